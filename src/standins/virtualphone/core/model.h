@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace virtualphone {
+
+inline constexpr char16_t kManufacturer[] = u"Kavrel";
+
+enum Feature : std::uint32_t {
+    Contacts = 1 << 0,
+    ContactPictures = 1 << 1,
+    Groups = 1 << 2,
+    Calendar = 1 << 3,
+    TextMessages = 1 << 4,
+    MultimediaMessages = 1 << 5,
+    UserFolders = 1 << 6,
+    Calls = 1 << 7,
+    AllFeatures = (1 << 8) - 1
+};
+
+/// What all phones of one model have in common.
+struct Model
+{
+    QStringView name;
+    QStringView description;
+    std::uint32_t deviceType;
+    std::uint32_t typeDetail;
+    std::uint32_t features;
+    int screenWidth;
+    int screenHeight;
+    int maxBitrate; ///< Of video, in kbit/s.
+    QStringView generation;
+    bool isSupported; ///< Whether the configuration server lists it for the suite.
+};
+
+/// The first is the default.
+std::span<const Model> models();
+/// Null for an unknown name.
+const Model* findModel(QStringView name);
+
+} // namespace virtualphone

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "phone/api/codes.h"
+#include "virtualphone/core/model.h"
+
+#include <QJsonObject>
+#include <QMap>
+
+#include <optional>
+#include <vector>
+
+namespace virtualphone {
+
+struct Memory
+{
+    QString drive; ///< "C:"
+    QString type;  ///< "DEV"
+    QString label;
+    QString folder;      ///< Absolute, or relative to the phone's folder.
+    qint64 capacity = 0; ///< 0: as much as the disk that holds the folder has free.
+};
+
+struct Connection
+{
+    std::uint32_t id = 0;
+    std::uint32_t media = 0;
+    std::uint32_t state = 0;
+
+    bool operator==(const Connection&) const = default;
+};
+
+struct Service
+{
+    QString name;
+    std::uint32_t type = 0;
+    std::uint32_t status = 0;
+};
+
+/// A function that answers with a code in place of working.
+struct CallFault
+{
+    QString function;
+    phone::Code code = 0;
+    int callsLeft = 0; ///< Strikes once, when counted down to 0; with 0 from the start, always.
+};
+
+/// An item of the next commit that fails.
+struct ItemFault
+{
+    int position = 0; ///< From 1; 0 is every item of every commit.
+    phone::Code code = 0;
+};
+
+/// Keys are the names of functions; the empty name stands for every call that reaches the phone.
+struct Faults
+{
+    QMap<QString, int> delays; ///< In milliseconds.
+    QStringList hanging;
+    bool busy = false; ///< Nothing can be opened.
+    bool full = false; ///< Nothing can be added, neither file nor item.
+    std::vector<CallFault> calls;
+    std::vector<ItemFault> items;
+};
+
+/// The most items that a phone keeps; 0 is no limit.
+struct Limits
+{
+    int contacts = 0;
+    int groups = 0;
+    int calendarEntries = 0;
+    int messages = 0;
+    int pictureBytes = 0; ///< Of one contact's picture.
+};
+
+/// Everything about one phone but its files and items.
+struct PhoneState
+{
+    QString serial;
+    QString name;
+    const Model* model = &models().front();
+    std::uint32_t features = AllFeatures;
+    bool plugged = false;
+    /// Differs for each time that the phone is plugged in; handles of an earlier time are dead.
+    qint64 plugId = 0;
+    bool hasNewSoftware = false;
+    std::vector<Connection> connections;
+    std::vector<Memory> memories;
+    std::vector<Service> services;
+    QMap<QString, QString> properties;
+    Limits limits;
+    Faults faults;
+
+    bool has(Feature feature) const { return features & feature; }
+
+    QJsonObject toJson() const;
+    static std::optional<PhoneState> fromJson(const QJsonObject& json);
+};
+
+} // namespace virtualphone
