@@ -125,4 +125,12 @@ inline constexpr Code ESARV_VERSIT_BAD_DATA = toCode(0x80800003);
 inline constexpr Code ESARV_COMMIT_UNDER_WAY = toCode(0x80800100);
 inline constexpr Code ESARV_COMMIT_ROLLED_BACK = toCode(0x80800101);
 
+/// Whether no further call on the same handle can succeed.
+constexpr bool isPhoneGone(Code code)
+{
+    return code == ESARV_DEVICE_NOT_FOUND || code == ESARV_CONNECTION_LOST
+           || code == ESARV_CONNECTION_REMOVED || code == ESARV_INVALID_HANDLE
+           || code == ESARV_NOT_INITIALIZED;
+}
+
 } // namespace phone
