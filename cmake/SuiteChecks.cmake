@@ -1,0 +1,66 @@
+# The functions that declare tests, benchmarks and fuzz targets. They take the arguments that
+# SuiteTargets.cmake describes, and their programs go to "bin" in the build folder.
+
+include(GoogleTest)
+
+set(SUITE_BIN_DIR ${PROJECT_BINARY_DIR}/bin)
+
+add_custom_target(benchmarks)
+add_custom_target(fuzzers)
+
+# suite_add_test(name LABEL label [TIMEOUT seconds] [X11] ...)
+#
+# A GoogleTest program. CTest runs each test in a process of its own, under a private KAVREL_ROOT.
+# The program has an offscreen QApplication; with X11 each test gets Xvfb and a window manager.
+function(suite_add_test name)
+    cmake_parse_arguments(arg "X11" "${SUITE_ONE_VALUE_ARGUMENTS}" "${SUITE_LIST_ARGUMENTS}"
+                          ${ARGN})
+    if(NOT arg_LABEL)
+        message(FATAL_ERROR "suite_add_test(${name}) needs a LABEL")
+    endif()
+    if(NOT arg_TIMEOUT)
+        set(arg_TIMEOUT 180)
+    endif()
+    if(arg_X11)
+        list(APPEND arg_DEPS testmain_x11)
+    else()
+        list(APPEND arg_DEPS testmain)
+    endif()
+
+    _suite_add_check_program(${name})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         TEST_PREFIX ${name}:
+                         PROPERTIES LABELS ${arg_LABEL} TIMEOUT ${arg_TIMEOUT})
+endfunction()
+
+# suite_add_benchmark(name ...)
+#
+# A Google Benchmark program, "bench_<name>", with the same surroundings as a test.
+function(suite_add_benchmark name)
+    cmake_parse_arguments(arg "" "${SUITE_ONE_VALUE_ARGUMENTS}" "${SUITE_LIST_ARGUMENTS}" ${ARGN})
+    list(APPEND arg_DEPS benchmarkmain)
+    _suite_add_check_program(bench_${name})
+    add_dependencies(benchmarks bench_${name})
+endfunction()
+
+# suite_add_fuzzer(name ...)
+#
+# A libFuzzer target, "fuzz_<name>". Outside the "fuzz" preset it is linked with a main that
+# replays the files named on its command line, so that it is compiled by every build.
+function(suite_add_fuzzer name)
+    cmake_parse_arguments(arg "" "${SUITE_ONE_VALUE_ARGUMENTS}" "${SUITE_LIST_ARGUMENTS}" ${ARGN})
+    if(NOT SUITE_FUZZING)
+        list(APPEND arg_DEPS fuzzreplay)
+    endif()
+    _suite_add_check_program(fuzz_${name})
+    if(SUITE_FUZZING)
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    endif()
+    add_dependencies(fuzzers fuzz_${name})
+endfunction()
+
+function(_suite_add_check_program name)
+    add_executable(${name})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
+    _suite_set_up_target(${name})
+endfunction()

@@ -1,0 +1,23 @@
+#include "platform/complaint.h"
+
+#include <QSet>
+
+#include <cstdio>
+#include <mutex>
+
+namespace platform {
+
+void complainOnce(const QString& text)
+{
+    // Never destroyed: settings are still written while the process ends.
+    static auto& said = *new QSet<QString>;
+    static std::mutex mutex;
+
+    const std::lock_guard lock(mutex);
+    if (said.contains(text))
+        return;
+    said.insert(text);
+    std::fprintf(stderr, "Kavrel: %s\n", qPrintable(text));
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QString>
+
+namespace platform {
+
+enum class Folder {
+    Home,
+    Desktop,
+    Documents,
+    Music,
+    Pictures,
+    Videos,
+    /// The suite's own data of this user.
+    AppData,
+    /// The suite's data that belongs to the machine; kept per user, since no program runs as root.
+    CommonAppData,
+    /// Holds the registry.
+    Config,
+    /// Private to the user, so that fixed file names are safe in it.
+    Temporary,
+    /// Locks, events and sockets. Private to the user.
+    Runtime,
+    /// The desktop's own data and settings: desktop files, file types, default programs.
+    DesktopData,
+    DesktopConfig,
+};
+
+/// The folder's absolute path, without a trailing separator. With KAVREL_ROOT set every folder
+/// lies under it; otherwise they follow XDG. The suite's own folders are created when missing;
+/// one of the user's (Desktop to Videos) that does not exist gives the home folder.
+KAVREL_EXPORT QString knownFolder(Folder folder);
+
+} // namespace platform

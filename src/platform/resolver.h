@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QString>
+
+namespace platform {
+
+/// The folder of the suite's programs and libraries, wherever the tree has been copied.
+KAVREL_EXPORT QString suiteFolder();
+
+/// The suite's "resource" folder.
+KAVREL_EXPORT QString resourceFolder();
+
+/// The suite's program of that name ("Ferrule.exe" or "Ferrule", in any letter case), or an empty
+/// text. A name with a folder is looked for there; a relative folder starts at the suite's.
+KAVREL_EXPORT QString findProgram(const QString& name);
+
+/// Likewise for a library or plug-in: "Sarvel.dll" finds "libSarvel.so" or "Sarvel.so".
+KAVREL_EXPORT QString findLibrary(const QString& name);
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#include "platform/resolver.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Resolver, MapsNamesToFilesOfTheTree)
+{
+    const QString library = suiteFolder() + "/libKavrelPlatform.so";
+    for (const QString& name : {QString("KavrelPlatform.dll"), QString("kavrelplatform.DLL"),
+                                suiteFolder() + "\\KavrelPlatform.dll", library})
+        EXPECT_EQ(findLibrary(name), library);
+
+    EXPECT_EQ(findLibrary("Missing.dll"), "");
+    EXPECT_EQ(findLibrary("/elsewhere/KavrelPlatform.dll"), "");
+    EXPECT_EQ(findLibrary(""), "");
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QSize>
+#include <QStringList>
+
+namespace support {
+
+/// Runs ffmpeg with `arguments` to make the file `name` in the scratch folder; returns its path.
+QString makeMedia(const QString& name, const QStringList& arguments);
+
+struct Clip
+{
+    double seconds = 1;
+    QSize size{320, 240};
+    int frameRate = 15;
+    bool sound = true;
+    /// Further output options, such as codecs. Without them ffmpeg goes by the name's suffix.
+    QStringList options;
+};
+
+/// A moving test picture with a 440 Hz tone.
+QString makeClip(const QString& name, const Clip& clip = {});
+
+/// A 440 Hz tone.
+QString makeTone(const QString& name, double seconds = 1, const QStringList& options = {});
+
+/// What ffprobe says of a file. The objects are empty for what it does not find.
+struct Probe
+{
+    double seconds = 0;
+    QJsonObject format;
+    QJsonObject video;
+    QJsonObject audio;
+};
+
+Probe probe(const QString& path);
+
+} // namespace support

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <type_traits>
+
+namespace support {
+
+/// Offers each active modal widget to `answer` until it takes one by returning true.
+void offerModalWidgets(std::function<bool(QWidget&)> answer);
+
+/// Calls `answer` once, with the next modal `Dialog` that is shown; it takes a reference or a
+/// pointer. Call this before the code that opens the dialog. Several calls answer several dialogs,
+/// in order. What is still waiting when the test ends is dropped.
+template<typename Dialog = QDialog, typename Answer>
+void whenModal(Answer answer)
+{
+    offerModalWidgets([answer = std::move(answer)](QWidget& widget) mutable {
+        auto* dialog = dynamic_cast<Dialog*>(&widget);
+        if (!dialog)
+            return false;
+        if constexpr (std::is_invocable_v<Answer&, Dialog&>)
+            answer(*dialog);
+        else
+            answer(dialog);
+        return true;
+    });
+}
+
+/// Forgets the answers that no dialog has asked for.
+void dropWaitingAnswers();
+
+} // namespace support

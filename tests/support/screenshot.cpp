@@ -1,0 +1,21 @@
+#include "support/screenshot.h"
+
+#include "support/wait.h"
+
+#include <QDir>
+#include <QWidget>
+
+namespace support {
+
+QImage screenshot(QWidget& widget, const QString& name)
+{
+    processPendingEvents();
+    const QImage image = widget.grab().toImage();
+
+    const QString folder = qEnvironmentVariable("KAVREL_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        image.save(folder + '/' + name + QStringLiteral(".png"));
+    return image;
+}
+
+} // namespace support

@@ -1,0 +1,73 @@
+#include "support/surroundings.h"
+
+#include "platform/folders.h"
+#include "platform/resolver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace support {
+namespace {
+
+std::optional<QTemporaryDir> allRoots;
+int rootCount = 0;
+
+void setVariable(const char* name, const QString& value)
+{
+    qputenv(name, value.toUtf8());
+}
+
+} // namespace
+
+Surroundings::Surroundings()
+{
+    allRoots.emplace(QDir::tempPath() + QStringLiteral("/kavrel-XXXXXX"));
+    if (!allRoots->isValid())
+        qFatal("No temporary folder: %s", qPrintable(allRoots->errorString()));
+
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                             "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR"})
+        qunsetenv(name);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    startAfresh();
+}
+
+Surroundings::~Surroundings()
+{
+    allRoots.reset();
+}
+
+void Surroundings::startAfresh()
+{
+    setVariable("KAVREL_ROOT", allRoots->filePath(QString::number(++rootCount)));
+    setVariable("KAVREL_RECORD_ACTIONS", root() + QStringLiteral("/actions.jsonl"));
+    setVariable("HOME", platform::knownFolder(platform::Folder::Home));
+    setVariable("XDG_CACHE_HOME", root() + QStringLiteral("/cache"));
+    setVariable("XDG_RUNTIME_DIR", platform::knownFolder(platform::Folder::Runtime));
+}
+
+void prepareApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Kavrel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Harvane"));
+    QCoreApplication::addLibraryPath(platform::suiteFolder());
+}
+
+QString root()
+{
+    return qEnvironmentVariable("KAVREL_ROOT");
+}
+
+QString scratchPath(const QString& name)
+{
+    const QString path = QDir::cleanPath(root() + QStringLiteral("/scratch/") + name);
+    QDir().mkpath(name.isEmpty() ? path : QFileInfo(path).path());
+    return path;
+}
+
+} // namespace support

@@ -1,0 +1,94 @@
+#include "support/xserver.h"
+
+#include "support/surroundings.h"
+#include "support/wait.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace support {
+namespace {
+
+/// Starts a silent program that ends with this process, even when that crashes.
+pid_t spawn(QByteArrayList words)
+{
+    std::vector<char*> arguments;
+    for (QByteArray& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        ::dup2(nowhere, STDOUT_FILENO);
+        ::dup2(nowhere, STDERR_FILENO);
+        ::execvp(arguments.front(), arguments.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+void stop(pid_t process, int signal)
+{
+    ::kill(process, signal);
+    ::waitpid(process, nullptr, 0);
+}
+
+} // namespace
+
+XServer::XServer()
+{
+    startServer();
+    startWindowManager();
+}
+
+XServer::~XServer()
+{
+    stop(m_windowManager, SIGKILL);
+    stop(m_server, SIGTERM);
+}
+
+void XServer::useForThisProcess() const
+{
+    qputenv("DISPLAY", m_display);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void XServer::startServer()
+{
+    // The server picks a free display, and writes its number to the pipe when it takes clients.
+    int ends[2];
+    if (::pipe(ends) != 0)
+        qFatal("No pipe for Xvfb");
+    m_server = spawn({"Xvfb", "-displayfd", QByteArray::number(ends[1]), "-screen", "0",
+                      "1600x1000x24", "-dpi", "96", "-nolisten", "tcp", "-noreset"});
+    ::close(ends[1]);
+
+    QByteArray number;
+    for (char next = 0; ::read(ends[0], &next, 1) == 1 && next != '\n';)
+        number += next;
+    ::close(ends[0]);
+
+    if (number.isEmpty())
+        qFatal("Xvfb did not start");
+    m_display = ':' + number;
+}
+
+void XServer::startWindowManager()
+{
+    const QString ready = scratchPath(QStringLiteral("openbox") + QLatin1String(m_display));
+    m_windowManager = spawn({"env", "DISPLAY=" + m_display, "openbox", "--sm-disable", "--startup",
+                             "touch '" + QFile::encodeName(ready) + '\''});
+    if (!waitUntil([&] { return QFile::remove(ready); }))
+        qFatal("openbox did not start");
+}
+
+} // namespace support

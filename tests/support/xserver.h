@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/types.h>
+
+namespace support {
+
+/// An Xvfb screen of 1600 x 1000 with the openbox window manager, ready when constructed.
+class XServer
+{
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    QByteArray display() const { return m_display; }
+
+    /// Makes it the screen of programs started from now on, and of an application not yet made.
+    void useForThisProcess() const;
+
+private:
+    void startServer();
+    void startWindowManager();
+
+    QByteArray m_display;
+    pid_t m_server = 0;
+    pid_t m_windowManager = 0;
+};
+
+} // namespace support
