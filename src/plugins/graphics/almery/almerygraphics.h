@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QObject>
+
+/// Loading the plug-in registers the images of "almery.images"; the object itself does nothing.
+class CAlmeryGraphics : public QObject
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.Kavrel.Graphics/1.0")
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QImage>
+#include <QMap>
+#include <QStringList>
+
+namespace assetgen {
+
+/// What a manifest yields. The keys are resource paths without the leading ":/".
+struct Bundle
+{
+    QMap<QString, QImage> images;
+    QMap<QString, QString> files; ///< The file on disk that each is a copy of.
+    QStringList inputs;           ///< The manifests and other files of ours that were read.
+};
+
+/// Writes the images as PNG files, and "images.qrc", into `folder`. Throws `Error`.
+void writeBundle(const Bundle& bundle, const QString& folder);
+
+/// Writes a make rule that has `target` depend on the bundle's inputs. Throws `Error`.
+void writeDepfile(const Bundle& bundle, const QString& path, const QString& target);
+
+} // namespace assetgen

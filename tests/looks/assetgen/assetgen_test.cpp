@@ -1,0 +1,101 @@
+#include "assetgen/engine/error.h"
+#include "assetgen/engine/interpreter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+namespace assetgen {
+namespace {
+
+class Assetgen : public testing::Test
+{
+protected:
+    QString write(const char* name, const QByteArray& text)
+    {
+        QFile file(m_folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+
+    Bundle render(const QByteArray& manifest)
+    {
+        return renderManifest(write("test.images", manifest), {ICON_THEME, {}});
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(Assetgen, LoopsRecipesAndVariablesMakeNamedImages)
+{
+    const QString shared =
+        write("shared.images", "recipe dot x color=blue | box at=$x,0,1,1 fill=$color");
+    const Bundle bundle = render(R"(
+include shared.images  # a comment
+folder "My Images"
+for n in 0..1
+    image f$(n+1).png 4x1 dim=_dim | dot $(n*2)
+    image g$n 4x1
+        dot 3 \
+            color=#f00
+)");
+    EXPECT_EQ(bundle.images.size(), 6);
+    const QImage second = bundle.images["My Images/f2.png"];
+    EXPECT_EQ(second.pixelColor(2, 0), QColor(Qt::blue));
+    EXPECT_EQ(second.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(bundle.images["My Images/g0"].pixelColor(3, 0), QColor(Qt::red));
+    EXPECT_TRUE(bundle.inputs.contains(shared));
+
+    const QColor dimmed = bundle.images["My Images/f2_dim.png"].pixelColor(2, 0);
+    EXPECT_EQ(dimmed.saturation(), 0);
+    EXPECT_LT(dimmed.alpha(), 128);
+}
+
+TEST_F(Assetgen, LayersArePlacedAndComposed)
+{
+    write("dot.svg", "<svg viewBox='0 0 2 1'><rect width='1' height='1' fill='lime'/></svg>");
+    const Bundle bundle = render(R"(
+image erased 4 | box fill=red | box at=2,0,0,-2 fill=black erase=yes
+image mirrored 4 | svg dot.svg mirror=yes
+image tinted 4 | path "M0 0h1v1h-1z" view=2 fill=black tint=white
+image icon 16 | icon document-save tint=red
+)");
+    EXPECT_EQ(bundle.images["erased"].pixelColor(3, 1).alpha(), 0);
+    EXPECT_EQ(bundle.images["erased"].pixelColor(3, 2), QColor(Qt::red));
+    EXPECT_EQ(bundle.images["mirrored"].pixelColor(3, 0), QColor(Qt::green));
+    EXPECT_EQ(bundle.images["tinted"].pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(bundle.images["tinted"].pixelColor(2, 2).alpha(), 0);
+    EXPECT_EQ(bundle.images["icon"].pixelColor(2, 8), QColor(Qt::red));
+}
+
+TEST_F(Assetgen, FaultsNameTheirLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"image a 4\n  icon no-such-icon", "test.images:2: unknown icon"},
+        {"image a 4 | nonesuch", "unknown recipe"},
+        {"image a 4 | box fil=red", "unknown option \"fil\""},
+        {"image a 4 | box fill=$x", "unknown variable"},
+        {"image a 4 | box fill=#12", "not a colour"},
+        {"image a 0x4", "not a size"},
+        {"image a 4\nimage a 4", "exists already"},
+        {"image ../a 4", "outside the bundle"},
+        {"image \"a 4", "not closed"},
+        {"for a b in 1 2 3", "whole rows"},
+        {"recipe r x | box\nimage a 4 | r", "parameter x is missing"},
+        {"recipe r | r\nr", "without end"},
+        {"file missing.qss", "unknown file"},
+    };
+    for (const auto& [manifest, message] : cases) {
+        try {
+            render(manifest);
+            ADD_FAILURE() << "accepted: " << manifest;
+        } catch (const Error& error) {
+            EXPECT_THAT(error.text().toStdString(), testing::HasSubstr(message));
+        }
+    }
+}
+
+} // namespace
+} // namespace assetgen
