@@ -1,0 +1,70 @@
+#pragma once
+
+#include "tamlin/bitstream/bytes.h"
+#include "tamlin/mp4/mp4types.h"
+
+namespace tamlin {
+
+/// The growing tables of a track that is being composed. Every sample is a chunk of its own.
+struct ComposedTrack
+{
+    struct TimeRun
+    {
+        std::uint32_t count;
+        std::uint32_t duration;
+    };
+
+    /// `offset` counts from the first byte of the media data.
+    void addSample(std::uint32_t offset, std::uint32_t size, std::uint32_t sampleDuration,
+                   bool isKeyFrame)
+    {
+        if (timeRuns.empty() || timeRuns.back().duration != sampleDuration)
+            timeRuns.push_back({0, sampleDuration});
+        ++timeRuns.back().count;
+        offsets.push_back(offset);
+        sizes.push_back(size);
+        if (isKeyFrame)
+            syncSamples.push_back(std::uint32_t(sizes.size()));
+        duration += sampleDuration;
+        totalBytes += size;
+    }
+
+    std::uint32_t timescale = 0;
+    std::uint64_t duration = 0;
+    std::uint64_t totalBytes = 0;
+    Bytes decoderInfo;
+    std::vector<TimeRun> timeRuns;
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::uint32_t> sizes;
+    std::vector<std::uint32_t> syncSamples;
+};
+
+struct Mp4VideoProperties
+{
+    std::uint32_t timescale = 0;
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+    std::uint32_t maximumBitrate = 0;
+    std::uint32_t averageBitrate = 0;
+};
+
+struct Mp4AudioProperties
+{
+    std::uint32_t timescale = 0;
+    std::uint8_t framesPerSample = 0;
+    std::uint16_t modeSet = 0; ///< of AMR
+};
+
+/// Everything that the boxes of a composed file say.
+struct ComposedMovie
+{
+    Mp4TypeFlags types = 0;
+    bool choosesMp4 = false;
+    bool chooses3gp = false;
+    Mp4VideoProperties videoProperties;
+    Mp4AudioProperties audioProperties;
+    ComposedTrack video;
+    ComposedTrack audio;
+};
+
+} // namespace tamlin

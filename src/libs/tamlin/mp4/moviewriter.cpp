@@ -1,0 +1,251 @@
+#include "tamlin/mp4/moviewriter.h"
+
+#include "tamlin/mp4/box.h"
+#include "tamlin/mp4/sampleentrywriter.h"
+
+#include <ctime>
+
+namespace tamlin {
+namespace {
+
+constexpr std::uint32_t kMovieTimescale = 10000;
+constexpr std::uint32_t kFixedOne = 0x00010000;
+constexpr std::uint16_t kFullVolume = 0x0100;
+
+std::uint32_t secondsSince1904()
+{
+    constexpr std::time_t kSecondsFrom1904To1970 = 2082844800;
+    const std::time_t now = std::time(nullptr);
+    return now < 0 ? 0 : std::uint32_t(now + kSecondsFrom1904To1970);
+}
+
+std::uint64_t movieDuration(const ComposedTrack& track)
+{
+    if (track.timescale == 0)
+        return 0;
+    return std::uint64_t(double(track.duration) * kMovieTimescale / track.timescale + 0.5);
+}
+
+bool fits32Bits(const ComposedTrack& track, std::uint64_t mediaPosition)
+{
+    const std::uint64_t lastOffset = track.offsets.empty() ? 0 : track.offsets.back();
+    return std::max({mediaPosition + lastOffset, track.duration, movieDuration(track)})
+           <= UINT32_MAX;
+}
+
+class MovieWriter
+{
+public:
+    MovieWriter(const ComposedMovie& movie, std::uint64_t mediaPosition)
+        : m_movie(movie)
+        , m_mediaPosition(mediaPosition)
+    {}
+
+    Bytes write(std::size_t reservedSize)
+    {
+        {
+            const BoxScope moov(m_out, "moov");
+            writeMovieHeader();
+            if (m_movie.types & mp4type::kAnyVideo)
+                writeTrack(m_movie.video);
+            if (m_movie.types & mp4type::kAnyAudio)
+                writeTrack(m_movie.audio);
+            if (reservedSize >= kBoxHeaderSize)
+                mp4WriteFree(m_out, reservedSize);
+        }
+        return m_out.take();
+    }
+
+private:
+    bool isVideo(const ComposedTrack& track) const { return &track == &m_movie.video; }
+
+    void writeDates() { m_out.u32(m_now).u32(m_now); }
+
+    void writeUnityMatrix()
+    {
+        m_out.u32(kFixedOne).zeros(12).u32(kFixedOne).zeros(12).u32(0x40000000);
+    }
+
+    void writeMovieHeader()
+    {
+        constexpr std::uint32_t kNextTrackId = 0x00010000;
+
+        const BoxScope mvhd(m_out, "mvhd", 0);
+        writeDates();
+        m_out.u32(kMovieTimescale);
+        m_out.u32(std::max(movieDuration(m_movie.video), movieDuration(m_movie.audio)));
+        m_out.u32(kFixedOne).u16(kFullVolume).zeros(10);
+        writeUnityMatrix();
+        m_out.zeros(24).u32(kNextTrackId);
+    }
+
+    void writeTrack(const ComposedTrack& track)
+    {
+        const BoxScope trak(m_out, "trak");
+        writeTrackHeader(track);
+        const BoxScope mdia(m_out, "mdia");
+        writeMediaHeader(track);
+        writeHandler(track);
+        const BoxScope minf(m_out, "minf");
+        writeMediaKindHeader(track);
+        writeDataInformation();
+        writeSampleTable(track);
+    }
+
+    void writeTrackHeader(const ComposedTrack& track)
+    {
+        constexpr std::uint32_t kEnabledInMovieAndPreview = 7;
+
+        const BoxScope tkhd(m_out, "tkhd", kEnabledInMovieAndPreview);
+        writeDates();
+        m_out.u32(isVideo(track) ? 1 : 2).zeros(4).u32(movieDuration(track)).zeros(12);
+        m_out.u16(isVideo(track) ? 0 : kFullVolume).zeros(2);
+        writeUnityMatrix();
+        const auto picture = isVideo(track) ? m_movie.videoProperties : Mp4VideoProperties();
+        m_out.u32(picture.width * kFixedOne).u32(picture.height * kFixedOne);
+    }
+
+    void writeMediaHeader(const ComposedTrack& track)
+    {
+        constexpr std::uint16_t kUndeterminedLanguage = 0x55C4;
+
+        const BoxScope mdhd(m_out, "mdhd", 0);
+        writeDates();
+        m_out.u32(track.timescale).u32(track.duration).u16(kUndeterminedLanguage).zeros(2);
+    }
+
+    void writeHandler(const ComposedTrack& track)
+    {
+        const BoxScope hdlr(m_out, "hdlr", 0);
+        m_out.zeros(4).text(isVideo(track) ? "vide" : "soun").zeros(13);
+    }
+
+    void writeMediaKindHeader(const ComposedTrack& track)
+    {
+        if (isVideo(track)) {
+            const BoxScope vmhd(m_out, "vmhd", 1);
+            m_out.zeros(8);
+        } else {
+            const BoxScope smhd(m_out, "smhd", 0);
+            m_out.zeros(4);
+        }
+    }
+
+    void writeDataInformation()
+    {
+        constexpr std::uint32_t kSelfContained = 1;
+
+        const BoxScope dinf(m_out, "dinf");
+        const BoxScope dref(m_out, "dref", 0);
+        m_out.u32(1);
+        const BoxScope url(m_out, "url ", kSelfContained);
+    }
+
+    void writeSampleTable(const ComposedTrack& track)
+    {
+        const BoxScope stbl(m_out, "stbl");
+        writeDescription(track);
+        writeTimes(track);
+        writeChunkRuns(track);
+        writeSizes(track);
+        writeNumberBox("stco", track.offsets, m_mediaPosition);
+        if (isVideo(track))
+            writeNumberBox("stss", track.syncSamples, 0);
+    }
+
+    void writeDescription(const ComposedTrack& track)
+    {
+        const BoxScope stsd(m_out, "stsd", 0);
+        m_out.u32(1);
+        if (isVideo(track))
+            writeVideoSampleEntry(m_out, m_movie);
+        else
+            writeAudioSampleEntry(m_out, m_movie);
+    }
+
+    void writeTimes(const ComposedTrack& track)
+    {
+        const BoxScope stts(m_out, "stts", 0);
+        m_out.u32(track.timeRuns.size());
+        for (const auto& [count, duration] : track.timeRuns)
+            m_out.u32(count).u32(duration);
+    }
+
+    void writeChunkRuns(const ComposedTrack& track)
+    {
+        const BoxScope stsc(m_out, "stsc", 0);
+        if (track.sizes.empty())
+            m_out.u32(0);
+        else
+            m_out.u32(1).u32(1).u32(1).u32(1); // one run: from chunk 1, one sample, description 1
+    }
+
+    void writeSizes(const ComposedTrack& track)
+    {
+        const BoxScope stsz(m_out, "stsz", 0);
+        m_out.u32(0); // no constant size
+        writeNumbers(track.sizes, 0);
+    }
+
+    void writeNumberBox(std::string_view type, const std::vector<std::uint32_t>& numbers,
+                        std::uint64_t shift)
+    {
+        const BoxScope box(m_out, type, 0);
+        writeNumbers(numbers, shift);
+    }
+
+    void writeNumbers(const std::vector<std::uint32_t>& numbers, std::uint64_t shift)
+    {
+        m_out.u32(numbers.size());
+        for (const std::uint32_t number : numbers)
+            m_out.u32(number + shift);
+    }
+
+    const ComposedMovie& m_movie;
+    const std::uint64_t m_mediaPosition;
+    const std::uint32_t m_now = secondsSince1904();
+    ByteWriter m_out;
+};
+
+void writeBrands(ByteWriter& out, const ComposedMovie& movie)
+{
+    const auto major = [&](const char* brand) {
+        return movie.types & mp4type::kAnyAvc ? "3gp6" : brand;
+    };
+    const auto unless = [&](Mp4TypeFlags type, const char* brand) {
+        return movie.types & type ? "" : brand;
+    };
+
+    if (movie.choosesMp4) {
+        out.text(major("mp42")).u32(0);
+        out.text("mp42").text("3gp4").text(unless(mp4type::kAmrWideband, "isom"));
+    } else if (movie.chooses3gp) {
+        out.text(major("3g2a")).u32(0x10000);
+        out.text("3g2a").text(unless(mp4type::kQcelp, "3gp4")).text("isom");
+    } else {
+        out.text(major("3gp4")).u32(0x400);
+        out.text("3gp4").text(unless(mp4type::kAmrWideband, "3g2a")).text("isom");
+    }
+}
+
+} // namespace
+
+Bytes mp4WriteFileType(const ComposedMovie& movie)
+{
+    ByteWriter out;
+    {
+        const BoxScope ftyp(out, "ftyp");
+        writeBrands(out, movie);
+    }
+    return out.take();
+}
+
+std::optional<Bytes> mp4WriteMovie(const ComposedMovie& movie, std::uint64_t mediaPosition,
+                                   std::size_t reservedSize)
+{
+    if (!fits32Bits(movie.video, mediaPosition) || !fits32Bits(movie.audio, mediaPosition))
+        return std::nullopt;
+    return MovieWriter(movie, mediaPosition).write(reservedSize);
+}
+
+} // namespace tamlin
