@@ -20,4 +20,9 @@ void complainOnce(const QString& text)
     std::fprintf(stderr, "Kavrel: %s\n", qPrintable(text));
 }
 
+void complainOfUnwritable(const QString& folder)
+{
+    complainOnce(QStringLiteral("Cannot write to the folder %1.").arg(folder));
+}
+
 } // namespace platform

@@ -43,7 +43,7 @@ QString create(const QString& path, Owner owner)
 {
     if (!QFileInfo(path).isDir()) {
         if (!QDir().mkpath(path))
-            complainOnce(QStringLiteral("The folder %1 cannot be created.").arg(path));
+            complainOfUnwritable(path);
         else if (owner == Owner::Suite)
             ::chmod(QFile::encodeName(path).constData(), S_IRWXU);
     }

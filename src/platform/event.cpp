@@ -1,0 +1,178 @@
+#include "platform/event.h"
+
+#include "platform/deadline.h"
+#include "platform/runtimefile.h"
+
+#include <QScopeGuard>
+
+#include <atomic>
+#include <climits>
+
+#include <linux/futex.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+
+namespace platform {
+
+/// A named event's state lies in a mapped file, so all zeros is a valid one.
+struct EventState
+{
+    /// The generation above the lowest bit, which is the flag: the two change together.
+    std::atomic<std::uint64_t> word;
+    /// What sleepers sleep on. It changes whenever they should look again.
+    std::atomic<std::uint32_t> bell;
+    /// Threads that wait for this event among others.
+    std::atomic<std::uint32_t> groupWaiters;
+};
+
+namespace {
+
+constexpr std::uint64_t kFlag = 1;
+constexpr std::uint64_t kOneGeneration = 2;
+
+/// Falls back to a state that only this object sees when the runtime folder is unusable.
+std::shared_ptr<EventState> openSharedState(const QString& name)
+{
+    const auto file =
+        std::make_shared<FileDescriptor>(openRuntimeFile(name, QLatin1String(".event")));
+    if (::ftruncate(file->get(), sizeof(EventState)) != 0)
+        return std::make_shared<EventState>();
+
+    void* memory =
+        ::mmap(nullptr, sizeof(EventState), PROT_READ | PROT_WRITE, MAP_SHARED, file->get(), 0);
+    if (memory == MAP_FAILED)
+        return std::make_shared<EventState>();
+
+    // Every holder keeps a shared lock, so an exclusive one shows that the state is a leftover.
+    auto* state = static_cast<EventState*>(memory);
+    if (lockFile(*file, LOCK_EX | LOCK_NB)) {
+        state->word &= ~kFlag;
+        state->groupWaiters = 0;
+    }
+    lockFile(*file, LOCK_SH);
+    return {state, [file](EventState* mapped) { ::munmap(mapped, sizeof(EventState)); }};
+}
+
+/// A thread can sleep on one bell only, so all who wait for several events share this one.
+std::shared_ptr<EventState> groupState()
+{
+    return openSharedState(QStringLiteral("event-groups"));
+}
+
+void ring(EventState& state)
+{
+    ++state.bell;
+    ::syscall(SYS_futex, &state.bell, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+void sleepUnlessRung(EventState& state, std::uint32_t bellSeen, const QDeadlineTimer& deadline)
+{
+    const auto left = std::lldiv(deadline.remainingTimeNSecs(), std::nano::den);
+    const timespec limit{left.quot, left.rem};
+    ::syscall(SYS_futex, &state.bell, FUTEX_WAIT, bellSeen, deadline.isForever() ? nullptr : &limit,
+              nullptr, 0);
+}
+
+template<typename Condition>
+bool sleepUntil(EventState& state, Timeout timeout, std::stop_token stop, Condition holds)
+{
+    const QDeadlineTimer deadline = deadlineAfter(timeout);
+    const std::stop_callback wakeOnStop(stop, [&state] { ring(state); });
+    for (;;) {
+        const std::uint32_t bellSeen = state.bell;
+        if (holds())
+            return true;
+        if (stop.stop_requested() || deadline.hasExpired())
+            return false;
+        sleepUnlessRung(state, bellSeen, deadline);
+    }
+}
+
+} // namespace
+
+Event::Event(Reset reset)
+    : Event(reset, std::make_shared<EventState>())
+{}
+
+Event::Event(Reset reset, std::shared_ptr<EventState> state)
+    : m_reset(reset)
+    , m_state(std::move(state))
+{}
+
+void Event::set()
+{
+    // A waiter may destroy this object as soon as it sees the change.
+    const std::shared_ptr<EventState> state = m_state;
+    std::uint64_t word = state->word;
+    while (!state->word.compare_exchange_weak(word, (word + kOneGeneration) | kFlag)) {
+    }
+    ring(*state);
+    if (state->groupWaiters > 0)
+        ring(*groupState());
+}
+
+void Event::reset()
+{
+    m_state->word &= ~kFlag;
+}
+
+bool Event::isSet() const
+{
+    return (m_state->word & kFlag) != 0;
+}
+
+std::uint32_t Event::generation() const
+{
+    return std::uint32_t(m_state->word / kOneGeneration);
+}
+
+bool Event::wait(Timeout timeout, std::stop_token stop)
+{
+    const std::uint32_t atStart = generation();
+    return sleepUntil(*m_state, timeout, std::move(stop), [&] { return take(atStart); });
+}
+
+bool Event::waitForNewGeneration(std::uint32_t seen, Timeout timeout, std::stop_token stop) const
+{
+    return sleepUntil(*m_state, timeout, std::move(stop), [&] { return generation() != seen; });
+}
+
+std::optional<std::size_t> Event::waitForAny(const std::vector<Event*>& events, Timeout timeout,
+                                             std::stop_token stop)
+{
+    const std::shared_ptr<EventState> group = groupState();
+
+    std::vector<std::uint32_t> atStart;
+    for (Event* event : events) {
+        atStart.push_back(event->generation());
+        ++event->m_state->groupWaiters;
+    }
+    const auto leave = qScopeGuard([&] {
+        for (Event* event : events)
+            --event->m_state->groupWaiters;
+    });
+
+    std::optional<std::size_t> found;
+    sleepUntil(*group, timeout, std::move(stop), [&] {
+        for (std::size_t index = 0; index < events.size() && !found; ++index) {
+            if (events[index]->take(atStart[index]))
+                found = index;
+        }
+        return found.has_value();
+    });
+    return found;
+}
+
+bool Event::take(std::uint32_t generationAtStart)
+{
+    if (m_reset == Reset::Automatic)
+        return (m_state->word.fetch_and(~kFlag) & kFlag) != 0;
+    return isSet() || generation() != generationAtStart;
+}
+
+NamedEvent::NamedEvent(const QString& name, Reset reset)
+    : Event(reset, openSharedState(name))
+{}
+
+} // namespace platform

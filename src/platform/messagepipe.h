@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/export.h"
+#include "platform/filedescriptor.h"
+#include "platform/namedlock.h"
+#include "platform/timeout.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+/// One end of a connection between two of the user's processes that keeps messages apart.
+/// A peer that has gone gives a failure, never a signal.
+class KAVREL_EXPORT MessagePipe
+{
+public:
+    explicit MessagePipe(FileDescriptor socket);
+
+    /// None when nobody listens under that name.
+    static std::optional<MessagePipe> connect(const QString& name);
+
+    /// The sequenced-packet socket behind a name. A leading "\\.\pipe\" is ignored.
+    static QString socketPath(const QString& name);
+
+    /// A message is not empty, and at most about 200 KB long.
+    bool send(const QByteArray& message);
+    /// None after the time, or when the peer has gone.
+    std::optional<QByteArray> receive(Timeout timeout = kForever);
+
+    /// For a QSocketNotifier.
+    int descriptor() const { return m_socket.get(); }
+
+private:
+    FileDescriptor m_socket;
+};
+
+/// Accepts pipes under a name, for as long as it lives.
+class KAVREL_EXPORT MessagePipeServer
+{
+public:
+    /// None when another server has the name. What a dead one left behind is replaced.
+    static std::optional<MessagePipeServer> listen(const QString& name);
+
+    std::optional<MessagePipe> accept(Timeout timeout = kForever);
+
+    int descriptor() const { return m_socket.get(); }
+
+private:
+    MessagePipeServer(NamedLock lock, FileDescriptor socket);
+
+    NamedLock m_lock;
+    FileDescriptor m_socket;
+};
+
+} // namespace platform

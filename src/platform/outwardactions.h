@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace platform {
+
+struct Mail
+{
+    QString subject;
+    QString text;
+    QStringList attachments;
+};
+
+/// What the suite asks of the desktop. No call waits for the user; false means that the desktop
+/// could not be asked.
+class KAVREL_EXPORT IOutwardActions
+{
+public:
+    virtual ~IOutwardActions() = default;
+
+    /// Opens a file, a folder or an address ("https:", "mailto:") with the user's program for it.
+    virtual bool open(const QUrl& target) = 0;
+    /// Opens a new message in the user's mail program.
+    virtual bool sendMail(const Mail& mail) = 0;
+    virtual bool moveToTrash(const QString& path) = 0;
+    /// Desktop files or file types have been rewritten.
+    virtual void fileTypesChanged() = 0;
+};
+
+/// The desktop's XDG tools, unless replaced. When KAVREL_RECORD_ACTIONS names a file, as it does in
+/// tests, each action is only appended to it as a line of JSON.
+KAVREL_EXPORT IOutwardActions& outwardActions();
+
+/// Null restores the default. The caller keeps ownership.
+KAVREL_EXPORT void setOutwardActions(IOutwardActions* actions);
+
+} // namespace platform

@@ -1,0 +1,230 @@
+#include "platform/registrystore.h"
+
+#include "platform/complaint.h"
+#include "platform/folders.h"
+#include "platform/namedlock.h"
+#include "platform/registrydefaults.h"
+#include "platform/resolver.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace platform {
+namespace {
+
+// "path" and "id" are case-folded; "name" keeps the first spelling.
+constexpr const char* kSetUp[] = {
+    "PRAGMA journal_mode = WAL",
+    "PRAGMA synchronous = NORMAL",
+    "CREATE TABLE IF NOT EXISTS keys (path TEXT PRIMARY KEY, parent TEXT, name TEXT)",
+    "CREATE INDEX IF NOT EXISTS keys_by_parent ON keys (parent)",
+    "CREATE TABLE IF NOT EXISTS entries (path TEXT, id TEXT, name TEXT, kind INTEGER, data,"
+    " is_default INTEGER, PRIMARY KEY (path, id))",
+    "CREATE TABLE IF NOT EXISTS installed_defaults (content BLOB)",
+};
+
+QString pathOf(const RegistryStore::Key& key)
+{
+    return key.join('\\').toCaseFolded();
+}
+
+QVariantList entryOf(const RegistryStore::Key& key, const QString& name, const RegistryValue& value)
+{
+    return {pathOf(key), name.toCaseFolded(), name, int(value.kind), value.data};
+}
+
+QByteArray readDefaultsFile()
+{
+    QFile file(suiteFolder() + QStringLiteral("/registry.defaults"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+RegistryStore::Key RegistryStore::keyOf(Registry::Part part, const QString& path)
+{
+    const QLatin1String top(part == Registry::Part::User ? "user" : "machine");
+    return Key{top} + path.split('\\', Qt::SkipEmptyParts);
+}
+
+std::shared_ptr<RegistryStore> RegistryStore::current()
+{
+    // Never destroyed: settings are still written while the process ends.
+    static auto& store = *new std::shared_ptr<RegistryStore>;
+    static std::mutex mutex;
+
+    const QString folder = knownFolder(Folder::Config);
+    const std::lock_guard lock(mutex);
+    if (!store || store->m_folder != folder)
+        store = std::make_shared<RegistryStore>(folder);
+    return store;
+}
+
+RegistryStore::RegistryStore(const QString& folder)
+    : m_folder(folder)
+{
+    // One process at a time creates the file or sets a damaged one aside.
+    NamedLock opening(QStringLiteral("registry-opening"));
+    opening.lock();
+
+    const QString path = folder + QStringLiteral("/registry.db");
+    m_writable = open(path);
+    if (m_damaged) {
+        setAside(path);
+        m_writable = open(path);
+    }
+    if (!m_writable) {
+        complainOfUnwritable(folder);
+        open(QStringLiteral(":memory:"));
+    }
+}
+
+bool RegistryStore::open(const QString& path)
+{
+    m_database.emplace(path);
+    if (!isSound())
+        return false;
+    for (const char* sql : kSetUp) {
+        if (!m_database->run(sql))
+            return false;
+    }
+    return installDefaults();
+}
+
+bool RegistryStore::isSound()
+{
+    const auto findings = m_database->run("PRAGMA quick_check");
+    m_damaged = findings ? *findings != Database::Rows{{"ok"}} : m_database->isDamaged();
+    return findings && !m_damaged;
+}
+
+void RegistryStore::setAside(const QString& path)
+{
+    const QString kept =
+        path + QDateTime::currentDateTime().toString(u"'.damaged-'yyyyMMdd-HHmmsszzz");
+    if (!QFile::rename(path, kept))
+        return;
+    QFile::rename(path + "-wal", kept + "-wal");
+    m_database.reset();
+    QFile::remove(path + "-shm");
+    complainOnce(QStringLiteral("The settings were damaged, so the defaults are used. "
+                                "The damaged file is kept as %1.")
+                     .arg(kept));
+}
+
+/// Renews the defaults when the suite's list has changed. Values that were written stay.
+bool RegistryStore::installDefaults()
+{
+    const QByteArray content = readDefaultsFile();
+    if (m_database->run("SELECT content FROM installed_defaults") == Database::Rows{{content}})
+        return true;
+
+    const auto insert = [this](const RegistryDefault& entry) {
+        const Key key = keyOf(entry.path.registry.part(), entry.path.key);
+        return insertKey(key)
+               && m_database->run("INSERT OR IGNORE INTO entries VALUES (?, ?, ?, ?, ?, 1)",
+                                  entryOf(key, entry.name, entry.value));
+    };
+    return m_database->transact([&] {
+        return m_database->run("DELETE FROM entries WHERE is_default")
+               && std::ranges::all_of(parseRegistryDefaults(QString::fromUtf8(content)), insert)
+               && m_database->run("DELETE FROM installed_defaults")
+               && m_database->run("INSERT INTO installed_defaults VALUES (?)", {content});
+    });
+}
+
+QVariant RegistryStore::value(const Key& key, const QString& name)
+{
+    const Database::Rows rows = read("SELECT kind, data FROM entries WHERE path = ? AND id = ?",
+                                     {pathOf(key), name.toCaseFolded()});
+    if (rows.isEmpty())
+        return {};
+    return RegistryValue{RegistryValue::Kind(rows[0][0].toInt()), rows[0][1]}.toVariant();
+}
+
+bool RegistryStore::hasKey(const Key& key)
+{
+    return key.size() == 1 || !readNames("SELECT name FROM keys WHERE path = ?", key).isEmpty();
+}
+
+QStringList RegistryStore::subkeys(const Key& key)
+{
+    return readNames("SELECT name FROM keys WHERE parent = ? ORDER BY path", key);
+}
+
+QStringList RegistryStore::valueNames(const Key& key)
+{
+    return readNames("SELECT name FROM entries WHERE path = ? ORDER BY id", key);
+}
+
+bool RegistryStore::createKey(const Key& key)
+{
+    return write([&] { return insertKey(key); });
+}
+
+bool RegistryStore::setValue(const Key& key, const QString& name, const QVariant& value)
+{
+    const QVariantList entry = entryOf(key, name, RegistryValue::from(value));
+    return write([&] {
+        return insertKey(key)
+               && m_database->run("INSERT INTO entries VALUES (?1, ?2, ?3, ?4, ?5, 0) ON CONFLICT"
+                                  " DO UPDATE SET kind = ?4, data = ?5, is_default = 0",
+                                  entry);
+    });
+}
+
+bool RegistryStore::removeValue(const Key& key, const QString& name)
+{
+    return write([&] {
+        return m_database
+            ->run("DELETE FROM entries WHERE path = ? AND id = ?",
+                  {pathOf(key), name.toCaseFolded()})
+            .has_value();
+    });
+}
+
+bool RegistryStore::removeKey(const Key& key)
+{
+    const QVariantList paths{pathOf(key), QString(pathOf(key) + '\\')};
+    return write([&] {
+        return m_database->run("DELETE FROM entries WHERE path = ? OR instr(path, ?) = 1", paths)
+               && m_database->run("DELETE FROM keys WHERE path = ? OR instr(path, ?) = 1", paths);
+    });
+}
+
+bool RegistryStore::insertKey(const Key& key)
+{
+    for (qsizetype depth = 1; depth < key.size(); ++depth) {
+        if (!m_database->run("INSERT OR IGNORE INTO keys VALUES (?, ?, ?)",
+                             {pathOf(key.first(depth + 1)), pathOf(key.first(depth)), key[depth]}))
+            return false;
+    }
+    return true;
+}
+
+Database::Rows RegistryStore::read(const char* sql, const QVariantList& arguments)
+{
+    const std::lock_guard lock(m_mutex);
+    return m_database->run(sql, arguments).value_or(Database::Rows());
+}
+
+QStringList RegistryStore::readNames(const char* sql, const Key& key)
+{
+    QStringList names;
+    for (const QVariantList& row : read(sql, {pathOf(key)}))
+        names.append(row.first().toString());
+    return names;
+}
+
+bool RegistryStore::write(const std::function<bool()>& writes)
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_writable || !m_database->transact(writes)) {
+        complainOfUnwritable(m_folder);
+        return false;
+    }
+    m_written.set();
+    return true;
+}
+
+} // namespace platform

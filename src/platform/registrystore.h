@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/event.h"
+#include "platform/registry.h"
+#include "platform/registryvalue.h"
+
+#include <mutex>
+
+namespace platform {
+
+/// The event that is set after every write to the registry.
+inline constexpr QLatin1String kRegistryWrittenEvent("registry-written");
+
+/// The file behind Registry. Safe across threads.
+class RegistryStore
+{
+public:
+    /// A key's names from the top, the first being its part's.
+    using Key = QStringList;
+
+    static Key keyOf(Registry::Part part, const QString& path);
+
+    /// The store of the current root, opened on first use.
+    static std::shared_ptr<RegistryStore> current();
+
+    explicit RegistryStore(const QString& folder);
+
+    QVariant value(const Key& key, const QString& name);
+    bool hasKey(const Key& key);
+    QStringList subkeys(const Key& key);
+    QStringList valueNames(const Key& key);
+
+    bool createKey(const Key& key);
+    bool setValue(const Key& key, const QString& name, const QVariant& value);
+    bool removeValue(const Key& key, const QString& name);
+    bool removeKey(const Key& key);
+
+    bool isWritable() const { return m_writable; }
+
+private:
+    bool open(const QString& path);
+    bool isSound();
+    void setAside(const QString& path);
+    bool installDefaults();
+    bool insertKey(const Key& key);
+
+    Database::Rows read(const char* sql, const QVariantList& arguments);
+    QStringList readNames(const char* sql, const Key& key);
+    bool write(const std::function<bool()>& writes);
+
+    QString m_folder;
+    std::mutex m_mutex;
+    std::optional<Database> m_database;
+    bool m_damaged = false;
+    bool m_writable = false;
+    NamedEvent m_written{kRegistryWrittenEvent};
+};
+
+} // namespace platform
