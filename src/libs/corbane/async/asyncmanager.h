@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QTimer>
+
+class CAsyncOperation;
+
+/// Runs operations on worker threads, oldest first and one at a time for each resource.
+///
+/// Used from its owner's thread only. Receivers of `operationFinished` may call back into the
+/// manager, or delete it.
+class KAVREL_EXPORT CAsyncManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// A thread that runs on for longer than this after its cancel is abandoned.
+    static constexpr int kCancelGraceMs = 3000;
+
+    CAsyncManager();
+    /// Cancels every operation and waits for it.
+    ~CAsyncManager() override;
+
+    int createOperationID();
+    int createResourceID(const QString& name);
+
+    /// Takes over an operation that was made for this manager and returns its id; 0 for null.
+    /// It starts in the next scheduling step, so callers follow this with `scheduleThreads`.
+    int addOperation(CAsyncOperation* op);
+    /// Lets go of the operations that have ended and starts those whose turn has come.
+    void scheduleThreads();
+
+    /// Cancels the operation, those it depends on, and the chain of its first dependents.
+    void cancel(int id);
+    void cancelAll();
+
+    /// Null once the operation has been deleted or abandoned.
+    CAsyncOperation* getOperation(int id) const;
+    int getOperationCount() const;
+    bool hasUserOperations() const;
+
+    /// Returns when no operation is left. Events are served meanwhile, so that workers which wait
+    /// for this thread can go on.
+    void waitForOperations();
+
+public slots:
+    void onScheduleTimer();
+
+private:
+    struct Resource
+    {
+        QList<int> waiting;
+        int running = 0;
+    };
+
+    bool reapOne();
+    bool advanceOne();
+    bool advanceQueue(Resource& resource);
+    CAsyncOperation* release(int id);
+    void deleteOperation(int id);
+    CAsyncOperation* firstDependent(int id) const;
+
+    QTimer m_scheduleTimer;
+    QList<Resource> m_resources;
+    QMap<int, CAsyncOperation*> m_operations;
+    QMap<QString, int> m_resourceIds;
+    int m_nextOperationId = 1;
+};

@@ -1,0 +1,201 @@
+#include "corbane/contacts/contactmanager.h"
+
+#include "corbane/async/asyncmanager.h"
+#include "corbane/contacts/loadcontacts.h"
+#include "corbane/contacts/numbersearch.h"
+#include "corbane/services/corbane.h"
+#include "platform/settings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSearchMemoryMs = 5000;
+/// The id of the contacts view, under which it stores its settings.
+constexpr char kContactsViewGroup[] = "{DA479C8F-72DA-407a-BF46-1FD318D8D29F}";
+
+bool g_firstNameFirst = false;
+
+/// Null when the object is not in the list. It is nearly always one of the last.
+template<typename Object>
+std::unique_ptr<Object> take(std::vector<std::unique_ptr<Object>>& objects, const Object* wanted)
+{
+    const auto found = std::find_if(objects.rbegin(), objects.rend(), [wanted](const auto& object) {
+        return object.get() == wanted;
+    });
+    if (found == objects.rend())
+        return nullptr;
+
+    std::unique_ptr<Object> taken = std::move(*found);
+    objects.erase(std::next(found).base());
+    return taken;
+}
+
+bool nameLessThan(const std::unique_ptr<CContactGroup>& left,
+                  const std::unique_ptr<CContactGroup>& right)
+{
+    return left->GetGroupName().toLower() < right->GetGroupName().toLower();
+}
+
+} // namespace
+
+CContactManager::CContactManager(QObject* parent)
+    : QObject(parent)
+    , m_search(std::make_unique<corbane::NumberSearch>())
+    , m_operations(std::make_unique<CAsyncManager>())
+{
+    NameOrderChanged();
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(kSearchMemoryMs);
+    connect(&m_searchTimer, &QTimer::timeout, this, &CContactManager::CloseCASearchHandle);
+}
+
+CContactManager::~CContactManager()
+{
+    // Waiting serves the load's last requests, so everything else must still be there.
+    m_searchTimer.stop();
+    m_operations.reset();
+}
+
+void CContactManager::Initialize()
+{
+    if (IsInitialized())
+        return;
+    m_contactsLoaded = false;
+    m_contentApi = phone::ApiScope(phone::Api::Content);
+}
+
+bool CContactManager::Read(int flags)
+{
+    if (!IsInitialized() || !m_operations || !(flags & (ReadContacts | ReadGroups))
+        || m_imei.isEmpty()) {
+        return false;
+    }
+
+    emit ContactsEvent(ReadStarted, nullptr);
+    m_numberCache.clear();
+    m_groups.clear();
+    m_contacts.clear();
+    startLoading(flags);
+    return true;
+}
+
+void CContactManager::startLoading(int flags)
+{
+    using Load = CAO_LoadContacts;
+    using Self = CContactManager;
+
+    const bool inBackground = flags & ReadInBackground;
+    const auto request = inBackground ? Qt::BlockingQueuedConnection : Qt::DirectConnection;
+    const auto delivery = inBackground ? Qt::QueuedConnection : Qt::DirectConnection;
+
+    auto load = std::make_unique<Load>(m_operations.get());
+    load->SetParameters(m_imei, flags);
+    connect(load.get(), &Load::CreateNewContactInstance, this,
+            &Self::LoadContactsRequest_CreateNewContactInstance, request);
+    connect(load.get(), &Load::InsertContact, this, &Self::LoadContactsRequest_InsertContact,
+            delivery);
+    connect(load.get(), &Load::CreateNewContactGroupInstance, this,
+            &Self::LoadContactsRequest_CreateNewContactGroupInstance, request);
+    connect(load.get(), &Load::InsertContactGroup, this,
+            &Self::LoadContactsRequest_InsertContactGroup, delivery);
+    connect(load.get(), &Load::Finished, this, &Self::LoadContactsRequest_Finished, request);
+
+    if (inBackground) {
+        m_operations->addOperation(load.release());
+        m_operations->scheduleThreads();
+    } else {
+        load->run();
+    }
+}
+
+void CContactManager::LoadContactsRequest_CreateNewContactInstance(CContact** app_contact)
+{
+    if (app_contact)
+        *app_contact = m_looseContacts.emplace_back(std::make_unique<CContact>()).get();
+}
+
+void CContactManager::LoadContactsRequest_InsertContact(CContact* ap_contact)
+{
+    if (std::unique_ptr<CContact> contact = take(m_looseContacts, ap_contact))
+        m_contacts.insert(std::move(contact));
+}
+
+void CContactManager::LoadContactsRequest_CreateNewContactGroupInstance(CContactGroup** app_group)
+{
+    if (app_group)
+        *app_group = m_looseGroups.emplace_back(std::make_unique<CContactGroup>()).get();
+}
+
+void CContactManager::LoadContactsRequest_InsertContactGroup(CContactGroup* ap_group)
+{
+    std::unique_ptr<CContactGroup> group = take(m_looseGroups, ap_group);
+    const auto isEqual = [&](const auto& loaded) { return *loaded == *group; };
+    if (!group || std::any_of(m_groups.begin(), m_groups.end(), isEqual))
+        return;
+
+    for (const QString& uid : group->GetUids())
+        group->AddContactInfo(uid, GetContactByUID(uid));
+    const auto place = std::upper_bound(m_groups.begin(), m_groups.end(), group, nameLessThan);
+    m_groups.insert(place, std::move(group));
+}
+
+void CContactManager::LoadContactsRequest_Finished()
+{
+    // A number that was asked for in mid-read may belong to a contact that came later.
+    m_numberCache.clear();
+    m_contactsLoaded = true;
+    emit ContactsEvent(ReadFinished, nullptr);
+}
+
+CContactGroup* CContactManager::GetContactGroupAt(int index) const
+{
+    return index >= 0 && index < GetContactGroupCount() ? m_groups[index].get() : nullptr;
+}
+
+QList<CContact*> CContactManager::FindMatchingContacts(const QString& text) const
+{
+    return m_contacts.completing(text);
+}
+
+QList<CContact*> CContactManager::FindMatchingContactsByNumber(const QString& number)
+{
+    if (const auto known = m_numberCache.constFind(number); known != m_numberCache.constEnd())
+        return *known;
+    if (number.isEmpty() || m_imei.isEmpty())
+        return {};
+
+    const std::optional<QList<CContact*>> found =
+        m_contacts.count() > 0 ? m_contacts.withAddress(number) : m_search->find(m_imei, number);
+    if (found)
+        m_numberCache.insert(number, *found);
+    m_searchTimer.start();
+    return found.value_or(QList<CContact*>());
+}
+
+CContact* CContactManager::FindContact(const QString& number)
+{
+    const QList<CContact*> found = FindMatchingContactsByNumber(number);
+    const bool unambiguous = std::all_of(found.begin(), found.end(), [&](const CContact* contact) {
+        return contact->GetName() == found.first()->GetName();
+    });
+    return unambiguous ? found.value(0) : nullptr;
+}
+
+void CContactManager::CloseCASearchHandle()
+{
+    m_search->closeConnection();
+    m_numberCache.clear();
+}
+
+void CContactManager::NameOrderChanged()
+{
+    platform::Settings settings;
+    settings.beginGroup(kContactsViewGroup);
+    g_firstNameFirst = settings.value(corbane::kNameOrderKey, g_firstNameFirst).toBool();
+}
+
+bool CContactManager::GetNameOrder()
+{
+    return g_firstNameFirst;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "corbane/contacts/contact.h"
+#include "corbane/contacts/contactgroup.h"
+#include "corbane/contacts/contactstore.h"
+#include "phone/apiscope.h"
+#include "platform/export.h"
+
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class CAsyncManager;
+
+namespace corbane {
+class NumberSearch;
+}
+
+/// The contacts and contact groups of one phone. It owns every contact and group that it hands out.
+/// Used from the GUI thread only.
+class KAVREL_EXPORT CContactManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The flags of `Read`.
+    enum ReadFlag {
+        ReadContacts = 1,
+        ReadGroups = 2,
+        ReadCachedLists = 4, ///< The connectivity layer may list the items from its cache.
+        ReadInBackground = 8,
+        ReadEverythingInBackground = 15,
+    };
+
+    /// The events of `ContactsEvent`.
+    enum Event {
+        ReadStarted = 0, ///< The loaded contacts and groups are about to be deleted.
+        ReadFinished = 1,
+        ContactRemoved = 2, ///< Understood by the recipient dialog; the manager never emits it.
+    };
+
+    explicit CContactManager(QObject* parent = nullptr);
+    /// Cancels a running read and waits for it.
+    ~CContactManager() override;
+
+    void SetPhoneImei(const QString& imei) { m_imei = imei; }
+    const QString& GetPhoneImei() const { return m_imei; }
+
+    /// Whether the content library could be loaded.
+    bool IsInitialized() const { return bool(m_contentApi); }
+    /// Tries again when it could not.
+    void Initialize();
+
+    /// Deletes the loaded contacts and groups and reads them anew. False, with nothing changed,
+    /// when the manager is not initialised, has no IMEI, or is asked for nothing.
+    bool Read(int flags);
+    /// Whether any read has finished.
+    bool IsContactsLoaded() const { return m_contactsLoaded; }
+
+    // Each of the pointers is null when there is no such contact or group.
+    int GetContactCount() const { return m_contacts.count(); }
+    CContact* GetContactAt(int index) const { return m_contacts.at(index); }
+    CContact* GetContactByUID(const QString& uid) const { return m_contacts.withUid(uid); }
+    CContact* FindContact(int id) const { return m_contacts.withId(id); }
+    int GetContactGroupCount() const { return static_cast<int>(m_groups.size()); }
+    /// The groups are sorted by name.
+    CContactGroup* GetContactGroupAt(int index) const;
+
+    /// The loaded contacts with a name or number that starts with the text.
+    QList<CContact*> FindMatchingContacts(const QString& text) const;
+    /// The contacts that have this number or e-mail address. While none are loaded the phone is
+    /// asked, which blocks. Answers are remembered until five seconds after the last new question.
+    QList<CContact*> FindMatchingContactsByNumber(const QString& number);
+    /// The contact that the number stands for; null when contacts of different names have it.
+    CContact* FindContact(const QString& number);
+
+    /// Reads again, for all managers, which name order the user chose in the contacts view.
+    static void NameOrderChanged();
+    /// True when the first name comes first.
+    static bool GetNameOrder();
+
+signals:
+    void ContactsEvent(int a_iEvent, CContact* ap_contact);
+
+protected slots:
+    void LoadContactsRequest_CreateNewContactInstance(CContact** app_contact);
+    void LoadContactsRequest_InsertContact(CContact* ap_contact);
+    void LoadContactsRequest_CreateNewContactGroupInstance(CContactGroup** app_group);
+    void LoadContactsRequest_InsertContactGroup(CContactGroup* ap_group);
+    void LoadContactsRequest_Finished();
+    void CloseCASearchHandle();
+
+private:
+    void startLoading(int flags);
+
+    phone::ApiScope m_contentApi{phone::Api::Content};
+    bool m_contactsLoaded = false;
+    QString m_imei;
+    corbane::ContactStore m_contacts;
+    std::vector<std::unique_ptr<CContactGroup>> m_groups;
+    // Made for a load and not yet handed back by it.
+    std::vector<std::unique_ptr<CContact>> m_looseContacts;
+    std::vector<std::unique_ptr<CContactGroup>> m_looseGroups;
+    std::unique_ptr<corbane::NumberSearch> m_search;
+    QHash<QString, QList<CContact*>> m_numberCache;
+    QTimer m_searchTimer;
+    std::unique_ptr<CAsyncManager> m_operations;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "corbane/contacts/contact.h"
+#include "corbane/recipients/recipientselectionform.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class CContactListModel;
+class CContactManager;
+class CRecipientSelection;
+
+/// The dialog behind the functions of `CRES`.
+class CRecipientSelectionDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// With `contactsOnly` the user chooses whole contacts: one, or with `severalContacts` many.
+    CRecipientSelectionDialog(QWidget* parent, const QString& title, CContactManager* manager,
+                              ERecipientMode mode, bool contactsOnly, bool severalContacts);
+
+    void AddRecipient(CContact* contact, const QString& address);
+    void GetRecipients(QVector<QPair<CContact*, QString>>& out) const;
+    void GetContacts(QVector<CContact*>& out) const;
+    /// The answer when one contact is chosen.
+    CContact* SelectedContact() const { return m_selectedContact; }
+
+public slots:
+    void RecipientsChanged();
+    void SetSelected(CContact* ap_selected);
+    void OpenHelpDialog();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private slots:
+    void OnOK();
+    void ContactsEvent(int a_iEvent, CContact* ap_contact);
+
+private:
+    void showContacts(CContactListModel* model);
+    void connectSeveralChoices(CContactListModel* model);
+    void connectSingleChoice();
+    void connectCommonControls();
+    void readAgain();
+
+    RecipientSelectionForm m_form;
+    QPointer<CContactManager> m_manager;
+    QPointer<CContact> m_selectedContact;
+    CRecipientSelection* m_selection;
+};

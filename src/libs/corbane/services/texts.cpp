@@ -1,0 +1,18 @@
+#include "corbane/services/texts.h"
+
+#include <QCoreApplication>
+
+namespace corbane {
+
+QString buttonText(const char* source)
+{
+    return QCoreApplication::translate("Button text", source, "Text for a push button or tooltip.");
+}
+
+QString applicationTitle()
+{
+    return QCoreApplication::translate("Common string", "Kavrel Palisade",
+                                       "The name of the application.");
+}
+
+} // namespace corbane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QString>
+
+namespace corbane {
+
+/// The translated caption and tool tip of a common button, such as "OK" or "Help". The style finds
+/// a button's icon by this text.
+KAVREL_EXPORT QString buttonText(const char* source);
+
+/// "Kavrel Palisade", translated.
+KAVREL_EXPORT QString applicationTitle();
+
+} // namespace corbane

@@ -1,0 +1,84 @@
+// The frame under a real window manager, driven by real pointer events.
+
+#include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/frame/commondialogframe.h"
+#include "support/modal.h"
+#include "support/process.h"
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::waitUntil;
+
+QString run(const QString& program, const QString& arguments)
+{
+    return support::run(program, arguments.split(' ')).output;
+}
+
+QString moveTo(QPoint point)
+{
+    return QString("mousemove %1 %2").arg(point.x()).arg(point.y());
+}
+
+void drag(QPoint from, QPoint by)
+{
+    run("xdotool", moveTo(from) + " mousedown 1 " + moveTo(from + by) + " mouseup 1");
+}
+
+class FramedWindow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame.showSizeGrip();
+        frame.frameWidget(&dialog);
+        frame.showStandardButtons(Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint);
+        dialog.setMinimumSize(250, 150);
+        dialog.setGeometry(100, 100, 400, 300);
+        dialog.show();
+        ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }));
+    }
+
+    QPoint onCaption() const { return dialog.pos() + QPoint(150, 15); }
+
+    QDialog dialog;
+    CCommonDialogFrame frame;
+};
+
+TEST_F(FramedWindow, DraggingTheCaptionMovesIt)
+{
+    drag(onCaption(), {60, 40});
+    EXPECT_TRUE(waitUntil([&] { return dialog.geometry() == QRect(160, 140, 400, 300); }));
+}
+
+TEST_F(FramedWindow, TheCornerResizesItDownToItsMinimum)
+{
+    drag(dialog.geometry().bottomRight() - QPoint(4, 4), {-300, -250});
+    EXPECT_TRUE(waitUntil([&] { return dialog.geometry() == QRect(100, 100, 250, 150); }));
+}
+
+TEST_F(FramedWindow, ADoubleClickMaximisesIt)
+{
+    QApplication::setDoubleClickInterval(60'000);
+    run("xdotool", moveTo(onCaption()) + " click --repeat 2 --delay 1 1");
+    EXPECT_TRUE(waitUntil([&] { return dialog.isMaximized() && dialog.width() > 400; }));
+}
+
+TEST_F(FramedWindow, AModalBoxStaysAboveItsParent)
+{
+    support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        const QString owner = run("xprop", QString("-id %1 WM_TRANSIENT_FOR").arg(box.winId()));
+        EXPECT_TRUE(owner.contains(QString::number(dialog.winId(), 16))) << qPrintable(owner);
+        box.reject();
+    });
+    CCommonMessageBox::information(&dialog, "Title", "Text");
+}
+
+} // namespace
