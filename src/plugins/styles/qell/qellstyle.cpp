@@ -1,0 +1,164 @@
+#include "styles/qell/qellstyle.h"
+
+#include "styleapi/fonts.h"
+#include "styleapi/qell.h"
+#include "styles/common/application.h"
+#include "styles/common/language.h"
+#include "styles/qell/elements.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+using namespace qell;
+
+namespace {
+
+constexpr int kPointSize = 8;
+
+constexpr std::pair<QStyle::StandardPixmap, const char*> kPixmaps[] = {
+    {QStyle::SP_TitleBarMenuButton, ":/captionbar/Images/button_harvane.png"},
+    {SP_ConnectionBluetooth, ":/generic/Images/icon_bluetooth.png"},
+    {SP_ConnectionUsb, ":/generic/Images/icon_usb.png"},
+    {SP_ConnectionInfrared, ":/generic/Images/icon_infrared.png"},
+    {SP_ConnectionWireless, ":/generic/Images/icon_wireless.png"},
+    {SP_TrayDisconnected, ":/tray/Images/icon_tray_disconnected.png"},
+    {SP_TrayConnected, ":/tray/Images/icon_tray_connected.png"},
+    {SP_TrayUnsupported, ":/tray/Images/icon_tray_unsupported.png"},
+    {SP_TrayWeb, ":/tray/Images/icon_web.png"},
+    {SP_TrayWebsite, ":/tray/Images/icon_website.png"},
+    {SP_CaptionClose, ":/captionbar/Images/button_close_normal.png"},
+    {SP_CaptionMinimize, ":/captionbar/Images/button_minimize_normal.png"},
+    {SP_DragLinkCursor, ":/generic/Images/cursor_draglink.png"},
+};
+
+QString applicationFamily()
+{
+    const bool needsFallback =
+        QStringList{"tha", "ara", "vie"}.contains(styles::installedLanguage());
+    return needsFallback ? styles::wideCoverageFamily(styleapi::kTextFamily)
+                         : styleapi::kTextFamily;
+}
+
+/// Unlike the font's family, this follows the user's own choice of language.
+bool needsBigFonts()
+{
+    const QString language = styles::chosenLanguage();
+    return std::ranges::any_of(std::array{"chi", "ara", "tha", "heb"},
+                               [&](const char* code) { return language.contains(code); });
+}
+
+void trackHover(QWidget* widget, bool on)
+{
+    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QComboBox*>(widget))
+        widget->setAttribute(Qt::WA_Hover, on);
+}
+
+} // namespace
+
+QellStyle::QellStyle()
+{
+    styles::setApplicationFont(applicationFamily(), kPointSize);
+}
+
+void QellStyle::polish(QApplication* application)
+{
+    // Setting the first sheet makes Qt wrap this style, unpolish the application and polish it
+    // again.
+    if (m_settingSheet)
+        return;
+    const QScopedValueRollback setting(m_settingSheet, true);
+    m_sheet = styles::readSheet(":/stylesheet/QellStyleSheet.qss");
+    if (needsBigFonts())
+        m_sheet += styles::readSheet(":/stylesheet/QellBigFontStyleSheet.qss");
+    application->setStyleSheet(m_sheet);
+    styles::dropClassFonts();
+}
+
+void QellStyle::unpolish(QApplication* application)
+{
+    if (m_settingSheet)
+        return;
+    // Not at once: Qt is in the middle of changing styles, and would delete the one that calls us.
+    QTimer::singleShot(0, application, [application, sheet = m_sheet] {
+        if (application->styleSheet() == sheet)
+            application->setStyleSheet({});
+    });
+}
+
+void QellStyle::polish(QWidget* widget)
+{
+    trackHover(widget, true);
+}
+
+void QellStyle::unpolish(QWidget* widget)
+{
+    trackHover(widget, false);
+}
+
+void QellStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                              QPainter* painter, const QWidget* widget) const
+{
+    if (element == PE_FrameFocusRect
+        && !(widget && widget->property(kThemeRole).toString() == "contactsList.list"))
+        return;
+    FlatStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void QellStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                            const QWidget* widget) const
+{
+    switch (quint32(element)) {
+    case CE_PhoneSelectorDevice:
+        if (const auto* selector = qstyleoption_cast<const QStyleOptionPhoneSelector*>(option))
+            drawDevice(*painter, *selector);
+        return;
+    case CE_PaneSizeGrip:
+        return drawSizeGrip(*painter, option->rect.width());
+    case CE_SeparatorShadow:
+        return drawSeparatorShadow(*painter, option->rect.width());
+    case CE_ApplicationListItem:
+        if (const auto* item =
+                qstyleoption_cast<const QStyleOptionApplicationListViewItem*>(option))
+            drawApplicationItem(*painter, *item);
+        return;
+    case CE_CheckListRow:
+        if (const auto* row = qstyleoption_cast<const QStyleOptionCheckListRow*>(option))
+            drawCheckListRow(*painter, *row, subElementRect(SE_CheckListRowLink, row, widget));
+        return;
+    }
+    FlatStyle::drawControl(element, option, painter, widget);
+}
+
+QRect QellStyle::subElementRect(SubElement element, const QStyleOption* option,
+                                const QWidget* widget) const
+{
+    if (element != SE_CheckListRowLink)
+        return FlatStyle::subElementRect(element, option, widget);
+    const auto* row = qstyleoption_cast<const QStyleOptionCheckListRow*>(option);
+    return row ? checkListLinkRect(*row) : QRect();
+}
+
+QSize QellStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                  const QSize& contents, const QWidget* widget) const
+{
+    if (type == CT_ApplicationListItem)
+        return {55, 55};
+    if (type == CT_CheckListRow) {
+        const auto* row = qstyleoption_cast<const QStyleOptionCheckListRow*>(option);
+        return {contents.width(), row && !row->subText.isEmpty() ? 40 : 30};
+    }
+    return FlatStyle::sizeFromContents(type, option, contents, widget);
+}
+
+QPixmap QellStyle::standardPixmap(StandardPixmap which, const QStyleOption* option,
+                                  const QWidget* widget) const
+{
+    for (const auto& [number, path] : kPixmaps) {
+        if (number == which)
+            return QPixmap(path);
+    }
+    return FlatStyle::standardPixmap(which, option, widget);
+}
