@@ -13,6 +13,9 @@ namespace platform {
 /// extension. An extension that has lost its association goes back to its earlier program.
 KAVREL_EXPORT bool mirrorFileAssociations();
 
+/// Mirrors, and makes the extension's association the default again whatever the user chose since.
+KAVREL_EXPORT bool reclaimFileType(const QString& extension);
+
 /// The program and arguments that open files with this extension (".mp4"), with "%1" standing for
 /// the file; empty when the registry has none.
 KAVREL_EXPORT QStringList openCommandFor(const QString& extension);

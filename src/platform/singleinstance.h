@@ -17,6 +17,7 @@ public:
 
     /// Becomes the first instance when there is none, however the last one ended.
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     bool isFirst() const { return m_server.has_value(); }
 
@@ -24,7 +25,7 @@ public:
     void serve(Handler handler);
 
     /// For a later instance: the first one's answer, or none when it gave none in time. Should the
-    /// first instance have ended before it could be reached, this one is the first afterwards.
+    /// first instance have ended without answering, this one is the first afterwards.
     std::optional<int> handOver(const QByteArray& request,
                                 Timeout timeout = std::chrono::seconds(30));
 

@@ -1,0 +1,136 @@
+#include "platform/codepage.h"
+
+#include <QScopeGuard>
+#include <QStringDecoder>
+
+#include <array>
+#include <cerrno>
+
+#include <iconv.h>
+
+namespace platform {
+namespace {
+
+constexpr const char* kUtf16 = "UTF-16LE";
+
+struct NamedCodePage
+{
+    int number;
+    const char* charset;
+};
+
+/// Those that iconv does not know as "CP<number>".
+constexpr NamedCodePage kNamedCodePages[] = {
+    {0, "CP1252"},          {1200, "UTF-16LE"}, {1201, "UTF-16BE"}, {10000, "MACINTOSH"},
+    {20127, "US-ASCII"},    {20866, "KOI8-R"},  {20932, "EUC-JP"},  {21866, "KOI8-U"},
+    {50220, "ISO-2022-JP"}, {51932, "EUC-JP"},  {51949, "EUC-KR"},  {54936, "GB18030"},
+    {65000, "UTF-7"},       {65001, "UTF-8"},
+};
+
+constexpr int kIso8859Base = 28590;
+constexpr int kIso8859Parts = 16;
+
+/// Converts as much of `input` as is valid and removes that from it. Null input ends the text.
+void convertValidStart(iconv_t converter, QByteArrayView& input, QByteArray& output)
+{
+    char* source = const_cast<char*>(input.data());
+    std::size_t sourceLeft = input.size();
+    for (bool more = true; more;) {
+        std::array<char, 4096> buffer;
+        char* target = buffer.data();
+        std::size_t targetLeft = buffer.size();
+        more = ::iconv(converter, &source, &sourceLeft, &target, &targetLeft) == std::size_t(-1)
+               && errno == E2BIG;
+        output.append(buffer.data(), target - buffer.data());
+    }
+    input = input.last(qsizetype(sourceLeft));
+}
+
+/// `skipInvalid` removes the first character of the input, and writes what stands for it.
+template<typename SkipInvalid>
+std::optional<QByteArray> convert(QByteArrayView input, const QByteArray& from,
+                                  const QByteArray& to, SkipInvalid skipInvalid)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return std::nullopt;
+    const iconv_t converter = ::iconv_open(to.constData(), from.constData());
+    if (converter == iconv_t(-1))
+        return std::nullopt;
+    const auto close = qScopeGuard([converter] { ::iconv_close(converter); });
+
+    QByteArray output;
+    while (!input.isEmpty()) {
+        convertValidStart(converter, input, output);
+        if (!input.isEmpty())
+            skipInvalid(converter, input, output);
+    }
+    QByteArrayView end;
+    convertValidStart(converter, end, output);
+    return output;
+}
+
+QByteArrayView bytesOf(QStringView text)
+{
+    return {reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(QChar))};
+}
+
+QStringView textOf(QByteArrayView bytes)
+{
+    return {reinterpret_cast<const QChar*>(bytes.data()), bytes.size() / qsizetype(sizeof(QChar))};
+}
+
+} // namespace
+
+QByteArray charsetOfCodePage(int codePage)
+{
+    const auto named = std::ranges::find(kNamedCodePages, codePage, &NamedCodePage::number);
+    if (named != std::end(kNamedCodePages))
+        return named->charset;
+    if (codePage > kIso8859Base && codePage <= kIso8859Base + kIso8859Parts)
+        return "ISO-8859-" + QByteArray::number(codePage - kIso8859Base);
+    return "CP" + QByteArray::number(codePage);
+}
+
+std::optional<QString> decodeText(QByteArrayView bytes, const QByteArray& charset)
+{
+    const auto skipByte = [](iconv_t, QByteArrayView& input, QByteArray& output) {
+        input = input.sliced(1);
+        output.append(bytesOf(u"\uFFFD"));
+    };
+    const auto units = convert(bytes, charset, kUtf16, skipByte);
+    if (!units)
+        return std::nullopt;
+    return textOf(*units).toString();
+}
+
+std::optional<QByteArray> encodeText(QStringView text, const QByteArray& charset)
+{
+    const auto skipCharacter = [](iconv_t converter, QByteArrayView& input, QByteArray& output) {
+        const QStringView rest = textOf(input);
+        const bool isPair =
+            rest.size() > 1 && rest[0].isHighSurrogate() && rest[1].isLowSurrogate();
+        input = bytesOf(rest.sliced(isPair ? 2 : 1));
+
+        QByteArrayView mark = bytesOf(u"?");
+        convertValidStart(converter, mark, output);
+    };
+    return convert(bytesOf(text), kUtf16, charset, skipCharacter);
+}
+
+QString fromSystemCodePage(QByteArrayView bytes)
+{
+    return decodeText(bytes, charsetOfCodePage(kSystemCodePage)).value_or(QString());
+}
+
+QByteArray toSystemCodePage(QStringView text)
+{
+    return encodeText(text, charsetOfCodePage(kSystemCodePage)).value_or(QByteArray());
+}
+
+QString decodeTextFile(QByteArrayView bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+    return QStringDecoder(encoding, QStringConverter::Flag::Stateless).decode(bytes);
+}
+
+} // namespace platform

@@ -1,0 +1,164 @@
+#include "platform/fileassociations.h"
+
+#include "platform/atomicfile.h"
+#include "platform/defaultprograms.h"
+#include "platform/folders.h"
+#include "platform/outwardactions.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace platform {
+namespace {
+
+constexpr QLatin1String kOwnTypePrefix("application/x-kavrel-");
+
+bool isExtension(const QString& key)
+{
+    static const QRegularExpression extension(QRegularExpression::anchoredPattern("\\.\\w+"));
+    return extension.match(key).hasMatch();
+}
+
+QString suffixOf(const QString& extension)
+{
+    return extension.mid(1).toLower();
+}
+
+QString desktopFileOf(const QString& extension)
+{
+    return QStringLiteral("kavrel-open-%1.desktop").arg(suffixOf(extension));
+}
+
+QDir desktopFileFolder()
+{
+    return QDir(knownFolder(Folder::DesktopData) + QStringLiteral("/applications"));
+}
+
+QString mimeTypeOf(const QString& extension)
+{
+    const QList<QMimeType> known = QMimeDatabase().mimeTypesForFileName("file" + extension);
+    return known.isEmpty() ? kOwnTypePrefix + suffixOf(extension) : known.first().name();
+}
+
+QStringList splitCommand(const QString& commandLine)
+{
+    // A program's path may hold blanks although it is not in quotes.
+    QStringList words = QProcess::splitCommand(commandLine);
+    for (qsizetype count = 1; count <= words.size(); ++count) {
+        const QString program = words.first(count).join(' ');
+        if (QFileInfo(program).isFile())
+            return QStringList{program} + words.mid(count);
+    }
+    return words;
+}
+
+/// One word of a desktop file's Exec line: quoted for the command, then escaped as a value.
+QString execWord(QString word)
+{
+    if (word == "%1")
+        return QStringLiteral("%f");
+
+    static const QRegularExpression special(R"((["`$\\]))");
+    word.replace(special, R"(\\1)");
+    return '"' + word.replace('\\', R"(\\)").replace('\n', R"(\n)").replace('%', "%%") + '"';
+}
+
+bool writeDesktopFile(const QString& extension, const QStringList& command)
+{
+    QStringList words;
+    std::ranges::transform(command, std::back_inserter(words), execWord);
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nNoDisplay=true\n"
+                                        "Name=Kavrel %1\nExec=%2\nMimeType=%3;\n")
+                             .arg(QFileInfo(command.first()).fileName().simplified(),
+                                  words.join(' '), mimeTypeOf(extension));
+    return replaceFile(desktopFileFolder().filePath(desktopFileOf(extension)), text.toUtf8());
+}
+
+/// Tells the desktop of the extensions that only the suite knows.
+bool writeOwnMimeTypes(const QStringList& extensions)
+{
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    for (const QString& extension : extensions) {
+        if (const QString type = mimeTypeOf(extension); type.startsWith(kOwnTypePrefix)) {
+            xml += QStringLiteral("<mime-type type=\"%1\"><glob pattern=\"*.%2\"/></mime-type>\n")
+                       .arg(type, suffixOf(extension));
+        }
+    }
+    return replaceFile(knownFolder(Folder::DesktopData) + "/mime/packages/kavrel.xml",
+                       xml.toUtf8() + "</mime-info>\n");
+}
+
+QStringList associatedExtensions()
+{
+    QStringList extensions = Settings(QStringLiteral("HKCR")).childGroups();
+    extensions.removeIf(
+        [](const QString& key) { return !isExtension(key) || openCommandFor(key).isEmpty(); });
+    return extensions;
+}
+
+} // namespace
+
+bool mirrorFileAssociations()
+{
+    QDir folder = desktopFileFolder();
+    QStringList leftOver = folder.entryList({desktopFileOf(".*")}, QDir::Files);
+    const QStringList extensions = associatedExtensions();
+
+    DefaultPrograms defaults;
+    bool written = writeOwnMimeTypes(extensions);
+    for (const QString& extension : extensions) {
+        written &= writeDesktopFile(extension, openCommandFor(extension));
+        // Only a new association becomes the default: the user may have chosen otherwise since.
+        if (!leftOver.removeOne(desktopFileOf(extension)))
+            defaults.prefer(mimeTypeOf(extension), desktopFileOf(extension));
+    }
+    for (const QString& file : std::as_const(leftOver)) {
+        written &= folder.remove(file);
+        defaults.forget(file);
+    }
+    written &= defaults.save();
+
+    outwardActions().fileTypesChanged();
+    return written;
+}
+
+bool reclaimFileType(const QString& extension)
+{
+    if (!mirrorFileAssociations() || openCommandFor(extension).isEmpty())
+        return false;
+
+    DefaultPrograms defaults;
+    defaults.prefer(mimeTypeOf(extension), desktopFileOf(extension));
+    return defaults.save();
+}
+
+QStringList openCommandFor(const QString& extension)
+{
+    const Settings classes(QStringLiteral("HKCR"));
+    const QString type = classes.value(extension + "/.").toString();
+    if (type.isEmpty())
+        return {};
+
+    const QString defaultVerb = classes.value(type + "/shell/.").toString();
+    for (const QString& verb : {defaultVerb, QStringLiteral("open")}) {
+        const QVariant command = classes.value(type + "/shell/" + verb + "/Command/.");
+        if (command.isValid())
+            return splitCommand(command.toString());
+    }
+    return {};
+}
+
+QString programOpening(const QString& extension)
+{
+    const QString chosen = DefaultPrograms().of(mimeTypeOf(extension)).value(0);
+    if (!chosen.isEmpty() && !QDir::match(desktopFileOf(".*"), chosen))
+        return {};
+    return openCommandFor(extension).value(0);
+}
+
+} // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/messagepipe.h"
+
+#include "platform/deadline.h"
+#include "platform/runtimefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+namespace platform {
+namespace {
+
+using SocketCall = int (*)(int, const sockaddr*, socklen_t);
+
+QString plainName(const QString& name)
+{
+    const QLatin1String prefix(R"(\\.\pipe\)");
+    return name.startsWith(prefix, Qt::CaseInsensitive) ? name.mid(prefix.size()) : name;
+}
+
+/// A new socket, after ::bind or ::connect with the name's address; not open when that failed.
+FileDescriptor openSocket(const QString& name, SocketCall call)
+{
+    // An address holds 107 bytes. Going through the open folder keeps it short under any root.
+    const QFileInfo path(MessagePipe::socketPath(name));
+    const FileDescriptor folder(::open(QFile::encodeName(path.path()), O_PATH | O_CLOEXEC));
+    const QByteArray shortPath =
+        "/proc/self/fd/" + QByteArray::number(folder.get()) + '/' + path.fileName().toLatin1();
+
+    sockaddr_un address{AF_UNIX};
+    qstrncpy(address.sun_path, shortPath.constData(), sizeof address.sun_path);
+
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    if (call(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return {};
+    return socket;
+}
+
+bool waitUntilReadable(const FileDescriptor& socket, Timeout timeout)
+{
+    const QDeadlineTimer deadline = deadlineAfter(timeout);
+    pollfd wanted{socket.get(), POLLIN};
+    return TEMP_FAILURE_RETRY(::poll(&wanted, 1, int(deadline.remainingTime()))) > 0;
+}
+
+} // namespace
+
+MessagePipe::MessagePipe(FileDescriptor socket)
+    : m_socket(std::move(socket))
+{}
+
+std::optional<MessagePipe> MessagePipe::connect(const QString& name)
+{
+    FileDescriptor socket = openSocket(name, ::connect);
+    if (!socket)
+        return std::nullopt;
+    return MessagePipe(std::move(socket));
+}
+
+QString MessagePipe::socketPath(const QString& name)
+{
+    return runtimePath(plainName(name), QLatin1String(".pipe"));
+}
+
+bool MessagePipe::send(const QByteArray& message)
+{
+    return !message.isEmpty()
+           && TEMP_FAILURE_RETRY(::send(descriptor(), message.data(), message.size(), MSG_NOSIGNAL))
+                  == message.size();
+}
+
+std::optional<QByteArray> MessagePipe::receive(Timeout timeout)
+{
+    if (!waitUntilReadable(m_socket, timeout))
+        return std::nullopt;
+
+    const ssize_t size = ::recv(descriptor(), nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+    if (size <= 0)
+        return std::nullopt;
+
+    QByteArray message(size, Qt::Uninitialized);
+    if (::recv(descriptor(), message.data(), size, MSG_DONTWAIT) != size)
+        return std::nullopt;
+    return message;
+}
+
+MessagePipeServer::MessagePipeServer(NamedLock lock, FileDescriptor socket)
+    : m_lock(std::move(lock))
+    , m_socket(std::move(socket))
+{}
+
+std::optional<MessagePipeServer> MessagePipeServer::listen(const QString& name)
+{
+    NamedLock lock(QStringLiteral("pipe-") + plainName(name));
+    if (!lock.tryLock())
+        return std::nullopt;
+
+    QFile::remove(MessagePipe::socketPath(name));
+    FileDescriptor socket = openSocket(name, ::bind);
+    if (!socket || ::listen(socket.get(), SOMAXCONN) != 0)
+        return std::nullopt;
+    return MessagePipeServer(std::move(lock), std::move(socket));
+}
+
+std::optional<MessagePipe> MessagePipeServer::accept(Timeout timeout)
+{
+    if (!waitUntilReadable(m_socket, timeout))
+        return std::nullopt;
+
+    FileDescriptor socket(::accept4(descriptor(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!socket)
+        return std::nullopt;
+    return MessagePipe(std::move(socket));
+}
+
+} // namespace platform
