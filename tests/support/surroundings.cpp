@@ -32,6 +32,7 @@ Surroundings::Surroundings()
                              "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR"})
         qunsetenv(name);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("KAVREL_SOUND_DEVICE", "null");
     qputenv("LC_ALL", "C.UTF-8");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     startAfresh();
