@@ -1,0 +1,45 @@
+#pragma once
+
+#include "tamlin/base/enginethread.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace tamlin {
+
+/// Writes the log file, UTF-16 with a byte-order mark, on a thread of its own. Text that comes
+/// while the thread is stopped waits for its start.
+class LogWriter
+{
+public:
+    /// Without a file that can be created, all text is dropped.
+    explicit LogWriter(const std::string& path);
+    ~LogWriter();
+
+    void start();
+    /// Writes what is waiting and ends the thread.
+    void stop();
+
+    /// Blocks only when the queue is full.
+    void write(std::u16string_view text);
+    void flush();
+
+private:
+    void run();
+    void waitUntilWritten(std::unique_lock<std::mutex>& lock);
+
+    std::FILE* m_file = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_written;
+    std::u16string m_pending;
+    std::uint64_t m_queuedCount = 0;
+    std::uint64_t m_writtenCount = 0;
+    bool m_running = false;
+    EngineThread m_thread;
+};
+
+} // namespace tamlin

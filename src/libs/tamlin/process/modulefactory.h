@@ -1,0 +1,97 @@
+#pragma once
+
+#include "tamlin/capabilities/librarycapability.h"
+#include "tamlin/process/modulelibrary.h"
+
+#include <map>
+
+namespace tamlin {
+
+/// From an output video format to each input format that the built-in filter makes it from. The
+/// filter's module capability holds a pointer to one as the handle KEY::CSCs.
+using ColourConversionTable = std::multimap<FourCC, FourCC>;
+
+/// The registry that all control units share as their subset "global": definitions, registered
+/// formats, and the module libraries with their capabilities. It finds and creates modules.
+class ModuleFactory : public ILogger
+{
+public:
+    enum class FormatClass { Unregistered, DataType, Video, Audio };
+
+    struct RegisteredFormat
+    {
+        FormatClass formatClass = FormatClass::Unregistered;
+        KeyPath key;
+    };
+
+    struct CallbackType
+    {
+        int value = 0;
+        /// Where a client sets its handler.
+        KeyPath interfaceKey;
+        /// The entry in "global.callbackTypes".
+        KeyPath typeKey;
+    };
+
+    /// On first use it imports the global section of the definition document.
+    static ModuleFactory& instance();
+    /// The subset "global".
+    ParameterSet& get() { return m_global; }
+
+    /// True when the code was registered already, and then its first name stays.
+    bool registerDatatype(FourCC code, const char16_t* name);
+    bool registerAudioFormat(FourCC code, const char16_t* name);
+    bool registerVideoFormat(FourCC code, const char16_t* name);
+    RegisteredFormat lookupFourCC(FourCC code);
+    /// Empty for a code that is not registered.
+    std::u16string fourccName(FourCC code);
+    /// In the order of their registration.
+    std::vector<FourCC> videoFormats();
+    /// The same description gives the same type again.
+    CallbackType registerCallbackType(const char16_t* description);
+
+    /// Merges a section of the definition document, such as "DirectShow.module", into `target`.
+    bool importPath(ParameterSet& target, KeyView path);
+    /// Merges a whole document into the top set `target`. False when the file cannot be opened.
+    bool importFile(const std::u16string& path, ParameterSet& target);
+
+    /// Lets a library announce its modules, unless one of its name is loaded.
+    void loadModuleLibrary(std::unique_ptr<ModuleLibrary> library);
+    void unloadModuleLibraries();
+    ModuleCapability* findModuleCapability(std::u16string_view name);
+    ParameterSet* moduleConfigurationContext(std::u16string_view name);
+    /// The module that a key in the capability tree belongs to; empty for any other key.
+    KeyPath moduleNameOf(const KeyPath& key);
+
+    /// The functions that fit, the best first.
+    std::vector<ModuleFunction> collectFunctions(const FunctionQuery& query);
+    /// The functions of all modules whose type bits agree with `mask`, the best first.
+    std::vector<ModuleFunction> collectModuleFunctions(std::uint32_t mask);
+    /// Records the module's best function of a kind in `parameters`.
+    bool selectFunction(std::u16string_view moduleName, ParameterSet& parameters, KEY kind,
+                        int processType);
+    /// Whether the built-in filter converts between two video formats.
+    bool checkColourConversion(FourCC from, FourCC to);
+
+    /// Records the function in `parameters` and creates its module.
+    std::unique_ptr<Module> createModule(const ModuleFunction& function, ParameterSet& parameters,
+                                         ContentInfo* contentIn, ContentInfo* contentOut);
+    /// Creates the module of the function that `parameters` records.
+    std::unique_ptr<Module> createModule(ParameterSet& parameters, ContentInfo* contentIn,
+                                         ContentInfo* contentOut);
+    std::unique_ptr<Module> createModuleByName(std::u16string_view name, ParameterSet& parameters,
+                                               ContentInfo* contentIn, ContentInfo* contentOut);
+
+private:
+    ModuleFactory();
+    void describeProcessor();
+    void registerStandardFormats();
+    bool registerCode(KEY table, const char* what, FourCC code, const char16_t* name);
+    std::vector<LibraryCapability*> libraries();
+    std::vector<ModuleCapability*> modules();
+
+    ParameterSet m_root;
+    ParameterSet& m_global;
+};
+
+} // namespace tamlin
