@@ -41,8 +41,8 @@ KAVREL_EXPORT Code CFAPI_Terminate(void* reserved = nullptr);
 KAVREL_EXPORT Code CFAPI_GetAPIVersion();
 
 // The common functions also work without CFAPI_Initialize while device management or the file
-// system is initialised. Their blocks lie on the process's one heap (std::malloc), as does all that
-// the layer attaches to a record. The allocating ones answer null in place of a binder code.
+// system is initialised. Their blocks lie on the task heap (platform::taskAllocate), as does all
+// that the layer attaches to a record. The allocating ones answer null in place of a binder code.
 KAVREL_EXPORT char16_t* SARVAllocString(const char16_t* text);
 KAVREL_EXPORT char* SARVAllocStringMB(const char* text);
 KAVREL_EXPORT Code SARVFreeString(char16_t* text);

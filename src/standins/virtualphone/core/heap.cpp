@@ -5,9 +5,14 @@
 
 namespace virtualphone::heap {
 
+void* tryAllocate(std::size_t size)
+{
+    return platform::taskAllocate(std::max<std::size_t>(size, 1));
+}
+
 void* allocate(std::size_t size)
 {
-    void* block = std::calloc(std::max<std::size_t>(size, 1), 1);
+    void* block = tryAllocate(size);
     if (!block)
         throw std::bad_alloc();
     return block;

@@ -1,7 +1,9 @@
 #pragma once
 
-// What the layer attaches to a caller's record lies on the process's one heap (std::malloc), so
+// What the layer attaches to a caller's record lies on the task heap, so
 // that any library can free what another, or the caller, allocated.
+
+#include "platform/taskmemory.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -13,6 +15,8 @@ namespace virtualphone::heap {
 
 /// Zeroed and never null, even for no bytes.
 void* allocate(std::size_t size);
+/// For sizes that a caller chooses: null when there is no room.
+void* tryAllocate(std::size_t size);
 
 char16_t* copyText(QStringView text);
 /// Followed by two zero bytes, so that a text in it is terminated.
@@ -34,7 +38,7 @@ Record* newRecords(std::size_t count = 1)
 template<typename Type>
 void release(Type*& block)
 {
-    std::free(const_cast<std::remove_const_t<Type>*>(block));
+    platform::taskFree(const_cast<std::remove_const_t<Type>*>(block));
     block = nullptr;
 }
 

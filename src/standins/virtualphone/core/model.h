@@ -8,6 +8,7 @@
 namespace virtualphone {
 
 inline constexpr char16_t kManufacturer[] = u"Kavrel";
+inline constexpr char16_t kProduct[] = u"Harvane";
 
 enum Feature : std::uint32_t {
     Contacts = 1 << 0,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "virtualphone/core/changes.h"
 #include "virtualphone/core/phonestate.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ public:
     static platform::Result<std::shared_ptr<PhoneLink>, phone::Code>
     open(const char16_t* serial, std::uint32_t* media, const char* function);
 
-    PhoneLink(PhoneState state, Connection connection, std::uint64_t seenChanges);
+    PhoneLink(PhoneState state, Connection connection);
 
     const QString& serial() const { return m_serial; }
     const Connection& connection() const { return m_connection; }
@@ -47,7 +48,8 @@ private:
     const Connection m_connection;
     mutable std::mutex m_mutex;
     mutable State m_state;
-    mutable std::uint64_t m_seenChanges;
+    const ChangeEvent m_changes;
+    mutable std::optional<std::uint32_t> m_seenChanges;
     mutable bool m_lost = false;
 };
 

@@ -16,6 +16,8 @@ QString phonesFolder();
 /// Where a phone keeps its state, its items and its built-in memories. `serial` must be valid.
 QString phoneFolder(const QString& serial);
 QString memoryFolder(const PhoneState& state, const Memory& memory);
+/// The icon file that shows one of the phone's memories; for "DEV", the phone itself.
+QString iconFile(const QString& serial, const QString& memoryType);
 
 /// Nothing when there is no such phone, or its state cannot be read.
 std::optional<PhoneState> loadPhone(const QString& serial);

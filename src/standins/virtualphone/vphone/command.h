@@ -49,6 +49,19 @@ private:
 /// A whole number, 0 or more; `what` names it in the error.
 int parseNumber(const QString& text, const QString& what);
 
+/// The row of `table` whose `name` is `name`; the error lists the choices.
+template<typename Table>
+const auto& choose(const Table& table, const QString& name, const QString& what)
+{
+    QStringList names;
+    for (const auto& row : table) {
+        if (row.name == name)
+            return row;
+        names.append(QStringView(row.name).toString());
+    }
+    throw CommandError(u"unknown %1 \"%2\"; choose from %3"_qs.arg(what, name, names.join(u", ")));
+}
+
 /// A row of the table in commands.cpp.
 struct Command
 {
@@ -71,5 +84,9 @@ const std::vector<Dump>& dumps();
 
 /// Writes a line to the standard output.
 void printLine(const QString& line);
+
+// These make the folders that are missing on the way, and throw a CommandError when they fail.
+void makeFolder(const QString& path);
+void saveFile(const QString& path, const QByteArray& contents);
 
 } // namespace virtualphone

@@ -1,0 +1,28 @@
+#include "phone/binder/families.h"
+
+#include <QScopeGuard>
+
+#include <array>
+
+namespace phone::binder {
+
+ApiFamily& familyOf(FamilyId id)
+{
+    // In the order of FamilyId.
+    static auto& families = *new std::array<ApiFamily, 6>{{
+        {"CFAPI", "Sarvel.dll"},
+        {"DMAPI", "Sarvel.dll"},
+        {"FSAPI", "Sarvel.dll"},
+        {"CAAPI", "Mirelda.dll"},
+        {"VCAPI", "Pellucar.dll"},
+        {"CCAPI", "Tarnby_ABAPI.dll"},
+    }};
+    // A program may end with families initialised; no watcher is to run while it is taken down.
+    static const QScopeGuard atExit([] {
+        for (ApiFamily& family : families)
+            family.stopWatching();
+    });
+    return families[static_cast<std::size_t>(id)];
+}
+
+} // namespace phone::binder

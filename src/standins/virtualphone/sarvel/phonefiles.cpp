@@ -1,0 +1,227 @@
+#include "virtualphone/sarvel/phonefiles.h"
+
+#include "virtualphone/core/phonestore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QStorageInfo>
+
+namespace virtualphone {
+namespace {
+
+using namespace phone;
+
+constexpr auto kVisible =
+    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+
+/// What differs between naming a file and naming a folder.
+struct NamingRules
+{
+    qsizetype longestPath;
+    Code invalid;
+    Code tooLong;
+    Code exists;
+    Code refused;
+};
+
+constexpr NamingRules kFileRules{256, ESARV_FILE_NAME_INVALID, ESARV_FILE_NAME_TOO_LONG,
+                                 ESARV_FILE_ALREADY_EXIST, ESARV_FILE_NO_PERMISSION};
+constexpr NamingRules kFolderRules{245, ESARV_FOLDER_NAME_INVALID, ESARV_FOLDER_PATH_TOO_LONG,
+                                   ESARV_FOLDER_ALREADY_EXIST, ESARV_FOLDER_NO_PERMISSION};
+
+Code checkNewName(const PhonePath& parent, const QString& name, const NamingRules& rules)
+{
+    if (!PhonePath::isValidName(name))
+        return rules.invalid;
+    if (parent.isRoot())
+        return rules.refused;
+    // The limit counts a closing backslash.
+    return (parent / name).toString().size() + 1 > rules.longestPath ? rules.tooLong : SARV_OK;
+}
+
+/// Wider than PhonePath::isValidName(), since a memory may be a folder full of the user's files.
+bool isReachable(const QString& name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+           && !name.contains(u'\\');
+}
+
+QString pathBelow(const Node& folder, const QString& name)
+{
+    return folder.info.filePath() + u'/' + name;
+}
+
+/// Also by a link or a special file, which the phone does not show.
+bool isOccupied(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymbolicLink() || info.exists();
+}
+
+qint64 sizeOfContents(const QString& folder)
+{
+    qint64 size = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        size += files.nextFileInfo().size();
+    return size;
+}
+
+} // namespace
+
+PhoneFiles::PhoneFiles(PhoneLink::State state)
+    : m_state(std::move(state))
+{}
+
+std::optional<Node> PhoneFiles::findChild(const Node& folder, const QString& name) const
+{
+    if (!isReachable(name))
+        return std::nullopt;
+    if (!folder.isRoot()) {
+        const QFileInfo exact(pathBelow(folder, name));
+        if (!exact.isSymbolicLink() && (exact.isFile() || exact.isDir()))
+            return Node{name, exact, folder.memory};
+    }
+    for (const Node& child : children(folder)) {
+        if (child.name.compare(name, Qt::CaseInsensitive) == 0)
+            return child;
+    }
+    return std::nullopt;
+}
+
+std::optional<Node> PhoneFiles::findFolder(const PhonePath& path) const
+{
+    std::optional<Node> node = Node();
+    for (const QString& part : path.parts()) {
+        node = findChild(*node, part);
+        if (!node || !node->isFolder())
+            return std::nullopt;
+    }
+    return node;
+}
+
+Result<Node> PhoneFiles::findFile(const PhonePath& folder, const QString& name) const
+{
+    const auto parent = findFolder(folder);
+    if (!parent)
+        return ESARV_FOLDER_NOT_FOUND;
+    const auto file = findChild(*parent, name);
+    if (!file || file->isFolder())
+        return ESARV_FILE_NOT_FOUND;
+    return *file;
+}
+
+Result<Node> PhoneFiles::findFolder(const PhonePath& parent, const QString& name) const
+{
+    const auto folder = findFolder(parent / name);
+    if (!folder)
+        return ESARV_FOLDER_NOT_FOUND;
+    return *folder;
+}
+
+std::vector<Node> PhoneFiles::children(const Node& folder) const
+{
+    std::vector<Node> nodes;
+    if (folder.isRoot()) {
+        for (const Memory& memory : m_state->memories) {
+            // A memory whose folder is gone is like a card that was taken out.
+            if (const QFileInfo info(memoryFolder(*m_state, memory)); info.isDir())
+                nodes.push_back({memory.drive, info, &memory, true});
+        }
+        return nodes;
+    }
+    const QDir directory(folder.info.filePath());
+    for (const QFileInfo& info : directory.entryInfoList(kVisible, QDir::Name | QDir::IgnoreCase)) {
+        if (isReachable(info.fileName()))
+            nodes.push_back({info.fileName(), info, folder.memory});
+    }
+    return nodes;
+}
+
+MemoryUse PhoneFiles::use(const Memory& memory) const
+{
+    const QString folder = memoryFolder(*m_state, memory);
+    MemoryUse use;
+    if (memory.capacity > 0) {
+        use = {memory.capacity - sizeOfContents(folder), memory.capacity};
+    } else {
+        const QStorageInfo disk(folder);
+        use = {disk.bytesAvailable(), disk.bytesTotal()};
+    }
+    use.free = m_state->faults.full ? 0 : std::max<qint64>(use.free, 0);
+    return use;
+}
+
+Code PhoneFiles::createFolder(const PhonePath& parent, const QString& name) const
+{
+    const auto folder = findFolder(parent);
+    if (!folder)
+        return ESARV_FOLDER_NOT_FOUND;
+    if (const auto existing = findChild(*folder, name))
+        return existing->isFolder() ? ESARV_FOLDER_ALREADY_EXIST : ESARV_FILE_ALREADY_EXIST;
+    if (const Code code = checkNewName(parent, name, kFolderRules); failed(code))
+        return code;
+    if (m_state->faults.full)
+        return ESARV_MEMORY_FULL;
+    return QDir().mkdir(pathBelow(*folder, name)) ? SARV_OK : ESARV_FOLDER_NO_PERMISSION;
+}
+
+Code PhoneFiles::removeFolder(const Node& folder, bool withContents) const
+{
+    if (folder.isRoot() || folder.isMemory)
+        return ESARV_FOLDER_NO_PERMISSION;
+    if (withContents)
+        return QDir(folder.info.filePath()).removeRecursively() ? SARV_OK
+                                                                : ESARV_FOLDER_NO_PERMISSION;
+    if (QDir().rmdir(folder.info.filePath()))
+        return SARV_OK;
+    return children(folder).empty() ? ESARV_FOLDER_NO_PERMISSION : ESARV_FOLDER_NOT_EMPTY;
+}
+
+Code PhoneFiles::removeFile(const Node& file) const
+{
+    return QFile::remove(file.info.filePath()) ? SARV_OK : ESARV_FILE_NO_PERMISSION;
+}
+
+Code PhoneFiles::rename(const PhonePath& parent, const Node& node, const QString& newName) const
+{
+    const NamingRules& rules = node.isFolder() ? kFolderRules : kFileRules;
+    if (const Code code = checkNewName(parent, newName, rules); failed(code))
+        return code;
+    const auto folder = findFolder(parent);
+    const auto existing = folder ? findChild(*folder, node.name) : std::nullopt;
+    if (!existing || existing->info.filePath() != node.info.filePath())
+        return rules.refused;
+    if (newName == node.name)
+        return SARV_OK;
+    const auto other = findChild(*folder, newName);
+    if (other && other->name != node.name)
+        return rules.exists;
+    return QDir().rename(node.info.filePath(), pathBelow(*folder, newName)) ? SARV_OK
+                                                                            : rules.refused;
+}
+
+Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& name, qint64 size,
+                                      bool overwrite) const
+{
+    const auto parent = findFolder(folder);
+    if (!parent)
+        return ESARV_FOLDER_NOT_FOUND;
+    if (const Code code = checkNewName(folder, name, kFileRules); failed(code))
+        return code;
+
+    const auto existing = findChild(*parent, name);
+    if (existing && (!overwrite || existing->isFolder()))
+        return ESARV_FILE_ALREADY_EXIST;
+    const QString path = existing ? existing->info.filePath() : pathBelow(*parent, name);
+    if (!existing && isOccupied(path))
+        return ESARV_FILE_NO_PERMISSION;
+
+    const qint64 growth = size - (existing ? existing->info.size() : 0);
+    if (m_state->faults.full || growth > use(*parent->memory).free)
+        return ESARV_MEMORY_FULL;
+    return path;
+}
+
+} // namespace virtualphone

@@ -1,0 +1,103 @@
+#include "virtualphone/sarvel/transfers.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+
+namespace virtualphone {
+namespace {
+
+using namespace phone;
+
+/// Larger files can only be copied, not read into memory.
+constexpr qint64 kLargestRead = std::numeric_limits<std::int32_t>::max();
+
+struct WriteFailures
+{
+    Code refused;
+    Code noRoom;
+};
+
+constexpr WriteFailures kOnPhone{ESARV_FILE_NO_PERMISSION, ESARV_MEMORY_FULL};
+constexpr WriteFailures kOnPc{ESARV_FILE_NO_PERMISSION_ON_PC, ESARV_NOT_ENOUGH_MEMORY};
+
+Code store(const FileCall& call, QIODevice& source, const QString& path, const QDateTime& modified,
+           const WriteFailures& failures)
+{
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return failures.refused;
+    if (const Code code = call.transfer(source, target, source.size(), failures.noRoom);
+        failed(code))
+        return code;
+    if (!target.flush())
+        return failures.noRoom;
+    target.setFileTime(modified, QFileDevice::FileModificationTime);
+    return target.commit() ? SARV_OK : failures.refused;
+}
+
+} // namespace
+
+Code copyToPhone(const FileCall& call, const QString& pcFile, const PhonePath& folder,
+                 bool overwrite)
+{
+    const QFileInfo info(pcFile);
+    if (!info.isFile())
+        return ESARV_FILE_NOT_FOUND;
+    QFile source(pcFile);
+    if (!source.open(QIODevice::ReadOnly))
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    const auto path = call.files().placeFile(folder, info.fileName(), source.size(), overwrite);
+    return path ? store(call, source, *path, info.lastModified(), kOnPhone) : path.error();
+}
+
+Code copyToPc(const FileCall& call, const PhonePath& file, const QString& pcFolder, bool overwrite)
+{
+    const PhoneFiles files = call.files();
+    const auto node = files.findFile(file.parent(), file.name());
+    if (!node)
+        return node.error();
+    if (!QFileInfo(pcFolder).isDir())
+        return ESARV_FOLDER_NOT_FOUND;
+    const QFileInfo target(QDir(pcFolder).filePath(file.name()));
+    if (target.exists() && (!overwrite || !target.isFile()))
+        return ESARV_FILE_ALREADY_EXIST;
+    QFile source(node->info.filePath());
+    if (!source.open(QIODevice::ReadOnly))
+        return ESARV_FILE_NO_PERMISSION;
+    return store(call, source, target.filePath(), node->info.lastModified(), kOnPc);
+}
+
+Code writeFile(const FileCall& call, const PhonePath& folder, const QString& name,
+               QByteArrayView data)
+{
+    const auto path = call.files().placeFile(folder, name, data.size(), true);
+    if (!path)
+        return path.error();
+    QBuffer source;
+    source.setData(QByteArray::fromRawData(data.data(), data.size()));
+    source.open(QIODevice::ReadOnly);
+    return store(call, source, *path, QDateTime::currentDateTimeUtc(), kOnPhone);
+}
+
+Result<QByteArray> readFile(const FileCall& call, const PhonePath& folder, const QString& name)
+{
+    const PhoneFiles files = call.files();
+    const auto node = files.findFile(folder, name);
+    if (!node)
+        return node.error();
+    QFile source(node->info.filePath());
+    if (!source.open(QIODevice::ReadOnly))
+        return ESARV_FILE_NO_PERMISSION;
+    if (source.size() > kLargestRead)
+        return ESARV_NOT_ENOUGH_MEMORY;
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    if (const Code code = call.transfer(source, target, source.size(), ESARV_NOT_ENOUGH_MEMORY);
+        failed(code))
+        return code;
+    return target.data();
+}
+
+} // namespace virtualphone

@@ -1,0 +1,56 @@
+#include "virtualphone/vphone/command.h"
+#include "virtualphone/vphone/phonecommands.h"
+
+namespace virtualphone {
+namespace {
+
+QString dumpNames()
+{
+    QStringList names;
+    for (const Dump& dump : dumps())
+        names.append(dump.name);
+    return names.join(u'|');
+}
+
+} // namespace
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> table = {
+        {"create",
+         "SERIAL [--name NAME] [--model MODEL] [--memory LETTER=FOLDER]...",
+         "Makes an unplugged phone; SERIAL has 15 digits. A memory may be any folder, such as\n"
+         "a mounted card, whose files are then the phone's. The first model is the default:\n"
+             + describeModels(),
+         {"name", "model", "memory"},
+         runCreate},
+        {"remove",
+         "SERIAL",
+         "Deletes a phone and all on it, but no folder given with --memory.",
+         {},
+         runRemove},
+        {"plug", "SERIAL", "Connects a phone to the computer.", {}, runPlug},
+        {"unplug", "SERIAL", "Disconnects it.", {}, runUnplug},
+        {"select", "SERIAL", "Makes it the phone that the programs work with.", {}, runSelect},
+        {"list", "", "Shows all phones.", {}, runList},
+        {"dump", "SERIAL " + dumpNames(), "Prints them as a JSON array.", {}, runDump},
+        {"set", "SERIAL SETTING...", "Changes a phone:\n" + describeSettings(), {}, runSet},
+        {"fault",
+         "SERIAL FAULT...",
+         "Makes a phone misbehave:\n" + describeFaults(),
+         {"function", "nth"},
+         runFault},
+    };
+    return table;
+}
+
+const std::vector<Dump>& dumps()
+{
+    static const std::vector<Dump> table = {
+        {"memories", dumpMemories},
+        {"handles", dumpHandles},
+    };
+    return table;
+}
+
+} // namespace virtualphone

@@ -1,0 +1,158 @@
+#include "phone/api/devices.h"
+#include "virtualphone/vphone/phonecommands.h"
+#include "virtualphone/vphone/phonesetup.h"
+
+#include <algorithm>
+
+namespace virtualphone {
+namespace {
+
+template<typename Value>
+struct Named
+{
+    QStringView name;
+    Value value;
+};
+
+constexpr Named<bool> kSwitches[] = {{u"on", true}, {u"off", false}};
+
+constexpr Named<std::uint32_t> kMedia[] = {
+    {u"usb", phone::kMediaUsb},
+    {u"bluetooth", phone::kMediaBluetooth},
+    {u"serial", phone::kMediaSerial},
+    {u"infrared", phone::kMediaInfrared},
+};
+
+constexpr Named<Feature> kFeatures[] = {
+    {u"contacts", Contacts},   {u"pictures", ContactPictures},
+    {u"groups", Groups},       {u"calendar", Calendar},
+    {u"sms", TextMessages},    {u"mms", MultimediaMessages},
+    {u"folders", UserFolders}, {u"calls", Calls},
+};
+
+constexpr Named<int Limits::*> kLimits[] = {
+    {u"contacts", &Limits::contacts},          {u"groups", &Limits::groups},
+    {u"events", &Limits::calendarEntries},     {u"messages", &Limits::messages},
+    {u"picture-bytes", &Limits::pictureBytes},
+};
+
+constexpr Named<std::uint32_t> kServiceStatuses[] = {
+    {u"current", phone::kServiceCurrent},
+    {u"unavailable", phone::kServiceUnavailable},
+    {u"missing", phone::kServiceNeedsInstall},
+    {u"outdated", phone::kServiceNeedsUpdate},
+};
+
+template<typename Table>
+auto nextOf(Arguments& arguments, const Table& table, const QString& what)
+{
+    return choose(table, arguments.next(what), what).value;
+}
+
+bool nextSwitch(Arguments& arguments)
+{
+    return nextOf(arguments, kSwitches, u"switch"_qs);
+}
+
+void setName(Arguments& arguments, PhoneState& state)
+{
+    state.name = arguments.next(u"NAME"_qs);
+    if (state.name.trimmed().isEmpty())
+        throw CommandError(u"a phone's name cannot be empty"_qs);
+}
+
+void setConnection(Arguments& arguments, PhoneState& state)
+{
+    const std::uint32_t media = nextOf(arguments, kMedia, u"medium"_qs);
+    const auto found = std::ranges::find(state.connections, media, &Connection::media);
+    const bool wanted = nextSwitch(arguments);
+    if (wanted && found == state.connections.end())
+        state.connections.push_back(newConnection(media));
+    else if (!wanted && found != state.connections.end())
+        state.connections.erase(found);
+    if (state.connections.empty())
+        throw CommandError(u"that is the phone's last connection; unplug it instead"_qs);
+}
+
+void setCapacity(Arguments& arguments, PhoneState& state)
+{
+    const QString drive = arguments.next(u"LETTER"_qs).toUpper().remove(u':') + u':';
+    const auto memory = std::ranges::find(state.memories, drive, &Memory::drive);
+    if (memory == state.memories.end())
+        throw CommandError(u"the phone has no memory %1"_qs.arg(drive));
+    bool isNumber = false;
+    memory->capacity = arguments.next(u"BYTES"_qs).toLongLong(&isNumber);
+    if (!isNumber || memory->capacity < 0)
+        throw CommandError(u"BYTES must be a whole number"_qs);
+}
+
+void setFeature(Arguments& arguments, PhoneState& state)
+{
+    const Feature feature = nextOf(arguments, kFeatures, u"feature"_qs);
+    state.features = nextSwitch(arguments) ? state.features | feature : state.features & ~feature;
+}
+
+void setLimit(Arguments& arguments, PhoneState& state)
+{
+    const auto limit = nextOf(arguments, kLimits, u"limit"_qs);
+    state.limits.*limit = parseNumber(arguments.next(u"N"_qs), u"N"_qs);
+}
+
+void setService(Arguments& arguments, PhoneState& state)
+{
+    const QString name = choose(state.services, arguments.next(u"service"_qs), u"service"_qs).name;
+    std::ranges::find(state.services, name, &Service::name)->status =
+        nextOf(arguments, kServiceStatuses, u"status"_qs);
+}
+
+void setProperty(Arguments& arguments, PhoneState& state)
+{
+    const QString name = arguments.next(u"NAME"_qs);
+    state.properties.insert(name, arguments.next(u"VALUE"_qs));
+}
+
+void setNewSoftware(Arguments& arguments, PhoneState& state)
+{
+    state.hasNewSoftware = nextSwitch(arguments);
+}
+
+struct Setting
+{
+    QStringView name;
+    QStringView synopsis;
+    void (*apply)(Arguments& arguments, PhoneState& state);
+};
+
+constexpr Setting kSettings[] = {
+    {u"name", u"NAME", setName},
+    {u"connection", u"usb|bluetooth|serial|infrared on|off", setConnection},
+    {u"capacity", u"LETTER BYTES  (0: as much as the disk has)", setCapacity},
+    {u"feature", u"contacts|pictures|groups|calendar|sms|mms|folders|calls on|off", setFeature},
+    {u"limit", u"contacts|groups|events|messages|picture-bytes N  (0: none)", setLimit},
+    {u"service", u"Contacts|Messages|Calendar|Calls|Status current|unavailable|missing|outdated",
+     setService},
+    {u"property", u"NAME VALUE", setProperty},
+    {u"new-software", u"on|off", setNewSoftware},
+};
+
+} // namespace
+
+void runSet(Arguments& arguments)
+{
+    const PhoneState phone = arguments.nextPhone();
+    const Setting& setting = choose(kSettings, arguments.next(u"SETTING"_qs), u"setting"_qs);
+    changePhone(phone.serial, [&](PhoneState& state) {
+        setting.apply(arguments, state);
+        arguments.finish();
+    });
+}
+
+QString describeSettings()
+{
+    QStringList lines;
+    for (const Setting& setting : kSettings)
+        lines.append(u"  %1 %2"_qs.arg(setting.name, setting.synopsis));
+    return lines.join(u'\n');
+}
+
+} // namespace virtualphone

@@ -1,0 +1,276 @@
+#include "phone/api/conversions.h"
+#include "phone/filesession.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace phone;
+
+namespace {
+
+class ProgressListener : public IFSAPINotify
+{
+public:
+    Code OnProgress(std::uint32_t state, std::uint32_t percent, std::uint32_t,
+                    std::uint32_t) override
+    {
+        EXPECT_EQ(state, kStateCopying);
+        percents.push_back(percent);
+        return react(percent);
+    }
+
+    std::vector<std::uint32_t> percents;
+    std::function<Code(std::uint32_t)> react = [](std::uint32_t) { return SARV_OK; };
+};
+
+QStringList everythingIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+class Files : public testing::Test
+{
+protected:
+    QString pcFile(const QString& name, const QByteArray& contents) const
+    {
+        return support::writeFile(pc.filePath(name), contents);
+    }
+
+    QStringList namesIn(QStringView folder) const
+    {
+        QStringList names;
+        const auto entries = session->list(PhonePath(folder));
+        EXPECT_TRUE(entries);
+        for (const FileEntry& entry : entries ? *entries : std::vector<FileEntry>())
+            names.append(entry.name);
+        return names;
+    }
+
+    const PhonePath card{u"E:"};
+    const QByteArray clip = QByteArray("0123456789").repeated(50'000);
+    QTemporaryDir pc;
+    support::VirtualPhone device;
+    Result<FileSession> session = FileSession::open(device.serial());
+};
+
+TEST_F(Files, TheRootHoldsTheMemoriesInTheOrderOfTheirTypes)
+{
+    EXPECT_EQ(*session->memoryTypes(), (QStringList{"DEV", "MMC"}));
+    const auto root = session->list({});
+    ASSERT_EQ(root->size(), 2u);
+    EXPECT_EQ(root->at(1).name, "E:");
+    EXPECT_EQ(root->at(1).label, "Memory card");
+    EXPECT_EQ(root->at(1).memoryType, "MMC");
+    EXPECT_TRUE(root->at(1).isWritable);
+
+    Filled<PhoneFolderContentRecord, SARVFreeFolderContentStructure> content;
+    ASSERT_EQ(SARVGetFolderInfo(session->handle(), kFolderListContent, nullptr, u"\\\\",
+                                content.out(), nullptr),
+              SARV_OK);
+    ASSERT_EQ(content->subFolderCount, 2u);
+    EXPECT_EQ(fromWide(content->subFolders[0].memoryType), "DEV");
+    EXPECT_TRUE(session->folderInfo({}));
+    EXPECT_EQ(session->folderInfo(PhonePath(u"c:"))->name, "C:");
+}
+
+TEST_F(Files, PathsIgnoreCaseAndSpareSeparators)
+{
+    device.putFile("C:\\Data\\Videos\\b.mp4", "12345");
+    device.putFile("C:\\Data\\Videos\\z\\inner", "");
+    for (const char16_t* folder : {u"\\\\C:\\Data\\Videos", u"c:\\DATA\\\\videos\\"})
+        EXPECT_EQ(namesIn(folder), (QStringList{"z", "b.mp4"}));
+
+    const auto file = session->fileInfo(PhonePath(u"C:\\data\\videos\\B.MP4"));
+    EXPECT_EQ(file->size, 5);
+    EXPECT_EQ(file->modified, QFileInfo(device.pcPath("C:\\Data\\Videos\\b.mp4")).lastModified());
+    EXPECT_EQ(session->list(PhonePath(u"C:\\none")).error(), ESARV_CURRENT_FOLDER_NOT_FOUND);
+    EXPECT_EQ(session->fileInfo(card / u"none").error(), ESARV_FILE_NOT_FOUND);
+}
+
+TEST_F(Files, FoldersAndFilesAreCreatedRenamedAndDeleted)
+{
+    EXPECT_EQ(session->createFolder(card / u"a\\b"), ESARV_FOLDER_NOT_FOUND);
+    EXPECT_EQ(session->createFolder(card / u"Trip"), SARV_OK);
+    EXPECT_EQ(session->createFolder(card / u"TRIP"), ESARV_FOLDER_ALREADY_EXIST);
+    EXPECT_EQ(session->createFolder(card / u"what?"), ESARV_FOLDER_NAME_INVALID);
+    EXPECT_EQ(session->createFolder(card / QString(250, u'x')), ESARV_FOLDER_PATH_TOO_LONG);
+    EXPECT_EQ(session->createFolder(PhonePath(u"top")), ESARV_FOLDER_NO_PERMISSION);
+
+    EXPECT_EQ(session->writeFile(card / u"trip\\one.txt", "first"), SARV_OK);
+    EXPECT_EQ(session->writeFile(card / u"trip\\ONE.txt", "again"), SARV_OK);
+    EXPECT_EQ(session->writeFile(card / u"trip\\two.txt", ""), SARV_OK);
+    EXPECT_EQ(session->renameFile(card / u"trip\\two.txt", "One.TXT"), ESARV_FILE_ALREADY_EXIST);
+    EXPECT_EQ(session->renameFile(card / u"trip\\one.txt", "One.txt"), SARV_OK);
+    EXPECT_EQ(session->renameFolder(card / u"trip", "Journey"), SARV_OK);
+    EXPECT_EQ(namesIn(u"E:\\Journey"), (QStringList{"One.txt", "two.txt"}));
+    EXPECT_EQ(*session->readFile(card / u"journey\\one.txt"), "again");
+
+    EXPECT_EQ(session->deleteFile(card / u"journey\\two.txt"), SARV_OK);
+    EXPECT_EQ(SARVDeleteFolder(session->handle(), u"Journey", 0, u"E:"), ESARV_FOLDER_NOT_EMPTY);
+    EXPECT_EQ(SARVDeleteFolder(session->handle(), u"", kDeleteWithContents, u"E:\\Journey"),
+              ESARV_FOLDER_NAME_INVALID);
+    EXPECT_EQ(session->deleteFolder(card), ESARV_FOLDER_NO_PERMISSION);
+    EXPECT_EQ(session->deleteFolder(card / u"Journey"), SARV_OK);
+    EXPECT_TRUE(namesIn(u"E:").isEmpty());
+}
+
+TEST_F(Files, NoPathLeavesAMemory)
+{
+    const QString secret = pcFile("secret", "mine");
+    ASSERT_EQ(session->createFolder(card / u"box"), SARV_OK);
+    QFile::link(pc.path(), device.pcPath("E:\\box\\door"));
+    QFile::link(secret, device.pcPath("E:\\box\\window"));
+    EXPECT_TRUE(namesIn(u"E:\\box").isEmpty());
+
+    for (const char16_t* path : {u"E:\\..\\..\\phone.json", u"E:\\../../phone.json",
+                                 u"E:\\box\\door\\secret", u"E:\\box\\window"}) {
+        EXPECT_FALSE(session->readFile(PhonePath(path)));
+        EXPECT_TRUE(failed(session->writeFile(PhonePath(path), "theirs")));
+        EXPECT_TRUE(failed(session->deleteFile(PhonePath(path))));
+    }
+    EXPECT_EQ(session->renameFolder(card / u"box", "../out"), ESARV_FOLDER_NAME_INVALID);
+    EXPECT_EQ(session->deleteFolder(card / u"box"), SARV_OK);
+    EXPECT_EQ(support::readFile(secret), "mine");
+}
+
+TEST_F(Files, ACopyTravelsBothWaysWithProgress)
+{
+    const qint64 freeBefore = session->memoryValues("MMC")->free;
+    ProgressListener listener;
+    const auto registration = session->listen(&listener);
+    const QString source = pcFile("clip.mp4", clip);
+    ASSERT_EQ(session->copyToPhone(source, card, Overwrite::No), SARV_OK);
+    EXPECT_GT(listener.percents.size(), 10u);
+    EXPECT_TRUE(std::ranges::is_sorted(listener.percents));
+    EXPECT_EQ(listener.percents.back(), 100u);
+    EXPECT_EQ(session->memoryValues("MMC")->free, freeBefore - clip.size());
+
+    EXPECT_EQ(session->copyToPhone(source, card, Overwrite::No), ESARV_FILE_ALREADY_EXIST);
+    EXPECT_EQ(SARVCopyFile(session->handle(), kCopyToPhone | kCopyOverwrite, nullptr, wide(source),
+                           u"E:"),
+              SARV_OK);
+    EXPECT_EQ(session->copyToPc(card / u"clip.mp4", pc.path(), Overwrite::No),
+              ESARV_FILE_ALREADY_EXIST);
+    QFile::remove(source);
+    EXPECT_EQ(session->copyToPhone(source, card, Overwrite::Yes), ESARV_FILE_NOT_FOUND);
+    EXPECT_EQ(session->copyToPc(card / u"clip.mp4", pc.path(), Overwrite::No), SARV_OK);
+    EXPECT_EQ(support::readFile(source), clip);
+}
+
+TEST_F(Files, ACopyThatEndsEarlyLeavesTheEarlierFile)
+{
+    device.putFile("E:\\clip.mp4", "earlier");
+    const QString source = pcFile("clip.mp4", clip);
+    const std::pair<std::function<Code()>, Code> endings[] = {
+        {[] { return ESARV_CANCELLED; }, ESARV_CANCELLED},
+        {[&] { return std::async(std::launch::async, [&] { return session->cancel(); }).get(); },
+         ESARV_CANCELLED},
+        {[&] {
+             device.unplug();
+             return SARV_OK;
+         },
+         ESARV_CONNECTION_LOST},
+    };
+    for (const auto& [end, expected] : endings) {
+        ProgressListener listener;
+        listener.react = [&end = end](std::uint32_t percent) {
+            return percent >= 50 ? end() : SARV_OK;
+        };
+        const auto registration = session->listen(&listener);
+        EXPECT_EQ(session->copyToPhone(source, card, Overwrite::Yes), expected);
+        EXPECT_EQ(device.fileContents("E:\\clip.mp4"), "earlier");
+        EXPECT_EQ(everythingIn(device.pcPath("E:")), QStringList{"clip.mp4"});
+    }
+    EXPECT_EQ(session->cancel(), ESARV_NOTHING_TO_CANCEL);
+}
+
+TEST_F(Files, AFullMemoryRefusesMore)
+{
+    device.set({"capacity", "E", "8"});
+    EXPECT_EQ(session->writeFile(card / u"a", "123456"), SARV_OK);
+    EXPECT_EQ(session->writeFile(card / u"b", "123"), ESARV_MEMORY_FULL);
+    EXPECT_EQ(session->writeFile(card / u"a", "12345678"), SARV_OK);
+    device.fault({"full"});
+    EXPECT_EQ(session->writeFile(PhonePath(u"C:\\c"), "1"), ESARV_MEMORY_FULL);
+    EXPECT_EQ(session->memoryValues("DEV")->free, 0);
+}
+
+TEST_F(Files, APictureHasASmallPreview)
+{
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(device.pcPath("E:\\photo.JPG"), "JPG"));
+    device.putFile("E:\\junk.png", "junk");
+    EXPECT_EQ(QImage::fromData(*session->preview(card / u"photo.jpg")).size(), QSize(96, 72));
+    EXPECT_TRUE(session->preview(card / u"junk.png")->isEmpty());
+}
+
+TEST_F(Files, AnyFolderCanBeAMemoryAndOutlivesThePhone)
+{
+    const QString existing = pcFile("holiday: day 1.mp4", "mine");
+    {
+        const support::VirtualPhone other({"--memory", "E=" + pc.path()});
+        const auto files = FileSession::open(other.serial());
+        EXPECT_EQ(*files->readFile(card / u"holiday: day 1.mp4"), "mine");
+        EXPECT_GT(files->memoryValues("MMC")->free, 0);
+    }
+    EXPECT_EQ(support::readFile(existing), "mine");
+}
+
+TEST_F(Files, HandlesAreCountedAndDieWithThePlug)
+{
+    EXPECT_EQ(device.openHandleCount(), 1);
+    device.unplug();
+    EXPECT_EQ(FileSession::open(device.serial()).error(), ESARV_DEVICE_NOT_FOUND);
+    device.plug();
+    EXPECT_EQ(session->list({}).error(), ESARV_CONNECTION_LOST);
+    EXPECT_TRUE(FileSession::open(device.serial())->list({}));
+    EXPECT_EQ(SARVCloseFS(nullptr), ESARV_INVALID_HANDLE);
+    session = ESARV_INVALID_HANDLE;
+    EXPECT_EQ(device.openHandleCount(), 0);
+}
+
+TEST_F(Files, InjectedCodesStrikeTheChosenCall)
+{
+    device.failCall("SARVFindBegin", ESARV_FAILED_TIMEOUT, 2);
+    EXPECT_TRUE(session->list({}));
+    EXPECT_EQ(session->list({}).error(), ESARV_FAILED_TIMEOUT);
+    EXPECT_TRUE(session->list({}));
+
+    device.failCall("SARVFindNextFile", ESARV_UNKNOWN_ERROR_DEVICE);
+    device.fault({"busy"});
+    EXPECT_EQ(session->list({}).error(), ESARV_UNKNOWN_ERROR_DEVICE);
+    EXPECT_EQ(session->list({}).error(), ESARV_UNKNOWN_ERROR_DEVICE);
+    EXPECT_EQ(FileSession::open(device.serial()).error(), ESARV_CONNECTION_BUSY);
+    device.clearFaults();
+    EXPECT_TRUE(session->list({}));
+}
+
+TEST_F(Files, AHangingCallEndsWhenCancelledOrCleared)
+{
+    const auto create = [&] { return session->createFolder(card / u"new"); };
+    device.fault({"hang"});
+    auto cancelled = std::async(std::launch::async, create);
+    ASSERT_TRUE(support::waitUntil([&] { return session->cancel() == SARV_OK; }));
+    EXPECT_EQ(cancelled.get(), ESARV_CANCELLED);
+
+    auto released = std::async(std::launch::async, create);
+    device.clearFaults();
+    EXPECT_EQ(released.get(), SARV_OK);
+
+    device.fault({"slow", "60"});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(create(), ESARV_FOLDER_ALREADY_EXIST);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/process.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Vphone, APhoneLeavesNothingBehindWhenRemoved)
+{
+    const QDir server(platform::knownFolder(platform::Folder::CommonAppData)
+                      + "/Harvane/ConfServer");
+    const auto selection = [] {
+        return platform::Registry::user().string("Software\\Kavrel\\Portmoot", "selectedPhone");
+    };
+
+    const support::VirtualPhone device("123456789012345", {"--name=Desk"});
+    device.select();
+    EXPECT_EQ(selection(), device.serial());
+    EXPECT_EQ(support::run("vphone", {"list"}).output.simplified(),
+              "123456789012345 KV-500 plugged selected Desk");
+    EXPECT_TRUE(support::readFile(server.filePath("Conf_CO123456789012345.xml"))
+                    .contains("<Model>KV-500</Model>"));
+    for (const QString reader : {"Quendra", "HarvaneConf", "Vellisk"}) {
+        const QString file = server.filePath("Kavrel;" + reader + ";KV-500;123456789012345.xml");
+        EXPECT_TRUE(support::readFile(file).contains(
+            R"(<Property Name="ImgWallpaperSize" Value="320,240"/>)"));
+    }
+
+    device.run("remove");
+    EXPECT_EQ(support::run("vphone", {"list"}).output, "");
+    EXPECT_EQ(selection(), std::nullopt);
+    EXPECT_TRUE(server.isEmpty());
+}
+
+TEST(Vphone, MistakesAreExplainedAndChangeNothing)
+{
+    const support::VirtualPhone device("123456789012345", {});
+    const QByteArray before = support::run("vphone", {"list"}).output;
+    const std::pair<QString, QByteArray> mistakes[] = {
+        {"dance", "unknown command"},
+        {"create ../x", "15 digits"},
+        {"create 123456789012345", "exists already"},
+        {"create 123456789012346 --model Z", "KV-500"},
+        {"create 123456789012346 --memory E=/nowhere", "not a folder"},
+        {"create 123456789012346 --name", "needs a value"},
+        {"plug 123456789012346", "no phone"},
+        {"unplug 123456789012345 now", "unexpected argument"},
+        {"set 123456789012345 name A B", "unexpected argument"},
+        {"fault 123456789012345 call SARVOpenFS 12", "must be a failure"},
+        {"dump 123456789012345 secrets", "handles"},
+    };
+    for (const auto& [command, message] : mistakes) {
+        const support::Finished finished = support::run("vphone", command.split(' '));
+        EXPECT_EQ(finished.exitCode, 1) << command.toStdString();
+        EXPECT_TRUE(finished.errors.contains(message)) << finished.errors.toStdString();
+    }
+    EXPECT_EQ(support::run("vphone", {"list"}).output, before);
+}
+
+} // namespace
