@@ -1,0 +1,79 @@
+#include "platform/fileassociations.h"
+#include "platform/folders.h"
+#include "platform/help.h"
+#include "platform/outwardactions.h"
+#include "platform/settings.h"
+
+#include "support/actions.h"
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using support::readFile;
+using support::writeFile;
+
+TEST(FileAssociations, AreMirroredAndGiveTheTypeBackWhenRemoved)
+{
+    const QByteArray before = "[Default Applications]\nvideo/mp4=other.desktop;\n\n"
+                              "[Added Associations]\nvideo/mp4=third.desktop;\n";
+    const QString list = writeFile(knownFolder(Folder::DesktopConfig) + "/mimeapps.list", before);
+    const QString desktopFile =
+        knownFolder(Folder::DesktopData) + "/applications/kavrel-open-mp4.desktop";
+    const QString program = writeFile("a $folder/Player", {});
+
+    Settings classes(QStringLiteral("HKCR"));
+    classes.setValue(".MP4/.", "Video");
+    classes.setValue("Video/shell/Open/Command/.", program + " \"%1\"");
+    ASSERT_TRUE(mirrorFileAssociations());
+
+    EXPECT_EQ(programOpening(".mp4"), program);
+    EXPECT_TRUE(readFile(list).contains("video/mp4=kavrel-open-mp4.desktop;other.desktop;"));
+    EXPECT_TRUE(readFile(desktopFile).contains(R"(/a \\$folder/Player" %f)"));
+
+    writeFile(list, before);
+    EXPECT_EQ(programOpening(".mp4"), "");
+    ASSERT_TRUE(reclaimFileType(".mp4"));
+    EXPECT_EQ(programOpening(".mp4"), program);
+
+    classes.remove(".mp4");
+    ASSERT_TRUE(mirrorFileAssociations());
+    EXPECT_EQ(readFile(list), before);
+    EXPECT_FALSE(QFile::exists(desktopFile));
+}
+
+TEST(Help, OpensTheTopicOrElseTheStartPage)
+{
+    const QString start = writeFile("Book_eng/index.html", {});
+    const QString topic = writeFile("Book_eng/7.html", {});
+
+    EXPECT_TRUE(showHelp(support::scratchPath("Book_eng.chm"), 7));
+    EXPECT_TRUE(showHelp(support::scratchPath("Book_eng.chm"), 8));
+    EXPECT_FALSE(showHelp(support::scratchPath("Book_fin.chm"), 7));
+
+    const auto opened = support::recordedActions("open");
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0]["target"].toString(), topic);
+    EXPECT_EQ(opened[1]["target"].toString(), start);
+}
+
+TEST(OutwardActions, ArgumentsReachTheDesktopToolsUntouched)
+{
+    const QString tool =
+        writeFile("bin/xdg-email", "#!/bin/sh\nprintf '%s\\n' \"$@\" >\"$0.said\"");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::ExeOwner);
+    qputenv("PATH", support::scratchPath("bin").toUtf8() + ':' + qgetenv("PATH"));
+    qunsetenv("KAVREL_RECORD_ACTIONS");
+
+    ASSERT_TRUE(outwardActions().sendMail({"$(reboot); x", {}, {"/a b.vcf"}}));
+
+    EXPECT_TRUE(support::waitUntil([&] {
+        return readFile(tool + ".said")
+               == "--utf8\n--subject\n$(reboot); x\n--attach\n/a b.vcf\nmailto:\n";
+    }));
+}

@@ -1,0 +1,79 @@
+// The other process of the platform's tests: "platform_testpeer ROLE WORD". It prints a line for
+// each step that it has reached.
+
+#include "platform/event.h"
+#include "platform/namedlock.h"
+#include "platform/registry.h"
+#include "platform/singleinstance.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace platform;
+
+namespace {
+
+void say(const QByteArray& line)
+{
+    std::puts(line.constData());
+    std::fflush(stdout);
+}
+
+int writeValues(const QString& key, std::uint32_t count)
+{
+    for (std::uint32_t number = 0; number < count; ++number) {
+        if (!Registry::user().setNumber(key, QString::number(number), number))
+            return 1;
+        say(QByteArray::number(number));
+    }
+    return 0;
+}
+
+int awaitEvent(const QString& name)
+{
+    const NamedEvent event(name);
+    const std::uint32_t seen = event.generation();
+    say("waiting");
+    return event.waitForNewGeneration(seen) ? 0 : 1;
+}
+
+int holdLock(const QString& name)
+{
+    NamedLock lock(name);
+    lock.lock();
+    say("locked");
+    return QCoreApplication::exec();
+}
+
+/// The first instance answers a request with its length; a later one exits with the answer.
+int beInstance(const QString& request)
+{
+    SingleInstance instance("peer");
+    if (!instance.isFirst()) {
+        if (const auto answer = instance.handOver(request.toUtf8()))
+            return *answer;
+    }
+    instance.serve([](const QByteArray& received) { return int(received.size()); });
+    say("first");
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication application(argc, argv);
+    const QString role = QCoreApplication::arguments().value(1);
+    const QString word = QCoreApplication::arguments().value(2);
+
+    if (role == "write")
+        return writeValues(word, 20);
+    if (role == "write-on")
+        return writeValues(word, UINT32_MAX);
+    if (role == "await")
+        return awaitEvent(word);
+    if (role == "lock")
+        return holdLock(word);
+    return beInstance(word);
+}

@@ -1,0 +1,116 @@
+#include "platform/event.h"
+#include "platform/singleinstance.h"
+
+#include "peer.h"
+#include "support/surroundings.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <list>
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+TEST(Event, AutomaticLetsOneWaitThroughAndManualAll)
+{
+    Event automatic(Reset::Automatic);
+    Event manual;
+    automatic.set();
+    manual.set();
+
+    EXPECT_TRUE(automatic.wait(0ms));
+    EXPECT_FALSE(automatic.wait(5ms));
+    EXPECT_TRUE(manual.wait(0ms));
+    EXPECT_TRUE(manual.wait(0ms));
+}
+
+TEST(Event, WaitingForSeveralEndsOnAnyOfThemOrOnStop)
+{
+    Event local;
+    NamedEvent named("several", Reset::Automatic);
+    std::stop_source stop;
+    const auto waitInThread = [&] {
+        return std::async(std::launch::async, [&] {
+            return Event::waitForAny({&local, &named}, kForever, stop.get_token());
+        });
+    };
+
+    auto waiter = waitInThread();
+    NamedEvent("several", Reset::Automatic).set();
+    EXPECT_EQ(waiter.get(), 1u);
+
+    waiter = waitInThread();
+    stop.request_stop();
+    EXPECT_EQ(waiter.get(), std::nullopt);
+}
+
+TEST(NamedEvent, WakesEveryProcessAlthoughResetAtOnce)
+{
+    std::list<Peer> waiters;
+    for (int index = 0; index < 4; ++index)
+        ASSERT_EQ(waiters.emplace_back("await", "Global\\a/b").nextLine(), "waiting");
+
+    NamedEvent event("Global\\a/b");
+    event.set();
+    event.reset();
+
+    for (Peer& waiter : waiters)
+        EXPECT_EQ(waiter.result(), 0);
+}
+
+TEST(NamedEvent, IsUnsetAgainWhenAllItsHoldersHaveGone)
+{
+    NamedEvent("short-lived").set();
+    EXPECT_FALSE(NamedEvent("short-lived").isSet());
+}
+
+TEST(NamedLock, VanishesWithItsHolder)
+{
+    Peer holder("lock", "held");
+    ASSERT_EQ(holder.nextLine(), "locked");
+
+    NamedLock lock("held");
+    EXPECT_FALSE(lock.tryLock());
+    holder.crash();
+    EXPECT_TRUE(lock.tryLock());
+}
+
+TEST(MessagePipe, KeepsMessagesApartAndSurvivesItsPeerUnderALongRoot)
+{
+    qputenv("KAVREL_ROOT", support::scratchPath(QString(200, 'r')).toUtf8());
+    EXPECT_FALSE(MessagePipe::connect("pipe"));
+
+    auto server = MessagePipeServer::listen(R"(\\.\pipe\pipe)");
+    ASSERT_TRUE(server);
+    EXPECT_FALSE(MessagePipeServer::listen("pipe"));
+
+    auto client = MessagePipe::connect("pipe");
+    auto accepted = server->accept();
+    ASSERT_TRUE(client && accepted);
+    client->send("one");
+    client->send("two");
+    EXPECT_EQ(accepted->receive(), "one");
+    EXPECT_EQ(accepted->receive(), "two");
+    EXPECT_EQ(accepted->receive(1ms), std::nullopt);
+
+    client.reset();
+    EXPECT_EQ(accepted->receive(), std::nullopt);
+    EXPECT_FALSE(accepted->send("three"));
+}
+
+TEST(SingleInstance, OneOfManySimultaneousStartsIsFirstAlsoAfterACrash)
+{
+    for (int round = 0; round < 2; ++round) {
+        std::list<Peer> starts;
+        for (int index = 0; index < 6; ++index)
+            starts.emplace_back("instance", "seven..");
+
+        const auto answered = [](const Peer& peer) {
+            return peer.state() == QProcess::NotRunning && peer.exitCode() == 7;
+        };
+        EXPECT_TRUE(
+            support::waitUntil([&] { return std::ranges::count_if(starts, answered) == 5; }));
+        EXPECT_EQ(SingleInstance("peer").handOver({}), 0);
+    }
+}
