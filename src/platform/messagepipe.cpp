@@ -22,8 +22,8 @@ QString plainName(const QString& name)
     return name.startsWith(prefix, Qt::CaseInsensitive) ? name.mid(prefix.size()) : name;
 }
 
-/// A new socket, after ::bind or ::connect with the name's address; not open when that failed.
-FileDescriptor openSocket(const QString& name, SocketCall call)
+/// A new socket, after ::bind or ::connect with the name's address.
+Result<FileDescriptor, std::errc> openSocket(const QString& name, SocketCall call)
 {
     // An address holds 107 bytes. Going through the open folder keeps it short under any root.
     const QFileInfo path(MessagePipe::socketPath(name));
@@ -36,8 +36,21 @@ FileDescriptor openSocket(const QString& name, SocketCall call)
 
     FileDescriptor socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
     if (call(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return {};
+        return std::errc(errno);
     return socket;
+}
+
+int connectWithPatience(int socket, const sockaddr* address, socklen_t size)
+{
+    constexpr timeval kPatience{5, 0};
+    constexpr timeval kNoLimit{};
+
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &kPatience, sizeof kPatience);
+    if (::connect(socket, address, size) == 0)
+        return ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &kNoLimit, sizeof kNoLimit);
+    if (errno == EAGAIN)
+        errno = ETIMEDOUT;
+    return -1;
 }
 
 bool waitUntilReadable(const FileDescriptor& socket, Timeout timeout)
@@ -53,12 +66,12 @@ MessagePipe::MessagePipe(FileDescriptor socket)
     : m_socket(std::move(socket))
 {}
 
-std::optional<MessagePipe> MessagePipe::connect(const QString& name)
+Result<MessagePipe, std::errc> MessagePipe::connect(const QString& name)
 {
-    FileDescriptor socket = openSocket(name, ::connect);
+    auto socket = openSocket(name, connectWithPatience);
     if (!socket)
-        return std::nullopt;
-    return MessagePipe(std::move(socket));
+        return socket.error();
+    return MessagePipe(std::move(*socket));
 }
 
 QString MessagePipe::socketPath(const QString& name)
@@ -100,10 +113,10 @@ std::optional<MessagePipeServer> MessagePipeServer::listen(const QString& name)
         return std::nullopt;
 
     QFile::remove(MessagePipe::socketPath(name));
-    FileDescriptor socket = openSocket(name, ::bind);
-    if (!socket || ::listen(socket.get(), SOMAXCONN) != 0)
+    auto socket = openSocket(name, ::bind);
+    if (!socket || ::listen(socket->get(), SOMAXCONN) != 0)
         return std::nullopt;
-    return MessagePipeServer(std::move(lock), std::move(socket));
+    return MessagePipeServer(std::move(lock), std::move(*socket));
 }
 
 std::optional<MessagePipe> MessagePipeServer::accept(Timeout timeout)

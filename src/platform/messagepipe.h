@@ -3,11 +3,13 @@
 #include "platform/export.h"
 #include "platform/filedescriptor.h"
 #include "platform/namedlock.h"
+#include "platform/result.h"
 #include "platform/timeout.h"
 
 #include <QString>
 
 #include <optional>
+#include <system_error>
 
 namespace platform {
 
@@ -18,8 +20,9 @@ class KAVREL_EXPORT MessagePipe
 public:
     explicit MessagePipe(FileDescriptor socket);
 
-    /// None when nobody listens under that name.
-    static std::optional<MessagePipe> connect(const QString& name);
+    /// Fails at once when nobody listens under that name, and with `timed_out` when the server
+    /// has been too busy for five seconds.
+    static Result<MessagePipe, std::errc> connect(const QString& name);
 
     /// The sequenced-packet socket behind a name. A leading "\\.\pipe\" is ignored.
     static QString socketPath(const QString& name);

@@ -94,7 +94,7 @@ TEST(MessagePipe, KeepsMessagesApartAndSurvivesItsPeerUnderALongRoot)
     EXPECT_EQ(accepted->receive(), "two");
     EXPECT_EQ(accepted->receive(1ms), std::nullopt);
 
-    client.reset();
+    client = std::errc::not_connected;
     EXPECT_EQ(accepted->receive(), std::nullopt);
     EXPECT_FALSE(accepted->send("three"));
 }
