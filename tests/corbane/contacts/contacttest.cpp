@@ -1,48 +1,20 @@
 #include "corbane/contacts/contact.h"
 #include "corbane/contacts/contactgroup.h"
 #include "corbane/contacts/contactstore.h"
-#include "phone/api/contacts.h"
+#include "corbane/contacts/samplecontacts.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
 using namespace phone::field;
 
-struct Field
+std::unique_ptr<CContact> makeContact(std::vector<Field> fields,
+                                      const std::vector<std::uint8_t>& uid = {})
 {
-    std::uint32_t subType;
-    std::u16string text;
-};
-
-std::unique_ptr<CContact> makeContact(std::vector<Field> fields, std::vector<std::uint8_t> uid = {})
-{
-    std::vector<phone::CA_FIELD_RECORD> personal;
-    std::vector<phone::CA_FIELD_RECORD> numbers;
-    std::vector<phone::CA_FIELD_RECORD> addresses;
-    for (Field& field : fields) {
-        phone::CA_FIELD_RECORD record{.subType = field.subType, .value = {field.text.data()}};
-        if (field.subType < kGeneralPhone) {
-            record.category = phone::kCategoryPersonal;
-            personal.push_back(record);
-        } else if (field.subType < kGeneralAddress) {
-            record.category = phone::kCategoryNumber;
-            numbers.push_back(record);
-        } else {
-            record.category = phone::kCategoryAddress;
-            addresses.push_back(record);
-        }
-    }
-    const phone::CA_DATA_CONTACT data{.personalCount = std::uint8_t(personal.size()),
-                                      .personalFields = personal.data(),
-                                      .numberCount = std::uint8_t(numbers.size()),
-                                      .numberFields = numbers.data(),
-                                      .addressCount = std::uint8_t(addresses.size()),
-                                      .addressFields = addresses.data()};
     auto contact = std::make_unique<CContact>();
-    EXPECT_TRUE(contact->FromStruct(&data, std::uint32_t(uid.size()), uid.data(), "card", 4));
+    fillContact(*contact, std::move(fields), uid);
     return contact;
 }
 
@@ -107,6 +79,36 @@ TEST(Contact, TheStoreDropsRepeatedUidsAndNeverReusesAnId)
     EXPECT_EQ(store.withId(1000), nullptr);
     EXPECT_EQ(store.withId(1001)->GetName(), "Berg Anna");
     EXPECT_EQ(store.completing("aN").size(), 1);
+}
+
+TEST(Contact, TheNameOrderIsThatOfTheContactsView)
+{
+    const auto contact = makeContact({{kFirstName, u"Anna"}, {kLastName, u"Berg"}});
+    const QString key = "{DA479C8F-72DA-407a-BF46-1FD318D8D29F}/NameOrder";
+    platform::Settings settings;
+    settings.setValue(key, true);
+    CContactManager::NameOrderChanged();
+    settings.remove(key);
+    CContactManager::NameOrderChanged();
+    EXPECT_EQ(contact->GetName(), "Anna Berg");
+
+    settings.setValue(key, false);
+    CContactManager::NameOrderChanged();
+    EXPECT_EQ(contact->GetName(), "Berg Anna");
+}
+
+TEST(Contact, ANumberOfDifferentlyNamedContactsIsAmbiguous)
+{
+    SampleContacts manager;
+    manager.SetPhoneImei("unused");
+    CContact* first =
+        manager.addContact({{kFirstName, u"Anna"}, {kHomePhone, u"1"}, {kPager, u"2"}});
+    manager.addContact({{kFirstName, u"Anna"}, {kHomePhone, u"1"}});
+    manager.addContact({{kFirstName, u"Bert"}, {kHomePhone, u"2"}});
+
+    EXPECT_EQ(manager.FindContact(QString("1")), first);
+    EXPECT_EQ(manager.FindContact(QString("2")), nullptr);
+    EXPECT_EQ(manager.FindContact(QString("3")), nullptr);
 }
 
 TEST(ContactGroup, KeepsEachValidMemberOnce)

@@ -19,16 +19,21 @@ constexpr int kButtonsGap = 5;
 /// The press that closes the system menu must not open it again.
 constexpr int kMenuReopenGuardMs = 10;
 
+void fitTo(QToolButton* button, QSize pictureSize)
+{
+    if (!pictureSize.isEmpty()) {
+        button->setIconSize(pictureSize);
+        button->setMaximumSize(pictureSize);
+    }
+}
+
 QToolButton* createButton(QAction* action, QSize size, const QString& role)
 {
     auto* button = new QToolButton;
     button->setProperty(corvix::kStyleRole, role);
     button->setDefaultAction(action);
     button->setFocusPolicy(Qt::NoFocus);
-    if (!size.isEmpty()) {
-        button->setIconSize(size);
-        button->setMaximumSize(size);
-    }
+    fitTo(button, size);
     return button;
 }
 
@@ -160,6 +165,7 @@ void CCommonDialogCaption::dressCloseButton()
         pixmap = style()->standardPixmap(QStyle::SP_TitleBarCloseButton);
 
     m_closeButton->defaultAction()->setIcon(pixmap);
+    fitTo(m_closeButton, pixmap.deviceIndependentSize().toSize());
     m_closeButton->setProperty(corvix::kStyleRole,
                                m_hasMinMax ? roleFor(u"closeButton")
                                            : QStringLiteral("dialogWindow.closeButtonAlone"));

@@ -2,6 +2,7 @@
 
 #include "corbane/printing/previewpage.h"
 
+#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -19,12 +20,6 @@ CPreviewArea::CPreviewArea(const QList<QPicture>& pages, QSize paperSize, QWidge
     setAlignment(Qt::AlignCenter);
     horizontalScrollBar()->setSingleStep(kScrollStep);
     verticalScrollBar()->setSingleStep(kScrollStep);
-
-    QPalette colours = viewport()->palette();
-    colours.setColor(QPalette::Dark, kDeskColour);
-    viewport()->setPalette(colours);
-    viewport()->setBackgroundRole(QPalette::Dark);
-    viewport()->setAutoFillBackground(true);
 
     setWidget(m_page);
     m_page->setAutoFillBackground(false);
@@ -45,6 +40,12 @@ void CPreviewArea::setCurrentPage(int number)
         return;
     m_currentPage = number;
     m_page->setPicture(m_pages.at(number - 1));
+}
+
+void CPreviewArea::paintEvent(QPaintEvent* /*event*/)
+{
+    // Not through the palette, which the application's style sheet would reset.
+    QPainter(viewport()).fillRect(viewport()->rect(), kDeskColour);
 }
 
 void CPreviewArea::setScale(double scale)

@@ -24,6 +24,9 @@ public:
 public slots:
     void setScale(double scale);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     int m_currentPage = 0;
     QList<QPicture> m_pages;

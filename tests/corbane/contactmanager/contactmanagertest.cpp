@@ -1,0 +1,160 @@
+#include "corbane/contacts/contactmanager.h"
+#include "phone/contentconnection.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "support/wait.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::waitUntil;
+
+constexpr int kEverything = CContactManager::ReadEverythingInBackground;
+
+class ContactManager : public testing::Test
+{
+protected:
+    ContactManager()
+    {
+        manager->SetPhoneImei(device.serial());
+        QObject::connect(manager.get(), &CContactManager::ContactsEvent,
+                         [this](int event) { events.append(event); });
+    }
+
+    void addContacts(int count) const
+    {
+        QString cards;
+        for (int index = 0; index < count; ++index) {
+            cards += QString("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Last%1;First\r\n"
+                             "TEL;CELL:+35840%2\r\nEND:VCARD\r\n")
+                         .arg(index)
+                         .arg(1000000 + index);
+        }
+        device.importData("vcf", cards.toUtf8());
+    }
+
+    /// Each group gets the phone's first two contacts.
+    void addGroups(const QStringList& names) const
+    {
+        const auto contacts =
+            phone::ContentConnection::open(device.serial(), phone::Target::Contacts);
+        const auto listed = contacts->list();
+        std::vector<phone::GroupMemberRecord> members;
+        for (const phone::CA_ITEM_ID& id : listed->ids().first(2))
+            members.push_back({.uidLength = id.uidLength, .uid = id.uid});
+
+        const auto groups = phone::ContentConnection::open(device.serial(), phone::Target::Groups);
+        const auto operation = groups->begin();
+        for (const QString& name : names) {
+            operation->write({}, phone::CA_DATA_CONTACT_GROUP{.name = phone::wide(name),
+                                                              .memberCount = 2,
+                                                              .members = members.data()});
+        }
+        ASSERT_EQ(operation->commit().firstFailure(), 0);
+    }
+
+    void startSlowRead()
+    {
+        addContacts(300);
+        device.fault({"slow", "200", "--function", "CAReadItem"});
+        ASSERT_TRUE(manager->Read(kEverything));
+        ASSERT_TRUE(waitUntil([&] { return manager->GetContactCount() > 0; }));
+    }
+
+    support::VirtualPhone device;
+    QList<int> events;
+    std::unique_ptr<CContactManager> manager = std::make_unique<CContactManager>();
+};
+
+TEST_F(ContactManager, ReadsContactsAndLinkedGroupsInTheBackground)
+{
+    addContacts(300);
+    addGroups({"beta", "Alpha", "gamma"});
+    EXPECT_FALSE(manager->Read(CContactManager::ReadInBackground));
+    ASSERT_TRUE(manager->Read(kEverything));
+    EXPECT_EQ(manager->GetContactCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return manager->IsContactsLoaded(); }));
+
+    EXPECT_EQ(events, QList<int>({0, 1}));
+    ASSERT_EQ(manager->GetContactCount(), 300);
+    EXPECT_EQ(manager->GetContactAt(0)->GetId(), 1000);
+    QStringList groups;
+    for (int index = 0; index < manager->GetContactGroupCount(); ++index) {
+        groups.append(manager->GetContactGroupAt(index)->GetGroupName());
+        EXPECT_EQ(manager->GetContactGroupAt(index)->GetContacts().size(), 2);
+    }
+    EXPECT_EQ(groups, QStringList({"Alpha", "beta", "gamma"}));
+
+    QByteArray cards;
+    for (int index = 0; index < 300; ++index) {
+        QByteArray card;
+        ASSERT_TRUE(manager->GetContactAt(index)->GetVCard(card));
+        cards += card;
+    }
+    const auto parsed = support::runPython(
+        "import sys, vobject\n"
+        "cards = vobject.readComponents(open(sys.argv[1]).read(), allowQP=True)\n"
+        "print(len({card.n.value.family for card in cards}))",
+        {support::writeFile("all.vcf", cards)});
+    EXPECT_EQ(parsed.output.trimmed(), "300") << parsed.errors.constData();
+}
+
+TEST_F(ContactManager, SkipsAnUnreadableEntryAndNumbersOnInTheNextRead)
+{
+    addContacts(5);
+    device.failCall("CAReadItem", phone::ESARV_BAD_ARGUMENT, 2);
+    ASSERT_TRUE(manager->Read(CContactManager::ReadContacts));
+    EXPECT_EQ(manager->GetContactCount(), 4);
+
+    ASSERT_TRUE(manager->Read(CContactManager::ReadContacts));
+    EXPECT_EQ(manager->GetContactCount(), 5);
+    EXPECT_EQ(manager->GetContactAt(0)->GetId(), 1004);
+    EXPECT_EQ(events, QList<int>({0, 1, 0, 1}));
+}
+
+TEST_F(ContactManager, AsksThePhoneForANumberOnceAndClosesTheConnectionLater)
+{
+    addContacts(3);
+    const CContact* contact = manager->FindContact(QString("0401000002"));
+    ASSERT_TRUE(contact);
+    EXPECT_EQ(contact->GetLastName(), "Last2");
+    EXPECT_EQ(manager->FindContact(QString("0401000002")), contact) << "a search makes a new one";
+    EXPECT_EQ(device.openHandleCount(), 1);
+
+    ASSERT_TRUE(waitUntil([&] { return manager->FindContact(QString("0401000002")) != contact; }));
+    EXPECT_TRUE(waitUntil([&] { return device.openHandleCount() == 0; }));
+    EXPECT_EQ(contact->GetLastName(), "Last2");
+}
+
+TEST_F(ContactManager, CanBeDeletedInMidRead)
+{
+    startSlowRead();
+    manager.reset();
+    EXPECT_EQ(events, QList<int>{0});
+    EXPECT_TRUE(waitUntil([&] { return device.openHandleCount() == 0; }));
+}
+
+TEST_F(ContactManager, FinishesWhenThePhoneIsUnpluggedInMidRead)
+{
+    startSlowRead();
+    device.unplug();
+    ASSERT_TRUE(waitUntil([&] { return manager->IsContactsLoaded(); }));
+    EXPECT_LT(manager->GetContactCount(), 300);
+    EXPECT_EQ(device.openHandleCount(), 0);
+}
+
+TEST_F(ContactManager, LeavesAHangingReadBehindWhichEndsCleanly)
+{
+    addContacts(3);
+    device.fault({"hang", "--function", "CAReadItem"});
+    ASSERT_TRUE(manager->Read(kEverything));
+    ASSERT_TRUE(waitUntil([&] { return device.openHandleCount() == 2; }));
+    manager.reset();
+
+    device.clearFaults();
+    EXPECT_TRUE(waitUntil([&] { return device.openHandleCount() == 0; }));
+}
+
+} // namespace
