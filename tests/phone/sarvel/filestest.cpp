@@ -1,6 +1,6 @@
+#include "support/files.h"
 #include "phone/api/conversions.h"
 #include "phone/filesession.h"
-#include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/wait.h"
