@@ -1,0 +1,101 @@
+#include "corbane/filter/filternode.h"
+
+#include <algorithm>
+#include <numeric>
+
+CFilterNode::CFilterNode(int allFilterNodesPos)
+    : m_allFilterNodesPos(allFilterNodesPos)
+{}
+
+CFilterNode* CFilterNode::child(int row) const
+{
+    return row >= 0 && row < childCount() ? m_children[row].get() : nullptr;
+}
+
+void CFilterNode::addChild(std::unique_ptr<CFilterNode> node)
+{
+    insertChild(childCount(), std::move(node));
+}
+
+void CFilterNode::insertChild(int row, std::unique_ptr<CFilterNode> node)
+{
+    node->m_parent = this;
+    m_children.insert(m_children.begin() + row, std::move(node));
+    renumberChildren(row);
+}
+
+void CFilterNode::deleteChildren(int row, int count)
+{
+    m_children.erase(m_children.begin() + row, m_children.begin() + row + count);
+    renumberChildren(row);
+}
+
+int CFilterNode::sourceRow() const
+{
+    if (!m_parent || m_itemGroup)
+        return -1;
+    if (const auto* group = m_parent->m_itemGroup)
+        return m_parent->m_parent->proxyToSource(group->firstItem + m_proxyRow);
+    return m_parent->proxyToSource(m_proxyRow);
+}
+
+void CFilterNode::setTables(const QList<int>& sorted, int sourceRowCount)
+{
+    m_sorted = sorted;
+    m_reverse.fill(-1, sourceRowCount);
+    updateReverse(0);
+}
+
+void CFilterNode::setIdentityTables()
+{
+    m_sorted.resize(childCount());
+    std::iota(m_sorted.begin(), m_sorted.end(), 0);
+    m_reverse = m_sorted;
+}
+
+void CFilterNode::insertSourceRows(int first, int count)
+{
+    // Most rows arrive at the end, where no row changes its number.
+    if (first < m_reverse.size()) {
+        for (int& row : m_sorted)
+            row += row >= first ? count : 0;
+    }
+    m_reverse.insert(first, count, -1);
+}
+
+void CFilterNode::removeSourceRows(int first, int count)
+{
+    m_reverse.remove(first, count);
+    if (first < m_reverse.size()) {
+        for (int& row : m_sorted)
+            row -= row >= first ? count : 0;
+    }
+}
+
+void CFilterNode::showRows(int position, const QList<int>& sourceRows)
+{
+    m_sorted.insert(position, sourceRows.size(), -1);
+    std::ranges::copy(sourceRows, m_sorted.begin() + position);
+    updateReverse(position);
+}
+
+void CFilterNode::hideRows(int position, int count)
+{
+    for (int i = position; i < position + count; ++i)
+        m_reverse[m_sorted.at(i)] = -1;
+    m_sorted.remove(position, count);
+    updateReverse(position);
+}
+
+void CFilterNode::renumberChildren(int firstRow)
+{
+    for (int row = firstRow; row < childCount(); ++row)
+        m_children[row]->m_proxyRow = row;
+}
+
+void CFilterNode::updateReverse(int firstPosition)
+{
+    int* const reverse = m_reverse.data();
+    for (int position = firstPosition; position < m_sorted.size(); ++position)
+        reverse[m_sorted.at(position)] = position;
+}

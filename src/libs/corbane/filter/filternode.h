@@ -1,0 +1,66 @@
+#pragma once
+
+#include "corbane/filter/filtermodel.h"
+
+#include <memory>
+#include <vector>
+
+/// One row of a CFilterModel, or its root.
+///
+/// A node with children maps them to source rows with two tables: `sorted` (position to source
+/// row) and `reverse` (source row to position, -1 for a hidden row). Group nodes have no tables:
+/// their items are a slice of the root's.
+class KAVREL_EXPORT CFilterNode
+{
+public:
+    using Children = std::vector<std::unique_ptr<CFilterNode>>;
+
+    explicit CFilterNode(int allFilterNodesPos);
+    Q_DISABLE_COPY_MOVE(CFilterNode)
+
+    CFilterNode* parent() const { return m_parent; }
+    int proxyRow() const { return m_proxyRow; }
+    int allFilterNodesPos() const { return m_allFilterNodesPos; }
+
+    /// Set only on group nodes; the model owns the group.
+    CFilterModel::ItemGroup* itemGroup() const { return m_itemGroup; }
+    void setItemGroup(CFilterModel::ItemGroup* group) { m_itemGroup = group; }
+
+    /// Null when there is no such row.
+    CFilterNode* child(int row) const;
+    int childCount() const { return static_cast<int>(m_children.size()); }
+
+    /// These keep every child's proxy row equal to its position and leave the tables alone.
+    void addChild(std::unique_ptr<CFilterNode> node);
+    void insertChild(int row, std::unique_ptr<CFilterNode> node);
+    void deleteChildren(int row, int count);
+
+    /// -1 for the root and for group nodes.
+    int sourceRow() const;
+    /// Both answer -1 for a row outside their table.
+    int proxyToSource(int position) const { return m_sorted.value(position, -1); }
+    int sourceToProxy(int sourceRow) const { return m_reverse.value(sourceRow, -1); }
+
+    /// Shows `sorted`, out of `sourceRowCount` rows.
+    void setTables(const QList<int>& sorted, int sourceRowCount);
+    /// Maps every child to the source row of the same number.
+    void setIdentityTables();
+    /// Renumbers the source rows around new ones, which start hidden.
+    void insertSourceRows(int first, int count);
+    /// Renumbers the source rows around ones that have gone; those must be hidden.
+    void removeSourceRows(int first, int count);
+    void showRows(int position, const QList<int>& sourceRows);
+    void hideRows(int position, int count);
+
+private:
+    void renumberChildren(int firstRow);
+    void updateReverse(int firstPosition);
+
+    CFilterNode* m_parent = nullptr;
+    CFilterModel::ItemGroup* m_itemGroup = nullptr;
+    int m_proxyRow = -1;
+    int m_allFilterNodesPos;
+    QList<int> m_reverse;
+    QList<int> m_sorted;
+    Children m_children;
+};

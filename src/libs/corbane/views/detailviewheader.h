@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QHeaderView>
+
+class CDetailView;
+class QMenu;
+
+/// The detail view's header. A button at the end of a section opens the column's sort, group and
+/// filter menu; the context menu shows and hides columns. It honours the columns' ColumnFlag bits.
+class KAVREL_EXPORT CDetailViewHeader : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit CDetailViewHeader(QWidget* parent = nullptr);
+
+    void enableColumnCustomizeMenu(bool enable) { m_columnCustomizeMenuEnabled = enable; }
+    void enableSortGroupMenu(bool enable) { m_sortGroupMenuEnabled = enable; }
+
+    /// Sorts the model once and moves the sort indicator to match.
+    void sortModel(int section, Qt::SortOrder order);
+
+protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override;
+
+private:
+    CDetailView* view() const;
+    QRect groupButtonRect(int section) const;
+    QRect adjustToGroupButtonRect(QRect sectionRect) const;
+    void setHoverSection(int section);
+    bool isColumnLocked(int visualIndex) const;
+
+    void openSectionMenu(int section);
+    void addArrangeActions(QMenu& menu, int section);
+    void addFilterActions(QMenu& menu, int section);
+    void onSortTriggered(int section);
+    void onGroupTriggered(int section, bool checked);
+    void onSetColumnHidden(int column);
+
+    int m_hoverSection = -1;
+    int m_menuSection = -1; ///< The section whose menu is open.
+    int m_pressedVisualIndex = -1;
+    bool m_columnCustomizeMenuEnabled = true;
+    bool m_sortGroupMenuEnabled = true;
+};

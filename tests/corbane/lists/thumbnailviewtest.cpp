@@ -1,0 +1,187 @@
+#include "listfixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+/// 80 x 80 items without text, four to a line.
+class ThumbnailView : public ListFixture
+{
+protected:
+    ThumbnailView()
+    {
+        grid.enableIndexText(false);
+        grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid.setFrameShape(QFrame::NoFrame);
+        list.resize(400, 100);
+        list.onThumbnailView();
+        grid.setFocus();
+        support::processPendingEvents();
+    }
+
+    int contentHeight() const
+    {
+        return grid.verticalScrollBar()->maximum() + grid.viewport()->height();
+    }
+
+    void dragBand(QPoint from, QPoint to)
+    {
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(grid.viewport(), to);
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, to);
+    }
+
+    QString currentAfter(Qt::Key key)
+    {
+        QTest::keyClick(&grid, key);
+        return grid.currentIndex().data().toString();
+    }
+
+    QLineEdit& startRenaming(const QString& name, const QString& newName)
+    {
+        support::processPendingEvents();
+        grid.clearSelection();
+        click(grid, find(name));
+        click(grid, find(name));
+        auto* const editor = grid.findChild<QLineEdit*>();
+        if (!editor)
+            throw std::runtime_error("no editor");
+        editor->setText(newName);
+        return *editor;
+    }
+};
+
+TEST_F(ThumbnailView, LaysOutAGridAndShrinksWhileTooNarrow)
+{
+    EXPECT_EQ(grid.visualRect(model.index(5, 0)), QRect(120, 120, 80, 80));
+    EXPECT_EQ(contentHeight(), 320);
+    EXPECT_EQ(grid.indexAt({199, 199}), model.index(5, 0));
+    EXPECT_FALSE(grid.indexAt({200, 199}).isValid());
+    EXPECT_FALSE(grid.indexAt({130, 230}).isValid());
+
+    grid.resize(100, 100);
+    EXPECT_EQ(grid.iconSize(), QSize(60, 60));
+    grid.resize(10, 100);
+    grid.grab();
+    grid.resize(400, 100);
+    EXPECT_EQ(grid.iconSize(), QSize(80, 80));
+}
+
+TEST_F(ThumbnailView, ClicksAndTheRubberBandSelect)
+{
+    list.resize(400, 340);
+    click(grid, find("a2"));
+    click(grid, find("b2"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "a2 a3 b1 b2");
+    click(grid, find("a3"), Qt::LeftButton, Qt::ControlModifier);
+    click(grid, find("c3"), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(selected(), "a2 b1 b2 c3");
+    click(grid, find("b1"));
+    EXPECT_EQ(selected(), "b1");
+    dragBand({210, 210}, {50, 50});
+    EXPECT_EQ(selected(), "a1 a2 b2 b3");
+}
+
+TEST_F(ThumbnailView, GroupsCollapseByArrowSpaceAndMenu)
+{
+    list.onEnableGrouping(true);
+    EXPECT_EQ(contentHeight(), 3 * 135);
+    grid.findChild<QToolButton*>()->click();
+    EXPECT_EQ(contentHeight(), 2 * 135 + 25);
+    QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selected(), "b1 b2 b3 c1 c2 c3");
+    dragBand({390, 90}, {30, 5});
+    EXPECT_EQ(selected(), "b1 b2 b3");
+
+    EXPECT_EQ(currentAfter(Qt::Key_Home), "A");
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(contentHeight(), 3 * 135);
+    chooseInMenu("&Collapse", [&] { click(grid, model.index(0, 0), Qt::RightButton); });
+    EXPECT_EQ(contentHeight(), 2 * 135 + 25);
+}
+
+TEST_F(ThumbnailView, AHeaderSelectsItsItemsAndGoesWithTheLastOne)
+{
+    list.onEnableGrouping(true);
+    click(grid, find("b1"));
+    QTest::mouseClick(grid.findChild<QLabel*>(), Qt::LeftButton);
+    EXPECT_EQ(selected(), "a1 a2 a3");
+    click(grid, model.index(0, 0));
+    EXPECT_EQ(selected(), "");
+
+    source.removeRows(0, 3);
+    const auto titles = grid.findChildren<QLabel*>();
+    ASSERT_EQ(titles.size(), 2);
+    EXPECT_EQ(titles[0]->text(), "B");
+    EXPECT_EQ(titles[1]->parentWidget()->geometry(), grid.visualRect(model.index(1, 0)));
+}
+
+TEST_F(ThumbnailView, KeysWalkTheGridAndTheHeaders)
+{
+    EXPECT_EQ(currentAfter(Qt::Key_Home), "a1");
+    EXPECT_EQ(currentAfter(Qt::Key_Right), "a2");
+    EXPECT_EQ(currentAfter(Qt::Key_PageDown), "b3");
+    EXPECT_EQ(currentAfter(Qt::Key_Down), "b3");
+    EXPECT_EQ(selected(), "b3");
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(find("b3"))));
+
+    list.onEnableGrouping(true);
+    EXPECT_EQ(currentAfter(Qt::Key_Right), "b3");
+    EXPECT_EQ(currentAfter(Qt::Key_Up), "B");
+    EXPECT_EQ(currentAfter(Qt::Key_Up), "a3");
+    EXPECT_EQ(currentAfter(Qt::Key_Down), "B");
+    EXPECT_EQ(currentAfter(Qt::Key_Down), "b1");
+}
+
+TEST_F(ThumbnailView, StaysInsideTheFolderThatIsItsRoot)
+{
+    for (int i = 1; i <= 30; ++i)
+        source.item(1)->appendRow(new QStandardItem(QString("file%1").arg(i, 2, 10, QChar('0'))));
+    list.setModel(&source);
+    grid.setRootIndex(source.index(1, 0));
+    support::processPendingEvents();
+
+    QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grid.selectedIndexes().size(), 30);
+    EXPECT_EQ(currentAfter(Qt::Key_End), "file30");
+    EXPECT_EQ(currentAfter(Qt::Key_Home), "file01");
+
+    const QPoint pointer(50, 50);
+    QTest::mouseMove(grid.viewport(), pointer);
+    grid.verticalScrollBar()->setValue(200);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, pointer);
+    EXPECT_EQ(selected(), "file09");
+}
+
+TEST_F(ThumbnailView, ARenameIsWrittenByEnterOrAClickAndDroppedByEscape)
+{
+    const QSignalSpy writes(&source, &ItemTable::dataChanged);
+    QTest::keyClick(&startRenaming("a1", "entered"), Qt::Key_Return);
+    EXPECT_EQ(writes.size(), 1);
+
+    startRenaming("a2", "clicked");
+    click(grid, find("b1"));
+    EXPECT_EQ(selected(), "clicked");
+
+    QTest::keyClick(&startRenaming("a3", "escaped"), Qt::Key_Escape);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    startRenaming("b1", "double");
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(find("b1")).center());
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(outline(model), "entered clicked a3 b1 b2 b3 c1 c2 c3");
+}
+
+TEST_F(ThumbnailView, ARenameFollowsItsItemWhileRowsMove)
+{
+    QLineEdit& editor = startRenaming("a2", "renamed");
+    source.removeRow(0);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(source.item(0)->text(), "renamed");
+}
+
+} // namespace
