@@ -23,6 +23,8 @@ struct AudioDescription
     std::int32_t bitsPerSample = 0;
     std::int32_t bitrate = 0;
     bool vbr = false;
+    /// The one mode that an AMR stream is coded in; negative when it may use any.
+    std::int32_t amrMode = -1;
     std::vector<std::uint8_t> customData;
     std::u16string codecName = u"not available";
 };

@@ -2,6 +2,8 @@
 
 #include "tamlin/tags/tagframebase.h"
 
+#include <QIODevice>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,7 +31,7 @@ struct LegacyTrailer
 class CTagBase
 {
 public:
-    /// `reader` is open on the file and outlives the tag.
+    /// `reader` names the file and outlives the tag. Reading leaves its position alone.
     explicit CTagBase(mcuIO& reader);
     virtual ~CTagBase();
 
@@ -71,13 +73,11 @@ protected:
     virtual std::unique_ptr<CTagFrameBase> createFrame() const;
     CTagFrameBase* insertFrame(std::unique_ptr<CTagFrameBase> frame);
     const FrameMap& frames() const { return m_frames; }
-    mcuIO& reader() const { return m_reader; }
+    QString path() const;
+    void closeReader();
     int freeSpaceRequest() const { return m_freeSpaceRequest; }
-    void readLegacyTrailer();
-
-    /// Adds the subset "TAG<number>" with what the entries of all formats share, and returns it.
-    static ParameterSet& addEntry(ParameterSet& set, int number, std::uint32_t kind, FrameId id,
-                                  const CTagFrameBase* frame);
+    void readLegacyTrailer(QIODevice& file);
+    void numberEntriesFrom(int number) { m_exportCount = number; }
 
 private:
     mcuIO& m_reader;

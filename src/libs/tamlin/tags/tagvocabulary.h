@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tamlin/bitstream/bytes.h"
+#include "tamlin/parameterkey.h"
 
 namespace tamlin {
 
@@ -29,13 +30,16 @@ enum WmaFrame : FrameId {
 /// Such as "WM/AlbumTitle"; empty for an id that is no WmaFrame.
 std::u16string_view wmaAttributeName(FrameId id);
 
+/// The characters of an ID3 or MP4 id.
+std::u16string frameIdText(FrameId id);
+
 // In the functions below `kind` is one of the TAMLIN_FOURCC_METADATA_* codes.
 
-/// The metadata key that frame `id` carries, or 0.
-int keyForFrameId(FrameId id, std::uint32_t kind);
+/// The metadata key that frame `id` carries, or KEY::none.
+KEY keyForFrameId(FrameId id, std::uint32_t kind);
 
 /// The frame that carries metadata key `key`, or 0 when the format has none.
-FrameId frameIdForKey(int key, std::uint32_t kind);
+FrameId frameIdForKey(KEY key, std::uint32_t kind);
 
 /// What the frame holds, in words; "<UNKNOWN>" when that is not known.
 std::u16string_view frameDescription(FrameId id, std::uint32_t kind);
