@@ -2,7 +2,7 @@
 
 #include "corbane/video/videowidget.h"
 #include "tamlin/contentprotection.h"
-#include "tamlin/immcu.h"
+#include "tamlin/unitparameters.h"
 
 #include <QEvent>
 
@@ -23,38 +23,10 @@ constexpr double kForwardRate = 50;
 /// Names no subset, so the whole tree is logged.
 constexpr char16_t kAllParameters[] = u"$";
 
-/// A copy of a parameter, which goes back to its unit.
-class Parameter
+template<typename Value>
+bool trySet(IMMCU* unit, const char16_t* key, const Value& value)
 {
-public:
-    Parameter(IMMCU* unit, const char16_t* key)
-        : m_unit(unit)
-    {
-        if (!unit || unit->getParameters(key, &m_element) != IMMCU::ERROR_NONE)
-            m_element = nullptr;
-    }
-
-    ~Parameter()
-    {
-        if (m_element)
-            m_unit->freeParameters(m_element);
-    }
-
-    Q_DISABLE_COPY_MOVE(Parameter)
-
-    explicit operator bool() const { return m_element != nullptr; }
-    const ParameterElement* operator->() const { return m_element; }
-
-private:
-    IMMCU* m_unit;
-    ParameterElement* m_element = nullptr;
-};
-
-template<typename... Value>
-bool setParameter(IMMCU* unit, const char16_t* key, Value... value)
-{
-    ParameterElement element(value...);
-    return unit && unit->setParameters(key, &element) == IMMCU::ERROR_NONE;
+    return unit && tamlin::setParameter(*unit, key, value) == IMMCU::ERROR_NONE;
 }
 
 bool control(IMMCU* unit, int (IMMCU::*call)())
@@ -93,7 +65,7 @@ CMMediaBase::CMMediaBase()
         return;
 
     const tamlin::IMMCUCallbackFunction callback = &engineCallback;
-    setParameter(m_unit, u"process.callback.function", reinterpret_cast<void*>(callback));
+    trySet(m_unit, u"process.callback.function", reinterpret_cast<void*>(callback));
     const QMutexLocker locker(&sm_mutex);
     gMediaMap.insert(m_unit, this);
 }
@@ -113,7 +85,7 @@ CMMediaBase::~CMMediaBase()
 
 bool CMMediaBase::Open(const QString& path)
 {
-    setParameter(m_unit, u"process.dump_parameters", kAllParameters);
+    trySet(m_unit, u"process.dump_parameters", kAllParameters);
     const int result = m_unit ? m_unit->open(path.toStdU16String().c_str()) : kNoUnit;
     if (result != IMMCU::ERROR_NONE)
         onErrorEvent(result, QStringLiteral("Open failed."));
@@ -142,30 +114,31 @@ bool CMMediaBase::Pause()
 
 bool CMMediaBase::Forward()
 {
-    return setParameter(m_unit, u"destination.playback.rate", kForwardRate) && Play();
+    return trySet(m_unit, u"destination.playback.rate", kForwardRate) && Play();
 }
 
 bool CMMediaBase::Seek(int position)
 {
-    return setParameter(m_unit, u"process.control.seek", position);
+    return trySet(m_unit, u"process.control.seek", position);
 }
 
 int CMMediaBase::Volume()
 {
-    const Parameter volume(m_unit, u"destination.playback.volume");
-    return volume ? volume->getIntegerValue() : -1;
+    if (!m_unit)
+        return -1;
+    return tamlin::integerParameter(*m_unit, u"destination.playback.volume").value_or(-1);
 }
 
 bool CMMediaBase::setVolume(int volume)
 {
-    return setParameter(m_unit, u"destination.playback.volume", volume);
+    return trySet(m_unit, u"destination.playback.volume", volume);
 }
 
 void CMMediaBase::setProgressResolution(double resolution)
 {
     const double steps = 100 / resolution;
     if (qAbs(steps) <= std::numeric_limits<int>::max())
-        setParameter(m_unit, u"process.callback.resolution", static_cast<int>(steps));
+        trySet(m_unit, u"process.callback.resolution", static_cast<int>(steps));
 }
 
 void CMMediaBase::setWindow(QWidget* widget, bool followTopLevel)
@@ -183,7 +156,7 @@ void CMMediaBase::setWindow(QWidget* widget, bool followTopLevel)
         return;
 
     platform::IVideoSurface* surface = m_surface.get();
-    setParameter(m_unit, u"process.handle", static_cast<void*>(surface));
+    trySet(m_unit, u"process.handle", static_cast<void*>(surface));
     if (followTopLevel) {
         m_watchedWindow = topmostAncestor(widget);
         m_watchedWindow->installEventFilter(this);
@@ -192,12 +165,12 @@ void CMMediaBase::setWindow(QWidget* widget, bool followTopLevel)
 
 void CMMediaBase::updatePlaybackWindow()
 {
-    if (!m_videoWidget)
+    if (!m_unit || !m_videoWidget)
         return;
 
     const auto edges = screenEdges(*m_videoWidget);
-    setParameter(m_unit, u"destination.playback.window",
-                 reinterpret_cast<const char*>(edges.data()), static_cast<int>(sizeof(edges)));
+    ParameterElement window(reinterpret_cast<const char*>(edges.data()), sizeof(edges));
+    m_unit->setParameters(u"destination.playback.window", &window);
 }
 
 bool CMMediaBase::eventFilter(QObject* watched, QEvent* event)
@@ -230,28 +203,24 @@ void CMMediaBase::engineCallback(IMMCU* unit, int kind)
 
 void CMMediaBase::reportProgress()
 {
-    if (const Parameter status{m_unit, u"process.progress.status"}) {
-        const int value = status->getIntegerValue();
-        if (m_lastStatus.exchange(value) != value)
-            onStatusChanged(value);
+    const auto status = tamlin::integerParameter(*m_unit, u"process.progress.status");
+    if (status && m_lastStatus.exchange(*status) != *status)
+        onStatusChanged(*status);
+
+    if (const auto duration = tamlin::integerParameter(*m_unit, u"source.duration")) {
+        if (const auto position = tamlin::integerParameter(*m_unit, u"process.progress.position"))
+            onProgressChanged(*position, *duration);
     }
-    if (const Parameter duration{m_unit, u"source.duration"}) {
-        if (const Parameter position{m_unit, u"process.progress.position"})
-            onProgressChanged(position->getIntegerValue(), duration->getIntegerValue());
-    }
-    if (const Parameter percentage{m_unit, u"process.progress.percentage"})
-        onProgressChanged(static_cast<int>(percentage->getDoubleValue()));
+    if (const auto percentage = tamlin::doubleParameter(*m_unit, u"process.progress.percentage"))
+        onProgressChanged(static_cast<int>(*percentage));
 }
 
 void CMMediaBase::reportError()
 {
-    const Parameter code(m_unit, u"process.error.code");
-    if (!code)
-        return;
-
-    const Parameter description(m_unit, u"process.error.description");
-    const QStringView text(description ? description->getStringValue() : nullptr);
-    onErrorEvent(code->getIntegerValue(), text.toString());
+    if (const auto code = tamlin::integerParameter(*m_unit, u"process.error.code")) {
+        const auto description = tamlin::textParameter(*m_unit, u"process.error.description");
+        onErrorEvent(*code, QString::fromStdU16String(description.value_or(u"")));
+    }
 }
 
 void CMMediaBase::onStatusChanged(int status)
