@@ -215,7 +215,8 @@ void CFilterModel::createGroupedNodes(QList<int>& rows)
 
 void CFilterModel::createFlatNodes(QList<int>& rows)
 {
-    rows.removeIf([this](int row) { return !checkFilter(row, -1); });
+    const std::vector<bool> passes = checkAllRows(-1);
+    rows.removeIf([&](int row) { return !passes[row]; });
     for (const int row : std::as_const(rows))
         m_root->addChild(createItemNode(row, {}));
 }

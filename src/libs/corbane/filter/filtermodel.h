@@ -184,6 +184,7 @@ private:
     // Sorting, grouping and filtering: filtermodelarranging.cpp
     void sortRows(QList<int>& rows, int column);
     corbane::Grouper grouperFor(int column, Qt::SortOrder order) const;
+    std::vector<bool> checkAllRows(int unfilteredColumn);
     GroupList groupRows(QList<int>& rows, int column, int unfilteredColumn);
 
     // Data: filtermodeldata.cpp

@@ -77,18 +77,32 @@ corbane::Grouper CFilterModel::grouperFor(int column, Qt::SortOrder order) const
     return {column, corbane::columnType(*sourceModel(), column), order, m_today()};
 }
 
+/// checkFilter's answers by source row. Going through the source in its own order is much kinder
+/// to the processor's caches than going through it sorted.
+std::vector<bool> CFilterModel::checkAllRows(int unfilteredColumn)
+{
+    std::vector<bool> passes(sourceModel()->rowCount());
+    for (int row = 0; row < std::ssize(passes); ++row)
+        passes[row] = checkFilter(row, unfilteredColumn);
+    return passes;
+}
+
 /// The groups of `column` in ascending order. Leaves in `rows` the rows that pass the filters,
 /// group after group and otherwise in the order given.
 CFilterModel::GroupList CFilterModel::groupRows(QList<int>& rows, int column, int unfilteredColumn)
 {
     corbane::Grouper grouper = grouperFor(column, Qt::AscendingOrder);
+    const std::vector<bool> passes = checkAllRows(unfilteredColumn);
+    std::vector<QVariant> keys(passes.size());
+    for (int row = 0; row < std::ssize(keys); ++row)
+        keys[row] = grouper.groupKey(sourceModel()->index(row, column).data(SortValueRole));
+
     GroupList groups;
     QHash<const ItemGroup*, QList<int>> shownRows;
     for (const int row : std::as_const(rows)) {
         // Hidden rows count too, so that filtering does not change the letter ranges.
-        const QVariant value = sourceModel()->index(row, column).data(SortValueRole);
-        const ItemGroup* const group = grouper.addToGroup(groups, value);
-        if (checkFilter(row, unfilteredColumn))
+        const ItemGroup* const group = grouper.addToGroup(groups, keys[row]);
+        if (passes[row])
             shownRows[group].append(row);
     }
 

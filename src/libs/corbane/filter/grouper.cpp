@@ -185,21 +185,19 @@ Grouper::NewGroup Grouper::createGroup(const GroupList& groups, const QVariant& 
     return createStringGroup(groups, getFirstLetter(value.toString()));
 }
 
-ItemGroup* Grouper::addToGroup(GroupList& groups, const QVariant& value)
+ItemGroup* Grouper::addToGroup(GroupList& groups, const QVariant& key)
 {
     // Values come sorted, so nearly all of them join the group of the value before.
-    QVariant key = groupKey(value);
     if (!m_lastGroup || key != m_lastKey) {
-        m_lastKey = std::move(key);
-        m_lastGroup = findGroup(groups, value);
+        m_lastKey = key;
+        m_lastGroup = findGroup(groups, key);
         if (!m_lastGroup)
-            m_lastGroup = makeRoomFor(groups, value);
+            m_lastGroup = makeRoomFor(groups, key);
     }
     ++m_lastGroup->itemCount;
     return m_lastGroup;
 }
 
-/// The part of a value that decides its group.
 QVariant Grouper::groupKey(const QVariant& value) const
 {
     switch (kindOf(m_groupingType)) {

@@ -31,12 +31,14 @@ public:
     ItemGroup* findGroup(const GroupList& groups, const QVariant& value) const;
     NewGroup createGroup(const GroupList& groups, const QVariant& value) const;
 
-    /// Counts `value` into the group that takes it. When there is none, a small neighbouring text
-    /// group is widened, or a new group is inserted. One grouper fills one list.
-    ItemGroup* addToGroup(GroupList& groups, const QVariant& value);
+    /// The part of a value that decides its group; it can stand in for the value.
+    QVariant groupKey(const QVariant& value) const;
+
+    /// Counts a value, given by its key, into the group that takes it. When there is none, a small
+    /// neighbouring text group is widened, or a new group is inserted. One grouper fills one list.
+    ItemGroup* addToGroup(GroupList& groups, const QVariant& key);
 
 private:
-    QVariant groupKey(const QVariant& value) const;
     ItemGroup* makeRoomFor(GroupList& groups, const QVariant& value) const;
     ItemGroup* smallNeighbour(const GroupList& groups, int position) const;
     void combineItemToGroup(ItemGroup& group, QChar letter) const;

@@ -104,7 +104,8 @@ void CThumbnailView::drawText(QPainter* painter, const QModelIndex& index,
     const QPoint offset(m_iShadowWidth, m_sizeThumb.height() + m_iShadowWidth);
     const QRect rect(option.rect.topLeft() + offset, getTextIndexSize());
     if (option.state & QStyle::State_Selected) {
-        const QPalette colors;
+        // The view's own colours: the style sheet gives its selection a readable text colour.
+        const QPalette& colors = option.palette;
         painter->fillRect(rect, colors.brush(colorGroup(), QPalette::Highlight));
         painter->setPen(colors.color(colorGroup(), QPalette::HighlightedText));
     }
