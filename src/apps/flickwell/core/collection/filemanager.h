@@ -1,0 +1,128 @@
+#pragma once
+
+#include "flickwell/core/collection/fileitem.h"
+#include "flickwell/core/collection/phoneprofile.h"
+#include "flickwell/core/phone/phonedispatcher.h"
+
+#include <list>
+
+namespace flickwell {
+
+using FileItemList = std::list<FileItem>;
+
+/// Keeps the lists of videos and what is known of the current phone. It belongs to the GUI thread,
+/// except for the static members, which any thread may call. A record keeps its address for as long
+/// as it is in its list.
+class FileManager
+{
+public:
+    static FileManager* instance();
+
+    // My collection.
+    QList<FileItem*> myCollectionItems();
+    FileItem* AddToMyCollectionItems(const FileItem& item);
+    void setMyCollection(FileItemList items);
+    void removeMyCollectionItem(const QUuid& uuid);
+    void clearMyCollection() { m_myCollection.clear(); }
+    /// By FileItem::path(). A side of the result whose file is gone is emptied first.
+    FileItem* findMyCollectionItem(const QString& path);
+    /// In any letter case, as on the phone.
+    bool hasPhoneName(const QString& baseName) const;
+
+    // The scan results.
+    QList<FileItem*> scanResults();
+    FileItem* addScanResult(const FileItem& item);
+    void removeScanResults(const QList<QUuid>& uuids);
+    /// Makes room for a new scan, keeping the present results for restoreScanResults().
+    void clearScanResults();
+    void restoreScanResults() { m_scanResults = m_savedScanResults; }
+    /// Stores the present results for the next run.
+    bool saveScanResults() const;
+    /// Adds the profiles of AppSettings.xml and, when asked, reads the stored scan results.
+    void loadAppSettings(bool reloadScanResults);
+
+    // Copies of the records that the Transfers view shows.
+    QList<FileItem*> transferItems();
+    /// Replaces the copy that has the same uuid.
+    FileItem* addTransferItem(const FileItem& item);
+    FileItem* findTransferItem(const QUuid& uuid);
+    void removeTransferItems(const QList<QUuid>& uuids);
+    void detachTask(const QUuid& uuid);
+
+    // Profiles.
+    void loadPhoneProfiles() { m_profiles = readPhoneProfiles(); }
+    const QList<PhoneProfile>& profiles() const { return m_profiles; }
+    /// -1 when there is none.
+    int phoneProfileIndex(const QString& phoneId) const;
+    int currentPhoneProfileIndex() const { return phoneProfileIndex(m_phone.id); }
+
+    // The current phone.
+    void setPhoneDispatcher(PhoneDispatcher* dispatcher) { m_dispatcher = dispatcher; }
+    /// Null unless the current phone is connected.
+    QPointer<DeviceInfo> currentDevice() const;
+    /// The phone that the user picked last, which is kept between runs.
+    void setSelectedPhone(const QString& phoneId) { m_selectedPhoneId = phoneId; }
+    const QString& selectedPhoneId() const { return m_selectedPhoneId; }
+    /// Makes the selected phone current, from what is stored of it.
+    void selectPhone();
+    /// Makes a connected phone current.
+    void setPhoneFromDevice(DeviceInfo* device);
+    void resetPhone() { m_phone = {}; }
+    void updateRecommendedQuality(const QString& phoneId);
+
+    const QString& currentPhoneId() const { return m_phone.id; }
+    const QString& currentPhoneName() const { return m_phone.name; }
+    int connection() const { return m_phone.connection; }
+    // These two follow the phone's profile as loadPhoneProfiles() read it last.
+    int quality() const;
+    int memoryIndex() const;
+    int recommendedQuality() const { return m_recommendedQuality; }
+    /// Of the memory that videos go to, as last read.
+    qint64 freeMemory() const;
+    const QStringList& memoryNames() const { return m_phone.memoryNames; }
+    const QStringList& memorySecondTexts() const { return m_phone.memorySecondTexts; }
+    const QStringList& memoryFolders() const { return m_phone.memoryFolders; }
+    /// May ask the phone. Empty when the chosen memory has no folder.
+    QString phoneVideoFolder() const;
+
+    // Folders and names. No folder ends with a separator.
+    static QString myCollectionFolder();
+    static QString dataFolder();
+    static QString appSettingsPath();
+    static QString scannedFilesCachePath();
+    static QString myCollectionCachePath();
+    /// `path`, or with a number added when that file exists.
+    static QString uniqueFilePath(const QString& path);
+    /// Likewise, but no video on the phone has the name either.
+    QString uniqueCollectionPath(const QString& path) const;
+
+    /// Appends a line to the program's log.
+    static bool log(const QString& text);
+
+private:
+    struct CurrentPhone
+    {
+        QString id;
+        QString name;
+        int connection = 0;
+        int memoryIndex = 0;
+        int quality = QualityLow;
+        QStringList memoryNames;
+        QStringList memorySecondTexts;
+        QStringList memoryFolders;
+    };
+
+    FileItemList m_myCollection;
+    FileItemList m_scanResults;
+    FileItemList m_savedScanResults;
+    FileItemList m_transfers;
+    QHash<QUuid, FileItemList::iterator> m_transfersByUuid;
+
+    QList<PhoneProfile> m_profiles;
+    CurrentPhone m_phone;
+    int m_recommendedQuality = QualityHigh;
+    QString m_selectedPhoneId;
+    QPointer<PhoneDispatcher> m_dispatcher;
+};
+
+} // namespace flickwell

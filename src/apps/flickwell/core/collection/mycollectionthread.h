@@ -1,0 +1,35 @@
+#pragma once
+
+#include "flickwell/core/collection/filemanager.h"
+
+#include <QThread>
+
+namespace flickwell {
+
+/// Rebuilds My collection from the videos of the phone that is current at its construction and from
+/// the collection's folder. It deletes itself when done; deleting it earlier stops it and waits.
+class MyCollectionThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit MyCollectionThread(QObject* parent);
+    ~MyCollectionThread() override;
+
+signals:
+    /// On the GUI thread, once the FileManager holds the new list.
+    void UpdateOnMyCollectionCompleted();
+
+protected:
+    void run() override;
+
+private:
+    void publish();
+
+    DeviceInfo* const m_device;
+    const QString m_folder;
+    std::stop_source m_stop;
+    FileItemList m_items;
+};
+
+} // namespace flickwell

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "flickwell/core/base/apibase.h"
+#include "flickwell/core/base/quality.h"
+#include "flickwell/core/phone/phonecontents.h"
+#include "phone/devicemanager.h"
+
+#include <QIcon>
+
+#include <thread>
+
+namespace flickwell {
+
+/// One phone that has been seen. It is made on the GUI thread, where its icon and
+/// getAvailableMemory() stay; the rest may be used from any thread.
+class DeviceInfo : public Kavrel_API::API_Base
+{
+    Q_OBJECT
+
+public:
+    /// The theme has an icon for each but the first.
+    enum class MediaKind { Unknown, Serial, Bluetooth, Usb };
+
+    explicit DeviceInfo(const phone::Device& device);
+    ~DeviceInfo() override;
+
+    const QString& serial() const { return m_serial; }
+    const QString& model() const { return m_model; }
+    QString friendlyName() const;
+    int connectionMedia() const;
+    MediaKind mediaKind() const;
+    /// Made at the first call. Its pictures have the state QIcon::On; null when there is none.
+    QIcon icon();
+
+    bool isConnected() const { return m_connected; }
+    void setConnected(bool connected);
+    /// Reads the name and the connection again.
+    void refresh();
+
+    /// 0 when the phone does not tell.
+    std::uint32_t deviceType();
+    std::uint32_t deviceTypeDetail();
+
+    /// Asks the phone when `reread` is set or no memory is known.
+    QList<MemoryRecord> memoryList(bool reread = false);
+    QStringList memoryNames() const;
+    QStringList memorySecondTexts() const;
+    QStringList memoryFolders() const;
+    /// The memory that videos go to.
+    int memoryIndex() const;
+    int qualityLevel() const;
+    /// Takes the memory index and the quality from the phone's stored profile.
+    void applyProfile();
+
+    /// The free bytes of that memory as last read. With `readAgain`, sig_MemoryUpdated() follows
+    /// when the phone has answered.
+    qint64 getAvailableMemory(bool readAgain = false);
+
+    bool readVideoFiles(std::stop_token stop = {});
+    QList<PhoneFileEntry> videoFiles() const;
+
+signals:
+    void sig_MemoryUpdated(const QString& serial, qint64 available);
+    void sig_DeviceDisconnected();
+
+private:
+    bool readMemoryList();
+    void startMemoryReading();
+    void onDoneThreadMemoryReading();
+    QStringList memoryTexts(QString MemoryRecord::*text) const;
+    qint64 availableMemory() const;
+    phone::DeviceTypeRecord typeRecord();
+    void saveSettings() const;
+    QIcon makeIcon() const;
+
+    const QString m_serial;
+    const QString m_model;
+    std::atomic<bool> m_connected = true;
+    std::optional<QIcon> m_icon;
+
+    mutable QMutex m_stateLock;
+    QString m_friendlyName;
+    int m_connectionMedia = 0;
+    phone::DeviceTypeRecord m_type;
+    QList<MemoryRecord> m_memories;
+    int m_memoryIndex = 0;
+    int m_qualityLevel = QualityMedium;
+    QList<PhoneFileEntry> m_videoFiles;
+
+    bool m_memoryReadingWanted = false;
+    std::jthread m_memoryThread;
+};
+
+} // namespace flickwell

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "flickwell/core/collection/fileitem.h"
+
+#include <memory>
+#include <thread>
+
+namespace flickwell {
+
+class CTaskJob;
+class CTaskManager;
+class DeviceInfo;
+
+/// What is to be done with one video. It belongs to the GUI thread, with its record and its
+/// signals; only the job of its current step runs on a thread of its own.
+class CTaskItem : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Works on its own copy of `item`. `device` may be null.
+    CTaskItem(CTaskManager* manager, TaskKind kind, const FileItem& item, DeviceInfo* device);
+    /// Stops the running step and waits for it.
+    ~CTaskItem() override;
+
+    TaskState state() const { return m_state; }
+    TaskKind kind() const { return m_kind; }
+    FileItem* fileItem() { return &m_record; }
+    QString pcPath() const { return m_record.pc.path; }
+    bool isRemoved() const { return m_removed; }
+    /// Of the running copy or conversion, in per cent; otherwise 0.
+    int progress() const;
+
+signals:
+    /// `ended`: a step has ended well.
+    void transferViewUpdatedSlot(flickwell::FileItem* record, bool ended);
+    void RefreshAfterCancel(flickwell::FileItem* record);
+    void RefreshAfterDeleteSlot(flickwell::FileItem* record);
+    /// The task was taken off the list; it is deleted soon.
+    void removeTaskSignal(flickwell::FileItem* record);
+    void stateChanged();
+
+private:
+    friend class CTaskManager;
+
+    // What the queue asks for.
+    void startStep();
+    void cancelTask();
+    void removeTask();
+    void retire();
+
+    void setState(TaskState state);
+    void setProgress(int percent);
+    void updateView(bool ended);
+    std::unique_ptr<CTaskJob> makeJob();
+    void announceStep();
+    void finishStep();
+    void ConvertionFinished(bool succeeded, bool terminated);
+    void copyFinished(bool succeeded, TaskState done);
+    void deletionFinished(bool succeeded, bool terminated);
+    void deviceDisconnected();
+    void discardConversion();
+
+    CTaskManager* const m_manager;
+    const TaskKind m_kind;
+    TaskState m_state;
+    FileItem m_record;
+    QPointer<DeviceInfo> m_device;
+    int m_progress = 0;
+    bool m_removed = false;
+
+    std::unique_ptr<CTaskJob> m_job;
+    std::jthread m_thread;
+};
+
+} // namespace flickwell

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "flickwell/core/tasks/taskstate.h"
+
+#include <QList>
+
+class QAction;
+
+namespace flickwell {
+
+class CTaskManager;
+class DeviceInfo;
+class FileItem;
+class MyCollectionView;
+class TransferView;
+
+namespace Kavrel_API {
+class VideoPlayer;
+}
+
+enum class Context { MyCollection, ScanResults, Transfers };
+
+/// What the three views, the player panel and the playback surface need of the window around them.
+/// None of them calls it from its constructor or destructor.
+class IViewHost
+{
+public:
+    // The parts of the window.
+    virtual CTaskManager* taskManager() const = 0;
+    virtual MyCollectionView* myCollectionView() const = 0;
+    virtual TransferView* transfersView() const = 0;
+    virtual Kavrel_API::VideoPlayer* videoPlayer() const = 0;
+    /// An action of the menu bar, by its object name.
+    virtual QAction* menuAction(const QString& name) const = 0;
+    /// A tool button of the form, by its object name.
+    virtual void setButtonEnabled(const QString& name, bool enabled) = 0;
+
+    // Its state.
+    virtual Context currentContext() const = 0;
+    virtual bool isScanning() const = 0;
+    /// Null when no phone is selected.
+    virtual DeviceInfo* currentDevice() const = 0;
+    virtual qint64 phoneFreeMemory() const = 0;
+
+    // The commands that follow the selection.
+    virtual void enablePlay(bool enabled) = 0;
+    virtual void enableCopyToCollection(bool enabled) = 0;
+    virtual void enableCopyToPhone(bool enabled) = 0;
+    virtual void setOpenAndCopyEnabled(bool enabled) = 0;
+    virtual void disableSelectionActions() = 0;
+    /// The size of the selection; with `compare`, marked when the phone has no room for it.
+    virtual void showFreeMemory(qint64 size, bool compare) = 0;
+
+    // Transfers.
+    virtual void transferFiles(TaskKind kind, const QList<FileItem*>& items) = 0;
+    virtual void copyNewVideosToPC(const QList<FileItem*>& items) = 0;
+    virtual void cancelTasks(const QList<FileItem*>& items) = 0;
+    virtual void showNoTransfers() = 0;
+    virtual void showTransferProgress(const QString& text, bool resetBar) = 0;
+
+    // Playback.
+    virtual void openFile(const QString& path) = 0;
+    virtual void play() = 0;
+    virtual void togglePause() = 0;
+    virtual bool isPaused() const = 0;
+    virtual void seek(int percent) = 0;
+    virtual void setVolume(int level) = 0;
+    virtual void updateVideoWindow() = 0;
+    virtual bool setPlayerFullScreen(bool fullScreen) = 0;
+
+protected:
+    ~IViewHost() = default;
+};
+
+} // namespace flickwell
