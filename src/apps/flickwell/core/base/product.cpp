@@ -13,7 +13,7 @@ platform::Settings productSettings()
 
 QString productVideoFolder()
 {
-    const QString folder = platform::knownFolder(platform::Folder::Videos) + u"/Kavrel Flickwell";
+    const QString folder = platform::knownFolder(platform::Folder::Videos) + "/Kavrel Flickwell";
     QDir().mkpath(folder);
     return folder;
 }
