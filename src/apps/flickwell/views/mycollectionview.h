@@ -45,6 +45,8 @@ public:
     void RefreshAfterDeleteSlot(const FileItem* taskRecord);
     /// Applies a finished task to its row. False when there is no row, or none any more.
     bool refreshFromTask(const FileItem* taskRecord);
+    /// Likewise for the row of another record of the same video.
+    bool refreshRow(const QUuid& uuid, const FileItem& taskRecord);
     /// Adds a row, and selects it.
     void showNewVideo(FileItem* record);
 
@@ -52,8 +54,7 @@ public:
     StorageBtns* storageButtons(QTreeWidgetItem* row);
 
 protected:
-    void updateGeometries() override;
-    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -65,7 +66,7 @@ private:
     void sortByStorageFromMenu(GroupKey key);
     void toggleGroup(QTreeWidgetItem* row);
     void createVisibleButtons();
-    void updateButtonFocus(QTreeWidgetItem* focusRow);
+    void updateButtonsOfSelection(QTreeWidgetItem* focusRow);
     void enableStorageActions(const QList<FileItem*>& records);
     void deleteSelected(TaskKind kind);
     bool confirmFetch(const FileItem& record);

@@ -17,6 +17,8 @@ public:
 
     /// Brings the window's commands into line with the selection.
     void updateSelectionState();
+    /// Enables the commands that cancel and remove rows, whichever page is shown.
+    void updateCommands();
     /// Whether a row's task waits or runs.
     bool hasActiveItem() const;
     bool hasActiveSelectedItem() const;
@@ -45,7 +47,6 @@ private:
     void takeFetchedVideo(FileItem* record);
     void addToMyCollection(const FileItem& record);
     void readDuration(const QUuid& uuid, const QString& path);
-    void updateCommands(bool canCancelAll);
 
     void dragSelectedRows();
     bool isInLowerHalf(QTreeWidgetItem* row, QPoint position) const;

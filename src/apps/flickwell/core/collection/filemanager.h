@@ -35,7 +35,7 @@ public:
     void removeScanResults(const QList<QUuid>& uuids);
     /// Makes room for a new scan, keeping the present results for restoreScanResults().
     void clearScanResults();
-    void restoreScanResults() { m_scanResults = m_savedScanResults; }
+    void restoreScanResults();
     /// Stores the present results for the next run.
     bool saveScanResults() const;
     /// Adds the profiles of AppSettings.xml and, when asked, reads the stored scan results.

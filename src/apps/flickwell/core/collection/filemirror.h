@@ -7,16 +7,8 @@ namespace flickwell {
 
 struct PhoneFileEntry;
 
-/// Whether one side has a video. The numbers order nothing.
-enum class StorageStatus {
-    /// The other side has a newer version.
-    Outdated,
-    Absent,
-    Present,
-    /// The same version as on the other side.
-    Shared,
-    NotComputed,
-};
+/// Whether one side has a video.
+enum class StorageStatus { Absent, Present, NotComputed };
 
 /// Which columns a row has.
 enum class ViewKind { Collection, Scan, Transfers };
@@ -27,6 +19,7 @@ struct FileMirror
     /// Empties all but `outputPath`.
     void clear();
     QStringList columnText(ViewKind view) const;
+    bool isPresent() const { return status == StorageStatus::Present; }
 
     StorageStatus status = StorageStatus::NotComputed;
     /// Without the last suffix.

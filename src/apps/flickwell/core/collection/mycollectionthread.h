@@ -6,8 +6,9 @@
 
 namespace flickwell {
 
-/// Rebuilds My collection from the videos of the phone that is current at its construction and from
-/// the collection's folder. It deletes itself when done; deleting it earlier stops it and waits.
+/// Rebuilds My collection from the current phone's videos and the collection's folder, starting
+/// over when another phone has become current meanwhile. It deletes itself when done; deleting it
+/// earlier stops it and waits.
 class MyCollectionThread : public QThread
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ protected:
 private:
     void publish();
 
-    DeviceInfo* const m_device;
+    DeviceInfo* m_device;
     const QString m_folder;
     std::stop_source m_stop;
     FileItemList m_items;

@@ -13,7 +13,8 @@ namespace flickwell {
 
 /// A thread for one run, whose events reach its parent in order and in short turns, so that the
 /// window stays alive under thousands of them. It may be deleted at any time, also while its parent
-/// handles one of them: that stops it and waits.
+/// handles one of them: that stops it and waits. After an event with the value kEnd it deletes
+/// itself.
 class ReportingThread : public QThread
 {
     Q_OBJECT

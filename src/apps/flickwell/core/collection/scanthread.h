@@ -14,7 +14,7 @@ public:
     CScanThread(QObject* parent, QString folder);
     ~CScanThread() override { stopAndWait(); }
 
-    /// Ends this scan for good. From now on it sends no event and stores nothing.
+    /// Ends this scan for good: no further event arrives, and its results are not stored.
     void softTerminate();
 
 protected:

@@ -3,6 +3,7 @@
 #include "flickwell/core/phone/deviceinfo.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -58,6 +59,8 @@ private:
     std::optional<phone::ApiScope> m_fileApi;
     std::optional<phone::DeviceManager> m_manager;
     std::map<QString, std::unique_ptr<DeviceInfo>> m_devices;
+    /// The phones whose configuration turns this program off.
+    QSet<QString> m_ignoredSerials;
     QString m_currentSerial;
     phone::Registration m_registration;
 };

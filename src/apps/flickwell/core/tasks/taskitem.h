@@ -45,20 +45,22 @@ private:
 
     // What the queue asks for.
     void startStep();
-    void cancelTask();
+    void cancelTask() { stop(TASK_CANCELLED); }
     void removeTask();
+    /// Waits for the running job, if any, and takes its result.
+    void finishStep();
     void retire();
 
     void setState(TaskState state);
     void setProgress(int percent);
     void updateView(bool ended);
-    std::unique_ptr<CTaskJob> makeJob();
-    void announceStep();
-    void finishStep();
-    void ConvertionFinished(bool succeeded, bool terminated);
-    void copyFinished(bool succeeded, TaskState done);
-    void deletionFinished(bool succeeded, bool terminated);
+    void stop(TaskState stateIfIdle);
+    void runJob(TaskState step, std::unique_ptr<CTaskJob> job);
+    void ConvertionFinished(const CTaskJob& job);
+    void copyFinished(const CTaskJob& job);
+    void deletionFinished(const CTaskJob& job);
     void deviceDisconnected();
+    void readPhoneMemory();
     void discardConversion();
 
     CTaskManager* const m_manager;
@@ -68,6 +70,7 @@ private:
     QPointer<DeviceInfo> m_device;
     int m_progress = 0;
     bool m_removed = false;
+    bool m_playerStopped = false;
 
     std::unique_ptr<CTaskJob> m_job;
     std::jthread m_thread;

@@ -1,0 +1,188 @@
+#include "flickwell/core/collection/fileitem.h"
+
+#include "flickwell/core/tasks/taskitem.h"
+
+namespace flickwell {
+namespace {
+
+constexpr int kAgeOfEmptyRecord = 20; // years
+
+void assignSide(FileMirror& side, const FileMirror& other)
+{
+    const QString outputPath = side.outputPath;
+    side = other;
+    side.outputPath = outputPath;
+}
+
+QString progressText(const CTaskItem& task)
+{
+    const QString text = taskStateText(task.state());
+    if (task.state() != TASK_CONVERTING && !isCopying(task.state()))
+        return text;
+    return text + u" %1 %"_qs.arg(std::clamp(task.progress(), 0, 100));
+}
+
+} // namespace
+
+FileItem::FileItem()
+    : m_uuid(QUuid::createUuid())
+{}
+
+FileItem::FileItem(const FileItem& other)
+    : QObject()
+{
+    *this = other;
+}
+
+FileItem& FileItem::operator=(const FileItem& other)
+{
+    assignSide(pc, other.pc);
+    assignSide(phone, other.phone);
+    m_task = other.m_task;
+    m_uuid = other.m_uuid;
+    return *this;
+}
+
+Location FileItem::location() const
+{
+    if (phone.name.isEmpty())
+        return pc.name.isEmpty() ? Location::Nowhere : Location::PcOnly;
+    return pc.name.isEmpty() ? Location::PhoneOnly : Location::Both;
+}
+
+void FileItem::updateStatus()
+{
+    const auto statusOf = [this](const FileMirror& mirror) {
+        if (isEmpty())
+            return StorageStatus::NotComputed;
+        return mirror.name.isEmpty() ? StorageStatus::Absent : StorageStatus::Present;
+    };
+    pc.status = statusOf(pc);
+    phone.status = statusOf(phone);
+}
+
+const FileMirror& FileItem::side() const
+{
+    static const FileMirror nothing;
+    switch (location()) {
+    case Location::Nowhere:
+        return nothing;
+    case Location::PhoneOnly:
+        return phone;
+    default:
+        return pc;
+    }
+}
+
+bool FileItem::exists() const
+{
+    return &side() == &pc ? pc.existsNow() : side().exists;
+}
+
+QString FileItem::fileName() const
+{
+    return isEmpty() ? QString() : side().name + '.' + side().suffix;
+}
+
+QString FileItem::path() const
+{
+    return side().path;
+}
+
+int FileItem::duration() const
+{
+    return side().duration;
+}
+
+qint64 FileItem::size() const
+{
+    return side().size;
+}
+
+QString FileItem::type() const
+{
+    return side().suffix;
+}
+
+QDateTime FileItem::created() const
+{
+    return isEmpty() ? QDateTime::currentDateTime().addYears(-kAgeOfEmptyRecord) : side().created;
+}
+
+QStringList FileItem::text(ViewKind view)
+{
+    updateStatus();
+    QStringList texts = side().columnText(view);
+    if (view == ViewKind::Transfers) {
+        texts << fromText() << toText();
+        if (task())
+            texts << progressText(*task());
+    }
+    return texts;
+}
+
+void FileItem::setTask(CTaskItem* task)
+{
+    m_task = task;
+}
+
+CTaskItem* FileItem::task() const
+{
+    return qobject_cast<CTaskItem*>(m_task.data());
+}
+
+TaskState FileItem::taskState() const
+{
+    return task() ? task()->state() : TASK_NONE;
+}
+
+TaskKind FileItem::taskKind() const
+{
+    return task() ? task()->kind() : TaskKind::NoTask;
+}
+
+QString FileItem::statusText() const
+{
+    return task() ? taskStateText(taskState()) : QString();
+}
+
+bool FileItem::isTaskRunning() const
+{
+    return task() && !(taskState() & TASK_FLAG_COMPLETED);
+}
+
+QString FileItem::fromText() const
+{
+    switch (taskKind()) {
+    case TaskKind::ConvertToCollection:
+    case TaskKind::ConvertToPhone:
+    case TaskKind::CopyToPhone:
+        return QObject::tr(
+            "PC",
+            "Shown as source in the From-column in Transfers view for items transferred from PC");
+    case TaskKind::CopyToPC:
+        return QObject::tr("Phone", "Shown as source in the From-column in Transfers view for "
+                                    "items transferred from phone");
+    default:
+        return {};
+    }
+}
+
+QString FileItem::toText() const
+{
+    switch (taskKind()) {
+    case TaskKind::ConvertToCollection:
+    case TaskKind::CopyToPC:
+        return QObject::tr(
+            "PC", "Shown as target in the To-column in Transfers view for items transferred to PC");
+    case TaskKind::ConvertToPhone:
+    case TaskKind::CopyToPhone:
+        return QObject::tr(
+            "Phone",
+            "Shown as target in the To-column in Transfers view for items transferred to phone");
+    default:
+        return {};
+    }
+}
+
+} // namespace flickwell

@@ -1,0 +1,292 @@
+#include "flickwell/core/collection/filemanager.h"
+
+#include "flickwell/core/base/product.h"
+#include "flickwell/core/collection/cachefiles.h"
+#include "flickwell/core/phone/confserver.h"
+#include "platform/folders.h"
+
+#include <QDir>
+
+using namespace flickwell::Kavrel_API;
+
+namespace flickwell {
+namespace {
+
+QList<FileItem*> pointersTo(FileItemList& items)
+{
+    QList<FileItem*> pointers;
+    pointers.reserve(qsizetype(items.size()));
+    for (FileItem& item : items)
+        pointers.append(&item);
+    return pointers;
+}
+
+/// "a/video.mp4" becomes "a/video (1).mp4".
+QString numbered(const QFileInfo& file, int number)
+{
+    return u"%1/%2 (%3).%4"_qs.arg(file.absolutePath(), file.completeBaseName(),
+                                   QString::number(number), file.suffix());
+}
+
+} // namespace
+
+FileManager* FileManager::instance()
+{
+    static FileManager manager;
+    return &manager;
+}
+
+QList<FileItem*> FileManager::myCollectionItems()
+{
+    return pointersTo(m_myCollection);
+}
+
+FileItem* FileManager::AddToMyCollectionItems(const FileItem& item)
+{
+    return &m_myCollection.emplace_back(item);
+}
+
+void FileManager::setMyCollection(FileItemList items)
+{
+    m_myCollection = std::move(items);
+}
+
+void FileManager::removeMyCollectionItem(const QUuid& uuid)
+{
+    m_myCollection.remove_if([&](const FileItem& item) { return item.uuid() == uuid; });
+}
+
+FileItem* FileManager::findMyCollectionItem(const QString& path)
+{
+    const auto item = std::ranges::find(m_myCollection, path, &FileItem::path);
+    if (path.isEmpty() || item == m_myCollection.end())
+        return nullptr;
+
+    if (!item->pc.existsNow())
+        item->pc.clear();
+    if (!item->phone.exists)
+        item->phone.clear();
+    return &*item;
+}
+
+bool FileManager::hasPhoneName(const QString& baseName) const
+{
+    return std::ranges::any_of(m_myCollection, [&](const FileItem& item) {
+        return !baseName.isEmpty() && item.phone.name.compare(baseName, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QList<FileItem*> FileManager::scanResults()
+{
+    return pointersTo(m_scanResults);
+}
+
+FileItem* FileManager::addScanResult(const FileItem& item)
+{
+    return &m_scanResults.emplace_back(item);
+}
+
+void FileManager::removeScanResults(const QList<QUuid>& uuids)
+{
+    const QSet<QUuid> removed(uuids.begin(), uuids.end());
+    const auto isRemoved = [&](const FileItem& item) { return removed.contains(item.uuid()); };
+    m_scanResults.remove_if(isRemoved);
+    m_savedScanResults.remove_if(isRemoved);
+}
+
+void FileManager::clearScanResults()
+{
+    m_savedScanResults = std::exchange(m_scanResults, {});
+}
+
+void FileManager::restoreScanResults()
+{
+    // New records, not new contents for the old ones: rows may still point at those.
+    m_scanResults = FileItemList(m_savedScanResults);
+}
+
+bool FileManager::saveScanResults() const
+{
+    QList<CachedFile> files;
+    for (const FileItem& item : m_scanResults) {
+        if (!item.isEmpty())
+            files.append({item.pc.path, item.pc.duration});
+    }
+    return writeFileList(scannedFilesCachePath(), kScanResultsSection, files);
+}
+
+void FileManager::loadAppSettings(bool reloadScanResults)
+{
+    for (const PhoneProfile& profile : readProfiles(appSettingsPath())) {
+        if (phoneProfileIndex(profile.phoneId) < 0)
+            m_profiles.append(profile);
+    }
+    if (!reloadScanResults)
+        return;
+
+    m_scanResults.clear();
+    for (const CachedFile& file : readFileList(scannedFilesCachePath(), kScanResultsSection)) {
+        PC side;
+        side.duration = file.duration;
+        if (side.setFromFile(file.path))
+            m_scanResults.emplace_back().pc = side;
+    }
+    m_savedScanResults = m_scanResults;
+}
+
+QList<FileItem*> FileManager::transferItems()
+{
+    return pointersTo(m_transfers);
+}
+
+FileItem* FileManager::addTransferItem(const FileItem& item)
+{
+    if (FileItem* copy = findTransferItem(item.uuid()))
+        return &(*copy = item);
+
+    const auto copy = m_transfers.insert(m_transfers.end(), item);
+    m_transfersByUuid.insert(item.uuid(), copy);
+    return &*copy;
+}
+
+FileItem* FileManager::findTransferItem(const QUuid& uuid)
+{
+    const auto entry = m_transfersByUuid.constFind(uuid);
+    return entry == m_transfersByUuid.cend() ? nullptr : &**entry;
+}
+
+void FileManager::removeTransferItems(const QList<QUuid>& uuids)
+{
+    for (const QUuid& uuid : uuids) {
+        if (m_transfersByUuid.contains(uuid))
+            m_transfers.erase(m_transfersByUuid.take(uuid));
+    }
+}
+
+void FileManager::detachTask(const QUuid& uuid)
+{
+    if (FileItem* copy = findTransferItem(uuid))
+        copy->setTask(nullptr);
+}
+
+int FileManager::phoneProfileIndex(const QString& phoneId) const
+{
+    const auto profile = std::ranges::find(m_profiles, phoneId, &PhoneProfile::phoneId);
+    return profile == m_profiles.end() ? -1 : int(profile - m_profiles.begin());
+}
+
+QPointer<DeviceInfo> FileManager::currentDevice() const
+{
+    return m_dispatcher ? m_dispatcher->deviceInfo(m_phone.id) : nullptr;
+}
+
+void FileManager::selectPhone()
+{
+    m_phone = {.id = m_selectedPhoneId};
+    updateRecommendedQuality(m_phone.id);
+    m_phone.quality = m_recommendedQuality;
+}
+
+void FileManager::setPhoneFromDevice(DeviceInfo* device)
+{
+    loadPhoneProfiles();
+    device->applyProfile();
+    device->memoryList();
+    m_phone = {
+        .id = device->serial(),
+        .name = device->friendlyName(),
+        .connection = device->connectionMedia(),
+        .memoryIndex = device->memoryIndex(),
+        .quality = device->qualityLevel(),
+        .memoryNames = device->memoryNames(),
+        .memorySecondTexts = device->memorySecondTexts(),
+        .memoryFolders = device->memoryFolders(),
+    };
+    updateRecommendedQuality(m_phone.id);
+}
+
+void FileManager::updateRecommendedQuality(const QString& phoneId)
+{
+    Phone_VideoCapabilities caps;
+    const bool known = API_ConfServer(phoneId).readVideoCapabilities(caps);
+    m_recommendedQuality = known ? caps.quality() : QualityMedium;
+}
+
+int FileManager::quality() const
+{
+    const int profile = currentPhoneProfileIndex();
+    return profile < 0 ? m_phone.quality : m_profiles[profile].quality;
+}
+
+int FileManager::memoryIndex() const
+{
+    const int profile = currentPhoneProfileIndex();
+    return profile < 0 ? m_phone.memoryIndex : m_profiles[profile].memory;
+}
+
+qint64 FileManager::freeMemory() const
+{
+    DeviceInfo* device = currentDevice();
+    return device ? device->getAvailableMemory() : 0;
+}
+
+QString FileManager::phoneVideoFolder() const
+{
+    return videoFolderOf(m_phone.id, m_phone.memoryFolders, memoryIndex());
+}
+
+QString FileManager::myCollectionFolder()
+{
+    const QString folder = productSettings().value("Settings/MyCollectionFolder").toString();
+    return folder.isEmpty() ? productVideoFolder() : QDir(folder).absolutePath();
+}
+
+QString FileManager::dataFolder()
+{
+    const QString folder =
+        platform::knownFolder(platform::Folder::AppData) + "/Kavrel/Kavrel Flickwell";
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString FileManager::appSettingsPath()
+{
+    return dataFolder() + "/AppSettings.xml";
+}
+
+QString FileManager::scannedFilesCachePath()
+{
+    return dataFolder() + "/ScannedFilesCache.xml";
+}
+
+QString FileManager::myCollectionCachePath()
+{
+    return dataFolder() + "/MyCollectionCache.xml";
+}
+
+QString FileManager::uniqueFilePath(const QString& path)
+{
+    const QFileInfo wanted(path);
+    QFileInfo candidate = wanted;
+    for (int number = 1; candidate.exists() || candidate.isSymLink(); ++number)
+        candidate.setFile(numbered(wanted, number));
+    return QDir::cleanPath(candidate.absoluteFilePath());
+}
+
+QString FileManager::uniqueCollectionPath(const QString& path) const
+{
+    const QString freeOnPc = uniqueFilePath(path);
+    QString candidate = freeOnPc;
+    for (int number = 1; hasPhoneName(QFileInfo(candidate).completeBaseName()); ++number)
+        candidate = numbered(QFileInfo(candidate), number);
+    return candidate == freeOnPc ? candidate : uniqueCollectionPath(candidate);
+}
+
+bool FileManager::log(const QString& text)
+{
+    QFile file(platform::knownFolder(platform::Folder::Temporary) + "/Flickwell.log");
+    const QString time = QDateTime::currentDateTime().toString(u"[dd/MM/yyyy HH:mm:ss] ");
+    return file.open(QIODevice::Append) && file.write((time + text + '\n').toUtf8()) > 0;
+}
+
+} // namespace flickwell

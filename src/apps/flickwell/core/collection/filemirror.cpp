@@ -1,0 +1,107 @@
+#include "flickwell/core/collection/filemirror.h"
+
+#include "flickwell/core/base/formats.h"
+#include "flickwell/core/phone/phonecontents.h"
+#include "phone/phonepath.h"
+#include "platform/filenames.h"
+
+#include <QFileInfo>
+
+namespace flickwell {
+namespace {
+
+QString phonePathOf(const QString& folder, const QString& fileName)
+{
+    return (phone::PhonePath(folder) / fileName).toString();
+}
+
+QString folderOf(const QString& pcPath)
+{
+    return pcPath.left(std::max<qsizetype>(pcPath.lastIndexOf('/'), 1));
+}
+
+} // namespace
+
+void FileMirror::clear()
+{
+    *this = FileMirror{.outputPath = outputPath};
+}
+
+QStringList FileMirror::columnText(ViewKind view) const
+{
+    if (view == ViewKind::Transfers)
+        return {name, formatSize(size)};
+
+    QStringList texts{name, formatDuration(duration), formatSize(size), suffix.toLower(),
+                      formatDateTime(created)};
+    if (view == ViewKind::Scan)
+        texts.append(folderOf(path));
+    return texts;
+}
+
+void FileMirror::copyDetails(const FileMirror& other)
+{
+    exists = other.exists;
+    name = other.name;
+    suffix = other.suffix;
+    size = other.size;
+    created = other.created;
+    modified = other.modified;
+    duration = other.duration;
+}
+
+bool PC::setFromFile(const QString& file)
+{
+    const QFileInfo info(file);
+    exists = info.exists();
+    if (!exists)
+        return false;
+
+    name = info.completeBaseName();
+    path = file;
+    suffix = info.suffix();
+    size = info.size();
+    modified = info.lastModified();
+    const QDateTime birth = info.birthTime();
+    created = birth.isValid() ? birth : modified;
+    return size != 0;
+}
+
+bool PC::copyFrom(const FileMirror& other, const QString& folder)
+{
+    copyDetails(other);
+    path = folder + '/' + platform::safeFileName(name + '.' + suffix);
+    return size != 0;
+}
+
+bool PC::existsNow() const
+{
+    return QFileInfo::exists(path);
+}
+
+bool PHONE::setFromPhoneEntry(const PhoneFileEntry& entry)
+{
+    exists = true;
+    name = entry.fileName.left(entry.fileName.lastIndexOf('.'));
+    suffix = entry.fileName.section('.', -1);
+    path = phonePathOf(entry.folder, entry.fileName);
+    size = entry.size;
+    created = entry.modified;
+    modified = entry.modified;
+    return size != 0;
+}
+
+bool PHONE::copyFrom(const PC& other, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+
+    copyDetails(other);
+    // After a conversion only the path has the new file's suffix.
+    if (!other.path.isEmpty())
+        suffix = QFileInfo(other.path).suffix();
+    path = phonePathOf(folder, name + '.' + suffix);
+    return size != 0;
+}
+
+} // namespace flickwell

@@ -1,0 +1,236 @@
+#include "flickwell/core/phone/deviceinfo.h"
+
+#include "flickwell/core/base/product.h"
+#include "flickwell/core/collection/filemanager.h"
+#include "flickwell/core/phone/phoneicon.h"
+
+namespace flickwell {
+
+DeviceInfo::DeviceInfo(const phone::Device& device)
+    : m_serial(device.serial)
+    , m_model(device.model)
+    , m_friendlyName(device.friendlyName)
+    , m_connectionMedia(int(device.bestMedia()))
+{
+    readMemoryList();
+    typeRecord();
+    saveSettings();
+}
+
+DeviceInfo::~DeviceInfo() = default;
+
+QString DeviceInfo::friendlyName() const
+{
+    const QMutexLocker locker(&m_stateLock);
+    return m_friendlyName;
+}
+
+int DeviceInfo::connectionMedia() const
+{
+    const QMutexLocker locker(&m_stateLock);
+    return m_connectionMedia;
+}
+
+DeviceInfo::MediaKind DeviceInfo::mediaKind() const
+{
+    switch (std::bit_floor(std::uint32_t(connectionMedia()))) {
+    case phone::kMediaInfrared:
+    case phone::kMediaSerial:
+        return MediaKind::Serial;
+    case phone::kMediaBluetooth:
+        return MediaKind::Bluetooth;
+    case phone::kMediaUsb:
+        return MediaKind::Usb;
+    default:
+        return MediaKind::Unknown;
+    }
+}
+
+QIcon DeviceInfo::icon()
+{
+    if (!m_icon)
+        m_icon = makeIcon();
+    return *m_icon;
+}
+
+QIcon DeviceInfo::makeIcon() const
+{
+    const bool reachable = connectionMedia() != 0;
+    const QString folder = FileManager::dataFolder();
+    Kavrel_API::API_PhoneIcon picture;
+    if (reachable || readPhoneProfile(m_serial))
+        picture.loadFromConfiguration(m_serial, folder);
+    if (reachable && !picture.hasIcon())
+        picture.loadFromPhone(m_serial, m_model, folder);
+    return picture.icon();
+}
+
+void DeviceInfo::setConnected(bool connected)
+{
+    m_connected = connected;
+    if (!connected)
+        emit sig_DeviceDisconnected();
+}
+
+void DeviceInfo::refresh()
+{
+    const auto manager = phone::DeviceManager::open();
+    if (!manager)
+        return;
+    if (const auto device = manager->device(m_serial)) {
+        const QMutexLocker locker(&m_stateLock);
+        m_friendlyName = device->friendlyName;
+        m_connectionMedia = int(device->bestMedia());
+    }
+}
+
+std::uint32_t DeviceInfo::deviceType()
+{
+    return typeRecord().deviceType;
+}
+
+std::uint32_t DeviceInfo::deviceTypeDetail()
+{
+    return typeRecord().detail;
+}
+
+phone::DeviceTypeRecord DeviceInfo::typeRecord()
+{
+    const QMutexLocker locker(&m_stateLock);
+    if (m_type.deviceType == 0) {
+        if (const auto manager = phone::DeviceManager::open())
+            m_type = manager->type(m_serial).valueOr({});
+    }
+    return m_type;
+}
+
+QList<MemoryRecord> DeviceInfo::memoryList(bool reread)
+{
+    if (reread || memoryNames().isEmpty())
+        readMemoryList();
+    const QMutexLocker locker(&m_stateLock);
+    return m_memories;
+}
+
+bool DeviceInfo::readMemoryList()
+{
+    const auto memories = readMemories(m_serial, m_model);
+    if (!memories)
+        return false;
+
+    QMutexLocker locker(&m_stateLock);
+    m_memories = *memories;
+    locker.unlock();
+
+    applyProfile();
+    emit sig_MemoryUpdated(m_serial, availableMemory());
+    return true;
+}
+
+void DeviceInfo::applyProfile()
+{
+    if (const auto profile = readPhoneProfile(m_serial)) {
+        const QMutexLocker locker(&m_stateLock);
+        m_memoryIndex = profile->memory;
+        m_qualityLevel = profile->quality;
+    }
+}
+
+QStringList DeviceInfo::memoryTexts(QString MemoryRecord::*text) const
+{
+    const QMutexLocker locker(&m_stateLock);
+    QStringList texts;
+    for (const MemoryRecord& memory : m_memories)
+        texts.append(memory.*text);
+    return texts;
+}
+
+QStringList DeviceInfo::memoryNames() const
+{
+    return memoryTexts(&MemoryRecord::name);
+}
+
+QStringList DeviceInfo::memorySecondTexts() const
+{
+    return memoryTexts(&MemoryRecord::secondText);
+}
+
+QStringList DeviceInfo::memoryFolders() const
+{
+    return memoryTexts(&MemoryRecord::folder);
+}
+
+int DeviceInfo::memoryIndex() const
+{
+    const QMutexLocker locker(&m_stateLock);
+    return m_memoryIndex;
+}
+
+int DeviceInfo::qualityLevel() const
+{
+    const QMutexLocker locker(&m_stateLock);
+    return m_qualityLevel;
+}
+
+qint64 DeviceInfo::availableMemory() const
+{
+    const QMutexLocker locker(&m_stateLock);
+    return m_memories.value(m_memoryIndex).free;
+}
+
+qint64 DeviceInfo::getAvailableMemory(bool readAgain)
+{
+    // A reading that is under way may have begun before the change that the caller knows of.
+    if (readAgain && m_memoryThread.joinable())
+        m_memoryReadingWanted = true;
+    else if (readAgain)
+        startMemoryReading();
+    return availableMemory();
+}
+
+void DeviceInfo::startMemoryReading()
+{
+    m_memoryThread = std::jthread([this] {
+        readMemoryList();
+        QMetaObject::invokeMethod(this, &DeviceInfo::onDoneThreadMemoryReading,
+                                  Qt::QueuedConnection);
+    });
+}
+
+void DeviceInfo::onDoneThreadMemoryReading()
+{
+    m_memoryThread.join();
+    if (std::exchange(m_memoryReadingWanted, false))
+        startMemoryReading();
+}
+
+bool DeviceInfo::readVideoFiles(std::stop_token stop)
+{
+    const auto report = [this](phone::Code code) {
+        checkResult(code, QObject::tr("Failed to read the phone's file system."));
+    };
+    const auto videos = listVideos(m_serial, memoryFolders(), report, std::move(stop));
+    if (!videos)
+        return false;
+
+    const QMutexLocker locker(&m_stateLock);
+    m_videoFiles = *videos;
+    return true;
+}
+
+QList<PhoneFileEntry> DeviceInfo::videoFiles() const
+{
+    const QMutexLocker locker(&m_stateLock);
+    return m_videoFiles;
+}
+
+void DeviceInfo::saveSettings() const
+{
+    platform::Settings settings = productSettings();
+    settings.beginGroup("Settings/" + m_serial);
+    if (const QStringList names = memoryNames(); !names.isEmpty())
+        settings.setValue("SupportedMemory", names.join('$'));
+    settings.setValue("PhoneName", friendlyName());
+}
+
+} // namespace flickwell

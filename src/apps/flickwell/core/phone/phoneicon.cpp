@@ -1,0 +1,74 @@
+#include "flickwell/core/phone/phoneicon.h"
+
+#include "corbane/shell/icoreader.h"
+#include "flickwell/core/phone/confserver.h"
+#include "phone/devicemanager.h"
+#include "platform/atomicfile.h"
+#include "platform/filenames.h"
+
+#include <QFile>
+
+namespace flickwell::Kavrel_API {
+namespace {
+
+constexpr qsizetype kDisabledImage = 4;
+constexpr qsizetype kNormalImage = 5;
+
+/// None without a configuration; empty when it names no picture.
+std::optional<QString> configuredImageName(const QString& phoneId)
+{
+    Phone_VideoCapabilities caps;
+    if (!API_ConfServer(phoneId).readVideoCapabilities(caps))
+        return std::nullopt;
+    return caps.imageName;
+}
+
+QString imagePath(const QString& folder, const QString& name, const QString& model = {})
+{
+    return folder + '/' + platform::safeFileName(name.isEmpty() ? model + ".ico" : name);
+}
+
+} // namespace
+
+void API_PhoneIcon::loadFromConfiguration(const QString& phoneId, const QString& folder)
+{
+    const auto name = configuredImageName(phoneId);
+    if (name && !name->isEmpty())
+        loadFromFile(imagePath(folder, *name));
+}
+
+void API_PhoneIcon::loadFromFile(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        parse(file.readAll());
+}
+
+void API_PhoneIcon::loadFromPhone(const QString& phoneId, const QString& model,
+                                  const QString& folder)
+{
+    const auto name = configuredImageName(phoneId);
+    const auto manager = phone::DeviceManager::open();
+    if (!name || !manager)
+        return;
+    const auto iconFile = manager->icon(phoneId, "DEV");
+    if (!iconFile)
+        return;
+
+    parse(*iconFile);
+    const QString path = imagePath(folder, *name, model);
+    if (hasIcon() && !folder.isEmpty() && !QFile::exists(path))
+        platform::replaceFile(path, *iconFile);
+}
+
+void API_PhoneIcon::parse(const QByteArray& iconFile)
+{
+    QList<QImage> images;
+    CIcoReader::ConvertIcoToImages(iconFile, images);
+    if (images.size() > kDisabledImage)
+        m_icon.addPixmap(QPixmap::fromImage(images[kDisabledImage]), QIcon::Disabled, QIcon::On);
+    if (images.size() > kNormalImage)
+        m_icon.addPixmap(QPixmap::fromImage(images[kNormalImage]), QIcon::Normal, QIcon::On);
+}
+
+} // namespace flickwell::Kavrel_API

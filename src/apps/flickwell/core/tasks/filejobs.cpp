@@ -1,0 +1,134 @@
+#include "flickwell/core/tasks/filejobs.h"
+
+#include "flickwell/core/collection/filemanager.h"
+#include "flickwell/core/phone/fileworker.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using phone::PhonePath;
+
+namespace flickwell {
+namespace {
+
+/// Empty for a phone that cannot be used.
+QString serialOf(const DeviceInfo* device)
+{
+    return device && device->isConnected() ? device->serial() : QString();
+}
+
+void relayProgress(FileWorker& worker, CTaskJob* job)
+{
+    QObject::connect(&worker, &FileWorker::sig_CopyProgressChanged, job, &CTaskJob::progressChanged,
+                     Qt::DirectConnection);
+}
+
+CTaskJob::Outcome doneIf(bool succeeded)
+{
+    return succeeded ? CTaskJob::Outcome::Done : CTaskJob::Outcome::Failed;
+}
+
+} // namespace
+
+CCopy2PhoneJob::CCopy2PhoneJob(const FileItem& record, const DeviceInfo* device)
+    : m_serial(serialOf(device))
+    , m_pcFile(record.pc.path)
+{
+    if (m_serial.isEmpty())
+        return;
+
+    // The task's own phone decides; the user may have selected another since it was queued.
+    const auto profile = readPhoneProfile(m_serial);
+    m_memoryIndex = profile ? profile->memory : device->memoryIndex();
+    m_memoryFolders = device->memoryFolders();
+}
+
+CTaskJob::Outcome CCopy2PhoneJob::Perform(std::stop_token stop)
+{
+    m_phoneFolder = videoFolderOf(m_serial, m_memoryFolders, m_memoryIndex);
+    if (m_phoneFolder.isEmpty())
+        return Outcome::NoPhone;
+
+    FileWorker worker(m_serial, std::move(stop));
+    relayProgress(worker, this);
+    if (worker.CopyToPhone(m_pcFile, PhonePath(m_phoneFolder)))
+        return Outcome::Done;
+    return phone::isPhoneGone(worker.lastResult()) ? Outcome::PhoneLost : Outcome::Failed;
+}
+
+void CCopy2PhoneJob::applyTo(FileItem& record) const
+{
+    PC copied = record.pc;
+    copied.setFromFile(m_pcFile);
+    record.phone.copyFrom(copied, m_phoneFolder);
+    record.phone.exists = true;
+    record.phone.outputPath = record.phone.path;
+}
+
+CCopy2PCJob::CCopy2PCJob(const FileItem& record, const DeviceInfo* device)
+    : m_serial(serialOf(device))
+    , m_file(record.phone.path)
+    , m_listedByPhone(record.phone.exists)
+    , m_pcFolder(FileManager::myCollectionFolder())
+{}
+
+CTaskJob::Outcome CCopy2PCJob::Perform(std::stop_token stop)
+{
+    if (m_serial.isEmpty())
+        return Outcome::Failed;
+
+    QDir().mkpath(m_pcFolder);
+    FileWorker worker(m_serial, stop);
+    relayProgress(worker, this);
+    if (worker.CopyToPC(m_file, m_pcFolder, FileWorker::Report::Silent))
+        return Outcome::Done;
+    if (stop.stop_requested())
+        return Outcome::Failed;
+
+    // A name that the phone never listed may still carry the suffix of a conversion's source.
+    if (!m_listedByPhone)
+        m_file = m_file.parent() / QString(m_file.name().section('.', 0, -2) + ".mp4");
+    return doneIf(worker.CopyToPC(m_file, m_pcFolder));
+}
+
+void CCopy2PCJob::applyTo(FileItem& record) const
+{
+    record.phone.path = m_file.toString();
+    record.phone.suffix = m_file.suffix();
+    record.phone.exists = true;
+    record.pc.copyFrom(record.phone, m_pcFolder);
+}
+
+CDeleteFileFromPhoneJob::CDeleteFileFromPhoneJob(const FileItem& record, const DeviceInfo* device)
+    : m_serial(serialOf(device))
+    , m_file(record.phone.path)
+    , m_listedByPhone(record.phone.exists)
+{}
+
+CTaskJob::Outcome CDeleteFileFromPhoneJob::Perform(std::stop_token stop)
+{
+    const bool deleted = !m_serial.isEmpty() && !m_file.isRoot()
+                         && FileWorker(m_serial, std::move(stop)).DeleteFromPhone(m_file);
+    return doneIf(deleted || !m_listedByPhone);
+}
+
+void CDeleteFileFromPhoneJob::applyTo(FileItem& record) const
+{
+    record.phone.exists = false;
+}
+
+CDeleteFileFromPCJob::CDeleteFileFromPCJob(const FileItem& record)
+    : m_file(record.pc.path)
+{}
+
+CTaskJob::Outcome CDeleteFileFromPCJob::Perform(std::stop_token)
+{
+    return doneIf(!QFileInfo::exists(m_file) || QFile::remove(m_file));
+}
+
+void CDeleteFileFromPCJob::applyTo(FileItem& record) const
+{
+    record.pc.exists = false;
+}
+
+} // namespace flickwell

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "flickwell/core/media/conversionsettings.h"
+#include "flickwell/core/tasks/taskjob.h"
+
+namespace flickwell {
+
+/// Converts a record's PC file into a new file in My collection, for the current phone or else for
+/// the one that was selected last.
+class CVideoConversionJob : public CTaskJob
+{
+public:
+    explicit CVideoConversionJob(const FileItem& record);
+
+    void applyTo(FileItem& record) const override;
+
+private:
+    Outcome Perform(std::stop_token stop) override;
+
+    QString m_source;
+    QString m_destination;
+    ConversionTarget m_target;
+};
+
+} // namespace flickwell

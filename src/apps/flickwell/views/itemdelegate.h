@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QItemDelegate>
+
+class QTreeView;
+
+namespace flickwell {
+
+/// Paints the rows of an FLZorvTreeView with the theme's images.
+class ItemDelegate : public QItemDelegate
+{
+public:
+    /// With `grouped`, the top-level rows are group headers.
+    ItemDelegate(QTreeView* view, bool grouped, Qt::TextElideMode elideMode = Qt::ElideRight);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    /// Of the column headers and the group headers.
+    static int headerPointSize();
+
+private:
+    bool isGroup(const QModelIndex& index) const { return m_grouped && !index.parent().isValid(); }
+    void paintGroup(QPainter* painter, const QStyleOptionViewItem& option,
+                    const QModelIndex& index) const;
+
+    QTreeView* const m_view;
+    const bool m_grouped;
+    const Qt::TextElideMode m_elideMode;
+};
+
+} // namespace flickwell

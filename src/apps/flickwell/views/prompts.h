@@ -1,0 +1,21 @@
+#pragma once
+
+// What the views ask and show in the same way.
+
+#include "flickwell/views/viewhost.h"
+
+#include <QPixmap>
+
+namespace flickwell {
+
+/// The one picture that stands for every video.
+QPixmap defaultThumbnail();
+
+/// Asks whether the videos are to be deleted. Events run meanwhile, so it answers with those that
+/// still exist; with none after a refusal.
+QList<FileItem*> confirmDeletion(const QList<FileItem*>& records);
+
+/// Runs a menu of the host's actions. An empty name is a separator.
+void execActionMenu(const IViewHost& host, const QStringList& actionNames, QPoint globalPosition);
+
+} // namespace flickwell
