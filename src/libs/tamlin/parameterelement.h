@@ -138,7 +138,7 @@ private:
     void replaceBy(const ParameterElement& source);
 
     ParameterListRecord* record() const;
-    /// Links a new record behind this one, which must be the last, and returns it.
+    /// Links a new, empty record to the end of the chain.
     ParameterElement& appendRecord();
     void fillRecord(const ParameterElement& element, const char16_t* name, KEY key);
     void clearChain();

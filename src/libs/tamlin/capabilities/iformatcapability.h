@@ -37,9 +37,8 @@ public:
 
 protected:
     virtual KEY mediaType() const = 0;
-    /// False when the two cannot be compared at all.
+    /// Appends what differs. False when the format itself rules the other out.
     virtual bool compare(const IFormatCapability& other, KeyPath& differences) const = 0;
-    void assignCommon(const IFormatCapability& source);
 };
 
 class IAudioFormatCapability : public IFormatCapability

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -190,7 +191,8 @@ private:
     std::unique_ptr<ParameterElement> listEntryFor(const std::u16string& name);
     void applyEnumerationDefault(ParameterElement& entry, const std::u16string& name);
     RunningObserver* runningHere();
-    bool callObserver(const Registration& registration, std::unique_lock<Mutex>& guard);
+    bool isDue(const Registration& registration);
+    void callObserver(const Registration& registration, std::unique_lock<Mutex>& guard);
     void endNotification(bool clearChildren);
     void dumpTree(const std::u16string& prefix, int indent, std::u16string& out);
 

@@ -1,0 +1,92 @@
+#include "tamlin/capabilities/modulefunction.h"
+
+#include "tamlin/base/exception.h"
+#include "tamlin/process/modulefactory.h"
+
+namespace tamlin {
+namespace {
+
+// The components of an identity that name each level.
+constexpr int kLibraryLevel = 1;
+constexpr int kModuleLevel = 2;
+constexpr int kFunctionLevel = 4;
+
+/// In the filter's parameters "function" is taken: clients request a function through it.
+KeyView recordName(ParameterSet& parameters)
+{
+    const bool isTaken = parameters.contains(KEY::function) && !parameters.findSubset(KEY::function);
+    return isTaken ? KeyView(u"selectedFunction") : KeyView(KEY::function);
+}
+
+template<typename Capability>
+Capability* capabilityAt(const KeyPath& identity, int level)
+{
+    ParameterSet& root = ModuleFactory::instance().get().root();
+    return dynamic_cast<Capability*>(root.findSubset(identity.range(0, level)));
+}
+
+} // namespace
+
+void ModuleFunction::Formats::take(IFormatCapability* format)
+{
+    if (!format)
+        return;
+    const KEY type = format->getType(false);
+    (type == KEY::audio ? audio : type == KEY::video ? video : dataType) = format;
+}
+
+ModuleFunction::ModuleFunction(ParameterSet& parameters)
+{
+    ParameterSet* links = parameters.findSubset(recordName(parameters));
+    if (!links)
+        return;
+
+    for (const std::u16string& name : links->names()) {
+        ParameterSet* linked = parameters.root().findSubset(links->getString(name));
+        auto* format = dynamic_cast<IFormatCapability*>(linked);
+        if (!format)
+            continue;
+        const KEY role = format->getType(true);
+        if (role == KEY::audioIn || role == KEY::videoIn || role == KEY::dataTypeIn)
+            inputs.take(format);
+        else if (role == KEY::audioOut || role == KEY::videoOut || role == KEY::dataTypeOut)
+            outputs.take(format);
+        else
+            throw FatalException("Illegal format as function request");
+        if (identity.empty())
+            identity = format->key().range(0, kFunctionLevel);
+    }
+}
+
+void ModuleFunction::record(ParameterSet& parameters) const
+{
+    const auto guard = ParameterSet::lock();
+    ParameterSet& links = parameters.ensureSubset(recordName(parameters));
+    for (const IFormatCapability* format : {inputs.dataType, inputs.audio, inputs.video,
+                                            outputs.dataType, outputs.audio, outputs.video}) {
+        if (format)
+            links.addSymlink(format->key(), {}).addFlags(ParameterElement::INACTIVE);
+    }
+}
+
+void ModuleFunction::eraseRecord(ParameterSet& parameters)
+{
+    parameters.removeParameter(recordName(parameters));
+}
+
+LibraryCapability* ModuleFunction::libraryCapability() const
+{
+    return capabilityAt<LibraryCapability>(identity, kLibraryLevel);
+}
+
+ModuleCapability* ModuleFunction::moduleCapability() const
+{
+    return capabilityAt<ModuleCapability>(identity, kModuleLevel);
+}
+
+FunctionCapability* ModuleFunction::functionCapability() const
+{
+    return capabilityAt<FunctionCapability>(identity, kFunctionLevel);
+}
+
+} // namespace tamlin
