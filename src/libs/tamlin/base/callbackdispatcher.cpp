@@ -12,7 +12,8 @@ thread_local bool onCallbackThread = false;
 } // namespace
 
 CallbackDispatcher::CallbackDispatcher()
-    : m_thread(u"CBThr", nullptr, [this] { run(); }, EngineThread::Priority::BelowNormal)
+    : m_thread(
+        u"CBThr", nullptr, [this] { run(); }, EngineThread::Priority::BelowNormal)
 {}
 
 void CallbackDispatcher::start()

@@ -39,11 +39,11 @@ const char* levelPrefix(int level)
 
 std::u16string lineHeader(std::u16string_view componentName, const char* sourceName, int level)
 {
-    std::u16string header = formatText(
-        "\r\n%s:%s%s%s:%s::%s", componentName.substr(0, kComponentColumns),
-        std::u16string_view(thisThread.name).substr(0, kThreadColumns),
-        thisThread.callName[0] ? "@" : "", textOrEmpty(thisThread.callName), sourceName,
-        levelPrefix(level));
+    std::u16string header =
+        formatText("\r\n%s:%s%s%s:%s::%s", componentName.substr(0, kComponentColumns),
+                   std::u16string_view(thisThread.name).substr(0, kThreadColumns),
+                   thisThread.callName[0] ? "@" : "", textOrEmpty(thisThread.callName), sourceName,
+                   levelPrefix(level));
     header.resize(std::max(header.size(), kHeaderColumns), u' ');
     return header;
 }
@@ -76,9 +76,9 @@ void Logger::registerComponent(IComponent* component, std::u16string_view name, 
     m_dispatcher.start();
     m_dispatcher.admit(component);
 
-    const std::u16string ownName
-        = name.empty() ? formatText("%03d", reinterpret_cast<std::uintptr_t>(component) % 1000)
-                       : std::u16string(name);
+    const std::u16string ownName =
+        name.empty() ? formatText("%03d", reinterpret_cast<std::uintptr_t>(component) % 1000)
+                     : std::u16string(name);
     const std::lock_guard registry(m_registryMutex);
     std::u16string shortName = formatText("?\?/%d/%s", m_components.size(), ownName);
     m_components[component] = {logThreshold, callbackThreshold, std::move(shortName)};
@@ -172,9 +172,9 @@ void Logger::postCallback(IComponent* component, int type, int code, std::u16str
 
 std::u16string Logger::dumpHeader(std::u16string_view label)
 {
-    return formatText("\r\n%s:%s:%s:",
-                      recordOf(thisThread.component).shortName.substr(0, kComponentColumns),
-                      textOrEmpty(thisThread.name), label);
+    return formatText(
+        "\r\n%s:%s:%s:", recordOf(thisThread.component).shortName.substr(0, kComponentColumns),
+        textOrEmpty(thisThread.name), label);
 }
 
 void Logger::flush()

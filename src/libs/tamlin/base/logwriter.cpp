@@ -9,7 +9,8 @@ constexpr std::uint64_t kMostPendingTexts = 3000;
 
 LogWriter::LogWriter(const std::string& path)
     : m_file(std::fopen(path.c_str(), "wbe"))
-    , m_thread(u"LogThr", nullptr, [this] { run(); }, EngineThread::Priority::BelowNormal)
+    , m_thread(
+          u"LogThr", nullptr, [this] { run(); }, EngineThread::Priority::BelowNormal)
 {
     write(u"\uFEFF");
 }

@@ -42,7 +42,8 @@ Decoded decodeUtf8(std::string_view text)
 
 void appendUtf8(std::string& out, char32_t codePoint)
 {
-    if (codePoint < 0x80 || (codePoint >= kRawByteBase + 0x80 && codePoint <= kRawByteBase + 0xFF)) {
+    if (codePoint < 0x80
+        || (codePoint >= kRawByteBase + 0x80 && codePoint <= kRawByteBase + 0xFF)) {
         out += static_cast<char>(codePoint & 0xFF);
         return;
     }
@@ -97,8 +98,9 @@ std::u16string convert(const Conversion& conversion, std::int64_t number)
     case 'x':
     case 'X':
         // A negative 32-bit result code keeps its eight digits.
-        return printNumber(conversion.options, {'l', 'l', conversion.type},
-                           static_cast<unsigned long long>(number < 0 ? number & 0xFFFFFFFF : number));
+        return printNumber(
+            conversion.options, {'l', 'l', conversion.type},
+            static_cast<unsigned long long>(number < 0 ? number & 0xFFFFFFFF : number));
     default:
         return printNumber(conversion.options, "lld", static_cast<long long>(number));
     }
@@ -137,7 +139,8 @@ std::string toUtf8(std::u16string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1]))
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text[i + 1]))
             appendUtf8(out, QChar::surrogateToUcs4(unit, text[++i]));
         else
             appendUtf8(out, unit);
@@ -171,7 +174,8 @@ std::u16string formatArguments(std::string_view format,
         if (conversion.type == '%')
             out += u'%';
         else if (next != arguments.end())
-            out += std::visit([&](auto value) { return convert(conversion, value); }, next++->value);
+            out +=
+                std::visit([&](auto value) { return convert(conversion, value); }, next++->value);
     }
 }
 

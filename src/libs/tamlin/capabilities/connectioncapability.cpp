@@ -12,7 +12,8 @@ ConnectionCapability::ConnectionCapability()
 
 ConnectionCapability& ConnectionCapability::createIn(ParameterSet& parent)
 {
-    auto& capability = parent.adopt({}, std::unique_ptr<ConnectionCapability>(new ConnectionCapability));
+    auto& capability =
+        parent.adopt({}, std::unique_ptr<ConnectionCapability>(new ConnectionCapability));
     capability.setPriority(parent.getInteger(KEY::priority));
     return capability;
 }
@@ -69,7 +70,8 @@ IFormatCapability* ConnectionCapability::addFormat(IFormatCapability* format)
 
 void ConnectionCapability::linkFormat(KEY role, const IFormatCapability& format)
 {
-    ensureSubset(role).addSymlink(format.key(), {}, nullptr, nullptr, ParameterElement::ENUM_RELATION);
+    ensureSubset(role).addSymlink(format.key(), {}, nullptr, nullptr,
+                                  ParameterElement::ENUM_RELATION);
 }
 
 std::vector<IFormatCapability*> ConnectionCapability::getFormats(KEY role)
@@ -111,7 +113,8 @@ IFormatCapability* ConnectionCapability::findFormat(KEY role, const IFormatCapab
     return nullptr;
 }
 
-std::vector<ConnectionCapability::FormatPair> ConnectionCapability::match(MediaKind kind, ConnectionCapability& consumer)
+std::vector<ConnectionCapability::FormatPair>
+ConnectionCapability::match(MediaKind kind, ConnectionCapability& consumer)
 {
     std::vector<FormatPair> pairs;
     for (const IFormatCapability* output : getFormats(kOutputRole[kind])) {

@@ -24,13 +24,16 @@ std::optional<FormatFamily> familyOf(FourCC code)
     case ModuleFactory::FormatClass::Unregistered:
         return std::nullopt;
     case ModuleFactory::FormatClass::DataType:
-        family = {KEY::dataTypeIn, KEY::dataTypeOut, TAMLIN_FOURCC_DATATYPE_ANY, std::make_unique<FormatCapability>()};
+        family = {KEY::dataTypeIn, KEY::dataTypeOut, TAMLIN_FOURCC_DATATYPE_ANY,
+                  std::make_unique<FormatCapability>()};
         break;
     case ModuleFactory::FormatClass::Audio:
-        family = {KEY::audioIn, KEY::audioOut, kAnyAudioFormat, std::make_unique<AudioFormatCapability>()};
+        family = {KEY::audioIn, KEY::audioOut, kAnyAudioFormat,
+                  std::make_unique<AudioFormatCapability>()};
         break;
     case ModuleFactory::FormatClass::Video:
-        family = {KEY::videoIn, KEY::videoOut, kAnyVideoFormat, std::make_unique<VideoFormatCapability>()};
+        family = {KEY::videoIn, KEY::videoOut, kAnyVideoFormat,
+                  std::make_unique<VideoFormatCapability>()};
         break;
     }
     family->format->setFormat(code);
@@ -96,7 +99,8 @@ bool FunctionCapability::reject(FourCC code)
     const KeyPath entry = ModuleFactory::instance().lookupFourCC(code).key;
     if (entry.empty())
         return false;
-    ensureSubset(kRejected).addSymlink(entry, {}, nullptr, nullptr, ParameterElement::ENUM_RELATION);
+    ensureSubset(kRejected).addSymlink(entry, {}, nullptr, nullptr,
+                                       ParameterElement::ENUM_RELATION);
     return true;
 }
 

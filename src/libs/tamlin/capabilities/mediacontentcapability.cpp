@@ -16,12 +16,14 @@ Format& addTo(ParameterSet& list, std::unique_ptr<Format> format)
 
 } // namespace
 
-IAudioFormatCapability& MediaContentCapability::addAudioIn(std::unique_ptr<IAudioFormatCapability> format)
+IAudioFormatCapability&
+MediaContentCapability::addAudioIn(std::unique_ptr<IAudioFormatCapability> format)
 {
     return addTo<AudioFormatCapability>(ensureSubset(KEY::audioIn), std::move(format));
 }
 
-IAudioFormatCapability& MediaContentCapability::addAudioOut(std::unique_ptr<IAudioFormatCapability> format)
+IAudioFormatCapability&
+MediaContentCapability::addAudioOut(std::unique_ptr<IAudioFormatCapability> format)
 {
     return addTo<AudioFormatCapability>(ensureSubset(KEY::audioOut), std::move(format));
 }
@@ -31,12 +33,14 @@ IAudioFormatCapability& MediaContentCapability::addAudioConfiguration()
     return ensureSubset(u"audioConfiguration").adopt({}, std::make_unique<AudioFormatCapability>());
 }
 
-IVideoFormatCapability& MediaContentCapability::addVideoIn(std::unique_ptr<IVideoFormatCapability> format)
+IVideoFormatCapability&
+MediaContentCapability::addVideoIn(std::unique_ptr<IVideoFormatCapability> format)
 {
     return addTo<VideoFormatCapability>(ensureSubset(KEY::videoIn), std::move(format));
 }
 
-IVideoFormatCapability& MediaContentCapability::addVideoOut(std::unique_ptr<IVideoFormatCapability> format)
+IVideoFormatCapability&
+MediaContentCapability::addVideoOut(std::unique_ptr<IVideoFormatCapability> format)
 {
     return addTo<VideoFormatCapability>(ensureSubset(KEY::videoOut), std::move(format));
 }

@@ -26,9 +26,12 @@ int choose(ModuleFunction::Formats& formats, IFormatCapability* found, FourCC co
     return found && found->getFormat() == code ? score : 0;
 }
 
-int chooseInputs(FunctionCapability& function, const FunctionQuery& query, ModuleFunction::Formats& inputs)
+int chooseInputs(FunctionCapability& function, const FunctionQuery& query,
+                 ModuleFunction::Formats& inputs)
 {
-    const auto offer = [&](FourCC code, int score) { return choose(inputs, function.findInput(code), code, score); };
+    const auto offer = [&](FourCC code, int score) {
+        return choose(inputs, function.findInput(code), code, score);
+    };
     if (query.input != TAMLIN_FOURCC_ANY)
         return offer(query.input, kExactScore);
     if (query.kind == KEY::decomposeFunction)
@@ -36,9 +39,12 @@ int chooseInputs(FunctionCapability& function, const FunctionQuery& query, Modul
     return offer(kAnyAudioFormat, kWildcardScore) + offer(kAnyVideoFormat, kWildcardScore);
 }
 
-int chooseOutputs(FunctionCapability& function, const FunctionQuery& query, ModuleFunction::Formats& outputs)
+int chooseOutputs(FunctionCapability& function, const FunctionQuery& query,
+                  ModuleFunction::Formats& outputs)
 {
-    const auto offer = [&](FourCC code, int score) { return choose(outputs, function.findOutput(code), code, score); };
+    const auto offer = [&](FourCC code, int score) {
+        return choose(outputs, function.findOutput(code), code, score);
+    };
     if (query.output != TAMLIN_FOURCC_ANY)
         return offer(query.output, kExactScore);
     if (query.kind == KEY::composeFunction)
@@ -46,7 +52,8 @@ int chooseOutputs(FunctionCapability& function, const FunctionQuery& query, Modu
     return offer(kAnyAudioFormat, kWildcardScore) + offer(kAnyVideoFormat, kWildcardScore);
 }
 
-std::optional<ModuleFunction> candidateFrom(FunctionCapability& function, const FunctionQuery& query)
+std::optional<ModuleFunction> candidateFrom(FunctionCapability& function,
+                                            const FunctionQuery& query)
 {
     if (function.getPriority() <= kDisabledPriority
         || !servesProcess(function.getTypeBits(), query.processType)
@@ -138,7 +145,8 @@ void ModuleCapability::addPairingModule(const char16_t* name)
     ensureSubset(u"pairingModules").addListElement(ParameterElement(name), name);
 }
 
-ParameterSet* ModuleCapability::getConfigurationContext(int call, const char16_t* relationKey, int enable)
+ParameterSet* ModuleCapability::getConfigurationContext(int call, const char16_t* relationKey,
+                                                        int enable)
 {
     ParameterSet& contexts = ensureSubset(KEY::configurationContext);
     if (call == IMMCU::INTERFACE_CALL_OPEN)
@@ -152,13 +160,14 @@ ParameterSet* ModuleCapability::getConfigurationContext(int call, const char16_t
     return &context;
 }
 
-void ModuleCapability::collectFunctions(const FunctionQuery& query, std::vector<ModuleFunction>& results)
+void ModuleCapability::collectFunctions(const FunctionQuery& query,
+                                        std::vector<ModuleFunction>& results)
 {
     ParameterSet* functions = findSubset(query.kind);
     if (!functions || !servesProcess(getTypeBits(), query.processType))
         return;
-    const bool inputIsUnknown
-        = query.input == TAMLIN_FOURCC_ANY || query.input == TAMLIN_FOURCC_DATATYPE_ANY;
+    const bool inputIsUnknown =
+        query.input == TAMLIN_FOURCC_ANY || query.input == TAMLIN_FOURCC_DATATYPE_ANY;
     if (query.processType != FunctionQuery::kAnyProcessType && inputIsUnknown
         && (getTypeBits() & TypeBit::NeedsKnownInput))
         return;

@@ -14,7 +14,8 @@ constexpr int kFunctionLevel = 4;
 /// In the filter's parameters "function" is taken: clients request a function through it.
 KeyView recordName(ParameterSet& parameters)
 {
-    const bool isTaken = parameters.contains(KEY::function) && !parameters.findSubset(KEY::function);
+    const bool isTaken =
+        parameters.contains(KEY::function) && !parameters.findSubset(KEY::function);
     return isTaken ? KeyView(u"selectedFunction") : KeyView(KEY::function);
 }
 

@@ -56,7 +56,8 @@ bool Visibility::isVisible(const DefinitionTag& tag, ParameterElement::TYPE type
 
     if (const ParameterElement* element = lookUp(expression))
         return element->getType() != ParameterElement::INTEGER || element->getIntegerValue() != 0;
-    log(kLogDetail, "'%s' hidden due missing parameter visible=\"%s\" argument", tag.name, expression);
+    log(kLogDetail, "'%s' hidden due missing parameter visible=\"%s\" argument", tag.name,
+        expression);
     return false;
 }
 
@@ -65,11 +66,14 @@ bool Visibility::comparesWithContent(const DefinitionTag& tag, ParameterElement:
 {
     const ParameterElement* element = m_variables.getParameter(expression.substr(1), false);
     if (!element) {
-        log(kLogError, "tag '%s': syntax error or missing target with visible argument '%s'", tag.name, expression);
+        log(kLogError, "tag '%s': syntax error or missing target with visible argument '%s'",
+            tag.name, expression);
         return true;
     }
     if (element->getType() != ParameterElement::INTEGER || type != ParameterElement::INTEGER) {
-        log(kLogError, "tag '%s': visible argument less- and greater-than operators support only integers", tag.name);
+        log(kLogError,
+            "tag '%s': visible argument less- and greater-than operators support only integers",
+            tag.name);
         return true;
     }
 

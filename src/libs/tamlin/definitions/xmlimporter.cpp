@@ -20,9 +20,14 @@ constexpr std::u16string_view kListTag = u"parameter";
 constexpr int kDeepestNesting = 64;
 
 constexpr std::pair<std::u16string_view, Element::TYPE> kTypeWords[] = {
-    {u"INTEGER", Element::INTEGER}, {u"DOUBLE", Element::DOUBLE}, {u"ENUM", Element::ENUM},
-    {u"STRING", Element::STRING}, {u"BYTE_BUFFER", Element::BYTE_BUFFER}, {u"HANDLE", Element::HANDLE},
-    {u"SUBSET", Element::SUBSET}, {u"SYMLINK", Element::SYMLINK},
+    {u"INTEGER", Element::INTEGER},
+    {u"DOUBLE", Element::DOUBLE},
+    {u"ENUM", Element::ENUM},
+    {u"STRING", Element::STRING},
+    {u"BYTE_BUFFER", Element::BYTE_BUFFER},
+    {u"HANDLE", Element::HANDLE},
+    {u"SUBSET", Element::SUBSET},
+    {u"SYMLINK", Element::SYMLINK},
 };
 
 constexpr std::pair<std::u16string_view, Element::Flag> kRelationAttributes[] = {
@@ -79,7 +84,8 @@ void XMLImporter::loadResource()
     m_document.resize(kDefinitionsSize);
     uLongf size = m_document.size();
     if (::uncompress(reinterpret_cast<Bytef*>(m_document.data()), &size,
-                     kCompressedDefinitions.data(), kCompressedDefinitions.size()) != Z_OK) {
+                     kCompressedDefinitions.data(), kCompressedDefinitions.size())
+        != Z_OK) {
         log(kLogError, "Failed to decompress XML from embedded resource, nothing imported");
         m_document.clear();
     }
@@ -106,7 +112,8 @@ void XMLImporter::import(KeyView path)
     TagReader reader(m_document);
     while (const std::optional<DefinitionTag> tag = reader.readTag()) {
         if (m_depth > 0) {
-            const bool isInside = m_current->key().text().find(section.text()) != std::u16string::npos;
+            const bool isInside =
+                m_current->key().text().find(section.text()) != std::u16string::npos;
             if (inSection && !isInside)
                 return;
             inSection = isInside;
@@ -117,14 +124,16 @@ void XMLImporter::import(KeyView path)
             closeContainer(*tag);
         else if (type == Element::SUBSET)
             openContainer(*tag);
-        else if (inSection && m_skipped == 0 && type != Element::NA && m_visibility.isVisible(*tag, type))
+        else if (inSection && m_skipped == 0 && type != Element::NA
+                 && m_visibility.isVisible(*tag, type))
             addValue(*tag, type);
     }
 }
 
 void XMLImporter::openContainer(const DefinitionTag& tag)
 {
-    if (m_skipped > 0 || m_depth >= kDeepestNesting || !m_visibility.isVisible(tag, Element::SUBSET)) {
+    if (m_skipped > 0 || m_depth >= kDeepestNesting
+        || !m_visibility.isVisible(tag, Element::SUBSET)) {
         ++m_skipped;
         return;
     }

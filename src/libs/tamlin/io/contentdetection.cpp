@@ -11,8 +11,8 @@ namespace {
 using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::int64_t kId3HeaderSize = 10;
-constexpr std::string_view kAsfHeaderObject
-    = "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C"sv;
+constexpr std::string_view kAsfHeaderObject =
+    "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C"sv;
 constexpr std::size_t kWindowStarts[] = {0, 1, 3, 6};
 constexpr std::size_t kWindowBytes = 64 * 4;
 
@@ -47,7 +47,8 @@ bool isAdtsHeader(std::uint32_t word)
 {
     const std::uint32_t channels = word >> 6 & 7;
     const std::uint32_t samplingIndex = word >> 10 & 15;
-    return (word & 0xFFF60000) == 0xFFF00000 && (channels == 1 || channels == 2) && samplingIndex < 13;
+    return (word & 0xFFF60000) == 0xFFF00000 && (channels == 1 || channels == 2)
+           && samplingIndex < 13;
 }
 
 FourCC scanWindow(Bytes data, std::size_t start, bool hasMp3Name)
@@ -81,7 +82,8 @@ FourCC scanWindow(Bytes data, std::size_t start, bool hasMp3Name)
 
 std::int64_t leadingId3TagSize(Bytes head)
 {
-    if (std::ssize(head) < kId3HeaderSize || !hasAt(head, 0, "ID3") || head[3] == 0xFF || head[4] == 0xFF)
+    if (std::ssize(head) < kId3HeaderSize || !hasAt(head, 0, "ID3") || head[3] == 0xFF
+        || head[4] == 0xFF)
         return 0;
     std::int64_t size = 0;
     for (const std::uint8_t byte : head.subspan(6, 4)) {
@@ -110,7 +112,8 @@ FourCC detectByScan(Bytes data, std::u16string_view location)
 {
     const bool hasMp3Name = location.ends_with(u".mp3") || location.ends_with(u".MP3");
     for (const std::size_t start : kWindowStarts) {
-        if (const FourCC type = scanWindow(data, start, hasMp3Name); type != TAMLIN_FOURCC_DATATYPE_ANY)
+        if (const FourCC type = scanWindow(data, start, hasMp3Name);
+            type != TAMLIN_FOURCC_DATATYPE_ANY)
             return type;
     }
     return TAMLIN_FOURCC_DATATYPE_ANY;

@@ -33,8 +33,8 @@ void mcuIO::loadWindow(std::int64_t start)
     m_bufferStart = start;
     m_valid = 0;
     while (readsFile() && m_valid < capacity() && start + m_valid < m_length) {
-        const ssize_t count
-            = ::pread(m_file, m_buffer.data() + m_valid, capacity() - m_valid, start + m_valid);
+        const ssize_t count =
+            ::pread(m_file, m_buffer.data() + m_valid, capacity() - m_valid, start + m_valid);
         if (count == 0)
             break;
         if (count > 0)

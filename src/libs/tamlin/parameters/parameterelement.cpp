@@ -347,7 +347,8 @@ const char16_t* ParameterElement::getListElementKeyStr() const
     return record() ? record()->name : nullptr;
 }
 
-void ParameterElement::addListElement(const ParameterElement& element, const char16_t* name, KEY key)
+void ParameterElement::addListElement(const ParameterElement& element, const char16_t* name,
+                                      KEY key)
 {
     if (m_type != PARAMETER_LIST || element.m_type == PARAMETER_LIST || !name)
         return;

@@ -161,7 +161,8 @@ void* ParameterSet::getHandle(KeyView key)
 {
     const auto guard = lock();
     const ParameterElement* element = getParameter(key);
-    return element && element->getType() == ParameterElement::HANDLE ? element->getValuePtr() : nullptr;
+    return element && element->getType() == ParameterElement::HANDLE ? element->getValuePtr()
+                                                                     : nullptr;
 }
 
 void* ParameterSet::getValuePtr(KeyView key)
@@ -201,7 +202,8 @@ std::vector<ParameterSet*> ParameterSet::subsets()
 std::u16string ParameterSet::keyAt(int index) const
 {
     const auto guard = lock();
-    return index >= 0 && index < size() ? std::next(m_elements.begin(), index)->first : std::u16string();
+    return index >= 0 && index < size() ? std::next(m_elements.begin(), index)->first
+                                        : std::u16string();
 }
 
 ParameterElement* ParameterSet::elementAt(int index)
@@ -264,8 +266,8 @@ void ParameterSet::disown(ParameterElement& element)
 ParameterElement& ParameterSet::addParameter(KeyView name, const ParameterElement& element)
 {
     const auto guard = lock();
-    const auto [position, isNew]
-        = m_elements.try_emplace(name.empty() ? nextListName() : std::u16string(name), element);
+    const auto [position, isNew] =
+        m_elements.try_emplace(name.empty() ? nextListName() : std::u16string(name), element);
     ParameterElement& stored = position->second;
     if (!isNew) {
         const std::uint32_t observed = stored.getFlags() & ParameterElement::OBSERVED;
@@ -276,7 +278,8 @@ ParameterElement& ParameterSet::addParameter(KeyView name, const ParameterElemen
     if (name.empty())
         stored.addFlags(ParameterElement::LIST_ITEM);
 
-    if (ParameterSet* subset = stored.getSet(); subset && !stored.hasFlag(ParameterElement::REFERENCE)) {
+    if (ParameterSet* subset = stored.getSet();
+        subset && !stored.hasFlag(ParameterElement::REFERENCE)) {
         subset->m_parent = this;
         subset->m_ownElement = &stored;
         subset->rekey(keyPathOf(position->first));
@@ -311,8 +314,9 @@ KeyPath ParameterSet::addListElement(const ParameterElement& element, const char
     return keyPathOf(name);
 }
 
-ParameterElement& ParameterSet::addSymlink(KeyView target, KeyView name, const char16_t* description,
-                                           const char16_t* relation, std::uint32_t kind)
+ParameterElement& ParameterSet::addSymlink(KeyView target, KeyView name,
+                                           const char16_t* description, const char16_t* relation,
+                                           std::uint32_t kind)
 {
     const auto guard = lock();
     ParameterElement link(ParameterElement::SYMLINK);

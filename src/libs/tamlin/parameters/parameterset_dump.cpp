@@ -9,8 +9,9 @@ namespace {
 constexpr std::size_t kValueColumn = 50;
 constexpr int kFirstIndent = 4;
 
-constexpr const char* kTypeNames[] = {"NA", "INTEGER", "DOUBLE", "ENUM", "STRING", "BYTE_BUFFER",
-                                      "HANDLE", "SUBSET", "SYMLINK", "PARAMETER_LIST"};
+constexpr const char* kTypeNames[] = {"NA",      "INTEGER",       "DOUBLE", "ENUM",
+                                      "STRING",  "BYTE_BUFFER",   "HANDLE", "SUBSET",
+                                      "SYMLINK", "PARAMETER_LIST"};
 
 std::u16string plainValue(const ParameterElement& element)
 {

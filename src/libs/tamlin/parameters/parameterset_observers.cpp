@@ -20,8 +20,8 @@ void markIfObserved(ParameterElement* element)
 ParameterSet::RunningObserver* ParameterSet::runningHere()
 {
     auto latestFirst = m_running | std::views::reverse;
-    const auto found
-        = std::ranges::find(latestFirst, std::this_thread::get_id(), &RunningObserver::thread);
+    const auto found =
+        std::ranges::find(latestFirst, std::this_thread::get_id(), &RunningObserver::thread);
     return found != latestFirst.end() ? &*found : nullptr;
 }
 

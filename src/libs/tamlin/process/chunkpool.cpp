@@ -112,7 +112,8 @@ void ChunkPool::waitForReservations(Lock& lock)
 {
     const auto isServed = [](const Stream& stream) { return !stream.active || stream.owner; };
     m_changed.wait_for(lock, kConsumerWait, [&] {
-        return m_consumerReady || m_stopped || (isServed(m_streams.audio) && isServed(m_streams.video));
+        return m_consumerReady || m_stopped
+               || (isServed(m_streams.audio) && isServed(m_streams.video));
     });
 }
 
@@ -309,7 +310,8 @@ void ChunkPool::release(Chunk* chunk)
     for (const MediaKind kind : kMediaKinds) {
         const ChunkDataResource* resource = returned.part(kind).resource;
         Stream& stream = m_streams[kind];
-        const auto definition = std::ranges::find(stream.definitions, resource, &ChunkPart::resource);
+        const auto definition =
+            std::ranges::find(stream.definitions, resource, &ChunkPart::resource);
         if (stream.directTaken && stream.direct->resource == resource)
             stream.directTaken = false;
         else if (resource && definition != stream.definitions.end())

@@ -31,7 +31,8 @@ std::optional<MediaKind> ChunkPool::nextStreamedKind() const
     const auto& audio = m_streams.audio.queued;
     const auto& video = m_streams.video.queued;
     if (!audio.empty() && !video.empty())
-        return audio.front()->audio.time < video.front()->video.time ? MediaKind::Audio : MediaKind::Video;
+        return audio.front()->audio.time < video.front()->video.time ? MediaKind::Audio
+                                                                     : MediaKind::Video;
     if (!audio.empty() && !isExpected(m_streams.video))
         return MediaKind::Audio;
     if (!video.empty() && !isExpected(m_streams.audio))
@@ -63,9 +64,8 @@ bool ChunkPool::waitUntilConsumed(milliseconds limit)
 ChunkPool::TakeStatus ChunkPool::waitStep(Lock& lock, Stream& stream, std::uint32_t& timeout)
 {
     const bool wasQueued = !stream.queued.empty();
-    const bool woken = m_changed.wait_for(lock, milliseconds(timeout), [&] {
-        return !stream.queued.empty() || !isExpected(stream);
-    });
+    const bool woken = m_changed.wait_for(
+        lock, milliseconds(timeout), [&] { return !stream.queued.empty() || !isExpected(stream); });
     if (!woken)
         return TakeStatus::Empty;
 
@@ -96,7 +96,8 @@ Chunk* ChunkPool::takeStreamedAudio(std::uint32_t& timeout, TakeStatus& status)
     return nullptr;
 }
 
-Chunk* ChunkPool::takeStreamedVideo(std::uint32_t* clockTime, std::uint32_t* nextDelay, TakeStatus& status)
+Chunk* ChunkPool::takeStreamedVideo(std::uint32_t* clockTime, std::uint32_t* nextDelay,
+                                    TakeStatus& status)
 {
     Lock lock(m_mutex);
     Stream& video = m_streams.video;
@@ -133,12 +134,14 @@ Chunk* ChunkPool::takeStreamedVideo(std::uint32_t* clockTime, std::uint32_t* nex
     return chunk;
 }
 
-ChunkPool::TakeStatus ChunkPool::pausedVideoStatus(std::uint32_t clockTime, std::uint32_t* nextDelay)
+ChunkPool::TakeStatus ChunkPool::pausedVideoStatus(std::uint32_t clockTime,
+                                                   std::uint32_t* nextDelay)
 {
     const Stream& video = m_streams.video;
     const auto& queued = video.queued;
     if (nextDelay)
-        *nextDelay = queued.size() > 1 ? queued[1]->video.time - queued[0]->video.time : kDefaultDelay;
+        *nextDelay =
+            queued.size() > 1 ? queued[1]->video.time - queued[0]->video.time : kDefaultDelay;
 
     if (video.done ? m_videoEndPending : queued.size() + 1 >= video.definitions.size()) {
         m_videoEndPending = false;

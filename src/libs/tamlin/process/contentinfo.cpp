@@ -21,22 +21,16 @@ struct Field
 };
 
 constexpr Field<AudioDescription> kAudioFields[] = {
-    {KEY::unitsize, &AudioDescription::unitSize},
-    {KEY::samplerate, &AudioDescription::samplerate},
-    {KEY::channels, &AudioDescription::channels},
-    {KEY::block, &AudioDescription::blockAlign},
+    {KEY::unitsize, &AudioDescription::unitSize}, {KEY::samplerate, &AudioDescription::samplerate},
+    {KEY::channels, &AudioDescription::channels}, {KEY::block, &AudioDescription::blockAlign},
     {KEY::bitrate, &AudioDescription::bitrate},
 };
 
 constexpr Field<VideoDescription> kVideoFields[] = {
-    {KEY::unitsize, &VideoDescription::unitSize},
-    {KEY::framerate, &VideoDescription::framerate},
-    {KEY::bitrate, &VideoDescription::bitrate},
-    {KEY::width, &VideoDescription::width},
-    {KEY::height, &VideoDescription::height},
-    {KEY::pitch, &VideoDescription::pitch},
-    {KEY::bpp, &VideoDescription::bitsPerPixel},
-    {KEY::aspect, &VideoDescription::aspect},
+    {KEY::unitsize, &VideoDescription::unitSize}, {KEY::framerate, &VideoDescription::framerate},
+    {KEY::bitrate, &VideoDescription::bitrate},   {KEY::width, &VideoDescription::width},
+    {KEY::height, &VideoDescription::height},     {KEY::pitch, &VideoDescription::pitch},
+    {KEY::bpp, &VideoDescription::bitsPerPixel},  {KEY::aspect, &VideoDescription::aspect},
 };
 
 void loadFields(auto& description, const auto& fields, ParameterSet& from)
@@ -70,7 +64,8 @@ FourCC videoFormatNamed(std::u16string_view name)
 
 bool isRegisteredVideoFormat(FourCC format)
 {
-    return ModuleFactory::instance().lookupFourCC(format).formatClass == ModuleFactory::FormatClass::Video;
+    return ModuleFactory::instance().lookupFourCC(format).formatClass
+           == ModuleFactory::FormatClass::Video;
 }
 
 } // namespace
@@ -191,8 +186,8 @@ void ContentInfo::publishFormats(ParameterSet& capabilities) const
 
 void ContentInfo::publishContainer(ParameterSet& to)
 {
-    const std::uint32_t duration
-        = container.duration != 0 ? container.duration : std::max(audio.duration, video.duration);
+    const std::uint32_t duration =
+        container.duration != 0 ? container.duration : std::max(audio.duration, video.duration);
     const std::int64_t largestSize = std::numeric_limits<std::int32_t>::max();
     to.addParameter(KEY::type, ParameterElement(container.type));
     to.addParameter(KEY::duration, ParameterElement(duration));
@@ -211,13 +206,15 @@ void ContentInfo::publishAudio(ParameterSet& to)
     publishFields(audio, kAudioFields, to);
     to.addInteger(KEY::vbr, audio.vbr);
     if (const ParameterSet* formats = m_set->findSubset(u"capabilities.audioFormats"))
-        to.getParameter(KEY::format)->setRelation(formats->key().c_str(), ParameterElement::ENUM_RELATION);
+        to.getParameter(KEY::format)
+            ->setRelation(formats->key().c_str(), ParameterElement::ENUM_RELATION);
 
     if (m_isMainContent) {
         m_set->addSymlink(to.key(), KEY::audio);
         return;
     }
-    ParameterSet& metadata = m_set->requireSubset(KEY::metadata, "KavrelSource: ParameterSet Get 'metadata'");
+    ParameterSet& metadata =
+        m_set->requireSubset(KEY::metadata, "KavrelSource: ParameterSet Get 'metadata'");
     for (const KEY key : {KEY::bitrate, KEY::samplerate})
         metadata.addSymlink(to.keyPathOf(key), key);
 }

@@ -24,7 +24,8 @@ Module::Module(ParameterSet* parameters, ContentInfo* contentIn, ContentInfo* co
     if (!parameters)
         return;
     m_function = ModuleFunction(*parameters);
-    ILogger::setComponent(static_cast<IComponent*>(parameters->root().getHandle(KEY::componentHandle)));
+    ILogger::setComponent(
+        static_cast<IComponent*>(parameters->root().getHandle(KEY::componentHandle)));
     createCapabilities();
 }
 
@@ -41,10 +42,12 @@ void Module::createCapabilities()
     const auto guard = ParameterSet::lock();
     ParameterSet& capabilities = m_parameters->ensureSubset(KEY::capabilities);
     // A helper module may share the parameters of the module that it works for.
-    const KeyView name = capabilities.contains(KEY::mediaContent) ? KeyView() : KeyView(KEY::mediaContent);
-    m_mediaContent = *capabilities.adopt(name, std::make_unique<MediaContentCapability>()).ownElement();
-    m_connectionCapability
-        = *ConnectionCapability::createIn(capabilities.ensureSubset(KEY::connection)).ownElement();
+    const KeyView name =
+        capabilities.contains(KEY::mediaContent) ? KeyView() : KeyView(KEY::mediaContent);
+    m_mediaContent =
+        *capabilities.adopt(name, std::make_unique<MediaContentCapability>()).ownElement();
+    m_connectionCapability =
+        *ConnectionCapability::createIn(capabilities.ensureSubset(KEY::connection)).ownElement();
 }
 
 MediaContentCapability* Module::mediaContent() const
@@ -127,7 +130,8 @@ bool Module::acceptFormat(KEY role, IFormatCapability& format, const char* sette
     const ModuleConnection* connection = isInput ? m_inputConnection : m_outputConnection;
     if (!connection || !connectionCapability())
         return false;
-    ConnectionCapability* known = isInput ? connection->consumerCapability() : connection->producerCapability();
+    ConnectionCapability* known =
+        isInput ? connection->consumerCapability() : connection->producerCapability();
     if (!known->findFormat(role, format)) {
         log(kLogError, "%s called with unknown capability", setterName);
         return false;

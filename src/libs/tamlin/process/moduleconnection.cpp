@@ -147,7 +147,8 @@ void ModuleConnection::negotiate()
     }
 }
 
-void ModuleConnection::negotiate(MediaKind kind, ConnectionCapability& offered, ConnectionCapability& accepted)
+void ModuleConnection::negotiate(MediaKind kind, ConnectionCapability& offered,
+                                 ConnectionCapability& accepted)
 {
     std::deque<KeyPath>& pairs = m_pairs[kind];
     pairs.clear();
@@ -175,7 +176,8 @@ void ModuleConnection::resetState()
 
 bool ModuleConnection::hasPairs() const
 {
-    return !m_delayed && !needsConversion() && (hasState(State::Paired) || hasState(State::Applied));
+    return !m_delayed && !needsConversion()
+           && (hasState(State::Paired) || hasState(State::Applied));
 }
 
 bool ModuleConnection::isEstablished() const

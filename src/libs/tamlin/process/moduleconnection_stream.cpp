@@ -73,7 +73,8 @@ void ModuleConnection::createPool()
     if (!chunks || producerIsFixed || consumerIsFixed)
         chunks = publishedChunks(*m_producer);
     if (!chunks)
-        throw FatalException("Modules being connected with ChunkStream do not offer ChunkDataResouces");
+        throw FatalException(
+            "Modules being connected with ChunkStream do not offer ChunkDataResouces");
 
     endStream();
     m_pool = std::make_unique<ChunkPool>();

@@ -19,29 +19,21 @@ struct NamedCode
 
 constexpr NamedCode kDataTypes[] = {
     {TAMLIN_FOURCC_DATATYPE_ANY, u"Any DataType"}, {TAMLIN_FOURCC_DATATYPE_AVI, u"AVI"},
-    {TAMLIN_FOURCC_DATATYPE_ASF, u"ASF"}, {TAMLIN_FOURCC_DATATYPE_MPEG, u"MPEG"},
-    {TAMLIN_FOURCC_DATATYPE_QT, u"Quicktime"}, {TAMLIN_FOURCC_DATATYPE_3GPP, u"3GPP"},
-    {TAMLIN_FOURCC_DATATYPE_MP3, u"MP3"}, {TAMLIN_FOURCC_DATATYPE_CDA, u"CD Audio"},
-    {TAMLIN_FOURCC_METADATA, u"Metadata"}, {TAMLIN_FOURCC_INFORMATION, u"Information"},
+    {TAMLIN_FOURCC_DATATYPE_ASF, u"ASF"},          {TAMLIN_FOURCC_DATATYPE_MPEG, u"MPEG"},
+    {TAMLIN_FOURCC_DATATYPE_QT, u"Quicktime"},     {TAMLIN_FOURCC_DATATYPE_3GPP, u"3GPP"},
+    {TAMLIN_FOURCC_DATATYPE_MP3, u"MP3"},          {TAMLIN_FOURCC_DATATYPE_CDA, u"CD Audio"},
+    {TAMLIN_FOURCC_METADATA, u"Metadata"},         {TAMLIN_FOURCC_INFORMATION, u"Information"},
 };
 
 constexpr NamedCode kVideoFormats[] = {
-    {kAnyVideoFormat, u"Any video format"},
-    {TAMLIN_FOURCC_UYVY, u"UYVY"},
-    {TAMLIN_FOURCC_YV12, u"YV12"},
-    {TAMLIN_FOURCC_I420, u"I420"},
-    {TAMLIN_FOURCC_YUY2, u"YUY2"},
-    {TAMLIN_FOURCC_IYUV, u"IYUV"},
-    {TAMLIN_FOURCC_RGB24, u"RGB24"},
-    {TAMLIN_FOURCC_BGR24, u"BGR24"},
-    {TAMLIN_FOURCC_XRGB, u"XRGB"},
-    {TAMLIN_FOURCC_XBGR, u"XBGR"},
-    {TAMLIN_FOURCC_RGBA, u"RGBA"},
-    {TAMLIN_FOURCC_BGRA, u"BGRA"},
-    {TAMLIN_FOURCC_RGB565, u"RGB565"},
-    {TAMLIN_FOURCC_BGR565, u"BGR565"},
-    {TAMLIN_FOURCC_RGB555, u"RGB555"},
-    {TAMLIN_FOURCC_BGR555, u"BGR555"},
+    {kAnyVideoFormat, u"Any video format"}, {TAMLIN_FOURCC_UYVY, u"UYVY"},
+    {TAMLIN_FOURCC_YV12, u"YV12"},          {TAMLIN_FOURCC_I420, u"I420"},
+    {TAMLIN_FOURCC_YUY2, u"YUY2"},          {TAMLIN_FOURCC_IYUV, u"IYUV"},
+    {TAMLIN_FOURCC_RGB24, u"RGB24"},        {TAMLIN_FOURCC_BGR24, u"BGR24"},
+    {TAMLIN_FOURCC_XRGB, u"XRGB"},          {TAMLIN_FOURCC_XBGR, u"XBGR"},
+    {TAMLIN_FOURCC_RGBA, u"RGBA"},          {TAMLIN_FOURCC_BGRA, u"BGRA"},
+    {TAMLIN_FOURCC_RGB565, u"RGB565"},      {TAMLIN_FOURCC_BGR565, u"BGR565"},
+    {TAMLIN_FOURCC_RGB555, u"RGB555"},      {TAMLIN_FOURCC_BGR555, u"BGR555"},
 };
 
 constexpr NamedCode kAudioFormats[] = {
@@ -50,8 +42,8 @@ constexpr NamedCode kAudioFormats[] = {
 };
 
 constexpr NamedCode kFileExtensions[] = {
-    {TAMLIN_FOURCC_DATATYPE_MP4, u"mp4"}, {TAMLIN_FOURCC_DATATYPE_MP4, u"m4a"},
-    {TAMLIN_FOURCC_DATATYPE_3GP, u"3gp"}, {TAMLIN_FOURCC_DATATYPE_3GP, u"3g2"},
+    {TAMLIN_FOURCC_DATATYPE_MP4, u"mp4"},  {TAMLIN_FOURCC_DATATYPE_MP4, u"m4a"},
+    {TAMLIN_FOURCC_DATATYPE_3GP, u"3gp"},  {TAMLIN_FOURCC_DATATYPE_3GP, u"3g2"},
     {TAMLIN_FOURCC_DATATYPE_ADTS, u"aac"}, {TAMLIN_FOURCC_DATATYPE_AMR, u"amr"},
     {TAMLIN_FOURCC_DATATYPE_AMR, u"awb"},
 };
@@ -145,7 +137,8 @@ bool ModuleFactory::registerCode(KEY table, const char* what, FourCC code, const
     if (existing.empty())
         codes.addListElement(ParameterElement(code), name);
     else
-        log(kLogWarning, "%s '%s' already registered as '%s'", what, name, codes.keyPathOf(existing));
+        log(kLogWarning, "%s '%s' already registered as '%s'", what, name,
+            codes.keyPathOf(existing));
     return !existing.empty();
 }
 
@@ -228,7 +221,8 @@ void ModuleFactory::loadModuleLibrary(std::unique_ptr<ModuleLibrary> library)
     // An override file may have left plain settings under the name of a library that was unloaded.
     if (dynamic_cast<LibraryCapability*>(m_global.findSubset(name)))
         return;
-    auto& capability = m_global.adopt(name, std::make_unique<LibraryCapability>(std::move(library)));
+    auto& capability =
+        m_global.adopt(name, std::make_unique<LibraryCapability>(std::move(library)));
     capability.library().announceModules(capability);
 }
 
@@ -269,7 +263,8 @@ ModuleCapability* ModuleFactory::findModuleCapability(std::u16string_view name)
 ParameterSet* ModuleFactory::moduleConfigurationContext(std::u16string_view name)
 {
     ModuleCapability* module = findModuleCapability(name);
-    return module ? module->findSubset(KeyPath(KEY::configurationContext) + KEY::firstListItem) : nullptr;
+    return module ? module->findSubset(KeyPath(KEY::configurationContext) + KEY::firstListItem)
+                  : nullptr;
 }
 
 KeyPath ModuleFactory::moduleNameOf(const KeyPath& key)
@@ -291,13 +286,15 @@ std::vector<ModuleFunction> ModuleFactory::collectModuleFunctions(std::uint32_t 
     for (ModuleCapability* module : modules()) {
         if (!agreesWithMask(module->getTypeBits(), mask))
             continue;
-        for (const KEY kind : {KEY::decomposeFunction, KEY::composeFunction, KEY::filterFunction, KEY::playbackFunction})
+        for (const KEY kind : {KEY::decomposeFunction, KEY::composeFunction, KEY::filterFunction,
+                               KEY::playbackFunction})
             module->collectFunctions({.kind = kind}, functions);
     }
     return bestFirst(std::move(functions));
 }
 
-bool ModuleFactory::selectFunction(std::u16string_view moduleName, ParameterSet& parameters, KEY kind, int processType)
+bool ModuleFactory::selectFunction(std::u16string_view moduleName, ParameterSet& parameters,
+                                   KEY kind, int processType)
 {
     std::vector<ModuleFunction> functions;
     if (ModuleCapability* module = findModuleCapability(moduleName))
@@ -311,18 +308,21 @@ bool ModuleFactory::selectFunction(std::u16string_view moduleName, ParameterSet&
 bool ModuleFactory::checkColourConversion(FourCC from, FourCC to)
 {
     ModuleCapability* filter = findModuleCapability(kBuiltInFilter);
-    const auto* table = static_cast<const ColourConversionTable*>(filter ? filter->getHandle(KEY::CSCs) : nullptr);
+    const auto* table =
+        static_cast<const ColourConversionTable*>(filter ? filter->getHandle(KEY::CSCs) : nullptr);
     if (!table)
         return false;
 
     const auto [first, last] = table->equal_range(to);
-    const bool found = std::any_of(first, last, [&](const auto& row) { return row.second == from; });
+    const bool found =
+        std::any_of(first, last, [&](const auto& row) { return row.second == from; });
     log(kLogInfo, "#I# Filter : %s -> %s : %s", fourCCText(from), fourCCText(to),
         found ? formatText("yes (%s)", kBuiltInFilter) : u"no");
     return found;
 }
 
-std::unique_ptr<Module> ModuleFactory::createModule(const ModuleFunction& function, ParameterSet& parameters,
+std::unique_ptr<Module> ModuleFactory::createModule(const ModuleFunction& function,
+                                                    ParameterSet& parameters,
                                                     ContentInfo* contentIn, ContentInfo* contentOut)
 {
     const ModuleCapability* module = function.moduleCapability();
@@ -334,18 +334,24 @@ std::unique_ptr<Module> ModuleFactory::createModule(const ModuleFunction& functi
     return createModuleByName(module->getName(), parameters, contentIn, contentOut);
 }
 
-std::unique_ptr<Module> ModuleFactory::createModule(ParameterSet& parameters, ContentInfo* contentIn, ContentInfo* contentOut)
+std::unique_ptr<Module> ModuleFactory::createModule(ParameterSet& parameters,
+                                                    ContentInfo* contentIn, ContentInfo* contentOut)
 {
     const ModuleCapability* module = ModuleFunction(parameters).moduleCapability();
-    return module ? createModuleByName(module->getName(), parameters, contentIn, contentOut) : nullptr;
+    return module ? createModuleByName(module->getName(), parameters, contentIn, contentOut)
+                  : nullptr;
 }
 
-std::unique_ptr<Module> ModuleFactory::createModuleByName(std::u16string_view name, ParameterSet& parameters,
-                                                          ContentInfo* contentIn, ContentInfo* contentOut)
+std::unique_ptr<Module> ModuleFactory::createModuleByName(std::u16string_view name,
+                                                          ParameterSet& parameters,
+                                                          ContentInfo* contentIn,
+                                                          ContentInfo* contentOut)
 {
     const ModuleCapability* module = findModuleCapability(name);
     auto* owner = dynamic_cast<LibraryCapability*>(module ? module->parent() : nullptr);
-    return owner ? owner->library().createModule(module->getName(), &parameters, contentIn, contentOut) : nullptr;
+    return owner ? owner->library().createModule(module->getName(), &parameters, contentIn,
+                                                 contentOut)
+                 : nullptr;
 }
 
 } // namespace tamlin
