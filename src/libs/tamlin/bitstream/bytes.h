@@ -104,9 +104,7 @@ public:
 
     ByteWriter& append(ByteView bytes)
     {
-        const std::size_t position = size();
-        zeros(bytes.size());
-        std::ranges::copy(bytes, m_bytes.begin() + std::ptrdiff_t(position));
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
         return *this;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tamlin/base/event.h"
+#include "platform/event.h"
 #include "tamlin/builtin/kavrelfilter.h"
 #include "tamlin/process/modulefactory.h"
 
@@ -56,7 +56,7 @@ private:
     bool m_callbackMode = false;
     bool m_finished = false;
     std::atomic<bool> m_stopped = false;
-    Event m_step;
+    platform::Event m_step{platform::Reset::Automatic};
     TSingleParamObserver<KavrelPreviewer, &KavrelPreviewer::stepNextNotify> m_stepObserver;
     TSingleParamObserver<KavrelPreviewer, &KavrelPreviewer::stopNotify> m_stopObserver;
 };

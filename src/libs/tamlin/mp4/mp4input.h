@@ -30,7 +30,24 @@ public:
     bool read(std::uint64_t position, std::span<std::uint8_t> buffer);
 
 private:
+    /// A stretch of the file that was read ahead.
+    struct Window
+    {
+        bool holds(std::uint64_t start, std::size_t count) const
+        {
+            return start >= position && start + count <= position + bytes.size();
+        }
+
+        std::uint64_t position = 0;
+        Bytes bytes;
+    };
+
+    bool readFromFile(std::uint64_t position, std::span<std::uint8_t> buffer);
+    bool readThroughWindow(std::uint64_t position, std::span<std::uint8_t> buffer);
+
     QFile m_file;
+    Window m_window;
+    Window m_previousWindow;           ///< the two tracks are read in turn, and may lie far apart
     std::deque<std::uint8_t> m_queued; ///< ends at m_size
     std::uint64_t m_size = 0;
 };

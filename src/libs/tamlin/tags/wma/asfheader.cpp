@@ -2,6 +2,8 @@
 
 #include "tamlin/bitstream/filebytes.h"
 
+#include <iterator>
+
 namespace tamlin {
 namespace {
 
@@ -195,10 +197,10 @@ void AsfHeader::setAttribute(std::u16string_view name, AsfValue value)
     } else if (extended != m_extendedDescription.end()) {
         // Its namesakes move along, or they would come before it.
         extended->value = std::move(value);
-        const auto namesakes = std::ranges::stable_partition(
-            m_extendedDescription, [&](const Attribute& other) { return other.name != name; });
-        m_library.insert(m_library.begin(), namesakes.begin(), namesakes.end());
-        m_extendedDescription.erase(namesakes.begin(), namesakes.end());
+        const auto isNamesake = [name](const Attribute& other) { return other.name == name; };
+        std::ranges::copy_if(m_extendedDescription, std::inserter(m_library, m_library.begin()),
+                             isNamesake);
+        std::erase_if(m_extendedDescription, isNamesake);
     } else if (Attribute* found = findBy(m_library, name, &Attribute::name)) {
         found->value = std::move(value);
     } else {
