@@ -55,18 +55,30 @@ Database::Database(const QString& path)
     : m_connection(connectTo(path), sqlite3_close)
 {}
 
+sqlite3_stmt* Database::prepare(const char* sql, int& status)
+{
+    if (const auto known = m_statements.find(std::string_view(sql)); known != m_statements.end())
+        return known->second.get();
+
+    sqlite3_stmt* statement = nullptr;
+    status = sqlite3_prepare_v2(m_connection.get(), sql, -1, &statement, nullptr);
+    if (statement)
+        m_statements.emplace(sql, Statement(statement, sqlite3_finalize));
+    return statement;
+}
+
 std::optional<Database::Rows> Database::run(const char* sql, const QVariantList& arguments)
 {
     Rows rows;
-    sqlite3_stmt* statement = nullptr;
-    int status = sqlite3_prepare_v2(m_connection.get(), sql, -1, &statement, nullptr);
-    if (status == SQLITE_OK) {
+    int status = SQLITE_OK;
+    if (sqlite3_stmt* statement = prepare(sql, status)) {
         for (int index = 0; index < arguments.size(); ++index)
             bind(statement, index + 1, arguments[index]);
         while ((status = sqlite3_step(statement)) == SQLITE_ROW)
             rows.append(readRow(statement));
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
     }
-    sqlite3_finalize(statement);
 
     m_damaged |= status == SQLITE_CORRUPT || status == SQLITE_NOTADB;
     return status == SQLITE_DONE ? std::optional(rows) : std::nullopt;

@@ -1,17 +1,22 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
 /// A connection to an SQLite file, for small queries. One thread uses it at a time.
-class Database
+class KAVREL_EXPORT Database
 {
 public:
     using Rows = QList<QVariantList>;
@@ -28,7 +33,13 @@ public:
     bool isDamaged() const { return m_damaged; }
 
 private:
+    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+
+    /// Compiles each text once. Null, with the reason in `status`, when that fails.
+    sqlite3_stmt* prepare(const char* sql, int& status);
+
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> m_connection;
+    std::map<std::string, Statement, std::less<>> m_statements;
     bool m_damaged = false;
 };
 

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/database.h"
+#include "platform/result.h"
+#include "virtualphone/content/items.h"
+
+#include <QDateTime>
+
+namespace virtualphone {
+
+template<typename Value>
+using Result = platform::Result<Value, phone::Code>;
+
+/// What the phone answers when its store cannot be read or written.
+inline constexpr phone::Code kStoreFailure = phone::ESARV_UNKNOWN_ERROR_DEVICE;
+
+/// Never 0 and never used twice on one phone. An item's uid is made from it.
+using ItemNumber = qint64;
+
+/// Where an item is.
+struct ItemPlace
+{
+    ItemNumber number = 0;
+    Kind kind = Kind::Contact;
+    std::uint32_t folderId = phone::kFolderRoot;
+    std::uint32_t status = 0; ///< Of a message.
+};
+
+struct Item
+{
+    ItemPlace place;
+    Content content;
+};
+
+struct UserFolder
+{
+    std::uint32_t id = 0;
+    QString name;
+};
+
+/// A line of the change log.
+struct LoggedChange
+{
+    qint64 position = 0;
+    std::uint32_t reason = 0;
+    ItemPlace place;
+    bool isArrival = false; ///< A message came in from the network.
+};
+
+struct Call
+{
+    QString number;
+    QDateTime time;
+};
+
+/// One phone's items, message folders, change log and calls, in an SQLite file that all processes
+/// share. One thread uses an instance at a time.
+///
+/// A query that fails answers as if it had found nothing; reading() and transact() report it.
+class ItemStore
+{
+public:
+    explicit ItemStore(const QString& serial);
+
+    QByteArray uidOf(ItemNumber number) const;
+    /// 0 for a uid that is not of this phone.
+    ItemNumber numberOf(QByteArrayView uid) const;
+
+    /// What `queries` answers, unless one of them failed.
+    template<typename Queries>
+    auto reading(Queries queries) -> Result<decltype(queries())>
+    {
+        m_failed = !m_isReady;
+        auto value = queries();
+        if (m_failed)
+            return platform::Failure{kStoreFailure};
+        return value;
+    }
+
+    std::optional<Item> find(ItemNumber number);
+    /// In the order in which they were added.
+    std::vector<ItemPlace> list(Kind kind, std::uint32_t folderId);
+    std::vector<Item> all(Kind kind);
+    int count(Kind kind);
+    /// The contacts with a number whose dialled form begins with, or holds, `digits`.
+    std::vector<Item> contactsWithNumberStarting(const QString& digits);
+    std::vector<Item> contactsWithNumberHolding(const QString& digits);
+    std::vector<UserFolder> userFolders();
+    std::vector<Call> calls();
+
+    /// The log keeps the latest changes only: a gap in the positions means that some were missed.
+    qint64 lastChangePosition();
+    std::vector<LoggedChange> changesAfter(qint64 position);
+
+    /// Keeps and announces all that `writes` does, if it answers success; otherwise none of it.
+    phone::Code transact(const std::function<phone::Code()>& writes);
+
+    // Only inside transact(). Each one logs what it changes.
+    ItemPlace add(const Content& content, std::uint32_t folderId, bool isArrival = false);
+    /// A change of folder is logged as a deletion and an addition.
+    ItemPlace replace(const ItemPlace& place, const Content& content, std::uint32_t folderId);
+    void remove(const ItemPlace& place);
+    std::uint32_t addUserFolder(const QString& name);
+    void renameUserFolder(std::uint32_t id, const QString& name);
+    /// With the messages in it.
+    void removeUserFolder(std::uint32_t id);
+    void addCall(const Call& call);
+
+private:
+    using Rows = platform::Database::Rows;
+
+    Rows run(const char* sql, const QVariantList& arguments = {});
+    qint64 runForNumber(const char* sql, const QVariantList& arguments = {});
+    std::vector<Item> toItems(const Rows& rows);
+    void index(ItemNumber number, const Content& content);
+    void log(std::uint32_t reason, const ItemPlace& place, bool isArrival = false);
+
+    const QByteArray m_uidPrefix;
+    platform::Database m_database;
+    const bool m_isReady;
+    bool m_failed = false;
+};
+
+} // namespace virtualphone

@@ -1,0 +1,177 @@
+#include "phone/api/conversions.h"
+#include "virtualphone/pellucar/versit/formats.h"
+#include "virtualphone/pellucar/versit/lines.h"
+#include "virtualphone/pellucar/versit/repeatrule.h"
+#include "virtualphone/pellucar/versit/times.h"
+
+namespace virtualphone::versit {
+namespace {
+
+using namespace phone;
+
+constexpr char kEntryTypeProperty[] = "X-VELOAGENDAENTRYTYPE";
+
+struct EntryType
+{
+    std::uint32_t type;
+    const char* name;
+};
+
+constexpr EntryType kEntryTypes[] = {
+    {kEntryMeeting, "APPOINTMENT"},
+    {kEntryCall, "CALL"},
+    {kEntryBirthday, "ANNIVERSARY"},
+    {kEntryMemo, "EVENT"},
+    {kEntryReminder, "REMINDER"},
+    {kEntryNote, "NOTE"},
+    {kEntryTodo, "TODO"},
+    {kEntryAnniversary, "ANNIVERSARY"},
+};
+
+struct EntryField
+{
+    std::uint32_t subType;
+    ValueKind kind;
+    const char* name;
+};
+
+constexpr EntryField kEntryFields[] = {
+    {field::kSubject, ValueKind::Text, "SUMMARY"},
+    {field::kLocation, ValueKind::Text, "LOCATION"},
+    {field::kDescription, ValueKind::Text, "DESCRIPTION"},
+    {field::kDescription, ValueKind::Number, "X-KAVREL-BIRTH-YEAR"},
+    {field::kPriority, ValueKind::Number, "PRIORITY"},
+    {field::kTodoStatus, ValueKind::Number, "X-KAVREL-STATUS"},
+};
+
+/// An entry with both has the audible one.
+constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {{kAlarmSilent, "DALARM"}, {kAlarmWithTone, "AALARM"}};
+
+QDateTime timeOf(const Property* property, const QString& text)
+{
+    return parseTime(text, property->parameters.value("TZID"));
+}
+
+QDateTime timeOf(const Property* property)
+{
+    return property ? timeOf(property, property->components().first()) : QDateTime();
+}
+
+std::uint32_t typeOf(const Component& event)
+{
+    const QString mark = event.text(kEntryTypeProperty).trimmed().toUpper();
+    for (const EntryType& row : kEntryTypes) {
+        if (mark == QLatin1StringView(row.name))
+            return row.type;
+    }
+    return event.text("DTSTART").contains(u'T') ? kEntryMeeting : kEntryMemo;
+}
+
+void readSpan(const Component& event, const QDateTime& start, CalendarEntry& entry)
+{
+    QDateTime end = timeOf(event.property("DTEND"));
+    if (!end.isValid())
+        end = entry.type == kEntryMemo ? start.addDays(1) : start;
+    const auto toRecord = [&](const QDateTime& moment) {
+        return entry.lastsWholeDays() ? toDateRecord(moment.toLocalTime()) : toUtcRecord(moment);
+    };
+    entry.start = toRecord(start);
+    entry.end = toRecord(end);
+}
+
+void readFields(const Component& event, CalendarEntry& entry)
+{
+    for (const EntryField& row : kEntryFields) {
+        const QString text = event.text(row.name);
+        if (text.isEmpty() || row.kind != calendarValueKind(entry.type, row.subType))
+            continue;
+        if (row.kind == ValueKind::Text)
+            entry.add(row.subType, text);
+        else
+            entry.add(row.subType, text.trimmed().toUInt());
+    }
+}
+
+void readAlarm(const Component& event, CalendarEntry& entry)
+{
+    for (const auto& [state, name] : kAlarms) {
+        if (const Date time = toUtcRecord(timeOf(event.property(name))); !time.isEmpty()) {
+            entry.alarmState = state;
+            entry.alarm = time;
+        }
+    }
+}
+
+void readExceptions(const Component& event, CalendarEntry& entry)
+{
+    for (const Property& property : event.properties) {
+        if (property.name != "EXDATE")
+            continue;
+        for (const QString& text : property.components().join(u',').split(u',')) {
+            if (const Date date = toUtcRecord(timeOf(&property, text)); !date.isEmpty())
+                entry.exceptions.push_back(date);
+        }
+    }
+}
+
+QByteArray fieldLines(const CalendarEntry& entry)
+{
+    QByteArray lines;
+    for (const Field& field : entry.fields) {
+        const auto row = std::ranges::find_if(kEntryFields, [&](const EntryField& candidate) {
+            return candidate.subType == field.subType && candidate.kind == field.kind();
+        });
+        if (row == std::end(kEntryFields))
+            continue;
+        const auto* number = std::get_if<std::uint32_t>(&field.value);
+        lines += asciiLine(row->name, number ? QString::number(*number) : field.text());
+    }
+    return lines;
+}
+
+QByteArray timeLines(const CalendarEntry& entry)
+{
+    const auto spanText = entry.lastsWholeDays() ? localText : utcText;
+    QByteArray lines = plainLine("DTSTART", spanText(entry.start));
+    if (!entry.end.isEmpty())
+        lines += plainLine("DTEND", spanText(entry.end));
+    for (const auto& [state, name] : kAlarms) {
+        if (entry.alarmState == state && !entry.alarm.isEmpty())
+            lines += plainLine(name, utcText(entry.alarm) + ";;;");
+    }
+    if (const QByteArray rule = writeRepeatRule(entry); !rule.isEmpty())
+        lines += plainLine("RRULE", rule);
+
+    QByteArrayList exceptions;
+    for (const Date& date : entry.exceptions)
+        exceptions.append(utcText(date));
+    return exceptions.isEmpty() ? lines : lines + plainLine("EXDATE", exceptions.join(';'));
+}
+
+} // namespace
+
+std::optional<CalendarEntry> readEvent(const Component& event)
+{
+    const QDateTime start = timeOf(event.property("DTSTART"));
+    CalendarEntry entry{.type = typeOf(event)};
+    readSpan(event, start, entry);
+    if (entry.start.isEmpty())
+        return std::nullopt;
+    if (const QString rule = event.text("RRULE"); !rule.isEmpty() && !readRepeatRule(rule, start, entry))
+        return std::nullopt;
+    readFields(event, entry);
+    readAlarm(event, entry);
+    readExceptions(event, entry);
+    return entry;
+}
+
+QByteArray writeCalendar(const CalendarEntry& entry)
+{
+    const auto type = std::ranges::find(kEntryTypes, entry.type, &EntryType::type);
+    return plainLine("BEGIN", "VCALENDAR") + plainLine("VERSION", "1.0") + plainLine("BEGIN", "VEVENT")
+           + plainLine(kEntryTypeProperty, (type != std::end(kEntryTypes) ? type : kEntryTypes)->name)
+           + fieldLines(entry) + timeLines(entry) + plainLine("END", "VEVENT")
+           + plainLine("END", "VCALENDAR");
+}
+
+} // namespace virtualphone::versit

@@ -1,0 +1,86 @@
+#pragma once
+
+// Which vCard property stands for which field of a contact.
+
+#include "phone/api/contacts.h"
+
+namespace virtualphone::versit {
+
+struct CardProperty
+{
+    std::uint32_t subType;
+    const char* name;
+    const char* types = ""; ///< Separated by commas.
+};
+
+/// A property is read as the row that has the most of its types, and no others; of equals, as the
+/// first.
+inline constexpr CardProperty kCardProperties[] = {
+    {phone::field::kNickname, "NICKNAME"},
+    {phone::field::kJobTitle, "TITLE"},
+    {phone::field::kBirthday, "BDAY"},
+    {phone::field::kAnniversary, "X-ANNIVERSARY"},
+    {phone::field::kAnniversary, "ANNIVERSARY"},
+    {phone::field::kThumbnail, "PHOTO"},
+    {phone::field::kFirstNamePronunciation, "X-PHONETIC-FIRST-NAME"},
+    {phone::field::kLastNamePronunciation, "X-PHONETIC-LAST-NAME"},
+    {phone::field::kCompanyPronunciation, "X-PHONETIC-ORG"},
+    {phone::field::kSpouse, "X-SPOUSE"},
+    {phone::field::kChildren, "X-CHILDREN"},
+    {phone::field::kAssistant, "X-ASSISTANT"},
+
+    {phone::field::kGeneralPhone, "TEL"},
+    {phone::field::kGeneralMobile, "TEL", "CELL"},
+    {phone::field::kHomeMobile, "TEL", "CELL,HOME"},
+    {phone::field::kBusinessMobile, "TEL", "CELL,WORK"},
+    {phone::field::kGeneralFax, "TEL", "FAX"},
+    {phone::field::kHomeFax, "TEL", "FAX,HOME"},
+    {phone::field::kBusinessFax, "TEL", "FAX,WORK"},
+    {phone::field::kGeneralVideoCall, "TEL", "VIDEO"},
+    {phone::field::kHomeVideoCall, "TEL", "VIDEO,HOME"},
+    {phone::field::kBusinessVideoCall, "TEL", "VIDEO,WORK"},
+    {phone::field::kPager, "TEL", "PAGER"},
+    {phone::field::kCarPhone, "TEL", "CAR"},
+    {phone::field::kDataPhone, "TEL", "MODEM"},
+    {phone::field::kAssistantPhone, "TEL", "X-ASSISTANT"},
+    {phone::field::kHomePhone, "TEL", "HOME"},
+    {phone::field::kBusinessPhone, "TEL", "WORK"},
+    {phone::field::kPreferredPhone, "TEL", "PREF"},
+    {phone::field::kGeneralVoipAddress, "X-VOIP"},
+    {phone::field::kHomeVoipAddress, "X-VOIP", "HOME"},
+    {phone::field::kBusinessVoipAddress, "X-VOIP", "WORK"},
+
+    {phone::field::kGeneralAddress, "ADR"},
+    {phone::field::kHomeAddress, "ADR", "HOME"},
+    {phone::field::kBusinessAddress, "ADR", "WORK"},
+    {phone::field::kGeneralEmail, "EMAIL"},
+    {phone::field::kHomeEmail, "EMAIL", "HOME"},
+    {phone::field::kBusinessEmail, "EMAIL", "WORK"},
+    {phone::field::kGeneralWebAddress, "URL"},
+    {phone::field::kHomeWebAddress, "URL", "HOME"},
+    {phone::field::kBusinessWebAddress, "URL", "WORK"},
+    {phone::field::kSipAddress, "X-SIP"},
+    {phone::field::kPushToTalk, "X-SIP", "POC"},
+    {phone::field::kShareView, "X-SIP", "SWIS"},
+
+    {phone::field::kNotes, "NOTE"},
+    {phone::field::kDtmf, "X-DTMF"},
+    {phone::field::kUid, "UID"},
+    {phone::field::kUserId, "X-WV-ID"},
+    {phone::field::kInstantMessaging, "IMPP"},
+};
+
+/// The components of N and of ORG.
+inline constexpr std::uint32_t kNameComponents[] = {phone::field::kLastName, phone::field::kFirstName, phone::field::kMiddleName, phone::field::kTitle, phone::field::kSuffix};
+inline constexpr std::uint32_t kOrganisationComponents[] = {phone::field::kCompany, phone::field::kDepartment};
+
+/// Carries a field that has no property of its own, with its numbers as parameters.
+inline constexpr char kOtherField[] = "X-KAVREL-FIELD";
+inline constexpr char kCategoryParameter[] = "X-CATEGORY";
+inline constexpr char kSubTypeParameter[] = "X-SUBTYPE";
+
+/// The two numbers of an instant-messaging identity.
+inline constexpr char kFirstParameter[] = "X-FIRST";
+inline constexpr char kSecondParameter[] = "X-SECOND";
+
+} // namespace virtualphone::versit

@@ -1,0 +1,108 @@
+#include "virtualphone/pellucar/versit/cardproperties.h"
+#include "virtualphone/pellucar/versit/formats.h"
+#include "virtualphone/pellucar/versit/lines.h"
+#include "virtualphone/pellucar/versit/times.h"
+
+#include <span>
+
+namespace virtualphone::versit {
+namespace {
+
+QByteArray numberParameter(const char* name, std::uint32_t value)
+{
+    return ';' + QByteArray(name) + '=' + QByteArray::number(value);
+}
+
+QByteArray headOf(const Field& field)
+{
+    const auto row = std::ranges::find(kCardProperties, field.subType, &CardProperty::subType);
+    if (row == std::end(kCardProperties))
+        return kOtherField + numberParameter(kCategoryParameter, field.category)
+               + numberParameter(kSubTypeParameter, field.subType);
+    return *row->types ? QByteArray(row->name) + ";TYPE=" + row->types : QByteArray(row->name);
+}
+
+QByteArray valueLine(const QByteArray& head, const QString& text)
+{
+    return escapedLine(head, {text});
+}
+
+QByteArray valueLine(const QByteArray& head, const Date& date)
+{
+    QString text = QString::asprintf("%04d-%02d-%02d", date.year, date.month, date.day);
+    if (date.hour || date.minute || date.second)
+        text += QString::asprintf("T%02d:%02d:%02d", date.hour, date.minute, date.second);
+    return valueLine(head, text);
+}
+
+QByteArray valueLine(const QByteArray& head, const Picture& picture)
+{
+    constexpr std::pair<const char*, const char*> kSignatures[] = {
+        {"\xFF\xD8", ";TYPE=JPEG"}, {"\x89PNG", ";TYPE=PNG"}, {"GIF8", ";TYPE=GIF"}, {"BM", ";TYPE=BMP"}};
+    for (const auto& [signature, type] : kSignatures) {
+        if (picture.data.startsWith(signature))
+            return base64Line(head + type, picture.data);
+    }
+    return base64Line(head, picture.data);
+}
+
+QByteArray valueLine(const QByteArray& head, const PostalAddress& address)
+{
+    return escapedLine(head, {address.poBox, address.extension, address.street, address.city,
+                              address.state, address.postalCode, address.country});
+}
+
+QByteArray valueLine(const QByteArray& head, const Impp& impp)
+{
+    return valueLine(head + numberParameter(kFirstParameter, impp.first) + numberParameter(kSecondParameter, impp.second), impp.address);
+}
+
+QByteArray valueLine(const QByteArray& head, std::uint32_t number)
+{
+    return valueLine(head, QString::number(number));
+}
+
+QByteArray valueLine(const QByteArray& head, std::monostate)
+{
+    return valueLine(head, QString());
+}
+
+/// Takes the first field of each sub-type out of `fields`.
+QStringList takeComponents(Fields& fields, std::span<const std::uint32_t> subTypes)
+{
+    QStringList components;
+    for (const std::uint32_t subType : subTypes) {
+        components.append(textOf(fields, subType));
+        if (const auto first = std::ranges::find(fields, subType, &Field::subType); first != fields.end())
+            fields.erase(first);
+    }
+    return components;
+}
+
+} // namespace
+
+QByteArray writeCard(const Contact& contact)
+{
+    Fields fields = contact.fields;
+    QByteArray card = plainLine("BEGIN", "VCARD") + plainLine("VERSION", "3.0");
+    card += escapedLine("N", takeComponents(fields, kNameComponents));
+
+    // Every card needs an FN; the parameter marks one that is a field of the contact.
+    const QString formatted = takeComponents(fields, {{phone::field::kFormattedName}}).first();
+    if (formatted.isEmpty())
+        card += valueLine("FN", contact.displayName());
+    else
+        card += valueLine("FN" + numberParameter(kSubTypeParameter, phone::field::kFormattedName), formatted);
+
+    QStringList organisation = takeComponents(fields, kOrganisationComponents);
+    while (!organisation.isEmpty() && organisation.last().isEmpty())
+        organisation.removeLast();
+    if (!organisation.isEmpty())
+        card += escapedLine("ORG", organisation);
+
+    for (const Field& field : fields)
+        card += std::visit([&](const auto& value) { return valueLine(headOf(field), value); }, field.value);
+    return card + plainLine("END", "VCARD");
+}
+
+} // namespace virtualphone::versit

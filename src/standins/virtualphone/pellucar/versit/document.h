@@ -1,0 +1,54 @@
+#pragma once
+
+// The syntax that the three formats share: nested components of properties, one to a logical line.
+
+#include <QMap>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace virtualphone::versit {
+
+struct Property
+{
+    QByteArray name;                         ///< In capitals, without its group.
+    QByteArrayList types;                    ///< In capitals: TYPE values and bare parameters.
+    QMap<QByteArray, QByteArray> parameters; ///< The others, by their name in capitals.
+    QByteArray value;                        ///< Unfolded, but still encoded.
+    /// Whether its document escapes line breaks and backslashes, as vCard 3.0 and iCalendar do.
+    bool hasModernEscapes = false;
+
+    /// Nothing unless the line has the form NAME;PARAMETERS:VALUE.
+    static std::optional<Property> parse(QByteArrayView line);
+
+    bool isQuotedPrintable() const;
+    bool isBase64() const;
+
+    QByteArray bytes() const;
+    QString text() const;
+    /// The texts between its semicolons.
+    QStringList components() const;
+};
+
+struct Component
+{
+    QByteArray name;
+    std::vector<Property> properties;
+    std::vector<Component> children;
+    QByteArrayList bodyLines; ///< Of a VBODY, which holds free text in place of properties.
+
+    const Property* property(QByteArrayView propertyName) const;
+    /// Empty when there is no such property.
+    QString text(QByteArrayView propertyName) const;
+    const Component* child(QByteArrayView childName) const;
+};
+
+/// A nameless component with all of a text's objects as its children. Nothing when a line is
+/// malformed or a component is not ended. The text is 8-bit or UTF-16.
+std::optional<Component> parseDocument(QByteArrayView text);
+
+/// UTF-8 if it is that, else the system's code page.
+QString decodeUnmarked(QByteArrayView bytes);
+
+} // namespace virtualphone::versit

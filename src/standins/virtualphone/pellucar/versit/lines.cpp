@@ -1,0 +1,90 @@
+#include "virtualphone/pellucar/versit/lines.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace virtualphone::versit {
+namespace {
+
+constexpr qsizetype kLineLength = 75;
+
+bool continuesCharacter(char byte)
+{
+    return (uchar(byte) & 0xC0) == 0x80;
+}
+
+QByteArray folded(QByteArrayView line)
+{
+    QByteArray result;
+    while (line.size() >= kLineLength) {
+        qsizetype length = kLineLength - 1;
+        while (continuesCharacter(line[length]))
+            --length;
+        result.append(line.first(length)).append("\r\n ");
+        line = line.sliced(length);
+    }
+    return result.append(line).append("\r\n");
+}
+
+/// Without a bare colon or semicolon, no continuation line can be taken for a property.
+bool standsForItself(char byte)
+{
+    return byte >= ' ' && byte <= '~' && !QByteArrayView("=:;\\").contains(byte);
+}
+
+} // namespace
+
+QByteArray plainLine(const QByteArray& head, const QByteArray& value)
+{
+    return head + ':' + value + "\r\n";
+}
+
+QByteArray escapedLine(const QByteArray& head, const QStringList& components)
+{
+    QByteArrayList escaped;
+    for (const QString& component : components) {
+        escaped.append(withLineBreaks(component, u'\n').toUtf8().replace('\\', "\\\\").replace(';', "\\;").replace(',', "\\,").replace('\n', "\\n"));
+    }
+    return folded(QByteArray(head + ':' + escaped.join(';')));
+}
+
+QByteArray base64Line(const QByteArray& head, const QByteArray& bytes)
+{
+    return folded(QByteArray(head + ";ENCODING=b:" + bytes.toBase64()));
+}
+
+QByteArray asciiLine(const QByteArray& head, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const bool isPlain = head.size() + bytes.size() < kLineLength && std::ranges::all_of(bytes, standsForItself);
+    return isPlain ? plainLine(head, bytes) : quotedPrintableLine(head, text);
+}
+
+QByteArray quotedPrintableLine(const QByteArray& head, const QString& text)
+{
+    constexpr qsizetype kEscapeLength = 3;
+    const QByteArray bytes = text.toUtf8();
+    QByteArray result = head + ";ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:";
+    qsizetype lineStart = 0;
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
+        if (result.size() - lineStart + kEscapeLength > kLineLength)
+            lineStart = result.append("=\r\n").size();
+        const bool isAtEdge = result.size() == lineStart || index + 1 == bytes.size();
+        if (standsForItself(bytes[index]) && !(bytes[index] == ' ' && isAtEdge))
+            result += bytes[index];
+        else
+            result += '=' + bytes.mid(index, 1).toHex().toUpper();
+    }
+    return result + "\r\n";
+}
+
+QString withLineBreaks(QString text, QChar lineBreak)
+{
+    text.replace(u"\r\n"_qs, lineBreak);
+    for (const char16_t other : {u'\r', u'\n', u'\u2029'})
+        text.replace(other, lineBreak);
+    return text;
+}
+
+} // namespace virtualphone::versit

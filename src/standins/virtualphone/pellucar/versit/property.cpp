@@ -1,0 +1,150 @@
+#include "platform/codepage.h"
+#include "virtualphone/pellucar/versit/document.h"
+
+#include <QStringDecoder>
+
+#include <cctype>
+
+namespace virtualphone::versit {
+namespace {
+
+bool isNameCharacter(char character)
+{
+    return std::isalnum(uchar(character)) || character == '-' || character == '_' || character == '.';
+}
+
+/// Cuts NAME;PARAMETERS: into its pieces, minding quotation marks, and answers where the value
+/// starts; -1 without a colon.
+qsizetype splitHead(QByteArrayView line, QByteArrayList& pieces)
+{
+    bool isQuoted = false;
+    pieces.emplace_back();
+    for (qsizetype index = 0; index < line.size(); ++index) {
+        const char character = line[index];
+        if (character == '"')
+            isQuoted = !isQuoted;
+        else if (character == ':' && !isQuoted)
+            return index + 1;
+        else if (character == ';' && !isQuoted)
+            pieces.emplace_back();
+        else
+            pieces.last() += character;
+    }
+    return -1;
+}
+
+void addParameter(Property& property, const QByteArray& parameter)
+{
+    const qsizetype equals = parameter.indexOf('=');
+    const QByteArray name = equals < 0 ? "TYPE" : parameter.left(equals).trimmed().toUpper();
+    const QByteArray value = parameter.mid(equals + 1).trimmed();
+    if (name == "TYPE")
+        property.types += value.toUpper().split(',');
+    else
+        property.parameters.insert(name, value);
+}
+
+bool hasEncoding(const Property& property, const QByteArray& encoding)
+{
+    return property.parameters.value("ENCODING").toUpper() == encoding || property.types.contains(encoding);
+}
+
+QByteArray fromQuotedPrintable(QByteArrayView encoded)
+{
+    QByteArray bytes;
+    for (qsizetype index = 0; index < encoded.size(); ++index) {
+        if (encoded[index] == '=' && index + 2 < encoded.size() && std::isxdigit(uchar(encoded[index + 1]))
+            && std::isxdigit(uchar(encoded[index + 2]))) {
+            bytes += QByteArray::fromHex(encoded.sliced(index + 1, 2).toByteArray());
+            index += 2;
+        } else {
+            bytes += encoded[index];
+        }
+    }
+    return bytes;
+}
+
+QString decodedText(const Property& property)
+{
+    const QByteArray bytes = property.bytes();
+    const QByteArray charset = property.parameters.value("CHARSET").toUpper();
+    if (!charset.isEmpty() && charset != "UTF-8" && std::ranges::all_of(charset, isNameCharacter)) {
+        if (const std::optional<QString> text = platform::decodeText(bytes, charset))
+            return *text;
+    }
+    return decodeUnmarked(bytes);
+}
+
+QStringList unescape(const Property& property, bool splits)
+{
+    const QString text = decodedText(property);
+    const QStringView escapable = property.hasModernEscapes ? QStringView(u";,:\\nN") : QStringView(u";,");
+    QStringList parts(1);
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text[index] == u'\\' && index + 1 < text.size() && escapable.contains(text[index + 1])) {
+            const QChar escaped = text[++index];
+            parts.last() += escaped.isLetter() ? QChar(u'\n') : escaped;
+        } else if (text[index] == u';' && splits) {
+            parts.emplace_back();
+        } else if (!text[index].isNull()) {
+            parts.last() += text[index];
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+std::optional<Property> Property::parse(QByteArrayView line)
+{
+    QByteArrayList head;
+    const qsizetype valueStart = splitHead(line, head);
+    const QByteArray fullName = head.takeFirst().trimmed();
+    if (valueStart < 0 || fullName.isEmpty() || !std::ranges::all_of(fullName, isNameCharacter))
+        return std::nullopt;
+
+    Property property;
+    property.name = fullName.mid(fullName.lastIndexOf('.') + 1).toUpper();
+    property.value = line.sliced(valueStart).toByteArray();
+    for (const QByteArray& parameter : head)
+        addParameter(property, parameter);
+    return property;
+}
+
+bool Property::isQuotedPrintable() const
+{
+    return hasEncoding(*this, "QUOTED-PRINTABLE");
+}
+
+bool Property::isBase64() const
+{
+    return hasEncoding(*this, "BASE64") || hasEncoding(*this, "B");
+}
+
+QByteArray Property::bytes() const
+{
+    if (isBase64())
+        return QByteArray::fromBase64(value);
+    return isQuotedPrintable() ? fromQuotedPrintable(value) : value;
+}
+
+QString Property::text() const
+{
+    if (isQuotedPrintable() || isBase64())
+        return decodedText(*this).remove(u'\0'); // an encoded text needs no escapes
+    return unescape(*this, false).first();
+}
+
+QStringList Property::components() const
+{
+    return unescape(*this, true);
+}
+
+QString decodeUnmarked(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? platform::fromSystemCodePage(bytes) : text;
+}
+
+} // namespace virtualphone::versit

@@ -1,0 +1,192 @@
+#include "virtualphone/pellucar/versit/repeatrule.h"
+
+#include "phone/api/conversions.h"
+#include "virtualphone/pellucar/versit/times.h"
+
+#include <QMap>
+
+#include <bit>
+
+namespace virtualphone::versit {
+namespace {
+
+using namespace phone;
+
+constexpr int kDaysInWeek = 7;
+constexpr QStringView kWeekdays[] = {u"MO", u"TU", u"WE", u"TH", u"FR", u"SA", u"SU"};
+
+/// In the order of their numbers, from kRepeatDaily on.
+constexpr QStringView kFrequencies[] = {u"DAILY", u"WEEKLY", u"MONTHLY", u"YEARLY"};
+
+/// What vCalendar 1.0 means by a rule without a duration.
+constexpr int kDefaultCount = 2;
+
+struct ParsedRule
+{
+    CA_RECURRENCE_RECORD rule;
+    int count = 0; ///< 0: no limit.
+    QDateTime until;
+};
+
+QByteArray positionText(const CA_RECURRENCE_RECORD& rule)
+{
+    QByteArray text;
+    if (rule.weekOfMonth != 0)
+        text += rule.weekOfMonth == kLastWeekOfMonth ? " 1-" : ' ' + QByteArray::number(rule.weekOfMonth) + '+';
+    for (int day = 0; day < kDaysInWeek; ++day) {
+        if (rule.weekdays & 1u << day)
+            text += ' ' + kWeekdays[day].toLatin1();
+    }
+    return text;
+}
+
+QByteArray frequencyText(const CA_RECURRENCE_RECORD& rule, QDate start)
+{
+    const QByteArray interval = QByteArray::number(rule.interval);
+    const bool isByWeekday = rule.weekdays != 0 && rule.weekOfMonth != 0;
+    switch (rule.type) {
+    case kRepeatDaily:
+        return 'D' + interval;
+    case kRepeatWeekly:
+        return 'W' + interval + positionText({.weekdays = rule.weekdays});
+    case kRepeatMonthly:
+        return isByWeekday ? "MP" + interval + positionText(rule)
+                           : "MD" + interval + ' ' + QByteArray::number(start.day());
+    case kRepeatYearly:
+        return "YM" + interval + ' ' + QByteArray::number(start.month())
+               + (isByWeekday ? " MP1" + positionText(rule) : QByteArray());
+    default:
+        return {};
+    }
+}
+
+/// 0 for a word that is no weekday.
+std::uint32_t weekdayBit(QStringView word)
+{
+    const auto day = std::ranges::find(kWeekdays, word);
+    return day == std::end(kWeekdays) ? 0 : 1u << (day - kWeekdays);
+}
+
+/// `position` counts from the start of the month or, when negative, from its end.
+std::uint32_t weekOfMonthAt(int position)
+{
+    return position < 0 ? kLastWeekOfMonth : std::min(std::uint32_t(position), kLastWeekOfMonth);
+}
+
+/// Takes a word such as "W2" as the rule's frequency and interval.
+bool readOldFrequency(QStringView word, CA_RECURRENCE_RECORD& rule)
+{
+    constexpr std::pair<QStringView, std::uint32_t> kPrefixes[] = {
+        {u"D", kRepeatDaily},    {u"W", kRepeatWeekly},  {u"MD", kRepeatMonthly},
+        {u"MP", kRepeatMonthly}, {u"YM", kRepeatYearly}, {u"YD", kRepeatYearly}};
+    for (const auto& [prefix, type] : kPrefixes) {
+        if (word.startsWith(prefix))
+            rule = {.type = type, .interval = word.mid(prefix.size()).toUShort()};
+    }
+    return rule.interval > 0;
+}
+
+std::optional<ParsedRule> parseOldRule(const QString& text)
+{
+    QStringList words = text.simplified().split(u' ');
+    ParsedRule parsed{.count = -1};
+    if (!readOldFrequency(words.first(), parsed.rule))
+        return std::nullopt;
+
+    bool takesPositions = false;
+    for (const QStringView word : words) {
+        takesPositions = takesPositions || word.startsWith(u"MP");
+        if (word.startsWith(u'#'))
+            parsed.count = word.mid(1).toUShort();
+        else if (takesPositions && (word.endsWith(u'+') || word.endsWith(u'-')))
+            parsed.rule.weekOfMonth = weekOfMonthAt(word.endsWith(u'-') ? -1 : word.chopped(1).toInt());
+        else if (const QDateTime until = parseTime(word); until.isValid())
+            parsed.until = word.contains(u'T') ? until : until.date().endOfDay();
+        else
+            parsed.rule.weekdays |= weekdayBit(word);
+    }
+    if (parsed.count < 0)
+        parsed.count = parsed.until.isValid() ? 0 : kDefaultCount;
+    return parsed;
+}
+
+std::optional<ParsedRule> parseModernRule(const QString& text)
+{
+    QMap<QString, QString> parts;
+    for (const QString& part : text.split(u';'))
+        parts.insert(part.section(u'=', 0, 0).trimmed(), part.section(u'=', 1).trimmed());
+
+    const auto frequency = std::ranges::find(kFrequencies, QStringView(parts[u"FREQ"_qs]));
+    if (frequency == std::end(kFrequencies))
+        return std::nullopt;
+
+    ParsedRule parsed{.count = parts[u"COUNT"_qs].toUShort(), .until = parseTime(parts[u"UNTIL"_qs])};
+    if (!parts[u"UNTIL"_qs].contains(u'T'))
+        parsed.until = parsed.until.date().endOfDay();
+    parsed.rule.type = kRepeatDaily + std::uint32_t(frequency - kFrequencies);
+    parsed.rule.interval = std::max<std::uint32_t>(parts[u"INTERVAL"_qs].toUShort(), 1);
+    parsed.rule.weekOfMonth = weekOfMonthAt(parts[u"BYSETPOS"_qs].toInt());
+    for (const QString& day : parts[u"BYDAY"_qs].split(u',', Qt::SkipEmptyParts)) {
+        parsed.rule.weekdays |= weekdayBit(day.right(2));
+        if (day.size() > 2)
+            parsed.rule.weekOfMonth = weekOfMonthAt(day.chopped(2).toInt());
+    }
+    return parsed;
+}
+
+/// The day of the occurrence that comes `steps` after the one on `start`.
+QDate weeklyOccurrence(const CA_RECURRENCE_RECORD& rule, QDate start, qint64 steps)
+{
+    const int startDay = start.dayOfWeek() - 1;
+    std::uint32_t days = rule.weekdays ? rule.weekdays : 1u << startDay;
+    const int perWeek = std::popcount(days);
+    const qint64 index = std::popcount(days & ((1u << startDay) - 1)) + steps;
+    for (qint64 skipped = 0; skipped < index % perWeek; ++skipped)
+        days &= days - 1;
+    return start.addDays(index / perWeek * rule.interval * kDaysInWeek + std::countr_zero(days) - startDay);
+}
+
+QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, QDateTime start, int count)
+{
+    constexpr qint64 kMostMonths = 12 * 10'000;
+    const qint64 steps = count - 1;
+    if (rule.type == kRepeatDaily)
+        return start.addDays(steps * rule.interval);
+    if (rule.type == kRepeatWeekly)
+        return start.addDays(start.date().daysTo(weeklyOccurrence(rule, start.date(), steps)));
+
+    const qint64 months = steps * rule.interval * (rule.type == kRepeatYearly ? 12 : 1);
+    const QDateTime last = start.addMonths(int(std::min(months, kMostMonths)));
+    return rule.weekOfMonth == 0 ? last : last.addDays(last.date().daysInMonth() - last.date().day());
+}
+
+} // namespace
+
+QByteArray writeRepeatRule(const CalendarEntry& entry)
+{
+    const QDate start = entry.lastsWholeDays() ? fromDateRecord(entry.start).date()
+                                               : fromDateRecord(entry.start).toLocalTime().date();
+    const QByteArray frequency = frequencyText(entry.rule(), start);
+    if (frequency.isEmpty())
+        return {};
+    return frequency + ' ' + (entry.recurrenceEnd.isEmpty() ? "#0" : utcText(entry.recurrenceEnd));
+}
+
+bool readRepeatRule(const QString& text, const QDateTime& start, CalendarEntry& entry)
+{
+    const QString upper = text.toUpper();
+    const auto parsed = upper.contains(u"FREQ=") ? parseModernRule(upper) : parseOldRule(upper);
+    if (!parsed)
+        return false;
+
+    entry.setRule(parsed->rule);
+    QDateTime end = parsed->until;
+    if (parsed->count > 0) {
+        const QDateTime counted = endAfter(parsed->rule, start, parsed->count);
+        end = end.isValid() ? std::min(end, counted) : counted;
+    }
+    entry.recurrenceEnd = toUtcRecord(end);
+    return true;
+}
+
+} // namespace virtualphone::versit

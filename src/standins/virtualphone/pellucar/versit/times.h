@@ -1,0 +1,21 @@
+#pragma once
+
+#include "virtualphone/content/items.h"
+
+#include <QDateTime>
+
+namespace virtualphone::versit {
+
+/// A date, or date and time, of ISO 8601 with or without separators. Without a zone of its own or
+/// a known `zoneId` it is a time of `unmarked`. Invalid for anything else.
+QDateTime parseTime(QStringView text, const QByteArray& zoneId = {}, Qt::TimeSpec unmarked = Qt::LocalTime);
+
+/// An empty record for a moment that is invalid or that a record cannot hold.
+Date toUtcRecord(const QDateTime& moment);
+
+/// 20260131T120000, the record's numbers as they stand.
+QByteArray localText(const Date& date);
+/// The same, marked as UTC.
+QByteArray utcText(const Date& date);
+
+} // namespace virtualphone::versit

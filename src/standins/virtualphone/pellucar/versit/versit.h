@@ -1,0 +1,16 @@
+#pragma once
+
+// Items as vCard, vCalendar and vMessage text.
+
+#include "virtualphone/content/items.h"
+
+namespace virtualphone::versit {
+
+/// Every contact, calendar entry or text message of a text. None when it is junk, is cut short, or
+/// holds an item that makes no sense.
+std::vector<Content> read(Kind kind, QByteArrayView text);
+
+/// A vCard 3.0 in UTF-8, or a vCalendar 1.0 or vMessage 1.1 in ASCII. Empty for other items.
+QByteArray write(const Content& content);
+
+} // namespace virtualphone::versit

@@ -1,0 +1,61 @@
+#include "virtualphone/vphone/items/itemcommands.h"
+
+#include "phone/api/conversions.h"
+#include "virtualphone/vphone/items/filling.h"
+#include "virtualphone/vphone/items/itemfiles.h"
+#include "virtualphone/vphone/samples/demophone.h"
+#include "virtualphone/vphone/samples/inventeditems.h"
+
+namespace virtualphone {
+
+void runImport(Arguments& arguments)
+{
+    const PhoneState phone = arguments.nextPhone();
+    const QString firstPath = arguments.next(u"FILE"_qs);
+    std::vector<Content> items;
+    for (const QString& path : QStringList(firstPath) + arguments.takeRest())
+        std::ranges::move(readItemFile(path), std::back_inserter(items));
+
+    Filling::run(phone, [&](Filling& filling) {
+        for (const Content& item : items)
+            filling.add(item);
+    });
+}
+
+void runDeliver(Arguments& arguments)
+{
+    const PhoneState state = arguments.nextPhone();
+    arguments.finish();
+    Message message = Message::fromText(arguments.requiredValue(u"text"_qs), phone::kMessageReceived, phone::kMessageUnread);
+    message.addresses.push_back({arguments.requiredValue(u"from"_qs)});
+    message.date = phone::toDateRecord(QDateTime::currentDateTimeUtc());
+    Filling::run(state, [&](Filling& filling) { filling.receive(message); });
+}
+
+void runSeed(Arguments& arguments)
+{
+    const PhoneState phone = arguments.nextPhone();
+    arguments.finish();
+    const int contacts = arguments.number(u"contacts"_qs);
+    const int messages = arguments.number(u"messages"_qs);
+    const int events = arguments.number(u"events"_qs);
+    const QDate today = QDate::currentDate();
+
+    Filling::run(phone, [&](Filling& filling) {
+        for (int index = 0; index < contacts; ++index)
+            filling.add(inventContact(index));
+        for (int index = 0; index < messages; ++index)
+            filling.add(inventMessage(index, contacts, today));
+        for (int index = 0; index < events; ++index)
+            filling.add(inventEntry(index, today));
+    });
+}
+
+void runDemo(Arguments& arguments)
+{
+    arguments.finish();
+    const PhoneState phone = provideDemoPhone();
+    printLine(u"%1 (%2) is plugged in and selected."_qs.arg(phone.name, phone.serial));
+}
+
+} // namespace virtualphone

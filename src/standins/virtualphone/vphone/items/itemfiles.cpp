@@ -1,0 +1,63 @@
+#include "virtualphone/vphone/items/itemfiles.h"
+
+#include "gantry/mmscodec2.h"
+#include "phone/api/conversions.h"
+#include "virtualphone/pellucar/versit/versit.h"
+#include "virtualphone/vphone/command.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace virtualphone {
+namespace {
+
+using namespace phone;
+
+struct FileType
+{
+    QStringView name;
+    Kind kind;
+};
+
+constexpr FileType kFileTypes[] = {{u"vcf", Kind::Contact},
+                                   {u"vcs", Kind::CalendarEntry},
+                                   {u"vmg", Kind::TextMessage},
+                                   {u"mms", Kind::MultimediaMessage}};
+
+std::vector<Content> readMultimediaMessage(const QByteArray& bytes)
+{
+    gantry::CMMSCodec2 codec;
+    gantry::CMMSHeader& header = *codec.GetHeader();
+    const int size = int(bytes.size());
+    const int body = codec.ParseHeaderData(bytesOf(bytes), size, &header);
+    if (body <= 0 || codec.ParseMultipartFiles(bytesOf(bytes) + body, size - body, codec.GetMultipartContainer()) < 0)
+        return {};
+
+    const bool isOutgoing = header.GetMessageType() == gantry::kMessageTypeSendRequest;
+    Message message = isOutgoing ? Message::fromMultimedia(bytes, kMessageOutgoing, kMessageRead)
+                                 : Message::fromMultimedia(bytes, kMessageReceived, kMessageUnread);
+    int firstRecipient = 0;
+    if (const char16_t* address = isOutgoing ? header.GetNextTo(firstRecipient) : header.GetFrom())
+        message.addresses.push_back({fromWide(address)});
+    message.date = toDateRecord(header.GetDate() ? QDateTime::fromSecsSinceEpoch(header.GetDate(), Qt::UTC)
+                                                 : QDateTime::currentDateTimeUtc());
+    return {message};
+}
+
+} // namespace
+
+std::vector<Content> readItemFile(const QString& path)
+{
+    const Kind kind = choose(kFileTypes, QFileInfo(path).suffix().toLower(), u"file type"_qs).kind;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CommandError(u"cannot read %1: %2"_qs.arg(path, file.errorString()));
+
+    const QByteArray bytes = file.readAll();
+    std::vector<Content> items = kind == Kind::MultimediaMessage ? readMultimediaMessage(bytes) : versit::read(kind, bytes);
+    if (items.empty())
+        throw CommandError(u"%1 is damaged, or not what its name says; nothing was added"_qs.arg(path));
+    return items;
+}
+
+} // namespace virtualphone
