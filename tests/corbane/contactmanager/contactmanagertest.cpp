@@ -117,13 +117,15 @@ TEST_F(ContactManager, SkipsAnUnreadableEntryAndNumbersOnInTheNextRead)
 TEST_F(ContactManager, AsksThePhoneForANumberOnceAndClosesTheConnectionLater)
 {
     addContacts(3);
-    const CContact* contact = manager->FindContact(QString("0401000002"));
+    const CContact* contact = manager->FindContact(QString("+358401000002"));
     ASSERT_TRUE(contact);
     EXPECT_EQ(contact->GetLastName(), "Last2");
-    EXPECT_EQ(manager->FindContact(QString("0401000002")), contact) << "a search makes a new one";
+    EXPECT_EQ(manager->FindContact(QString("+358401000002")), contact)
+        << "a search makes a new one";
     EXPECT_EQ(device.openHandleCount(), 1);
 
-    ASSERT_TRUE(waitUntil([&] { return manager->FindContact(QString("0401000002")) != contact; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return manager->FindContact(QString("+358401000002")) != contact; }));
     EXPECT_TRUE(waitUntil([&] { return device.openHandleCount() == 0; }));
     EXPECT_EQ(contact->GetLastName(), "Last2");
 }

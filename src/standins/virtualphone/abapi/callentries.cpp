@@ -30,7 +30,8 @@ public:
 
     Code dial(const QString& number) const
     {
-        if (const Code code = m_link->enter("CCAPI_CreateCall", m_closing.get_token()); code != SARV_OK)
+        if (const Code code = m_link->enter("CCAPI_CreateCall", m_closing.get_token());
+            code != SARV_OK)
             return code;
         ItemStore store(m_link->serial());
         return store.transact([&] {
@@ -67,7 +68,8 @@ VIRTUALPHONE_ENTRY(CCAPI_GetAPIVersion)(std::uint32_t* version)
     return SARV_OK;
 }
 
-VIRTUALPHONE_ENTRY(CCAPI_OpenHandle)(const char16_t* serial, std::uint32_t* media, std::uint32_t, CallHandle* handle)
+VIRTUALPHONE_ENTRY(CCAPI_OpenHandle)
+(const char16_t* serial, std::uint32_t* media, std::uint32_t, CallHandle* handle)
 {
     if (!handle)
         return ESARV_INVALID_PARAMETER;
@@ -86,7 +88,9 @@ VIRTUALPHONE_ENTRY(CCAPI_CloseHandle)(CallHandle handle)
     return family.close<CallSession>(handle);
 }
 
-VIRTUALPHONE_ENTRY(CCAPI_CreateCall)(CallHandle handle, std::uint32_t, std::uint32_t, const phone::CallRequest* request, std::uint8_t* callId, std::uint32_t* cause)
+VIRTUALPHONE_ENTRY(CCAPI_CreateCall)
+(CallHandle handle, std::uint32_t, std::uint32_t, const phone::CallRequest* request,
+ std::uint8_t* callId, std::uint32_t* cause)
 {
     const auto session = family.find<CallSession>(handle);
     if (!session)

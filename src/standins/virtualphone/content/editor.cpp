@@ -26,7 +26,8 @@ Code checkPictures(const Contact& contact, const PhoneState& phone)
 {
     for (const Field& field : contact.fields) {
         const auto* picture = std::get_if<Picture>(&field.value);
-        if (picture && phone.limits.pictureBytes > 0 && picture->data.size() > phone.limits.pictureBytes)
+        if (picture && phone.limits.pictureBytes > 0
+            && picture->data.size() > phone.limits.pictureBytes)
             return ESARV_PICTURE_TOO_LARGE;
     }
     return SARV_OK;

@@ -120,7 +120,8 @@ void CalendarEntry::setRule(const CA_RECURRENCE_RECORD& rule)
 
 Message Message::fromText(const QString& text, std::uint32_t type, std::uint32_t status)
 {
-    const bool isPlain = std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
+    const bool isPlain =
+        std::ranges::all_of(text, [](QChar unit) { return unit.unicode() < 0x80; });
     const std::uint32_t format = kContentText | (isPlain ? kEncodingSevenBit : kEncodingUnicode);
     return {.info = messageInfo(format, status, type),
             .data = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)};

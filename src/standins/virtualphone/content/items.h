@@ -64,7 +64,8 @@ struct Impp
 struct Field
 {
     /// In the order of phone::ValueKind.
-    using Value = std::variant<QString, Date, Picture, PostalAddress, Impp, std::uint32_t, std::monostate>;
+    using Value =
+        std::variant<QString, Date, Picture, PostalAddress, Impp, std::uint32_t, std::monostate>;
 
     std::uint32_t category = 0;
     std::uint32_t subType = 0;
@@ -151,7 +152,8 @@ struct Message
     QByteArray data; ///< UTF-16LE text or the encoded multimedia message, as it was given.
 
     static Message fromText(const QString& text, std::uint32_t type, std::uint32_t status);
-    static Message fromMultimedia(const QByteArray& encoded, std::uint32_t type, std::uint32_t status);
+    static Message fromMultimedia(const QByteArray& encoded, std::uint32_t type,
+                                  std::uint32_t status);
 
     QString text() const;
     std::uint32_t type() const { return phone::messageTypeOf(info); }

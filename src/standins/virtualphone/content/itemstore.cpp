@@ -41,7 +41,8 @@ ItemStore::ItemStore(const QString& serial)
 
 QByteArray ItemStore::uidOf(ItemNumber number) const
 {
-    return m_uidPrefix + QByteArray::number(number).rightJustified(kUidLength - kUidPrefixLength, '0');
+    return m_uidPrefix
+           + QByteArray::number(number).rightJustified(kUidLength - kUidPrefixLength, '0');
 }
 
 ItemNumber ItemStore::numberOf(QByteArrayView uid) const
@@ -72,8 +73,9 @@ std::vector<ItemPlace> ItemStore::list(Kind kind, std::uint32_t folderId)
 
 std::vector<Item> ItemStore::all(Kind kind)
 {
-    return toItems(run("SELECT id, kind, folder, status, data FROM items WHERE kind = ? ORDER BY id",
-                       {int(kind)}));
+    return toItems(
+        run("SELECT id, kind, folder, status, data FROM items WHERE kind = ? ORDER BY id",
+            {int(kind)}));
 }
 
 int ItemStore::count(Kind kind)
@@ -83,16 +85,18 @@ int ItemStore::count(Kind kind)
 
 std::vector<Item> ItemStore::contactsWithNumberStarting(const QString& digits)
 {
-    return toItems(run("SELECT id, kind, folder, status, data FROM items WHERE id IN (SELECT contact"
-                       " FROM numbers WHERE digits BETWEEN ?1 AND ?1 || char(0x10FFFF)) ORDER BY id",
-                       {digits}));
+    return toItems(
+        run("SELECT id, kind, folder, status, data FROM items WHERE id IN (SELECT contact"
+            " FROM numbers WHERE digits BETWEEN ?1 AND ?1 || char(0x10FFFF)) ORDER BY id",
+            {digits}));
 }
 
 std::vector<Item> ItemStore::contactsWithNumberHolding(const QString& digits)
 {
-    return toItems(run("SELECT id, kind, folder, status, data FROM items WHERE id IN (SELECT contact"
-                       " FROM numbers WHERE instr(digits, ?)) ORDER BY id",
-                       {digits}));
+    return toItems(
+        run("SELECT id, kind, folder, status, data FROM items WHERE id IN (SELECT contact"
+            " FROM numbers WHERE instr(digits, ?)) ORDER BY id",
+            {digits}));
 }
 
 std::vector<UserFolder> ItemStore::userFolders()
@@ -107,7 +111,8 @@ std::vector<Call> ItemStore::calls()
 {
     std::vector<Call> calls;
     for (const QVariantList& row : run("SELECT number, time FROM calls ORDER BY rowid"))
-        calls.push_back({row[0].toString(), QDateTime::fromSecsSinceEpoch(row[1].toLongLong(), Qt::UTC)});
+        calls.push_back(
+            {row[0].toString(), QDateTime::fromSecsSinceEpoch(row[1].toLongLong(), Qt::UTC)});
     return calls;
 }
 
@@ -119,10 +124,12 @@ qint64 ItemStore::lastChangePosition()
 std::vector<LoggedChange> ItemStore::changesAfter(qint64 position)
 {
     std::vector<LoggedChange> changes;
-    for (const QVariantList& row : run("SELECT item, kind, folder, status, position, reason, arrival"
-                                       " FROM changes WHERE position > ? ORDER BY position",
-                                       {position}))
-        changes.push_back({row[Position].toLongLong(), row[Reason].toUInt(), toPlace(row), row[Arrival].toBool()});
+    for (const QVariantList& row :
+         run("SELECT item, kind, folder, status, position, reason, arrival"
+             " FROM changes WHERE position > ? ORDER BY position",
+             {position}))
+        changes.push_back({row[Position].toLongLong(), row[Reason].toUInt(), toPlace(row),
+                           row[Arrival].toBool()});
     return changes;
 }
 
@@ -173,14 +180,16 @@ ItemPlace ItemStore::replace(const ItemPlace& place, const Content& content, std
 void ItemStore::remove(const ItemPlace& place)
 {
     log(CA_REASON_ITEM_DELETED, place);
-    for (const QVariantList& row : run("SELECT owner FROM members WHERE contact = ?", {place.number}))
+    for (const QVariantList& row :
+         run("SELECT owner FROM members WHERE contact = ?", {place.number}))
         log(CA_REASON_ITEM_UPDATED, {row[0].toLongLong(), Kind::Group});
     run("DELETE FROM items WHERE id = ?", {place.number});
 }
 
 std::uint32_t ItemStore::addUserFolder(const QString& name)
 {
-    return std::uint32_t(runForNumber("INSERT INTO folders (name) VALUES (?) RETURNING id", {name}));
+    return std::uint32_t(
+        runForNumber("INSERT INTO folders (name) VALUES (?) RETURNING id", {name}));
 }
 
 void ItemStore::renameUserFolder(std::uint32_t id, const QString& name)
@@ -199,7 +208,8 @@ void ItemStore::removeUserFolder(std::uint32_t id)
 
 void ItemStore::addCall(const Call& call)
 {
-    run("INSERT INTO calls (number, time) VALUES (?, ?)", {call.number, call.time.toSecsSinceEpoch()});
+    run("INSERT INTO calls (number, time) VALUES (?, ?)",
+        {call.number, call.time.toSecsSinceEpoch()});
 }
 
 ItemStore::Rows ItemStore::run(const char* sql, const QVariantList& arguments)
@@ -227,7 +237,8 @@ std::vector<Item> ItemStore::toItems(const Rows& rows)
         }
         if (auto* group = std::get_if<Group>(&*content)) {
             for (const QVariantList& member :
-                 run("SELECT contact, extra FROM members WHERE owner = ? ORDER BY rowid", {place.number}))
+                 run("SELECT contact, extra FROM members WHERE owner = ? ORDER BY rowid",
+                     {place.number}))
                 group->members.push_back({uidOf(member[0].toLongLong()), member[1].toByteArray()});
         }
         items.push_back({place, std::move(*content)});
@@ -240,7 +251,8 @@ void ItemStore::index(ItemNumber number, const Content& content)
     if (const auto* contact = std::get_if<Contact>(&content)) {
         for (const Field& field : contact->fields) {
             if (field.category == kCategoryNumber)
-                run("INSERT INTO numbers (contact, digits) VALUES (?, ?)", {number, dialledForm(field.text())});
+                run("INSERT INTO numbers (contact, digits) VALUES (?, ?)",
+                    {number, dialledForm(field.text())});
         }
     } else if (const auto* group = std::get_if<Group>(&content)) {
         // A member that is no contact of this phone, or is there already, is left out.
@@ -253,7 +265,8 @@ void ItemStore::index(ItemNumber number, const Content& content)
 
 void ItemStore::log(std::uint32_t reason, const ItemPlace& place, bool isArrival)
 {
-    run("INSERT INTO changes (item, kind, folder, status, reason, arrival) VALUES (?, ?, ?, ?, ?, ?)",
+    run("INSERT INTO changes (item, kind, folder, status, reason, arrival) VALUES (?, ?, ?, ?, ?, "
+        "?)",
         {place.number, int(place.kind), place.folderId, place.status, reason, int(isArrival)});
 }
 

@@ -12,12 +12,9 @@ struct StockFolder
 
 /// The message folders that every phone has.
 inline constexpr StockFolder kStockFolders[] = {
-    {phone::kFolderInbox, u"stockinbox"},
-    {phone::kFolderOutbox, u"stockoutbox"},
-    {phone::kFolderSent, u"stocksent"},
-    {phone::kFolderArchive, u"stockarchive"},
-    {phone::kFolderDrafts, u"stockdrafts"},
-    {phone::kFolderTemplates, u"stocktemplates"},
+    {phone::kFolderInbox, u"stockinbox"},   {phone::kFolderOutbox, u"stockoutbox"},
+    {phone::kFolderSent, u"stocksent"},     {phone::kFolderArchive, u"stockarchive"},
+    {phone::kFolderDrafts, u"stockdrafts"}, {phone::kFolderTemplates, u"stocktemplates"},
 };
 
 inline bool isUserFolder(ItemStore& store, std::uint32_t id)
@@ -28,8 +25,8 @@ inline bool isUserFolder(ItemStore& store, std::uint32_t id)
 /// Whether messages can lie in the folder.
 inline bool isMessageFolder(ItemStore& store, std::uint32_t id)
 {
-    return std::ranges::count(kStockFolders, id, &StockFolder::id) > 0 || id == phone::kFolderUserRoot
-           || isUserFolder(store, id);
+    return std::ranges::count(kStockFolders, id, &StockFolder::id) > 0
+           || id == phone::kFolderUserRoot || isUserFolder(store, id);
 }
 
 } // namespace virtualphone

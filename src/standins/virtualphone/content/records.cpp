@@ -53,9 +53,8 @@ void fill(const Contact& contact, CA_DATA_CONTACT& record)
 {
     for (const FieldList& list : kFieldLists) {
         Fields fields;
-        std::ranges::copy_if(contact.fields, std::back_inserter(fields), [&](const Field& field) {
-            return field.category == list.category;
-        });
+        std::ranges::copy_if(contact.fields, std::back_inserter(fields),
+                             [&](const Field& field) { return field.category == list.category; });
         fillArray(fields, record.*list.fields, record.*list.count, toFieldRecord);
     }
 }
@@ -122,7 +121,8 @@ Content copy(const CA_CALENDAR_ENTRY& record)
     for (const Date& exception : elementsOf(record.exceptions, record.exceptionCount))
         entry.exceptions.push_back(normalized(exception));
     for (const CA_FIELD_RECORD& field : elementsOf(record.fields, record.fieldCount)) {
-        entry.fields.push_back(fromFieldRecord(field, calendarValueKind(entry.type, field.subType)));
+        entry.fields.push_back(
+            fromFieldRecord(field, calendarValueKind(entry.type, field.subType)));
         entry.fields.back().category = kCategoryCalendar;
     }
     return entry;
@@ -176,7 +176,8 @@ void fill(const Message& message, MessageRecord auto& record)
     record.dataLength = std::uint32_t(message.data.size());
     record.data = heap::copyBytes(message.data);
     fillArray(message.addresses, record.addresses, record.addressCount, [](const auto& address) {
-        return MessageAddressRecord{.info = address.info, .address = heap::copyText(address.address)};
+        return MessageAddressRecord{.info = address.info,
+                                    .address = heap::copyText(address.address)};
     });
 }
 

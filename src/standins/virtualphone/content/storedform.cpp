@@ -61,7 +61,8 @@ auto members(Is<MessageAddress> auto& address)
 
 auto members(Is<Message> auto& message)
 {
-    return std::tie(message.isMultimedia, message.info, message.addresses, message.date, message.data);
+    return std::tie(message.isMultimedia, message.info, message.addresses, message.date,
+                    message.data);
 }
 
 /// Numbers, and records of numbers without gaps, are stored as they lie in memory.
@@ -75,7 +76,10 @@ template<typename Type>
 concept Sequence = std::ranges::contiguous_range<Type>;
 
 template<typename Type>
-concept Choice = requires(Type value) { value.valueless_by_exception(); };
+concept Choice = requires(Type value)
+{
+    value.valueless_by_exception();
+};
 
 template<typename Type>
 void write(QByteArray& out, const Type& value)
@@ -84,7 +88,8 @@ void write(QByteArray& out, const Type& value)
         out.append(reinterpret_cast<const char*>(&value), sizeof value);
     } else if constexpr (Is<Type, QString> || Is<Type, QByteArray>) {
         write(out, std::uint32_t(value.size()));
-        out.append(reinterpret_cast<const char*>(value.data()), value.size() * sizeof *value.data());
+        out.append(reinterpret_cast<const char*>(value.data()),
+                   value.size() * sizeof *value.data());
     } else if constexpr (Sequence<Type>) {
         write(out, std::uint32_t(value.size()));
         for (const auto& element : value)
@@ -142,7 +147,8 @@ bool read(QByteArrayView& in, Type& value)
         return read(in, index) && selectAlternative(value, index)
                && std::visit([&](auto& chosen) { return read(in, chosen); }, value);
     } else {
-        return std::apply([&](auto&... member) { return (read(in, member) && ...); }, members(value));
+        return std::apply([&](auto&... member) { return (read(in, member) && ...); },
+                          members(value));
     }
 }
 

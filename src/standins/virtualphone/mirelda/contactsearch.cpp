@@ -9,8 +9,8 @@ using namespace phone;
 
 constexpr QChar kWildcard = u'%';
 
-constexpr std::uint32_t kNames[] = {field::kName, field::kFirstName, field::kMiddleName,
-                                    field::kLastName, field::kNickname, field::kFormattedName};
+constexpr std::uint32_t kNames[] = {field::kName,     field::kFirstName, field::kMiddleName,
+                                    field::kLastName, field::kNickname,  field::kFormattedName};
 
 bool fitsPattern(QStringView text, QStringView pattern)
 {
@@ -45,7 +45,8 @@ std::optional<ContactFilter> ContactFilter::from(const CA_DATA_CONTACT& filter, 
         return std::nullopt;
 
     ContactFilter result;
-    result.m_category = field == filter.numberFields && filter.numberCount ? kCategoryNumber : field->category;
+    result.m_category =
+        field == filter.numberFields && filter.numberCount ? kCategoryNumber : field->category;
     result.m_subType = field->subType;
     result.m_text = fromWide(field->value.text);
     result.m_isExact = isExact;
@@ -56,9 +57,9 @@ std::vector<Item> ContactFilter::search(ItemStore& store) const
 {
     std::vector<Item> items = candidates(store);
     std::erase_if(items, [this](const Item& item) {
-        return std::ranges::none_of(std::get<Contact>(item.content).fields, [this](const Field& field) {
-            return looksAt(field) && fits(field);
-        });
+        return std::ranges::none_of(
+            std::get<Contact>(item.content).fields,
+            [this](const Field& field) { return looksAt(field) && fits(field); });
     });
     return items;
 }
@@ -75,7 +76,8 @@ std::vector<Item> ContactFilter::candidates(ItemStore& store) const
 
 bool ContactFilter::looksAt(const Field& field) const
 {
-    if (field.kind() != ValueKind::Text || (m_category != kCategoryAny && field.category != m_category))
+    if (field.kind() != ValueKind::Text
+        || (m_category != kCategoryAny && field.category != m_category))
         return false;
     if (m_subType == field::kName)
         return std::ranges::count(kNames, field.subType) > 0;

@@ -49,7 +49,9 @@ void releaseFolder(FolderInfoRecord& folder)
 
 CA_ITEM_ID toItemId(const ContentSession& session, const ItemPlace& place)
 {
-    CA_ITEM_ID id{.folderId = place.folderId, .temporaryId = std::uint32_t(place.number), .status = place.status};
+    CA_ITEM_ID id{.folderId = place.folderId,
+                  .temporaryId = std::uint32_t(place.number),
+                  .status = place.status};
     if (place.number != 0) {
         const QByteArray uid = session.uidOf(place.number);
         id.uidLength = std::uint32_t(uid.size());

@@ -39,7 +39,8 @@ public:
         for (const LoggedChange& change : newChanges()) {
             const qint64 previous = advanceTo(change.position);
             if (change.position > previous + 1)
-                tell(CA_REASON_ITEM_UPDATED, nullptr); // the log has forgotten some: read it all again
+                tell(CA_REASON_ITEM_UPDATED,
+                     nullptr); // the log has forgotten some: read it all again
             if (change.position > previous && change.place.kind == m_kind)
                 tellOf(change);
         }

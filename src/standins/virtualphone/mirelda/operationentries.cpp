@@ -37,7 +37,8 @@ Code queueFolderChange(CAOperationHandle handle, const char* function, Operation
     });
 }
 
-void fillResults(const ContentSession& session, const std::vector<Operation::Outcome>& outcomes, phone::ItemIdList& results)
+void fillResults(const ContentSession& session, const std::vector<Operation::Outcome>& outcomes,
+                 phone::ItemIdList& results)
 {
     results.ids = heap::newRecords<CA_ITEM_ID>(outcomes.size());
     for (const Operation::Outcome& outcome : outcomes) {
@@ -55,7 +56,8 @@ Code firstFailure(const std::vector<Operation::Outcome>& outcomes)
 
 } // namespace
 
-VIRTUALPHONE_ENTRY(CABeginOperation)(phone::CAHandle handle, std::uint32_t, CAOperationHandle* operation)
+VIRTUALPHONE_ENTRY(CABeginOperation)
+(phone::CAHandle handle, std::uint32_t, CAOperationHandle* operation)
 {
     if (!operation)
         return ESARV_INVALID_PARAMETER;
@@ -71,7 +73,8 @@ VIRTUALPHONE_ENTRY(CAEndOperation)(CAOperationHandle handle)
     return contentFamily().close<Operation>(handle);
 }
 
-VIRTUALPHONE_ENTRY(CARegisterOperationNotifyIF)(CAOperationHandle handle, std::uint32_t action, phone::ICAOperationNotify* listener)
+VIRTUALPHONE_ENTRY(CARegisterOperationNotifyIF)
+(CAOperationHandle handle, std::uint32_t action, phone::ICAOperationNotify* listener)
 {
     if (const auto operation = contentFamily().find<Operation>(handle))
         return operation->listeners().apply(action, listener);
@@ -79,70 +82,89 @@ VIRTUALPHONE_ENTRY(CARegisterOperationNotifyIF)(CAOperationHandle handle, std::u
     return action == phone::kUnregister ? SARV_OK : phone::ESARV_INVALID_HANDLE;
 }
 
-VIRTUALPHONE_ENTRY(CAReadItem)(CAOperationHandle handle, const CA_ITEM_ID* id, std::uint32_t options, std::uint32_t format, void* record)
+VIRTUALPHONE_ENTRY(CAReadItem)
+(CAOperationHandle handle, const CA_ITEM_ID* id, std::uint32_t options, std::uint32_t format,
+ void* record)
 {
-    return callPhone<Operation>(handle, "CAReadItem", [&](const std::shared_ptr<Operation>& operation) {
-        ContentSession& session = operation->session();
-        if (!id || !session.canFill(format, record))
-            return ESARV_INVALID_PARAMETER;
-        const auto found = session.query([&](ItemStore& store) { return store.find(session.numberOf(*id)); });
-        if (!found)
-            return found.error();
-        const std::optional<Item>& item = *found;
-        if (!item || item->place.kind != session.kind())
-            return phone::ESARV_ITEM_NOT_FOUND;
+    return callPhone<Operation>(
+        handle, "CAReadItem", [&](const std::shared_ptr<Operation>& operation) {
+            ContentSession& session = operation->session();
+            if (!id || !session.canFill(format, record))
+                return ESARV_INVALID_PARAMETER;
+            const auto found =
+                session.query([&](ItemStore& store) { return store.find(session.numberOf(*id)); });
+            if (!found)
+                return found.error();
+            const std::optional<Item>& item = *found;
+            if (!item || item->place.kind != session.kind())
+                return phone::ESARV_ITEM_NOT_FOUND;
 
-        fillItem(item->content, format, record);
-        const ItemPlace place = item->place;
-        if (isMessage(place.kind) && options & (phone::kReadMarkRead | phone::kReadMarkMmsRead))
-            operation->queue({place, [place](Editor& editor) { return editor.markRead(place.number, place.kind); }});
-        return SARV_OK;
-    });
+            fillItem(item->content, format, record);
+            const ItemPlace place = item->place;
+            if (isMessage(place.kind) && options & (phone::kReadMarkRead | phone::kReadMarkMmsRead))
+                operation->queue({place, [place](Editor& editor) {
+                                      return editor.markRead(place.number, place.kind);
+                                  }});
+            return SARV_OK;
+        });
 }
 
-VIRTUALPHONE_ENTRY(CAWriteItem)(CAOperationHandle handle, const CA_ITEM_ID* id, std::uint32_t options, std::uint32_t format, const void* record)
+VIRTUALPHONE_ENTRY(CAWriteItem)
+(CAOperationHandle handle, const CA_ITEM_ID* id, std::uint32_t options, std::uint32_t format,
+ const void* record)
 {
-    return callPhone<Operation>(handle, "CAWriteItem", [&](const std::shared_ptr<Operation>& operation) {
-        const ContentSession& session = operation->session();
-        std::optional<Content> content = format == phone::kFormatRecord ? fromRecord(session.kind(), record) : std::nullopt;
-        if (!id || !content)
-            return ESARV_INVALID_PARAMETER;
-        if (session.kind() == Kind::TextMessage && options & phone::kWriteUnicode) {
-            std::uint32_t& info = std::get<Message>(*content).info;
-            info = (info & ~phone::kEncodingMask) | phone::kEncodingUnicode;
-        }
+    return callPhone<Operation>(
+        handle, "CAWriteItem", [&](const std::shared_ptr<Operation>& operation) {
+            const ContentSession& session = operation->session();
+            std::optional<Content> content =
+                format == phone::kFormatRecord ? fromRecord(session.kind(), record) : std::nullopt;
+            if (!id || !content)
+                return ESARV_INVALID_PARAMETER;
+            if (session.kind() == Kind::TextMessage && options & phone::kWriteUnicode) {
+                std::uint32_t& info = std::get<Message>(*content).info;
+                info = (info & ~phone::kEncodingMask) | phone::kEncodingUnicode;
+            }
 
-        const ItemPlace place = placeOf(session, *id);
-        const auto write = [place, isNew = !hasUid(*id), item = std::move(*content)](Editor& editor) {
-            return isNew ? editor.add(item, place.folderId) : editor.replace(place.number, item, place.folderId);
-        };
-        operation->queue({place, write});
-        return SARV_OK;
-    });
+            const ItemPlace place = placeOf(session, *id);
+            const auto write = [place, isNew = !hasUid(*id),
+                                item = std::move(*content)](Editor& editor) {
+                return isNew ? editor.add(item, place.folderId)
+                             : editor.replace(place.number, item, place.folderId);
+            };
+            operation->queue({place, write});
+            return SARV_OK;
+        });
 }
 
 VIRTUALPHONE_ENTRY(CADeleteItem)(CAOperationHandle handle, const CA_ITEM_ID* id, std::uint32_t)
 {
     if (!id)
         return ESARV_INVALID_PARAMETER;
-    return callPhone<Operation>(handle, "CADeleteItem", [&](const std::shared_ptr<Operation>& operation) {
-        const ItemPlace place = placeOf(operation->session(), *id);
-        operation->queue({place, [place](Editor& editor) { return editor.remove(place.number, place.kind); }});
-        return SARV_OK;
-    });
+    return callPhone<Operation>(
+        handle, "CADeleteItem", [&](const std::shared_ptr<Operation>& operation) {
+            const ItemPlace place = placeOf(operation->session(), *id);
+            operation->queue({place, [place](Editor& editor) {
+                                  return editor.remove(place.number, place.kind);
+                              }});
+            return SARV_OK;
+        });
 }
 
-VIRTUALPHONE_ENTRY(CACreateFolder)(CAOperationHandle handle, const CA_ITEM_ID* parent, const char16_t* path)
+VIRTUALPHONE_ENTRY(CACreateFolder)
+(CAOperationHandle handle, const CA_ITEM_ID* parent, const char16_t* path)
 {
     const QString prefix = phone::fromWide(phone::kUserRootName) + u'\\';
     const QString fullName = phone::fromWide(path);
     if (!parent || !fullName.startsWith(prefix, Qt::CaseInsensitive))
         return ESARV_INVALID_PARAMETER;
-    const auto add = [name = fullName.mid(prefix.size())](Editor& editor) { return editor.addFolder(name); };
+    const auto add = [name = fullName.mid(prefix.size())](Editor& editor) {
+        return editor.addFolder(name);
+    };
     return queueFolderChange(handle, "CACreateFolder", {{.folderId = parent->folderId}, add});
 }
 
-VIRTUALPHONE_ENTRY(CARenameFolder)(CAOperationHandle handle, const CA_ITEM_ID* folder, const char16_t* name)
+VIRTUALPHONE_ENTRY(CARenameFolder)
+(CAOperationHandle handle, const CA_ITEM_ID* folder, const char16_t* name)
 {
     if (!folder || !name)
         return ESARV_INVALID_PARAMETER;

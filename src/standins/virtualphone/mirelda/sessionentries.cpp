@@ -47,7 +47,8 @@ VIRTUALPHONE_ENTRY(CAGetAPIVersion)()
     return phone::kContentApiVersion;
 }
 
-VIRTUALPHONE_ENTRY(DAOpenCA)(const char16_t* serial, std::uint32_t* media, std::uint32_t target, CAHandle* handle)
+VIRTUALPHONE_ENTRY(DAOpenCA)
+(const char16_t* serial, std::uint32_t* media, std::uint32_t target, CAHandle* handle)
 {
     if (!handle)
         return ESARV_INVALID_PARAMETER;
@@ -68,16 +69,20 @@ VIRTUALPHONE_ENTRY(DACloseCA)(CAHandle handle)
     return contentFamily().close<ContentSession>(handle);
 }
 
-VIRTUALPHONE_ENTRY(CARegisterNotifyIF)(CAHandle handle, std::uint32_t action, phone::ICANotify* listener)
+VIRTUALPHONE_ENTRY(CARegisterNotifyIF)
+(CAHandle handle, std::uint32_t action, phone::ICANotify* listener)
 {
-    const auto apply = [&](const auto& session) { return session->notifier().apply(action, listener); };
+    const auto apply = [&](const auto& session) {
+        return session->notifier().apply(action, listener);
+    };
     if (action != phone::kUnregister)
         return callPhone<ContentSession>(handle, "CARegisterNotifyIF", apply);
     const auto session = contentFamily().find<ContentSession>(handle);
     return session ? apply(session) : phone::ESARV_INVALID_HANDLE;
 }
 
-VIRTUALPHONE_ENTRY(CAGetContentCapability)(CAHandle handle, std::uint32_t, std::uint32_t kind, phone::CapabilityData* capability)
+VIRTUALPHONE_ENTRY(CAGetContentCapability)
+(CAHandle handle, std::uint32_t, std::uint32_t kind, phone::CapabilityData* capability)
 {
     if (!capability || kind != phone::kCapabilityXml)
         return ESARV_INVALID_PARAMETER;
@@ -88,7 +93,8 @@ VIRTUALPHONE_ENTRY(CAGetContentCapability)(CAHandle handle, std::uint32_t, std::
     });
 }
 
-VIRTUALPHONE_ENTRY(CAFreeContentCapability)(CAHandle, std::uint32_t, phone::CapabilityData* capability)
+VIRTUALPHONE_ENTRY(CAFreeContentCapability)
+(CAHandle, std::uint32_t, phone::CapabilityData* capability)
 {
     if (!capability)
         return ESARV_INVALID_PARAMETER;
@@ -108,7 +114,8 @@ VIRTUALPHONE_ENTRY(CAGetFolderInfo)(CAHandle handle, phone::FolderInfoRecord* ro
 
         *root = {.name = heap::copyText(u"\\")};
         if (isMessage(session->kind()))
-            fillMessageFolders(*root, session->link().state()->has(UserFolders) ? &*folders : nullptr);
+            fillMessageFolders(*root,
+                               session->link().state()->has(UserFolders) ? &*folders : nullptr);
         else
             root->options = phone::CA_FOLDER_ACCESS_WRITE_ITEM;
         return SARV_OK;
@@ -123,13 +130,15 @@ VIRTUALPHONE_ENTRY(CAFreeFolderInfoStructure)(phone::FolderInfoRecord* root)
     return SARV_OK;
 }
 
-VIRTUALPHONE_ENTRY(CAGetIDList)(CAHandle handle, std::uint32_t folderId, std::uint32_t, phone::ItemIdList* list)
+VIRTUALPHONE_ENTRY(CAGetIDList)
+(CAHandle handle, std::uint32_t folderId, std::uint32_t, phone::ItemIdList* list)
 {
     if (!list)
         return ESARV_INVALID_PARAMETER;
     *list = {};
     return callPhone<ContentSession>(handle, "CAGetIDList", [&](const auto& session) {
-        const auto listed = session->query([&](ItemStore& store) { return listFolder(store, session->kind(), folderId); });
+        const auto listed = session->query(
+            [&](ItemStore& store) { return listFolder(store, session->kind(), folderId); });
         if (!listed)
             return listed.error();
         if (!*listed)
@@ -162,9 +171,12 @@ VIRTUALPHONE_ENTRY(CAFreeItemData)(CAHandle, std::uint32_t format, void* record)
     return SARV_OK;
 }
 
-VIRTUALPHONE_ENTRY(CAFindBegin)(CAHandle handle, std::uint32_t options, const phone::CA_DATA_CONTACT* filter, phone::CAFindHandle* find)
+VIRTUALPHONE_ENTRY(CAFindBegin)
+(CAHandle handle, std::uint32_t options, const phone::CA_DATA_CONTACT* filter,
+ phone::CAFindHandle* find)
 {
-    const auto wanted = filter ? ContactFilter::from(*filter, options & phone::kSearchExact) : std::nullopt;
+    const auto wanted =
+        filter ? ContactFilter::from(*filter, options & phone::kSearchExact) : std::nullopt;
     if (!wanted || !find)
         return ESARV_INVALID_PARAMETER;
     *find = nullptr;
@@ -174,7 +186,8 @@ VIRTUALPHONE_ENTRY(CAFindBegin)(CAHandle handle, std::uint32_t options, const ph
         const auto hits = session->query([&](ItemStore& store) { return wanted->search(store); });
         if (!hits)
             return hits.error();
-        *find = contentFamily().open<phone::CAFindHandle>(std::make_shared<ContactSearch>(session, *hits));
+        *find = contentFamily().open<phone::CAFindHandle>(
+            std::make_shared<ContactSearch>(session, *hits));
         return SARV_OK;
     });
 }

@@ -46,7 +46,8 @@ VIRTUALPHONE_ENTRY(VCAPI_GetAPIVersion)()
     return phone::kVersitApiVersion;
 }
 
-VIRTUALPHONE_ENTRY(ConvertToVersit)(std::uint32_t versitKind, const void* record, VersitRecord* text)
+VIRTUALPHONE_ENTRY(ConvertToVersit)
+(std::uint32_t versitKind, const void* record, VersitRecord* text)
 {
     if (!text)
         return ESARV_VERSIT_BAD_ARGUMENT;
@@ -69,7 +70,8 @@ VIRTUALPHONE_ENTRY(FreeVersitData)(VersitRecord* text)
     return SARV_OK;
 }
 
-VIRTUALPHONE_ENTRY(ConvertFromVersit)(std::uint32_t versitKind, const VersitRecord* text, void* record)
+VIRTUALPHONE_ENTRY(ConvertFromVersit)
+(std::uint32_t versitKind, const VersitRecord* text, void* record)
 {
     const std::optional<Kind> kind = itemKindOf(versitKind);
     if (!kind)
@@ -80,7 +82,8 @@ VIRTUALPHONE_ENTRY(ConvertFromVersit)(std::uint32_t versitKind, const VersitReco
     if (!text)
         return ESARV_VERSIT_BAD_ARGUMENT;
 
-    const std::vector<Content> items = versit::read(*kind, QByteArrayView(text->data, text->data ? text->dataLength : 0));
+    const std::vector<Content> items =
+        versit::read(*kind, QByteArrayView(text->data, text->data ? text->dataLength : 0));
     if (items.empty())
         return phone::ESARV_VERSIT_BAD_DATA;
     fillRecord(items.front(), record);

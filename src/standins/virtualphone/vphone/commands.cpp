@@ -35,10 +35,28 @@ const std::vector<Command>& commands()
         {"unplug", "SERIAL", "Disconnects it.", {}, runUnplug},
         {"select", "SERIAL", "Makes it the phone that the programs work with.", {}, runSelect},
         {"list", "", "Shows all phones.", {}, runList},
-        {"demo", "", "Makes, plugs in and selects a phone full of invented contacts, messages, calendar\nentries, pictures and videos. Once it exists, it is only plugged in and selected.", {}, runDemo},
-        {"import", "SERIAL FILE...", "Adds what is in .vcf, .vcs, .vmg and .mms files: all of it, or nothing.", {}, runImport},
-        {"deliver", "SERIAL --from NUMBER --text TEXT", "Lets a text message arrive.", {"from", "text"}, runDeliver},
-        {"seed", "SERIAL [--contacts N] [--messages N] [--events N]", "Adds invented items: the same ones every time, dated around today.", {"contacts", "messages", "events"}, runSeed},
+        {"demo",
+         "",
+         "Makes, plugs in and selects a phone full of invented contacts, messages, "
+         "calendar\nentries, pictures and videos. Once it exists, it is only plugged in and "
+         "selected.",
+         {},
+         runDemo},
+        {"import",
+         "SERIAL FILE...",
+         "Adds what is in .vcf, .vcs, .vmg and .mms files: all of it, or nothing.",
+         {},
+         runImport},
+        {"deliver",
+         "SERIAL --from NUMBER --text TEXT",
+         "Lets a text message arrive.",
+         {"from", "text"},
+         runDeliver},
+        {"seed",
+         "SERIAL [--contacts N] [--messages N] [--events N]",
+         "Adds invented items: the same ones every time, dated around today.",
+         {"contacts", "messages", "events"},
+         runSeed},
         {"dump", "SERIAL " + dumpNames(), "Prints them as a JSON array.", {}, runDump},
         {"set", "SERIAL SETTING...", "Changes a phone:\n" + describeSettings(), {}, runSet},
         {"fault",
@@ -53,14 +71,9 @@ const std::vector<Command>& commands()
 const std::vector<Dump>& dumps()
 {
     static const std::vector<Dump> table = {
-        {"contacts", dumpContacts},
-        {"groups", dumpGroups},
-        {"calendar", dumpCalendar},
-        {"messages", dumpMessages},
-        {"folders", dumpFolders},
-        {"calls", dumpCalls},
-        {"memories", dumpMemories},
-        {"handles", dumpHandles},
+        {"contacts", dumpContacts}, {"groups", dumpGroups},   {"calendar", dumpCalendar},
+        {"messages", dumpMessages}, {"folders", dumpFolders}, {"calls", dumpCalls},
+        {"memories", dumpMemories}, {"handles", dumpHandles},
     };
     return table;
 }

@@ -45,7 +45,8 @@ constexpr EntryField kEntryFields[] = {
 };
 
 /// An entry with both has the audible one.
-constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {{kAlarmSilent, "DALARM"}, {kAlarmWithTone, "AALARM"}};
+constexpr std::pair<std::uint32_t, const char*> kAlarms[] = {{kAlarmSilent, "DALARM"},
+                                                             {kAlarmWithTone, "AALARM"}};
 
 QDateTime timeOf(const Property* property, const QString& text)
 {
@@ -157,7 +158,8 @@ std::optional<CalendarEntry> readEvent(const Component& event)
     readSpan(event, start, entry);
     if (entry.start.isEmpty())
         return std::nullopt;
-    if (const QString rule = event.text("RRULE"); !rule.isEmpty() && !readRepeatRule(rule, start, entry))
+    if (const QString rule = event.text("RRULE");
+        !rule.isEmpty() && !readRepeatRule(rule, start, entry))
         return std::nullopt;
     readFields(event, entry);
     readAlarm(event, entry);
@@ -168,8 +170,10 @@ std::optional<CalendarEntry> readEvent(const Component& event)
 QByteArray writeCalendar(const CalendarEntry& entry)
 {
     const auto type = std::ranges::find(kEntryTypes, entry.type, &EntryType::type);
-    return plainLine("BEGIN", "VCALENDAR") + plainLine("VERSION", "1.0") + plainLine("BEGIN", "VEVENT")
-           + plainLine(kEntryTypeProperty, (type != std::end(kEntryTypes) ? type : kEntryTypes)->name)
+    return plainLine("BEGIN", "VCALENDAR") + plainLine("VERSION", "1.0")
+           + plainLine("BEGIN", "VEVENT")
+           + plainLine(kEntryTypeProperty,
+                       (type != std::end(kEntryTypes) ? type : kEntryTypes)->name)
            + fieldLines(entry) + timeLines(entry) + plainLine("END", "VEVENT")
            + plainLine("END", "VCALENDAR");
 }

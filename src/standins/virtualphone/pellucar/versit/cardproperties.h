@@ -71,8 +71,11 @@ inline constexpr CardProperty kCardProperties[] = {
 };
 
 /// The components of N and of ORG.
-inline constexpr std::uint32_t kNameComponents[] = {phone::field::kLastName, phone::field::kFirstName, phone::field::kMiddleName, phone::field::kTitle, phone::field::kSuffix};
-inline constexpr std::uint32_t kOrganisationComponents[] = {phone::field::kCompany, phone::field::kDepartment};
+inline constexpr std::uint32_t kNameComponents[] = {
+    phone::field::kLastName, phone::field::kFirstName, phone::field::kMiddleName,
+    phone::field::kTitle, phone::field::kSuffix};
+inline constexpr std::uint32_t kOrganisationComponents[] = {phone::field::kCompany,
+                                                            phone::field::kDepartment};
 
 /// Carries a field that has no property of its own, with its numbers as parameters.
 inline constexpr char kOtherField[] = "X-KAVREL-FIELD";

@@ -29,7 +29,8 @@ const CardProperty* rowFor(const Property& property)
     for (const CardProperty& row : kCardProperties) {
         if (property.name != row.name)
             continue;
-        const QByteArrayList types = *row.types ? QByteArray(row.types).split(',') : QByteArrayList();
+        const QByteArrayList types =
+            *row.types ? QByteArray(row.types).split(',') : QByteArrayList();
         const auto isGiven = [&](const QByteArray& type) { return property.types.contains(type); };
         if (types.size() > bestTypeCount && std::ranges::all_of(types, isGiven)) {
             best = &row;
@@ -68,7 +69,8 @@ std::optional<Field::Value> readValue(const Property& property, std::uint32_t su
     case ValueKind::PostalAddress:
         return readAddress(property);
     case ValueKind::Impp:
-        return Impp{numberParameter(property, kFirstParameter), numberParameter(property, kSecondParameter), property.text()};
+        return Impp{numberParameter(property, kFirstParameter),
+                    numberParameter(property, kSecondParameter), property.text()};
     case ValueKind::Number:
         return property.text().toUInt();
     case ValueKind::None:
@@ -78,9 +80,11 @@ std::optional<Field::Value> readValue(const Property& property, std::uint32_t su
 }
 
 /// A `category` that is none leaves the field in that of its sub-type.
-void addField(Contact& contact, const Property& property, std::uint32_t subType, std::uint32_t category = kCategoryAny)
+void addField(Contact& contact, const Property& property, std::uint32_t subType,
+              std::uint32_t category = kCategoryAny)
 {
-    std::optional<Field::Value> value = subType != field::kAny ? readValue(property, subType) : std::nullopt;
+    std::optional<Field::Value> value =
+        subType != field::kAny ? readValue(property, subType) : std::nullopt;
     if (!value)
         return;
     contact.add(subType, std::move(*value));
@@ -88,7 +92,8 @@ void addField(Contact& contact, const Property& property, std::uint32_t subType,
         contact.fields.back().category = category;
 }
 
-void addComponents(Contact& contact, const Property& property, std::span<const std::uint32_t> subTypes)
+void addComponents(Contact& contact, const Property& property,
+                   std::span<const std::uint32_t> subTypes)
 {
     const QStringList parts = property.components();
     for (std::size_t index = 0; index < subTypes.size(); ++index) {
@@ -127,7 +132,8 @@ std::optional<Contact> readCard(const Component& card)
         else if (property.name == "FN" && !property.parameters.contains(kSubTypeParameter))
             formattedName = property.text();
         else if (property.name == "FN" || property.name == kOtherField)
-            addField(contact, property, numberParameter(property, kSubTypeParameter), numberParameter(property, kCategoryParameter));
+            addField(contact, property, numberParameter(property, kSubTypeParameter),
+                     numberParameter(property, kCategoryParameter));
         else if (const CardProperty* row = rowFor(property))
             addField(contact, property, row->subType);
     }

@@ -37,8 +37,10 @@ QByteArray valueLine(const QByteArray& head, const Date& date)
 
 QByteArray valueLine(const QByteArray& head, const Picture& picture)
 {
-    constexpr std::pair<const char*, const char*> kSignatures[] = {
-        {"\xFF\xD8", ";TYPE=JPEG"}, {"\x89PNG", ";TYPE=PNG"}, {"GIF8", ";TYPE=GIF"}, {"BM", ";TYPE=BMP"}};
+    constexpr std::pair<const char*, const char*> kSignatures[] = {{"\xFF\xD8", ";TYPE=JPEG"},
+                                                                   {"\x89PNG", ";TYPE=PNG"},
+                                                                   {"GIF8", ";TYPE=GIF"},
+                                                                   {"BM", ";TYPE=BMP"}};
     for (const auto& [signature, type] : kSignatures) {
         if (picture.data.startsWith(signature))
             return base64Line(head + type, picture.data);
@@ -54,7 +56,9 @@ QByteArray valueLine(const QByteArray& head, const PostalAddress& address)
 
 QByteArray valueLine(const QByteArray& head, const Impp& impp)
 {
-    return valueLine(head + numberParameter(kFirstParameter, impp.first) + numberParameter(kSecondParameter, impp.second), impp.address);
+    return valueLine(head + numberParameter(kFirstParameter, impp.first)
+                         + numberParameter(kSecondParameter, impp.second),
+                     impp.address);
 }
 
 QByteArray valueLine(const QByteArray& head, std::uint32_t number)
@@ -73,7 +77,8 @@ QStringList takeComponents(Fields& fields, std::span<const std::uint32_t> subTyp
     QStringList components;
     for (const std::uint32_t subType : subTypes) {
         components.append(textOf(fields, subType));
-        if (const auto first = std::ranges::find(fields, subType, &Field::subType); first != fields.end())
+        if (const auto first = std::ranges::find(fields, subType, &Field::subType);
+            first != fields.end())
             fields.erase(first);
     }
     return components;
@@ -92,7 +97,8 @@ QByteArray writeCard(const Contact& contact)
     if (formatted.isEmpty())
         card += valueLine("FN", contact.displayName());
     else
-        card += valueLine("FN" + numberParameter(kSubTypeParameter, phone::field::kFormattedName), formatted);
+        card += valueLine("FN" + numberParameter(kSubTypeParameter, phone::field::kFormattedName),
+                          formatted);
 
     QStringList organisation = takeComponents(fields, kOrganisationComponents);
     while (!organisation.isEmpty() && organisation.last().isEmpty())
@@ -101,7 +107,8 @@ QByteArray writeCard(const Contact& contact)
         card += escapedLine("ORG", organisation);
 
     for (const Field& field : fields)
-        card += std::visit([&](const auto& value) { return valueLine(headOf(field), value); }, field.value);
+        card += std::visit([&](const auto& value) { return valueLine(headOf(field), value); },
+                           field.value);
     return card + plainLine("END", "VCARD");
 }
 

@@ -63,7 +63,8 @@ private:
     std::optional<Property> takeProperty()
     {
         QByteArray line = m_lines[m_next++];
-        for (bool hasValue = line.contains(':'); !hasValue && !atEnd() && isFolded(m_lines[m_next]);) {
+        for (bool hasValue = line.contains(':');
+             !hasValue && !atEnd() && isFolded(m_lines[m_next]);) {
             hasValue = m_lines[m_next].contains(':');
             line += takeContinuation();
         }
@@ -133,7 +134,8 @@ private:
 template<typename Named>
 const Named* firstNamed(const std::vector<Named>& list, QByteArrayView name)
 {
-    const auto found = std::ranges::find_if(list, [name](const Named& one) { return one.name == name; });
+    const auto found =
+        std::ranges::find_if(list, [name](const Named& one) { return one.name == name; });
     return found == list.end() ? nullptr : &*found;
 }
 

@@ -44,7 +44,12 @@ QByteArray escapedLine(const QByteArray& head, const QStringList& components)
 {
     QByteArrayList escaped;
     for (const QString& component : components) {
-        escaped.append(withLineBreaks(component, u'\n').toUtf8().replace('\\', "\\\\").replace(';', "\\;").replace(',', "\\,").replace('\n', "\\n"));
+        escaped.append(withLineBreaks(component, u'\n')
+                           .toUtf8()
+                           .replace('\\', "\\\\")
+                           .replace(';', "\\;")
+                           .replace(',', "\\,")
+                           .replace('\n', "\\n"));
     }
     return folded(QByteArray(head + ':' + escaped.join(';')));
 }
@@ -57,7 +62,8 @@ QByteArray base64Line(const QByteArray& head, const QByteArray& bytes)
 QByteArray asciiLine(const QByteArray& head, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    const bool isPlain = head.size() + bytes.size() < kLineLength && std::ranges::all_of(bytes, standsForItself);
+    const bool isPlain =
+        head.size() + bytes.size() < kLineLength && std::ranges::all_of(bytes, standsForItself);
     return isPlain ? plainLine(head, bytes) : quotedPrintableLine(head, text);
 }
 

@@ -23,14 +23,18 @@ std::uint32_t numberOr(const Component& message, const char* name, std::uint32_t
 std::uint32_t typeOf(const Component& message)
 {
     const QString box = message.text("X-IRMC-BOX").trimmed().toUpper();
-    return numberOr(message, kTypeProperty, box.isEmpty() || box == u"INBOX" ? kMessageReceived : kMessageOutgoing);
+    return numberOr(message, kTypeProperty,
+                    box.isEmpty() || box == u"INBOX" ? kMessageReceived : kMessageOutgoing);
 }
 
 std::uint32_t statusOf(const Component& message)
 {
     const bool isDraft = message.text("X-IRMC-BOX").toUpper().startsWith(u"DRAFT");
     const bool isUnread = message.text("X-IRMC-STATUS").trimmed().toUpper() == u"UNREAD";
-    return numberOr(message, kStatusProperty, isDraft ? kMessageDraft : isUnread ? kMessageUnread : kMessageRead);
+    return numberOr(message, kStatusProperty,
+                    isDraft    ? kMessageDraft
+                    : isUnread ? kMessageUnread
+                               : kMessageRead);
 }
 
 void addAddresses(const Component& holder, std::vector<MessageAddress>& addresses)
@@ -63,7 +67,8 @@ QString bodyText(const QByteArrayList& lines)
 {
     const QByteArray body = lines.join('\n');
     const std::optional<Property> header = Property::parse(QByteArray(body).replace("=\n", ""));
-    const bool isEncoded = header && header->name == QByteArray(kTextHeader).toUpper() && header->isQuotedPrintable();
+    const bool isEncoded =
+        header && header->name == QByteArray(kTextHeader).toUpper() && header->isQuotedPrintable();
     return isEncoded ? header->text() : decodeUnmarked(body);
 }
 
@@ -82,10 +87,11 @@ QByteArray headerLines(const Message& message)
     const char* box = message.type() == kMessageReceived  ? "INBOX"
                       : message.status() == kMessageDraft ? "DRAFTS"
                                                           : "SENTBOX";
-    QByteArray lines = plainLine("VERSION", "1.1") + plainLine("X-IRMC-BOX", box)
-                       + plainLine("X-IRMC-STATUS", message.status() == kMessageUnread ? "UNREAD" : "READ")
-                       + plainLine(kTypeProperty, QByteArray::number(message.type()))
-                       + plainLine(kStatusProperty, QByteArray::number(message.status()));
+    QByteArray lines =
+        plainLine("VERSION", "1.1") + plainLine("X-IRMC-BOX", box)
+        + plainLine("X-IRMC-STATUS", message.status() == kMessageUnread ? "UNREAD" : "READ")
+        + plainLine(kTypeProperty, QByteArray::number(message.type()))
+        + plainLine(kStatusProperty, QByteArray::number(message.status()));
     return message.date.isEmpty() ? lines : lines + plainLine(kDateProperty, utcText(message.date));
 }
 
@@ -111,7 +117,8 @@ std::optional<Message> readMessage(const Component& envelope)
     const QDateTime ownDate = parseTime(envelope.text(kDateProperty));
     Message message = Message::fromText(bodyText(lines), typeOf(envelope), statusOf(envelope));
     message.date = toUtcRecord(ownDate.isValid() ? ownDate : bodyDate);
-    const bool prefersSenders = message.type() == kMessageReceived ? !senders.empty() : recipients.empty();
+    const bool prefersSenders =
+        message.type() == kMessageReceived ? !senders.empty() : recipients.empty();
     message.addresses = prefersSenders ? senders : recipients;
     return message;
 }

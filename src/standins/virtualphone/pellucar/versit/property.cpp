@@ -10,7 +10,8 @@ namespace {
 
 bool isNameCharacter(char character)
 {
-    return std::isalnum(uchar(character)) || character == '-' || character == '_' || character == '.';
+    return std::isalnum(uchar(character)) || character == '-' || character == '_'
+           || character == '.';
 }
 
 /// Cuts NAME;PARAMETERS: into its pieces, minding quotation marks, and answers where the value
@@ -46,14 +47,16 @@ void addParameter(Property& property, const QByteArray& parameter)
 
 bool hasEncoding(const Property& property, const QByteArray& encoding)
 {
-    return property.parameters.value("ENCODING").toUpper() == encoding || property.types.contains(encoding);
+    return property.parameters.value("ENCODING").toUpper() == encoding
+           || property.types.contains(encoding);
 }
 
 QByteArray fromQuotedPrintable(QByteArrayView encoded)
 {
     QByteArray bytes;
     for (qsizetype index = 0; index < encoded.size(); ++index) {
-        if (encoded[index] == '=' && index + 2 < encoded.size() && std::isxdigit(uchar(encoded[index + 1]))
+        if (encoded[index] == '=' && index + 2 < encoded.size()
+            && std::isxdigit(uchar(encoded[index + 1]))
             && std::isxdigit(uchar(encoded[index + 2]))) {
             bytes += QByteArray::fromHex(encoded.sliced(index + 1, 2).toByteArray());
             index += 2;
@@ -78,10 +81,12 @@ QString decodedText(const Property& property)
 QStringList unescape(const Property& property, bool splits)
 {
     const QString text = decodedText(property);
-    const QStringView escapable = property.hasModernEscapes ? QStringView(u";,:\\nN") : QStringView(u";,");
+    const QStringView escapable =
+        property.hasModernEscapes ? QStringView(u";,:\\nN") : QStringView(u";,");
     QStringList parts(1);
     for (qsizetype index = 0; index < text.size(); ++index) {
-        if (text[index] == u'\\' && index + 1 < text.size() && escapable.contains(text[index + 1])) {
+        if (text[index] == u'\\' && index + 1 < text.size()
+            && escapable.contains(text[index + 1])) {
             const QChar escaped = text[++index];
             parts.last() += escaped.isLetter() ? QChar(u'\n') : escaped;
         } else if (text[index] == u';' && splits) {
@@ -142,7 +147,8 @@ QStringList Property::components() const
 
 QString decodeUnmarked(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8(bytes);
     return utf8.hasError() ? platform::fromSystemCodePage(bytes) : text;
 }

@@ -32,7 +32,9 @@ QByteArray positionText(const CA_RECURRENCE_RECORD& rule)
 {
     QByteArray text;
     if (rule.weekOfMonth != 0)
-        text += rule.weekOfMonth == kLastWeekOfMonth ? " 1-" : ' ' + QByteArray::number(rule.weekOfMonth) + '+';
+        text += rule.weekOfMonth == kLastWeekOfMonth
+                    ? " 1-"
+                    : ' ' + QByteArray::number(rule.weekOfMonth) + '+';
     for (int day = 0; day < kDaysInWeek; ++day) {
         if (rule.weekdays & 1u << day)
             text += ' ' + kWeekdays[day].toLatin1();
@@ -99,7 +101,8 @@ std::optional<ParsedRule> parseOldRule(const QString& text)
         if (word.startsWith(u'#'))
             parsed.count = word.mid(1).toUShort();
         else if (takesPositions && (word.endsWith(u'+') || word.endsWith(u'-')))
-            parsed.rule.weekOfMonth = weekOfMonthAt(word.endsWith(u'-') ? -1 : word.chopped(1).toInt());
+            parsed.rule.weekOfMonth =
+                weekOfMonthAt(word.endsWith(u'-') ? -1 : word.chopped(1).toInt());
         else if (const QDateTime until = parseTime(word); until.isValid())
             parsed.until = word.contains(u'T') ? until : until.date().endOfDay();
         else
@@ -120,7 +123,8 @@ std::optional<ParsedRule> parseModernRule(const QString& text)
     if (frequency == std::end(kFrequencies))
         return std::nullopt;
 
-    ParsedRule parsed{.count = parts[u"COUNT"_qs].toUShort(), .until = parseTime(parts[u"UNTIL"_qs])};
+    ParsedRule parsed{.count = parts[u"COUNT"_qs].toUShort(),
+                      .until = parseTime(parts[u"UNTIL"_qs])};
     if (!parts[u"UNTIL"_qs].contains(u'T'))
         parsed.until = parsed.until.date().endOfDay();
     parsed.rule.type = kRepeatDaily + std::uint32_t(frequency - kFrequencies);
@@ -143,7 +147,8 @@ QDate weeklyOccurrence(const CA_RECURRENCE_RECORD& rule, QDate start, qint64 ste
     const qint64 index = std::popcount(days & ((1u << startDay) - 1)) + steps;
     for (qint64 skipped = 0; skipped < index % perWeek; ++skipped)
         days &= days - 1;
-    return start.addDays(index / perWeek * rule.interval * kDaysInWeek + std::countr_zero(days) - startDay);
+    return start.addDays(index / perWeek * rule.interval * kDaysInWeek + std::countr_zero(days)
+                         - startDay);
 }
 
 QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, QDateTime start, int count)
@@ -157,7 +162,8 @@ QDateTime endAfter(const CA_RECURRENCE_RECORD& rule, QDateTime start, int count)
 
     const qint64 months = steps * rule.interval * (rule.type == kRepeatYearly ? 12 : 1);
     const QDateTime last = start.addMonths(int(std::min(months, kMostMonths)));
-    return rule.weekOfMonth == 0 ? last : last.addDays(last.date().daysInMonth() - last.date().day());
+    return rule.weekOfMonth == 0 ? last
+                                 : last.addDays(last.date().daysInMonth() - last.date().day());
 }
 
 } // namespace

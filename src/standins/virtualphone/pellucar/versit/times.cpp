@@ -46,7 +46,9 @@ Date toUtcRecord(const QDateTime& moment)
 
 QByteArray localText(const Date& date)
 {
-    return QString::asprintf("%04d%02d%02dT%02d%02d%02d", date.year, date.month, date.day, date.hour, date.minute, date.second).toLatin1();
+    return QString::asprintf("%04d%02d%02dT%02d%02d%02d", date.year, date.month, date.day,
+                             date.hour, date.minute, date.second)
+        .toLatin1();
 }
 
 QByteArray utcText(const Date& date)

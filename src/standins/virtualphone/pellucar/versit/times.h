@@ -8,7 +8,8 @@ namespace virtualphone::versit {
 
 /// A date, or date and time, of ISO 8601 with or without separators. Without a zone of its own or
 /// a known `zoneId` it is a time of `unmarked`. Invalid for anything else.
-QDateTime parseTime(QStringView text, const QByteArray& zoneId = {}, Qt::TimeSpec unmarked = Qt::LocalTime);
+QDateTime parseTime(QStringView text, const QByteArray& zoneId = {},
+                    Qt::TimeSpec unmarked = Qt::LocalTime);
 
 /// An empty record for a moment that is invalid or that a record cannot hold.
 Date toUtcRecord(const QDateTime& moment);

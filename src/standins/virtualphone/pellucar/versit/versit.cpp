@@ -25,9 +25,11 @@ bool collectKind(Kind kind, const Component& root, std::vector<Content>& items)
         return collect(root, "VCARD", readCard, items);
     if (kind == Kind::TextMessage)
         return collect(root, "VMSG", readMessage, items);
-    return kind == Kind::CalendarEntry && std::ranges::all_of(root.children, [&](const Component& calendar) {
-        return calendar.name != "VCALENDAR" || collect(calendar, "VEVENT", readEvent, items);
-    });
+    return kind == Kind::CalendarEntry
+           && std::ranges::all_of(root.children, [&](const Component& calendar) {
+                  return calendar.name != "VCALENDAR"
+                         || collect(calendar, "VEVENT", readEvent, items);
+              });
 }
 
 } // namespace

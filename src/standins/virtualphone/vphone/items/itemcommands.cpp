@@ -26,7 +26,8 @@ void runDeliver(Arguments& arguments)
 {
     const PhoneState state = arguments.nextPhone();
     arguments.finish();
-    Message message = Message::fromText(arguments.requiredValue(u"text"_qs), phone::kMessageReceived, phone::kMessageUnread);
+    Message message = Message::fromText(arguments.requiredValue(u"text"_qs),
+                                        phone::kMessageReceived, phone::kMessageUnread);
     message.addresses.push_back({arguments.requiredValue(u"from"_qs)});
     message.date = phone::toDateRecord(QDateTime::currentDateTimeUtc());
     Filling::run(state, [&](Filling& filling) { filling.receive(message); });

@@ -18,28 +18,35 @@ QJsonValue timeJson(const Date& date, bool isUtc = true)
 
 QJsonValue toJson(const Field::Value& value)
 {
-    return std::visit(
-        Overloaded{
-            [](const QString& text) -> QJsonValue { return text; },
-            [](const Date& date) -> QJsonValue { return fromDateRecord(date).date().toString(Qt::ISODate); },
-            [](const Picture& picture) -> QJsonValue { return QString::fromLatin1(picture.data.toBase64()); },
-            [](const Impp& impp) -> QJsonValue { return impp.address; },
-            [](std::uint32_t number) -> QJsonValue { return qint64(number); },
-            [](std::monostate) -> QJsonValue { return {}; },
-            [](const PostalAddress& address) -> QJsonValue {
-                return QJsonObject{{"poBox", address.poBox}, {"extension", address.extension},
-                                   {"street", address.street}, {"city", address.city},
-                                   {"state", address.state}, {"postalCode", address.postalCode},
-                                   {"country", address.country}};
-            }},
-        value);
+    return std::visit(Overloaded{[](const QString& text) -> QJsonValue { return text; },
+                                 [](const Date& date) -> QJsonValue {
+                                     return fromDateRecord(date).date().toString(Qt::ISODate);
+                                 },
+                                 [](const Picture& picture) -> QJsonValue {
+                                     return QString::fromLatin1(picture.data.toBase64());
+                                 },
+                                 [](const Impp& impp) -> QJsonValue { return impp.address; },
+                                 [](std::uint32_t number) -> QJsonValue { return qint64(number); },
+                                 [](std::monostate) -> QJsonValue { return {}; },
+                                 [](const PostalAddress& address) -> QJsonValue {
+                                     return QJsonObject{{"poBox", address.poBox},
+                                                        {"extension", address.extension},
+                                                        {"street", address.street},
+                                                        {"city", address.city},
+                                                        {"state", address.state},
+                                                        {"postalCode", address.postalCode},
+                                                        {"country", address.country}};
+                                 }},
+                      value);
 }
 
 QJsonObject describe(const Contact& contact, const ItemPlace&)
 {
     QJsonArray fields;
     for (const Field& field : contact.fields)
-        fields.append(QJsonObject{{"category", qint64(field.category)}, {"subType", qint64(field.subType)}, {"value", toJson(field.value)}});
+        fields.append(QJsonObject{{"category", qint64(field.category)},
+                                  {"subType", qint64(field.subType)},
+                                  {"value", toJson(field.value)}});
     return {{"name", contact.displayName()}, {"fields", fields}};
 }
 
@@ -99,7 +106,8 @@ QJsonObject describe(const Message& message, const ItemPlace& place)
     return object;
 }
 
-QJsonArray dump(const PhoneState& phone, const std::function<void(ItemStore&, QJsonArray&)>& addRows)
+QJsonArray dump(const PhoneState& phone,
+                const std::function<void(ItemStore&, QJsonArray&)>& addRows)
 {
     ItemStore store(phone.serial);
     const auto rows = store.reading([&] {
@@ -121,7 +129,8 @@ QJsonArray dumpItems(const PhoneState& phone, std::initializer_list<Kind> kinds)
         std::ranges::sort(items, {}, [](const Item& item) { return item.place.number; });
 
         for (const Item& item : items) {
-            QJsonObject row = std::visit([&](const auto& content) { return describe(content, item.place); }, item.content);
+            QJsonObject row = std::visit(
+                [&](const auto& content) { return describe(content, item.place); }, item.content);
             row.insert(u"uid", QString::fromLatin1(store.uidOf(item.place.number)));
             rows.append(row);
         }
@@ -162,7 +171,8 @@ QJsonArray dumpCalls(const PhoneState& phone)
 {
     return dump(phone, [](ItemStore& store, QJsonArray& rows) {
         for (const Call& call : store.calls())
-            rows.append(QJsonObject{{"number", call.number}, {"time", call.time.toString(Qt::ISODate)}});
+            rows.append(
+                QJsonObject{{"number", call.number}, {"time", call.time.toString(Qt::ISODate)}});
     });
 }
 

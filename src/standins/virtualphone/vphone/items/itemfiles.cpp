@@ -30,7 +30,10 @@ std::vector<Content> readMultimediaMessage(const QByteArray& bytes)
     gantry::CMMSHeader& header = *codec.GetHeader();
     const int size = int(bytes.size());
     const int body = codec.ParseHeaderData(bytesOf(bytes), size, &header);
-    if (body <= 0 || codec.ParseMultipartFiles(bytesOf(bytes) + body, size - body, codec.GetMultipartContainer()) < 0)
+    if (body <= 0
+        || codec.ParseMultipartFiles(bytesOf(bytes) + body, size - body,
+                                     codec.GetMultipartContainer())
+               < 0)
         return {};
 
     const bool isOutgoing = header.GetMessageType() == gantry::kMessageTypeSendRequest;
@@ -39,8 +42,9 @@ std::vector<Content> readMultimediaMessage(const QByteArray& bytes)
     int firstRecipient = 0;
     if (const char16_t* address = isOutgoing ? header.GetNextTo(firstRecipient) : header.GetFrom())
         message.addresses.push_back({fromWide(address)});
-    message.date = toDateRecord(header.GetDate() ? QDateTime::fromSecsSinceEpoch(header.GetDate(), Qt::UTC)
-                                                 : QDateTime::currentDateTimeUtc());
+    message.date =
+        toDateRecord(header.GetDate() ? QDateTime::fromSecsSinceEpoch(header.GetDate(), Qt::UTC)
+                                      : QDateTime::currentDateTimeUtc());
     return {message};
 }
 
@@ -54,9 +58,11 @@ std::vector<Content> readItemFile(const QString& path)
         throw CommandError(u"cannot read %1: %2"_qs.arg(path, file.errorString()));
 
     const QByteArray bytes = file.readAll();
-    std::vector<Content> items = kind == Kind::MultimediaMessage ? readMultimediaMessage(bytes) : versit::read(kind, bytes);
+    std::vector<Content> items =
+        kind == Kind::MultimediaMessage ? readMultimediaMessage(bytes) : versit::read(kind, bytes);
     if (items.empty())
-        throw CommandError(u"%1 is damaged, or not what its name says; nothing was added"_qs.arg(path));
+        throw CommandError(
+            u"%1 is damaged, or not what its name says; nothing was added"_qs.arg(path));
     return items;
 }
 

@@ -29,9 +29,11 @@ struct GroupPattern
     int step;
 };
 
-constexpr GroupPattern kGroups[] = {{u"Family", 0, 10}, {u"Friends", 1, 4}, {u"Work", 0, 3}, {u"Book club", 2, 13}};
+constexpr GroupPattern kGroups[] = {
+    {u"Family", 0, 10}, {u"Friends", 1, 4}, {u"Work", 0, 3}, {u"Book club", 2, 13}};
 constexpr QStringView kPhotos[] = {u"Sunset", u"Morning walk", u"Dusk", u"The hills", u"Lookout"};
-constexpr QStringView kTemplates[] = {u"I'm in a meeting. I'll call you later.", u"I'll be there at "};
+constexpr QStringView kTemplates[] = {u"I'm in a meeting. I'll call you later.",
+                                      u"I'll be there at "};
 
 void addContacts(Filling& filling)
 {
@@ -56,7 +58,8 @@ void addTextMessages(Filling& filling, QDate today)
     const auto next = [&] { return inventMessage(index++, kContactCount, today); };
     while (index < kMessageCount)
         filling.add(next());
-    for (const std::uint32_t folder : {kFolderArchive, filling.addFolder(u"Travel"_qs), filling.addFolder(u"Work"_qs)}) {
+    for (const std::uint32_t folder :
+         {kFolderArchive, filling.addFolder(u"Travel"_qs), filling.addFolder(u"Work"_qs)}) {
         filling.addTo(folder, next());
         filling.addTo(folder, next());
     }
@@ -69,15 +72,29 @@ void addTextMessages(Filling& filling, QDate today)
 
 std::vector<Message> inventMultimediaMessages(QDate today)
 {
-    const auto daysAgo = [&](int days) { return QDateTime(today.addDays(-days), QTime(21 - days, 12)); };
+    const auto daysAgo = [&](int days) {
+        return QDateTime(today.addDays(-days), QTime(21 - days, 12));
+    };
     const auto picture = [](int index) { return inventLandscape(index, kSlideSize); };
     const SlideShow shows[] = {
-        {kMessageReceived, kMessageUnread, inventMobileNumber(0), daysAgo(1), u"Greetings from the hills"_qs,
+        {kMessageReceived,
+         kMessageUnread,
+         inventMobileNumber(0),
+         daysAgo(1),
+         u"Greetings from the hills"_qs,
          {{u"We made it to the top just before sunset."_qs, picture(0), inventAmrSound()},
           {u"And this was the view the next morning!"_qs, picture(1)}}},
-        {kMessageReceived, kMessageRead, inventMobileNumber(4), daysAgo(3), u"From the train"_qs,
+        {kMessageReceived,
+         kMessageRead,
+         inventMobileNumber(4),
+         daysAgo(3),
+         u"From the train"_qs,
          {{.text = u"Two more hours to go."_qs, .video = inventVideo(3, u"3gp"_qs, 4)}}},
-        {kMessageOutgoing, kMessageRead, inventMobileNumber(1), daysAgo(4), u"Our evening"_qs,
+        {kMessageOutgoing,
+         kMessageRead,
+         inventMobileNumber(1),
+         daysAgo(4),
+         u"Our evening"_qs,
          {{u"Wish you were here."_qs, picture(2)}}},
     };
     std::vector<Message> messages;
@@ -89,7 +106,8 @@ void addFiles(const PhoneState& phone)
 {
     const QString data = memoryFolder(phone, phone.memories.front()) + u"/Data/"_qs;
     for (int index = 0; index < std::ssize(kPhotos); ++index)
-        saveFile(data + u"Images/%1.jpg"_qs.arg(kPhotos[index]), inventLandscape(index, kPhotoSize));
+        saveFile(data + u"Images/%1.jpg"_qs.arg(kPhotos[index]),
+                 inventLandscape(index, kPhotoSize));
 
     int index = 0;
     for (const QString& name : {u"Sunset.mp4"_qs, u"Morning walk.mp4"_qs, u"Dusk.3gp"_qs}) {

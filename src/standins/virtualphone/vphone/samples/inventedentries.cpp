@@ -10,9 +10,9 @@ struct Pattern
 {
     std::uint32_t type;
     QStringView subject;
-    int day;          ///< From today.
+    int day; ///< From today.
     QTime start = {};
-    int length = 0;   ///< In minutes for a meeting, in days for a memo.
+    int length = 0; ///< In minutes for a meeting, in days for a memo.
     QStringView location = {};
     std::uint32_t repeat = kRepeatNone;
     bool isByWeekday = false;
@@ -63,7 +63,8 @@ void setTimes(CalendarEntry& entry, const Pattern& pattern, QDate day)
     entry.end = toDateRecord(start.addSecs(pattern.length * 60));
     if (entry.type == kEntryReminder || pattern.day % 2 == 0) {
         entry.alarmState = entry.type == kEntryReminder ? kAlarmWithTone : kAlarmSilent;
-        entry.alarm = toDateRecord(start.addSecs(entry.type == kEntryReminder ? 0 : -kAlarmLeadSeconds));
+        entry.alarm =
+            toDateRecord(start.addSecs(entry.type == kEntryReminder ? 0 : -kAlarmLeadSeconds));
     }
 }
 
@@ -91,7 +92,8 @@ CalendarEntry inventEntry(int index, QDate today)
     const QDate day = today.addDays(pattern.day + daysShiftedIn(round));
 
     CalendarEntry entry{.type = pattern.type};
-    entry.add(field::kSubject, round == 0 ? pattern.subject.toString() : u"%1 %2"_qs.arg(pattern.subject).arg(round + 1));
+    entry.add(field::kSubject, round == 0 ? pattern.subject.toString()
+                                          : u"%1 %2"_qs.arg(pattern.subject).arg(round + 1));
     if (!pattern.location.isEmpty())
         entry.add(field::kLocation, pattern.location.toString());
     if (pattern.type == kEntryBirthday)

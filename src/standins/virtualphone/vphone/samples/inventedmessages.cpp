@@ -38,8 +38,10 @@ Message textMessage(int index)
 {
     const QString text = kTexts[std::size_t(index) % std::size(kTexts)].toString();
     if (index % 3 != 2)
-        return Message::fromText(text, kMessageReceived, index < kUnreadAmongFirst ? kMessageUnread : kMessageRead);
-    return Message::fromText(text, kMessageOutgoing, index % 21 == 20 ? kMessageDraft : kMessageRead);
+        return Message::fromText(text, kMessageReceived,
+                                 index < kUnreadAmongFirst ? kMessageUnread : kMessageRead);
+    return Message::fromText(text, kMessageOutgoing,
+                             index % 21 == 20 ? kMessageDraft : kMessageRead);
 }
 
 } // namespace
@@ -48,8 +50,9 @@ Message inventMessage(int index, int contactCount, QDate today)
 {
     Message message = textMessage(index);
     const bool isStranger = contactCount == 0 || index % 13 == 10;
-    message.addresses.push_back({isStranger ? u"+15559%1"_qs.arg(100'000 + index % 40)
-                                            : inventMobileNumber(int(qint64(index) * 7 / 3 % contactCount))});
+    message.addresses.push_back(
+        {isStranger ? u"+15559%1"_qs.arg(100'000 + index % 40)
+                    : inventMobileNumber(int(qint64(index) * 7 / 3 % contactCount))});
     const qint64 age = qint64(index % kDistinctDates + 1) * kSecondsApart + index / kDistinctDates;
     message.date = toDateRecord(today.startOfDay().toUTC().addSecs(-age));
     return message;

@@ -9,10 +9,11 @@ namespace {
 constexpr char kPresentationName[] = "pres.smil";
 constexpr char16_t kOwnNumber[] = u"+15551000000";
 
-constexpr char kLayout[] = R"(<head><layout><root-layout width="240" height="320"/>)"
-                           R"(<region id="Image" width="100%" height="70%" left="0%" top="0%" fit="meet"/>)"
-                           R"(<region id="Text" width="100%" height="30%" left="0%" top="70%" fit="scroll"/>)"
-                           R"(</layout></head>)";
+constexpr char kLayout[] =
+    R"(<head><layout><root-layout width="240" height="320"/>)"
+    R"(<region id="Image" width="100%" height="70%" left="0%" top="0%" fit="meet"/>)"
+    R"(<region id="Text" width="100%" height="30%" left="0%" top="70%" fit="scroll"/>)"
+    R"(</layout></head>)";
 
 struct Part
 {
@@ -62,7 +63,8 @@ void fillBody(gantry::CMultipartContainer& body, const std::vector<Slide>& slide
 void fillHeader(gantry::CMMSHeader& header, const SlideShow& show)
 {
     const bool isReceived = show.type == phone::kMessageReceived;
-    header.SetMessageType(isReceived ? gantry::kMessageTypeRetrieveConfirmation : gantry::kMessageTypeSendRequest);
+    header.SetMessageType(isReceived ? gantry::kMessageTypeRetrieveConfirmation
+                                     : gantry::kMessageTypeSendRequest);
     header.SetFrom(isReceived ? phone::wide(show.address) : kOwnNumber);
     header.AddTo(isReceived ? kOwnNumber : phone::wide(show.address));
     header.SetDate(std::uint32_t(show.date.toSecsSinceEpoch()));

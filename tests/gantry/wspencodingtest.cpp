@@ -1,5 +1,5 @@
-#include "gantry/contenttypes.h"
 #include "gantry/wsp/wspencoding.h"
+#include "gantry/contenttypes.h"
 
 #include <gtest/gtest.h>
 
