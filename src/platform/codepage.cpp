@@ -21,10 +21,10 @@ struct NamedCodePage
 
 /// Those that iconv does not know as "CP<number>".
 constexpr NamedCodePage kNamedCodePages[] = {
-    {0, "CP1252"},          {1200, "UTF-16LE"}, {1201, "UTF-16BE"}, {10000, "MACINTOSH"},
-    {20127, "US-ASCII"},    {20866, "KOI8-R"},  {20932, "EUC-JP"},  {21866, "KOI8-U"},
-    {50220, "ISO-2022-JP"}, {51932, "EUC-JP"},  {51949, "EUC-KR"},  {54936, "GB18030"},
-    {65000, "UTF-7"},       {65001, "UTF-8"},
+    {0, "CP1252"},      {1200, "UTF-16LE"},     {1201, "UTF-16BE"}, {10000, "MACINTOSH"},
+    {10002, "BIG5"},    {20127, "US-ASCII"},    {20866, "KOI8-R"},  {20932, "EUC-JP"},
+    {21866, "KOI8-U"},  {50220, "ISO-2022-JP"}, {51932, "EUC-JP"},  {51949, "EUC-KR"},
+    {54936, "GB18030"}, {65000, "UTF-7"},       {65001, "UTF-8"},
 };
 
 constexpr int kIso8859Base = 28590;
@@ -93,11 +93,12 @@ QByteArray charsetOfCodePage(int codePage)
 
 std::optional<QString> decodeText(QByteArrayView bytes, const QByteArray& charset)
 {
-    const auto skipByte = [](iconv_t, QByteArrayView& input, QByteArray& output) {
-        input = input.sliced(1);
+    const qsizetype unit = charset.startsWith("UTF-16") ? 2 : 1;
+    const auto skipUnit = [unit](iconv_t, QByteArrayView& input, QByteArray& output) {
+        input = input.sliced(std::min(unit, input.size()));
         output.append(bytesOf(u"\uFFFD"));
     };
-    const auto units = convert(bytes, charset, kUtf16, skipByte);
+    const auto units = convert(bytes, charset, kUtf16, skipUnit);
     if (!units)
         return std::nullopt;
     return textOf(*units).toString();

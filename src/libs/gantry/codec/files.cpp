@@ -3,11 +3,12 @@
 #include "gantry/resultcodes.h"
 #include "gantry/wsp/codepages.h"
 
+#include <QSaveFile>
+
 #include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <random>
 
 #include <unistd.h>
 
@@ -24,11 +25,10 @@ bool isWritable(const fs::path& path, fs::perms permissions)
     return (permissions & kAnyWrite) != fs::perms::none && ::access(path.c_str(), W_OK) == 0;
 }
 
-/// Closes the stream and answers the system's error number, if anything did not reach the disk.
+/// Closes the stream and answers the system's error number, if anything did not reach the file.
 int finish(std::FILE* stream)
 {
-    const bool written =
-        !std::ferror(stream) && std::fflush(stream) == 0 && ::fsync(::fileno(stream)) == 0;
+    const bool written = !std::ferror(stream) && std::fflush(stream) == 0;
     const int error = written ? 0 : (errno ? errno : EIO);
     if (std::fclose(stream) != 0 && written)
         return errno;
@@ -68,24 +68,18 @@ int replaceFile(const char16_t* path, const std::function<int(std::FILE*)>& writ
     if (fs::exists(earlier) && !isWritable(target, earlier.permissions()))
         return kFileNotWritable;
 
-    const fs::path temporary =
-        target.parent_path() / (".gantry-" + std::to_string(std::random_device()()));
-    std::FILE* stream = std::fopen(temporary.c_str(), "wbxe");
+    QSaveFile file(QString::fromStdString(target));
+    std::FILE* stream =
+        file.open(QIODevice::WriteOnly) ? ::fdopen(::dup(file.handle()), "wb") : nullptr;
     if (!stream)
         return kCannotReadOrCreateFile;
-    if (fs::exists(earlier))
-        fs::permissions(temporary, earlier.permissions(), error);
 
-    int result = write(stream);
+    const int result = write(stream);
     if (const int streamError = finish(stream))
-        result = streamError;
-    if (result == kOk) {
-        fs::rename(temporary, target, error);
-        result = error ? kCannotReadOrCreateFile : kOk;
-    }
+        return streamError;
     if (result != kOk)
-        fs::remove(temporary, error);
-    return result;
+        return result;
+    return file.commit() ? kOk : kCannotReadOrCreateFile;
 }
 
 int writeOctets(std::FILE* stream, OctetView octets)
