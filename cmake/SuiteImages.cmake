@@ -3,13 +3,14 @@
 find_path(SUITE_ICON_THEME index.theme PATHS /usr/share/icons/breeze NO_DEFAULT_PATH REQUIRED)
 set(SUITE_IMAGE_LIBRARY ${PROJECT_SOURCE_DIR}/src/tools/assetgen/library)
 
-# suite_add_images(target manifest [BUNDLE path])
+# suite_add_images(target manifest [BUNDLE path] [FINISH script files...])
 #
 # Compiles the manifest's images and files into `target`, as resources that are registered while
 # it is loaded. With BUNDLE they go into a binary resource file at `path` in the suite's tree
-# instead. "<binary folder>/<manifest's stem>-images" holds the single pictures.
+# instead. "<binary folder>/<manifest's stem>-images" holds the single pictures. FINISH runs a
+# Python script on the given files and the list of resources (a .qrc), to which it may add.
 function(suite_add_images target manifest)
-    cmake_parse_arguments(arg "" "BUNDLE" "" ${ARGN})
+    cmake_parse_arguments(arg "" "BUNDLE" "FINISH" ${ARGN})
     cmake_path(ABSOLUTE_PATH manifest)
     cmake_path(GET manifest STEM stem)
     set(folder ${CMAKE_CURRENT_BINARY_DIR}/${stem}-images)
@@ -23,6 +24,12 @@ function(suite_add_images target manifest)
     endif()
     cmake_path(GET output PARENT_PATH output_folder)
 
+    set(finish "")
+    if(arg_FINISH)
+        list(TRANSFORM arg_FINISH PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+        set(finish COMMAND ${SUITE_PYTHON} ${arg_FINISH} ${folder}/images.qrc)
+    endif()
+
     # Fontconfig keeps its caches until the process ends, which a leak checker would report.
     add_custom_command(
         OUTPUT ${output}
@@ -32,8 +39,9 @@ function(suite_add_images target manifest)
                 $<TARGET_FILE:assetgen> ${manifest} --output ${folder}
                 --icons ${SUITE_ICON_THEME} --library ${SUITE_IMAGE_LIBRARY}
                 --depfile ${folder}.d --depfile-target ${output}
+        ${finish}
         COMMAND Qt6::rcc ${rcc_options} --no-zstd --output ${output} ${folder}/images.qrc
-        DEPENDS assetgen ${manifest}
+        DEPENDS assetgen ${manifest} ${arg_FINISH}
         DEPFILE ${folder}.d
         COMMENT "Drawing the images of ${stem}"
         VERBATIM)

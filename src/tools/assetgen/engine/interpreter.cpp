@@ -79,7 +79,7 @@ private:
 
     void run(const Statement& statement, Scope& scope)
     {
-        const QString& name = statement.name;
+        const QString name = expand(statement.name, scope.variables);
         if (!statement.body.empty()
             && !QStringList{"recipe", "for", "image", "group"}.contains(name))
             throw Error(QString("\"%1\" takes no body").arg(name));
