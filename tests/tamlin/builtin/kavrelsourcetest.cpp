@@ -1,0 +1,92 @@
+#include "support/files.h"
+#include "support/media.h"
+#include "tamlin/base/exception.h"
+#include "tamlin/builtin/kavrelmodulelibrary.h"
+#include "tamlin/io/mcuio.h"
+#include "tamlin/process/module.h"
+
+#include <gmock/gmock.h>
+
+namespace tamlin {
+namespace {
+
+/// Has the module factory choose and create the source, as the source role does.
+ContentDescription describe(const QString& path, int processType = IMMCU::PROCESS_TYPE_METAONLY)
+{
+    ModuleFactory& factory = ModuleFactory::instance();
+    factory.loadModuleLibrary(std::make_unique<KavrelModuleLibrary>());
+    ParameterSet root;
+    ParameterSet& process = root.createSubset(KEY::process);
+    process.createSubset(KEY::control);
+    process.addInteger(KEY::type, processType);
+
+    mcuIO reader;
+    reader.openLocation(path.toStdU16String(), mcuIO::Mode::Read);
+    const auto functions =
+        factory.collectFunctions({KEY::decomposeFunction, TAMLIN_FOURCC_DATATYPE_MP3,
+                                  TAMLIN_FOURCC_INFORMATION, IMMCU::PROCESS_TYPE_METAONLY});
+    ContentInfo content;
+    factory.createModule(functions.at(0), root.createSubset(KEY::source), &content, nullptr)
+        ->initialise(&reader);
+    return content;
+}
+
+/// The message of the exception with which the source refuses a file.
+std::string refusalOf(const QString& path, int processType = IMMCU::PROCESS_TYPE_METAONLY)
+{
+    try {
+        describe(path, processType);
+    } catch (const Exception& refusal) {
+        return refusal.what();
+    }
+    return {};
+}
+
+TEST(KavrelSource, DescribesFilesAsAnIndependentReaderDoes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"narrow.amr", "-ar 8000"},
+        {"wide.amr", "-ar 16000 -c:a amr_wb"},
+        {"stream.aac", "-ar 32000 -ac 2"},
+        {"constant.mp3", "-ar 44100 -ac 2 -b:a 128k"},
+        {"variable.mp3", "-ar 22050 -q:a 2"},
+        {"clip.3gp", "-c:v h263 -c:a amr_nb -ar 8000"},
+        {"clip.mp4", "-c:v libx264 -pix_fmt yuv420p -profile:v baseline -ac 2"},
+    };
+    for (const auto& [name, optionText] : cases) {
+        SCOPED_TRACE(name);
+        const QStringList options = QString(optionText).split(' ');
+        const QString path =
+            QString(name).startsWith("clip")
+                ? support::makeClip(name, {.seconds = 3, .size = {176, 144}, .options = options})
+                : support::makeTone(name, 3, options);
+        const support::Probe probe = support::probe(path);
+        const ContentDescription content = describe(path);
+
+        EXPECT_NEAR(content.container.duration, 1000 * probe.seconds, 120);
+        EXPECT_EQ(content.audio.samplerate, probe.audio["sample_rate"].toString().toInt());
+        EXPECT_EQ(content.audio.channels, probe.audio["channels"].toInt());
+        EXPECT_EQ(content.video.width, probe.video["width"].toInt());
+        EXPECT_EQ(content.video.height, probe.video["height"].toInt());
+    }
+}
+
+TEST(KavrelSource, TriesEveryParserOnlyForKnownExtensions)
+{
+    using testing::HasSubstr;
+
+    // Without its file type box, the content detection finds nothing.
+    const QByteArray hidden =
+        support::readFile(support::makeTone("tone.m4a")).replace("ftypM4A ", "skipM4A ");
+    EXPECT_EQ(refusalOf(support::writeFile("hidden.MP4", hidden)), "");
+    EXPECT_THAT(refusalOf(support::writeFile("hidden.Mp4", hidden)),
+                HasSubstr("parsing prevented"));
+    EXPECT_THAT(refusalOf(support::writeFile("zeros.awb", QByteArray(600, 0))),
+                HasSubstr("for content found"));
+    EXPECT_THAT(refusalOf(support::makeTone("tone.wma")), HasSubstr("for predetected content"));
+    EXPECT_THAT(refusalOf(support::makeTone("tone.mp3"), IMMCU::PROCESS_TYPE_CONVERT),
+                HasSubstr("not in use"));
+}
+
+} // namespace
+} // namespace tamlin
