@@ -74,7 +74,6 @@ void Logger::registerComponent(IComponent* component, std::u16string_view name, 
     const std::lock_guard lifecycle(m_lifecycleMutex);
     m_writer.start();
     m_dispatcher.start();
-    m_dispatcher.admit(component);
 
     const std::u16string ownName =
         name.empty() ? formatText("%03d", reinterpret_cast<std::uintptr_t>(component) % 1000)
@@ -82,6 +81,11 @@ void Logger::registerComponent(IComponent* component, std::u16string_view name, 
     const std::lock_guard registry(m_registryMutex);
     std::u16string shortName = formatText("?\?/%d/%s", m_components.size(), ownName);
     m_components[component] = {logThreshold, callbackThreshold, std::move(shortName)};
+}
+
+void Logger::admitComponent(IComponent* component)
+{
+    m_dispatcher.admit(component);
 }
 
 void Logger::silenceComponent(IComponent* component)

@@ -18,6 +18,8 @@ public:
     /// Lines up to `logThreshold` are written; those up to `callbackThreshold` are also posted.
     void registerComponent(IComponent* component, std::u16string_view name, int logThreshold,
                            int callbackThreshold);
+    /// Callbacks are dropped until the component is ready for them, and says so here.
+    void admitComponent(IComponent* component);
     /// Drops the component's callbacks from now on, and waits for one that is being delivered.
     void silenceComponent(IComponent* component);
     void unregisterComponent(IComponent* component);

@@ -3,6 +3,8 @@
 #include "tamlin/capabilities/formatcapability.h"
 #include "tamlin/process/modulefactory.h"
 
+#include <algorithm>
+
 namespace tamlin {
 namespace {
 

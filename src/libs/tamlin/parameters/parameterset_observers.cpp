@@ -4,7 +4,6 @@
 #include "tamlin/parameters/parameterset.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace tamlin {
 namespace {
@@ -19,10 +18,9 @@ void markIfObserved(ParameterElement* element)
 
 ParameterSet::RunningObserver* ParameterSet::runningHere()
 {
-    auto latestFirst = m_running | std::views::reverse;
-    const auto found =
-        std::ranges::find(latestFirst, std::this_thread::get_id(), &RunningObserver::thread);
-    return found != latestFirst.end() ? &*found : nullptr;
+    const auto latest = std::ranges::find(m_running.rbegin(), m_running.rend(),
+                                          std::this_thread::get_id(), &RunningObserver::thread);
+    return latest != m_running.rend() ? &*latest : nullptr;
 }
 
 void ParameterSet::attachObserver(IParameterObserver* observer, KEY key)
@@ -81,10 +79,10 @@ void ParameterSet::notify()
     if (m_observers.empty() || !m_ownElement)
         return;
 
-    const std::vector<Registration> registrations = m_observers;
+    const std::vector<Registration> latestFirst(m_observers.rbegin(), m_observers.rend());
     bool calledForChild = false;
     try {
-        for (const Registration& registration : registrations | std::views::reverse) {
+        for (const Registration& registration : latestFirst) {
             if (!isDue(registration))
                 continue;
             calledForChild |= registration.key != KEY::none;

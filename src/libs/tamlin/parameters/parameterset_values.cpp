@@ -3,8 +3,8 @@
 #include "tamlin/base/exception.h"
 #include "tamlin/parameters/parameterset.h"
 
+#include <algorithm>
 #include <cstring>
-#include <ranges>
 
 namespace tamlin {
 
@@ -88,8 +88,9 @@ void ParameterSet::bindConfiguration(KeyView configurationKey)
     if (!values || !bound)
         return;
 
-    const std::vector<std::u16string> valueNames = values->names();
-    for (const std::u16string& name : valueNames | std::views::reverse) {
+    std::vector<std::u16string> valueNames = values->names();
+    std::ranges::reverse(valueNames);
+    for (const std::u16string& name : valueNames) {
         const ParameterElement* value = values->getParameter(name);
         if (!value || value->getSet() || value->getType() == Element::SYMLINK)
             continue;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -152,5 +153,16 @@ private:
     bool m_releasePosted = false;
     bool m_videoEndPending = true;
 };
+
+/// Gives a chunk back to its pool, unless it has been passed on.
+struct ChunkReleaser
+{
+    void operator()(Chunk* chunk) const
+    {
+        if (chunk->owner)
+            chunk->owner->release(chunk);
+    }
+};
+using HeldChunk = std::unique_ptr<Chunk, ChunkReleaser>;
 
 } // namespace tamlin

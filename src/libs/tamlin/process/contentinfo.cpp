@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <ranges>
 
 namespace tamlin {
 namespace {
@@ -257,8 +256,9 @@ bool ContentInfo::addFormatIfKnown(FourCC format)
 
 void ContentInfo::loadFormats(ParameterSet& list)
 {
-    const std::vector<std::u16string> names = list.names();
-    for (const std::u16string& name : names | std::views::reverse) {
+    std::vector<std::u16string> names = list.names();
+    std::ranges::reverse(names);
+    for (const std::u16string& name : names) {
         const auto number = static_cast<FourCC>(list.getInteger(name));
         if (const FourCC format = number != 0 ? number : videoFormatNamed(list.getString(name)))
             addFormat(format);

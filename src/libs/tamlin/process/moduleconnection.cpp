@@ -5,6 +5,8 @@
 #include "tamlin/base/exception.h"
 #include "tamlin/capabilities/functioncapability.h"
 
+#include <utility>
+
 namespace tamlin {
 namespace {
 
@@ -99,6 +101,13 @@ void ModuleConnection::rejoin(const ModuleConnection& following)
     m_usesConsumersOwnFormats = following.m_usesConsumersOwnFormats;
     m_connectsOnRequest = following.m_connectsOnRequest;
     m_retry = following.m_retry;
+}
+
+void ModuleConnection::disconnect()
+{
+    m_producer->m_outputConnection = nullptr;
+    if (m_consumer)
+        m_consumer->m_inputConnection = nullptr;
 }
 
 ConnectionCapability* ModuleConnection::producerCapability() const

@@ -34,6 +34,8 @@ public:
     std::unique_ptr<ModuleConnection> split(Module& module);
     /// Undoes the split() that returned `following`.
     void rejoin(const ModuleConnection& following);
+    /// Makes both modules forget the connection, so that they can be destroyed in any order.
+    void disconnect();
 
     /// The formats of each end: those its module has found out, or else those of its function.
     ConnectionCapability* producerCapability() const;

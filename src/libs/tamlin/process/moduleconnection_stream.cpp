@@ -21,17 +21,6 @@ const ChunkDefinitions* publishedChunks(const Module& module)
     return chunks && !chunks->empty() ? chunks : nullptr;
 }
 
-/// Gives a chunk back to its pool, unless it has been passed on.
-struct ChunkReleaser
-{
-    void operator()(Chunk* chunk) const
-    {
-        if (chunk->owner)
-            chunk->owner->release(chunk);
-    }
-};
-using HeldChunk = std::unique_ptr<Chunk, ChunkReleaser>;
-
 struct PullTexts
 {
     int warning;
