@@ -35,6 +35,9 @@ public:
     void insertChild(int row, std::unique_ptr<CFilterNode> node);
     void deleteChildren(int row, int count);
 
+    /// A place for a breakpoint when looking at the tree; it writes and changes nothing.
+    void dumpTree(int, const QModelIndex&, QAbstractItemModel*) const {}
+
     /// -1 for the root and for group nodes.
     int sourceRow() const;
     /// Both answer -1 for a row outside their table.

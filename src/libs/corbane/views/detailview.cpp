@@ -366,6 +366,20 @@ void CDetailView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     painter->restore();
 }
 
+QItemSelection CDetailView::selectChildren(const QModelIndex& index,
+                                           QItemSelection& selection) const
+{
+    if (!asFilterModel(model()))
+        return selection;
+
+    const QModelIndex rowEnd = index.siblingAtColumn(model()->columnCount(index.parent()) - 1);
+    if (index.isValid() && rowEnd.isValid())
+        selection.select(index, rowEnd);
+    for (int row = 0; row < model()->rowCount(index); ++row)
+        selectChildren(model()->index(row, 0, index), selection);
+    return selection;
+}
+
 /// Those of the cells that are on screen, as selected.
 QPixmap CDetailView::drawDragPix(const QModelIndexList& indexes) const
 {

@@ -60,6 +60,8 @@ public slots:
     void selectAll() override;
     virtual void invertSelection();
     virtual void deleteSelected();
+    /// For subclasses: the view itself always shows what its model holds.
+    virtual void refresh() {}
     virtual void openCustomizeDialog();
     virtual void onHeaderGroupContextMenuItemClicked(QAction* action);
 
@@ -77,6 +79,8 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
 
+    /// Adds the row of `index` and all rows below it to `selection`, and answers that.
+    QItemSelection selectChildren(const QModelIndex& index, QItemSelection& selection) const;
     QPixmap drawDragPix(const QModelIndexList& indexes) const;
 
 private:

@@ -28,6 +28,7 @@ public:
     static constexpr int sm_iGroupHeaderHeight = corbane::ThumbnailLayout::kHeaderHeight;
     static constexpr int sm_iThumbnailItemMargin = corbane::ThumbnailLayout::kItemMargin;
     static constexpr int sm_iHeaderMargin = corbane::ThumbnailLayout::kHeaderMargin;
+    static constexpr int sm_iDropIndicatorWidth = 2;
 
     explicit CThumbnailView(QWidget* parent = nullptr);
     ~CThumbnailView() override;
