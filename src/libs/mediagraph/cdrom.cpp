@@ -1,6 +1,7 @@
 #include "mediagraph/cdrom.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -97,6 +98,21 @@ std::vector<std::string> listCdDrives()
     for (const auto& [path, opener] : virtualDrives)
         drives.push_back(path);
     return drives;
+}
+
+std::optional<CdTrackLocation> parseCdTrackLocation(std::string_view location)
+{
+    constexpr std::string_view kPrefix = "/Track";
+    const std::size_t name = location.rfind('/');
+    if (name == location.npos || !location.substr(name).starts_with(kPrefix))
+        return std::nullopt;
+
+    CdTrackLocation parsed{std::string(location.substr(0, name))};
+    if (std::ranges::count(listCdDrives(), parsed.drive) == 0)
+        return std::nullopt;
+    const std::string_view digits = location.substr(name + kPrefix.size(), 2);
+    std::from_chars(digits.data(), digits.data() + digits.size(), parsed.track);
+    return parsed;
 }
 
 std::unique_ptr<ICdDrive> openCdDrive(const std::string& path)

@@ -41,6 +41,15 @@ public:
 /// The drives' paths, such as "/dev/sr0", in order.
 KAVREL_EXPORT std::vector<std::string> listCdDrives();
 
+struct CdTrackLocation
+{
+    std::string drive;
+    int track = 0; ///< 0 when the location does not have two digits there.
+};
+
+/// A track is named like a file in its drive: "/dev/sr0/Track05.cda". Nothing for other locations.
+KAVREL_EXPORT std::optional<CdTrackLocation> parseCdTrackLocation(std::string_view location);
+
 /// Null when `path` is not a drive or cannot be opened.
 KAVREL_EXPORT std::unique_ptr<ICdDrive> openCdDrive(const std::string& path);
 

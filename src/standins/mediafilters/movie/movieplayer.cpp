@@ -60,7 +60,7 @@ bool MoviePlayer::renderStream(CBaseOutputPin& pin)
 
 void MoviePlayer::start()
 {
-    m_isDone = false;
+    m_endTime.reset();
     m_graph.Run();
 }
 
@@ -72,13 +72,13 @@ void MoviePlayer::stop()
 
 void MoviePlayer::setTime(MovieTime time)
 {
-    m_isDone = false;
+    m_endTime.reset();
     m_graph.SetPositions(fromMovieTime(std::max<MovieTime>(time, 0)));
 }
 
 MovieTime MoviePlayer::time() const
 {
-    return toMovieTime(m_graph.GetCurrentPosition());
+    return m_endTime.value_or(toMovieTime(m_graph.GetCurrentPosition()));
 }
 
 void MoviePlayer::setVolume(int volume)
@@ -92,9 +92,10 @@ Status MoviePlayer::task()
     while (const auto event = m_graph.events().GetEvent({})) {
         if (event->code != EventCode::Complete && event->code != EventCode::ErrorAbort)
             continue;
+        if (event->code == EventCode::Complete)
+            m_endTime = time();
         m_graph.Stop();
-        m_isDone = event->code == EventCode::Complete;
-        return m_isDone ? kOk : kFailed;
+        return isDone() ? kOk : kFailed;
     }
     return kOk;
 }

@@ -19,13 +19,14 @@ public:
     MovieTime time() const override;
     void setVolume(int volume) override;
     Status task() override;
-    bool isDone() const override { return m_isDone; }
+    bool isDone() const override { return m_endTime.has_value(); }
 
 private:
     bool renderStream(CBaseOutputPin& pin);
 
     FilterGraph m_graph;
-    bool m_isDone = false;
+    /// Set once the end is reached. The graph is back at its start then.
+    std::optional<MovieTime> m_endTime;
 };
 
 } // namespace mediafilters
