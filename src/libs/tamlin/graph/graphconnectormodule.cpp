@@ -1,6 +1,7 @@
 #include "tamlin/graph/graphconnectormodule.h"
 
 #include "tamlin/base/exception.h"
+#include "tamlin/capabilities/typebits.h"
 #include "tamlin/graph/graphconnector.h"
 #include "tamlin/graph/graphsource.h"
 #include "tamlin/process/moduleconnection.h"

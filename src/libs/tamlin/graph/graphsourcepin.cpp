@@ -4,6 +4,7 @@
 #include "tamlin/process/moduleconnection.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tamlin {
 namespace {
