@@ -34,7 +34,8 @@ TEST(Probe, SecondSoundTrackOfAMovieGivesAWarning)
 
 TEST(Thumbnail, IsUprightAndInBlueGreenRedOrder)
 {
-    const std::pair<const char*, double> clips[] = {{"long.mp4", 20}, {"one.avi", 0.04}, {"in.mov", 2}};
+    const std::pair<const char*, double> clips[] = {
+        {"long.mp4", 20}, {"one.avi", 0.04}, {"in.mov", 2}};
     for (const auto& [name, seconds] : clips) {
         SCOPED_TRACE(name);
         Client client(IMMCU::PROCESS_TYPE_SOURCEANALYZE);

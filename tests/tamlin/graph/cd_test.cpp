@@ -81,5 +81,6 @@ TEST_F(CdAudio, ReadErrorIsNotTheEnd)
 TEST_F(CdAudio, RefusesWhatIsNoAudioTrack)
 {
     for (const char* location : {"/disc/Track01.cda", "/disc/Track03.cda", "/disc/TrackXY.cda"})
-        EXPECT_EQ(Client(IMMCU::PROCESS_TYPE_CONVERT).open(location), IMMCU::ERROR_FATAL) << location;
+        EXPECT_EQ(Client(IMMCU::PROCESS_TYPE_CONVERT).open(location), IMMCU::ERROR_FATAL)
+            << location;
 }

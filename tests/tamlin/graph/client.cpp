@@ -12,7 +12,8 @@ Client::Client(IMMCU::ProcessType type)
     : m_unit(IMMCU_Create())
 {
     void* const self = static_cast<IMMCUCallback*>(this);
-    for (auto key : {u"process.callback.error", u"process.callback.warning", u"process.callback.progress"})
+    for (auto key :
+         {u"process.callback.error", u"process.callback.warning", u"process.callback.progress"})
         setParameter(*m_unit, key, self);
     setParameter(*m_unit, u"process.handle",
                  static_cast<void*>(static_cast<platform::IVideoSurface*>(&surface)));
@@ -63,7 +64,9 @@ bool Client::waitForEnd() const
 
 bool Client::convert(const QString& source, const QString& destination, const Settings& settings)
 {
-    const auto apply = [this](const auto& entry) { return set(entry.first.c_str(), entry.second) == 0; };
+    const auto apply = [this](const auto& entry) {
+        return set(entry.first.c_str(), entry.second) == 0;
+    };
     return open(source) == 0 && std::ranges::all_of(settings, apply)
            && setDestination(destination) == 0 && run() && errors().empty();
 }
@@ -107,9 +110,10 @@ void Client::callback(IMMCU*, int type, const char16_t* key)
 
 double pitchOf(const QString& file)
 {
-    const QByteArray pcm = support::run("ffmpeg", {"-v", "error", "-i", file, "-ss", "0.3", "-t", "0.5",
-                                                   "-ac", "1", "-ar", "8000", "-f", "s16le", "-"})
-                               .output;
+    const QByteArray pcm =
+        support::run("ffmpeg", {"-v", "error", "-i", file, "-ss", "0.3", "-t", "0.5", "-ac", "1",
+                                "-ar", "8000", "-f", "s16le", "-"})
+            .output;
     const auto* samples = reinterpret_cast<const std::int16_t*>(pcm.constData());
     int cycles = 0;
     for (qsizetype i = 1; i < pcm.size() / 2; ++i)
@@ -124,8 +128,12 @@ QByteArray decodingErrors(const QString& file)
 
 QString makeFlagClip(const QString& name, double seconds, bool sound)
 {
-    QStringList arguments = {"-f", "lavfi", "-i", "color=blue:s=160x120:r=25,drawbox=h=60:c=red:t=fill"};
+    QStringList arguments = {"-f", "lavfi", "-i",
+                             "color=blue:s=160x120:r=25,drawbox=h=60:c=red:t=fill"};
     if (sound)
-        arguments << "-f" << "lavfi" << "-i" << "sine=440";
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i"
+                  << "sine=440";
     return support::makeMedia(name, arguments << "-t" << QString::number(seconds));
 }

@@ -46,7 +46,8 @@ int chooseContext(Client& client, std::u16string_view description)
 }
 
 class VideoConversion : public testing::TestWithParam<const char*>
-{};
+{
+};
 
 } // namespace
 
@@ -104,7 +105,8 @@ TEST(Conversion, MovieKeepsItsColoursUpright)
 
 TEST(Conversion, SoundKeepsItsPitch)
 {
-    const QString cover = makeMedia("cover.png", {"-f", "lavfi", "-i", "color=s=64x64", "-frames:v", "1"});
+    const QString cover =
+        makeMedia("cover.png", {"-f", "lavfi", "-i", "color=s=64x64", "-frames:v", "1"});
     const QString sources[] = {
         makeTone("in.wav", 2),
         makeMedia("in.mp3", {"-i", makeTone("tone.wav", 2), "-i", cover, "-map", "0", "-map", "1"}),
@@ -166,7 +168,7 @@ TEST(Conversion, FailuresAreErrorsAndNeverComplete)
     QFile::link("/dev/full", scratchPath("full.mp4"));
 
     const std::tuple<QString, QString, int> cases[] = {
-        {text, scratchPath("out.mp4"), IMMCU::ERROR_NOTSUPPORTED},
+        {text, scratchPath("out.mp4"), IMMCU::ERROR_FATAL}, // The movie source tries last.
         {clip, scratchPath("out.xyz"), IMMCU::ERROR_NOTSUPPORTED},
         {clip, "/proc/out.mp4", IMMCU::ERROR_OUTOFRESOURCE},
         {clip, scratchPath("full.mp4"), IMMCU::ERROR_OUTOFRESOURCE},

@@ -3,7 +3,7 @@
 #include "tamlin/graph/graphsource.h"
 #include "tamlin/graph/mediatypeformat.h"
 #include "tamlin/graph/systemfilters.h"
-#include "tamlin/process/moduleconnection.h"
+#include "tamlin/process/chunkpool.h"
 
 #include "mediagraph/filterlibrary.h"
 #include "support/wait.h"
@@ -13,18 +13,6 @@
 using namespace tamlin;
 
 namespace {
-
-/// A producer whose one chunk is larger than its format says.
-class OversizedProducer : public Module
-{
-public:
-    Chunk* produce(Chunk* chunk) override
-    {
-        chunk->video.state = ChunkPart::Data | ChunkPart::SyncPoint;
-        chunk->video.size = 64;
-        return chunk;
-    }
-};
 
 VideoFormatCapability& describeTinyVideo(VideoFormatCapability& format, int framerate)
 {
@@ -93,7 +81,8 @@ TEST(FilterManager, RanksVerifiedThenExactThenByMerit)
     addDecoder(system, id(6), 0x800000, mg::subtypes::kYuy2);
 
     ParameterSet verified;
-    ParameterSet& trust = verified.createSubset(GuidToString(id(5))).createSubset(u"mediatypes").createSubset();
+    ParameterSet& trust =
+        verified.createSubset(GuidToString(id(5))).createSubset(u"mediatypes").createSubset();
     trust.setString(u"major", GuidToString(mg::majortypes::kVideo));
     trust.setString(u"minor", GuidToString({}));
     trust.setInteger(u"factor", 1);
@@ -103,17 +92,52 @@ TEST(FilterManager, RanksVerifiedThenExactThenByMerit)
     GraphSource source(nullptr);
     VideoFormatCapability format;
     std::vector<std::uint32_t> order;
-    for (const auto& candidate : manager.findDecoders(source.createPin(describeTinyVideo(format, 25))))
+    for (const auto& candidate :
+         manager.findDecoders(source.createPin(describeTinyVideo(format, 25))))
         order.push_back(candidate.record->classId.data1);
     EXPECT_EQ(order, std::vector<std::uint32_t>({5, 4, 3, 2}));
 }
 
 TEST(PushSource, TakesAnyFrameRate)
 {
-    for (const auto& [framerate, frameTime] : {std::pair(0, mg::kSecond), {5000, mg::kMillisecond}}) {
+    for (const auto& [framerate, frameTime] :
+         {std::pair(0, mg::kSecond), {5000, mg::kMillisecond}}) {
         GraphSource source(nullptr);
         VideoFormatCapability format;
         const mg::CBasePin& pin = source.createPin(describeTinyVideo(format, framerate));
         EXPECT_EQ(pin.EnumMediaTypes().front().videoInfo()->averageTimePerFrame, frameTime);
     }
+}
+
+TEST(PushSource, ChunkLargerThanItsFormatAbortsTheGraph)
+{
+    ChunkDataResource buffer(64);
+    ChunkPool pool;
+    pool.addChunk({.video = {.state = ChunkPart::Data, .resource = &buffer}});
+    pool.markConsumerReady();
+    const auto pull = [&](MediaKind kind) {
+        Chunk* chunk = pool.takeFree(kind);
+        chunk->video.state |= ChunkPart::SyncPoint;
+        chunk->video.size = 64;
+        return chunk;
+    };
+
+    mg::FilterGraph graph;
+    const auto source = std::make_shared<GraphSource>(nullptr);
+    mg::FilterPtr renderer;
+    ASSERT_EQ(mg::createFilter(mg::classes::kNullRenderer, renderer), mg::kOk);
+    graph.AddFilter(source, "Source");
+    graph.AddFilter(renderer, "Renderer");
+    VideoFormatCapability format;
+    ASSERT_EQ(ConnectPinToFilter(source->createPin(describeTinyVideo(format, 25)), *renderer),
+              mg::kOk);
+    source->setChunkStream({pull, [] {}}, &pool);
+
+    graph.Run();
+    std::optional<mg::Event> event;
+    do {
+        event = graph.events().GetEvent(support::kPatience);
+    } while (event && event->code == mg::EventCode::StateChange);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->code, mg::EventCode::ErrorAbort);
 }

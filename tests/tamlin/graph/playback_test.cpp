@@ -25,7 +25,8 @@ constexpr auto kPlayback = IMMCU::PROCESS_TYPE_PLAYBACK;
 }
 
 class VideoPlayback : public testing::TestWithParam<const char*>
-{};
+{
+};
 
 } // namespace
 
@@ -111,7 +112,8 @@ TEST(Playback, WithoutASoundDeviceOnlyVideoPlays)
 
 TEST(Playback, FirstVolumeRequestIsAppliedWhateverItIs)
 {
-    const QString source = makeMedia("level.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5:d=0.3:s=8000"});
+    const QString source =
+        makeMedia("level.wav", {"-f", "lavfi", "-i", "aevalsrc=0.5:d=0.3:s=8000"});
     const QString heard = scratchPath("heard.raw");
     {
         const auto restore = useSoundDevice("file:FILE=" + heard + ",FORMAT=raw");

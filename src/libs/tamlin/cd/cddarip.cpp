@@ -43,8 +43,8 @@ void CDDARip::fillToc(ParameterSet& toc) const
 
 bool CDDARip::seek(std::int32_t milliseconds)
 {
-    const std::int64_t target = m_track.firstSector
-                                + std::int64_t(milliseconds) * kCdSectorsPerSecond / 1000;
+    const std::int64_t target =
+        m_track.firstSector + std::int64_t(milliseconds) * kCdSectorsPerSecond / 1000;
     if (target < m_track.firstSector || target >= m_track.endSector)
         return false;
     m_sector = int(target);
@@ -57,8 +57,8 @@ std::optional<std::size_t> CDDARip::read(std::uint8_t* buffer)
     if (left == 0)
         return 0;
 
-    const auto bytes = m_drive ? m_drive->readAudio(m_sector, {buffer, std::min(left, kReadSize)})
-                               : std::nullopt;
+    const auto bytes =
+        m_drive ? m_drive->readAudio(m_sector, {buffer, std::min(left, kReadSize)}) : std::nullopt;
     const std::size_t sectors = bytes.value_or(0) / kCdSectorSize;
     if (sectors == 0)
         return std::nullopt;

@@ -5,7 +5,8 @@
 
 namespace tamlin {
 
-WinCDASource::WinCDASource(ParameterSet* parameters, ContentInfo* contentIn, ContentInfo* contentOut)
+WinCDASource::WinCDASource(ParameterSet* parameters, ContentInfo* contentIn,
+                           ContentInfo* contentOut)
     : Module(parameters, contentIn, contentOut)
 {
     setSourceName("WinCDASource");

@@ -49,10 +49,11 @@ constexpr ExtensionEncoders kExtensions[] = {
     {u"3gp", {kAmrNbEncoder, kH263Encoder}, nullptr},
 };
 
-const FormatEncoder* encoderFor(std::span<const FormatEncoder> table, const ParameterElement& format)
+const FormatEncoder* encoderFor(std::span<const FormatEncoder> table,
+                                const ParameterElement& format)
 {
-    const auto found = std::ranges::find(table, FourCC(format.getIntegerValue()),
-                                         &FormatEncoder::format);
+    const auto found =
+        std::ranges::find(table, FourCC(format.getIntegerValue()), &FormatEncoder::format);
     return found == table.end() ? nullptr : &*found;
 }
 
@@ -159,8 +160,8 @@ void DestinationGraphModule::defineDestinationParameters()
     using enum KEY;
     ParameterSet& set = *parameters();
     defineIntegers(set, container, {type, size, duration});
-    ParameterSet& audioSet = defineIntegers(
-        set, audio, {unitsize, samplerate, channels, format, block, bitrate, vbr});
+    ParameterSet& audioSet =
+        defineIntegers(set, audio, {unitsize, samplerate, channels, format, block, bitrate, vbr});
     ParameterSet& videoSet = defineIntegers(
         set, video, {unitsize, framerate, bitrate, width, height, format, pitch, bpp, aspect});
     audioSet.setString(codec, {});
@@ -236,7 +237,8 @@ bool DestinationGraphModule::placeFilter(const Guid& classId, mg::CBaseFilter*& 
 void DestinationGraphModule::placeEncoder(MediaKind kind, const Guid& classId)
 {
     if (!placeFilter(classId, m_encoders[kind], false))
-        throw NotSupportedException(formatText("Adding %s filter to graph failed", kKindWord[kind]));
+        throw NotSupportedException(
+            formatText("Adding %s filter to graph failed", kKindWord[kind]));
 }
 
 void DestinationGraphModule::placeEncodersFor(std::u16string_view extension)
@@ -292,7 +294,8 @@ void DestinationGraphModule::publishEncoderInputs(MediaKind kind)
     if (!m_encoders[kind])
         return;
 
-    const FilterRecord& record = *m_context.filterManager->findByClsid(m_encoders[kind]->GetClassID());
+    const FilterRecord& record =
+        *m_context.filterManager->findByClsid(m_encoders[kind]->GetClassID());
     for (const mg::PartialType& input : record.inputs) {
         auto format = AMMediatype_FormatCapability::blank(kind);
         format.type.majorType = input.majorType;
@@ -346,7 +349,8 @@ bool DestinationGraphModule::connectEncoder(MediaKind kind, const IFormatCapabil
     const mg::Status disconnected = DisconnectPins(*encoder);
     return succeeds("disconnect filter", disconnected,
                     disconnected == mg::kFalse ? " (nothing to disconnect)" : "")
-           && succeeds("set parameters", m_context.filterManager->setFilterProperties(*encoder, tags))
+           && succeeds("set parameters",
+                       m_context.filterManager->setFilterProperties(*encoder, tags))
            && succeeds("connect to source", ConnectPinToFilter(*source, *encoder, &stored->type))
            && succeeds("connect to muxer", ConnectFilters(*encoder, *m_sink));
 }

@@ -14,7 +14,8 @@ class DestinationGraphModule : public GraphModule
 public:
     static constexpr char16_t kName[] = u"DestinationGraphModule";
 
-    DestinationGraphModule(ParameterSet* parameters, ContentInfo* contentIn, ContentInfo* contentOut);
+    DestinationGraphModule(ParameterSet* parameters, ContentInfo* contentIn,
+                           ContentInfo* contentOut);
 
     const char16_t* name() const override { return kName; }
     void initialise(mcuIO* io) override;

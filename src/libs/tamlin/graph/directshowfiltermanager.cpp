@@ -34,8 +34,8 @@ std::vector<mg::MediaType> decodableTypes(const mg::CBaseOutputPin& pin)
 {
     std::vector<mg::MediaType> types;
     for (const mg::MediaType& type : pin.EnumMediaTypes()) {
-        const bool needsSubtype = type.majorType == mg::majortypes::kAudio
-                                  || type.majorType == mg::majortypes::kVideo;
+        const bool needsSubtype =
+            type.majorType == mg::majortypes::kAudio || type.majorType == mg::majortypes::kVideo;
         const bool isVague = type.majorType.isNull() || (needsSubtype && type.subtype.isNull());
         if (!isVague && std::ranges::count(types, type) == 0)
             types.push_back(type);
@@ -101,10 +101,13 @@ void CDirectShowFilterManager::init(ParameterSet* systemFilters, ParameterSet* v
         return;
 
     for (const std::u16string& name : systemFilters->names()) {
-        const auto entryIn = [&](ParameterSet* set) { return set ? set->findSubset(name) : nullptr; };
+        const auto entryIn = [&](ParameterSet* set) {
+            return set ? set->findSubset(name) : nullptr;
+        };
         const auto classId = StringToGuid(name);
         if (ParameterSet* system = entryIn(systemFilters); system && classId)
-            m_records.emplace_back(*classId, *system, entryIn(verifiedFilters), entryIn(composeFilters));
+            m_records.emplace_back(*classId, *system, entryIn(verifiedFilters),
+                                   entryIn(composeFilters));
     }
 }
 
@@ -143,8 +146,8 @@ mg::CBaseFilter* CDirectShowFilterManager::createFilterByClsid(mg::FilterGraph& 
     return record ? createFilter(graph, *record) : nullptr;
 }
 
-std::vector<CDirectShowFilterManager::DecoderCandidate> CDirectShowFilterManager::findDecoders(
-    const mg::CBaseOutputPin& pin) const
+std::vector<CDirectShowFilterManager::DecoderCandidate>
+CDirectShowFilterManager::findDecoders(const mg::CBaseOutputPin& pin) const
 {
     const std::vector<mg::MediaType> types = decodableTypes(pin);
     std::vector<DecoderCandidate> candidates;
@@ -166,14 +169,16 @@ std::vector<CDirectShowFilterManager::DecoderCandidate> CDirectShowFilterManager
 bool CDirectShowFilterManager::isRenderable(const mg::MediaType& type, int processType)
 {
     if (type.majorType == mg::majortypes::kVideo)
-        return std::ranges::count(kRenderableVideo, type.subtype) || isAcceleratedVideo(type.subtype);
+        return std::ranges::count(kRenderableVideo, type.subtype)
+               || isAcceleratedVideo(type.subtype);
     if (type.majorType == mg::majortypes::kAudio)
         return type.subtype == mg::subtypes::kPcm;
     return type.majorType == mg::majortypes::kMidi && processType == IMMCU::PROCESS_TYPE_PLAYBACK;
 }
 
-mg::Status CDirectShowFilterManager::setFilterProperties(
-    mg::CBaseFilter& filter, const std::vector<std::u16string>& tags) const
+mg::Status
+CDirectShowFilterManager::setFilterProperties(mg::CBaseFilter& filter,
+                                              const std::vector<std::u16string>& tags) const
 {
     const FilterRecord* record = findByClsid(filter.GetClassID());
     if (!record)

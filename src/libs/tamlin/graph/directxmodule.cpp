@@ -39,7 +39,8 @@ void registerStreamFormats(ModuleFactory& factory)
     factory.registerVideoFormat(kVideo, u"Manual graph internal video");
 }
 
-ModuleCapability& declareModule(LibraryCapability& library, const char16_t* name, std::uint32_t bits,
+ModuleCapability& declareModule(LibraryCapability& library, const char16_t* name,
+                                std::uint32_t bits,
                                 std::initializer_list<const char16_t*> pairingModules)
 {
     ModuleCapability& module = library.createModuleCapability(name);
@@ -60,11 +61,12 @@ FunctionCapability& withFormats(FunctionCapability& function, Codes inputs, Code
 
 void declareSource(LibraryCapability& library)
 {
-    ModuleCapability& module = declareModule(library, SourceGraphModule::kName, AllProcessTypes,
-                                             {FilterGraphModule::kName, DestinationGraphModule::kName});
-    FunctionCapability& decompose = withFormats(
-        module.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY), {},
-        {kAudio, kVideo, kAnyAudioFormat, kAnyVideoFormat, TAMLIN_FOURCC_INFORMATION});
+    ModuleCapability& module =
+        declareModule(library, SourceGraphModule::kName, AllProcessTypes,
+                      {FilterGraphModule::kName, DestinationGraphModule::kName});
+    FunctionCapability& decompose =
+        withFormats(module.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY), {},
+                    {kAudio, kVideo, kAnyAudioFormat, kAnyVideoFormat, TAMLIN_FOURCC_INFORMATION});
     decompose.reject(TAMLIN_FOURCC_DATATYPE_QT);
     decompose.setPriority(kSourcePriority);
 }
@@ -83,20 +85,21 @@ void declareConnector(LibraryCapability& library)
 
 void declareFilter(LibraryCapability& library)
 {
-    ModuleCapability& module = declareModule(library, FilterGraphModule::kName, kRunningProcesses,
-                                             {SourceGraphModule::kName, DestinationGraphModule::kName});
+    ModuleCapability& module =
+        declareModule(library, FilterGraphModule::kName, kRunningProcesses,
+                      {SourceGraphModule::kName, DestinationGraphModule::kName});
     withFormats(module.addFilterFunction(), {kAudio}, {kAudio});
     withFormats(module.addFilterFunction(), {kVideo}, {kVideo});
 }
 
 void declareDestination(LibraryCapability& library)
 {
-    ModuleCapability& module = declareModule(library, DestinationGraphModule::kName,
-                                             kRunningProcesses | Standalone,
-                                             {FilterGraphModule::kName, SourceGraphModule::kName});
+    ModuleCapability& module =
+        declareModule(library, DestinationGraphModule::kName, kRunningProcesses | Standalone,
+                      {FilterGraphModule::kName, SourceGraphModule::kName});
     withFormats(module.addPlaybackFunction(), {kAudio, kVideo}, {});
-    FunctionCapability& compose = withFormats(module.addComposeFunction(TAMLIN_FOURCC_DATATYPE_ANY),
-                                              {kAudio, kVideo}, {});
+    FunctionCapability& compose =
+        withFormats(module.addComposeFunction(TAMLIN_FOURCC_DATATYPE_ANY), {kAudio, kVideo}, {});
     compose.setTypeBits(DelayedConnection);
     compose.setPriority(0);
 }

@@ -74,7 +74,8 @@ bool FilterGraphModule::addPreprocessor(const Guid& encoder)
     }
 
     for (const auto& [classId, codecType] : kCodecTypes) {
-        if (classId == encoder && mg::failed(SetFilterProperty(*preprocessor, "CodecType", codecType)))
+        if (classId == encoder
+            && mg::failed(SetFilterProperty(*preprocessor, "CodecType", codecType)))
             log(kLogError, "Setting CodecType for APP DMO failed");
     }
     log(kLogInfo, "APP DMO added ok");
@@ -82,8 +83,8 @@ bool FilterGraphModule::addPreprocessor(const Guid& encoder)
     return true;
 }
 
-std::optional<AMMediatype_FormatCapability> FilterGraphModule::connectThroughAcmWrapper(
-    mg::CBaseFilter& filter)
+std::optional<AMMediatype_FormatCapability>
+FilterGraphModule::connectThroughAcmWrapper(mg::CBaseFilter& filter)
 {
     log(kLogInfo, "ACM Wrapper needed");
     mg::CBaseFilter* wrapper = addFilter(mg::classes::kAcmWrapper);

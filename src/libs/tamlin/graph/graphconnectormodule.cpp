@@ -11,6 +11,14 @@ namespace {
 
 constexpr char kSinkFailure[] = "adding Tamlin GraphConnector failed";
 
+ChunkPuller pullerOf(ModuleConnection& input)
+{
+    const auto pull = [&input](MediaKind kind) {
+        return kind == MediaKind::Audio ? input.pullAudioChunk() : input.pullVideoChunk();
+    };
+    return {pull, [&input] { input.producer().produce(nullptr); }};
+}
+
 } // namespace
 
 GraphConnectorModule::GraphConnectorModule(ParameterSet* parameters)
@@ -51,7 +59,7 @@ void GraphConnectorModule::setChunkPool(ChunkPool* pool)
     if (m_sink)
         m_sink->setChunkStream(pool);
     else if (m_source)
-        m_source->setChunkStream(inputConnection(), pool);
+        m_source->setChunkStream(pullerOf(*inputConnection()), pool);
 }
 
 void GraphConnectorModule::leadOutOfGraph()
@@ -160,8 +168,8 @@ void GraphConnectorModule::leadIntoGraph()
 
 void GraphConnectorModule::push(MediaKind kind)
 {
-    IFormatCapability* offered = inputConnection()->producerCapability()->getFirstFormat(
-        kOutputRole[kind]);
+    IFormatCapability* offered =
+        inputConnection()->producerCapability()->getFirstFormat(kOutputRole[kind]);
     if (!offered)
         return;
     m_context.pins[kind] = &m_source->createPin(*offered);

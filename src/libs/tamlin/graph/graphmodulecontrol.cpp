@@ -47,8 +47,8 @@ void GraphModuleControl::init(std::shared_ptr<mg::FilterGraph> graph, Mode mode,
     m_mode = mode;
     m_progress = progress;
     m_terminate = {};
-    m_eventThread = std::make_unique<EngineThread>(std::move(threadName), component,
-                                                   [this] { eventLoop(); });
+    m_eventThread =
+        std::make_unique<EngineThread>(std::move(threadName), component, [this] { eventLoop(); });
 }
 
 void GraphModuleControl::releaseGraph()
@@ -146,7 +146,7 @@ bool GraphModuleControl::pause()
 void GraphModuleControl::stop()
 {
     if (stopGraph())
-        m_stopped.waitFor(kLongestWaitForEnd);
+        m_stopped.wait(kLongestWaitForEnd);
     if (m_mode == Mode::Playback)
         seek(0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/event.h"
 #include "tamlin/base/enginethread.h"
-#include "tamlin/base/event.h"
 #include "tamlin/base/ilogger.h"
 #include "tamlin/graph/graphutilities.h"
 #include "tamlin/immcu.h"
@@ -71,7 +71,7 @@ private:
     /// Serialises the calls that move the graph.
     std::mutex m_controlMutex;
     std::atomic<bool> m_seekPending = false;
-    Event m_stopped;
+    platform::Event m_stopped;
 
     mutable std::mutex m_statusMutex;
     std::condition_variable m_statusChanged;

@@ -2,7 +2,7 @@
 
 #include "mediagraph/guardedcall.h"
 #include "tamlin/graph/graphsourcepin.h"
-#include "tamlin/process/moduleconnection.h"
+#include "tamlin/process/chunkpool.h"
 
 #include <algorithm>
 
@@ -28,13 +28,14 @@ mg::CBaseOutputPin& GraphSource::createPin(const IFormatCapability& format)
     if (const auto* audio = dynamic_cast<const IAudioFormatCapability*>(&format))
         m_pins.push_back(&addPin<GraphSourceAudioPin>(*this, *audio));
     else
-        m_pins.push_back(&addPin<GraphSourceVideoPin>(*this, dynamic_cast<const IVideoFormatCapability&>(format)));
+        m_pins.push_back(&addPin<GraphSourceVideoPin>(
+            *this, dynamic_cast<const IVideoFormatCapability&>(format)));
     return *m_pins.back();
 }
 
-void GraphSource::setChunkStream(ModuleConnection* puller, ChunkPool* stream)
+void GraphSource::setChunkStream(ChunkPuller puller, ChunkPool* stream)
 {
-    m_puller = puller;
+    m_puller = std::move(puller);
     m_stream = stream;
 }
 
@@ -43,7 +44,7 @@ mg::Status GraphSource::Pause()
     const bool followsAStop = state() == mg::State::Stopped && m_stream && !m_stream->isStreaming();
     const mg::Status restarted = mg::guardedCall([&] {
         if (followsAStop) {
-            m_puller->producer().produce(nullptr);
+            m_puller.rewind();
             m_stream->start();
         }
         return mg::kOk;

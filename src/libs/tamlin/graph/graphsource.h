@@ -9,7 +9,15 @@ class ChunkPool;
 class GraphSourcePin;
 class IComponent;
 class IFormatCapability;
-class ModuleConnection;
+struct Chunk;
+
+/// How the engine's producer is asked for its chunks.
+struct ChunkPuller
+{
+    /// A filled chunk; null when the stream has stopped.
+    std::function<Chunk*(MediaKind)> pull;
+    std::function<void()> rewind;
+};
 
 /// The source filter that turns the engine's PCM and RGB24 chunks into samples.
 class GraphSource : public mg::CSource, public mg::IMediaSeeking, public mg::IAMPushSource
@@ -21,8 +29,8 @@ public:
     mg::CBaseOutputPin& createPin(const IFormatCapability& format);
 
     /// The chunks are pulled through `puller`, and given back to `stream`.
-    void setChunkStream(ModuleConnection* puller, ChunkPool* stream);
-    ModuleConnection* chunkPuller() const { return m_puller; }
+    void setChunkStream(ChunkPuller puller, ChunkPool* stream);
+    Chunk* pullChunk(MediaKind kind) const { return m_puller.pull(kind); }
     ChunkPool* chunkStream() const { return m_stream; }
     IComponent* component() const { return m_component; }
     mg::Time seekPosition() const { return m_seekPosition; }
@@ -46,7 +54,7 @@ public:
 private:
     IComponent* m_component;
     std::vector<GraphSourcePin*> m_pins;
-    ModuleConnection* m_puller = nullptr;
+    ChunkPuller m_puller;
     ChunkPool* m_stream = nullptr;
     mg::Time m_seekPosition = 0;
     mg::Time m_streamOffset = 0;

@@ -1,7 +1,7 @@
 #include "tamlin/graph/graphsourcepin.h"
 
 #include "tamlin/base/logger.h"
-#include "tamlin/process/moduleconnection.h"
+#include "tamlin/process/chunkpool.h"
 
 #include <algorithm>
 #include <utility>
@@ -63,7 +63,8 @@ GraphSourcePin::GraphSourcePin(GraphSource& owner, MediaKind kind, const IFormat
 
 mg::Status GraphSourcePin::DecideBufferSize(mg::CMemAllocator& allocator)
 {
-    const mg::Status status = allocator.SetProperties({.count = m_buffering.count, .size = m_unitSize});
+    const mg::Status status =
+        allocator.SetProperties({.count = m_buffering.count, .size = m_unitSize});
     if (mg::failed(status))
         return status;
     return allocator.GetProperties().size < m_unitSize ? mg::kFailed : mg::kOk;
@@ -74,7 +75,8 @@ mg::Status GraphSourcePin::OnThreadCreate()
     if (!m_owner.chunkStream())
         return mg::kUnexpected;
     m_owner.chunkStream()->setClock(this);
-    Logger::registerThread(m_owner.component(), m_kind == MediaKind::Audio ? u"AudioThr" : u"VideoThr");
+    Logger::registerThread(m_owner.component(),
+                           m_kind == MediaKind::Audio ? u"AudioThr" : u"VideoThr");
     return mg::kOk;
 }
 
@@ -120,9 +122,8 @@ mg::Status GraphSourcePin::FillBuffer(mg::CMediaSample& sample, std::stop_token 
 /// After a start or a seek, what comes before the next sync point is dropped.
 Chunk* GraphSourcePin::pullDeliverableChunk(std::stop_token stop)
 {
-    ModuleConnection& puller = *m_owner.chunkPuller();
     while (!stop.stop_requested()) {
-        Chunk* chunk = m_kind == MediaKind::Audio ? puller.pullAudioChunk() : puller.pullVideoChunk();
+        Chunk* chunk = m_owner.pullChunk(m_kind);
         if (!chunk)
             break;
 
@@ -158,7 +159,8 @@ mg::Time GraphSourcePin::startOf(const ChunkPart& part) const
 /// Stays at most the buffers' worth of time ahead of the clock.
 void GraphSourcePin::keepPace(mg::Time sampleStart, std::stop_token stop) const
 {
-    const mg::Time lead = mg::Time(std::max<std::size_t>(m_buffering.count - 1, 1)) * m_buffering.timeOfEach;
+    const mg::Time lead =
+        mg::Time(std::max<std::size_t>(m_buffering.count - 1, 1)) * m_buffering.timeOfEach;
     const mg::ReferenceClock* clock = m_owner.GetSyncSource();
     if (clock && sampleStart - lead > clock->GetTime())
         clock->waitUntil(sampleStart - lead, stop);
@@ -171,8 +173,8 @@ GraphSourceAudioPin::GraphSourceAudioPin(GraphSource& owner, const IAudioFormatC
 
 GraphSourcePin::Buffering GraphSourceAudioPin::bufferingFor(const IAudioFormatCapability& format)
 {
-    const mg::Time chunkTime = std::max(format.getUnitSize() * mg::kSecond / bytesPerSecondOf(format),
-                                        mg::kMillisecond);
+    const mg::Time chunkTime =
+        std::max(format.getUnitSize() * mg::kSecond / bytesPerSecondOf(format), mg::kMillisecond);
     return {std::size_t(kBufferedAudio / chunkTime + 1), chunkTime};
 }
 

@@ -76,8 +76,8 @@ constexpr VideoBlock kVideoBlocks[] = {
 VideoFields videoFields(const mg::MediaType& type)
 {
     const auto* block = std::ranges::find(kVideoBlocks, type.formatType, &VideoBlock::formatType);
-    const bool isUsable = block != std::end(kVideoBlocks)
-                          && type.format.size() >= block->minimumSize;
+    const bool isUsable =
+        block != std::end(kVideoBlocks) && type.format.size() >= block->minimumSize;
     return isUsable ? block->fields : VideoFields();
 }
 
@@ -105,7 +105,8 @@ AMMediatype_FormatCapability AMMediatype_FormatCapability::blank(MediaKind kind)
     return format;
 }
 
-const AMMediatype_FormatCapability* AMMediatype_FormatCapability::of(const IFormatCapability& format)
+const AMMediatype_FormatCapability*
+AMMediatype_FormatCapability::of(const IFormatCapability& format)
 {
     return dynamic_cast<const AMMediatype_FormatCapability*>(&format);
 }

@@ -42,7 +42,8 @@ bool PlaybackRenderers::tryAudioRenderer(mg::CBaseOutputPin& pin, const char* na
     const mg::Status created = mg::createFilter(classId, renderer);
     m_lacksSoundDevice = m_lacksSoundDevice || created == mg::kNoAudioHardware;
     if (!succeeds(created, "Failed to create %s %#x", name)
-        || !succeeds(m_graph.AddFilter(renderer, "Audio Renderer"), "Failed to add %s to graph %#x", name))
+        || !succeeds(m_graph.AddFilter(renderer, "Audio Renderer"), "Failed to add %s to graph %#x",
+                     name))
         return false;
 
     if (succeeds(ConnectPinToFilter(pin, *renderer), "Failed to connect source to %s %#x", name))
@@ -56,14 +57,15 @@ bool PlaybackRenderers::renderVideo(mg::CBaseOutputPin& pin)
     mg::FilterPtr renderer;
     const mg::Status created = mg::createFilter(mg::classes::kVideoRenderer, renderer);
     if (!succeeds(created, "Failed to create video renderer %#x")
-        || !succeeds(m_graph.AddFilter(renderer, "Video Renderer"), "Failed to add video renderer %#x"))
+        || !succeeds(m_graph.AddFilter(renderer, "Video Renderer"),
+                     "Failed to add video renderer %#x"))
         return false;
 
     const mg::Status status = ConnectPinToFilter(pin, *renderer);
     const bool needsConverter = status == mg::kNoAcceptableTypes || status == mg::kTypeNotAccepted;
-    const bool isConnected = needsConverter
-                                 ? connectThroughConverter(pin, *renderer)
-                                 : succeeds(status, "Failed to connect source to video renderer %#x");
+    const bool isConnected =
+        needsConverter ? connectThroughConverter(pin, *renderer)
+                       : succeeds(status, "Failed to connect source to video renderer %#x");
     if (!isConnected)
         m_graph.RemoveFilter(*renderer);
     return isConnected;

@@ -12,8 +12,8 @@ namespace {
 
 bool isUsable(const mg::MediaType& type)
 {
-    const bool isMedia = type.majorType == mg::majortypes::kAudio
-                         || type.majorType == mg::majortypes::kVideo;
+    const bool isMedia =
+        type.majorType == mg::majortypes::kAudio || type.majorType == mg::majortypes::kVideo;
     return (isMedia && !type.subtype.isNull()) || type.majorType == mg::majortypes::kStream;
 }
 
@@ -81,7 +81,8 @@ mg::CBaseFilter* SourceGraphModule::loadManualSource(const std::string& path, Fo
     if (!record)
         return nullptr;
 
-    log(kLogInfo, "loading manual source filter '%s' - %s", record->name, record->classId.toString());
+    log(kLogInfo, "loading manual source filter '%s' - %s", record->name,
+        record->classId.toString());
     mg::CBaseFilter* filter = CDirectShowFilterManager::createFilter(*m_context.graph, *record);
     auto* loader = dynamic_cast<mg::IFileSourceFilter*>(filter);
     if (loader && !mg::failed(loader->Load(path, EngineThread::isCancelled)))
@@ -96,8 +97,8 @@ mg::CBaseFilter* SourceGraphModule::loadManualSource(const std::string& path, Fo
 mg::CBaseFilter& SourceGraphModule::loadAutomaticSource(const std::string& path)
 {
     mg::FilterPtr source;
-    const mg::Status status = m_context.graph->AddSourceFilter(path, "Source Filter", source,
-                                                               EngineThread::isCancelled);
+    const mg::Status status =
+        m_context.graph->AddSourceFilter(path, "Source Filter", source, EngineThread::isCancelled);
     EngineThread::throwIfCancelled();
     if (status != mg::kOk)
         failToLoad(status);
@@ -154,8 +155,11 @@ bool SourceGraphModule::renderPins(mg::CBaseFilter& filter, const std::string& i
             log(kLogInfo, "%s|-> stream rendered..", indent);
             renderedAny = true;
         } else {
-            const auto decodes = [&](const auto& decoder) { return tryDecoder(*pin, decoder, indent); };
-            renderedAny |= std::ranges::any_of(m_context.filterManager->findDecoders(*pin), decodes);
+            const auto decodes = [&](const auto& decoder) {
+                return tryDecoder(*pin, decoder, indent);
+            };
+            renderedAny |=
+                std::ranges::any_of(m_context.filterManager->findDecoders(*pin), decodes);
         }
     }
     return renderedAny;

@@ -128,7 +128,8 @@ void enumerateSystemFilters(ParameterSet& target)
     using enum mg::DmoCategory;
     for (const mg::FilterMoniker& filter : mg::EnumMatchingFilters(mg::kMeritUnlikely))
         addFilter(target, filter);
-    for (auto category : {AudioEncoder, AudioDecoder, AudioCaptureEffect, VideoEncoder, VideoDecoder}) {
+    for (auto category :
+         {AudioEncoder, AudioDecoder, AudioCaptureEffect, VideoEncoder, VideoDecoder}) {
         for (const mg::FilterRegistration& object : mg::DMOEnum(category))
             addMediaObject(target, object);
     }

@@ -1,5 +1,6 @@
 // Opening and closing, and what concerns the file as a whole.
 
+#include "mediagraph/cdrom.h"
 #include "platform/folders.h"
 #include "tamlin/base/enginethread.h"
 #include "tamlin/base/exception.h"
@@ -52,6 +53,10 @@ void mcuIO::openLocation(std::u16string location, Mode mode, bool checkSize, boo
 
     if (mode == Mode::Push) {
         m_hasPlaceholder = true;
+        return;
+    }
+    if (mode == Mode::Read && mediagraph::parseCdTrackLocation(nativePath())) {
+        m_dataType = TAMLIN_FOURCC_DATATYPE_CDA; // A track is no file; its module reads the drive.
         return;
     }
     if (mode == Mode::Read || mode == Mode::Update)

@@ -32,7 +32,8 @@ QuickTimeDestination::~QuickTimeDestination()
 void QuickTimeDestination::initialise(mcuIO*)
 {
     const Module* source = upstreamModule();
-    const auto* context = dynamic_cast<QuickTimeContext*>(source ? source->sharedContext() : nullptr);
+    const auto* context =
+        dynamic_cast<QuickTimeContext*>(source ? source->sharedContext() : nullptr);
     if (!context || !context->movie)
         throw FatalException(kNoContext);
 

@@ -42,7 +42,8 @@ private:
     void advance(std::unique_lock<std::mutex>& lock);
     void notifyProgress(std::unique_lock<std::mutex>& lock);
 
-    TSingleParamObserver<QuickTimeDestination, &QuickTimeDestination::volumeNotify> m_volumeObserver;
+    TSingleParamObserver<QuickTimeDestination, &QuickTimeDestination::volumeNotify>
+        m_volumeObserver;
     ParameterSet* m_progress = nullptr;
     std::int32_t m_timeScale = 1;
 

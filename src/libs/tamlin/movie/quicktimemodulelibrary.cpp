@@ -47,7 +47,8 @@ QuickTimeModuleLibrary::QuickTimeModuleLibrary()
 void QuickTimeModuleLibrary::announceModules(LibraryCapability& library)
 {
     m_isAvailable = checkAvailability();
-    log(kLogInfo, "QuickTime runtime environment %s", m_isAvailable ? "available" : "not available");
+    log(kLogInfo, "QuickTime runtime environment %s",
+        m_isAvailable ? "available" : "not available");
 
     ModuleFactory& factory = ModuleFactory::instance();
     factory.registerAudioFormat(kMovieInternalFormat.audio, u"QuickTime internal audio");
@@ -65,7 +66,8 @@ bool QuickTimeModuleLibrary::checkAvailability() const
     const auto check = object.as<IQuickTimeCheck>();
     if (!check) {
         const auto reason = object ? mediagraph::kNoInterface : mediagraph::kClassNotRegistered;
-        log(kLogError, "Unable to create instance of QuickTimeCheckObject %x", std::uint32_t(reason));
+        log(kLogError, "Unable to create instance of QuickTimeCheckObject %x",
+            std::uint32_t(reason));
     }
     return check && check->IsQuickTimeAvailable();
 }

@@ -74,7 +74,8 @@ QuickTimeSource::QuickTimeSource(mediagraph::IMovieToolbox& toolbox, ParameterSe
 {
     setSourceName("QuickTimeSource");
     setSharedContext(&m_context);
-    if (m_processType != IMMCU::PROCESS_TYPE_PLAYBACK && m_processType != IMMCU::PROCESS_TYPE_METAONLY) {
+    if (m_processType != IMMCU::PROCESS_TYPE_PLAYBACK
+        && m_processType != IMMCU::PROCESS_TYPE_METAONLY) {
         ParameterSet& control = parameters->root().requireSubset(
             u"process.control", "(QuickTimeSource) No 'process.control' set defined");
         m_controlObservation.attach(this, &control);
@@ -122,10 +123,12 @@ void QuickTimeSource::openMovie(const mcuIO& io)
 
     selectTracks();
     if (!m_tracks.audio && !m_tracks.video)
-        throw FatalException(u"(QuikTimeSource) No video or audio tracks found from file " + io.location());
+        throw FatalException(u"(QuikTimeSource) No video or audio tracks found from file "
+                             + io.location());
 
     const auto millisecondsOf = [this](MediaKind kind) {
-        return m_tracks[kind] ? std::uint32_t(track(kind).duration * 1000 / m_movie->timeScale()) : 0;
+        return m_tracks[kind] ? std::uint32_t(track(kind).duration * 1000 / m_movie->timeScale())
+                              : 0;
     };
     for (ContentInfo* content : {contentIn(), contentOut()}) {
         content->audio.duration = millisecondsOf(MediaKind::Audio);
@@ -143,7 +146,8 @@ void QuickTimeSource::selectTracks()
     for (std::size_t index = 0; index < m_movie->tracks().size(); ++index) {
         const MovieTrack::Kind kind = m_movie->tracks()[index].kind;
         if (kind != MovieTrack::Kind::Other)
-            considerTrack(kind == MovieTrack::Kind::Audio ? MediaKind::Audio : MediaKind::Video, index);
+            considerTrack(kind == MovieTrack::Kind::Audio ? MediaKind::Audio : MediaKind::Video,
+                          index);
     }
 }
 
@@ -155,7 +159,8 @@ void QuickTimeSource::considerTrack(MediaKind kind, std::size_t index)
 
     if (m_tracks[kind]) {
         postWarning(isAudio ? IMMCU::WARNING_AUDIO_MULTIPLETRACKS
-                            : IMMCU::WARNING_VIDEO_MULTIPLETRACKS, u"");
+                            : IMMCU::WARNING_VIDEO_MULTIPLETRACKS,
+                    u"");
     } else if (candidate.duration > 0) {
         if (!candidate.maxChunkSize) {
             throw FatalException(isAudio ? "QuickTimeSource: failed get max chunk size"
@@ -184,7 +189,8 @@ void QuickTimeSource::describeAudio()
 void QuickTimeSource::describeVideo()
 {
     const MovieTrack& pictures = track(MediaKind::Video);
-    const std::int64_t frameSize = pictures.dataSize / std::max<std::int64_t>(pictures.sampleCount, 1);
+    const std::int64_t frameSize =
+        pictures.dataSize / std::max<std::int64_t>(pictures.sampleCount, 1);
     const std::int64_t rate = pictures.sampleCount * m_movie->timeScale() / pictures.duration;
 
     VideoDescription& video = contentIn()->video;
@@ -309,7 +315,8 @@ FourCC QuickTimeSource::choosePixelFormat()
         if (output.setPreferredFormat(candidate))
             return candidate;
     }
-    throw NotSupportedException("#E# QuicktimeSource: Any of available pixelformats are not supported");
+    throw NotSupportedException(
+        "#E# QuicktimeSource: Any of available pixelformats are not supported");
 }
 
 void QuickTimeSource::setChanged(ParameterSet* control)

@@ -1,6 +1,9 @@
 #include "tamlin/unit/modulelibraries.h"
 
 #include "tamlin/builtin/kavrelmodulelibrary.h"
+#include "tamlin/cd/wincdamodulelibrary.h"
+#include "tamlin/graph/directxmodule.h"
+#include "tamlin/movie/quicktimemodulelibrary.h"
 #include "tamlin/process/modulefactory.h"
 
 namespace tamlin {
@@ -11,7 +14,10 @@ int userCount = 0;
 
 void loadModuleLibraries(ModuleFactory& factory)
 {
+    factory.loadModuleLibrary(std::make_unique<DirectXModule>());
     factory.loadModuleLibrary(std::make_unique<KavrelModuleLibrary>());
+    factory.loadModuleLibrary(std::make_unique<WinCDAModuleLibrary>());
+    factory.loadModuleLibrary(std::make_unique<QuickTimeModuleLibrary>());
 }
 
 } // namespace
