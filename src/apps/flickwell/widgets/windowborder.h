@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+namespace flickwell {
+
+/// An invisible strip along one edge of a frameless window, by which the window is resized.
+class CWindowBorder : public QWidget
+{
+public:
+    /// The `cornerSize` pixels at each end move the neighbouring edge too.
+    CWindowBorder(QWidget* window, Qt::Edge side, int cornerSize);
+
+    /// Lays the strip along its edge again.
+    void followParent();
+    /// The edges that a drag from this point of the strip moves.
+    Qt::Edges hitTest(QPoint position) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool isUpright() const { return m_side == Qt::LeftEdge || m_side == Qt::RightEdge; }
+    QSize boundedSize(QPoint travel) const;
+    void resizeWindow(QPoint travel);
+
+    const Qt::Edge m_side;
+    const int m_cornerSize;
+    Qt::Edges m_activeEdges;
+    QPoint m_pressPosition;
+    QRect m_pressGeometry;
+};
+
+} // namespace flickwell
