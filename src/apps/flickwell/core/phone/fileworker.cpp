@@ -16,8 +16,10 @@ bool FileWorker::CopyToPhone(const QString& pcFile, const phone::PhonePath& fold
     const QString name = QFileInfo(pcFile).fileName();
     setFileName(name);
     const phone::Code code = runCopy([&](const FileSession& session) {
-        session.createFolder(folder); // Mostly it is there; the copy tells when it is not.
-        return session.copyToPhone(pcFile, folder, phone::Overwrite::Yes);
+        const phone::Code created = session.createFolder(folder); // Mostly it is there already.
+        const phone::Code copied = session.copyToPhone(pcFile, folder, phone::Overwrite::Yes);
+        const bool noRoomForFolder = created == phone::ESARV_MEMORY_FULL && phone::failed(copied);
+        return noRoomForFolder ? created : copied;
     });
     return checkResult(code,
                        QObject::tr("Transferring file '%1' from PC to phone failed.").arg(name),

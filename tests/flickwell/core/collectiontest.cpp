@@ -1,0 +1,215 @@
+#include "flickwell/core/base/formats.h"
+#include "flickwell/core/collection/durationstore.h"
+#include "flickwell/core/collection/extractdurationthread.h"
+#include "flickwell/core/collection/ordering.h"
+#include "flickwell/core/collection/scanthread.h"
+#include "flickwell/fixtures/corefixture.h"
+#include "support/files.h"
+#include "support/media.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/wait.h"
+
+#include <QDir>
+
+using namespace flickwell;
+using support::waitUntil;
+
+namespace {
+
+class EventLog : public QObject
+{
+public:
+    QMultiMap<QString, int> durations;
+    bool finished = false;
+    std::function<void()> afterVideo = [] {};
+
+private:
+    void customEvent(QEvent* event) override
+    {
+        const auto& report = static_cast<QScanFileEvent&>(*event);
+        finished = event->type() == QScanFileEvent::ScanCompleted
+                   || report.value() == QScanFileEvent::kEnd;
+        if (finished)
+            return;
+        durations.insert(QFileInfo(report.text()).fileName(), report.value());
+        afterVideo();
+    }
+};
+
+using Collection = CoreFixture;
+
+} // namespace
+
+TEST_F(Collection, ScanListsEachVideoOnce)
+{
+    const QByteArray clip = support::readFile(support::makeClip("clip.avi", {.seconds = 2.5}));
+    const QString tree = QFileInfo(support::writeFile("tree/a|b & <c>.AVI", clip)).path();
+    support::writeFile("tree/deep/film.mp4",
+                       support::readFile(support::makeClip("film.mp4", {.seconds = 3.5})));
+    support::writeFile("tree/deep/empty.mp4", "");
+    support::writeFile("tree/deep/corrupt.mov", "nonsense");
+    support::writeFile("tree/notes.txt", "text");
+    QFile::link(tree, tree + "/deep/loop");
+    QFile::link(tree + "/deep/film.mp4", tree + "/link.mp4");
+
+    EventLog log;
+    (new CScanThread(&log, tree))->start();
+    ASSERT_TRUE(waitUntil([&] { return log.finished; }));
+    const QMultiMap<QString, int> expected{
+        {"a|b & <c>.AVI", 2}, {"film.mp4", 3}, {"corrupt.mov", 0}};
+    EXPECT_EQ(log.durations, expected);
+    EXPECT_TRUE(errors.isEmpty());
+    for (const QString& cache :
+         {FileManager::scannedFilesCachePath(), FileManager::myCollectionCachePath()})
+        EXPECT_EQ(
+            support::runPython("import sys, xml.dom.minidom as d; d.parse(sys.argv[1])", {cache})
+                .exitCode,
+            0);
+
+    QFile::remove(tree + "/deep/corrupt.mov");
+    files.loadAppSettings(/*reloadScanResults=*/true);
+    ASSERT_EQ(files.scanResults().size(), 2);
+    EXPECT_EQ(files.scanResults().first()->text(ViewKind::Scan).mid(0, 2),
+              QStringList({"a|b & <c>", "00:00:02"}));
+}
+
+TEST_F(Collection, AStoppedScanFallsSilentAndThePreviousResultsReturn)
+{
+    const FileItem earlier = recordOf(support::writeFile("earlier.avi", "x"));
+    files.addScanResult(earlier);
+    files.clearScanResults();
+    QString tree;
+    for (int number = 0; number < 50; ++number)
+        tree = QFileInfo(support::writeFile(u"tree/%1.avi"_qs.arg(number), "x")).path();
+
+    EventLog log;
+    auto* scan = new CScanThread(&log, tree);
+    log.afterVideo = [&] { scan->softTerminate(); };
+    scan->start();
+    ASSERT_TRUE(waitUntil([&] { return scan->isFinished() && !log.durations.isEmpty(); }));
+    support::processPendingEvents();
+    EXPECT_EQ(log.durations.size(), 1);
+    EXPECT_FALSE(log.finished);
+
+    files.restoreScanResults();
+    ASSERT_EQ(files.scanResults().size(), 1);
+    files.removeScanResults({earlier.uuid()});
+    files.restoreScanResults();
+    EXPECT_TRUE(files.scanResults().isEmpty());
+}
+
+TEST_F(Collection, DurationsComeFromTheCacheWhileTheFileIsUnchanged)
+{
+    const QString known = collectionFile("known.mp4", "no video at all");
+    const QString changed = collectionFile(
+        "changed.mp4", support::readFile(support::makeClip("c.mp4", {.seconds = 2.5})));
+    writeFileList(FileManager::myCollectionCachePath(), kDurationsSection,
+                  {{known, 42}, {changed, 7, "1@1"}});
+    refreshCollection();
+
+    EventLog log;
+    const QPointer<ExtractDurationThread> pass = new ExtractDurationThread(&log);
+    pass->start();
+    ASSERT_TRUE(waitUntil([&] { return log.finished && !pass; }));
+    EXPECT_EQ(log.durations, (QMultiMap<QString, int>{{"known.mp4", 42}, {"changed.mp4", 2}}));
+
+    // The same size and time, but nothing that the engine could read.
+    QFile file(changed);
+    const QDateTime modified = file.fileTime(QFile::FileModificationTime);
+    support::writeFile(changed, QByteArray(file.size(), 'x'));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite)
+                && file.setFileTime(modified, QFile::FileModificationTime));
+    EXPECT_EQ(DurationStore().durationOf(changed), 2);
+}
+
+TEST_F(Collection, PhoneAndPcFilesOfOneNameAndSizeAreOneVideo)
+{
+    connectPhone();
+    phone->putFile(R"(E:\Videos\clip.mp4)", "1234");
+    phone->putFile(R"(E:\Videos\other.mp4)", "1234");
+    collectionFile("CLIP.mp4", "1234");
+    collectionFile("other.mp4", "12345");
+    refreshCollection();
+
+    EXPECT_EQ(files.myCollectionItems().size(), 3);
+    EXPECT_EQ(collectionItem("CLIP.mp4")->location(), Location::Both);
+    EXPECT_EQ(collectionItem("other.mp4")->location(), Location::PhoneOnly);
+}
+
+TEST_F(Collection, AnotherPhoneWithEqualFreeSpaceIsListedAnew)
+{
+    const support::VirtualPhone second;
+    second.putFile(R"(E:\b.mp4)", "1234");
+    connectPhone();
+    phone->putFile(R"(E:\a.mp4)", "1234");
+    refreshCollection();
+    EXPECT_TRUE(collectionItem("a.mp4"));
+
+    files.setPhoneFromDevice(dispatcher.deviceInfo(second.serial()));
+    refreshCollection();
+    EXPECT_TRUE(collectionItem("b.mp4") && !collectionItem("a.mp4"));
+}
+
+TEST_F(Collection, NewNamesAvoidThePcAndThePhone)
+{
+    const QString folder = FileManager::myCollectionFolder();
+    for (const char* name : {"Video.mp4", "video (1).mp4"}) {
+        FileItem onPhone;
+        onPhone.phone.setFromPhoneEntry({name, "E:", 1});
+        files.AddToMyCollectionItems(onPhone);
+    }
+    EXPECT_EQ(files.uniqueCollectionPath(folder + "/video.mp4"), folder + "/video (1) (2).mp4");
+    collectionFile("%1.mp4", "x");
+    collectionFile("%1 (1).mp4", "x");
+    EXPECT_EQ(files.uniqueCollectionPath(folder + "/%1.mp4"), folder + "/%1 (2).mp4");
+}
+
+TEST(Ordering, GroupsHaveTheirBounds)
+{
+    FileItem item;
+    item.pc.name = "7up";
+    EXPECT_EQ(groupText(item, GroupKey::Name), "Other");
+    for (const auto& [seconds, group] :
+         {std::pair(299, "Small"), {300, "Medium"}, {1859, "Medium"}, {1860, "Large"}}) {
+        item.pc.duration = seconds;
+        EXPECT_EQ(groupText(item, GroupKey::Duration), group);
+    }
+    for (const auto& [megabytes, group] :
+         {std::pair(4, "Small"), {5, "Medium"}, {100, "Big"}, {5120, "Big"}}) {
+        item.pc.size = megabytes * kMegabyte + 1;
+        EXPECT_EQ(groupText(item, GroupKey::Size), group);
+    }
+    for (const auto& [days, group] : {std::pair(-1, "Newer"),
+                                      {7, "Older Than One Week"},
+                                      {30, "Older Than One Month"},
+                                      {60, "Older"}}) {
+        item.pc.created = QDateTime::currentDateTime().addDays(-days);
+        EXPECT_EQ(groupText(item, GroupKey::Created), group);
+    }
+}
+
+TEST(Ordering, SortsByEveryKeyInBothDirections)
+{
+    std::array<FileItem, 3> items;
+    for (int rank = 0; FileItem & item : items) {
+        item.pc.name = item.pc.suffix = item.pc.path = QString("aBc").at(rank);
+        item.pc.size = item.pc.duration = rank;
+        item.pc.created = QDateTime::currentDateTime().addDays(-rank);
+        ++rank;
+    }
+    items[2].phone.name = "c";
+    const auto sorted = [&](GroupKey key, Qt::SortOrder order) {
+        QList<FileItem*> list{&items[1], &items[2], &items[0]};
+        sortItems(list, key, order);
+        return QString(list[0]->pc.name + list[1]->pc.name + list[2]->pc.name);
+    };
+
+    using enum GroupKey;
+    for (const GroupKey key : {Name, Duration, Size, Type, Created, Path}) {
+        EXPECT_EQ(sorted(key, Qt::AscendingOrder), "aBc");
+        EXPECT_EQ(sorted(key, Qt::DescendingOrder), "cBa");
+    }
+    EXPECT_EQ(sorted(PcFirst, Qt::DescendingOrder), "Bac");
+    EXPECT_EQ(sorted(BothFirst, Qt::AscendingOrder), "cBa");
+}

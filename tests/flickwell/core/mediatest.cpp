@@ -1,0 +1,165 @@
+#include "support/media.h"
+#include "flickwell/core/base/product.h"
+#include "flickwell/core/media/videoconverter.h"
+#include "flickwell/core/media/videoplayer.h"
+#include "flickwell/fixtures/corefixture.h"
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/recordingsurface.h"
+#include "support/wait.h"
+
+#include <QDir>
+
+using namespace flickwell;
+using namespace flickwell::Kavrel_API;
+using support::waitUntil;
+
+using Media = CoreFixture;
+
+TEST_F(Media, SettingsFollowPresetAndPhone)
+{
+    const SourceInfo vga{{640, 480}, 25, 0, 6};
+    const Phone_VideoCapabilities small = Phone_VideoCapabilities::preset(QualityLow);
+    const Phone_VideoCapabilities large{.width = 800, .height = 600, .bitrate = 1000};
+
+    productSettings().setValue("Settings/MediumWidth", 320);
+    productSettings().setValue("Settings/MediumHeight", 240);
+    productSettings().setValue("Settings/MediumAudio", false);
+    const ConversionSettings plain = chooseConversionSettings(vga, {QualityMedium, large});
+    EXPECT_EQ(plain.size, QSize(640, 480));
+    EXPECT_EQ(plain.frameRate, 15);
+    EXPECT_EQ(plain.videoBitrate, 192 * 1024);
+    EXPECT_EQ(plain.sampleRate, 48000);
+    EXPECT_EQ(plain.channels, 2);
+    EXPECT_EQ(chooseConversionSettings(vga, {QualityHigh, small}).videoBitrate, 128 * 1024);
+    EXPECT_EQ(chooseConversionSettings({{330, 250}}, {QualityHigh, large}).size, QSize(320, 240));
+
+    productSettings().setValue("Settings/AdvSettings", true);
+    EXPECT_EQ(chooseConversionSettings(vga, {QualityMedium, large}).channels, 0);
+    const std::pair<ConversionTarget, QSize> sizes[] = {
+        {{QualityMedium, large}, {320, 240}},
+        {{QualityMedium, small}, {176, 144}},
+        {{QualityMedium, large, phone::kDeviceTypeBasic}, {176, 144}},
+        {{QualityMedium, small, phone::kDeviceTypeSmart, 499}, {176, 144}},
+        {{QualityMedium, small, phone::kDeviceTypeSmart, 500}, {320, 240}},
+    };
+    for (const auto& [target, size] : sizes)
+        EXPECT_EQ(chooseConversionSettings(vga, target).size, size);
+}
+
+TEST_F(Media, ConvertsForThePhoneAndCopiesToIt)
+{
+    connectPhone();
+    setProfileValue("Quality", QualityHigh);
+    const qint64 freeBefore = device()->getAvailableMemory();
+    FileItem record = recordOf(
+        support::makeClip("film.avi", {.seconds = 2, .size = {640, 480}, .frameRate = 25}));
+    const CTaskItem* task = addTask(record, TaskKind::ConvertToPhone);
+    waitForQueue();
+
+    ASSERT_EQ(shownErrors(), QStringList());
+    EXPECT_EQ(task->state(), TASK_COPIED_TO_PHONE);
+    const QString result = FileManager::myCollectionFolder() + "/film.mp4";
+    const support::Probe probe = support::probe(result);
+    EXPECT_EQ(probe.video["codec_name"].toString(), "h264");
+    EXPECT_EQ(QSize(probe.video["width"].toInt(), probe.video["height"].toInt()), QSize(320, 240));
+    EXPECT_EQ(probe.video["r_frame_rate"].toString(), "15/1");
+    EXPECT_EQ(probe.audio["codec_name"].toString(), "aac");
+
+    const QByteArray bytes = support::readFile(result);
+    EXPECT_TRUE(phone->fileContents(R"(E:\Videos\film.mp4)") == bytes);
+    EXPECT_TRUE(waitUntil([&] { return files.freeMemory() == freeBefore - bytes.size(); }));
+}
+
+TEST_F(Media, BadSourcesFailAloneAndLeaveNothing)
+{
+    productSettings().setValue("Settings/Quality", QualityLow);
+    FileItem corrupt = recordOf(support::writeFile("bad.avi", QByteArray(5000, 'x')));
+    FileItem good = recordOf(support::makeClip("good.avi"));
+    addTask(corrupt, TaskKind::ConvertToCollection);
+    addTask(good, TaskKind::ConvertToCollection);
+    waitForQueue();
+
+    EXPECT_EQ(corrupt.taskState(), TASK_FAILED);
+    EXPECT_EQ(good.taskState(), TASK_CONVERTED);
+    EXPECT_TRUE(corrupt.exists());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().title.contains("bad.avi"));
+    EXPECT_EQ(QDir(FileManager::myCollectionFolder()).entryList(QDir::Files),
+              QStringList{"good.mp4"});
+    EXPECT_EQ(support::probe(good.task()->pcPath()).video["width"].toInt(), 176);
+}
+
+TEST_F(Media, ProtectedFilesAreRefused)
+{
+    const QString plain = support::makeClip("plain.wmv");
+    // Turns the header's codec list into a content-encryption object.
+    QByteArray bytes = support::readFile(plain);
+    bytes.replace(QByteArray::fromHex("4052D1861D31D011A3A400A0C90348F6"),
+                  QByteArray::fromHex("FBB3112223BDD211B4B700A0C955FC6E"));
+    FileItem locked = recordOf(support::writeFile("locked.wmv", bytes));
+    FileItem open = recordOf(plain);
+
+    QStringList refused;
+    QObject::connect(&queue, &CTaskManager::protectedFileRefused,
+                     [&](QString name) { refused << name; });
+    EXPECT_EQ(queue.AddTasks({&locked, &open}, {}, TaskKind::ConvertToCollection, nullptr), 0);
+    EXPECT_EQ(refused, QStringList{"locked.wmv"});
+    EXPECT_FALSE(locked.task());
+    waitForQueue();
+    EXPECT_EQ(open.taskState(), TASK_CONVERTED);
+}
+
+TEST_F(Media, ACancelledConversionLeavesNothing)
+{
+    FileItem record = recordOf(support::makeClip("long.avi", {.seconds = 20}));
+    CTaskItem* task = addTask(record, TaskKind::ConvertToCollection);
+    QObject::connect(&queue, &CTaskManager::conversionProgress, [&] { queue.CancelTasks({task}); });
+    waitForQueue();
+
+    EXPECT_EQ(task->state(), TASK_FAILED);
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(QDir(FileManager::myCollectionFolder()).isEmpty());
+    EXPECT_TRUE(record.exists());
+}
+
+TEST_F(Media, PlaysPausesAndSeeks)
+{
+    support::RecordingSurface surface;
+    VideoPlayer player;
+    int percent = 0;
+    bool ended = false;
+    QObject::connect(&player, &VideoPlayer::ProgressSlider, &receiver,
+                     [&](int now) { percent = now; });
+    QObject::connect(&player, &VideoPlayer::SetEndOfPlayback, &receiver, [&] { ended = true; });
+
+    EXPECT_FALSE(player.Pause());
+    ASSERT_TRUE(
+        player.Open(&surface, support::makeClip("clip.mp4", {.seconds = 60, .size = {64, 48}})));
+    EXPECT_EQ(player.durationSeconds(), 60);
+    EXPECT_TRUE(player.setVolumeLevel(40));
+    EXPECT_EQ(player.volumeLevel(), 40);
+    ASSERT_TRUE(player.play());
+    ASSERT_TRUE(waitUntil([&] { return surface.frames().size() > 2; }));
+
+    ASSERT_TRUE(player.Pause());
+    ASSERT_TRUE(player.Seek(50));
+    ASSERT_TRUE(player.Pause());
+    ASSERT_TRUE(waitUntil([&] { return percent >= 45 && surface.lastTime() >= 29'000; },
+                          std::chrono::seconds(20)));
+    EXPECT_FALSE(ended);
+
+    ASSERT_TRUE(player.Seek(99));
+    EXPECT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+TEST_F(Media, PlayerReportsAFileThatItCannotOpen)
+{
+    support::RecordingSurface surface;
+    VideoPlayer player;
+    EXPECT_FALSE(player.Open(&surface, support::writeFile("bad.mp4", QByteArray(5000, 'x'))));
+    EXPECT_FALSE(player.play());
+    ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }));
+    EXPECT_TRUE(errors.first().title.contains("bad.mp4"));
+}

@@ -1,0 +1,135 @@
+#include "flickwell/core/base/product.h"
+#include "flickwell/core/phone/confserver.h"
+#include "flickwell/core/phone/phonemanagement.h"
+#include "flickwell/fixtures/corefixture.h"
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/wait.h"
+#include "tamlin/immcu.h"
+
+using namespace flickwell;
+using namespace flickwell::Kavrel_API;
+using support::waitUntil;
+using tamlin::IMMCU;
+
+using PhoneLayer = CoreFixture;
+
+TEST_F(PhoneLayer, ResultsBecomeReports)
+{
+    API_Base base;
+    EXPECT_TRUE(base.checkResult(1, "fine"));
+    EXPECT_FALSE(base.checkResult(phone::ESARV_CANCELLED, "cancelled"));
+    EXPECT_TRUE(errors.isEmpty());
+
+    base.checkResult(phone::ESARV_FAILED_TIMEOUT, "Copy", API_Base::Report::Silent);
+    EXPECT_TRUE(errors.last().silent);
+    EXPECT_EQ(errors.last().details,
+              "Title: Copy; UserMsg: Operation failed because of timeout.; ApiErr: Operation "
+              "failed because of timeout, ErrorCode: -2146435038");
+    base.checkResult(phone::toCode(0x80004005), "unknown");
+    EXPECT_EQ(errors.last().details, "Internal error occurred.");
+
+    base.addWarning(IMMCU::WARNING_AUDIO_DEVICE);
+    base.addWarning(IMMCU::WARNING_IO_NOTENOUGHDATA);
+    base.handleEngineCode(IMMCU::ERROR_OUTOFRESOURCE, false, API_Base::EngineEvent::Error);
+    EXPECT_EQ(errors.last().userText,
+              "File does not exist, is corrupted or is not accessible otherwise.");
+}
+
+TEST_F(PhoneLayer, DescribesAPhone)
+{
+    connectPhone({"--name", "Mine"});
+    EXPECT_EQ(dispatcher.connectedSerials(), QStringList{phone->serial()});
+    EXPECT_EQ(device()->memoryNames(), QStringList({"DEV", "MMC"}));
+    EXPECT_EQ(device()->memoryFolders(), QStringList({"C:", "E:"}));
+    EXPECT_EQ(device()->mediaKind(), DeviceInfo::MediaKind::Usb);
+    EXPECT_GT(device()->getAvailableMemory(), 0);
+    EXPECT_FALSE(dispatcher.deviceIcon(phone->serial()).pixmap(48).isNull());
+    EXPECT_EQ(files.recommendedQuality(), QualityHigh);
+
+    const PhoneProfile& profile = files.profiles().at(files.currentPhoneProfileIndex());
+    EXPECT_EQ(profile.phoneName, "Mine");
+    EXPECT_EQ(profile.supportedMemories, QStringList({"DEV", "MMC"}));
+
+    EXPECT_EQ(files.phoneVideoFolder(), R"(\\E:\Videos)");
+    setProfileValue("Memory", 0);
+    EXPECT_TRUE(files.phoneVideoFolder().startsWith(R"(\\C:\)"));
+    setProfileValue("Memory", 2);
+    EXPECT_EQ(files.phoneVideoFolder(), "");
+    EXPECT_EQ(files.freeMemory(), 0);
+}
+
+TEST_F(PhoneLayer, FollowsPhonesThatComeAndGo)
+{
+    ASSERT_TRUE(dispatcher.init());
+    QStringList events;
+    QObject::connect(&dispatcher, &PhoneDispatcher::sig_deviceAdded, [&] { events << "added"; });
+    QObject::connect(&dispatcher, &PhoneDispatcher::sig_deviceRemoved,
+                     [&] { events << "removed"; });
+
+    phone.emplace();
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 1; }));
+    const DeviceInfo* first = dispatcher.deviceInfo(phone->serial());
+    phone->unplug();
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }));
+    EXPECT_FALSE(dispatcher.deviceInfo(phone->serial()));
+    phone->plug();
+    ASSERT_TRUE(waitUntil([&] { return events.size() == 3; }));
+    EXPECT_EQ(dispatcher.deviceInfo(phone->serial()), first);
+
+    phone->set({"property", "Zorv_disabled", "1"});
+    EXPECT_FALSE(API_ConfServer(phone->serial()).isProgramEnabled());
+}
+
+TEST_F(PhoneLayer, ListsVideosOutsideSystemFolders)
+{
+    connectPhone();
+    for (const char* path : {R"(E:\a\b\clip.MP4)", R"(C:\Cities\town.3g2)", R"(C:\cities\no.mp4)",
+                             R"(E:\PRIVATE\no.mp4)", R"(E:\mp4)", R"(E:\no.avi)"}) {
+        phone->putFile(path, "x");
+    }
+    ASSERT_TRUE(device()->readVideoFiles());
+
+    QStringList found;
+    for (const PhoneFileEntry& entry : device()->videoFiles())
+        found << entry.folder + '|' + entry.fileName;
+    EXPECT_EQ(found, QStringList({R"(\\C:\Cities|town.3g2)", R"(\\E:\a\b|clip.MP4)"}));
+}
+
+TEST_F(PhoneLayer, ReadsVideoCapabilities)
+{
+    support::writeFile(
+        phone::configurationFilePath("Conf_CO1.xml"),
+        "<Conf><General><Manufacturer>M</Manufacturer><Model>X</Model></General></Conf>");
+    Phone_VideoCapabilities caps;
+    const auto readWithSize = [&](const QByteArray& size) {
+        support::writeFile(phone::configurationFilePath("M;Quendra;X;1.xml"),
+                           "<Conf><Phone><Property Name='ImgWallpaperSize' Value='" + size
+                               + "'/></Phone></Conf>");
+        return API_ConfServer("1").readVideoCapabilities(caps);
+    };
+
+    EXPECT_TRUE(readWithSize("240,320"));
+    EXPECT_FALSE(readWithSize("1,2,3"));
+    EXPECT_FALSE(readWithSize(""));
+    EXPECT_EQ(QSize(caps.width, caps.height), QSize(240, 320));
+    EXPECT_FALSE(caps.bitrateKnown);
+    EXPECT_EQ(caps.bitrate, 192);
+    EXPECT_FALSE(API_ConfServer("2").isLoaded());
+}
+
+TEST_F(PhoneLayer, ManagementListsPhonesAndClosesThem)
+{
+    PhoneManagement management;
+    PhonesInfo list;
+    EXPECT_FALSE(management.getDevices(list));
+
+    const support::VirtualPhone first;
+    const support::VirtualPhone second({"--model", "KV-40"});
+    ASSERT_TRUE(waitUntil([&] { return management.getDevices(list) && list.phones.size() == 2; }));
+    EXPECT_EQ(list.findBySerial(second.serial())->generalValue(), phone::kDeviceTypeBasic);
+    EXPECT_EQ(list.findBySerial({}), nullptr);
+    list.phones.clear();
+    EXPECT_EQ(second.openHandleCount(), 0);
+    EXPECT_TRUE(errors.isEmpty());
+}

@@ -1,0 +1,180 @@
+#include "flickwell/fixtures/corefixture.h"
+#include "support/files.h"
+#include "support/media.h"
+#include "support/printers.h"
+#include "support/wait.h"
+
+#include <QDir>
+
+using namespace flickwell;
+using support::waitUntil;
+
+namespace {
+
+class TaskQueue : public CoreFixture
+{
+protected:
+    TaskQueue()
+    {
+        connectPhone();
+        QObject::connect(&queue, &CTaskManager::transfersInterrupted, [this] { ++interruptions; });
+    }
+
+    void hangCopies() { phone->fault({"hang", "--function", "SARVCopyFile"}); }
+
+    void waitForState(const CTaskItem* task, TaskState state)
+    {
+        ASSERT_TRUE(waitUntil([&] { return task->state() == state; }));
+    }
+
+    int interruptions = 0;
+};
+
+} // namespace
+
+TEST_F(TaskQueue, RunsOneConversionAndOneCopyInTheGivenOrder)
+{
+    QStringList started;
+    int converting = 0;
+    int copying = 0;
+    QObject::connect(&queue, &CTaskManager::conversionStarted, [&] { EXPECT_EQ(++converting, 1); });
+    QObject::connect(&queue, &CTaskManager::conversionEnded, [&] { --converting; });
+    QObject::connect(&queue, &CTaskManager::copyStarted, [&](const QString& name) {
+        EXPECT_EQ(++copying, 1);
+        started << name;
+    });
+    QObject::connect(&queue, &CTaskManager::copyEnded, [&] { --copying; });
+
+    const QString clip = support::makeClip("clip.avi");
+    std::array converted{recordOf(clip), recordOf(clip), recordOf(clip)};
+    FileItem first = recordOf(collectionFile("first.mp4", "1"));
+    FileItem second = recordOf(collectionFile("second.mp4", "2"));
+    FileItem third = recordOf(collectionFile("third.mp4", "3"));
+    FileItem doomed = recordOf(collectionFile("doomed.mp4", "4"));
+
+    hangCopies();
+    for (FileItem& record : converted)
+        addTask(record, TaskKind::ConvertToCollection);
+    for (FileItem* record : {&first, &second, &third})
+        addTask(*record, TaskKind::CopyToPhone);
+    EXPECT_EQ(queue.GetOngoingTransfersCount(), 6);
+    EXPECT_EQ(queue.AddTasks({&first}, {&first}, TaskKind::CopyToPhone, device()), 1);
+    queue.CancelTasks({converted[1].task()});
+    waitForState(first.task(), TASK_COPYING_TO_PHONE);
+
+    addTask(doomed, TaskKind::DeleteFromPC); // It has no row, so no order names it.
+    queue.UpdateTaskOrder({&converted[0], &converted[2], &third, &second, &first});
+    ASSERT_TRUE(waitUntil([&] { return !doomed.exists(); }));
+    phone->clearFaults();
+    waitForQueue();
+
+    EXPECT_EQ(started, QStringList({"first.mp4", "third.mp4", "second.mp4"}));
+    EXPECT_EQ(converted[0].taskState(), TASK_CONVERTED);
+    EXPECT_EQ(converted[1].taskState(), TASK_FAILED);
+    EXPECT_TRUE(converted[2].task()->pcPath().endsWith("clip (1).mp4"));
+    EXPECT_EQ(phone->fileContents(R"(E:\Videos\second.mp4)"), "2");
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+TEST_F(TaskQueue, CancellingBetweenConversionAndCopySparesTheNextConversion)
+{
+    hangCopies();
+    FileItem blocker = recordOf(collectionFile("blocker.mp4", "1"));
+    FileItem waiting = recordOf(support::makeClip("waiting.avi"));
+    FileItem next = recordOf(support::makeClip("next.avi", {.seconds = 4}));
+    addTask(waiting, TaskKind::ConvertToPhone);
+    addTask(next, TaskKind::ConvertToCollection);
+    addTask(blocker, TaskKind::CopyToPhone);
+    waitForState(waiting.task(), TASK_PENDING_COPY_TO_PHONE);
+
+    queue.CancelTasks({waiting.task()});
+    phone->clearFaults();
+    waitForQueue();
+    EXPECT_EQ(waiting.taskState(), TASK_FAILED);
+    EXPECT_EQ(next.taskState(), TASK_CONVERTED);
+    EXPECT_TRUE(waiting.exists());
+    EXPECT_EQ(QDir(FileManager::myCollectionFolder()).entryList(QDir::Files),
+              QStringList({"blocker.mp4", "next.mp4"}));
+}
+
+TEST_F(TaskQueue, UnpluggingInterruptsOnceAndKeepsTheOlderFile)
+{
+    phone->putFile(R"(E:\Videos\a.mp4)", "old");
+    FileItem running = recordOf(collectionFile("a.mp4", QByteArray(20'000'000, 'n')));
+    FileItem pending = recordOf(collectionFile("b.mp4", "b"));
+    phone->fault({"slow", "200", "--function", "SARVCopyFile"});
+    addTask(running, TaskKind::CopyToPhone);
+    addTask(pending, TaskKind::CopyToPhone);
+    ASSERT_TRUE(waitUntil([&] { return running.task()->progress() > 0; }));
+
+    phone->unplug();
+    waitForQueue();
+    ASSERT_TRUE(waitUntil([&] { return !device(); }));
+    support::processPendingEvents();
+    EXPECT_EQ(interruptions, 1);
+    EXPECT_EQ(shownErrors(), QStringList());
+    EXPECT_EQ(running.statusText(), "Failed");
+    EXPECT_EQ(pending.statusText(), "Failed");
+    EXPECT_TRUE(running.exists());
+    EXPECT_EQ(phone->fileContents(R"(E:\Videos\a.mp4)"), "old");
+    EXPECT_EQ(QDir(phone->pcPath(R"(E:\Videos)")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"a.mp4"});
+}
+
+TEST_F(TaskQueue, AFullMemoryIsReported)
+{
+    phone->fault({"full"});
+    FileItem record = recordOf(collectionFile("a.mp4", "a"));
+    addTask(record, TaskKind::CopyToPhone);
+    waitForQueue();
+    EXPECT_EQ(record.taskState(), TASK_FAILED);
+    ASSERT_EQ(shownErrors().size(), 1);
+    EXPECT_TRUE(shownErrors().first().startsWith("Phone memory is full."));
+}
+
+TEST_F(TaskQueue, ACopyToThePcIsRetriedUnlessCancelled)
+{
+    phone->putFile(R"(E:\Videos\a.mp4)", "video");
+    refreshCollection();
+    FileItem& record = *collectionItem("a.mp4");
+
+    hangCopies();
+    waitForState(addTask(record, TaskKind::CopyToPC), TASK_COPYING_TO_PC);
+    queue.CancelTasks({record.task()});
+    waitForQueue();
+    EXPECT_EQ(record.taskState(), TASK_FAILED);
+    EXPECT_TRUE(QDir(FileManager::myCollectionFolder()).isEmpty());
+
+    phone->clearFaults();
+    phone->failCall("SARVCopyFile", phone::ESARV_FAILED_TIMEOUT, 1);
+    addTask(record, TaskKind::CopyToPC);
+    waitForQueue();
+    EXPECT_EQ(support::readFile(record.task()->pcPath()), "video");
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+TEST_F(TaskQueue, RemovingStopsAndDeletesTasks)
+{
+    hangCopies();
+    FileItem running = recordOf(collectionFile("a.mp4", "a"));
+    FileItem pending = recordOf(collectionFile("b.mp4", "b"));
+    addTask(running, TaskKind::CopyToPhone);
+    addTask(pending, TaskKind::CopyToPhone);
+    waitForState(running.task(), TASK_COPYING_TO_PHONE);
+
+    queue.RemoveTasks({running.task(), pending.task()});
+    EXPECT_TRUE(queue.AllTasksEnded());
+    EXPECT_TRUE(waitUntil([&] { return !running.task() && !pending.task(); }));
+    EXPECT_TRUE(running.exists() && pending.exists());
+    EXPECT_EQ(phone->openHandleCount(), 0);
+}
+
+TEST_F(TaskQueue, ADeletionTouchesOnlyItsOwnFile)
+{
+    FileItem vanished = recordOf(collectionFile("clip.3gp", "a"));
+    const QString neighbour = collectionFile("clip.mp4", "b");
+    QFile::remove(vanished.path());
+    addTask(vanished, TaskKind::DeleteFromPC);
+    waitForQueue();
+    EXPECT_TRUE(QFile::exists(neighbour));
+}
