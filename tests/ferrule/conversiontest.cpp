@@ -1,0 +1,104 @@
+#include "phone/phoneconfiguration.h"
+#include "platform/settings.h"
+
+#include "support/files.h"
+#include "support/media.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace support;
+
+namespace {
+
+/// `settings` are the six words after the destination.
+Probe convert(const QString& source, const QString& name, const QStringList& settings)
+{
+    const QString destination = scratchPath(name);
+    const Finished ferrule =
+        run("Ferrule", QStringList{" NO_pipe ", source, destination} + settings);
+    EXPECT_EQ(ferrule.exitCode, 0);
+    EXPECT_EQ(ferrule.errors, "");
+    EXPECT_EQ(run("ffmpeg", {"-v", "error", "-i", destination, "-f", "null", "-"}).errors, "");
+    return probe(destination);
+}
+
+void selectPhone(const QByteArray& model, const QByteArray& phoneElement)
+{
+    platform::Settings("Kavrel", "Portmoot").setValue("selectedPhone", "42");
+    writeFile(phone::configurationFilePath("Conf_CO42.xml"),
+              "<Conf><General><Manufacturer>M</Manufacturer><Model>" + model
+                  + "</Model></General></Conf>");
+    writeFile(phone::phonePropertiesPath({"M", model}, "HarvaneConf", "42"),
+              "<Conf>" + phoneElement + "</Conf>");
+}
+
+QByteArray screen(const QByteArray& size)
+{
+    return "<Phone><Property Name='ImgWallpaperSize' Value='1,1'/>"
+           "<Group><Property Name='ImgWallpaperSize' Value='"
+           + size + "'/></Group></Phone>";
+}
+
+} // namespace
+
+TEST(Ferrule, SizesVideoForTheSelectedPhone)
+{
+    const struct
+    {
+        QByteArray phoneElement;
+        const char* smallSize;
+        QSize expected;
+    } cases[] = {
+        {screen("640,360"), "0", {320, 240}}, {screen("208,208"), "0", {208, 208}},
+        {screen("208,208"), "1", {176, 144}}, {screen("208"), "0", {320, 240}},
+        {"<NoPhone/>", "0", {320, 240}},
+    };
+    const QString source = makeClip("ä clip.avi", {.seconds = 3, .size = {640, 480}});
+
+    for (const auto& [phoneElement, smallSize, expected] : cases) {
+        SCOPED_TRACE(phoneElement.constData());
+        selectPhone("X", phoneElement);
+        const Probe result = convert(source, "out.mp4", {"0", "0", "0", "0", "", smallSize});
+
+        EXPECT_EQ(result.video["codec_name"].toString(), "h264");
+        EXPECT_EQ(result.audio["codec_name"].toString(), "aac");
+        EXPECT_EQ(QSize(result.video["width"].toInt(), result.video["height"].toInt()), expected);
+        EXPECT_NEAR(result.seconds, 3, 0.2);
+    }
+}
+
+TEST(Ferrule, AModelNameCannotLeadOutOfTheConfigurationFolder)
+{
+    const QString folder = QFileInfo(phone::configurationFilePath("a")).path();
+    const QString path = phone::phonePropertiesPath({"../..", "/etc/x"}, "HarvaneConf", "42");
+    EXPECT_EQ(QFileInfo(path).path(), folder);
+}
+
+TEST(Ferrule, EncodesSoundAtTheChosenBitRate)
+{
+    // Noise, since an encoder spends fewer bits than it may on a pure tone.
+    const QString source =
+        makeMedia("noise.wav", {"-f", "lavfi", "-i", "anoisesrc=d=6:r=44100", "-ac", "2"});
+    const struct
+    {
+        const char *name, *format, *quality;
+        double bitRate;
+    } cases[] = {
+        {"a.aac", "0", "0", 160'000}, {"b.aac", "x", "7", 128'000}, {"c.m4a", "1", "2", 32'000}};
+
+    for (const auto& [name, format, quality, bitRate] : cases) {
+        const Probe result = convert(source, name, {format, quality, "0", "0", "", "0"});
+        EXPECT_NEAR(result.audio["bit_rate"].toString().toDouble(), bitRate, bitRate * 0.12)
+            << name;
+    }
+}
+
+TEST(Ferrule, NineWordsAreTooFew)
+{
+    EXPECT_EQ(run("Ferrule", {"no_pipe", "a", "b", "0", "0", "0", "0", ""}).exitCode, 108);
+}
