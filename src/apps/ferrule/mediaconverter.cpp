@@ -242,22 +242,29 @@ void MediaConverter::mediaEngineCallback(IMMCU* unit, int type)
 
 void MediaConverter::onEngineProgress()
 {
+    // All is read first, since a final status lets convert() close the unit, which resets it.
     const auto status = tamlin::integerParameter(*m_unit, u"process.progress.status");
+    const auto duration = tamlin::integerParameter(*m_unit, u"source.duration");
+    const auto position = tamlin::integerParameter(*m_unit, u"process.progress.position");
+    const auto percentage = tamlin::doubleParameter(*m_unit, u"process.progress.percentage");
+
     if (status && *status != std::exchange(m_lastStatusSeen, *status)) {
         qCDebug(trace) << "Status: " << *status;
         if (!isStopping())
             setStatus(*status);
     }
 
-    const auto duration = tamlin::integerParameter(*m_unit, u"source.duration");
-    const auto position = tamlin::integerParameter(*m_unit, u"process.progress.position");
+    // A report that is delivered during that closing may find the values reset already.
+    if (percentage && *percentage < m_lastPercentage)
+        return;
+
     if (duration && position) {
         qCDebug(trace) << "Progress: position: " << *position << " duration: " << *duration;
         if (!isStopping())
             emit progressChanged(*position, *duration);
     }
-
-    if (const auto percentage = tamlin::doubleParameter(*m_unit, u"process.progress.percentage")) {
+    if (percentage) {
+        m_lastPercentage = *percentage;
         qCDebug(trace) << "Progress percentage: " << *percentage;
         if (!isStopping())
             emit progressChanged(int(*percentage));

@@ -80,6 +80,7 @@ private:
     tamlin::IMMCU* m_unit = nullptr;
     /// Used on the callback thread only.
     int m_lastStatusSeen = -1;
+    double m_lastPercentage = 0;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stateChanged;

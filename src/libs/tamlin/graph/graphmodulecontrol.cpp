@@ -234,8 +234,6 @@ void GraphModuleControl::complete()
 {
     refreshPosition();
     stopGraph();
-    // Again, since a callback delivered while the graph stopped may have overwritten it.
-    publishPosition();
     setStatus(IMMCU::STATUS_COMPLETE);
     notifyProgress();
     setStatus(IMMCU::STATUS_STOPPED);
@@ -300,11 +298,6 @@ void GraphModuleControl::refreshPosition()
 {
     const mg::IMediaSeeking* source = m_positionSource;
     m_position = source ? source->GetCurrentPosition().value_or(0) : m_graph->GetCurrentPosition();
-    publishPosition();
-}
-
-void GraphModuleControl::publishPosition()
-{
     if (m_progress)
         m_progress->setInteger(KEY::position, inMilliseconds(m_position));
 }

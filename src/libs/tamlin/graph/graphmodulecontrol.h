@@ -59,7 +59,6 @@ private:
     IMMCU::Status status() const;
     void setStatus(IMMCU::Status status);
     void refreshPosition();
-    void publishPosition();
     void notifyProgress();
 
     std::shared_ptr<mg::FilterGraph> m_graph;

@@ -164,10 +164,7 @@ void ProcessRun::reset()
 
 void ProcessRun::progressNotify(ParameterSet*)
 {
-    auto position = static_cast<std::uint32_t>(m_progressSet.getInteger(KEY::position));
-    // A callback that is delivered late writes its own, earlier position into the same set.
-    if (m_process.getInteger(u"type") == IMMCU::PROCESS_TYPE_CONVERT)
-        position = std::max(position, m_progress.position());
+    const auto position = static_cast<std::uint32_t>(m_progressSet.getInteger(KEY::position));
     const auto crop = static_cast<std::uint32_t>(m_progressSet.getInteger(kCrop));
     const int status = readStatus();
 

@@ -65,12 +65,6 @@ bool ProgressReporter::isWorthPublishing(std::uint32_t position) const
            && (m_duration == 0 || isNextStep(kWhole * position / m_duration));
 }
 
-std::uint32_t ProgressReporter::position() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_position;
-}
-
 void ProgressReporter::update(int status, std::uint32_t position, std::uint32_t crop)
 {
     const std::lock_guard lock(m_mutex);

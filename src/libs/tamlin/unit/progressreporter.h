@@ -24,8 +24,6 @@ public:
     bool isNewStatus(int status) const;
     /// Whether a pump has come far enough to publish its position.
     bool isWorthPublishing(std::uint32_t position) const;
-    /// The position of the last update; 0 after a seek.
-    std::uint32_t position() const;
     /// With a `crop`, that is the position of 100 %.
     void update(int status, std::uint32_t position, std::uint32_t crop);
     void postEnd(bool complete);
