@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QUuid>
 
 /// The numbers and ids that Palisade and its plug-ins agree on.
@@ -51,6 +52,13 @@ enum RunState : qint32 {
 /// The states of `IViewActivate::activateView`.
 inline constexpr qint32 kViewInactive = 0;
 inline constexpr qint32 kViewActive = 1;
+
+/// The arguments of `switchMode` and `onSwitchMode`.
+inline constexpr qint32 kNormalMode = 0;
+inline constexpr qint32 kCompactMode = 1;
+
+/// The room of the left host. The navigation host below it has the same width.
+inline constexpr QSize kLeftHostSize(154, 233);
 
 /// The operation with which the frame leaves a view, or selects one by itself.
 inline constexpr qint32 kFrameOperation = 256;
