@@ -69,7 +69,6 @@ private:
     void updateButtonsOfSelection(QTreeWidgetItem* focusRow);
     void enableStorageActions(const QList<FileItem*>& records);
     void deleteSelected(TaskKind kind);
-    bool confirmFetch(const FileItem& record);
 
     QMenu* m_storageMenu = nullptr;
     QActionGroup* m_storageOrders = nullptr;

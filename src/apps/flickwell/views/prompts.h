@@ -15,6 +15,14 @@ QPixmap defaultThumbnail();
 /// still exist; with none after a refusal.
 QList<FileItem*> confirmDeletion(const QList<FileItem*>& records);
 
+/// Asks, unless the user has had enough of that, whether a video may be fetched to be played.
+bool confirmFetch(const QString& fileName);
+
+void showPhoneMemoryFull();
+void showProtectedFile(const QString& fileName);
+/// Does nothing while the same message is open.
+void showInterruption();
+
 /// Runs a menu of the host's actions. An empty name is a separator.
 void execActionMenu(const IViewHost& host, const QStringList& actionNames, QPoint globalPosition);
 

@@ -1,0 +1,106 @@
+#include "flickwell/views/scanview.h"
+
+#include "flickwell/core/collection/filemanager.h"
+#include "flickwell/views/itemdelegate.h"
+#include "flickwell/views/prompts.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+
+namespace flickwell {
+namespace {
+
+QStringList columnTitles()
+{
+    return {QObject::tr("Name"), QObject::tr("Duration"), QObject::tr("Size"),
+            QObject::tr("Type"), QObject::tr("Created"),  QObject::tr("Location")};
+}
+
+} // namespace
+
+ScanView::ScanView(IViewHost& host, QWidget* parent)
+    : FLZorvTreeView(host, ViewKind::Scan, columnTitles(), parent)
+{
+    setUpSortedColumns();
+    setItemDelegateForColumn(PlaceColumn,
+                             new ItemDelegate(this, /*grouped=*/false, Qt::ElideMiddle));
+
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &ScanView::updateSelectionState);
+    connect(this, &QTreeWidget::itemDoubleClicked, this, &ScanView::playCurrent);
+    connect(header(), &QHeaderView::sectionClicked, this, &ScanView::SectionClicked);
+    connect(this, &FLZorvTreeView::sectionClickEmulated, this, &ScanView::SectionClicked);
+}
+
+void ScanView::SectionClicked(int column)
+{
+    host().setOpenAndCopyEnabled(false);
+    setGroupKey(column == PlaceColumn ? GroupKey::Path : GroupKey(column),
+                header()->sortIndicatorOrder());
+    if (!host().isScanning())
+        fill(FileManager::instance()->scanResults());
+}
+
+void ScanView::updateSelectionState()
+{
+    if (host().currentContext() != Context::ScanResults)
+        return;
+
+    const qsizetype selectedCount = selectedFileItems().size();
+    host().setButtonEnabled("toolButton_Copy2Phone", false);
+    host().showFreeMemory(selectedSize(), false);
+    if (selectedCount == 0) {
+        setActionEnabled("actionSingle_view_2", false);
+        host().setButtonEnabled("toolButton_SingleView", false);
+        host().setButtonEnabled("toolButton_Open", false);
+        host().disableSelectionActions();
+        return;
+    }
+
+    host().enablePlay(selectedCount == 1);
+    setActionEnabled("actionDelete_DEL", true);
+    processChanged();
+}
+
+void ScanView::processChanged()
+{
+    if (host().currentContext() != Context::ScanResults)
+        return;
+    const QList<FileItem*> selected = selectedFileItems();
+    if (selected.isEmpty())
+        return;
+
+    const FileItem* transfer = FileManager::instance()->findTransferItem(selected.last()->uuid());
+    const bool idle = !transfer || !transfer->isTaskActive();
+    host().enableCopyToCollection(idle);
+    host().enableCopyToPhone(idle && phoneConnected() && !host().isScanning());
+}
+
+void ScanView::playCurrent()
+{
+    host().openFile(currentPath());
+    processChanged();
+}
+
+void ScanView::menu_remove()
+{
+    if (host().currentContext() != Context::ScanResults)
+        return;
+    const QList<QUuid> removed = takeSelected();
+    if (removed.isEmpty())
+        return;
+
+    FileManager::instance()->removeScanResults(removed);
+    FileManager::instance()->saveScanResults();
+}
+
+void ScanView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!itemAt(event->pos()))
+        return;
+    execActionMenu(host(),
+                   {"actionPlayItem", "", "actionTransfer_to_device", "actionTransfer_to_PC", "",
+                    "actionRemove_from_phone", "actionRemove_from_PC", "actionDelete_DEL"},
+                   event->globalPos());
+}
+
+} // namespace flickwell

@@ -1,0 +1,97 @@
+#include "flickwell/views/videoplayerwidget.h"
+
+#include "flickwell/core/media/videoplayer.h"
+#include "flickwell/theme/themehelper.h"
+#include "flickwell/views/playerpanel.h"
+#include "flickwell/views/prompts.h"
+
+#include <QContextMenuEvent>
+#include <QPainter>
+
+using flickwell::Kavrel_API::VideoPlayer;
+
+namespace flickwell {
+
+VideoPlayerWidget::VideoPlayerWidget(IViewHost& host, QWidget* parent)
+    : VideoWidget(parent)
+    , m_host(host)
+{}
+
+VideoPlayerWidget::~VideoPlayerWidget()
+{
+    if (m_player)
+        m_player->stop();
+}
+
+void VideoPlayerWidget::setVideoPlayer(VideoPlayer* player)
+{
+    m_player = player;
+    connect(player, &VideoPlayer::ProgressSlider, this, &VideoPlayerWidget::SetProgressSlider);
+    connect(player, &VideoPlayer::PlaybackProceeded, this, &VideoPlayerWidget::PlaybackProceeded);
+    connect(player, &VideoPlayer::FileOpened, this, &VideoPlayerWidget::AdjustVolumeLevel);
+}
+
+void VideoPlayerWidget::setPlayerPanel(CPlayerPanel* panel)
+{
+    m_panel = panel;
+    panel->setHost(&m_host);
+}
+
+void VideoPlayerWidget::SetEndOfPlayback()
+{
+    if (m_panel)
+        m_panel->setEndOfPlayback();
+}
+
+void VideoPlayerWidget::SetProgressSlider(int percent, int timePassed, int recordLength)
+{
+    if (m_panel)
+        m_panel->setProgress(percent, timePassed, recordLength);
+}
+
+void VideoPlayerWidget::PlaybackProceeded(bool seekable)
+{
+    if (m_panel)
+        m_panel->playbackStarted(seekable);
+}
+
+void VideoPlayerWidget::AdjustVolumeLevel()
+{
+    if (!m_panel)
+        return;
+    const int volume = m_panel->isMuted() ? 0 : m_panel->volume();
+    if (m_player->volumeLevel() != volume)
+        m_player->setVolumeLevel(volume);
+}
+
+void VideoPlayerWidget::mouseDoubleClickEvent(QMouseEvent*)
+{
+    m_fullScreen = !m_fullScreen;
+    if (m_host.setPlayerFullScreen(m_fullScreen))
+        m_host.updateVideoWindow();
+}
+
+void VideoPlayerWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    execActionMenu(m_host,
+                   {"actionPlay", "", "actionVolume_up", "actionVolume_down", "",
+                    "actionTransfer_to_device", "actionTransfer_to_PC", "actionRemove_from_phone",
+                    "actionRemove_from_PC"},
+                   event->globalPos());
+}
+
+void VideoPlayerWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(rect(), CThemeHelper::color(CTheme::Player, CTheme::Background));
+    VideoWidget::paintEvent(event);
+}
+
+void VideoPlayerWidget::showEvent(QShowEvent* event)
+{
+    m_host.updateVideoWindow();
+    if (m_panel)
+        m_panel->focusPlayButton();
+    VideoWidget::showEvent(event);
+}
+
+} // namespace flickwell

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "flickwell/core/media/videoplayer.h"
+#include "flickwell/fixtures/corefixture.h"
+#include "flickwell/views/mycollectionview.h"
+#include "flickwell/views/scanview.h"
+#include "flickwell/views/transferview.h"
+
+#include <QAction>
+
+namespace flickwell {
+
+/// The three views in the real skin, around a host that does the least that a window would.
+class ViewsFixture : public CoreFixture, public IViewHost
+{
+protected:
+    ViewsFixture();
+
+    /// Rebuilds My collection and shows it.
+    void showCollection();
+    bool isEnabled(const QString& actionName) const { return menuAction(actionName)->isEnabled(); }
+
+    CTaskManager* taskManager() const override { return const_cast<CTaskManager*>(&queue); }
+    MyCollectionView* myCollectionView() const override { return collection.get(); }
+    TransferView* transfersView() const override { return transfers.get(); }
+    Kavrel_API::VideoPlayer* videoPlayer() const override { return player.get(); }
+    QAction* menuAction(const QString& name) const override { return &m_actions[name]; }
+    void setButtonEnabled(const QString&, bool) override {}
+
+    Context currentContext() const override { return context; }
+    bool isScanning() const override { return false; }
+    DeviceInfo* currentDevice() const override { return device(); }
+    qint64 phoneFreeMemory() const override { return files.freeMemory(); }
+
+    void enablePlay(bool) override {}
+    void enableCopyToCollection(bool enabled) override { canCopyToCollection = enabled; }
+    void enableCopyToPhone(bool) override {}
+    void setOpenAndCopyEnabled(bool) override {}
+    void disableSelectionActions() override {}
+    void showFreeMemory(qint64, bool) override {}
+
+    void transferFiles(TaskKind kind, const QList<FileItem*>& items) override;
+    void copyNewVideosToPC(const QList<FileItem*>& items) override;
+    void cancelTasks(const QList<FileItem*>& items) override;
+    void showNoTransfers() override {}
+    void showTransferProgress(const QString&, bool) override {}
+
+    void openFile(const QString& path) override { played.append(path); }
+    void play() override {}
+    void togglePause() override {}
+    bool isPaused() const override { return false; }
+    void seek(int percent) override { seeks.append(percent); }
+    void setVolume(int level) override { volume = level; }
+    void updateVideoWindow() override {}
+    bool setPlayerFullScreen(bool) override { return true; }
+
+    Context context = Context::MyCollection;
+    bool canCopyToCollection = false;
+    QStringList played;
+    QList<int> seeks;
+    int volume = -1;
+
+    std::unique_ptr<Kavrel_API::VideoPlayer> player = std::make_unique<Kavrel_API::VideoPlayer>();
+    std::unique_ptr<MyCollectionView> collection;
+    std::unique_ptr<ScanView> scan;
+    std::unique_ptr<TransferView> transfers;
+
+private:
+    mutable std::map<QString, QAction> m_actions;
+};
+
+} // namespace flickwell
