@@ -1,0 +1,76 @@
+#include "flickwell/dialogs/dirdialog.h"
+
+#include "flickwell/dialogs/newfolder.h"
+
+#include <QCoreApplication>
+#include <QFileSystemModel>
+#include <QTreeView>
+
+namespace flickwell {
+
+namespace {
+
+/// Refuses a new name that would move the folder, and shows no message of its own.
+class FolderModel : public QFileSystemModel
+{
+public:
+    using QFileSystemModel::QFileSystemModel;
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        const QString name = value.toString();
+        if (name.contains('/') || fileInfo(index).dir().exists(name))
+            return false;
+        return QFileSystemModel::setData(index, value, role);
+    }
+};
+
+} // namespace
+
+CDirDialog::CDirDialog(const QString& title, const QString& initialPath, QWidget* parent)
+    : FolderTreeDialog(title, parent)
+    , m_model(new FolderModel(this))
+{
+    m_model->setFilter(QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot);
+    m_model->setReadOnly(false);
+    m_model->setRootPath(QDir::rootPath());
+
+    QTreeView* tree = treeView();
+    tree->setModel(m_model);
+    tree->setHeaderHidden(true);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        tree->hideColumn(column);
+
+    tree->setCurrentIndex(m_model->index(initialPath));
+    // The folders around it arrive later, and push it out of sight.
+    connect(m_model, &QFileSystemModel::directoryLoaded, tree, [this, tree](const QString& path) {
+        if (m_model->filePath(tree->currentIndex().parent()).startsWith(path))
+            tree->scrollTo(tree->currentIndex());
+    }, Qt::QueuedConnection);
+}
+
+QString CDirDialog::selectedPath() const
+{
+    return m_model->filePath(treeView()->selectionModel()->selectedRows().value(0));
+}
+
+void CDirDialog::newFolderButtonClicked()
+{
+    const QString parent = m_model->filePath(treeView()->currentIndex());
+    const QString name = makeNumberedFolder(parent, QCoreApplication::translate("CommonFileDialog", "New Folder"));
+    if (name.isEmpty())
+        return;
+
+    const QModelIndex folder = m_model->index(QDir(parent).filePath(name));
+    treeView()->setCurrentIndex(folder);
+    treeView()->edit(folder);
+}
+
+QString browseForFolder(const QString& caption, const QString& initialPath)
+{
+    CDirDialog dialog(caption, initialPath);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedPath() : QString();
+}
+
+} // namespace flickwell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "flickwell/dialogs/dialog.h"
+
+#include <array>
+
+class QStackedWidget;
+
+namespace flickwell {
+
+class CPanelButton;
+class CProgressBar;
+class CToolTip;
+class FoldersPage;
+
+/// The first-run wizard. It is accepted only once both folders are valid and stored, and the
+/// program is registered with the desktop.
+class C1stDialog : public CDialog
+{
+    Q_OBJECT
+
+public:
+    explicit C1stDialog(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum Page { WelcomePage, FolderPage };
+
+    QLayout* createStepRow();
+    void createPages();
+    QLayout* createButtons();
+
+    void showPage(Page page);
+    void goForward();
+    QString helpText() const;
+
+    QLabel* m_stepLabel;
+    CProgressBar* m_stepBar;
+    QStackedWidget* m_pages;
+    FoldersPage* m_folders;
+    CPanelButton* m_backButton = nullptr;
+    CToolTip* m_helpPanel;
+    std::array<QPixmap, 2> m_backgrounds;
+};
+
+} // namespace flickwell
