@@ -55,7 +55,8 @@ QString progIdOf(const QString& extension)
 
 bool isThisProgram(const QString& path)
 {
-    return path == QCoreApplication::applicationFilePath() || QFileInfo(path).baseName() == u"Flickwell";
+    return path == QCoreApplication::applicationFilePath()
+           || QFileInfo(path).baseName() == u"Flickwell";
 }
 
 bool isRegisteredToThisProgram(const QString& extension)

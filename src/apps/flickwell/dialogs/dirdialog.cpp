@@ -44,10 +44,13 @@ CDirDialog::CDirDialog(const QString& title, const QString& initialPath, QWidget
 
     tree->setCurrentIndex(m_model->index(initialPath));
     // The folders around it arrive later, and push it out of sight.
-    connect(m_model, &QFileSystemModel::directoryLoaded, tree, [this, tree](const QString& path) {
-        if (m_model->filePath(tree->currentIndex().parent()).startsWith(path))
-            tree->scrollTo(tree->currentIndex());
-    }, Qt::QueuedConnection);
+    connect(
+        m_model, &QFileSystemModel::directoryLoaded, tree,
+        [this, tree](const QString& path) {
+            if (m_model->filePath(tree->currentIndex().parent()).startsWith(path))
+                tree->scrollTo(tree->currentIndex());
+        },
+        Qt::QueuedConnection);
 }
 
 QString CDirDialog::selectedPath() const
@@ -58,7 +61,8 @@ QString CDirDialog::selectedPath() const
 void CDirDialog::newFolderButtonClicked()
 {
     const QString parent = m_model->filePath(treeView()->currentIndex());
-    const QString name = makeNumberedFolder(parent, QCoreApplication::translate("CommonFileDialog", "New Folder"));
+    const QString name =
+        makeNumberedFolder(parent, QCoreApplication::translate("CommonFileDialog", "New Folder"));
     if (name.isEmpty())
         return;
 

@@ -5,7 +5,8 @@
 
 namespace flickwell {
 
-QWidget* DirectoryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* DirectoryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex& index) const
 {
     auto* editor = new QLineEdit(parent);
     editor->setInputMask(m_inputMask);
@@ -15,7 +16,8 @@ QWidget* DirectoryDelegate::createEditor(QWidget* parent, const QStyleOptionView
     return editor;
 }
 
-void DirectoryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+void DirectoryDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                     const QModelIndex& index) const
 {
     model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
 }

@@ -52,7 +52,8 @@ C1stDialog::C1stDialog(QWidget* parent)
 {
     setBottomPanelStyle(PlainBottomPanel);
     setDialogIcon({});
-    const QString pictures = isRightToLeft() ? u":/Images/new_1stDlgp%1_RtL.png"_qs : u":/Images/new_1stDlgp%1.png"_qs;
+    const QString pictures =
+        isRightToLeft() ? u":/Images/new_1stDlgp%1_RtL.png"_qs : u":/Images/new_1stDlgp%1.png"_qs;
     m_backgrounds = {QPixmap(pictures.arg(1)), QPixmap(pictures.arg(2))};
 
     createPages();
@@ -88,11 +89,15 @@ QLayout* C1stDialog::createStepRow()
 
 void C1stDialog::createPages()
 {
-    QLabel* purpose = createTextLabel(
-        tr("With Kavrel Flickwell, you can transfer videos between the PC and the Gallery folder on your phone. "
-           "When you transfer videos with Kavrel Flickwell, the application automatically converts them into a "
-           "mobile format suitable for your phone."), 10);
-    QLabel* note = createTextLabel(tr("Note: Keep your phone connected to the PC when transferring videos with Kavrel Flickwell."), 10);
+    QLabel* purpose = createTextLabel(tr("With Kavrel Flickwell, you can transfer videos between "
+                                         "the PC and the Gallery folder on your phone. "
+                                         "When you transfer videos with Kavrel Flickwell, the "
+                                         "application automatically converts them into a "
+                                         "mobile format suitable for your phone."),
+                                      10);
+    QLabel* note = createTextLabel(tr("Note: Keep your phone connected to the PC when transferring "
+                                      "videos with Kavrel Flickwell."),
+                                   10);
     m_pages->addWidget(createPage(tr("Welcome to Kavrel Flickwell"), {purpose, note}));
     m_pages->addWidget(createPage(tr("Folder location settings"), {m_folders}));
 }
@@ -100,9 +105,12 @@ void C1stDialog::createPages()
 QLayout* C1stDialog::createButtons()
 {
     const bool mirrored = isRightToLeft();
-    CPanelButton* help = createIconButton("helpButton", tr("Help"), CTheme::HelpIcon, CTheme::Small);
-    CPanelButton* next = createIconButton("fwdButton", tr("Next"), mirrored ? CTheme::BackIcon : CTheme::ForwardIcon, CTheme::Small);
-    m_backButton = createIconButton("bkButton", tr("Back"), mirrored ? CTheme::ForwardIcon : CTheme::BackIcon, CTheme::Small);
+    CPanelButton* help =
+        createIconButton("helpButton", tr("Help"), CTheme::HelpIcon, CTheme::Small);
+    CPanelButton* next = createIconButton(
+        "fwdButton", tr("Next"), mirrored ? CTheme::BackIcon : CTheme::ForwardIcon, CTheme::Small);
+    m_backButton = createIconButton(
+        "bkButton", tr("Back"), mirrored ? CTheme::ForwardIcon : CTheme::BackIcon, CTheme::Small);
     m_backButton->setToolTip(tr("Previous"));
     for (CPanelButton* button : {help, m_backButton, next})
         button->setMinimumWidth(58);
@@ -141,14 +149,20 @@ void C1stDialog::goForward()
 QString C1stDialog::helpText() const
 {
     if (m_pages->currentIndex() == WelcomePage) {
-        return tr("This wizard helps you to select folders to scan and store converted videos. After you have "
-                  "completed the wizard, the program will automatically scan the selected folder for video files. "
-                  "You can then start using Kavrel Flickwell. <br><br>To continue, connect your mobile phone to the "
+        return tr("This wizard helps you to select folders to scan and store converted videos. "
+                  "After you have "
+                  "completed the wizard, the program will automatically scan the selected folder "
+                  "for video files. "
+                  "You can then start using Kavrel Flickwell. <br><br>To continue, connect your "
+                  "mobile phone to the "
                   "PC and press Next.");
     }
-    return tr("First, select a folder where the converted videos will be stored on the PC. Next, select another "
-              "folder which the program will scan for existing video files. You can use the default folders or "
-              "select another folder by pressing the Browse icon. <br><br>Note: These folders can be changed later "
+    return tr("First, select a folder where the converted videos will be stored on the PC. Next, "
+              "select another "
+              "folder which the program will scan for existing video files. You can use the "
+              "default folders or "
+              "select another folder by pressing the Browse icon. <br><br>Note: These folders can "
+              "be changed later "
               "under Settings. <br><br>To start the scan, select the folders and press Next.");
 }
 

@@ -22,7 +22,8 @@ bool validateField(QLineEdit* field, const QString& caption, const QString& fall
     if (field->text().startsWith('/') && folder.isDir())
         return true;
 
-    CMessageDialog::showMessage(MD_OKONLY, caption, QObject::tr("Please type in a valid folder path."));
+    CMessageDialog::showMessage(MD_OKONLY, caption,
+                                QObject::tr("Please type in a valid folder path."));
     field->setText(fallback);
     return false;
 }
@@ -38,7 +39,8 @@ ProgramFolders ProgramFolders::stored()
 {
     const platform::Settings settings = productSettings();
     const ProgramFolders fallback = defaults();
-    return {settings.value(kCollectionKey, fallback.collection).toString(), settings.value(kScanKey, fallback.scan).toString()};
+    return {settings.value(kCollectionKey, fallback.collection).toString(),
+            settings.value(kScanKey, fallback.scan).toString()};
 }
 
 void ProgramFolders::store() const
@@ -59,20 +61,25 @@ FoldersPage::FoldersPage(const ProgramFolders& folders, Browser browser)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins({});
     column->setSpacing(8);
-    column->addWidget(createTextLabel(tr("Here you can select folders that Kavrel Flickwell uses for storing and scanning.")));
+    column->addWidget(createTextLabel(
+        tr("Here you can select folders that Kavrel Flickwell uses for storing and scanning.")));
     column->addSpacing(15);
-    column->addWidget(createTextLabel(tr("Select folder for My video collection. Your mobile videos are stored in this folder on your PC.")));
+    column->addWidget(createTextLabel(tr("Select folder for My video collection. Your mobile "
+                                         "videos are stored in this folder on your PC.")));
     addField(column, m_collectionField, "mcfbBrowse", tr("My video collection folder:"));
     column->addSpacing(15);
-    column->addWidget(createTextLabel(tr("Kavrel Flickwell can also scan for videos on your PC. Select a folder to be scanned.")));
+    column->addWidget(createTextLabel(tr(
+        "Kavrel Flickwell can also scan for videos on your PC. Select a folder to be scanned.")));
     addField(column, m_scanField, "sbBrowse", tr("Scanning root folder:"));
     column->addStretch(1);
 }
 
-void FoldersPage::addField(QVBoxLayout* column, QLineEdit* field, const char* buttonName, const QString& caption)
+void FoldersPage::addField(QVBoxLayout* column, QLineEdit* field, const char* buttonName,
+                           const QString& caption)
 {
     field->setMinimumSize(320, 28);
-    CPanelButton* browse = createIconButton(buttonName, tr("Browse"), CTheme::FileBrowserIcon, CTheme::Small);
+    CPanelButton* browse =
+        createIconButton(buttonName, tr("Browse"), CTheme::FileBrowserIcon, CTheme::Small);
     connect(browse, &QToolButton::clicked, this, [this, field, caption] {
         const QString chosen = m_browser(caption, field->text());
         if (!chosen.isEmpty())
@@ -93,7 +100,8 @@ ProgramFolders FoldersPage::folders() const
 
 bool FoldersPage::validate(const ProgramFolders& fallbacks)
 {
-    const bool collectionValid = validateField(m_collectionField, QObject::tr("My video collection folder"), fallbacks.collection);
+    const bool collectionValid = validateField(
+        m_collectionField, QObject::tr("My video collection folder"), fallbacks.collection);
     const bool scanValid = validateField(m_scanField, QObject::tr("Scan folder"), fallbacks.scan);
     return collectionValid && scanValid;
 }

@@ -37,7 +37,8 @@ public:
     bool validate(const ProgramFolders& fallbacks);
 
 private:
-    void addField(QVBoxLayout* column, QLineEdit* field, const char* buttonName, const QString& caption);
+    void addField(QVBoxLayout* column, QLineEdit* field, const char* buttonName,
+                  const QString& caption);
 
     Browser m_browser;
     QLineEdit* m_collectionField;

@@ -51,7 +51,8 @@ FolderTreeDialog::FolderTreeDialog(const QString& title, QWidget* parent)
 QLayout* FolderTreeDialog::createButtons()
 {
     CPanelButton* help = createIconButton("helpButton", Form::tr("Help"), CTheme::HelpIcon);
-    CPanelButton* newFolder = createIconButton("newFolderButton", Form::tr("New folder"), CTheme::NewFolderIcon);
+    CPanelButton* newFolder =
+        createIconButton("newFolderButton", Form::tr("New folder"), CTheme::NewFolderIcon);
     CPanelButton* ok = createIconButton("okButton", Form::tr("OK"), CTheme::OkIcon);
     CPanelButton* cancel = createIconButton("cancelButton", Form::tr("Cancel"), CTheme::CancelIcon);
     connect(help, &QToolButton::clicked, this, &FolderTreeDialog::helpButtonClicked);

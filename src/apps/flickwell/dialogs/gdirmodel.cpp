@@ -18,7 +18,8 @@ QStringList volumeRoots(bool writableOnly)
     QStringList roots{QDir::rootPath()};
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         const QFileInfo root(volume.rootPath());
-        if (!volume.isRoot() && volume.device().startsWith("/") && root.isDir() && (!writableOnly || root.isWritable()))
+        if (!volume.isRoot() && volume.device().startsWith("/") && root.isDir()
+            && (!writableOnly || root.isWritable()))
             roots.append(volume.rootPath());
     }
     return roots;
@@ -31,15 +32,18 @@ CGDirModel::CGDirModel(QObject* parent, bool writableDrivesOnly)
 {
     addTopLevel(QCoreApplication::translate("DravostDirectoryModel desktop list item", "Desktop"),
                 platform::knownFolder(platform::Folder::Desktop), QFileIconProvider::Desktop);
-    addTopLevel(QCoreApplication::translate("DravostDirectoryModel my documents list item", "My Documents"),
-                platform::knownFolder(platform::Folder::Documents), QFileIconProvider::Folder);
-    addTopLevel(QCoreApplication::translate("DravostDirectoryModel my network places list item", "My Network Places"),
+    addTopLevel(
+        QCoreApplication::translate("DravostDirectoryModel my documents list item", "My Documents"),
+        platform::knownFolder(platform::Folder::Documents), QFileIconProvider::Folder);
+    addTopLevel(QCoreApplication::translate("DravostDirectoryModel my network places list item",
+                                            "My Network Places"),
                 {}, QFileIconProvider::Network);
     for (const QString& root : volumeRoots(writableDrivesOnly))
         addTopLevel(root, root, QFileIconProvider::Drive);
 }
 
-void CGDirModel::addTopLevel(const QString& name, const QString& path, QFileIconProvider::IconType icon)
+void CGDirModel::addTopLevel(const QString& name, const QString& path,
+                             QFileIconProvider::IconType icon)
 {
     CGDirItem* item = m_root->appendChild(name);
     item->topLevelPath = path;
@@ -54,13 +58,16 @@ CGDirItem* CGDirModel::itemAt(const QModelIndex& index) const
 
 QModelIndex CGDirModel::index(int row, int column, const QModelIndex& parent) const
 {
-    return hasIndex(row, column, parent) ? createIndex(row, column, itemAt(parent)->children[row].get()) : QModelIndex();
+    return hasIndex(row, column, parent)
+               ? createIndex(row, column, itemAt(parent)->children[row].get())
+               : QModelIndex();
 }
 
 QModelIndex CGDirModel::parent(const QModelIndex& index) const
 {
     const CGDirItem* item = itemAt(index);
-    return !item->parent || item->isTopLevel() ? QModelIndex() : createIndex(item->parent->row, 0, item->parent);
+    return !item->parent || item->isTopLevel() ? QModelIndex()
+                                               : createIndex(item->parent->row, 0, item->parent);
 }
 
 int CGDirModel::rowCount(const QModelIndex& parent) const
@@ -133,7 +140,8 @@ void CGDirModel::refreshIndex(const QModelIndex& index)
 bool CGDirModel::insertRows(int, int, const QModelIndex& parent)
 {
     refreshIndex(parent);
-    const QString base = QCoreApplication::translate("DravostDirectoryModel new folder text", "New Folder");
+    const QString base =
+        QCoreApplication::translate("DravostDirectoryModel new folder text", "New Folder");
     const QString name = makeNumberedFolder(itemAt(parent)->path(), base);
     if (name.isEmpty())
         return false;
@@ -147,12 +155,14 @@ bool CGDirModel::insertRows(int, int, const QModelIndex& parent)
 bool CGDirModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const QString name = value.toString().trimmed();
-    if (role != Qt::EditRole || !flags(index).testFlag(Qt::ItemIsEditable) || name.isEmpty() || name.contains('/'))
+    if (role != Qt::EditRole || !flags(index).testFlag(Qt::ItemIsEditable) || name.isEmpty()
+        || name.contains('/'))
         return false;
 
     CGDirItem* item = itemAt(index);
     QDir parentFolder(item->parent->path());
-    const bool done = parentFolder.exists(item->name) ? parentFolder.rename(item->name, name) : parentFolder.mkdir(name);
+    const bool done = parentFolder.exists(item->name) ? parentFolder.rename(item->name, name)
+                                                      : parentFolder.mkdir(name);
     if (!done)
         return false;
 

@@ -35,7 +35,8 @@ CGFileDialog::CGFileDialog(QWidget* parent, const QString& title)
 
 void CGFileDialog::installNameEditor()
 {
-    const QRegularExpression allowed(uR"([\w\s!@#$%^&*()-=]+)"_qs, QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression allowed(uR"([\w\s!@#$%^&*()-=]+)"_qs,
+                                     QRegularExpression::UseUnicodePropertiesOption);
     auto* delegate = new DirectoryDelegate(this);
     delegate->setValidator(new QRegularExpressionValidator(allowed, this));
     treeView()->setItemDelegate(delegate);
@@ -65,7 +66,8 @@ QModelIndex CGFileDialog::topLevelHolding(const QString& folder) const
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QModelIndex entry = m_model->index(row, 0);
         const QString path = pathOf(entry);
-        if (!path.isEmpty() && withSeparator(folder).startsWith(withSeparator(path)) && path.size() >= pathOf(nearest).size())
+        if (!path.isEmpty() && withSeparator(folder).startsWith(withSeparator(path))
+            && path.size() >= pathOf(nearest).size())
             nearest = entry;
     }
     return nearest;
@@ -79,7 +81,8 @@ void CGFileDialog::browseTo(const QString& folder)
 
     for (const QString& name : folder.mid(pathOf(reached).size()).split('/', Qt::SkipEmptyParts)) {
         m_model->refreshIndex(reached);
-        const QModelIndexList found = m_model->match(m_model->index(0, 0, reached), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+        const QModelIndexList found = m_model->match(m_model->index(0, 0, reached), Qt::DisplayRole,
+                                                     name, 1, Qt::MatchExactly);
         if (found.isEmpty())
             break;
         treeView()->expand(reached);

@@ -30,30 +30,40 @@ struct PageDescription
 
 constexpr int kMemoryPage = 2;
 constexpr PageDescription kPages[] = {
-    {"ctButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Video quality"), CTheme::ConversionTypeIcon, 7060,
-     QT_TRANSLATE_NOOP("CSettingsDialog",
-                       "Choosing a higher quality gives the video files better picture and sound. \nThe default "
-                       "setting is chosen by the phone. \n\nSave settings by pressing Save Configuration.")},
+    {"ctButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Video quality"), CTheme::ConversionTypeIcon,
+     7060,
+     QT_TRANSLATE_NOOP(
+         "CSettingsDialog",
+         "Choosing a higher quality gives the video files better picture and sound. \nThe default "
+         "setting is chosen by the phone. \n\nSave settings by pressing Save Configuration.")},
     {"fButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Folders"), CTheme::FoldersIcon, 7070,
-     QT_TRANSLATE_NOOP("CSettingsDialog",
-                       "Select folders for storing and scanning video files on the PC. You can use the default "
-                       "folders or select another folder by pressing the Browse icon. \n\nTo save the settings, "
-                       "press Save configuration.")},
+     QT_TRANSLATE_NOOP(
+         "CSettingsDialog",
+         "Select folders for storing and scanning video files on the PC. You can use the default "
+         "folders or select another folder by pressing the Browse icon. \n\nTo save the settings, "
+         "press Save configuration.")},
     {"mButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Memory"), CTheme::MemoryIcon, 7080,
-     QT_TRANSLATE_NOOP("CSettingsDialog",
-                       "Select the memory destination and source for the converted video files on the phone. This "
-                       "will be stored under \nC:\\Data\\Videos on the phone, or D:\\Videos on the memory card. "
-                       "\n\nThe window will only display a memory card if there is one available in the phone. "
-                       "\nTo save the settings, press Save configuration.")},
-    {"aButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Associations"), CTheme::AssociationsIcon, 7090,
-     QT_TRANSLATE_NOOP("CSettingsDialog",
-                       "If you wish to make Kavrel Flickwell your default media player for the file type, select "
-                       "it and press Save configuration.")},
+     QT_TRANSLATE_NOOP(
+         "CSettingsDialog",
+         "Select the memory destination and source for the converted video files on the phone. "
+         "This "
+         "will be stored under \nC:\\Data\\Videos on the phone, or D:\\Videos on the memory card. "
+         "\n\nThe window will only display a memory card if there is one available in the phone. "
+         "\nTo save the settings, press Save configuration.")},
+    {"aButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Associations"), CTheme::AssociationsIcon,
+     7090,
+     QT_TRANSLATE_NOOP(
+         "CSettingsDialog",
+         "If you wish to make Kavrel Flickwell your default media player for the file type, select "
+         "it and press Save configuration.")},
     {"dButton", QT_TRANSLATE_NOOP("CSettingsDialog", "Transfers"), CTheme::DownloadsIcon, 7040,
-     QT_TRANSLATE_NOOP("CSettingsDialog",
-                       "If you wish the downloaded or dragged video files to be copied directly to or from the "
-                       "connected Kavrel device, tick the appropriate checkbox.\nDownloaded and converted files are "
-                       "located in My video collection folder.\n\nTo save the settings, click Save configuration.")},
+     QT_TRANSLATE_NOOP(
+         "CSettingsDialog",
+         "If you wish the downloaded or dragged video files to be copied directly to or from the "
+         "connected Kavrel device, tick the appropriate checkbox.\nDownloaded and converted files "
+         "are "
+         "located in My video collection folder.\n\nTo save the settings, click Save "
+         "configuration.")},
 };
 
 /// Without a phone, the key is that of the program's own value.
@@ -107,7 +117,8 @@ CSettingsDialog::CSettingsDialog(QWidget* parent)
 
     m_pageButtons[kMemoryPage]->setEnabled(isPhoneConnected());
     showPage(0);
-    addAction(u"help"_qs, QKeySequence(Qt::Key_F1), this, [this] { showHelp(kPages[m_pages->currentIndex()].helpTopic); });
+    addAction(u"help"_qs, QKeySequence(Qt::Key_F1), this,
+              [this] { showHelp(kPages[m_pages->currentIndex()].helpTopic); });
 }
 
 void CSettingsDialog::createPages()
@@ -115,23 +126,32 @@ void CSettingsDialog::createPages()
     const FileManager* files = FileManager::instance();
     const platform::Settings settings = productSettings();
     const auto isSet = [&](const char* name) {
-        return settings.value(phoneKey(m_phoneId, name), settings.value(phoneKey({}, name))).toInt() == 1;
+        return settings.value(phoneKey(m_phoneId, name), settings.value(phoneKey({}, name))).toInt()
+               == 1;
     };
 
-    const int quality = settings.value(phoneKey(m_phoneHadProfile ? m_phoneId : lastPhoneId(), "Quality"), int(QualityMedium)).toInt();
+    const int quality =
+        settings
+            .value(phoneKey(m_phoneHadProfile ? m_phoneId : lastPhoneId(), "Quality"),
+                   int(QualityMedium))
+            .toInt();
     const bool advanced = settings.value("Settings/AdvSettings").toBool();
     m_quality = new QualityPage(quality, advanced ? int(QualityHigh) : files->recommendedQuality());
 
     const QStringList& memories = files->memoryNames();
-    const int memory = m_phoneId.isEmpty() ? int(memories.size() > 1) : settings.value(phoneKey(m_phoneId, "Memory")).toInt();
-    m_memory = new MemoryPage(memory, memories, memories.size() == 3 && isPhoneConnected() && isBasicPhone(m_phoneId));
+    const int memory = m_phoneId.isEmpty() ? int(memories.size() > 1)
+                                           : settings.value(phoneKey(m_phoneId, "Memory")).toInt();
+    m_memory = new MemoryPage(
+        memory, memories, memories.size() == 3 && isPhoneConnected() && isBasicPhone(m_phoneId));
 
-    m_folders = new FoldersPage(m_foldersAtOpening, std::bind_front(&CSettingsDialog::browse, this));
+    m_folders =
+        new FoldersPage(m_foldersAtOpening, std::bind_front(&CSettingsDialog::browse, this));
     m_associations = new AssociationsPage;
     m_transfers = new TransfersPage(isSet("NewToPC"), isSet("MyCollectionToPhone"));
 
     m_pages->setContentsMargins(40, 24, 30, 0);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_quality, m_folders, m_memory, m_associations, m_transfers})
+    for (QWidget* page : std::initializer_list<QWidget*>{m_quality, m_folders, m_memory,
+                                                         m_associations, m_transfers})
         m_pages->addWidget(page);
 }
 
@@ -158,14 +178,17 @@ QLayout* CSettingsDialog::createPageButtons()
 
 QLayout* CSettingsDialog::createButtons()
 {
-    CPanelButton* help = createIconButton("helpButton", tr("Help"), CTheme::HelpIcon, CTheme::Small);
+    CPanelButton* help =
+        createIconButton("helpButton", tr("Help"), CTheme::HelpIcon, CTheme::Small);
     CPanelButton* ok = createIconButton("okButton", tr("Save"), CTheme::OkIcon, CTheme::Small);
-    CPanelButton* cancel = createIconButton("cancelButton", tr("Cancel"), CTheme::CancelIcon, CTheme::Small);
+    CPanelButton* cancel =
+        createIconButton("cancelButton", tr("Cancel"), CTheme::CancelIcon, CTheme::Small);
     ok->setToolTip(tr("Save configuration"));
     cancel->setToolTip(tr("Cancel configuration"));
 
     connect(help, &QToolButton::clicked, this, [this] {
-        m_helpPanel->setText(QCoreApplication::translate("CSettingsDialog", kPages[m_pages->currentIndex()].helpText));
+        m_helpPanel->setText(QCoreApplication::translate("CSettingsDialog",
+                                                         kPages[m_pages->currentIndex()].helpText));
         m_helpPanel->show();
     });
     connect(ok, &QToolButton::clicked, this, &CSettingsDialog::save);
@@ -196,7 +219,8 @@ QString CSettingsDialog::browse(const QString& caption, const QString& start)
     // The main window closes the settings when the phone goes.
     connect(this, &QDialog::rejected, &dialog, &QDialog::reject);
     dialog.setStartFolder(start, true);
-    return dialog.showModal() == QDialog::Accepted ? QDir::cleanPath(dialog.selectedFolder()) : QString();
+    return dialog.showModal() == QDialog::Accepted ? QDir::cleanPath(dialog.selectedFolder())
+                                                   : QString();
 }
 
 int CSettingsDialog::memoryChoice() const
@@ -227,7 +251,8 @@ void CSettingsDialog::saveSettings() const
 
     if (!m_phoneId.isEmpty()) {
         settings.setValue(phoneKey(m_phoneId, "NewToPC"), int(m_transfers->newToPc()));
-        settings.setValue(phoneKey(m_phoneId, "MyCollectionToPhone"), int(m_transfers->collectionToPhone()));
+        settings.setValue(phoneKey(m_phoneId, "MyCollectionToPhone"),
+                          int(m_transfers->collectionToPhone()));
         settings.setValue(phoneKey(m_phoneId, "Quality"), m_quality->quality());
         settings.setValue(phoneKey(m_phoneId, "Memory"), std::max(memoryChoice(), 0));
     }

@@ -64,7 +64,8 @@ QStringList memoryTexts(const QStringList& names, bool basicPhone)
     if (count == 3 && !basicPhone)
         texts << MemoryPage::tr("Mass memory") << MemoryPage::tr("Memory card");
     else if (count > 1)
-        texts << (names[1] == u"MMC" ? MemoryPage::tr("Memory Card (MMC)") : MemoryPage::tr("Mass memory"));
+        texts << (names[1] == u"MMC" ? MemoryPage::tr("Memory Card (MMC)")
+                                     : MemoryPage::tr("Mass memory"));
     return texts;
 }
 
@@ -74,9 +75,12 @@ QualityPage::QualityPage(int quality, int highest)
 {
     layOut(this,
            {createTextLabel(tr("Select the desired quality for video conversion.")),
-            addChoice(m_choices, QualityHigh, "radio_highQuality", tr("High quality\nIdeal playback quality, large file sizes")),
-            addChoice(m_choices, QualityMedium, "radio_mediumQuality", tr("Medium quality\nGood video playback, moderate file sizes")),
-            addChoice(m_choices, QualityLow, "radio_lowQuality", tr("Low quality\nBasic video playback, small file sizes"))},
+            addChoice(m_choices, QualityHigh, "radio_highQuality",
+                      tr("High quality\nIdeal playback quality, large file sizes")),
+            addChoice(m_choices, QualityMedium, "radio_mediumQuality",
+                      tr("Medium quality\nGood video playback, moderate file sizes")),
+            addChoice(m_choices, QualityLow, "radio_lowQuality",
+                      tr("Low quality\nBasic video playback, small file sizes"))},
            20);
 
     for (QAbstractButton* button : m_choices.buttons()) {
@@ -90,7 +94,8 @@ QualityPage::QualityPage(int quality, int highest)
 MemoryPage::MemoryPage(int memory, const QStringList& names, bool basicPhone)
 {
     const QStringList texts = memoryTexts(names, basicPhone);
-    QList<QWidget*> rows{createTextLabel(tr("Select the location for storing videos on the phone."))};
+    QList<QWidget*> rows{
+        createTextLabel(tr("Select the location for storing videos on the phone."))};
     for (int index = 0; index < texts.size(); ++index)
         rows.append(addChoice(m_choices, index, u"rb%1"_qs.arg(index), texts[index]));
     layOut(this, rows, 20);
@@ -101,7 +106,8 @@ MemoryPage::MemoryPage(int memory, const QStringList& names, bool basicPhone)
 
 AssociationsPage::AssociationsPage()
 {
-    QList<QWidget*> rows{createTextLabel(tr("Use Kavrel Flickwell as a default viewer for the following files."))};
+    QList<QWidget*> rows{
+        createTextLabel(tr("Use Kavrel Flickwell as a default viewer for the following files."))};
     const auto add = [&](const char* name, const QString& text, const QStringList& extensions) {
         const bool associated = isAssociatedToZorv(extensions.first());
         m_types.append({createCheckBox(name, text, associated), extensions, associated});
@@ -128,11 +134,17 @@ void AssociationsPage::applyAssociations() const
 
 TransfersPage::TransfersPage(bool newToPc, bool collectionToPhone)
 {
-    const QString dragText = tr("When I drag files to My video collection, transfer them also to the connected phone.");
-    m_newToPc = createCheckBox("cBnew2pc", tr("When there are new videos on my phone, automatically transfer them to the PC."), newToPc);
-    m_collectionToPhone = createCheckBox("cBcoldrag2phone", wrapped(dragText, QFontMetrics(dialogFont(9))), collectionToPhone);
-    QLabel* note = createTextLabel(tr("Kavrel Flickwell automatically converts videos to a size suitable for your mobile "
-                                      "phone. You can define your quality preferences in Video quality settings."));
+    const QString dragText =
+        tr("When I drag files to My video collection, transfer them also to the connected phone.");
+    m_newToPc = createCheckBox(
+        "cBnew2pc",
+        tr("When there are new videos on my phone, automatically transfer them to the PC."),
+        newToPc);
+    m_collectionToPhone = createCheckBox(
+        "cBcoldrag2phone", wrapped(dragText, QFontMetrics(dialogFont(9))), collectionToPhone);
+    QLabel* note = createTextLabel(
+        tr("Kavrel Flickwell automatically converts videos to a size suitable for your mobile "
+           "phone. You can define your quality preferences in Video quality settings."));
     layOut(this, {m_newToPc, m_collectionToPhone, note}, 20);
 }
 
