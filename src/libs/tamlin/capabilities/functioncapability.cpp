@@ -111,8 +111,9 @@ bool FunctionCapability::isRejected(FourCC code)
     ParameterSet* rejected = findSubset(kRejected);
     if (!rejected)
         return false;
+    const KeyPath entry = ModuleFactory::instance().lookupFourCC(code).key;
     return std::ranges::any_of(rejected->names(), [&](const std::u16string& link) {
-        return static_cast<FourCC>(rejected->getInteger(link)) == code;
+        return textOrEmpty(rejected->getParameter(link, false)->getStringValue()) == entry.text();
     });
 }
 

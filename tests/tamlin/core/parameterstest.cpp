@@ -1,0 +1,139 @@
+#include "tamlin/base/exception.h"
+#include "tamlin/parameters/parameterset.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using namespace tamlin;
+using testing::ElementsAre;
+using Element = ParameterElement;
+
+namespace {
+
+struct Observer final : IParameterObserver
+{
+    explicit Observer(std::function<void()> reaction)
+        : react(std::move(reaction))
+    {}
+    void parameterChanged(Element&) override { react(); }
+    void setChanged(ParameterSet*) override { react(); }
+
+    std::function<void()> react;
+};
+
+TEST(TextFormat, PrintsBothKindsOfTextAndKeepsOddBytes)
+{
+    EXPECT_EQ(formatText("%s %hs %04d %#x %c %lu%%", u"wide", "nä", 7, -2147467259, 'z', 3), u"wide nä 0007 0x80004005 z 3%");
+    for (const std::string name : {"tön 😀", "latin \xE9\xFF", "\xED\xB2\x80"})
+        EXPECT_EQ(toUtf8(fromUtf8(name)), name);
+}
+
+TEST(ParameterElement, AssignsOnlyFittingTypes)
+{
+    Element handle;
+    handle = 5;
+    handle = u"text";
+    EXPECT_EQ(handle.getType(), Element::INTEGER);
+    EXPECT_EQ(handle.getIntegerValue(), 5);
+
+    Element text(u"a long text");
+    text = u"short";
+    EXPECT_EQ(std::u16string(text.getStringValue()), u"short");
+    EXPECT_EQ(text.getSize(), 24u);
+    EXPECT_EQ(Element(std::u16string(5000, u'x')).getSize(), 8194u);
+    EXPECT_EQ(Element(-2.7).getIntegerValue(), -2);
+
+    Element bytes(nullptr, 8);
+    EXPECT_FALSE(bytes.assign("0123456789", 10, Element::BYTE_BUFFER));
+    EXPECT_TRUE(bytes.assign("0123", 4, Element::BYTE_BUFFER));
+}
+
+TEST(ParameterElement, FindsListEntriesAndKeyWords)
+{
+    Element head(Element::PARAMETER_LIST);
+    head.addListElement(Element(1), KEY::width);
+    head.addListElement(Element(2), KEY::height);
+    EXPECT_EQ(head[KEY::height].getIntegerValue(), 2);
+    EXPECT_EQ(&head[KEY::pitch], &head);
+    EXPECT_TRUE(head.getListElement(KEY::width)->hasFlag(Element::CREATE_ON_SET));
+
+    EXPECT_EQ(Element::getGlobalKey(u"config"), KEY(61));
+    EXPECT_EQ(Element::getGlobalKey(u"Process"), KEY::none);
+    EXPECT_EQ(KeyView(KEY(20007)), u"E0007");
+    EXPECT_EQ(KeyView(KEY(7777)), u"<UNDEFINED>");
+}
+
+TEST(ParameterSet, FollowsActiveLinksOnly)
+{
+    ParameterSet root;
+    ParameterSet& inner = root.createSubset(u"a").createSubset(u"b");
+    inner.addInteger(u"n", 3);
+    root.addSymlink(u"a.b", u"link");
+    root.addSymlink(u"a.b", u"off").addFlags(Element::INACTIVE);
+    root.addSymlink(u"loop.x", u"loop");
+
+    EXPECT_EQ(root.getInteger(u"link.n"), 3);
+    EXPECT_EQ(root.getSubset(u"link.n"), &inner);
+    EXPECT_FALSE(root.contains(u"off.n"));
+    EXPECT_FALSE(root.contains(u"loop"));
+    EXPECT_EQ(std::u16string(root.copyParameter(u"link")->getStringValue()), u"a.b");
+}
+
+TEST(ParameterSet, SetsNumbersByTheirTypes)
+{
+    ParameterSet set;
+    set.addParameter(u"rate", Element(25.0));
+    set.addInteger(u"range", 0);
+    set.addInteger(u"fixed", 1).addFlags(Element::READ_ONLY);
+
+    EXPECT_TRUE(set.setParameter(u"rate", Element(1.5)));
+    EXPECT_EQ(set.getDouble(u"rate"), 1.5);
+    EXPECT_TRUE(set.setParameter(u"rate", Element(2)));
+    EXPECT_EQ(set.getDouble(u"rate"), 2.0);
+    EXPECT_FALSE(set.setParameter(u"range", Element(1.5)));
+    EXPECT_FALSE(set.setParameter(u"fixed", Element(2)));
+
+    const std::uint32_t pair[] = {1000, 2000};
+    Element packed(0);
+    std::memcpy(packed.getValuePtr(), pair, sizeof pair);
+    set.setParameter(u"range", packed);
+    EXPECT_EQ(std::memcmp(set.copyParameter(u"range")->getValuePtr(), pair, sizeof pair), 0);
+}
+
+TEST(ParameterSet, NotifiesTheLatestObserverFirstAndOnlyForMarkedParameters)
+{
+    ParameterSet root;
+    ParameterSet& set = root.createSubset(u"set");
+    set.addInteger(KEY::stop, 0);
+    std::vector<int> calls;
+    Observer whole([&] { calls.push_back(1); });
+    Observer single([&] { calls.push_back(2); });
+    set.attachObserver(&whole);
+    set.attachObserver(&single, KEY::stop);
+
+    set.changeInteger(KEY::stop, 1);
+    set.notify();
+    EXPECT_THAT(calls, ElementsAre(2, 1, 1));
+
+    whole.react = [&] { set.attachObserver(&single); };
+    EXPECT_THROW(set.notify(), CriticalException);
+    whole.react = [&] { set.detachObserver(&single, KEY::stop); };
+    EXPECT_THROW(set.notify(), FatalException);
+}
+
+TEST(ParameterSet, ServesDescentAndLinksFromTwoThreads)
+{
+    ParameterSet root;
+    root.addInteger(u"n", 1);
+    ParameterSet& child = root.createSubset(u"child");
+    child.addSymlink(u"n", u"up");
+    const std::jthread other([&] {
+        for (int i = 0; i < 20000; ++i)
+            child.setInteger(u"up", i);
+    });
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_GE(root.getInteger(u"child.up"), 0);
+}
+
+} // namespace

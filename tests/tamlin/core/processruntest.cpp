@@ -1,0 +1,287 @@
+#include "../unit/recordingunit.h"
+
+#include "support/files.h"
+#include "support/wait.h"
+#include "tamlin/base/exception.h"
+#include "tamlin/process/ichunkstreamer.h"
+#include "tamlin/process/module.h"
+#include "tamlin/process/modulefactory.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+using namespace tamlin;
+using testing::ElementsAre;
+
+namespace {
+
+constexpr std::uint32_t kChunkTime = 100;
+constexpr int kSamplerate = 8000;
+constexpr int kChunkSize = kSamplerate / 10 * 2;
+
+/// What the modules below do, and what they saw.
+struct Script
+{
+    std::uint32_t duration = 10000;
+    std::optional<std::uint32_t> failAt;
+    std::vector<std::uint32_t> times;
+    std::uint32_t bytes = 0;
+    std::vector<std::string> controls;
+    std::atomic<int> status = IMMCU::STATUS_STOPPED;
+    ParameterSet* progress = nullptr;
+};
+
+class SilenceSource final : public Module
+{
+public:
+    SilenceSource(Script& script, ParameterSet* parameters, ContentInfo* in, ContentInfo* out)
+        : Module(parameters, in, out)
+        , m_script(script)
+    {}
+
+    void initialise(mcuIO*) override
+    {
+        for (IAudioFormatCapability* format : {&mediaContent()->addAudioIn(), &mediaContent()->addAudioOut()}) {
+            format->setFormat(TAMLIN_FOURCC_WAVE_PCM);
+            format->setDuration(m_script.duration);
+            format->setSamplerate(kSamplerate);
+            format->setChannels(1);
+            format->setBlockAlign(2);
+            format->setUnitSize(kChunkSize);
+            connectionCapability()->addFormat(format);
+        }
+    }
+
+    Chunk* produce(Chunk* chunk) override
+    {
+        if (!chunk) {
+            m_time = 0;
+            return nullptr;
+        }
+        if (m_script.failAt == m_time)
+            throw NotSupportedException("damaged");
+        chunk->audio.state = m_time < m_script.duration ? ChunkPart::Data : ChunkPart::Last;
+        chunk->audio.size = kChunkSize;
+        chunk->audio.time = m_time;
+        m_time += kChunkTime;
+        return chunk;
+    }
+
+private:
+    Script& m_script;
+    std::uint32_t m_time = 0;
+};
+
+/// As an analysis filter it notes the chunks; as a destination, how it is controlled.
+class Listener final : public Module, public IChunkStreamer
+{
+public:
+    Listener(Script& script, ParameterSet* parameters)
+        : Module(parameters)
+        , m_script(script)
+    {
+        setControlInterface(this);
+        connectionCapability()->addAudioIn();
+        script.progress = parameters->root().findSubset(u"process.progress");
+    }
+
+    void processAudio(Chunk* input, Chunk*) override
+    {
+        m_script.times.push_back(input->audio.time);
+        m_script.bytes += input->audio.size;
+    }
+
+    bool getStatus(int& status) override
+    {
+        status = m_script.status;
+        return true;
+    }
+    bool start() override { return note("start", IMMCU::STATUS_RUNNING); }
+    bool pause() override { return note("pause", m_script.status); }
+    void play() override { note("play", m_script.status); }
+    void stop() override { note("stop", IMMCU::STATUS_STOPPED); }
+    void seek(int time) override { note("seek " + std::to_string(time), m_script.status); }
+
+private:
+    bool note(std::string call, int status)
+    {
+        m_script.controls.push_back(std::move(call));
+        m_script.status = status;
+        m_script.progress->notify();
+        return true;
+    }
+
+    Script& m_script;
+};
+
+class ScriptedLibrary final : public ModuleLibrary
+{
+public:
+    explicit ScriptedLibrary(Script& script)
+        : m_script(script)
+    {}
+
+    const char16_t* libraryName() const override { return u"Scripted"; }
+
+    void announceModules(LibraryCapability& library) override
+    {
+        ModuleCapability& source = library.createModuleCapability(u"Silence");
+        source.setTypeBits(TypeBit::AllProcessTypes);
+        FunctionCapability& reading = source.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
+        reading.addOutput(TAMLIN_FOURCC_WAVE_PCM);
+        reading.setPriority(100000);
+
+        ModuleCapability& listener = library.createModuleCapability(u"Listener");
+        listener.setTypeBits(TypeBit::SourceAnalyze);
+        FunctionCapability& listening = listener.addFilterFunction();
+        listening.addInput(TAMLIN_FOURCC_WAVE_PCM);
+        listening.addOutput(TAMLIN_FOURCC_WAVE_PCM);
+
+        ModuleCapability& player = library.createModuleCapability(u"Player");
+        player.setTypeBits(TypeBit::Playback | TypeBit::Threaded | TypeBit::Standalone);
+        player.addPlaybackFunction().addInput(TAMLIN_FOURCC_WAVE_PCM);
+    }
+
+    std::unique_ptr<Module> createModule(std::u16string_view name, ParameterSet* parameters,
+                                         ContentInfo* in, ContentInfo* out) override
+    {
+        if (name == u"Silence")
+            return std::make_unique<SilenceSource>(m_script, parameters, in, out);
+        return std::make_unique<Listener>(m_script, parameters);
+    }
+
+private:
+    Script& m_script;
+};
+
+class ProcessRunTest : public testing::Test
+{
+protected:
+    ProcessRunTest()
+    {
+        ModuleFactory::instance().loadModuleLibrary(std::make_unique<ScriptedLibrary>(script));
+    }
+
+    int open() { return unit->open(support::writeFile("any", QByteArray(600, 0)).toStdU16String().c_str()); }
+
+    /// Chooses the listener the way a client chooses any analysis function.
+    int openForAnalysis()
+    {
+        constexpr const char16_t* context = u"process.configurationContext.Listener";
+        unit.set(u"process.type", int(IMMCU::PROCESS_TYPE_SOURCEANALYZE));
+        ParameterElement list(ParameterElement::PARAMETER_LIST);
+        ParameterElement* head = &list;
+        unit->getParameters(context, &head);
+        unit->setParameters(context, head);
+        return open();
+    }
+
+    /// Returns the last status.
+    int runToEnd()
+    {
+        const std::size_t before = unit.statuses().size();
+        EXPECT_EQ(unit->process(), IMMCU::ERROR_NONE);
+        EXPECT_TRUE(support::waitUntil([&] {
+            const std::vector<int> statuses = unit.statuses();
+            return statuses.size() > before && statuses.back() != IMMCU::STATUS_STARTING
+                   && statuses.back() != IMMCU::STATUS_RUNNING;
+        }));
+        return unit.statuses().back();
+    }
+
+    Script script;
+    RecordingUnit unit{IMMCU::PROCESS_TYPE_PLAYBACK};
+};
+
+TEST_F(ProcessRunTest, PumpsToTheEndInStepsAndAgain)
+{
+    ASSERT_EQ(openForAnalysis(), IMMCU::ERROR_NONE);
+    EXPECT_EQ(runToEnd(), IMMCU::STATUS_COMPLETE);
+    EXPECT_EQ(unit.statuses().front(), IMMCU::STATUS_STARTING);
+    EXPECT_EQ(std::ranges::count(unit.statuses(), IMMCU::STATUS_RUNNING), 33);
+    EXPECT_EQ(doubleParameter(*unit, u"process.progress.percentage"), 100.0);
+
+    EXPECT_EQ(runToEnd(), IMMCU::STATUS_COMPLETE);
+    EXPECT_EQ(script.times.size(), 200u);
+}
+
+TEST_F(ProcessRunTest, CutsToSegments)
+{
+    ASSERT_EQ(openForAnalysis(), IMMCU::ERROR_NONE);
+    ParameterElement list(ParameterElement::PARAMETER_LIST);
+    const std::uint32_t ranges[][2] = {{0, 150}, {3000, 3200}};
+    for (const auto& range : ranges) {
+        ParameterElement packed(0);
+        std::memcpy(packed.getValuePtr(), range, sizeof range);
+        list.addListElement(packed, range[0] == 0 ? u"E0000" : u"E0001");
+    }
+    ASSERT_EQ(unit->setParameters(u"process.segments", &list), IMMCU::ERROR_NONE);
+
+    EXPECT_EQ(runToEnd(), IMMCU::STATUS_COMPLETE);
+    EXPECT_THAT(script.times, ElementsAre(0, 100, 150, 250));
+    EXPECT_EQ(script.bytes, 350u * kChunkSize / kChunkTime);
+}
+
+TEST_F(ProcessRunTest, ReportsAFailingSourceAndCanRunAgain)
+{
+    script.failAt = 500;
+    ASSERT_EQ(openForAnalysis(), IMMCU::ERROR_NONE);
+    EXPECT_EQ(runToEnd(), IMMCU::STATUS_STOPPED);
+    EXPECT_THAT(unit.errors(), ElementsAre(IMMCU::ERROR_NOTSUPPORTED));
+    script.failAt.reset();
+    EXPECT_EQ(runToEnd(), IMMCU::STATUS_COMPLETE);
+}
+
+TEST_F(ProcessRunTest, StopsFromItsOwnCallback)
+{
+    script.duration = 0x7FFFFFFF;
+    ASSERT_EQ(openForAnalysis(), IMMCU::ERROR_NONE);
+    unit.reaction = [this](const RecordingUnit::Event& event) {
+        if (event.code == IMMCU::STATUS_STARTING) {
+            unit->pause();
+            unit->stop();
+        }
+    };
+    EXPECT_EQ(runToEnd(), IMMCU::STATUS_STOPPED);
+    EXPECT_EQ(unit.integer(u"process.control.stop"), 0);
+    EXPECT_EQ(unit.integer(u"process.control.seek"), -1);
+}
+
+TEST_F(ProcessRunTest, PassesControlToAStandaloneModule)
+{
+    ASSERT_EQ(open(), IMMCU::ERROR_NONE);
+    unit->play();
+    unit.set(u"process.control.seek", 500);
+    unit->pause();
+    unit->play();
+    unit->stop();
+    EXPECT_THAT(script.controls, ElementsAre("start", "play", "pause", "seek 500", "play", "pause", "play", "stop", "seek 0"));
+    EXPECT_EQ(unit.set(u"destination.playback.rate", 1.5), IMMCU::ERROR_NONE);
+}
+
+TEST_F(ProcessRunTest, PostsStatusChangesButNoPositionsAtResolutionZero)
+{
+    unit.set(u"process.callback.resolution", 0);
+    ASSERT_EQ(open(), IMMCU::ERROR_NONE);
+    unit->process();
+    script.progress->changeInteger(KEY::position, 5000);
+    script.status = IMMCU::STATUS_COMPLETE;
+    script.progress->notify();
+    script.status = IMMCU::STATUS_STOPPED;
+    script.progress->notify();
+    unit->close();
+    EXPECT_THAT(unit.statuses(), ElementsAre(1, 2, 3, 0));
+}
+
+TEST_F(ProcessRunTest, ClosesWhenTheTypeChangesDuringARun)
+{
+    ASSERT_EQ(open(), IMMCU::ERROR_NONE);
+    unit->process();
+    EXPECT_EQ(unit->process(), IMMCU::ERROR_NOTPERMITTED);
+    EXPECT_EQ(unit.set(u"process.type", int(IMMCU::PROCESS_TYPE_CONVERT)), IMMCU::ERROR_NOTPERMITTED);
+    EXPECT_THAT(script.controls, ElementsAre("start", "stop"));
+    EXPECT_EQ(unit.integer(u"source.duration"), -1);
+}
+
+} // namespace
