@@ -28,11 +28,15 @@ int readDuration(const std::u16string& path)
 QString makeGigabyteClip()
 {
     const QString piece = support::makeClip(
-        "piece.mp4", {.seconds = 5, .size = {640, 480}, .frameRate = 25,
-                      .options = {"-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "baseline",
-                                  "-pix_fmt", "yuv420p", "-b:v", "8M", "-minrate", "8M", "-maxrate", "8M",
-                                  "-bufsize", "2M", "-x264-params", "nal-hrd=cbr"}});
-    return support::makeMedia("large.mp4", {"-stream_loop", "-1", "-i", piece, "-c", "copy", "-fs", "1073741824"});
+        "piece.mp4",
+        {.seconds = 5,
+         .size = {640, 480},
+         .frameRate = 25,
+         .options = {"-c:v", "libx264", "-preset", "ultrafast", "-profile:v", "baseline",
+                     "-pix_fmt", "yuv420p", "-b:v", "8M", "-minrate", "8M", "-maxrate", "8M",
+                     "-bufsize", "2M", "-x264-params", "nal-hrd=cbr"}});
+    return support::makeMedia(
+        "large.mp4", {"-stream_loop", "-1", "-i", piece, "-c", "copy", "-fs", "1073741824"});
 }
 
 /// "ofFfprobe" is the time as a fraction of an ffprobe run on the same file.

@@ -53,14 +53,17 @@ TEST(ModuleCapability, ScoresExactFormatsAboveWildcards)
 
     const auto scores = [&](FourCC input, int processType) {
         std::vector<ModuleFunction> found;
-        module.collectFunctions({KEY::decomposeFunction, input, TAMLIN_FOURCC_ANY, processType}, found);
+        module.collectFunctions({KEY::decomposeFunction, input, TAMLIN_FOURCC_ANY, processType},
+                                found);
         std::vector<int> priorities;
         for (const ModuleFunction& function : found)
             priorities.push_back(function.priority);
         return priorities;
     };
-    EXPECT_EQ(scores(TAMLIN_FOURCC_DATATYPE_MP3, IMMCU::PROCESS_TYPE_SOURCEINFO), (std::vector{5000, 15000}));
-    EXPECT_EQ(scores(TAMLIN_FOURCC_DATATYPE_AVI, FunctionQuery::kAnyProcessType), std::vector{5000});
+    EXPECT_EQ(scores(TAMLIN_FOURCC_DATATYPE_MP3, IMMCU::PROCESS_TYPE_SOURCEINFO),
+              (std::vector{5000, 15000}));
+    EXPECT_EQ(scores(TAMLIN_FOURCC_DATATYPE_AVI, FunctionQuery::kAnyProcessType),
+              std::vector{5000});
     EXPECT_TRUE(scores(TAMLIN_FOURCC_DATATYPE_QT, IMMCU::PROCESS_TYPE_SOURCEINFO).empty());
     EXPECT_TRUE(scores(TAMLIN_FOURCC_DATATYPE_MP3, IMMCU::PROCESS_TYPE_SOURCEANALYZE).empty());
 }

@@ -25,7 +25,8 @@ TEST(Definitions, FillTheGlobalSet)
     EXPECT_EQ(global.getInteger(u"warningCodes.E0020"), 904);
     EXPECT_EQ(global.getInteger(u"callIdentifiers.E0009"), 9);
     EXPECT_EQ(global.getInteger(u"definitions.TAMLIN_FOURCC_DATATYPE_ANY"), 0x594E4144);
-    EXPECT_EQ(global.getString(u"definitions.DirectXModule::CLSID::MEDIATYPE_Audio"), u"{73647561-0000-0010-8000-00AA00389B71}");
+    EXPECT_EQ(global.getString(u"definitions.DirectXModule::CLSID::MEDIATYPE_Audio"),
+              u"{73647561-0000-0010-8000-00AA00389B71}");
     EXPECT_TRUE(ModuleFactory::instance().registerDatatype(TAMLIN_FOURCC_DATATYPE_AVI, u"again"));
 }
 
@@ -46,7 +47,8 @@ TEST(Definitions, BindAChosenResolutionAndShowDefaults)
     root.createSubset(KEY::source).createSubset(KEY::video).addInteger(KEY::width, 320);
     ParameterSet& destination = root.createSubset(KEY::destination);
     destination.createSubset(KEY::video).addInteger(KEY::bitrate, 0);
-    ModuleFactory::instance().importPath(destination.createSubset(KEY::module), u"DirectShow.module");
+    ModuleFactory::instance().importPath(destination.createSubset(KEY::module),
+                                         u"DirectShow.module");
     EXPECT_EQ(destination.findSubset(u"module.codec.AVC.resolution")->size(), 4);
     EXPECT_EQ(destination.findSubset(u"module.codec.MP4SP.resolution")->size(), 2);
 

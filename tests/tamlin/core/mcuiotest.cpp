@@ -1,7 +1,7 @@
+#include "tamlin/io/mcuio.h"
 #include "support/files.h"
 #include "tamlin/base/enginethread.h"
 #include "tamlin/base/exception.h"
-#include "tamlin/io/mcuio.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,8 @@ TEST(McuIo, CopiesUpdatesAndReportsAFullDisk)
     copy.seek(3000);
     copy.writeUInt32(0x64636261);
     copy.close();
-    EXPECT_EQ(support::readFile(QString::fromStdU16String(copy.location())), expected.replace(3000, 4, "abcd"));
+    EXPECT_EQ(support::readFile(QString::fromStdU16String(copy.location())),
+              expected.replace(3000, 4, "abcd"));
 
     copy.openLocation(u"/dev/full", Mode::Write);
     copy.writeByte(1);

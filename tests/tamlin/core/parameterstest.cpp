@@ -24,7 +24,8 @@ struct Observer final : IParameterObserver
 
 TEST(TextFormat, PrintsBothKindsOfTextAndKeepsOddBytes)
 {
-    EXPECT_EQ(formatText("%s %hs %04d %#x %c %lu%%", u"wide", "nä", 7, -2147467259, 'z', 3), u"wide nä 0007 0x80004005 z 3%");
+    EXPECT_EQ(formatText("%s %hs %04d %#x %c %lu%%", u"wide", "nä", 7, -2147467259, 'z', 3),
+              u"wide nä 0007 0x80004005 z 3%");
     for (const std::string name : {"tön 😀", "latin \xE9\xFF", "\xED\xB2\x80"})
         EXPECT_EQ(toUtf8(fromUtf8(name)), name);
 }

@@ -42,7 +42,8 @@ public:
 
     void initialise(mcuIO*) override
     {
-        for (IAudioFormatCapability* format : {&mediaContent()->addAudioIn(), &mediaContent()->addAudioOut()}) {
+        for (IAudioFormatCapability* format :
+             {&mediaContent()->addAudioIn(), &mediaContent()->addAudioOut()}) {
             format->setFormat(TAMLIN_FOURCC_WAVE_PCM);
             format->setDuration(m_script.duration);
             format->setSamplerate(kSamplerate);
@@ -163,7 +164,10 @@ protected:
         ModuleFactory::instance().loadModuleLibrary(std::make_unique<ScriptedLibrary>(script));
     }
 
-    int open() { return unit->open(support::writeFile("any", QByteArray(600, 0)).toStdU16String().c_str()); }
+    int open()
+    {
+        return unit->open(support::writeFile("any", QByteArray(600, 0)).toStdU16String().c_str());
+    }
 
     /// Chooses the listener the way a client chooses any analysis function.
     int openForAnalysis()
@@ -256,7 +260,8 @@ TEST_F(ProcessRunTest, PassesControlToAStandaloneModule)
     unit->pause();
     unit->play();
     unit->stop();
-    EXPECT_THAT(script.controls, ElementsAre("start", "play", "pause", "seek 500", "play", "pause", "play", "stop", "seek 0"));
+    EXPECT_THAT(script.controls, ElementsAre("start", "play", "pause", "seek 500", "play", "pause",
+                                             "play", "stop", "seek 0"));
     EXPECT_EQ(unit.set(u"destination.playback.rate", 1.5), IMMCU::ERROR_NONE);
 }
 
@@ -279,7 +284,8 @@ TEST_F(ProcessRunTest, ClosesWhenTheTypeChangesDuringARun)
     ASSERT_EQ(open(), IMMCU::ERROR_NONE);
     unit->process();
     EXPECT_EQ(unit->process(), IMMCU::ERROR_NOTPERMITTED);
-    EXPECT_EQ(unit.set(u"process.type", int(IMMCU::PROCESS_TYPE_CONVERT)), IMMCU::ERROR_NOTPERMITTED);
+    EXPECT_EQ(unit.set(u"process.type", int(IMMCU::PROCESS_TYPE_CONVERT)),
+              IMMCU::ERROR_NOTPERMITTED);
     EXPECT_THAT(script.controls, ElementsAre("start", "stop"));
     EXPECT_EQ(unit.integer(u"source.duration"), -1);
 }

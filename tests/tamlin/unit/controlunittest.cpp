@@ -23,10 +23,9 @@ int open(RecordingUnit& unit, const QString& path)
     return unit->open(path.toStdU16String().c_str());
 }
 
-/// The log keeps its place for the life of the process, while each test has a root of its own.
 QString logText()
 {
-    static const QString path = platform::knownFolder(platform::Folder::Temporary) + "/MMCULog2.txt";
+    const QString path = platform::knownFolder(platform::Folder::Temporary) + "/MMCULog2.txt";
     const QByteArray bytes = support::readFile(path);
     return QString(reinterpret_cast<const QChar*>(bytes.data()), bytes.size() / 2);
 }
@@ -77,8 +76,10 @@ TEST(ControlUnit, RecordsAMissingFile)
     EXPECT_THAT(unit.warnings(), ElementsAre(IMMCU::WARNING_IO_NOTFOUND));
     EXPECT_THAT(unit.errors(), ElementsAre(IMMCU::ERROR_NOTFOUND));
 
-    EXPECT_EQ(std::u16string(readParameter(*unit, u"process.warning.E0000")->getDescription()), u"/no/such.mp3 not found");
-    EXPECT_EQ(unit.text(u"process.error.description"), u"The requested data source or resource was not found");
+    EXPECT_EQ(std::u16string(readParameter(*unit, u"process.warning.E0000")->getDescription()),
+              u"/no/such.mp3 not found");
+    EXPECT_EQ(unit.text(u"process.error.description"),
+              u"The requested data source or resource was not found");
     EXPECT_EQ(unit.text(u"process.error.E0000_info.description"), u"Opening file read");
     EXPECT_EQ(unit.integer(u"process.error.E0000_info.ifacecall"), IMMCU::INTERFACE_CALL_OPEN);
     EXPECT_EQ(unit.integer(u"process.error.call"), IMMCU::INTERFACE_CALL_OPEN);
@@ -99,7 +100,8 @@ TEST(ControlUnit, RefusesWhatItCannotDo)
     EXPECT_EQ(unit->open(nullptr), IMMCU::ERROR_INVALID_PARAM);
     EXPECT_EQ(unit->close() + unit->pause() + unit->stop(), IMMCU::ERROR_NONE);
 
-    EXPECT_EQ(open(unit, support::writeFile("short.mp3", QByteArray(100, 'x'))), IMMCU::ERROR_OUTOFRESOURCE);
+    EXPECT_EQ(open(unit, support::writeFile("short.mp3", QByteArray(100, 'x'))),
+              IMMCU::ERROR_OUTOFRESOURCE);
     EXPECT_THAT(unit.warnings(), ElementsAre(IMMCU::WARNING_IO_NOTENOUGHDATA));
     EXPECT_NE(open(unit, support::writeFile("text.avi", QByteArray(2000, 'x'))), IMMCU::ERROR_NONE);
 
@@ -116,7 +118,8 @@ TEST(ControlUnit, ChecksParameterAccess)
 
     ParameterElement own(7);
     ParameterElement* pointer = &own;
-    EXPECT_EQ(unit->getParameters(u"process.progress.percentage", &pointer), IMMCU::ERROR_NOTSUPPORTED);
+    EXPECT_EQ(unit->getParameters(u"process.progress.percentage", &pointer),
+              IMMCU::ERROR_NOTSUPPORTED);
     EXPECT_EQ(unit->getParameters(u"process.callback.resolution", &pointer), IMMCU::ERROR_NONE);
     EXPECT_EQ(own.getIntegerValue(), 50);
     EXPECT_EQ(unit->freeParameters(&own), IMMCU::ERROR_NOTFOUND);
@@ -125,7 +128,8 @@ TEST(ControlUnit, ChecksParameterAccess)
     pointer = &head;
     ASSERT_EQ(unit->getParameters(u"process.progress", &pointer), IMMCU::ERROR_NONE);
     std::vector<std::u16string> names;
-    for (ParameterElement* record = head.getNext(); record->getListElement(); record = record->getNext())
+    for (ParameterElement* record = head.getNext(); record->getListElement();
+         record = record->getNext())
         names.push_back(record->getListElementKeyStr());
     EXPECT_THAT(names, ElementsAre(u"crop", u"percentage", u"position", u"status"));
     EXPECT_EQ(unit->freeParameters(head.getNext()), IMMCU::ERROR_NOTPERMITTED);
@@ -157,7 +161,8 @@ TEST(ControlUnit, KeepsTheLibrariesWhileAnyUnitLives)
         RecordingUnit{IMMCU::PROCESS_TYPE_PLAYBACK};
 
         EXPECT_TRUE(readParameter(*second, u"global.KavrelModuleLibrary.KavrelSource"));
-        EXPECT_TRUE(readParameter(*second, u"process.configurationContext.KavrelPreviewer.function"));
+        EXPECT_TRUE(
+            readParameter(*second, u"process.configurationContext.KavrelPreviewer.function"));
         EXPECT_EQ(second.integer(u"process.callback.E0003_interface_range.min"), 1001);
         EXPECT_FALSE(readParameter(*second, u"global.callbackTypes.E0004"));
     }
@@ -176,7 +181,8 @@ TEST(ControlUnit, MergesTheOverrideFile)
 
 TEST(ControlUnit, LogsAWrongOverrideFileAndDumps)
 {
-    const OverrideFile file(R"(<Other><process><dump_recursive type="INTEGER">7</dump_recursive></process></Other>)");
+    const OverrideFile file(
+        R"(<Other><process><dump_recursive type="INTEGER">7</dump_recursive></process></Other>)");
     RecordingUnit unit(IMMCU::PROCESS_TYPE_PLAYBACK);
     EXPECT_EQ(unit.integer(u"process.dump_recursive"), 0);
     unit.set(u"process.dump_parameters", u"process.control");

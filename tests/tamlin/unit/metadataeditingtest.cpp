@@ -41,11 +41,13 @@ else:
 
 QByteArray decodedAudio(const QString& path)
 {
-    return support::run("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-"}).output;
+    return support::run("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-"})
+        .output;
 }
 
 class MetadataEditing : public testing::TestWithParam<const char*>
-{};
+{
+};
 
 TEST_P(MetadataEditing, ChangesTitleAndCoverAndKeepsTheRest)
 {
@@ -66,7 +68,8 @@ TEST_P(MetadataEditing, ChangesTitleAndCoverAndKeepsTheRest)
     EXPECT_EQ(decodedAudio(path), audio);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, MetadataEditing, testing::Values("tone.mp3", "tone.m4a", "tone.wma"));
+INSTANTIATE_TEST_SUITE_P(Formats, MetadataEditing,
+                         testing::Values("tone.mp3", "tone.m4a", "tone.wma"));
 
 TEST(MetadataSaving, CreatesARequestedEntry)
 {

@@ -38,7 +38,10 @@ public:
         return tamlin::setParameter(*m_unit, key, value);
     }
     int integer(const char16_t* key) { return tamlin::integerParameter(*m_unit, key).value_or(-1); }
-    std::u16string text(const char16_t* key) { return tamlin::textParameter(*m_unit, key).value_or(u"<none>"); }
+    std::u16string text(const char16_t* key)
+    {
+        return tamlin::textParameter(*m_unit, key).value_or(u"<none>");
+    }
 
     std::vector<int> codes(int type) const
     {

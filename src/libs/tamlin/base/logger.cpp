@@ -50,12 +50,6 @@ std::u16string lineHeader(std::u16string_view componentName, const char* sourceN
 
 } // namespace
 
-Logger::Logger()
-    : m_writer(filePath())
-{
-    write(u"Harvane/Tamlin log file, component version 7.1.74.0\r\n");
-}
-
 Logger& Logger::instance()
 {
     // Never destroyed: a client may still have a unit when the process exits.
@@ -72,7 +66,7 @@ void Logger::registerComponent(IComponent* component, std::u16string_view name, 
                                int callbackThreshold)
 {
     const std::lock_guard lifecycle(m_lifecycleMutex);
-    m_writer.start();
+    m_writer.start(filePath());
     m_dispatcher.start();
 
     const std::u16string ownName =

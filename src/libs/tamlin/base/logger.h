@@ -55,7 +55,7 @@ private:
         std::u16string shortName;
     };
 
-    Logger();
+    Logger() = default;
     ComponentRecord recordOf(IComponent* component);
     void stopThreads();
 

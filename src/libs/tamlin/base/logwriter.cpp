@@ -4,16 +4,15 @@ namespace tamlin {
 namespace {
 
 constexpr std::uint64_t kMostPendingTexts = 3000;
+constexpr std::u16string_view kBanner =
+    u"\uFEFFHarvane/Tamlin log file, component version 7.1.74.0\r\n";
 
 } // namespace
 
-LogWriter::LogWriter(const std::string& path)
-    : m_file(std::fopen(path.c_str(), "wbe"))
-    , m_thread(
-          u"LogThr", nullptr, [this] { run(); }, EngineThread::Priority::BelowNormal)
-{
-    write(u"\uFEFF");
-}
+LogWriter::LogWriter()
+    : m_thread(
+        u"LogThr", nullptr, [this] { run(); }, EngineThread::Priority::BelowNormal)
+{}
 
 LogWriter::~LogWriter()
 {
@@ -22,11 +21,30 @@ LogWriter::~LogWriter()
         std::fclose(m_file);
 }
 
-void LogWriter::start()
+void LogWriter::openFile(const std::string& path)
+{
+    if (m_file)
+        std::fclose(m_file);
+    m_path = path;
+    m_file = std::fopen(path.c_str(), "wbe");
+    writeToFile(kBanner);
+}
+
+void LogWriter::writeToFile(std::u16string_view text)
+{
+    if (!m_file)
+        return;
+    std::fwrite(text.data(), sizeof(char16_t), text.size(), m_file);
+    std::fflush(m_file);
+}
+
+void LogWriter::start(const std::string& path)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_running || !m_file)
+    if (m_running)
         return;
+    if (path != m_path)
+        openFile(path);
     m_thread.start();
     m_running = true;
 }
@@ -43,9 +61,6 @@ void LogWriter::stop()
 
 void LogWriter::write(std::u16string_view text)
 {
-    if (!m_file)
-        return;
-
     std::unique_lock lock(m_mutex);
     const std::uint64_t room = kMostPendingTexts - (m_queuedCount - m_writtenCount);
     if (room == 0) {
@@ -89,8 +104,7 @@ void LogWriter::run()
         batch.swap(m_pending);
 
         lock.unlock();
-        std::fwrite(batch.data(), sizeof(char16_t), batch.size(), m_file);
-        std::fflush(m_file);
+        writeToFile(batch);
         batch.clear();
         lock.lock();
 

@@ -15,11 +15,11 @@ namespace tamlin {
 class LogWriter
 {
 public:
-    /// Without a file that can be created, all text is dropped.
-    explicit LogWriter(const std::string& path);
+    LogWriter();
     ~LogWriter();
 
-    void start();
+    /// A path that is new begins a new file. When that cannot be created, text is dropped.
+    void start(const std::string& path);
     /// Writes what is waiting and ends the thread.
     void stop();
 
@@ -28,9 +28,12 @@ public:
     void flush();
 
 private:
+    void openFile(const std::string& path);
+    void writeToFile(std::u16string_view text);
     void run();
     void waitUntilWritten(std::unique_lock<std::mutex>& lock);
 
+    std::string m_path;
     std::FILE* m_file = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_wake;
