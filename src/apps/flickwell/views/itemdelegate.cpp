@@ -73,6 +73,13 @@ void ItemDelegate::paintGroup(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
+void ItemDelegate::drawDecoration(QPainter* painter, const QStyleOptionViewItem&, const QRect& rect,
+                                  const QPixmap& pixmap) const
+{
+    // The base would darken a selected row's picture with the palette's empty highlight.
+    CThemeHelper::drawCentered(pixmap, painter, rect);
+}
+
 QSize ItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     return isGroup(index) ? kGroupSize : kRowSize;

@@ -20,6 +20,10 @@ public:
     /// Of the column headers and the group headers.
     static int headerPointSize();
 
+protected:
+    void drawDecoration(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+                        const QPixmap& pixmap) const override;
+
 private:
     bool isGroup(const QModelIndex& index) const { return m_grouped && !index.parent().isValid(); }
     void paintGroup(QPainter* painter, const QStyleOptionViewItem& option,

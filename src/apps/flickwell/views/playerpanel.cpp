@@ -48,12 +48,12 @@ QToolButton* makeButton(const char* name, QWidget* parent)
     return button;
 }
 
-CSlider* makeSlider(const char* name, int minimumWidth, QWidget* parent)
+CSlider* makeSlider(const char* name, int width, QWidget* parent)
 {
     auto* slider = new CSlider(parent);
     slider->setObjectName(name);
     slider->setOrientation(Qt::Horizontal);
-    slider->setMinimumWidth(minimumWidth);
+    slider->setFixedWidth(width);
     return slider;
 }
 

@@ -17,6 +17,8 @@ namespace flickwell {
 namespace {
 
 constexpr QSize kIconSize(22, 22);
+/// No higher than a row, which would otherwise grow when it gets its buttons.
+constexpr QSize kButtonSize(28, 24);
 
 struct ButtonLook
 {
@@ -88,6 +90,7 @@ QToolButton* StorageBtns::addButton(const char* name, void (StorageBtns::*clicke
     auto* button = new QToolButton(this);
     button->setObjectName(name);
     button->setIconSize(kIconSize);
+    button->setFixedSize(kButtonSize);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     layout()->addWidget(button);
