@@ -97,6 +97,19 @@ TEST(FileSource, RefusesWhatIsNotALocalMediaFile)
     EXPECT_TRUE(failed(load(support::writeFile("text.mp3", QByteArray("words ").repeated(500)))));
 }
 
+TEST(FileSource, LoadThatIsCancelledAtAnyPointFails)
+{
+    const std::string clip = support::makeClip("clip.mp4").toStdString();
+    for (int patience = 0;; ++patience) {
+        int checks = 0;
+        FilterPtr source;
+        const Status status = loadFileSource(clip, source, [&] { return ++checks > patience; });
+        ASSERT_EQ(status, checks > patience ? kAborted : kOk) << patience;
+        if (status == kOk)
+            break;
+    }
+}
+
 TEST(FilterGraph, SeekDuringAPauseShowsTheFrameSoughtTo)
 {
     for (const char* name : {"clip.mp4", "clip.avi", "clip.wmv", "clip.mpg"}) {

@@ -81,6 +81,9 @@ Status MediaFile::open(const std::filesystem::path& path, const CancelCheck& isC
     auto opened = std::make_unique<MediaFile>();
     opened->m_isCancelled = isCancelled;
     const Status status = opened->load(path);
+    // FFmpeg may call an interrupted open a success, with half an index and a failed stream.
+    if (isCancelled && isCancelled())
+        return kAborted;
     opened->m_isCancelled = nullptr;
     if (status == kOk)
         file = std::move(opened);
