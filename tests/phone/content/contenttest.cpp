@@ -134,6 +134,10 @@ TEST_F(ContentAccess, FindsContacts)
         {kCategoryPersonal, field::kFirstName, kSearchPattern, "%", ""},
         {kCategoryNumber, field::kAny, kSearchPattern, "+1555", "van Berg|Bergström"},
         {kCategoryNumber, field::kAny, kSearchPattern, "%0102", "Bergström"},
+        {kCategoryNumber, field::kAny, kSearchPattern, "0555 0101", "van Berg"},
+        {kCategoryNumber, field::kAny, kSearchPattern, "+25550101", ""},
+        {kCategoryNumber, field::kAny, kSearchPattern, "550101", ""},
+        {kCategoryNumber, field::kAny, kSearchExact, "05550101", ""},
         {kCategoryNumber, field::kAny, kSearchExact, "+1555", ""},
         {kCategoryNumber, field::kAny, kSearchExact, "+15550101", "van Berg"},
     };

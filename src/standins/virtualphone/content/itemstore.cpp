@@ -83,11 +83,12 @@ int ItemStore::count(Kind kind)
     return int(runForNumber("SELECT count(*) FROM items WHERE kind = ?", {int(kind)}));
 }
 
-std::vector<Item> ItemStore::contactsWithNumberStarting(const QString& digits)
+std::vector<Item> ItemStore::contactsWithNumberLike(const QString& digits)
 {
     return toItems(
         run("SELECT id, kind, folder, status, data FROM items WHERE id IN (SELECT contact"
-            " FROM numbers WHERE digits BETWEEN ?1 AND ?1 || char(0x10FFFF)) ORDER BY id",
+            " FROM numbers WHERE digits BETWEEN ?1 AND ?1 || char(0x10FFFF)"
+            " OR substr(digits, -7) = substr(?1, -7)) ORDER BY id",
             {digits}));
 }
 

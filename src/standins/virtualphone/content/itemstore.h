@@ -82,8 +82,10 @@ public:
     std::vector<ItemPlace> list(Kind kind, std::uint32_t folderId);
     std::vector<Item> all(Kind kind);
     int count(Kind kind);
-    /// The contacts with a number whose dialled form begins with, or holds, `digits`.
-    std::vector<Item> contactsWithNumberStarting(const QString& digits);
+    /// The contacts with a number whose dialled form begins with `digits` or has the same last
+    /// seven characters.
+    std::vector<Item> contactsWithNumberLike(const QString& digits);
+    /// The contacts with a number whose dialled form holds `digits`.
     std::vector<Item> contactsWithNumberHolding(const QString& digits);
     std::vector<UserFolder> userFolders();
     std::vector<Call> calls();

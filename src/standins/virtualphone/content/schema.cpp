@@ -17,6 +17,7 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE numbers (contact INTEGER NOT NULL REFERENCES items ON DELETE CASCADE,"
     " digits TEXT NOT NULL)",
     "CREATE INDEX numbers_by_digits ON numbers (digits)",
+    "CREATE INDEX numbers_by_ending ON numbers (substr(digits, -7))",
     "CREATE INDEX numbers_by_contact ON numbers (contact)",
 
     "CREATE TABLE members (owner INTEGER NOT NULL REFERENCES items ON DELETE CASCADE,"

@@ -8,6 +8,8 @@ namespace {
 using namespace phone;
 
 constexpr QChar kWildcard = u'%';
+/// What a national number has in common with its international form.
+constexpr qsizetype kSignificantDigits = 7;
 
 constexpr std::uint32_t kNames[] = {field::kName,     field::kFirstName, field::kMiddleName,
                                     field::kLastName, field::kNickname,  field::kFormattedName};
@@ -30,6 +32,13 @@ bool fitsPattern(QStringView text, QStringView pattern)
         text = text.mid(found + piece.size());
     }
     return last.isEmpty() || text.endsWith(last, Qt::CaseInsensitive);
+}
+
+/// Whether the two are the national and the international form of one number.
+bool isOtherForm(const QString& number, const QString& wanted)
+{
+    return number.startsWith(u'+') != wanted.startsWith(u'+') && wanted.size() >= kSignificantDigits
+           && !wanted.contains(kWildcard) && number.endsWith(wanted.right(kSignificantDigits));
 }
 
 } // namespace
@@ -71,7 +80,7 @@ std::vector<Item> ContactFilter::candidates(ItemStore& store) const
     const QString digits = dialledForm(m_text);
     const QString firstPiece = digits.section(kWildcard, 0, 0, QString::SectionSkipEmpty);
     return digits.startsWith(kWildcard) ? store.contactsWithNumberHolding(firstPiece)
-                                        : store.contactsWithNumberStarting(firstPiece);
+                                        : store.contactsWithNumberLike(firstPiece);
 }
 
 bool ContactFilter::looksAt(const Field& field) const
@@ -91,8 +100,11 @@ bool ContactFilter::fits(const Field& field) const
 
     const QString wanted = dialledForm(m_text);
     const QString number = dialledForm(field.text());
-    return !wanted.isEmpty()
-           && (m_isExact ? number == wanted : fitsPattern(number, QString(wanted + kWildcard)));
+    if (wanted.isEmpty())
+        return false;
+    if (m_isExact)
+        return number == wanted;
+    return fitsPattern(number, QString(wanted + kWildcard)) || isOtherForm(number, wanted);
 }
 
 ContactSearch::ContactSearch(std::shared_ptr<ContentSession> session, const std::vector<Item>& hits)
