@@ -1,9 +1,14 @@
 #include "corbane/contacts/contactmanager.h"
+#include "corbane/recipients/contactslist.h"
+#include "corbane/recipients/res.h"
 #include "phone/contentconnection.h"
 #include "support/files.h"
+#include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/wait.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,17 +122,35 @@ TEST_F(ContactManager, SkipsAnUnreadableEntryAndNumbersOnInTheNextRead)
 TEST_F(ContactManager, AsksThePhoneForANumberOnceAndClosesTheConnectionLater)
 {
     addContacts(3);
-    const CContact* contact = manager->FindContact(QString("+358401000002"));
+    const QString national = "0401000002";
+    const CContact* contact = manager->FindContact(national);
     ASSERT_TRUE(contact);
     EXPECT_EQ(contact->GetLastName(), "Last2");
-    EXPECT_EQ(manager->FindContact(QString("+358401000002")), contact)
-        << "a search makes a new one";
+    EXPECT_EQ(manager->FindContact(national), contact) << "a search makes a new one";
     EXPECT_EQ(device.openHandleCount(), 1);
 
-    ASSERT_TRUE(
-        waitUntil([&] { return manager->FindContact(QString("+358401000002")) != contact; }));
+    ASSERT_TRUE(waitUntil([&] { return manager->FindContact(national) != contact; }));
     EXPECT_TRUE(waitUntil([&] { return device.openHandleCount() == 0; }));
     EXPECT_EQ(contact->GetLastName(), "Last2");
+}
+
+TEST_F(ContactManager, F5InTheRecipientDialogReadsThePhoneAgainAndDropsTheChoice)
+{
+    addContacts(2);
+    ASSERT_TRUE(manager->Read(CContactManager::ReadContacts));
+    QVector<CContact*> chosen = {manager->GetContactAt(1)};
+    addGroups({"Team"});
+
+    support::whenModal([](QDialog& dialog) {
+        const QAbstractItemModel* rows = dialog.findChild<CContactsList*>()->model();
+        EXPECT_EQ(rows->rowCount(), 2);
+        QTest::keyClick(&dialog, Qt::Key_F5);
+        EXPECT_TRUE(waitUntil([&] { return rows->rowCount() == 3; }));
+        dialog.accept();
+    });
+    EXPECT_TRUE(CRES::SelectContacts(nullptr, "Title", manager.get(), chosen));
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(device.openHandleCount(), 0);
 }
 
 TEST_F(ContactManager, CanBeDeletedInMidRead)

@@ -2,6 +2,7 @@
 #include "corbane/contacts/contactgroup.h"
 #include "corbane/contacts/contactstore.h"
 #include "corbane/contacts/samplecontacts.h"
+#include "corbane/services/corbane.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,19 @@ TEST(Contact, TakesTheFieldsItKnowsFromARecord)
     EXPECT_FALSE(contact->FromStruct(&wrongSize, 0, nullptr, nullptr, 0));
     EXPECT_TRUE(contact->GetName().isEmpty());
     EXPECT_FALSE(contact->GetVCard(vCard));
+}
+
+TEST(Contact, EveryKindOfAddressHasItsTextAndIcon)
+{
+    ASSERT_EQ(CCorbane::loadResources(), 0);
+    for (int type = CContact::EGeneralPhone; type <= CContact::EBusinessVoip; ++type) {
+        EXPECT_FALSE(CContact::GetNumberTypeString(type).isEmpty()) << type;
+        EXPECT_FALSE(CContact::GetNumberIcon(CContact::ENumber(type)).isNull()) << type;
+    }
+    for (int type = CContact::ENoEmail; type <= CContact::EShareView; ++type) {
+        EXPECT_FALSE(CContact::GetEmailTypeString(type).isEmpty()) << type;
+        EXPECT_FALSE(CContact::GetEmailIcon(CContact::EEmail(type)).isNull()) << type;
+    }
 }
 
 TEST(Contact, TheIndexFindsExactlyWhatTheContactMatches)

@@ -10,6 +10,7 @@
 #include "support/surroundings.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 
@@ -36,6 +37,17 @@ TEST(Services, TheGraphicsPlugInBringsTheImages)
     EXPECT_EQ(CCorbane::loadResources(), 0);
     EXPECT_EQ(CCorbane::loadResources(), 0);
     EXPECT_TRUE(QFile::exists(":/Resources/BusyBar-Frame1.png"));
+}
+
+TEST(Services, AMissingGraphicsPlugInIsReportedAndCanBeTriedAgain)
+{
+    // The plug-in is named after the organisation, and the suite has none for this one.
+    const QString organisation = QCoreApplication::organizationName();
+    QCoreApplication::setOrganizationName("Nobody");
+    EXPECT_EQ(CCorbane::loadResources(), -1);
+
+    QCoreApplication::setOrganizationName(organisation);
+    EXPECT_EQ(CCorbane::loadResources(), 0);
 }
 
 TEST(Services, HelpOpensTheTopicInTheUsersLanguageOrElseTheStartPage)
