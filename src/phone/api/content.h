@@ -50,7 +50,7 @@ inline constexpr std::uint32_t kFormatRecord = 1;
 inline constexpr std::uint32_t kFormatVersit = 2;
 
 // CAFindBegin. In a pattern "%" stands for any text, case is ignored and a number matches by
-// prefix.
+// prefix, or as its national or international form by the last seven digits.
 inline constexpr std::uint32_t kSearchPattern = 0;
 inline constexpr std::uint32_t kSearchExact = 0x10;
 
