@@ -13,6 +13,9 @@ public:
     void setIndicatorVisible(bool visible) { m_indicatorVisible = visible; }
     void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
 
+    /// Only as long as its minimum size asks for.
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
