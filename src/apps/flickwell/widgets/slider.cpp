@@ -13,6 +13,11 @@ CSlider::CSlider(QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+QSize CSlider::sizeHint() const
+{
+    return CThemeHelper::pixmap(CTheme::SliderIndicator).size();
+}
+
 void CSlider::paintEvent(QPaintEvent*)
 {
     int state = orientation() == Qt::Horizontal ? CTheme::Horizontal : CTheme::Vertical;

@@ -13,8 +13,8 @@ public:
     void setIndicatorVisible(bool visible) { m_indicatorVisible = visible; }
     void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
 
-    /// Only as long as its minimum size asks for.
-    QSize sizeHint() const override { return minimumSizeHint(); }
+    /// That of its indicator; give the slider its length as a minimum size.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,270 @@
+#include "flickwell/window/trevikwindow.h"
+
+#include "flickwell/core/base/errorreports.h"
+#include "flickwell/core/base/formats.h"
+#include "flickwell/core/base/product.h"
+#include "flickwell/core/collection/filemanager.h"
+#include "flickwell/core/tasks/taskmanager.h"
+#include "flickwell/theme/themehelper.h"
+#include "flickwell/views/mycollectionview.h"
+#include "flickwell/views/scanview.h"
+#include "flickwell/views/taskconnections.h"
+#include "flickwell/views/transferview.h"
+#include "flickwell/views/videoplayerwidget.h"
+#include "flickwell/window/contextswitcher.h"
+#include "flickwell/window/notices.h"
+#include "flickwell/window/phoneselection.h"
+#include "flickwell/window/transferstatusbox.h"
+#include "flickwell/window/trevikmenubar.h"
+#include "flickwell/window/windowframe.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+
+namespace flickwell {
+namespace {
+
+constexpr char kPositionKey[] = "MainWindow/Wposition";
+constexpr char kSizeKey[] = "MainWindow/Wsize";
+constexpr char kMaximizedKey[] = "MainWindow/Maximized";
+constexpr char kLastPhoneKey[] = "Settings/LastPhoneID";
+
+constexpr QColor kTooLarge(255, 96, 96);
+
+} // namespace
+
+bool isProgramLink(const QString& argument)
+{
+    return argument.startsWith("zvd://", Qt::CaseInsensitive)
+           || argument.startsWith("flw://", Qt::CaseInsensitive);
+}
+
+CTrevikWindow::CTrevikWindow()
+    : QMainWindow(nullptr,
+                  Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)
+{
+    setWindowTitle(QObject::tr("Kavrel Flickwell"));
+    setWindowIcon(CThemeHelper::pixmap(CTheme::ApplicationIcon));
+    ui.setupUi(this);
+    m_menuBar = new CTrevikMenuBar(this);
+    setMenuBar(m_menuBar);
+    m_frame = new WindowFrame(this);
+    connect(m_menuBar, &CTrevikMenuBar::titleMouseEvent, m_frame, &WindowFrame::menuBarMouseEvent);
+    readSettings();
+
+    // Queued, so that no dialog opens in the middle of the call that failed.
+    connect(ErrorReports::instance(), &ErrorReports::SignalErrorMessage, this,
+            &CTrevikWindow::SlotErrorMessage, Qt::QueuedConnection);
+    createPages();
+    m_phones = std::make_unique<PhoneSelection>(ui);
+    m_taskManager = std::make_unique<CTaskManager>();
+    m_contextSwitcher = std::make_unique<CContextSwitcher>(*this);
+    connectServices();
+    connectCommands();
+    connectDrops();
+
+    setScanning(false);
+    m_scanView->fill(FileManager::instance()->scanResults());
+    m_phones->refreshPhoneList();
+    m_contextSwitcher->switchView(Context::MyCollection);
+}
+
+CTrevikWindow::~CTrevikWindow()
+{
+    // The threads and tasks work with the phones, and the player draws on its page.
+    qDeleteAll(findChildren<QThread*>(Qt::FindDirectChildrenOnly));
+    m_taskManager->blockSignals(true);
+    m_taskManager.reset();
+    videoPlayer()->stop();
+}
+
+void CTrevikWindow::createPages()
+{
+    m_myCollectionView = new MyCollectionView(*this);
+    m_scanView = new ScanView(*this);
+    m_transfersView = new TransferView(*this);
+    m_playerPage = new VideoPlayerWidget(*this);
+
+    // The lists are in the order of Context.
+    ui.stackedWidget->addWidget(m_myCollectionView);
+    ui.stackedWidget->addWidget(m_scanView);
+    ui.stackedWidget->addWidget(m_transfersView);
+    ui.stackedWidget->addWidget(m_playerPage);
+}
+
+void CTrevikWindow::connectServices()
+{
+    m_playerPage->setVideoPlayer(videoPlayer());
+    m_playerPage->setPlayerPanel(ui.widgetPlayerPanel);
+    m_transferStatus = new TransferStatusBox(ui, taskManager());
+    connectTaskQueue(*this, *m_scanView);
+
+    connect(phones(), &PhoneSelection::selectionChanged, this, &CTrevikWindow::phoneChanged);
+    connect(m_phones->dispatcher(), &PhoneDispatcher::sig_deviceRemoved, this,
+            notices::showConnectionLost, Qt::QueuedConnection);
+    connect(taskManager(), &CTaskManager::Copy2PhoneDisconnectedSignal, this,
+            notices::showPhoneNotConnected, Qt::QueuedConnection);
+    connect(contextSwitcher(), &CContextSwitcher::SignalErrorMessage, this,
+            [this](const QString& title, const QString& details, const QString& userText) {
+                SlotErrorMessage(title, details, userText, /*silent=*/false);
+            });
+}
+
+void CTrevikWindow::readSettings()
+{
+    const platform::Settings settings = productSettings();
+    QRect centred(QPoint(), minimumSize());
+    centred.moveCenter(screen()->geometry().center());
+
+    resize(settings.value(kSizeKey, centred.size()).toSize());
+    move(settings.value(kPositionKey, centred.topLeft()).toPoint());
+    if (settings.value(kMaximizedKey, false).toBool())
+        setWindowState(Qt::WindowMaximized);
+
+    FileManager* files = FileManager::instance();
+    files->loadPhoneProfiles();
+    files->loadAppSettings(/*reloadScanResults=*/true);
+    files->setSelectedPhone(settings.value(kLastPhoneKey).toString());
+    files->updateRecommendedQuality(files->selectedPhoneId());
+}
+
+void CTrevikWindow::writeSettings()
+{
+    platform::Settings settings = productSettings();
+    settings.setValue("Settings/Volume", ui.widgetPlayerPanel->volume());
+    settings.setValue(kPositionKey, m_frame->normalGeometry().topLeft());
+    settings.setValue(kSizeKey, m_frame->normalGeometry().size());
+    settings.setValue(kMaximizedKey, m_frame->isMaximized());
+    if (const QString phone = FileManager::instance()->selectedPhoneId(); !phone.isEmpty())
+        settings.setValue(kLastPhoneKey, phone);
+}
+
+void CTrevikWindow::closeEvent(QCloseEvent* event)
+{
+    cancelSelectedTransfers();
+    writeSettings();
+    event->accept();
+}
+
+void CTrevikWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Once the layouts have given the title its new width.
+    QMetaObject::invokeMethod(
+        this, [this] { setViewTitle(m_viewTitle); }, Qt::QueuedConnection);
+}
+
+void CTrevikWindow::handOver(const QString& argument)
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+
+    if (isProgramLink(argument))
+        showView(Context::Transfers);
+    else if (hasVideoSuffix(argument) && QFileInfo::exists(argument))
+        openFile(argument);
+}
+
+void CTrevikWindow::SlotErrorMessage(const QString& title, const QString& details,
+                                     const QString& userText, bool silent)
+{
+    FileManager::log(details);
+    if (!silent)
+        notices::showError(title, userText);
+}
+
+void CTrevikWindow::showView(Context view)
+{
+    if (view != currentContext() && m_taskManager->AllTasksEnded())
+        showNoTransfers();
+    showFreeMemory(0, false);
+    m_contextSwitcher->switchView(view);
+}
+
+void CTrevikWindow::setViewTitle(const QString& text)
+{
+    m_viewTitle = text;
+    QLabel* label = ui.labelViewType;
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+}
+
+void CTrevikWindow::showFreeMemory(qint64 size, bool compare)
+{
+    QPalette colors;
+    if (compare && m_phones->listsPhone() && size > phoneFreeMemory())
+        colors.setColor(QPalette::WindowText, kTooLarge);
+    ui.label_MemorySelectionSize->setPalette(colors);
+    ui.label_MemorySelectionSize->setText(size != 0 ? formatSize(size) : QString());
+}
+
+Context CTrevikWindow::currentContext() const
+{
+    return m_contextSwitcher->currentView();
+}
+
+DeviceInfo* CTrevikWindow::currentDevice() const
+{
+    return m_phones->selectedDeviceInfo();
+}
+
+qint64 CTrevikWindow::phoneFreeMemory() const
+{
+    return m_phones->freeMemory();
+}
+
+Kavrel_API::VideoPlayer* CTrevikWindow::videoPlayer() const
+{
+    return m_contextSwitcher->videoPlayer();
+}
+
+void CTrevikWindow::openFile(const QString& path)
+{
+    m_contextSwitcher->openFile(path);
+}
+
+void CTrevikWindow::play()
+{
+    m_contextSwitcher->play();
+}
+
+void CTrevikWindow::togglePause()
+{
+    m_contextSwitcher->togglePause();
+}
+
+bool CTrevikWindow::isPaused() const
+{
+    return m_contextSwitcher->isPaused();
+}
+
+void CTrevikWindow::seek(int percent)
+{
+    videoPlayer()->Seek(percent);
+}
+
+void CTrevikWindow::setVolume(int level)
+{
+    videoPlayer()->setVolumeLevel(level);
+}
+
+void CTrevikWindow::updateVideoWindow()
+{
+    m_contextSwitcher->updateVideoWindow();
+}
+
+bool CTrevikWindow::setPlayerFullScreen(bool fullScreen)
+{
+    if (fullScreen == m_frame->isFullScreen())
+        return false;
+    if (fullScreen)
+        m_frame->enterFullScreen({ui.leftPanel, ui.frame, ui.bottomBar});
+    else
+        m_frame->leaveFullScreen();
+    return true;
+}
+
+} // namespace flickwell

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "flickwell/views/viewhost.h"
+#include "flickwell/window/trevikform.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace flickwell {
+
+class CContextSwitcher;
+class CScanThread;
+class CTrevikMenuBar;
+class ExtractDurationThread;
+class MyCollectionThread;
+class PhoneSelection;
+class QScanFileEvent;
+class ScanView;
+class TransferStatusBox;
+class VideoPlayerWidget;
+class WindowFrame;
+
+/// Whether a command-line argument is one of the program's links, not a file.
+bool isProgramLink(const QString& argument);
+
+/// The main window. It puts the views, the task queue and the phones together, and carries out the
+/// commands of its menus and buttons.
+class CTrevikWindow : public QMainWindow, public IViewHost
+{
+    Q_OBJECT
+
+public:
+    CTrevikWindow();
+    ~CTrevikWindow() override;
+
+    static QString scanFolder();
+
+    CTrevikMenuBar* mainMenuBar() const { return m_menuBar; }
+    CContextSwitcher* contextSwitcher() const { return m_contextSwitcher.get(); }
+    PhoneSelection* phones() const { return m_phones.get(); }
+    ScanView* scanView() const { return m_scanView; }
+    VideoPlayerWidget* playerPage() const { return m_playerPage; }
+
+    /// Comes to the front for another start of the program, and acts on its argument.
+    void handOver(const QString& argument);
+    void showView(Context view);
+    void setViewTitle(const QString& text);
+    /// Stops the scan instead when one is running.
+    void startScan();
+    void stopScan();
+    void FillMyCollection();
+    bool isRefreshingCollection() const { return !m_myCollectionThread.isNull(); }
+
+    // IViewHost
+    CTaskManager* taskManager() const override { return m_taskManager.get(); }
+    MyCollectionView* myCollectionView() const override { return m_myCollectionView; }
+    TransferView* transfersView() const override { return m_transfersView; }
+    Kavrel_API::VideoPlayer* videoPlayer() const override;
+    QAction* menuAction(const QString& name) const override;
+    void setButtonEnabled(const QString& name, bool enabled) override;
+    Context currentContext() const override;
+    bool isScanning() const override { return ui.toolButton_StopScan->isEnabled(); }
+    DeviceInfo* currentDevice() const override;
+    qint64 phoneFreeMemory() const override;
+    void enablePlay(bool enabled) override;
+    void enableCopyToCollection(bool enabled) override;
+    void enableCopyToPhone(bool enabled) override;
+    void setOpenAndCopyEnabled(bool enabled) override;
+    void disableSelectionActions() override;
+    void showFreeMemory(qint64 size, bool compare) override;
+    void transferFiles(TaskKind kind, const QList<FileItem*>& items) override;
+    void copyNewVideosToPC(const QList<FileItem*>& items) override;
+    void cancelTasks(const QList<FileItem*>& items) override;
+    void showNoTransfers() override;
+    void showTransferProgress(const QString& text, bool resetBar) override;
+    void openFile(const QString& path) override;
+    void play() override;
+    void togglePause() override;
+    bool isPaused() const override;
+    void seek(int percent) override;
+    void setVolume(int level) override;
+    void updateVideoWindow() override;
+    bool setPlayerFullScreen(bool fullScreen) override;
+
+    Ui::TrevikClass ui;
+
+protected:
+    void customEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // trevikwindow.cpp
+    void createPages();
+    void connectServices();
+    void readSettings();
+    void writeSettings();
+    void SlotErrorMessage(const QString& title, const QString& details, const QString& userText,
+                          bool silent);
+
+    // trevikwindow_commands.cpp
+    void connectCommands();
+    void connectListCommands();
+    void openCurrentVideo();
+    void showListView();
+    void showSingleView();
+    void showSettings();
+    void showHelpTopic();
+    void about();
+
+    // trevikwindow_collection.cpp
+    void setScanning(bool scanning);
+    void updateScanBox();
+    void addScanResult(const QScanFileEvent& event);
+    void scanCompleted();
+    void phoneChanged();
+    void MyCollectionUpdateCompleted();
+    void readDurations();
+    void offerNewVideos();
+
+    // trevikwindow_transfers.cpp
+    void connectDrops();
+    void queueTasks(TaskKind kind, const QList<FileItem*>& items);
+    void transferPaths(TaskKind kind, const QStringList& paths);
+    void transferSelected(TaskKind kind);
+    void addDroppedFiles(const QStringList& paths);
+    void addDroppedSelection();
+    std::optional<TaskKind> kindForDrop(const QStringList& fileNames);
+    void copySelectionToCollection();
+    void copySelectionToPhone();
+    void setCopyButtonsEnabled(bool enabled);
+    void cancelSelectedTransfers();
+    void cancelAllTransfers();
+    void cancelShownTransfer();
+    void DeleteSelected();
+
+    CTrevikMenuBar* m_menuBar = nullptr;
+    WindowFrame* m_frame = nullptr;
+    MyCollectionView* m_myCollectionView = nullptr;
+    ScanView* m_scanView = nullptr;
+    TransferView* m_transfersView = nullptr;
+    VideoPlayerWidget* m_playerPage = nullptr;
+    TransferStatusBox* m_transferStatus = nullptr;
+
+    std::unique_ptr<PhoneSelection> m_phones;
+    std::unique_ptr<CContextSwitcher> m_contextSwitcher;
+    std::unique_ptr<CTaskManager> m_taskManager;
+    QPointer<CScanThread> m_scanThread;
+    QPointer<MyCollectionThread> m_myCollectionThread;
+    QPointer<ExtractDurationThread> m_durationThread;
+
+    QString m_viewTitle;
+    bool m_importing = false;
+    bool m_offeringNewVideos = false;
+};
+
+} // namespace flickwell

@@ -1,0 +1,303 @@
+// How the main window starts, cancels and removes transfers.
+
+#include "flickwell/core/collection/filemanager.h"
+#include "flickwell/core/media/videoplayer.h"
+#include "flickwell/core/tasks/taskmanager.h"
+#include "flickwell/views/mycollectionview.h"
+#include "flickwell/views/scanview.h"
+#include "flickwell/views/transferview.h"
+#include "flickwell/widgets/videodrops.h"
+#include "flickwell/window/notices.h"
+#include "flickwell/window/phoneselection.h"
+#include "flickwell/window/transferstatusbox.h"
+#include "flickwell/window/trevikwindow.h"
+
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QScopedValueRollback>
+
+namespace flickwell {
+namespace {
+
+/// Holds records across a dialog, during which their list may be rebuilt.
+class GuardedItems
+{
+public:
+    explicit GuardedItems(const QList<FileItem*>& items)
+        : m_items(items.begin(), items.end())
+    {}
+
+    QList<FileItem*> remaining() const
+    {
+        QList<FileItem*> items(m_items.begin(), m_items.end());
+        items.removeAll(nullptr);
+        return items;
+    }
+
+private:
+    QList<QPointer<FileItem>> m_items;
+};
+
+QList<CTaskItem*> unendedTasksOf(const QList<FileItem*>& items)
+{
+    QList<CTaskItem*> tasks;
+    for (const FileItem* item : items) {
+        if (item->task() && !hasEnded(item->taskState()))
+            tasks.append(item->task());
+    }
+    return tasks;
+}
+
+/// The collection's files on the PC, by name.
+QHash<QString, FileItem*> filesOnPc()
+{
+    QHash<QString, FileItem*> files;
+    for (FileItem* item : FileManager::instance()->myCollectionItems()) {
+        if (item->pc.existsNow())
+            files.insert(item->fileName(), item);
+    }
+    return files;
+}
+
+QString phoneFileName(const FileItem* item)
+{
+    return item->phone.path.section('\\', -1);
+}
+
+} // namespace
+
+void CTrevikWindow::queueTasks(TaskKind kind, const QList<FileItem*>& items)
+{
+    const int skipped =
+        m_taskManager->AddTasks(items, m_transfersView->allFileItems(), kind, currentDevice());
+    if (skipped > 0)
+        notices::showAlreadyTransferring(skipped);
+}
+
+void CTrevikWindow::transferFiles(TaskKind kind, const QList<FileItem*>& items)
+{
+    const GuardedItems guarded(items);
+    notices::showPhoneNotice(m_phones->listsPhone());
+    queueTasks(kind, guarded.remaining());
+}
+
+void CTrevikWindow::transferPaths(TaskKind kind, const QStringList& paths)
+{
+    FileItemList records;
+    QList<FileItem*> items;
+    for (const QString& path : paths) {
+        FileItem& record = records.emplace_back();
+        record.pc.setFromFile(path);
+        if (record.pc.exists)
+            items.append(&record);
+    }
+    if (!items.isEmpty())
+        transferFiles(kind, items);
+}
+
+void CTrevikWindow::transferSelected(TaskKind kind)
+{
+    if (currentContext() == Context::ScanResults)
+        transferFiles(kind, m_scanView->selectedFileItems());
+}
+
+void CTrevikWindow::copyNewVideosToPC(const QList<FileItem*>& items)
+{
+    const GuardedItems guarded(items);
+    QHash<QString, FileItem*> existing = filesOnPc();
+    const auto isInTheWay = [&](const FileItem* item) {
+        return existing.contains(phoneFileName(item));
+    };
+
+    bool overwrite = false;
+    if (std::ranges::any_of(items, isInTheWay)) {
+        overwrite = notices::askToOverwrite();
+        existing = filesOnPc();
+    }
+
+    QList<FileItem*> fetched;
+    QList<FileItem*> replaced;
+    for (FileItem* item : guarded.remaining()) {
+        if (isInTheWay(item) && !overwrite)
+            continue;
+        if (isInTheWay(item))
+            replaced.append(existing.value(phoneFileName(item)));
+        fetched.append(item);
+    }
+
+    const QList<FileItem*> shown = m_transfersView->allFileItems();
+    if (!replaced.isEmpty()) {
+        videoPlayer()->stop();
+        m_taskManager->AddTasks(replaced, shown, TaskKind::DeleteFromPC, currentDevice());
+    }
+    if (!fetched.isEmpty())
+        m_taskManager->AddTasks(fetched, shown, TaskKind::CopyToPC, currentDevice());
+}
+
+void CTrevikWindow::setCopyButtonsEnabled(bool enabled)
+{
+    ui.toolButton_Copy2Phone->setEnabled(enabled);
+    ui.toolButton_Copy2MyCollectionFolder->setEnabled(enabled);
+}
+
+void CTrevikWindow::copySelectionToCollection()
+{
+    if (currentContext() != Context::MyCollection) {
+        setCopyButtonsEnabled(false);
+        return transferSelected(TaskKind::ConvertToCollection);
+    }
+
+    QList<FileItem*> items = m_myCollectionView->selectedFileItems();
+    items.removeIf([](const FileItem* item) { return item->location() != Location::PhoneOnly; });
+    if (items.isEmpty())
+        return;
+    setCopyButtonsEnabled(false);
+    copyNewVideosToPC(items);
+}
+
+void CTrevikWindow::copySelectionToPhone()
+{
+    if (!ui.toolButton_Copy2Phone->isEnabled())
+        return;
+    if (currentContext() != Context::MyCollection) {
+        setCopyButtonsEnabled(false);
+        return transferSelected(TaskKind::ConvertToPhone);
+    }
+
+    QList<FileItem*> items = m_myCollectionView->selectedFileItems();
+    items.removeIf([](const FileItem* item) { return item->location() != Location::PcOnly; });
+    if (items.isEmpty())
+        return;
+    qint64 total = 0;
+    for (const FileItem* item : std::as_const(items))
+        total += item->pc.size;
+
+    setCopyButtonsEnabled(false);
+    if (total <= phoneFreeMemory())
+        transferFiles(TaskKind::CopyToPhone, items);
+    else
+        notices::showMemoryFull();
+}
+
+// Drops are acted on from the event loop: a question would hold up the program that drags.
+void CTrevikWindow::connectDrops()
+{
+    for (CContextButton* button :
+         {ui.pushButtonMyCollection, ui.pushButtonScanResults, ui.pushButtonTransfers}) {
+        connect(button, &CContextButton::filesDropped, this, &CTrevikWindow::addDroppedFiles,
+                Qt::QueuedConnection);
+        connect(button, &CContextButton::selectionDropped, this,
+                &CTrevikWindow::addDroppedSelection, Qt::QueuedConnection);
+    }
+    const auto sendFiles = [this](const QStringList& paths) {
+        transferPaths(TaskKind::ConvertToPhone, paths);
+    };
+    const auto sendSelection = [this] { transferSelected(TaskKind::ConvertToPhone); };
+    connect(ui.phoneImage, &CPhoneImage::filesDropped, this, sendFiles, Qt::QueuedConnection);
+    connect(ui.phoneImage, &CPhoneImage::selectionDropped, this, sendSelection,
+            Qt::QueuedConnection);
+}
+
+void CTrevikWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData& dragged = *event->mimeData();
+    event->setAccepted(m_myCollectionView->isVisible() && dragged.hasUrls()
+                       && holdsOnlyVideos(dragged));
+}
+
+void CTrevikWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (ui.stackedWidget->rect().contains(
+            ui.stackedWidget->mapFrom(this, event->position().toPoint())))
+        acceptAsCopy(event);
+    else
+        event->ignore();
+}
+
+void CTrevikWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = intakeDroppedFiles(*event->mimeData(), MissingFile::RefusesDrop);
+    if (paths.isEmpty())
+        return event->ignore();
+    QMetaObject::invokeMethod(
+        this, [this, paths] { addDroppedFiles(paths); }, Qt::QueuedConnection);
+    acceptAsCopy(event);
+}
+
+std::optional<TaskKind> CTrevikWindow::kindForDrop(const QStringList& fileNames)
+{
+    if (fileNames.isEmpty())
+        return std::nullopt;
+    return m_phones->isReady() ? notices::decideCollectionToPhone(fileNames)
+                               : TaskKind::ConvertToCollection;
+}
+
+void CTrevikWindow::addDroppedFiles(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names.append(QFileInfo(path).fileName());
+    if (const auto kind = kindForDrop(names))
+        transferPaths(*kind, paths);
+}
+
+void CTrevikWindow::addDroppedSelection()
+{
+    if (currentContext() != Context::ScanResults)
+        return;
+    QStringList names;
+    for (const FileItem* item : m_scanView->selectedFileItems())
+        names.append(item->fileName());
+    if (const auto kind = kindForDrop(names))
+        transferSelected(*kind);
+}
+
+void CTrevikWindow::cancelTasks(const QList<FileItem*>& items)
+{
+    m_taskManager->CancelTasks(unendedTasksOf(items));
+    m_transfersView->updateCommands();
+    showFreeMemory(0, false);
+}
+
+void CTrevikWindow::cancelSelectedTransfers()
+{
+    cancelTasks(m_transfersView->selectedFileItems());
+}
+
+void CTrevikWindow::cancelAllTransfers()
+{
+    cancelTasks(m_transfersView->allFileItems());
+}
+
+void CTrevikWindow::cancelShownTransfer()
+{
+    if (FileItem* item = FileManager::instance()->findTransferItem(ui.progressBar->currentTaskId()))
+        cancelTasks({item});
+}
+
+void CTrevikWindow::DeleteSelected()
+{
+    if (ui.stackedWidget->currentWidget() != m_transfersView)
+        return;
+    m_taskManager->RemoveTasks(unendedTasksOf(m_transfersView->selectedFileItems()));
+    FileManager::instance()->removeTransferItems(m_transfersView->takeSelected());
+
+    m_transfersView->updateCommands();
+    showFreeMemory(0, false);
+    m_transferStatus->UpdateTransfersCounter();
+    if (m_taskManager->AllTasksEnded())
+        showNoTransfers();
+}
+
+void CTrevikWindow::showNoTransfers()
+{
+    m_transferStatus->showNoTransfers();
+}
+
+void CTrevikWindow::showTransferProgress(const QString& text, bool resetBar)
+{
+    m_transferStatus->showTransferProgress(text, resetBar);
+}
+
+} // namespace flickwell

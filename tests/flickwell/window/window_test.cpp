@@ -1,0 +1,186 @@
+#include "windowfixture.h"
+
+#include "flickwell/core/base/product.h"
+#include "flickwell/core/phone/deviceinfo.h"
+#include "flickwell/core/tasks/taskmanager.h"
+#include "flickwell/views/mycollectionview.h"
+#include "flickwell/views/scanview.h"
+#include "flickwell/views/transferview.h"
+#include "flickwell/window/contextswitcher.h"
+#include "platform/singleinstance.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/wait.h"
+
+#include <QAction>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+
+#include "platform/resolver.h"
+
+using namespace flickwell;
+using support::waitUntil;
+
+TEST_F(Window, EachViewBringsItsOwnCommands)
+{
+    open();
+    EXPECT_TRUE(window->myCollectionView()->isVisible());
+    EXPECT_FALSE(ui().toolButton_StopScan->isVisible());
+    EXPECT_FALSE(ui().comboBox_Phones->isEnabled());
+
+    trigger("actionScan_results");
+    EXPECT_EQ(ui().labelViewType->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(ui().toolButton_StopScan->isVisible());
+    EXPECT_FALSE(window->menuAction("actionRemove_from_PC")->isVisible());
+    EXPECT_FALSE(window->menuAction("actionScanStop")->isEnabled());
+
+    trigger("actionTransfers");
+    EXPECT_TRUE(ui().toolButton_CancelAllTransfers->isVisible());
+    EXPECT_FALSE(ui().toolButton_CancelAllTransfers->isEnabled());
+    EXPECT_FALSE(ui().toolButton_StartScan->isVisible());
+
+    trigger("actionMy_Collection_2");
+    EXPECT_TRUE(window->menuAction("actionRemove_from_PC")->isVisible());
+}
+
+TEST_F(Window, KeepsItsPlaceFromBeforeFullScreen)
+{
+    open();
+    const QRect placed(20, 30, window->minimumWidth() + 5, window->minimumHeight() + 7);
+    window->setGeometry(placed);
+    EXPECT_TRUE(window->setPlayerFullScreen(true));
+    window->close();
+
+    open();
+    EXPECT_EQ(window->geometry(), placed);
+}
+
+TEST_F(Window, StoppedScanRecoversThePreviousResults)
+{
+    addClip("old.avi");
+    open();
+    scan();
+    ASSERT_EQ(scannedNames(), QStringList{"old.avi"});
+
+    addClip("new.avi");
+    window->startScan();
+    answerMessage(true);
+    window->stopScan();
+    ASSERT_TRUE(waitUntil([this] { return window->findChildren<QThread*>().isEmpty(); }));
+    EXPECT_EQ(scannedNames(), QStringList{"old.avi"});
+    EXPECT_FALSE(ui().ScanBox->isVisible());
+}
+
+TEST_F(Window, FollowsThePhonesThatComeAndGo)
+{
+    const support::VirtualPhone first;
+    const support::VirtualPhone second;
+    second.select();
+    open();
+    ASSERT_TRUE(window->currentDevice());
+    EXPECT_EQ(window->currentDevice()->serial(), second.serial());
+    EXPECT_FALSE(ui().phoneImage->isInactive());
+    EXPECT_TRUE(waitUntil([this] { return window->phoneFreeMemory() > 0; }));
+
+    answerMessage(true);
+    second.unplug();
+    ASSERT_TRUE(waitUntil([this] { return !messages.isEmpty(); }));
+    EXPECT_TRUE(messages[0].contains("has been lost"));
+    EXPECT_EQ(window->currentDevice()->serial(), first.serial());
+
+    // The warning was dismissed for good.
+    first.unplug();
+    ASSERT_TRUE(waitUntil([this] { return !window->currentDevice(); }));
+    waitForCollection();
+    EXPECT_FALSE(ui().comboBox_Phones->isEnabled());
+    EXPECT_TRUE(ui().label_MemoryAvail->text().isEmpty());
+
+    first.plug();
+    EXPECT_TRUE(waitUntil([this] { return ui().comboBox_Phones->isEnabled(); }));
+}
+
+TEST_F(Window, VideosDroppedOnThePhoneAreConvertedAndCopied)
+{
+    const support::VirtualPhone phone;
+    const QStringList clips{addClip("one.avi"), addClip("two.avi")};
+    open();
+    QStringList steps;
+    QObject::connect(ui().progressBar, &CTaskProgressBar::taskChanged, window.get(),
+                     [&] { steps.append(ui().TaskInfoLabel->text()); });
+
+    emit ui().phoneImage->filesDropped(clips);
+    ASSERT_TRUE(
+        waitUntil([&] { return !steps.isEmpty() && window->taskManager()->AllTasksEnded(); }));
+    EXPECT_EQ(steps.first(), "Converting... 0%");
+    EXPECT_TRUE(steps.contains("Copying... 0%"));
+    EXPECT_TRUE(waitUntil([this] { return ui().TaskInfoLabel->text() == "No ongoing transfers"; }));
+
+    const QList<FileItem*> videos = window->myCollectionView()->allFileItems();
+    ASSERT_EQ(videos.size(), 2);
+    for (const FileItem* video : videos)
+        EXPECT_EQ(phone.fileContents(video->phone.path), support::readFile(video->pc.path));
+
+    trigger("actionTransfers");
+    window->transfersView()->selectAll();
+    trigger("actionRemoveSelected");
+    EXPECT_TRUE(window->transfersView()->allFileItems().isEmpty());
+}
+
+TEST_F(Window, ThePhonesOwnSettingFetchesNewVideosUnasked)
+{
+    const support::VirtualPhone phone;
+    const QByteArray video = support::readFile(addClip("filmed.mp4"));
+    phone.putFile(R"(E:\Videos\filmed.mp4)", video);
+    phone.putFile(R"(C:\Data\Videos\filmed.mp4)", video);
+    productSettings().setValue("Settings/NewToPCConfirm", 1);
+    open();
+    EXPECT_TRUE(QDir(collectionFolder).isEmpty());
+
+    productSettings().setValue("Settings/" + phone.serial() + "/NewToPC", 1);
+    trigger("actionRefresh_F5");
+    EXPECT_TRUE(
+        waitUntil([&] { return support::readFile(collectionFolder + "/filmed.mp4") == video; }));
+}
+
+TEST_F(Window, PlayerPausesWhileAListIsShown)
+{
+    const QString clip = addClip("<b>a&b.avi", 30);
+    open();
+    window->handOver(clip);
+    EXPECT_TRUE(ui().widgetPlayerPanel->isVisible());
+    EXPECT_TRUE(ui().labelViewType->text().endsWith("/<b>a&b.avi"));
+
+    ui().toolButton_Back->click();
+    EXPECT_TRUE(window->isPaused());
+    EXPECT_TRUE(window->myCollectionView()->isVisible());
+
+    window->openFile(clip);
+    EXPECT_FALSE(window->isPaused());
+    window->handOver("ZVD://x");
+    EXPECT_TRUE(window->transfersView()->isVisible());
+
+    answerMessage(true);
+    window->openFile(clip + ".gone");
+    EXPECT_TRUE(messages.value(0).contains("failed"));
+    EXPECT_FALSE(window->contextSwitcher()->isSingleView());
+}
+
+TEST(Program, SecondStartHandsOverAnAbsolutePath)
+{
+    const QFileInfo clip(support::writeFile("my clip ä.avi", "x"));
+    platform::SingleInstance first("Zorv_AppKernelFlag");
+    QString handedOver;
+    first.serve([&](const QByteArray& request) {
+        handedOver = QString::fromUtf8(request);
+        return 0;
+    });
+
+    QProcess second;
+    second.setWorkingDirectory(clip.path());
+    second.start(platform::findProgram("Flickwell"), {"-platform", "offscreen", clip.fileName()});
+    ASSERT_TRUE(waitUntil([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.exitCode(), 255);
+    EXPECT_EQ(handedOver, clip.canonicalFilePath());
+}
