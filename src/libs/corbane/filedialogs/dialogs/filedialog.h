@@ -1,0 +1,113 @@
+#pragma once
+
+#include "corbane/filedialogs/dialogs/filefolderbasedialog.h"
+#include "corbane/filedialogs/tree/filefilter.h"
+#include "corbane/filedialogs/tree/filefolderproxymodel.h"
+#include "corbane/filedialogs/tree/navigation.h"
+#include "corbane/views/modelindexadapter.h"
+
+class CFileFolderListView;
+class CLineEdit;
+class CTreeComboBox;
+class QComboBox;
+
+/// "Open" and "Save As". Every index here is the model's; only the two views see proxy indexes.
+class CFileDialog : public CFileFolderBaseDialog
+{
+    Q_OBJECT
+
+public:
+    CFileDialog(QWidget* parent, QString settingsKey, CFileFolderModel& model, bool openMode);
+    ~CFileDialog() override;
+
+    void setConfirmOverwrite(bool confirm) { m_confirmOverwrite = confirm; }
+    void setFileMustExist(bool mustExist) { m_fileMustExist = mustExist; }
+    void setMultiSelection(bool multi);
+
+    void setFileName(const QString& name) override;
+    void setFileFilter(const QString& filter) override;
+    void setDefaultSettings(bool detailView, int sortColumn, bool ascending,
+                            const QList<int>* columns) override;
+    void restoreSettings() override;
+    QStringList selectedFileNames() const override;
+    QStringList selectedFilePaths() const override;
+    bool downLoad(QByteArray& data) override;
+    bool upload(const QByteArray& data) override;
+
+    /// Shows a folder, or with the invalid index the top level.
+    void setRootIndex(const QModelIndex& index);
+
+private:
+    // filedialoglayout.cpp
+    void buildLayout();
+    QFrame* makeTopFrame();
+    void connectActions();
+    void connectViews();
+
+    // filedialog.cpp
+    QModelIndexList selectedItems() const;
+    void selectItem(const QModelIndex& index);
+    /// Tells the user when the target is missing.
+    QModelIndex followShortcut(const QModelIndex& index);
+    void updateStateAcceptable();
+    void onInitialPathIndex(const QModelIndex& index) override;
+    void onBack();
+    void onUp();
+    void onRefresh() override;
+    void onThumbnailView();
+    void onFileFilterChanged(int index);
+    void onSelectionChanged();
+    void onContextMenuRequest(const QPoint& pos, const QModelIndex& index);
+
+    // filedialogaccept.cpp: each of the accept functions answers whether it has chosen a file.
+    void onAccept() override;
+    bool acceptSelection(const QModelIndexList& selection);
+    bool acceptItem(const QModelIndex& index);
+    bool acceptTypedText(const QString& text);
+    bool acceptNewName(const QModelIndex& folder, const QString& name);
+    bool acceptForSaving(const QPersistentModelIndex& folder, QString name, QString path);
+    bool dropVanishedFiles(const QList<QPersistentModelIndex>& files);
+    void applyWildcard(const corbane::TypedText& typed);
+    bool checkNameAndPath(const QString& name, const QString& path);
+    void addDefaultSuffix(QString& name, QString& path) const;
+    void choose(const QModelIndex& folder, const QString& name, const QString& path);
+
+    // filedialogoperations.cpp
+    void onNewFolder() override;
+    void onRename() override;
+    void onDelete() override;
+    void onOpen();
+    bool canDelete() const;
+    /// Empty on failure.
+    QString copyToTempFile(const QString& phoneFileName);
+
+    const QString m_settingsKey;
+    QList<FileFilterEntry> m_filters;
+    bool m_confirmOverwrite = false;
+    bool m_fileMustExist = false;
+    /// The field's text is the user's or the caller's, and not a copy of the selection.
+    bool m_fileNameTyped = false;
+    QPersistentModelIndex m_rootIndex;
+    corbane::FolderHistory m_history;
+    QStringList m_tempFiles;
+
+    QStringList m_selectedFileNames;
+    QStringList m_selectedFilePaths;
+    /// That of the first chosen file.
+    QPersistentModelIndex m_selectedFolder;
+
+    CFileFolderProxyModel m_listProxy;
+    CModelIndexAdapter m_listAdapter{&m_listProxy};
+    CFileFolderProxyModel m_comboProxy;
+    CModelIndexAdapter m_comboAdapter{&m_comboProxy};
+
+    QAction* const m_openAction;
+    QAction* const m_backAction;
+    QAction* const m_upAction;
+    QAction* const m_detailsAction;
+    QAction* const m_thumbnailsAction;
+    CTreeComboBox* const m_folderCombo;
+    CFileFolderListView* const m_listView;
+    CLineEdit* const m_fileNameEdit;
+    QComboBox* const m_fileTypeCombo;
+};

@@ -1,0 +1,177 @@
+// CFileDialog: what OK does. A phone may leave while a message box is open, so an index that is
+// used after one is persistent.
+
+#include "corbane/filedialogs/dialogs/filedialog.h"
+#include "corbane/filedialogs/lineedit.h"
+#include "corbane/filedialogs/tree/filetexts.h"
+#include "corbane/filedialogs/tree/pathrules.h"
+
+#include <QComboBox>
+
+#include <algorithm>
+
+using namespace corbane::filetexts;
+using corbane::TypedText;
+using Item = CFileFolderItem;
+
+void CFileDialog::onAccept()
+{
+    m_selectedFileNames.clear();
+    m_selectedFilePaths.clear();
+    const QModelIndexList selection = selectedItems();
+    if (selection.isEmpty() ? acceptTypedText(m_fileNameEdit->text()) : acceptSelection(selection))
+        closeAccepted();
+}
+
+bool CFileDialog::acceptSelection(const QModelIndexList& selection)
+{
+    if (selection.first().data(Item::IsFolderRole).toBool()) {
+        setRootIndex(selection.first());
+        return false;
+    }
+
+    QList<QPersistentModelIndex> files;
+    for (const QModelIndex& index : selection) {
+        if (index.data(Item::IsFileRole).toBool())
+            files.append(index);
+    }
+    if (m_fileMustExist && dropVanishedFiles(files))
+        return false;
+    return std::ranges::all_of(files, [this](const auto& file) { return acceptItem(file); });
+}
+
+/// Answers whether there were any, after one message for all of them.
+bool CFileDialog::dropVanishedFiles(const QList<QPersistentModelIndex>& files)
+{
+    QString firstName;
+    for (const QPersistentModelIndex& file : files) {
+        if (file.data(Item::ExistsRole).toBool())
+            continue;
+        if (firstName.isEmpty())
+            firstName = m_model.itemName(file);
+        m_model.removeItem(file);
+    }
+    if (firstName.isEmpty())
+        return false;
+    showError(kNotFound().arg(firstName));
+    return true;
+}
+
+bool CFileDialog::acceptItem(const QModelIndex& index)
+{
+    const QModelIndex item = m_openMode ? followShortcut(index) : index;
+    if (!item.isValid())
+        return false;
+
+    const QString name = m_model.itemName(item);
+    const QString path = item.data(Item::PathRole).toString();
+    if (!checkNameAndPath(name, path))
+        return false;
+    if (!m_openMode)
+        return acceptForSaving(item.parent(), name, path);
+    choose(item.parent(), name, path);
+    return true;
+}
+
+bool CFileDialog::acceptTypedText(const QString& text)
+{
+    const TypedText typed = corbane::resolveTypedText(m_model, text, m_rootIndex);
+    switch (typed.kind) {
+    case TypedText::Nothing:
+        return false;
+    case TypedText::Up:
+    case TypedText::Folder:
+        setRootIndex(typed.kind == TypedText::Up ? m_rootIndex.parent() : typed.index);
+        m_fileNameEdit->clear();
+        m_fileNameTyped = false;
+        return false;
+    case TypedText::File:
+        return acceptSelection({typed.index});
+    case TypedText::Wildcard:
+        if (!m_openMode)
+            return acceptNewName(typed.index, typed.name);
+        applyWildcard(typed);
+        return false;
+    case TypedText::NewName:
+        return acceptNewName(typed.index, typed.name);
+    case TypedText::NoSuchPath:
+        showError(kNoSuchPath().arg(text));
+        return false;
+    }
+    return false;
+}
+
+void CFileDialog::applyWildcard(const TypedText& typed)
+{
+    m_fileNameTyped = true;
+    if (!typed.index.isValid())
+        showError(kNoSuchPath().arg(m_fileNameEdit->text()));
+    else if (typed.index != m_rootIndex)
+        setRootIndex(typed.index);
+    m_listProxy.setFilterRegularExpression(corbane::wildcardFilter(typed.name));
+}
+
+bool CFileDialog::acceptNewName(const QModelIndex& folder, const QString& name)
+{
+    if (m_openMode) {
+        showError(kNotFound().arg(name));
+        return false;
+    }
+    const QString folderPath = folder.data(Item::PathRole).toString();
+    if (folderPath.isEmpty()) {
+        showError(kUnableToSave());
+        return false;
+    }
+    const QString path = corbane::joinPath(folderPath, name);
+    return checkNameAndPath(name, path) && acceptForSaving(folder, name, path);
+}
+
+bool CFileDialog::acceptForSaving(const QPersistentModelIndex& folder, QString name, QString path)
+{
+    addDefaultSuffix(name, path);
+    if (m_confirmOverwrite && m_model.findChild(folder, name).isValid()
+        && !ask(kOverwriteQuestion().arg(name))) {
+        return false;
+    }
+    if (!folder.data(Item::WritableRole).toBool()) {
+        showError(kUnableToSave());
+        return false;
+    }
+    choose(folder, name, path);
+    return true;
+}
+
+bool CFileDialog::checkNameAndPath(const QString& name, const QString& path)
+{
+    if (!corbane::isValidFileName(name)) {
+        showError(kInvalidName().arg(name));
+        return false;
+    }
+    if (path.size() > corbane::kMaxPathLength) {
+        showError(kTooLong().arg(path));
+        return false;
+    }
+    return true;
+}
+
+void CFileDialog::addDefaultSuffix(QString& name, QString& path) const
+{
+    const QString suffix = m_filters.value(m_fileTypeCombo->currentIndex()).defaultSuffix;
+    const bool endsWithDot = name.endsWith(u'.');
+    if (suffix.isEmpty() || (name.contains(u'.') && !endsWithDot))
+        return;
+
+    const QString addition = endsWithDot ? suffix : u'.' + suffix;
+    if (path.size() + addition.size() <= corbane::kMaxPathLength) {
+        name += addition;
+        path += addition;
+    }
+}
+
+void CFileDialog::choose(const QModelIndex& folder, const QString& name, const QString& path)
+{
+    if (m_selectedFileNames.isEmpty())
+        m_selectedFolder = folder;
+    m_selectedFileNames.append(name);
+    m_selectedFilePaths.append(path);
+}

@@ -1,0 +1,94 @@
+// CFileDialog: the operations on files.
+
+#include "corbane/filedialogs/commonfiledialog.h"
+#include "corbane/filedialogs/dialogs/filedialog.h"
+#include "corbane/filedialogs/tree/filefolderlistview.h"
+#include "corbane/filedialogs/tree/filetexts.h"
+#include "corbane/filedialogs/tree/pathrules.h"
+#include "platform/outwardactions.h"
+
+#include <QAbstractItemView>
+#include <QSaveFile>
+
+#include <algorithm>
+
+using Item = CFileFolderItem;
+
+bool CFileDialog::downLoad(QByteArray& data)
+{
+    m_model.work().resume();
+    return isAccepted() && m_model.readFile(m_selectedFolder, m_selectedFileNames.first(), data);
+}
+
+bool CFileDialog::upload(const QByteArray& data)
+{
+    m_model.work().resume();
+    return isAccepted() && m_model.writeFile(m_selectedFolder, m_selectedFileNames.first(), data);
+}
+
+void CFileDialog::onNewFolder()
+{
+    m_listView->setFocus();
+    const QModelIndex folder = m_model.createFolder(m_rootIndex);
+    if (!folder.isValid())
+        return showError(corbane::filetexts::kNoNewFolder());
+    selectItem(folder);
+    onRename();
+}
+
+void CFileDialog::onRename()
+{
+    const QModelIndexList items = m_listView->selectedItems();
+    if (items.size() == 1 && items.first().data(Item::CanRenameRole).toBool())
+        m_listView->currentView()->edit(items.first());
+}
+
+void CFileDialog::onDelete()
+{
+    if (!m_rootIndex.isValid() || !canDelete())
+        return;
+    const QModelIndexList items = selectedItems();
+    deleteItems({items.begin(), items.end()});
+}
+
+bool CFileDialog::canDelete() const
+{
+    const QModelIndexList items = selectedItems();
+    return !items.isEmpty() && std::ranges::all_of(items, [](const QModelIndex& item) {
+        return item.data(Item::CanDeleteRole).toBool();
+    });
+}
+
+void CFileDialog::onOpen()
+{
+    const QModelIndexList items = selectedItems();
+    if (items.value(0).data(Item::IsFolderRole).toBool())
+        return setRootIndex(items.first());
+
+    for (const QString& path : m_model.fileNamesOrPaths(items, true)) {
+        const QString file = corbane::isPhonePath(path)
+                                 ? copyToTempFile(corbane::splitPhonePath(path).last())
+                                 : path;
+        if (!file.isEmpty())
+            platform::outwardActions().open(QUrl::fromLocalFile(file));
+    }
+}
+
+QString CFileDialog::copyToTempFile(const QString& phoneFileName)
+{
+    QByteArray data;
+    if (!m_model.readFile(m_rootIndex, phoneFileName, data))
+        return {};
+
+    const qsizetype dot = phoneFileName.lastIndexOf(u'.');
+    const qsizetype stemLength = dot > 0 ? dot : phoneFileName.size();
+    const QString path = CCommonFileDialog::GetUniqueTempFileName(phoneFileName.first(stemLength),
+                                                                  phoneFileName.sliced(stemLength));
+    QSaveFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size()
+        || !file.commit()) {
+        return {};
+    }
+    m_tempFiles.append(path);
+    return path;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "corbane/filedialogs/tree/filefoldermodel.h"
+#include "corbane/frame/commondialogframe.h"
+
+#include <QDialog>
+
+class QFrame;
+class QPushButton;
+
+/// What the file dialog and the folder dialog share, and the face that CCommonFileDialog drives.
+class CFileFolderBaseDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// The model must outlive the dialog.
+    CFileFolderBaseDialog(QWidget* parent, CFileFolderModel& model, bool openMode);
+
+    bool isAccepted() const { return m_accepted; }
+    void setPath(const QString& path) { m_path = path; }
+    const QString& path() const { return m_path; }
+
+    virtual QString selectedPath() const { return {}; }
+    virtual StringStringPair selectedDevicePath() const { return {}; }
+    virtual void setFileName(const QString&) {}
+    virtual QStringList selectedFileNames() const { return {}; }
+    virtual QStringList selectedFilePaths() const { return {}; }
+    virtual void setFileFilter(const QString&) {}
+    virtual void restoreSettings() {}
+    virtual bool downLoad(QByteArray&) { return false; }
+    virtual bool upload(const QByteArray&) { return false; }
+    virtual void setDefaultSettings(bool /*detailView*/, int /*sortColumn*/, bool /*ascending*/,
+                                    const QList<int>* /*columns*/)
+    {}
+
+    void done(int result) override;
+
+protected:
+    virtual void onNewFolder() = 0;
+    virtual void onRefresh() = 0;
+    virtual void onDelete() = 0;
+    virtual void onRename() = 0;
+    virtual void onAccept() = 0;
+    virtual void onInitialPathIndex(const QModelIndex& index) = 0;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+    QPushButton* makeButton(const QString& text, const QString& toolTip);
+    /// With OK and Cancel on the right; `leftButton` may be null.
+    QFrame* makeBottomFrame(QPushButton* leftButton);
+    void enableFileActions(bool enable);
+
+    /// Whether the user has closed the dialog while an operation was waiting. What that operation
+    /// answered then means nothing, so the three functions below do nothing.
+    bool isAbandoned() const;
+    void showError(const QString& text);
+    bool ask(const QString& question);
+    void closeAccepted();
+
+    /// Asks first. Shift, and a phone, make it permanent.
+    void deleteItems(const QList<QPersistentModelIndex>& items);
+
+    const bool m_openMode;
+    CFileFolderModel& m_model;
+    QAction* const m_renameAction;
+    QAction* const m_deleteAction;
+    QAction* const m_newFolderAction;
+    QAction* const m_refreshAction;
+    QPushButton* const m_okButton;
+    QPushButton* const m_cancelButton;
+
+private:
+    void connectToModel();
+    bool isUsableWhileWaiting(const QWidget& widget) const;
+    void reportRename(bool succeeded, bool isFile);
+
+    CCommonDialogFrame m_frame;
+    QString m_path;
+    bool m_accepted = false;
+    bool m_shiftPressed = false;
+};

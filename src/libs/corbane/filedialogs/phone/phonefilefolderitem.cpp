@@ -1,0 +1,202 @@
+#include "corbane/filedialogs/phone/phonefilefolderitem.h"
+
+#include "corbane/filedialogs/tree/backgroundwork.h"
+#include "corbane/filedialogs/tree/filetexts.h"
+#include "corbane/shell/icoreader.h"
+
+using namespace corbane;
+using phone::FileEntry;
+using phone::FileSession;
+using phone::PhonePath;
+
+namespace {
+
+constexpr qint64 kKilobyte = 1024;
+
+QImage deviceIcon(const QString& serial, const QString& memoryType)
+{
+    const auto manager = phone::DeviceManager::open();
+    QVector<QImage> images;
+    if (manager)
+        CIcoReader::ConvertIcoToImages(manager->icon(serial, memoryType).valueOr({}), images);
+    return images.value(images.size() - 1);
+}
+
+QImage filePreview(const QString& serial, const PhonePath& file)
+{
+    const auto session = FileSession::open(serial);
+    return session ? QImage::fromData(session->preview(file).valueOr({})) : QImage();
+}
+
+} // namespace
+
+template<typename Call>
+auto CPhoneFileFolderItem::ask(Call call) const
+{
+    using Answer = std::invoke_result_t<Call, const FileSession&>;
+    const auto converse = [serial = serialNumber(), call](std::stop_token stop) {
+        const auto session = FileSession::open(serial);
+        if (!session)
+            return std::optional<Answer>(session.error());
+        // Nothing is changed on behalf of a user who has given up.
+        return stop.stop_requested() ? std::nullopt : std::optional<Answer>(call(*session));
+    };
+    return work().await(converse).value_or(std::nullopt).value_or(Answer(phone::ESARV_CANCELLED));
+}
+
+CPhoneFileFolderItem::CPhoneFileFolderItem(const phone::Device& device)
+    : CFileFolderItem(PhoneFlag | FolderFlag)
+    , m_memoryType(u"DEV"_qs)
+{
+    m_displayName = device.friendlyName;
+    m_name = device.serial;
+    m_typeText = filetexts::kDeviceType();
+}
+
+CPhoneFileFolderItem::CPhoneFileFolderItem(const FileEntry& entry, bool isDrive)
+    : CFileFolderItem(entry.isFolder ? FolderFlag : FileFlag)
+    , m_memoryType(entry.memoryType)
+{
+    m_name = entry.name;
+    m_displayName = entry.label.isEmpty() ? entry.name : entry.label;
+    if (isDrive) {
+        m_flags |= DriveFlag;
+        m_typeText = filetexts::kDriveType();
+        return;
+    }
+    m_typeText = entry.isFolder ? filetexts::kFolderType() : filetexts::kFileType();
+    m_modified = entry.modified;
+    m_size = entry.size;
+    m_sizeKB = entry.size / kKilobyte;
+}
+
+QVariant CPhoneFileFolderItem::data(int column, int role) const
+{
+    if (role == SelectableRole)
+        return !hasAny(PhoneFlag);
+    if (role == DevicePathRole) {
+        const QString plainPath = hasAny(PhoneFlag) ? u"\\"_qs : phonePath().toString();
+        return QVariant::fromValue(StringStringPair(serialNumber(), plainPath));
+    }
+    return CFileFolderItem::data(column, role);
+}
+
+bool CPhoneFileFolderItem::exists() const
+{
+    const auto info = ask([path = phonePath(), isFile = hasAny(FileFlag)](const FileSession& fs) {
+        return isFile ? fs.fileInfo(path) : fs.folderInfo(path);
+    });
+    if (info)
+        return true;
+    const phone::Code code = info.error();
+    return code != phone::ESARV_FILE_NOT_FOUND && code != phone::ESARV_FOLDER_NOT_FOUND
+           && code != phone::ESARV_CURRENT_FOLDER_NOT_FOUND && !phone::isPhoneGone(code);
+}
+
+bool CPhoneFileFolderItem::hasChildren() const
+{
+    return hasAny(FolderFlag) && (!isExplored() || childCount() > 0);
+}
+
+QString CPhoneFileFolderItem::path() const
+{
+    return (hasAny(PhoneFlag) ? u"\\"_qs : phoneParent().path()) + u'\\' + m_name;
+}
+
+CFileFolderItem::Lister CPhoneFileFolderItem::lister(bool foldersOnly) const
+{
+    return [serial = serialNumber(), folder = phonePath(), foldersOnly](std::stop_token) {
+        List children;
+        const auto session = FileSession::open(serial);
+        if (!session)
+            return children;
+        for (const FileEntry& entry : session->list(folder).valueOr({})) {
+            if (entry.isFolder || !foldersOnly) {
+                children.push_back(std::make_unique<CPhoneFileFolderItem>(
+                    entry, entry.isFolder && folder.isRoot()));
+            }
+        }
+        return children;
+    };
+}
+
+CFileFolderItem::PictureReader CPhoneFileFolderItem::pictureReader() const
+{
+    if (hasAny(PhoneFlag | DriveFlag))
+        return std::bind_front(deviceIcon, serialNumber(), m_memoryType);
+    if (hasAny(FileFlag))
+        return std::bind_front(filePreview, serialNumber(), phonePath());
+    return {};
+}
+
+void CPhoneFileFolderItem::extractIcon(const QImage& picture)
+{
+    if (!picture.isNull())
+        m_icon = QPixmap::fromImage(picture);
+    else if (hasAny(PhoneFlag | DriveFlag))
+        m_icon = QPixmap(u":/Resources/device_normal.png"_qs);
+}
+
+CFileFolderItem::Pointer CPhoneFileFolderItem::createNewFolder(const QString& name, bool)
+{
+    const auto entry =
+        ask([folder = phonePath() / name](const FileSession& fs) -> phone::Result<FileEntry> {
+            if (const phone::Code code = fs.createFolder(folder); phone::failed(code))
+                return code;
+            return fs.folderInfo(folder);
+        });
+    return entry ? std::make_unique<CPhoneFileFolderItem>(*entry, false) : nullptr;
+}
+
+CFileFolderItem::RenameResult CPhoneFileFolderItem::rename(const QString& newName)
+{
+    if (newName == (hasAny(PhoneFlag) ? m_displayName : m_name))
+        return RenameResult::Unchanged;
+    const phone::Code code =
+        ask([path = phonePath(), isFile = hasAny(FileFlag), newName](const FileSession& fs) {
+            return isFile ? fs.renameFile(path, newName) : fs.renameFolder(path, newName);
+        });
+    if (phone::failed(code))
+        return RenameResult::Failed;
+    m_name = newName;
+    m_displayName = newName;
+    return RenameResult::Renamed;
+}
+
+bool CPhoneFileFolderItem::deleteItem(bool)
+{
+    return phone::succeeded(
+        ask([path = phonePath(), isFile = hasAny(FileFlag)](const FileSession& fs) {
+            return isFile ? fs.deleteFile(path) : fs.deleteFolder(path);
+        }));
+}
+
+bool CPhoneFileFolderItem::downloadChild(const QString& fileName, QByteArray& data)
+{
+    const auto contents =
+        ask([file = phonePath() / fileName](const FileSession& fs) { return fs.readFile(file); });
+    data = contents.valueOr({});
+    return bool(contents);
+}
+
+bool CPhoneFileFolderItem::uploadChild(const QString& fileName, const QByteArray& data)
+{
+    return phone::succeeded(ask([file = phonePath() / fileName, data](const FileSession& fs) {
+        return fs.writeFile(file, data);
+    }));
+}
+
+const CPhoneFileFolderItem& CPhoneFileFolderItem::phoneParent() const
+{
+    return static_cast<const CPhoneFileFolderItem&>(*parentItem());
+}
+
+QString CPhoneFileFolderItem::serialNumber() const
+{
+    return hasAny(PhoneFlag) ? m_name : phoneParent().serialNumber();
+}
+
+PhonePath CPhoneFileFolderItem::phonePath() const
+{
+    return hasAny(PhoneFlag) ? PhonePath() : phoneParent().phonePath() / m_name;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "corbane/filedialogs/tree/filefolderitem.h"
+#include "phone/devicemanager.h"
+#include "phone/filesession.h"
+
+/// A phone, one of its memories, or a folder or file on it. Each operation opens the phone's file
+/// system on a thread of its own and closes it again.
+class CPhoneFileFolderItem : public CFileFolderItem
+{
+public:
+    explicit CPhoneFileFolderItem(const phone::Device& device);
+    CPhoneFileFolderItem(const phone::FileEntry& entry, bool isDrive);
+
+    QVariant data(int column, int role) const override;
+    bool isWritable() const override { return true; }
+    /// False only when the phone says so or has left, not when it fails to answer.
+    bool exists() const override;
+    bool hasChildren() const override;
+    /// Two backslashes, the serial number and the path on the phone.
+    QString path() const override;
+
+    Lister lister(bool foldersOnly) const override;
+    PictureReader pictureReader() const override;
+    void extractIcon(const QImage& picture) override;
+
+    Pointer createNewFolder(const QString& name, bool foldersOnly) override;
+    RenameResult rename(const QString& newName) override;
+    /// Always for good: a phone has no Recycle Bin.
+    bool deleteItem(bool toRecycleBin) override;
+    bool downloadChild(const QString& fileName, QByteArray& data) override;
+    bool uploadChild(const QString& fileName, const QByteArray& data) override;
+
+private:
+    const CPhoneFileFolderItem& phoneParent() const;
+    QString serialNumber() const;
+    phone::PhonePath phonePath() const;
+
+    /// Waits for `call(session)`, which answers a code or a phone::Result and must own all that it
+    /// uses.
+    template<typename Call>
+    auto ask(Call call) const;
+
+    QString m_memoryType;
+};

@@ -1,0 +1,173 @@
+#include "corbane/filedialogs/tree/backgroundwork.h"
+
+#include "corbane/filedialogs/tree/helperthread.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace corbane {
+
+namespace {
+
+/// How long stopped threads get to end before they are left to themselves.
+constexpr std::chrono::milliseconds kGracePeriod{300};
+
+void abandon(CHelperThread* thread)
+{
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (thread->isFinished())
+        thread->deleteLater();
+}
+
+} // namespace
+
+BackgroundWork::BackgroundWork() = default;
+
+BackgroundWork::~BackgroundWork()
+{
+    cancelAll();
+    const QDeadlineTimer deadline(kGracePeriod);
+    for (CHelperThread* thread : std::as_const(m_threads)) {
+        if (thread->wait(deadline))
+            delete thread;
+        else
+            abandon(thread);
+    }
+}
+
+bool BackgroundWork::waitFor(Job job)
+{
+    if (!isPending(job))
+        return true;
+    if (m_interrupted || m_waitLoop)
+        return false;
+
+    if (!m_jobs.at(job).finished) {
+        QEventLoop loop;
+        m_waitLoop = &loop;
+        m_awaitedJob = job;
+        qApp->installEventFilter(this);
+        loop.exec();
+        qApp->removeEventFilter(this);
+        m_waitLoop = nullptr;
+        QMetaObject::invokeMethod(this, &BackgroundWork::runPostponed, Qt::QueuedConnection);
+    }
+
+    if (!isPending(job) || !m_jobs.at(job).finished)
+        return false;
+    deliver(job);
+    return true;
+}
+
+void BackgroundWork::setUsableWhileWaiting(std::function<bool(const QWidget&)> isUsable)
+{
+    m_isUsable = std::move(isUsable);
+}
+
+void BackgroundWork::interrupt()
+{
+    m_interrupted = true;
+    if (m_waitLoop)
+        m_waitLoop->quit();
+}
+
+void BackgroundWork::cancel(Job job)
+{
+    const auto entry = m_jobs.extract(job);
+    if (!entry)
+        return;
+    if (!entry.mapped().finished)
+        entry.mapped().thread->stop();
+    if (m_waitLoop && job == m_awaitedJob)
+        m_waitLoop->quit();
+}
+
+void BackgroundWork::cancelAll()
+{
+    while (!m_jobs.empty())
+        cancel(m_jobs.begin()->first);
+}
+
+void BackgroundWork::whenIdle(std::function<void()> task)
+{
+    m_postponed.append(std::move(task));
+    runPostponed();
+}
+
+/// Releases pass, so that nothing that was pressed before the wait stays pressed.
+bool BackgroundWork::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* const widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return false;
+
+    const auto giveUp = [this] {
+        interrupt();
+        emit interruptedByUser();
+    };
+    switch (event->type()) {
+    case QEvent::Close:
+        if (event->spontaneous())
+            giveUp();
+        return false;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            giveUp();
+        return true;
+    case QEvent::ShortcutOverride:
+        event->accept();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return !m_isUsable || !m_isUsable(*widget);
+    default:
+        return false;
+    }
+}
+
+BackgroundWork::Job BackgroundWork::launch(std::function<void(std::stop_token)> work,
+                                           std::function<void()> done)
+{
+    const Job job = ++m_lastJob;
+    auto* const thread = new CHelperThread(std::move(work));
+    m_threads.append(thread);
+    m_jobs.emplace(job, Entry{thread, std::move(done)});
+    connect(thread, &QThread::finished, this, [this, thread, job] {
+        m_threads.removeOne(thread);
+        thread->wait();
+        delete thread;
+        onFinished(job);
+    });
+    thread->start();
+    return job;
+}
+
+void BackgroundWork::onFinished(Job job)
+{
+    if (!isPending(job))
+        return;
+    m_jobs.at(job).finished = true;
+    if (m_waitLoop && job == m_awaitedJob)
+        m_waitLoop->quit();
+    else
+        whenIdle([this, job] { deliver(job); });
+}
+
+void BackgroundWork::deliver(Job job)
+{
+    if (const auto entry = m_jobs.extract(job))
+        entry.mapped().done();
+}
+
+void BackgroundWork::runPostponed()
+{
+    while (!m_waitLoop && !m_postponed.isEmpty())
+        m_postponed.takeFirst()();
+}
+
+} // namespace corbane

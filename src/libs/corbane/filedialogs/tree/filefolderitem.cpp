@@ -1,0 +1,216 @@
+#include "corbane/filedialogs/tree/filefolderitem.h"
+
+#include "corbane/filedialogs/tree/filetexts.h"
+#include "corbane/filedialogs/tree/iconprovider.h"
+#include "platform/regional.h"
+
+#include <QLocale>
+
+namespace {
+
+using Item = CFileFolderItem;
+
+constexpr unsigned kFixedPlaces =
+    Item::DriveFlag | Item::RootFlag | Item::DesktopFlag | Item::DocumentsFlag | Item::NetworkFlag;
+
+/// The roles that the flags alone answer.
+struct FlagRole
+{
+    int role;
+    unsigned flags;
+    bool answerWhenSet;
+};
+
+constexpr FlagRole kFlagRoles[] = {
+    {Item::CanRenameRole, kFixedPlaces, false},
+    {Item::CanDeleteRole, kFixedPlaces | Item::PhoneFlag, false},
+    {Item::CanCreateFolderRole,
+     Item::RootFlag | Item::NetworkFlag | Item::PhoneFlag | Item::ShortcutFlag, false},
+    {Item::IsFileRole, Item::FileFlag, true},
+    {Item::IsFolderRole, Item::FolderFlag, true},
+    {Item::IsDriveRole, Item::DriveFlag, true},
+    {Item::IsShortcutRole, Item::ShortcutFlag, true},
+    {Item::IsDesktopRole, Item::DesktopFlag, true},
+    {Item::IsDocumentsRole, Item::DocumentsFlag, true},
+    {Item::IsNetworkRole, Item::NetworkFlag, true},
+    {Item::IsPhoneRole, Item::PhoneFlag, true},
+};
+
+} // namespace
+
+CFileFolderItem::CFileFolderItem(unsigned flags)
+    : m_flags(flags)
+{}
+
+CFileFolderItem::CFileFolderItem(corbane::BackgroundWork& work)
+    : m_flags(FolderFlag | RootFlag)
+    , m_work(&work)
+{}
+
+CFileFolderItem::~CFileFolderItem() = default;
+
+QVariant CFileFolderItem::data(int column, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return displayValue(column);
+    case Qt::DecorationRole:
+        if (column != NameColumn)
+            return {};
+        return m_icon.isNull() ? genericIcon() : m_icon;
+    case Qt::EditRole:
+        return column == NameColumn ? m_displayName : QVariant();
+    case SortRole:
+        return sortValue(column);
+    case PathRole:
+        return path();
+    case PathLengthRole:
+        return int(path().size());
+    case ExistsRole:
+        return exists();
+    case WritableRole:
+        return isWritable();
+    case SelectableRole:
+        return false;
+    }
+    for (const FlagRole& entry : kFlagRoles) {
+        if (entry.role == role)
+            return hasAny(entry.flags) == entry.answerWhenSet;
+    }
+    return {};
+}
+
+CFileFolderItem::Lister CFileFolderItem::lister(bool) const
+{
+    return [](std::stop_token) { return List(); };
+}
+
+CFileFolderItem::Pointer CFileFolderItem::unlistedChild(const QString&, bool) const
+{
+    return nullptr;
+}
+
+void CFileFolderItem::extractIcon(const QImage&) {}
+
+CFileFolderItem::Pointer CFileFolderItem::createNewFolder(const QString&, bool)
+{
+    return nullptr;
+}
+
+CFileFolderItem::RenameResult CFileFolderItem::rename(const QString&)
+{
+    return RenameResult::Failed;
+}
+
+bool CFileFolderItem::deleteItem(bool)
+{
+    return false;
+}
+
+bool CFileFolderItem::downloadChild(const QString&, QByteArray&)
+{
+    return false;
+}
+
+bool CFileFolderItem::uploadChild(const QString&, const QByteArray&)
+{
+    return false;
+}
+
+CFileFolderItem* CFileFolderItem::child(int row) const
+{
+    return row >= 0 && row < childCount() ? m_children[row].get() : nullptr;
+}
+
+CFileFolderItem* CFileFolderItem::findChild(const QString& name) const
+{
+    CFileFolderItem* similar = nullptr;
+    for (const Pointer& child : m_children) {
+        if (child->matchName() == name)
+            return child.get();
+        if (!similar && child->matchName().compare(name, Qt::CaseInsensitive) == 0)
+            similar = child.get();
+    }
+    return similar;
+}
+
+CFileFolderItem* CFileFolderItem::appendChild(Pointer child)
+{
+    child->m_parent = this;
+    child->m_row = childCount();
+    return m_children.emplace_back(std::move(child)).get();
+}
+
+void CFileFolderItem::setChildren(List children)
+{
+    m_children.clear();
+    for (Pointer& child : children)
+        appendChild(std::move(child));
+    m_explored = true;
+}
+
+void CFileFolderItem::removeChild(int row)
+{
+    m_children.erase(m_children.begin() + row);
+    for (; row < childCount(); ++row)
+        m_children[row]->m_row = row;
+}
+
+void CFileFolderItem::clearChildren()
+{
+    m_children.clear();
+    m_explored = false;
+}
+
+QString CFileFolderItem::extension() const
+{
+    if (m_flags != FileFlag)
+        return {};
+    return m_displayName.sliced(m_displayName.lastIndexOf(u'.') + 1);
+}
+
+QIcon CFileFolderItem::genericIcon() const
+{
+    return CIconProvider::shared().icon(m_flags, extension());
+}
+
+corbane::BackgroundWork& CFileFolderItem::work() const
+{
+    return m_work ? *m_work : m_parent->work();
+}
+
+QVariant CFileFolderItem::displayValue(int column) const
+{
+    using namespace platform::regional;
+    switch (column) {
+    case NameColumn:
+        return m_displayName;
+    case SizeColumn:
+        return hasAny(FileFlag) ? corbane::filetexts::kKilobytes().arg(m_sizeKB) : QString();
+    case TypeColumn:
+        return m_typeText;
+    case DateColumn:
+        if (m_modified.isNull())
+            return QString();
+        return QLocale().toString(m_modified, shortDateFormat() + u' ' + shortTimeFormat());
+    default:
+        return {};
+    }
+}
+
+QVariant CFileFolderItem::sortValue(int column) const
+{
+    switch (column) {
+    case NameColumn:
+        return matchName();
+    case SizeColumn:
+        return m_sizeKB;
+    case TypeColumn:
+        return m_typeText;
+    case DateColumn:
+        return m_modified;
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <vector>
+
+namespace corbane {
+class BackgroundWork;
+}
+
+/// A phone's serial number and a path on that phone.
+using StringStringPair = QPair<QString, QString>;
+
+/// A node of the tree that the file dialogs show; by itself, the tree's invisible root.
+///
+/// Items may be made on any thread. Once in a model's tree they belong to the GUI thread, and what
+/// is slow runs as a job that carries copies of what it needs.
+class KAVREL_EXPORT CFileFolderItem
+{
+public:
+    enum Flag : unsigned {
+        FolderFlag = 0x001, ///< Anything that can have children.
+        DriveFlag = 0x002,
+        RootFlag = 0x004,
+        FileFlag = 0x008,
+        ShortcutFlag = 0x010,
+        DesktopFlag = 0x020,
+        DocumentsFlag = 0x040,
+        NetworkFlag = 0x080,
+        PhoneFlag = 0x100, ///< A phone itself.
+    };
+
+    enum Column { NameColumn, SizeColumn, TypeColumn, DateColumn, ColumnCount };
+
+    /// Those from ExistsRole on are booleans.
+    enum Role {
+        SortRole = Qt::UserRole,
+        PathRole,
+        DevicePathRole, ///< StringStringPair; only on a phone.
+        PathLengthRole,
+        ExistsRole, ///< May wait for a phone.
+        WritableRole,
+        CanRenameRole,
+        CanDeleteRole,
+        CanCreateFolderRole,
+        SelectableRole, ///< May be a folder dialog's choice.
+        IsFileRole,
+        IsFolderRole,
+        IsDriveRole,
+        IsShortcutRole,
+        IsDesktopRole,
+        IsDocumentsRole,
+        IsNetworkRole,
+        IsPhoneRole,
+    };
+
+    enum class RenameResult { Failed = -1, Unchanged = 0, Renamed = 1 };
+
+    using Pointer = std::unique_ptr<CFileFolderItem>;
+    using List = std::vector<Pointer>;
+    using Lister = std::function<List(std::stop_token)>;
+    using PictureReader = std::function<QImage()>;
+
+    explicit CFileFolderItem(unsigned flags);
+    /// The root, through which all items below it reach `work`.
+    explicit CFileFolderItem(corbane::BackgroundWork& work);
+    virtual ~CFileFolderItem();
+    Q_DISABLE_COPY_MOVE(CFileFolderItem)
+
+    virtual QVariant data(int column, int role) const;
+    virtual bool isWritable() const { return false; }
+    virtual bool exists() const { return true; }
+    /// May be true before the children are listed.
+    virtual bool hasChildren() const { return !m_children.empty(); }
+    virtual QString path() const { return {}; }
+    virtual QString linkTarget() const { return {}; }
+
+    /// A function that lists this folder on any thread.
+    virtual Lister lister(bool foldersOnly) const;
+    /// A child that exists although the listing lacks it, such as a hidden one; not yet inserted.
+    virtual Pointer unlistedChild(const QString& name, bool foldersOnly) const;
+
+    /// A function that reads the item's own picture on any thread; empty if it cannot have one.
+    virtual PictureReader pictureReader() const { return {}; }
+    /// Makes the item's own icon from what that function gave, which may be null.
+    virtual void extractIcon(const QImage& picture);
+
+    /// The new folder's item, not yet inserted; null on failure.
+    virtual Pointer createNewFolder(const QString& name, bool foldersOnly);
+    virtual RenameResult rename(const QString& newName);
+    virtual bool deleteItem(bool toRecycleBin);
+    virtual void updateModifiedTime() {}
+    virtual bool downloadChild(const QString& fileName, QByteArray& data);
+    virtual bool uploadChild(const QString& fileName, const QByteArray& data);
+
+    CFileFolderItem* parentItem() const { return m_parent; }
+    /// Null when there is no such row.
+    CFileFolderItem* child(int row) const;
+    int childCount() const { return int(m_children.size()); }
+    /// -1 without a parent.
+    int row() const { return m_row; }
+    /// The child of exactly that name, else the first whose name differs only in case.
+    CFileFolderItem* findChild(const QString& name) const;
+
+    CFileFolderItem* appendChild(Pointer child);
+    /// Takes the folder's listing, which makes it explored.
+    void setChildren(List children);
+    /// Deletes the child.
+    void removeChild(int row);
+    /// Deletes all children and makes the folder unexplored.
+    void clearChildren();
+    bool isExplored() const { return m_explored; }
+
+    unsigned itemFlags() const { return m_flags; }
+    bool hasAny(unsigned flags) const { return m_flags & flags; }
+    /// The name in paths, which for a drive or a phone is not the one shown.
+    const QString& matchName() const { return m_name.isEmpty() ? m_displayName : m_name; }
+    /// In bytes.
+    qint64 size() const { return m_size; }
+    /// Of a plain file: what follows the last dot, or the whole name.
+    QString extension() const;
+    QIcon genericIcon() const;
+
+    /// True for the first call only, so that the item's picture is read once.
+    bool claimIconRequest() { return !std::exchange(m_iconRequested, true); }
+
+protected:
+    /// Only for an item in a model's tree.
+    corbane::BackgroundWork& work() const;
+
+    unsigned m_flags;
+    QString m_displayName;
+    /// Empty when it is the display name.
+    QString m_name;
+    qint64 m_size = 0;
+    qint64 m_sizeKB = 0;
+    QString m_typeText;
+    QDateTime m_modified;
+    QIcon m_icon;
+
+private:
+    QVariant displayValue(int column) const;
+    QVariant sortValue(int column) const;
+
+    List m_children;
+    CFileFolderItem* m_parent = nullptr;
+    corbane::BackgroundWork* m_work = nullptr;
+    int m_row = -1;
+    bool m_explored = false;
+    bool m_iconRequested = false;
+};

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "corbane/filedialogs/tree/backgroundwork.h"
+#include "corbane/filedialogs/tree/exploration.h"
+#include "corbane/filedialogs/tree/filefolderitem.h"
+#include "corbane/filedialogs/tree/iconloader.h"
+#include "platform/export.h"
+
+#include <QAbstractItemModel>
+
+/// The tree of places, folders and files behind a file dialog; its roles are CFileFolderItem's.
+/// This class shows the PC; a subclass can add further top-level rows.
+///
+/// Folders are listed in the background, and their rows arrive later. An operation that must
+/// answer waits as BackgroundWork::waitFor describes: the tree changes in no other way meanwhile,
+/// and the operation fails when the user gives up.
+class KAVREL_EXPORT CFileFolderModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    /// With `foldersOnly` there is one column, and the PC's files are left out.
+    CFileFolderModel(QObject* parent, bool foldersOnly, bool showPC = true);
+
+    /// Null for an invalid index.
+    static CFileFolderItem* itemOf(const QModelIndex& index);
+    corbane::BackgroundWork& work() { return m_work; }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    /// Renames. Unless the name is empty or unchanged, `itemRenamed` tells the outcome.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    /// Builds the top level and the way down to `initialPath`; `initialPathIndex` answers.
+    void startExplore(const QString& initialPath);
+    /// Drops all that runs in the background, without waiting for it.
+    void cancelThreads();
+    /// Starts to list the folder unless that has been done. With `extractIcons`, the files that a
+    /// view shows from now on get their own pictures.
+    void exploreIndex(const QModelIndex& index, bool extractIcons);
+    /// Returns when the folder's rows are there; false when interrupted.
+    bool waitForExplore(const QModelIndex& index);
+    /// Lists the folder anew or, if it is gone, its nearest ancestor that is not; answers which.
+    /// For the invalid index it only cancels the search for top-level rows.
+    virtual QModelIndex refresh(const QModelIndex& index, bool extractIcons);
+
+    static bool isAbsolutePath(const QString& path);
+    /// The deepest item on an absolute path; `rest` receives the names that were not found.
+    QModelIndex indexForPath(const QString& path, QStringList* rest = nullptr);
+    QModelIndex indexForRelativePath(const QString& text, const QModelIndex& from,
+                                     QStringList* rest = nullptr);
+    /// Prefers the exact name to one in another case. Finds hidden entries too, which then show.
+    QModelIndex findChild(const QModelIndex& parent, const QString& name);
+    /// Invalid when `index` is no shortcut or its target is missing.
+    QModelIndex shortcutTarget(const QModelIndex& index);
+
+    QString itemName(const QModelIndex& index) const;
+    /// Of the files among `indexes`.
+    QStringList fileNamesOrPaths(const QModelIndexList& indexes, bool fullPath) const;
+    bool isPCIndex(const QModelIndex& index) const;
+    bool isAncestorOrSelf(const QModelIndex& ancestor, const QModelIndex& index) const;
+
+    /// A sub-folder with a free default name; invalid on failure.
+    QModelIndex createFolder(const QModelIndex& parent);
+    /// Also succeeds when the file is already gone.
+    bool deleteItem(const QModelIndex& index, bool toRecycleBin);
+    /// Stops at the first failure, which `failed` receives.
+    bool deleteItems(const QList<QPersistentModelIndex>& indexes, bool toRecycleBin,
+                     QModelIndex* failed = nullptr);
+    /// Takes the row out; the file stays.
+    void removeItem(const QModelIndex& index);
+    /// Makes the folder, or with the invalid index the whole tree, unexplored.
+    void clearChildren(const QModelIndex& index);
+
+    /// For folders on a phone.
+    bool readFile(const QModelIndex& folder, const QString& name, QByteArray& data);
+    bool writeFile(const QModelIndex& folder, const QString& name, const QByteArray& data);
+
+signals:
+    /// These two alternate.
+    void beginTimeConsumingOperation();
+    void endTimeConsumingOperation();
+    void itemRenamed(bool bSucceeded, bool bFile);
+    /// The deepest item on the initial path; invalid for the top level.
+    void initialPathIndex(const QModelIndex& index);
+    void phoneConnected();
+    void phoneDisconnected();
+
+protected:
+    using Explorer = std::function<corbane::Exploration(std::stop_token)>;
+
+    /// Calls `runExplorer` for each source of top-level rows.
+    virtual void startExplorers(const QString& initialPath);
+    /// The explorer that `leads` decides the initial index.
+    void runExplorer(Explorer explorer, bool leads);
+    /// Whether a top-level row that an explorer has found is to be shown.
+    virtual bool acceptsPlace(const CFileFolderItem& place) const;
+
+    /// The name to try for a new folder; `number` counts from 1.
+    virtual QString newFolderName(int number) const;
+    /// The name that the editor's text stands for: the text without surrounding blanks.
+    virtual QString editedName(const QString& text) const;
+
+    bool foldersOnly() const { return m_foldersOnly; }
+    bool showsPC() const { return m_showPC; }
+    QModelIndex appendItem(const QModelIndex& parent, CFileFolderItem::Pointer item);
+
+private:
+    class Operation;
+    using Job = corbane::BackgroundWork::Job;
+
+    CFileFolderItem* itemOrRoot(const QModelIndex& index) const;
+    QModelIndex indexOf(const CFileFolderItem* item) const;
+    void folderChanged(const QModelIndex& folder);
+    void updateBusyState();
+
+    void onExplored(corbane::Exploration found, bool leads);
+    void cancelExplorers();
+    Job startListing(const QModelIndex& folder);
+    void onListed(const QModelIndex& folder, CFileFolderItem::List children);
+    /// Of the item and of all below it.
+    void cancelListings(const CFileFolderItem* item);
+    QModelIndex walkPath(QModelIndex from, QStringList parts, QStringList* rest);
+
+    const bool m_foldersOnly;
+    const bool m_showPC;
+    corbane::BackgroundWork m_work;
+    const CFileFolderItem::Pointer m_pRootItem;
+    mutable corbane::IconLoader m_iconLoader{*this};
+    bool m_extractIcons = false;
+
+    QList<Job> m_explorers;
+    QHash<const CFileFolderItem*, Job> m_listings;
+    // What the user is waiting for.
+    Job m_leadingExplorer = 0;
+    Job m_shownListing = 0;
+    int m_operationDepth = 0;
+    bool m_busy = false;
+};
+
+/// Keeps the model busy for as long as it lives.
+class CFileFolderModel::Operation
+{
+public:
+    explicit Operation(CFileFolderModel& model);
+    ~Operation();
+    Q_DISABLE_COPY_MOVE(Operation)
+
+private:
+    CFileFolderModel& m_model;
+};

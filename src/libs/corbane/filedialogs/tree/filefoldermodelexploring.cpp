@@ -1,0 +1,208 @@
+// CFileFolderModel: listing folders and following paths.
+
+#include "corbane/filedialogs/tree/filefoldermodel.h"
+#include "corbane/filedialogs/tree/pathrules.h"
+
+using namespace corbane;
+using Item = CFileFolderItem;
+
+void CFileFolderModel::startExplore(const QString& initialPath)
+{
+    cancelExplorers();
+    m_work.resume();
+    startExplorers(initialPath);
+    updateBusyState();
+}
+
+void CFileFolderModel::cancelThreads()
+{
+    m_work.cancelAll();
+    m_work.resume();
+    m_explorers.clear();
+    m_listings.clear();
+    m_iconLoader.clear();
+    updateBusyState();
+}
+
+void CFileFolderModel::startExplorers(const QString& initialPath)
+{
+    if (!m_showPC)
+        return;
+    runExplorer([initialPath, foldersOnly = m_foldersOnly](
+                    std::stop_token stop) { return explorePC(initialPath, foldersOnly, stop); },
+                !m_work.isPending(m_leadingExplorer));
+}
+
+void CFileFolderModel::runExplorer(Explorer explorer, bool leads)
+{
+    const Job job = m_work.start(std::move(explorer), [this, leads](Exploration found) {
+        onExplored(std::move(found), leads);
+    });
+    m_explorers.append(job);
+    if (leads)
+        m_leadingExplorer = job;
+}
+
+bool CFileFolderModel::acceptsPlace(const Item&) const
+{
+    return true;
+}
+
+void CFileFolderModel::onExplored(Exploration found, bool leads)
+{
+    const Item* initialPlace = found.initialItem;
+    while (initialPlace && initialPlace->parentItem())
+        initialPlace = initialPlace->parentItem();
+
+    for (Item::Pointer& place : found.places) {
+        if (acceptsPlace(*place))
+            appendItem({}, std::move(place));
+        else if (place.get() == initialPlace)
+            found.initialItem = nullptr;
+    }
+    if (leads)
+        emit initialPathIndex(indexOf(found.initialItem));
+    updateBusyState();
+}
+
+void CFileFolderModel::cancelExplorers()
+{
+    for (const Job job : std::exchange(m_explorers, {}))
+        m_work.cancel(job);
+}
+
+void CFileFolderModel::exploreIndex(const QModelIndex& index, bool extractIcons)
+{
+    m_extractIcons = extractIcons;
+    m_shownListing = startListing(index);
+    updateBusyState();
+}
+
+bool CFileFolderModel::waitForExplore(const QModelIndex& index)
+{
+    const Job job = startListing(index);
+    if (!job)
+        return true;
+    const Operation operation(*this);
+    return m_work.waitFor(job);
+}
+
+/// 0 when there is nothing to list.
+CFileFolderModel::Job CFileFolderModel::startListing(const QModelIndex& folder)
+{
+    const Item* const item = itemOf(folder);
+    if (!item || !item->hasAny(Item::FolderFlag) || item->isExplored())
+        return 0;
+    // The job is cancelled before its item is deleted.
+    if (!m_listings.contains(item)) {
+        m_listings[item] =
+            m_work.start(item->lister(m_foldersOnly), [this, item](Item::List children) {
+                onListed(indexOf(item), std::move(children));
+            });
+    }
+    return m_listings.value(item);
+}
+
+void CFileFolderModel::onListed(const QModelIndex& folder, Item::List children)
+{
+    Item* const item = itemOf(folder);
+    m_listings.remove(item);
+    if (children.empty()) {
+        item->setChildren({});
+        emit dataChanged(folder, folder); // A tree view drops the expander.
+    } else {
+        beginInsertRows(folder, 0, int(children.size()) - 1);
+        item->setChildren(std::move(children));
+        endInsertRows();
+    }
+    updateBusyState();
+}
+
+void CFileFolderModel::cancelListings(const Item* item)
+{
+    for (const Item* const folder : m_listings.keys()) {
+        if (isAncestorOrSelf(indexOf(item), indexOf(folder)))
+            m_work.cancel(m_listings.take(folder));
+    }
+}
+
+QModelIndex CFileFolderModel::refresh(const QModelIndex& index, bool extractIcons)
+{
+    const Operation operation(*this);
+    if (!index.isValid()) {
+        const bool owesInitialIndex = m_work.isPending(m_leadingExplorer);
+        cancelExplorers();
+        if (owesInitialIndex)
+            emit initialPathIndex({});
+        return {};
+    }
+
+    const Item* item = itemOf(index);
+    for (; !item->exists(); item = item->parentItem())
+        clearChildren(indexOf(item));
+
+    const QModelIndex folder = indexOf(item);
+    if (folder.isValid() && (item->isExplored() || m_listings.contains(item))) {
+        clearChildren(folder);
+        exploreIndex(folder, extractIcons);
+    }
+    return folder;
+}
+
+bool CFileFolderModel::isAbsolutePath(const QString& path)
+{
+    return path.startsWith(u'/') || isPhonePath(path);
+}
+
+QModelIndex CFileFolderModel::indexForPath(const QString& path, QStringList* rest)
+{
+    QStringList parts = isPhonePath(path) ? splitPhonePath(path) : splitPCPath(path);
+    const QModelIndex place =
+        isAbsolutePath(path) ? indexOf(m_pRootItem->findChild(parts.first())) : QModelIndex();
+    if (place.isValid())
+        parts.removeFirst();
+    return walkPath(place, std::move(parts), rest);
+}
+
+QModelIndex CFileFolderModel::indexForRelativePath(const QString& text, const QModelIndex& from,
+                                                   QStringList* rest)
+{
+    const bool onPhone = data(from, Item::DevicePathRole).isValid();
+    return walkPath(from, onPhone ? splitPhonePath(text) : text.split(u'/', Qt::SkipEmptyParts),
+                    rest);
+}
+
+QModelIndex CFileFolderModel::walkPath(QModelIndex from, QStringList parts, QStringList* rest)
+{
+    while (!parts.isEmpty()) {
+        const QModelIndex child = findChild(from, parts.first());
+        if (!child.isValid())
+            break;
+        from = child;
+        parts.removeFirst();
+    }
+    if (rest)
+        *rest = parts;
+    return from;
+}
+
+QModelIndex CFileFolderModel::findChild(const QModelIndex& parent, const QString& name)
+{
+    const Item* const folder = itemOf(parent);
+    if (!folder || !folder->hasAny(Item::FolderFlag) || !waitForExplore(parent))
+        return {};
+
+    const Item* const child = folder->findChild(name);
+    if (!child || child->matchName() != name) {
+        if (auto unlisted = folder->unlistedChild(name, m_foldersOnly))
+            return appendItem(indexOf(folder), std::move(unlisted));
+    }
+    return indexOf(child);
+}
+
+QModelIndex CFileFolderModel::shortcutTarget(const QModelIndex& index)
+{
+    QStringList rest;
+    const QModelIndex target = indexForPath(itemOrRoot(index)->linkTarget(), &rest);
+    return rest.isEmpty() ? target : QModelIndex();
+}

@@ -1,0 +1,172 @@
+#include "dialogdriver.h"
+
+#include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/filedialogs/dialogs/filefolderbasedialog.h"
+#include "corbane/filedialogs/dialogs/foldertreeview.h"
+#include "corbane/filedialogs/lineedit.h"
+#include "corbane/filedialogs/tree/filefolderlistview.h"
+#include "support/modal.h"
+#include "support/wait.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void clickButton(QWidget& window, const QString& text)
+{
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text().remove('&') == text)
+            return QTest::mouseClick(button, Qt::LeftButton);
+    }
+    FAIL() << "no button " << qPrintable(text);
+}
+
+} // namespace
+
+bool DialogDriver::run(CCommonFileDialog& facade, const std::function<void(DialogDriver&)>& script,
+                       bool patient)
+{
+    QTimer::singleShot(0, [&] {
+        auto* const dialog =
+            qobject_cast<CFileFolderBaseDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        DialogDriver driver(*dialog);
+        if (patient)
+            driver.settle();
+        script(driver);
+        if (driver.isOpen())
+            dialog->reject();
+    });
+    return facade.show();
+}
+
+QAbstractItemView& DialogDriver::view() const
+{
+    if (auto* const list = m_dialog.findChild<CFileFolderListView*>())
+        return *list->currentView();
+    return *m_dialog.findChild<CFolderTreeView*>();
+}
+
+QLineEdit& DialogDriver::field() const
+{
+    return *m_dialog.findChild<CLineEdit*>();
+}
+
+void DialogDriver::settle() const
+{
+    support::processPendingEvents();
+    EXPECT_TRUE(support::waitUntil([&] { return m_dialog.cursor() != Qt::WaitCursor; }));
+    support::processPendingEvents();
+}
+
+QString DialogDriver::shownPath() const
+{
+    return view().rootIndex().data(CFileFolderItem::PathRole).toString();
+}
+
+QString DialogDriver::currentPath() const
+{
+    return view().currentIndex().data(CFileFolderItem::PathRole).toString();
+}
+
+QStringList DialogDriver::rows() const
+{
+    QStringList names;
+    const QAbstractItemModel& model = *view().model();
+    for (int row = 0; row < model.rowCount(view().rootIndex()); ++row)
+        names.append(model.index(row, 0, view().rootIndex()).data().toString());
+    return names;
+}
+
+QModelIndex DialogDriver::row(const QString& name) const
+{
+    const bool isTree = qobject_cast<CFolderTreeView*>(&view());
+    QModelIndex found;
+    EXPECT_TRUE(support::waitUntil([&] {
+        const QAbstractItemModel& model = *view().model();
+        const QModelIndex parent = isTree ? view().currentIndex() : view().rootIndex();
+        found = model.match(model.index(0, 0, parent), CFileFolderItem::SortRole, name).value(0);
+        return found.isValid();
+    })) << qPrintable(name);
+    return found;
+}
+
+void DialogDriver::select(const QString& name, bool add) const
+{
+    view().selectionModel()->setCurrentIndex(
+        row(name), (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect)
+                       | QItemSelectionModel::Rows);
+}
+
+void DialogDriver::enter(const QString& folder) const
+{
+    select(folder);
+    press(Qt::Key_Return);
+    settle();
+}
+
+void DialogDriver::type(const QString& text) const
+{
+    field().selectAll();
+    QTest::keyClicks(&field(), text);
+    QTest::keyClick(&field(), Qt::Key_Return);
+    settle();
+}
+
+void DialogDriver::press(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    QTest::keyClick(&view(), key, modifiers);
+}
+
+void DialogDriver::click(const QString& button) const
+{
+    clickButton(m_dialog, button);
+}
+
+void DialogDriver::trigger(const QString& action) const
+{
+    for (QAction* candidate : m_dialog.findChildren<QAction*>()) {
+        if (candidate->iconText() == action) {
+            EXPECT_TRUE(candidate->isEnabled()) << qPrintable(action);
+            candidate->trigger();
+            return settle();
+        }
+    }
+    FAIL() << "no action " << qPrintable(action);
+}
+
+void DialogDriver::finishRename(const QString& name) const
+{
+    const QPointer<QLineEdit> editor = view().findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(name);
+    QTest::keyClick(editor.data(), Qt::Key_Return);
+    settle();
+}
+
+QString DialogDriver::message(const std::function<void()>& cause, const QString& button) const
+{
+    QString text;
+    support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->text().endsWith('.') || label->text().endsWith('?'))
+                text = label->text();
+        }
+        clickButton(box, button);
+    });
+    cause();
+    settle();
+    support::dropWaitingAnswers();
+    return text;
+}
+
+QString DialogDriver::messageForTyping(const QString& text, const QString& button) const
+{
+    return message([&] { type(text); }, button);
+}

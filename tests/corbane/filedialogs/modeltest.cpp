@@ -1,0 +1,124 @@
+#include "corbane/filedialogs/tree/filefoldermodel.h"
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Item = CFileFolderItem;
+using support::scratchPath;
+using support::writeFile;
+
+class FileModel : public testing::Test
+{
+protected:
+    QModelIndex start(const QString& path)
+    {
+        QSignalSpy found(&model, &CFileFolderModel::initialPathIndex);
+        model.startExplore(path);
+        EXPECT_TRUE(support::waitUntil([&] { return !found.isEmpty(); }));
+        return found.value(0).value(0).toModelIndex();
+    }
+
+    QModelIndex at(const QString& name) { return model.indexForPath(scratchPath(name)); }
+
+    static QString pathOf(const QModelIndex& index)
+    {
+        return index.data(Item::PathRole).toString();
+    }
+
+    CFileFolderModel model{nullptr, false};
+};
+
+TEST_F(FileModel, RoundsSizesUp)
+{
+    const std::pair<int, QString> cases[] = {
+        {0, "1 kB"}, {1028, "1 kB"}, {1029, "2 kB"}, {2048, "2 kB"}};
+    start({});
+    for (const auto& [bytes, text] : cases) {
+        const QString file = writeFile(QString::number(bytes), QByteArray(bytes, 'x'));
+        EXPECT_EQ(model.indexForPath(file).siblingAtColumn(Item::SizeColumn).data(), text);
+    }
+}
+
+TEST_F(FileModel, PrefersTheExactNameAndReachesHiddenFolders)
+{
+    const QStringList files = {writeFile(".hidden/a.txt", "1"), writeFile(".hidden/A.txt", "2")};
+    writeFile(".other", "3");
+    const QModelIndex initial = start(files[1]);
+    EXPECT_EQ(pathOf(initial), files[1]);
+    EXPECT_EQ(model.rowCount(initial.parent().parent()), 1);
+    for (const QString& file : files)
+        EXPECT_EQ(pathOf(model.indexForPath(file)), file);
+
+    QStringList rest;
+    EXPECT_EQ(model.indexForPath(scratchPath() + "/.HIDDEN/x/y", &rest), initial.parent());
+    EXPECT_EQ(rest, QStringList({"x", "y"}));
+}
+
+TEST_F(FileModel, RenamesAFolderWithWhatIsListedInIt)
+{
+    const QModelIndex file = start(writeFile("old/sub/a.txt", "1"));
+    writeFile("taken/b.txt", "2");
+    const QModelIndex folder = file.parent().parent();
+    QSignalSpy renamed(&model, &CFileFolderModel::itemRenamed);
+
+    for (const char* name : {"  ", "old"})
+        EXPECT_FALSE(model.setData(folder, name));
+    EXPECT_TRUE(renamed.isEmpty());
+    for (const char* name : {"../x", "..", "taken"}) {
+        EXPECT_FALSE(model.setData(folder, name)) << name;
+        EXPECT_EQ(renamed.takeLast().first(), false);
+    }
+    EXPECT_TRUE(model.setData(folder, " new "));
+    EXPECT_EQ(pathOf(file), scratchPath("new/sub/a.txt"));
+    EXPECT_TRUE(file.data(Item::ExistsRole).toBool());
+}
+
+TEST_F(FileModel, NeverDeletesThroughALink)
+{
+    const QString kept = writeFile("kept/precious.txt", "1");
+    for (const char* link : {"direct", "opened/link", "unopened/link"})
+        ASSERT_TRUE(QFile::link(scratchPath("kept"), scratchPath(link)));
+    writeFile("unopened/.hidden", "2");
+    start({});
+    at("direct/precious.txt");
+    at("opened/link/precious.txt");
+
+    for (const char* name : {"direct", "opened", "unopened"}) {
+        EXPECT_TRUE(model.deleteItem(at(name), false)) << name;
+        EXPECT_FALSE(QFileInfo::exists(scratchPath(name))) << name;
+        EXPECT_TRUE(QFileInfo::exists(kept)) << name;
+    }
+}
+
+TEST_F(FileModel, KeepsWhatAnOpenedFolderDidNotShow)
+{
+    const QString hidden = writeFile("folder/.hidden", "1");
+    const QModelIndex folder = start(writeFile("folder/shown", "2")).parent();
+    EXPECT_FALSE(model.deleteItem(folder, false));
+    EXPECT_TRUE(QFileInfo::exists(hidden));
+    ASSERT_TRUE(model.waitForExplore(folder));
+    EXPECT_EQ(model.rowCount(folder), 0);
+}
+
+TEST_F(FileModel, NumbersNewFoldersAndRefreshesToTheNearestSurvivor)
+{
+    writeFile("top/NEW FOLDER/x", "1");
+    const QModelIndex top = start(scratchPath("top"));
+    const QModelIndex created = model.createFolder(top);
+    EXPECT_EQ(pathOf(created), scratchPath("top/New Folder (2)"));
+
+    ASSERT_TRUE(QDir().rmdir(pathOf(created)));
+    EXPECT_EQ(model.refresh(created, false), top);
+    ASSERT_TRUE(model.waitForExplore(top));
+    EXPECT_EQ(model.rowCount(top), 1);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "dialogdriver.h"
+
+#include "platform/registry.h"
+#include "support/actions.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Dialog = CCommonFileDialog;
+using support::waitUntil;
+
+constexpr int kBoth = Dialog::ModePC | Dialog::ModePhone;
+constexpr int kOpen = kBoth | Dialog::ModeFileMustExist;
+const QStringList kPCPlaces = {"Desktop", "My Documents", "/", "Network"};
+const QByteArray kBytes("\0\1\xFF bytes", 9);
+
+class PhoneDialog : public testing::Test
+{
+protected:
+    PhoneDialog() { phone.putFile(R"(C:\Data\file.bin)", kBytes); }
+
+    void TearDown() override
+    {
+        phone.clearFaults();
+        EXPECT_TRUE(waitUntil([&] { return phone.openHandleCount() == 0; }));
+    }
+
+    QString dataPath() const { return R"(\\)" + phone.serial() + R"(\C:\Data)"; }
+    void hang() const { phone.fault({"hang", "--function", "SARVFindBegin"}); }
+
+    support::VirtualPhone phone;
+};
+
+TEST_F(PhoneDialog, OpensAFileOnThePhone)
+{
+    Dialog dialog(nullptr, {}, kOpen);
+    ASSERT_TRUE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        user.trigger("Up");
+        EXPECT_EQ(user.row(phone.serial()).row(), kPCPlaces.size());
+        EXPECT_EQ(user.rows().first(kPCPlaces.size()), kPCPlaces);
+        support::screenshot(user.dialog(), "filedialog-top");
+        for (const QString& folder : {phone.serial(), u"C:"_qs, u"Data"_qs})
+            user.enter(folder);
+
+        user.select("file.bin");
+        user.trigger("Open");
+        const QUrl copy(support::recordedActions("open").value(0)["target"].toString());
+        EXPECT_EQ(support::readFile(copy.path()), kBytes);
+        user.click("OK");
+    }));
+
+    EXPECT_EQ(dialog.selectedFilePaths(), QStringList(dataPath() + R"(\file.bin)"));
+    EXPECT_TRUE(Dialog::isPhonePath(dialog.selectedFilePaths().first()));
+    QByteArray data;
+    EXPECT_TRUE(dialog.downLoad(data));
+    EXPECT_EQ(data, kBytes);
+    phone.unplug();
+    EXPECT_FALSE(dialog.downLoad(data));
+}
+
+TEST_F(PhoneDialog, UploadsToTheAcceptedFile)
+{
+    phone.putFile(R"(C:\Data\sub\x)", "x");
+    const auto save = [&](const QByteArray& contents, const auto& script) {
+        Dialog dialog(nullptr, {}, kBoth | Dialog::ModeSave | Dialog::ModeConfirmOverwrite);
+        dialog.setPath("//" + phone.serial() + "/c:/data");
+        dialog.setFileFilter("Text (*.txt)");
+        EXPECT_TRUE(DialogDriver::run(dialog, script));
+        EXPECT_TRUE(dialog.upload(contents));
+    };
+
+    save("first", [](DialogDriver& user) { user.type("report"); });
+    EXPECT_EQ(phone.fileContents(R"(C:\Data\report.txt)"), "first");
+    save("second", [](DialogDriver& user) {
+        EXPECT_TRUE(user.messageForTyping("report", "Yes").contains("'report.txt' already exists"));
+    });
+    save("third", [](DialogDriver& user) { user.type("sub/report.txt"); });
+    EXPECT_EQ(phone.fileContents(R"(C:\Data\report.txt)"), "second");
+    EXPECT_EQ(phone.fileContents(R"(C:\Data\sub\report.txt)"), "third");
+}
+
+TEST_F(PhoneDialog, FolderDialogMakesRenamesAndDeletes)
+{
+    Dialog dialog(nullptr, {}, Dialog::ModeFolder | Dialog::ModePhone);
+    dialog.setPath(dataPath());
+    EXPECT_TRUE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        const QPersistentModelIndex top = user.view().currentIndex();
+        user.click("New folder");
+        user.finishRename("Made");
+        EXPECT_TRUE(QFileInfo(phone.pcPath(R"(C:\Data\Made)")).isDir());
+        EXPECT_EQ(user.message([&] { user.press(Qt::Key_Delete); }, "Yes"),
+                  "Are you sure you want to permanently delete the selected item?");
+        EXPECT_FALSE(QFileInfo::exists(phone.pcPath(R"(C:\Data\Made)")));
+
+        user.view().setCurrentIndex(top.parent().parent());
+        user.press(Qt::Key_Return);
+        ASSERT_TRUE(user.isOpen());
+        user.view().setCurrentIndex(top);
+        user.click("OK");
+    }));
+    EXPECT_EQ(dialog.selectedPath(), dataPath());
+    EXPECT_EQ(dialog.selectedDevicePath(), qMakePair(phone.serial(), uR"(\\C:\Data)"_qs));
+}
+
+TEST_F(PhoneDialog, FollowsThePhoneOutAndBackIn)
+{
+    Dialog dialog(nullptr, {}, kOpen);
+    dialog.setPath(dataPath() + R"(\file.bin)");
+    DialogDriver::run(dialog, [&](DialogDriver& user) {
+        EXPECT_EQ(user.shownPath(), dataPath());
+        phone.unplug();
+        EXPECT_TRUE(waitUntil([&] { return user.rows() == kPCPlaces; }));
+        EXPECT_EQ(user.field().text(), "");
+        phone.plug();
+        user.enter(phone.serial());
+        EXPECT_TRUE(user.row("C:").isValid());
+    });
+}
+
+TEST_F(PhoneDialog, SurvivesUnpluggingDuringTheInitialWalk)
+{
+    hang();
+    Dialog dialog(nullptr, {}, kOpen);
+    dialog.setPath(dataPath());
+    const auto script = [&](DialogDriver& user) {
+        ASSERT_TRUE(waitUntil([&] { return phone.openHandleCount() > 0; }));
+        phone.unplug();
+        user.settle();
+        EXPECT_TRUE(waitUntil([&] { return user.rows() == kPCPlaces; }));
+    };
+    DialogDriver::run(dialog, script, false);
+}
+
+TEST_F(PhoneDialog, StaysUsableWhileThePhoneHangs)
+{
+    Dialog dialog(nullptr, {}, kOpen);
+    dialog.setPath(dataPath());
+    EXPECT_FALSE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        hang();
+        user.press(Qt::Key_F5);
+        user.type("/");
+        EXPECT_EQ(user.shownPath(), "/");
+
+        // A typed path has to wait for the phone, but Cancel ends that, without a message.
+        user.field().setText(dataPath() + R"(\file.bin)");
+        QTimer::singleShot(0, [&] { user.click("Cancel"); });
+        QTest::keyClick(&user.field(), Qt::Key_Return);
+        EXPECT_FALSE(user.isOpen());
+    }));
+}
+
+TEST_F(PhoneDialog, ShowsOnlyThePhonesAskedFor)
+{
+    const support::VirtualPhone other;
+    const QStringList wanted = {other.serial()};
+    Dialog dialog(nullptr, {}, Dialog::ModePhone, &wanted);
+    DialogDriver::run(dialog, [&](DialogDriver& user) {
+        EXPECT_EQ(user.shownPath(), R"(\\)" + other.serial());
+        user.trigger("Up");
+        EXPECT_EQ(user.rows().size(), 1);
+    });
+}
+
+TEST(PhonelessDialog, WorksWithoutTheConnectivityLibrary)
+{
+    for (const char* family : {"DMAPI", "FSAPI"})
+        platform::Registry::machine().setValue(R"(SOFTWARE\Ashcombe\API)", family, u"/none.so"_qs);
+    const QString file = support::writeFile("a.txt", "a");
+    Dialog dialog(nullptr, {}, kOpen);
+    dialog.setPath(file);
+    EXPECT_TRUE(DialogDriver::run(dialog, [](DialogDriver& user) { user.click("OK"); }));
+    EXPECT_EQ(dialog.selectedFilePaths(), QStringList(file));
+}
+
+} // namespace
