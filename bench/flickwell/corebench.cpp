@@ -1,6 +1,7 @@
 // Each benchmark that has a peer reports its own time over the peer's as a counter.
 
 #include "flickwell/core/collection/filemanager.h"
+#include "flickwell/core/collection/folderscan.h"
 #include "flickwell/core/collection/ordering.h"
 #include "flickwell/core/collection/scanthread.h"
 #include "flickwell/core/media/videoconverter.h"
@@ -74,10 +75,14 @@ private:
     }
 };
 
-/// The first scan of a tree also reads every duration; it is timed apart.
+/// With every duration known; readDuration tells what a video adds to its first scan.
 void scanTree(benchmark::State& state)
 {
     const QString tree = makeTree();
+    QList<CachedFile> videos;
+    scanFolder(tree, [&](const CachedFile& video) { videos.append(video); });
+    writeFileList(FileManager::myCollectionCachePath(), kDurationsSection, videos);
+
     ScanReceiver receiver;
     QElapsedTimer sinceTick;
     qint64 longestStall = 0;
@@ -87,7 +92,6 @@ void scanTree(benchmark::State& state)
     heartbeat.start(1);
     sinceTick.start();
 
-    state.counters["first_scan_s"] = secondsOf([&] { receiver.scan(tree); });
     double seconds = 0;
     for ([[maybe_unused]] auto iteration : state)
         seconds = secondsOf([&] { receiver.scan(tree); });

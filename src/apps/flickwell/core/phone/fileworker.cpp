@@ -1,10 +1,32 @@
 #include "flickwell/core/phone/fileworker.h"
 
+#include "platform/event.h"
+
 #include <QFileInfo>
+
+#include <thread>
 
 using phone::FileSession;
 
 namespace flickwell {
+namespace {
+
+/// Cancels again and again until the copy has `ended`: the layer forgets a cancel that comes just
+/// before the copy begins.
+void cancelOnStop(std::stop_token ended, const FileSession& session, std::stop_token stop)
+{
+    constexpr std::chrono::milliseconds kInterval{20};
+
+    platform::Event stopped(platform::Reset::Automatic);
+    const std::stop_callback wake(stop, [&] { stopped.set(); });
+    stopped.wait(platform::kForever, ended);
+    while (!ended.stop_requested()) {
+        session.cancel();
+        stopped.wait(kInterval, ended);
+    }
+}
+
+} // namespace
 
 FileWorker::FileWorker(QString serial, std::stop_token stop)
     : m_serial(std::move(serial))
@@ -53,7 +75,7 @@ phone::Code FileWorker::runCopy(const Operation& copy)
 
     const auto progress = session->listen(this);
     // Ends before the session does, so that no cancel meets a closed handle.
-    const std::stop_callback cancel(m_stop, [&] { session->cancel(); });
+    const std::jthread canceller(cancelOnStop, std::cref(*session), m_stop);
     return m_stop.stop_requested() ? phone::ESARV_CANCELLED : copy(*session);
 }
 
@@ -62,8 +84,7 @@ phone::Code FileWorker::OnProgress(std::uint32_t state, std::uint32_t percent, s
 {
     if (state == phone::kStateCopying)
         emit sig_CopyProgressChanged(int(percent));
-    // Catches a stop that came just before the copy began, when there was nothing to cancel.
-    return m_stop.stop_requested() ? phone::ESARV_CANCELLED : phone::SARV_OK;
+    return phone::SARV_OK;
 }
 
 } // namespace flickwell
