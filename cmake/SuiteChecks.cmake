@@ -33,6 +33,16 @@ function(suite_add_test name)
                          PROPERTIES LABELS ${arg_LABEL} TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
+# suite_add_test_plugin(name ...)
+#
+# A plug-in that only tests load: "<name>.so" beside them, and not in the suite's tree.
+function(suite_add_test_plugin name)
+    cmake_parse_arguments(arg "" "${SUITE_ONE_VALUE_ARGUMENTS}" "${SUITE_LIST_ARGUMENTS}" ${ARGN})
+    add_library(${name} MODULE)
+    set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${SUITE_BIN_DIR})
+    _suite_set_up_target(${name})
+endfunction()
+
 # suite_add_benchmark(name ...)
 #
 # A Google Benchmark program, "bench_<name>", with the same surroundings as a test.

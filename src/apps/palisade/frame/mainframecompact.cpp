@@ -11,6 +11,9 @@
 
 namespace {
 
+/// Room for the short title and three buttons.
+constexpr int kCompactCaptionWidth = 230;
+
 QAction* createRestoreAction(QWidget* parent)
 {
     auto* action = new QAction(parent);
@@ -96,6 +99,8 @@ void CMainFrame::createCompactWindow()
 {
     m_compactWindow = std::make_unique<CLauncherPopup>();
     m_compactWindow->setProperty(corvix::kThemeRole, "compactWindow");
+    m_compactWindow->setProperty(corvix::kStyleRole, "mainWindow");
+    m_compactWindow->setMinimumWidth(kCompactCaptionWidth);
 
     QAction* restore = createRestoreAction(this);
     connect(restore, &QAction::triggered, this, &CMainFrame::onToggleLauncherMode);

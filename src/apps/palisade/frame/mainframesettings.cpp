@@ -3,6 +3,7 @@
 #include "palisade/frame/launcherpopup.h"
 #include "palisade/frame/mainframe.h"
 #include "palisade/process/commandlineprocessor.h"
+#include "palisade/process/processmanager.h"
 #include "platform/settings.h"
 
 #include <QGuiApplication>
@@ -61,6 +62,7 @@ void CMainFrame::restoreSettings(CCommandLineProcessor* processor)
     const QSize size = settings.value(kSize).toSize();
     resize(size.isEmpty() ? kDefaultSize : size);
 
+    m_container.processManager->deliverEarlyCommands();
     if (processor)
         processor->flushAll();
     // Also after a command that named no view.

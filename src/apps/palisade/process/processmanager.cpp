@@ -120,10 +120,13 @@ int CProcessManager::startMainWindow(CCommandLineProcessor* processor)
     m_mainFrame->addPluginObjects(builtIn);
     const int result = m_mainFrame->initialize(qApp, this, processor);
     emit mainWindowRunning(viewapi::MainWindowRunning);
+    return result;
+}
 
+void CProcessManager::deliverEarlyCommands()
+{
     for (const ViewCommand& command : std::exchange(m_earlyCommands, {}))
         emit viewSelected(command.viewId, command.params, command.opCode);
-    return result;
 }
 
 viewapi::RunState CProcessManager::runState() const

@@ -33,6 +33,8 @@ public:
     int run(CCommandLineProcessor* processor);
     /// Does nothing when there is one. The processor, if any, has view commands waiting for it.
     int startMainWindow(CCommandLineProcessor* processor = nullptr);
+    /// For the main window: the view commands that fell due while it was loading its views.
+    void deliverEarlyCommands();
     /// What a further start without arguments does.
     void showWorkspace();
 
@@ -97,7 +99,6 @@ private:
     std::unique_ptr<CTrayProxy> m_trayProxy;
     std::unique_ptr<QPluginLoader> m_trayLoader;
     QPointer<QObject> m_trayObject;
-    /// Those that came while the main window was still loading its views.
     QList<ViewCommand> m_earlyCommands;
     bool m_kill = false;
     bool m_started = false;

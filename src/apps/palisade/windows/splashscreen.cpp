@@ -26,6 +26,18 @@ constexpr int kMessagePointSize = 9;
 constexpr int kTitleSlack = 5;
 constexpr int kFadeStepMs = 10;
 
+/// Only X11 gives a window an opacity.
+bool canFade()
+{
+    return QGuiApplication::platformName() == u"xcb";
+}
+
+void flushToScreen()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                    | QEventLoop::ExcludeSocketNotifiers);
+}
+
 QPixmap directed(const QPixmap& picture)
 {
     return QGuiApplication::isRightToLeft() ? picture.transformed(QTransform::fromScale(-1, 1))
@@ -112,8 +124,10 @@ void CSplashScreen::drawContents(QPainter* painter)
 
 void CSplashScreen::fadeIn(std::chrono::milliseconds duration)
 {
-    setWindowOpacity(0);
+    if (canFade())
+        setWindowOpacity(0);
     show();
+    flushToScreen();
     fade(0, 1, duration);
 }
 
@@ -125,12 +139,13 @@ void CSplashScreen::fadeOut(std::chrono::milliseconds duration)
 
 void CSplashScreen::fade(qreal from, qreal to, std::chrono::milliseconds duration)
 {
+    if (!canFade())
+        return;
+
     QElapsedTimer clock;
     for (clock.start(); clock.elapsed() < duration.count(); QThread::msleep(kFadeStepMs)) {
         setWindowOpacity(std::lerp(from, to, qreal(clock.elapsed()) / qreal(duration.count())));
-        // The window system shows neither the window nor its opacity without this.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
-                                        | QEventLoop::ExcludeSocketNotifiers);
+        flushToScreen();
     }
     setWindowOpacity(to);
 }

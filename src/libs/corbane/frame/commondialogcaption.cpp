@@ -64,6 +64,8 @@ void CCommonDialogCaption::createLayout(QWidget* framed)
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->addStretch();
+    // Before the stretch, a custom button would cover the icon and the title.
+    m_customButtonIndex = m_layout->count();
     if (m_searchWidget) {
         m_searchWidget->setProperty(corvix::kThemeRole, QStringLiteral("search.lineEdit"));
         m_layout->addSpacing(kSearchWidgetGap);

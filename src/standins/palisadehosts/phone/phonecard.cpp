@@ -63,9 +63,12 @@ void PhoneCard::showPhone(const phone::Device* device)
     const QString name = device ? device->friendlyName : tr("No phone connected");
     m_name->ensurePolished();
     m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, kTextWidth));
-    m_detail->setText(device ? device->model
-                             : tr("Connect your phone with a cable or Bluetooth to see its "
-                                  "messages, contacts and calendar."));
+    if (device) {
+        m_detail->setText(name.contains(device->model) ? tr("Connected") : device->model);
+    } else {
+        m_detail->setText(tr("Connect your phone with a cable or Bluetooth to see its messages, "
+                             "contacts and calendar."));
+    }
 
     const QString serial = device ? device->serial : QString();
     if (std::exchange(m_serial, serial) == serial)

@@ -42,7 +42,7 @@ PhoneHost::PhoneHost()
     , m_column(new QVBoxLayout(this))
 {
     setProperty(corvix::kThemeRole, "launcher.frame.background");
-    setFixedSize(viewapi::kLeftHostSize);
+    setMinimumSize(viewapi::kLeftHostSize);
     m_compactButton->setShortcut(tr("Ctrl+L"));
 
     auto* tools = new QHBoxLayout;

@@ -1,0 +1,217 @@
+#include "palisade/frame/launcherpopup.h"
+#include "palisade/process/commandlineprocessor.h"
+#include "palisade/process/processmanager.h"
+#include "palisade/samplefixture.h"
+#include "platform/settings.h"
+#include "support/files.h"
+#include "support/modal.h"
+#include "support/phone/virtualphone.h"
+#include "support/screenshot.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace samples;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using Frame = SampleFixture;
+
+QStringList textsOf(const QWidget& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+        if (action->isVisible())
+            texts.append(action->isSeparator() ? "-" : action->text().remove('&'));
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST_F(Frame, TakesAViewThroughItsLifeInOrder)
+{
+    const support::VirtualPhone phone;
+    workspace.start({kNotesId.toString(), "5", "message", "serial"});
+    ASSERT_TRUE(workspace.close());
+
+    QStringList steps = samples::journal().filter(QRegularExpression("^Notes"));
+    steps.replaceInStrings(QRegularExpression("^Notes "), "");
+    EXPECT_THAT(steps, ElementsAre("initialize", "language eng", "help", "uses Add to Tasks",
+                                   "borrows from Tasks", "pane deleted", "complete",
+                                   "phone " + phone.serial() + "<", "activate 1 5 message,serial",
+                                   "pane deleted", "uninitialize", "deleted"));
+    EXPECT_THAT(noted("Tasks activate"), IsEmpty());
+}
+
+TEST_F(Frame, SkipsJunkAndMisfitsAndSurvivesAMalformedViewId)
+{
+    const QString plugins = workspace.folder() + "/plugins/";
+    support::writeFile(plugins + "junk.so", "\177ELF and no more");
+    QFile::link(library("Misfit"), plugins + "misfit.so");
+    QFile::link(library("Notes"), plugins + "twice.so");
+    QFile::link(library("Tray"), plugins + "foreign.so");
+
+    workspace.start({"{no id", "zz"});
+
+    EXPECT_THAT(noted("Misfit"), ElementsAre("Misfit deleted"));
+    EXPECT_EQ(noted("Notes initialize").size(), 1);
+    EXPECT_THAT(noted("activate"), ElementsAre("Tasks activate 1 256"));
+    EXPECT_EQ(workspace.window()->geometry(), QRect(0, 0, 800, 600));
+}
+
+TEST_F(Frame, MergesTheMenusOfTheActiveViewOnly)
+{
+    workspace.start();
+    clearJournal();
+    workspace.menuAction({"View", "Go to", "Notes"})->trigger();
+    workspace.selectView(kNotesId);
+
+    EXPECT_THAT(noted("activate"), ElementsAre("Tasks activate 0 256", "Notes activate 1 256",
+                                               "Notes activate 1 256"));
+    const QMenuBar& bar = *child<QMenuBar>();
+    EXPECT_THAT(textsOf(bar), ElementsAre("File", "Edit", "View", "Notes", "Help"));
+    const QMenu& file = *workspace.menuAction({"File"})->menu();
+    EXPECT_THAT(textsOf(file), ElementsAre("New", "Notes entry", "-", "Exit"));
+    EXPECT_THAT(textsOf(*workspace.menuAction({"File", "New"})->menu()),
+                ElementsAre("Tasks", "Notes"));
+
+    workspace.frame()->onViewActivated(kNotesId, 0);
+    EXPECT_THAT(textsOf(bar), ElementsAre("File", "View", "Help"));
+    EXPECT_THAT(textsOf(file), ElementsAre("New", "-", "Exit"));
+}
+
+TEST_F(Frame, StyleMenuSwitchesTheStyle)
+{
+    platform::Settings().setValue("MainFrame/StyleMenu", true);
+    workspace.start();
+    workspace.menuAction({"Tools", "Style", "Fusion"})->trigger();
+    EXPECT_EQ(platform::Settings().value("MainFrame/currentStyle").toString(), "Fusion");
+}
+
+TEST_F(Frame, KeepsGeometryViewAndOrderAcrossARestart)
+{
+    workspace.start();
+    workspace.window()->setGeometry(40, 30, 700, 520);
+    viewButtons().first()->click();
+    moveFirstViewDown();
+    QSignalSpy ending(&workspace.manager(), &CProcessManager::processEnding);
+    ASSERT_TRUE(workspace.close());
+    ASSERT_EQ(ending.size(), 1);
+
+    workspace.start();
+    EXPECT_EQ(workspace.window()->geometry(), QRect(40, 30, 700, 520));
+    EXPECT_EQ(workspace.frame()->currentViewId(), kNotesId);
+    EXPECT_EQ(viewButtons().last()->text(), "Notes");
+    EXPECT_TRUE(viewButtons().last()->isChecked());
+    EXPECT_TRUE(child("Notes pane")->isVisible());
+    EXPECT_FALSE(child("Tasks pane")->isVisible());
+}
+
+TEST_F(Frame, CopesWithStaleSettings)
+{
+    platform::Settings settings;
+    settings.setValue("MainFrame/position", QPoint(-5, 90000));
+    settings.setValue("MainFrame/currentView", QUuid::createUuid().toString());
+    const QString tasks = kTasksId.toString();
+    settings.setValue("MainFrame/ViewOrder",
+                      QStringList{"junk", viewapi::kMainFrameId.toString(), tasks, tasks});
+    workspace.start();
+
+    EXPECT_EQ(workspace.window()->pos(), QPoint(100, 100));
+    EXPECT_EQ(workspace.frame()->currentViewId(), kTasksId);
+    ASSERT_EQ(viewButtons().size(), 2);
+    EXPECT_EQ(viewButtons().first()->text(), "Tasks");
+}
+
+TEST_F(Frame, CompactWindowStandsInAndAsksTheViewsBeforeClosing)
+{
+    const support::VirtualPhone phone;
+    workspace.start({kNotesId.toString(), QString::number(kRefuseExit)});
+    QWidget* left = workspace.frame()->pluginManager().leftWidget();
+    child<QToolButton>("compact")->click();
+    QWidget* compact = left->window();
+    ASSERT_TRUE(qobject_cast<CLauncherPopup*>(compact));
+    EXPECT_FALSE(workspace.window()->isVisible());
+    support::processPendingEvents();
+    support::screenshot(*compact, "palisade-compact");
+
+    EXPECT_FALSE(compact->close());
+    EXPECT_TRUE(compact->isVisible());
+    EXPECT_TRUE(compact->close());
+    ASSERT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+
+    workspace.start();
+    left = workspace.frame()->pluginManager().leftWidget();
+    EXPECT_FALSE(workspace.window()->isVisible());
+    EXPECT_TRUE(left->isVisible());
+    workspace.selectView(QUuid::createUuid());
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_EQ(left->window(), workspace.window());
+}
+
+TEST_F(Frame, ViewsUseEachOthersServices)
+{
+    workspace.start();
+    emitFrom(kTasksId, "requestService", Q_ARG(qint32, kNotesService), Q_ARG(QStringList, {"112"}));
+    emitFrom(kNotesId, "serviceEnabled", Q_ARG(qint32, kNotesService), Q_ARG(bool, false));
+    EXPECT_THAT(noted("1101"), ElementsAre("Notes execute 1101 112", "Tasks enabled 1101"));
+}
+
+TEST_F(Frame, AsksBeforeClosingForTheTrayOption)
+{
+    workspace.start();
+    for (const auto& [button, result] : {std::pair(QMessageBox::No, -1), {QMessageBox::Yes, 0}}) {
+        support::whenModal<QMessageBox>(
+            [button](QMessageBox& box) { box.button(button)->click(); });
+        EXPECT_EQ(workspace.command({"-t", "Close now?"}), result);
+    }
+    EXPECT_TRUE(support::waitUntil([&] { return !workspace.window(); }));
+}
+
+TEST_F(Frame, CollectsViewCommandsByViewAndOperation)
+{
+    CCommandLineProcessor processor;
+    processor.setProcessManager(&workspace.manager());
+    workspace.start();
+    clearJournal();
+
+    const QString notes = kNotesId.toString();
+    for (const QStringList& arguments : QList<QStringList>{{notes, "ff", "a"},
+                                                           {notes, "0x10"},
+                                                           {notes, "255", "b", "c"},
+                                                           {notes, "zz"},
+                                                           {notes},
+                                                           {"-k", "no seconds"}}) {
+        EXPECT_EQ(processor.processCommandLine(QStringList{"Palisade"} + arguments), 0);
+    }
+    EXPECT_TRUE(processor.flushAll());
+    EXPECT_FALSE(processor.flushAll());
+    EXPECT_THAT(noted("Notes activate"), ElementsAre("Notes activate 1 0", "Notes activate 1 16",
+                                                     "Notes activate 1 255 a,b,c"));
+}
+
+TEST_F(Frame, KeepsACommandThatFallsDueWhileTheViewsLoad)
+{
+    QTimer::singleShot(0, [&] { workspace.command({kNotesId.toString(), "1", "early"}); });
+    workspace.start();
+    EXPECT_THAT(noted("activate"), ElementsAre("Notes activate 1 1 early"));
+}
+
+TEST_F(Frame, LaysOutRightToLeftForArabic)
+{
+    platform::Settings machine(R"(HKLM\Software\Kavrel\Harvane)");
+    for (const auto& [code, direction] :
+         {std::pair("ara", Qt::RightToLeft), {"eng", Qt::LeftToRight}}) {
+        machine.setValue("Current Language", QString(code));
+        QString language;
+        EXPECT_EQ(workspace.manager().loadTranslations(language), 0);
+        EXPECT_EQ(language, code);
+        EXPECT_EQ(QApplication::layoutDirection(), direction);
+    }
+}

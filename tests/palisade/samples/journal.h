@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <QUuid>
+
+namespace samples {
+
+inline const QUuid kNotesId("{20000000-0000-4000-8000-000000000000}");
+inline const QUuid kTasksId("{10000000-0000-4000-8000-000000000000}");
+inline constexpr qint32 kNotesService = 1101;
+inline constexpr qint32 kTasksService = 1201;
+
+/// With this operation a view waits in a modal dialog; with the next it refuses to exit.
+inline constexpr qint32 kOpenDialog = 70;
+inline constexpr qint32 kRefuseExit = 71;
+
+/// The journal is a file in the test's root, so it serves across processes.
+void note(const QString& line);
+QStringList journal();
+void clearJournal();
+
+/// The path of a sample's library, for a program in the same folder.
+QString library(const QString& name);
+
+} // namespace samples
