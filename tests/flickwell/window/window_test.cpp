@@ -144,6 +144,35 @@ TEST_F(Window, ThePhonesOwnSettingFetchesNewVideosUnasked)
         waitUntil([&] { return support::readFile(collectionFolder + "/filmed.mp4") == video; }));
 }
 
+TEST_F(Window, AnOverwrittenFileStaysUntilItsReplacementIsComplete)
+{
+    const support::VirtualPhone phone;
+    const QByteArray video = support::readFile(addClip("filmed.mp4"));
+    phone.putFile(R"(E:\Videos\filmed.mp4)", video);
+    phone.putFile(R"(C:\Data\Videos\filmed.mp4)", video);
+    const QString onPc = support::writeFile(collectionFolder + "/filmed.mp4", "older");
+    productSettings().setValue("Settings/NewToPCConfirm", 1);
+    open();
+    const auto fetch = [this] {
+        QList<FileItem*> items = window->myCollectionView()->allFileItems();
+        items.removeIf(
+            [](const FileItem* item) { return item->location() != Location::PhoneOnly; });
+        answerMessage(true);
+        window->copyNewVideosToPC(items);
+    };
+    const auto allEnded = [this] { return window->taskManager()->AllTasksEnded(); };
+
+    fetch();
+    window->cancelTasks(window->myCollectionView()->allFileItems());
+    ASSERT_TRUE(waitUntil(allEnded));
+    EXPECT_EQ(support::readFile(onPc), "older");
+
+    fetch();
+    ASSERT_TRUE(waitUntil(allEnded));
+    EXPECT_EQ(support::readFile(onPc), video);
+    EXPECT_EQ(window->myCollectionView()->allFileItems().size(), 1);
+}
+
 TEST_F(Window, PlayerPausesWhileAListIsShown)
 {
     const QString clip = addClip("<b>a&b.avi", 30);

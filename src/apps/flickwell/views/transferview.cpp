@@ -163,8 +163,25 @@ void TransferView::addToMyCollection(const FileItem& record)
         readDuration(added->uuid(), added->pc.path);
 }
 
+void TransferView::forgetReplacedFile(const FileItem& fetched)
+{
+    MyCollectionView* collection = host().myCollectionView();
+    for (FileItem* record : FileManager::instance()->myCollectionItems()) {
+        if (record->uuid() == fetched.uuid() || record->pc.path != fetched.pc.path)
+            continue;
+        collection->removeFileItem(record);
+        record->pc.clear();
+        if (record->isEmpty())
+            FileManager::instance()->removeMyCollectionItem(record->uuid());
+        else
+            collection->addItem(record);
+    }
+}
+
 void TransferView::takeFetchedVideo(FileItem* record)
 {
+    if (record->replacesPcFile)
+        forgetReplacedFile(*record);
     if (host().myCollectionView()->refreshFromTask(record))
         readDuration(record->uuid(), record->pc.path);
 

@@ -45,6 +45,7 @@ private:
     void carryIntoCollection(FileItem* record);
     void takeConversion(FileItem* record);
     void takeFetchedVideo(FileItem* record);
+    void forgetReplacedFile(const FileItem& fetched);
     void addToMyCollection(const FileItem& record);
     void readDuration(const QUuid& uuid, const QString& path);
 

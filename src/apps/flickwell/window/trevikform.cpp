@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QMainWindow>
+#include <QStyle>
 
 namespace flickwell::Ui {
 namespace {
@@ -58,6 +59,8 @@ QLabel* makeLabel(const char* name, const QString& text = {})
 {
     auto* label = make<QLabel>(name, text);
     label->setTextFormat(Qt::PlainText);
+    // By the window's direction, whatever the script of a name in it.
+    label->setAlignment(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
     return label;
 }
 

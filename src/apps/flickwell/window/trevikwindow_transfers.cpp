@@ -1,7 +1,6 @@
 // How the main window starts, cancels and removes transfers.
 
 #include "flickwell/core/collection/filemanager.h"
-#include "flickwell/core/media/videoplayer.h"
 #include "flickwell/core/tasks/taskmanager.h"
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
@@ -49,20 +48,10 @@ QList<CTaskItem*> unendedTasksOf(const QList<FileItem*>& items)
     return tasks;
 }
 
-/// The collection's files on the PC, by name.
-QHash<QString, FileItem*> filesOnPc()
+bool hasNamesakeOnPc(const FileItem* item)
 {
-    QHash<QString, FileItem*> files;
-    for (FileItem* item : FileManager::instance()->myCollectionItems()) {
-        if (item->pc.existsNow())
-            files.insert(item->fileName(), item);
-    }
-    return files;
-}
-
-QString phoneFileName(const FileItem* item)
-{
-    return item->phone.path.section('\\', -1);
+    const QString name = item->phone.path.section('\\', -1);
+    return QFileInfo::exists(FileManager::myCollectionFolder() + '/' + name);
 }
 
 } // namespace
@@ -105,34 +94,16 @@ void CTrevikWindow::transferSelected(TaskKind kind)
 void CTrevikWindow::copyNewVideosToPC(const QList<FileItem*>& items)
 {
     const GuardedItems guarded(items);
-    QHash<QString, FileItem*> existing = filesOnPc();
-    const auto isInTheWay = [&](const FileItem* item) {
-        return existing.contains(phoneFileName(item));
-    };
+    const bool overwrite = std::ranges::any_of(items, hasNamesakeOnPc) && notices::askToOverwrite();
 
-    bool overwrite = false;
-    if (std::ranges::any_of(items, isInTheWay)) {
-        overwrite = notices::askToOverwrite();
-        existing = filesOnPc();
-    }
-
-    QList<FileItem*> fetched;
-    QList<FileItem*> replaced;
-    for (FileItem* item : guarded.remaining()) {
-        if (isInTheWay(item) && !overwrite)
-            continue;
-        if (isInTheWay(item))
-            replaced.append(existing.value(phoneFileName(item)));
-        fetched.append(item);
-    }
-
-    const QList<FileItem*> shown = m_transfersView->allFileItems();
-    if (!replaced.isEmpty()) {
-        videoPlayer()->stop();
-        m_taskManager->AddTasks(replaced, shown, TaskKind::DeleteFromPC, currentDevice());
-    }
-    if (!fetched.isEmpty())
-        m_taskManager->AddTasks(fetched, shown, TaskKind::CopyToPC, currentDevice());
+    // A file that is overwritten stays until its replacement is complete.
+    QList<FileItem*> fetched = guarded.remaining();
+    if (!overwrite)
+        fetched.removeIf(hasNamesakeOnPc);
+    for (FileItem* item : std::as_const(fetched))
+        item->replacesPcFile = overwrite && hasNamesakeOnPc(item);
+    m_taskManager->AddTasks(fetched, m_transfersView->allFileItems(), TaskKind::CopyToPC,
+                            currentDevice());
 }
 
 void CTrevikWindow::setCopyButtonsEnabled(bool enabled)

@@ -38,6 +38,7 @@ FileItem& FileItem::operator=(const FileItem& other)
 {
     assignSide(pc, other.pc);
     assignSide(phone, other.phone);
+    replacesPcFile = other.replacesPcFile;
     m_task = other.m_task;
     m_uuid = other.m_uuid;
     return *this;

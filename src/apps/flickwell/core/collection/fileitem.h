@@ -60,6 +60,8 @@ public:
 
     PC pc;
     PHONE phone;
+    /// Its copy to the PC may replace a file of the same name.
+    bool replacesPcFile = false;
 
 private:
     const FileMirror& side() const;

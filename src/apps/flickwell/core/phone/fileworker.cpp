@@ -48,12 +48,12 @@ bool FileWorker::CopyToPhone(const QString& pcFile, const phone::PhonePath& fold
                        phone::isPhoneGone(code) ? Report::Silent : Report::Shown);
 }
 
-bool FileWorker::CopyToPC(const phone::PhonePath& file, const QString& pcFolder, Report report)
+bool FileWorker::CopyToPC(const phone::PhonePath& file, const QString& pcFolder,
+                          phone::Overwrite overwrite, Report report)
 {
     setFileName(file.name());
-    const phone::Code code = runCopy([&](const FileSession& session) {
-        return session.copyToPc(file, pcFolder, phone::Overwrite::No);
-    });
+    const phone::Code code = runCopy(
+        [&](const FileSession& session) { return session.copyToPc(file, pcFolder, overwrite); });
     return checkResult(
         code, QObject::tr("Transferring file '%1' from phone to PC failed.").arg(file.name()),
         report);

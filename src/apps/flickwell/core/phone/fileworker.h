@@ -20,7 +20,7 @@ public:
     /// Replaces a file of that name. The loss of the phone is only logged: the queue tells the user
     /// once for all the transfers that it interrupts.
     bool CopyToPhone(const QString& pcFile, const phone::PhonePath& folder);
-    bool CopyToPC(const phone::PhonePath& file, const QString& pcFolder,
+    bool CopyToPC(const phone::PhonePath& file, const QString& pcFolder, phone::Overwrite overwrite,
                   Report report = Report::Shown);
     bool DeleteFromPhone(const phone::PhonePath& file);
 

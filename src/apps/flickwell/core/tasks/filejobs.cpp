@@ -70,6 +70,7 @@ CCopy2PCJob::CCopy2PCJob(const FileItem& record, const DeviceInfo* device)
     , m_file(record.phone.path)
     , m_listedByPhone(record.phone.exists)
     , m_pcFolder(FileManager::myCollectionFolder())
+    , m_overwrite(record.replacesPcFile)
 {}
 
 CTaskJob::Outcome CCopy2PCJob::Perform(std::stop_token stop)
@@ -80,7 +81,8 @@ CTaskJob::Outcome CCopy2PCJob::Perform(std::stop_token stop)
     QDir().mkpath(m_pcFolder);
     FileWorker worker(m_serial, stop);
     relayProgress(worker, this);
-    if (worker.CopyToPC(m_file, m_pcFolder, FileWorker::Report::Silent))
+    const auto overwrite = m_overwrite ? phone::Overwrite::Yes : phone::Overwrite::No;
+    if (worker.CopyToPC(m_file, m_pcFolder, overwrite, FileWorker::Report::Silent))
         return Outcome::Done;
     if (stop.stop_requested())
         return Outcome::Failed;
@@ -88,7 +90,7 @@ CTaskJob::Outcome CCopy2PCJob::Perform(std::stop_token stop)
     // A name that the phone never listed may still carry the suffix of a conversion's source.
     if (!m_listedByPhone)
         m_file = m_file.parent() / QString(m_file.name().section('.', 0, -2) + ".mp4");
-    return doneIf(worker.CopyToPC(m_file, m_pcFolder));
+    return doneIf(worker.CopyToPC(m_file, m_pcFolder, overwrite));
 }
 
 void CCopy2PCJob::applyTo(FileItem& record) const

@@ -41,6 +41,7 @@ private:
     phone::PhonePath m_file;
     bool m_listedByPhone;
     QString m_pcFolder;
+    bool m_overwrite;
 };
 
 class CDeleteFileFromPhoneJob : public CTaskJob
