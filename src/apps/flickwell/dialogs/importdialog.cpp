@@ -22,18 +22,21 @@ namespace {
 
 constexpr int kImportTopic = 7010;
 const QString kViewSettingsKey = u"Kavrel Flickwell"_qs;
-constexpr unsigned kViewSettingsParts = CCommonListView::AllParts & ~(CCommonListView::PartThumbZoom | CCommonListView::PartCollapsedGroups);
+constexpr unsigned kViewSettingsParts =
+    CCommonListView::AllParts
+    & ~(CCommonListView::PartThumbZoom | CCommonListView::PartCollapsedGroups);
 
 QString videoFilter()
 {
-    QStringList entries{CImportDialog::tr("All video files (*.mp4;*.3gp;*.avi;*.mpeg;*.mov;*.qt;*.wmv;*.mpg)"),
-                        CImportDialog::tr("mp4 file (*.mp4)"),
-                        CImportDialog::tr("3gp file (*.3gp)"),
-                        CImportDialog::tr("avi file (*.avi)"),
-                        CImportDialog::tr("mpeg file (*.mpeg;*.mpg)"),
-                        CImportDialog::tr("mov file (*.mov)"),
-                        CImportDialog::tr("qt file (*.qt)"),
-                        CImportDialog::tr("wmv file (*.wmv)")};
+    QStringList entries{
+        CImportDialog::tr("All video files (*.mp4;*.3gp;*.avi;*.mpeg;*.mov;*.qt;*.wmv;*.mpg)"),
+        CImportDialog::tr("mp4 file (*.mp4)"),
+        CImportDialog::tr("3gp file (*.3gp)"),
+        CImportDialog::tr("avi file (*.avi)"),
+        CImportDialog::tr("mpeg file (*.mpeg;*.mpg)"),
+        CImportDialog::tr("mov file (*.mov)"),
+        CImportDialog::tr("qt file (*.qt)"),
+        CImportDialog::tr("wmv file (*.wmv)")};
     return entries.replaceInStrings(u";", u" ").join(';');
 }
 
@@ -83,19 +86,23 @@ void CImportDialog::connectModels()
     m_form.lookIn->setModel(m_treeProxy);
     m_form.list->setModel(m_listProxy);
 
-    connect(m_model, &CFileFolderModel::beginTimeConsumingOperation, this, [this] { setCursor(Qt::WaitCursor); });
+    connect(m_model, &CFileFolderModel::beginTimeConsumingOperation, this,
+            [this] { setCursor(Qt::WaitCursor); });
     connect(m_model, &CFileFolderModel::endTimeConsumingOperation, this, &QWidget::unsetCursor);
     connect(m_model, &CFileFolderModel::initialPathIndex, this, &CImportDialog::onInitialPathIndex);
-    connect(m_model, &CFileFolderModel::itemRenamed, this, &CImportDialog::onItemRenamed, Qt::QueuedConnection);
+    connect(m_model, &CFileFolderModel::itemRenamed, this, &CImportDialog::onItemRenamed,
+            Qt::QueuedConnection);
     connect(&m_model->work(), &corbane::BackgroundWork::interruptedByUser, this, &QDialog::reject);
 
-    connect(m_form.lookIn, &CTreeComboBox::activatedIndex, this, [this](const QModelIndex& index) {
-        setRootIndex(m_treeProxy->mapToSource(index));
-    });
+    connect(m_form.lookIn, &CTreeComboBox::activatedIndex, this,
+            [this](const QModelIndex& index) { setRootIndex(m_treeProxy->mapToSource(index)); });
     connect(m_form.list, &CFileFolderListView::activated, this, &CImportDialog::onAccept);
-    connect(m_form.list, &CFileFolderListView::contextMenuRequest, this, &CImportDialog::onContextMenuRequest);
-    connect(m_form.list, &CFileFolderListView::changedToDetailView, this, &CImportDialog::updateControls);
-    connect(m_form.list->itemSelectionModel(), &QItemSelectionModel::selectionChanged, this, &CImportDialog::onSelectionChanged);
+    connect(m_form.list, &CFileFolderListView::contextMenuRequest, this,
+            &CImportDialog::onContextMenuRequest);
+    connect(m_form.list, &CFileFolderListView::changedToDetailView, this,
+            &CImportDialog::updateControls);
+    connect(m_form.list->itemSelectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CImportDialog::onSelectionChanged);
 }
 
 void CImportDialog::connectButtons()
@@ -103,8 +110,10 @@ void CImportDialog::connectButtons()
     connect(m_form.backButton, &QToolButton::clicked, this, &CImportDialog::onBack);
     connect(m_form.upButton, &QToolButton::clicked, this, &CImportDialog::onUp);
     connect(m_form.addFolderButton, &QToolButton::clicked, this, &CImportDialog::onNewFolder);
-    connect(m_form.detailsButton, &QToolButton::clicked, m_form.list, &CCommonListView::onDetailView);
-    connect(m_form.thumbnailsButton, &QToolButton::clicked, m_form.list, &CCommonListView::onThumbnailView);
+    connect(m_form.detailsButton, &QToolButton::clicked, m_form.list,
+            &CCommonListView::onDetailView);
+    connect(m_form.thumbnailsButton, &QToolButton::clicked, m_form.list,
+            &CCommonListView::onThumbnailView);
     connect(m_form.helpButton, &QToolButton::clicked, this, [] { showHelp(kImportTopic); });
     connect(m_form.importButton, &QToolButton::clicked, this, &CImportDialog::onAccept);
     connect(m_form.cancelButton, &QToolButton::clicked, this, &QDialog::reject);
@@ -112,7 +121,8 @@ void CImportDialog::connectButtons()
 
 void CImportDialog::connectFields()
 {
-    connect(m_form.fileName, &QLineEdit::textEdited, m_form.list->itemSelectionModel(), &QItemSelectionModel::clearSelection);
+    connect(m_form.fileName, &QLineEdit::textEdited, m_form.list->itemSelectionModel(),
+            &QItemSelectionModel::clearSelection);
     connect(m_form.fileName, &QLineEdit::textChanged, this, &CImportDialog::updateControls);
     connect(m_form.fileName, &QLineEdit::returnPressed, this, [this] {
         m_nameTyped = true;
@@ -184,7 +194,8 @@ void CImportDialog::updateControls()
     m_form.addFolderButton->setEnabled(corbane::canCreateFolderIn(folder));
     m_form.detailsButton->setEnabled(m_form.list->showsThumbnails());
     m_form.thumbnailsButton->setEnabled(!m_form.list->showsThumbnails());
-    m_form.importButton->setEnabled(m_form.list->itemSelectionModel()->hasSelection() || !m_form.fileName->text().isEmpty());
+    m_form.importButton->setEnabled(m_form.list->itemSelectionModel()->hasSelection()
+                                    || !m_form.fileName->text().isEmpty());
 }
 
 void CImportDialog::inform(const QString& message)
@@ -207,7 +218,8 @@ void CImportDialog::paintEvent(QPaintEvent* event)
 {
     CDialog::paintEvent(event);
     const QPixmap bottom = CThemeHelper::pixmap(CTheme::ImportDialog, CTheme::Background);
-    QPainter(this).drawPixmap(QRect(0, height() - bottom.height(), width(), bottom.height()), bottom);
+    QPainter(this).drawPixmap(QRect(0, height() - bottom.height(), width(), bottom.height()),
+                              bottom);
 }
 
 } // namespace flickwell

@@ -31,8 +31,11 @@ void addEntryFor(QMenu& menu, const QString& text, QAbstractButton* button)
 
 bool confirmDeletion(qsizetype count, bool permanently)
 {
-    const Text& forGood = count == 1 ? corbane::filetexts::kDeleteOne : corbane::filetexts::kDeleteSeveral;
-    return CMessageDialog::showMessage(MD_OKCANCEL, QObject::tr("Import"), permanently ? forGood() : kRecycleQuestion()) == MD_OK;
+    const Text& forGood =
+        count == 1 ? corbane::filetexts::kDeleteOne : corbane::filetexts::kDeleteSeveral;
+    return CMessageDialog::showMessage(MD_OKCANCEL, QObject::tr("Import"),
+                                       permanently ? forGood() : kRecycleQuestion())
+           == MD_OK;
 }
 
 } // namespace
@@ -49,10 +52,13 @@ void CImportDialog::showItemMenu(const QPoint& pos)
 {
     const QPersistentModelIndex first = selectedModelIndexes().first();
     QMenu menu(this);
-    menu.addAction(kOpen(), this, [this, first] { setRootIndex(first); })->setEnabled(!isFile(first));
+    menu.addAction(kOpen(), this, [this, first] { setRootIndex(first); })
+        ->setEnabled(!isFile(first));
     menu.addSeparator();
-    menu.addAction(kRename(), Qt::Key_F2, this, &CImportDialog::onRename)->setEnabled(canRenameSelection());
-    menu.addAction(kDelete(), QKeySequence::Delete, this, [this] { onDelete(QGuiApplication::keyboardModifiers()); })
+    menu.addAction(kRename(), Qt::Key_F2, this, &CImportDialog::onRename)
+        ->setEnabled(canRenameSelection());
+    menu.addAction(kDelete(), QKeySequence::Delete, this,
+                   [this] { onDelete(QGuiApplication::keyboardModifiers()); })
         ->setEnabled(canDeleteSelection());
     menu.exec(pos);
 }
@@ -120,7 +126,8 @@ void CImportDialog::onDelete(Qt::KeyboardModifiers modifiers)
 
     QModelIndex failed;
     if (!m_model->deleteItems(items, !permanently, &failed) && !m_model->work().isInterrupted())
-        inform(failed.data().toString() + '\n' + (isFile(failed) ? kFileDeleteFailed() : kFolderDeleteFailed()));
+        inform(failed.data().toString() + '\n'
+               + (isFile(failed) ? kFileDeleteFailed() : kFolderDeleteFailed()));
 }
 
 void CImportDialog::onRefresh()

@@ -42,7 +42,8 @@ QLayout* ImportForm::createLookInRow()
     upButton = createIconButton("LevelUplButton", tr("Level up"), CTheme::FolderUpIcon);
     addFolderButton = createIconButton("AddFolderButton", tr("Add folder"), CTheme::AddIcon);
     detailsButton = createIconButton("ListViewButton", tr("List view"), CTheme::ListIcon);
-    thumbnailsButton = createIconButton("ThumbnailViewButton", tr("Thumbnail view"), CTheme::ThumbnailIcon);
+    thumbnailsButton =
+        createIconButton("ThumbnailViewButton", tr("Thumbnail view"), CTheme::ThumbnailIcon);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
@@ -50,7 +51,8 @@ QLayout* ImportForm::createLookInRow()
     row->addSpacing(4);
     row->addWidget(lookIn, 1);
     row->addStretch();
-    for (CPanelButton* button : {backButton, upButton, addFolderButton, detailsButton, thumbnailsButton}) {
+    for (CPanelButton* button :
+         {backButton, upButton, addFolderButton, detailsButton, thumbnailsButton}) {
         button->setFixedSize(38, 38);
         button->setFocusPolicy(Qt::TabFocus);
         row->addWidget(button);
@@ -83,7 +85,8 @@ QLayout* ImportForm::createFields()
     fields->setSpacing(8);
     fields->addRow(tr("File name:"), fileName);
     fields->addRow(tr("Files of type:"), fileTypes);
-    fields->addRow(new QLabel(tr("The imported file will be transferred to My video collection.  ")));
+    fields->addRow(
+        new QLabel(tr("The imported file will be transferred to My video collection.  ")));
     fields->addRow(transferToDevice);
     return fields;
 }

@@ -11,7 +11,8 @@ ImportModel::ImportModel(QObject* parent)
 QVariant ImportModel::data(const QModelIndex& index, int role) const
 {
     const bool isText = role == Qt::DisplayRole || role == Qt::ToolTipRole;
-    if (isText && index.column() == CFileFolderItem::SizeColumn && itemOf(index)->hasAny(CFileFolderItem::FileFlag))
+    if (isText && index.column() == CFileFolderItem::SizeColumn
+        && itemOf(index)->hasAny(CFileFolderItem::FileFlag))
         return u"%1 KB"_qs.arg(itemOf(index)->size() / 1024);
     return CFileFolderModel::data(index, role);
 }
@@ -20,7 +21,9 @@ QVariant ImportModel::headerData(int section, Qt::Orientation orientation, int r
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return CFileFolderModel::headerData(section, orientation, role);
-    return QStringList{QObject::tr("Name"), QObject::tr("Size"), QObject::tr("Type"), QObject::tr("Date modified")}.value(section);
+    return QStringList{QObject::tr("Name"), QObject::tr("Size"), QObject::tr("Type"),
+                       QObject::tr("Date modified")}
+        .value(section);
 }
 
 QModelIndex ImportModel::refresh(const QModelIndex& index, bool extractIcons)

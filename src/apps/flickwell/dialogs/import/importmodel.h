@@ -13,7 +13,8 @@ public:
     explicit ImportModel(QObject* parent);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     /// For the invalid index it rebuilds the top level.
     QModelIndex refresh(const QModelIndex& index, bool extractIcons) override;
 

@@ -12,12 +12,14 @@ ImportThumbnailView::ImportThumbnailView()
     m_iShadowWidth = 0;
 }
 
-void ImportThumbnailView::drawIndex(QPainter* painter, const QModelIndex& index, const QStyleOptionViewItem& option)
+void ImportThumbnailView::drawIndex(QPainter* painter, const QModelIndex& index,
+                                    const QStyleOptionViewItem& option)
 {
     const QRect cell = option.rect;
     drawPicture(painter, index, option);
 
-    const QString text = fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, getTextIndexSize().width());
+    const QString text = fontMetrics().elidedText(index.data().toString(), Qt::ElideRight,
+                                                  getTextIndexSize().width());
     painter->setPen(palette().color(QPalette::Text));
     painter->drawText(cell.left() + 2, cell.bottom() - fontMetrics().descent(), text);
 
@@ -25,7 +27,8 @@ void ImportThumbnailView::drawIndex(QPainter* painter, const QModelIndex& index,
     painter->drawRect(cell.left(), cell.top(), cell.width() - 1, m_sizeThumb.height() - 1);
 }
 
-void ImportThumbnailView::drawSelectionRectangle(QPainter* painter, const QStyleOptionViewItem& option)
+void ImportThumbnailView::drawSelectionRectangle(QPainter* painter,
+                                                 const QStyleOptionViewItem& option)
 {
     if (option.state.testFlag(QStyle::State_Selected)) {
         painter->setPen(QPen(palette().brush(colorGroup(), QPalette::Highlight), 2));
@@ -41,7 +44,8 @@ void ImportThumbnailView::drawSelectionRectangle(QPainter* painter, const QStyle
 
 QModelIndex ImportThumbnailView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    const bool isArrow = action == MoveUp || action == MoveDown || action == MoveLeft || action == MoveRight;
+    const bool isArrow =
+        action == MoveUp || action == MoveDown || action == MoveLeft || action == MoveRight;
     return isArrow ? CThumbnailView::moveCursor(action, modifiers) : currentIndex();
 }
 

@@ -14,7 +14,8 @@ public:
 
 protected:
     QSize fitThumbSize(const QSize& asked) const override { return asked; }
-    void drawIndex(QPainter* painter, const QModelIndex& index, const QStyleOptionViewItem& option) override;
+    void drawIndex(QPainter* painter, const QModelIndex& index,
+                   const QStyleOptionViewItem& option) override;
     void drawSelectionRectangle(QPainter* painter, const QStyleOptionViewItem& option) override;
     /// Only the arrow keys move.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
