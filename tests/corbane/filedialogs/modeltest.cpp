@@ -47,6 +47,17 @@ TEST_F(FileModel, RoundsSizesUp)
     }
 }
 
+TEST_F(FileModel, ListsByName)
+{
+    for (const char* name : {"d", "B", "e", "a", "C"})
+        writeFile(name, "x");
+    const QModelIndex folder = start(scratchPath("a")).parent();
+    QString names;
+    for (int row = 0; row < model.rowCount(folder); ++row)
+        names += model.itemName(model.index(row, 0, folder));
+    EXPECT_EQ(names, "aBCde");
+}
+
 TEST_F(FileModel, PrefersTheExactNameAndReachesHiddenFolders)
 {
     const QStringList files = {writeFile(".hidden/a.txt", "1"), writeFile(".hidden/A.txt", "2")};

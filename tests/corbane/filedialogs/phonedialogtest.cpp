@@ -50,6 +50,10 @@ TEST_F(PhoneDialog, OpensAFileOnThePhone)
         user.trigger("Up");
         EXPECT_EQ(user.row(phone.serial()).row(), kPCPlaces.size());
         EXPECT_EQ(user.rows().first(kPCPlaces.size()), kPCPlaces);
+        const auto iconOf = [&](const QString& name) {
+            return user.row(name).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+        };
+        EXPECT_TRUE(waitUntil([&] { return iconOf(phone.serial()) != iconOf("My Documents"); }));
         support::screenshot(user.dialog(), "filedialog-top");
         for (const QString& folder : {phone.serial(), u"C:"_qs, u"Data"_qs})
             user.enter(folder);

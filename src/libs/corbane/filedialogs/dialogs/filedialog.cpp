@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 
 using namespace corbane::filetexts;
 using Item = CFileFolderItem;

@@ -150,6 +150,10 @@ CFileFolderItem::Lister CPCFileFolderItem::lister(bool foldersOnly) const
             if (auto child = make(entries.nextFileInfo(), foldersOnly, typeTexts))
                 children.push_back(std::move(child));
         }
+        // The folder tree shows this order, and a file system's own is arbitrary.
+        std::ranges::sort(children, [](const Pointer& a, const Pointer& b) {
+            return a->matchName().compare(b->matchName(), Qt::CaseInsensitive) < 0;
+        });
         return children;
     };
 }
