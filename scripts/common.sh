@@ -38,8 +38,9 @@ install_packages() {
         as_root=(sudo)
     fi
     "${as_root[@]}" apt-get update
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install --yes --no-install-recommends "${missing[@]}"
+    # A machine that has just been set up is often busy with its own updates.
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 \
+        install --yes --no-install-recommends "${missing[@]}"
 }
 
 # configure PRESET [CMAKE ARGUMENT...]: does nothing when already configured and given no argument.

@@ -29,12 +29,12 @@ QString shortened(const QString& name)
 
 QString safeFileName(const QString& name, const QString& fallback)
 {
-    if (name.count('.') == name.size())
-        return fallback;
-
     QString safe = name;
     std::ranges::replace_if(safe, isUnsafe, QChar('_'));
-    return shortened(safe);
+
+    // Shortening can leave nothing but dots, so it comes first.
+    safe = shortened(safe);
+    return safe.count('.') == safe.size() ? fallback : safe;
 }
 
 QString safeLastComponent(const QString& path, const QString& fallback)

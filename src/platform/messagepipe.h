@@ -27,7 +27,7 @@ public:
     /// The sequenced-packet socket behind a name. A leading "\\.\pipe\" is ignored.
     static QString socketPath(const QString& name);
 
-    /// A message is not empty, and at most about 200 KB long.
+    /// A message is not empty, and at most about 200 KB long: a longer one fails with EMSGSIZE.
     bool send(const QByteArray& message);
     /// None after the time, or when the peer has gone.
     std::optional<QByteArray> receive(Timeout timeout = kForever);

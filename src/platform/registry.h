@@ -50,7 +50,8 @@ public:
     QStringList valueNames(const QString& key) const;
 
     bool createKey(const QString& key) const;
-    /// Removing what is not there succeeds. A key goes with everything below it.
+    /// Removing what is not there succeeds. A key goes with everything below it; the empty
+    /// key, which is the whole part, is refused.
     bool removeValue(const QString& key, const QString& name) const;
     bool removeKey(const QString& key) const;
 

@@ -18,10 +18,15 @@ constexpr const char* kSetUp[] = {
     "PRAGMA synchronous = NORMAL",
     "CREATE TABLE IF NOT EXISTS keys (path TEXT PRIMARY KEY, parent TEXT, name TEXT)",
     "CREATE INDEX IF NOT EXISTS keys_by_parent ON keys (parent)",
-    "CREATE TABLE IF NOT EXISTS entries (path TEXT, id TEXT, name TEXT, kind INTEGER, data,"
-    " is_default INTEGER, PRIMARY KEY (path, id))",
+    ("CREATE TABLE IF NOT EXISTS entries (path TEXT, id TEXT, name TEXT, kind INTEGER, data,"
+     " is_default INTEGER, PRIMARY KEY (path, id))"),
     "CREATE TABLE IF NOT EXISTS installed_defaults (content BLOB)",
 };
+
+bool isTop(const RegistryStore::Key& key)
+{
+    return key.size() == 1;
+}
 
 QString pathOf(const RegistryStore::Key& key)
 {
@@ -144,7 +149,7 @@ QVariant RegistryStore::value(const Key& key, const QString& name)
 
 bool RegistryStore::hasKey(const Key& key)
 {
-    return key.size() == 1 || !readNames("SELECT name FROM keys WHERE path = ?", key).isEmpty();
+    return isTop(key) || !readNames("SELECT name FROM keys WHERE path = ?", key).isEmpty();
 }
 
 QStringList RegistryStore::subkeys(const Key& key)
@@ -185,6 +190,9 @@ bool RegistryStore::removeValue(const Key& key, const QString& name)
 
 bool RegistryStore::removeKey(const Key& key)
 {
+    if (isTop(key))
+        return false;
+
     const QVariantList paths{pathOf(key), QString(pathOf(key) + '\\')};
     return write([&] {
         return m_database->run("DELETE FROM entries WHERE path = ? OR instr(path, ?) = 1", paths)

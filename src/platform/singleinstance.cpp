@@ -1,9 +1,13 @@
 #include "platform/singleinstance.h"
 
 #include "platform/deadline.h"
+#include "platform/folders.h"
 
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
+
+#include <cerrno>
 
 namespace platform {
 namespace {
@@ -19,6 +23,7 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
     : QObject(parent)
     , m_name(name)
     , m_server(MessagePipeServer::listen(name))
+    , m_cutOff(!QFileInfo(knownFolder(Folder::Runtime)).isWritable())
 {}
 
 SingleInstance::~SingleInstance()
@@ -39,10 +44,12 @@ void SingleInstance::serve(Handler handler)
 
 std::optional<int> SingleInstance::handOver(const QByteArray& request, Timeout timeout)
 {
+    const QByteArray message = kRequestMark + request;
     const QDeadlineTimer deadline = deadlineAfter(timeout);
-    while (!m_server && !deadline.hasExpired()) {
+    while (!isFirst() && !deadline.hasExpired()) {
         if (auto first = MessagePipe::connect(m_name)) {
-            if (!first->send(kRequestMark + request))
+            // Any other failure means that the first instance has ended since it was reached.
+            if (!first->send(message) && errno == EMSGSIZE)
                 return std::nullopt;
             if (const auto reply = first->receive(timeLeft(deadline)))
                 return reply->toInt();

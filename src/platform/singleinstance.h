@@ -15,11 +15,12 @@ public:
     /// Answers a later instance's request. Runs in the event loop of this object's thread.
     using Handler = std::function<int(const QByteArray& request)>;
 
-    /// Becomes the first instance when there is none, however the last one ended.
+    /// Becomes the first instance when there is none, however the last one ended. Also when the
+    /// runtime folder is unusable, since no other instance can be reached then.
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    bool isFirst() const { return m_server.has_value(); }
+    bool isFirst() const { return m_server || m_cutOff; }
 
     /// For the first instance. Requests that came earlier have been waiting for this.
     void serve(Handler handler);
@@ -35,6 +36,7 @@ private:
 
     QString m_name;
     std::optional<MessagePipeServer> m_server;
+    bool m_cutOff;
     Handler m_handler;
 };
 

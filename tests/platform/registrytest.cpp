@@ -41,6 +41,7 @@ TEST(Registry, RemovesAKeyWithItsSubkeysOnly)
         user.setNumber(key, "n", 1);
 
     user.removeKey("a");
+    EXPECT_FALSE(user.removeKey("\\"));
 
     EXPECT_EQ(user.subkeys({}), (QStringList{"A%", "AB"}));
     EXPECT_EQ(user.number("A\\B", "n"), std::nullopt);

@@ -2,6 +2,7 @@
 #include "platform/singleinstance.h"
 
 #include "peer.h"
+#include "support/files.h"
 #include "support/surroundings.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +114,22 @@ TEST(SingleInstance, OneOfManySimultaneousStartsIsFirstAlsoAfterACrash)
             support::waitUntil([&] { return std::ranges::count_if(starts, answered) == 5; }));
         EXPECT_EQ(SingleInstance("peer").handOver({}), 0);
     }
+}
+
+TEST(SingleInstance, StartsAloneUnderAnUnwritableRoot)
+{
+    qputenv("KAVREL_ROOT", support::writeFile("a file", {}).toUtf8() + "/root");
+
+    SingleInstance instance("program");
+    ASSERT_TRUE(instance.isFirst());
+    EXPECT_EQ(instance.handOver("request", kForever), std::nullopt);
+}
+
+TEST(SingleInstance, GivesUpARequestThatIsTooLong)
+{
+    const SingleInstance first("program");
+    SingleInstance later("program");
+
+    EXPECT_EQ(later.handOver(QByteArray(64 << 20, 'x'), kForever), std::nullopt);
+    EXPECT_FALSE(later.isFirst());
 }

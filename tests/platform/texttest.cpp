@@ -47,6 +47,7 @@ TEST(FileNames, CannotLeaveTheirFolder)
         {"C:\\a\\..", "C:_a_..", "_"},
         {"..", "_", "_"},
         {"", "_", "_"},
+        {QString(".") + QChar(QChar::highSurrogate(0x1F600)) + '.', "_", "_"},
         {QString::fromUtf8("a\0\n", 3), "a__", "a__"},
         {QString(300, u'ä') + ".jpg", QString(113, u'ä') + ".jpg", QString(113, u'ä') + ".jpg"},
     };

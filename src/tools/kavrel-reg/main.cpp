@@ -64,7 +64,7 @@ Exit remove(const RegistryPath& path, const QStringList& words)
     if (words.isEmpty()) {
         if (!path.registry.hasKey(path.key))
             return fail("there is no such key");
-        return path.registry.removeKey(path.key) ? Success : Failure;
+        return path.registry.removeKey(path.key) ? Success : fail("the key cannot be deleted");
     }
     if (!path.registry.value(path.key, words[0]).isValid())
         return fail(QStringLiteral("there is no value \"%1\"").arg(words[0]));
