@@ -53,7 +53,7 @@ QLabel* CAboutDialog::createLegalWarning()
     font.setBold(true);
     warning->setFont(font);
     warning->setFixedWidth(490);
-    warning->setForegroundRole(QPalette::PlaceholderText);
+    setTextColor(warning, Qt::gray);
     return warning;
 }
 

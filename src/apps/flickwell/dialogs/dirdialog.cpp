@@ -3,6 +3,7 @@
 #include "flickwell/dialogs/newfolder.h"
 
 #include <QCoreApplication>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QTreeView>
 
@@ -14,7 +15,12 @@ namespace {
 class FolderModel : public QFileSystemModel
 {
 public:
-    using QFileSystemModel::QFileSystemModel;
+    explicit FolderModel(QObject* parent)
+        : QFileSystemModel(parent)
+    {
+        static QFileIconProvider icons;
+        setIconProvider(&icons);
+    }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {

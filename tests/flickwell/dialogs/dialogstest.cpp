@@ -1,0 +1,162 @@
+#include "flickwell/core/base/product.h"
+#include "flickwell/dialogs/aboutdialog.h"
+#include "flickwell/dialogs/associations.h"
+#include "flickwell/dialogs/dialoghelpers.h"
+#include "flickwell/dialogs/dirdialog.h"
+#include "flickwell/dialogs/firstdialog.h"
+#include "flickwell/dialogs/gfiledialog.h"
+#include "flickwell/dialogs/tooltip.h"
+#include "flickwell/theme/look.h"
+#include "platform/folders.h"
+#include "support/files.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace flickwell;
+
+namespace {
+
+class Dialogs : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(installLook()); }
+
+    static void typeName(QTreeView* tree, const QString& name)
+    {
+        auto* editor = tree->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(support::waitUntil([tree] { return !tree->findChild<QLineEdit*>(); }));
+    }
+
+    const QString home = platform::knownFolder(platform::Folder::Home);
+};
+
+TEST_F(Dialogs, MessageAnswersTellButtonAndCheckBox)
+{
+    const struct
+    {
+        const char* button;
+        bool checked;
+        MessageAnswer answer;
+    } cases[] = {{"okButton", false, MD_OK},         {"okButton", true, MD_OKCHECKED},
+                 {"cancelButton", false, MD_CANCEL}, {"cancelButton", true, MD_CANCELCHECKED},
+                 {"ignoreButton", true, MD_IGNORE},  {"closeButton", true, MD_CANCEL}};
+    for (const auto& test : cases) {
+        support::whenModal([&](QDialog& dialog) { click(dialog, test.button); });
+        EXPECT_EQ(CMessageDialog::showMessage(MD_OKCANCELIGNORE, "Warning", "Go on?", "Remember",
+                                              {}, test.checked),
+                  test.answer)
+            << test.button;
+    }
+    EXPECT_FALSE(CMessageDialog(5, {}, "Done").findChild<QWidget*>("cancelButton"));
+}
+
+TEST_F(Dialogs, MessageShowsAFileNameLiterally)
+{
+    CMessageDialog dialog(MD_OKCANCEL, "Warning",
+                          "File '<a href=\"x\">clip</a>.avi' is already in My video collection. Do "
+                          "you want to replace it?",
+                          "Do not ask me again.",
+                          "You can change this later in the settings, on the Transfers page.");
+    dialog.show();
+    support::screenshot(dialog, "message");
+    EXPECT_EQ(child<QLabel>(dialog, "messageLabel")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.windowTitle(), "Kavrel Flickwell");
+}
+
+TEST_F(Dialogs, AboutBoxShowsTheBuildNumber)
+{
+    platform::Registry::machine().setString("Software\\Kavrel", "HarvaneBuildNumber", "7.1.2");
+    CAboutDialog dialog;
+    dialog.show();
+    support::screenshot(dialog, "about");
+    EXPECT_EQ(child<QLabel>(dialog, "versionLabel")->text(), "Kavrel Harvane 7.1.2");
+}
+
+TEST_F(Dialogs, WizardStoresOnlyValidFolders)
+{
+    C1stDialog wizard;
+    wizard.show();
+    support::screenshot(wizard, "wizard1");
+    click(wizard, "fwdButton");
+    support::screenshot(wizard, "wizard2");
+
+    QStringList messages;
+    confirmMessages(messages, 2);
+    child<QLineEdit>(wizard, "mcflEdit")->clear();
+    child<QLineEdit>(wizard, "slEdit")->setText(home + "/missing");
+    click(wizard, "fwdButton");
+    EXPECT_EQ(messages, QStringList(2, "Please type in a valid folder path."));
+    EXPECT_FALSE(productSettings().contains("Settings/ScanFolder"));
+
+    child<QLineEdit>(wizard, "slEdit")->setText(home);
+    child<QLineEdit>(wizard, "mcflEdit")->setText(home);
+    support::whenModal<CDirDialog>([](CDirDialog& chooser) {
+        click(chooser, "newFolderButton");
+        typeName(child<QTreeView>(chooser, "treeView"), "Clips");
+        support::screenshot(chooser, "dirdialog");
+        click(chooser, "okButton");
+    });
+    click(wizard, "mcfbBrowse");
+    click(wizard, "fwdButton");
+
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(productSettings().value("Settings/MyCollectionFolder").toString(), home + "/Clips");
+    EXPECT_TRUE(isAssociatedToZorv(".mp4"));
+    EXPECT_FALSE(isAssociatedToZorv(".avi"));
+}
+
+TEST_F(Dialogs, HelpPanelSlidesIntoPlace)
+{
+    C1stDialog wizard;
+    wizard.show();
+    click(wizard, "helpButton");
+    auto* panel = wizard.findChild<CToolTip*>();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return panel->geometry() == QRect(wizard.pos() + QPoint(5, 310), QSize(597, 112));
+    }));
+    support::screenshot(*panel, "helppanel");
+}
+
+TEST_F(Dialogs, FolderDialogFollowsARenamedParent)
+{
+    support::writeFile(home + "/Films/Old/clip.mp4", "x");
+    CGFileDialog dialog(nullptr, "Scanning root folder:");
+    dialog.setStartFolder(home + "/Films/Old/missing", true);
+    dialog.show();
+    support::screenshot(dialog, "gfiledialog");
+
+    auto* tree = child<QTreeView>(dialog, "treeView");
+    const QModelIndex parent = tree->currentIndex().parent();
+    EXPECT_FALSE(tree->model()->setData(parent, "../x"));
+    EXPECT_FALSE(tree->model()->setData(parent, ".."));
+    EXPECT_TRUE(tree->model()->setData(parent, " Clips "));
+    click(dialog, "okButton");
+    EXPECT_EQ(dialog.selectedFolder(), QDir(home).canonicalPath() + "/Clips/Old/");
+}
+
+TEST_F(Dialogs, NewFolderIsNumberedAndGivesUpWhereNoneCanBeMade)
+{
+    support::writeFile(home + "/Films/New Folder/clip.mp4", "x");
+    for (const QString& start : {home + "/Films", u"/proc/sys"_qs}) {
+        CGFileDialog dialog(nullptr, {});
+        dialog.setStartFolder(start, true);
+        click(dialog, "newFolderButton");
+        CDirDialog chooser({}, start);
+        click(chooser, "newFolderButton");
+    }
+    EXPECT_EQ(QDir(home + "/Films").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"New Folder", "New Folder (2)", "New Folder (3)"}));
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "flickwell/core/base/product.h"
+#include "flickwell/dialogs/associations.h"
+#include "flickwell/dialogs/dialoghelpers.h"
+#include "flickwell/dialogs/settingsdialog.h"
+#include "flickwell/dialogs/settingspages.h"
+#include "flickwell/fixtures/corefixture.h"
+#include "flickwell/theme/look.h"
+#include "platform/fileassociations.h"
+#include "support/screenshot.h"
+
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace flickwell;
+
+namespace {
+
+class SettingsDialog : public CoreFixture
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(installLook()); }
+
+    static void toggleAndSave(const char* box)
+    {
+        CSettingsDialog dialog;
+        click(dialog, box);
+        click(dialog, "okButton");
+    }
+};
+
+TEST_F(SettingsDialog, SavesThePhonesChoices)
+{
+    connectPhone();
+    CSettingsDialog dialog;
+    dialog.show();
+    for (const char* page : {"ctButton", "fButton", "mButton", "aButton", "dButton"}) {
+        click(dialog, page);
+        support::screenshot(dialog, u"settings-"_qs + page);
+    }
+
+    EXPECT_FALSE(dialog.memoryChoiceChanged());
+    for (const char* button : {"rb0", "radio_lowQuality", "cBnew2pc", "okButton"})
+        click(dialog, button);
+    EXPECT_TRUE(dialog.memoryChoiceChanged());
+    EXPECT_EQ(files.memoryIndex(), 0);
+    EXPECT_EQ(files.quality(), QualityLow);
+    EXPECT_EQ(productSettings().value("Settings/" + files.currentPhoneId() + "/NewToPC").toInt(),
+              1);
+}
+
+TEST_F(SettingsDialog, OffersOnlyWhatThePhoneCanDo)
+{
+    const QualityPage quality(QualityHigh, QualityMedium);
+    EXPECT_FALSE(child(quality, "radio_highQuality")->isEnabled());
+    EXPECT_EQ(quality.quality(), -1);
+
+    const MemoryPage basic(2, {"DEV", "MMC", "MMC2"}, true);
+    EXPECT_EQ(child(basic, "rb1")->text(), "Memory Card (MMC)");
+    EXPECT_EQ(basic.memory(), 1);
+    EXPECT_EQ(MemoryPage(2, {"DEV", "DEV2", "MMC"}, false).memory(), 2);
+}
+
+TEST_F(SettingsDialog, KeysSkipTheMemoryPageWithoutAPhone)
+{
+    CSettingsDialog dialog;
+    click(dialog, "fButton");
+    QTest::keyClick(&dialog, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog.findChild<QStackedWidget*>()->currentIndex(), 3);
+}
+
+TEST_F(SettingsDialog, ARelativeFolderIsResetAndNothingIsSaved)
+{
+    CSettingsDialog dialog;
+    auto* field = child<QLineEdit>(dialog, "slEdit");
+    const QString before = field->text();
+    field->setText(".");
+    QStringList messages;
+    confirmMessages(messages);
+    click(dialog, "cBavi");
+    click(dialog, "okButton");
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(field->text(), before);
+    EXPECT_FALSE(isAssociatedToZorv(".avi"));
+}
+
+TEST_F(SettingsDialog, MpegStandsForBothSuffixes)
+{
+    toggleAndSave("cBmpg");
+    EXPECT_TRUE(isAssociatedToZorv(".mpg") && isAssociatedToZorv(".mpeg"));
+    toggleAndSave("cBmpg");
+    EXPECT_FALSE(isAssociatedToZorv(".mpg") || isAssociatedToZorv(".mpeg"));
+}
+
+TEST_F(SettingsDialog, UntickingLeavesAnotherProgramsEntry)
+{
+    toggleAndSave("cBmpg");
+    platform::Registry::user().setString("Software\\Classes\\.mpeg", {}, "Other");
+    platform::Registry::user().setString("Software\\Classes\\Other\\shell\\Open\\Command", {},
+                                         "/bin/cat %1");
+    toggleAndSave("cBmpg");
+    EXPECT_EQ(platform::openCommandFor(".mpeg").value(0), "/bin/cat");
+}
+
+} // namespace
