@@ -53,6 +53,7 @@ CDirDialog::CDirDialog(const QString& title, const QString& initialPath, QWidget
     connect(
         m_model, &QFileSystemModel::directoryLoaded, tree,
         [this, tree](const QString& path) {
+            m_model->sort(0);
             if (m_model->filePath(tree->currentIndex().parent()).startsWith(path))
                 tree->scrollTo(tree->currentIndex());
         },
