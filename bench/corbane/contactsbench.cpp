@@ -11,7 +11,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <utility>
+
 namespace {
+
+/// The processor time that the calling thread has used, which other processes do not inflate.
+double threadTimeMs()
+{
+    timespec time{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
 
 /// A manager for a phone with as many contacts as the benchmark's argument says.
 struct PhoneBook
@@ -36,7 +47,13 @@ void readInBackground(benchmark::State& state)
 
     QElapsedTimer sinceTick;
     qint64 longestStall = 0;
-    const auto tick = [&] { longestStall = qMax(longestStall, sinceTick.restart()); };
+    double workAtTick = threadTimeMs();
+    double longestWork = 0;
+    const auto tick = [&] {
+        longestStall = qMax(longestStall, sinceTick.restart());
+        const double before = std::exchange(workAtTick, threadTimeMs());
+        longestWork = qMax(longestWork, workAtTick - before);
+    };
     QTimer heartbeat;
     QObject::connect(&heartbeat, &QTimer::timeout, tick);
     heartbeat.start(1);
@@ -50,6 +67,7 @@ void readInBackground(benchmark::State& state)
         tick();
     }
     state.counters["longestStallMs"] = double(longestStall);
+    state.counters["longestStallCpuMs"] = longestWork;
 }
 BENCHMARK(readInBackground)
     ->Arg(500)
