@@ -87,6 +87,8 @@ void CTrevikMenuBar::addCommand(QMenu* menu, const char* name, const QString& te
 void CTrevikMenuBar::createFileMenu()
 {
     QMenu* menu = createMenu(this, "menuFile", QObject::tr("&File"));
+    addCommand(menu, "actionImport", QObject::tr("Import..."), tr("Ctrl+O"));
+    menu->addSeparator();
     addCommand(menu, "actionTransfer_to_device", QObject::tr("Transfer to phone"));
     addCommand(menu, "actionTransfer_to_PC", QObject::tr("Transfer to PC"));
     menu->addSeparator();

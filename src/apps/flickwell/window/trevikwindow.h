@@ -133,6 +133,7 @@ private:
     void copySelectionToCollection();
     void copySelectionToPhone();
     void setCopyButtonsEnabled(bool enabled);
+    void importVideos();
     void cancelSelectedTransfers();
     void cancelAllTransfers();
     void cancelShownTransfer();

@@ -40,6 +40,7 @@ void CTrevikWindow::connectCommands()
     const auto viewCommand = [this](Context view) { return [this, view] { showView(view); }; };
     using Window = CTrevikWindow;
 
+    bind("actionImport", nullptr, &Window::importVideos);
     bind("actionTransfer_to_device", ui.toolButton_Copy2Phone, &Window::copySelectionToPhone);
     bind("actionTransfer_to_PC", ui.toolButton_Copy2MyCollectionFolder,
          &Window::copySelectionToCollection);

@@ -2,6 +2,7 @@
 
 #include "flickwell/core/collection/filemanager.h"
 #include "flickwell/core/tasks/taskmanager.h"
+#include "flickwell/dialogs/importdialog.h"
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
 #include "flickwell/views/transferview.h"
@@ -149,6 +150,20 @@ void CTrevikWindow::copySelectionToPhone()
         transferFiles(TaskKind::CopyToPhone, items);
     else
         notices::showMemoryFull();
+}
+
+void CTrevikWindow::importVideos()
+{
+    if (m_importing)
+        return;
+    const QScopedValueRollback importing(m_importing, true);
+    CImportDialog dialog(this);
+    dialog.exec();
+
+    QStringList paths = dialog.selectedFilePaths();
+    paths.removeIf([](const QString& path) { return !matchesVideoPattern(path); });
+    const bool toPhone = dialog.transferToDevice() && phoneFreeMemory() != 0;
+    transferPaths(toPhone ? TaskKind::ConvertToPhone : TaskKind::ConvertToCollection, paths);
 }
 
 // Drops are acted on from the event loop: a question would hold up the program that drags.
