@@ -60,7 +60,8 @@ QLabel* makeLabel(const char* name, const QString& text = {})
     auto* label = make<QLabel>(name, text);
     label->setTextFormat(Qt::PlainText);
     // By the window's direction, whatever the script of a name in it.
-    label->setAlignment(QStyle::visualAlignment(label->layoutDirection(), label->alignment()));
+    label->setAlignment(
+        QStyle::visualAlignment(QApplication::layoutDirection(), label->alignment()));
     return label;
 }
 
