@@ -33,16 +33,24 @@ Command ffmpeg(const QString& source, const QString& options, const QString& des
                           << options.split(' ') << destination};
 }
 
-/// The median wall time of three runs of each command, taken in turns.
-QList<double> secondsOf(const QList<Command>& commands)
+/// The median wall time of three runs of each command, taken in turns. Empty when a run fails,
+/// which would otherwise pass for a fast one.
+QList<double> secondsOf(benchmark::State& state, const QList<Command>& commands)
 {
     QList<QList<double>> times(commands.size());
     for (int round = 0; round < 3; ++round) {
         for (qsizetype index = 0; index < commands.size(); ++index) {
             QElapsedTimer timer;
             timer.start();
-            run(commands[index].program, commands[index].arguments);
+            const Finished finished = run(commands[index].program, commands[index].arguments);
             times[index].append(double(timer.nsecsElapsed()) / 1e9);
+
+            // Ferrule exits with 0 after a failed conversion too, but it prints the error.
+            if (finished.exitCode != 0 || !finished.errors.isEmpty()) {
+                state.SkipWithError(
+                    qPrintable(commands[index].program + " failed: " + finished.errors));
+                return {};
+            }
         }
     }
 
@@ -94,10 +102,15 @@ void Video720pTo240p(benchmark::State& state)
 
     QList<double> seconds;
     for (auto _ : state) {
-        seconds = secondsOf({ferrule(source, ours), ffmpeg(source, options, theirs),
-                             ffmpeg(source, "-f null", "-")});
+        seconds = secondsOf(state, {ferrule(source, ours), ffmpeg(source, options, theirs),
+                                    ffmpeg(source, "-f null", "-")});
+        if (seconds.isEmpty())
+            break;
         state.SetIterationTime(seconds[0]);
     }
+    if (seconds.isEmpty())
+        return;
+
     state.counters["to_ffmpeg"] = seconds[0] / seconds[1];
     state.counters["to_decoding"] = seconds[0] / seconds[2];
     state.counters["frames_lost"] = frameCount(source) - frameCount(ours);
@@ -113,8 +126,11 @@ void WavToAac(benchmark::State& state)
     const QString destination = scratchPath("out.aac");
 
     for (auto _ : state) {
-        const QList<double> seconds = secondsOf(
-            {ferrule(source, destination), ffmpeg(source, "-c:a aac -b:a 160000", destination)});
+        const QList<double> seconds =
+            secondsOf(state, {ferrule(source, destination),
+                              ffmpeg(source, "-c:a aac -b:a 160000", destination)});
+        if (seconds.isEmpty())
+            break;
         state.SetIterationTime(seconds[0]);
         state.counters["to_ffmpeg"] = seconds[0] / seconds[1];
     }

@@ -72,6 +72,32 @@ TEST(Ferrule, SizesVideoForTheSelectedPhone)
     }
 }
 
+TEST(Ferrule, UsesTheUsualSizeWithoutAConfigurationAndKeepsEveryFrame)
+{
+    // Streams of unequal length, and pictures so rare that the sound has to wait for them.
+    const struct
+    {
+        const char *name, *pictures, *sound, *frames;
+        double seconds;
+    } cases[] = {
+        {"short sound.mov", "testsrc=r=10:d=12", "sine=d=1", "120", 12},
+        {"short pictures.avi", "testsrc=r=60:d=1:s=321x241", "sine=d=8", "60", 8},
+        {"slides.mp4", "testsrc=r=0.1:d=20", "sine=d=20:r=8000", "2", 20},
+    };
+
+    for (const auto& [name, pictures, sound, frames, seconds] : cases) {
+        SCOPED_TRACE(name);
+        const QString source = makeMedia(
+            name, {"-f", "lavfi", "-i", pictures, "-f", "lavfi", "-i", sound, "-c:v", "mjpeg"});
+        const Probe result = convert(source, "out.mp4", {"0", "0", "0", "0", "", "0"});
+
+        EXPECT_EQ(QSize(result.video["width"].toInt(), result.video["height"].toInt()),
+                  QSize(320, 240));
+        EXPECT_EQ(result.video["nb_frames"].toString(), frames);
+        EXPECT_NEAR(result.seconds, seconds, 0.2);
+    }
+}
+
 TEST(Ferrule, AModelNameCannotLeadOutOfTheConfigurationFolder)
 {
     const QString folder = QFileInfo(phone::configurationFilePath("a")).path();

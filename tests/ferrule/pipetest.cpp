@@ -122,11 +122,16 @@ TEST(FerrulePipe, AFailureIsOneErrorAndThenTheEnd)
 {
     const QString out = scratchPath("out.mp4");
     const QString junk = writeFile("junk.avi", QByteArray(9000, 'x'));
-    const std::pair<QString, QString> cases[] = {
-        {scratchPath("missing.avi"), out}, {junk, out}, {makeClip("in.avi"), junk + "/out.mp4"}};
+    const QString clip = makeClip("in.avi");
+    const QString onFullDisk = scratchPath("full.mp4");
+    ASSERT_TRUE(QFile::link("/dev/full", onFullDisk));
+    const std::pair<QString, QString> cases[] = {{scratchPath("missing.avi"), out},
+                                                 {junk, out},
+                                                 {clip, junk + "/out.mp4"},
+                                                 {clip, onFullDisk}};
 
     for (const auto& [source, destination] : cases) {
-        SCOPED_TRACE(qPrintable(source));
+        SCOPED_TRACE(qPrintable(source + " to " + destination));
         const auto messages = converse(source, destination);
         ASSERT_EQ(valuesOf(messages, Type::Error).size(), 1);
         EXPECT_EQ(messages[messages.size() - 2].type, Type::Error);

@@ -207,8 +207,13 @@ void MediaConverter::waitForEnd()
 void MediaConverter::close()
 {
     traceThread("Close");
-    if (m_unit)
+    if (!m_unit)
+        return;
+
+    const bool isClosed =
         attempt([this] { return m_unit->close(); }, "ERROR_CLOSE_Tamlin", kCloseThrew);
+    if (!isClosed && state().error.code == kCloseThrew)
+        qCDebug(trace, "MediaConverter::close(): ERROR closeing pMMCU");
 }
 
 bool MediaConverter::attempt(const std::function<int()>& call, const char* text, int codeIfThrown)
