@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <numeric>
+
 namespace tamlin {
 namespace {
 
@@ -27,6 +29,20 @@ ByteImage toPlanar(const ByteImage& source, int width, int height)
 Bytes rows(const ByteImage& image, int plane, int first, int end)
 {
     return {image.row(plane, first), image.row(plane, end)};
+}
+
+TEST(Image, CursorsWalkAlongRowsAndColumns)
+{
+    Bytes bytes(24);
+    std::iota(bytes.begin(), bytes.end(), 0);
+
+    ByteImage planar(4, 4, bytes.data(), 0, ImageType::Planar);
+    EXPECT_EQ((Bytes{planar.nextRow(2), planar.next(2), planar.next(2)}), (Bytes{20, 22, 23}));
+    EXPECT_EQ(planar.next(0, CursorSet::Second), 4);
+
+    ByteImage padded(3, 2, bytes.data(), 3, ImageType::Interleaved);
+    padded.setCursor(1, 0, 1);
+    EXPECT_EQ((Bytes{padded.next(1), padded.nextRow(1), padded.next(1)}), (Bytes{4, 7, 19}));
 }
 
 TEST(ImageDownScale, ChoosesTheScaledSizeAndTheFrame)

@@ -2,7 +2,7 @@
 #include "tamlin/dsp/tempo/accentqmffloat.h"
 #include "tamlin/dsp/tempo/betabackend.h"
 #include "tamlin/dsp/tempo/betatracker.h"
-#include "tamlin/dsp/tempo/chirpztransform.h"
+#include "tamlin/dsp/tempo/circularperiodicity.h"
 #include "tamlin/dsp/tempo/median.h"
 #include "tamlin/dsp/tempo/meter.h"
 #include "tamlin/dsp/tempo/resampler.h"
@@ -97,6 +97,39 @@ TEST(TempoStages, TheChirpTransformEqualsTheDirectSum)
             sum += input[k] * std::polar(1.0, -2 * std::numbers::pi * (0.1 + 0.03 * i) * k);
         EXPECT_NEAR(std::abs(spectrum[i] - sum), 0, 1e-9);
     }
+}
+
+TEST(TempoStages, TheAutocorrelationSumsOrAveragesItsProducts)
+{
+    const std::vector<double> input = {1, 2, 3};
+    const auto near = testing::DoubleNear(1e-9);
+    EXPECT_THAT(Autocorrelation(3).compute(input), testing::Pointwise(near, {14.0, 8.0, 3.0}));
+    EXPECT_THAT(Autocorrelation(3, true).compute(input),
+                testing::Pointwise(near, {14.0 / 3, 4.0, 3.0}));
+}
+
+TEST(TempoStages, TheDecimatingFilterKeepsItsStateAcrossBlocks)
+{
+    DecimIirFloat<6> echo({3, {0, 0, 0, 0, 0, 0.5}, {1}});
+    EXPECT_THAT(echo.process(std::vector<float>{8, 0, 0, 0}), ElementsAre(8, 0));
+    EXPECT_THAT(echo.process(std::vector<float>(9)), ElementsAre(4, 0, 2));
+}
+
+TEST(TempoStages, TheFilterBankForetellsItsCounts)
+{
+    AccentQmfFloat bank;
+    AccentQmfFloat::Accents accents;
+    for (const int count : {63, 1, 191, 1, 1000}) {
+        const std::int64_t expected = bank.outputCountFor(count);
+        EXPECT_LE(bank.inputCountFor(expected), count);
+        EXPECT_GT(bank.inputCountFor(expected + 1), count);
+        bank.process(Samples(count), accents);
+        EXPECT_EQ(std::ssize(accents[0]), expected);
+    }
+
+    trellis::Error error;
+    bank.setSampleRate(error, 100);
+    EXPECT_EQ(error.code(), trellis::Error::NotSupported);
 }
 
 TEST(TempoStages, EveryClickIsAnOnsetOfTheLowestBand)

@@ -76,6 +76,15 @@ TEST(Mp4File, ReadsBackEveryStreamType)
     }
 }
 
+TEST(Mp4File, CarriesQcelpInADescriptorWhenAsked)
+{
+    const ComposedMovie movie{.types = kQcelp, .qcelpInDescriptor = true};
+    const Bytes box = mp4WriteMovie(movie, 0, 0).value();
+    const SampleEntry entry = parseMovie(ByteView(box).subspan(kBoxHeaderSize)).audio->entries.at(0);
+    EXPECT_EQ(entry.format, packedCode("mp4a"));
+    EXPECT_EQ(entry.streamType, kQcelp);
+}
+
 TEST(Mp4File, SeeksToAKeyFrameAndTakesTheAudioAlong)
 {
     Mp4ReadContext file;

@@ -4,6 +4,7 @@
 #include "support/files.h"
 #include "support/media.h"
 #include "support/surroundings.h"
+#include "support/wait.h"
 
 #include <gmock/gmock.h>
 
@@ -67,6 +68,40 @@ TEST(ControlUnit, ReadsDurationAndTitleAsFfprobeDoes)
     EXPECT_EQ(unit->close(), IMMCU::ERROR_NONE);
     EXPECT_EQ(unit.integer(u"source.duration"), -1);
     EXPECT_THAT(unit.errors(), IsEmpty());
+}
+
+TEST(ControlUnit, DescribesPhoneFormatsWithItsOwnParsers)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"narrow.amr", "-ar 8000", "Recognized as AMR stream"},
+        {"wide.amr", "-ar 16000 -c:a amr_wb", "Recognized as AMR stream"},
+        {"stream.aac", "-ar 32000 -ac 2", "Recognized as ADTS stream"},
+        {"constant.mp3", "-ar 44100 -ac 2 -b:a 128k", "Recognized as MP3 stream"},
+        {"variable.mp3", "-ar 22050 -q:a 2", "Recognized as MP3 stream"},
+        {"clip.3gp", "-c:v h263 -c:a amr_nb -ar 8000", "3GP/MP4 stream recognized"},
+        {"clip.mp4", "-c:v libx264 -pix_fmt yuv420p -profile:v baseline -ac 2",
+         "3GP/MP4 stream recognized"},
+    };
+
+    RecordingUnit unit(IMMCU::PROCESS_TYPE_METAONLY);
+    for (const auto& [name, optionText, logLine] : cases) {
+        SCOPED_TRACE(name);
+        const QStringList options = QString(optionText).split(' ');
+        const QString path =
+            QString(name).startsWith("clip")
+                ? support::makeClip(name, {.seconds = 3, .size = {176, 144}, .options = options})
+                : support::makeTone(name, 3, options);
+        const support::Probe probe = support::probe(path);
+        const QString line = logLine;
+        const qsizetype linesBefore = logText().count(line);
+
+        ASSERT_EQ(open(unit, path), IMMCU::ERROR_NONE);
+        EXPECT_TRUE(support::waitUntil([&] { return logText().count(line) > linesBefore; }));
+        EXPECT_NEAR(unit.integer(u"source.duration"), 1000 * probe.seconds, 120);
+        EXPECT_EQ(unit.integer(u"source.audio.samplerate"),
+                  probe.audio["sample_rate"].toString().toInt());
+        EXPECT_EQ(unit.integer(u"source.audio.channels"), probe.audio["channels"].toInt());
+    }
 }
 
 TEST(ControlUnit, RecordsAMissingFile)

@@ -48,12 +48,19 @@ void KavrelAnalyzer::deinitialise()
 
 void KavrelAnalyzer::processAudio(Chunk* input, Chunk* output)
 {
-    const double tempo = analyzeFirstChannel(input->audio).value;
-    if (tempo == 0 || !output)
+    const CBPMAnalyzer::Tempo tempo = analyzeFirstChannel(input->audio);
+    if (!output)
         return;
-    if (m_framesSeen > kLongestAnalysisSeconds * contentIn()->audio.samplerate)
+
+    // A run that its source drives never changes "process.sync", so the results cannot wait for it.
+    publish(tempo);
+    if (tempo.value != 0 && m_framesSeen > kLongestAnalysisSeconds * contentIn()->audio.samplerate)
         output->audio.state = ChunkPart::EndOfStream;
-    m_results.setDouble(KEY::bpmValue, tempo);
+}
+
+void KavrelAnalyzer::setChanged(ParameterSet* set)
+{
+    m_results.setDouble(KEY::bpmValue, tempoAtStatus(set->getInteger(KEY::status)).value);
 }
 
 CBPMAnalyzer::Tempo KavrelAnalyzer::analyzeFirstChannel(const ChunkPart& audio)
@@ -76,13 +83,22 @@ CBPMAnalyzer::Tempo KavrelAnalyzer::analyzeFirstChannel(const ChunkPart& audio)
 
 void KavrelAnalyzer::processStatusNotify(ParameterElement&)
 {
-    const int status = m_sync.getInteger(KEY::status);
-    CBPMAnalyzer::Tempo tempo;
-    if (const std::lock_guard guard(m_mutex); m_analyzer) {
-        if (status == IMMCU::STATUS_COMPLETE || status == IMMCU::STATUS_STOPPED)
-            m_analyzer->finish();
-        tempo = m_analyzer->tempo();
-    }
+    publish(tempoAtStatus(m_sync.getInteger(KEY::status)));
+}
+
+/// Finishes the analysis when the status says that the run has ended.
+CBPMAnalyzer::Tempo KavrelAnalyzer::tempoAtStatus(int status)
+{
+    const std::lock_guard guard(m_mutex);
+    if (!m_analyzer)
+        return {};
+    if (status == IMMCU::STATUS_COMPLETE || status == IMMCU::STATUS_STOPPED)
+        m_analyzer->finish();
+    return m_analyzer->tempo();
+}
+
+void KavrelAnalyzer::publish(const CBPMAnalyzer::Tempo& tempo)
+{
     m_results.setDouble(KEY::bpmValue, tempo.value);
     m_results.setDouble(u"bpm-deviation", tempo.deviation);
 }

@@ -21,10 +21,13 @@ public:
     void deinitialise() override;
     void processAudio(Chunk* input, Chunk* output) override;
     void processVideo(Chunk*, Chunk*) override {}
+    void setChanged(ParameterSet* set) override;
 
 private:
     CBPMAnalyzer::Tempo analyzeFirstChannel(const ChunkPart& audio);
     void processStatusNotify(ParameterElement& status);
+    CBPMAnalyzer::Tempo tempoAtStatus(int status);
+    void publish(const CBPMAnalyzer::Tempo& tempo);
 
     ParameterSet& m_results;
     ParameterSet& m_sync;

@@ -61,6 +61,7 @@ struct ComposedMovie
     Mp4TypeFlags types = 0;
     bool choosesMp4 = false;
     bool chooses3gp = false;
+    bool qcelpInDescriptor = false; ///< in an "mp4a" entry, in place of one of its own
     Mp4VideoProperties videoProperties;
     Mp4AudioProperties audioProperties;
     ComposedTrack video;

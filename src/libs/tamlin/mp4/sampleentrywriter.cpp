@@ -104,13 +104,17 @@ void writeVideoSampleEntry(ByteWriter& out, const ComposedMovie& movie)
 
 void writeAudioSampleEntry(ByteWriter& out, const ComposedMovie& movie)
 {
+    constexpr std::uint32_t kQcelpBufferSize = 0x1000;
+
     const Mp4AudioProperties& audio = movie.audioProperties;
-    if (movie.types & mp4type::kMpeg4Audio) {
+    const bool isQcelp = movie.types & mp4type::kQcelp;
+    if ((movie.types & mp4type::kMpeg4Audio) || (isQcelp && movie.qcelpInDescriptor)) {
         const BoxScope entry(out, "mp4a");
         writeAudioFields(out, audio);
         const std::uint32_t bitrate = averageBitrate(movie.audio);
-        writeStreamDescriptor(out, {kMpeg4AudioObject, kAudioStream, 0, bitrate, bitrate},
-                              movie.audio.decoderInfo);
+        const DecoderConfig config{isQcelp ? kQcelpObject : kMpeg4AudioObject, kAudioStream,
+                                   isQcelp ? kQcelpBufferSize : 0, bitrate, bitrate};
+        writeStreamDescriptor(out, config, movie.audio.decoderInfo);
     } else if (movie.types & mp4type::kAnyAmr) {
         const BoxScope entry(out, movie.types & mp4type::kAmr ? "samr" : "sawb");
         writeAudioFields(out, audio);
@@ -118,7 +122,6 @@ void writeAudioSampleEntry(ByteWriter& out, const ComposedMovie& movie)
         out.text(kVendor3gpp).u8(kDecoderVersion).u16(audio.modeSet);
         out.u8(0).u8(audio.framesPerSample); // the mode may change at any frame
     } else {
-        const bool isQcelp = movie.types & mp4type::kQcelp;
         const BoxScope entry(out, isQcelp ? "sqcp" : "sevc");
         writeAudioFields(out, audio);
         const BoxScope decoder(out, isQcelp ? "dqcp" : "devc");

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace tamlin {
@@ -10,6 +12,9 @@ enum class ImageType {
     Planar,      ///< YUV 4:2:0 in three planes: Y, U, V
     Interleaved, ///< one plane with blue, green and red for each pixel
 };
+
+/// A picture has two cursors for each channel. They start on its first and on its second row.
+enum class CursorSet { First, Second };
 
 /// A picture in memory, over its own buffer or over one that is lent to it.
 template<typename T>
@@ -40,6 +45,10 @@ public:
     {
         m_owned.assign(buffer ? 0 : size(), T());
         m_data = buffer ? buffer : m_owned.data();
+        for (int channel = 0; channel < kChannelCount; ++channel) {
+            setCursor(channel, 0, 0, CursorSet::First);
+            setCursor(channel, 1, 0, CursorSet::Second);
+        }
     }
 
     int width() const { return m_width; }
@@ -58,6 +67,24 @@ public:
     T* row(int plane, int index) { return m_data + rowOffset(plane, index); }
     const T* row(int plane, int index) const { return m_data + rowOffset(plane, index); }
 
+    void setCursor(int channel, int row, int column, CursorSet set = CursorSet::First)
+    {
+        cursor(channel, set) = isPlanar() ? rowOffset(channel, row) + column
+                                          : rowOffset(0, row) + kChannelCount * column + channel;
+    }
+
+    /// The cursor's element. The cursor moves one pixel to the right.
+    T& next(int channel, CursorSet set = CursorSet::First)
+    {
+        return take(cursor(channel, set), channelsPerPixel());
+    }
+
+    /// The element of the first set's cursor, which moves one row down.
+    T& nextRow(int channel)
+    {
+        return take(cursor(channel, CursorSet::First), stride(isPlanar() ? channel : 0));
+    }
+
     void fillBlack()
     {
         constexpr T kBlackLuma = 16;
@@ -67,6 +94,12 @@ public:
     }
 
 private:
+    static constexpr int kChannelCount = 3;
+
+    std::size_t& cursor(int channel, CursorSet set) { return m_cursors[int(set)][channel]; }
+
+    T& take(std::size_t& offset, std::size_t step) { return m_data[std::exchange(offset, offset + step)]; }
+
     std::size_t stride(int plane) const { return plane == 0 ? m_stride : m_width / 2; }
 
     std::size_t planeOffset(int plane) const
@@ -87,6 +120,7 @@ private:
     ImageType m_type = ImageType::Planar;
     T* m_data = nullptr;
     std::vector<T> m_owned;
+    std::array<std::array<std::size_t, kChannelCount>, 2> m_cursors{}; ///< offsets into m_data
 };
 
 using ByteImage = CImage<unsigned char>;

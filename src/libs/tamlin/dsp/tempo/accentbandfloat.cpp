@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace tonewell {
 namespace {
@@ -10,15 +9,15 @@ namespace {
 constexpr float kPowerFloor = 0.0001f;
 constexpr float kOnsetThreshold = 0.01f;
 
-constexpr DecimIirFloat::Design kLowPassAt375Hz = {
+constexpr DecimIirFloat<3>::Design kLowPassAt375Hz = {
     3,
     {2.665280138268972, -2.38426748320474, 0.7149819396984525},
     {0.0005006756546643842, 0.001502026963993153, 0.001502026963993153, 0.0005006756546643842}};
-constexpr DecimIirFloat::Design kLowPassAt1500Hz = {
+constexpr DecimIirFloat<3>::Design kLowPassAt1500Hz = {
     12,
     {2.916230310882049, -2.835932599900607, 0.9196317769695463},
     {8.814006126511842e-06, 2.644201837953553e-05, 2.644201837953553e-05, 8.814006126511842e-06}};
-constexpr DecimIirFloat::Design kLowPassAt6000Hz = {
+constexpr DecimIirFloat<3>::Design kLowPassAt6000Hz = {
     48,
     {2.979056144664606, -2.958331037723669, 0.9792737566104102},
     {1.420560817311234e-07, 4.261682451933702e-07, 4.261682451933702e-07, 1.420560817311234e-07}};
@@ -26,7 +25,7 @@ constexpr DecimIirFloat::Design kLowPassAt6000Hz = {
 struct BandDesign
 {
     std::size_t alignmentDelay; ///< makes up for the splits that the band does not pass through
-    const DecimIirFloat::Design& lowPass;
+    const DecimIirFloat<3>::Design& lowPass;
 };
 
 constexpr BandDesign kBands[AccentBandFloat::kBandCount] = {
@@ -76,21 +75,6 @@ float compress(float power)
 }
 
 } // namespace
-
-std::optional<float> DecimIirFloat::push(float sample)
-{
-    const auto& [decimation, feedback, forward] = m_design;
-    const double w =
-        std::inner_product(m_state.begin(), m_state.end(), feedback.begin(), double(sample));
-    std::optional<float> output;
-    if (m_countdown-- == 0) {
-        m_countdown = decimation - 1;
-        output = float(std::inner_product(m_state.begin(), m_state.end(), forward.begin() + 1,
-                                          forward[0] * w));
-    }
-    m_state = {w, m_state[0], m_state[1]};
-    return output;
-}
 
 AccentBandFloat::AccentBandFloat(int band, IOnsetObserver* observer)
     : m_band(band)

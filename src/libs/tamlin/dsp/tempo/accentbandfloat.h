@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tamlin/dsp/tempo/decimiirfloat.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,29 +15,6 @@ public:
     virtual ~IOnsetObserver() = default;
     /// `position` counts accent samples.
     virtual void onOnset(int band, float peak, std::int64_t position) = 0;
-};
-
-/// A third-order recursive low-pass that gives one output for every `decimation` inputs.
-class DecimIirFloat
-{
-public:
-    struct Design
-    {
-        int decimation;
-        std::array<double, 3> feedback;
-        std::array<double, 4> forward;
-    };
-
-    explicit DecimIirFloat(const Design& design)
-        : m_design(design)
-    {}
-
-    std::optional<float> push(float sample);
-
-private:
-    Design m_design;
-    std::array<double, 3> m_state{}; // the poles lie too close to 1 for single precision
-    int m_countdown = 0;
 };
 
 /// Turns one frequency band into its accent signal, which rises where the band gets louder.
@@ -56,7 +35,7 @@ private:
 
     int m_band;
     IOnsetObserver* m_observer;
-    DecimIirFloat m_lowPass;
+    DecimIirFloat<3> m_lowPass;
     std::vector<float> m_delayLine;
     std::size_t m_delayPosition = 0;
     float m_previousLevel = 0.04f;

@@ -61,29 +61,14 @@ struct BetaTracker::Stages
 BetaTracker::BetaTracker(MProgressNotifier& notifier)
     : m_notifier(notifier)
     , m_sampleRate(AccentQmfFloat::kDesignRate)
-    , m_blockSize(AccentQmfFloat::kDecimation)
 {}
 
 BetaTracker::~BetaTracker() = default;
 
 void BetaTracker::setSampleRate(Error& error, double rate)
 {
-    if (error.pending())
-        return;
-    if (rate > 0)
+    if (error.require(rate > 0, Error::InputDomainError))
         m_sampleRate = rate;
-    else
-        error.set(Error::InputDomainError);
-}
-
-void BetaTracker::setBlockSize(Error& error, int count)
-{
-    if (error.pending())
-        return;
-    if (count >= 1)
-        m_blockSize = count;
-    else
-        error.set(Error::IndexingError);
 }
 
 void BetaTracker::start(Error& error)
@@ -97,7 +82,7 @@ void BetaTracker::process(Error& error, std::span<const std::int16_t> samples)
         if (!m_stages)
             return error.set(Error::Failure);
         while (!samples.empty()) {
-            const std::size_t count = std::min<std::size_t>(samples.size(), m_blockSize);
+            const std::size_t count = std::min<std::size_t>(samples.size(), blockSize());
             processBlock(samples.first(count));
             samples = samples.subspan(count);
         }

@@ -26,12 +26,13 @@ public:
     explicit BetaTracker(MProgressNotifier& notifier);
     ~BetaTracker() override;
 
-    /// Of the input. Both take effect at the next start().
-    void setSampleRate(trellis::Error& error, double rate);
-    double sampleRate() const { return m_sampleRate; }
-    /// The most samples that go through the stages at a time.
-    void setBlockSize(trellis::Error& error, int count);
-    int blockSize() const { return m_blockSize; }
+    int inputCount() const override { return 1; }
+    int outputCount() const override { return 0; }
+    trellis::SampleFormat inputFormat() const override { return trellis::SampleFormat::Int16; }
+    trellis::SampleFormat outputFormat() const override { return trellis::SampleFormat::Any; }
+    double sampleRate() const override { return m_sampleRate; }
+    /// Takes effect at the next start().
+    void setSampleRate(trellis::Error& error, double rate) override;
 
     /// Beat times are measured from here.
     void start(trellis::Error& error);
@@ -46,7 +47,6 @@ private:
 
     MProgressNotifier& m_notifier;
     double m_sampleRate;
-    int m_blockSize;
     std::unique_ptr<Stages> m_stages;
 };
 

@@ -5,24 +5,31 @@
 
 namespace tonewell {
 
-AccentFrame Autocorrelation::compute(const AccentFrame& frame) const
-{
-    std::vector<Complex> work(m_fft.size());
-    std::ranges::copy(frame, work.begin());
-    m_fft.forward(work);
-    for (Complex& bin : work)
-        bin = std::norm(bin) / double(work.size());
-    m_fft.inverse(work);
+Autocorrelation::Autocorrelation(std::size_t length, bool unbiased, double exponent)
+    : m_length(length)
+    , m_unbiased(unbiased)
+    , m_exponent(exponent)
+    , m_fft(2 * length - 1)
+{}
 
-    AccentFrame lags;
-    for (std::size_t lag = 0; lag < lags.size(); ++lag)
-        lags[lag] = work[lag].real();
+std::vector<double> Autocorrelation::compute(std::span<const double> values) const
+{
+    std::vector<Complex> bins = m_fft.forwardReal(values);
+    for (Complex& bin : bins)
+        bin = std::pow(std::norm(bin), m_exponent / 2) / double(m_fft.size());
+
+    std::vector<double> lags = m_fft.inverseReal(bins);
+    lags.resize(m_length);
+    if (m_unbiased) {
+        for (std::size_t lag = 0; lag < m_length; ++lag)
+            lags[lag] /= double(m_length - lag);
+    }
     return lags;
 }
 
 GridValues CircularPeriodicity::compute(const AccentFrame& frame) const
 {
-    AccentFrame lags = m_autocorrelation.compute(frame);
+    std::vector<double> lags = m_autocorrelation.compute(frame);
     const double energy = lags.front();
     const double minimum = std::ranges::min(lags);
     const double sum = std::accumulate(lags.begin(), lags.end(), 0.0) - kFrameLength * minimum;

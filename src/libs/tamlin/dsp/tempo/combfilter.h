@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 
 namespace tonewell {
@@ -33,6 +34,14 @@ public:
 
     /// After how many more samples the largest stored value comes out.
     int peak() const { return int(std::ranges::max_element(m_line) - m_line.begin()); }
+
+    /// Writes the stored values as one line to the standard output.
+    void dump() const
+    {
+        for (const double value : m_line)
+            std::printf("%g ", value);
+        std::putchar('\n');
+    }
 
 private:
     double m_alpha = 0;

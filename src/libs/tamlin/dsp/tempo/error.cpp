@@ -51,6 +51,13 @@ void Error::set(Code code)
     m_code = code;
 }
 
+bool Error::require(bool condition, Code code)
+{
+    if (!pending() && !condition)
+        set(code);
+    return !pending();
+}
+
 const char* Error::what() const noexcept
 {
     for (const auto& [code, name] : kNames) {

@@ -36,6 +36,8 @@ public:
 
     /// None clears. A code over a pending one is reported as fatal, and the first one stays.
     void set(Code code);
+    /// Sets `code` unless `condition` holds or a code is pending. True when the caller may go on.
+    bool require(bool condition, Code code);
     Code code() const { return m_code; }
     bool pending() const { return m_code != None; }
     const char* what() const noexcept override;

@@ -49,4 +49,25 @@ void Fft::inverse(std::span<Complex> values) const
     std::reverse(values.begin() + 1, values.end());
 }
 
+std::vector<Complex> Fft::forwardReal(std::span<const double> values) const
+{
+    std::vector<Complex> bins(values.begin(), values.end());
+    bins.resize(m_size);
+    forward(bins);
+    bins.resize(m_size / 2 + 1);
+    return bins;
+}
+
+std::vector<double> Fft::inverseReal(std::span<const Complex> bins) const
+{
+    std::vector<Complex> work(m_size);
+    for (std::size_t k = 0; k < m_size; ++k)
+        work[k] = k < bins.size() ? bins[k] : std::conj(bins[m_size - k]);
+    inverse(work);
+
+    std::vector<double> values(m_size);
+    std::ranges::transform(work, values.begin(), [](Complex value) { return value.real(); });
+    return values;
+}
+
 } // namespace tonewell

@@ -19,6 +19,11 @@ public:
     void forward(std::span<Complex> values) const;
     void inverse(std::span<Complex> values) const;
 
+    /// The size() / 2 + 1 bins of up to size() real values, which are padded with zeros.
+    std::vector<Complex> forwardReal(std::span<const double> values) const;
+    /// The size() real values that have those bins.
+    std::vector<double> inverseReal(std::span<const Complex> bins) const;
+
 private:
     std::size_t m_size;
     std::vector<Complex> m_twiddles;

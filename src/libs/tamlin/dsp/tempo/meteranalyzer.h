@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tamlin/dsp/tempo/error.h"
+#include "tamlin/dsp/tempo/audiostream.h"
 
 #include <vector>
 
@@ -32,13 +32,12 @@ private:
 };
 
 /// Something that finds beats and tells its observers.
-class MeterAnalyzer
+class MeterAnalyzer : public trellis::IAudioStream
 {
 public:
     MeterAnalyzer() = default;
     MeterAnalyzer(const MeterAnalyzer&) = delete;
     MeterAnalyzer& operator=(const MeterAnalyzer&) = delete;
-    virtual ~MeterAnalyzer() = default;
 
     void addObserver(trellis::Error& error, IMeterObserver& observer)
     {

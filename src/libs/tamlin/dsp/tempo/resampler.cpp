@@ -10,12 +10,35 @@ namespace {
 constexpr int kFractionBits = 15;
 constexpr std::int64_t kOne = 1 << kFractionBits;
 
+std::int64_t stepFor(double inputRate, double outputRate)
+{
+    return std::max<std::int64_t>(1, std::llround(kOne * inputRate / outputRate));
+}
+
 } // namespace
 
 Resampler::Resampler(double inputRate, double outputRate)
-    : m_step(std::max<std::int64_t>(1, std::llround(kOne * inputRate / outputRate)))
+    : m_inputRate(inputRate)
+    , m_outputRate(outputRate)
+    , m_step(stepFor(inputRate, outputRate))
     , m_position(kOne + std::llround(kOne * std::fmod(m_step / (kOne * std::numbers::pi), 1.0)))
 {}
+
+void Resampler::setSampleRate(trellis::Error& error, double rate)
+{
+    if (error.require(rate > 0, trellis::Error::InputDomainError)) {
+        m_outputRate = rate;
+        m_step = stepFor(m_inputRate, m_outputRate);
+    }
+}
+
+void Resampler::setInputRate(trellis::Error& error, double rate)
+{
+    if (error.require(rate > 0, trellis::Error::InputDomainError)) {
+        m_inputRate = rate;
+        m_step = stepFor(m_inputRate, m_outputRate);
+    }
+}
 
 std::int64_t Resampler::outputCountFor(std::int64_t inputCount) const
 {

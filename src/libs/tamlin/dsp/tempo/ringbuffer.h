@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tamlin/dsp/tempo/audiostream.h"
 #include "tamlin/dsp/tempo/tempogrid.h"
 
 #include <algorithm>
@@ -10,12 +11,27 @@
 namespace tonewell {
 
 /// Cuts the signals of several channels into successive frames.
-class RingBuffer
+class RingBuffer final : public trellis::IAudioStream
 {
 public:
-    explicit RingBuffer(std::size_t channels)
+    explicit RingBuffer(std::size_t channels, int delay = 0)
         : m_channels(channels)
-    {}
+    {
+        if (delay != 0)
+            trellis::warning("tonewell.RingBuffer", "Delay ignored\n");
+    }
+
+    int inputCount() const override { return int(m_channels.size()); }
+    int outputCount() const override { return int(m_channels.size()); }
+    trellis::SampleFormat inputFormat() const override { return trellis::SampleFormat::Any; }
+    trellis::SampleFormat outputFormat() const override { return trellis::SampleFormat::Any; }
+    double sampleRate() const override { return m_sampleRate; }
+
+    void setSampleRate(trellis::Error& error, double rate) override
+    {
+        if (error.require(rate > 0, trellis::Error::InputDomainError))
+            m_sampleRate = rate;
+    }
 
     void append(int channel, std::span<const float> samples)
     {
@@ -40,6 +56,7 @@ public:
 
 private:
     std::vector<std::deque<float>> m_channels;
+    double m_sampleRate = kAccentRate;
 };
 
 } // namespace tonewell
