@@ -42,35 +42,6 @@ std::string refusalOf(const QString& path, int processType = IMMCU::PROCESS_TYPE
     return {};
 }
 
-TEST(KavrelSource, DescribesFilesAsAnIndependentReaderDoes)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"narrow.amr", "-ar 8000"},
-        {"wide.amr", "-ar 16000 -c:a amr_wb"},
-        {"stream.aac", "-ar 32000 -ac 2"},
-        {"constant.mp3", "-ar 44100 -ac 2 -b:a 128k"},
-        {"variable.mp3", "-ar 22050 -q:a 2"},
-        {"clip.3gp", "-c:v h263 -c:a amr_nb -ar 8000"},
-        {"clip.mp4", "-c:v libx264 -pix_fmt yuv420p -profile:v baseline -ac 2"},
-    };
-    for (const auto& [name, optionText] : cases) {
-        SCOPED_TRACE(name);
-        const QStringList options = QString(optionText).split(' ');
-        const QString path =
-            QString(name).startsWith("clip")
-                ? support::makeClip(name, {.seconds = 3, .size = {176, 144}, .options = options})
-                : support::makeTone(name, 3, options);
-        const support::Probe probe = support::probe(path);
-        const ContentDescription content = describe(path);
-
-        EXPECT_NEAR(content.container.duration, 1000 * probe.seconds, 120);
-        EXPECT_EQ(content.audio.samplerate, probe.audio["sample_rate"].toString().toInt());
-        EXPECT_EQ(content.audio.channels, probe.audio["channels"].toInt());
-        EXPECT_EQ(content.video.width, probe.video["width"].toInt());
-        EXPECT_EQ(content.video.height, probe.video["height"].toInt());
-    }
-}
-
 TEST(KavrelSource, TriesEveryParserOnlyForKnownExtensions)
 {
     using testing::HasSubstr;

@@ -130,8 +130,8 @@ TEST(Analysis, FindsTheTempoOfAClickTrack)
         const QString name = QString("clicks%1.wav").arg(tempo);
         ASSERT_EQ(client.open(makeMedia(name, {"-f", "lavfi", "-i", source, "-ac", "2"})), 0);
         ASSERT_TRUE(client.run());
-        EXPECT_NEAR(doubleParameter(client.unit(), u"process.results.bpm-value").value_or(-1), tempo,
-                    0.02 * tempo);
+        EXPECT_NEAR(doubleParameter(client.unit(), u"process.results.bpm-value").value_or(-1),
+                    tempo, 0.02 * tempo);
         EXPECT_GE(doubleParameter(client.unit(), u"process.results.bpm-deviation").value_or(-1), 0);
     }
 }

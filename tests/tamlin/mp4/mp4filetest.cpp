@@ -80,7 +80,8 @@ TEST(Mp4File, CarriesQcelpInADescriptorWhenAsked)
 {
     const ComposedMovie movie{.types = kQcelp, .qcelpInDescriptor = true};
     const Bytes box = mp4WriteMovie(movie, 0, 0).value();
-    const SampleEntry entry = parseMovie(ByteView(box).subspan(kBoxHeaderSize)).audio->entries.at(0);
+    const SampleEntry entry =
+        parseMovie(ByteView(box).subspan(kBoxHeaderSize)).audio->entries.at(0);
     EXPECT_EQ(entry.format, packedCode("mp4a"));
     EXPECT_EQ(entry.streamType, kQcelp);
 }

@@ -101,6 +101,10 @@ TEST(ControlUnit, DescribesPhoneFormatsWithItsOwnParsers)
         EXPECT_EQ(unit.integer(u"source.audio.samplerate"),
                   probe.audio["sample_rate"].toString().toInt());
         EXPECT_EQ(unit.integer(u"source.audio.channels"), probe.audio["channels"].toInt());
+        if (!probe.video.isEmpty()) {
+            EXPECT_EQ(unit.integer(u"source.video.width"), probe.video["width"].toInt());
+            EXPECT_EQ(unit.integer(u"source.video.height"), probe.video["height"].toInt());
+        }
     }
 }
 

@@ -98,7 +98,10 @@ private:
 
     std::size_t& cursor(int channel, CursorSet set) { return m_cursors[int(set)][channel]; }
 
-    T& take(std::size_t& offset, std::size_t step) { return m_data[std::exchange(offset, offset + step)]; }
+    T& take(std::size_t& offset, std::size_t step)
+    {
+        return m_data[std::exchange(offset, offset + step)];
+    }
 
     std::size_t stride(int plane) const { return plane == 0 ? m_stride : m_width / 2; }
 

@@ -9,7 +9,8 @@
 
 namespace tonewell {
 
-/// A recursive filter that gives one output for every `decimation` inputs, beginning with the first.
+/// A recursive filter that gives one output for every `decimation` inputs, beginning with the
+/// first.
 template<std::size_t Order>
 class DecimIirFloat
 {
