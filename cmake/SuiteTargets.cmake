@@ -113,6 +113,7 @@ function(_suite_set_up_target name)
 
     _suite_find_sources(sources ${arg_SOURCES})
     target_sources(${name} PRIVATE ${sources})
+    _suite_record_sources(${name} "${sources}")
     target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE ${arg_PARTS})
     _suite_set_include_roots(${name})
     _suite_when_all_is_declared(_suite_use_qt_tools ${name})
@@ -127,6 +128,13 @@ function(_suite_set_up_target name)
 
     file(GLOB defaults CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/registry.defaults)
     set_property(GLOBAL APPEND PROPERTY SUITE_REGISTRY_DEFAULTS ${defaults})
+endfunction()
+
+# CMake lets moc see a new header only when a file that it read has changed, and a glob is none.
+function(_suite_record_sources name sources)
+    set(record ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.cmake)
+    file(CONFIGURE OUTPUT ${record} CONTENT "# ${sources}\n" @ONLY)
+    include(${record})
 endfunction()
 
 function(_suite_when_all_is_declared function name)
