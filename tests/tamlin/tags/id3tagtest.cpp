@@ -72,6 +72,21 @@ TEST(Id3Tag, DoesNotWriteOverATagThatItCannotRead)
     EXPECT_EQ(support::readFile(path), cut);
 }
 
+TEST(Id3Tag, AnEditKeepsWhatFollowsAPlainSizeInVersion4)
+{
+    const std::string large = "PRIV\0\0\1\0\0\0owner"s + std::string(251, '\0');
+    const QString path = fileWithTag(4, large + frame("TALB", "\0Album"s));
+
+    OpenTag edited(kId3, path);
+    edited->addTextFrame(kTitle, u"New");
+    ASSERT_TRUE(edited->write());
+
+    OpenTag tag(kId3, path);
+    EXPECT_TRUE(tag->read());
+    EXPECT_EQ(tag.text(packedCode("TALB")), "Album");
+    EXPECT_EQ(tag.text(kTitle), "New");
+}
+
 TEST(Id3Tag, SizesANewTagAndReusesOneThatIsLargeEnough)
 {
     const QString path = support::writeFile("bare.mp3", "sound");

@@ -19,6 +19,8 @@ enum FormatFlag {
 
 enum Version3FormatFlag { V3Compressed = 0x80, V3Encrypted = 0x40, V3Grouped = 0x20 };
 
+enum class Sizes { Plain, SynchSafe };
+
 constexpr qint64 kSmallestNewTag = 1025;
 constexpr qint64 kLargestTag = 0x0FFFFFFF;
 
@@ -101,7 +103,39 @@ StoredFrame fromVersion4(FrameId id, std::uint8_t flags, ByteView bytes)
     return {id, in.copy(in.remaining()), flags};
 }
 
-StoredFrame readFrame(ByteReader& reader, int version, std::uint8_t tagFlags)
+std::uint32_t readFrameSize(ByteReader& reader, Sizes sizes)
+{
+    return sizes == Sizes::SynchSafe ? readSynchSafe(reader) : reader.u32();
+}
+
+/// Whether frames with four-letter ids and such sizes lead up to the padding or the tag's end.
+bool framesFillTag(ByteView frames, Sizes sizes)
+{
+    constexpr std::size_t kFrameHeaderSize = 10;
+    ByteReader reader(frames);
+    while (reader.remaining() >= kFrameHeaderSize && isWellFormedId(reader.rest().first(4))) {
+        reader.skip(4);
+        const std::uint32_t size = readFrameSize(reader, sizes);
+        reader.skip(2); // flags
+        if (size > reader.remaining())
+            return false;
+        reader.skip(size);
+    }
+    return std::ranges::all_of(reader.rest(), [](std::uint8_t byte) { return byte == 0; });
+}
+
+/// Some programs write version 2.4 with the plain sizes of 2.3. Were those taken as synch-safe,
+/// all that follows the first large frame would be missed, and lost at the next edit.
+Sizes frameSizesOf(ByteView frames, int version)
+{
+    if (version < 4)
+        return Sizes::Plain;
+    const bool onlyPlainFits =
+        !framesFillTag(frames, Sizes::SynchSafe) && framesFillTag(frames, Sizes::Plain);
+    return onlyPlainFits ? Sizes::Plain : Sizes::SynchSafe;
+}
+
+StoredFrame readFrame(ByteReader& reader, int version, std::uint8_t tagFlags, Sizes sizes)
 {
     if (version == 2) {
         const auto id = FrameId(reader.number(3));
@@ -109,7 +143,7 @@ StoredFrame readFrame(ByteReader& reader, int version, std::uint8_t tagFlags)
     }
 
     const FrameId id = reader.u32();
-    const std::uint32_t size = version == 4 ? readSynchSafe(reader) : reader.u32();
+    const std::uint32_t size = readFrameSize(reader, sizes);
     const auto flags = std::uint8_t(reader.u16());
     if (version == 3)
         return fromVersion3(id, flags, reader.take(size));
@@ -132,9 +166,10 @@ Fault readFrames(ByteView body, int version, std::uint8_t flags, std::vector<Sto
     try {
         if (flags & ExtendedHeader)
             skipExtendedHeader(reader, version);
+        const Sizes sizes = frameSizesOf(reader.rest(), version);
         while (reader.remaining() >= idLength && reader.rest().front() != 0) {
             wellFormed = isWellFormedId(reader.rest().first(idLength));
-            frames.push_back(readFrame(reader, version, flags));
+            frames.push_back(readFrame(reader, version, flags, sizes));
         }
     } catch (const MalformedData&) {
         return wellFormed ? Fault::FrameTooLarge : Fault::JunkInPadding;
