@@ -10,8 +10,12 @@ ControlCallScope::ControlCallScope(IComponent* unit, IMMCU::InterfaceCall call)
     , m_call(call)
     , m_isOutermost(Logger::currentCallId() == IMMCU::INTERFACE_CALL_NA)
 {
-    if (m_isOutermost)
-        Logger::setCallContext(unit, call, callName(call));
+    if (!m_isOutermost)
+        return;
+    // Closing resets the progress values, which a callback still on its way is about to read.
+    if (call == IMMCU::INTERFACE_CALL_CLOSE)
+        Logger::instance().flushCallbacks();
+    Logger::setCallContext(unit, call, callName(call));
 }
 
 ControlCallScope::~ControlCallScope()
