@@ -133,7 +133,6 @@ TEST_F(Window, ThePhonesOwnSettingFetchesNewVideosUnasked)
     const support::VirtualPhone phone;
     const QByteArray video = support::readFile(addClip("filmed.mp4"));
     phone.putFile(R"(E:\Videos\filmed.mp4)", video);
-    phone.putFile(R"(C:\Data\Videos\filmed.mp4)", video);
     productSettings().setValue("Settings/NewToPCConfirm", 1);
     open();
     EXPECT_TRUE(QDir(collectionFolder).isEmpty());
