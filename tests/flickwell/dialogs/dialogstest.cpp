@@ -14,7 +14,9 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
@@ -101,9 +103,14 @@ TEST_F(Dialogs, WizardStoresOnlyValidFolders)
 
     child<QLineEdit>(wizard, "slEdit")->setText(home);
     child<QLineEdit>(wizard, "mcflEdit")->setText(home);
-    support::whenModal<CDirDialog>([](CDirDialog& chooser) {
+    support::whenModal<CDirDialog>([this](CDirDialog& chooser) {
+        auto* tree = child<QTreeView>(chooser, "treeView");
+        const QSignalSpy listed(qobject_cast<QFileSystemModel*>(tree->model()),
+                                &QFileSystemModel::directoryLoaded);
         click(chooser, "newFolderButton");
-        typeName(child<QTreeView>(chooser, "treeView"), "Clips");
+        // A listing that was begun before the renaming would take the new name away again.
+        EXPECT_TRUE(support::waitUntil([&] { return listed.contains(QVariantList{home}); }));
+        typeName(tree, "Clips");
         support::screenshot(chooser, "dirdialog");
         click(chooser, "okButton");
     });

@@ -133,6 +133,7 @@ TEST_F(Window, ThePhonesOwnSettingFetchesNewVideosUnasked)
     const support::VirtualPhone phone;
     const QByteArray video = support::readFile(addClip("filmed.mp4"));
     phone.putFile(R"(E:\Videos\filmed.mp4)", video);
+    phone.putFile(R"(C:\Data\Videos\filmed.mp4)", video);
     productSettings().setValue("Settings/NewToPCConfirm", 1);
     open();
     EXPECT_TRUE(QDir(collectionFolder).isEmpty());
@@ -148,7 +149,6 @@ TEST_F(Window, AnOverwrittenFileStaysUntilItsReplacementIsComplete)
     const support::VirtualPhone phone;
     const QByteArray video = support::readFile(addClip("filmed.mp4"));
     phone.putFile(R"(E:\Videos\filmed.mp4)", video);
-    phone.putFile(R"(C:\Data\Videos\filmed.mp4)", video);
     const QString onPc = support::writeFile(collectionFolder + "/filmed.mp4", "older");
     productSettings().setValue("Settings/NewToPCConfirm", 1);
     open();
