@@ -31,6 +31,15 @@ void drag(QPoint from, QPoint by)
     run("xdotool", moveTo(from) + " mousedown 1 " + moveTo(from + by) + " mouseup 1");
 }
 
+/// Returns when it has arrived: the window manager swallows a click while it passes another on.
+void click(QPoint point)
+{
+    run("xdotool", moveTo(point) + " mousedown 1");
+    EXPECT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::LeftButton; }));
+    run("xdotool", "mouseup 1");
+    EXPECT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::NoButton; }));
+}
+
 class FramedWindow : public testing::Test
 {
 protected:
@@ -66,7 +75,8 @@ TEST_F(FramedWindow, TheCornerResizesItDownToItsMinimum)
 TEST_F(FramedWindow, ADoubleClickMaximisesIt)
 {
     QApplication::setDoubleClickInterval(60'000);
-    run("xdotool", moveTo(onCaption()) + " click --repeat 2 --delay 1 1");
+    click(onCaption());
+    run("xdotool", "click 1");
     EXPECT_TRUE(waitUntil([&] { return dialog.isMaximized() && dialog.width() > 400; }));
 }
 
