@@ -238,8 +238,13 @@ bool ProcessRun::pump()
 void ProcessRun::publishPosition(const Chunk& chunk)
 {
     const std::uint32_t position = std::max(chunk.audio.time, chunk.video.time);
-    if (!m_synchronised && m_progress.isWorthPublishing(position))
-        m_progressSet.changeInteger(KEY::position, static_cast<std::int32_t>(position));
+    if (m_synchronised || !m_progress.isWorthPublishing(position))
+        return;
+
+    // Not by way of the set's observer: an earlier callback may put its own position there first.
+    m_progressSet.setInteger(KEY::position, static_cast<std::int32_t>(position));
+    const auto crop = static_cast<std::uint32_t>(m_progressSet.getInteger(kCrop));
+    m_progress.update(readStatus(), position, crop);
 }
 
 void ProcessRun::guarded(const std::function<void()>& step)
