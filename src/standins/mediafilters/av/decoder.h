@@ -18,7 +18,7 @@ public:
     Status send(const AVPacket* packet);
 
     /// Gives the next frame, with its time in `pts`; for sound that may be AV_NOPTS_VALUE.
-    /// kFalse when there is none for now.
+    /// kFalse when another packet is needed first, or the stream has ended.
     Status receive(FramePtr& frame);
 
 private:
