@@ -1,16 +1,12 @@
 #pragma once
 
-#include "tamlin/parameterelement.h"
+#include "tamlin/parametermap.h"
 
-#include <map>
 #include <string>
 
 namespace tamlin {
 
 class IComponent;
-
-/// Named values, in the order of their names.
-using ParameterMap = std::map<std::u16string, ParameterElement, std::less<>>;
 
 /// One callback on its way to a client.
 struct CallbackEntry
