@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -12,7 +14,8 @@ class CContact;
 namespace corbane {
 
 /// The loaded contacts of one phone, in the order of their arrival, indexed by id, uid and address.
-class ContactStore
+/// Exported, since the manager's inline accessors reach it from outside the library.
+class KAVREL_EXPORT ContactStore
 {
 public:
     ContactStore();

@@ -2,6 +2,7 @@
 
 #include "corbane/recipients/recipientselection.h"
 #include "corbane/recipients/selectnumberpopup.h"
+#include "corbane/recipients/textobjects.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -10,14 +11,13 @@
 
 namespace {
 
-constexpr int kIdProperty = QTextFormat::UserProperty;
 constexpr QStringView kSeparator = u"\u200D ";
 /// A selected run includes the joiner, which forms one character with the ";".
 constexpr int kJoinerLength = 1;
 
 int idIn(const QTextCharFormat& format)
 {
-    return format.intProperty(kIdProperty);
+    return corbane::textObjectNumber(format);
 }
 
 /// All runs lie in one paragraph, so a name must not start another.
@@ -56,8 +56,7 @@ void CRecipientsField::RecipientAdded(CRecipient* ap_recipient)
         clear();
     }
 
-    QTextCharFormat tagged;
-    tagged.setProperty(kIdProperty, ap_recipient->GetId());
+    const QTextCharFormat tagged = corbane::textObjectFormat(ap_recipient->GetId());
 
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::End);

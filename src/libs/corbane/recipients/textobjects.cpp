@@ -1,0 +1,35 @@
+#include "corbane/recipients/textobjects.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace corbane {
+
+namespace {
+constexpr int kNumberProperty = QTextFormat::UserProperty;
+}
+
+QTextCharFormat textObjectFormat(int number, TextObjectLook look)
+{
+    QTextCharFormat format;
+    format.setProperty(kNumberProperty, number);
+    if (look == TextObjectLook::Underlined)
+        format.setFontUnderline(true);
+    return format;
+}
+
+int textObjectNumber(const QTextCharFormat& format)
+{
+    return format.intProperty(kNumberProperty);
+}
+
+int textObjectBefore(const QTextDocument& document, int position)
+{
+    if (position < 0 || position >= document.characterCount())
+        return 0;
+    QTextCursor cursor(const_cast<QTextDocument*>(&document));
+    cursor.setPosition(position);
+    return cursor.position() == position ? textObjectNumber(cursor.charFormat()) : 0;
+}
+
+} // namespace corbane
