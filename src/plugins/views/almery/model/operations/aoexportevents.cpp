@@ -1,0 +1,70 @@
+#include "almery/model/operations/aoexportevents.h"
+
+#include "almery/model/calendarfiles.h"
+#include "phone/apiscope.h"
+
+#include <QMutexLocker>
+
+CAOExportEvents::CAOExportEvents(CAsyncManager* manager, int dependency)
+    : CAsyncOperation(manager, dependency)
+{}
+
+CAOExportEvents::~CAOExportEvents() = default;
+
+bool CAOExportEvents::setFile(const QString& path, const QString& extension)
+{
+    m_file = std::make_unique<QSaveFile>(path);
+    // A device file such as a printer port cannot be replaced, only written.
+    m_file->setDirectWriteFallback(true);
+    m_extension = extension;
+    if (m_file->open(QIODevice::WriteOnly))
+        return true;
+    m_file.reset();
+    return false;
+}
+
+void CAOExportEvents::setItems(QList<CCalendarItem>* list)
+{
+    m_entries = list ? *list : QList<CCalendarItem>();
+}
+
+void CAOExportEvents::setDateRange(QDate first, QDate last)
+{
+    m_first = first;
+    m_last = last;
+}
+
+bool CAOExportEvents::writeDocument()
+{
+    const auto is = [&](const char* extension) {
+        return m_extension.compare(QLatin1StringView(extension), Qt::CaseInsensitive) == 0;
+    };
+    if (is(".VCS")) {
+        const phone::ApiScope strings(phone::Api::Common);
+        const phone::ApiScope converter(phone::Api::Versit);
+        bool complete = false;
+        const QByteArray document = almery::vCalendarDocument(m_entries, &complete);
+        return m_file->write(document) == document.size() && complete;
+    }
+    if (!is(".CSV") && !is(".TXT"))
+        return false;
+    QList<CCalendarItem> rows;
+    for (const CCalendarItem& entry : std::as_const(m_entries))
+        rows.append(almery::exportRows(entry, m_first, m_last));
+    const QByteArray document = is(".CSV") ? almery::csvDocument(rows) : almery::txtDocument(rows);
+    return m_file->write(document) == document.size();
+}
+
+void CAOExportEvents::run()
+{
+    const QMutexLocker locker(&m_runLock);
+    if (!m_file) {
+        emit eventsExported(false);
+        return;
+    }
+    const bool written = writeDocument();
+    const bool saved = written && m_file->commit();
+    if (!saved)
+        m_file->cancelWriting();
+    emit eventsExported(saved);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "almery/model/calendaritem.h"
+#include "corbane/async/asyncoperation.h"
+
+#include <QDate>
+#include <QList>
+#include <QMutex>
+#include <QSaveFile>
+
+#include <memory>
+
+/// Writes entries into one file of the format that its extension names: ".CSV", ".TXT" or ".VCS".
+/// The file is replaced only when all of it was written.
+class CAOExportEvents : public CAsyncOperation
+{
+    Q_OBJECT
+
+public:
+    CAOExportEvents(CAsyncManager* manager, int dependency);
+    ~CAOExportEvents() override;
+
+    /// False when the file cannot be written.
+    bool setFile(const QString& path, const QString& extension);
+    void setItems(QList<CCalendarItem>* list);
+    /// The days whose occurrences of a series go into a text format.
+    void setDateRange(QDate first, QDate last);
+
+signals:
+    /// False also when the file could not be written whole or an entry could not be converted.
+    void eventsExported(bool bSuccess);
+
+protected:
+    void run() override;
+
+private:
+    bool writeDocument();
+
+    QMutex m_runLock;
+    std::unique_ptr<QSaveFile> m_file;
+    QString m_extension;
+    QList<CCalendarItem> m_entries;
+    QDate m_first;
+    QDate m_last;
+};

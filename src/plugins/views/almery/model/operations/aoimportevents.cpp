@@ -1,0 +1,67 @@
+#include "almery/model/operations/aoimportevents.h"
+
+#include "almery/model/calendarfiles.h"
+#include "phone/apiscope.h"
+
+#include <QFile>
+#include <QMutexLocker>
+
+namespace {
+
+using Reader = QList<CCalendarItem> (*)(QIODevice&);
+
+struct Format
+{
+    const char* extension;
+    Reader read;
+};
+
+constexpr Format kFormats[] = {
+    {".CSV", almery::readCsv},
+    {".TXT", almery::readTxt},
+    {".VCS", almery::readVcs},
+};
+
+Reader readerFor(const QString& path)
+{
+    for (const Format& format : kFormats) {
+        if (path.endsWith(QLatin1StringView(format.extension), Qt::CaseInsensitive))
+            return format.read;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CAOImportEvents::CAOImportEvents(CAsyncManager* manager, int dependency)
+    : CAsyncOperation(manager, dependency)
+{}
+
+CAOImportEvents::~CAOImportEvents() = default;
+
+QList<CCalendarItem> CAOImportEvents::readFile(const QString& path)
+{
+    const Reader read = readerFor(path);
+    QFile file(path);
+    if (!read || !file.open(QIODevice::ReadOnly))
+        return {};
+    return read(file);
+}
+
+void CAOImportEvents::run()
+{
+    const QMutexLocker locker(&m_runLock);
+    const phone::ApiScope strings(phone::Api::Common);
+    const phone::ApiScope converter(phone::Api::Versit);
+    auto* result = new QList<CCalendarItem>;
+    QList<QString>* files = m_files.release();
+    const QList<QString> paths = files ? *files : QList<QString>();
+    for (const QString& path : paths) {
+        const QList<CCalendarItem> entries = readFile(path);
+        if (entries.isEmpty())
+            continue;
+        result->append(entries);
+        files->removeOne(path);
+    }
+    emit eventsImported(!result->isEmpty(), result, files);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "almery/model/calendaritem.h"
+#include "corbane/async/asyncoperation.h"
+
+#include <QList>
+#include <QMutex>
+
+#include <memory>
+
+/// Reads entries from calendar files, each by its extension: ".CSV", ".TXT" or ".VCS".
+class CAOImportEvents : public CAsyncOperation
+{
+    Q_OBJECT
+
+public:
+    CAOImportEvents(CAsyncManager* manager, int dependency);
+    ~CAOImportEvents() override;
+
+    /// The list belongs to the operation until `eventsImported` hands it back.
+    void setFiles(QList<QString>* files) { m_files.reset(files); }
+
+    /// The entries of one file; none for a missing file or another extension.
+    static QList<CCalendarItem> readFile(const QString& path);
+
+signals:
+    /// `listResult` holds the entries in file order, `pListFailed` the files that gave none; both
+    /// belong to the receiver.
+    void eventsImported(bool bSuccess, QList<CCalendarItem>* listResult,
+                        QList<QString>* pListFailed);
+
+protected:
+    void run() override;
+
+private:
+    QMutex m_runLock;
+    std::unique_ptr<QList<QString>> m_files;
+};
