@@ -115,6 +115,8 @@ QVariant CContactGroupsModel::data(const QModelIndex& index, int role) const
         return QIcon(QString::fromLatin1(first  ? kAllContactsIcon
                                          : last ? kNewGroupIcon
                                                 : kGroupIcon));
+    case Qt::UserRole: // the delegate paints the row that contacts are dragged over
+        return m_highlightIndex.isValid() && index == m_highlightIndex;
     case Qt::FontRole:
         if (row == m_currentRow)
             return rostik::styleFont(kCurrentFontHint);
