@@ -77,6 +77,7 @@ void members(Is<PhoneState> auto& state, auto visit)
     visit("memories", state.memories);
     visit("services", state.services);
     visit("properties", state.properties);
+    visit("capabilities", state.capabilities);
     visit("limits", state.limits);
     visit("faults", state.faults);
 }

@@ -87,6 +87,8 @@ struct PhoneState
     std::vector<Memory> memories;
     std::vector<Service> services;
     QMap<QString, QString> properties;
+    /// Capability documents that replace the model's own, by kind: "calendar" or "contacts".
+    QMap<QString, QString> capabilities;
     Limits limits;
     Faults faults;
 

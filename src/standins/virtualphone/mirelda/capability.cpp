@@ -37,10 +37,26 @@ QByteArray elementsFor(const PhoneState& phone, Kind kind)
     return {};
 }
 
+/// The name under which a phone keeps a document of its own for the kind.
+QString documentName(Kind kind)
+{
+    switch (kind) {
+    case Kind::CalendarEntry:
+        return u"calendar"_qs;
+    case Kind::Contact:
+        return u"contacts"_qs;
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QByteArray capabilityXml(const PhoneState& phone, Kind kind)
 {
+    if (const auto own = phone.capabilities.constFind(documentName(kind));
+        own != phone.capabilities.cend())
+        return own->toUtf8();
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<content_capability>"
            + elementsFor(phone, kind) + "</content_capability>\n";
 }

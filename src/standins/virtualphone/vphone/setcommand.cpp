@@ -2,6 +2,8 @@
 #include "virtualphone/vphone/phonecommands.h"
 #include "virtualphone/vphone/phonesetup.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace virtualphone {
@@ -111,6 +113,23 @@ void setProperty(Arguments& arguments, PhoneState& state)
     state.properties.insert(name, arguments.next(u"VALUE"_qs));
 }
 
+/// "default" gives the model's own document back.
+void setCapability(Arguments& arguments, PhoneState& state)
+{
+    const QString kind = arguments.next(u"kind"_qs);
+    if (kind != u"calendar" && kind != u"contacts")
+        throw CommandError(u"the kind is calendar or contacts"_qs);
+    const QString path = arguments.next(u"FILE"_qs);
+    if (path == u"default") {
+        state.capabilities.remove(kind);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CommandError(u"cannot read %1"_qs.arg(path));
+    state.capabilities.insert(kind, QString::fromUtf8(file.readAll()));
+}
+
 void setNewSoftware(Arguments& arguments, PhoneState& state)
 {
     state.hasNewSoftware = nextSwitch(arguments);
@@ -132,6 +151,8 @@ constexpr Setting kSettings[] = {
     {u"service", u"Contacts|Messages|Calendar|Calls|Status current|unavailable|missing|outdated",
      setService},
     {u"property", u"NAME VALUE", setProperty},
+    {u"capability", u"calendar|contacts FILE|default  (the XML that the phone gives)",
+     setCapability},
     {u"new-software", u"on|off", setNewSoftware},
 };
 
