@@ -1,0 +1,210 @@
+#include "tessaly/model/folders/messagefolder.h"
+
+#include "phone/api/messages.h"
+#include "tessaly/model/messages/amessage.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+/// The stock folders: the phone's id, the view's kind, and the name shown.
+struct StockFolder
+{
+    std::uint32_t id;
+    int kind;
+    const char* context;
+    const char* name;
+    const char* comment;
+};
+
+constexpr StockFolder kStockFolders[] = {
+    {phone::kFolderInbox, CMessageFolder::KindInbox, "Header text", "Inbox", "Header text: Inbox"},
+    {phone::kFolderOutbox, CMessageFolder::KindOutbox, "Header text", "Outbox",
+     "Header text: Outbox"},
+    {phone::kFolderDrafts, CMessageFolder::KindDrafts, "Header text", "Drafts",
+     "Header text: Drafts"},
+    {phone::kFolderArchive, CMessageFolder::KindArchive, "Column header text", "Archive",
+     "Column header text: Archive"},
+    {phone::kFolderSent, CMessageFolder::KindSent, "Header text", "Sent", "Header text: Sent"},
+    {phone::kFolderTemplates, CMessageFolder::KindTemplates, "Header text", "Templates",
+     "Header text: Templates"},
+};
+
+const StockFolder* stockFolder(std::uint32_t id)
+{
+    for (const StockFolder& folder : kStockFolders) {
+        if (folder.id == id)
+            return &folder;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CMessageFolder::CMessageFolder(std::uint32_t folderId, const QString& name)
+    : m_name(NameOf(folderId, name))
+    , m_id(folderId)
+    , m_kind(KindOf(folderId))
+{}
+
+CMessageFolder::~CMessageFolder()
+{
+    for (AMessage* message : std::as_const(m_messages))
+        disconnectMessage(message);
+    qDeleteAll(m_messages);
+}
+
+int CMessageFolder::KindOf(std::uint32_t folderId)
+{
+    const StockFolder* stock = stockFolder(folderId);
+    return stock ? stock->kind : KindUser;
+}
+
+QString CMessageFolder::NameOf(std::uint32_t folderId, const QString& name)
+{
+    if (const StockFolder* stock = stockFolder(folderId))
+        return QCoreApplication::translate(stock->context, stock->name, stock->comment);
+    if (name == QStringView(phone::kUserRootName))
+        return QCoreApplication::translate("Header text", "My Folders", "Header text: My Folders");
+    return name;
+}
+
+void CMessageFolder::setFlag(std::uint32_t flag, bool on)
+{
+    m_flags = on ? m_flags | flag : m_flags & ~flag;
+}
+
+bool CMessageFolder::IsEditableKind() const
+{
+    return m_kind == KindDrafts || m_kind == KindArchive || m_kind == KindTemplates;
+}
+
+int CMessageFolder::GetUnreadCount() const
+{
+    return int(std::count_if(m_messages.begin(), m_messages.end(),
+                             [](const AMessage* message) { return message->IsUnread(); }));
+}
+
+AMessage* CMessageFolder::GetMessage(int index) const
+{
+    return index >= 0 && index < m_messages.size() ? m_messages.at(index) : nullptr;
+}
+
+int CMessageFolder::IndexOfMessage(AMessage* message) const
+{
+    return int(m_messages.indexOf(message));
+}
+
+AMessage* CMessageFolder::FindMessageByUid(const QByteArray& uid) const
+{
+    AMessage* message = m_byUid.value(uid);
+    return message && message->GetUid() == uid ? message : nullptr;
+}
+
+void CMessageFolder::AddMessage(AMessage* message)
+{
+    if (!message)
+        return;
+    message->setParent(this);
+    message->SetContext(mp_context);
+    message->RefreshContacts();
+    if (FindMessageByUid(message->GetUid())) {
+        delete message;
+        return;
+    }
+    emit BeginMessageInserting(this, int(m_messages.size()));
+    m_messages.append(message);
+    m_byUid.insert(message->GetUid(), message);
+    emit EndMessageInserting(this);
+    connectMessage(message);
+    emit FolderChanged(this);
+}
+
+bool CMessageFolder::RemoveMessage(AMessage* message)
+{
+    return TakeMessageAt(IndexOfMessage(message)) != nullptr;
+}
+
+AMessage* CMessageFolder::TakeMessageAt(int index)
+{
+    AMessage* message = GetMessage(index);
+    if (!message)
+        return nullptr;
+    message->setParent(nullptr);
+    emit BeginMessageRemoving(this, index);
+    m_messages.removeAt(index);
+    if (m_byUid.value(message->GetUid()) == message)
+        m_byUid.remove(message->GetUid());
+    emit EndMessageRemoving(this);
+    disconnectMessage(message);
+    emit FolderChanged(this);
+    return message;
+}
+
+void CMessageFolder::RefreshContacts()
+{
+    for (AMessage* message : std::as_const(m_messages))
+        message->RefreshContacts();
+}
+
+void CMessageFolder::UpdateContacts(int event, CContact* contact)
+{
+    for (AMessage* message : std::as_const(m_messages))
+        message->UpdateContacts(event, contact);
+}
+
+void CMessageFolder::connectMessage(AMessage* message)
+{
+    connect(message, &AMessage::Request_Save, this,
+            qOverload<AMessage*>(&CMessageFolder::MessageRequest_Save));
+    connect(message, &AMessage::Request_Send, this,
+            qOverload<AMessage*>(&CMessageFolder::MessageRequest_Send));
+    connect(message, &AMessage::Request_Replace, this,
+            qOverload<AMessage*, AMessage*>(&CMessageFolder::MessageRequest_Replace));
+    connect(message, &AMessage::Request_Delete, this,
+            qOverload<AMessage*>(&CMessageFolder::MessageRequest_Delete));
+    connect(message, &AMessage::Request_Move, this,
+            qOverload<AMessage*, CMessageFolder*>(&CMessageFolder::MessageRequest_Move));
+    connect(message, &AMessage::Changed_Unread, this, &CMessageFolder::MessageChanged_Unread);
+    connect(message, &AMessage::Changed_Content, this, &CMessageFolder::MessageChanged_Content);
+}
+
+void CMessageFolder::disconnectMessage(AMessage* message)
+{
+    disconnect(message, nullptr, this, nullptr);
+}
+
+void CMessageFolder::MessageRequest_Save(AMessage* ap_msg)
+{
+    emit MessageRequest_Save(this, ap_msg);
+}
+
+void CMessageFolder::MessageRequest_Send(AMessage* ap_msg)
+{
+    emit MessageRequest_Send(this, ap_msg);
+}
+
+void CMessageFolder::MessageRequest_Replace(AMessage* ap_msgOld, AMessage* ap_msgNew)
+{
+    emit MessageRequest_Replace(this, ap_msgOld, ap_msgNew);
+}
+
+void CMessageFolder::MessageRequest_Delete(AMessage* ap_msg)
+{
+    emit MessageRequest_Delete(this, {ap_msg});
+}
+
+void CMessageFolder::MessageRequest_Move(AMessage* ap_msg, CMessageFolder* ap_folder)
+{
+    emit MessageRequest_Move(this, {ap_msg}, ap_folder);
+}
+
+void CMessageFolder::MessageChanged_Unread(AMessage*)
+{
+    emit FolderChanged(this);
+}
+
+void CMessageFolder::MessageChanged_Content(AMessage* ap_msg)
+{
+    emit MessageChanged(ap_msg);
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "tessaly/model/messages/amessage.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+
+class CContact;
+class CContext;
+
+/// One message folder of the phone and the messages in it, which it owns. Created without parent
+/// and then given to the message manager.
+class CMessageFolder : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The view's own numbering of folders, `GetMessageFolderType`.
+    enum Kind {
+        KindInbox = 1,
+        KindOutbox = 2,
+        KindDrafts = 3,
+        KindArchive = 4,
+        KindSent = 5,
+        KindDeletedItems = 6,
+        KindTemplates = 7,
+        KindUser = 101
+    };
+    /// The id of the folder list's "Add new folder" entry.
+    static constexpr std::uint32_t kAddNewFolderId = 1000000;
+
+    CMessageFolder(std::uint32_t folderId, const QString& name);
+    ~CMessageFolder() override;
+
+    std::uint32_t GetId() const { return m_id; }
+    int GetMessageFolderType() const { return m_kind; }
+    const QString& GetName() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+    void SetContext(CContext* context) { mp_context = context; }
+
+    /// Made on the PC and not yet on the phone.
+    bool IsNew() const { return m_flags & kFlagNew; }
+    void SetNew(bool isNew) { setFlag(kFlagNew, isNew); }
+    bool IsHighlighted() const { return m_flags & kFlagHighlighted; }
+    void SetHighlighted(bool highlighted) { setFlag(kFlagHighlighted, highlighted); }
+    bool CanReceiveMessages() const { return m_canReceive; }
+    void SetCanReceiveMessages(bool can) { m_canReceive = can; }
+    /// Can be neither deleted nor renamed.
+    bool IsProtected() const { return m_protected; }
+    void SetProtected(bool isProtected) { m_protected = isProtected; }
+    bool IsDeletable() const { return m_kind == KindUser && !m_protected; }
+    bool IsEditableKind() const;
+    bool IsAddNewFolderItem() const { return m_id == kAddNewFolderId; }
+
+    const QList<AMessage*>& GetMessages() const { return m_messages; }
+    int GetMessageCount() const { return int(m_messages.size()); }
+    int GetUnreadCount() const;
+    AMessage* GetMessage(int index) const;
+    int IndexOfMessage(AMessage* message) const;
+    AMessage* FindMessageByUid(const QByteArray& uid) const;
+
+    /// Takes the message over; one whose uid the folder already holds is deleted instead.
+    void AddMessage(AMessage* message);
+    /// The message is the caller's afterwards.
+    bool RemoveMessage(AMessage* message);
+    /// Removes the message at the index, which is then the caller's; null outside the list.
+    AMessage* TakeMessageAt(int index);
+    void RefreshContacts();
+    void UpdateContacts(int event, CContact* contact);
+    void RequestDelete(const QList<AMessage*>& messages)
+    {
+        emit MessageRequest_Delete(this, messages);
+    }
+    void RequestMove(const QList<AMessage*>& messages, CMessageFolder* target)
+    {
+        emit MessageRequest_Move(this, messages, target);
+    }
+
+    /// The name that a folder of this id and name shows.
+    static QString NameOf(std::uint32_t folderId, const QString& name);
+    static int KindOf(std::uint32_t folderId);
+
+signals:
+    void FolderChanged(CMessageFolder* ap_folder);
+    void MessageChanged(AMessage* ap_msg);
+    void BeginMessageInserting(CMessageFolder* ap_folder, int a_iIndex);
+    void EndMessageInserting(CMessageFolder* ap_folder);
+    void BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex);
+    void EndMessageRemoving(CMessageFolder* ap_folder);
+    void Request_Delete(CMessageFolder* ap_folder);
+    void MessageRequest_Save(CMessageFolder* ap_folder, AMessage* ap_msg);
+    void MessageRequest_Send(CMessageFolder* ap_folder, AMessage* ap_msg);
+    void MessageRequest_Delete(CMessageFolder* ap_folderFrom, QList<AMessage*> a_list);
+    void MessageRequest_Replace(CMessageFolder* ap_folder, AMessage* ap_msgOld,
+                                AMessage* ap_msgNew);
+    void MessageRequest_Move(CMessageFolder* ap_folderFrom, QList<AMessage*> a_list,
+                             CMessageFolder* ap_folderTo);
+
+private slots:
+    void MessageRequest_Save(AMessage* ap_msg);
+    void MessageRequest_Send(AMessage* ap_msg);
+    void MessageRequest_Replace(AMessage* ap_msgOld, AMessage* ap_msgNew);
+    void MessageRequest_Delete(AMessage* ap_msg);
+    void MessageRequest_Move(AMessage* ap_msg, CMessageFolder* ap_folder);
+    void MessageChanged_Unread(AMessage* ap_msg);
+    void MessageChanged_Content(AMessage* ap_msg);
+
+private:
+    static constexpr std::uint32_t kFlagNew = 1;
+    static constexpr std::uint32_t kFlagHighlighted = 2;
+
+    void setFlag(std::uint32_t flag, bool on);
+    void connectMessage(AMessage* message);
+    void disconnectMessage(AMessage* message);
+
+    std::uint32_t m_flags = 0;
+    QString m_name;
+    std::uint32_t m_id;
+    int m_kind;
+    QList<AMessage*> m_messages;
+    /// The messages by uid, so that adding many stays linear.
+    QHash<QByteArray, AMessage*> m_byUid;
+    CContext* mp_context = nullptr;
+    bool m_canReceive = false;
+    bool m_protected = false;
+};

@@ -1,0 +1,201 @@
+#pragma once
+
+#include "corbane/contacts/contact.h"
+#include "phone/api/content.h"
+#include "tessaly/model/folders/messagefolder.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class AMessage;
+class CAO_SaveMessage;
+class CAsyncManager;
+class CCommonBusyProgressDialog;
+class CContact;
+class CContactManager;
+class CContext;
+class CMessageFolder;
+class CPhoneDevice;
+class QWidget;
+
+/// The message model of one phone: its folders, the messages in them, the editor's unsaved drafts,
+/// and every request that changes the phone's messages. Lives on the GUI thread; its loads run as
+/// operations of its own asynchronous manager, its saves on one save thread at a time.
+class CMessageManager : public QObject, public phone::ICAOperationNotify
+{
+    Q_OBJECT
+
+public:
+    enum LoadState { NotLoaded = 0, Loading = 1, Loaded = 2 };
+
+    CMessageManager(CContext* context, QObject* parent);
+    ~CMessageManager() override;
+
+    void SetPhone(CPhoneDevice* phone) { mp_phone = phone; }
+    void SetContactManager(CContactManager* contacts);
+    void SetConnected(bool connected) { m_connected = connected; }
+    /// True loads what is not loaded yet.
+    void SetActive(bool active);
+    void SetImportMode(bool importing) { m_importMode = importing; }
+    void SetMmsSupported(bool supported) { m_mmsEnabled = supported; }
+
+    CPhoneDevice* GetPhone() const { return mp_phone; }
+    CContactManager* GetContactManager() const { return mp_contactManager; }
+    CContext* GetContext() const { return mp_context; }
+    bool IsActive() const { return m_active; }
+    bool IsConnected() const { return m_connected; }
+    int GetFolderLoadState() const { return m_folderState; }
+    int GetMessageLoadState() const { return m_messageState; }
+    const QList<CMessageFolder*>& GetFolders() const { return m_folders; }
+    QList<std::uint32_t> GetFolderIds() const;
+    CMessageFolder* FindFolderById(std::uint32_t id) const;
+    CMessageFolder* FindFolderByKind(int kind) const;
+    CMessageFolder* FindFolder(int kind, const QString& name) const;
+    int IndexOfFolder(CMessageFolder* folder) const { return int(m_folders.indexOf(folder)); }
+    CMessageFolder* GetOutbox() const;
+    std::uint32_t GetDraftFolderId() const;
+    int GetUserRootIndex() const { return m_userRootIndex; }
+    AMessage* FindMessageByUid(const QByteArray& uid) const;
+    CMessageFolder* FindFolderOfMessage(const QByteArray& uid) const;
+    bool IsFolderNameFree(const QString& name) const;
+    const QList<AMessage*>& GetUnsavedMessages() const { return m_unsaved; }
+
+    void Update();
+    void LoadFolders();
+    void LoadMessages(bool firstPass);
+    void InitContactManager();
+    void InsertFolder(CMessageFolder* folder);
+    void InsertUserFolder(CMessageFolder* folder);
+    /// Detaches the folder and loads the folder list again.
+    void RemoveFolder(CMessageFolder* folder);
+    void RemoveAllFolders();
+    CMessageFolder* CreateNewFolder();
+    /// 0, or the connectivity layer's code.
+    int CreatePhoneFolder(CMessageFolder* folder);
+    bool RenamePhoneFolder(CMessageFolder* folder);
+    void InsertUnsavedMessage(AMessage* message);
+    bool RemoveUnsavedMessage(AMessage* message);
+    /// Saves one message into the folder and returns once it is saved; true when it was.
+    bool InsertMessage(AMessage* message, CMessageFolder* folder);
+    /// Saves the messages into the folder and returns once they are saved; true when every one was.
+    bool InsertMessage(const QList<AMessage*>& messages, CMessageFolder* folder);
+    /// Deletes from the phone and from the folder; what was deleted becomes null in the list.
+    bool DeleteMessages(CMessageFolder* folder, QList<AMessage*>& messages);
+    void RemoveUnpinnedMessages(const QList<std::uint32_t>* folderIds);
+    void ShowSaveProgress(std::uint32_t folderId);
+    void UpdateOpenDialog(AMessage* message);
+
+    /// Messages of the last save that could not be written.
+    int GetLastSaveFailures() const { return m_saveFailures; }
+
+    phone::Code OnOperationNotify(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                                  std::uint32_t) override
+    {
+        return 0;
+    }
+
+signals:
+    void FolderChanged(CMessageFolder* ap_folder);
+    void MessageChanged(AMessage* ap_msg);
+    void BeginFolderInserting(CMessageManager* ap_manager, int a_iIndex, bool userFolder);
+    void EndFolderInserting(CMessageManager* ap_manager);
+    void BeginFolderRemoving(CMessageManager* ap_manager, int a_iIndex, bool userFolder);
+    void EndFolderRemoving(CMessageManager* ap_manager);
+    void BeginMessageInserting(CMessageFolder* ap_folder, int a_iIndex);
+    void EndMessageInserting(CMessageFolder* ap_folder);
+    void BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex);
+    void EndMessageRemoving(CMessageFolder* ap_folder);
+    void MessageDeletionFailed(QString a_strError);
+    void FolderLoadingFinished();
+    void SaveFailed(AMessage* pMsg);
+    void MessageSelectionChanged(QList<AMessage*> a_listMessages);
+    void needSort();
+    void expandInboxGroups();
+
+public slots:
+    void Refresh();
+    void RefreshFolders(QList<std::uint32_t> folderId, std::uint32_t waitTime, bool bShowProgress);
+    void RefreshFolders(QList<std::uint32_t> folderId, std::uint32_t waitTime);
+    void SaveOk(QByteArray uid, std::uint32_t targetFolder);
+    void SaveFailed(std::uint32_t targetFolder);
+    void SaveFinished(std::uint32_t targetFolder);
+    void DeleteSaveThread();
+
+    void OnObjectUpdated(phone::CA_ITEM_ID* id, phone::CA_DATA_MSG* record);
+    void OnObjectAdded(phone::CA_ITEM_ID* id, phone::CA_DATA_MSG* record);
+    void OnObjectUpdated(phone::CA_ITEM_ID* id, phone::CA_MMS_DATA* record);
+    void OnObjectAdded(phone::CA_ITEM_ID* id, phone::CA_MMS_DATA* record);
+    void OnObjectDeleted(phone::CA_ITEM_ID* id);
+    void OnObjectMoved(phone::CA_ITEM_ID* id);
+
+private slots:
+    void LoadFoldersRequest_InsertFolder(QList<std::uint32_t>* ap_folderIdList,
+                                         QList<QString>* ap_folderList);
+    void LoadFoldersRequest_InsertUserFolder(QList<std::uint32_t>* ap_folderIdList,
+                                             QList<QString>* ap_folderList);
+    void LoadFoldersRequest_FoldersFinished();
+    void LoadFoldersRequest_UserFoldersSupported(std::uint32_t userRootFolderID,
+                                                 bool rootSupportsWriting);
+    void LoadMessagesRequest_CreateNewMessageInstance(int a_iType, AMessage** app_msg);
+    void LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg, QList<std::uint32_t>*);
+    void LoadMessagesRequest_MessagesFinished(QList<std::uint32_t>* folderList);
+    void FolderRequest_Delete(CMessageFolder* ap_folder);
+    void MessageRequest_Save(AMessage* ap_msg, QWidget* ap_Parent);
+    void MessageRequest_Save(CMessageFolder* ap_folder, AMessage* ap_msg);
+    void MessageRequest_Send(CMessageFolder* ap_folder, AMessage* ap_msg);
+    void MessageRequest_Replace(AMessage* ap_msgOld, AMessage* ap_msgNew);
+    void MessageRequest_Replace(CMessageFolder* ap_folder, AMessage* ap_msgOld,
+                                AMessage* ap_msgNew);
+    void MessageRequest_Delete(CMessageFolder* ap_folderFrom, QList<AMessage*> a_list);
+    void MessageRequest_Move(CMessageFolder* ap_folderFrom, QList<AMessage*> a_list,
+                             CMessageFolder* ap_folderTo);
+    void ContactManager_ContactsEvent(int a_iEvent, CContact* ap_contact);
+
+private:
+    bool CanLoad() const;
+    void ConnectFolder(CMessageFolder* folder);
+    void DisconnectFolder(CMessageFolder* folder);
+    void DetachFolder(CMessageFolder* folder);
+    void StartMessageLoad(const QList<std::uint32_t>& folderIds, bool firstPass,
+                          std::uint32_t waitTime, bool showProgress, bool registerAfter);
+    bool StartSave(const QList<AMessage*>& messages, CMessageFolder* folder);
+    void ReportSaveResult(std::uint32_t targetFolder);
+    QList<AMessage*> CopiesForMove(const QList<AMessage*>& messages) const;
+    template<typename Message, typename Record>
+    void AddNotifiedMessage(phone::CA_ITEM_ID* id, const Record* record);
+    template<typename Message, typename Record>
+    void UpdateNotifiedMessage(phone::CA_ITEM_ID* id, const Record* record);
+
+    bool m_active = false;
+    bool m_connected = false;
+    int m_folderState = NotLoaded;
+    int m_messageState = NotLoaded;
+    QList<AMessage*> m_unsaved;
+    QList<CMessageFolder*> m_folders;
+    CPhoneDevice* mp_phone = nullptr;
+    CContactManager* mp_contactManager = nullptr;
+    std::unique_ptr<CAsyncManager> m_asyncManager;
+    CContext* mp_context = nullptr;
+    AMessage* mp_messageBeingSaved = nullptr;
+    std::unique_ptr<CAO_SaveMessage> m_saveThread;
+    QPointer<CCommonBusyProgressDialog> mp_busyDialog;
+    bool m_firstLoad = true;
+    bool m_lastSaveSucceeded = true;
+    bool m_saveFinished = false;
+    int m_saveTotal = 0;
+    int m_saveFailures = 0;
+    int m_folderOperationId = 0;
+    int m_messageOperationId = 0;
+    bool m_importMode = false;
+    bool m_mmsEnabled = true;
+    std::uint32_t m_userRootId = 0;
+    bool m_userRootWritable = false;
+    int m_userRootIndex = -1;
+    /// Set while the manager goes, so that a loader's last calls change nothing.
+    bool m_closing = false;
+};

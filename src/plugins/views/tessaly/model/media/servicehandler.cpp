@@ -1,0 +1,7 @@
+#include "tessaly/model/media/servicehandler.h"
+
+void CServiceHandler::SetServiceConnected(qint32 service, bool connected)
+{
+    m_connected.insert(service, connected);
+    emit ServiceStatusChanged(service);
+}

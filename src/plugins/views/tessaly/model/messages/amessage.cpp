@@ -1,0 +1,308 @@
+#include "tessaly/model/messages/amessage.h"
+
+#include "corbane/contacts/contactmanager.h"
+#include "phone/api/messages.h"
+#include "tessaly/model/utils/context.h"
+#include "tessaly/model/utils/errors.h"
+#include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/utils.h"
+#include "tessaly/model/utils/windowsutils.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr std::uint32_t kDefaultFolder = phone::kFolderDrafts;
+constexpr std::uint32_t kDefaultStatus = phone::kMessageDraft;
+/// Lines of the multi-line recipients stay below this.
+constexpr int kLineLength = 100;
+
+/// Joins words with blanks into lines shorter than kLineLength; a word too long for any line
+/// stands on a line of its own.
+QString wrapWords(const QStringList& words)
+{
+    QString result;
+    QString line;
+    for (const QString& word : words) {
+        if (line.isEmpty()) {
+            line = word;
+        } else if (line.size() + 1 + word.size() < kLineLength) {
+            line += u' ' + word;
+        } else {
+            result += line + u'\n';
+            line = word;
+        }
+    }
+    return result + line;
+}
+
+} // namespace
+
+AMessage::AMessage()
+    : m_id(QUuid::createUuid())
+    , m_dateCreated(QDateTime::currentDateTime())
+    , m_dateModified(m_dateCreated)
+    , m_dateReceived(m_dateCreated)
+    , m_folderId(kDefaultFolder)
+    , m_status(kDefaultStatus)
+{}
+
+AMessage::~AMessage()
+{
+    DeleteTempFile();
+    mp_context = nullptr;
+}
+
+int AMessage::SaveToFile(const QString&)
+{
+    return tessaly::kErrorInvalidParameter;
+}
+
+int AMessage::LoadFromFile(const QString&)
+{
+    return tessaly::kErrorInvalidParameter;
+}
+
+void AMessage::CopyFrom(const AMessage* source, int mode)
+{
+    if (!source)
+        return;
+    CopyCommonData(source);
+    if (mode == CopyAsNew) {
+        m_copy = false;
+        m_dateCreated = QDateTime::currentDateTime();
+        m_dateModified = m_dateCreated;
+        CreateNewUuid();
+    } else if (mode == CopyWorking) {
+        m_copy = true;
+    }
+    m_temporaryId = source->m_temporaryId;
+    m_folderId = source->m_folderId;
+    m_status = source->m_status;
+    m_uid = source->m_uid;
+    setParent(source->parent());
+}
+
+void AMessage::CopyCommonData(const AMessage* source)
+{
+    if (!source || source == this)
+        return;
+    m_id = source->m_id;
+    m_unread = source->m_unread;
+    m_dateCreated = source->m_dateCreated;
+    m_dateModified = source->m_dateModified;
+    m_dateReceived = source->m_dateReceived;
+    m_sender = source->m_sender;
+    m_to = source->m_to;
+    m_cc = source->m_cc;
+}
+
+void AMessage::SetUnread(bool unread)
+{
+    if (m_unread == unread)
+        return;
+    m_unread = unread;
+    emit Changed_Unread(this);
+}
+
+bool AMessage::IsDraft() const
+{
+    return m_folderId == phone::kFolderDrafts;
+}
+
+bool AMessage::IsInInbox() const
+{
+    return m_folderId == phone::kFolderInbox;
+}
+
+void AMessage::SetUidData(std::uint32_t length, const std::uint8_t* bytes)
+{
+    if (!bytes)
+        return;
+    m_uid = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+}
+
+void AMessage::GetItemId(phone::CA_ITEM_ID* out) const
+{
+    if (!out)
+        return;
+    *out = phone::CA_ITEM_ID{};
+    out->folderId = m_folderId == 0 ? kDefaultFolder : m_folderId;
+    out->temporaryId = m_temporaryId;
+    out->uidLength = std::uint32_t(m_uid.size());
+    out->uid = m_uid.isEmpty() ? nullptr : reinterpret_cast<const std::uint8_t*>(m_uid.constData());
+    out->status = phone::kMessageSending;
+}
+
+void AMessage::SetSender(const QString& address)
+{
+    SetSender(CContactInfo(address, nullptr));
+}
+
+void AMessage::SetSender(const CContactInfo& sender)
+{
+    m_sender = sender;
+    CMessageUtils::RelinkContact(&m_sender, this);
+}
+
+QList<CContactInfo>* AMessage::RecipientList(int list)
+{
+    return const_cast<QList<CContactInfo>*>(std::as_const(*this).RecipientList(list));
+}
+
+const QList<CContactInfo>* AMessage::RecipientList(int list) const
+{
+    if (list == ListTo)
+        return &m_to;
+    if (list == ListCc)
+        return &m_cc;
+    return nullptr;
+}
+
+void AMessage::ClearRecipients(int list)
+{
+    if (list == ListBoth || list == ListTo)
+        m_to.clear();
+    if (list == ListBoth || list == ListCc)
+        m_cc.clear();
+}
+
+void AMessage::AddRecipient(int list, const QString& address)
+{
+    AddRecipient(list, CContactInfo(address, nullptr), false);
+}
+
+void AMessage::AddRecipient(int list, const CContactInfo& recipient, bool resolved)
+{
+    QList<CContactInfo>* recipients = RecipientList(list);
+    if (recipient.IsEmpty() || !recipients)
+        return;
+    CContactInfo added = recipient;
+    if (!resolved)
+        CMessageUtils::RelinkContact(&added, this);
+    recipients->append(added);
+}
+
+void AMessage::SetRecipientNumber(int list, const QString& address, int index)
+{
+    QList<CContactInfo>* recipients = RecipientList(list);
+    if (recipients && index >= 0 && index < recipients->size())
+        (*recipients)[index].SetNumber(address);
+}
+
+QList<CContactInfo> AMessage::GetRecipients(int list) const
+{
+    if (list == ListBoth)
+        return m_to + m_cc;
+    const QList<CContactInfo>* recipients = RecipientList(list);
+    return recipients ? *recipients : QList<CContactInfo>();
+}
+
+QString AMessage::GetRecipientsString(int list) const
+{
+    const QList<CContactInfo>* recipients = RecipientList(list);
+    if (!recipients)
+        return {};
+    QStringList names;
+    for (const CContactInfo& recipient : *recipients)
+        names.append(recipient.GetName());
+    return names.join(u", ");
+}
+
+QString AMessage::GetRecipientsMultiLine(int list) const
+{
+    const QString line = GetRecipientsString(list);
+    if (line.size() < kLineLength)
+        return line;
+    static const QRegularExpression whiteSpace(u"\\s"_qs);
+    return wrapWords(line.split(whiteSpace));
+}
+
+QPixmap AMessage::GetRecipientThumbnail(int list) const
+{
+    const QList<CContactInfo>* recipients = RecipientList(list);
+    if (!recipients || recipients->size() != 1)
+        return {};
+    return recipients->first().GetThumbnail();
+}
+
+QString AMessage::GetDateTimeString() const
+{
+    return m_dateReceived.toString(CWindowsUtils::GetDateTimeFormat());
+}
+
+int AMessage::GetSizeInKilobytes()
+{
+    return CUtils::GetSizeInKilobytes(GetSize());
+}
+
+void AMessage::DeleteTempFile()
+{
+    if (!mp_context)
+        return;
+    mp_context->RemoveTempFile(m_tempFilePath);
+    m_tempFilePath.clear();
+}
+
+QList<CContactInfo*> AMessage::AllContactRecords()
+{
+    QList<CContactInfo*> records{&m_sender};
+    for (CContactInfo& recipient : m_to)
+        records.append(&recipient);
+    for (CContactInfo& recipient : m_cc)
+        records.append(&recipient);
+    return records;
+}
+
+void AMessage::RefreshContacts()
+{
+    bool changed = false;
+    for (CContactInfo* record : AllContactRecords())
+        changed |= CMessageUtils::RelinkContact(record, this);
+    if (changed)
+        emit Changed_Content(this);
+}
+
+void AMessage::UpdateContacts(int event, CContact* contact)
+{
+    bool changed = false;
+    for (CContactInfo* record : AllContactRecords())
+        changed |= CMessageUtils::ApplyContactsEvent(this, record, event, contact);
+    if (changed)
+        emit Changed_Content(this);
+}
+
+bool AMessage::LoadCommonData(std::uint32_t info, const void* date, std::uint32_t folderId)
+{
+    m_folderId = folderId;
+    m_messageType = std::int32_t(phone::messageTypeOf(info));
+    m_dateReceived = CUtils::FromCADate(*static_cast<const phone::CA_DATE_RECORD*>(date));
+    m_unread = phone::messageStatusOf(info) == phone::kMessageUnread;
+    return true;
+}
+
+bool AMessage::LoadData(const phone::CA_MMS_DATA* record, std::uint32_t folderId)
+{
+    if (!record)
+        return false;
+    return LoadCommonData(record->info, &record->date, folderId);
+}
+
+bool AMessage::LoadData(const phone::CA_DATA_MSG* record, std::uint32_t folderId)
+{
+    if (!record)
+        return false;
+    LoadCommonData(record->info, &record->date, folderId);
+    for (int index = 0; index < record->addressCount; ++index) {
+        const char16_t* text = record->addresses ? record->addresses[index].address : nullptr;
+        const QString address = text ? QString::fromUtf16(text) : QString();
+        if (m_messageType == phone::kMessageReceived) {
+            m_sender = CContactInfo(address, nullptr);
+        } else if (m_messageType == phone::kMessageOutgoing) {
+            if (index == 0)
+                m_to.clear();
+            AddRecipient(ListTo, address);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+/// One region of a presentation's layout, its values as SMIL writes them: pixels ("176") or a
+/// percentage ("50.0%"). An empty name stands for no region.
+class CSmilRegion
+{
+public:
+    QString name;
+    QString width;
+    QString height;
+    QString left;
+    QString top;
+    QString zIndex;
+    QString fit;
+    /// The root layout's size when the region was made or read.
+    QSize rootSize;
+
+    const QString& GetName() const { return name; }
+    bool IsEmpty() const { return name.isEmpty(); }
+
+    /// The region within a root area: pixels scaled from the region's own root, percentages of the
+    /// area. False for a null area, a value that does not read, or a region that starts outside.
+    bool GetRect(const QSize& root, QRect& rect) const;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "phone/api/content.h"
+
+#include <QObject>
+#include <QString>
+
+/// Follows the changes of one kind of message on one phone. The connectivity layer calls
+/// `OnCANotify` on its own thread; the changes reach the GUI thread as signals with the changed
+/// item read again.
+class CHarvaneAPI_Notifications : public QObject, public phone::ICANotify
+{
+    Q_OBJECT
+
+public:
+    /// The content types: text and multimedia messages.
+    static constexpr std::uint32_t kTextMessages = 4;
+    static constexpr std::uint32_t kMultimediaMessages = 5;
+
+    CHarvaneAPI_Notifications();
+    ~CHarvaneAPI_Notifications() override;
+
+    /// Nothing more for the serial already registered. `view` receives `ActivateAction_Refresh`.
+    bool Register(const QString& serial, std::uint32_t contentType, QObject* view);
+    void Unregister();
+    bool IsRegistered() const { return m_handle != nullptr; }
+    const QString& GetSerialNumber() const { return m_serial; }
+    void SetIgnore(bool ignore) { m_ignore = ignore; }
+    bool IsIgnoring() const { return m_ignore; }
+
+    phone::Code OnCANotify(std::uint32_t reason, std::uint32_t status,
+                           const phone::CA_ITEM_ID* item) override;
+
+    phone::Code ReadItem(const phone::CA_ITEM_ID* item, phone::CA_DATA_MSG* record, bool markRead);
+    phone::Code ReadItem(const phone::CA_ITEM_ID* item, phone::CA_MMS_DATA* record, bool markRead);
+
+public slots:
+    void SetSMSToRead(phone::CA_ITEM_ID* pItemId);
+    void SetMMSToRead(phone::CA_ITEM_ID* pItemId);
+
+signals:
+    void OnObjectUpdated(phone::CA_ITEM_ID* pItemId, phone::CA_DATA_MSG* pMsg);
+    void OnObjectAdded(phone::CA_ITEM_ID* pItemId, phone::CA_DATA_MSG* pMsg);
+    void OnObjectDeleted(phone::CA_ITEM_ID* pItemId);
+    void OnObjectMoved(phone::CA_ITEM_ID* pItemId);
+    void OnObjectUpdated(phone::CA_ITEM_ID* pItemId, phone::CA_MMS_DATA* pMsg);
+    void OnObjectAdded(phone::CA_ITEM_ID* pItemId, phone::CA_MMS_DATA* pMsg);
+    void RefreshAll();
+    void Disconnect();
+    void ObjectAddedAsync(phone::CA_ITEM_ID* pItemId);
+    void ObjectDeletedAsync(phone::CA_ITEM_ID* pItemId);
+    void ObjectUpdatedAsync(phone::CA_ITEM_ID* pItemId);
+    void ObjectMovedAsync(phone::CA_ITEM_ID* pItemId);
+
+private slots:
+    void OnObjectAddedAsync(phone::CA_ITEM_ID* pItemId);
+    void OnObjectDeletedAsync(phone::CA_ITEM_ID* pItemId);
+    void OnObjectUpdatedAsync(phone::CA_ITEM_ID* pItemId);
+    void OnObjectMovedAsync(phone::CA_ITEM_ID* pItemId);
+
+private:
+    void ObjectAdded(phone::CA_ITEM_ID* item);
+    void ObjectUpdated(phone::CA_ITEM_ID* item);
+    template<typename Record>
+    phone::Code ReadItemOf(std::uint32_t contentType, const phone::CA_ITEM_ID* item, Record* record,
+                           bool markRead);
+    void Forget();
+
+    phone::CAHandle m_handle = nullptr;
+    std::uint32_t m_contentType = kTextMessages;
+    QString m_serial;
+    bool m_ignore = false;
+};
