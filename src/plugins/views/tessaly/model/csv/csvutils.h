@@ -32,5 +32,6 @@ public:
     static QString EscapeQuotes(const QString& text);
 
 private:
-    static void WriteMessage(const AMessage* message, QTextStream& stream);
+    static void WriteMessage(AMessage* message, QTextStream& stream);
+    static void ApplyField(AMessage* message, int index, const QString& field);
 };

@@ -32,6 +32,8 @@ public:
     };
     /// The id of the folder list's "Add new folder" entry.
     static constexpr std::uint32_t kAddNewFolderId = 1000000;
+    /// The id of a folder made on the PC until the phone gives it one.
+    static constexpr std::uint32_t kNewFolderId = 101;
 
     CMessageFolder(std::uint32_t folderId, const QString& name);
     ~CMessageFolder() override;

@@ -189,6 +189,8 @@ private:
     bool m_saveFinished = false;
     int m_saveTotal = 0;
     int m_saveFailures = 0;
+    int m_savedCount = 0;
+    bool m_saveFailureReported = false;
     int m_folderOperationId = 0;
     int m_messageOperationId = 0;
     bool m_importMode = false;

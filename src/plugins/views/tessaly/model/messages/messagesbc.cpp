@@ -1,5 +1,7 @@
 #include "tessaly/model/messages/messagesbc.h"
 
+#include "phone/api/messages.h"
+
 #include <QIODevice>
 #include <QStringDecoder>
 #include <QTextCursor>
@@ -22,7 +24,11 @@ QString cardText(const QByteArray& vCard)
 
 } // namespace
 
-CMessageSBC::CMessageSBC() = default;
+CMessageSBC::CMessageSBC()
+{
+    // Sent as a text message; a type of its own would leave its CSV record without a direction.
+    SetMessageType(phone::kMessageOutgoing);
+}
 
 AMessage* CMessageSBC::Clone(bool asNew) const
 {

@@ -89,6 +89,9 @@ bool CMessageMMS::LoadData(const phone::CA_MMS_DATA* record, std::uint32_t folde
     if (!record)
         return false;
     ClearRecipients(ListBoth);
+    // A message read again takes the new content in place of the old.
+    if (m_contentLoaded)
+        ClearContent();
     if (!AMessage::LoadData(record, folderId) || !record->data)
         return false;
     return Decode(QByteArray::fromRawData(reinterpret_cast<const char*>(record->data),

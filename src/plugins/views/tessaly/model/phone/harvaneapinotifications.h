@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+
 /// Follows the changes of one kind of message on one phone. The connectivity layer calls
 /// `OnCANotify` on its own thread; the changes reach the GUI thread as signals with the changed
 /// item read again.
@@ -64,10 +66,10 @@ private:
     template<typename Record>
     phone::Code ReadItemOf(std::uint32_t contentType, const phone::CA_ITEM_ID* item, Record* record,
                            bool markRead);
-    void Forget();
 
     phone::CAHandle m_handle = nullptr;
     std::uint32_t m_contentType = kTextMessages;
     QString m_serial;
-    bool m_ignore = false;
+    std::atomic<bool> m_ignore = false;
+    std::atomic<bool> m_lost = false;
 };

@@ -1,0 +1,540 @@
+// The manager's folders, and the loading of folders and messages.
+
+#include "tessaly/model/folders/messagemanager.h"
+
+#include "corbane/async/asyncmanager.h"
+#include "corbane/contacts/contactmanager.h"
+#include "corbane/dialogs/commonbusyprogressdialog.h"
+#include "phone/api/messages.h"
+#include "tessaly/model/messages/amessage.h"
+#include "tessaly/model/messages/messagesbc.h"
+#include "tessaly/model/messages/messagesms.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/phone/aoloadfolders.h"
+#include "tessaly/model/phone/aoloadmessages.h"
+#include "tessaly/model/phone/aosavemessage.h"
+#include "tessaly/model/phone/phonedevice.h"
+#include "tessaly/model/utils/utils.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+/// The view that may own the manager, which the manager finds by name: it lies above the model.
+constexpr char kViewClass[] = "CTessaly";
+
+void registerQueuedTypes()
+{
+    qRegisterMetaType<QList<std::uint32_t>*>();
+    qRegisterMetaType<QList<QString>*>();
+    qRegisterMetaType<QList<AMessage*>*>();
+    qRegisterMetaType<AMessage**>();
+    qRegisterMetaType<QList<AMessage*>>();
+    qRegisterMetaType<std::uint32_t>();
+}
+
+} // namespace
+
+CMessageManager::CMessageManager(CContext* context, QObject* parent)
+    : QObject(parent)
+    , m_asyncManager(std::make_unique<CAsyncManager>())
+    , mp_context(context)
+{
+    registerQueuedTypes();
+}
+
+CMessageManager::~CMessageManager()
+{
+    m_closing = true;
+    m_asyncManager->cancelAll();
+    m_asyncManager->waitForOperations();
+    m_asyncManager.reset();
+    mp_phone = nullptr;
+    mp_contactManager = nullptr;
+    for (CMessageFolder* folder : std::as_const(m_folders))
+        DisconnectFolder(folder);
+    qDeleteAll(m_folders);
+    m_folders.clear();
+    qDeleteAll(m_unsaved);
+    m_unsaved.clear();
+    m_saveThread.reset();
+    delete mp_busyDialog;
+}
+
+void CMessageManager::SetContactManager(CContactManager* contacts)
+{
+    if (mp_contactManager)
+        disconnect(mp_contactManager, nullptr, this, nullptr);
+    mp_contactManager = contacts;
+    if (contacts)
+        connect(contacts, &CContactManager::ContactsEvent, this,
+                &CMessageManager::ContactManager_ContactsEvent);
+}
+
+void CMessageManager::SetActive(bool active)
+{
+    m_active = active;
+    if (active)
+        Update();
+}
+
+QList<std::uint32_t> CMessageManager::GetFolderIds() const
+{
+    QList<std::uint32_t> ids;
+    for (const CMessageFolder* folder : m_folders)
+        ids.append(folder->GetId());
+    return ids;
+}
+
+CMessageFolder* CMessageManager::FindFolderById(std::uint32_t id) const
+{
+    for (CMessageFolder* folder : m_folders) {
+        if (folder->GetId() == id)
+            return folder;
+    }
+    return nullptr;
+}
+
+CMessageFolder* CMessageManager::FindFolderByKind(int kind) const
+{
+    for (CMessageFolder* folder : m_folders) {
+        if (folder->GetMessageFolderType() == kind)
+            return folder;
+    }
+    return nullptr;
+}
+
+CMessageFolder* CMessageManager::FindFolder(int kind, const QString& name) const
+{
+    for (CMessageFolder* folder : m_folders) {
+        if (folder->GetMessageFolderType() != kind || folder->IsNew())
+            continue;
+        if (kind <= CMessageFolder::KindTemplates
+            || folder->GetName().compare(name, Qt::CaseInsensitive) == 0)
+            return folder;
+    }
+    return nullptr;
+}
+
+CMessageFolder* CMessageManager::GetOutbox() const
+{
+    return FindFolderByKind(CMessageFolder::KindOutbox);
+}
+
+std::uint32_t CMessageManager::GetDraftFolderId() const
+{
+    if (FindFolderById(phone::kFolderDrafts))
+        return phone::kFolderDrafts;
+    if (FindFolderById(phone::kFolderArchive))
+        return phone::kFolderArchive;
+    return 0;
+}
+
+AMessage* CMessageManager::FindMessageByUid(const QByteArray& uid) const
+{
+    CMessageFolder* folder = FindFolderOfMessage(uid);
+    return folder ? folder->FindMessageByUid(uid) : nullptr;
+}
+
+CMessageFolder* CMessageManager::FindFolderOfMessage(const QByteArray& uid) const
+{
+    for (CMessageFolder* folder : m_folders) {
+        if (folder->FindMessageByUid(uid))
+            return folder;
+    }
+    return nullptr;
+}
+
+bool CMessageManager::IsFolderNameFree(const QString& name) const
+{
+    return std::none_of(m_folders.begin(), m_folders.end(), [&](const CMessageFolder* folder) {
+        return folder->IsDeletable() && folder->GetName().compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool CMessageManager::CanLoad() const
+{
+    return m_asyncManager && mp_phone && !m_closing
+           && CUtils::IsMessagingSupported(mp_phone->GetSerialNumber());
+}
+
+void CMessageManager::Update()
+{
+    if (m_folderState == NotLoaded) {
+        LoadFolders();
+        return;
+    }
+    if (m_folderState != Loaded || m_messageState != NotLoaded || !m_active || !m_connected)
+        return;
+    if (m_firstLoad)
+        LoadMessages(true);
+    LoadMessages(false);
+    m_firstLoad = false;
+    InitContactManager();
+}
+
+void CMessageManager::LoadFolders()
+{
+    if (!CanLoad())
+        return;
+    if (m_folderState == Loading)
+        m_asyncManager->cancel(m_folderOperationId);
+    m_messageState = NotLoaded;
+
+    auto* operation = new CAO_LoadFolders(m_asyncManager.get(), 0);
+    operation->SetPhone(mp_phone->GetSerialNumber(), mp_phone->HasGeneralInfoType());
+    m_folderState = Loading;
+    connect(operation, &CAO_LoadFolders::InsertFolder, this,
+            &CMessageManager::LoadFoldersRequest_InsertFolder, Qt::BlockingQueuedConnection);
+    connect(operation, &CAO_LoadFolders::InsertUserFolder, this,
+            &CMessageManager::LoadFoldersRequest_InsertUserFolder, Qt::BlockingQueuedConnection);
+    connect(operation, &CAO_LoadFolders::FoldersFinished, this,
+            &CMessageManager::LoadFoldersRequest_FoldersFinished, Qt::BlockingQueuedConnection);
+    connect(operation, &CAO_LoadFolders::UserFoldersSupported, this,
+            &CMessageManager::LoadFoldersRequest_UserFoldersSupported,
+            Qt::BlockingQueuedConnection);
+    m_folderOperationId = m_asyncManager->addOperation(operation);
+    m_asyncManager->scheduleThreads();
+}
+
+void CMessageManager::LoadMessages(bool firstPass)
+{
+    if (!CanLoad())
+        return;
+    StartMessageLoad(GetFolderIds(), firstPass, 0, !firstPass, !firstPass);
+}
+
+void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bool firstPass,
+                                       std::uint32_t waitTime, bool showProgress,
+                                       bool registerAfter)
+{
+    auto* operation = new CAO_LoadMessages(m_asyncManager.get(), 0);
+    operation->Setup(mp_phone->GetSerialNumber(), folderIds, firstPass, m_mmsEnabled, waitTime);
+
+    QObject* view = parent();
+    if (view && view->inherits(kViewClass)) {
+        if (showProgress) {
+            connect(operation, SIGNAL(onProgressBegin(qint32, QString)), view,
+                    SLOT(onProgressBegin(qint32, QString)));
+            connect(operation, SIGNAL(onProgressStep(qint32, qint32, QString)), view,
+                    SLOT(onProgressStep(qint32, qint32, QString)));
+            connect(operation, SIGNAL(onProgressEnd(QString, qint32)), view,
+                    SLOT(onProgressEnd(QString, qint32)));
+        }
+        if (registerAfter)
+            connect(operation, SIGNAL(finished()), view, SLOT(RegisterForNotifications()));
+    }
+
+    m_messageState = Loading;
+    connect(operation, &CAO_LoadMessages::CreateNewMessageInstance, this,
+            &CMessageManager::LoadMessagesRequest_CreateNewMessageInstance,
+            Qt::BlockingQueuedConnection);
+    connect(operation, &CAO_LoadMessages::InsertMessage, this,
+            &CMessageManager::LoadMessagesRequest_InsertMessage, Qt::BlockingQueuedConnection);
+    connect(operation, &CAO_LoadMessages::MessagesFinished, this,
+            &CMessageManager::LoadMessagesRequest_MessagesFinished, Qt::BlockingQueuedConnection);
+    const int id = m_asyncManager->addOperation(operation);
+    if (!firstPass)
+        m_messageOperationId = id;
+    m_asyncManager->scheduleThreads();
+}
+
+void CMessageManager::InitContactManager()
+{
+    if (m_connected && mp_contactManager && !mp_contactManager->IsInitialized())
+        mp_contactManager->Initialize();
+}
+
+void CMessageManager::Refresh()
+{
+    m_firstLoad = false;
+    m_folderState = NotLoaded;
+    m_messageState = NotLoaded;
+    Update();
+}
+
+void CMessageManager::RefreshFolders(QList<std::uint32_t> folderId, std::uint32_t waitTime,
+                                     bool bShowProgress)
+{
+    if (!m_asyncManager || !mp_phone || m_closing)
+        return;
+    m_firstLoad = false;
+    if (m_messageState == Loading)
+        m_asyncManager->cancel(m_messageOperationId);
+    StartMessageLoad(folderId, false, waitTime, bShowProgress, false);
+}
+
+void CMessageManager::RefreshFolders(QList<std::uint32_t> folderId, std::uint32_t waitTime)
+{
+    RefreshFolders(folderId, waitTime, false);
+}
+
+void CMessageManager::LoadFoldersRequest_InsertFolder(QList<std::uint32_t>* ap_folderIdList,
+                                                      QList<QString>* ap_folderList)
+{
+    if (m_closing || !ap_folderIdList || !ap_folderList)
+        return;
+    RemoveAllFolders();
+    for (int index = 0; index < ap_folderIdList->size() && index < ap_folderList->size(); ++index)
+        InsertFolder(new CMessageFolder(ap_folderIdList->at(index), ap_folderList->at(index)));
+}
+
+void CMessageManager::LoadFoldersRequest_InsertUserFolder(QList<std::uint32_t>* ap_folderIdList,
+                                                          QList<QString>* ap_folderList)
+{
+    if (m_closing || !ap_folderIdList || !ap_folderList)
+        return;
+    QList<std::pair<QString, std::uint32_t>> folders;
+    for (int index = 0; index < ap_folderIdList->size() && index < ap_folderList->size(); ++index)
+        folders.append({ap_folderList->at(index), ap_folderIdList->at(index)});
+    std::stable_sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
+        return a.first.toLower() < b.first.toLower();
+    });
+    for (const auto& [name, id] : folders)
+        InsertUserFolder(new CMessageFolder(id, name));
+}
+
+void CMessageManager::LoadFoldersRequest_FoldersFinished()
+{
+    if (m_closing)
+        return;
+    m_folderState = Loaded;
+    m_folderOperationId = 0;
+    emit FolderLoadingFinished();
+    m_messageState = NotLoaded;
+    Update();
+}
+
+void CMessageManager::LoadFoldersRequest_UserFoldersSupported(std::uint32_t userRootFolderID,
+                                                              bool rootSupportsWriting)
+{
+    if (m_closing)
+        return;
+    if (mp_phone)
+        mp_phone->SetSupportsUserFolders(true);
+    m_userRootId = userRootFolderID;
+    m_userRootWritable = rootSupportsWriting;
+}
+
+void CMessageManager::InsertFolder(CMessageFolder* folder)
+{
+    folder->setParent(this);
+    folder->SetContext(mp_context);
+    const bool isUserRoot = m_userRootId != 0 && folder->GetId() == m_userRootId;
+    if (isUserRoot) {
+        folder->SetCanReceiveMessages(m_userRootWritable);
+        folder->SetProtected(true);
+        m_userRootIndex = int(m_folders.size());
+    } else {
+        const int kind = folder->GetMessageFolderType();
+        folder->SetCanReceiveMessages(kind == CMessageFolder::KindDrafts
+                                      || kind == CMessageFolder::KindArchive
+                                      || kind == CMessageFolder::KindUser);
+        folder->SetProtected(false);
+    }
+    emit BeginFolderInserting(this, int(m_folders.size()), false);
+    m_folders.append(folder);
+    emit EndFolderInserting(this);
+    ConnectFolder(folder);
+
+    if (isUserRoot) {
+        auto* addNew =
+            new CMessageFolder(CMessageFolder::kAddNewFolderId,
+                               QCoreApplication::translate("Folder list text", "Add new folder",
+                                                           "Folder list text: Add new folder"));
+        InsertUserFolder(addNew);
+        addNew->SetCanReceiveMessages(false);
+    }
+}
+
+void CMessageManager::InsertUserFolder(CMessageFolder* folder)
+{
+    folder->setParent(this);
+    folder->SetContext(mp_context);
+    folder->SetCanReceiveMessages(true);
+    folder->SetProtected(false);
+
+    CMessageFolder* root = m_userRootId != 0 ? FindFolderById(m_userRootId) : nullptr;
+    if (!root && mp_phone && mp_phone->SupportsUserFolders()) {
+        m_userRootId = m_userRootId != 0 ? m_userRootId : phone::kFolderUserRoot;
+        InsertFolder(new CMessageFolder(m_userRootId, QString::fromUtf16(phone::kUserRootName)));
+        root = FindFolderById(m_userRootId);
+    }
+    if (root) {
+        // User folders go between the root and its "Add new folder" entry, which stays last.
+        const bool rootIsLast = m_folders.last() == root;
+        const int index = rootIsLast ? int(m_folders.size()) : int(m_folders.size()) - 1;
+        emit BeginFolderInserting(this, index, true);
+        m_folders.insert(index, folder);
+        emit EndFolderInserting(this);
+    }
+    ConnectFolder(folder);
+}
+
+void CMessageManager::RemoveFolder(CMessageFolder* folder)
+{
+    const int index = IndexOfFolder(folder);
+    if (index >= 0) {
+        emit BeginFolderRemoving(this, index, false);
+        m_folders.removeAt(index);
+        emit EndFolderRemoving(this);
+        DetachFolder(folder);
+    }
+    LoadFolders();
+}
+
+void CMessageManager::RemoveAllFolders()
+{
+    for (CMessageFolder* folder : std::as_const(m_folders))
+        DetachFolder(folder);
+    while (!m_folders.isEmpty()) {
+        emit BeginFolderRemoving(this, 0, false);
+        m_folders.removeFirst();
+        emit EndFolderRemoving(this);
+    }
+    m_userRootIndex = -1;
+}
+
+void CMessageManager::DetachFolder(CMessageFolder* folder)
+{
+    DisconnectFolder(folder);
+    folder->setParent(nullptr);
+    // Nothing refers to it any more; its messages go with it once the events that may still
+    // name it have been handled.
+    folder->deleteLater();
+}
+
+void CMessageManager::ConnectFolder(CMessageFolder* folder)
+{
+    using Folder = CMessageFolder;
+    using Self = CMessageManager;
+    connect(folder, &Folder::FolderChanged, this, &Self::FolderChanged);
+    connect(folder, &Folder::MessageChanged, this, &Self::MessageChanged);
+    connect(folder, &Folder::BeginMessageInserting, this, &Self::BeginMessageInserting);
+    connect(folder, &Folder::EndMessageInserting, this, &Self::EndMessageInserting);
+    connect(folder, &Folder::BeginMessageRemoving, this, &Self::BeginMessageRemoving);
+    connect(folder, &Folder::EndMessageRemoving, this, &Self::EndMessageRemoving);
+    connect(folder, &Folder::Request_Delete, this, &Self::FolderRequest_Delete);
+    connect(folder, qOverload<Folder*, AMessage*>(&Folder::MessageRequest_Send), this,
+            qOverload<Folder*, AMessage*>(&Self::MessageRequest_Send));
+    connect(folder, qOverload<Folder*, AMessage*>(&Folder::MessageRequest_Save), this,
+            qOverload<Folder*, AMessage*>(&Self::MessageRequest_Save));
+    connect(folder, qOverload<Folder*, AMessage*, AMessage*>(&Folder::MessageRequest_Replace), this,
+            qOverload<Folder*, AMessage*, AMessage*>(&Self::MessageRequest_Replace));
+    connect(folder, qOverload<Folder*, QList<AMessage*>>(&Folder::MessageRequest_Delete), this,
+            qOverload<Folder*, QList<AMessage*>>(&Self::MessageRequest_Delete));
+    connect(folder, qOverload<Folder*, QList<AMessage*>, Folder*>(&Folder::MessageRequest_Move),
+            this, qOverload<Folder*, QList<AMessage*>, Folder*>(&Self::MessageRequest_Move));
+}
+
+void CMessageManager::DisconnectFolder(CMessageFolder* folder)
+{
+    disconnect(folder, nullptr, this, nullptr);
+}
+
+CMessageFolder* CMessageManager::CreateNewFolder()
+{
+    const QString base =
+        QCoreApplication::translate("Menu text", "New Folder", "Menu text: New Folder");
+    QString name = base;
+    for (int n = 1; !IsFolderNameFree(name); ++n)
+        name = u"%1 (%2)"_qs.arg(base).arg(n);
+    auto* folder = new CMessageFolder(CMessageFolder::kNewFolderId, name);
+    folder->SetNew(true);
+    InsertUserFolder(folder);
+    return folder;
+}
+
+void CMessageManager::LoadMessagesRequest_CreateNewMessageInstance(int a_iType, AMessage** app_msg)
+{
+    if (!app_msg)
+        return;
+    *app_msg = nullptr;
+    if (m_closing)
+        return;
+    switch (a_iType) {
+    case AMessage::KindMultimedia:
+        *app_msg = new CMessageMMS;
+        break;
+    case AMessage::KindBusinessCard:
+        *app_msg = new CMessageSBC;
+        break;
+    case AMessage::KindText:
+        *app_msg = new CMessageSMS;
+        break;
+    default:
+        break;
+    }
+}
+
+void CMessageManager::LoadMessagesRequest_MessagesFinished(QList<std::uint32_t>* folderList)
+{
+    if (m_closing)
+        return;
+    m_messageState = Loaded;
+    m_messageOperationId = 0;
+    if (!m_active || !m_connected)
+        return;
+    RemoveUnpinnedMessages(folderList);
+    QObject* view = parent();
+    if (view && view->inherits(kViewClass))
+        emit MessageSelectionChanged({});
+}
+
+void CMessageManager::LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg,
+                                                        QList<std::uint32_t>*)
+{
+    if (m_closing || !ap_msg || !mp_phone)
+        return;
+    for (AMessage* message : std::as_const(*ap_msg)) {
+        if (!message)
+            continue;
+        if (CMessageFolder* folder = FindFolderById(message->GetFolderType()))
+            folder->AddMessage(message);
+        else
+            delete message;
+    }
+    // The folders own them now.
+    ap_msg->clear();
+    emit needSort();
+}
+
+void CMessageManager::RemoveUnpinnedMessages(const QList<std::uint32_t>* folderIds)
+{
+    if (!folderIds)
+        return;
+    for (const std::uint32_t id : *folderIds) {
+        CMessageFolder* folder = FindFolderById(id);
+        if (!folder)
+            continue;
+        for (int index = folder->GetMessageCount() - 1; index >= 0; --index) {
+            if (!folder->GetMessage(index)->IsPinned())
+                delete folder->TakeMessageAt(index);
+        }
+    }
+}
+
+void CMessageManager::InsertUnsavedMessage(AMessage* message)
+{
+    if (!message)
+        return;
+    message->SetUnsavedDraft(true);
+    message->setParent(this);
+    message->SetContext(mp_context);
+    m_unsaved.append(message);
+    message->RefreshContacts();
+    connect(message, &AMessage::Request_Save, this,
+            qOverload<AMessage*, QWidget*>(&CMessageManager::MessageRequest_Save));
+    connect(message, &AMessage::Request_Replace, this,
+            qOverload<AMessage*, AMessage*>(&CMessageManager::MessageRequest_Replace));
+}
+
+bool CMessageManager::RemoveUnsavedMessage(AMessage* message)
+{
+    if (!m_unsaved.removeOne(message))
+        return false;
+    message->setParent(nullptr);
+    disconnect(message, &AMessage::Request_Save, this, nullptr);
+    disconnect(message, &AMessage::Request_Replace, this, nullptr);
+    return true;
+}

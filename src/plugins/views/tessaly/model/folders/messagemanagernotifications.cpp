@@ -1,0 +1,118 @@
+// The phone's changes, as its notifications tell them, and the contacts' changes.
+
+#include "tessaly/model/folders/messagemanager.h"
+
+#include "phone/api/messages.h"
+#include "tessaly/model/messages/messagesms.h"
+#include "tessaly/model/mms/messagemms.h"
+
+#include <QMetaObject>
+
+namespace {
+
+constexpr char kViewClass[] = "CTessaly";
+
+QByteArray uidOf(const phone::CA_ITEM_ID* id)
+{
+    if (!id || !id->uid || id->uidLength == 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(id->uid), qsizetype(id->uidLength));
+}
+
+} // namespace
+
+template<typename Message, typename Record>
+void CMessageManager::AddNotifiedMessage(phone::CA_ITEM_ID* id, const Record* record)
+{
+    const QByteArray uid = uidOf(id);
+    if (m_importMode || uid.isEmpty() || !record || FindMessageByUid(uid))
+        return;
+    CMessageFolder* folder = FindFolderById(id->folderId);
+    if (!folder)
+        return;
+    auto* message = new Message;
+    if (!message->LoadData(record, id->folderId)) {
+        delete message;
+        return;
+    }
+    message->SetTemporaryId(id->temporaryId);
+    message->SetUid(uid);
+    message->SetStatus(id->status);
+    folder->AddMessage(message);
+    if (id->folderId == phone::kFolderInbox)
+        emit expandInboxGroups();
+    emit needSort();
+}
+
+template<typename Message, typename Record>
+void CMessageManager::UpdateNotifiedMessage(phone::CA_ITEM_ID* id, const Record* record)
+{
+    const QByteArray uid = uidOf(id);
+    auto* message = qobject_cast<Message*>(uid.isEmpty() ? nullptr : FindMessageByUid(uid));
+    if (!message || !record)
+        return;
+    message->LoadData(record, id->folderId);
+    message->SetTemporaryId(id->temporaryId);
+    message->SetStatus(id->status);
+    UpdateOpenDialog(message);
+    emit MessageChanged(message);
+}
+
+void CMessageManager::OnObjectAdded(phone::CA_ITEM_ID* id, phone::CA_DATA_MSG* record)
+{
+    AddNotifiedMessage<CMessageSMS>(id, record);
+}
+
+void CMessageManager::OnObjectAdded(phone::CA_ITEM_ID* id, phone::CA_MMS_DATA* record)
+{
+    AddNotifiedMessage<CMessageMMS>(id, record);
+}
+
+void CMessageManager::OnObjectUpdated(phone::CA_ITEM_ID* id, phone::CA_DATA_MSG* record)
+{
+    UpdateNotifiedMessage<CMessageSMS>(id, record);
+}
+
+void CMessageManager::OnObjectUpdated(phone::CA_ITEM_ID* id, phone::CA_MMS_DATA* record)
+{
+    UpdateNotifiedMessage<CMessageMMS>(id, record);
+}
+
+void CMessageManager::OnObjectDeleted(phone::CA_ITEM_ID* id)
+{
+    // By the folder that holds the uid: a moved item is announced with its new folder.
+    const QByteArray uid = uidOf(id);
+    CMessageFolder* folder = uid.isEmpty() ? nullptr : FindFolderOfMessage(uid);
+    if (!folder)
+        return;
+    AMessage* message = folder->FindMessageByUid(uid);
+    if (folder->RemoveMessage(message))
+        delete message;
+}
+
+void CMessageManager::OnObjectMoved(phone::CA_ITEM_ID*) {}
+
+void CMessageManager::UpdateOpenDialog(AMessage* message)
+{
+    QObject* view = parent();
+    if (!message || !view || !view->inherits(kViewClass))
+        return;
+    // The view and its dialogs lie above the model, so they are reached by name.
+    QObject* dialog = nullptr;
+    if (!QMetaObject::invokeMethod(view, "FindOpenDialog", Qt::DirectConnection,
+                                   QGenericReturnArgument("AMessageDialog*", &dialog),
+                                   Q_ARG(QUuid, message->GetUuid()))
+        || !dialog)
+        return;
+    bool shown = false;
+    QMetaObject::invokeMethod(dialog, "SetMessage", Qt::DirectConnection,
+                              QGenericReturnArgument("bool", &shown), Q_ARG(AMessage*, message));
+}
+
+void CMessageManager::ContactManager_ContactsEvent(int a_iEvent, CContact* ap_contact)
+{
+    for (AMessage* message : std::as_const(m_unsaved))
+        message->UpdateContacts(a_iEvent, ap_contact);
+    for (CMessageFolder* folder : std::as_const(m_folders))
+        folder->UpdateContacts(a_iEvent, ap_contact);
+}

@@ -1,0 +1,155 @@
+#include "tessaly/model/phone/aoloadmessages.h"
+
+#include "phone/contentconnection.h"
+#include "tessaly/model/messages/amessage.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+namespace {
+
+/// Messages handed over in one call, so that the GUI thread is never held for long.
+constexpr int kDeliveryBatch = 500;
+/// Of the progress of a target: listing its folders, and reading their items.
+constexpr double kListingShare = 10;
+constexpr double kReadingShare = 40;
+constexpr int kTargetShare = 50;
+
+} // namespace
+
+CAO_LoadMessages::CAO_LoadMessages(CAsyncManager* manager, int dependency)
+    : CAsyncOperation(manager, dependency)
+{}
+
+CAO_LoadMessages::~CAO_LoadMessages()
+{
+    // Read, but never taken over: the manager went first.
+    for (AMessage* message : std::as_const(m_loaded))
+        message->deleteLater();
+}
+
+void CAO_LoadMessages::Setup(const QString& serial, const QList<std::uint32_t>& folderIds,
+                             bool firstPass, bool mmsEnabled, std::uint32_t waitTime)
+{
+    m_serial = serial;
+    m_folderIds = folderIds;
+    m_firstPass = firstPass;
+    m_mmsEnabled = mmsEnabled;
+    m_waitTime = waitTime;
+    m_label =
+        QCoreApplication::translate("Text label", "Loading messages...", "Text label: Open help");
+    m_total = mmsEnabled ? 2 * kTargetShare : kTargetShare;
+}
+
+void CAO_LoadMessages::cancel()
+{
+    CAsyncOperation::cancel();
+    const QMutexLocker lock(&m_waitMutex);
+    m_wake.wakeAll();
+}
+
+void CAO_LoadMessages::run()
+{
+    {
+        QMutexLocker lock(&m_waitMutex);
+        if (m_waitTime > 0 && !isCancelled())
+            m_wake.wait(&m_waitMutex, m_waitTime);
+    }
+    if (!isCancelled())
+        Execute();
+}
+
+void CAO_LoadMessages::Execute()
+{
+    emit onProgressBegin(m_total, m_label);
+    const phone::ApiScope content(phone::Api::Content);
+    if (!content)
+        return;
+
+    if (const auto connection =
+            phone::ContentConnection::open(m_serial, phone::Target::TextMessages))
+        LoadMessages(phone::CA_TARGET_SMS_MESSAGES, connection->handle());
+    if (m_mmsEnabled && !isCancelled()) {
+        if (const auto connection =
+                phone::ContentConnection::open(m_serial, phone::Target::MultimediaMessages))
+            LoadMessages(phone::CA_TARGET_MMS_MESSAGES, connection->handle());
+    }
+    Deliver();
+    emit onProgressEnd(QString(), m_total);
+}
+
+void CAO_LoadMessages::LoadMessages(std::uint32_t target, phone::CAHandle handle)
+{
+    const bool sms = target == phone::CA_TARGET_SMS_MESSAGES;
+    m_progress = sms ? 0 : kTargetShare;
+    phone::Filled<phone::FolderInfoRecord, phone::CAFreeFolderInfoStructure> root;
+    if (phone::failed(phone::CAGetFolderInfo(handle, root.out())))
+        return;
+    const double share = m_folderIds.isEmpty() ? 0 : 1.0 / double(m_folderIds.size());
+    for (const std::uint32_t folderId : std::as_const(m_folderIds)) {
+        if (isCancelled())
+            break;
+        if (sms)
+            ReadFolder<phone::CA_DATA_MSG>(folderId, handle, AMessage::KindText, share);
+        else
+            ReadFolder<phone::CA_MMS_DATA>(folderId, handle, AMessage::KindMultimedia, share);
+    }
+}
+
+template<typename Record>
+void CAO_LoadMessages::ReadFolder(std::uint32_t folderId, phone::CAHandle handle, int kind,
+                                  double share)
+{
+    phone::IdList list;
+    const std::uint32_t listOptions = m_firstPass ? phone::kListQuick : phone::kListDefault;
+    if (phone::failed(phone::CAGetIDList(handle, folderId, listOptions, list.out())))
+        return;
+    m_progress += kListingShare * share;
+    emit onProgressStep(int(m_progress), m_total, m_label);
+
+    const auto operation = phone::ContentOperation::begin(handle);
+    if (!operation)
+        return;
+    const auto ids = list.ids();
+    for (const phone::CA_ITEM_ID& id : ids) {
+        if (isCancelled())
+            return;
+        const auto item = operation->read<Record>(id, phone::kReadCached);
+        if (!item) {
+            if (phone::isPhoneGone(item.error()))
+                return;
+            continue;
+        }
+        AMessage* message = nullptr;
+        emit CreateNewMessageInstance(kind, &message);
+        if (!message)
+            continue;
+        message->SetTemporaryId(id.temporaryId);
+        message->SetUidData(id.uidLength, id.uid);
+        message->SetStatus(id.status);
+        if (!message->LoadData(&**item, folderId)) {
+            message->deleteLater();
+            continue;
+        }
+        if (isCancelled()) {
+            message->deleteLater();
+            return;
+        }
+        m_loaded.append(message);
+        m_progress += kReadingShare * share / double(ids.size());
+        emit onProgressStep(int(m_progress), m_total, m_label);
+    }
+}
+
+void CAO_LoadMessages::Deliver()
+{
+    emit MessagesFinished(&m_folderIds);
+    // Each batch is taken over by the manager, which empties it.
+    while (!m_loaded.isEmpty()) {
+        QList<AMessage*> batch = m_loaded.mid(0, kDeliveryBatch);
+        m_loaded.remove(0, batch.size());
+        emit InsertMessage(&batch, &m_folderIds);
+        for (AMessage* message : std::as_const(batch))
+            message->deleteLater();
+    }
+}
