@@ -1,0 +1,218 @@
+#include "corbane/dialogs/commonmessagebox.h"
+#include "rostik/editor/contacteditor.h"
+#include "rostik/editor/contactstextedit.h"
+#include "rostik/editor/nameedit.h"
+#include "rostik/editor/thumbnailbutton.h"
+#include "rostik/model/contact/contactitem.h"
+#include "rostik/model/list/contactlistview.h"
+#include "support/modal.h"
+#include "support/printers.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kImei = u"356000000000001"_qs;
+
+QPixmap filled(int width, int height, Qt::GlobalColor colour)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+class EditorTest : public ::testing::Test
+{
+protected:
+    void open(const CContactItem& contact, bool connected = true)
+    {
+        editor = std::make_unique<CContactEditor>();
+        editor->setPhoneInfo(kImei, u"Sandpiper"_qs, connected, true, true);
+        editor->setContact(&contact);
+    }
+
+    /// Saves as the window-modal editor does, which only stores the form into its copy.
+    const CContactItem& storeByModalSave()
+    {
+        editor->setWindowModality(Qt::WindowModal);
+        EXPECT_TRUE(QMetaObject::invokeMethod(editor.get(), "on_saveButton_clicked"));
+        EXPECT_TRUE(editor->isSaved());
+        return *editor->contactItem();
+    }
+
+    const CContactEditorForm& form() const { return editor->form(); }
+    const LocationFields& at(Location where) const { return form().location(where); }
+
+    std::unique_ptr<CContactEditor> editor;
+};
+
+TEST_F(EditorTest, TheSimplePageEditsTheLocationThatHoldsTheValue)
+{
+    CContactItem contact;
+    contact.SetLastName(u"Lee"_qs);
+    contact.SetHomeMobile(u"555"_qs);
+    contact.SetPostalAddressParts(257, {}, {}, u"1 Quay"_qs, u"Leith"_qs, {}, {}, {});
+    open(contact);
+
+    EXPECT_EQ(form().simple.mobile->text(), u"555"_qs);
+    QTest::keyClicks(form().simple.mobile, u"1"_qs);
+    EXPECT_EQ(at(Location::Home).mobile->text(), u"5551"_qs);
+    EXPECT_TRUE(at(Location::General).mobile->text().isEmpty());
+    EXPECT_TRUE(editor->isWindowModified());
+
+    EXPECT_EQ(form().simple.city->text(), u"Leith"_qs);
+    QTest::keyClicks(form().simple.city, u"s"_qs);
+    EXPECT_EQ(at(Location::Business).city->text(), u"Leiths"_qs);
+    QTest::keyClicks(at(Location::General).city, u"Perth"_qs);
+    EXPECT_EQ(form().simple.city->text(), u"Leiths"_qs);
+}
+
+TEST_F(EditorTest, ClearingTheGeneralValueShowsTheHomeOneOnTheSimplePage)
+{
+    CContactItem contact;
+    contact.SetGeneralMobile(u"1"_qs);
+    contact.SetHomeMobile(u"2"_qs);
+    open(contact);
+    EXPECT_EQ(form().simple.mobile->text(), u"1"_qs);
+    at(Location::General).mobile->selectAll();
+    QTest::keyClick(at(Location::General).mobile, Qt::Key_Delete);
+    EXPECT_EQ(form().simple.mobile->text(), u"2"_qs);
+    QTest::keyClicks(form().simple.mobile, u"3"_qs);
+    EXPECT_EQ(at(Location::Home).mobile->text(), u"23"_qs);
+}
+
+TEST_F(EditorTest, SavingKeepsThePictureBytesAndOtherFieldsThatWereNotTouched)
+{
+    CContactItem contact;
+    contact.SetFirstName(u"Ann"_qs);
+    contact.SetHomeMobile(u"555"_qs);
+    contact.SetThumbnail(filled(40, 48, Qt::darkGreen));
+    contact.SetFilePath(u"card.vcf"_qs);
+    const QByteArray pictureBytes = contact.GetField(1, 10).picture().bytes();
+    ASSERT_FALSE(pictureBytes.isEmpty());
+    open(contact);
+
+    QTest::keyClicks(form().simple.mobile, u"9"_qs);
+    const CContactItem& stored = storeByModalSave();
+    EXPECT_EQ(stored.GetHomeMobile(), u"5559"_qs);
+    EXPECT_TRUE(stored.GetGeneralMobile().isEmpty());
+    EXPECT_EQ(stored.GetFirstName(), u"Ann"_qs);
+    EXPECT_EQ(stored.GetField(1, 10).picture().bytes(), pictureBytes);
+}
+
+TEST_F(EditorTest, NotesAndStreetsKeepTheirLinesAndMarkup)
+{
+    CContactItem contact;
+    contact.SetNotes(u"<b>one</b>\rtwo"_qs);
+    contact.SetFilePath(u"card.vcf"_qs);
+    open(contact);
+    EXPECT_EQ(form().commonNotesEdit->toPlainText(), u"<b>one</b>\ntwo"_qs);
+    QTest::keyClicks(at(Location::Home).street, u"Flat 2"_qs);
+    QTest::keyClick(at(Location::Home).street, Qt::Key_Return);
+    QTest::keyClicks(at(Location::Home).street, u"Rose Street"_qs);
+
+    const CContactItem& stored = storeByModalSave();
+    EXPECT_EQ(stored.GetNotes(), u"<b>one</b>\rtwo"_qs);
+    EXPECT_EQ(stored.GetHomeAddress().street(), u"Flat 2\rRose Street"_qs);
+}
+
+TEST_F(EditorTest, TheTitleFollowsTheNameAndAnEmptyFormIsUnmodified)
+{
+    open(CContactItem());
+    EXPECT_EQ(editor->windowTitle(), u"New Contact - Sandpiper"_qs);
+    QTest::keyClicks(form().fnameEdit, u"x"_qs);
+    EXPECT_EQ(editor->windowTitle(), u"x - Sandpiper"_qs);
+    EXPECT_TRUE(editor->isWindowModified());
+    EXPECT_TRUE(form().saveButton->isEnabled());
+    QTest::keyClick(form().fnameEdit, Qt::Key_Backspace);
+    EXPECT_FALSE(editor->isWindowModified());
+    EXPECT_FALSE(form().saveButton->isEnabled());
+}
+
+TEST_F(EditorTest, DisconnectingWarnsOnceAboutUnsavedChangesAndLocksTheFields)
+{
+    CContactItem contact;
+    contact.SetFirstName(u"Ann"_qs);
+    open(contact);
+    QTest::keyClicks(form().commonCompanyEdit, u"Acme"_qs);
+
+    int warnings = 0;
+    support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+        ++warnings;
+        box.done(CCommonMessageBox::Ok);
+    });
+    editor->onPhoneDisconnected(u"another phone"_qs);
+    EXPECT_TRUE(form().commonCompanyEdit->isEnabled());
+    editor->onPhoneDisconnected(kImei);
+    editor->onPhoneDisconnected(kImei);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(form().commonCompanyEdit->isEnabled());
+    EXPECT_FALSE(form().saveButton->isEnabled());
+    EXPECT_EQ(form().saveButton->toolTip(), u"Connect a device to save changes to this contact"_qs);
+    EXPECT_TRUE(editor->isWindowModified());
+
+    editor->onPhoneConnected(kImei);
+    EXPECT_TRUE(form().saveButton->isEnabled());
+}
+
+TEST_F(EditorTest, ADroppedPictureReachesBothButtonsWhereverTheFocusIs)
+{
+    open(CContactItem());
+    editor->show();
+    QApplication::setActiveWindow(editor.get());
+    form().toolBox->setCurrentIndex(1);
+    form().commonThumbnailButton->setFocus();
+
+    QMimeData data;
+    data.setImageData(filled(20, 20, Qt::magenta).toImage());
+    QDragEnterEvent enter({10, 10}, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form().thumbnailButton, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(form().thumbnailButton, &drop);
+
+    for (CThumbnailButton* button : {form().thumbnailButton, form().commonThumbnailButton}) {
+        const QImage shown = button->thumbnail().toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.size(), QSize(80, 80));
+        EXPECT_EQ(shown.pixelColor(40, 40), QColor(Qt::magenta));
+    }
+    EXPECT_TRUE(editor->isWindowModified());
+}
+
+TEST_F(EditorTest, ShowsThePagesOfAFullContact)
+{
+    CContactItem contact;
+    contact.SetFirstName(u"Ann"_qs);
+    contact.SetLastName(u"Lee"_qs);
+    contact.SetCompany(u"Acme Shipping"_qs);
+    contact.SetJobTitle(u"Harbour master"_qs);
+    contact.SetGeneralMobile(u"+447700900123"_qs);
+    contact.SetHomePhone(u"01315550000"_qs);
+    contact.SetGeneralEmail(u"ann@example.com"_qs);
+    contact.SetBirthday(QDate(1980, 5, 17));
+    contact.SetNotes(u"Two\rlines"_qs);
+    contact.SetPostalAddressParts(256, {}, {}, u"1 Quay"_qs, u"Leith"_qs, {}, u"EH6"_qs,
+                                  u"Scotland"_qs);
+    contact.SetThumbnail(filled(80, 96, Qt::darkCyan));
+    open(contact);
+    editor->resize(editor->sizeHint().expandedTo({593, 574}));
+    editor->show();
+    support::screenshot(*editor, u"editor-simple"_qs);
+    form().toolBox->setCurrentIndex(1);
+    for (int tab = 0; tab < 4; ++tab) {
+        form().tabWidget->setCurrentIndex(tab);
+        support::screenshot(*editor, u"editor-advanced-%1"_qs.arg(tab));
+    }
+}
+
+} // namespace
