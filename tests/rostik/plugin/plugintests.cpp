@@ -1,0 +1,61 @@
+#include "rostik/plugin/viewfixture.h"
+#include "support/printers.h"
+#include "support/screenshot.h"
+#include "viewapi/interviewservice.h"
+#include "viewapi/plugablecontrol.h"
+#include "viewapi/plugininitialize.h"
+#include "viewapi/sharefeature.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+TEST_F(ContactViewTest, ShowsThePhonesContactsInPalisade)
+{
+    phone->seed(5);
+    startWithContacts(5);
+    support::screenshot(*workspace.window(), u"rostik-details"_qs);
+    EXPECT_EQ(child<QLabel>(u"labelTitle"_qs)->text(), u"All Contacts - Kavrel KV-500"_qs);
+    EXPECT_TRUE(
+        support::waitUntil([&] { return child<QPushButton>(u"buttonNew"_qs)->isEnabled(); }));
+    support::screenshot(*workspace.window(), u"rostik-details"_qs);
+}
+
+TEST_F(ContactViewTest, AnswersTheFrameWithItsIdentityAndServices)
+{
+    workspace.start();
+    auto* services = qobject_cast<IInterViewService*>(view());
+    ASSERT_TRUE(services);
+    const QUuid contacts(u"{8C6854A5-9F45-4095-AA8A-9F36C1560766}"_qs);
+    const QUuid messages(u"{B7D42661-1397-406e-81E0-644349DE5437}"_qs);
+    const QUuid mms(u"{F1E775B8-C026-4a5b-B8DE-299A259B0444}"_qs);
+    EXPECT_EQ(services->getServiceCodes(contacts), (QList<qint32>{1201, 1202}));
+    EXPECT_TRUE(services->getServiceCodes(messages).isEmpty());
+    EXPECT_EQ(services->getServiceDescription(1201), u"Save mobile number to Contacts"_qs);
+    EXPECT_TRUE(services->getServiceDescription(1203).isEmpty());
+    EXPECT_FALSE(services->connectService(1101, mms, {}, {}, {}, {}, view()));
+
+    QSignalSpy enabled(view(), SIGNAL(serviceEnabled(qint32, bool)));
+    QSignalSpy feature(view(), SIGNAL(featureEnabled(QUuid, bool)));
+    services->enableServices(0);
+    EXPECT_EQ(enabled.size(), 2);
+    EXPECT_EQ(feature.size(), 1);
+
+    auto* controls = qobject_cast<IPlugableControl*>(view());
+    qint32 category = 7;
+    EXPECT_EQ(controls->getControl(1, &category), nullptr);
+    EXPECT_EQ(category, 7);
+
+    auto* init = qobject_cast<IPluginInitialize*>(view());
+    QString name = u"unchanged"_qs;
+    EXPECT_EQ(init->getPluginCategory(name), 0x01020001);
+    EXPECT_EQ(name, u"unchanged"_qs);
+
+    auto* share = qobject_cast<IShareFeature*>(view());
+    EXPECT_EQ(share->shareFeature(QUuid::createUuid()), nullptr);
+    EXPECT_NE(share->shareFeature(QUuid(u"{52E1AB65-44A5-49e4-91F5-BBDAF100B453}"_qs)), nullptr);
+}
+
+} // namespace
