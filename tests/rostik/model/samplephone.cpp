@@ -44,7 +44,7 @@ QStringList contactUids(const support::VirtualPhone& phone)
 {
     QStringList uids;
     for (const QJsonValue& contact : phone.dump("contacts"))
-        uids.append(contact[u"uid"_qs].toString().toLower());
+        uids.append(QString::fromLatin1(contact[u"uid"_qs].toString().toLatin1().toHex()));
     return uids;
 }
 

@@ -17,7 +17,7 @@ QByteArray card(const QString& first, const QString& last, const QString& mobile
 /// The phone's entries of the dump whose first name is `first`.
 QJsonArray entriesNamed(const QJsonArray& contacts, const QString& first);
 
-/// The uids of the phone's contacts, in the phone's order, as the view writes them.
+/// The uids of the phone's contacts, in the phone's order, in hexadecimal as the view writes them.
 QStringList contactUids(const support::VirtualPhone& phone);
 
 /// Makes the groups, each holding the phone's first `members` contacts.

@@ -1,0 +1,232 @@
+#include "corbane/filter/filtermodel.h"
+#include "corbane/filter/listroles.h"
+#include "graphics.h"
+#include "phone/contentconnection.h"
+#include "rostik/model/contact/contactitem.h"
+#include "rostik/model/contact/nameorder.h"
+#include "rostik/model/groups/contactgroup.h"
+#include "rostik/model/list/contactsmodel.h"
+#include "samplephone.h"
+#include "support/wait.h"
+
+#include <QIcon>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rostiktest::card;
+using support::waitUntil;
+
+constexpr std::chrono::seconds kWatchStarts{20};
+
+class ContactsModel : public testing::Test
+{
+protected:
+    ContactsModel()
+    {
+        EXPECT_TRUE(rostiktest::loadContactGraphics());
+        device.select();
+    }
+    ~ContactsModel() override { setFirstNameFirst(true); }
+
+    void importCards(const QList<QByteArray>& cards) const
+    {
+        QByteArray all;
+        for (const QByteArray& one : cards)
+            all += one;
+        device.importData("vcf", all);
+    }
+
+    void readPhone()
+    {
+        model.phoneSelected(device.serial());
+        ASSERT_TRUE(waitUntil([&] { return ends.size() >= 2 && !model.IsUpdating(); }));
+    }
+
+    QString name(int row) const { return model.index(row, 0).data().toString(); }
+
+    int rowNamed(const QString& displayName) const
+    {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (name(row) == displayName)
+                return row;
+        }
+        return -1;
+    }
+
+    support::VirtualPhone device;
+    CContactsModel model{nullptr};
+    QSignalSpy begins{&model, &CContactsModel::progressBegin};
+    QSignalSpy ends{&model, &CContactsModel::progressEnd};
+};
+
+TEST_F(ContactsModel, ReadsANewPhoneTwiceAndShowsItsContacts)
+{
+    device.seed(5);
+    readPhone();
+    ASSERT_EQ(begins.size(), 1);
+    EXPECT_EQ(begins[0][1].toString(), "Reading contacts started");
+    EXPECT_EQ(ends[0][0].toString(), "All contacts read");
+    EXPECT_EQ(ends[1][0].toString(), "All contacts read");
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.columnCount(), 17);
+
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole), "Name");
+    EXPECT_EQ(model.headerData(6, Qt::Horizontal, Qt::DisplayRole), "Birthday");
+    EXPECT_EQ(model.headerData(6, Qt::Horizontal, ColumnTypeRole).toInt(), 2);
+    EXPECT_EQ(model.headerData(5, Qt::Horizontal, DefaultColumnRole).toInt(), 1);
+    EXPECT_EQ(model.headerData(6, Qt::Horizontal, DefaultColumnRole).toInt(), 0);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, ColumnFlagsRole).toInt(), COLUMN_THUMBNAIL);
+    EXPECT_FALSE(model.headerData(1, Qt::Horizontal, ColumnFlagsRole).isValid());
+
+    // A refresh while idle reads once, with progress.
+    model.phoneSelected(device.serial());
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 3 && !model.IsUpdating(); }));
+    EXPECT_EQ(begins.size(), 2);
+}
+
+TEST_F(ContactsModel, ShowsPicturesTilesAndNamesInEitherOrder)
+{
+    importCards({card("Ann", "Lee", "+1555", true), card("Bo", "Kim", "+1666")});
+    readPhone();
+    const int ann = rowNamed("Ann Lee");
+    const int bo = rowNamed("Bo Kim");
+    ASSERT_GE(ann, 0);
+    ASSERT_GE(bo, 0);
+
+    const QImage picture =
+        qvariant_cast<QIcon>(model.index(ann, 0).data(Qt::DecorationRole)).pixmap(60, 72).toImage();
+    EXPECT_GT(picture.pixelColor(30, 36).lightness(), 240) << "the picture's white square";
+    const QIcon standard = qvariant_cast<QIcon>(model.index(bo, 0).data(Qt::DecorationRole));
+    EXPECT_FALSE(standard.isNull());
+    EXPECT_EQ(standard.pixmap(16).toImage(),
+              QIcon(":/{DA479C8F-72DA-407a-BF46-1FD318D8D29F}/Resources/but_contact_16.png")
+                  .pixmap(16)
+                  .toImage());
+    EXPECT_FALSE(model.index(ann, 1).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(qvariant_cast<QPixmap>(model.index(ann, 0).data(TilePixmapRole)).size(),
+              QSize(200, 100));
+    EXPECT_EQ(model.index(ann, 1).data().toString(), "+1555");
+
+    setFirstNameFirst(false);
+    EXPECT_EQ(name(ann), "Lee Ann");
+}
+
+TEST_F(ContactsModel, FindsContactsThroughTheFilter)
+{
+    importCards(
+        {card("Ann", "Lee", "+1555"), card("Bo", "Kim", "+1666"), card("Cy", "Annala", "+1777")});
+    readPhone();
+    CFilterModel filter(nullptr);
+    filter.setSourceModel(&model);
+    filter.setFilterString("ann");
+    EXPECT_TRUE(waitUntil([&] { return filter.rowCount() == 2; }));
+    filter.setFilterString("1666");
+    ASSERT_TRUE(waitUntil([&] { return filter.rowCount() == 1; }));
+    const std::unique_ptr<CContactItem> found(GetContactFromIndex(filter.index(0, 0)));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetFirstName(), "Bo");
+}
+
+TEST_F(ContactsModel, FollowsChangesThatOthersMake)
+{
+    importCards({card("Ann", "Lee", "+1555"), card("Bo", "Kim", "+1666")});
+    readPhone();
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    // Another process adds one; the model starts to listen five seconds after its read.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (model.rowCount() == 2)
+                importCards({card("Cy", "Ng", "+1777")});
+            return model.rowCount() >= 3;
+        },
+        kWatchStarts));
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_GE(rowNamed("Cy Ng"), 0);
+
+    // And one changes a contact.
+    const std::unique_ptr<CContactItem> bo(GetContactFromIndex(model.index(rowNamed("Bo Kim"), 0)));
+    bo->SetFirstName("Bob");
+    ASSERT_EQ(bo->Save(device.serial()), 0u);
+    ASSERT_TRUE(waitUntil([&] { return rowNamed("Bob Kim") >= 0; }));
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_EQ(model.rowCount(), 3);
+
+    ASSERT_TRUE(bo->Delete(device.serial()));
+    ASSERT_TRUE(waitUntil([&] { return model.rowCount() == 2; }));
+}
+
+TEST_F(ContactsModel, DragsContactsAsCardsAndUids)
+{
+    importCards({card("Ann", "Lee", "+1555"), card("Bo", "Kim", "+1666")});
+    readPhone();
+    QSignalSpy temporary(&model, &CContactsModel::AddToTempFiles);
+    const std::unique_ptr<QMimeData> data(
+        model.mimeData({model.index(0, 0), model.index(0, 1), model.index(1, 0)}));
+    ASSERT_EQ(data->urls().size(), 2);
+    EXPECT_EQ(temporary.size(), 2);
+    const QStringList payload = QString::fromLatin1(data->data(kContactsMimeType)).split(',');
+    const QStringList uids = rostiktest::contactUids(device);
+    ASSERT_EQ(payload.size(), 3);
+    EXPECT_EQ(payload[0], device.serial());
+    EXPECT_TRUE(uids.contains(payload[1]) && uids.contains(payload[2]));
+
+    CContactItem read;
+    EXPECT_TRUE(read.LoadVCardFile(data->urls()[0].toLocalFile()));
+    EXPECT_FALSE(read.GetFirstName().isEmpty());
+
+    const std::unique_ptr<QMimeData> none(model.mimeData({}));
+    EXPECT_TRUE(none->formats().isEmpty());
+}
+
+TEST_F(ContactsModel, ShowsTheMembersOfAGroup)
+{
+    device.seed(4);
+    readPhone();
+    rostik::CContactGroup group("Family");
+    const std::unique_ptr<CContactItem> first(GetContactFromIndex(model.index(2, 0)));
+    group.AddMember(std::make_unique<CUid>(first->uid()), {});
+    const std::uint8_t unknown[] = {9, 9};
+    group.AddMember(std::make_unique<CUid>(2, unknown), {});
+
+    model.SetGroup(&group);
+    EXPECT_EQ(ends.last()[0].toString(), "ContactsGroupsRead");
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(name(0), first->GetDisplayName());
+    EXPECT_FALSE(model.index(1, 0).data().isValid());
+    model.RemoveGroupRow(0);
+    EXPECT_EQ(group.GetMemberCount(), 1);
+    model.SetGroup(nullptr);
+    EXPECT_EQ(model.rowCount(), 4);
+}
+
+TEST_F(ContactsModel, ForgetsTheContactsWhenThePhoneGoes)
+{
+    device.seed(2);
+    readPhone();
+    model.phoneSelected({});
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(ends.last()[0].toString(), "All contacts read");
+}
+
+TEST_F(ContactsModel, ReportsABusyPhone)
+{
+    device.seed(2);
+    device.fault({"busy"});
+    model.phoneSelected(device.serial());
+    ASSERT_TRUE(waitUntil([&] { return !ends.isEmpty() && !model.IsUpdating(); }));
+    EXPECT_EQ(ends.last()[0].toString(), "Reading contacts failed");
+    EXPECT_EQ(model.rowCount(), 0);
+
+    device.clearFaults();
+    model.phoneSelected(device.serial());
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 3 && !model.IsUpdating(); }));
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+} // namespace
