@@ -149,7 +149,17 @@ CContactsSubnavigation::CContactsSubnavigation()
     SetGroupsMode(false, nullptr, false);
 }
 
-CContactsSubnavigation::~CContactsSubnavigation() = default;
+CContactsSubnavigation::~CContactsSubnavigation()
+{
+    // The children outlive this part of the object; what they say while they go is not heard.
+    CGroupList* list = mp_form->listContactGroups;
+    for (const QObject* sender :
+         {static_cast<QObject*>(mp_groupsModel), static_cast<QObject*>(list),
+          static_cast<QObject*>(list->selectionModel())}) {
+        if (sender)
+            disconnect(sender, nullptr, this, nullptr);
+    }
+}
 
 CGroupList* CContactsSubnavigation::GroupList() const
 {

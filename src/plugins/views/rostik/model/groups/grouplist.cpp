@@ -1,6 +1,7 @@
 #include "rostik/model/groups/grouplist.h"
 
 #include "rostik/model/groups/contactgroupsmodel.h"
+#include "rostik/model/groups/grouplistdelegate.h"
 #include "rostik/model/list/contactsmodel.h"
 
 #include <QDragMoveEvent>
@@ -16,6 +17,7 @@ CGroupList::CGroupList(QWidget* parent)
     : QListView(parent)
 {
     setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new CGroupListDelegate(this));
     setAcceptDrops(true);
 }
 

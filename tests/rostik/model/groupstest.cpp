@@ -1,0 +1,213 @@
+#include "corbane/dialogs/commonmessagebox.h"
+#include "graphics.h"
+#include "rostik/model/contact/contactitem.h"
+#include "rostik/model/groups/contactgroup.h"
+#include "rostik/model/groups/contactgroupsmodel.h"
+#include "rostik/model/groups/contactssubnavigation.h"
+#include "rostik/model/groups/grouplist.h"
+#include "rostik/model/list/contactsmodel.h"
+#include "samplephone.h"
+#include "styleapi/corvix.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::waitUntil;
+
+/// The pane in groups mode over a contacts model, both following one phone, as the view wires
+/// them.
+class Groups : public testing::Test
+{
+protected:
+    Groups()
+    {
+        EXPECT_TRUE(rostiktest::loadContactGraphics());
+        EXPECT_TRUE(QApplication::setStyle(corvix::kStyleKey));
+        device.seed(4);
+        device.select();
+    }
+
+    ~Groups() override
+    {
+        pane.reset();
+        QApplication::setStyle("Fusion");
+    }
+
+    void start(const QStringList& groups = {})
+    {
+        if (!groups.isEmpty())
+            rostiktest::addGroups(device, groups, 2);
+        model = std::make_unique<CContactsModel>(nullptr);
+        pane = std::make_unique<CContactsSubnavigation>();
+        pane->SetGroupsMode(true, model.get(), true);
+        pane->resize(300, 260);
+        pane->show();
+        ends = std::make_unique<QSignalSpy>(model.get(), &CContactsModel::progressEnd);
+        model->phoneSelected(device.serial());
+        pane->phoneSelected(device.serial());
+        ASSERT_TRUE(waitUntil([&] { return ends->size() >= 2 && !model->IsUpdating(); }));
+    }
+
+    CContactGroupsModel& groups() const { return *pane->GroupsModel(); }
+    CGroupList& list() const { return *pane->GroupList(); }
+    QModelIndex row(int number) const { return groups().index(number, 0); }
+
+    /// The phone's group of that name; an empty object when there is none.
+    QJsonObject phoneGroup(const QString& name) const
+    {
+        for (const QJsonValue& group : device.dump("groups")) {
+            if (group[u"name"_qs].toString() == name)
+                return group.toObject();
+        }
+        return {};
+    }
+
+    static int memberCount(const QJsonObject& group)
+    {
+        return int(group[u"members"_qs].toArray().size());
+    }
+
+    support::VirtualPhone device;
+    std::unique_ptr<CContactsModel> model;
+    std::unique_ptr<CContactsSubnavigation> pane;
+    std::unique_ptr<QSignalSpy> ends;
+};
+
+TEST_F(Groups, ListsThePhonesGroupsBetweenTheTwoRows)
+{
+    start({"cherry", "apple", "Banana"});
+    ASSERT_EQ(groups().rowCount(), 5);
+    EXPECT_EQ(row(0).data().toString(), "All Contacts 4");
+    EXPECT_EQ(row(1).data().toString(), "apple 2");
+    EXPECT_EQ(row(2).data().toString(), "Banana 2");
+    EXPECT_EQ(row(3).data().toString(), "cherry 2");
+    EXPECT_EQ(row(4).data().toString(), "Add new group");
+    EXPECT_EQ(groups().GetGroups(), QStringList({"apple", "Banana", "cherry"}));
+    EXPECT_TRUE(groups().flags(row(1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(groups().flags(row(4)) & Qt::ItemIsSelectable);
+
+    QSignalSpy titles(pane.get(), &CContactsSubnavigation::SetTitleText);
+    pane->onContactsListClicked(row(2));
+    EXPECT_EQ(model->rowCount(), 2);
+    ASSERT_TRUE(waitUntil([&] { return !titles.isEmpty(); }));
+    EXPECT_EQ(titles.last()[0].toString(), "Banana - %1");
+    support::screenshot(*pane, "rostik-groups");
+}
+
+TEST_F(Groups, CreatesAGroupThroughItsNameEditor)
+{
+    start();
+    pane->onNewContactGroup();
+    ASSERT_EQ(groups().rowCount(), 3);
+    auto* editor = list().findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "Group 1");
+    // Names are limited as they are typed.
+    editor->setText(QString(50, u'x'));
+    QTest::keyClick(editor, Qt::Key_A);
+    EXPECT_EQ(editor->text().size(), 50);
+
+    editor->setText("Family");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !phoneGroup("Family").isEmpty(); }));
+    EXPECT_EQ(groups().GetGroups(), QStringList({"Family"}));
+    EXPECT_FALSE(groups().GroupAt(1)->IsNew());
+
+    // A second one, which Escape takes back before it reaches the phone.
+    pane->onNewContactGroup();
+    editor = list().findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "Group 1");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return groups().rowCount() == 3; }));
+    EXPECT_EQ(groups().GetGroups(), QStringList({"Family"}));
+    EXPECT_EQ(device.dump("groups").size(), 1);
+}
+
+TEST_F(Groups, RefusesBadNamesWithAWarning)
+{
+    start({"Work", "Home"});
+    QStringList warnings;
+    for (int answer = 0; answer < 2; ++answer) {
+        support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+            warnings.append(box.windowTitle());
+            box.done(CCommonMessageBox::Ok);
+        });
+    }
+    QSignalSpy invalid(&groups(), &CContactGroupsModel::InvalidGroup);
+    const QModelIndex work = row(2);
+    EXPECT_FALSE(groups().setData(work, "a/b", Qt::EditRole));
+    EXPECT_FALSE(groups().setData(work, "Home", Qt::EditRole));
+    EXPECT_FALSE(groups().setData(work, "   ", Qt::EditRole));
+    EXPECT_EQ(warnings, QStringList({"Contacts", "Contacts"}));
+    EXPECT_EQ(invalid.size(), 3);
+    EXPECT_TRUE(groups().setData(work, " Team ", Qt::EditRole));
+    EXPECT_FALSE(phoneGroup("Team").isEmpty());
+    EXPECT_TRUE(phoneGroup("Work").isEmpty());
+}
+
+TEST_F(Groups, AddsAndRemovesMembersOnThePhone)
+{
+    start({"Family"});
+    pane->onContactsListClicked(row(1));
+    list().setCurrentIndex(row(1));
+    const QStringList uids = rostiktest::contactUids(device);
+    // Dropping the same contacts again changes nothing.
+    pane->AddToCurrentGroup({uids[2], uids[3], uids[2]});
+    EXPECT_EQ(memberCount(phoneGroup("Family")), 4);
+    pane->AddToCurrentGroup({uids[2]});
+    EXPECT_EQ(memberCount(phoneGroup("Family")), 4);
+    EXPECT_EQ(model->rowCount(), 4);
+
+    support::whenModal<CCommonMessageBox>(
+        [](CCommonMessageBox& box) { box.done(CCommonMessageBox::Yes); });
+    pane->RemoveFromGroup({GetContactFromIndex(model->index(0, 0))});
+    EXPECT_EQ(memberCount(phoneGroup("Family")), 3);
+    EXPECT_EQ(model->rowCount(), 3);
+
+    // What the phone keeps is what a fresh start shows.
+    start();
+    EXPECT_EQ(row(1).data().toString(), "Family 3");
+}
+
+TEST_F(Groups, DeletingTheShownGroupShowsAllContacts)
+{
+    start({"Family"});
+    pane->onContactsListClicked(row(1));
+    list().setCurrentIndex(row(1));
+    ASSERT_EQ(model->rowCount(), 2);
+    support::whenModal<CCommonMessageBox>(
+        [](CCommonMessageBox& box) { box.done(CCommonMessageBox::Yes); });
+    pane->onDeleteContactGroup();
+    EXPECT_EQ(model->ShownGroup(), nullptr);
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_TRUE(device.dump("groups").isEmpty());
+    EXPECT_EQ(groups().rowCount(), 2);
+}
+
+TEST_F(Groups, APhoneWithoutGroupsStillShowsItsContacts)
+{
+    device.set({"feature", "groups", "off"});
+    start();
+    QStringList statuses;
+    for (const QList<QVariant>& end : *ends)
+        statuses.append(end[0].toString());
+    EXPECT_TRUE(statuses.contains("ESARV_NOT_SUPPORTED_DEVICE"))
+        << statuses.join(", ").toStdString();
+    EXPECT_EQ(model->rowCount(), 4);
+
+    pane->SetGroupsMode(false, nullptr, false);
+    pane->ShowContactCount(model.get());
+    support::screenshot(*pane, "rostik-pane-count");
+}
+
+} // namespace
