@@ -13,6 +13,11 @@ inline void PrintTo(const QDateTime& moment, std::ostream* out)
     *out << moment.toString(Qt::ISODate).toStdString();
 }
 
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 inline void PrintTo(const QDate& date, std::ostream* out)
 {
     *out << date.toString(Qt::ISODate).toStdString();

@@ -3,7 +3,10 @@
 #include "almery/model/calendarfiles.h"
 #include "phone/apiscope.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
+#include <QSaveFile>
 
 CAOExportEvents::CAOExportEvents(CAsyncManager* manager, int dependency)
     : CAsyncOperation(manager, dependency)
@@ -13,9 +16,14 @@ CAOExportEvents::~CAOExportEvents() = default;
 
 bool CAOExportEvents::setFile(const QString& path, const QString& extension)
 {
-    m_file = std::make_unique<QSaveFile>(path);
-    // A device file such as a printer port cannot be replaced, only written.
-    m_file->setDirectWriteFallback(true);
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        m_file = std::make_unique<QFile>(path);
+    } else {
+        auto file = std::make_unique<QSaveFile>(path);
+        file->setDirectWriteFallback(true);
+        m_file = std::move(file);
+    }
     m_extension = extension;
     if (m_file->open(QIODevice::WriteOnly))
         return true;
@@ -62,9 +70,12 @@ void CAOExportEvents::run()
         emit eventsExported(false);
         return;
     }
-    const bool written = writeDocument();
-    const bool saved = written && m_file->commit();
-    if (!saved)
-        m_file->cancelWriting();
-    emit eventsExported(saved);
+    emit eventsExported(writeDocument() && finish());
+}
+
+bool CAOExportEvents::finish()
+{
+    if (auto* file = qobject_cast<QSaveFile*>(m_file.get()))
+        return file->commit();
+    return m_file->flush() && m_file->error() == QFileDevice::NoError;
 }

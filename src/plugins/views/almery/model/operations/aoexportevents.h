@@ -4,14 +4,14 @@
 #include "corbane/async/asyncoperation.h"
 
 #include <QDate>
+#include <QFileDevice>
 #include <QList>
 #include <QMutex>
-#include <QSaveFile>
 
 #include <memory>
 
 /// Writes entries into one file of the format that its extension names: ".CSV", ".TXT" or ".VCS".
-/// The file is replaced only when all of it was written.
+/// An ordinary file is replaced only when all of it was written; a device is written as it is.
 class CAOExportEvents : public CAsyncOperation
 {
     Q_OBJECT
@@ -35,9 +35,10 @@ protected:
 
 private:
     bool writeDocument();
+    bool finish();
 
     QMutex m_runLock;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QFileDevice> m_file;
     QString m_extension;
     QList<CCalendarItem> m_entries;
     QDate m_first;
