@@ -1,0 +1,86 @@
+#include "tessaly/conversion/conversionoperation_businesscard.h"
+
+#include "phone/versitconverter.h"
+#include "tessaly/conversion/conversiondata_businesscard.h"
+#include "tessaly/model/utils/errors.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace {
+
+/// The error of a card file that holds nothing.
+constexpr int kEmptyFile = 16;
+
+bool isPicture(const phone::CA_FIELD_RECORD& field)
+{
+    return field.category == phone::kCategoryPersonal && field.subType == phone::field::kThumbnail
+           && field.value.picture;
+}
+
+} // namespace
+
+void CMEE_ConversionOperation_BusinessCard::SetData(QWidget* owner, const QString& sourcePath,
+                                                    QIODevice* destination,
+                                                    AMEE_ConversionData* record)
+{
+    AMEE_ConversionOperation::SetData(owner, sourcePath, destination, record);
+    mp_record = dynamic_cast<CMEE_ConversionData_BusinessCard*>(record);
+}
+
+void CMEE_ConversionOperation_BusinessCard::run()
+{
+    if (!mp_record || !mp_destination)
+        return;
+
+    QFile source(m_sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        emit Error(ErrorCodeFromFileError(source.error()));
+        return;
+    }
+    const QByteArray card = source.readAll();
+    if (card.isEmpty()) {
+        emit Error(kEmptyFile);
+        return;
+    }
+    if (isCancelled())
+        return;
+
+    bool hadPicture = false;
+    const std::optional<QByteArray> converted = WithoutPicture(card, hadPicture);
+    if (!converted || isCancelled())
+        return;
+    m_result = WriteDestination(hadPicture ? *converted : card);
+}
+
+std::optional<QByteArray>
+CMEE_ConversionOperation_BusinessCard::WithoutPicture(const QByteArray& card,
+                                                      bool& hadPicture) const
+{
+    const phone::VersitConverter converter;
+    const auto contact = converter.fromText<phone::CA_DATA_CONTACT>(card);
+    if (!contact)
+        return std::nullopt;
+
+    // The copy shares every value with the converter's record; only the list of personal fields
+    // is its own, so that the pictures can be left out.
+    const phone::CA_DATA_CONTACT& original = **contact;
+    std::vector<phone::CA_FIELD_RECORD> personal;
+    for (int index = 0; original.personalFields && index < original.personalCount; ++index) {
+        if (isPicture(original.personalFields[index]))
+            hadPicture = true;
+        else
+            personal.push_back(original.personalFields[index]);
+    }
+    if (!hadPicture)
+        return QByteArray();
+
+    phone::CA_DATA_CONTACT copy = original;
+    copy.personalCount = std::uint8_t(personal.size());
+    copy.personalFields = personal.empty() ? nullptr : personal.data();
+    const auto text = converter.toText(copy);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return *text;
+}

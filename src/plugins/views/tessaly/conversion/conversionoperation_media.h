@@ -1,0 +1,101 @@
+#pragma once
+
+#include "tessaly/conversion/conversionoperation.h"
+
+#include "tamlin/parametermap.h"
+
+#include <memory>
+#include <optional>
+
+class CMEE_ConversionData_Music;
+class CMEE_ConversionData_Video;
+class CMMediaBase;
+
+/// Lets the media engine convert a music track or a video clip into a temporary file, and copies
+/// that file into the destination. Cancelling closes the engine at once.
+class AMEE_ConversionOperation_Media : public AMEE_ConversionOperation
+{
+    Q_OBJECT
+
+public:
+    explicit AMEE_ConversionOperation_Media(CAsyncManager* manager);
+    ~AMEE_ConversionOperation_Media() override;
+
+    void cancel() override;
+
+public slots:
+    void StatusChanged(int a_iStatus);
+    void ErrorEvent(int a_iError, QString a_strDescription);
+
+protected:
+    /// What the engine is to do, taken from the record.
+    struct Plan
+    {
+        int format = -1;
+        int originalFormat = -1;
+        QString sourceName;
+        QString mimeType;
+        QString extension;
+        /// The temporary file's name before its extension.
+        QString temporaryName;
+        /// The selected option's key, and the settings that replace the option's own.
+        QString optionKey;
+        tamlin::ParameterMap replacements;
+        bool writesSegments = false;
+        /// 0 when the output is not cut.
+        int cropDuration = 0;
+    };
+
+    /// Null when the record cannot be converted.
+    virtual std::optional<Plan> MakePlan() const = 0;
+    virtual AMEE_ConversionData* Record() const = 0;
+
+    void run() override;
+
+private:
+    enum class Outcome { Converted, Failed, Cancelled };
+
+    int ConfigureEngine(const Plan& plan, const QString& temporaryFile);
+    Outcome RunEngine();
+    void CopyOutput(const QString& temporaryFile);
+
+    std::unique_ptr<CMMediaBase> m_media;
+    std::atomic<int> m_status = -1;
+    std::atomic<int> m_error = 0;
+};
+
+class CMEE_ConversionOperation_Music : public AMEE_ConversionOperation_Media
+{
+    Q_OBJECT
+
+public:
+    using AMEE_ConversionOperation_Media::AMEE_ConversionOperation_Media;
+
+    void SetData(QWidget* owner, const QString& sourcePath, QIODevice* destination,
+                 AMEE_ConversionData* record) override;
+
+protected:
+    std::optional<Plan> MakePlan() const override;
+    AMEE_ConversionData* Record() const override;
+
+private:
+    CMEE_ConversionData_Music* mp_record = nullptr;
+};
+
+class CMEE_ConversionOperation_Video : public AMEE_ConversionOperation_Media
+{
+    Q_OBJECT
+
+public:
+    using AMEE_ConversionOperation_Media::AMEE_ConversionOperation_Media;
+
+    void SetData(QWidget* owner, const QString& sourcePath, QIODevice* destination,
+                 AMEE_ConversionData* record) override;
+
+protected:
+    std::optional<Plan> MakePlan() const override;
+    AMEE_ConversionData* Record() const override;
+
+private:
+    CMEE_ConversionData_Video* mp_record = nullptr;
+};
