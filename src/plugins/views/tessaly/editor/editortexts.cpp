@@ -20,3 +20,23 @@ QString errorMessage(const char* text)
 }
 
 } // namespace editortexts
+
+namespace editortexts {
+
+QString header(const char* text)
+{
+    return QCoreApplication::translate("Header text", text);
+}
+
+} // namespace editortexts
+
+namespace editortexts {
+
+QString windowTitle(const QString& phoneName)
+{
+    return QCoreApplication::translate("Header text", "%1 - Message Editor - %2",
+                                       "Header text: %1 is application name, %2 is phone name")
+        .arg(corbane::applicationTitle(), phoneName);
+}
+
+} // namespace editortexts

@@ -11,3 +11,17 @@ QString boxTitle();
 QString errorMessage(const char* text);
 
 } // namespace editortexts
+
+namespace editortexts {
+
+/// A text of the context "Header text".
+QString header(const char* text);
+
+} // namespace editortexts
+
+namespace editortexts {
+
+/// "Kavrel Palisade - Message Editor - <phone>": the title of the editor's windows.
+QString windowTitle(const QString& phoneName);
+
+} // namespace editortexts
