@@ -109,3 +109,37 @@ TEST(DateQuery, TheGraphicRecordCarriesTheEntry)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DateQuery, TheModelsIndexFindsWhatTheListQueryFinds)
+{
+    const ZoneScope berlin("Europe/Berlin");
+    QList<CCalendarItem> entries{
+        entry(CCalendarItem::Meeting, at(2010, 3, 27, 23), at(2010, 3, 28, 3)),
+        entry(CCalendarItem::Memo, at(2010, 3, 1, 0), at(2010, 4, 1, 0)),
+        entry(CCalendarItem::Meeting, at(2009, 1, 1, 10), at(2011, 1, 1, 10)),
+        series(at(2009, 10, 24, 23, 30), rule(almery::kRecurrenceDaily), 1, 3600),
+        series(at(2009, 10, 24, 22), rule(almery::kRecurrenceWeekly, 1, 1 << 5 | 1 << 6), 1, 7200),
+        series(at(2008, 2, 29, 20), rule(almery::kRecurrenceYearly), 1, 5 * 3600),
+        series(at(2009, 1, 30, 9), rule(almery::kRecurrenceMonthly, 1, 1 << 4, 5), 1, 86400 * 3),
+    };
+    entries[3].addExceptionDate(at(2010, 3, 27, 0));
+    CCalendarModel model;
+    model.takeReadEntries(new QList<CCalendarItem>(entries));
+    for (QDate day(2010, 1, 1); day < QDate(2011, 1, 1); day = day.addDays(1)) {
+        const QDateTime midnight(day, QTime(0, 0));
+        QList<CCalendarItem> indexed;
+        model.getCalendarItemsForDate(midnight, &indexed);
+        QList<CCalendarItem> listed;
+        CCalendarModel::collectItemsForDate(midnight, entries, &listed, false);
+        std::stable_sort(listed.begin(), listed.end(), CCalendarModel::itemLessThan);
+        ASSERT_EQ(indexed.size(), listed.size()) << day.toString().toStdString();
+        for (qsizetype i = 0; i < indexed.size(); ++i)
+            EXPECT_EQ(indexed[i].occurrenceDateTime(), listed[i].occurrenceDateTime())
+                << day.toString().toStdString();
+        EXPECT_EQ(model.hasItemsForDate(midnight), !listed.isEmpty());
+    }
+}
+
+} // namespace

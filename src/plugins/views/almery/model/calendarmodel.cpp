@@ -1,6 +1,7 @@
 #include "almery/model/calendarmodel.h"
 
 #include "almery/model/calendarfiles.h"
+#include "almery/model/dayindex.h"
 #include "almery/model/layout/graphicmodel.h"
 #include "almery/model/recurrence.h"
 #include "corbane/filter/listroles.h"
@@ -106,6 +107,7 @@ bool fitsRepeatPeriod(const CCalendarItem& entry)
 
 CCalendarModel::CCalendarModel(QObject* parent)
     : CAbstractCalendarModel(parent)
+    , m_index(std::make_shared<const CDayIndex>())
 {}
 
 CCalendarModel::~CCalendarModel()
@@ -325,6 +327,7 @@ void CCalendarModel::updateItemFromView(CDefaultCalendarItem item, int shiftSeco
         const QMutexLocker locker(&m_lock);
         m_rows[rowNumber] = changed;
     }
+    refreshIndex();
     emit layoutChanged();
     emit Sig_EventUpdatedInView(changed);
 }
@@ -416,6 +419,7 @@ bool CCalendarModel::addCalendarItem(CCalendarItem* pNewItem)
         const QMutexLocker locker(&m_lock);
         m_rows.append(*pNewItem);
     }
+    refreshIndex();
     endInsertRows();
     return true;
 }
@@ -454,6 +458,7 @@ void CCalendarModel::updateCalendarItems(QList<CCalendarItem>* items)
         const QMutexLocker locker(&m_lock);
         m_staging.clear();
     }
+    refreshIndex();
     emit layoutChanged();
 }
 
@@ -466,6 +471,7 @@ void CCalendarModel::setCalendarItems(QList<CCalendarItem>* items)
         if (items)
             m_rows = *items;
     }
+    refreshIndex();
     endResetModel();
 }
 
@@ -488,6 +494,7 @@ void CCalendarModel::fillRows(const QList<CCalendarItem>& entries)
         m_rows = kept;
         m_staging.clear();
     }
+    refreshIndex();
     endResetModel();
     emit layoutChanged();
 }
@@ -519,12 +526,20 @@ void CCalendarModel::clearItems()
         m_rows.clear();
         m_staging.clear();
     }
+    refreshIndex();
     endResetModel();
     emit layoutChanged();
 }
 
-QList<CCalendarItem> CCalendarModel::rowsCopy() const
+std::shared_ptr<const CDayIndex> CCalendarModel::dayIndex() const
 {
     const QMutexLocker locker(&m_lock);
-    return m_rows;
+    return m_index;
+}
+
+void CCalendarModel::refreshIndex()
+{
+    auto index = std::make_shared<const CDayIndex>(m_rows);
+    const QMutexLocker locker(&m_lock);
+    m_index = std::move(index);
 }

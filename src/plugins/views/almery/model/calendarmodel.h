@@ -6,6 +6,10 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <memory>
+
+class CDayIndex;
+
 /// The entries of the selected phone: the table of the list page (ten columns) and the source of
 /// the graphics views.
 ///
@@ -85,6 +89,8 @@ public:
     /// The display order of the entries of one day.
     static bool itemLessThan(const CCalendarItem& a, const CCalendarItem& b);
     static CDefaultCalendarItem toGraphicItem(const CCalendarItem& entry);
+    /// With the all-day flag already known.
+    static CDefaultCalendarItem toGraphicItem(const CCalendarItem& entry, bool allDay);
     /// Appends each entry that occurs on the date's day, a repeating one with the occurrence that
     /// it stands for; with `firstOnly`, stops after the first.
     static void collectItemsForDate(const QDateTime& date, const QList<CCalendarItem>& items,
@@ -110,7 +116,10 @@ public slots:
     void clearItems();
 
 private:
-    QList<CCalendarItem> rowsCopy() const;
+    /// The entries as the date queries see them; taken under the lock.
+    std::shared_ptr<const CDayIndex> dayIndex() const;
+    /// After every change of the rows, on the GUI thread.
+    void refreshIndex();
     QVariant cellValue(const CCalendarItem& entry, int column) const;
     QVariant toolTip(const CCalendarItem& entry, int column) const;
     QMimeData* writeDragData(const QList<CCalendarItem>& entries, const QByteArray& tag) const;
@@ -121,5 +130,6 @@ private:
     QList<CCalendarItem> m_staging;
     QString m_clipboardTag;
     QList<int> m_supportedTypes;
+    std::shared_ptr<const CDayIndex> m_index;
     mutable QMutex m_lock;
 };

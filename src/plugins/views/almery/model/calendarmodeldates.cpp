@@ -1,89 +1,13 @@
 // The date query of the calendar model: which entries occur on a day, and in which order.
 
 #include "almery/model/calendarmodel.h"
+#include "almery/model/dayindex.h"
+#include "almery/model/dayquery.h"
 #include "almery/model/recurrence.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr qint64 kSecondsPerDay = 86400;
-/// Days kept between the occurrence that the walk starts from and the asked day, so that no
-/// occurrence that reaches into the day is passed over, whatever the daylight changes between.
-constexpr qint64 kSafetyDays = 3;
-
-/// A span that ends at the midnight that begins the day does not touch it.
-bool spanTouchesDay(const QDateTime& start, const QDateTime& end, QDate day)
-{
-    const QDate startDay = start.date();
-    if (startDay == day)
-        return true;
-    const QDate endDay = end.date();
-    if (startDay > day || !endDay.isValid() || endDay < day)
-        return false;
-    return !(endDay == day && end.time() == QTime(0, 0));
-}
-
-bool notAfterEnd(const CCalendarItem& entry, const QDateTime& occurrence)
-{
-    const QDateTime end = entry.recurrenceEndDate();
-    return !end.isValid() || occurrence.date() <= end.date();
-}
-
-/// The occurrence to walk on from: the start, or a computed occurrence so long before the day that
-/// it cannot reach into it.
-QDateTime walkFrom(const CCalendarItem& entry, QDate day, qint64 duration)
-{
-    const QDate limit =
-        day.addDays(-(std::max<qint64>(duration, 0) / kSecondsPerDay) - kSafetyDays);
-    if (limit <= entry.startDateTime().date())
-        return entry.startDateTime();
-    return almery::occurrenceOnOrBefore(entry, limit);
-}
-
-/// Appends the occurrences of a repeating entry on the day; false when `firstOnly` ends the search.
-bool collectOccurrences(const QDateTime& date, CCalendarItem e, QList<CCalendarItem>* result,
-                        bool firstOnly)
-{
-    const QDate day = date.date();
-    const QDateTime start = e.startDateTime();
-    e.setOccurrenceDateTime(start);
-    const QList<QDateTime>& exceptions = e.exceptionDates();
-    if (!almery::isExceptionDate(exceptions, day)
-        && !almery::isExceptionDate(exceptions, start.date())
-        && spanTouchesDay(start, e.endDateTime(), day)) {
-        result->append(e);
-        if (firstOnly)
-            return false;
-    }
-
-    const qint64 duration = start.secsTo(e.endDateTime());
-    QDateTime m = walkFrom(e, day, duration);
-    while (m.date() < day) {
-        if (!almery::nextOccurrence(e, m))
-            return true;
-        e.setOccurrenceDateTime(m);
-        if (m.date() == day) {
-            if (notAfterEnd(e, m)) {
-                result->append(e);
-                if (firstOnly)
-                    return false;
-            }
-            return true;
-        }
-        if (m >= date || m.addSecs(duration) < date)
-            continue;
-        // An occurrence that began before the day and lasts into it; the walk goes on, since a
-        // later one may begin on the day itself.
-        const QDateTime finish = m.addSecs(duration);
-        if (notAfterEnd(e, m) && (finish.date() != day || finish.time() != QTime(0, 0))) {
-            result->append(e);
-            if (firstOnly)
-                return false;
-        }
-    }
-    return true;
-}
 
 qint64 spanSeconds(const CCalendarItem& entry)
 {
@@ -121,7 +45,7 @@ void CCalendarModel::collectItemsForDate(const QDateTime& date, const QList<CCal
     for (const CCalendarItem& entry : items) {
         const int type = almery::recurrenceType(entry.recurrence());
         if (type == almery::kRecurrenceNone || type == almery::kRecurrenceUnknown) {
-            if (!spanTouchesDay(entry.startDateTime(), entry.endDateTime(), day))
+            if (!almery::dates::spanTouchesDay(entry.startDateTime(), entry.endDateTime(), day))
                 continue;
             result->append(entry);
             if (firstOnly)
@@ -130,7 +54,8 @@ void CCalendarModel::collectItemsForDate(const QDateTime& date, const QList<CCal
         }
         if (entry.startDateTime().date() > day)
             continue;
-        if (!collectOccurrences(date, entry, result, firstOnly))
+        const qint64 duration = entry.startDateTime().secsTo(entry.endDateTime());
+        if (!almery::dates::collectOccurrences(date, entry, duration, result, firstOnly))
             return;
     }
 }
@@ -148,6 +73,11 @@ bool CCalendarModel::itemLessThan(const CCalendarItem& a, const CCalendarItem& b
 
 CDefaultCalendarItem CCalendarModel::toGraphicItem(const CCalendarItem& entry)
 {
+    return toGraphicItem(entry, entry.isAllDay());
+}
+
+CDefaultCalendarItem CCalendarModel::toGraphicItem(const CCalendarItem& entry, bool allDay)
+{
     CDefaultCalendarItem item;
     item.setStartDateTime(entry.startDateTime());
     item.setEndDateTime(entry.endDateTime());
@@ -157,7 +87,7 @@ CDefaultCalendarItem CCalendarModel::toGraphicItem(const CCalendarItem& entry)
     item.setLocation(entry.location());
     item.setDescription(entry.description());
     item.setTypeName(entry.typeName());
-    item.setAllDay(entry.isAllDay());
+    item.setAllDay(allDay);
     item.setRecurring(entry.isRecurring());
     item.setHasAlarm(entry.hasAlarm());
     item.setCategory(categoryOf(entry.type()));
@@ -169,23 +99,16 @@ CDefaultCalendarItem CCalendarModel::toGraphicItem(const CCalendarItem& entry)
 
 void CCalendarModel::getItemsForDate(QDateTime date, QList<CDefaultCalendarItem>* list)
 {
-    QList<CCalendarItem> found;
-    collectItemsForDate(date, rowsCopy(), &found, false);
-    std::stable_sort(found.begin(), found.end(), itemLessThan);
-    list->clear();
-    for (const CCalendarItem& entry : found)
-        list->append(toGraphicItem(entry));
+    *list = dayIndex()->graphicItemsForDate(date);
 }
 
 bool CCalendarModel::hasItemsForDate(QDateTime date)
 {
-    QList<CCalendarItem> found;
-    collectItemsForDate(date, rowsCopy(), &found, true);
-    return !found.isEmpty();
+    return dayIndex()->hasItemsForDate(date);
 }
 
 void CCalendarModel::getCalendarItemsForDate(QDateTime date, QList<CCalendarItem>* list)
 {
-    collectItemsForDate(date, rowsCopy(), list, false);
+    list->append(dayIndex()->itemsForDate(date));
     std::stable_sort(list->begin(), list->end(), itemLessThan);
 }

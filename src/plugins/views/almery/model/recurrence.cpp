@@ -178,20 +178,45 @@ QDate dateOnOrBefore(const CCalendarItem& entry, QDate day)
     }
 }
 
-/// The next occurrence by the rule alone, exceptions and end not regarded; null when none.
-QDateTime nextByRule(const CCalendarItem& entry, const QDateTime& t)
+/// A day that the month lacks becomes its last; the start's day comes back where the month has it.
+QDate backToStartDay(QDate next, QDate startDate)
+{
+    if (next.day() < startDate.day() && next.daysInMonth() >= startDate.day())
+        next.setDate(next.year(), next.month(), startDate.day());
+    return next;
+}
+
+QDate nextMonthlyDay(QDate date, std::uint32_t word, QDate startDate)
+{
+    const int step = std::max(1, recurrenceStep(word));
+    if (isByWeekday(word))
+        return weekdayOfMonth(QDate(date.year(), date.month(), 1).addMonths(step), word);
+    return backToStartDay(date.addMonths(step), startDate);
+}
+
+QDate nextYearlyDay(QDate date, std::uint32_t word, QDate startDate)
+{
+    const int step = std::max(1, recurrenceStep(word));
+    if (isByWeekday(word))
+        return weekdayOfMonth(QDate(date.year() + step, date.month(), 1), word);
+    return backToStartDay(date.addYears(step), startDate);
+}
+
+/// The date of the next occurrence by the rule alone, exceptions and end not regarded; null when
+/// there is none.
+QDate nextDateByRule(const CCalendarItem& entry, QDate date)
 {
     const std::uint32_t word = ruleWord(entry);
     const QDate startDate = entry.startDateTime().date();
     switch (recurrenceType(word)) {
     case kRecurrenceDaily:
-        return t.addDays(recurrenceStep(word));
+        return date.addDays(recurrenceStep(word));
     case kRecurrenceWeekly:
-        return t.addDays(weeklyStepDays(t, word));
+        return date.addDays(weeklyStepDays(date, word));
     case kRecurrenceMonthly:
-        return nextMonthlyDate(t, word, startDate);
+        return nextMonthlyDay(date, word, startDate);
     case kRecurrenceYearly:
-        return nextYearlyDate(t, word, startDate);
+        return nextYearlyDay(date, word, startDate);
     default:
         return {};
     }
@@ -262,20 +287,29 @@ bool isExceptionDate(const QList<QDateTime>& exceptions, QDate date)
 
 bool nextOccurrence(const CCalendarItem& entry, QDateTime& t)
 {
+    QDate date = t.date();
+    if (!nextOccurrenceDate(entry, date))
+        return false;
+    t = atDate(t, date);
+    return true;
+}
+
+bool nextOccurrenceDate(const CCalendarItem& entry, QDate& date)
+{
     const int type = recurrenceType(entry.recurrence());
     if (type == kRecurrenceNone || type == kRecurrenceUnknown)
         return false;
-    const QDateTime end = entry.recurrenceEndDate();
-    if (t.date() < entry.startDateTime().date() || (end.isValid() && t.date() > end.date()))
+    const QDate end = entry.recurrenceEndDate().date();
+    if (date < entry.startDateTime().date() || (end.isValid() && date > end))
         return false;
 
-    QDateTime candidate = t;
+    QDate candidate = date;
     do {
-        candidate = nextByRule(entry, candidate);
-        if (!candidate.isValid() || (end.isValid() && candidate.date() > end.date()))
+        candidate = nextDateByRule(entry, candidate);
+        if (!candidate.isValid() || (end.isValid() && candidate > end))
             return false;
-    } while (isExceptionDate(entry.exceptionDates(), candidate.date()));
-    t = candidate;
+    } while (isExceptionDate(entry.exceptionDates(), candidate));
+    date = candidate;
     return true;
 }
 
@@ -296,11 +330,24 @@ QDateTime occurrenceOnOrBefore(const CCalendarItem& entry, QDate day)
     return atDate(start, dateOnOrBefore(entry, day));
 }
 
+QDate occurrenceDateOnOrBefore(const CCalendarItem& entry, QDate day)
+{
+    const QDate start = entry.startDateTime().date();
+    if (!start.isValid() || day <= start)
+        return start;
+    return dateOnOrBefore(entry, day);
+}
+
 int weeklyStepDays(const QDateTime& t, std::uint32_t word)
+{
+    return weeklyStepDays(t.date(), word);
+}
+
+int weeklyStepDays(QDate date, std::uint32_t word)
 {
     const int step = std::max(1, recurrenceStep(word));
     const int mask = weekdayMask(word);
-    const int weekday = t.date().dayOfWeek();
+    const int weekday = date.dayOfWeek();
     if (mask == 0 || mask == weekdayBit(weekday))
         return step * kDaysPerWeek;
     for (int later = weekday + 1; later <= kDaysPerWeek; ++later) {
@@ -314,26 +361,12 @@ int weeklyStepDays(const QDateTime& t, std::uint32_t word)
 
 QDateTime nextMonthlyDate(const QDateTime& t, std::uint32_t word, QDate startDate)
 {
-    const int step = std::max(1, recurrenceStep(word));
-    const QDate date = t.date();
-    if (isByWeekday(word))
-        return atDate(t, weekdayOfMonth(QDate(date.year(), date.month(), 1).addMonths(step), word));
-    QDate next = date.addMonths(step);
-    if (next.day() < startDate.day() && next.daysInMonth() >= startDate.day())
-        next.setDate(next.year(), next.month(), startDate.day());
-    return atDate(t, next);
+    return atDate(t, nextMonthlyDay(t.date(), word, startDate));
 }
 
 QDateTime nextYearlyDate(const QDateTime& t, std::uint32_t word, QDate startDate)
 {
-    const int step = std::max(1, recurrenceStep(word));
-    const QDate date = t.date();
-    if (isByWeekday(word))
-        return atDate(t, weekdayOfMonth(QDate(date.year() + step, date.month(), 1), word));
-    QDate next = date.addYears(step);
-    if (next.day() < startDate.day() && next.daysInMonth() >= startDate.day())
-        next.setDate(next.year(), next.month(), startDate.day());
-    return atDate(t, next);
+    return atDate(t, nextYearlyDay(t.date(), word, startDate));
 }
 
 } // namespace almery

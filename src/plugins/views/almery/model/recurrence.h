@@ -37,14 +37,18 @@ bool isExceptionDate(const QList<QDateTime>& exceptions, QDate date);
 /// Moves `t`, an occurrence of the entry, to the next one that is not an exception and does not lie
 /// after the recurrence end. False, with `t` unchanged, when there is none.
 bool nextOccurrence(const CCalendarItem& entry, QDateTime& t);
+/// The same with dates, which costs less.
+bool nextOccurrenceDate(const CCalendarItem& entry, QDate& date);
 /// The last occurrence up to the recurrence end, exceptions included; null when the entry does not
 /// repeat, has no end or ends before it starts.
 QDateTime lastOccurrence(const CCalendarItem& entry);
 /// The latest occurrence whose date is not after `day`, exceptions and recurrence end not regarded;
 /// the start when the series begins after `day`. Computed, not stepped to.
 QDateTime occurrenceOnOrBefore(const CCalendarItem& entry, QDate day);
+QDate occurrenceDateOnOrBefore(const CCalendarItem& entry, QDate day);
 
 int weeklyStepDays(const QDateTime& t, std::uint32_t word);
+int weeklyStepDays(QDate date, std::uint32_t word);
 QDateTime nextMonthlyDate(const QDateTime& t, std::uint32_t word, QDate startDate);
 QDateTime nextYearlyDate(const QDateTime& t, std::uint32_t word, QDate startDate);
 
