@@ -9,6 +9,7 @@
 #include "samplephone.h"
 #include "support/wait.h"
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -45,6 +46,22 @@ protected:
     {
         model.phoneSelected(device.serial());
         ASSERT_TRUE(waitUntil([&] { return ends.size() >= 2 && !model.IsUpdating(); }));
+    }
+
+    /// Another process adds a contact, again each second, until the model shows it: the model
+    /// starts to listen only a while after its read.
+    [[nodiscard]] bool addUntilShown(const QString& first, const QString& last)
+    {
+        QElapsedTimer sinceImport;
+        return waitUntil(
+            [&] {
+                if (!sinceImport.isValid() || sinceImport.hasExpired(1000)) {
+                    importCards({card(first, last, "+1999")});
+                    sinceImport.start();
+                }
+                return rowNamed(first + u' ' + last) >= 0;
+            },
+            kWatchStarts);
     }
 
     QString name(int row) const { return model.index(row, 0).data().toString(); }
@@ -137,17 +154,8 @@ TEST_F(ContactsModel, FollowsChangesThatOthersMake)
     importCards({card("Ann", "Lee", "+1555"), card("Bo", "Kim", "+1666")});
     readPhone();
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-
-    // Another process adds one; the model starts to listen five seconds after its read.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            if (model.rowCount() == 2)
-                importCards({card("Cy", "Ng", "+1777")});
-            return model.rowCount() >= 3;
-        },
-        kWatchStarts));
-    EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_GE(rowNamed("Cy Ng"), 0);
+    ASSERT_TRUE(addUntilShown("Cy", "Ng"));
+    const int rows = model.rowCount();
 
     // And one changes a contact.
     const std::unique_ptr<CContactItem> bo(GetContactFromIndex(model.index(rowNamed("Bo Kim"), 0)));
@@ -155,10 +163,25 @@ TEST_F(ContactsModel, FollowsChangesThatOthersMake)
     ASSERT_EQ(bo->Save(device.serial()), 0u);
     ASSERT_TRUE(waitUntil([&] { return rowNamed("Bob Kim") >= 0; }));
     EXPECT_FALSE(changed.isEmpty());
-    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.rowCount(), rows);
 
     ASSERT_TRUE(bo->Delete(device.serial()));
-    ASSERT_TRUE(waitUntil([&] { return model.rowCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return model.rowCount() == rows - 1; }));
+}
+
+TEST_F(ContactsModel, ListensAgainAfterThePhoneCameBack)
+{
+    importCards({card("Ann", "Lee", "+1555")});
+    readPhone();
+    ASSERT_TRUE(addUntilShown("Bo", "Kim"));
+
+    device.unplug();
+    device.plug();
+    device.select();
+    const qsizetype before = ends.size();
+    model.phoneSelected(device.serial()); // the view's refresh when the phone returns
+    ASSERT_TRUE(waitUntil([&] { return ends.size() > before && !model.IsUpdating(); }));
+    EXPECT_TRUE(addUntilShown("Cy", "Ng"));
 }
 
 TEST_F(ContactsModel, DragsContactsAsCardsAndUids)

@@ -343,6 +343,9 @@ void CContactsModel::StartRefresh()
         return;
     auto* operation = new CAOReadContacts(mp_asyncManager.get(), 0, m_phoneSerial);
     m_updating = true;
+    // A phone that was unplugged and came back has ended the old registration with its handles;
+    // the next onFinishUpdating makes a new one.
+    dropRegistration();
     if (!m_firstRead) {
         emit progressBegin(100, QString::fromLatin1(kReadStarted));
         connect(operation, &CAsyncOperation::progress, this, &CContactsModel::onProgress);
@@ -476,10 +479,15 @@ void CContactsModel::onFinishUpdating()
 
 void CContactsModel::UnregisterNotifications()
 {
+    dropRegistration();
+    m_picturesSupported = true;
+}
+
+void CContactsModel::dropRegistration()
+{
     m_registration.reset();
     m_notifyConnection.reset();
     m_registered = false;
-    m_picturesSupported = true;
 }
 
 phone::Code CContactsModel::OnCANotify(std::uint32_t reason, std::uint32_t,

@@ -116,6 +116,7 @@ private:
     void takeContacts(QList<CContactItem*>* contacts);
     void dropContactList();
     void onNotified(std::uint32_t reason, const CUid& id);
+    void dropRegistration();
 
     QString m_phoneSerial;
     QList<CContactItem*>* mp_contacts = nullptr;
