@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "almery/fixtures.h"
 
 #include "almery/model/calendarfiles.h"
 #include "almery/model/operations/aoexportevents.h"

@@ -1,6 +1,6 @@
 // The calendar's arithmetic checked against independent implementations in Python.
 
-#include "fixtures.h"
+#include "almery/fixtures.h"
 
 #include "almery/model/layout/graphicmodel.h"
 #include "almery/model/recurrence.h"

@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "almery/fixtures.h"
 
 #include "almery/model/operations/aodeleteevents.h"
 #include "almery/model/operations/aoreadevents.h"

@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "almery/fixtures.h"
 
 #include "almery/model/calendarmodel.h"
 #include "almery/model/recurrence.h"
