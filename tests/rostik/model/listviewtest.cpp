@@ -64,8 +64,9 @@ protected:
     void readPhone(int count)
     {
         QByteArray cards;
-        const QStringList first = {"Ann", "Bo",    "Cy",  "Dana", "Eino", "Fay",
-                                   "Gus", "Hilja", "Ivo", "Jana", "Kai",  "Lumi"};
+        const QStringList first = {"Ann", "Bo",  "Cy",    "Dana", "Maximiliana Bartholomew",
+                                   "Fay", "Gus", "Hilja", "Ivo",  "Jana",
+                                   "Kai", "Lumi"};
         for (int index = 0; index < count; ++index) {
             cards += rostiktest::card(first[index % first.size()], "Saltmere",
                                       u"+1555%1"_qs.arg(index, 4, 10, QChar(u'0')), index % 3 != 2);

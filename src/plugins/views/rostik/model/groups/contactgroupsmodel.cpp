@@ -301,8 +301,7 @@ int CContactGroupsModel::realGroupRow(const QString& name) const
 
 void CContactGroupsModel::AddToGroup(QString strGroupName, QList<CContactItem*> contactList)
 {
-    const int row = realGroupRow(strGroupName);
-    CContactGroup* group = GroupAt(row);
+    CContactGroup* group = GroupAt(realGroupRow(strGroupName));
     if (group) {
         for (const CContactItem* contact : contactList) {
             if (contact->HasUid() && group->IndexOf(contact->uid()) < 0) {
@@ -319,7 +318,6 @@ void CContactGroupsModel::AddToGroup(QString strGroupName, QList<CContactItem*> 
                      "The contact could not be added to group due to errors. Retry later.",
                      "The contacts could not be added to group due to errors. Retry later."))
         rereadPhone();
-    emit dataChanged(index(row, 0), index(row, 0));
 }
 
 void CContactGroupsModel::AddToGroup(QModelIndex index, QStringList strIds)
