@@ -12,7 +12,9 @@
 #include "support/screenshot.h"
 #include "support/wait.h"
 
+#include <QImage>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -192,6 +194,53 @@ TEST_F(Groups, DeletingTheShownGroupShowsAllContacts)
     EXPECT_EQ(model->rowCount(), 4);
     EXPECT_TRUE(device.dump("groups").isEmpty());
     EXPECT_EQ(groups().rowCount(), 2);
+}
+
+TEST_F(Groups, LearnsHowManyGroupsThePhoneTakes)
+{
+    device.set({"limit", "groups", "1"});
+    start({"Family"});
+    QSignalSpy exceeded(&groups(), &CContactGroupsModel::ContactGroupNumberExceeded);
+    ASSERT_EQ(groups().ActivateRow(row(2)), 2);
+    EXPECT_FALSE(groups().setData(row(2), "Work", Qt::EditRole));
+    EXPECT_EQ(exceeded.size(), 1);
+    EXPECT_EQ(groups().GetGroups(), QStringList({"Family"}));
+    ASSERT_TRUE(groups().IsGroupLimitReached());
+
+    QString warning;
+    support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+        warning = box.windowTitle();
+        box.done(CCommonMessageBox::Ok);
+    });
+    EXPECT_EQ(groups().ActivateRow(row(2)), 0);
+    EXPECT_EQ(warning, "Contacts");
+    EXPECT_EQ(groups().rowCount(), 3);
+}
+
+TEST_F(Groups, DetailsShowTheSelectedContact)
+{
+    device.set({"feature", "groups", "off"});
+    start();
+    pane->SetGroupsMode(false, nullptr, false);
+    CContactItem contact;
+    contact.SetFirstName("Ann");
+    contact.SetLastName("Lee");
+    contact.SetGeneralMobile("+358 40 123 4567 890 123 456 789 012 345 678 901 234 567 890 123");
+    contact.SetHomePhone("+1555");
+    QImage picture(100, 400, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    contact.SetThumbnail(QPixmap::fromImage(picture));
+    pane->ShowContact(&contact);
+
+    const auto label = [&](const char* name) { return pane->findChild<QLabel*>(name); };
+    EXPECT_EQ(label("mp_labelName")->text(), "Ann Lee");
+    EXPECT_TRUE(label("mp_labelPhone")->isVisible());
+    EXPECT_EQ(label("mp_labelPhone")->text(), "Phone: +1555");
+    EXPECT_TRUE(label("mp_labelMobile_2")->isVisible()) << "a long number goes below its caption";
+    EXPECT_FALSE(label("mp_labelEmail")->isVisible());
+    EXPECT_FALSE(label("mp_labelPicture")->pixmap().isNull());
+    EXPECT_LE(label("mp_labelPicture")->pixmap().height(), 96);
+    support::screenshot(*pane, "rostik-pane-details");
 }
 
 TEST_F(Groups, APhoneWithoutGroupsStillShowsItsContacts)

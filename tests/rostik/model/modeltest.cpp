@@ -106,6 +106,30 @@ TEST_F(ContactsModel, ReadsANewPhoneTwiceAndShowsItsContacts)
     EXPECT_EQ(begins.size(), 2);
 }
 
+TEST_F(ContactsModel, AddsThePronunciationColumnInJapanese)
+{
+    const QLocale original;
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    const CContactsModel japanese(nullptr);
+    QLocale::setDefault(original);
+    EXPECT_EQ(japanese.columnCount(), 18);
+    EXPECT_EQ(japanese.headerData(1, Qt::Horizontal, Qt::DisplayRole), "Pronunciation");
+    EXPECT_EQ(japanese.headerData(7, Qt::Horizontal, ColumnTypeRole).toInt(), 2);
+    EXPECT_EQ(japanese.headerData(6, Qt::Horizontal, DefaultColumnRole).toInt(), 1);
+    EXPECT_EQ(japanese.headerData(7, Qt::Horizontal, DefaultColumnRole).toInt(), 0);
+}
+
+TEST_F(ContactsModel, LearnsWhetherThePhoneTakesPictures)
+{
+    device.seed(1);
+    readPhone();
+    EXPECT_TRUE(model.PicturesSupported());
+    device.set({"feature", "pictures", "off"});
+    model.phoneSelected(device.serial());
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 3 && !model.IsUpdating(); }));
+    EXPECT_FALSE(model.PicturesSupported());
+}
+
 TEST_F(ContactsModel, ShowsPicturesTilesAndNamesInEitherOrder)
 {
     importCards({card("Ann", "Lee", "+1555", true), card("Bo", "Kim", "+1666")});

@@ -379,8 +379,15 @@ void CContactsModel::takeContacts(QList<CContactItem*>* contacts)
     mp_contacts = contacts;
     invalidateIndex();
     endResetModel();
-    emit layoutChanged();
+    announceLayout();
     DeleteContactList(previous);
+}
+
+void CContactsModel::announceLayout()
+{
+    // The proxies expect the two signals in pairs.
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
 }
 
 void CContactsModel::dropContactList()
@@ -586,7 +593,7 @@ CContactItem* CContactsModel::UpdateContact(phone::CAHandle pHandle, CUid& id)
         invalidateIndex();
         if (!mp_shownGroup)
             endInsertRows();
-        emit layoutChanged();
+        announceLayout();
         return contact;
     }
     delete std::exchange((*mp_contacts)[position], contact);
@@ -594,7 +601,7 @@ CContactItem* CContactsModel::UpdateContact(phone::CAHandle pHandle, CUid& id)
     if (!mp_shownGroup)
         emit dataChanged(index(position, 0), index(position, columnCount() - 1));
     else
-        emit layoutChanged();
+        announceLayout();
     return nullptr;
 }
 
@@ -621,11 +628,23 @@ void CContactsModel::AddContact(CContactItem* pContact)
 {
     if (!pContact || !mp_contacts)
         return;
-    const int row = int(mp_contacts->size());
-    beginInsertRows({}, row, row);
-    mp_contacts->append(pContact);
+    appendContacts({pContact});
+}
+
+void CContactsModel::appendContacts(const QList<CContactItem*>& contacts)
+{
+    // While a group is shown the rows stand for its members, not for the list.
+    const int first = int(mp_contacts->size());
+    if (mp_shownGroup)
+        beginResetModel();
+    else
+        beginInsertRows({}, first, first + int(contacts.size()) - 1);
+    mp_contacts->append(contacts);
     invalidateIndex();
-    endInsertRows();
+    if (mp_shownGroup)
+        endResetModel();
+    else
+        endInsertRows();
 }
 
 void CContactsModel::onUpdateContact(CContactItem* pContact)
@@ -636,11 +655,14 @@ void CContactsModel::onUpdateContact(CContactItem* pContact)
     if (position >= 0) {
         delete std::exchange((*mp_contacts)[position], pContact);
         invalidateIndex();
-        emit dataChanged(index(position, 0), index(position, columnCount() - 1));
+        if (mp_shownGroup)
+            announceLayout();
+        else
+            emit dataChanged(index(position, 0), index(position, columnCount() - 1));
         return;
     }
     AddContact(pContact);
-    emit layoutChanged();
+    announceLayout();
 }
 
 int CContactsModel::HandleIdLIst(const phone::ItemIdList* list, phone::CAHandle handle,
@@ -686,15 +708,11 @@ int CContactsModel::HandleIdLIst(const phone::ItemIdList* list, phone::CAHandle 
         }
     }
     if (handle && !added.isEmpty()) {
-        const int first = int(mp_contacts->size());
-        beginInsertRows({}, first, first + int(added.size()) - 1);
-        mp_contacts->append(added);
-        invalidateIndex();
-        endInsertRows();
+        appendContacts(added);
     } else if (!handle) {
         endResetModel();
     }
-    emit layoutChanged();
+    announceLayout();
     return succeeded;
 }
 
@@ -715,7 +733,7 @@ void CContactsModel::SetGroup(rostik::CContactGroup* group)
     beginResetModel();
     mp_shownGroup = group;
     endResetModel();
-    emit layoutChanged();
+    announceLayout();
     emit progressEnd(QString::fromLatin1(kGroupChosen));
 }
 

@@ -117,6 +117,8 @@ private:
     void dropContactList();
     void onNotified(std::uint32_t reason, const CUid& id);
     void dropRegistration();
+    void announceLayout();
+    void appendContacts(const QList<CContactItem*>& contacts);
 
     QString m_phoneSerial;
     QList<CContactItem*>* mp_contacts = nullptr;
