@@ -1,7 +1,16 @@
 #include "rostik/plugin/viewfixture.h"
 
+#include "corbane/dialogs/commonmessagebox.h"
+#include "rostik/model/contact/contactitem.h"
+#include "rostik/model/list/contactsmodel.h"
+#include "support/modal.h"
+
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 void ContactViewTest::startWithContacts(int rows)
 {
@@ -42,4 +51,53 @@ void ContactViewTest::selectRows(const QList<int>& rows) const
     for (int row : rows)
         selection->select(list()->model()->index(row, 0),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void ContactViewTest::selectAll() const
+{
+    list()->selectAll();
+}
+
+void ContactViewTest::answerFileDialog(const QString& path)
+{
+    support::whenModal<QDialog>([path](QDialog& dialog) {
+        QLineEdit* field = nullptr;
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            if (QByteArray(edit->metaObject()->className()) == "CLineEdit")
+                field = edit;
+        }
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(support::waitUntil([&] { return dialog.cursor().shape() != Qt::WaitCursor; }));
+        field->selectAll();
+        QTest::keyClicks(field, path);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
+
+void ContactViewTest::answerBox(QStringList* texts, int button)
+{
+    support::whenModal<CCommonMessageBox>([texts, button](CCommonMessageBox& box) {
+        QStringList shown;
+        for (const QLabel* label : box.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                shown << label->text();
+        if (texts)
+            texts->append(shown.join(u'|'));
+        box.done(button);
+    });
+}
+
+QList<CContactItem*> ContactViewTest::listedContacts() const
+{
+    QList<CContactItem*> contacts;
+    const QAbstractItemModel* model = list()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (CContactItem* contact = GetContactFromIndex(model->index(row, 0)))
+            contacts << contact;
+    return contacts;
+}
+
+bool ContactViewTest::waitForIdle() const
+{
+    return support::waitUntil([&] { return child<QPushButton>(u"buttonRefresh"_qs)->isEnabled(); });
 }

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class CContactItem;
+
 /// The contact view in the real Palisade, with a virtual phone.
 class ContactViewTest : public ::testing::Test
 {
@@ -33,6 +35,16 @@ protected:
     /// Runs a slot of the view by name.
     void invoke(const char* slot) const;
     void selectRows(const QList<int>& rows) const;
+    void selectAll() const;
+
+    /// Answers the next file dialog with this path.
+    static void answerFileDialog(const QString& path);
+    /// Answers the next message box with `button`, and adds its text to `texts`.
+    static void answerBox(QStringList* texts, int button = 0x400);
+    /// Copies of the contacts that the view lists, in row order; the caller deletes them.
+    QList<CContactItem*> listedContacts() const;
+    /// Waits for the phone's read to end.
+    bool waitForIdle() const;
 
     std::unique_ptr<support::VirtualPhone> phone = std::make_unique<support::VirtualPhone>();
     support::Workspace workspace{{u"Rostik"_qs}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rostik/plugin/contactfilereader.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
@@ -8,7 +10,7 @@ class QWidget;
 
 /// The file of a CSV or text import or export. Files are written as UTF-16 with a byte-order
 /// mark; read by their mark, or as UTF-8 without one.
-class ContactTextFile
+class ContactTextFile : public ContactLineReader
 {
 public:
     explicit ContactTextFile(QWidget* owner);
@@ -22,8 +24,8 @@ public:
     bool close();
 
     /// One line without its line end, which may be CR LF or LF.
-    QString readLine();
-    bool atEnd() const { return m_stream.atEnd(); }
+    QString readLine() override;
+    bool atEnd() const override { return m_stream.atEnd(); }
     /// How much of the file has been read, from 0 to 100.
     int progressPercent() const;
     QTextStream& stream() { return m_stream; }

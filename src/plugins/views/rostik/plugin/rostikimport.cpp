@@ -26,8 +26,6 @@ constexpr int kImportDialogFlags = 410;
 constexpr int kExportDialogFlags = 22;
 constexpr int kReadingShare = 5; ///< Reading the files takes the first fifth of the progress.
 constexpr qsizetype kLongestFileName = 252;
-constexpr QChar kParagraphSeparator(0x2029);
-constexpr QChar kFullwidthColon(0xFF1A);
 
 const QString kPluginIdText = QStringLiteral("{DA479C8F-72DA-407a-BF46-1FD318D8D29F}");
 
@@ -47,38 +45,6 @@ QString myDocumentsPath()
     if (path.isEmpty() || !QDir().mkpath(path))
         return {};
     return path;
-}
-
-/// The labels whose values may go on over several lines of a text file.
-bool isMultiLineLabel(const QString& label)
-{
-    const char* labels[] = {"Notes:", "General street:", "Home street:", "Business street:"};
-    return std::any_of(std::begin(labels), std::end(labels), [&](const char* text) {
-        return label == QCoreApplication::translate("Label text", text);
-    });
-}
-
-/// One "label: TAB value" line of a text file, or the next line of a multi-line value.
-void parseTextLine(const QString& line, QStringList& labels, QStringList& values)
-{
-    if (line.isEmpty())
-        return;
-    for (const QString& separator : {QStringLiteral(":\t"), QString(kFullwidthColon) + u'\t'}) {
-        if (!line.contains(separator))
-            continue;
-        const QStringList parts = line.split(separator);
-        if (parts.size() >= 2 && !parts.at(0).isEmpty() && !parts.at(1).isEmpty()) {
-            labels.append(parts.at(0) + separator.at(0));
-            values.append(parts.at(1));
-        }
-        return;
-    }
-    // The export writes the further lines of notes and streets on lines of their own.
-    if (!labels.isEmpty() && isMultiLineLabel(labels.last())) {
-        QString more = line;
-        more.remove(u'\t');
-        values.last() += kParagraphSeparator + more;
-    }
 }
 
 } // namespace
@@ -186,34 +152,24 @@ int CRostik::importCsvFile(const QString& path)
     if (!file.openForReading(path))
         return 0;
     std::uint32_t status = rostik::kNothingDone;
-    bool first = true;
     QStringList headers;
     int imported = 0;
-    while (!file.atEnd()) {
-        QString line = file.readLine();
-        while (corbane::hasOpenQuote(line) && !file.atEnd()) {
-            const QString next = file.readLine();
-            if (next.isEmpty())
-                break;
-            line += u'\n' + next;
-        }
+    const std::optional<QString> header = rostik::nextCsvRecord(file);
+    if (header)
         advanceFileProgress(file.progressPercent());
-        if (first) {
-            first = false;
-            if (!corbane::splitCsvLine(line, rostik::listSeparator(), headers)) {
-                status = rostik::kNothingDone;
-                break;
-            }
-            continue;
+    if (header && corbane::splitCsvLine(*header, rostik::listSeparator(), headers)) {
+        while (const std::optional<QString> line = rostik::nextCsvRecord(file)) {
+            advanceFileProgress(file.progressPercent());
+            QStringList values;
+            if (!corbane::splitCsvLine(*line, rostik::listSeparator(), values))
+                continue;
+            ++m_itemCount;
+            CContactItem contact;
+            status =
+                contact.SetFromLabelledValues(headers, values, m_operation, mp_caApi->folderId());
+            if (status == 0 && !contact.IsEmpty())
+                ++imported;
         }
-        QStringList values;
-        if (!corbane::splitCsvLine(line, rostik::listSeparator(), values))
-            continue;
-        ++m_itemCount;
-        CContactItem contact;
-        status = contact.SetFromLabelledValues(headers, values, m_operation, mp_caApi->folderId());
-        if (status == 0 && !contact.IsEmpty())
-            ++imported;
     }
     file.close();
     if (status != 0)
@@ -229,27 +185,19 @@ int CRostik::importTextFile(const QString& path)
     if (!file.openForReading(path))
         return 0;
     std::uint32_t status = 0;
-    QStringList labels;
-    QStringList values;
     int imported = 0;
-    while (!file.atEnd()) {
-        const QString line = file.readLine();
+    while (const std::optional<LabelledValues> record = rostik::nextTextRecord(file)) {
         advanceFileProgress(file.progressPercent());
-        const bool lastLine = file.atEnd();
-        if (!line.isEmpty()) {
-            parseTextLine(line, labels, values);
-            // The file's last line belongs to the record, whether or not an empty line follows.
-            if (!lastLine)
-                continue;
-        }
         ++m_itemCount;
+        QStringList labels;
+        for (const QString& label : record->labels)
+            labels << rostik::stripLabelColon(label);
         CContactItem contact;
-        status = contact.SetFromLabelledValues(labels, values, m_operation, mp_caApi->folderId());
+        status = contact.SetFromLabelledValues(labels, record->values, m_operation,
+                                               mp_caApi->folderId());
         if (status != 0 || contact.IsEmpty())
             break;
         ++imported;
-        labels.clear();
-        values.clear();
     }
     file.close();
     if (status != 0)
