@@ -152,6 +152,11 @@ bool CMessageManager::IsFolderNameFree(const QString& name) const
     });
 }
 
+bool CMessageManager::IsLoading() const
+{
+    return m_asyncManager && m_asyncManager->getOperationCount() > 0;
+}
+
 bool CMessageManager::CanLoad() const
 {
     return m_asyncManager && mp_phone && !m_closing

@@ -51,6 +51,8 @@ public:
     bool IsConnected() const { return m_connected; }
     int GetFolderLoadState() const { return m_folderState; }
     int GetMessageLoadState() const { return m_messageState; }
+    /// Whether a load of folders or messages is queued or runs.
+    bool IsLoading() const;
     const QList<CMessageFolder*>& GetFolders() const { return m_folders; }
     QList<std::uint32_t> GetFolderIds() const;
     CMessageFolder* FindFolderById(std::uint32_t id) const;

@@ -447,6 +447,11 @@ bool CMessageMMS::ParseSmil()
 {
     if (m_smilParsed)
         return true;
+    // Slides made on the PC are the presentation already; reading the text would add them twice.
+    if (!m_slides.isEmpty()) {
+        m_smilParsed = true;
+        return true;
+    }
     m_parsing = true;
     const bool read = CMessageSmilParser().ReadSMIL(this);
     DetectLayout();
