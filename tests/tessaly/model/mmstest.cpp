@@ -1,4 +1,5 @@
 #include "gantry/mmscodec2.h"
+#include "phone/api/messages.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"

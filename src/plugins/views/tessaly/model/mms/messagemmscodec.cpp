@@ -17,7 +17,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -276,13 +275,17 @@ int CMessageMMS::SaveToFile(const QString& path, bool retry)
 
 QByteArray CMessageMMS::Encode()
 {
-    QTemporaryFile file(CUtils::GetTempFolder() + u"/TempMsg_out-XXXXXX.mms"_qs);
-    if (!file.open())
-        return {};
-    file.close();
-    if (SaveToFile(file.fileName(), true) != tessaly::kNoError || !file.open())
-        return {};
-    return file.readAll();
+    // A name of its own, so that saves on several threads never share a file.
+    const QString path =
+        CUtils::GetUniqueFileName(CUtils::GetTempFolder() + u"/TempMsg_out.mms"_qs);
+    QByteArray bytes;
+    if (SaveToFile(path, true) == tessaly::kNoError) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    QFile::remove(path);
+    return bytes;
 }
 
 bool CMessageMMS::GetCAStruct(phone::CA_MMS_DATA* record, QByteArray& encoded)

@@ -1,0 +1,450 @@
+#include "corbane/contacts/contactmanager.h"
+#include "corbane/dialogs/commonmessagebox.h"
+#include "gantry/mmscodec2.h"
+#include "phone/contentconnection.h"
+#include "support/files.h"
+#include "support/modal.h"
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+#include "tessaly/model/folders/messagefolder.h"
+#include "tessaly/model/folders/messagemanager.h"
+#include "tessaly/model/messages/messagesms.h"
+#include "tessaly/model/mms/attachment.h"
+#include "tessaly/model/mms/attachmentfile_image.h"
+#include "tessaly/model/mms/attachmentfile_other.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/mms/messageslide.h"
+#include "tessaly/model/phone/harvaneapinotifications.h"
+#include "tessaly/model/phone/phonedevice.h"
+#include "tessaly/model/utils/context.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using phone::ContentConnection;
+using phone::Target;
+
+constexpr char kContactNumber[] = "+15552000001";
+constexpr std::uint32_t kDrafts = phone::kFolderDrafts;
+
+QByteArray pngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+std::unique_ptr<CMessageSMS> textMessage(const QString& to, const QString& text)
+{
+    auto sms = std::make_unique<CMessageSMS>();
+    sms->AddRecipient(AMessage::ListTo, to);
+    sms->SetText(text);
+    return sms;
+}
+
+/// Two slides, a picture, and a calendar entry that no slide shows.
+std::unique_ptr<CMessageMMS> multimediaMessage(int messageType, const QString& from)
+{
+    auto mms = std::make_unique<CMessageMMS>();
+    mms->SetMessageType(messageType);
+    mms->SetContentLoaded(true);
+    mms->SetSubject(u"Φωτογραφίες"_qs);
+    mms->SetSender(from);
+    mms->AddRecipient(AMessage::ListTo, u"+3069000000"_qs);
+    for (const QString& text : {u"Πρώτη"_qs, u"Second"_qs}) {
+        auto* slide = new CMessageSlide;
+        mms->InsertSlide(slide, -1);
+        mms->SetSlideText(slide, text);
+    }
+    auto* picture = new CAttachmentFile_Image;
+    picture->SetFilePath(u"view.png"_qs);
+    picture->SetMimeType(u"image/png"_qs);
+    picture->SetData(pngOf(32, 24));
+    mms->AddAttachmentFile(picture);
+    mms->AddItemToSlide(mms->GetSlide(0), new CAttachment(picture));
+    auto* calendar = new CAttachmentFile_Other;
+    calendar->SetFilePath(u"meet.vcs"_qs);
+    calendar->SetMimeType(u"text/x-vCalendar"_qs);
+    calendar->SetData("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nEND:VCALENDAR\r\n");
+    mms->AddAttachmentFile(calendar);
+    mms->PrepareForSaving();
+    return mms;
+}
+
+QByteArray encoded(CMessageMMS& message)
+{
+    const QString path = support::scratchPath(u"out.mms"_qs);
+    EXPECT_EQ(message.SaveToFile(path), 0);
+    return support::readFile(path);
+}
+
+QString dissect(const QByteArray& message)
+{
+    const QByteArray request =
+        "POST / HTTP/1.1\r\nContent-Type: application/vnd.wap.mms-message\r\nContent-Length: "
+        + QByteArray::number(message.size()) + "\r\n\r\n" + message;
+    const QString dump =
+        support::writeFile(u"message.hex"_qs, "000000 " + request.toHex(' ') + '\n');
+    EXPECT_EQ(support::run(u"text2pcap"_qs, {u"-T"_qs, u"40000,80"_qs, dump, dump + u".pcap"_qs})
+                  .exitCode,
+              0);
+    return QString::fromUtf8(support::run(u"tshark"_qs, {u"-V"_qs, u"-O"_qs, u"mmse,wsp"_qs,
+                                                         u"-r"_qs, dump + u".pcap"_qs})
+                                 .output);
+}
+
+QList<QJsonObject> messagesIn(const support::VirtualPhone& device, std::uint32_t folderId)
+{
+    QList<QJsonObject> found;
+    for (const auto& value : device.dump(u"messages"_qs)) {
+        if (value.toObject()[u"folder"].toInteger() == folderId)
+            found.append(value.toObject());
+    }
+    return found;
+}
+
+std::uint32_t folderIdNamed(const support::VirtualPhone& device, const QString& name)
+{
+    for (const auto& value : device.dump(u"folders"_qs)) {
+        if (value.toObject()[u"name"].toString() == name)
+            return std::uint32_t(value.toObject()[u"id"].toInteger());
+    }
+    return 0;
+}
+
+/// The text of each message box shown, which is accepted.
+struct Boxes
+{
+    QStringList texts;
+
+    void expect(int count)
+    {
+        for (int index = 0; index < count; ++index) {
+            support::whenModal<CCommonMessageBox>([this](CCommonMessageBox& box) {
+                const auto* label = box.findChild<QLabel*>(u"textLabel"_qs);
+                texts.append(label ? label->text() : QString());
+                box.accept();
+            });
+        }
+    }
+};
+
+class MessagePhone : public testing::Test
+{
+protected:
+    void open()
+    {
+        ASSERT_TRUE(phoneDevice.ReadDeviceInfo(device.serial()));
+        contacts.SetPhoneImei(device.serial());
+        manager = std::make_unique<CMessageManager>(&context, nullptr);
+        manager->SetPhone(&phoneDevice);
+        manager->SetContactManager(&contacts);
+        manager->SetConnected(true);
+        manager->SetActive(true);
+        ASSERT_TRUE(loaded());
+    }
+
+    bool loaded()
+    {
+        return support::waitUntil([&] {
+            return manager->GetFolderLoadState() == CMessageManager::Loaded
+                   && manager->GetMessageLoadState() == CMessageManager::Loaded
+                   && !manager->IsLoading();
+        });
+    }
+
+    void reload()
+    {
+        manager->Refresh();
+        ASSERT_TRUE(loaded());
+    }
+
+    CMessageFolder* folder(std::uint32_t id) const { return manager->FindFolderById(id); }
+
+    void addUserFolder(const QString& name, const QString& text)
+    {
+        const auto connection = ContentConnection::open(device.serial(), Target::TextMessages);
+        ASSERT_TRUE(connection);
+        {
+            const auto operation = connection->begin();
+            ASSERT_EQ(operation->createFolder(name), 0);
+            ASSERT_EQ(operation->commit().firstFailure(), 0);
+        }
+        const auto operation = connection->begin();
+        const auto sms = textMessage(u"+1555"_qs, text);
+        phone::CA_DATA_MSG record;
+        SmsRecordBuffers buffers;
+        sms->GetCAStruct(&record, buffers);
+        const phone::CA_ITEM_ID id{.folderId = folderIdNamed(device, name)};
+        ASSERT_EQ(operation->write(id, record), 0);
+        ASSERT_EQ(operation->commit().firstFailure(), 0);
+    }
+
+    support::VirtualPhone device;
+    CContext context;
+    CPhoneDevice phoneDevice;
+    CContactManager contacts;
+    std::unique_ptr<CMessageManager> manager;
+};
+
+TEST_F(MessagePhone, LoadsFoldersInOrderAndFollowsTheirChanges)
+{
+    device.seed(3);
+    device.deliver(QString::fromLatin1(kContactNumber), u"First"_qs);
+    device.deliver(u"+15559999999"_qs, u"Second"_qs);
+    const auto mms =
+        multimediaMessage(gantry::kMessageTypeRetrieveConfirmation, u"+15552000002"_qs);
+    device.importData(u"mms"_qs, encoded(*mms));
+    addUserFolder(u"Work"_qs, u"Filed away"_qs);
+    open();
+
+    QStringList names;
+    for (const CMessageFolder* each : manager->GetFolders())
+        names.append(each->GetName());
+    EXPECT_EQ(names,
+              (QStringList{u"Inbox"_qs, u"Outbox"_qs, u"Sent"_qs, u"Archive"_qs, u"Drafts"_qs,
+                           u"Templates"_qs, u"My Folders"_qs, u"Work"_qs, u"Add new folder"_qs}));
+    EXPECT_TRUE(manager->GetFolders().at(6)->IsProtected());
+    EXPECT_EQ(manager->GetFolders().last()->GetId(), CMessageFolder::kAddNewFolderId);
+    const CMessageFolder* work = manager->FindFolder(CMessageFolder::KindUser, u"work"_qs);
+    ASSERT_TRUE(work);
+    ASSERT_EQ(work->GetMessageCount(), 1);
+
+    CMessageFolder* inbox = folder(phone::kFolderInbox);
+    ASSERT_EQ(inbox->GetMessageCount(), 3);
+    EXPECT_EQ(inbox->GetUnreadCount(), 3);
+    const CContact* known = contacts.FindContact(QString::fromLatin1(kContactNumber));
+    ASSERT_TRUE(known);
+    QStringList senders;
+    for (const AMessage* message : inbox->GetMessages())
+        senders.append(message->GetSenderName());
+    EXPECT_TRUE(senders.contains(known->GetName()));
+    EXPECT_TRUE(senders.contains(u"+15559999999"_qs));
+
+    // Another process adds a message, and later the phone is unplugged and plugged in again.
+    CHarvaneAPI_Notifications notifications;
+    QObject::connect(
+        &notifications,
+        qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(
+            &CHarvaneAPI_Notifications::OnObjectAdded),
+        manager.get(),
+        qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(&CMessageManager::OnObjectAdded));
+    int disconnects = 0;
+    QObject::connect(&notifications, &CHarvaneAPI_Notifications::Disconnect,
+                     [&] { ++disconnects; });
+    ASSERT_TRUE(
+        notifications.Register(device.serial(), CHarvaneAPI_Notifications::kTextMessages, nullptr));
+    device.deliver(u"+15559999998"_qs, u"Third"_qs);
+    EXPECT_TRUE(support::waitUntil([&] { return inbox->GetMessageCount() == 4; }));
+
+    device.unplug();
+    EXPECT_TRUE(support::waitUntil([&] { return disconnects == 1; }));
+    device.plug();
+    ASSERT_TRUE(
+        notifications.Register(device.serial(), CHarvaneAPI_Notifications::kTextMessages, nullptr));
+    device.deliver(u"+15559999997"_qs, u"Fourth"_qs);
+    EXPECT_TRUE(support::waitUntil([&] { return inbox->GetMessageCount() == 5; }));
+}
+
+TEST_F(MessagePhone, SavesGreekTextAndSlidesAndReadsThemBack)
+{
+    open();
+    const QString greek = u"Καλημέρα! Τα λέμε αύριο στις 9."_qs;
+    const auto sms = textMessage(u"+306900000001"_qs, greek);
+    const auto mms = multimediaMessage(CMessageMMS::kSendRequest, u"+306900000002"_qs);
+    ASSERT_TRUE(manager->InsertMessage(sms.get(), folder(kDrafts)));
+    ASSERT_TRUE(manager->InsertMessage(mms.get(), folder(kDrafts)));
+
+    const QList<QJsonObject> stored = messagesIn(device, kDrafts);
+    ASSERT_EQ(stored.size(), 2);
+    const QJsonObject& text =
+        stored.at(0)[u"kind"].toString() == u"sms" ? stored.at(0) : stored.at(1);
+    const QJsonObject& multimedia =
+        stored.at(0)[u"kind"].toString() == u"mms" ? stored.at(0) : stored.at(1);
+    EXPECT_EQ(text[u"text"].toString(), greek);
+    EXPECT_TRUE(text[u"unicode"].toBool());
+
+    const QByteArray octets = QByteArray::fromBase64(multimedia[u"data"].toString().toLatin1());
+    const QString dissected = dissect(octets);
+    EXPECT_TRUE(dissected.contains(u"X-Mms-Message-Type: m-send-req"_qs)) << qPrintable(dissected);
+    EXPECT_TRUE(dissected.contains(u"+306900000002"_qs));
+    EXPECT_TRUE(dissected.contains(u"application/smil"_qs));
+    EXPECT_FALSE(dissected.contains(u"Malformed"_qs));
+
+    gantry::CMMSCodec2 codec;
+    const QString path = support::writeFile(u"stored.mms"_qs, octets);
+    ASSERT_EQ(codec.ParseMmsMessage(path.toStdU16String().c_str()), 0);
+    int index = 0;
+    const gantry::CMultipartFile* presentation =
+        codec.GetMultipartContainer()->GetNextMultipartFile(index);
+    ASSERT_STREQ(gantry::MapTypeCodeToMimeString(presentation->GetFileType()), "application/smil");
+    const QString smil = support::writeFile(
+        u"pres.smil"_qs,
+        QByteArray(reinterpret_cast<const char*>(presentation->GetReadOnlyFileData()),
+                   presentation->GetDataSize()));
+    const auto parsed = support::runPython(
+        u"import sys, xml.dom.minidom as m\nd = m.parse(sys.argv[1])\n"
+        "print(len(d.getElementsByTagName('par')), d.getElementsByTagName('img')[0].getAttribute('src'))\n"_qs,
+        {smil});
+    EXPECT_EQ(parsed.output.trimmed(), "2 view.png") << parsed.errors.constData();
+
+    reload();
+    const CMessageFolder* drafts = folder(kDrafts);
+    ASSERT_EQ(drafts->GetMessageCount(), 2);
+    for (AMessage* message : drafts->GetMessages()) {
+        if (auto* readSms = qobject_cast<CMessageSMS*>(message)) {
+            EXPECT_EQ(readSms->GetText(), greek);
+            EXPECT_EQ(readSms->GetRecipients(AMessage::ListTo).first().GetNumber(),
+                      u"+306900000001"_qs);
+        } else {
+            auto* readMms = qobject_cast<CMessageMMS*>(message);
+            ASSERT_TRUE(readMms && readMms->ParseSmil());
+            EXPECT_EQ(readMms->GetSubject(), mms->GetSubject());
+            ASSERT_EQ(readMms->GetSlideCount(), 2);
+            EXPECT_EQ(readMms->GetSlide(0)->GetText(), u"Πρώτη"_qs);
+            EXPECT_EQ(readMms->GetSlide(0)->GetImage()->GetData(), pngOf(32, 24));
+            EXPECT_EQ(readMms->GetSender().GetNumber(), u"+306900000002"_qs);
+            EXPECT_EQ(readMms->GetAttachments(AAttachmentFile::KindOther).size(), 1);
+        }
+    }
+}
+
+TEST_F(MessagePhone, MovesIntoAUserFolderAndKeepsOriginalsWhenTheCopyFails)
+{
+    device.deliver(u"+15550001"_qs, u"Keep me"_qs);
+    device.deliver(u"+15550002"_qs, u"Move me"_qs);
+    device.importData(u"mms"_qs, encoded(*multimediaMessage(
+                                     gantry::kMessageTypeRetrieveConfirmation, u"+15550003"_qs)));
+    open();
+
+    CMessageFolder* made = manager->CreateNewFolder();
+    EXPECT_EQ(made->GetName(), u"New Folder"_qs);
+    EXPECT_TRUE(made->IsNew());
+    EXPECT_EQ(manager->CreateNewFolder()->GetName(), u"New Folder (1)"_qs);
+    made->SetName(u"Trips"_qs);
+    ASSERT_EQ(manager->CreatePhoneFolder(made), 0);
+    ASSERT_TRUE(loaded());
+    CMessageFolder* trips = manager->FindFolder(CMessageFolder::KindUser, u"Trips"_qs);
+    ASSERT_TRUE(trips);
+    trips->SetName(u"Travel"_qs);
+    ASSERT_TRUE(manager->RenamePhoneFolder(trips));
+    const std::uint32_t travelId = folderIdNamed(device, u"Travel"_qs);
+    ASSERT_EQ(travelId, trips->GetId());
+
+    CMessageFolder* inbox = folder(phone::kFolderInbox);
+    QList<AMessage*> selection;
+    for (AMessage* message : inbox->GetMessages()) {
+        if (message->GetPreviewText() != u"Keep me"_qs)
+            selection.append(message);
+    }
+    ASSERT_EQ(selection.size(), 2);
+    inbox->RequestMove(selection, trips);
+    EXPECT_EQ(inbox->GetMessageCount(), 1);
+    const QList<QJsonObject> moved = messagesIn(device, travelId);
+    ASSERT_EQ(moved.size(), 2);
+    EXPECT_EQ(messagesIn(device, phone::kFolderInbox).size(), 1);
+    for (const QJsonObject& message : moved) {
+        if (message[u"kind"].toString() != u"mms")
+            continue;
+        CMessageMMS copy;
+        ASSERT_TRUE(copy.Decode(QByteArray::fromBase64(message[u"data"].toString().toLatin1())));
+        EXPECT_EQ(copy.GetSender().GetNumber(), u"+15550003"_qs);
+        ASSERT_EQ(copy.GetAttachments(AAttachmentFile::KindOther).size(), 1);
+        EXPECT_EQ(copy.GetAttachments(AAttachmentFile::KindOther).first()->GetMimeType(),
+                  u"text/x-vCalendar"_qs);
+    }
+
+    // The phone refuses the copy: the original stays, on the phone and in the folder.
+    device.failItem(phone::ESARV_MEMORY_FULL, 1);
+    Boxes boxes;
+    boxes.expect(1);
+    inbox->RequestMove(inbox->GetMessages(), trips);
+    EXPECT_EQ(boxes.texts, QStringList{u"Failed to save the message to the phone."_qs});
+    EXPECT_EQ(inbox->GetMessageCount(), 1);
+    EXPECT_EQ(messagesIn(device, phone::kFolderInbox).size(), 1);
+
+    reload();
+    CMessageFolder* travel = manager->FindFolderById(travelId);
+    ASSERT_TRUE(travel);
+    QList<AMessage*> all = travel->GetMessages();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_TRUE(manager->DeleteMessages(travel, all));
+    EXPECT_EQ(travel->GetMessageCount(), 0);
+    EXPECT_TRUE(messagesIn(device, travelId).isEmpty());
+}
+
+TEST_F(MessagePhone, KeepsMessagesWhoseDeletionIsNotCommitted)
+{
+    device.deliver(u"+15550001"_qs, u"One"_qs);
+    device.deliver(u"+15550002"_qs, u"Two"_qs);
+    open();
+    CMessageFolder* inbox = folder(phone::kFolderInbox);
+    device.failCall(u"CACommitOperations"_qs, phone::ESARV_CONNECTION_LOST, 1);
+    QList<AMessage*> both = inbox->GetMessages();
+    EXPECT_FALSE(manager->DeleteMessages(inbox, both));
+    EXPECT_EQ(inbox->GetMessageCount(), 2);
+    EXPECT_EQ(messagesIn(device, phone::kFolderInbox).size(), 2);
+}
+
+TEST_F(MessagePhone, CountsTheMessagesOfAnImportThatTheyPhoneDidNotTake)
+{
+    open();
+    std::vector<std::unique_ptr<CMessageSMS>> owned;
+    QList<AMessage*> batch;
+    for (int index = 0; index < 10; ++index) {
+        owned.push_back(textMessage(u"+1555%1"_qs.arg(index), u"Imported %1"_qs.arg(index)));
+        batch.append(owned.back().get());
+    }
+    device.failItem(phone::ESARV_MEMORY_FULL, 3);
+    manager->SetImportMode(true);
+    Boxes boxes;
+    boxes.expect(2);
+    EXPECT_FALSE(manager->InsertMessage(batch, folder(kDrafts)));
+    const int taken = int(messagesIn(device, kDrafts).size());
+    EXPECT_EQ(manager->GetLastSaveFailures(), 10 - taken);
+    ASSERT_EQ(boxes.texts.size(), 2);
+    if (taken > 0) {
+        EXPECT_EQ(boxes.texts.at(1), u"%1 messages imported."_qs.arg(taken));
+    }
+}
+
+TEST_F(MessagePhone, UnpluggingDuringALoadOrASaveEndsThem)
+{
+    device.seed(0, 200);
+    device.fault({u"slow"_qs, u"20"_qs});
+    ASSERT_TRUE(phoneDevice.ReadDeviceInfo(device.serial()));
+    manager = std::make_unique<CMessageManager>(&context, nullptr);
+    manager->SetPhone(&phoneDevice);
+    manager->SetConnected(true);
+    manager->SetActive(true);
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return manager->GetMessageLoadState() == CMessageManager::Loading; }));
+    device.unplug();
+    EXPECT_TRUE(support::waitUntil([&] { return !manager->IsLoading(); }));
+
+    device.plug();
+    manager->Refresh();
+    ASSERT_TRUE(loaded());
+    const auto sms = textMessage(u"+1"_qs, u"Lost in transit"_qs);
+    QTimer::singleShot(50, [&] { device.unplug(); });
+    Boxes boxes;
+    boxes.expect(1);
+    EXPECT_FALSE(manager->InsertMessage(sms.get(), folder(kDrafts)));
+    EXPECT_EQ(boxes.texts.size(), 1);
+    manager.reset();
+}
+
+} // namespace
