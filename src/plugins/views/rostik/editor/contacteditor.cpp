@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QToolBox>
@@ -541,6 +542,30 @@ void CContactEditor::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void CContactEditor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!std::exchange(m_fitted, true))
+        fitPages();
+}
+
+void CContactEditor::fitPages()
+{
+    layout()->activate();
+    int missing = 0;
+    for (QWidget* page : {ui.simplePage}) {
+        const QWidget* viewport = page->parentWidget();
+        if (viewport)
+            missing = std::max(missing, page->minimumSizeHint().height() - viewport->height());
+    }
+    if (missing <= 0)
+        return;
+    int height = this->height() + missing;
+    if (const QScreen* screen = this->screen())
+        height = std::min(height, screen->availableGeometry().height());
+    resize(width(), height);
 }
 
 void CContactEditor::reject()

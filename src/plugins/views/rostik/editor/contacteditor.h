@@ -63,6 +63,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void on_nameButton_clicked();
@@ -134,7 +135,11 @@ private:
     void takePicture(const QPixmap& picture);
     void markPictureChanged();
 
+    /// Makes the dialog tall enough for its longest page, within the screen.
+    void fitPages();
+
     bool m_callsSupported = false;
+    bool m_fitted = false;
     CContactEditorForm ui;
     CCommonDialogFrame* m_frame = nullptr;
     std::array<int, 4> m_locations{256, 256, 256, 256};

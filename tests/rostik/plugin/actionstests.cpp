@@ -1,0 +1,189 @@
+#include "rostik/model/contact/contactitem.h"
+#include "rostik/plugin/viewfixture.h"
+#include "support/actions.h"
+#include "support/modal.h"
+#include "support/printers.h"
+#include "support/process.h"
+
+#include <gmock/gmock.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int kYes = 0x4000;
+
+class Actions : public ContactViewTest
+{
+protected:
+    /// Puts the contacts on the phone and shows them; row order is by name.
+    void startWith(const QList<CContactItem>& contacts)
+    {
+        for (CContactItem contact : contacts)
+            ASSERT_EQ(contact.Save(phone->serial()), 0u);
+        startWithContacts(int(contacts.size()));
+        ASSERT_TRUE(waitForIdle());
+    }
+
+    static CContactItem contact(const QString& first, const QString& mobile,
+                                const QString& email = {})
+    {
+        CContactItem item;
+        item.SetFirstName(first);
+        item.SetGeneralMobile(mobile);
+        item.SetGeneralEmail(email);
+        return item;
+    }
+
+    void importFiles(const QStringList& paths)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(view(), "ImportContacts",
+                                              Q_ARG(QList<QString>, QList<QString>(paths))));
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    QStringList boxes;
+};
+
+TEST_F(Actions, CallsTheSelectedContactOnThePhone)
+{
+    startWith({contact(u"Ann"_qs, u"+15550101"_qs)});
+    selectRows({0});
+    invoke("onStartCall");
+    const QJsonArray calls = phone->dump(u"calls"_qs);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(QJsonDocument(calls.first().toObject()).toJson().contains("+15550101"));
+}
+
+TEST_F(Actions, SendsMessagesAndBusinessCardsThroughTheMessageView)
+{
+    startWith(
+        {contact(u"Ann"_qs, u"+1001"_qs), contact(u"Bob"_qs, {}), contact(u"Cid"_qs, u"+1003"_qs)});
+    QSignalSpy messages(view(), SIGNAL(RequestService_SendMessageToContact(qint32, QStringList)));
+    QSignalSpy cards(view(), SIGNAL(RequestService_SendContactAsMMS(qint32, QStringList)));
+    selectAll();
+    invoke("onSendMessage");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first().at(0).toInt(), 1101);
+    EXPECT_EQ(messages.first().at(1).toStringList(), (QStringList{u"+1001"_qs, u"+1003"_qs}));
+
+    selectRows({0});
+    invoke("onSendAsMMS");
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards.first().at(0).toInt(), 1103);
+    const QStringList paths = cards.first().at(1).toStringList();
+    ASSERT_EQ(paths.size(), 1);
+    const auto parsed =
+        support::runPython(u"import sys, vobject\n"
+                           "card = vobject.readOne(open(sys.argv[1], encoding='utf-8').read())\n"
+                           "print(card.tel.value)\n"_qs,
+                           {paths.first()});
+    EXPECT_EQ(parsed.output.trimmed(), "+1001") << parsed.errors.constData();
+}
+
+TEST_F(Actions, EncodesEachAddressOfAMailtoLink)
+{
+    startWith({contact(u"Ann"_qs, {}, u"ann@example.com?bcc=eve@example.com"_qs),
+               contact(u"Bob"_qs, {}, u"bob@example.com"_qs)});
+    selectAll();
+    invoke("onSendEmail");
+    const QList<QJsonObject> opened = support::recordedActions(u"open"_qs);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first()[u"target"_qs].toString(),
+              u"mailto:ann@example.com%3Fbcc%3Deve@example.com;bob@example.com"_qs);
+}
+
+TEST_F(Actions, PrintsATableWhoseTextsStayText)
+{
+    startWith({contact(u"<b>x"_qs, u"+1"_qs), contact(u"Bob"_qs, u"+2"_qs)});
+    const QString pdf = folder.filePath(u"contacts.pdf"_qs);
+    support::whenModal<QPrintDialog>([&](QPrintDialog& dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        dialog.QDialog::done(QDialog::Accepted);
+    });
+    selectAll();
+    invoke("onPrint");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const auto text = support::run(u"pdftotext"_qs, {pdf, u"-"_qs});
+    EXPECT_TRUE(text.output.contains("<b>x")) << text.output.constData();
+}
+
+TEST_F(Actions, ReportsAJunkCardAmongGoodOnes)
+{
+    startWith({});
+    const QByteArray card =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nTEL;CELL:+1\r\nEND:VCARD\r\n";
+    const QStringList paths{write(u"a.vcf"_qs, card), write(u"junk.vcf"_qs, "not a card"),
+                            write(u"b.vcf"_qs, QByteArray(card).replace("Ann", "Bea"))};
+    answerBox(&boxes);
+    answerBox(&boxes);
+    importFiles(paths);
+    ASSERT_TRUE(support::waitUntil([&] { return boxes.size() == 2; }));
+    EXPECT_THAT(boxes,
+                ElementsAre(u"The contacts cannot be imported. Check the file format."_qs,
+                            u"2 contacts imported successfully.\nFailed to import 1 contact."_qs));
+    EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 2; }));
+}
+
+TEST_F(Actions, AHeaderOnlyCsvFileImportsNothing)
+{
+    startWith({contact(u"Ann"_qs, u"+1"_qs)});
+    answerBox(&boxes);
+    importFiles({write(u"empty.csv"_qs, "\"First name\",\"Last name\"\r\n")});
+    EXPECT_THAT(boxes, ElementsAre(u"The contacts cannot be imported. Check the file format."_qs));
+    EXPECT_TRUE(child<QPushButton>(u"buttonRefresh"_qs)->isEnabled());
+}
+
+TEST_F(Actions, AnImportCancelledWhileReadingLeavesRefreshWorking)
+{
+    startWith({contact(u"Ann"_qs, u"+1"_qs)});
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Cy\r\nEND:VCARD\r\n";
+    QTimer::singleShot(0, view(), [&] {
+        QMetaObject::invokeMethod(view(), "onProgressCancel", Q_ARG(QUuid, kViewId));
+    });
+    importFiles({write(u"a.vcf"_qs, card), write(u"b.vcf"_qs, card)});
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(child<QPushButton>(u"buttonRefresh"_qs)->isEnabled());
+
+    // The model hears the phone again: a refresh reads a contact added behind its back.
+    CContactItem added = contact(u"Dee"_qs, u"+4"_qs);
+    ASSERT_EQ(added.Save(phone->serial()), 0u);
+    invoke("onRefresh");
+    EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 2; }));
+}
+
+TEST_F(Actions, AFullPhoneRefusesTheImportWithItsReason)
+{
+    startWith({contact(u"Ann"_qs, u"+1"_qs)});
+    phone->fault({u"full"_qs});
+    answerBox(&boxes);
+    importFiles({write(u"a.vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Cy\r\nEND:VCARD\r\n")});
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_THAT(boxes, ElementsAre(u"Failed to import 1 contact."_qs));
+    EXPECT_TRUE(
+        support::waitUntil([&] { return child<QPushButton>(u"buttonRefresh"_qs)->isEnabled(); }));
+    EXPECT_EQ(rowCount(), 1);
+}
+
+} // namespace
