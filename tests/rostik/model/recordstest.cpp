@@ -211,6 +211,32 @@ TEST_F(VCard, RoundTripsTheWholeCatalogueAndThePicture)
     expectSameFields(read, contact);
 }
 
+TEST_F(VCard, CarriesTheFieldsThatTheViewDoesNotShow)
+{
+    const PhoneRecord phoneRecord;
+    CContactItem contact({}, phoneRecord.record);
+    contact.SetGeneralMobile("555");
+    contact.SetField(2, kDefaultNumber, "555");
+    contact.SetField(2, kPreferredPhone, "777");
+    QByteArray text;
+    ASSERT_TRUE(contact.ToVersit(text));
+    CContactItem read;
+    ASSERT_TRUE(read.FromVersit(text));
+
+    EXPECT_EQ(read.GetField(1, kAnniversary).date().toDateTime().date(), QDate(2001, 2, 3));
+    EXPECT_EQ(read.GetField(4, kFirstRawValue).rawValue(), 0x1234u);
+    EXPECT_EQ(read.GetField(4, kSecondRawValue).rawValue(), 0xFFFFFFFFu);
+    EXPECT_EQ(read.fields(4)->count(kMarker), 1u);
+    const CImppIdentity identity = read.GetField(4, kInstantMessaging).identity();
+    EXPECT_EQ(identity.first(), 11u);
+    EXPECT_EQ(identity.second(), 12u);
+    EXPECT_EQ(identity.address(), "skype");
+    EXPECT_EQ(read.GetField(2, kDefaultNumber).text(), "555");
+    EXPECT_TRUE(read.HasDefaultNumber());
+    EXPECT_EQ(read.DefaultNumberSubType(), kGeneralMobile);
+    EXPECT_EQ(read.GetGeneralPhone(), "777");
+}
+
 TEST_F(VCard, AnIndependentReaderAgrees)
 {
     CContactItem contact = everyField();
@@ -253,6 +279,36 @@ TEST_F(VCard, ReadsCardsOfOtherWriters)
     EXPECT_EQ(fromTwo.GetDisplayName(), "Matti Virtanen");
     EXPECT_EQ(fromTwo.GetHomeMobile(), "+35840");
     EXPECT_EQ(fromTwo.GetNotes(), "Käynti\r2");
+}
+
+TEST_F(VCard, ReadsPicturesOfOtherWriters)
+{
+    const QByteArray jpeg = jpegPicture();
+    const QString path = support::writeFile("in/picture.jpg", jpeg);
+    const QByteArray three = python("card = vobject.vCard()\n"
+                                    "card.add('n').value = vobject.vcard.Name('Lee', 'Ann')\n"
+                                    "card.add('fn').value = 'Ann Lee'\n"
+                                    "photo = card.add('photo')\n"
+                                    "photo.encoding_param = 'b'\n"
+                                    "photo.type_param = 'JPEG'\n"
+                                    "photo.value = open(sys.argv[1], 'rb').read()\n"
+                                    "sys.stdout.write(card.serialize())",
+                                    {path});
+    CContactItem fromThree;
+    ASSERT_TRUE(fromThree.FromVersit(three));
+    EXPECT_EQ(fromThree.GetField(1, kThumbnail).picture().bytes(), jpeg);
+
+    // Version 2.1 breaks its Base64 into indented lines and ends it with an empty one.
+    QByteArray two =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n";
+    const QByteArray base64 = jpeg.toBase64();
+    for (qsizetype start = 0; start < base64.size(); start += 64)
+        two += "  " + base64.mid(start, 64) + "\r\n";
+    two += "\r\nEND:VCARD\r\n";
+    CContactItem fromTwo;
+    ASSERT_TRUE(fromTwo.FromVersit(two));
+    EXPECT_EQ(fromTwo.GetField(1, kThumbnail).picture().bytes(), jpeg);
+    EXPECT_FALSE(fromTwo.GetThumbnail().isNull());
 }
 
 TEST_F(VCard, FailuresLeaveTheContactAndReportThemselves)
