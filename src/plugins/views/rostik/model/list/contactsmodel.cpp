@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMimeData>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -670,15 +671,7 @@ int CContactsModel::HandleIdLIst(const phone::ItemIdList* list, phone::CAHandle 
 {
     const auto items = std::span(list && list->ids ? list->ids : nullptr, list ? list->count : 0);
     int succeeded = 0;
-    if (!mp_contacts) {
-        for (const phone::CA_ITEM_ID& item : items)
-            succeeded += item.status == 0 ? 1 : 0;
-        return succeeded;
-    }
-
-    QList<CContactItem*> added;
-    if (!handle)
-        beginResetModel();
+    QList<QByteArray> committed; // in the order of the commit
     for (const phone::CA_ITEM_ID& item : items) {
         if (item.status != 0) {
             if (failure)
@@ -686,34 +679,51 @@ int CContactsModel::HandleIdLIst(const phone::ItemIdList* list, phone::CAHandle 
             continue;
         }
         ++succeeded;
-        CUid id(std::int32_t(item.uidLength), item.uid);
-        if (handle) {
-            CContactItem* contact = ReadContact(handle, id);
-            const bool listed =
-                contact
-                && (positionOf(id) >= 0 || std::any_of(added.begin(), added.end(), [&](auto* a) {
-                        return a->HasSameUid(id);
-                    }));
-            if (listed)
-                delete contact;
-            else if (contact)
-                added.append(contact);
-        } else {
-            if (mp_groupsModel)
-                mp_groupsModel->RemoveContactFromGroups(id);
-            if (const int position = positionOf(id); position >= 0) {
-                delete mp_contacts->takeAt(position);
-                invalidateIndex();
-            }
-        }
+        committed.append(phone::uidOf(item));
     }
-    if (handle && !added.isEmpty()) {
-        appendContacts(added);
-    } else if (!handle) {
-        endResetModel();
-    }
+    if (!mp_contacts)
+        return succeeded;
+    if (handle)
+        addCommitted(committed, handle);
+    else
+        removeCommitted(QSet<QByteArray>(committed.begin(), committed.end()));
     announceLayout();
     return succeeded;
+}
+
+void CContactsModel::addCommitted(const QList<QByteArray>& uids, phone::CAHandle handle)
+{
+    QList<CContactItem*> added;
+    QSet<QByteArray> seen;
+    for (const QByteArray& bytes : uids) {
+        const CUid id(std::int32_t(bytes.size()), phone::bytesOf(bytes));
+        if (positionOf(id) >= 0 || seen.contains(bytes))
+            continue;
+        seen.insert(bytes);
+        if (CContactItem* contact = ReadContact(handle, id))
+            added.append(contact);
+    }
+    if (!added.isEmpty())
+        appendContacts(added);
+}
+
+void CContactsModel::removeCommitted(const QSet<QByteArray>& uids)
+{
+    beginResetModel();
+    if (mp_groupsModel) {
+        for (const QByteArray& bytes : uids)
+            mp_groupsModel->RemoveContactFromGroups(
+                CUid(std::int32_t(bytes.size()), phone::bytesOf(bytes)));
+    }
+    // One pass over the list, however many were deleted.
+    mp_contacts->removeIf([&](CContactItem* contact) {
+        if (!uids.contains(contact->uid().bytes()))
+            return false;
+        delete contact;
+        return true;
+    });
+    invalidateIndex();
+    endResetModel();
 }
 
 // Groups.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -119,6 +120,8 @@ private:
     void dropRegistration();
     void announceLayout();
     void appendContacts(const QList<CContactItem*>& contacts);
+    void addCommitted(const QList<QByteArray>& uids, phone::CAHandle handle);
+    void removeCommitted(const QSet<QByteArray>& uids);
 
     QString m_phoneSerial;
     QList<CContactItem*>* mp_contacts = nullptr;
