@@ -28,6 +28,14 @@ inline constexpr int kContactPointerRole = Qt::UserRole + 100;
 /// The format of dragged and copied contacts: the phone's serial and the contacts' uids.
 inline constexpr char kContactsMimeType[] = "{DA479C8F-72DA-407a-BF46-1FD318D8D29F}";
 
+// The status words of `progressEnd` and `progressBegin`, which the plug-in object compares.
+inline constexpr char kStatusReadStarted[] = "Reading contacts started";
+inline constexpr char kStatusAllRead[] = "All contacts read";
+inline constexpr char kStatusReadFailed[] = "Reading contacts failed";
+inline constexpr char kStatusPhoneBusy[] = "ESARV_UI_NOT_IDLE_DEVICE";
+inline constexpr char kStatusNoGroups[] = "ESARV_NOT_SUPPORTED_DEVICE";
+inline constexpr char kStatusGroupChosen[] = "ContactsGroupsRead";
+
 /// The contacts of the selected phone, one row each, for the common list views.
 ///
 /// A newly selected phone is read twice: quickly, then with progress. Five seconds after a read

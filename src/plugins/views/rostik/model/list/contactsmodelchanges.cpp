@@ -1,0 +1,205 @@
+// Single contacts, and the changes that the view itself made.
+
+#include "rostik/model/list/contactsmodel.h"
+
+#include "rostik/model/contact/contactitem.h"
+#include "rostik/model/groups/contactgroupsmodel.h"
+
+#include <QSet>
+
+phone::CAHandle CContactsModel::GetHandle()
+{
+    if (!m_readConnection) {
+        auto connection = phone::ContentConnection::open(m_phoneSerial, phone::Target::Contacts);
+        if (!connection)
+            return nullptr;
+        m_readConnection.emplace(std::move(*connection));
+    }
+    return m_readConnection->handle();
+}
+
+void CContactsModel::CloseHandle()
+{
+    m_readConnection.reset();
+}
+
+void CContactsModel::CloseHandles()
+{
+    UnregisterNotifications();
+    CloseHandle();
+}
+
+void CContactsModel::invalidateIndex()
+{
+    m_positionsValid = false;
+    m_thumbnails.clear();
+}
+
+int CContactsModel::positionOf(const CUid& id) const
+{
+    if (!mp_contacts || id.length() == 0)
+        return -1;
+    if (!m_positionsValid) {
+        m_positions.clear();
+        for (int position = int(mp_contacts->size()) - 1; position >= 0; --position)
+            m_positions.insert(mp_contacts->at(position)->uid().bytes(), position);
+        m_positionsValid = true;
+    }
+    return m_positions.value(id.bytes(), -1);
+}
+
+CContactItem* CContactsModel::UpdateContact(CUid& id)
+{
+    if (!mp_contacts)
+        return nullptr;
+    CloseHandle();
+    return UpdateContact(GetHandle(), id);
+}
+
+CContactItem* CContactsModel::UpdateContact(phone::CAHandle pHandle, CUid& id)
+{
+    if (!mp_contacts)
+        return nullptr;
+    const int position = positionOf(id);
+    CContactItem* contact = ReadContact(pHandle, id);
+    if (!contact)
+        return nullptr;
+    if (position < 0) {
+        const int row = int(mp_contacts->size());
+        if (!mp_shownGroup)
+            beginInsertRows({}, row, row);
+        mp_contacts->append(contact);
+        invalidateIndex();
+        if (!mp_shownGroup)
+            endInsertRows();
+        announceLayout();
+        return contact;
+    }
+    delete std::exchange((*mp_contacts)[position], contact);
+    invalidateIndex();
+    if (!mp_shownGroup)
+        emit dataChanged(index(position, 0), index(position, columnCount() - 1));
+    else
+        announceLayout();
+    return nullptr;
+}
+
+void CContactsModel::RemoveContact(CUid& id)
+{
+    const int position = positionOf(id);
+    if (position < 0)
+        return;
+    if (mp_shownGroup) {
+        // The rows stand for the group's members, so the list is shown anew.
+        beginResetModel();
+        delete mp_contacts->takeAt(position);
+        invalidateIndex();
+        endResetModel();
+        return;
+    }
+    beginRemoveRows({}, position, position);
+    delete mp_contacts->takeAt(position);
+    invalidateIndex();
+    endRemoveRows();
+}
+
+void CContactsModel::AddContact(CContactItem* pContact)
+{
+    if (!pContact || !mp_contacts)
+        return;
+    appendContacts({pContact});
+}
+
+void CContactsModel::appendContacts(const QList<CContactItem*>& contacts)
+{
+    // While a group is shown the rows stand for its members, not for the list.
+    const int first = int(mp_contacts->size());
+    if (mp_shownGroup)
+        beginResetModel();
+    else
+        beginInsertRows({}, first, first + int(contacts.size()) - 1);
+    mp_contacts->append(contacts);
+    invalidateIndex();
+    if (mp_shownGroup)
+        endResetModel();
+    else
+        endInsertRows();
+}
+
+void CContactsModel::onUpdateContact(CContactItem* pContact)
+{
+    if (!pContact || !mp_contacts)
+        return;
+    const int position = positionOf(pContact->uid());
+    if (position >= 0) {
+        delete std::exchange((*mp_contacts)[position], pContact);
+        invalidateIndex();
+        if (mp_shownGroup)
+            announceLayout();
+        else
+            emit dataChanged(index(position, 0), index(position, columnCount() - 1));
+        return;
+    }
+    AddContact(pContact);
+    announceLayout();
+}
+
+int CContactsModel::HandleIdLIst(const phone::ItemIdList* list, phone::CAHandle handle,
+                                 quint32* failure)
+{
+    const auto items = std::span(list && list->ids ? list->ids : nullptr, list ? list->count : 0);
+    int succeeded = 0;
+    QList<QByteArray> committed; // in the order of the commit
+    for (const phone::CA_ITEM_ID& item : items) {
+        if (item.status != 0) {
+            if (failure)
+                *failure = item.status;
+            continue;
+        }
+        ++succeeded;
+        committed.append(phone::uidOf(item));
+    }
+    if (!mp_contacts)
+        return succeeded;
+    if (handle)
+        addCommitted(committed, handle);
+    else
+        removeCommitted(QSet<QByteArray>(committed.begin(), committed.end()));
+    announceLayout();
+    return succeeded;
+}
+
+void CContactsModel::addCommitted(const QList<QByteArray>& uids, phone::CAHandle handle)
+{
+    QList<CContactItem*> added;
+    QSet<QByteArray> seen;
+    for (const QByteArray& bytes : uids) {
+        const CUid id(std::int32_t(bytes.size()), phone::bytesOf(bytes));
+        if (positionOf(id) >= 0 || seen.contains(bytes))
+            continue;
+        seen.insert(bytes);
+        if (CContactItem* contact = ReadContact(handle, id))
+            added.append(contact);
+    }
+    if (!added.isEmpty())
+        appendContacts(added);
+}
+
+void CContactsModel::removeCommitted(const QSet<QByteArray>& uids)
+{
+    beginResetModel();
+    if (mp_groupsModel) {
+        for (const QByteArray& bytes : uids)
+            mp_groupsModel->RemoveContactFromGroups(
+                CUid(std::int32_t(bytes.size()), phone::bytesOf(bytes)));
+    }
+    // One pass over the list, however many were deleted.
+    mp_contacts->removeIf([&](CContactItem* contact) {
+        if (!uids.contains(contact->uid().bytes()))
+            return false;
+        delete contact;
+        return true;
+    });
+    invalidateIndex();
+    endResetModel();
+}
