@@ -126,6 +126,8 @@ CContactsModel::CContactsModel(QObject* parent)
 
 CContactsModel::~CContactsModel()
 {
+    // The parent may be partly gone already; what ends now is not news to it.
+    blockSignals(true);
     UnregisterNotifications();
     CloseHandle();
     mp_asyncManager.reset(); // cancels and waits for the read

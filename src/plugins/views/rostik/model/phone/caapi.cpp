@@ -18,6 +18,8 @@ CCaApi::CCaApi(QObject* parent, const QString& serial)
 
 CCaApi::~CCaApi()
 {
+    // The parent may be partly gone already; the last progress is not news to it.
+    blockSignals(true);
     // The commit works on the operation and the list that this object owns.
     if (mp_commitThread)
         mp_commitThread->wait();
