@@ -6,6 +6,7 @@
 #include "rostik/model/groups/contactssubnavigation.h"
 #include "rostik/model/groups/grouplist.h"
 #include "rostik/model/list/contactsmodel.h"
+#include "rostik/model/phone/caapi.h"
 #include "samplephone.h"
 #include "styleapi/corvix.h"
 #include "support/modal.h"
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -179,6 +181,53 @@ TEST_F(Groups, AddsAndRemovesMembersOnThePhone)
     // What the phone keeps is what a fresh start shows.
     start();
     EXPECT_EQ(row(1).data().toString(), "Family 3");
+}
+
+TEST_F(Groups, TakesContactsDraggedFromTheList)
+{
+    start({"Family"});
+    const std::unique_ptr<QMimeData> data(
+        model->mimeData({model->index(2, 0), model->index(3, 0)}));
+    const QPoint onFamily = list().visualRect(row(1)).center();
+    const QPoint onAll = list().visualRect(row(0)).center();
+
+    QDragEnterEvent enter(onAll, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list().viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent overAll(onAll, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list().viewport(), &overAll);
+    EXPECT_FALSE(overAll.isAccepted());
+    EXPECT_FALSE(groups().HighlightIndex().isValid());
+
+    QDragMoveEvent over(onFamily, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list().viewport(), &over);
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(groups().HighlightIndex(), row(1));
+    EXPECT_TRUE(row(1).data(Qt::UserRole).toBool());
+
+    QDropEvent drop(onFamily, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list().viewport(), &drop);
+    EXPECT_FALSE(groups().HighlightIndex().isValid());
+    EXPECT_EQ(memberCount(phoneGroup("Family")), 4);
+    EXPECT_EQ(row(1).data().toString(), "Family 4");
+}
+
+TEST_F(Groups, ADeletedContactLeavesItsGroups)
+{
+    start({"Family"});
+    CCaApi api(nullptr, device.serial());
+    QSignalSpy finished(&api, &CCaApi::CommitFinished);
+    const phone::CAOperationHandle operation = api.BeginOperation();
+    const std::unique_ptr<CContactItem> member(GetContactFromIndex(model->index(0, 0)));
+    ASSERT_TRUE(groups().IsContactInAnyGroup(member.get()));
+    member->DeleteItem(operation, api.folderId());
+    api.Commit(model.get(), true, true);
+    ASSERT_TRUE(waitUntil([&] { return finished.size() == 1; }));
+    EXPECT_FALSE(groups().IsContactInAnyGroup(member.get()));
+    EXPECT_EQ(row(1).data().toString(), "Family 1");
+
+    start();
+    EXPECT_EQ(row(1).data().toString(), "Family 1");
 }
 
 TEST_F(Groups, DeletingTheShownGroupShowsAllContacts)
