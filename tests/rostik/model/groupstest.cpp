@@ -17,9 +17,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,70 @@ TEST_F(Groups, ADeletedContactLeavesItsGroups)
 
     start();
     EXPECT_EQ(row(1).data().toString(), "Family 1");
+}
+
+TEST_F(Groups, OffersTheActionsOfTheCurrentRow)
+{
+    start({"Family"});
+    const auto entries = [&](int number) {
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    seen.append(action->text() + (action->isEnabled() ? "" : " (off)"));
+            }
+            menu->close();
+        });
+        pane->onCustomContextMenuRequested(list().visualRect(row(number)).center());
+        support::processPendingEvents(); // the timer fires here when no menu was shown
+        return seen;
+    };
+    list().setCurrentIndex(row(0));
+    EXPECT_TRUE(entries(1).isEmpty()) << "not the current row";
+    EXPECT_EQ(entries(0), QStringList({"New &Group"}));
+
+    pane->onContactsListClicked(row(1));
+    list().setCurrentIndex(row(1));
+    EXPECT_EQ(entries(1),
+              QStringList({"New &Group", "&Send Message", "Send &Email", "Rename", "&Delete"}));
+
+    // A group whose only member has no e-mail address, in a view that sends no messages.
+    CContactItem ann;
+    ann.SetFirstName("Ann");
+    ann.SetGeneralMobile("+1555");
+    ASSERT_EQ(ann.Save(device.serial()), 0u);
+    CUid id = ann.uid();
+    model->UpdateContact(id);
+    ASSERT_EQ(groups().ActivateRow(row(2)), 2);
+    ASSERT_TRUE(groups().setData(row(2), "Lonely", Qt::EditRole));
+    groups().AddToGroup(row(2), {id.toHexString()});
+    pane->SetGroupsMode(true, model.get(), false);
+    pane->onContactsListClicked(row(2));
+    list().setCurrentIndex(row(2));
+    EXPECT_EQ(entries(2), QStringList({"New &Group", "Send &Email (off)", "Rename", "&Delete"}));
+}
+
+TEST_F(Groups, AsksBeforeTheDeleteKeyDeletesAGroup)
+{
+    start({"Family"});
+    list().setFocus();
+    int questions = 0;
+    for (const int number : {0, 2, 1}) {
+        if (number == 1) {
+            support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+                ++questions;
+                box.done(CCommonMessageBox::No);
+            });
+        }
+        list().setCurrentIndex(row(number));
+        pane->onDeleteContactGroup();
+    }
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(device.dump("groups").size(), 1);
+    EXPECT_EQ(groups().rowCount(), 3);
 }
 
 TEST_F(Groups, DeletingTheShownGroupShowsAllContacts)

@@ -1,5 +1,6 @@
 #include "phone/api/conversions.h"
 #include "phone/apiscope.h"
+#include "platform/folders.h"
 #include "rostik/model/contact/contactitem.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -340,6 +341,13 @@ TEST_F(VCard, NamesATemporaryCardAfterTheContact)
     CContactItem read;
     EXPECT_TRUE(read.LoadVCardFile(named));
     EXPECT_EQ(read.GetNotes(), "only a note");
+
+    // A card that cannot be written has no path.
+    const QString temporary = platform::knownFolder(platform::Folder::Temporary);
+    ASSERT_TRUE(QDir(temporary).removeRecursively());
+    support::writeFile(temporary, "not a folder");
+    EXPECT_TRUE(contact.WriteTempVCard().isEmpty());
+    QFile::remove(temporary);
 }
 
 } // namespace
