@@ -1,4 +1,5 @@
 #include "corbane/filter/filtermodel.h"
+#include "corbane/filter/listroles.h"
 #include "rostik/model/list/contactlistview.h"
 #include "rostik/model/list/contactsmodel.h"
 #include "support/files.h"
@@ -55,7 +56,7 @@ QByteArray cards(int count)
     return text;
 }
 
-/// Counts the rows whose picture the views asked for.
+/// Counts the rows whose picture or tile the views asked for.
 class PictureCounter : public QIdentityProxyModel
 {
 public:
@@ -63,10 +64,13 @@ public:
     {
         if (role == Qt::DecorationRole && index.column() == 0)
             m_rows.insert(index.row());
+        if (role == TilePixmapRole)
+            m_tiles.insert(index.row());
         return QIdentityProxyModel::data(index, role);
     }
 
     mutable QSet<int> m_rows;
+    mutable QSet<int> m_tiles;
 };
 
 /// From choosing the phone to a painted list, while a timer measures how long the GUI thread is
@@ -91,6 +95,8 @@ void listContacts(benchmark::State& state)
     QObject::connect(&heartbeat, &QTimer::timeout, tick);
 
     qsizetype decoded = 0;
+    qsizetype tiles = 0;
+    double tilesMs = 0;
     for ([[maybe_unused]] auto iteration : state) {
         QWidget host;
         auto* list = new CContactListView(&host);
@@ -120,12 +126,24 @@ void listContacts(benchmark::State& state)
         tick();
         heartbeat.stop();
         decoded = counter.m_rows.size();
+
+        QElapsedTimer tileClock;
+        tileClock.start();
+        list->setTilesMode(true);
+        list->SetThumbnailSize({200, 100});
+        list->onThumbnailView();
+        support::processPendingEvents();
+        host.repaint();
+        tilesMs = double(tileClock.elapsed());
+        tiles = counter.m_tiles.size();
         if (filter.rowCount() != count)
             state.SkipWithError("not every contact was listed");
     }
     state.counters["longestStallMs"] = double(longestStall);
     state.counters["longestStallCpuMs"] = longestWork;
     state.counters["picturesAskedFor"] = double(decoded);
+    state.counters["tilesAskedFor"] = double(tiles);
+    state.counters["tilesShownMs"] = tilesMs;
 }
 BENCHMARK(listContacts)
     ->Arg(500)
