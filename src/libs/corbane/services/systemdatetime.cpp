@@ -2,6 +2,8 @@
 
 #include "platform/regional.h"
 
+#include <QStringList>
+
 #include <memory>
 
 namespace {

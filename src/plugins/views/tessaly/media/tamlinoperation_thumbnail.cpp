@@ -1,8 +1,8 @@
-#include "tessaly/model/media/tamlinoperation_thumbnail.h"
+#include "tessaly/media/tamlinoperation_thumbnail.h"
 
 #include "corbane/media/mmediabase.h"
 #include "tamlin/immcu.h"
-#include "tessaly/model/media/parameterlist.h"
+#include "tamlin/parametermap.h"
 #include "tessaly/model/utils/errors.h"
 
 namespace {
@@ -31,8 +31,8 @@ bool isTopDown(tamlin::IMMCU* engine, const tamlin::ParameterElement& frame)
     const char16_t* relation = frame.getRelationKey();
     if (!relation)
         return false;
-    ParameterMap entries;
-    ReadParameterList(engine, relation, entries);
+    tamlin::ParameterMap entries;
+    tamlin::ReadParameterList(engine, relation, entries);
     const auto entry = entries.find(kTopDownKey);
     return entry != entries.end() && entry->second.getIntegerValue() != 0;
 }
@@ -103,9 +103,9 @@ bool CTamlinOperation_Thumbnail::MakeThumbnail(QImage& thumbnail)
     }
     tamlin::ParameterElement type(std::int32_t(tamlin::IMMCU::PROCESS_TYPE_SOURCEANALYZE));
     m_error = engine->setParameters(u"process.type", &type);
-    ParameterMap previewer;
-    ReadParameterList(engine, kPreviewerKey, previewer);
-    WriteParameterList(engine, kPreviewerKey, previewer);
+    tamlin::ParameterMap previewer;
+    tamlin::ReadParameterList(engine, kPreviewerKey, previewer);
+    tamlin::WriteParameterMap(engine, kPreviewerKey, previewer);
 
     if (m_error == 0 && engine->open(m_path.toStdU16String().c_str()) == 0) {
         m_status = tamlin::IMMCU::STATUS_STARTING;
