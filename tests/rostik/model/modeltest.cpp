@@ -252,6 +252,25 @@ TEST_F(ContactsModel, ShowsTheMembersOfAGroup)
     EXPECT_EQ(model.rowCount(), 4);
 }
 
+TEST_F(ContactsModel, HearsOnlyTheReadOfTheLatestPhone)
+{
+    device.seed(20);
+    device.fault({"slow", "20"});
+    model.phoneSelected(device.serial());
+    model.phoneSelected(device.serial()); // ignored while that phone is read
+    support::VirtualPhone other;
+    other.seed(3);
+    model.phoneSelected(other.serial());
+    ASSERT_TRUE(waitUntil([&] { return ends.size() >= 2 && !model.IsUpdating(); }));
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.PhoneSerial(), other.serial());
+
+    // The first read has given up by now, and nothing it said has changed the rows.
+    device.clearFaults();
+    support::processPendingEvents();
+    EXPECT_EQ(model.rowCount(), 3);
+}
+
 TEST_F(ContactsModel, ForgetsTheContactsWhenThePhoneGoes)
 {
     device.seed(2);

@@ -139,6 +139,7 @@ private:
     rostik::CContactGroup* mp_shownGroup = nullptr;
     std::unique_ptr<CAsyncManager> mp_asyncManager;
     int m_pendingOperation = 0;
+    int m_latestRead = 0;
     std::optional<phone::ContentConnection> m_readConnection;
     std::optional<phone::ContentConnection> m_notifyConnection;
     phone::Registration m_registration;

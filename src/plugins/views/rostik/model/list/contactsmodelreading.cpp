@@ -55,22 +55,31 @@ void CContactsModel::StartRefresh()
     // A phone that was unplugged and came back has ended the old registration with its handles;
     // the next onFinishUpdating makes a new one.
     dropRegistration();
+    // A read that was cancelled may still report; only the latest one is heard.
+    const int read = operation->getOperationID();
+    m_latestRead = read;
+    const auto latest = [this, read](auto slot) {
+        return [this, read, slot](auto... arguments) {
+            if (read == m_latestRead)
+                (this->*slot)(arguments...);
+        };
+    };
     if (!m_firstRead) {
         emit progressBegin(100, QString::fromLatin1(kStatusReadStarted));
-        connect(operation, &CAsyncOperation::progress, this, &CContactsModel::onProgress);
+        connect(operation, &CAsyncOperation::progress, this, latest(&CContactsModel::onProgress));
     }
     m_contactsBeingRead = makeSharedContactList();
     operation->setContactList(m_contactsBeingRead, m_firstRead);
     connect(operation, &CAOReadContacts::ContactsEnumerated, this,
-            &CContactsModel::onContactsEnumerated);
+            latest(&CContactsModel::onContactsEnumerated));
     connect(operation, &CAOReadContacts::ThumbnailSupported, this,
-            &CContactsModel::onThumbnailSupported);
+            latest(&CContactsModel::onThumbnailSupported));
     m_groupsBeingRead.reset();
     if (mp_groupsModel) {
         m_groupsBeingRead = makeSharedGroupList();
         operation->setGroupList(m_groupsBeingRead);
         connect(operation, &CAOReadContacts::ContactGroupsEnumerated, this,
-                &CContactsModel::onContactGroupsEnumerated);
+                latest(&CContactsModel::onContactGroupsEnumerated));
     }
     m_pendingOperation = mp_asyncManager->addOperation(operation);
     mp_asyncManager->scheduleThreads();
