@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rostik/plugin/contactfilereader.h"
+#include "rostik/files/contactfilereader.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "rostik/plugin/contactfilereader.h"
+#include "rostik/files/contactfilereader.h"
 
 #include "corbane/csv/csvline.h"
 
