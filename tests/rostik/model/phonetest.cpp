@@ -9,6 +9,7 @@
 #include "samplephone.h"
 #include "support/wait.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
