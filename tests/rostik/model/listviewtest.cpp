@@ -1,3 +1,4 @@
+#include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/filter/filtermodel.h"
 #include "graphics.h"
 #include "rostik/model/list/contactlisthost.h"
@@ -6,6 +7,7 @@
 #include "samplephone.h"
 #include "styleapi/corvix.h"
 #include "support/files.h"
+#include "support/modal.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 
@@ -138,6 +140,40 @@ TEST_F(ContactList, TakesOnlyContactFilesDroppedOnTheHost)
 
     QEvent other_event(QEvent::MouseButtonPress);
     EXPECT_FALSE(list->eventFilter(&other, &other_event));
+}
+
+TEST_F(ContactList, GivesADroppedPictureToTheContactUnderIt)
+{
+    readPhone(3);
+    host.show();
+    ASSERT_TRUE(waitUntil([&] { return filter.rowCount() == 3; }));
+    QAbstractItemView* details = list->detailViewWidget();
+    const QPoint onFirst = details->visualRect(filter.index(0, 0)).center();
+
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString good = support::writeFile("drop/picture.png", {});
+    ASSERT_TRUE(image.save(good));
+    const std::unique_ptr<QMimeData> picture(files({good}));
+    QDropEvent drop(onFirst, Qt::CopyAction, picture.get(), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(list->handleDrop(&drop));
+    ASSERT_EQ(host.pictures.size(), 1);
+    EXPECT_EQ(host.pictures[0].size(), QSize(80, 60));
+
+    QDropEvent beside(QPoint(5, details->viewport()->height() - 5), Qt::CopyAction, picture.get(),
+                      Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(list->handleDrop(&beside));
+
+    const std::unique_ptr<QMimeData> broken(files({support::writeFile("drop/broken.jpg", "no")}));
+    QString warning;
+    support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+        warning = box.windowTitle();
+        box.done(CCommonMessageBox::Ok);
+    });
+    QDropEvent bad(onFirst, Qt::CopyAction, broken.get(), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(list->handleDrop(&bad));
+    EXPECT_EQ(warning, "Contacts");
+    EXPECT_EQ(host.pictures.size(), 1);
 }
 
 TEST_F(ContactList, ARightButtonDropAsksFirst)
