@@ -1,0 +1,104 @@
+#include "tessaly/dialogbase/messagedialog.h"
+
+#include "corbane/frame/commondialogframe.h"
+#include "tessaly/model/folders/messagemanager.h"
+#include "tessaly/model/messages/amessage.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/utils/messageutils.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+AMessageDialog::AMessageDialog(CContext* context, QWidget* parent)
+    : QDialog(parent)
+    , mp_context(context)
+{
+    // The frame reads the size-grip request when it frames the window, and the caption's buttons
+    // need the framed caption.
+    mp_frame = new CCommonDialogFrame(this);
+    mp_frame->showSizeGrip();
+    mp_frame->frameWidget(this, nullptr);
+    mp_frame->showStandardButtons(Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
+}
+
+AMessageDialog::~AMessageDialog()
+{
+    delete mp_frame;
+    mp_frame = nullptr;
+    mp_phone = nullptr;
+    releaseMessage();
+    mp_source = nullptr;
+    mp_context = nullptr;
+}
+
+bool AMessageDialog::SetPhone(CPhoneDevice* phone)
+{
+    mp_phone = phone;
+    return phone != nullptr;
+}
+
+bool AMessageDialog::SetMessage(AMessage* message)
+{
+    mp_message = message;
+    if (!message)
+        return false;
+
+    if (message->IsUnsavedDraft() && EditsDraftsInPlace()) {
+        mp_source = nullptr;
+    } else if (CMessageManager* manager = CMessageUtils::GetMessageManager(message)) {
+        mp_source = message;
+        mp_message = message->Clone(false);
+        manager->InsertUnsavedMessage(mp_message);
+    }
+
+    auto* multimedia = qobject_cast<CMessageMMS*>(mp_message);
+    if (multimedia && !multimedia->IsSmilParsed())
+        return multimedia->ParseSmil();
+    return true;
+}
+
+void AMessageDialog::SetMMSSupported(bool) {}
+
+bool AMessageDialog::EditsDraftsInPlace() const
+{
+    return false;
+}
+
+AMessage* AMessageDialog::source() const
+{
+    return mp_source.data();
+}
+
+QUuid AMessageDialog::GetMessageUuid() const
+{
+    return mp_message ? mp_message->GetUuid() : QUuid();
+}
+
+void AMessageDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_closing || CloseDialog(CloseByUser))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void AMessageDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is the same as the caption's close button: it never rejects the dialog by itself.
+    if (event->key() == Qt::Key_Escape) {
+        CloseDialog(CloseByUser);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AMessageDialog::releaseMessage()
+{
+    AMessage* message = std::exchange(mp_message, nullptr);
+    if (!message)
+        return;
+    if (CMessageManager* manager = CMessageUtils::GetMessageManager(message))
+        manager->RemoveUnsavedMessage(message);
+    if (message->IsCopy())
+        delete message;
+}
