@@ -1,0 +1,296 @@
+// Content out of messages and into new ones: attachments, e-mail, the contact view's services.
+
+#include "tessaly/plugin/tessaly.h"
+
+#include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/services/commonemail.h"
+#include "platform/filenames.h"
+#include "tessaly/model/folders/messagemanager.h"
+#include "tessaly/model/messages/messagesbc.h"
+#include "tessaly/model/messages/messagesms.h"
+#include "tessaly/model/mms/attachmentfile.h"
+#include "tessaly/model/mms/attachmentfile_businesscard.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/phone/phonedevice.h"
+#include "tessaly/model/utils/context.h"
+#include "tessaly/model/utils/errors.h"
+#include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/utils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint32 kServiceSaveSender = 1201;
+constexpr qint32 kServiceSaveBusinessCard = 1202;
+
+QString errorText(const char* text)
+{
+    return QCoreApplication::translate("Error message", text,
+                                       qPrintable(QStringLiteral("Error message: %1").arg(text)));
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+/// A fresh file in `folder` named after an attachment. A received name may hold folders or "..";
+/// only a safe last component of it is used.
+QString uniqueFileFor(const QString& folder, const QString& attachmentName)
+{
+    return CUtils::GetUniqueFileName(folder + u'/' + platform::safeLastComponent(attachmentName));
+}
+
+/// Keeps a multimedia message's content loaded while it is used, and only then.
+class LoadedContent
+{
+public:
+    explicit LoadedContent(CMessageMMS* message)
+        : mp_message(message)
+        , m_wasLoaded(message->IsContentLoaded())
+    {}
+    ~LoadedContent()
+    {
+        if (!m_wasLoaded)
+            mp_message->ClearContent();
+    }
+    LoadedContent(const LoadedContent&) = delete;
+    LoadedContent& operator=(const LoadedContent&) = delete;
+
+private:
+    CMessageMMS* mp_message;
+    bool m_wasLoaded;
+};
+
+} // namespace
+
+// Attachments
+// ----------------------------------------------------------------------------------------
+
+void CTessaly::ActivateAction_SaveAttachments()
+{
+    if (m_selectedMessages.size() != 1)
+        return;
+    auto* message = qobject_cast<CMessageMMS*>(m_selectedMessages.first());
+    if (!message)
+        return;
+    LoadedContent content(message);
+    SaveAttachments(message->GetAllAttachments(), this);
+}
+
+void CTessaly::SaveAttachments(QList<AAttachmentFile*> a_listAttachments, QWidget* a_parent)
+{
+    const QString key = mp_currentPhone
+                            ? MakeSaveAttachmentsPathKey(mp_currentPhone->GetSerialNumber())
+                            : QString();
+    if (a_listAttachments.size() == 1) {
+        SaveAttachment(a_listAttachments.first(), a_parent);
+        return;
+    }
+    if (a_listAttachments.isEmpty())
+        return;
+
+    const QString folder = CMessageUtils::GetExistingDirectory(a_parent, rememberedFolder(key));
+    if (folder.isEmpty())
+        return;
+    WaitCursor wait;
+    for (const AAttachmentFile* attachment : std::as_const(a_listAttachments)) {
+        if (!attachment)
+            continue;
+        const QString target = uniqueFileFor(folder, attachment->GetFilePath());
+        QFile file(target);
+        // A target that cannot be opened is reported like one that cannot be written: the user
+        // would otherwise miss the file without a word.
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(attachment->GetDataRef()) != attachment->GetDataSize()) {
+            const QString reason = GetErrorMessageText(ErrorCodeFromFileError(file.error()));
+            file.close();
+            QFile::remove(target);
+            CCommonMessageBox::critical(
+                a_parent, boxTitle("%1 - Save Attachments"),
+                errorText("Copying the file %1 failed: %2").arg(target, reason));
+        }
+    }
+    rememberFolder(key, folder);
+}
+
+void CTessaly::SaveAttachment(AAttachmentFile* ap_attachment, QWidget* a_parent)
+{
+    const QString key = mp_currentPhone
+                            ? MakeSaveAttachmentsPathKey(mp_currentPhone->GetSerialNumber())
+                            : QString();
+    if (!ap_attachment)
+        return;
+    const QString path = CMessageUtils::GetSaveFileName(a_parent, rememberedFolder(key),
+                                                        ap_attachment->GetFilePath(), QString());
+    if (path.isEmpty())
+        return;
+
+    WaitCursor wait;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        CCommonMessageBox::critical(a_parent, boxTitle("%1 - Attachment saving failed"),
+                                    GetErrorMessageText(ErrorCodeFromFileError(file.error())));
+    } else if (file.write(ap_attachment->GetDataRef()) != ap_attachment->GetDataSize()) {
+        CCommonMessageBox::critical(a_parent, boxTitle("%1 - Save Attachment"),
+                                    errorText("Copying the file %1 failed.").arg(path));
+    }
+    rememberFolder(key, QFileInfo(path).absolutePath());
+}
+
+// E-mail
+// -------------------------------------------------------------------------------------------
+
+void CTessaly::ActivateAction_Email()
+{
+    if (m_selectedMessages.size() != 1)
+        return;
+    AMessage* message = m_selectedMessages.first();
+    const QString folder = CUtils::GetTempFolder();
+    QString subject;
+    QString body;
+    QStringList attachments;
+
+    if (auto* text = qobject_cast<CMessageSMS*>(message)) {
+        body = text->GetText();
+    } else if (auto* card = qobject_cast<CMessageSBC*>(message)) {
+        const QString path = uniqueFileFor(folder, QStringLiteral("businesscard.vcf"));
+        if (CUtils::SaveToFile(card->GetVCardData(), path))
+            attachments.append(path);
+    } else if (auto* multimedia = qobject_cast<CMessageMMS*>(message)) {
+        LoadedContent content(multimedia);
+        subject = multimedia->GetSubject();
+        for (const AAttachmentFile* file : multimedia->GetAllAttachments()) {
+            if (file->GetKind() == AAttachmentFile::KindText) {
+                body += QString::fromLocal8Bit(file->GetDataRef()) + QStringLiteral("\n\n");
+                continue;
+            }
+            const QString path = uniqueFileFor(folder, file->GetFilePath());
+            if (CUtils::SaveToFile(file->GetDataRef(), path))
+                attachments.append(path);
+        }
+    }
+
+    if (!CCommonEmail().openEmailClient(this, attachments, subject, body))
+        CCommonMessageBox::critical(
+            this, boxTitle("%1 - Message View"),
+            errorText("Cannot open the email client or email data is invalid."));
+}
+
+// The contact view's services
+// ----------------------------------------------------------------------
+
+void CTessaly::ActivateAction_AddSenderToContacts()
+{
+    if (m_selectedMessages.size() == 1)
+        SaveSenderToContacts(m_selectedMessages.first());
+}
+
+void CTessaly::SaveSenderToContacts(AMessage* ap_msg)
+{
+    if (!ap_msg || ap_msg->GetSender().IsEmpty())
+        return;
+    emit RequestService_SaveSenderToContacts(kServiceSaveSender, {ap_msg->GetSender().GetNumber()});
+}
+
+void CTessaly::ActivateAction_AddBusinessCardToContacts()
+{
+    const QList<AMessage*> messages = m_selectedMessages;
+    for (AMessage* message : messages) {
+        if (!message || !message->HasBusinessCard())
+            continue;
+        if (auto* multimedia = qobject_cast<CMessageMMS*>(message)) {
+            SaveBusinessCardToContacts(
+                multimedia->GetAttachments(AAttachmentFile::KindBusinessCard));
+        } else if (auto* card = qobject_cast<CMessageSBC*>(message)) {
+            CAttachmentFile_BusinessCard file(card->GetVCardData(), card->GetName());
+            SaveBusinessCardToContacts({&file});
+        }
+    }
+}
+
+void CTessaly::SaveBusinessCardToContacts(QList<AAttachmentFile*> a_listAttachments)
+{
+    if (!mp_context || a_listAttachments.isEmpty())
+        return;
+    WaitCursor wait;
+    const QString folder = CUtils::GetTempFolder();
+    QStringList paths;
+    for (const AAttachmentFile* attachment : std::as_const(a_listAttachments)) {
+        if (!attachment)
+            continue;
+        const QString path = uniqueFileFor(folder, attachment->GetFilePath());
+        if (CUtils::SaveToFile(attachment->GetDataRef(), path))
+            paths.append(path);
+        else
+            CCommonMessageBox::critical(this, boxTitle("%1 - Tessaly"),
+                                        errorText("Saving the business card '%1' to contacts "
+                                                  "failed. Could not write a temporary file.")
+                                            .arg(attachment->GetFilePath()));
+    }
+    emit RequestService_SaveBusinessCardToContacts(kServiceSaveBusinessCard, paths);
+    if (!paths.isEmpty())
+        mp_context->RemoveTempFile(paths.first());
+}
+
+// New messages for another view's items
+// ------------------------------------------------------------
+
+void CTessaly::SendMessageToContact(QStringList ar_listTargets)
+{
+    if (!mp_currentManager || !mp_currentPhone)
+        return;
+    CMessageSMS* message = CMessageUtils::CreateNewSMS(mp_currentManager);
+    if (!message)
+        return;
+    for (const QString& target : std::as_const(ar_listTargets))
+        message->AddRecipient(AMessage::ListTo, target);
+    OpenMessage(mp_currentPhone, message);
+}
+
+void CTessaly::SendContactAsMMS(QStringList ar_listSources)
+{
+    if (!mp_currentManager || !mp_currentPhone
+        || !m_contactManagers.value(mp_currentPhone->GetSerialNumber()))
+        return;
+    QList<QString> lists[AAttachmentFile::KindOther];
+    for (const QString& source : std::as_const(ar_listSources))
+        if (!source.isEmpty())
+            lists[AAttachmentFile::KindBusinessCard].append(source);
+    if (lists[AAttachmentFile::KindBusinessCard].isEmpty())
+        return;
+    if (CMessageMMS* message = CMessageUtils::CreateNewMMS(mp_currentManager))
+        OpenMessage(mp_currentPhone, message, lists);
+}
+
+void CTessaly::SendMediaAsMMS(QStringList ar_listSources)
+{
+    if (!mp_currentManager || !mp_currentPhone
+        || !m_contactManagers.value(mp_currentPhone->GetSerialNumber()))
+        return;
+    QList<QString> lists[AAttachmentFile::KindOther];
+    CMessageMMS* message = nullptr;
+    {
+        WaitCursor wait;
+        bool any = false;
+        for (const QString& source : std::as_const(ar_listSources)) {
+            const int kind = CMessageUtils::GetMediaFileType(source);
+            if (kind >= 0 && kind < AAttachmentFile::KindOther) {
+                lists[kind].append(source);
+                any = true;
+            }
+        }
+        if (any)
+            message = CMessageUtils::CreateNewMMS(mp_currentManager);
+    }
+    if (message)
+        OpenMessage(mp_currentPhone, message, lists);
+}

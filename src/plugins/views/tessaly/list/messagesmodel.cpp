@@ -1,0 +1,312 @@
+#include "tessaly/list/messagesmodel.h"
+
+#include "corbane/filter/filtermodel.h"
+#include "corbane/filter/listroles.h"
+#include "styleapi/corvix.h"
+#include "tessaly/model/folders/messagefolder.h"
+#include "tessaly/model/messages/amessage.h"
+#include "tessaly/model/utils/messageutils.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+struct ColumnHeader
+{
+    const char* text;
+    CFilterModel::GroupingType type;
+};
+
+constexpr ColumnHeader kHeaders[CMessagesModel::ColumnCount] = {
+    {"From", CFilterModel::GroupingText},     {"To", CFilterModel::GroupingText},
+    {"Cc", CFilterModel::GroupingText},       {"Message", CFilterModel::GroupingText},
+    {"Date", CFilterModel::GroupingDateTime}, {"Type", CFilterModel::GroupingEnum},
+    {"Size", CFilterModel::GroupingSize},
+};
+
+constexpr int kMessageWidth = 250;
+constexpr int kTypeWidth = 50;
+constexpr int kOtherWidth = 100;
+
+struct MessageType
+{
+    const char* name;
+    const char* icon;
+};
+
+/// By `AMessage::GetType`.
+constexpr MessageType kTypes[] = {
+    {"Multimedia Message", "MessageIcon_MMS.png"},
+    {"SMS Business Card", "MessageIcon_SBC.png"},
+    {"Text Message", "MessageIcon_SMS.png"},
+};
+
+const MessageType* typeOf(const AMessage& message)
+{
+    const int type = message.GetType();
+    return type >= 0 && type < int(std::size(kTypes)) ? &kTypes[type] : nullptr;
+}
+
+QString typeName(const MessageType& type)
+{
+    return QCoreApplication::translate(
+        "Message type", type.name, qPrintable(QStringLiteral("Message type: %1").arg(type.name)));
+}
+
+QPixmap typeIcon(const MessageType& type)
+{
+    return QPixmap(QStringLiteral(":/{DCFE9F94-57A7-47a3-BF32-055264C02DBE}/Resource/%1")
+                       .arg(QLatin1String(type.icon)));
+}
+
+QVariant iconOf(const QPixmap& picture)
+{
+    return picture.isNull() ? QVariant() : QVariant(QIcon(picture));
+}
+
+/// The theme's emphasised font, else the default font in bold.
+QFont emphasisedFont()
+{
+    if (auto font = corvix::themeFont(*QApplication::style(), corvix::SH_BoldFont))
+        return *font;
+    QFont font;
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+CMessagesModel::CMessagesModel(QObject* parent)
+    : QAbstractItemModel(parent)
+{}
+
+void CMessagesModel::SetFolder(CMessageFolder* folder)
+{
+    beginResetModel();
+    mp_folder = folder;
+    endResetModel();
+}
+
+QList<QVariant> CMessagesModel::GetDefaultColumns() const
+{
+    if (!mp_folder)
+        return {};
+    switch (mp_folder->GetMessageFolderType()) {
+    case CMessageFolder::KindInbox:
+        return {ColumnType, ColumnFrom, ColumnMessage, ColumnDate};
+    case CMessageFolder::KindOutbox:
+    case CMessageFolder::KindDrafts:
+    case CMessageFolder::KindSent:
+        return {ColumnType, ColumnTo, ColumnMessage, ColumnDate};
+    default:
+        return {ColumnType, ColumnFrom, ColumnTo, ColumnMessage, ColumnDate};
+    }
+}
+
+QList<QVariant> CMessagesModel::GetDefaultColumnWidths() const
+{
+    QList<QVariant> widths;
+    for (int column = 0; column < ColumnCount; ++column)
+        widths.append(column == ColumnMessage ? kMessageWidth
+                      : column == ColumnType  ? kTypeWidth
+                                              : kOtherWidth);
+    return widths;
+}
+
+QModelIndex CMessagesModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column < 0 || column >= ColumnCount || row < 0)
+        return {};
+    AMessage* message = mp_folder ? mp_folder->GetMessage(row) : nullptr;
+    return createIndex(row, column, message);
+}
+
+QModelIndex CMessagesModel::parent(const QModelIndex&) const
+{
+    return {};
+}
+
+int CMessagesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !mp_folder ? 0 : mp_folder->GetMessageCount();
+}
+
+int CMessagesModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CMessagesModel::data(const QModelIndex& index, int role) const
+{
+    const auto* message =
+        index.isValid() ? static_cast<const AMessage*>(index.internalPointer()) : nullptr;
+    if (!message)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayData(*message, index.column());
+    case Qt::ToolTipRole:
+        return toolTipData(*message, index.column());
+    case SortValueRole:
+        return sortData(*message, index.column());
+    case Qt::DecorationRole:
+        return decorationData(*message, index.column());
+    case Qt::FontRole:
+        return fontData(*message, index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant CMessagesModel::displayData(const AMessage& message, int column) const
+{
+    switch (column) {
+    case ColumnFrom:
+        return message.GetSenderName();
+    case ColumnTo:
+        return message.GetRecipientsString(AMessage::ListTo);
+    case ColumnCc:
+        return message.GetRecipientsString(AMessage::ListCc);
+    case ColumnMessage:
+        return message.GetPreviewText();
+    case ColumnDate:
+        return message.GetDateReceived();
+    // The size is worked out from the content, which is not changed here.
+    case ColumnSize:
+        return double(const_cast<AMessage&>(message).GetSize());
+    default:
+        return {};
+    }
+}
+
+QVariant CMessagesModel::toolTipData(const AMessage& message, int column) const
+{
+    switch (column) {
+    case ColumnTo:
+        return message.GetRecipientsMultiLine(AMessage::ListTo);
+    case ColumnMessage:
+        return message.GetWrappedText();
+    case ColumnType: {
+        const MessageType* type = typeOf(message);
+        return type ? QVariant(typeName(*type)) : QVariant();
+    }
+    default:
+        return displayData(message, column);
+    }
+}
+
+QVariant CMessagesModel::sortData(const AMessage& message, int column) const
+{
+    if (column == ColumnType)
+        return toolTipData(message, column);
+    return displayData(message, column);
+}
+
+QVariant CMessagesModel::decorationData(const AMessage& message, int column) const
+{
+    switch (column) {
+    case ColumnFrom:
+        return iconOf(message.GetSenderThumbnail());
+    case ColumnTo:
+        return iconOf(message.GetRecipientThumbnail(AMessage::ListTo));
+    case ColumnCc:
+        return iconOf(message.GetRecipientThumbnail(AMessage::ListCc));
+    case ColumnType: {
+        const MessageType* type = typeOf(message);
+        return type ? QVariant(typeIcon(*type)) : QVariant();
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant CMessagesModel::fontData(const AMessage& message, int column) const
+{
+    if (!message.IsUnread() || column == ColumnType || column == ColumnSize)
+        return {};
+    return emphasisedFont();
+}
+
+QVariant CMessagesModel::headerData(int section, Qt::Orientation, int role) const
+{
+    if (section < 0 || section >= ColumnCount)
+        return {};
+    const ColumnHeader& header = kHeaders[section];
+    if (role == Qt::DisplayRole)
+        return QCoreApplication::translate(
+            "Column header text", header.text,
+            qPrintable(QStringLiteral("Column header text: %1").arg(header.text)));
+    if (role == ColumnTypeRole)
+        return int(header.type);
+    return {};
+}
+
+QStringList CMessagesModel::mimeTypes() const
+{
+    return {kMessageItemFormat, QStringLiteral("text/uri-list")};
+}
+
+QMimeData* CMessagesModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+
+    QList<AMessage*> messages;
+    QList<QUrl> urls;
+    for (const QModelIndex& index : indexes) {
+        auto* message = static_cast<AMessage*>(index.internalPointer());
+        if (!message)
+            continue;
+        messages.append(message);
+        QString path;
+        if (CMessageUtils::CreateTempMessageFileToPC(message, path))
+            urls.append(QUrl::fromLocalFile(path));
+    }
+    if (!messages.isEmpty())
+        emit SetInternalClipboardData(messages);
+
+    QMimeData* data = urls.isEmpty() ? nullptr : QAbstractItemModel::mimeData(indexes);
+    if (data) {
+        data->setUrls(urls);
+        data->setData(kMessageItemFormat, QByteArray());
+    }
+    QApplication::restoreOverrideCursor();
+    return data;
+}
+
+void CMessagesModel::MessageChanged(AMessage* ap_msg)
+{
+    if (!mp_folder || !ap_msg || CMessageUtils::GetMessageFolder(ap_msg) != mp_folder)
+        return;
+    const int row = mp_folder->IndexOfMessage(ap_msg);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void CMessagesModel::BeginMessageInserting(CMessageFolder* ap_folder, int a_iIndex)
+{
+    if (ap_folder && ap_folder == mp_folder)
+        beginInsertRows({}, a_iIndex, a_iIndex);
+}
+
+void CMessagesModel::EndMessageInserting(CMessageFolder* ap_folder)
+{
+    if (ap_folder && ap_folder == mp_folder)
+        endInsertRows();
+}
+
+void CMessagesModel::BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex)
+{
+    if (ap_folder && ap_folder == mp_folder)
+        beginRemoveRows({}, a_iIndex, a_iIndex);
+}
+
+void CMessagesModel::EndMessageRemoving(CMessageFolder* ap_folder)
+{
+    if (ap_folder && ap_folder == mp_folder)
+        endRemoveRows();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QList>
+
+class AMessage;
+class CMessageFolder;
+
+// Signal and slot arguments that moc must see whole.
+Q_MOC_INCLUDE("tessaly/model/messages/amessage.h")
+Q_MOC_INCLUDE("tessaly/model/folders/messagefolder.h")
+
+/// The messages of one folder, one row each in the folder's own order, in seven columns. The model
+/// only reads the folder; sorting, grouping and filtering are the list's filter model's. The
+/// manager announces every single-row insertion and removal, for all its folders, to the slots.
+class CMessagesModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        ColumnFrom = 0,
+        ColumnTo = 1,
+        ColumnCc = 2,
+        ColumnMessage = 3,
+        ColumnDate = 4,
+        ColumnType = 5,
+        ColumnSize = 6,
+        ColumnCount = 7
+    };
+    /// The format that marks drag data as messages of this list.
+    static inline const QString kMessageItemFormat =
+        QStringLiteral("quilvra_internal/message_item");
+
+    explicit CMessagesModel(QObject* parent);
+
+    /// Null shows nothing. Resets every view.
+    void SetFolder(CMessageFolder* folder);
+    CMessageFolder* GetFolder() const { return mp_folder; }
+    /// The columns of a folder without a stored layout, by the folder's kind; empty without one.
+    QList<QVariant> GetDefaultColumns() const;
+    /// A width for each column.
+    QList<QVariant> GetDefaultColumnWidths() const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    /// Writes each message to a temporary file and carries the files' URLs.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+
+signals:
+    void SetInternalClipboardData(QList<AMessage*> ar_listMsg) const;
+    void ActivateAction_Delete();
+
+public slots:
+    void MessageChanged(AMessage* ap_msg);
+    void BeginMessageInserting(CMessageFolder* ap_folder, int a_iIndex);
+    void EndMessageInserting(CMessageFolder* ap_folder);
+    void BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex);
+    void EndMessageRemoving(CMessageFolder* ap_folder);
+
+private:
+    QVariant displayData(const AMessage& message, int column) const;
+    QVariant toolTipData(const AMessage& message, int column) const;
+    QVariant sortData(const AMessage& message, int column) const;
+    QVariant decorationData(const AMessage& message, int column) const;
+    QVariant fontData(const AMessage& message, int column) const;
+
+    CMessageFolder* mp_folder = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "tessaly/view/viewfixture.h"
+
+#include "support/screenshot.h"
+#include "tessaly/list/messagesmodel.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using testing::Contains;
+using testing::HasSubstr;
+
+namespace {
+
+int countIn(const QJsonArray& messages, int folder, bool unreadOnly)
+{
+    int count = 0;
+    for (const QJsonValue& message : messages) {
+        const QJsonObject record = message.toObject();
+        if (record.value("folder").toInt() == folder
+            && (!unreadOnly || record.value("status").toInt() == 4))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+TEST_F(TessalyView, ListsTheInboxBySenderNamesWithItsUnreadCount)
+{
+    start();
+    const QJsonArray messages = phoneMessages();
+    const int inbox = countIn(messages, 1, false);
+    const int unread = countIn(messages, 1, true);
+    ASSERT_GT(unread, 0);
+
+    EXPECT_THAT(folderTexts(), Contains(QStringLiteral("Inbox %1/(%2)").arg(inbox).arg(unread)));
+    EXPECT_EQ(column(CMessagesModel::ColumnMessage).size(), inbox);
+    // The seeded messages come from the seeded contacts.
+    EXPECT_THAT(column(CMessagesModel::ColumnFrom), Contains(QStringLiteral("Whitlow Alice")));
+    EXPECT_THAT(view()->findChild<QLabel*>("mp_labelName")->text().toStdString(),
+                HasSubstr("Inbox"));
+    support::screenshot(*workspace->window(), "tessaly-inbox");
+}
+
+TEST_F(TessalyView, SearchesSortsAndGroups)
+{
+    start();
+    auto* search = view()->findChild<QLineEdit*>("mp_editSearch");
+    auto* clear = button("mp_buttonClearSearch");
+    const int all = int(column(CMessagesModel::ColumnMessage).size());
+
+    QTest::keyClicks(search, "lunch");
+    ASSERT_TRUE(
+        support::waitUntil([&] { return column(CMessagesModel::ColumnMessage).size() == 1; }));
+    EXPECT_THAT(column(CMessagesModel::ColumnMessage).first().toStdString(), HasSubstr("lunch"));
+    EXPECT_TRUE(clear->isEnabled());
+    clear->click();
+    EXPECT_TRUE(
+        support::waitUntil([&] { return column(CMessagesModel::ColumnMessage).size() == all; }));
+    EXPECT_FALSE(clear->isEnabled());
+
+    // Sorted by date, grouped by it: the groups are the tree's first level.
+    QTreeView* tree = rows();
+    EXPECT_GT(tree->model()->rowCount(), 0);
+    EXPECT_TRUE(tree->model()->hasChildren(tree->model()->index(0, 0)));
+    QMetaObject::invokeMethod(list(), "onSortbyColumn", Q_ARG(int, CMessagesModel::ColumnFrom));
+    QStringList senders = column(CMessagesModel::ColumnFrom);
+    QStringList sorted = senders;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a, b) < 0;
+    });
+    EXPECT_EQ(senders, sorted);
+}
+
+TEST_F(TessalyView, KeepsTheColumnWidthsOfEachFolderAcrossARestart)
+{
+    start();
+    QTreeView* tree = rows();
+    // A folder seen for the first time: the default layout, sorted by date.
+    EXPECT_EQ(tree->columnWidth(CMessagesModel::ColumnMessage), 250);
+    tree->setColumnWidth(CMessagesModel::ColumnMessage, 321);
+    selectFolder("Sent");
+    ASSERT_EQ(currentFolder(), "Sent");
+    EXPECT_EQ(tree->columnWidth(CMessagesModel::ColumnMessage), 250);
+    selectFolder("Inbox");
+    EXPECT_EQ(tree->columnWidth(CMessagesModel::ColumnMessage), 321);
+
+    restart();
+    tree = rows();
+    EXPECT_EQ(tree->columnWidth(CMessagesModel::ColumnMessage), 321);
+}
+
+TEST_F(TessalyView, ShowsAMessageThatArrivesWithoutReadingTheFolderAgain)
+{
+    start();
+    const int before = int(column(CMessagesModel::ColumnMessage).size());
+    phone.deliver("+15552000002", "A new one from the test");
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return column(CMessagesModel::ColumnMessage).size() == before + 1; }));
+    EXPECT_THAT(column(CMessagesModel::ColumnMessage),
+                Contains(QStringLiteral("A new one from the test")));
+}
+
+TEST_F(TessalyView, DisablesItsCommandsWhenThePhoneGoesAndReloadsWhenItComesBack)
+{
+    start();
+    auto* refresh = button("mp_buttonRefresh");
+    ASSERT_TRUE(support::waitUntil([&] { return refresh->isEnabled(); }));
+
+    phone.unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return !refresh->isEnabled(); }));
+    EXPECT_FALSE(button("mp_buttonNew")->isEnabled());
+    EXPECT_EQ(refresh->toolTip(), "Refresh messages (your device needs to be connected)");
+    EXPECT_TRUE(folderTexts().isEmpty());
+
+    phone.plug();
+    phone.select();
+    ASSERT_TRUE(waitUntilLoaded());
+    EXPECT_TRUE(support::waitUntil([&] { return refresh->isEnabled(); }));
+}
