@@ -6,9 +6,13 @@
 #include "viewapi/plugininitialize.h"
 #include "viewapi/sharefeature.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -21,6 +25,44 @@ TEST_F(ContactViewTest, ShowsThePhonesContactsInPalisade)
     EXPECT_TRUE(
         support::waitUntil([&] { return child<QPushButton>(u"buttonNew"_qs)->isEnabled(); }));
     support::screenshot(*workspace.window(), u"rostik-details"_qs);
+}
+
+TEST_F(ContactViewTest, ShowsTilesSearchesAndFollowsTheNameOrder)
+{
+    phone->seed(5);
+    startWithContacts(5);
+    ASSERT_TRUE(waitForIdle());
+    invoke("onTilesView");
+    support::screenshot(*workspace.window(), u"rostik-tiles"_qs);
+    EXPECT_FALSE(child<QToolButton>(u"buttonTiles"_qs)->isEnabled());
+    invoke("onDetailsView");
+
+    auto* search = child<QLineEdit>(u"editSearch"_qs);
+    QTest::keyClicks(search, u"grace"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return rowCount() == 1; }));
+    EXPECT_TRUE(child<QPushButton>(u"buttonClearSearch"_qs)->isEnabled());
+    child<QPushButton>(u"buttonClearSearch"_qs)->click();
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 5; }));
+
+    QAction* lastFirst =
+        workspace.menuAction({u"View"_qs, u"Name Order"_qs, u"Last Name First"_qs});
+    ASSERT_TRUE(lastFirst);
+    lastFirst->trigger();
+    EXPECT_TRUE(support::waitUntil([&] { return column(0).contains(u"Tanaka Grace"_qs); }))
+        << column(0).join(u", "_qs).toStdString();
+}
+
+TEST_F(ContactViewTest, APhoneWithoutGroupsHasATitleOfItsNameCutToFit)
+{
+    const QString name(60, u'N');
+    phone = std::make_unique<support::VirtualPhone>(
+        QStringList{u"--model"_qs, u"KV-10"_qs, u"--name"_qs, name});
+    phone->seed(2);
+    startWithContacts(2);
+    ASSERT_TRUE(waitForIdle());
+    const QString title = child<QLabel>(u"labelTitle"_qs)->text();
+    EXPECT_EQ(title, (u"Contacts - "_qs + name).left(50) + u"..."_qs);
 }
 
 TEST_F(ContactViewTest, AnswersTheFrameWithItsIdentityAndServices)
