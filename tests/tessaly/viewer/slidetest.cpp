@@ -1,0 +1,149 @@
+#include "messages.h"
+
+#include "support/files.h"
+#include "support/media.h"
+#include "support/screenshot.h"
+#include "tessaly/editor/graphics.h"
+#include "tessaly/model/mms/attachmentfile_video.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/mms/messageslide.h"
+#include "tessaly/slides/slide.h"
+#include "tessaly/slides/slideimageitem.h"
+#include "tessaly/slides/slidemusicitem.h"
+#include "tessaly/slides/slidetextitem.h"
+#include "tessaly/slides/slidevideoitem.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace viewertest;
+
+namespace {
+
+class Slides : public testing::Test
+{
+protected:
+    void SetUp() override { editortest::loadMessageGraphics(); }
+
+    /// A slide widget of the given message's slide, parsed as a viewer would.
+    std::unique_ptr<ASlide> show(CMessageMMS& message, int index, bool showEmptyText)
+    {
+        if (!message.IsSmilParsed()) {
+            EXPECT_TRUE(message.ParseSmil());
+        }
+        auto slide = std::make_unique<ASlide>(nullptr, showEmptyText);
+        slide->SetSlide(nullptr, &message, message.GetSlide(index));
+        slide->resize(270, ASlide::HeightForWidth(270, &message));
+        slide->show();
+        return slide;
+    }
+};
+
+QString titleOf(const ASlide& slide)
+{
+    for (const QLabel* label : slide.findChildren<QLabel*>()) {
+        if (label->property("com_kavrel_themeRole") == "messageEditor.label.slide")
+            return label->text();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(Slides, WithoutAMessageStaySquareAndUnplaced)
+{
+    ASlide slide(nullptr, true);
+    const QSize hint = slide.minimumSizeHint();
+    EXPECT_EQ(hint.width(), hint.height());
+    EXPECT_GE(hint.width(), 150);
+    EXPECT_TRUE(slide.GetTextItem()->IsPlaceholderShown());
+    EXPECT_EQ(slide.GetTextItem()->toPlainText(), "Type text here");
+}
+
+TEST_F(Slides, NameThemselvesAndShowTextOnlyWhereItIs)
+{
+    auto message = receivedMessage({{.text = "one"}, {}, {.text = "three\nlines"}});
+    auto third = show(*message, 2, false);
+    auto second = show(*message, 1, false);
+    auto editorSecond = show(*message, 1, true);
+    EXPECT_EQ(titleOf(*third), "Slide 3");
+    EXPECT_EQ(third->GetTextItem()->toPlainText(), "three\nlines");
+    EXPECT_FALSE(third->GetTextItem()->IsPlaceholderShown());
+    EXPECT_TRUE(second->GetTextItem()->isHidden());
+    EXPECT_TRUE(editorSecond->GetTextItem()->IsPlaceholderShown());
+
+    // With no media the text takes the whole content area.
+    EXPECT_EQ(third->GetTextItem()->geometry().size(), QSize(270 - 30, third->height() - 48));
+}
+
+TEST_F(Slides, ShowPicturesAndLeaveBrokenOnesEmpty)
+{
+    const QString svg = support::writeFile(
+        "drawing.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='48'>"
+                       "<rect width='64' height='48' fill='orange'/></svg>");
+    const QString broken = support::writeFile("broken.png", "\x89PNG\r\n\x1a\nnothing");
+    auto message = receivedMessage({{.image = writePicture("wide.png", {200, 100}, Qt::blue)},
+                                    {.image = svg, .text = "svg"},
+                                    {.image = broken}});
+    auto picture = show(*message, 0, false);
+    EXPECT_EQ(picture->GetImageItem()->GetImageSize(), QSize(200, 100));
+    const QRect frame = picture->GetImageItem()->parentWidget()->geometry();
+    EXPECT_EQ(frame.width(), 240);
+    EXPECT_NEAR(frame.width() / double(frame.height()), 2.0, 0.1);
+    support::screenshot(*picture, "slide-picture");
+
+    EXPECT_EQ(show(*message, 1, false)->GetImageItem()->GetImageSize(), QSize(64, 48));
+    EXPECT_EQ(show(*message, 2, false)->GetImageItem()->GetImageSize(), QSize(1, 1));
+}
+
+TEST_F(Slides, AskForAVideoThumbnailAndKeepIt)
+{
+    const QString clip = support::makeClip("clip.3gp", {1, {176, 144}, 15, false, {}});
+    auto message = receivedMessage({{.video = clip}});
+    ASSERT_TRUE(message->ParseSmil());
+    ASlide slide(nullptr, false);
+    QSignalSpy asked(&slide, &ASlide::RequestVideoThumbnailRefresh);
+    slide.SetSlide(nullptr, message.get(), message->GetSlide(0));
+    slide.resize(270, 400);
+    slide.show();
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_TRUE(slide.GetVideoItem()->parentWidget()->size().isEmpty());
+
+    QImage thumbnail(176, 144, QImage::Format_RGB32);
+    thumbnail.fill(Qt::green);
+    slide.SetVideoThumbnail(thumbnail);
+    EXPECT_EQ(message->GetSlide(0)->GetVideo()->GetThumbnail(), thumbnail);
+    EXPECT_FALSE(slide.GetVideoItem()->parentWidget()->size().isEmpty());
+    slide.Refresh_MediaItem();
+    EXPECT_EQ(asked.count(), 1);
+}
+
+TEST_F(Slides, TellAClickOnTheNoteFromADrag)
+{
+    const QString tone = support::makeTone("tone.amr", 1, {"-ar", "8000", "-ac", "1"});
+    auto message = receivedMessage({{.music = tone}});
+    auto slide = show(*message, 0, false);
+    CSlideMusicItem* note = slide->GetMusicItem();
+    ASSERT_TRUE(note->isVisible());
+    QSignalSpy clicks(slide.get(), &ASlide::MusicItemClicked);
+    QSignalSpy begun(note, &CSlideMusicItem::BeginDragging);
+    QSignalSpy ended(note, &CSlideMusicItem::EndDragging);
+
+    QTest::mouseClick(note, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+
+    const int far = QApplication::startDragDistance() + 1;
+    QTest::mousePress(note, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(note, QPoint(2 + far, 2));
+    EXPECT_EQ(begun.count(), 1);
+    EXPECT_TRUE(note->IsDragging());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(note, &leave);
+    EXPECT_EQ(ended.count(), 1);
+    QTest::mouseRelease(note, Qt::LeftButton, {}, QPoint(2 + far, 2));
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(ended.count(), 1);
+}
