@@ -12,6 +12,7 @@
 #include "tessaly/slides/slidemusicitem.h"
 #include "tessaly/slides/slidetextitem.h"
 #include "tessaly/slides/slidevideoitem.h"
+#include "tessaly/viewer/mev_slide.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -146,4 +147,17 @@ TEST_F(Slides, TellAClickOnTheNoteFromADrag)
     QTest::mouseRelease(note, Qt::LeftButton, {}, QPoint(2 + far, 2));
     EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(ended.count(), 1);
+}
+
+TEST(ViewerSlides, ScrollTheirTextBetweenTwoAndEightyPercentOfTheirTime)
+{
+    struct Case
+    {
+        int elapsed;
+        float share;
+    };
+    const Case cases[] = {{0, 0}, {199, 0}, {4100, 0.5F}, {7999, 0.9999F}, {8000, 1}, {12000, 1}};
+    for (const Case& entry : cases)
+        EXPECT_NEAR(CMEV_Slide::ScrollShare(entry.elapsed, 10000), entry.share, 0.001)
+            << entry.elapsed;
 }

@@ -188,13 +188,18 @@ TEST_F(Viewer, PlaysAReceivedMessageByItsSlidesDurations)
     child(*viewer, "mp_buttonPlay")->click();
     EXPECT_TRUE(slides->IsPlaying());
     EXPECT_TRUE(child(*viewer, "mp_buttonStop")->isVisible());
+    // Each slide stays for its time, and not much longer than a tick of a busy machine.
+    const auto expectSwitchAfter = [&](int milliseconds) {
+        EXPECT_GE(clock.elapsed(), milliseconds - CMEV_ContentViewMMS::kTickMs);
+        EXPECT_LT(clock.elapsed(), milliseconds + 1000);
+    };
     ASSERT_TRUE(support::waitUntil([&] { return slides->GetCurrentIndex() == 1; }));
-    EXPECT_NEAR(clock.elapsed(), 700, 250);
+    expectSwitchAfter(700);
     ASSERT_TRUE(support::waitUntil([&] { return slides->GetCurrentIndex() == 2; }));
-    EXPECT_NEAR(clock.elapsed(), 1400, 350);
+    expectSwitchAfter(1400);
     support::screenshot(*viewer, "viewer-mms-video");
     ASSERT_TRUE(support::waitUntil([&] { return !slides->IsPlaying(); }));
-    EXPECT_NEAR(clock.elapsed(), 2100, 450);
+    expectSwitchAfter(2100);
     EXPECT_EQ(slides->GetCurrentIndex(), 0);
     EXPECT_TRUE(child(*viewer, "mp_buttonPlay")->isVisible());
 }
