@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "corbane/video/videowidget.h"
 #include "support/files.h"
 #include "support/media.h"
 #include "support/phone/virtualphone.h"
@@ -16,6 +17,7 @@
 #include "tessaly/model/utils/context.h"
 #include "tessaly/model/utils/messageutils.h"
 #include "tessaly/slides/slidetextitem.h"
+#include "tessaly/slides/slidevideoitem.h"
 #include "tessaly/viewer/mev.h"
 #include "tessaly/viewer/mev_contentviewmms.h"
 #include "tessaly/viewer/mev_contentviewsbc.h"
@@ -172,7 +174,7 @@ TEST_F(Viewer, PlaysAReceivedMessageByItsSlidesDurations)
         support::makeClip("wave.3gp", {1, {176, 144}, 15, true, {"-ar", "8000", "-ac", "1"}});
     auto message = receivedMessage({{.image = picture, .text = "A picture", .durationMs = 700},
                                     {.music = sound, .text = "A sound", .durationMs = 700},
-                                    {.video = clip, .durationMs = 700}});
+                                    {.video = clip, .durationMs = 3000}});
     auto viewer = open(message.get(), true);
     CMEV_ContentViewMMS* slides = slidesOf(*viewer);
     ASSERT_NE(slides, nullptr);
@@ -197,9 +199,14 @@ TEST_F(Viewer, PlaysAReceivedMessageByItsSlidesDurations)
     expectSwitchAfter(700);
     ASSERT_TRUE(support::waitUntil([&] { return slides->GetCurrentIndex() == 2; }));
     expectSwitchAfter(1400);
+    // The video plays in the slide, in the suite's video widget.
+    const auto* surface = slides->GetCurrentSlide()->findChild<corbane::VideoWidget*>();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_TRUE(support::waitUntil([&] { return !surface->picture().isNull(); }));
+    EXPECT_EQ(surface->picture().size(), QSize(176, 144));
     support::screenshot(*viewer, "viewer-mms-video");
     ASSERT_TRUE(support::waitUntil([&] { return !slides->IsPlaying(); }));
-    expectSwitchAfter(2100);
+    expectSwitchAfter(4400);
     EXPECT_EQ(slides->GetCurrentIndex(), 0);
     EXPECT_TRUE(child(*viewer, "mp_buttonPlay")->isVisible());
 }
@@ -214,6 +221,11 @@ TEST_F(Viewer, HandsOutAttachmentsByteForByte)
     auto viewer = open(message.get());
     CMEV_ContentViewMMS* slides = slidesOf(*viewer);
     EXPECT_TRUE(child(*viewer, "mp_buttonAttachments")->isEnabled());
+    slides->ActivateAction_Next();
+    const CSlideVideoItem* video = slides->GetCurrentSlide()->GetVideoItem();
+    ASSERT_TRUE(support::waitUntil([&] { return !video->GetThumbnailSize().isEmpty(); }));
+    support::screenshot(*viewer, "viewer-mms-thumbnail");
+    slides->ActivateAction_First();
 
     QList<QByteArray> saved;
     QObject::connect(viewer.get(), &AMessageDialog::SaveAttachment,

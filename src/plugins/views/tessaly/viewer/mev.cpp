@@ -4,7 +4,7 @@
 #include "corbane/services/corbane.h"
 #include "styleapi/corvix.h"
 #include "tessaly/dialogbase/actioncontainer.h"
-#include "tessaly/model/media/multimediaplayer.h"
+#include "tessaly/media/multimediaplayer.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/mms/attachmentfile.h"
 #include "tessaly/model/phone/phonedevice.h"

@@ -2,7 +2,7 @@
 
 #include "styleapi/corvix.h"
 #include "tessaly/dialogbase/actioncontainer.h"
-#include "tessaly/model/media/multimediaplayer.h"
+#include "tessaly/media/multimediaplayer.h"
 #include "tessaly/model/mms/attachmentfile.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
