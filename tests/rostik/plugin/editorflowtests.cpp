@@ -7,11 +7,19 @@
 
 #include <gmock/gmock.h>
 
+#include "support/process.h"
+
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -124,6 +132,86 @@ TEST_F(EditorFlow, ASavedChangeReachesThePhoneAndTheList)
         qDeleteAll(contacts);
         return saved;
     }));
+}
+
+TEST_F(EditorFlow, ANewContactWithEveryKindOfFieldReachesThePhoneAndItsCard)
+{
+    invoke("onButtonNew");
+    QDialog* dialog = editor();
+    ASSERT_TRUE(dialog);
+    const auto type = [&](const char* name, const QString& text) {
+        auto* edit = in<QWidget>(dialog, QString::fromLatin1(name));
+        ASSERT_TRUE(edit) << name;
+        QTest::keyClicks(edit, text);
+    };
+    type("fnameEdit", u"Ruth"_qs);
+    type("lnameEdit", u"Øster"_qs);
+    type("companyEdit", u"Tide & Co"_qs);
+    type("generalMobileEdit", u"+4712345678"_qs);
+    type("homePhoneEdit", u"+4722334455"_qs);
+    type("businessEmailEdit", u"ruth@tide.example"_qs);
+    type("generalCityEdit", u"Oslo"_qs);
+    type("homeCityEdit", u"Bergen"_qs);
+    type("businessCityEdit", u"Tromsø"_qs);
+    type("homeStreetEdit", u"Bryggen 1"_qs);
+    type("commonNotesEdit", u"first line"_qs);
+    QTest::keyClick(in<QWidget>(dialog, u"commonNotesEdit"_qs), Qt::Key_Return);
+    type("commonNotesEdit", u"second line"_qs);
+    in<QCheckBox>(dialog, u"commonBirthdayCheckBox"_qs)->setChecked(true);
+    in<QDateEdit>(dialog, u"commonBirthdayEdit"_qs)->setDate(QDate(1975, 3, 9));
+
+    QPixmap picture(60, 60);
+    picture.fill(Qt::darkRed);
+    QMimeData data;
+    data.setImageData(picture.toImage());
+    QWidget* pictureButton = in<QWidget>(dialog, u"commonThumbnailButton"_qs);
+    QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(pictureButton, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(pictureButton, &drop);
+
+    in<QPushButton>(dialog, u"saveButton"_qs)->click();
+    ASSERT_TRUE(support::waitUntil([&] { return !dialog->isVisible(); }));
+    ASSERT_TRUE(support::waitUntil([&] { return rowCount() == 2; }));
+
+    std::unique_ptr<CContactItem> saved;
+    for (CContactItem* contact : listedContacts()) {
+        if (contact->GetFirstName() == u"Ruth"_qs)
+            saved.reset(contact);
+        else
+            delete contact;
+    }
+    ASSERT_TRUE(saved);
+    QByteArray card;
+    ASSERT_TRUE(saved->ToVersit(card));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"ruth.vcf"_qs);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(card);
+    file.close();
+    const auto read =
+        support::runPython(u"import sys, vobject\n"
+                           "card = vobject.readOne(open(sys.argv[1], encoding='utf-8').read())\n"
+                           "print(card.n.value.given, card.n.value.family, card.org.value[0])\n"
+                           "print(sorted(t.value for t in card.tel_list))\n"
+                           "print(card.email.value)\n"
+                           "print(sorted(a.value.city for a in card.adr_list))\n"
+                           "print(card.bday.value)\n"
+                           "print(repr(card.note.value))\n"
+                           "print('photo' in card.contents)\n"_qs,
+                           {path});
+    const QStringList lines = QString::fromUtf8(read.output).split(u'\n');
+    ASSERT_GE(lines.size(), 7) << read.errors.constData() << card.constData();
+    EXPECT_EQ(lines[0], u"Ruth Øster Tide & Co"_qs);
+    EXPECT_EQ(lines[1], u"['+4712345678', '+4722334455']"_qs);
+    EXPECT_EQ(lines[2], u"ruth@tide.example"_qs);
+    EXPECT_EQ(lines[3], u"['Bergen', 'Oslo', 'Tromsø']"_qs);
+    EXPECT_TRUE(lines[4].startsWith(u"1975"_qs)) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].contains(u"first line"_qs) && lines[5].contains(u"second line"_qs));
+    EXPECT_EQ(lines[6], u"True"_qs);
+    EXPECT_FALSE(saved->GetThumbnail().isNull());
+    EXPECT_EQ(saved->GetHomeAddress().street(), u"Bryggen 1"_qs);
 }
 
 } // namespace

@@ -118,6 +118,10 @@ TEST_F(ImportExport, ACsvFileTakesEveryFieldToThePhoneAndBack)
         return file.readAll();
     }();
     EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text = QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_EQ(text.count(u"\r\n"_qs), 3);
+    EXPECT_EQ(text.count(u'\n'), 3);
     const auto columns = support::runPython(
         u"import csv, sys\n"
         "rows = list(csv.reader(open(sys.argv[1], encoding='utf-16', newline='')))\n"

@@ -16,9 +16,8 @@ bool ContactTextFile::openForWriting(const QString& path)
         rostik::showFileCreationError(m_owner, m_output.error());
         return false;
     }
-    m_stream.setDevice(&m_output);
-    m_stream.setEncoding(QStringConverter::Utf16LE);
-    m_stream.setGenerateByteOrderMark(true);
+    // The writers end their lines with LF; the file has CR LF, so the text is gathered first.
+    m_stream.setString(&m_written);
     return true;
 }
 
@@ -46,7 +45,14 @@ bool ContactTextFile::close()
         m_file.close();
         return true;
     }
-    if (m_output.commit())
+    m_written.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_written.replace(u'\n', QStringLiteral("\r\n"));
+    QTextStream out(&m_output);
+    out.setEncoding(QStringConverter::Utf16LE);
+    out.setGenerateByteOrderMark(true);
+    out << m_written;
+    out.flush();
+    if (out.status() == QTextStream::Ok && m_output.commit())
         return true;
     rostik::showFileCreationError(m_owner, m_output.error());
     return false;

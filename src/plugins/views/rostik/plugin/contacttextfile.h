@@ -9,7 +9,7 @@
 class QWidget;
 
 /// The file of a CSV or text import or export. Files are written as UTF-16 with a byte-order
-/// mark; read by their mark, or as UTF-8 without one.
+/// mark and CR LF line ends; read by their mark, or as UTF-8 without one.
 class ContactTextFile : public ContactLineReader
 {
 public:
@@ -34,6 +34,7 @@ private:
     QWidget* m_owner;
     QFile m_file;
     QSaveFile m_output;
+    QString m_written;
     QTextStream m_stream;
     qint64 m_size = 0;
     qint64 m_charactersRead = 0;
