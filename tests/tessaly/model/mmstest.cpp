@@ -313,6 +313,8 @@ TEST(Smil, RecognisesEachStandardLayout)
     ASSERT_TRUE(region.GetRect(QSize(352, 416), rect));
     EXPECT_EQ(rect, QRect(176, 0, 176, 20));
     EXPECT_FALSE(region.GetRect(QSize(), rect));
+    region.height = u"5999999999999999999999999999990%"_qs;
+    EXPECT_FALSE(region.GetRect(QSize(352, 416), rect));
 }
 
 TEST(Smil, SkipsWhatItCannotPlace)

@@ -1,5 +1,6 @@
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "support/files.h"
+#include "support/media.h"
 #include "support/modal.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
@@ -112,6 +113,12 @@ TEST(MessageUtils, ValidatesRecipientsAndKindsOfFiles)
     EXPECT_EQ(CMessageUtils::GetMediaFileType(u"song.midi"_qs), 1);
     EXPECT_EQ(CMessageUtils::GetMediaFileType(u"notes.doc"_qs), -1);
     EXPECT_EQ(CMessageUtils::GetMediaFileType(support::writeFile(u"x.3gp"_qs, "junk")), -1);
+    const QStringList mpeg4 = {u"-c:v"_qs, u"mpeg4"_qs, u"-c:a"_qs, u"aac"_qs};
+    EXPECT_EQ(
+        CMessageUtils::GetMediaFileType(support::makeClip(u"film.3gp"_qs, {.options = mpeg4})), 2);
+    EXPECT_EQ(CMessageUtils::GetMediaFileType(
+                  support::makeTone(u"tune.3gp"_qs, 1, {u"-c:a"_qs, u"aac"_qs})),
+              1);
     EXPECT_EQ(CMessageUtils::GetExportFileFilter(0, 1),
               u"Multimedia Message (*.mms); Comma Separated Values (*.csv)"_qs);
     EXPECT_EQ(CMessageUtils::GetExportFileFilter(2, 2), u"Comma Separated Values (*.csv)"_qs);

@@ -101,7 +101,7 @@ bool CTamlinOperation_Thumbnail::MakeThumbnail(QImage& thumbnail)
         m_error = tamlin::IMMCU::ERROR_CRITICAL;
         return true;
     }
-    tamlin::ParameterElement type(std::int32_t(tamlin::IMMCU::PROCESS_TYPE_SOURCEANALYZE));
+    tamlin::ParameterElement type{std::int32_t(tamlin::IMMCU::PROCESS_TYPE_SOURCEANALYZE)};
     m_error = engine->setParameters(u"process.type", &type);
     tamlin::ParameterMap previewer;
     tamlin::ReadParameterList(engine, kPreviewerKey, previewer);

@@ -141,6 +141,32 @@ AMessage* CMessageFolder::TakeMessageAt(int index)
     return message;
 }
 
+QList<AMessage*> CMessageFolder::TakeUnpinnedMessages()
+{
+    // From the front: the messages lie among the folder's children in the same order, so each
+    // leaves them at once, and the folder changes only once.
+    QList<AMessage*> removed;
+    int index = 0;
+    while (index < m_messages.size()) {
+        AMessage* message = m_messages.at(index);
+        if (message->IsPinned()) {
+            ++index;
+            continue;
+        }
+        emit BeginMessageRemoving(this, index);
+        m_messages.removeAt(index);
+        if (m_byUid.value(message->GetUid()) == message)
+            m_byUid.remove(message->GetUid());
+        emit EndMessageRemoving(this);
+        message->setParent(nullptr);
+        disconnect(message, nullptr, this, nullptr);
+        removed.append(message);
+    }
+    if (!removed.isEmpty())
+        emit FolderChanged(this);
+    return removed;
+}
+
 void CMessageFolder::RefreshContacts()
 {
     for (AMessage* message : std::as_const(m_messages))

@@ -71,6 +71,8 @@ public:
     bool RemoveMessage(AMessage* message);
     /// Removes the message at the index, which is then the caller's; null outside the list.
     AMessage* TakeMessageAt(int index);
+    /// Removes every message that no viewer holds, announcing each row; they are the caller's.
+    QList<AMessage*> TakeUnpinnedMessages();
     void RefreshContacts();
     void UpdateContacts(int event, CContact* contact);
     void RequestDelete(const QList<AMessage*>& messages)

@@ -41,6 +41,8 @@ CMessageManager::CMessageManager(CContext* context, QObject* parent)
     , mp_context(context)
 {
     registerQueuedTypes();
+    m_disposal.setInterval(0);
+    connect(&m_disposal, &QTimer::timeout, this, &CMessageManager::DisposeSome);
 }
 
 CMessageManager::~CMessageManager()
@@ -57,6 +59,8 @@ CMessageManager::~CMessageManager()
     m_folders.clear();
     qDeleteAll(m_unsaved);
     m_unsaved.clear();
+    qDeleteAll(m_leftBehind);
+    m_leftBehind.clear();
     m_saveThread.reset();
     delete mp_busyDialog;
 }
@@ -509,14 +513,26 @@ void CMessageManager::RemoveUnpinnedMessages(const QList<std::uint32_t>* folderI
     if (!folderIds)
         return;
     for (const std::uint32_t id : *folderIds) {
-        CMessageFolder* folder = FindFolderById(id);
-        if (!folder)
-            continue;
-        for (int index = folder->GetMessageCount() - 1; index >= 0; --index) {
-            if (!folder->GetMessage(index)->IsPinned())
-                delete folder->TakeMessageAt(index);
-        }
+        if (CMessageFolder* folder = FindFolderById(id))
+            DeleteSoon(folder->TakeUnpinnedMessages());
     }
+}
+
+void CMessageManager::DeleteSoon(const QList<AMessage*>& messages)
+{
+    m_leftBehind += messages;
+    if (!m_leftBehind.isEmpty() && !m_disposal.isActive())
+        m_disposal.start();
+}
+
+void CMessageManager::DisposeSome()
+{
+    const qsizetype count = std::min<qsizetype>(kDisposedAtOnce, m_leftBehind.size());
+    const QList<AMessage*> batch = m_leftBehind.first(count);
+    m_leftBehind.remove(0, count);
+    qDeleteAll(batch);
+    if (m_leftBehind.isEmpty())
+        m_disposal.stop();
 }
 
 void CMessageManager::InsertUnsavedMessage(AMessage* message)

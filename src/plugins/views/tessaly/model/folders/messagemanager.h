@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -159,6 +160,9 @@ private slots:
     void ContactManager_ContactsEvent(int a_iEvent, CContact* ap_contact);
 
 private:
+    /// Deleting many messages at once would hold the GUI thread: they go a few at a time.
+    void DeleteSoon(const QList<AMessage*>& messages);
+    void DisposeSome();
     bool CanLoad() const;
     void ConnectFolder(CMessageFolder* folder);
     void DisconnectFolder(CMessageFolder* folder);
@@ -202,4 +206,7 @@ private:
     int m_userRootIndex = -1;
     /// Set while the manager goes, so that a loader's last calls change nothing.
     bool m_closing = false;
+    static constexpr int kDisposedAtOnce = 2000;
+    QList<AMessage*> m_leftBehind;
+    QTimer m_disposal;
 };

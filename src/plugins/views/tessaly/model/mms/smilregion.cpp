@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr double kLargestValue = 1 << 24;
+
 /// A value in pixels of a root of `regionRoot`, or a percentage, within `root`.
 std::optional<int> evaluate(const QString& text, int root, int regionRoot)
 {
@@ -20,7 +22,11 @@ std::optional<int> evaluate(const QString& text, int root, int regionRoot)
             return std::nullopt;
         value = percent / 100 * root;
     }
-    return int(std::floor(value + 0.5));
+    // Far beyond any screen: not a place that the region can have.
+    const double rounded = std::floor(value + 0.5);
+    if (!std::isfinite(rounded) || std::abs(rounded) > kLargestValue)
+        return std::nullopt;
+    return int(rounded);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "phone/api/content.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <cstdint>
 

@@ -60,7 +60,7 @@ int probeContainer(const QString& path)
     tamlin::IMMCU* engine = media.GetIMMCU();
     if (!engine)
         return AAttachmentFile::KindUnusable;
-    tamlin::ParameterElement type(std::int32_t(tamlin::IMMCU::PROCESS_TYPE_SOURCEINFO));
+    tamlin::ParameterElement type{std::int32_t(tamlin::IMMCU::PROCESS_TYPE_SOURCEINFO)};
     engine->setParameters(u"process.type", &type);
     if (engine->open(path.toStdU16String().c_str()) != 0)
         return AAttachmentFile::KindUnusable;
