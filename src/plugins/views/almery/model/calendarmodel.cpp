@@ -6,6 +6,7 @@
 #include "almery/model/recurrence.h"
 #include "corbane/filter/listroles.h"
 #include "phone/apiscope.h"
+#include "platform/folders.h"
 #include "styleapi/corvix.h"
 
 #include <QApplication>
@@ -74,11 +75,11 @@ QString shortened(const QString& text)
     return text.left(kToolTipTextLength) + QStringLiteral("...");
 }
 
-/// The first free name of the drag file in the temporary folder.
+/// The first free name of the drag file in the user's own temporary folder.
 QString temporaryFileName()
 {
-    const QString base =
-        QDir::toNativeSeparators(QDir::tempPath() + u'/' + QLatin1StringView(kDragFileBase));
+    const QString base = QDir::toNativeSeparators(platform::knownFolder(platform::Folder::Temporary)
+                                                  + u'/' + QLatin1StringView(kDragFileBase));
     QString candidate = base + QLatin1StringView(kDragFileSuffix);
     for (int n = 1; QFile::exists(candidate); ++n)
         candidate = base + u'(' + QString::number(n) + u')' + QLatin1StringView(kDragFileSuffix);
