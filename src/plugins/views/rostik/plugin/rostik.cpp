@@ -203,8 +203,12 @@ void CRostik::setLanguage(QString /*language*/) {}
 bool CRostik::okToExit()
 {
     while (!m_editors.isEmpty()) {
-        if (!m_editors.first()->close())
+        CContactEditor* editor = m_editors.first();
+        if (!editor->close())
             return false;
+        // A closing editor forgets itself through closedCE; one that did not is dropped here.
+        if (!m_editors.isEmpty() && m_editors.first() == editor)
+            onContactEditorClosed(editor);
     }
     mp_subnavigation = nullptr;
     QCoreApplication::processEvents();

@@ -32,6 +32,24 @@ void warn(QWidget* parent, const QString& text)
     CCommonMessageBox::warning(parent, rostik::contactsMessageTitle(), text, CCommonMessageBox::Ok);
 }
 
+/// The model's own contact behind a row, looked at without a copy; null for a group heading.
+const CContactItem* listedContact(const QModelIndex& index)
+{
+    return static_cast<const CContactItem*>(index.data(kContactPointerRole).value<void*>());
+}
+
+/// The first row of the model whose contact has this identity; invalid when there is none.
+QModelIndex rowOf(const QAbstractItemModel& model, const CUid& id)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        const CContactItem* contact = listedContact(index);
+        if (contact && contact->HasSameUid(id))
+            return index;
+    }
+    return {};
+}
+
 /// A contact read from a vCard file; null when the file does not hold one.
 std::unique_ptr<CContactItem> loadCard(const QString& path)
 {
@@ -179,21 +197,13 @@ void CRostik::onContactUpdated(CUid& id)
     mp_contactsModel->UpdateContact(id);
     mp_contactsModel->FinishUpdating();
     // The model answers null for a contact that it listed already, so it is looked up anew.
-    CContactItem* listed = nullptr;
-    for (CContactItem* contact : GetAllContacts(mp_contactsModel)) {
-        if (!listed && contact->HasSameUid(id))
-            listed = contact;
-        else
-            delete contact;
-    }
-    if (!listed) {
+    const QModelIndex listed = rowOf(*mp_contactsModel, id);
+    if (!listed.isValid()) {
         updateActionStates();
         return;
     }
     if (groupShown())
-        mp_subnavigation->AddToGroup({}, {listed});
-    else
-        delete listed;
+        mp_subnavigation->AddToGroup({}, {new CContactItem(*listedContact(listed))});
     selectContactRow(id);
     if (ui.treeView->itemSelectionModel()->selectedRows().isEmpty() && mp_subnavigation
         && !m_groupsSupported)
@@ -206,15 +216,10 @@ void CRostik::selectContactRow(const CUid& id)
     QItemSelectionModel* selection = ui.treeView->itemSelectionModel();
     if (!model || !selection)
         return;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
-        const std::unique_ptr<CContactItem> contact(GetContactFromIndex(index));
-        if (contact && contact->HasSameUid(id)) {
-            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                  | QItemSelectionModel::Rows);
-            return;
-        }
-    }
+    const QModelIndex row = rowOf(*model, id);
+    if (row.isValid())
+        selection->setCurrentIndex(row,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void CRostik::onContactDeleted(CUid& id)
