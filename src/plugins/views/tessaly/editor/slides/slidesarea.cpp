@@ -1,0 +1,113 @@
+#include "tessaly/editor/slides/slidesarea.h"
+
+#include "styleapi/corvix.h"
+#include "tessaly/editor/slides/slide.h"
+#include "tessaly/editor/slides/slidespanel.h"
+
+#include <QScrollBar>
+#include <QTimerEvent>
+
+CMEE_SlidesArea::CMEE_SlidesArea(QWidget* parent, CMEE_SlidesPanel* panel)
+    : QScrollArea(parent)
+    , mp_panel(panel)
+{
+    if (mp_panel) {
+        setWidget(mp_panel);
+        connect(mp_panel, qOverload<bool>(&CMEE_SlidesPanel::Refresh_ScrollArea), this,
+                qOverload<bool>(&CMEE_SlidesArea::Refresh_Layout));
+        connect(mp_panel, &CMEE_SlidesPanel::CurrentSlideChanged, this,
+                &CMEE_SlidesArea::CurrentSlideChanged);
+        connect(mp_panel, &CMEE_SlidesPanel::SetScroll, this, &CMEE_SlidesArea::SetScroll);
+    }
+    setProperty(corvix::kThemeRole, "messageEditor.frame.slidesArea");
+    setFrameShape(QFrame::StyledPanel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QSize CMEE_SlidesArea::minimumSizeHint() const
+{
+    if (!mp_panel)
+        return {};
+    const QSize panel = mp_panel->minimumSizeHint();
+    return {panel.width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth(),
+            panel.height() + 2 * frameWidth()};
+}
+
+void CMEE_SlidesArea::Refresh_Layout(bool a_bForce)
+{
+    if (!mp_panel)
+        return;
+    const int width = viewport()->width();
+    mp_panel->resize(width, mp_panel->heightForWidth(width));
+    if (a_bForce)
+        mp_panel->Refresh_Slides(true);
+    if (CMEE_Slide* current = mp_panel->GetCurrentSlide())
+        ensureWidgetVisible(current, kVisibleMargin, kVisibleMargin);
+    reportVisibleRectangle();
+}
+
+void CMEE_SlidesArea::Refresh_Layout()
+{
+    Refresh_Layout(false);
+}
+
+void CMEE_SlidesArea::CurrentSlideChanged(CMEE_Slide* ap_slide)
+{
+    if (ap_slide)
+        ensureWidgetVisible(ap_slide, kVisibleMargin, kVisibleMargin);
+}
+
+void CMEE_SlidesArea::SetScroll(int a_iScroll)
+{
+    m_scrollDirection = a_iScroll;
+    if (a_iScroll == 0) {
+        if (m_scrollTimer)
+            killTimer(m_scrollTimer);
+        m_scrollTimer = 0;
+    } else if (!m_scrollTimer) {
+        m_scrollTimer = startTimer(kScrollIntervalMs);
+    }
+}
+
+void CMEE_SlidesArea::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_scrollTimer) {
+        QScrollArea::timerEvent(event);
+        return;
+    }
+    verticalScrollBar()->triggerAction(m_scrollDirection < 0
+                                           ? QAbstractSlider::SliderSingleStepSub
+                                           : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void CMEE_SlidesArea::resizeEvent(QResizeEvent* event)
+{
+    Refresh_Layout(false);
+    QScrollArea::resizeEvent(event);
+    Refresh_Layout(false);
+}
+
+void CMEE_SlidesArea::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    reportVisibleRectangle();
+}
+
+/// The part of the panel in sight, which also exists before the area first scrolls.
+void CMEE_SlidesArea::reportVisibleRectangle()
+{
+    if (!mp_panel)
+        return;
+    const QScrollBar* bar = verticalScrollBar();
+    const QSize panel = mp_panel->size();
+    const double total = double(bar->maximum()) + bar->pageStep() - bar->minimum();
+    if (total <= 0) {
+        mp_panel->SetVisibleRectangle(QRect(QPoint(0, 0), panel));
+        return;
+    }
+    const int visible = int(panel.height() * bar->pageStep() / total);
+    const int top = int(panel.height() * bar->value() / total);
+    mp_panel->SetVisibleRectangle(QRect(0, top, panel.width(), visible));
+}
