@@ -1,0 +1,149 @@
+#pragma once
+
+#include "tessaly/dialogbase/messagedialog.h"
+#include "tessaly/editor/editormode.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class AMEE_ContentView;
+class CActionContainer;
+class CAO_SaveMessage;
+class CCommonBusyProgressDialog;
+class CContact;
+class CMEV;
+class QShortcut;
+struct CMEE_Form;
+
+/// The editor of one outgoing message: a text message, a multimedia message, or a business card
+/// sent as a text message. It holds the recipient rows, one content view chosen by the kind of the
+/// message, the slide buttons and the bottom row, and writes the message to the phone's Outbox or
+/// Drafts through a save thread.
+///
+/// What the user has written is never dropped without a question: closing asks while something is
+/// worth saving, and a failed save or send leaves the editor open with its message.
+class CMEE : public AMessageDialog
+{
+    Q_OBJECT
+
+public:
+    /// The commands, in the order in which they are created; the content commands follow the
+    /// order of AMEE_ContentView::Action.
+    enum Command {
+        CommandTo,
+        CommandCc,
+        CommandHelp,
+        CommandPreview,
+        CommandSend,
+        CommandSave,
+        CommandFirstContent,
+        CommandSwitchMode = CommandFirstContent + 14,
+        kCommandCount
+    };
+
+    /// `insertedPaths` is null or points to five lists of files by media kind, which the first
+    /// content view adds to the message.
+    CMEE(CContext* context, int creationMode, QList<QString>* insertedPaths);
+    ~CMEE() override;
+
+    bool SetPhone(CPhoneDevice* phone) override;
+    bool SetMessage(AMessage* message) override;
+    void SetMMSSupported(bool supported) override;
+    bool CloseDialog(int reason) override;
+    bool EditsDraftsInPlace() const override { return true; }
+
+    EMEEMode GetMode() const { return m_mode; }
+    bool IsModified() const { return m_modified; }
+    AMEE_ContentView* GetContentView() const { return mp_contentView; }
+    CActionContainer* GetCommand(int command) const;
+    /// The command that the content view connects under its action number.
+    CActionContainer* GetContentCommand(int action) const;
+    const CMEE_Form& form() const { return *mp_form; }
+
+signals:
+    /// The plug-in handles the phone's change notifications again after the editor's write.
+    void registerNotif();
+    /// The plug-in leaves the notifications of the editor's own write alone.
+    void unRegisterNotif();
+
+public slots:
+    void ReplaceMessage(AMessage* ap_msg);
+    void SetMEEMode(EMEEMode a_eMode);
+    void SaveOk(QByteArray uid, std::uint32_t folderId);
+    void SaveFailed(std::uint32_t folderId);
+    void SaveFinished();
+    void PhoneChanged(CPhoneDevice* ap_phone) override;
+
+protected slots:
+    void RecipientsChanged();
+    void MessageChanged(AMessage* ap_msg);
+    void ParseRecipients();
+    void UpdateAttachmentList();
+    void ParseRecipients_To();
+    void ParseRecipients_Cc();
+    void ContactsEvent(int a_iEvent, CContact* ap_contact);
+
+private slots:
+    void ActivateAction_To();
+    void ActivateAction_Cc();
+    void ActivateAction_Help();
+    void ActivateAction_Preview();
+    void ActivateAction_Save();
+    void ActivateAction_Send();
+    void Refresh_TabOrder();
+    void ActivateAction_SwitchMode();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The message and its view.
+    void BindMessageFields();
+    void CreateContentView();
+    void ApplyMode(EMEEMode mode);
+    void SelectRecipients(int list);
+    bool computeModified() const;
+    void connectToMessage(AMessage* message);
+
+    // The commands, their states and the focus order.
+    void setFixedTexts();
+    void CreateActions();
+    CActionContainer* addCommand(int command, QWidget* button, void (CMEE::*slot)());
+    void UpdateAction_Recipients();
+    void UpdateAction_Preview();
+    void UpdateAction_Save();
+    void UpdateAction_Send();
+    void UpdateAction_SwitchMode();
+
+    // Sending and saving.
+    void SaveMessage(std::uint32_t folderId);
+    void CreateSMSCopies(AMessage* message, QList<AMessage*>* out);
+    void ShowProgressDlg();
+    void closeProgressDlg();
+    bool isSaving() const;
+    void showSendFailure();
+
+    std::unique_ptr<CMEE_Form> mp_form;
+    EMEEMode m_mode = EMEEModeSMS;
+    int m_creationMode;
+    bool m_modified = false;
+    AMEE_ContentView* mp_contentView = nullptr;
+    std::unique_ptr<std::array<QStringList, 5>> mp_insertedPaths;
+    QStringList m_temporaryFiles;
+    std::array<CActionContainer*, kCommandCount> m_commands{};
+    std::unique_ptr<CAO_SaveMessage> mp_saveThread;
+    QPointer<CCommonBusyProgressDialog> mp_progressDialog;
+    bool m_closeAfterSave = true;
+    /// A save or send has reported success since it started.
+    bool m_saveSucceeded = false;
+    QShortcut* mp_helpShortcut = nullptr;
+    QPointer<CMEV> mp_preview;
+};
