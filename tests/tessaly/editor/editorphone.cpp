@@ -23,6 +23,10 @@ EditorPhone::EditorPhone(const QByteArray& cards)
     context.SetSettings(&settings);
     EXPECT_TRUE(phone.ReadDeviceInfo(device.serial()));
     contacts.SetPhoneImei(device.serial());
+    QObject::connect(&contacts, &CContactManager::ContactsEvent, [this](int event) {
+        if (event == CContactManager::ReadFinished)
+            ++readsFinished;
+    });
     if (!cards.isEmpty()) {
         EXPECT_TRUE(contacts.Read(CContactManager::ReadContacts));
         EXPECT_TRUE(support::waitUntil([this] { return contacts.IsContactsLoaded(); }));

@@ -27,6 +27,8 @@ public:
     CPhoneDevice phone;
     CContactManager contacts;
     CMessageManager manager{&context, nullptr};
+    /// How many reads of the contacts have ended.
+    int readsFinished = 0;
 };
 
 /// A vCard with a name and the given numbers and addresses ("TEL;CELL:..." lines).

@@ -1,0 +1,288 @@
+#include "corbane/dialogs/commonmessagebox.h"
+#include "editorphone.h"
+#include "graphics.h"
+#include "styleapi/corvix.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+#include "tessaly/dialogbase/actioncontainer.h"
+#include "tessaly/editor/content/contentviewmms.h"
+#include "tessaly/editor/content/contentviewsms.h"
+#include "tessaly/editor/mee.h"
+#include "tessaly/editor/meeform.h"
+#include "tessaly/editor/recipients/recipientfield.h"
+#include "tessaly/model/messages/messagesms.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/utils/messageutils.h"
+#include "tessaly/plugin/messagestextedit.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using editortest::card;
+
+namespace {
+
+constexpr int kOutbox = 2;
+constexpr int kSent = 3;
+/// What the virtual phone answers when its memory is full.
+constexpr std::int32_t kMemoryFull = std::int32_t(0x80300001);
+
+/// The texts of a message box, joined.
+QString textOf(QWidget& box)
+{
+    QStringList texts;
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        texts << label->text();
+    return texts.join('\n');
+}
+
+/// Answers the next message box with `answer` and keeps its text.
+void answerBox(CCommonMessageBox::StandardButton answer, QStringList* texts = nullptr)
+{
+    support::whenModal<CCommonMessageBox>([answer, texts](CCommonMessageBox& box) {
+        if (texts)
+            texts->append(textOf(box));
+        box.done(answer);
+    });
+}
+
+class MessageEditor : public testing::Test
+{
+protected:
+    MessageEditor()
+        : phone(card("Alice", "Whitlow", {"TEL;CELL:+358401000001"}))
+    {}
+
+    ~MessageEditor() override
+    {
+        support::dropWaitingAnswers();
+        editor.reset();
+    }
+
+    /// As the workspace shows the editor: with its style and the view's pictures.
+    void SetUp() override
+    {
+        ASSERT_TRUE(editortest::loadMessageGraphics());
+        ASSERT_TRUE(QApplication::setStyle(corvix::kStyleKey));
+    }
+
+    void TearDown() override
+    {
+        qApp->setStyleSheet({});
+        QApplication::setStyle("Fusion");
+    }
+
+    CMEE& open(AMessage* message, int creationMode = 0)
+    {
+        const int readsBefore = phone.readsFinished;
+        const bool hasContacts = phone.contacts.GetContactCount() > 0;
+        editor = std::make_unique<CMEE>(&phone.context, creationMode, nullptr);
+        EXPECT_TRUE(editor->SetPhone(&phone.phone));
+        EXPECT_TRUE(editor->SetMessage(message));
+        editor->SetMMSSupported(true);
+        editor->show();
+        // Opening reads the contacts again, in the background.
+        if (hasContacts) {
+            EXPECT_TRUE(support::waitUntil([&] { return phone.readsFinished > readsBefore; }));
+        }
+        support::processPendingEvents();
+        return *editor;
+    }
+
+    CMEE& openText() { return open(CMessageUtils::CreateNewSMS(&phone.manager)); }
+
+    const CMEE_Form& form() const { return editor->form(); }
+    CMessagesTextEdit* body() const
+    {
+        auto* view = qobject_cast<CMEE_ContentViewSMS*>(editor->GetContentView());
+        return view ? view->GetTextEdit() : nullptr;
+    }
+    QString detail() const { return form().mp_labelDetail->text(); }
+
+    void typeRecipients(const QString& text)
+    {
+        form().mp_texteditTo->setFocus();
+        QTest::keyClicks(form().mp_texteditTo, text);
+    }
+
+    /// Sets the body's text at once, as a paste would.
+    void setBody(const QString& text) { body()->setPlainText(text); }
+
+    editortest::EditorPhone phone;
+    std::unique_ptr<CMEE> editor;
+};
+
+TEST_F(MessageEditor, SendsOneTextMessageToEachRecipientAndThePhoneMovesThemToSent)
+{
+    openText();
+    support::screenshot(*editor, "messageeditor-sms-new");
+    EXPECT_FALSE(form().mp_texteditCc->isVisible());
+    EXPECT_FALSE(form().mp_frameActionButtons->isVisible());
+    EXPECT_LE(form().mp_frameTop->height(), 75);
+
+    typeRecipients("Ali");
+    ASSERT_TRUE(form().mp_texteditTo->GetProposals()->isVisible())
+        << phone.contacts.GetContactCount() << " " << form().mp_texteditTo->GetKind();
+    QTest::keyClick(form().mp_texteditTo, Qt::Key_Return);
+    QTest::keyClicks(form().mp_texteditTo, "0401234567, +358401000001");
+    body()->setFocus();
+    QTest::keyClicks(body(), "Hello from the editor");
+    support::screenshot(*editor, "messageeditor-sms-written");
+    ASSERT_TRUE(form().mp_buttonSend->isEnabled());
+
+    QStringList unexpected;
+    answerBox(CCommonMessageBox::Ok, &unexpected);
+    form().mp_buttonSend->click();
+    EXPECT_TRUE(unexpected.isEmpty())
+        << unexpected.join('|').toStdString() << form().mp_texteditTo->toPlainText().toStdString();
+    ASSERT_TRUE(support::waitUntil([&] { return !editor->isVisible(); }));
+    ASSERT_TRUE(support::waitUntil([&] {
+        return phone.messagesIn(kSent).size() == 2 && phone.messagesIn(kOutbox).isEmpty();
+    }));
+
+    QStringList recipients;
+    for (const QJsonValue& sent : phone.messagesIn(kSent)) {
+        const QJsonArray addresses = sent.toObject().value("addresses").toArray();
+        ASSERT_EQ(addresses.size(), 1);
+        recipients << addresses.first().toString();
+        EXPECT_EQ(sent.toObject().value("text").toString(), "Hello from the editor");
+    }
+    recipients.sort();
+    EXPECT_EQ(recipients, (QStringList{"+358401000001", "0401234567"}));
+}
+
+TEST_F(MessageEditor, CountsPartsAsTheUserTypesAndAsksBeforeFour)
+{
+    openText();
+    const struct
+    {
+        QString text;
+        QString parts;
+    } cases[] = {
+        {QString(160, u'a'), "(1 message)"},
+        {QString(161, u'a'), "(2 messages)"},
+        {QString(70, u'\u03C9'), "(1 message)"},
+        {QString(71, u'\u03C9'), "(2 messages)"},
+    };
+    for (const auto& each : cases) {
+        setBody(each.text);
+        EXPECT_TRUE(detail().contains(each.parts)) << detail().toStdString();
+    }
+
+    typeRecipients("0401234567");
+    setBody(QString(3 * 153 + 1, u'a'));
+    QStringList asked;
+    answerBox(CCommonMessageBox::No, &asked);
+    form().mp_buttonSend->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains("consists of 4 concatenated SMS messages"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(phone.messagesIn(kOutbox).isEmpty() && phone.messagesIn(kSent).isEmpty());
+}
+
+TEST_F(MessageEditor, RefusesADottedNumberAndAnAddressForATextMessage)
+{
+    for (const QString& recipient : {QString("040.123"), QString("someone@example.com")}) {
+        openText();
+        typeRecipients(recipient);
+        setBody("Hi");
+        QStringList refused;
+        answerBox(CCommonMessageBox::Ok, &refused);
+        form().mp_buttonSend->click();
+        ASSERT_EQ(refused.size(), 1) << recipient.toStdString();
+        EXPECT_TRUE(
+            refused.first().contains(QString("Recipient \"%1\" is not valid").arg(recipient)));
+        EXPECT_TRUE(editor->isVisible());
+        answerBox(CCommonMessageBox::No);
+        editor->close();
+    }
+    EXPECT_TRUE(phone.device.dump("messages").isEmpty());
+}
+
+TEST_F(MessageEditor, AFailedSaveLeavesTheEditorOpenAndClosingStillAsks)
+{
+    openText();
+    typeRecipients("0401234567");
+    setBody("Keep me");
+    phone.device.failItem(kMemoryFull);
+
+    QStringList boxes;
+    answerBox(CCommonMessageBox::Ok, &boxes);
+    form().mp_buttonSave->click();
+    ASSERT_TRUE(support::waitUntil([&] { return boxes.size() == 1; }));
+    EXPECT_TRUE(boxes.first().contains("Failed to save the message to the phone."));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->IsModified());
+
+    // Yes tries the save again, which fails again: the editor stays.
+    phone.device.failItem(kMemoryFull);
+    answerBox(CCommonMessageBox::Yes, &boxes);
+    answerBox(CCommonMessageBox::Ok, &boxes);
+    editor->close();
+    ASSERT_TRUE(support::waitUntil([&] { return boxes.size() == 3; }));
+    EXPECT_TRUE(boxes.at(1).contains("Do you want to save the changes"));
+    support::processPendingEvents();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(qobject_cast<CMessageSMS*>(editor->GetMessage())->GetText(), "Keep me");
+
+    answerBox(CCommonMessageBox::Cancel, &boxes);
+    editor->close();
+    EXPECT_EQ(boxes.size(), 4);
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(MessageEditor, SwitchingBetweenModesKeepsWhatIsWorthSaving)
+{
+    openText();
+    typeRecipients("0401234567");
+    setBody("Switch me");
+    ASSERT_TRUE(editor->IsModified());
+
+    form().mp_buttonSwitchMode->click();
+    ASSERT_EQ(editor->GetMode(), EMEEModeMMS);
+    support::screenshot(*editor, "messageeditor-mms-switched");
+    EXPECT_TRUE(form().mp_frameActionButtons->isVisible());
+    EXPECT_TRUE(editor->IsModified());
+
+    // One slide holding only text: no question.
+    form().mp_buttonSwitchMode->click();
+    ASSERT_EQ(editor->GetMode(), EMEEModeSMS);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(qobject_cast<CMessageSMS*>(editor->GetMessage())->GetText(), "Switch me");
+
+    QStringList asked;
+    answerBox(CCommonMessageBox::Cancel, &asked);
+    editor->close();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(MessageEditor, UnpluggingKeepsTheTextAndNamesThePhone)
+{
+    openText();
+    typeRecipients("0401234567");
+    setBody("Not lost");
+    phone.device.unplug();
+
+    QStringList told;
+    answerBox(CCommonMessageBox::Ok, &told);
+    editor->PhoneChanged(nullptr);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(phone.phone.GetName()));
+    EXPECT_FALSE(form().mp_buttonSend->isEnabled());
+    EXPECT_TRUE(form().mp_buttonSend->toolTip().contains("needs to be connected"));
+    EXPECT_EQ(body()->toPlainText(), "Not lost");
+
+    // Without a phone closing cannot save, so it does not ask.
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+#include "corbane/dialogs/commonmessagebox.h"
+#include "editorphone.h"
+#include "graphics.h"
+#include "styleapi/corvix.h"
+#include "support/files.h"
+#include "support/media.h"
+#include "support/modal.h"
+#include "support/process.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+#include "tessaly/conversion/conversiondialog.h"
+#include "tessaly/editor/content/contentviewmms.h"
+#include "tessaly/editor/content/contentviewsms.h"
+#include "tessaly/editor/mee.h"
+#include "tessaly/editor/meeform.h"
+#include "tessaly/editor/popups/slideduration.h"
+#include "tessaly/editor/popups/slidelayout.h"
+#include "tessaly/editor/recipients/recipientfield.h"
+#include "tessaly/editor/slides/slide.h"
+#include "tessaly/editor/slides/slidespanel.h"
+#include "tessaly/model/messages/messagesms.h"
+#include "tessaly/model/mms/attachmentfile.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/mms/messageslide.h"
+#include "tessaly/model/utils/messageutils.h"
+#include "tessaly/plugin/messagestextedit.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using editortest::card;
+
+namespace {
+
+constexpr int kDrafts = 5;
+constexpr qint64 kLimit = 307200;
+
+QString textOf(QWidget& box)
+{
+    QStringList texts;
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        texts << label->text();
+    return texts.join('\n');
+}
+
+void answerBox(CCommonMessageBox::StandardButton answer, QStringList* texts = nullptr)
+{
+    support::whenModal<CCommonMessageBox>([answer, texts](CCommonMessageBox& box) {
+        if (texts)
+            texts->append(textOf(box));
+        box.done(answer);
+    });
+}
+
+/// Takes the conversion that the option dialog proposes.
+void convertWhenAsked()
+{
+    support::whenModal<AMEE_ConversionDialog>([](AMEE_ConversionDialog& dialog) {
+        if (auto* convert = dialog.findChild<QPushButton*>("mp_buttonConvert")) {
+            convert->click();
+            return;
+        }
+        ADD_FAILURE() << "the conversion dialog has no Convert button";
+        dialog.reject();
+    });
+}
+
+/// What tshark makes of an encoded message, posted as a WAP request.
+QString dissect(const QByteArray& message)
+{
+    const QByteArray request =
+        "POST / HTTP/1.1\r\nContent-Type: application/vnd.wap.mms-message\r\nContent-Length: "
+        + QByteArray::number(message.size()) + "\r\n\r\n" + message;
+    const QString dump = support::writeFile("message.hex", "000000 " + request.toHex(' ') + '\n');
+    EXPECT_EQ(support::run("text2pcap", {"-T", "40000,80", dump, dump + ".pcap"}).exitCode, 0);
+    return support::run("tshark", {"-V", "-O", "mmse,wsp", "-r", dump + ".pcap"}).output;
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint position, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, position, widget->mapToGlobal(position),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+class MultimediaEditor : public testing::Test
+{
+protected:
+    ~MultimediaEditor() override
+    {
+        support::dropWaitingAnswers();
+        editor.reset();
+    }
+
+    /// As the workspace shows the editor: with its style and the view's pictures.
+    void SetUp() override
+    {
+        ASSERT_TRUE(editortest::loadMessageGraphics());
+        ASSERT_TRUE(QApplication::setStyle(corvix::kStyleKey));
+    }
+
+    void TearDown() override
+    {
+        qApp->setStyleSheet({});
+        QApplication::setStyle("Fusion");
+    }
+
+    CMEE& open(AMessage* message, int creationMode = 0)
+    {
+        const int readsBefore = phone.readsFinished;
+        const bool hasContacts = phone.contacts.GetContactCount() > 0;
+        editor = std::make_unique<CMEE>(&phone.context, creationMode, nullptr);
+        EXPECT_TRUE(editor->SetPhone(&phone.phone));
+        EXPECT_TRUE(editor->SetMessage(message));
+        editor->SetMMSSupported(true);
+        editor->resize(760, 560);
+        editor->show();
+        // Opening reads the contacts again, in the background.
+        if (hasContacts) {
+            EXPECT_TRUE(support::waitUntil([&] { return phone.readsFinished > readsBefore; }));
+        }
+        support::processPendingEvents();
+        return *editor;
+    }
+
+    CMEE_ContentViewMMS* view() const
+    {
+        return qobject_cast<CMEE_ContentViewMMS*>(editor->GetContentView());
+    }
+    CMessageMMS* message() const { return qobject_cast<CMessageMMS*>(editor->GetMessage()); }
+    const CMEE_Form& form() const { return editor->form(); }
+
+    editortest::EditorPhone phone;
+    std::unique_ptr<CMEE> editor;
+};
+
+TEST_F(MultimediaEditor, DroppedMediaMakeAMultimediaMessageThatIsSavedAndReadBackUnchanged)
+{
+    open(CMessageUtils::CreateNewSMS(&phone.manager));
+    QTest::keyClicks(form().mp_texteditTo, "0401234567");
+    auto* sms = qobject_cast<CMEE_ContentViewSMS*>(editor->GetContentView());
+    sms->GetTextEdit()->setPlainText("Keeps its text");
+
+    const QString picture = support::makeMedia(
+        "large.png", {"-f", "lavfi", "-i", "testsrc=size=1600x1200", "-frames:v", "1"});
+    const QString sound = support::makeTone("tone.wav", 3);
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(picture), QUrl::fromLocalFile(sound)});
+
+    convertWhenAsked();
+    convertWhenAsked();
+    QStringList notes;
+    answerBox(CCommonMessageBox::Ok, &notes);
+    ASSERT_TRUE(sms->DragEnter(&dropped));
+    ASSERT_TRUE(sms->Drop());
+    ASSERT_TRUE(support::waitUntil([&] { return notes.size() == 1; }, std::chrono::minutes(2)));
+    EXPECT_TRUE(notes.first().contains("cannot contain attachments"));
+
+    ASSERT_EQ(editor->GetMode(), EMEEModeMMS);
+    ASSERT_TRUE(message());
+    ASSERT_EQ(message()->GetSlideCount(), 1);
+    CMessageSlide* first = message()->GetSlide(0);
+    EXPECT_EQ(first->GetText(), "Keeps its text");
+    EXPECT_TRUE(first->HasImage());
+    EXPECT_TRUE(first->HasMusic());
+    support::screenshot(*editor, "messageeditor-mms-dropped");
+
+    // Two more slides, the first dragged behind them.
+    form().mp_buttonAddSlide->click();
+    form().mp_buttonAddSlide->click();
+    ASSERT_EQ(message()->GetSlideCount(), 3);
+    CMEE_SlidesPanel* panel = view()->GetSlidesPanel();
+    const QList<CMEE_Slide*> slides = panel->GetSlides();
+    const QPoint from = slides.at(0)->geometry().center();
+    const QPoint to = slides.at(2)->geometry().center();
+    sendMouse(panel, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 10; ++step)
+        sendMouse(panel, QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+    sendMouse(panel, QEvent::MouseMove, to, Qt::LeftButton);
+    sendMouse(panel, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_EQ(message()->GetSlide(2), first);
+    EXPECT_EQ(panel->GetSlides().at(2)->GetSlide(), first);
+
+    panel->SelectSlide(2, false);
+    support::whenModal<CMEE_Popup_SlideDuration>([](CMEE_Popup_SlideDuration& popup) {
+        popup.findChild<QSpinBox*>("mp_spinDuration")->setValue(5);
+        support::screenshot(popup, "messageeditor-duration-popup");
+        popup.done(1);
+    });
+    form().mp_buttonChangeDuration->click();
+    EXPECT_EQ(first->GetDuration(), 5000);
+    support::whenModal<CMEE_Popup_SlideLayout>([](CMEE_Popup_SlideLayout& popup) {
+        popup.findChild<QRadioButton*>("mp_buttonLayout3")->click();
+        support::screenshot(popup, "messageeditor-layout-popup");
+        popup.done(1);
+    });
+    form().mp_buttonChangeLayout->click();
+    EXPECT_EQ(message()->GetLayout(), 3);
+    support::screenshot(*editor, "messageeditor-mms-slides");
+
+    qWarning() << "DEBUG encode" << message()->PrepareForSaving() << message()->Encode().size()
+               << message()->GetSmilData();
+    for (AAttachmentFile* f : message()->GetAllAttachments())
+        qWarning() << "DEBUG file" << f->GetFilePath() << f->GetMimeType() << f->GetDataSize()
+                   << f->GetKind();
+    form().mp_buttonSave->click();
+    ASSERT_TRUE(support::waitUntil([&] { return !editor->isVisible(); }));
+    ASSERT_TRUE(support::waitUntil([&] { return phone.messagesIn(kDrafts).size() == 1; }));
+    const QByteArray stored = QByteArray::fromBase64(
+        phone.messagesIn(kDrafts).first().toObject().value("data").toString().toLatin1());
+
+    const QString dissected = dissect(stored);
+    EXPECT_TRUE(dissected.contains("application/smil")) << dissected.toStdString();
+    EXPECT_TRUE(dissected.contains("image/jpeg"));
+    EXPECT_TRUE(dissected.contains("audio/amr"));
+
+    CMessageMMS readBack;
+    ASSERT_TRUE(readBack.Decode(stored));
+    ASSERT_TRUE(readBack.ParseSmil());
+    ASSERT_EQ(readBack.GetSlideCount(), 3);
+    EXPECT_EQ(readBack.GetLayout(), 3);
+    const CMessageSlide* last = readBack.GetSlide(2);
+    EXPECT_EQ(last->GetText(), "Keeps its text");
+    EXPECT_EQ(last->GetDuration(), 5000);
+    ASSERT_TRUE(last->HasImage() && last->HasMusic());
+
+    const support::Probe image = support::probe(
+        support::writeFile("attached.jpg", last->GetFile(CMessageSlide::SlotImage)->GetData()));
+    EXPECT_LE(image.video.value("width").toInt(), 640);
+    EXPECT_GT(image.video.value("width").toInt(), 0);
+    const support::Probe music = support::probe(
+        support::writeFile("attached.amr", last->GetFile(CMessageSlide::SlotMusic)->GetData()));
+    EXPECT_EQ(music.audio.value("codec_name").toString(), "amr_nb");
+}
+
+TEST_F(MultimediaEditor, TakesAnItemUpToTheSizeLimitAndAsksForOneByteMore)
+{
+    for (const qint64 over : {qint64(0), qint64(1)}) {
+        open(CMessageUtils::CreateNewMMS(&phone.manager));
+        if (message()->GetSlideCount() == 0)
+            form().mp_buttonAddSlide->click();
+        ASSERT_TRUE(view()->GetCurrentSlide());
+
+        const QString name = "a.png";
+        const qint64 room = kLimit - message()->GetSize() - 2 * name.size() - 210;
+        QByteArray bytes(room + over, 'x');
+        QBuffer data(&bytes);
+        QStringList asked;
+        answerBox(CCommonMessageBox::Cancel, &asked);
+        const int result = view()->AddContentItem(&data, name, "image/png", 0);
+        if (over == 0) {
+            EXPECT_EQ(result, AMEE_ContentView::Added);
+            EXPECT_TRUE(asked.isEmpty());
+        } else {
+            EXPECT_EQ(result, AMEE_ContentView::NotAdded);
+            ASSERT_EQ(asked.size(), 1);
+            EXPECT_TRUE(asked.first().contains("The maximum size (300 kB)"));
+            EXPECT_FALSE(view()->GetCurrentSlide()->GetSlide()->HasImage());
+        }
+        support::dropWaitingAnswers();
+        answerBox(CCommonMessageBox::No);
+        editor->close();
+        editor.reset();
+    }
+}
+
+TEST_F(MultimediaEditor, RefusesBadInputWithoutRenderingIt)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+    const int size = message()->GetSize();
+
+    QMimeData document;
+    document.setUrls({QUrl::fromLocalFile(support::writeFile("letter.doc", "not for a phone"))});
+    EXPECT_FALSE(view()->DragEnter(&document));
+
+    QMimeData broken;
+    broken.setUrls(
+        {QUrl::fromLocalFile(support::writeFile("broken.jpg", "\xFF\xD8 not a picture"))});
+    QStringList refused;
+    convertWhenAsked();
+    answerBox(CCommonMessageBox::Ok, &refused);
+    ASSERT_TRUE(view()->DragEnter(&broken));
+    ASSERT_TRUE(view()->Drop());
+    ASSERT_TRUE(support::waitUntil([&] { return refused.size() == 1; }));
+    EXPECT_FALSE(message()->GetSlide(0)->HasImage());
+    EXPECT_EQ(message()->GetSize(), size);
+
+    const QString markup = "<b>Bold</b> &amp; <img src=x>";
+    form().mp_texteditSubject->setPlainText(markup);
+    EXPECT_EQ(form().mp_texteditSubject->toPlainText(), markup);
+    form().mp_texteditSubject->insertPlainText("<i>");
+    const QString html = form().mp_texteditSubject->document()->toHtml();
+    EXPECT_FALSE(html.contains("font-weight:700") || html.contains("<img") || html.contains("<b>"));
+
+    auto* unreadable = new CMessageMMS;
+    unreadable->SetSmilData("<smil><body><par><img src=");
+    phone.manager.InsertUnsavedMessage(unreadable);
+    CMEE second(&phone.context, 0, nullptr);
+    ASSERT_TRUE(second.SetPhone(&phone.phone));
+    EXPECT_FALSE(second.SetMessage(unreadable));
+    support::dropWaitingAnswers();
+    answerBox(CCommonMessageBox::No);
+}
+
+} // namespace
