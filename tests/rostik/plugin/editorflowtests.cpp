@@ -134,6 +134,69 @@ TEST_F(EditorFlow, ASavedChangeReachesThePhoneAndTheList)
     }));
 }
 
+TEST_F(EditorFlow, OpensOneEditorForEachContact)
+{
+    QDialog* first = openFirst();
+    ASSERT_TRUE(first);
+    openFirst();
+    int editors = 0;
+    for (QDialog* dialog : view()->findChildren<QDialog*>())
+        editors += dialog->inherits("CContactEditor") ? 1 : 0;
+    EXPECT_EQ(editors, 1);
+
+    // A contact open in an editor is not deleted from the list.
+    selectRows({0});
+    answerBox(&boxes, kYes);
+    answerBox(&boxes);
+    answerBox(&boxes);
+    invoke("onButtonDelete");
+    ASSERT_TRUE(support::waitUntil([&] { return boxes.size() == 3; }));
+    EXPECT_EQ(boxes.at(1), u"Contact is open in Tollard. Close it to enable deleting."_qs);
+    EXPECT_EQ(boxes.at(2), u"Failed to delete contact."_qs);
+    EXPECT_EQ(rowCount(), 1);
+}
+
+TEST_F(EditorFlow, AnEditorThatIsNotLetGoKeepsTheWorkspaceOpen)
+{
+    QDialog* dialog = openFirst();
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(in<QLineEdit>(dialog, u"companyEdit"_qs), u"Acme"_qs);
+    answerBox(&boxes, 0x400000); // Cancel
+    EXPECT_FALSE(workspace.close());
+    EXPECT_THAT(boxes, ElementsAre(u"Do you want to save the changes?"_qs));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(EditorFlow, TheSaveServicesOpenEditorsForANumberAndForCards)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onExecuteService", Q_ARG(qint32, 1201),
+                                          Q_ARG(QStringList, QStringList{u"+4912345"_qs})));
+    QDialog* number = editor();
+    ASSERT_TRUE(number);
+    EXPECT_EQ(in<QLineEdit>(number, u"mobileEdit"_qs)->text(), u"+4912345"_qs);
+    number->hide();
+
+    QTemporaryDir folder;
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nEND:VCARD\r\n";
+    QStringList paths;
+    for (const QString& name : {u"A.VCF"_qs, u"card"_qs, u"card.txt"_qs}) {
+        QFile file(folder.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(card);
+        paths << file.fileName();
+    }
+    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onExecuteService", Q_ARG(qint32, 1202),
+                                          Q_ARG(QStringList, paths)));
+    int cards = 0;
+    for (QDialog* dialog : view()->findChildren<QDialog*>()) {
+        if (dialog->inherits("CContactEditor") && dialog->isVisible()) {
+            ++cards;
+            EXPECT_TRUE(in<QPushButton>(dialog, u"saveButton"_qs)->isEnabled());
+        }
+    }
+    EXPECT_EQ(cards, 2);
+}
+
 TEST_F(EditorFlow, ANewContactWithEveryKindOfFieldReachesThePhoneAndItsCard)
 {
     invoke("onButtonNew");

@@ -1,6 +1,8 @@
 #include "rostik/plugin/viewfixture.h"
 #include "support/printers.h"
 #include "support/screenshot.h"
+#include "viewapi/associationcommand.h"
+#include "viewapi/fileassociation.h"
 #include "viewapi/interviewservice.h"
 #include "viewapi/plugablecontrol.h"
 #include "viewapi/plugininitialize.h"
@@ -15,6 +17,58 @@
 #include <QToolButton>
 
 namespace {
+
+/// Keeps what a plug-in asks of the frame's register of file types.
+class RecordedAssociations : public IFileAssociation, public IAssociationCommand
+{
+public:
+    IAssociationCommand* createAssociation(QStringList extensions, QString icon,
+                                           QString typeName) override
+    {
+        calls << u"create "_qs + extensions.join(u',') + u' ' + typeName;
+        this->icon = icon;
+        return this;
+    }
+    void removeAssociation(QString extension, QString typeName) override
+    {
+        calls << u"remove "_qs + extension + u' ' + typeName;
+    }
+    void removeFileType(QString typeName) override { calls << u"drop "_qs + typeName; }
+    IAssociationCommand* openFileType(QString) override { return nullptr; }
+    bool isAssociated(QString, QString) override { return associated; }
+
+    bool addCommand(QString verb, QString, QUuid viewId, qint32 operation, QString) override
+    {
+        calls << u"command "_qs + verb + u' ' + viewId.toString() + u' '
+                     + QString::number(operation);
+        return true;
+    }
+    bool setDefaultCommand(QString) override { return true; }
+    bool removeCommand(QString) override { return true; }
+    QStringList commands() override { return {}; }
+    void release() override { calls << u"release"_qs; }
+
+    QStringList calls;
+    QString icon;
+    bool associated = true;
+};
+
+TEST_F(ContactViewTest, RegistersAndRemovesTheVCardFileType)
+{
+    workspace.start();
+    auto* plugin = qobject_cast<IPluginInitialize*>(view());
+    RecordedAssociations associations;
+    plugin->installPlugin({}, &associations);
+    const QString id = kViewId.toString();
+    EXPECT_EQ(associations.calls,
+              (QStringList{u"remove .VCF Rostik"_qs, u"create .VCF Rostik"_qs,
+                           u"command open "_qs + id + u" 1"_qs, u"release"_qs}));
+    EXPECT_TRUE(associations.icon.endsWith(u",0"_qs)) << associations.icon.toStdString();
+
+    associations.calls.clear();
+    plugin->uninstallPlugin(&associations);
+    EXPECT_EQ(associations.calls, (QStringList{u"remove .VCF Rostik"_qs, u"drop Rostik"_qs}));
+}
 
 TEST_F(ContactViewTest, ShowsThePhonesContactsInPalisade)
 {
