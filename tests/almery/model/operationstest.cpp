@@ -1,5 +1,6 @@
 #include "almery/fixtures.h"
 
+#include "almery/model/calendarmodel.h"
 #include "almery/model/operations/aodeleteevents.h"
 #include "almery/model/operations/aoreadevents.h"
 #include "almery/model/operations/aowriteevent.h"
@@ -160,6 +161,10 @@ TEST_F(PhoneOperations, AReadGivesTheFourKnownTypesWithProgress)
     }
     const auto memo = std::ranges::find(report.entries, u"Memo"_qs, &CCalendarItem::subject);
     EXPECT_EQ(memo->startDateTime(), at(2010, 5, 4, 0));
+
+    CCalendarModel model;
+    model.takeReadEntries(new QList<CCalendarItem>(report.entries));
+    EXPECT_EQ(model.rowCount(), 4);
 }
 
 TEST_F(PhoneOperations, AReadOfAnEmptyPhoneReportsNoProgress)
