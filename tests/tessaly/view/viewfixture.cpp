@@ -31,6 +31,9 @@ void TessalyView::start()
     workspace->start();
     workspace->selectView(kTessalyId);
     ASSERT_TRUE(waitUntilLoaded());
+    // Once every message is read, the view follows the phone's changes with two connections.
+    ASSERT_TRUE(support::waitUntil([this] { return phone.openHandleCount() >= 2; }));
+    settle();
 }
 
 void TessalyView::restart()

@@ -1,8 +1,10 @@
 #include "tessaly/view/viewfixture.h"
 
+#include "corbane/dialogs/commonmessagebox.h"
 #include "support/screenshot.h"
 #include "tessaly/list/messagesmodel.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,4 +123,33 @@ TEST_F(TessalyView, DisablesItsCommandsWhenThePhoneGoesAndReloadsWhenItComesBack
     phone.select();
     ASSERT_TRUE(waitUntilLoaded());
     EXPECT_TRUE(support::waitUntil([&] { return refresh->isEnabled(); }));
+}
+
+TEST_F(TessalyView, OpensAMessageInTheViewerAndMarksItReadOnThePhone)
+{
+    start();
+    selectMessages("lunch");
+    ASSERT_TRUE(button("mp_buttonOpen")->isEnabled());
+    answerNextBox(CCommonMessageBox::Ok);
+    button("mp_buttonOpen")->click();
+    ASSERT_TRUE(boxTexts.isEmpty()) << qPrintable(boxTexts.join(' '));
+    QWidget* viewer = nullptr;
+    ASSERT_TRUE(support::waitUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("CMEV") && window->isVisible())
+                viewer = window;
+        return viewer != nullptr;
+    }));
+    ASSERT_TRUE(support::waitUntil([&] {
+        for (const QJsonValue& message : phoneMessages())
+            if (message.toObject().value("text").toString().contains("lunch"))
+                return message.toObject().value("status").toInt() == 5;
+        return false;
+    }));
+    support::screenshot(*viewer, "tessaly-viewer");
+
+    // A message that is open is neither copied nor deleted.
+    EXPECT_FALSE(button("mp_buttonDelete")->isEnabled());
+    viewer->close();
+    ASSERT_TRUE(support::waitUntil([&] { return button("mp_buttonDelete")->isEnabled(); }));
 }

@@ -320,7 +320,7 @@ void CTessaly::UpdateSelectionActions()
 void CTessaly::updateNew()
 {
     if (CActionContainer* made = container(CommandNew)) {
-        made->SetEnabled(mp_currentPhone && m_messagingSupported && dialogsAvailable());
+        made->SetEnabled(mp_currentPhone && m_messagingSupported && editorAvailable());
         made->SetToolTip(mp_currentPhone ? CActionContainer::kPrimary : kPhoneDisconnected,
                          CActionContainer::kAll);
     }
@@ -338,7 +338,7 @@ void CTessaly::updateRefresh()
 void CTessaly::updateOpen()
 {
     if (CActionContainer* made = container(CommandOpen))
-        made->SetEnabled(!m_selectedMessages.isEmpty() && dialogsAvailable());
+        made->SetEnabled(!m_selectedMessages.isEmpty());
 }
 
 void CTessaly::updateEmail()
@@ -398,7 +398,7 @@ void CTessaly::updateReplyForward()
     const qsizetype selected = m_selectedMessages.size();
     for (Command command : {CommandReply, CommandForward}) {
         if (CActionContainer* made = container(command)) {
-            made->SetEnabled(selected == 1 && dialogsAvailable());
+            made->SetEnabled(selected == 1 && editorAvailable());
             made->SetToolTip(selected >= 2 ? kMultiselection : CActionContainer::kPrimary,
                              CActionContainer::kAll);
         }

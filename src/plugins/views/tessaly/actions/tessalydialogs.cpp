@@ -6,56 +6,29 @@
 #include "tessaly/list/messagessettingsdata.h"
 #include "tessaly/model/folders/messagemanager.h"
 #include "tessaly/model/utils/messageutils.h"
-
-#if __has_include("tessaly/viewer/mev.h") && __has_include("tessaly/editor/mee.h")
-#include "tessaly/editor/mee.h"
 #include "tessaly/viewer/mev.h"
-#define TESSALY_HAS_DIALOGS 1
-#else
-#define TESSALY_HAS_DIALOGS 0
-#endif
 
-bool CTessaly::dialogsAvailable()
+bool CTessaly::editorAvailable()
 {
-    return TESSALY_HAS_DIALOGS;
+    // The message editor is not part of the plug-in yet: what it would open stays closed, and the
+    // commands that write messages stay disabled.
+    return false;
 }
 
-AMessageDialog* CTessaly::createDialogFor(AMessage* message, QList<QString>* insertedPaths)
+AMessageDialog* CTessaly::createDialogFor(AMessage* message, QList<QString>*)
 {
-#if TESSALY_HAS_DIALOGS
     if (!opensInEditor(message))
         return new CMEV(mp_context, false, nullptr);
-    AMessageDialog* editor = nullptr;
-    if (mp_currentSettings)
-        editor = new CMEE(mp_context, mp_currentSettings->GetCreationMode(), insertedPaths);
     if (CMessageManager* manager = CMessageUtils::GetMessageManager(message))
         manager->InitContactManager();
-    return editor;
-#else
-    Q_UNUSED(message)
-    Q_UNUSED(insertedPaths)
     return nullptr;
-#endif
 }
 
 AMessageDialog* CTessaly::createFileViewer(bool fromFile)
 {
-#if TESSALY_HAS_DIALOGS
-    return new CMEV(mp_context, fromFile, nullptr);
-#else
-    Q_UNUSED(fromFile)
-    return nullptr;
-#endif
+    auto* viewer = new CMEV(mp_context, fromFile, nullptr);
+    connect(this, &CTessaly::activateMessageDialogs, viewer, &CMEV::activateDialog);
+    return viewer;
 }
 
-void CTessaly::connectDialogExtras(AMessageDialog* dialog)
-{
-#if TESSALY_HAS_DIALOGS
-    if (auto* editor = qobject_cast<CMEE*>(dialog)) {
-        connect(editor, &CMEE::registerNotif, this, &CTessaly::RegisterForNotifications);
-        connect(editor, &CMEE::unRegisterNotif, this, &CTessaly::UnregisterFromNotifications);
-    }
-#else
-    Q_UNUSED(dialog)
-#endif
-}
+void CTessaly::connectDialogExtras(AMessageDialog*) {}

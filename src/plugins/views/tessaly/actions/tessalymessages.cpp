@@ -91,6 +91,9 @@ void CTessaly::markRead(AMessage* message)
 {
     if (!message->IsUnread())
         return;
+    // The listeners mark messages on the phone that they follow; a message opened while the
+    // folders still load would otherwise stay unread there.
+    RegisterForNotifications();
     // The listener that takes the record owns it.
     auto* item = new phone::CA_ITEM_ID;
     message->GetItemId(item);
@@ -134,7 +137,8 @@ void CTessaly::OpenMessage(CPhoneDevice* ap_phone, AMessage* ap_msg,
         }
     }
     QApplication::restoreOverrideCursor();
-    updateOpen();
+    // Copy and Delete depend on which selected messages are open, too.
+    UpdateSelectionActions();
 }
 
 void CTessaly::connectDialog(AMessageDialog* dialog)
@@ -154,7 +158,7 @@ void CTessaly::MessageDialogClosed(AMessageDialog* ap_dialog)
 {
     if (ap_dialog)
         m_openDialogs.removeAll(ap_dialog);
-    updateOpen();
+    UpdateSelectionActions();
 }
 
 void CTessaly::ActivateAction_New()
@@ -227,8 +231,6 @@ void CTessaly::OpenMessageFile(const QString& path)
         return;
     if (mp_currentManager)
         dialog->SetPhone(mp_currentManager->GetPhone());
-    connect(this, &CTessaly::activateMessageDialogs, dialog,
-            [dialog] { dialog->activateWindow(); });
     connect(dialog, &AMessageDialog::Print, this, &CTessaly::Print);
     connect(dialog, &AMessageDialog::SaveAttachments, this, &CTessaly::SaveAttachments);
     connect(dialog, &AMessageDialog::SaveAttachment, this, &CTessaly::SaveAttachment);
@@ -310,8 +312,6 @@ void CTessaly::OpenMessageByUid(const QString& identifier, const QString& serial
     connect(dialog, &AMessageDialog::ReplyTo, this, &CTessaly::ReplyToMessage);
     connect(dialog, &AMessageDialog::Forward, this, &CTessaly::ForwardMessage);
     connect(dialog, &AMessageDialog::Print, this, &CTessaly::Print);
-    connect(this, &CTessaly::activateMessageDialogs, dialog,
-            [dialog] { dialog->activateWindow(); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->SetPhone(mp_currentManager->GetPhone());
     if (shown) {
