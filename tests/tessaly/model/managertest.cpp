@@ -1,4 +1,5 @@
 #include "corbane/contacts/contactmanager.h"
+#include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
 #include "gantry/mmscodec2.h"
 #include "phone/contentconnection.h"
@@ -6,6 +7,7 @@
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/process.h"
+#include "support/screenshot.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
 #include "tessaly/model/folders/messagefolder.h"
@@ -136,6 +138,7 @@ struct Boxes
             support::whenModal<CCommonMessageBox>([this](CCommonMessageBox& box) {
                 const auto* label = box.findChild<QLabel*>(u"textLabel"_qs);
                 texts.append(label ? label->text() : QString());
+                support::screenshot(box, u"message-box-%1"_qs.arg(texts.size()));
                 box.accept();
             });
         }
@@ -265,7 +268,15 @@ TEST_F(MessagePhone, SavesGreekTextAndSlidesAndReadsThemBack)
     const QString greek = u"Καλημέρα! Τα λέμε αύριο στις 9."_qs;
     const auto sms = textMessage(u"+306900000001"_qs, greek);
     const auto mms = multimediaMessage(CMessageMMS::kSendRequest, u"+306900000002"_qs);
+    // A second save while one runs writes nothing, and says so.
+    bool second = true;
+    const auto other = textMessage(u"+1"_qs, u"Not now"_qs);
+    support::whenModal<CCommonBusyProgressDialog>([&](CCommonBusyProgressDialog& busy) {
+        support::screenshot(busy, u"saving"_qs);
+        second = manager->InsertMessage(other.get(), folder(kDrafts));
+    });
     ASSERT_TRUE(manager->InsertMessage(sms.get(), folder(kDrafts)));
+    EXPECT_FALSE(second);
     ASSERT_TRUE(manager->InsertMessage(mms.get(), folder(kDrafts)));
 
     const QList<QJsonObject> stored = messagesIn(device, kDrafts);
