@@ -271,10 +271,9 @@ TEST_F(MessagePhone, SavesGreekTextAndSlidesAndReadsThemBack)
     // A second save while one runs writes nothing, and says so.
     bool second = true;
     const auto other = textMessage(u"+1"_qs, u"Not now"_qs);
-    support::whenModal<CCommonBusyProgressDialog>([&](CCommonBusyProgressDialog& busy) {
-        support::screenshot(busy, u"saving"_qs);
-        second = manager->InsertMessage(other.get(), folder(kDrafts));
-    });
+    QTimer::singleShot(0, [&] { second = manager->InsertMessage(other.get(), folder(kDrafts)); });
+    support::whenModal<CCommonBusyProgressDialog>(
+        [](CCommonBusyProgressDialog& busy) { support::screenshot(busy, u"saving"_qs); });
     ASSERT_TRUE(manager->InsertMessage(sms.get(), folder(kDrafts)));
     EXPECT_FALSE(second);
     ASSERT_TRUE(manager->InsertMessage(mms.get(), folder(kDrafts)));
