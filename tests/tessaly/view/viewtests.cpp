@@ -1,6 +1,7 @@
 #include "tessaly/view/viewfixture.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "support/modal.h"
 #include "support/screenshot.h"
 #include "tessaly/list/messagesmodel.h"
 
@@ -152,4 +153,22 @@ TEST_F(TessalyView, OpensAMessageInTheViewerAndMarksItReadOnThePhone)
     EXPECT_FALSE(button("mp_buttonDelete")->isEnabled());
     viewer->close();
     ASSERT_TRUE(support::waitUntil([&] { return button("mp_buttonDelete")->isEnabled(); }));
+}
+
+TEST_F(TessalyView, WritesANewMessageInTheEditor)
+{
+    start();
+    ASSERT_TRUE(button("mp_buttonNew")->isEnabled());
+    button("mp_buttonNew")->click();
+    QWidget* editor = nullptr;
+    ASSERT_TRUE(support::waitUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits("CMEE") && window->isVisible())
+                editor = window;
+        return editor != nullptr;
+    }));
+    support::screenshot(*editor, "tessaly-editor");
+    answerNextBox(CCommonMessageBox::No);
+    editor->close();
+    support::dropWaitingAnswers();
 }

@@ -320,7 +320,7 @@ void CTessaly::UpdateSelectionActions()
 void CTessaly::updateNew()
 {
     if (CActionContainer* made = container(CommandNew)) {
-        made->SetEnabled(mp_currentPhone && m_messagingSupported && editorAvailable());
+        made->SetEnabled(mp_currentPhone && m_messagingSupported);
         made->SetToolTip(mp_currentPhone ? CActionContainer::kPrimary : kPhoneDisconnected,
                          CActionContainer::kAll);
     }
@@ -398,7 +398,7 @@ void CTessaly::updateReplyForward()
     const qsizetype selected = m_selectedMessages.size();
     for (Command command : {CommandReply, CommandForward}) {
         if (CActionContainer* made = container(command)) {
-            made->SetEnabled(selected == 1 && editorAvailable());
+            made->SetEnabled(selected == 1);
             made->SetToolTip(selected >= 2 ? kMultiselection : CActionContainer::kPrimary,
                              CActionContainer::kAll);
         }

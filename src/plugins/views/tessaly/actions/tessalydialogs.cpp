@@ -3,25 +3,22 @@
 #include "tessaly/plugin/tessaly.h"
 
 #include "tessaly/dialogbase/messagedialog.h"
+#include "tessaly/editor/mee.h"
 #include "tessaly/list/messagessettingsdata.h"
 #include "tessaly/model/folders/messagemanager.h"
 #include "tessaly/model/utils/messageutils.h"
 #include "tessaly/viewer/mev.h"
 
-bool CTessaly::editorAvailable()
-{
-    // The message editor is not part of the plug-in yet: what it would open stays closed, and the
-    // commands that write messages stay disabled.
-    return false;
-}
-
-AMessageDialog* CTessaly::createDialogFor(AMessage* message, QList<QString>*)
+AMessageDialog* CTessaly::createDialogFor(AMessage* message, QList<QString>* insertedPaths)
 {
     if (!opensInEditor(message))
         return new CMEV(mp_context, false, nullptr);
+    AMessageDialog* editor = nullptr;
+    if (mp_currentSettings)
+        editor = new CMEE(mp_context, mp_currentSettings->GetCreationMode(), insertedPaths);
     if (CMessageManager* manager = CMessageUtils::GetMessageManager(message))
         manager->InitContactManager();
-    return nullptr;
+    return editor;
 }
 
 AMessageDialog* CTessaly::createFileViewer(bool fromFile)
@@ -31,4 +28,10 @@ AMessageDialog* CTessaly::createFileViewer(bool fromFile)
     return viewer;
 }
 
-void CTessaly::connectDialogExtras(AMessageDialog*) {}
+void CTessaly::connectDialogExtras(AMessageDialog* dialog)
+{
+    if (auto* editor = qobject_cast<CMEE*>(dialog)) {
+        connect(editor, &CMEE::registerNotif, this, &CTessaly::RegisterForNotifications);
+        connect(editor, &CMEE::unRegisterNotif, this, &CTessaly::UnregisterFromNotifications);
+    }
+}

@@ -352,9 +352,6 @@ private:
     void buildEditMenu();
 
     // actions/tessalydialogs.cpp
-    /// Whether the message editor is part of the plug-in; the commands that open it stay disabled
-    /// without it.
-    static bool editorAvailable();
     /// The viewer or the editor, as the message needs; null when none can show it.
     AMessageDialog* createDialogFor(AMessage* message, QList<QString>* insertedPaths);
     /// A viewer for a message that no folder of the list holds, brought to the front by the next
