@@ -21,6 +21,7 @@
 #include "tessaly/model/phone/harvaneapinotifications.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/context.h"
+#include "tessaly/model/utils/utils.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -455,6 +456,84 @@ TEST_F(MessagePhone, UnpluggingDuringALoadOrASaveEndsThem)
     EXPECT_FALSE(manager->InsertMessage(sms.get(), folder(kDrafts)));
     EXPECT_EQ(boxes.texts.size(), 1);
     manager.reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST(PhoneDevice, TellsWhatEachModelCanDo)
+{
+    struct Case
+    {
+        const char16_t* model;
+        bool basic;
+        bool canSave;
+        bool mms;
+    };
+    for (const Case& each :
+         {Case{u"KV-500", false, true, true}, Case{u"KV-40", true, true, true},
+          Case{u"KV-10", true, true, false}, Case{u"TK-83", false, false, true}}) {
+        SCOPED_TRACE(QString::fromUtf16(each.model).toStdString());
+        const support::VirtualPhone device({u"--model"_qs, QString::fromUtf16(each.model)});
+        CPhoneDevice phone;
+        ASSERT_TRUE(phone.ReadDeviceInfo(device.serial()));
+        EXPECT_EQ(phone.GetModel(), QString::fromUtf16(each.model));
+        EXPECT_EQ(phone.HasGeneralInfoType(), each.basic);
+        EXPECT_EQ(phone.CanSaveMessages(), each.canSave);
+        EXPECT_EQ(CUtils::IsMMSSupported(device.serial()), each.mms);
+        EXPECT_TRUE(CUtils::IsMessagingSupported(device.serial()));
+    }
+    EXPECT_FALSE(CUtils::IsMessagingSupported(u"  "_qs));
+    EXPECT_TRUE(CUtils::IsMMSSupported(u"000000000000000"_qs));
+}
+
+TEST_F(MessagePhone, MarksAMessageReadOnThePhone)
+{
+    device.deliver(u"+15550001"_qs, u"Unread"_qs);
+    open();
+    AMessage* message = folder(phone::kFolderInbox)->GetMessage(0);
+    ASSERT_TRUE(message && message->IsUnread());
+    CHarvaneAPI_Notifications notifications;
+    ASSERT_TRUE(
+        notifications.Register(device.serial(), CHarvaneAPI_Notifications::kTextMessages, nullptr));
+    auto* id = new phone::CA_ITEM_ID;
+    message->GetItemId(id);
+    notifications.SetSMSToRead(id);
+    EXPECT_EQ(messagesIn(device, phone::kFolderInbox).first()[u"status"].toInt(),
+              int(phone::kMessageRead));
+}
+
+} // namespace
+
+namespace {
+
+TEST(BasicPhone, HasAUserRootEvenWhenItListsNone)
+{
+    const support::VirtualPhone device({u"--model"_qs, u"KV-40"_qs});
+    device.set({u"feature"_qs, u"folders"_qs, u"off"_qs});
+    CContext context;
+    CPhoneDevice phone;
+    ASSERT_TRUE(phone.ReadDeviceInfo(device.serial()));
+    CMessageManager manager(&context, nullptr);
+    manager.SetPhone(&phone);
+    manager.SetConnected(true);
+    manager.SetActive(true);
+    ASSERT_TRUE(support::waitUntil([&] {
+        return manager.GetMessageLoadState() == CMessageManager::Loaded && !manager.IsLoading();
+    }));
+    EXPECT_TRUE(phone.SupportsUserFolders());
+    CMessageFolder* inbox = manager.FindFolderById(phone::kFolderInbox);
+    ASSERT_TRUE(inbox);
+    // A user folder made now goes below a root that the manager adds, which takes no messages.
+    CMessageFolder* made = manager.CreateNewFolder();
+    const CMessageFolder* root = manager.FindFolderById(phone::kFolderUserRoot);
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->CanReceiveMessages());
+    EXPECT_TRUE(root->IsProtected());
+    EXPECT_EQ(manager.IndexOfFolder(made),
+              manager.IndexOfFolder(const_cast<CMessageFolder*>(root)) + 1);
+    EXPECT_TRUE(manager.GetFolders().last()->IsAddNewFolderItem());
 }
 
 } // namespace
