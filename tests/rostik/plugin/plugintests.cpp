@@ -1,3 +1,4 @@
+#include "rostik/model/contact/contactitem.h"
 #include "rostik/plugin/viewfixture.h"
 #include "support/printers.h"
 #include "support/screenshot.h"
@@ -117,6 +118,32 @@ TEST_F(ContactViewTest, APhoneWithoutGroupsHasATitleOfItsNameCutToFit)
     ASSERT_TRUE(waitForIdle());
     const QString title = child<QLabel>(u"labelTitle"_qs)->text();
     EXPECT_EQ(title, (u"Contacts - "_qs + name).left(50) + u"..."_qs);
+}
+
+TEST(ContactViewWithMessages, OffersTheMessageViewsServicesOnceTheyAreConnected)
+{
+    support::VirtualPhone phone;
+    CContactItem ann;
+    ann.SetFirstName(u"Ann"_qs);
+    ann.SetGeneralMobile(u"+15550100"_qs);
+    ASSERT_EQ(ann.Save(phone.serial()), 0u);
+    support::Workspace workspace({u"Rostik"_qs, u"Tessaly"_qs});
+    workspace.start();
+    const QUuid id(u"{DA479C8F-72DA-407a-BF46-1FD318D8D29F}"_qs);
+    workspace.selectView(id);
+    QObject* view = workspace.plugin(id);
+    auto* list = view->findChild<QTreeView*>();
+    ASSERT_TRUE(support::waitUntil([&] { return list->model()->rowCount() == 1; }));
+    list->selectionModel()->select(list->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QAction* message =
+        workspace.menuAction({u"File"_qs, u"Send"_qs, u"New Message to Contact..."_qs});
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->isEnabled());
+    QAction* card = workspace.menuAction({u"File"_qs, u"Send"_qs, u"Business Card..."_qs});
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
 }
 
 TEST_F(ContactViewTest, AnswersTheFrameWithItsIdentityAndServices)
