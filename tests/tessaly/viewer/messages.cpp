@@ -19,6 +19,9 @@ namespace viewertest {
 
 namespace {
 
+/// The type of a message that the phone has received.
+constexpr int kRetrieveConfirmation = 0x84;
+
 void addFile(CMessageMMS& message, CMessageSlide* slide, const QString& path)
 {
     if (path.isEmpty())
@@ -41,6 +44,7 @@ std::unique_ptr<CMessageMMS> receivedMessage(const QList<SlideContent>& slides,
     CMessageMMS sent;
     sent.SetLayout(2);
     sent.SetSender(QStringLiteral("+358401234567"));
+    sent.SetMessageType(kRetrieveConfirmation);
     for (const SlideContent& content : slides) {
         auto* slide = new CMessageSlide;
         sent.InsertSlide(slide, -1);
