@@ -12,11 +12,14 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBox>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,28 @@ TEST_F(EditorTest, ADroppedPictureReachesBothButtonsWhereverTheFocusIs)
         EXPECT_EQ(shown.pixelColor(40, 40), QColor(Qt::magenta));
     }
     EXPECT_TRUE(editor->isWindowModified());
+}
+
+TEST_F(EditorTest, ADroppedFileThatIsNoPictureChangesNothing)
+{
+    open(CContactItem());
+    QTemporaryDir folder;
+    const QString fake = folder.filePath(u"photo.jpg"_qs);
+    QFile file(fake);
+    file.open(QIODevice::WriteOnly);
+    file.write("no picture here");
+    file.close();
+    for (const QString& path : {fake, folder.filePath(u"notes.txt"_qs)}) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter({10, 10}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(form().thumbnailButton, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(form().thumbnailButton, &drop);
+    }
+    EXPECT_TRUE(form().thumbnailButton->thumbnail().isNull());
+    EXPECT_TRUE(form().commonThumbnailButton->thumbnail().isNull());
+    EXPECT_FALSE(editor->isWindowModified());
 }
 
 TEST_F(EditorTest, ShowsThePagesOfAFullContact)

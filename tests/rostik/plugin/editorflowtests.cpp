@@ -134,6 +134,25 @@ TEST_F(EditorFlow, ASavedChangeReachesThePhoneAndTheList)
     }));
 }
 
+TEST_F(EditorFlow, TheNameButtonShowsEveryPartOfTheName)
+{
+    QDialog* dialog = openFirst();
+    ASSERT_TRUE(dialog);
+    QString first;
+    support::whenModal<QDialog>([&](QDialog& names) {
+        support::screenshot(names, u"editor-full-name"_qs);
+        first = names.findChild<QLineEdit*>(u"fNameEdit"_qs)->text();
+        names.findChild<QLineEdit*>(u"titleEdit"_qs)->setText(u"Dr"_qs);
+        names.findChild<QLineEdit*>(u"titleEdit"_qs)->setModified(true);
+        names.accept();
+    });
+    in<QPushButton>(dialog, u"nameButton"_qs)->click();
+    EXPECT_EQ(first, u"Ann"_qs);
+    EXPECT_TRUE(dialog->windowTitle().startsWith(u"Dr Ann"_qs))
+        << dialog->windowTitle().toStdString();
+    EXPECT_TRUE(dialog->isWindowModified());
+}
+
 TEST_F(EditorFlow, OpensOneEditorForEachContact)
 {
     QDialog* first = openFirst();

@@ -142,6 +142,8 @@ void CRostik::advanceFileProgress(int percent)
 {
     m_fileProgressStart += (m_fileProgressEnd - m_fileProgressStart) * percent / 100;
     onProgressStep(m_fileProgressStart);
+    // A long file is read on the GUI thread, which stays responsive and hears a cancel.
+    QCoreApplication::processEvents();
 }
 
 int CRostik::importCsvFile(const QString& path)
@@ -160,6 +162,8 @@ int CRostik::importCsvFile(const QString& path)
     if (header && corbane::splitCsvLine(*header, rostik::listSeparator(), headers)) {
         while (const std::optional<QString> line = rostik::nextCsvRecord(file)) {
             advanceFileProgress(file.progressPercent());
+            if (m_cancelRequested)
+                break;
             QStringList values;
             if (!corbane::splitCsvLine(*line, rostik::listSeparator(), values))
                 continue;
@@ -188,6 +192,8 @@ int CRostik::importTextFile(const QString& path)
     int imported = 0;
     while (const std::optional<LabelledValues> record = rostik::nextTextRecord(file)) {
         advanceFileProgress(file.progressPercent());
+        if (m_cancelRequested)
+            break;
         ++m_itemCount;
         QStringList labels;
         for (const QString& label : record->labels)
