@@ -9,6 +9,7 @@
 #include "support/screenshot.h"
 #include "support/wait.h"
 #include "tessaly/conversion/conversiondialog.h"
+#include "tessaly/conversion/conversionprogressdialog.h"
 #include "tessaly/editor/content/contentviewmms.h"
 #include "tessaly/editor/content/contentviewsms.h"
 #include "tessaly/editor/mee.h"
@@ -25,8 +26,10 @@
 #include "tessaly/model/utils/messageutils.h"
 #include "tessaly/plugin/messagestextedit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QItemSelectionModel>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMimeData>
@@ -34,6 +37,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextEdit>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -313,6 +317,103 @@ TEST_F(MultimediaEditor, RefusesBadInputWithoutRenderingIt)
     EXPECT_FALSE(second.SetMessage(unreadable));
     support::dropWaitingAnswers();
     answerBox(CCommonMessageBox::No);
+}
+
+TEST_F(MultimediaEditor, ACancelledConversionAddsNothingAndOutlivesItsDialog)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+    const int size = message()->GetSize();
+    support::Clip clip;
+    clip.seconds = 20;
+    clip.size = {640, 480};
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(support::makeClip("long.mp4", clip))});
+
+    bool cancelled = false;
+    QStringList boxes;
+    convertWhenAsked();
+    support::whenModal<CMEE_ConversionProgressDialog>([&](CMEE_ConversionProgressDialog& dialog) {
+        cancelled = true;
+        dialog.reject();
+    });
+    answerBox(CCommonMessageBox::Ok, &boxes);
+    ASSERT_TRUE(view()->DragEnter(&dropped));
+    ASSERT_TRUE(view()->Drop());
+    ASSERT_TRUE(support::waitUntil([&] { return cancelled; }));
+    ASSERT_TRUE(support::waitUntil([&] { return !view()->IsConverting(); }));
+    support::processPendingEvents();
+
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+    EXPECT_FALSE(message()->GetSlide(0)->HasVideo());
+    EXPECT_EQ(message()->GetSize(), size);
+}
+
+/// Chooses the contact of that name in the recipient dialog by Return; false when it is not listed.
+bool chooseContact(QDialog& dialog, const QString& name)
+{
+    for (QAbstractItemView* list : dialog.findChildren<QAbstractItemView*>()) {
+        QAbstractItemModel* rows = list->model();
+        if (!rows || rows->rowCount() == 0)
+            continue;
+        const QModelIndexList found = rows->match(rows->index(0, 0), Qt::DisplayRole, name, 1,
+                                                  Qt::MatchContains | Qt::MatchRecursive);
+        if (found.isEmpty())
+            continue;
+        list->selectionModel()->select(found.first(), QItemSelectionModel::ClearAndSelect
+                                                          | QItemSelectionModel::Rows);
+        QTest::keyClick(list, Qt::Key_Return);
+        return true;
+    }
+    return false;
+}
+
+/// The recipients that the dialog shows as chosen.
+QString chosenIn(QDialog& dialog)
+{
+    QStringList texts;
+    for (QTextEdit* field : dialog.findChildren<QTextEdit*>())
+        texts << field->toPlainText();
+    return texts.join('|');
+}
+
+TEST_F(MultimediaEditor, ChoosesBusinessCardsAgainAfterTheContactsWereReadAgain)
+{
+    phone.device.importData("vcf", card("Alice", "Whitlow", {"TEL;CELL:+358401000001"})
+                                       + card("Ben", "Okafor", {"TEL;CELL:+358401000002"}));
+    ASSERT_TRUE(phone.contacts.Read(CContactManager::ReadContacts));
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    const auto cards = [&] {
+        QStringList names;
+        for (AAttachmentFile* file : message()->GetAttachments(AAttachmentFile::KindBusinessCard))
+            names << file->GetFilePath();
+        return names;
+    };
+
+    // The same contact chosen twice gives one card.
+    support::whenModal([&](QDialog& dialog) {
+        EXPECT_TRUE(chooseContact(dialog, "Alice"));
+        EXPECT_TRUE(chooseContact(dialog, "Alice"));
+        dialog.accept();
+    });
+    view()->AddBusinessCard();
+    ASSERT_TRUE(support::waitUntil([&] { return cards().size() == 1; }));
+    const QStringList first = cards();
+
+    // Reading the contacts again deletes those chosen before; the next choice starts without them.
+    ASSERT_TRUE(phone.contacts.Read(CContactManager::ReadContacts));
+    QString preselected;
+    support::whenModal([&](QDialog& dialog) {
+        preselected = chosenIn(dialog);
+        EXPECT_TRUE(chooseContact(dialog, "Ben"));
+        dialog.accept();
+    });
+    view()->AddBusinessCard();
+    EXPECT_FALSE(preselected.contains("Alice")) << preselected.toStdString();
+    ASSERT_TRUE(support::waitUntil([&] { return cards().size() == 1 && cards() != first; }))
+        << cards().join('|').toStdString() << " after " << first.join('|').toStdString();
+    EXPECT_TRUE(editor->isVisible());
 }
 
 } // namespace

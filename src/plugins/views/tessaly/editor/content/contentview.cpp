@@ -60,6 +60,11 @@ bool AMEE_ContentView::ConfirmSlideTarget(int, bool)
     return true;
 }
 
+bool AMEE_ContentView::IsConverting() const
+{
+    return mp_operations->getOperationCount() > 0;
+}
+
 CActionContainer* AMEE_ContentView::GetAction(int index) const
 {
     return index >= 0 && index < kActionCount ? m_actions[index] : nullptr;

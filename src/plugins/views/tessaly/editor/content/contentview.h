@@ -116,6 +116,8 @@ public:
     void ProcessConversionQueue();
 
     int GetCreationMode() const { return m_creationMode; }
+    /// Whether a conversion still runs, also one whose dialog was cancelled.
+    bool IsConverting() const;
     CActionContainer* GetAction(int index) const;
 
 public slots:
