@@ -186,4 +186,38 @@ TEST_F(Actions, AFullPhoneRefusesTheImportWithItsReason)
     EXPECT_EQ(rowCount(), 1);
 }
 
+TEST_F(Actions, UnpluggingDuringAnImportReportsItAndLeavesTheViewUsable)
+{
+    startWith({contact(u"Ann"_qs, u"+1"_qs)});
+    phone->fault({u"hang"_qs, u"--function"_qs, u"CACommitOperations"_qs});
+    answerBox(&boxes);
+    importFiles({write(u"a.vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Cy\r\nEND:VCARD\r\n")});
+    phone->unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_THAT(boxes, ElementsAre(u"Failed to import 1 contact."_qs));
+
+    phone->clearFaults();
+    phone->plug();
+    EXPECT_TRUE(waitForIdle());
+    invoke("onRefresh");
+    EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 1; }));
+}
+
+TEST_F(Actions, ABusyPhoneIsReportedAndRefreshCanBeTriedAgain)
+{
+    startWith({contact(u"Ann"_qs, u"+1"_qs)});
+    phone->fault({u"busy"_qs});
+    answerBox(&boxes);
+    invoke("onRefresh");
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_THAT(boxes.first(), testing::AnyOf(u"Updating contacts failed. Ensure your phone is in "
+                                              u"the idle state, then try again."_qs,
+                                              u"Refreshing of contacts failed."_qs));
+    EXPECT_TRUE(waitForIdle());
+
+    phone->clearFaults();
+    invoke("onRefresh");
+    EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 1; }));
+}
+
 } // namespace
