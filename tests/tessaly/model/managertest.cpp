@@ -24,6 +24,7 @@
 #include "tessaly/model/utils/utils.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QLabel>
@@ -446,8 +447,20 @@ TEST_F(MessagePhone, UnpluggingDuringALoadOrASaveEndsThem)
     device.unplug();
     EXPECT_TRUE(support::waitUntil([&] { return !manager->IsLoading(); }));
 
+    // Closing while a load runs cancels it; what it read is not kept.
     device.plug();
     manager->Refresh();
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return manager->GetMessageLoadState() == CMessageManager::Loading; }));
+    QElapsedTimer closing;
+    closing.start();
+    manager.reset();
+    EXPECT_LT(closing.elapsed(), 5000);
+
+    manager = std::make_unique<CMessageManager>(&context, nullptr);
+    manager->SetPhone(&phoneDevice);
+    manager->SetConnected(true);
+    manager->SetActive(true);
     ASSERT_TRUE(loaded());
     const auto sms = textMessage(u"+1"_qs, u"Lost in transit"_qs);
     QTimer::singleShot(50, [&] { device.unplug(); });
