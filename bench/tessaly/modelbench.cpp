@@ -1,0 +1,86 @@
+#include "corbane/contacts/contactmanager.h"
+#include "support/phone/virtualphone.h"
+#include "support/wait.h"
+#include "tessaly/model/folders/messagefolder.h"
+#include "tessaly/model/folders/messagemanager.h"
+#include "tessaly/model/phone/phonedevice.h"
+#include "tessaly/model/utils/context.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kContacts = 5000;
+constexpr int kHeartbeatMs = 10;
+
+/// Runs the event loop, as the workspace does, until the condition holds.
+void runUntil(const std::function<bool()>& condition)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(kHeartbeatMs);
+    loop.exec();
+}
+
+/// Both passes of a first load of every folder, with the contacts already read. The longest time
+/// for which the GUI thread did not come back to its event loop is reported beside it.
+void loadMessages(benchmark::State& state)
+{
+    support::VirtualPhone device;
+    device.seed(kContacts, int(state.range()));
+    CContext context;
+    CPhoneDevice phone;
+    phone.ReadDeviceInfo(device.serial());
+    CContactManager contacts;
+    contacts.SetPhoneImei(device.serial());
+    contacts.Read(CContactManager::ReadContacts);
+    if (!support::waitUntil([&] { return contacts.IsContactsLoaded(); }))
+        throw std::runtime_error("the contacts were not read");
+
+    for ([[maybe_unused]] auto iteration : state) {
+        CMessageManager manager(&context, nullptr);
+        manager.SetPhone(&phone);
+        manager.SetContactManager(&contacts);
+        manager.SetConnected(true);
+
+        QElapsedTimer beat;
+        qint64 longestStall = 0;
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout,
+                         [&] { longestStall = std::max(longestStall, beat.restart()); });
+        heartbeat.start(kHeartbeatMs);
+        beat.start();
+
+        QElapsedTimer clock;
+        clock.start();
+        manager.SetActive(true);
+        runUntil([&] {
+            return manager.GetMessageLoadState() == CMessageManager::Loaded && !manager.IsLoading();
+        });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+
+        int loaded = 0;
+        for (const CMessageFolder* folder : manager.GetFolders())
+            loaded += folder->GetMessageCount();
+        state.counters["messages"] = loaded;
+        state.counters["longestStallMs"] = double(longestStall);
+    }
+}
+BENCHMARK(loadMessages)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
