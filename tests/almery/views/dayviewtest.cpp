@@ -1,0 +1,143 @@
+#include "almery/views/viewfixture.h"
+
+#include "almery/model/layout/daymodel.h"
+#include "almery/model/recurrence.h"
+#include "almery/views/dayview.h"
+#include "support/screenshot.h"
+
+namespace {
+
+using namespace almerytest;
+
+constexpr int kCellMargin = 4;
+
+class DayPage : public ViewFixture<CDayView, CDayModel>
+{
+protected:
+    int cellWidth() const { return int(view->mainGrid()->cellAt(0, 0)->rect().width()); }
+    int cellHeight() const { return int(view->mainGrid()->cellAt(0, 0)->rect().height()); }
+};
+
+TEST_F(DayPage, OverlappingEntriesStandSideBySideAtHalfWidth)
+{
+    const QDate day(2011, 3, 9);
+    show({entry(CCalendarItem::Meeting, at(2011, 3, 9, 9), at(2011, 3, 9, 11), u"Long"_qs),
+          entry(CCalendarItem::Meeting, at(2011, 3, 9, 10), at(2011, 3, 9, 10, 30), u"Short"_qs),
+          entry(CCalendarItem::Meeting, at(2011, 3, 9, 12), at(2011, 3, 9, 13), u"Alone"_qs)},
+         day);
+
+    const QList<CEventItem*> longOne = boxes(u"Long"_qs);
+    const QList<CEventItem*> shortOne = boxes(u"Short"_qs);
+    const QList<CEventItem*> alone = boxes(u"Alone"_qs);
+    ASSERT_EQ(longOne.size(), 1);
+    ASSERT_EQ(shortOne.size(), 1);
+    ASSERT_EQ(alone.size(), 1);
+    const int half = int(0.5 * cellWidth()) - kCellMargin;
+    EXPECT_NEAR(longOne[0]->rect().width(), half, 1);
+    EXPECT_NEAR(shortOne[0]->rect().width(), half, 1);
+    EXPECT_NEAR(alone[0]->rect().width(), cellWidth() - kCellMargin, 1);
+    EXPECT_NEAR(longOne[0]->rect().height(), 4 * cellHeight() - kCellMargin, 1);
+    EXPECT_EQ(startRow(*view, longOne[0]), 18);
+    EXPECT_EQ(startRow(*view, shortOne[0]), 20);
+    // Side by side: the short one starts where the long one ends.
+    EXPECT_GT(shortOne[0]->scenePos().x(), longOne[0]->scenePos().x() + half - 1);
+    support::screenshot(*view, u"almery-day-view"_qs);
+}
+
+TEST_F(DayPage, AnOvernightSeriesShowsBothPartsOnEveryLaterDay)
+{
+    CCalendarItem nightly = series(at(2011, 3, 1, 23), rule(almery::kRecurrenceDaily), 1, 7200);
+    nightly.setRecurrenceEndDate(at(2011, 3, 31, 23));
+    nightly.setSubject(u"Night"_qs);
+    show({nightly}, QDate(2011, 3, 1));
+    ASSERT_EQ(boxes(u"Night"_qs).size(), 1);
+    EXPECT_EQ(startRow(*view, boxes(u"Night"_qs)[0]), 46);
+
+    for (QDate day(2011, 3, 2); day <= QDate(2011, 3, 9); day = day.addDays(1)) {
+        goTo(day);
+        QList<int> rows;
+        for (const CEventItem* box : boxes(u"Night"_qs))
+            rows.append(startRow(*view, box));
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, QList<int>({0, 46})) << day.toString().toStdString();
+        for (const CEventItem* box : boxes(u"Night"_qs))
+            EXPECT_EQ(box->heightFactor(), 2) << day.toString().toStdString();
+    }
+}
+
+TEST_F(DayPage, AnEntryInTheLastSecondsOfASlotIsDrawnInIt)
+{
+    show(
+        {entry(CCalendarItem::Meeting, at(2011, 3, 9, 9, 29, 45), at(2011, 3, 9, 10), u"Late"_qs),
+         entry(CCalendarItem::Meeting, at(2011, 3, 9, 9, 59, 59), at(2011, 3, 9, 11), u"Later"_qs)},
+        QDate(2011, 3, 9));
+    ASSERT_EQ(boxes(u"Late"_qs).size(), 1);
+    EXPECT_EQ(startRow(*view, boxes(u"Late"_qs)[0]), 18);
+    ASSERT_EQ(boxes(u"Later"_qs).size(), 1);
+    EXPECT_EQ(startRow(*view, boxes(u"Later"_qs)[0]), 19);
+}
+
+TEST_F(DayPage, AnOvernightEntryContinuesOnTheNextDay)
+{
+    const CCalendarItem long_ =
+        entry(CCalendarItem::Meeting, at(2011, 3, 7, 10), at(2011, 3, 9, 12), u"Days"_qs);
+    // Over a day long, the entry counts as all-day; a shorter overnight one stays in the grid.
+    const CCalendarItem overnight =
+        entry(CCalendarItem::Meeting, at(2011, 3, 7, 22), at(2011, 3, 8, 2), u"Night"_qs);
+    show({long_, overnight}, QDate(2011, 3, 7));
+    ASSERT_EQ(boxes(u"Night"_qs).size(), 1);
+    EXPECT_EQ(startRow(*view, boxes(u"Night"_qs)[0]), 44);
+    EXPECT_EQ(boxes(u"Night"_qs)[0]->heightFactor(), 4);
+    ASSERT_EQ(entryItems(view->allDayScene(), u"Days"_qs).size(), 1);
+
+    goTo(QDate(2011, 3, 8));
+    ASSERT_EQ(boxes(u"Night"_qs).size(), 1);
+    EXPECT_EQ(startRow(*view, boxes(u"Night"_qs)[0]), 0);
+    EXPECT_EQ(boxes(u"Night"_qs)[0]->heightFactor(), 4);
+}
+
+TEST_F(DayPage, SixAllDayEntriesGrowTheBandForFive)
+{
+    QList<CCalendarItem> memos;
+    for (int i = 0; i < 6; ++i)
+        memos.append(entry(CCalendarItem::Memo, at(2011, 3, 9, 0), at(2011, 3, 10, 0),
+                           u"Memo %1"_qs.arg(i)));
+    show(memos, QDate(2011, 3, 9));
+    EXPECT_EQ(entryItems(view->allDayScene()).size(), 6);
+    EXPECT_EQ(view->allDayHeight(), 120);
+    support::screenshot(*view, u"almery-day-view-all-day"_qs);
+}
+
+TEST_F(DayPage, ScrollingStepsByDaysAndAnnounces)
+{
+    show({}, QDate(2011, 3, 13));
+    QList<QDateTime> announced;
+    QObject::connect(view.get(), &CGenericView::Sig_viewScrolled,
+                     [&](GraphicViews kind, QDateTime dt) {
+                         EXPECT_EQ(kind, DayView);
+                         announced.append(dt);
+                     });
+    view->doScrollView(true);
+    ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
+    EXPECT_EQ(announced, QList<QDateTime>{at(2011, 3, 12, 0)});
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 12, 0));
+}
+
+TEST_F(DayPage, ReturnOnSelectedCellsAsksForAnEntryOverThem)
+{
+    show({}, QDate(2011, 3, 9));
+    for (int row : {18, 19, 20})
+        view->mainGrid()->cellAt(0, row)->setSelected(true);
+    QList<std::pair<QDateTime, QDateTime>> asked;
+    QObject::connect(view.get(), &CGenericView::Sig_newEventForDates,
+                     [&](QDateTime from, QDateTime to) {
+                         asked.append({from, to});
+                     });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &enter);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first, at(2011, 3, 9, 9));
+    EXPECT_EQ(asked[0].second, at(2011, 3, 9, 10, 30));
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "almery/fixtures.h"
+
+#include "almery/model/calendarmodel.h"
+#include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
+#include "almery/views/cellitem.h"
+#include "almery/views/eventitem.h"
+#include "almery/views/genericview.h"
+#include "styleapi/corvix.h"
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace almerytest {
+
+/// The boxes of a scene, by their subjects.
+inline QList<CEventItem*> entryItems(QGraphicsScene* scene, const QString& subject = {})
+{
+    QList<CEventItem*> items;
+    for (QGraphicsItem* item : scene->items(Qt::AscendingOrder)) {
+        auto* entry = dynamic_cast<CEventItem*>(item);
+        if (entry && (subject.isEmpty() || entry->entry().subject() == subject))
+            items.append(entry);
+    }
+    return items;
+}
+
+/// The row of the main grid in which the box starts; -1 for none.
+inline int startRow(const CGenericView& view, const CEventItem* item)
+{
+    auto* cell = dynamic_cast<CCellItem*>(item->parentItem());
+    int column = -1;
+    int row = -1;
+    if (!cell || !view.mainGrid()->findCell(cell, column, row))
+        return -1;
+    return row;
+}
+
+/// A page of one kind over a calendar model, under the workspace style, shown at a fixed size.
+template<typename View, typename Layout>
+class ViewFixture : public testing::Test
+{
+protected:
+    ViewFixture()
+    {
+        QApplication::setStyle(corvix::kStyleKey);
+        CGraphicModel::setFirstDayOfTheWeek(Qt::Monday);
+        CGraphicModel::setFirstWeekOfTheYear(0);
+    }
+    ~ViewFixture() override
+    {
+        view.reset();
+        QApplication::setStyle("Fusion");
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    /// Shows the entries on the page of `date` and waits until they are placed.
+    void show(const QList<CCalendarItem>& entries, QDate date, QSize size = {480, 640})
+    {
+        model.takeReadEntries(new QList<CCalendarItem>(entries));
+        view = std::make_unique<View>(nullptr);
+        view->resize(size);
+        view->show();
+        view->doActivated(GraphicViews(view->viewType()));
+        view->setModel(&layout);
+        goTo(date);
+    }
+
+    void goTo(QDate date)
+    {
+        view->doDateChanged(date);
+        ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
+    }
+
+    QList<CEventItem*> boxes(const QString& subject = {}) const
+    {
+        return entryItems(view->mainScene(), subject) + entryItems(view->allDayScene(), subject);
+    }
+
+    CCalendarModel model;
+    Layout layout{&model};
+    std::unique_ptr<View> view;
+};
+
+} // namespace almerytest
