@@ -7,6 +7,7 @@
 #include "tessaly/model/features/featureobjectcontainer_editbusinesscard.h"
 #include "tessaly/model/folders/messagefolder.h"
 #include "tessaly/model/folders/messagemanager.h"
+#include "tessaly/model/messages/messagesbc.h"
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/mms/attachment.h"
 #include "tessaly/model/mms/attachmentfile_image.h"
@@ -18,6 +19,7 @@
 #include "tessaly/model/utils/messageutils.h"
 #include "viewapi/featureobject.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSignalSpy>
@@ -165,6 +167,56 @@ TEST(MessageUtils, CarriesASlideThroughTheClipboard)
     ASSERT_TRUE(partial->HasImage());
     EXPECT_TRUE(partial->GetImage()->GetData().isEmpty());
     EXPECT_FALSE(partial->HasText());
+}
+
+TEST(MessageUtils, ChangesTheKindOfAMessage)
+{
+    CMessageSMS sms;
+    sms.SetText(u"Ciao"_qs);
+    sms.AddRecipient(AMessage::ListTo, u"+39"_qs);
+    std::unique_ptr<CMessageMMS> mms(CMessageUtils::ConvertSMSToMMS(&sms));
+    ASSERT_EQ(mms->GetSlideCount(), 1);
+    EXPECT_EQ(mms->GetSlide(0)->GetText(), u"Ciao"_qs);
+    EXPECT_EQ(mms->GetUuid(), sms.GetUuid());
+    EXPECT_EQ(mms->GetRecipients(AMessage::ListTo).size(), 1);
+    std::unique_ptr<CMessageSMS> back(CMessageUtils::ConvertMMSToSMS(mms.get()));
+    EXPECT_EQ(back->GetText(), u"Ciao"_qs);
+
+    CMessageSBC card;
+    card.SetVCardData("BEGIN:VCARD\r\nEND:VCARD\r\n");
+    std::unique_ptr<CMessageMMS> carried(CMessageUtils::ConvertBusinessCardToMMS(&card));
+    const auto cards = carried->GetAttachments(AAttachmentFile::KindBusinessCard);
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards.first()->GetFilePath(), u"BusinessCard.vcf"_qs);
+    EXPECT_EQ(cards.first()->GetData(), card.GetVCardData());
+    EXPECT_FALSE(carried->GetSlide(0)->HasMedia());
+}
+
+TEST(Attachments, PreviewLargePicturesAndDrawings)
+{
+    CAttachmentFile_Image wide;
+    QImage image(1000, 400, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    wide.SetData(png);
+    EXPECT_EQ(wide.GetPreviewPixmap().size(), QSize(500, 200));
+
+    CAttachmentFile_Image drawing;
+    drawing.SetData("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                    "<rect width=\"20\" height=\"20\" fill=\"red\"/></svg>");
+    const QImage drawn = drawing.GetPreviewPixmap().toImage();
+    ASSERT_EQ(drawn.size(), QSize(40, 20));
+    EXPECT_EQ(qAlpha(drawn.pixel(30, 10)), 0);
+    EXPECT_EQ(qRed(drawn.pixel(10, 10)), 255);
+
+    QPixmap* pixmap = nullptr;
+    CAttachmentFile_Image text;
+    text.SetData("just words");
+    EXPECT_EQ(text.GetPixmap(pixmap), -1);
+    EXPECT_EQ(pixmap, nullptr);
 }
 
 class Feature : public QObject, public IFeatureObject
