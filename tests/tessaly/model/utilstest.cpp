@@ -22,6 +22,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,19 @@ TEST(Manager, FollowsAMoveToTheFolderThatHoldsTheMessage)
     model.add(model.inbox, u"+1"_qs, {});
     model.add(model.inbox, u"+1"_qs, {});
     EXPECT_EQ(model.inbox->GetMessageCount(), 1);
+}
+
+TEST(Manager, KeepsAMessageThatAViewerShowsWhenItsFolderGoes)
+{
+    Model model;
+    AMessage* shown = model.add(model.inbox, u"+1"_qs, u"shown"_qs);
+    model.add(model.inbox, u"+1"_qs, u"other"_qs);
+    shown->SetPinned(true);
+    QPointer<AMessage> alive(shown);
+    model.manager.RemoveAllFolders();
+    support::processPendingEvents();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(shown->parent(), &model.manager);
 }
 
 TEST(Notifications, DropItemChangesWhileIgnoringButNotTheDisconnect)

@@ -407,6 +407,11 @@ void CMessageManager::RemoveAllFolders()
 void CMessageManager::DetachFolder(CMessageFolder* folder)
 {
     DisconnectFolder(folder);
+    // A viewer still shows these: they stay with the manager, outside any folder.
+    for (AMessage* message : QList<AMessage*>(folder->GetMessages())) {
+        if (message->IsPinned() && folder->RemoveMessage(message))
+            message->setParent(this);
+    }
     folder->setParent(nullptr);
     // Nothing refers to it any more; its messages go with it once the events that may still
     // name it have been handled.
