@@ -100,6 +100,7 @@ TEST_F(EditorTest, SavingKeepsThePictureBytesAndOtherFieldsThatWereNotTouched)
     contact.SetFirstName(u"Ann"_qs);
     contact.SetHomeMobile(u"555"_qs);
     contact.SetThumbnail(filled(40, 48, Qt::darkGreen));
+    contact.SetField(2, 36, u"car 777"_qs); // a number that the editor has no field for
     contact.SetFilePath(u"card.vcf"_qs);
     const QByteArray pictureBytes = contact.GetField(1, 10).picture().bytes();
     ASSERT_FALSE(pictureBytes.isEmpty());
@@ -111,6 +112,7 @@ TEST_F(EditorTest, SavingKeepsThePictureBytesAndOtherFieldsThatWereNotTouched)
     EXPECT_TRUE(stored.GetGeneralMobile().isEmpty());
     EXPECT_EQ(stored.GetFirstName(), u"Ann"_qs);
     EXPECT_EQ(stored.GetField(1, 10).picture().bytes(), pictureBytes);
+    EXPECT_EQ(stored.GetField(2, 36).text(), u"car 777"_qs);
 }
 
 TEST_F(EditorTest, NotesAndStreetsKeepTheirLinesAndMarkup)

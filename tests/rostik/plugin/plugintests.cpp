@@ -108,6 +108,29 @@ TEST_F(ContactViewTest, ShowsTilesSearchesAndFollowsTheNameOrder)
         << column(0).join(u", "_qs).toStdString();
 }
 
+TEST(ContactViewRestart, StartsInTheViewAndNameOrderLastChosen)
+{
+    const QUuid id(u"{DA479C8F-72DA-407a-BF46-1FD318D8D29F}"_qs);
+    {
+        support::Workspace workspace({u"Rostik"_qs});
+        workspace.start();
+        ASSERT_TRUE(QMetaObject::invokeMethod(workspace.plugin(id), "onTilesView"));
+        QAction* lastFirst =
+            workspace.menuAction({u"View"_qs, u"Name Order"_qs, u"Last Name First"_qs});
+        ASSERT_TRUE(lastFirst);
+        lastFirst->trigger();
+        ASSERT_TRUE(workspace.close());
+    }
+    support::Workspace workspace({u"Rostik"_qs});
+    workspace.start();
+    QObject* view = workspace.plugin(id);
+    EXPECT_FALSE(view->findChild<QToolButton*>(u"buttonTiles"_qs)->isEnabled());
+    QAction* lastFirst =
+        workspace.menuAction({u"View"_qs, u"Name Order"_qs, u"Last Name First"_qs});
+    ASSERT_TRUE(lastFirst);
+    EXPECT_TRUE(lastFirst->isChecked());
+}
+
 TEST_F(ContactViewTest, APhoneWithoutGroupsHasATitleOfItsNameCutToFit)
 {
     const QString name(60, u'N');
