@@ -1,0 +1,35 @@
+#include "almery/views/alldayspans.h"
+
+#include "almery/views/entryplacement.h"
+
+#include <QApplication>
+
+namespace {
+
+constexpr qint64 kSecondsPerDay = 86400;
+
+} // namespace
+
+int CAllDaySpans::spanAt(const CDefaultCalendarItem& entry, QDate day, int column, int row,
+                         int columns)
+{
+    const QDateTime start = almery::occurrenceStart(entry);
+    const QDateTime end = entry.endDateTime().isValid() ? almery::occurrenceEnd(entry) : start;
+    const bool covers = start.date() <= day && end.date() >= day;
+    const std::pair<QString, int> place(entry.key(), row);
+    const bool placedInRow = m_placed.contains(place);
+    const bool startsHere = start.date() == day && entry.isRecurring();
+    if (!covers || (placedInRow && !startsHere))
+        return 0;
+    if (entry.durationSecs() > kSecondsPerDay)
+        m_placed.insert(place);
+
+    if (QApplication::isRightToLeft()) {
+        const int span = int(start.date().daysTo(day)) + 1;
+        return std::min(span, column + 1);
+    }
+    int span = int(day.daysTo(end.date())) + 1;
+    if (end.time() == QTime(0, 0) && span > 1)
+        --span;
+    return std::min(span, columns - column);
+}
