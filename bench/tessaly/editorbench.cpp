@@ -2,14 +2,17 @@
 #include "platform/settings.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
+#include "tessaly/editor/content/contentviewsms.h"
+#include "tessaly/editor/mee.h"
+#include "tessaly/editor/meeform.h"
 #include "tessaly/editor/recipients/recipientfield.h"
 #include "tessaly/model/folders/messagemanager.h"
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/context.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/plugin/messagestextedit.h"
 
-#include <QBoxLayout>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -19,8 +22,8 @@
 
 namespace {
 
-/// A phone with as many contacts as the benchmark's argument says, read, and a new text message
-/// whose To field has the focus.
+/// A phone with as many contacts as the benchmark's argument says, and the message editor open on
+/// a new text message once it has read them.
 struct Editor
 {
     explicit Editor(const benchmark::State& state)
@@ -29,19 +32,18 @@ struct Editor
         context.SetSettings(&settings);
         phone.ReadDeviceInfo(device.serial());
         contacts.SetPhoneImei(device.serial());
-        contacts.Read(CContactManager::ReadContacts);
-        if (!support::waitUntil([this] { return contacts.IsContactsLoaded(); }))
-            throw std::runtime_error("the contacts were not read");
         manager.SetPhone(&phone);
         manager.SetContactManager(&contacts);
 
-        auto* layout = new QVBoxLayout(&window);
-        field = new CMEE_RecipientField(&window);
-        layout->addWidget(field);
-        window.resize(600, 400);
-        window.show();
-        field->SetMessage(CMessageUtils::CreateNewSMS(&manager), 1);
-        field->setFocus();
+        bool read = false;
+        QObject::connect(&contacts, &CContactManager::ContactsEvent, [&read](int event) {
+            read = read || event == CContactManager::ReadFinished;
+        });
+        editor.SetPhone(&phone);
+        editor.SetMessage(CMessageUtils::CreateNewSMS(&manager));
+        editor.show();
+        if (!support::waitUntil([&] { return read; }))
+            throw std::runtime_error("the contacts were not read");
         support::processPendingEvents();
     }
 
@@ -51,29 +53,48 @@ struct Editor
     CPhoneDevice phone;
     CContactManager contacts;
     CMessageManager manager{&context, nullptr};
-    QWidget window;
-    CMEE_RecipientField* field = nullptr;
+    CMEE editor{&context, 0, nullptr};
 };
 
-/// One keystroke in the To field, with the proposals it shows and their painting. The keys type
-/// the start of a common first name and take it back again.
+/// One keystroke with all that it causes, painting included. Keeps the slowest.
+double timeKey(QWidget* target, Qt::Key key)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(target, key);
+    support::processPendingEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+/// Keystrokes in the To field that type the start of a common first name and take it back, each
+/// showing the proposals it finds.
 void typeRecipient(benchmark::State& state)
 {
     Editor editor(state);
-    const QList<int> keys = {Qt::Key_A,         Qt::Key_L,         Qt::Key_I,
-                             Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace};
-    qsizetype next = 0;
+    QWidget* field = editor.editor.form().mp_texteditTo;
+    field->setFocus();
+    const Qt::Key keys[] = {Qt::Key_A,         Qt::Key_L,         Qt::Key_I,
+                            Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace};
+    std::size_t next = 0;
     double slowest = 0;
-    for ([[maybe_unused]] auto iteration : state) {
-        QElapsedTimer timer;
-        timer.start();
-        QTest::keyClick(editor.field, Qt::Key(keys.at(next++ % keys.size())));
-        support::processPendingEvents();
-        slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
-    }
+    for ([[maybe_unused]] auto iteration : state)
+        slowest = std::max(slowest, timeKey(field, keys[next++ % std::size(keys)]));
     state.counters["slowestKeyMs"] = slowest;
-    state.counters["proposals"] = double(editor.field->GetProposals()->count());
 }
 BENCHMARK(typeRecipient)->Arg(500)->Arg(5000)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+/// Keystrokes in the text of the message, each counting characters and parts again.
+void typeText(benchmark::State& state)
+{
+    Editor editor(state);
+    auto* view = qobject_cast<CMEE_ContentViewSMS*>(editor.editor.GetContentView());
+    QWidget* body = view->GetTextEdit();
+    body->setFocus();
+    double slowest = 0;
+    for ([[maybe_unused]] auto iteration : state)
+        slowest = std::max(slowest, timeKey(body, Qt::Key_W));
+    state.counters["slowestKeyMs"] = slowest;
+}
+BENCHMARK(typeText)->Arg(5000)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 } // namespace
