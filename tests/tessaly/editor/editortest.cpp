@@ -11,6 +11,7 @@
 #include "tessaly/editor/mee.h"
 #include "tessaly/editor/meeform.h"
 #include "tessaly/editor/recipients/recipientfield.h"
+#include "tessaly/model/messages/messagesbc.h"
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/utils/messageutils.h"
@@ -283,6 +284,26 @@ TEST_F(MessageEditor, UnpluggingKeepsTheTextAndNamesThePhone)
     // Without a phone closing cannot save, so it does not ask.
     editor->close();
     EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(MessageEditor, ABusinessCardTurnsIntoAnEmptyTextMessageWithItsRecipients)
+{
+    auto* card = new CMessageSBC;
+    card->SetVCardData(QByteArray(141, 'x'));
+    card->AddRecipient(AMessage::ListTo, "0401234567");
+    phone.manager.InsertUnsavedMessage(card);
+    open(card);
+    EXPECT_EQ(editor->GetMode(), EMEEModeMMS);
+    EXPECT_TRUE(detail().startsWith("SMS Business Card, 2 messages")) << detail().toStdString();
+    ASSERT_TRUE(form().mp_buttonRemoveBusinessCard->isVisible());
+
+    form().mp_buttonRemoveBusinessCard->click();
+    auto* text = qobject_cast<CMessageSMS*>(editor->GetMessage());
+    ASSERT_TRUE(text);
+    EXPECT_EQ(editor->GetMode(), EMEEModeSMS);
+    EXPECT_TRUE(text->GetText().isEmpty());
+    ASSERT_EQ(text->GetRecipients(AMessage::ListTo).size(), 1);
+    EXPECT_EQ(text->GetRecipients(AMessage::ListTo).first().GetNumber(), "0401234567");
 }
 
 } // namespace
