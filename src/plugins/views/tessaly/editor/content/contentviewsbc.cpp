@@ -54,10 +54,12 @@ void CMEE_ContentViewSBC::renderCard()
 {
     auto* document = new QTextDocument(mp_viewer);
     mp_card->RenderToDocument(document);
-    QTextDocument* old = mp_viewer->document();
+    // The viewer deletes its first document itself; those made here are the view's.
+    QTextDocument* previous = mp_viewer->document();
+    const bool ours = previous && previous->parent() == mp_viewer;
     mp_viewer->setDocument(document);
-    if (old && old->parent() == mp_viewer)
-        old->deleteLater();
+    if (ours)
+        previous->deleteLater();
 }
 
 void CMEE_ContentViewSBC::GetTabOrderWidgets(QList<QWidget*>& list)
