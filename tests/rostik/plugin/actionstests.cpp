@@ -7,10 +7,12 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -201,6 +203,37 @@ TEST_F(Actions, UnpluggingDuringAnImportReportsItAndLeavesTheViewUsable)
     EXPECT_TRUE(waitForIdle());
     invoke("onRefresh");
     EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 1; }));
+}
+
+TEST_F(Actions, TheContextMenuSelectsTheRowAndOffersItsNumbers)
+{
+    CContactItem two = contact(u"Bob"_qs, u"+2001"_qs);
+    two.SetHomePhone(u"+2002"_qs);
+    startWith({contact(u"Ann"_qs, u"+1001"_qs), two});
+    selectRows({0});
+
+    QStringList entries;
+    QStringList numbers;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries << action->text();
+            if (action->menu() && action->text() == u"&Call"_qs)
+                for (QAction* number : action->menu()->actions())
+                    numbers << number->text();
+        }
+        menu->close();
+    });
+    const QModelIndex second = list()->model()->index(1, 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onContextMenu", Q_ARG(QPoint, QPoint(5, 5)),
+                                          Q_ARG(QModelIndex, second)));
+    EXPECT_EQ(list()->selectionModel()->selectedRows(), QModelIndexList{second});
+    EXPECT_TRUE(entries.contains(u"&Call"_qs)) << entries.join(u", "_qs).toStdString();
+    EXPECT_EQ(numbers, (QStringList{u"+2002"_qs, u"+2001"_qs}));
+    EXPECT_TRUE(entries.contains(u"Send &Email"_qs));
 }
 
 TEST_F(Actions, ABusyPhoneIsReportedAndRefreshCanBeTriedAgain)
