@@ -1,0 +1,110 @@
+// Moving and stretching entries with real pointer events, under a window manager.
+
+#include "almery/views/viewfixture.h"
+
+#include "almery/model/layout/daymodel.h"
+#include "almery/views/dayview.h"
+#include "almery/views/graphicview.h"
+#include "support/process.h"
+#include "support/screenshot.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using namespace almerytest;
+using support::waitUntil;
+
+void xdotool(const QStringList& arguments)
+{
+    support::run(u"xdotool"_qs, arguments);
+}
+
+void moveTo(QPoint point)
+{
+    xdotool({u"mousemove"_qs, QString::number(point.x()), QString::number(point.y())});
+}
+
+class EntryGestures : public ViewFixture<CDayView, CDayModel>
+{
+protected:
+    void SetUp() override
+    {
+        CCalendarItem meeting = entry(CCalendarItem::Meeting, at(2011, 3, 9, 9, 15),
+                                      at(2011, 3, 9, 10, 15), u"Standup"_qs);
+        const uchar uid[] = {1, 2, 3, 4};
+        meeting.setUid(4, uid);
+        show({meeting}, QDate(2011, 3, 9), {420, 700});
+        view->move(100, 100);
+        view->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return view->isActiveWindow(); }));
+        ASSERT_EQ(boxes().size(), 1);
+        box = boxes().first();
+        view->mainPane()->ensureVisible(box, 0, 0);
+        QObject::connect(&model, &CCalendarModel::Sig_EventUpdatedInView,
+                         [&](const CCalendarItem& item) { updates.append(item); });
+    }
+
+    void TearDown() override
+    {
+        xdotool({u"mouseup"_qs, u"1"_qs});
+        EXPECT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::NoButton; }));
+    }
+
+    /// A scene point of the main pane on the screen.
+    QPoint onScreen(QPointF scenePoint) const
+    {
+        const CGraphicView* pane = view->mainPane();
+        return pane->viewport()->mapToGlobal(pane->mapFromScene(scenePoint));
+    }
+
+    QPointF rowPoint(int row, qreal x) const
+    {
+        const CCellItem* cell = view->mainGrid()->cellAt(0, row);
+        return cell->mapToScene(QPointF(x, cell->rect().height() / 2));
+    }
+
+    /// Hovers `from` until the cursor shows the handle, then drags to `to` in steps.
+    void drag(QPoint from, QPoint to, Qt::CursorShape handle)
+    {
+        moveTo(from - QPoint(0, 3));
+        moveTo(from);
+        ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == handle; }));
+        xdotool({u"mousedown"_qs, u"1"_qs});
+        ASSERT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::LeftButton; }));
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step) {
+            moveTo(from + (to - from) * step / kSteps);
+            support::processPendingEvents();
+        }
+        support::screenshot(*view, u"almery-day-view-dragging"_qs);
+        xdotool({u"mouseup"_qs, u"1"_qs});
+        ASSERT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::NoButton; }));
+    }
+
+    CEventItem* box = nullptr;
+    QList<CCalendarItem> updates;
+};
+
+TEST_F(EntryGestures, MovingByTheTopEdgeKeepsTheMinutesAndTheDuration)
+{
+    const QPointF top = box->mapToScene(QPointF(box->rect().width() / 2, 1));
+    drag(onScreen(top), onScreen(rowPoint(22, top.x())), Qt::OpenHandCursor);
+    ASSERT_TRUE(waitUntil([&] { return !updates.isEmpty(); }));
+    EXPECT_EQ(updates.last().startDateTime(), at(2011, 3, 9, 11, 15));
+    EXPECT_EQ(updates.last().endDateTime(), at(2011, 3, 9, 12, 15));
+}
+
+TEST_F(EntryGestures, StretchingTheBottomEdgeChangesOnlyTheEnd)
+{
+    const QPointF bottom =
+        box->mapToScene(QPointF(box->rect().width() / 2, box->rect().height() - 1));
+    drag(onScreen(bottom), onScreen(rowPoint(23, bottom.x())), Qt::SizeVerCursor);
+    ASSERT_TRUE(waitUntil([&] { return !updates.isEmpty(); }));
+    const CCalendarItem& changed = updates.last();
+    EXPECT_EQ(changed.startDateTime(), at(2011, 3, 9, 9, 15));
+    EXPECT_GT(changed.endDateTime(), at(2011, 3, 9, 10, 30));
+    EXPECT_EQ(changed.endDateTime().time().minute() % 30, 0);
+}
+
+} // namespace
