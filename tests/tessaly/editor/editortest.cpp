@@ -129,6 +129,7 @@ TEST_F(MessageEditor, SendsOneTextMessageToEachRecipientAndThePhoneMovesThemToSe
     EXPECT_LE(form().mp_frameTop->height(), 75);
 
     typeRecipients("Ali");
+    support::screenshot(*editor, "messageeditor-sms-proposals");
     ASSERT_TRUE(form().mp_texteditTo->GetProposals()->isVisible())
         << phone.contacts.GetContactCount() << " " << form().mp_texteditTo->GetKind();
     QTest::keyClick(form().mp_texteditTo, Qt::Key_Return);

@@ -24,11 +24,13 @@
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/utils.h"
 #include "tessaly/plugin/messagestextedit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QJsonObject>
 #include <QLabel>
@@ -414,6 +416,51 @@ TEST_F(MultimediaEditor, ChoosesBusinessCardsAgainAfterTheContactsWereReadAgain)
     ASSERT_TRUE(support::waitUntil([&] { return cards().size() == 1 && cards() != first; }))
         << cards().join('|').toStdString() << " after " << first.join('|').toStdString();
     EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(MultimediaEditor, PreviewsTheMessageInTheViewerAndGoesOnEditing)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+    message()->SetSlideText(message()->GetSlide(0), "Seen before sending");
+    form().mp_texteditSubject->setPlainText("A preview");
+    ASSERT_TRUE(form().mp_buttonPreview->isVisible());
+
+    bool previewed = false;
+    support::whenModal<AMessageDialog>([&](AMessageDialog& viewer) {
+        previewed = true;
+        // The viewer shows a copy of the editor's message.
+        ASSERT_TRUE(viewer.GetMessage());
+        EXPECT_EQ(viewer.GetMessage()->GetSubject(), "A preview");
+        support::screenshot(viewer, "messageeditor-preview");
+        viewer.reject();
+    });
+    form().mp_buttonPreview->click();
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(message()->GetSubject(), "A preview");
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(MultimediaEditor, DeletesOnlyTheCardCopiesThatWereWrittenForIt)
+{
+    const QString copy = CUtils::GetTempFolder() + "/Written for the editor.vcf";
+    const QString own = support::writeFile("My own card.vcf", card("Ann", "Own", {}));
+    ASSERT_FALSE(support::writeFile(copy, card("Ben", "Copy", {})).isEmpty());
+    QStringList inserted[5];
+    inserted[4] = {copy, own};
+
+    convertWhenAsked();
+    convertWhenAsked();
+    editor = std::make_unique<CMEE>(&phone.context, 0, inserted);
+    ASSERT_TRUE(editor->SetPhone(&phone.phone));
+    ASSERT_TRUE(editor->SetMessage(CMessageUtils::CreateNewMMS(&phone.manager)));
+    EXPECT_EQ(message()->GetAttachments(AAttachmentFile::KindBusinessCard).size(), 2);
+
+    support::dropWaitingAnswers();
+    editor.reset();
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(own));
 }
 
 } // namespace
