@@ -158,52 +158,38 @@ void CHarvaneAPI_Notifications::OnObjectMovedAsync(phone::CA_ITEM_ID* pItemId)
     release(pItemId);
 }
 
+template<typename Record>
+void CHarvaneAPI_Notifications::ReadAndEmit(
+    phone::CA_ITEM_ID* item, void (CHarvaneAPI_Notifications::*signal)(phone::CA_ITEM_ID*, Record*))
+{
+    // Only for a receiver, which takes the record before it is freed.
+    if (!isSignalConnected(QMetaMethod::fromSignal(signal)))
+        return;
+    Record record;
+    if (phone::failed(ReadItem(item, &record, false)))
+        return;
+    (this->*signal)(item, &record);
+    phone::CAFreeItemData(nullptr, phone::kFormatRecord, &record);
+}
+
 void CHarvaneAPI_Notifications::ObjectAdded(phone::CA_ITEM_ID* item)
 {
     using Self = CHarvaneAPI_Notifications;
-    if (m_contentType == kTextMessages) {
-        const auto signal =
-            qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(&Self::OnObjectAdded);
-        phone::CA_DATA_MSG record;
-        if (isSignalConnected(QMetaMethod::fromSignal(signal))
-            && phone::succeeded(ReadItem(item, &record, false))) {
-            emit OnObjectAdded(item, &record);
-            phone::CAFreeItemData(nullptr, phone::kFormatRecord, &record);
-        }
-    } else {
-        const auto signal =
-            qOverload<phone::CA_ITEM_ID*, phone::CA_MMS_DATA*>(&Self::OnObjectAdded);
-        phone::CA_MMS_DATA record;
-        if (isSignalConnected(QMetaMethod::fromSignal(signal))
-            && phone::succeeded(ReadItem(item, &record, false))) {
-            emit OnObjectAdded(item, &record);
-            phone::CAFreeItemData(nullptr, phone::kFormatRecord, &record);
-        }
-    }
+    if (m_contentType == kTextMessages)
+        ReadAndEmit(item, qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(&Self::OnObjectAdded));
+    else
+        ReadAndEmit(item, qOverload<phone::CA_ITEM_ID*, phone::CA_MMS_DATA*>(&Self::OnObjectAdded));
 }
 
 void CHarvaneAPI_Notifications::ObjectUpdated(phone::CA_ITEM_ID* item)
 {
     using Self = CHarvaneAPI_Notifications;
-    if (m_contentType == kTextMessages) {
-        const auto signal =
-            qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(&Self::OnObjectUpdated);
-        phone::CA_DATA_MSG record;
-        if (isSignalConnected(QMetaMethod::fromSignal(signal))
-            && phone::succeeded(ReadItem(item, &record, false))) {
-            emit OnObjectUpdated(item, &record);
-            phone::CAFreeItemData(nullptr, phone::kFormatRecord, &record);
-        }
-    } else {
-        const auto signal =
-            qOverload<phone::CA_ITEM_ID*, phone::CA_MMS_DATA*>(&Self::OnObjectUpdated);
-        phone::CA_MMS_DATA record;
-        if (isSignalConnected(QMetaMethod::fromSignal(signal))
-            && phone::succeeded(ReadItem(item, &record, false))) {
-            emit OnObjectUpdated(item, &record);
-            phone::CAFreeItemData(nullptr, phone::kFormatRecord, &record);
-        }
-    }
+    if (m_contentType == kTextMessages)
+        ReadAndEmit(item,
+                    qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(&Self::OnObjectUpdated));
+    else
+        ReadAndEmit(item,
+                    qOverload<phone::CA_ITEM_ID*, phone::CA_MMS_DATA*>(&Self::OnObjectUpdated));
 }
 
 template<typename Record>

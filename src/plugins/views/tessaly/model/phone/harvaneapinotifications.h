@@ -64,6 +64,9 @@ private:
     void ObjectAdded(phone::CA_ITEM_ID* item);
     void ObjectUpdated(phone::CA_ITEM_ID* item);
     template<typename Record>
+    void ReadAndEmit(phone::CA_ITEM_ID* item,
+                     void (CHarvaneAPI_Notifications::*signal)(phone::CA_ITEM_ID*, Record*));
+    template<typename Record>
     phone::Code ReadItemOf(std::uint32_t contentType, const phone::CA_ITEM_ID* item, Record* record,
                            bool markRead);
 
