@@ -27,6 +27,7 @@
 #include "tessaly/model/utils/utils.h"
 #include "tessaly/plugin/messagestextedit.h"
 
+#include "tessaly/slides/slidetextitem.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
@@ -461,6 +462,50 @@ TEST_F(MultimediaEditor, DeletesOnlyTheCardCopiesThatWereWrittenForIt)
     editor.reset();
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(QFile::exists(own));
+}
+
+TEST_F(MultimediaEditor, MovesThroughTheGridOfSlidesByKeys)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    while (message()->GetSlideCount() < 7)
+        form().mp_buttonAddSlide->click();
+    message()->SetLayout(1);
+    CMEE_SlidesPanel* panel = view()->GetSlidesPanel();
+    ASSERT_EQ(panel->ColumnCount(), 3);
+
+    const struct
+    {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {{3, Qt::Key_Down, 6},  {4, Qt::Key_Down, 6}, {6, Qt::Key_Down, 6},
+                 {6, Qt::Key_Right, 6}, {4, Qt::Key_Up, 1},   {1, Qt::Key_Up, 1},
+                 {5, Qt::Key_Home, 0},  {0, Qt::Key_End, 6},  {2, Qt::Key_Left, 1}};
+    for (const auto& each : cases) {
+        panel->SelectSlide(each.from, false);
+        QTest::keyClick(panel, each.key);
+        EXPECT_EQ(panel->IndexOf(panel->GetCurrentSlide()), each.to)
+            << each.from << " " << each.key;
+    }
+}
+
+TEST_F(MultimediaEditor, StopsASlidesTextAtItsLimit)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+    CMEE_Slide* slide = view()->GetCurrentSlide();
+    ASSERT_TRUE(slide);
+    slide->GetTextItem()->setFocus();
+    support::processPendingEvents();
+
+    QStringList told;
+    answerBox(CCommonMessageBox::Ok, &told);
+    slide->GetTextItem()->setPlainText(QString(CMEE_Slide::kMaximumTextLength + 1, u'a'));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains("up to 9999 characters"));
+    EXPECT_EQ(slide->GetTextItem()->toPlainText().size(), CMEE_Slide::kMaximumTextLength);
+    EXPECT_EQ(slide->GetSlide()->GetText().size(), CMEE_Slide::kMaximumTextLength);
 }
 
 } // namespace
