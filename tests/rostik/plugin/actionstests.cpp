@@ -8,11 +8,13 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -234,6 +236,54 @@ TEST_F(Actions, TheContextMenuSelectsTheRowAndOffersItsNumbers)
     EXPECT_TRUE(entries.contains(u"&Call"_qs)) << entries.join(u", "_qs).toStdString();
     EXPECT_EQ(numbers, (QStringList{u"+2002"_qs, u"+2001"_qs}));
     EXPECT_TRUE(entries.contains(u"Send &Email"_qs));
+}
+
+TEST_F(Actions, CopiedContactsPasteAsANewCopyAndGoByMailAsCards)
+{
+    startWith({contact(u"Ann"_qs, u"+1001"_qs)});
+    selectRows({0});
+    invoke("onCopy");
+    answerBox(&boxes);
+    invoke("onPaste");
+    EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 2; }));
+    EXPECT_THAT(boxes, ElementsAre(u"1 contact imported successfully."_qs));
+
+    selectRows({0});
+    invoke("onSendInEmail");
+    const QList<QJsonObject> mails = support::recordedActions(u"mail"_qs);
+    ASSERT_EQ(mails.size(), 1);
+    const QJsonArray attachments = mails.first()[u"attachments"_qs].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(attachments.first().toString().endsWith(u".vcf"_qs));
+    EXPECT_FALSE(QFile::exists(attachments.first().toString())) << "the cards are removed after";
+}
+
+TEST_F(Actions, APictureDroppedOnARowBecomesTheContactsPicture)
+{
+    startWith({contact(u"Ann"_qs, u"+1001"_qs)});
+    QPixmap picture(160, 192);
+    picture.fill(Qt::darkBlue);
+    const QString file = folder.filePath(u"face.png"_qs);
+    ASSERT_TRUE(picture.save(file));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint at = list()->visualRect(list()->model()->index(0, 0)).center();
+    QWidget* viewport = list()->viewport();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(support::waitUntil([&] {
+        const QList<CContactItem*> contacts = listedContacts();
+        const bool pictured = contacts.size() == 1 && !contacts.first()->GetThumbnail().isNull();
+        if (pictured) {
+            EXPECT_EQ(contacts.first()->GetThumbnail().size(), QSize(80, 96));
+        }
+        qDeleteAll(contacts);
+        return pictured;
+    }));
 }
 
 TEST_F(Actions, ABusyPhoneIsReportedAndRefreshCanBeTriedAgain)
