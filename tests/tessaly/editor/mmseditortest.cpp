@@ -508,4 +508,20 @@ TEST_F(MultimediaEditor, StopsASlidesTextAtItsLimit)
     EXPECT_EQ(slide->GetSlide()->GetText().size(), CMEE_Slide::kMaximumTextLength);
 }
 
+TEST_F(MultimediaEditor, CopiesAndPastesASlideBehindTheCurrentOne)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+    message()->SetSlideText(message()->GetSlide(0), "Twice");
+    message()->SetSlideDuration(message()->GetSlide(0), 3000);
+
+    view()->ActivateAction_Copy();
+    view()->ActivateAction_Paste();
+    ASSERT_EQ(message()->GetSlideCount(), 2);
+    EXPECT_EQ(message()->GetSlide(1)->GetText(), "Twice");
+    EXPECT_EQ(message()->GetSlide(1)->GetDuration(), 3000);
+    EXPECT_EQ(view()->GetSlidesPanel()->GetSlides().size(), 2);
+}
+
 } // namespace

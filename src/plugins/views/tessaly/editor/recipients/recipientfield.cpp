@@ -498,7 +498,8 @@ bool CMEE_RecipientField::event(QEvent* event)
         QString tip;
         if (number > 0 && number - 1 < recipients.size() && recipients.at(number - 1).GetContact())
             tip = recipients.at(number - 1).GetNumber();
-        setToolTip(tip);
+        // An address from outside shows as it is, never as markup.
+        setToolTip(Qt::mightBeRichText(tip) ? Qt::convertFromPlainText(tip) : tip);
     }
     return QTextEdit::event(event);
 }
