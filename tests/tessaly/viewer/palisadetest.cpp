@@ -1,0 +1,138 @@
+#include "messages.h"
+
+#include "corbane/dialogs/commonmessagebox.h"
+#include "support/files.h"
+#include "support/media.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
+#include "support/surroundings.h"
+#include "tessaly/dialogbase/messagedialog.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/view/viewfixture.h"
+#include "tessaly/viewer/mev.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+using namespace viewertest;
+
+namespace {
+
+// The plug-in's windows, known here by their class names.
+struct Viewer : CMEV
+{
+    static constexpr char kClassName[] = "CMEV";
+};
+struct MessageDialog : AMessageDialog
+{
+    static constexpr char kClassName[] = "AMessageDialog";
+};
+
+/// The message view in Palisade, with one multimedia message received on the phone.
+class ViewerInPalisade : public TessalyView
+{
+protected:
+    void SetUp() override
+    {
+        picture = writePicture("sunset.png", {320, 240}, Qt::darkYellow);
+        const QString clip =
+            support::makeClip("wave.3gp", {1, {176, 144}, 15, true, {"-ar", "8000", "-ac", "1"}});
+        auto message = receivedMessage(
+            {{.image = picture, .text = "A sunset"}, {.video = clip, .text = "The sea"}});
+        message->SetSubject(QStringLiteral("Holiday greetings"));
+        const QString file = support::scratchPath("holiday.mms");
+        ASSERT_EQ(message->SaveToFile(file), 0);
+        phone.importFiles({file});
+        start();
+    }
+
+    /// Opens the selected message, as the list's Open command does, and answers its window.
+    template<typename Dialog>
+    Dialog* openMessage(const QString& text)
+    {
+        selectMessages(text);
+        EXPECT_EQ(rows()->selectionModel()->selectedRows().size(), 1);
+        QMetaObject::invokeMethod(view(), "ActivateAction_Open");
+        Dialog* dialog = nullptr;
+        EXPECT_TRUE(support::waitUntil([&] { return (dialog = topLevel<Dialog>()) != nullptr; }));
+        return dialog;
+    }
+
+    /// The plug-in's classes are its own copies, so they are found by name.
+    template<typename Dialog>
+    static Dialog* topLevel()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits(Dialog::kClassName))
+                return static_cast<Dialog*>(widget);
+        }
+        return nullptr;
+    }
+
+    /// Closes an editor, answering No when it asks to save.
+    void closeUnsaved(MessageDialog* editor)
+    {
+        answerNextBox(CCommonMessageBox::No);
+        QMetaObject::invokeMethod(editor, "close", Qt::QueuedConnection);
+        EXPECT_TRUE(support::waitUntil([] { return topLevel<MessageDialog>() == nullptr; }));
+        support::dropWaitingAnswers();
+    }
+
+    QString picture;
+};
+
+} // namespace
+
+TEST_F(ViewerInPalisade, SavesAnAttachmentByteForByte)
+{
+    Viewer* viewer = openMessage<Viewer>("Holiday greetings");
+    ASSERT_NE(viewer, nullptr);
+    support::screenshot(*viewer, "palisade-viewer");
+
+    const QString target = support::scratchPath("saved/sunset.png");
+    support::whenModal([&](QDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>();
+        ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(support::waitUntil([&] { return name->isEnabled(); }));
+        name->setText(target);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QObject* slides = nullptr;
+    for (QObject* child : viewer->findChildren<QObject*>()) {
+        if (child->inherits("CMEV_ContentViewMMS"))
+            slides = child;
+    }
+    QMetaObject::invokeMethod(slides, "ActivateAction_SaveImage");
+    EXPECT_EQ(support::readFile(target), support::readFile(picture));
+}
+
+TEST_F(ViewerInPalisade, RepliesAndForwardsInTheEditor)
+{
+    Viewer* viewer = openMessage<Viewer>("Holiday greetings");
+    ASSERT_NE(viewer, nullptr);
+    viewer->findChild<QPushButton*>("mp_buttonReply")->click();
+    MessageDialog* reply = nullptr;
+    ASSERT_TRUE(support::waitUntil([&] {
+        return topLevel<Viewer>() == nullptr && (reply = topLevel<MessageDialog>()) != nullptr;
+    }));
+    EXPECT_EQ(reply->GetMessage()->GetRecipientsString(AMessage::ListTo), "+358401234567");
+    support::screenshot(*reply, "palisade-reply");
+    closeUnsaved(reply);
+
+    viewer = openMessage<Viewer>("Holiday greetings");
+    ASSERT_NE(viewer, nullptr);
+    viewer->findChild<QPushButton*>("mp_buttonForward")->click();
+    MessageDialog* forward = nullptr;
+    ASSERT_TRUE(support::waitUntil([&] {
+        return topLevel<Viewer>() == nullptr && (forward = topLevel<MessageDialog>()) != nullptr;
+    }));
+    ASSERT_EQ(forward->GetMessage()->GetType(), AMessage::KindMultimedia);
+    auto* forwarded = static_cast<CMessageMMS*>(forward->GetMessage());
+    EXPECT_EQ(forwarded->GetSlideCount(), 2);
+    EXPECT_TRUE(forwarded->GetRecipients(AMessage::ListTo).isEmpty());
+    support::screenshot(*forward, "palisade-forward");
+    closeUnsaved(forward);
+}
