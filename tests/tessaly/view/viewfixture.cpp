@@ -9,9 +9,11 @@
 #include <QDropEvent>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 
 TessalyView::TessalyView()
@@ -213,4 +215,25 @@ void TessalyView::dropFilesOnFolder(const QString& name, const QStringList& file
     const QModelIndex row = rowOf(*folderList()->model(), name);
     ASSERT_TRUE(row.isValid()) << qPrintable(name);
     dropOn(folderList()->viewport(), folderList()->visualRect(row).center(), &data, Qt::LeftButton);
+}
+
+void TessalyView::answerFileDialog(const QString& path)
+{
+    support::offerModalWidgets([path](QWidget& widget) {
+        if (!widget.inherits("CFileFolderBaseDialog"))
+            return false;
+        EXPECT_TRUE(support::waitUntil([&] { return widget.cursor().shape() != Qt::WaitCursor; }));
+        auto* field = widget.findChild<QLineEdit*>();
+        field->setText(path);
+        QTest::keyClick(field, Qt::Key_Return);
+        return true;
+    });
+}
+
+void TessalyView::trigger(const QStringList& menuPath) const
+{
+    QAction* action = workspace->menuAction(menuPath);
+    ASSERT_TRUE(action) << qPrintable(menuPath.join('/'));
+    ASSERT_TRUE(action->isEnabled()) << qPrintable(menuPath.join('/'));
+    action->trigger();
 }

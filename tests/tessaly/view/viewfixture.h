@@ -57,6 +57,10 @@ protected:
 
     /// Answers the next message box with the button; its text joins `boxTexts`.
     void answerNextBox(int button);
+    /// Answers the next file dialog with the path, typed into its name field.
+    void answerFileDialog(const QString& path);
+    /// Triggers an entry of the menu bar, such as {"File", "Export..."}.
+    void trigger(const QStringList& menuPath) const;
     /// Drops a drag of the selected messages on the folder list's row of that folder.
     void dropSelectionOnFolder(const QString& name, Qt::MouseButtons buttons = Qt::LeftButton);
     /// Drops the files on the row of that folder.

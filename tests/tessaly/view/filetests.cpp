@@ -1,0 +1,153 @@
+#include "tessaly/view/viewfixture.h"
+
+#include "corbane/dialogs/commonmessagebox.h"
+#include "support/files.h"
+#include "support/modal.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "tessaly/model/csv/csvutils.h"
+#include "tessaly/model/messages/messagesms.h"
+#include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/mms/messageslide.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QTextStream>
+#include <QTreeView>
+
+using testing::Contains;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr int kDraftsId = 5;
+
+const QString kGreek = QStringLiteral("Καλημέρα, τα λέμε αύριο");
+const QString kQuoted = QStringLiteral("He said \"fine, then\", and left");
+
+QString writeTextMessage(const QString& name, const QString& text)
+{
+    CMessageSMS message;
+    message.SetText(text);
+    message.AddRecipient(AMessage::ListTo, "+15552000004");
+    const QString path = support::scratchPath(name);
+    EXPECT_EQ(message.SaveToFile(path), 0);
+    return path;
+}
+
+QString writeMultimediaMessage(const QString& name)
+{
+    CMessageMMS message;
+    message.SetSubject("Two slides");
+    message.AddRecipient(AMessage::ListTo, "+15552000003");
+    for (const char* text : {"First slide", "Second slide"}) {
+        auto* slide = new CMessageSlide;
+        message.InsertSlide(slide, -1);
+        message.SetSlideText(slide, text);
+    }
+    const QString path = support::scratchPath(name);
+    EXPECT_EQ(message.SaveToFile(path), 0);
+    return path;
+}
+
+QString writeCsv(const QString& name, const QStringList& texts)
+{
+    QList<AMessage*> messages;
+    for (const QString& text : texts) {
+        auto* message = new CMessageSMS;
+        message->SetText(text);
+        message->AddRecipient(AMessage::ListTo, "+15552000002");
+        messages.append(message);
+    }
+    const QString path = support::scratchPath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QTextStream stream(&file);
+    EXPECT_TRUE(CCSVUtils::WriteMessagesToCSV(messages, stream));
+    qDeleteAll(messages);
+    return path;
+}
+
+/// The texts of the phone's messages in a folder; a multimedia message gives its kind.
+QStringList textsIn(const QJsonArray& messages, int folder)
+{
+    QStringList texts;
+    for (const QJsonValue& value : messages) {
+        const QJsonObject message = value.toObject();
+        if (message.value("folder").toInt() == folder)
+            texts.append(message.value("kind").toString() == "mms"
+                             ? QStringLiteral("mms")
+                             : message.value("text").toString());
+    }
+    return texts;
+}
+
+} // namespace
+
+class MessageFiles : public TessalyView
+{
+protected:
+    void answerBoxes(int count)
+    {
+        for (int box = 0; box < count; ++box)
+            answerNextBox(CCommonMessageBox::Ok);
+    }
+};
+
+TEST_F(MessageFiles, ImportsTextMultimediaAndCsvFilesTogetherAndExportsThemAgain)
+{
+    start();
+    const QStringList files{writeCsv("two.csv", {kQuoted, "Plain, with a comma"}),
+                            writeTextMessage("greek.vmg", kGreek),
+                            writeMultimediaMessage("slides.mms")};
+    answerBoxes(3);
+    dropFilesOnFolder("Drafts", files);
+    ASSERT_TRUE(support::waitUntil([&] { return textsIn(phoneMessages(), kDraftsId).size() == 4; }))
+        << qPrintable(boxTexts.join('\n'));
+    const QStringList drafts = textsIn(phoneMessages(), kDraftsId);
+    EXPECT_THAT(drafts, Contains(kGreek));
+    EXPECT_THAT(drafts, Contains(kQuoted));
+    EXPECT_THAT(drafts, Contains(QStringLiteral("mms")));
+    support::dropWaitingAnswers();
+
+    settle();
+    selectFolder("Drafts");
+    ASSERT_TRUE(support::waitUntil([&] { return rows()->model()->rowCount() > 0; }));
+    selectMessages("");
+    const QString exported = support::scratchPath("exported.csv");
+    answerFileDialog(exported);
+    answerNextBox(CCommonMessageBox::Ok);
+    trigger({"File", "Export..."});
+    ASSERT_TRUE(support::waitUntil([&] { return !boxTexts.isEmpty() && QFile::exists(exported); }));
+    EXPECT_THAT(boxTexts.last().toStdString(), HasSubstr("4 messages exported."));
+
+    // An independent reader finds the same texts, quotes and line break included.
+    const support::Finished read = support::runPython(
+        "import csv, sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8', newline='')))\n"
+        "print('\\x1e'.join(field for row in rows for field in row))",
+        {exported});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
+    const QStringList fields = QString::fromUtf8(read.output).trimmed().split(QChar(0x1e));
+    EXPECT_THAT(fields, Contains(kQuoted));
+    EXPECT_THAT(fields, Contains(kGreek));
+}
+
+TEST_F(MessageFiles, ReportsMissingForeignAndCorruptFiles)
+{
+    start();
+    const QString missing = support::scratchPath("missing.vmg");
+    const QString foreign = support::writeFile("letter.doc", "not a message");
+    const QString corrupt = support::writeFile("broken.vmg", "BEGIN:VMSG\r\nthis is not");
+    const int before = int(phoneMessages().size());
+
+    answerBoxes(4);
+    dropFilesOnFolder("Drafts", {missing, foreign, corrupt});
+    support::dropWaitingAnswers();
+    ASSERT_EQ(boxTexts.size(), 4) << qPrintable(boxTexts.join('\n'));
+    EXPECT_THAT(boxTexts[0].toStdString(), HasSubstr("does not exist."));
+    EXPECT_THAT(boxTexts[1].toStdString(), HasSubstr("is not a message file"));
+    EXPECT_THAT(boxTexts[2].toStdString(), HasSubstr("File broken.vmg is corrupted."));
+    EXPECT_THAT(boxTexts[3].toStdString(), HasSubstr("Failed to import the message."));
+    EXPECT_EQ(phoneMessages().size(), before);
+}
