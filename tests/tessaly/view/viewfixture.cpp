@@ -137,9 +137,14 @@ QStringList TessalyView::column(int column) const
 
 void TessalyView::selectMessages(const QString& part) const
 {
+    rows()->selectionModel()->clearSelection();
+    selectMessagesToo(part);
+}
+
+void TessalyView::selectMessagesToo(const QString& part) const
+{
     const QAbstractItemModel& model = *rows()->model();
     QItemSelectionModel& selection = *rows()->selectionModel();
-    selection.clearSelection();
     std::function<void(const QModelIndex&)> visit = [&](const QModelIndex& parent) {
         for (int row = 0; row < model.rowCount(parent); ++row) {
             const QModelIndex first = model.index(row, 0, parent);

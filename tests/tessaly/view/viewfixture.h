@@ -54,6 +54,8 @@ protected:
     QStringList column(int column) const;
     /// Selects the rows whose text in the Message column contains `part`.
     void selectMessages(const QString& part) const;
+    /// The same, keeping the rows already selected.
+    void selectMessagesToo(const QString& part) const;
 
     /// Answers the next message box with the button; its text joins `boxTexts`.
     void answerNextBox(int button);
