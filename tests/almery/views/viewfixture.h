@@ -62,8 +62,14 @@ protected:
     }
 
     /// Shows the entries on the page of `date` and waits until they are placed.
-    void show(const QList<CCalendarItem>& entries, QDate date, QSize size = {480, 640})
+    /// Entries read from a phone have their uids; these get their row numbers.
+    void show(QList<CCalendarItem> entries, QDate date, QSize size = {480, 640})
     {
+        for (qsizetype row = 0; row < entries.size(); ++row) {
+            const QByteArray uid = QByteArray::number(row + 1);
+            if (!entries[row].uid().isValid())
+                entries[row].setUid(int(uid.size()), reinterpret_cast<const uchar*>(uid.data()));
+        }
         model.takeReadEntries(new QList<CCalendarItem>(entries));
         view = std::make_unique<View>(nullptr);
         view->resize(size);

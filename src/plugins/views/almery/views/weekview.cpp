@@ -1,0 +1,369 @@
+#include "almery/views/weekview.h"
+
+#include "almery/model/calendartexts.h"
+#include "almery/model/layout/dategrid.h"
+#include "almery/model/layout/graphicmodel.h"
+#include "almery/views/cellgrid.h"
+#include "almery/views/cellitem.h"
+#include "almery/views/entryplacement.h"
+#include "almery/views/eventitem.h"
+#include "almery/views/graphicview.h"
+#include "almery/views/minimonthview.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGraphicsScene>
+
+namespace {
+
+constexpr int kDays = 7;
+constexpr int kGridRows = 6;
+constexpr int kAllDayLineHeight = 24;
+constexpr int kMinutesPerSlot = 30;
+constexpr int kTimeLabelWidth = 40;
+constexpr int kEntryLineHeight = 20;
+constexpr int kMaxEntriesPerDay = 20;
+constexpr int kMaxGrowingAllDayEntries = 5;
+constexpr int kTimeCellKind = 0;
+constexpr int kHeaderKind = 5;
+constexpr int kTimeLabelKind = 4;
+constexpr int kCellZStep = 2000;
+constexpr int kLabelMargin = 4;
+constexpr int kShortestDateForm = 4;
+
+int headerHeight()
+{
+    return CGenericView::usesTallText() ? 30 : 20;
+}
+
+QDateTime midnight(QDate date)
+{
+    return QDateTime(date, QTime(0, 0));
+}
+
+QDate firstDayOfWeek(QDate date)
+{
+    while (date.dayOfWeek() != CGraphicModel::firstDayOfTheWeek())
+        date = date.addDays(-1);
+    return date;
+}
+
+} // namespace
+
+CWeekView::CWeekView(QWidget* parent)
+    : CGenericView(parent)
+    , m_rangeStart(QDate::currentDate())
+    , m_rangeEnd(QDate::currentDate())
+{
+    m_allDayLineHeight = kAllDayLineHeight;
+    m_allDayHeight = 0;
+    m_currentDate = m_selectedDate = QDate::currentDate();
+    setMinutes(kMinutesPerSlot);
+    mainPane()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+int CWeekView::entryLineHeight() const
+{
+    return kEntryLineHeight;
+}
+
+void CWeekView::keepCurrentDateInRange()
+{
+    if (m_currentDate >= m_rangeStart && m_currentDate <= m_rangeEnd)
+        return;
+    m_rangeStart = firstDayOfWeek(m_currentDate);
+    m_rangeEnd = m_currentDate;
+}
+
+CDateGrid CWeekView::rangeGrid() const
+{
+    CDateGrid dates(kGridRows, kDays);
+    model()->fillIntervalGrid(&dates, m_rangeStart, m_rangeEnd);
+    return dates;
+}
+
+QDate CWeekView::shownDay(const CDateGrid& dates, int column) const
+{
+    return dates.dateAt(column, std::clamp(m_weekRow, 0, kGridRows - 1));
+}
+
+int CWeekView::weekRowInRange(QDate from, QDate to) const
+{
+    CDateGrid dates(kGridRows, kDays);
+    model()->fillIntervalGrid(&dates, from, to);
+    int column = -1;
+    int row = -1;
+    return dates.findDate(from, &column, &row) ? row : -1;
+}
+
+void CWeekView::buildWeek()
+{
+    clearScenes();
+    m_allDayHeight = 0;
+    buildAllDayRow(kDays);
+    buildCellGrid(slotsPerDay(), kDays, kTimeCellKind);
+}
+
+void CWeekView::buildHeaderAndLabels(const CDateGrid& dates)
+{
+    QStringList names;
+    model()->longDayNames(&names);
+    CDateGrid header(1, kDays);
+    for (int column = 0; column < kDays; ++column) {
+        const QDate day = shownDay(dates, column);
+        header.setDate(column, 0, day);
+        if (column < names.size())
+            names[column] = almery::dateText(day, 0);
+    }
+    buildColumnHeader(headerHeight(), kDays, names, kHeaderKind, header);
+
+    QList<QString> labels;
+    for (int row = 0; row < slotsPerDay(); ++row) {
+        const QTime time = timeFromMinutes(minutes() * row);
+        labels.append(time.minute() == 0 ? time.toString(QStringLiteral("hh:mm")) : QString());
+    }
+    buildRowHeader(kTimeLabelWidth, int(labels.size()), labels, kTimeLabelKind);
+}
+
+void CWeekView::populateView()
+{
+    if (activeView() != WeekView || !model())
+        return;
+    QMutexLocker locker(&m_collectorLock);
+    if (deferPopulate())
+        return;
+    m_busy = true;
+    if (!mainGrid() || m_rows == 0 || m_columns == 0)
+        buildWeek();
+    keepCurrentDateInRange();
+    const CDateGrid dates = rangeGrid();
+    buildHeaderAndLabels(dates);
+    layOut();
+    fitHeaderLabels();
+    startCollector(midnight(dates.dateAt(0, 0)),
+                   midnight(dates.dateAt(kDays - 1, dates.rows() - 1)), kMaxEntriesPerDay, false);
+}
+
+void CWeekView::handleEventsEnumerated()
+{
+    QPoint selected(-1, -1);
+    if (const QList<CCellItem*> cells = selectedCells(); !cells.isEmpty() && mainGrid())
+        mainGrid()->findCell(cells.first(), selected.rx(), selected.ry());
+    m_entryList.clear();
+    if (!model()) {
+        m_busy = false;
+        return;
+    }
+    buildWeek();
+    m_spans.clear();
+    m_allDayCount = 0;
+    keepCurrentDateInRange();
+    const CDateGrid dates = rangeGrid();
+    emit Sig_setTitleText(almery::weekText(shownDay(dates, 0)));
+    buildHeaderAndLabels(dates);
+    layOut();
+
+    const bool rightToLeft = QApplication::isRightToLeft();
+    for (int step = 0; step < kDays; ++step) {
+        const int column = rightToLeft ? kDays - 1 - step : step;
+        const QDate day = shownDay(dates, column);
+        QList<CDefaultCalendarItem> entries;
+        entriesForDay(midnight(day), &entries);
+        prepareColumn(column, day);
+        for (int row = 0; row < m_rows; ++row) {
+            for (const CDefaultCalendarItem& entry : entries) {
+                if (entry.isAllDay()) {
+                    if (row == 0)
+                        placeAllDayEntry(entry, column, day);
+                    continue;
+                }
+                placeTimedEntry(entry, column, row);
+            }
+        }
+    }
+    m_spans.clear();
+    settleLayout();
+    fitHeaderLabels();
+
+    CCellItem* cell = selected.x() >= 0 ? mainGrid()->cellAt(selected.x(), selected.y()) : nullptr;
+    if (cell) {
+        cell->setSelected(true);
+        cell->setFocus(Qt::OtherFocusReason);
+    } else {
+        scrollToDefaultHour();
+    }
+    m_busy = false;
+}
+
+void CWeekView::prepareColumn(int column, QDate day)
+{
+    const bool inMonth = day.month() == m_currentDate.month();
+    const bool rightToLeft = QApplication::isRightToLeft();
+    CCellItem* band = allDayGrid()->cellAt(column, 0);
+    band->setZValue(rightToLeft ? column * kCellZStep + kCellZStep : (kDays - column) * kCellZStep);
+    band->setVerticalStacking(true);
+    band->setText(QString(), 0);
+    band->setEntryList(&m_entryList);
+    band->setDateTime(midnight(day));
+    band->setEnabled(true);
+    band->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    band->setFlag(QGraphicsItem::ItemIsFocusable, false);
+    band->setInCurrentMonth(inMonth);
+
+    for (int row = 0; row < m_rows; ++row) {
+        CCellItem* cell = mainGrid()->cellAt(column, row);
+        cell->setBottomSeparator(true);
+        cell->setAlternateSeparator(row % 2 == 1);
+        cell->setZValue((m_rows - row) * kCellZStep);
+        cell->setVerticalStacking(false);
+        cell->setText(QString(), 0);
+        cell->setEntryList(&m_entryList);
+        cell->setDateTime(QDateTime(day, timeFromMinutes(minutes() * row)));
+        cell->setEnabled(true);
+        cell->setFlag(QGraphicsItem::ItemIsSelectable, true);
+        cell->setFlag(QGraphicsItem::ItemIsFocusable, true);
+        cell->setInCurrentMonth(inMonth);
+    }
+}
+
+CEventItem* CWeekView::newEntryItem(const CDefaultCalendarItem& entry, qreal width,
+                                    const QDateTime& display)
+{
+    auto* item = new CEventItem(QRectF(0, 0, width, kEntryLineHeight), nullptr);
+    connectEntryItem(item);
+    item->setEntry(entry);
+    item->setDisplayMode(CEventItem::WeekBox);
+    item->setText(entry.subject(), kEntryLineHeight);
+    item->setDisplayDateTime(display);
+    item->setRounded(true);
+    item->setGradient(true);
+    m_entryList.append(item);
+    return item;
+}
+
+void CWeekView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, QDate day)
+{
+    const int span = m_spans.spanAt(entry, day, column, 0, kDays);
+    if (span == 0)
+        return;
+    if (++m_allDayCount <= kMaxGrowingAllDayEntries)
+        m_allDayHeight += m_allDayLineHeight;
+    CCellItem* band = allDayGrid()->cellAt(column, 0);
+    CEventItem* item = newEntryItem(entry, band->rect().width(), midnight(day));
+    item->setSizeFactors(span, 1);
+    const int slot = band->addEntry(item);
+    const int direction = QApplication::isRightToLeft() ? -1 : 1;
+    for (int i = 1; i < span; ++i)
+        allDayGrid()->cellAt(column + direction * i, 0)->addContinuation(item, slot);
+}
+
+void CWeekView::placeTimedEntry(const CDefaultCalendarItem& entry, int column, int row)
+{
+    CCellItem* cell = mainGrid()->cellAt(column, row);
+    const QDate day = cell->getDateTime().date();
+    const almery::TimedPlacement placement = almery::timedPlacement(entry, day);
+    if (!almery::startsInSlot(placement.start, cell->getDateTime().time(), minutes()))
+        return;
+    int span = slotsSpanned(placement.from, placement.to);
+    if (span > slotsPerDay()) {
+        const QDateTime start = almery::occurrenceStart(entry);
+        span = slotsSpanned(start, QDateTime(start.date(), QTime(23, 59, 59)));
+    }
+    CEventItem* item = newEntryItem(entry, cell->rect().width(), cell->getDateTime());
+    item->setSizeFactors(1, span);
+    const int slot = cell->addEntry(item);
+    for (int next = row + 1; next <= row + span - 1 && next < m_rows; ++next)
+        mainGrid()->cellAt(column, next)->addContinuation(item, slot);
+}
+
+// Labels -------------------------------------------------------------------------------------
+
+void CWeekView::resizeEvent(QResizeEvent* event)
+{
+    CGenericView::resizeEvent(event);
+    fitHeaderLabels();
+}
+
+void CWeekView::fitHeaderLabels()
+{
+    if (CCellGrid* header = headerGrid()) {
+        for (int form = 0; form <= kShortestDateForm; ++form) {
+            int widest = 0;
+            for (CCellItem* cell : header->items()) {
+                const QString label = almery::dateText(cell->getDateTime().date(), form);
+                cell->setText(label, cell->labelHeight());
+                widest = std::max(widest, QFontMetrics(cell->font()).horizontalAdvance(label));
+            }
+            if (widest <= columnHeaderCellSize().width() - kLabelMargin)
+                break;
+        }
+    }
+    mainScene()->update(mainScene()->sceneRect());
+    headerScene()->update(headerScene()->sceneRect());
+    allDayScene()->update(allDayScene()->sceneRect());
+}
+
+// Scrolling and dates ------------------------------------------------------------------------
+
+void CWeekView::doScrollView(bool up)
+{
+    if (!mainGrid() || !model())
+        return;
+    m_previousStepCount = m_stepCount;
+    m_stepCount += up ? -1 : 1;
+    m_stepDelta = m_stepCount - m_previousStepCount;
+    const int weekBefore = CGraphicModel::weekNumber(m_currentDate);
+    m_rangeStart = mainGrid()->cellAt(0, 0)->getDateTime().date().addDays(7 * m_stepDelta);
+    m_rangeEnd =
+        mainGrid()->cellAt(kDays - 1, m_rows - 1)->getDateTime().date().addDays(7 * m_stepDelta);
+    m_weekRow = weekRowInRange(m_rangeStart, m_rangeEnd);
+    m_currentDate = m_selectedDate = CGraphicModel::displayDateForWeek(m_rangeStart, m_rangeEnd);
+    populateView();
+    if (CGraphicModel::weekNumber(m_currentDate) != weekBefore)
+        emit Sig_viewScrolled(WeekView, midnight(m_currentDate));
+}
+
+void CWeekView::handleOtherViewScrolled(GraphicViews)
+{
+    m_rangeStart = firstDayOfWeek(m_currentDate);
+    m_rangeEnd = m_rangeStart.addDays(kDays - 1);
+}
+
+void CWeekView::doWeekChanged(int new_week)
+{
+    m_weekRow = new_week;
+    if (CMiniMonthView::announcedView() == viewType())
+        populateView();
+}
+
+void CWeekView::doSilentWeekChanged(int new_week)
+{
+    m_weekRow = new_week;
+}
+
+void CWeekView::doSilentDateChanged(QDateTime dt)
+{
+    if (model() && !rangeGrid().containsDate(dt.date()))
+        m_currentDate = dt.date();
+    m_selectedDate = dt.date();
+}
+
+void CWeekView::updateItemFromSpecificView(CDefaultCalendarItem entry, QDateTime newStart,
+                                           QDateTime newEnd, int offset)
+{
+    if (!model())
+        return;
+    if (entry.isAllDay()) {
+        if (entry.startDateTime().date() == newStart.date()
+            && entry.endDateTime().date() == newEnd.date())
+            return;
+        entry.setStartDateTime(QDateTime(newStart.date(), entry.startDateTime().time()));
+        entry.setEndDateTime(QDateTime(newEnd.date(), entry.endDateTime().time()));
+    } else {
+        if (entry.startDateTime() == newStart && entry.endDateTime() == newEnd)
+            return;
+        entry.setStartDateTime(newStart);
+        entry.setEndDateTime(newEnd);
+    }
+    model()->updateItem(entry, offset);
+}

@@ -1,0 +1,111 @@
+#include "almery/views/viewfixture.h"
+
+#include "almery/model/layout/weekmodel.h"
+#include "almery/model/recurrence.h"
+#include "almery/views/weekview.h"
+#include "support/screenshot.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+using namespace almerytest;
+
+class WeekPage : public ViewFixture<CWeekView, CWeekModel>
+{
+protected:
+    /// Shows the week of `date`, as the navigation pane asks for it.
+    void showWeek(const QList<CCalendarItem>& entries, QDate date)
+    {
+        show(entries, date, {900, 640});
+        view->doSilentWeekChanged(view->weekRowOf(date));
+        goTo(date);
+    }
+
+    /// Column, start row and row count of each timed box of the subject.
+    QList<std::tuple<int, int, double>> placed(const QString& subject) const
+    {
+        QList<std::tuple<int, int, double>> found;
+        for (const CEventItem* box : entryItems(view->mainScene(), subject)) {
+            int column = -1;
+            int row = -1;
+            view->mainGrid()->findCell(static_cast<CCellItem*>(box->parentItem()), column, row);
+            found.append({column, row, box->heightFactor()});
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    QList<std::pair<int, double>> bandSpans(const QString& subject) const
+    {
+        QList<std::pair<int, double>> found;
+        for (const CEventItem* box : entryItems(view->allDayScene(), subject)) {
+            int column = -1;
+            int row = -1;
+            view->allDayGrid()->findCell(static_cast<CCellItem*>(box->parentItem()), column, row);
+            found.append({column, box->widthFactor()});
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+using Placed = std::tuple<int, int, double>;
+
+TEST_F(WeekPage, TimedEntriesArePlacedByTheDayViewsRule)
+{
+    CCalendarItem nightly = series(at(2011, 3, 1, 23), rule(almery::kRecurrenceDaily), 1, 7200);
+    nightly.setRecurrenceEndDate(at(2011, 3, 31, 23));
+    nightly.setSubject(u"Night"_qs);
+    showWeek({nightly,
+              entry(CCalendarItem::Meeting, at(2011, 3, 8, 22), at(2011, 3, 9, 1), u"Late"_qs),
+              entry(CCalendarItem::Meeting, at(2011, 3, 10, 9, 29, 45), at(2011, 3, 10, 10),
+                    u"Edge"_qs)},
+             QDate(2011, 3, 9));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 7, 0));
+
+    QList<Placed> nights;
+    for (int column = 0; column < 7; ++column) {
+        nights.append({column, 0, 2.0});
+        nights.append({column, 46, 2.0});
+    }
+    EXPECT_EQ(placed(u"Night"_qs), nights);
+    EXPECT_EQ(placed(u"Late"_qs), (QList<Placed>{{1, 44, 4.0}, {2, 0, 2.0}}));
+    EXPECT_EQ(placed(u"Edge"_qs), (QList<Placed>{{3, 18, 2.0}}));
+    support::screenshot(*view, u"almery-week-view"_qs);
+}
+
+TEST_F(WeekPage, AllDayEntriesAreSpannedByTheMonthViewsRule)
+{
+    QList<CCalendarItem> entries{
+        entry(CCalendarItem::Memo, at(2011, 3, 11, 0), at(2011, 3, 15, 0), u"Trip"_qs)};
+    for (int i = 0; i < 5; ++i)
+        entries.append(entry(CCalendarItem::Birthday, at(2011, 3, 7 + i, 0), at(2011, 3, 8 + i, 0),
+                             u"Birthday %1"_qs.arg(i)));
+    showWeek(entries, QDate(2011, 3, 9));
+    EXPECT_EQ(bandSpans(u"Trip"_qs), (QList<std::pair<int, double>>{{4, 3.0}}));
+    EXPECT_EQ(view->allDayHeight(), 120);
+    support::screenshot(*view, u"almery-week-view-all-day"_qs);
+
+    QSignalSpy scrolled(view.get(), &CGenericView::Sig_viewScrolled);
+    view->doScrollView(false);
+    ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 14, 0));
+    EXPECT_EQ(bandSpans(u"Trip"_qs), (QList<std::pair<int, double>>{{0, 1.0}}));
+    EXPECT_EQ(scrolled.count(), 1);
+}
+
+TEST_F(WeekPage, ScrollingIntoTheNextMonthShowsItsFirstWeek)
+{
+    showWeek({}, QDate(2011, 3, 30));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
+    view->doScrollView(false);
+    ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 4, 4, 0));
+    EXPECT_EQ(view->currentDate(), QDate(2011, 4, 4));
+    view->doScrollView(true);
+    ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
+}
+
+} // namespace
