@@ -4,6 +4,7 @@
 #include "tessaly/model/mms/attachment.h"
 #include "tessaly/model/mms/attachmentfile.h"
 #include "tessaly/model/mms/attachmentfile_businesscard.h"
+#include "tessaly/model/mms/attachmentfile_other.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
 #include "tessaly/model/utils/messageutils.h"
@@ -39,7 +40,8 @@ void addFile(CMessageMMS& message, CMessageSlide* slide, const QString& path)
 } // namespace
 
 std::unique_ptr<CMessageMMS> receivedMessage(const QList<SlideContent>& slides,
-                                             const QByteArray& businessCard)
+                                             const QByteArray& businessCard,
+                                             const QStringList& otherFiles)
 {
     CMessageMMS sent;
     sent.SetLayout(2);
@@ -57,6 +59,13 @@ std::unique_ptr<CMessageMMS> receivedMessage(const QList<SlideContent>& slides,
     if (!businessCard.isEmpty())
         sent.AddAttachmentFile(
             new CAttachmentFile_BusinessCard(businessCard, QStringLiteral("Anna.vcf")));
+    for (const QString& path : otherFiles) {
+        auto* other = new CAttachmentFile_Other;
+        QFile source(path);
+        other->LoadFromDevice(&source, QFileInfo(path).fileName(),
+                              QMimeDatabase().mimeTypeForFile(path).name());
+        sent.AddAttachmentFile(other);
+    }
     sent.SetContentLoaded(true);
     EXPECT_TRUE(sent.WriteSmil());
 

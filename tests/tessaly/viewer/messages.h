@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -20,8 +20,10 @@ struct SlideContent
 
 /// A multimedia message as one arrives: built, written as a message file and read back, its
 /// presentation not yet read.
+/// Files of `otherFiles` go along as parts that no slide shows.
 std::unique_ptr<CMessageMMS> receivedMessage(const QList<SlideContent>& slides,
-                                             const QByteArray& businessCard = {});
+                                             const QByteArray& businessCard = {},
+                                             const QStringList& otherFiles = {});
 
 /// A picture of that size, written as a PNG file.
 QString writePicture(const QString& name, QSize size, Qt::GlobalColor colour);

@@ -16,9 +16,11 @@
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/context.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/slides/slideimageitem.h"
 #include "tessaly/slides/slidetextitem.h"
 #include "tessaly/slides/slidevideoitem.h"
 #include "tessaly/viewer/mev.h"
+#include "tessaly/viewer/mev_attachmentdialog.h"
 #include "tessaly/viewer/mev_contentviewmms.h"
 #include "tessaly/viewer/mev_contentviewsbc.h"
 #include "tessaly/viewer/mev_slide.h"
@@ -28,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -265,12 +268,19 @@ TEST_F(Viewer, CopiesASlideWithTheSelectedText)
 
 TEST_F(Viewer, ShowsMarkupAsTextAndRefusesABrokenPresentation)
 {
-    auto message = receivedMessage({{.text = "body"}});
+    const QString letter = support::writeFile("letter.doc", "\xD0\xCF\x11\xE0 not rendered");
+    const QString corrupt = support::writeFile("corrupt.jpg", "\xFF\xD8\xFF\xE0 cut short");
+    auto message = receivedMessage({{.image = corrupt, .text = "body"}}, {}, {letter});
     message->SetSubject("<b>Bold</b> <img src='x.png'>");
     auto viewer = open(message.get());
     auto* subject = child<QLabel>(*viewer, "mp_labelSubject");
     EXPECT_EQ(subject->text(), "<b>Bold</b> <img src='x.png'>");
     EXPECT_EQ(subject->textFormat(), Qt::PlainText);
+    EXPECT_EQ(slidesOf(*viewer)->GetCurrentSlide()->GetImageItem()->GetImageSize(), QSize(1, 1));
+    auto* listed = slidesOf(*viewer)->GetAttachmentDialog()->findChild<QListWidget*>("mp_list");
+    ASSERT_EQ(listed->count(), 1);
+    EXPECT_EQ(listed->item(0)->text(), "letter.doc");
+    support::screenshot(*viewer, "viewer-bad-input");
 
     auto broken = receivedMessage({{.text = "body"}});
     broken->SetSmilData("<smil><head><layout>");
