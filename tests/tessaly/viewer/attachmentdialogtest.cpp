@@ -2,12 +2,14 @@
 
 #include "support/screenshot.h"
 #include "tessaly/editor/graphics.h"
+#include "tessaly/model/features/featureobjectcontainer_editbusinesscard.h"
 #include "tessaly/model/media/servicehandler.h"
 #include "tessaly/model/mms/attachmentfile.h"
 #include "tessaly/model/mms/attachmentfile_other.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/utils/context.h"
 #include "tessaly/viewer/mev_attachmentdialog.h"
+#include "viewapi/featureobject.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +23,30 @@ using namespace viewertest;
 namespace {
 
 constexpr qint32 kContactsService = 1202;
+
+/// The contact view's card editor, as the borrowed feature answers: accepted or not, and the card.
+class CardEditor : public QObject, public IFeatureObject
+{
+public:
+    bool invokeFeature(const QVariant& parameters, QVariant& result) override
+    {
+        shown.append(parameters.toList().value(1).toByteArray());
+        result = QVariantList{accept, edited};
+        return true;
+    }
+    QObject* getFeatureObject() override { return this; }
+    QString getFeatureDescription() override { return {}; }
+    QString getExtendedDescription() override { return {}; }
+    QString getWhatsThisDescription() override { return {}; }
+    QIcon getFeatureIcon() override { return {}; }
+    QUuid getFeatureId() override { return CFeatureObjectContainer_EditBusinessCard::kFeatureId; }
+    QList<QMetaType> getParameterTypes() override { return {}; }
+    void releaseFeature() override {}
+
+    bool accept = true;
+    QByteArray edited;
+    QList<QByteArray> shown;
+};
 
 class AttachmentDialogs : public testing::Test
 {
@@ -111,6 +137,34 @@ TEST_F(AttachmentDialogs, SaveCardsToContactsOnlyWithAPhoneAndTheService)
     EXPECT_TRUE(contacts->isVisible());
     dialog.ServiceStatusChanged(kContactsService);
     EXPECT_FALSE(contacts->isVisible());
+}
+
+TEST_F(AttachmentDialogs, OpenACardInTheContactViewsEditorAndKeepWhatWasAccepted)
+{
+    CardEditor editor;
+    CFeatureObjectContainer_EditBusinessCard feature(&editor, nullptr);
+    context.SetEditBusinessCardFeature(&feature);
+    CMEV_AttachmentDialog dialog(&context, nullptr);
+    dialog.SetMessage(message.get(), nullptr);
+    dialog.Refresh_List();
+    auto* list = dialog.findChild<QListWidget*>("mp_list");
+    AAttachmentFile* card = message->GetAttachments(CMessageMMS::kCardsAndOthers).first();
+    const QByteArray original = card->GetData();
+
+    dialog.ItemDoubleClicked(list->item(1));
+    EXPECT_TRUE(editor.shown.isEmpty());
+    editor.accept = false;
+    editor.edited = "BEGIN:VCARD\r\nN:Other\r\nEND:VCARD\r\n";
+    dialog.ItemDoubleClicked(list->item(0));
+    EXPECT_EQ(card->GetData(), original);
+    editor.accept = true;
+    editor.edited.clear();
+    dialog.ItemDoubleClicked(list->item(0));
+    EXPECT_EQ(card->GetData(), original);
+    editor.edited = "BEGIN:VCARD\r\nN:Smith;Anne\r\nEND:VCARD\r\n";
+    dialog.ItemDoubleClicked(list->item(0));
+    EXPECT_EQ(card->GetData(), editor.edited);
+    EXPECT_EQ(editor.shown, QList<QByteArray>(3, original));
 }
 
 TEST_F(AttachmentDialogs, IgnoreRowsThatTheMessageNoLongerHas)
