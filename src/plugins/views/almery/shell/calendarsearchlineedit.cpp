@@ -1,0 +1,5 @@
+#include "almery/shell/calendarsearchlineedit.h"
+
+CCalendarSearchLineEdit::CCalendarSearchLineEdit(QWidget* parent)
+    : CLineEdit(parent)
+{}

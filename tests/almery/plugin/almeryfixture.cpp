@@ -1,0 +1,70 @@
+#include "almery/plugin/almeryfixture.h"
+
+#include "corbane/dialogs/commonmessagebox.h"
+#include "support/modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+
+void AlmeryFixture::start()
+{
+    workspace.start();
+    workspace.selectView(kCalendarId);
+}
+
+QTreeView* AlmeryFixture::list() const
+{
+    return child<QTreeView>(QString());
+}
+
+bool AlmeryFixture::listShows(int rows) const
+{
+    return support::waitUntil([&] { return list()->model()->rowCount() == rows; });
+}
+
+int AlmeryFixture::listedRows() const
+{
+    support::processPendingEvents();
+    return list()->model()->rowCount();
+}
+
+QList<QDialog*> AlmeryFixture::editors()
+{
+    QList<QDialog*> open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "CEntryEditorClass" && widget->isVisible())
+            open.append(static_cast<QDialog*>(widget));
+    }
+    return open;
+}
+
+void AlmeryFixture::selectRows(const QStringList& subjects) const
+{
+    QAbstractItemModel* model = list()->model();
+    QItemSelectionModel* selection = list()->selectionModel();
+    selection->clearSelection();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (subjects.contains(model->index(row, 1).data().toString()))
+            selection->select(model->index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+void AlmeryFixture::answerNextBox(QString* text, const QString& button)
+{
+    support::whenModal<CCommonMessageBox>([text, button](CCommonMessageBox& box) {
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->text().size() > text->size())
+                *text = label->text();
+        }
+        for (QAbstractButton* choice : box.buttons()) {
+            if (choice->text().remove('&') == button) {
+                choice->click();
+                return;
+            }
+        }
+        box.reject();
+    });
+}

@@ -1,0 +1,266 @@
+#include "almery/plugin/almeryfixture.h"
+#include "corbane/dialogs/commonbusyprogressdialog.h"
+#include "platform/settings.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUrl>
+
+using testing::ElementsAre;
+using testing::EndsWith;
+
+using DWORD = std::uint32_t;
+
+namespace {
+
+constexpr char kGroup[] = "{E22AFCEC-F907-493e-8A8A-737F32ECC07D}";
+
+QVariant storedSetting(const QString& key)
+{
+    platform::Settings settings;
+    settings.beginGroup(kGroup);
+    return settings.value(key);
+}
+
+void storeSetting(const QString& key, const QVariant& value)
+{
+    platform::Settings settings;
+    settings.beginGroup(kGroup);
+    settings.setValue(key, value);
+}
+
+QStringList subjectsOf(const QJsonArray& entries)
+{
+    QStringList subjects;
+    for (const QJsonValue& entry : entries)
+        subjects.append(entry.toObject().value("subject").toString());
+    subjects.sort();
+    return subjects;
+}
+
+QAction* actionNamed(QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->text().remove('&') == text)
+            return action;
+    }
+    return nullptr;
+}
+
+class Calendar : public AlmeryFixture
+{
+protected:
+    /// A phone whose first `events` invented entries are read into the list.
+    void startWithPhone(int events)
+    {
+        phone = std::make_unique<support::VirtualPhone>();
+        phone->seed(0, 0, events);
+        start();
+        ASSERT_TRUE(listShows(events));
+    }
+
+    /// Tomorrow at ten, so that an alarm before it has not passed.
+    QDialog* openNewMeeting()
+    {
+        const QDateTime start(QDate::currentDate().addDays(1), QTime(10, 0));
+        call("onNewEditor", Q_ARG(DWORD, 1), Q_ARG(QDateTime, start));
+        [&] { ASSERT_TRUE(support::waitUntil([] { return editors().size() == 1; })); }();
+        return editors().isEmpty() ? nullptr : editors().first();
+    }
+
+    static void typeSubject(QDialog* editor, const QString& text)
+    {
+        auto* subject = editor->findChild<QLineEdit*>("lineEditSubject");
+        subject->setFocus();
+        QTest::keyClicks(subject, text);
+    }
+
+    static void save(QDialog* editor) { editor->findChild<QPushButton*>("buttonOK")->click(); }
+
+    std::unique_ptr<support::VirtualPhone> phone;
+};
+
+TEST_F(Calendar, ShowsABlankPageUntilAPhoneIsSelected)
+{
+    start();
+    ASSERT_TRUE(calendar());
+    EXPECT_TRUE(child("blankWidget")->isVisible());
+    EXPECT_FALSE(child("stackedWidget")->isVisible());
+    EXPECT_FALSE(child<QPushButton>("buttonRefresh")->isEnabled());
+    support::screenshot(*workspace.window(), "almery-no-phone");
+
+    phone = std::make_unique<support::VirtualPhone>();
+    phone->seed(0, 0, 4);
+    ASSERT_TRUE(listShows(4)) << "a Meeting, a Reminder, a Memo and a Birthday";
+    EXPECT_FALSE(child("blankWidget")->isVisible());
+    EXPECT_TRUE(child<QPushButton>("buttonNew")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("buttonEdit")->isEnabled());
+    support::screenshot(*workspace.window(), "almery-list");
+
+    phone->unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return child("blankWidget")->isVisible(); }));
+    EXPECT_EQ(listedRows(), 0);
+    EXPECT_EQ(child<QLabel>("labelTitle")->text(), "Calendar");
+}
+
+TEST_F(Calendar, RepairsStoredSettingsAndKeepsThemForTheNextStart)
+{
+    storeSetting("First Day of Week", 9);
+    storeSetting("Last View Active", 5);
+    start();
+    EXPECT_EQ(storedSetting("First Day of Week").toInt(), 1);
+    EXPECT_EQ(storedSetting("Last View Active").toInt(), 2);
+    EXPECT_TRUE(storedSetting("FirstWeekOfTheYear").isValid());
+
+    QAction* sunday = workspace.menuAction({"View", "First Day of Week", "Sunday"});
+    ASSERT_TRUE(sunday);
+    sunday->trigger();
+    ASSERT_TRUE(workspace.close());
+    EXPECT_EQ(storedSetting("First Day of Week").toInt(), 7);
+}
+
+TEST_F(Calendar, OffersMenusThatFollowThePhoneAndTheSelection)
+{
+    startWithPhone(4);
+    QAction* copy = workspace.menuAction({"Edit", "Copy"});
+    QAction* exportAction = workspace.menuAction({"File", "Export..."});
+    ASSERT_TRUE(copy && exportAction);
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(exportAction->isEnabled());
+
+    selectRows({"Project review"});
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_TRUE(exportAction->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("buttonEdit")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("buttonDelete")->isEnabled());
+
+    QAction* reminder = workspace.menuAction({"File", "New", "Calendar Entry", "Reminder"});
+    ASSERT_TRUE(reminder);
+    EXPECT_TRUE(reminder->isEnabled()) << "the phone lists Reminders among its types";
+    EXPECT_EQ(reminder->data().toList(), QVariantList{5});
+}
+
+TEST_F(Calendar, TakesTypesAndLengthsFromTheCapabilityDocument)
+{
+    startWithPhone(1);
+    call("onPhoneContentUpdate", Q_ARG(bool, true),
+         Q_ARG(QString, "<content_capability><calendar_item_types>"
+                        "<item_type value=\"1\"/><item_type value=\"4\"/>"
+                        "</calendar_item_types><field_data><field value=\"768\">"
+                        "<max_length>10</max_length></field></field_data>"
+                        "</content_capability>"));
+    auto* newMenu = child<QPushButton>("buttonNew")->menu();
+    EXPECT_TRUE(actionNamed(newMenu, "Meeting")->isEnabled());
+    EXPECT_TRUE(actionNamed(newMenu, "Memo")->isEnabled());
+    EXPECT_FALSE(actionNamed(newMenu, "Birthday")->isEnabled());
+    EXPECT_FALSE(actionNamed(newMenu, "Reminder")->isEnabled());
+
+    call("onPhoneContentUpdate", Q_ARG(bool, true), Q_ARG(QString, "<broken"));
+    EXPECT_FALSE(actionNamed(newMenu, "Birthday")->isEnabled())
+        << "a broken document changes nothing";
+
+    QDialog* editor = openNewMeeting();
+    ASSERT_TRUE(editor);
+    typeSubject(editor, "A subject longer than ten");
+    EXPECT_EQ(editor->findChild<QLineEdit*>("lineEditSubject")->text(), "A subject ");
+    support::screenshot(*editor, "almery-editor");
+}
+
+TEST_F(Calendar, SavesANewMeetingWithAnAlarmOnThePhone)
+{
+    startWithPhone(1);
+    QDialog* editor = openNewMeeting();
+    ASSERT_TRUE(editor);
+    typeSubject(editor, "Dentist");
+    auto* alarm = editor->findChild<QComboBox*>("comboBoxAlarmState");
+    alarm->setCurrentIndex(alarm->findData(3));
+    save(editor);
+    ASSERT_TRUE(support::waitUntil([&] { return phone->dump("calendar").size() == 2; }));
+    ASSERT_TRUE(listShows(2));
+    EXPECT_TRUE(editors().isEmpty());
+    QJsonObject saved;
+    for (const QJsonValue& entry : phone->dump("calendar")) {
+        if (entry.toObject().value("subject") == "Dentist")
+            saved = entry.toObject();
+    }
+    EXPECT_EQ(saved.value("alarmState").toInt(), 3);
+}
+
+TEST_F(Calendar, KeepsTheEditorWhenThePhoneIsFull)
+{
+    startWithPhone(1);
+    phone->failItem(0x80100015);
+    QDialog* editor = openNewMeeting();
+    ASSERT_TRUE(editor);
+    typeSubject(editor, "Kept");
+    QString message;
+    answerNextBox(&message);
+    save(editor);
+    ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
+    EXPECT_THAT(message.toStdString(), EndsWith("Not enough memory on device."));
+    support::processPendingEvents();
+    ASSERT_EQ(editors().size(), 1);
+    EXPECT_EQ(editors().first()->findChild<QLineEdit*>("lineEditSubject")->text(), "Kept");
+    EXPECT_EQ(phone->dump("calendar").size(), 1);
+}
+
+TEST_F(Calendar, RefusesAnEleventhEditor)
+{
+    startWithPhone(1);
+    for (int count = 0; count < 10; ++count)
+        call("onNewEditor");
+    ASSERT_TRUE(support::waitUntil([] { return editors().size() == 10; }));
+    EXPECT_EQ(editors().at(1)->y() - editors().at(0)->y(), 30);
+    QString message;
+    answerNextBox(&message);
+    call("onNewEditor");
+    EXPECT_THAT(message.toStdString(), testing::HasSubstr("Only 10 instances"));
+    EXPECT_EQ(editors().size(), 10);
+}
+
+TEST_F(Calendar, DropsTheRowsOfTheEarlierPhoneAtOnce)
+{
+    startWithPhone(3);
+    support::VirtualPhone slow;
+    slow.seed(0, 0, 2);
+    slow.fault({"slow", "300"});
+    slow.select();
+    ASSERT_TRUE(support::waitUntil([&] { return list()->model()->rowCount() == 0; }));
+    ASSERT_TRUE(listShows(2));
+}
+
+TEST_F(Calendar, PastesCopiedEntriesOnlyIntoAnotherPhone)
+{
+    startWithPhone(2);
+    selectRows({"Project review", "Call the dentist"});
+    workspace.menuAction({"Edit", "Copy"})->trigger();
+    QAction* paste = workspace.menuAction({"Edit", "Paste"});
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasUrls());
+    EXPECT_FALSE(paste->isEnabled()) << "not back into the phone the entries came from";
+
+    support::VirtualPhone other;
+    other.select();
+    ASSERT_TRUE(listShows(0));
+    ASSERT_TRUE(support::waitUntil([&] { return paste->isEnabled(); }));
+    QString message;
+    answerNextBox(&message);
+    paste->trigger();
+    ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
+    EXPECT_EQ(message, "2 entries were successfully imported.");
+    EXPECT_THAT(subjectsOf(other.dump("calendar")),
+                ElementsAre("Call the dentist", "Project review"));
+}
+
+} // namespace
