@@ -16,7 +16,7 @@
 /// Palisade with the calendar and nothing else, and a virtual phone when a test asks for one.
 class AlmeryFixture : public testing::Test
 {
-protected:
+public:
     static inline const QUuid kCalendarId{"{E22AFCEC-F907-493e-8A8A-737F32ECC07D}"};
 
     /// Starts the workspace and brings the calendar to the front.

@@ -1,13 +1,17 @@
 #include "almery/plugin/almeryfixture.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
+#include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/filedialogs/lineedit.h"
 #include "platform/settings.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
+#include "support/surroundings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -154,17 +158,24 @@ TEST_F(Calendar, OffersMenusThatFollowThePhoneAndTheSelection)
 
 TEST_F(Calendar, TakesTypesAndLengthsFromTheCapabilityDocument)
 {
-    startWithPhone(1);
-    call("onPhoneContentUpdate", Q_ARG(bool, true),
-         Q_ARG(QString, "<content_capability><calendar_item_types>"
-                        "<item_type value=\"1\"/><item_type value=\"4\"/>"
-                        "</calendar_item_types><field_data><field value=\"768\">"
-                        "<max_length>10</max_length></field></field_data>"
-                        "</content_capability>"));
+    const QString document = support::scratchPath("capability.xml");
+    {
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<content_capability><calendar_item_types>"
+                   "<item_type value=\"1\"/><item_type value=\"4\"/>"
+                   "</calendar_item_types><field_data><field value=\"768\">"
+                   "<max_length>10</max_length></field></field_data></content_capability>");
+    }
+    phone = std::make_unique<support::VirtualPhone>();
+    phone->set({"capability", "calendar", document});
+    phone->seed(0, 0, 1);
+    start();
+    ASSERT_TRUE(listShows(1));
     auto* newMenu = child<QPushButton>("buttonNew")->menu();
+    ASSERT_TRUE(support::waitUntil([&] { return !actionNamed(newMenu, "Birthday")->isEnabled(); }));
     EXPECT_TRUE(actionNamed(newMenu, "Meeting")->isEnabled());
     EXPECT_TRUE(actionNamed(newMenu, "Memo")->isEnabled());
-    EXPECT_FALSE(actionNamed(newMenu, "Birthday")->isEnabled());
     EXPECT_FALSE(actionNamed(newMenu, "Reminder")->isEnabled());
 
     call("onPhoneContentUpdate", Q_ARG(bool, true), Q_ARG(QString, "<broken"));
@@ -261,6 +272,134 @@ TEST_F(Calendar, PastesCopiedEntriesOnlyIntoAnotherPhone)
     EXPECT_EQ(message, "2 entries were successfully imported.");
     EXPECT_THAT(subjectsOf(other.dump("calendar")),
                 ElementsAre("Call the dentist", "Project review"));
+}
+
+/// Chooses `path` in the next file dialog.
+void answerFileDialog(const QString& path)
+{
+    support::whenModal<QDialog>([path](QDialog& dialog) {
+        auto* field = dialog.findChild<CLineEdit*>();
+        ASSERT_TRUE(field) << qPrintable(dialog.objectName());
+        field->setText(path);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
+
+TEST_F(Calendar, RefusesToExportIntoAFileOfAnotherKind)
+{
+    startWithPhone(2);
+    const QString document = support::scratchPath("letter.doc");
+    {
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("my letter");
+    }
+    selectRows({"Project review"});
+    answerFileDialog(document);
+    QString overwrite;
+    answerNextBox(&overwrite, "Yes");
+    QString message;
+    answerNextBox(&message);
+    workspace.menuAction({"File", "Export..."})->trigger();
+    ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
+    EXPECT_EQ(message, "Failed to save your calendar entries.");
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "my letter");
+}
+
+TEST_F(Calendar, ExportsAnEntryThatAnotherPhoneReadsBack)
+{
+    startWithPhone(2);
+    const QString path = support::scratchPath("review.vcs");
+    selectRows({"Project review"});
+    answerFileDialog(path);
+    QString message;
+    answerNextBox(&message);
+    workspace.menuAction({"File", "Export..."})->trigger();
+    ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
+    EXPECT_EQ(message, "Your entries have been saved.");
+
+    support::VirtualPhone other;
+    other.select();
+    ASSERT_TRUE(listShows(0));
+    QString imported;
+    answerNextBox(&imported);
+    QMimeData drop;
+    drop.setUrls({QUrl::fromLocalFile(path)});
+    auto* listView = child<QWidget>("listView");
+    ASSERT_TRUE(QMetaObject::invokeMethod(listView, "ImportEvents",
+                                          Q_ARG(const QList<QString>*, new QList<QString>{path})));
+    ASSERT_TRUE(support::waitUntil([&] { return !imported.isEmpty(); }));
+    EXPECT_EQ(imported, "1 entries were successfully imported.");
+    EXPECT_THAT(subjectsOf(other.dump("calendar")), ElementsAre("Project review"));
+}
+
+TEST_F(Calendar, GivesTheWindowBackWhenAWriteIsCancelled)
+{
+    startWithPhone(1);
+    QDialog* editor = openNewMeeting();
+    ASSERT_TRUE(editor);
+    typeSubject(editor, "Slow");
+    phone->fault({"hang"});
+    save(editor);
+    ASSERT_TRUE(support::waitUntil([] {
+        return qobject_cast<CCommonBusyProgressDialog*>(QApplication::activeModalWidget());
+    }));
+    support::screenshot(*QApplication::activeModalWidget(), "almery-saving");
+    call("onProgressCancel", Q_ARG(QUuid, kCalendarId));
+    phone->clearFaults();
+    ASSERT_TRUE(support::waitUntil([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(qobject_cast<QWidget*>(calendar())->isEnabled());
+}
+
+TEST_F(Calendar, ClosesEditorsAndTheirQuestionsWhenThePhoneGoes)
+{
+    startWithPhone(1);
+    QDialog* editor = openNewMeeting();
+    ASSERT_TRUE(editor);
+    typeSubject(editor, "Unsaved");
+    bool asked = false;
+    support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
+        asked = true;
+        phone->unplug();
+        EXPECT_TRUE(support::waitUntil([&] { return !box.isVisible(); }));
+    });
+    editor->findChild<QPushButton*>("buttonCancel")->click();
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(support::waitUntil([] { return editors().isEmpty(); }));
+    support::processPendingEvents();
+    EXPECT_TRUE(child("blankWidget")->isVisible());
+}
+
+TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)
+{
+    const support::VirtualPhone phone;
+    const auto runCalendar = [](const std::function<void(AlmeryFixture&)>& use) {
+        struct Run : AlmeryFixture
+        {
+            void TestBody() override {}
+        } run;
+        run.start();
+        use(run);
+        ASSERT_TRUE(run.workspace.close());
+    };
+
+    auto* theirs = new QMimeData;
+    theirs->setUrls({QUrl::fromLocalFile(support::scratchPath("theirs.vcs"))});
+    QApplication::clipboard()->setMimeData(theirs);
+    runCalendar([](AlmeryFixture&) { support::processPendingEvents(); });
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasUrls());
+
+    phone.seed(0, 0, 1);
+    runCalendar([](AlmeryFixture& run) {
+        ASSERT_TRUE(support::waitUntil([&] { return run.list()->model()->rowCount() == 1; }));
+        run.list()->selectAll();
+        run.workspace.menuAction({"Edit", "Copy"})->trigger();
+        ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(
+            "{E22AFCEC-F907-493e-8A8A-737F32ECC07D}"));
+    });
+    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasUrls());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "almery/navigation/calendarsubnavigationpane.h"
 
-#include "almery/model/almeryclient.h"
 #include "almery/model/calendartexts.h"
+#include "almery/widgets/almeryclient.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -1,7 +1,6 @@
 #include "almery/shell/almery.h"
 
 #include "almery/editor/entryeditor.h"
-#include "almery/model/almeryclient.h"
 #include "almery/model/calendarmodel.h"
 #include "almery/model/operations/aodeleteevents.h"
 #include "almery/model/operations/aoexportevents.h"
@@ -11,6 +10,7 @@
 #include "almery/navigation/calendarsubnavigationpane.h"
 #include "almery/shell/calendarlistview.h"
 #include "almery/texts/fixedtexts.h"
+#include "almery/widgets/almeryclient.h"
 #include "corbane/async/asyncmanager.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QMenu>
+#include <QMimeData>
 #include <QPluginLoader>
 #include <QStackedWidget>
 
@@ -49,9 +50,11 @@ CAlmery::~CAlmery()
     delete std::exchange(mp_manager, nullptr);
     qDeleteAll(std::exchange(m_menus, {}));
     m_newItemActions.clear();
-    deleteAllEditors();
-    if (m_clipboardHoldsEntries && mp_clipboard
-        && mp_clipboard->mimeData(QClipboard::Clipboard)->hasFormat(almery::kPluginId))
+    qDeleteAll(std::exchange(m_editors, {}));
+    // Only what the calendar put there goes; calendar files that another program copied stay.
+    const QMimeData* clipboardData =
+        mp_clipboard ? mp_clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+    if (m_clipboardHoldsEntries && clipboardData && clipboardData->hasFormat(almery::kPluginId))
         mp_clipboard->clear(QClipboard::Clipboard);
     delete mp_newItemMenu.data();
     while (!m_connectivity.empty())

@@ -1,9 +1,9 @@
 #include "almery/shell/almeryform.h"
 
-#include "almery/model/almeryclient.h"
 #include "almery/shell/blankwidget.h"
 #include "almery/shell/calendarlistview.h"
 #include "almery/shell/calendarsearchlineedit.h"
+#include "almery/widgets/almeryclient.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -1,5 +1,4 @@
 #include "almery/editor/entryeditor.h"
-#include "almery/model/almeryclient.h"
 #include "almery/model/calendarmodel.h"
 #include "almery/model/operations/aodeleteevents.h"
 #include "almery/model/operations/aoexportevents.h"
@@ -11,6 +10,7 @@
 #include "almery/shell/blankwidget.h"
 #include "almery/shell/devicetype.h"
 #include "almery/texts/fixedtexts.h"
+#include "almery/widgets/almeryclient.h"
 #include "corbane/async/asyncmanager.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
@@ -119,9 +119,10 @@ void CAlmery::readCalendarEntries(bool silent, bool withCapability)
         return;
     auto* read = new CAOReadEvents(mp_manager, 0, m_phoneId);
     mp_readOperation = read;
-    read->setParameters(mp_model->stagingList(false), withCapability, silent);
+    // Each read fills a list of its own, so a cancelled one never reaches the model.
+    read->setParameters(new QList<CCalendarItem>, withCapability, silent);
 
-    connect(read, &CAOReadEvents::EventsEnumerated, mp_model, &CCalendarModel::itemsListUpdated,
+    connect(read, &CAOReadEvents::EntriesRead, mp_model, &CCalendarModel::takeReadEntries,
             Qt::QueuedConnection);
     connect(read, &CAOReadEvents::EventsEnumerated, this, &CAlmery::onReadEnded,
             Qt::QueuedConnection);

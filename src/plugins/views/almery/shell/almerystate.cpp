@@ -1,10 +1,10 @@
 #include "almery/editor/entryeditor.h"
-#include "almery/model/almeryclient.h"
 #include "almery/model/calendarmodel.h"
 #include "almery/model/operations/aoreadevents.h"
 #include "almery/shell/almery.h"
 #include "almery/shell/calendarlistview.h"
 #include "almery/texts/fixedtexts.h"
+#include "almery/widgets/almeryclient.h"
 #include "corbane/dialogs/commonmessagebox.h"
 
 #include <QDomDocument>
