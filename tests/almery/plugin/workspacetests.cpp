@@ -1,3 +1,4 @@
+#include "almery/model/calendaritem.h"
 #include "almery/plugin/almeryfixture.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
@@ -63,6 +64,26 @@ QAction* actionNamed(QMenu* menu, const QString& text)
     return nullptr;
 }
 
+/// Drags files over the list and lets them go; true when the list took them.
+bool dropOnList(QWidget* viewport, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QDropEvent release(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &release);
+    return release.isAccepted();
+}
+
 class Calendar : public AlmeryFixture
 {
 protected:
@@ -89,6 +110,11 @@ protected:
         auto* subject = editor->findChild<QLineEdit*>("lineEditSubject");
         subject->setFocus();
         QTest::keyClicks(subject, text);
+    }
+
+    bool dropOnList(const QStringList& paths) const
+    {
+        return ::dropOnList(list()->viewport(), paths);
     }
 
     static void save(QDialog* editor) { editor->findChild<QPushButton*>("buttonOK")->click(); }
@@ -325,11 +351,8 @@ TEST_F(Calendar, ExportsAnEntryThatAnotherPhoneReadsBack)
     ASSERT_TRUE(listShows(0));
     QString imported;
     answerNextBox(&imported);
-    QMimeData drop;
-    drop.setUrls({QUrl::fromLocalFile(path)});
-    auto* listView = child<QWidget>("listView");
-    ASSERT_TRUE(QMetaObject::invokeMethod(listView, "ImportEvents",
-                                          Q_ARG(const QList<QString>*, new QList<QString>{path})));
+    EXPECT_FALSE(dropOnList({support::scratchPath("letter.doc")}));
+    EXPECT_TRUE(dropOnList({path}));
     ASSERT_TRUE(support::waitUntil([&] { return !imported.isEmpty(); }));
     EXPECT_EQ(imported, "1 entries were successfully imported.");
     EXPECT_THAT(subjectsOf(other.dump("calendar")), ElementsAre("Project review"));
@@ -370,6 +393,84 @@ TEST_F(Calendar, ClosesEditorsAndTheirQuestionsWhenThePhoneGoes)
     ASSERT_TRUE(support::waitUntil([] { return editors().isEmpty(); }));
     support::processPendingEvents();
     EXPECT_TRUE(child("blankWidget")->isVisible());
+}
+
+TEST_F(Calendar, ImportsTheGoodFilesAndNamesTheBrokenOne)
+{
+    startWithPhone(1);
+    const QString good = support::scratchPath("good.vcs");
+    const QString broken = support::scratchPath("broken.csv");
+    for (const auto& [path, text] :
+         {std::pair{good, QByteArray("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                     "SUMMARY:Imported\r\nDTSTART:20300101T100000\r\n"
+                                     "DTEND:20300101T110000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")},
+          std::pair{broken, QByteArray("no header at all\n")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString failed;
+    answerNextBox(&failed);
+    QString written;
+    answerNextBox(&written);
+    const QList<QString> files{good, broken};
+    ASSERT_TRUE(QMetaObject::invokeMethod(child<QWidget>("listView"), "ImportEvents",
+                                          Q_ARG(const QList<QString>*, &files)));
+    ASSERT_TRUE(support::waitUntil([&] { return !written.isEmpty(); }));
+    EXPECT_EQ(failed, "These files could not be imported: " + broken
+                          + ". Check the file types and file formats.");
+    EXPECT_EQ(written, "1 entries were successfully imported.");
+    EXPECT_TRUE(subjectsOf(phone->dump("calendar")).contains("Imported"));
+}
+
+TEST_F(Calendar, ExportsEachOccurrenceOfASeriesInTheChosenDays)
+{
+    startWithPhone(6); // the sixth repeats every week
+    selectRows({"Team meeting"});
+    const QString path = support::scratchPath("team.csv");
+    answerFileDialog(path);
+    support::whenModal<QDialog>([](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), "CExportDialogClass");
+        const QDate today = QDate::currentDate();
+        // The dialog's class lives in the plug-in, so its fields are reached by name.
+        for (const auto& [field, date] :
+             {std::pair{"dateEditTo", today.addDays(20)}, std::pair{"dateEditFrom", today}})
+            ASSERT_TRUE(QMetaObject::invokeMethod(dialog.findChild<QWidget*>(field),
+                                                  "onDateSelected", Q_ARG(QDate, date)));
+        support::screenshot(dialog, "almery-export-dialog");
+        dialog.accept();
+    });
+    QString message;
+    answerNextBox(&message);
+    workspace.menuAction({"File", "Export..."})->trigger();
+    ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
+    EXPECT_EQ(message, "Your entries have been saved.");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll().mid(2); // after the byte order mark
+    const QStringList lines =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+            .split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 1 + 3) << "a header and three weeks";
+}
+
+TEST_F(Calendar, GivesTheWindowBackWhenThePhoneGoesDuringAMove)
+{
+    startWithPhone(1);
+    phone->fault({"hang"});
+    CCalendarItem moved;
+    moved.setType(CCalendarItem::Meeting);
+    moved.setSubject("Moved");
+    moved.setStartDateTime(QDateTime(QDate::currentDate().addDays(2), QTime(11, 0)));
+    moved.setEndDateTime(moved.startDateTime().addSecs(3600));
+    moved.setAlarm(CCalendarItem::AlarmNotSet, {});
+    call("onEventUpdatedFromView", Q_ARG(CCalendarItem, moved));
+    EXPECT_FALSE(qobject_cast<QWidget*>(calendar())->isEnabled());
+    EXPECT_TRUE(QApplication::overrideCursor());
+    phone->unplug();
+    ASSERT_TRUE(
+        support::waitUntil([&] { return qobject_cast<QWidget*>(calendar())->isEnabled(); }));
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)
