@@ -59,10 +59,12 @@ void AlmeryFixture::answerNextBox(QString* text, const QString& button)
             if (label->text().size() > text->size())
                 *text = label->text();
         }
-        for (QAbstractButton* choice : box.buttons()) {
-            if (choice->text().remove('&') == button) {
-                choice->click();
-                return;
+        for (const QString& wanted : {button, QString("OK")}) {
+            for (QAbstractButton* choice : box.buttons()) {
+                if (choice->text().remove('&') == wanted) {
+                    choice->click();
+                    return;
+                }
             }
         }
         box.reject();

@@ -43,7 +43,7 @@ public:
     }
     /// Selects the rows of the list whose subject is one of these.
     void selectRows(const QStringList& subjects) const;
-    /// The text of the next message box, which is answered with `button`.
+    /// The text of the next message box, which is answered with `button`, or else with OK.
     static void answerNextBox(QString* text, const QString& button = "OK");
 
     support::Workspace workspace{{"Almery"}};

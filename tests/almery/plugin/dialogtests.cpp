@@ -1,7 +1,10 @@
 #include "almery/dialogs/confirmdeldialog.h"
 #include "almery/dialogs/exportdialog.h"
 #include "almery/widgets/dateeditpopup.h"
+#include "styleapi/corvix.h"
 #include "support/screenshot.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +15,17 @@
 
 namespace {
 
+/// The dialogs as the workspace shows them.
+class WorkspaceLook : public testing::Test
+{
+protected:
+    WorkspaceLook()
+    {
+        if (!corvix::themeStyle(*QApplication::style()))
+            QApplication::setStyle(corvix::kStyleKey);
+    }
+};
+
 int runAndPress(QDialog& dialog, const char* button)
 {
     QTimer::singleShot(0, &dialog,
@@ -19,7 +33,7 @@ int runAndPress(QDialog& dialog, const char* button)
     return dialog.exec();
 }
 
-TEST(ConfirmDeletion, AnswersOccurrenceSeriesOrCancel)
+TEST_F(WorkspaceLook, ConfirmDeletionAnswersOccurrenceSeriesOrCancel)
 {
     CConfirmDelDialog dialog(nullptr, true);
     dialog.setEntryName(QString(71, 'x'));
@@ -39,7 +53,7 @@ TEST(ConfirmDeletion, AnswersOccurrenceSeriesOrCancel)
         dialog.findChild<QLabel*>("labelConfirmDelete")->text().contains(QString(70, 'y') + "\""));
 }
 
-TEST(ExportRange, KeepsTheStartBeforeTheEnd)
+TEST_F(WorkspaceLook, ExportRangeKeepsTheStartBeforeTheEnd)
 {
     CExportDialog dialog;
     const QDate first(2026, 3, 10);

@@ -47,8 +47,6 @@ TEST_F(Pane, AnnouncesEveryDateItIsGiven)
     EXPECT_EQ(pane.date(), QDate(2026, 2, 28));
     pane.doPrevMonth();
     EXPECT_EQ(pane.date(), QDate(2026, 1, 28));
-    pane.show();
-    support::screenshot(pane, "almery-pane");
 }
 
 TEST_F(Pane, FallsBackToTheFirstForADayThatTheMonthLacks)

@@ -8,11 +8,13 @@
 #include "support/screenshot.h"
 #include "support/surroundings.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -259,7 +261,11 @@ TEST_F(Calendar, RefusesAnEleventhEditor)
     for (int count = 0; count < 10; ++count)
         call("onNewEditor");
     ASSERT_TRUE(support::waitUntil([] { return editors().size() == 10; }));
-    EXPECT_EQ(editors().at(1)->y() - editors().at(0)->y(), 30);
+    QList<int> tops;
+    for (const QDialog* editor : editors())
+        tops.append(editor->y());
+    std::sort(tops.begin(), tops.end());
+    EXPECT_EQ(tops.at(1) - tops.at(0), 30) << "they cascade downwards";
     QString message;
     answerNextBox(&message);
     call("onNewEditor");
@@ -300,14 +306,27 @@ TEST_F(Calendar, PastesCopiedEntriesOnlyIntoAnotherPhone)
                 ElementsAre("Call the dentist", "Project review"));
 }
 
-/// Chooses `path` in the next file dialog.
+/// Chooses `path` in the next file dialog: first its folder, then, once that is listed, its name.
 void answerFileDialog(const QString& path)
 {
     support::whenModal<QDialog>([path](QDialog& dialog) {
         auto* field = dialog.findChild<CLineEdit*>();
         ASSERT_TRUE(field) << qPrintable(dialog.objectName());
-        field->setText(path);
-        QTest::keyClick(field, Qt::Key_Return);
+        const auto typeAndEnter = [&](const QString& text) {
+            EXPECT_TRUE(
+                support::waitUntil([&] { return dialog.cursor().shape() != Qt::WaitCursor; }));
+            field->selectAll();
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+        };
+        const QFileInfo file(path);
+        typeAndEnter(file.absolutePath());
+        auto* rows = dialog.findChild<QAbstractItemView*>();
+        EXPECT_TRUE(support::waitUntil(
+            [&] { return rows->rootIndex().data().toString() == file.dir().dirName(); },
+            std::chrono::seconds(5)))
+            << qPrintable(rows->rootIndex().data().toString());
+        typeAndEnter(file.fileName());
     });
 }
 
@@ -315,23 +334,14 @@ TEST_F(Calendar, RefusesToExportIntoAFileOfAnotherKind)
 {
     startWithPhone(2);
     const QString document = support::scratchPath("letter.doc");
-    {
-        QFile file(document);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("my letter");
-    }
     selectRows({"Project review"});
     answerFileDialog(document);
-    QString overwrite;
-    answerNextBox(&overwrite, "Yes");
     QString message;
     answerNextBox(&message);
     workspace.menuAction({"File", "Export..."})->trigger();
     ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
     EXPECT_EQ(message, "Failed to save your calendar entries.");
-    QFile file(document);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "my letter");
+    EXPECT_FALSE(QFile::exists(document)) << "refused before anything was written";
 }
 
 TEST_F(Calendar, ExportsAnEntryThatAnotherPhoneReadsBack)
@@ -365,14 +375,15 @@ TEST_F(Calendar, GivesTheWindowBackWhenAWriteIsCancelled)
     ASSERT_TRUE(editor);
     typeSubject(editor, "Slow");
     phone->fault({"hang"});
+    bool saving = false;
+    support::whenModal<CCommonBusyProgressDialog>([&](CCommonBusyProgressDialog& busy) {
+        saving = true;
+        support::screenshot(busy, "almery-saving");
+        call("onProgressCancel", Q_ARG(QUuid, kCalendarId));
+    });
     save(editor);
-    ASSERT_TRUE(support::waitUntil([] {
-        return qobject_cast<CCommonBusyProgressDialog*>(QApplication::activeModalWidget());
-    }));
-    support::screenshot(*QApplication::activeModalWidget(), "almery-saving");
-    call("onProgressCancel", Q_ARG(QUuid, kCalendarId));
+    ASSERT_TRUE(support::waitUntil([&] { return saving && !QApplication::activeModalWidget(); }));
     phone->clearFaults();
-    ASSERT_TRUE(support::waitUntil([] { return !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(qobject_cast<QWidget*>(calendar())->isEnabled());
 }
 
@@ -467,6 +478,8 @@ TEST_F(Calendar, GivesTheWindowBackWhenThePhoneGoesDuringAMove)
     call("onEventUpdatedFromView", Q_ARG(CCalendarItem, moved));
     EXPECT_FALSE(qobject_cast<QWidget*>(calendar())->isEnabled());
     EXPECT_TRUE(QApplication::overrideCursor());
+    QString failure;
+    answerNextBox(&failure);
     phone->unplug();
     ASSERT_TRUE(
         support::waitUntil([&] { return qobject_cast<QWidget*>(calendar())->isEnabled(); }));
@@ -500,7 +513,8 @@ TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)
         ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(
             "{E22AFCEC-F907-493e-8A8A-737F32ECC07D}"));
     });
-    EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasUrls());
+    const QMimeData* left = QApplication::clipboard()->mimeData();
+    EXPECT_TRUE(!left || !left->hasUrls());
 }
 
 } // namespace

@@ -295,7 +295,8 @@ void CEntryEditor::onCancel()
         emit Cancelled(this);
         return;
     }
-    CCommonMessageBox box(
+    // On the heap: should the editor go while the box runs, the box goes with it.
+    const QPointer<CCommonMessageBox> box = new CCommonMessageBox(
         CCommonMessageBox::Question,
         QCoreApplication::translate("Dialog title", "Save Changes?", "Dialog title: Save Changes?"),
         QCoreApplication::translate("Error message",
@@ -306,9 +307,10 @@ void CEntryEditor::onCancel()
         CCommonMessageBox::Yes | CCommonMessageBox::No | CCommonMessageBox::Cancel, this,
         Qt::Dialog);
     const QPointer<CEntryEditor> self = this;
-    const int answer = box.exec();
+    const int answer = box->exec();
     if (!self)
         return;
+    delete box.data();
     if (answer == CCommonMessageBox::Yes)
         onSave();
     else if (answer == CCommonMessageBox::No)

@@ -242,8 +242,11 @@ void CAlmery::onEventWritten(DWORD status, int nrItems, QList<CCalendarItem>* li
     endSaveBusyDialog();
     const bool succeeded = status == 0 && (!failed || failed->size() < nrItems);
     const QPointer<CAlmery> self = this;
+    // When the phone refused the entry itself, the entry carries the reason.
+    const DWORD reason =
+        status == 0 && failed && !failed->isEmpty() ? failed->first().writeError() : status;
     if (!succeeded)
-        showWriteFailure(status, bEdit);
+        showWriteFailure(reason, bEdit);
     if (!self)
         return;
 
