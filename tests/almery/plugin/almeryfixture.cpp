@@ -52,19 +52,17 @@ void AlmeryFixture::selectRows(const QStringList& subjects) const
     }
 }
 
-void AlmeryFixture::answerNextBox(QString* text, const QString& button)
+void AlmeryFixture::answerNextBox(QString* text, CCommonMessageBox::StandardButton button)
 {
     support::whenModal<CCommonMessageBox>([text, button](CCommonMessageBox& box) {
         for (QLabel* label : box.findChildren<QLabel*>()) {
             if (label->text().size() > text->size())
                 *text = label->text();
         }
-        for (const QString& wanted : {button, QString("OK")}) {
-            for (QAbstractButton* choice : box.buttons()) {
-                if (choice->text().remove('&') == wanted) {
-                    choice->click();
-                    return;
-                }
+        for (const auto wanted : {button, CCommonMessageBox::Ok}) {
+            if (QAbstractButton* choice = box.button(wanted)) {
+                choice->click();
+                return;
             }
         }
         box.reject();

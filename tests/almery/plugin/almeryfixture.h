@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corbane/dialogs/commonmessagebox.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 #include "support/workspace/workspace.h"
@@ -44,7 +45,8 @@ public:
     /// Selects the rows of the list whose subject is one of these.
     void selectRows(const QStringList& subjects) const;
     /// The text of the next message box, which is answered with `button`, or else with OK.
-    static void answerNextBox(QString* text, const QString& button = "OK");
+    static void answerNextBox(QString* text,
+                              CCommonMessageBox::StandardButton button = CCommonMessageBox::Ok);
 
     support::Workspace workspace{{"Almery"}};
 };

@@ -486,6 +486,34 @@ TEST_F(Calendar, GivesTheWindowBackWhenThePhoneGoesDuringAMove)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
+TEST_F(Calendar, FiltersTheListAsTheUserTypes)
+{
+    startWithPhone(4);
+    auto* search = child<QLineEdit>("editSearch");
+    auto* clear = child<QPushButton>("buttonClearSearch");
+    EXPECT_FALSE(clear->isEnabled());
+    search->setFocus();
+    QTest::keyClicks(search, "dentist");
+    EXPECT_TRUE(listShows(1));
+    EXPECT_TRUE(clear->isEnabled());
+    clear->click();
+    EXPECT_TRUE(listShows(4));
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_FALSE(clear->isEnabled());
+}
+
+TEST_F(Calendar, DeletesAWholeSeriesFromTheList)
+{
+    startWithPhone(6);
+    selectRows({"Team meeting"});
+    QString question;
+    answerNextBox(&question, CCommonMessageBox::Yes);
+    child<QPushButton>("buttonDelete")->click();
+    EXPECT_EQ(question, "Are you sure that you want to delete the specified entries from phone?");
+    ASSERT_TRUE(listShows(5));
+    EXPECT_FALSE(subjectsOf(phone->dump("calendar")).contains("Team meeting"));
+}
+
 TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)
 {
     const support::VirtualPhone phone;
