@@ -12,6 +12,8 @@ void AlmeryFixture::start()
 {
     workspace.start();
     workspace.selectView(kCalendarId);
+    // The entries are picked in the list; the graphics views have tests of their own.
+    call("onListView");
 }
 
 QTreeView* AlmeryFixture::list() const

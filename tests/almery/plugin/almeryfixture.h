@@ -20,7 +20,7 @@ class AlmeryFixture : public testing::Test
 public:
     static inline const QUuid kCalendarId{"{E22AFCEC-F907-493e-8A8A-737F32ECC07D}"};
 
-    /// Starts the workspace and brings the calendar to the front.
+    /// Starts the workspace and brings the calendar's list to the front.
     void start();
     QObject* calendar() const { return workspace.plugin(kCalendarId); }
     /// The calendar's widget of that name.

@@ -334,14 +334,24 @@ TEST_F(Calendar, RefusesToExportIntoAFileOfAnotherKind)
 {
     startWithPhone(2);
     const QString document = support::scratchPath("letter.doc");
+    {
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("my letter");
+    }
     selectRows({"Project review"});
     answerFileDialog(document);
+    QString replace;
+    answerNextBox(&replace, CCommonMessageBox::Yes);
     QString message;
     answerNextBox(&message);
     workspace.menuAction({"File", "Export..."})->trigger();
     ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
+    EXPECT_THAT(replace.toStdString(), testing::HasSubstr("already exists"));
     EXPECT_EQ(message, "Failed to save your calendar entries.");
-    EXPECT_FALSE(QFile::exists(document)) << "refused before anything was written";
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "my letter");
 }
 
 TEST_F(Calendar, ExportsAnEntryThatAnotherPhoneReadsBack)
