@@ -17,6 +17,8 @@
 #include "tessaly/model/utils/context.h"
 #include "tessaly/model/utils/messageutils.h"
 #include "tessaly/slides/slideimageitem.h"
+#include "tessaly/slides/slidemusicitem.h"
+#include "tessaly/slides/slideresources.h"
 #include "tessaly/slides/slidetextitem.h"
 #include "tessaly/slides/slidevideoitem.h"
 #include "tessaly/viewer/mev.h"
@@ -212,6 +214,34 @@ TEST_F(Viewer, PlaysAReceivedMessageByItsSlidesDurations)
     expectSwitchAfter(4400);
     EXPECT_EQ(slides->GetCurrentIndex(), 0);
     EXPECT_TRUE(child(*viewer, "mp_buttonPlay")->isVisible());
+}
+
+TEST_F(Viewer, PlaysAndStopsASlidesMusicByItsNote)
+{
+    const QString sound = support::makeTone("hello.amr", 1, {"-ar", "8000", "-ac", "1"});
+    auto message = receivedMessage({{.music = sound, .text = "Listen"}});
+    auto viewer = open(message.get());
+    CMEV_Slide* slide = slidesOf(*viewer)->GetCurrentSlide();
+    CSlideMusicItem* note = slide->GetMusicItem();
+    const QImage idle = QPixmap(tessalyResource(u"Icon_Music.png")).toImage();
+    const QImage playing = QPixmap(tessalyResource(u"Icon_MusicPlaying.png")).toImage();
+    ASSERT_FALSE(idle.isNull());
+    EXPECT_EQ(note->pixmap().toImage(), idle);
+
+    QTest::mouseClick(note, Qt::LeftButton);
+    EXPECT_EQ(note->pixmap().toImage(), playing);
+    // Without a sound device the music plays by the clock and ends by itself.
+    EXPECT_TRUE(support::waitUntil([&] { return note->pixmap().toImage() == idle; }));
+
+    QTest::mouseClick(note, Qt::LeftButton);
+    EXPECT_EQ(note->pixmap().toImage(), playing);
+    QTest::mouseClick(note, Qt::LeftButton);
+    EXPECT_EQ(note->pixmap().toImage(), idle);
+
+    child(*viewer, "mp_buttonPlay")->click();
+    EXPECT_FALSE(note->isEnabled());
+    child(*viewer, "mp_buttonStop")->click();
+    EXPECT_TRUE(note->isEnabled());
 }
 
 TEST_F(Viewer, HandsOutAttachmentsByteForByte)
