@@ -4,7 +4,6 @@
 #include "almery/model/layout/graphicmodel.h"
 #include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/entryplacement.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/graphicview.h"
 
@@ -102,16 +101,14 @@ void CDayView::handleEventsEnumerated()
         entriesForDay(midnight(m_currentDate), &entries);
         prepareCells(column);
         int allDayCount = 0;
-        for (int row = 0; row < m_rows; ++row) {
-            for (const CDefaultCalendarItem& entry : entries) {
-                if (entry.isAllDay()) {
-                    if (row == 0)
-                        placeAllDayEntry(entry, column, &allDayCount);
-                    continue;
-                }
-                placeTimedEntry(entry, column, row);
-            }
+        for (const CDefaultCalendarItem& entry : entries) {
+            if (entry.isAllDay())
+                placeAllDayEntry(entry, column, &allDayCount);
         }
+        placeTimedEntries(column, m_currentDate, entries,
+                          [&](const CDefaultCalendarItem& entry, CCellItem* cell) {
+                              return newEntryItem(entry, cell->rect().width(), cell->getDateTime());
+                          });
     }
     settleLayout();
 
@@ -177,24 +174,6 @@ void CDayView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, i
     CEventItem* item = newEntryItem(entry, band->rect().width(), midnight(m_currentDate));
     item->setSizeFactors(1.0, 1.0);
     band->addEntry(item);
-}
-
-void CDayView::placeTimedEntry(const CDefaultCalendarItem& entry, int column, int row)
-{
-    CCellItem* cell = mainGrid()->cellAt(column, row);
-    const almery::TimedPlacement placement = almery::timedPlacement(entry, m_currentDate);
-    if (!almery::startsInSlot(placement.start, cell->getDateTime().time(), minutes()))
-        return;
-    int span = slotsSpanned(placement.from, placement.to);
-    if (span > slotsPerDay()) {
-        const QDateTime start = almery::occurrenceStart(entry);
-        span = slotsSpanned(start, QDateTime(start.date(), QTime(23, 59, 59)));
-    }
-    CEventItem* item = newEntryItem(entry, cell->rect().width(), cell->getDateTime());
-    item->setSizeFactors(1.0, span);
-    const int slot = cell->addEntry(item);
-    for (int next = row + 1; next <= row + span - 1 && next < m_rows; ++next)
-        mainGrid()->cellAt(column, next)->addContinuation(item, slot);
 }
 
 void CDayView::doScrollView(bool up)

@@ -25,7 +25,6 @@ private:
     void buildRowLabels();
     void prepareCells(int column);
     void placeAllDayEntry(const CDefaultCalendarItem& entry, int column, int* allDayCount);
-    void placeTimedEntry(const CDefaultCalendarItem& entry, int column, int row);
     CEventItem* newEntryItem(const CDefaultCalendarItem& entry, qreal width,
                              const QDateTime& display);
 };

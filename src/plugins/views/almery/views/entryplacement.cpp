@@ -26,10 +26,9 @@ TimedPlacement timedPlacement(const CDefaultCalendarItem& entry, QDate day)
     return {start.time(), start, dayEnd};
 }
 
-bool startsInSlot(QTime start, QTime slotStart, int minutes)
+int slotOf(QTime start, int minutes)
 {
-    const int offset = slotStart.secsTo(start);
-    return offset >= 0 && offset < minutes * 60;
+    return (start.hour() * 60 + start.minute()) / minutes;
 }
 
 } // namespace almery

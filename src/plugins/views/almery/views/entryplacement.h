@@ -23,7 +23,7 @@ QDateTime occurrenceStart(const CDefaultCalendarItem& entry);
 QDateTime occurrenceEnd(const CDefaultCalendarItem& entry);
 
 TimedPlacement timedPlacement(const CDefaultCalendarItem& entry, QDate day);
-/// Whether a box starting at `start` begins in the slot of `minutes` minutes from `slotStart`.
-bool startsInSlot(QTime start, QTime slotStart, int minutes);
+/// The slot of `minutes` minutes that holds `start`, its seconds included.
+int slotOf(QTime start, int minutes);
 
 } // namespace almery

@@ -5,6 +5,7 @@
 #include "almery/model/layout/graphicmodel.h"
 #include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
+#include "almery/views/entryplacement.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/graphicview.h"
 #include "almery/views/resizeitem.h"
@@ -642,6 +643,45 @@ QString CGenericView::languageSetting()
 int CGenericView::activeView()
 {
     return s_activeView;
+}
+
+// Timed entries ----------------------------------------------------------------------------
+
+void CGenericView::placeTimedEntries(int column, QDate day,
+                                     const QList<CDefaultCalendarItem>& entries,
+                                     const EntryItemMaker& make)
+{
+    struct Placed
+    {
+        int row;
+        int span;
+        const CDefaultCalendarItem* entry;
+    };
+    QList<Placed> placed;
+    for (const CDefaultCalendarItem& entry : entries) {
+        if (entry.isAllDay())
+            continue;
+        const almery::TimedPlacement placement = almery::timedPlacement(entry, day);
+        int span = slotsSpanned(placement.from, placement.to);
+        if (span > slotsPerDay()) {
+            const QDateTime start = almery::occurrenceStart(entry);
+            span = slotsSpanned(start, QDateTime(start.date(), QTime(23, 59, 59)));
+        }
+        placed.append({almery::slotOf(placement.start, m_minutes), span, &entry});
+    }
+    // Rows are filled from the top, so that a box keeps the slot it took in its first row.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.row < b.row; });
+    for (const Placed& box : placed) {
+        CCellItem* cell = m_mainGrid->cellAt(column, box.row);
+        if (!cell)
+            continue;
+        CEventItem* item = make(*box.entry, cell);
+        item->setSizeFactors(1.0, box.span);
+        const int slot = cell->addEntry(item);
+        for (int next = box.row + 1; next <= box.row + box.span - 1 && next < m_rows; ++next)
+            m_mainGrid->cellAt(column, next)->addContinuation(item, slot);
+    }
 }
 
 // Collector ----------------------------------------------------------------------------------

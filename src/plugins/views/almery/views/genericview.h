@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class CCellGrid;
@@ -159,6 +160,11 @@ protected:
     /// Returns true, and schedules one later population, while a collection runs; the caller
     /// holds the collector lock.
     bool deferPopulate();
+    using EntryItemMaker = std::function<CEventItem*(const CDefaultCalendarItem&, CCellItem*)>;
+    /// Puts the day's timed entries into the time rows of `column`, each from the row in which it
+    /// starts and over the rows it covers; `make` creates each box for its first cell.
+    void placeTimedEntries(int column, QDate day, const QList<CDefaultCalendarItem>& entries,
+                           const EntryItemMaker& make);
     /// Starts the collection of the days from `from` to `to` into the day maps.
     void startCollector(const QDateTime& from, const QDateTime& to, int maxPerDay, bool busyOnly);
 

@@ -5,7 +5,6 @@
 #include "almery/model/layout/graphicmodel.h"
 #include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
-#include "almery/views/entryplacement.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/graphicview.h"
 #include "almery/views/minimonthview.h"
@@ -170,16 +169,14 @@ void CWeekView::handleEventsEnumerated()
         QList<CDefaultCalendarItem> entries;
         entriesForDay(midnight(day), &entries);
         prepareColumn(column, day);
-        for (int row = 0; row < m_rows; ++row) {
-            for (const CDefaultCalendarItem& entry : entries) {
-                if (entry.isAllDay()) {
-                    if (row == 0)
-                        placeAllDayEntry(entry, column, day);
-                    continue;
-                }
-                placeTimedEntry(entry, column, row);
-            }
+        for (const CDefaultCalendarItem& entry : entries) {
+            if (entry.isAllDay())
+                placeAllDayEntry(entry, column, day);
         }
+        placeTimedEntries(column, day, entries,
+                          [&](const CDefaultCalendarItem& entry, CCellItem* cell) {
+                              return newEntryItem(entry, cell->rect().width(), cell->getDateTime());
+                          });
     }
     m_spans.clear();
     settleLayout();
@@ -255,25 +252,6 @@ void CWeekView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, 
     const int direction = QApplication::isRightToLeft() ? -1 : 1;
     for (int i = 1; i < span; ++i)
         allDayGrid()->cellAt(column + direction * i, 0)->addContinuation(item, slot);
-}
-
-void CWeekView::placeTimedEntry(const CDefaultCalendarItem& entry, int column, int row)
-{
-    CCellItem* cell = mainGrid()->cellAt(column, row);
-    const QDate day = cell->getDateTime().date();
-    const almery::TimedPlacement placement = almery::timedPlacement(entry, day);
-    if (!almery::startsInSlot(placement.start, cell->getDateTime().time(), minutes()))
-        return;
-    int span = slotsSpanned(placement.from, placement.to);
-    if (span > slotsPerDay()) {
-        const QDateTime start = almery::occurrenceStart(entry);
-        span = slotsSpanned(start, QDateTime(start.date(), QTime(23, 59, 59)));
-    }
-    CEventItem* item = newEntryItem(entry, cell->rect().width(), cell->getDateTime());
-    item->setSizeFactors(1, span);
-    const int slot = cell->addEntry(item);
-    for (int next = row + 1; next <= row + span - 1 && next < m_rows; ++next)
-        mainGrid()->cellAt(column, next)->addContinuation(item, slot);
 }
 
 // Labels -------------------------------------------------------------------------------------

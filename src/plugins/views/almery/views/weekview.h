@@ -42,7 +42,6 @@ private:
     void buildHeaderAndLabels(const CDateGrid& dates);
     void prepareColumn(int column, QDate day);
     void placeAllDayEntry(const CDefaultCalendarItem& entry, int column, QDate day);
-    void placeTimedEntry(const CDefaultCalendarItem& entry, int column, int row);
     CEventItem* newEntryItem(const CDefaultCalendarItem& entry, qreal width,
                              const QDateTime& display);
     void fitHeaderLabels();
