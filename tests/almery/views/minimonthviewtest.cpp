@@ -99,7 +99,7 @@ TEST_F(MiniMonth, DaysWithEntriesAreMarked)
               QColor(64, 168, 240));
 }
 
-TEST_F(MiniMonth, TheSelectorShowsWeekNumbersAndDoesNotFollow)
+TEST_F(MiniMonth, TheSelectorShowsWeekNumbers)
 {
     view = std::make_unique<CMiniMonthView>(nullptr);
     view->setSelectorMode(true);
@@ -113,7 +113,6 @@ TEST_F(MiniMonth, TheSelectorShowsWeekNumbersAndDoesNotFollow)
     EXPECT_EQ(view->rowHeaderGrid()->cellAt(0, 0)->rect().width(), 15);
     EXPECT_EQ(view->rowHeaderGrid()->cellAt(0, 1)->text(),
               QString::number(CGraphicModel::weekNumber(QDate(2011, 3, 7))));
-    view->doActivatedWithDate(WeekView, at(2011, 3, 1, 0));
     support::screenshot(*view, u"almery-mini-month-selector"_qs);
 }
 

@@ -107,3 +107,79 @@ TEST_F(MonthPage, TurningTheMonthShowsItsWeeksAndTitle)
 }
 
 } // namespace
+
+namespace {
+
+using namespace almerytest;
+
+class MonthKeys : public MonthPage
+{
+protected:
+    void press(int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &event);
+    }
+
+    QList<QPoint> selectedPositions() const
+    {
+        QList<QPoint> positions;
+        for (CCellItem* cell : view->selectedCells()) {
+            int column = -1;
+            int row = -1;
+            if (view->mainGrid()->findCell(cell, column, row))
+                positions.append({column, row});
+        }
+        return positions;
+    }
+};
+
+TEST_F(MonthKeys, ArrowsMoveWrapAndScrollAtTheEdges)
+{
+    show({}, QDate(2011, 3, 1), {700, 520});
+    struct Case
+    {
+        QPoint from;
+        int key;
+        QList<QPoint> selected;
+        QList<bool> scrolled;
+    };
+    const Case cases[] = {
+        {{2, 2}, Qt::Key_Right, {{3, 2}}, {}},      {{2, 2}, Qt::Key_Down, {{2, 3}}, {}},
+        {{6, 1}, Qt::Key_Right, {{0, 2}}, {}},      {{0, 2}, Qt::Key_Left, {{6, 1}}, {}},
+        {{6, 5}, Qt::Key_Right, {{6, 5}}, {false}}, {{0, 0}, Qt::Key_Left, {{0, 0}}, {true}},
+        {{3, 3}, Qt::Key_Escape, {}, {}},
+    };
+    for (const Case& c : cases) {
+        view->clearSelections();
+        view->mainGrid()->cellAt(c.from.x(), c.from.y())->setSelected(true);
+        QList<bool> scrolled;
+        const auto connection = QObject::connect(view.get(), &CGenericView::Sig_ScrollView,
+                                                 [&](bool up) { scrolled.append(up); });
+        press(c.key);
+        QObject::disconnect(connection);
+        EXPECT_EQ(selectedPositions(), c.selected) << c.from.x() << "," << c.from.y();
+        EXPECT_EQ(scrolled, c.scrolled) << c.from.x() << "," << c.from.y();
+    }
+}
+
+TEST_F(MonthKeys, ARightClickOnACellAsksForTheMenuOverTheSelection)
+{
+    show({}, QDate(2011, 3, 1), {700, 520});
+    view->clearSelections();
+    view->mainGrid()->cellAt(1, 1)->setSelected(true);
+    view->mainGrid()->cellAt(3, 1)->setSelected(true);
+    QSignalSpy menus(view.get(), &CGenericView::Sig_requestContextMenu);
+    const CCellItem* cell = view->mainGrid()->cellAt(2, 1);
+    const QPoint point = view->mainPane()->mapFromScene(cell->mapToScene(cell->rect().center()));
+    QCursor::setPos(view->mainPane()->viewport()->mapToGlobal(point));
+    QTest::mouseClick(view->mainPane()->viewport(), Qt::RightButton, {}, point);
+    ASSERT_EQ(menus.count(), 1);
+    EXPECT_FALSE(menus[0][1].toBool());
+    EXPECT_EQ(menus[0][2].toDateTime(), at(2011, 3, 8, 0));
+    EXPECT_EQ(menus[0][3].toDateTime(), at(2011, 3, 10, 0));
+    // The selection the menu acts on survives the click.
+    EXPECT_EQ(view->selectedCells().size(), 3);
+}
+
+} // namespace

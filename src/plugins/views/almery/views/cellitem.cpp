@@ -335,6 +335,8 @@ bool CCellItem::sceneEvent(QEvent* event)
             emit Sig_showMoreClicked(m_dateTime);
         QGraphicsRectItem::mousePressEvent(press);
         setSelected(true);
+        // Taken for the right button too, or the scene would drop the selection again.
+        press->accept();
         return true;
     }
     case QEvent::KeyPress:
