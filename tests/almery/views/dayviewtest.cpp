@@ -3,7 +3,12 @@
 #include "almery/model/layout/daymodel.h"
 #include "almery/model/recurrence.h"
 #include "almery/views/dayview.h"
+#include "almery/views/graphicview.h"
+#include "almery/views/separator.h"
 #include "support/screenshot.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -138,6 +143,45 @@ TEST_F(DayPage, ReturnOnSelectedCellsAsksForAnEntryOverThem)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].first, at(2011, 3, 9, 9));
     EXPECT_EQ(asked[0].second, at(2011, 3, 9, 10, 30));
+}
+
+} // namespace
+
+namespace {
+
+using namespace almerytest;
+
+TEST_F(DayPage, TheSeparatorGrowsTheBandUpToTheViewsHeight)
+{
+    show({entry(CCalendarItem::Memo, at(2011, 3, 9, 0), at(2011, 3, 10, 0), u"Memo"_qs)},
+         QDate(2011, 3, 9));
+    const int before = view->allDayPane()->height();
+    emit view->separator()->Sig_separatorMoved(40);
+    EXPECT_EQ(view->allDayPane()->height(), before + 40);
+    EXPECT_EQ(view->separator()->y(), view->allDayPane()->y() + view->allDayPane()->height());
+
+    emit view->separator()->Sig_separatorMoved(5000);
+    EXPECT_EQ(view->allDayPane()->height(), view->height() - view->separator()->height());
+    EXPECT_EQ(view->mainPane()->height(), 0);
+    emit view->separator()->Sig_separatorMoved(-10000);
+    EXPECT_EQ(view->allDayHeight(), 0);
+}
+
+TEST_F(DayPage, AnEntrysToolTipIsItsRecordsText)
+{
+    CCalendarItem meeting =
+        entry(CCalendarItem::Meeting, at(2011, 3, 9, 9), at(2011, 3, 9, 10), u"Review"_qs);
+    meeting.setLocation(u"Room 4"_qs);
+    show({meeting}, QDate(2011, 3, 9));
+    const CEventItem* box = boxes(u"Review"_qs).value(0);
+    ASSERT_TRUE(box);
+    QWidget* viewport = view->mainPane()->viewport();
+    const QPoint point = view->mainPane()->mapFromScene(box->mapToScene(box->rect().center()));
+    QCursor::setPos(viewport->mapToGlobal(point));
+    QHelpEvent help(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_EQ(QToolTip::text(), box->entry().toolTipText());
+    EXPECT_TRUE(QToolTip::text().contains(u"(Room 4)"_qs));
 }
 
 } // namespace
