@@ -127,7 +127,8 @@ void CDateEditPopup::onShowCalendar()
 void CDateEditPopup::onDateSelected(QDate date)
 {
     setOnset(false);
-    m_selector->hide();
+    if (m_selector)
+        m_selector->hide();
     setDate(date);
 }
 
