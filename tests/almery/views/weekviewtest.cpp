@@ -2,10 +2,13 @@
 
 #include "almery/model/layout/weekmodel.h"
 #include "almery/model/recurrence.h"
+#include "almery/views/graphicview.h"
+#include "almery/views/minimonthview.h"
 #include "almery/views/weekview.h"
 #include "support/screenshot.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -106,6 +109,52 @@ TEST_F(WeekPage, ScrollingIntoTheNextMonthShowsItsFirstWeek)
     view->doScrollView(true);
     ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
     EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
+}
+
+} // namespace
+
+namespace {
+
+using namespace almerytest;
+
+class WeekSelection : public WeekPage
+{
+protected:
+    void clickCell(int column, int row, Qt::KeyboardModifiers modifiers)
+    {
+        const CCellItem* cell = view->mainGrid()->cellAt(column, row);
+        view->mainPane()->ensureVisible(cell, 0, 0);
+        QWidget* viewport = view->mainPane()->viewport();
+        const QPoint point =
+            view->mainPane()->mapFromScene(cell->mapToScene(cell->rect().center()));
+        QCursor::setPos(viewport->mapToGlobal(point));
+        QTest::mouseClick(viewport, Qt::LeftButton, modifiers, point);
+    }
+};
+
+TEST_F(WeekSelection, ShiftClickSelectsLikeTextFromTheAnchor)
+{
+    showWeek({}, QDate(2011, 3, 9));
+    clickCell(2, 18, Qt::NoModifier);
+    ASSERT_EQ(view->selectedCells().size(), 1);
+    clickCell(3, 2, Qt::ShiftModifier);
+    // The rest of Wednesday from 09:00 and Thursday up to 01:00.
+    EXPECT_EQ(view->selectedCells().size(), 48 - 18 + 3);
+    EXPECT_TRUE(view->mainGrid()->cellAt(2, 47)->isSelected());
+    EXPECT_FALSE(view->mainGrid()->cellAt(3, 3)->isSelected());
+}
+
+TEST_F(WeekSelection, AWeekChosenInTheNavigatorShowsOnlyWhileTheWeekViewIsShown)
+{
+    showWeek({}, QDate(2011, 3, 9));
+    CMiniMonthView navigator(nullptr);
+    navigator.doViewChanged(MonthView);
+    view->doWeekChanged(3);
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 7, 0));
+    navigator.doViewChanged(WeekView);
+    view->doWeekChanged(3);
+    ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); }));
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 21, 0));
 }
 
 } // namespace

@@ -245,9 +245,9 @@ bool CGenericView::handleToolTip(QHelpEvent* event)
     QString text;
     if (auto* entry = dynamic_cast<CEventItem*>(item); entry && isEntry(item)) {
         text = entry->entry().toolTipText();
-    } else if (item->kind() == 1 && m_model) {
+    } else if (auto* cell = dynamic_cast<CCellItem*>(item); cell && cell->kind() == 1 && m_model) {
         QList<CDefaultCalendarItem> entries;
-        m_model->getEventListForDay(static_cast<CCellItem*>(item)->getDateTime(), &entries, -1);
+        m_model->getEventListForDay(cell->getDateTime(), &entries, -1);
         for (const CDefaultCalendarItem& day : entries)
             text += day.toolTipText() + u'\n';
         text.chop(1);
