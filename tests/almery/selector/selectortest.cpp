@@ -146,3 +146,48 @@ TEST(ComplexDate, SelectsTheHalfHourOfATime)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CalendarSelector, ClosesWhenAnotherWindowIsActivated)
+{
+    QWidget window;
+    window.setGeometry(40, 40, 300, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    CCalendarSelector selector(&window);
+    selector.move(window.mapToGlobal(QPoint(20, 20)));
+    QSignalSpy out(&selector, &CCalendarSelector::Sig_out);
+    selector.show();
+
+    QWidget other;
+    other.setGeometry(400, 40, 200, 200);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return !out.isEmpty(); }));
+    EXPECT_FALSE(selector.isVisible());
+}
+
+TEST(CalendarSelector, StaysOpenWhileItsMenuIsOpen)
+{
+    QWidget window;
+    window.setGeometry(40, 40, 300, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    CCalendarSelector selector(&window);
+    selector.move(window.mapToGlobal(QPoint(20, 20)));
+    QSignalSpy out(&selector, &CCalendarSelector::Sig_out);
+    selector.show();
+    selector.doContextSelectionStarted();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&selector, &leave);
+    EXPECT_TRUE(selector.isVisible());
+    selector.doContextSelectionAborted();
+    QApplication::sendEvent(&selector, &leave);
+    EXPECT_FALSE(selector.isVisible());
+    EXPECT_EQ(out.size(), 1);
+}
+
+} // namespace
