@@ -185,3 +185,22 @@ TEST_F(DayPage, AnEntrysToolTipIsItsRecordsText)
 }
 
 } // namespace
+
+namespace {
+
+using namespace almerytest;
+
+TEST_F(DayPage, RightToLeftPutsTheHoursOnTheRight)
+{
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    show({entry(CCalendarItem::Meeting, at(2011, 3, 9, 9), at(2011, 3, 9, 11), u"Long"_qs),
+          entry(CCalendarItem::Meeting, at(2011, 3, 9, 10), at(2011, 3, 9, 10, 30), u"Short"_qs)},
+         QDate(2011, 3, 9));
+    const CCellItem* hour = view->rowHeaderGrid()->cellAt(0, 18);
+    const CCellItem* cell = view->mainGrid()->cellAt(0, 18);
+    EXPECT_GT(hour->scenePos().x(), cell->scenePos().x());
+    EXPECT_EQ(boxes().size(), 2);
+    support::screenshot(*view, u"almery-day-view-right-to-left"_qs);
+}
+
+} // namespace
