@@ -27,10 +27,13 @@
 #include "tessaly/model/utils/utils.h"
 #include "tessaly/plugin/messagestextedit.h"
 
+#include "tessaly/slides/draggableslideitem.h"
+#include "tessaly/slides/slidemusicitem.h"
 #include "tessaly/slides/slidetextitem.h"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QCursor>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QJsonObject>
@@ -522,6 +525,44 @@ TEST_F(MultimediaEditor, CopiesAndPastesASlideBehindTheCurrentOne)
     EXPECT_EQ(message()->GetSlide(1)->GetText(), "Twice");
     EXPECT_EQ(message()->GetSlide(1)->GetDuration(), 3000);
     EXPECT_EQ(view()->GetSlidesPanel()->GetSlides().size(), 2);
+}
+
+TEST_F(MultimediaEditor, MovesMusicOnlyToASlideThatCanTakeIt)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    while (message()->GetSlideCount() < 3)
+        form().mp_buttonAddSlide->click();
+    CMEE_SlidesPanel* panel = view()->GetSlidesPanel();
+    const auto add = [&](int slide, const QString& name, const QString& type, int kind) {
+        panel->SelectSlide(slide, false);
+        QByteArray bytes(1000, 'x');
+        QBuffer data(&bytes);
+        ASSERT_EQ(view()->AddContentItem(&data, name, type, kind), AMEE_ContentView::Added);
+    };
+    add(0, "tone.amr", "audio/amr", 1);
+    add(1, "clip.3gp", "video/3gpp", 2);
+    add(2, "picture.jpg", "image/jpeg", 0);
+
+    // The note is dragged onto a slide, as the item reports the gesture.
+    const auto dragMusicTo = [&](int target) {
+        CMEE_Slide* source = panel->GetSlides().at(0);
+        QWidget* note = source->GetMusicItem();
+        QCursor::setPos(note->mapToGlobal(note->rect().center()));
+        emit source->BeginDraggingAttachment(source, dynamic_cast<ADraggableSlideItem*>(note));
+        CMEE_Slide* onto = panel->GetSlides().at(target);
+        QCursor::setPos(panel->mapToGlobal(onto->geometry().center()));
+        // Each move places the picture first and judges the target at the next.
+        emit source->DraggingAttachment();
+        emit source->DraggingAttachment();
+        emit source->EndDraggingAttachment();
+    };
+    dragMusicTo(1);
+    EXPECT_TRUE(message()->GetSlide(0)->HasMusic());
+    EXPECT_FALSE(message()->GetSlide(1)->HasMusic());
+    dragMusicTo(2);
+    EXPECT_FALSE(message()->GetSlide(0)->HasMusic());
+    EXPECT_TRUE(message()->GetSlide(2)->HasMusic());
+    EXPECT_TRUE(message()->GetSlide(2)->HasImage());
 }
 
 } // namespace
