@@ -183,3 +183,23 @@ TEST_F(MonthKeys, ARightClickOnACellAsksForTheMenuOverTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+using namespace almerytest;
+
+TEST_F(MonthPage, WithoutTheWorkspaceStyleThereAreNoIconsButEverythingElse)
+{
+    QApplication::setStyle("Fusion");
+    CCalendarItem weekly = series(at(2011, 3, 2, 9), rule(2, 1, 1 << 2), 1, 3600);
+    weekly.setAlarm(CCalendarItem::AlarmWithTone, at(2011, 3, 2, 8, 45));
+    weekly.setRecurrenceEndDate(at(2011, 12, 28, 9));
+    weekly.setSubject(u"Weekly"_qs);
+    show(busyDay() + QList<CCalendarItem>{memo, weekly}, QDate(2011, 3, 1), {700, 520});
+    EXPECT_EQ(boxes(u"Weekly"_qs).size(), 6);
+    EXPECT_TRUE(view->mainGrid()->cellAt(2, 3)->hasHiddenEntries());
+    const QImage picture = support::screenshot(*view, u"almery-month-view-plain-style"_qs);
+    EXPECT_FALSE(picture.isNull());
+}
+
+} // namespace
