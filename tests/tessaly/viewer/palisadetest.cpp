@@ -136,3 +136,21 @@ TEST_F(ViewerInPalisade, RepliesAndForwardsInTheEditor)
     support::screenshot(*forward, "palisade-forward");
     closeUnsaved(forward);
 }
+
+TEST_F(ViewerInPalisade, DeletesTheMessageOnlyAfterYes)
+{
+    const qsizetype stored = phoneMessages().size();
+    Viewer* viewer = openMessage<Viewer>("Holiday greetings");
+    ASSERT_NE(viewer, nullptr);
+    answerNextBox(CCommonMessageBox::No);
+    viewer->findChild<QPushButton*>("mp_buttonDelete")->click();
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(phoneMessages().size(), stored);
+
+    answerNextBox(CCommonMessageBox::Yes);
+    viewer->findChild<QPushButton*>("mp_buttonDelete")->click();
+    EXPECT_TRUE(support::waitUntil([] { return topLevel<Viewer>() == nullptr; }));
+    EXPECT_TRUE(support::waitUntil([&] { return phoneMessages().size() == stored - 1; }));
+    EXPECT_THAT(boxTexts, testing::Contains(
+                              "Are you sure you want to permanently delete the viewed message?"));
+}
