@@ -34,6 +34,7 @@ QStringList fieldsOf(const CContactItem& contact)
             contact.GetGeneralEmail(),
             lines(home.street()),
             home.city(),
+            home.postalCode(),
             contact.GetBirthday().toDateTime().date().toString(Qt::ISODate)};
 }
 
@@ -47,7 +48,8 @@ protected:
         zoe.SetLastName(u"Ωmega"_qs);
         zoe.SetCompany(u"Say \"hi\" Ltd"_qs);
         zoe.SetNotes(u"line one\rline two"_qs);
-        zoe.SetPostalAddressParts(258, {}, {}, u"Flat 2\rRose Street"_qs, u"Leith"_qs, {}, {}, {});
+        zoe.SetPostalAddressParts(258, {}, {}, u"Flat 2\rRose Street"_qs, u"Leith"_qs, {},
+                                  u"EH6 1AA"_qs, {});
         zoe.SetGeneralMobile(u"+15550001"_qs);
         zoe.SetGeneralEmail(u"zoe@example.com"_qs);
         zoe.SetBirthday(QDate(1980, 5, 17));

@@ -1,6 +1,7 @@
 #include "rostik/files/contactfilereader.h"
 
 #include "corbane/csv/csvline.h"
+#include "rostik/model/contact/fieldlabels.h"
 
 #include <QCoreApplication>
 
@@ -10,13 +11,36 @@ namespace {
 constexpr QChar kParagraphSeparator(0x2029);
 constexpr QChar kFullwidthColon(0xFF1A);
 
+/// Whether a label as the reader gives it, without its colon, is the translation of `source`.
+bool isTranslationOf(const QString& label, const char* source)
+{
+    const QString translation = QCoreApplication::translate("Label text", source);
+    return translation == label || translation == label + u':'
+           || translation == label + kFullwidthColon;
+}
+
 /// The labels whose values may go on over several lines of a text file.
 bool isMultiLineLabel(const QString& label)
 {
     const char* labels[] = {"Notes:", "General street:", "Home street:", "Business street:"};
-    return std::any_of(std::begin(labels), std::end(labels), [&](const char* text) {
-        return label == QCoreApplication::translate("Label text", text);
-    });
+    return std::any_of(std::begin(labels), std::end(labels),
+                       [&](const char* source) { return isTranslationOf(label, source); });
+}
+
+/// The one label that the export writes without a colon, so its line is "label TAB value".
+bool splitsAtTabAlone(const QString& line)
+{
+    const qsizetype tab = line.indexOf(u'\t');
+    return tab > 0 && isTranslationOf(line.left(tab), kHomeAddressLabels.postalCode);
+}
+
+void appendLabelled(const QString& line, const QString& separator, LabelledValues& record)
+{
+    const QStringList parts = line.split(separator);
+    if (parts.size() >= 2 && !parts.at(0).isEmpty() && !parts.at(1).isEmpty()) {
+        record.labels.append(parts.at(0));
+        record.values.append(parts.at(1));
+    }
 }
 
 } // namespace
@@ -40,13 +64,13 @@ void parseTextLine(const QString& line, LabelledValues& record)
     if (line.isEmpty())
         return;
     for (const QString& separator : {QStringLiteral(":\t"), QString(kFullwidthColon) + u'\t'}) {
-        if (!line.contains(separator))
-            continue;
-        const QStringList parts = line.split(separator);
-        if (parts.size() >= 2 && !parts.at(0).isEmpty() && !parts.at(1).isEmpty()) {
-            record.labels.append(parts.at(0) + separator.at(0));
-            record.values.append(parts.at(1));
+        if (line.contains(separator)) {
+            appendLabelled(line, separator, record);
+            return;
         }
+    }
+    if (splitsAtTabAlone(line)) {
+        appendLabelled(line, QStringLiteral("\t"), record);
         return;
     }
     // The export writes the further lines of notes and streets on lines of their own.

@@ -29,7 +29,8 @@ namespace rostik {
 std::optional<QString> nextCsvRecord(ContactLineReader& reader);
 
 /// The next contact of a text file: "label: TAB value" lines up to an empty line or the end of the
-/// file. The further lines of notes and streets join their value. Null at the end of the file.
+/// file, with the labels given without their colon. The further lines of notes and streets join
+/// their value. Null at the end of the file.
 std::optional<LabelledValues> nextTextRecord(ContactLineReader& reader);
 
 /// Adds one line of a text file to the record.

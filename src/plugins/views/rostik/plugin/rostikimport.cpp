@@ -195,11 +195,8 @@ int CRostik::importTextFile(const QString& path)
         if (m_cancelRequested)
             break;
         ++m_itemCount;
-        QStringList labels;
-        for (const QString& label : record->labels)
-            labels << rostik::stripLabelColon(label);
         CContactItem contact;
-        status = contact.SetFromLabelledValues(labels, record->values, m_operation,
+        status = contact.SetFromLabelledValues(record->labels, record->values, m_operation,
                                                mp_caApi->folderId());
         if (status != 0 || contact.IsEmpty())
             break;
