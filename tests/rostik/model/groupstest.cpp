@@ -185,6 +185,22 @@ TEST_F(Groups, AddsAndRemovesMembersOnThePhone)
     EXPECT_EQ(row(1).data().toString(), "Family 3");
 }
 
+TEST_F(Groups, RemovesMembersFromTheNamedGroupWhileAnotherIsShown)
+{
+    start({"Family", "Work"});
+    pane->onContactsListClicked(row(1));
+    ASSERT_EQ(model->ShownGroup(), groups().GroupAt(1));
+    ASSERT_EQ(model->rowCount(), 2);
+
+    const std::unique_ptr<CContactItem> member(GetContactFromIndex(model->index(0, 0)));
+    groups().RemoveFromGroup("Work", {new CContactItem(*member)});
+    EXPECT_EQ(memberCount(phoneGroup("Work")), 1);
+    EXPECT_EQ(memberCount(phoneGroup("Family")), 2);
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_TRUE(groups().GroupAt(1)->Contains(member->uid()));
+    EXPECT_FALSE(groups().GroupAt(2)->Contains(member->uid()));
+}
+
 TEST_F(Groups, TakesContactsDraggedFromTheList)
 {
     start({"Family"});

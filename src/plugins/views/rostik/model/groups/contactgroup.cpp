@@ -42,11 +42,27 @@ CContactGroup::MemberData CContactGroup::memberDataOf(const CUid& id)
 
 void CContactGroup::AddMember(std::unique_ptr<CUid> id, const MemberData& data)
 {
+    ++m_memberCounts[id->bytes()];
     m_members.push_back({std::move(id), data});
+}
+
+bool CContactGroup::Contains(const CUid& id) const
+{
+    // An empty uid is nobody's, as it equals no other.
+    return id.length() > 0 && m_memberCounts.contains(id.bytes());
+}
+
+void CContactGroup::forget(const CUid& id)
+{
+    const auto count = m_memberCounts.find(id.bytes());
+    if (count != m_memberCounts.end() && --count.value() == 0)
+        m_memberCounts.erase(count);
 }
 
 int CContactGroup::IndexOf(const CUid& id) const
 {
+    if (!Contains(id))
+        return -1;
     for (std::size_t index = 0; index < m_members.size(); ++index) {
         if (m_members[index].id->equals(id))
             return int(index);
@@ -70,13 +86,28 @@ const CContactGroup::MemberData* CContactGroup::GetMemberData(int index) const
 
 void CContactGroup::RemoveMember(int index)
 {
-    if (index >= 0 && index < GetMemberCount())
-        m_members.erase(m_members.begin() + index);
+    if (index < 0 || index >= GetMemberCount())
+        return;
+    forget(*m_members[std::size_t(index)].id);
+    m_members.erase(m_members.begin() + index);
+}
+
+int CContactGroup::RemoveMembers(const QSet<QByteArray>& uids)
+{
+    const std::size_t before = m_members.size();
+    std::erase_if(m_members, [&](const Member& member) {
+        if (!uids.contains(member.id->bytes()))
+            return false;
+        forget(*member.id);
+        return true;
+    });
+    return int(before - m_members.size());
 }
 
 void CContactGroup::ClearMembers()
 {
     m_members.clear();
+    m_memberCounts.clear();
 }
 
 void CContactGroup::FillItemId(phone::CA_ITEM_ID& id, std::uint32_t folderId) const

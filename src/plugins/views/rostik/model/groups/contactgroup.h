@@ -3,6 +3,8 @@
 #include "phone/api/content.h"
 #include "rostik/model/contact/uid.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -30,10 +32,14 @@ public:
 
     /// -1 when the contact is not a member.
     int IndexOf(const CUid& id) const;
+    /// Whether the contact is a member, without a search through the members.
+    bool Contains(const CUid& id) const;
     /// Null when `index` is out of range.
     const CUid* GetMember(int index) const;
     const MemberData* GetMemberData(int index) const;
     void RemoveMember(int index);
+    /// Removes, in one pass, every member whose uid's bytes are among `uids`; how many went.
+    int RemoveMembers(const QSet<QByteArray>& uids);
     void ClearMembers();
     int GetMemberCount() const { return int(m_members.size()); }
 
@@ -63,7 +69,11 @@ private:
     bool m_new = false;
     CUid m_uid;
     QString m_name;
+    void forget(const CUid& id);
+
     std::vector<Member> m_members;
+    /// How many members each uid has, so that membership is a look-up.
+    QHash<QByteArray, int> m_memberCounts;
 };
 
 } // namespace rostik

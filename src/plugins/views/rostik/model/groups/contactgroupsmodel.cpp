@@ -304,7 +304,7 @@ void CContactGroupsModel::AddToGroup(QString strGroupName, QList<CContactItem*> 
     CContactGroup* group = GroupAt(realGroupRow(strGroupName));
     if (group) {
         for (const CContactItem* contact : contactList) {
-            if (contact->HasUid() && group->IndexOf(contact->uid()) < 0) {
+            if (contact->HasUid() && !group->Contains(contact->uid())) {
                 group->AddMember(std::make_unique<CUid>(contact->uid()),
                                  CContactGroup::memberDataOf(contact->uid()));
             }
@@ -328,7 +328,7 @@ void CContactGroupsModel::AddToGroup(QModelIndex index, QStringList strIds)
     int added = 0;
     for (const QString& text : strIds) {
         CUid id;
-        if (!id.fromHexString(text) || id.length() == 0 || group->IndexOf(id) >= 0)
+        if (!id.fromHexString(text) || id.length() == 0 || group->Contains(id))
             continue;
         group->AddMember(std::make_unique<CUid>(id), CContactGroup::memberDataOf(id));
         ++added;
@@ -344,11 +344,17 @@ void CContactGroupsModel::AddToGroup(QModelIndex index, QStringList strIds)
 void CContactGroupsModel::RemoveFromGroup(const QString& groupName, QList<CContactItem*> contacts)
 {
     CContactGroup* group = GroupAt(realGroupRow(groupName));
-    if (group && mp_contactsModel) {
+    if (group) {
+        QSet<QByteArray> uids;
         for (const CContactItem* contact : contacts) {
-            if (const int member = group->IndexOf(contact->uid()); member >= 0)
-                mp_contactsModel->RemoveGroupRow(member);
+            if (group->Contains(contact->uid()))
+                uids.insert(contact->uid().bytes());
         }
+        // Rows that the contacts model shows for the group go with their members.
+        if (mp_contactsModel && mp_contactsModel->ShownGroup() == group)
+            mp_contactsModel->RemoveGroupMembers(uids);
+        else
+            group->RemoveMembers(uids);
     }
     const int count = int(contacts.size());
     qDeleteAll(contacts);
@@ -369,11 +375,13 @@ bool CContactGroupsModel::saveMembers(CContactGroup& group, int count, const cha
 
 void CContactGroupsModel::RemoveContactFromGroups(const CUid& id)
 {
-    for (int row = 1; row < rowCount() - 1; ++row) {
-        CContactGroup* group = GroupAt(row);
-        if (const int member = group->IndexOf(id); member >= 0)
-            group->RemoveMember(member);
-    }
+    RemoveContactsFromGroups({id.bytes()});
+}
+
+void CContactGroupsModel::RemoveContactsFromGroups(const QSet<QByteArray>& uids)
+{
+    for (int row = 1; row < rowCount() - 1; ++row)
+        GroupAt(row)->RemoveMembers(uids);
 }
 
 bool CContactGroupsModel::IsContactInAnyGroup(CContactItem* contact) const
@@ -381,7 +389,7 @@ bool CContactGroupsModel::IsContactInAnyGroup(CContactItem* contact) const
     if (!contact)
         return false;
     for (int row = 1; row < rowCount() - 1; ++row) {
-        if (GroupAt(row)->IndexOf(contact->uid()) >= 0)
+        if (GroupAt(row)->Contains(contact->uid()))
             return true;
     }
     return false;

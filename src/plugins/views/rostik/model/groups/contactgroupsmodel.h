@@ -47,6 +47,8 @@ public:
     void RemoveFromGroup(const QString& groupName, QList<CContactItem*> contacts);
     /// In memory only, after the contact was deleted.
     void RemoveContactFromGroups(const CUid& id);
+    /// The same for many contacts, in one pass over each group.
+    void RemoveContactsFromGroups(const QSet<QByteArray>& uids);
     bool IsGroupRow(const QModelIndex& index) const;
     /// Whether a contact of the shown group has a mobile number; `hasEmail` whether one has an
     /// e-mail address.

@@ -339,6 +339,15 @@ void CContactsModel::RemoveGroupRow(int row)
     endRemoveRows();
 }
 
+void CContactsModel::RemoveGroupMembers(const QSet<QByteArray>& uids)
+{
+    if (!mp_shownGroup || uids.isEmpty())
+        return;
+    beginResetModel();
+    mp_shownGroup->RemoveMembers(uids);
+    endResetModel();
+}
+
 int CContactsModel::GetContactCount() const
 {
     return mp_contacts ? int(mp_contacts->size()) : 0;

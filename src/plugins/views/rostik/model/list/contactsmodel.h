@@ -80,6 +80,8 @@ public:
     /// The model's own contact behind a row of the shown group; null when there is none.
     CContactItem* GetGroupContact(int row) const;
     void RemoveGroupRow(int row);
+    /// Removes these members from the shown group, and their rows with them.
+    void RemoveGroupMembers(const QSet<QByteArray>& uids);
     int GetContactCount() const;
 
     void SetGroupsModel(CContactGroupsModel* model);

@@ -188,11 +188,8 @@ void CContactsModel::addCommitted(const QList<QByteArray>& uids, phone::CAHandle
 void CContactsModel::removeCommitted(const QSet<QByteArray>& uids)
 {
     beginResetModel();
-    if (mp_groupsModel) {
-        for (const QByteArray& bytes : uids)
-            mp_groupsModel->RemoveContactFromGroups(
-                CUid(std::int32_t(bytes.size()), phone::bytesOf(bytes)));
-    }
+    if (mp_groupsModel)
+        mp_groupsModel->RemoveContactsFromGroups(uids);
     // One pass over the list, however many were deleted.
     mp_contacts->removeIf([&](CContactItem* contact) {
         if (!uids.contains(contact->uid().bytes()))
