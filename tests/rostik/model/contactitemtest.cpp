@@ -122,6 +122,22 @@ TEST(ContactItem, TakesOnlyValidBirthdays)
     EXPECT_TRUE(CCaDate().toString().isEmpty());
 }
 
+TEST(CaDate, GivesTheAutomationDate)
+{
+    const auto at = [](int year, int month, int day, int hour) {
+        phone::CA_DATE_RECORD record;
+        record.year = std::uint16_t(year);
+        record.month = std::uint8_t(month);
+        record.day = std::uint8_t(day);
+        record.hour = std::uint8_t(hour);
+        return CCaDate(record).toVariantTime();
+    };
+    EXPECT_EQ(at(1899, 12, 30, 0), 0.0);
+    EXPECT_EQ(at(2000, 1, 1, 12), 36526.5);
+    EXPECT_EQ(at(1899, 12, 29, 6), -1.25);
+    EXPECT_EQ(CCaDate().toVariantTime(), 0.0);
+}
+
 TEST(ContactItem, ClearKeepsThePathAndTheDefaultMarker)
 {
     phone::CA_FIELD_RECORD numbers[] = {

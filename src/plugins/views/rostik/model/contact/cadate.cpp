@@ -33,7 +33,10 @@ double CCaDate::toVariantTime() const
     if (!moment.isValid())
         return 0;
     const double days = double(kVariantEpoch.daysTo(moment.date()));
-    return days + moment.time().msecsSinceStartOfDay() / 1000.0 / kSecondsPerDay;
+    const double fraction = moment.time().msecsSinceStartOfDay() / 1000.0 / kSecondsPerDay;
+    // Before the epoch the whole days count back and the time of day still counts forward, so
+    // 29 December 1899, 06:00 is -1.25.
+    return days < 0 ? days - fraction : days + fraction;
 }
 
 QDateTime CCaDate::toDateTime() const

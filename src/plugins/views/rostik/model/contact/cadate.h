@@ -22,7 +22,8 @@ public:
 
     /// Every member, the phone's words included, is 0.
     bool isEmpty() const;
-    /// Days since 30 December 1899, with the time as a fraction; 0 when empty.
+    /// The automation date: days since 30 December 1899, with the time of day as the fraction
+    /// away from zero; 0 when empty.
     double toVariantTime() const;
     /// Local time; invalid when empty.
     QDateTime toDateTime() const;
