@@ -21,7 +21,6 @@ constexpr int kNameFrameBorder = 2;
 constexpr int kNameFramePadding = 8;
 constexpr int kCellSpacing = 6;
 constexpr char16_t kParagraphSeparator = u'\u2029';
-constexpr char16_t kFullwidthColon = u'\uFF1A';
 
 QString cellText(QTextTable* table, int row, int column)
 {
@@ -53,9 +52,7 @@ QString textValue(QString value)
 QString headerField(QString label)
 {
     label.remove(kParagraphSeparator);
-    if (label.endsWith(u':') || label.endsWith(kFullwidthColon))
-        label.chop(1);
-    return u'"' + label + u'"';
+    return u'"' + rostik::stripLabelColon(label) + u'"';
 }
 
 } // namespace
