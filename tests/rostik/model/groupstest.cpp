@@ -1,4 +1,5 @@
 #include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/filter/filtermodel.h"
 #include "graphics.h"
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/model/groups/contactgroup.h"
@@ -325,6 +326,22 @@ TEST_F(Groups, DeletingTheShownGroupShowsAllContacts)
     EXPECT_EQ(model->rowCount(), 4);
     EXPECT_TRUE(device.dump("groups").isEmpty());
     EXPECT_EQ(groups().rowCount(), 2);
+}
+
+TEST_F(Groups, ARefreshWhileAGroupIsShownShowsAllContactsAgain)
+{
+    start({"Family"});
+    CFilterModel proxy(nullptr);
+    proxy.setSourceModel(model.get());
+    pane->onContactsListClicked(row(1));
+    ASSERT_EQ(proxy.rowCount(), 2);
+
+    const qsizetype before = ends->size();
+    model->phoneSelected(device.serial());
+    ASSERT_TRUE(waitUntil([&] { return ends->size() > before && !model->IsUpdating(); }));
+    EXPECT_EQ(model->ShownGroup(), nullptr);
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(proxy.rowCount(), 4) << "the views hear that the group's rows went";
 }
 
 TEST_F(Groups, LearnsHowManyGroupsThePhoneTakes)

@@ -283,10 +283,11 @@ void CContactGroupsModel::phoneSelected(QString strImei)
     m_currentRow = 0;
     if (!strImei.isEmpty())
         return;
-    beginResetModel();
-    deleteGroupList();
+    // The contacts model lets go of its group before the group goes.
     if (mp_contactsModel)
         mp_contactsModel->SetGroup(nullptr);
+    beginResetModel();
+    deleteGroupList();
     endResetModel();
 }
 

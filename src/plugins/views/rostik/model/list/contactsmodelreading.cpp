@@ -155,10 +155,15 @@ void CContactsModel::onContactGroupsEnumerated(quint32 dwErrorCode)
         return;
     }
     if (mp_groupsModel && groups) {
+        // The shown group goes with the old list: its rows go first, while it still exists.
+        if (mp_shownGroup) {
+            beginResetModel();
+            mp_shownGroup = nullptr;
+            endResetModel();
+        }
         auto* taken = new QList<rostik::CContactGroup*>;
         taken->swap(*groups);
         mp_groupsModel->SetContactGroupList(taken);
-        mp_shownGroup = nullptr;
     }
     emit progressEnd(QString::fromLatin1(kStatusAllRead));
     FinishUpdating();
