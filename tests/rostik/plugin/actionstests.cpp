@@ -117,20 +117,29 @@ TEST_F(Actions, EncodesEachAddressOfAMailtoLink)
               u"mailto:ann@example.com%3Fbcc%3Deve@example.com;bob@example.com"_qs);
 }
 
-TEST_F(Actions, PrintsATableWhoseTextsStayText)
+TEST_F(Actions, PrintsOneContactOrATableToPdfFromTheMenuWithTheirTextsAsText)
 {
     startWith({contact(u"<b>x"_qs, u"+1"_qs), contact(u"Bob"_qs, u"+2"_qs)});
-    const QString pdf = folder.filePath(u"contacts.pdf"_qs);
-    support::whenModal<QPrintDialog>([&](QPrintDialog& dialog) {
-        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog.printer()->setOutputFileName(pdf);
-        dialog.QDialog::done(QDialog::Accepted);
-    });
-    selectAll();
-    invoke("onPrint");
-    ASSERT_TRUE(QFile::exists(pdf));
-    const auto text = support::run(u"pdftotext"_qs, {pdf, u"-"_qs});
-    EXPECT_TRUE(text.output.contains("<b>x")) << text.output.constData();
+    const int marked = int(column(0).indexOf(u"<b>x"_qs));
+    const QList<QList<int>> selections{{marked}, {0, 1}};
+    for (const QList<int>& rows : selections) {
+        selectRows(rows);
+        QAction* print = workspace.menuAction({u"File"_qs, u"Print..."_qs});
+        ASSERT_TRUE(print);
+        // Without a printer of the system's, the print dialog writes PDF files.
+        ASSERT_TRUE(print->isEnabled());
+        const QString pdf = folder.filePath(u"contacts-%1.pdf"_qs.arg(rows.size()));
+        support::whenModal<QPrintDialog>([&](QPrintDialog& dialog) {
+            EXPECT_EQ(dialog.printer()->outputFormat(), QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(pdf);
+            dialog.QDialog::done(QDialog::Accepted);
+        });
+        print->trigger();
+        ASSERT_TRUE(QFile::exists(pdf)) << rows.size();
+        const auto text = support::run(u"pdftotext"_qs, {pdf, u"-"_qs});
+        EXPECT_TRUE(text.output.contains("<b>x")) << text.output.constData();
+        EXPECT_EQ(text.output.contains("Bob"), rows.size() == 2) << text.output.constData();
+    }
 }
 
 TEST_F(Actions, ReportsAJunkCardAmongGoodOnes)

@@ -11,11 +11,16 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -76,6 +81,62 @@ protected:
 
     QStringList boxes;
 };
+
+QByteArray pngPicture()
+{
+    QImage image(24, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+/// The fields of the phone's first contact, each as compact JSON.
+QStringList storedFields(const support::VirtualPhone& phone)
+{
+    QStringList fields;
+    const QJsonArray contacts = phone.dump(u"contacts"_qs);
+    for (const QJsonValue field : contacts.first()[u"fields"_qs].toArray())
+        fields << QString::fromUtf8(QJsonDocument(field.toObject()).toJson(QJsonDocument::Compact));
+    fields.sort();
+    return fields;
+}
+
+TEST_F(ContactViewTest, ChangingTheMobileOnTheSimplePageLeavesEveryOtherStoredFieldAsItWas)
+{
+    // Only a home mobile, a number of a kind that the editor has no field for, and a PNG photo.
+    phone->importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                                 "TEL;CELL;HOME:+15550100\r\n"
+                                 "X-KAVREL-FIELD;X-CATEGORY=2;X-SUBTYPE=77:car 777\r\n"
+                                 "PHOTO;ENCODING=BASE64;TYPE=PNG:"
+                                     + pngPicture().toBase64() + "\r\nEND:VCARD\r\n");
+    const QStringList before = storedFields(*phone);
+    ASSERT_EQ(before.size(), 3) << before.join(u'\n').toStdString();
+    startWithContacts(1);
+    ASSERT_TRUE(waitForIdle());
+
+    const QModelIndex first = list()->model()->index(0, 0);
+    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onDoubleClicked", Q_ARG(QModelIndex, first)));
+    QDialog* editor = nullptr;
+    for (QDialog* dialog : view()->findChildren<QDialog*>())
+        if (dialog->inherits("CContactEditor") && dialog->isVisible())
+            editor = dialog;
+    ASSERT_TRUE(editor);
+    auto* mobile = editor->findChild<QLineEdit*>(u"mobileEdit"_qs);
+    ASSERT_EQ(mobile->text(), u"+15550100"_qs);
+    QTest::keyClicks(mobile, u"9"_qs);
+    editor->findChild<QPushButton*>(u"saveButton"_qs)->click();
+    ASSERT_TRUE(support::waitUntil([&] { return !editor->isVisible(); }));
+
+    const QString homeMobile = u"{\"category\":2,\"subType\":65,\"value\":\"%1\"}"_qs;
+    QStringList expected = before;
+    expected.replace(expected.indexOf(homeMobile.arg(u"+15550100"_qs)),
+                     homeMobile.arg(u"+155501009"_qs));
+    expected.sort();
+    EXPECT_EQ(storedFields(*phone), expected);
+}
 
 TEST_F(EditorFlow, ARefusedDeleteLeavesTheContactListed)
 {

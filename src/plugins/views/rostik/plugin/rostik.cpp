@@ -2,6 +2,7 @@
 
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/filter/filtermodel.h"
+#include "corbane/printing/defaultprinter.h"
 #include "phone/api/calls.h"
 #include "phone/api/content.h"
 #include "phone/api/devices.h"
@@ -23,7 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPluginLoader>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -153,7 +153,7 @@ void CRostik::initializeFamilies()
 
 bool CRostik::hasDefaultPrinter() const
 {
-    return !QPrinterInfo::defaultPrinterName().isEmpty();
+    return !corbane::defaultPrinterName().isEmpty();
 }
 
 void CRostik::createModels()
