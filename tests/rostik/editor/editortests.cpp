@@ -131,11 +131,21 @@ TEST_F(EditorTest, NotesAndStreetsKeepTheirLinesAndMarkup)
     EXPECT_EQ(stored.GetHomeAddress().street(), u"Flat 2\rRose Street"_qs);
 }
 
+QStringList warnings;
+
 TEST_F(EditorTest, TheTitleFollowsTheNameAndAnEmptyFormIsUnmodified)
 {
     open(CContactItem());
     EXPECT_EQ(editor->windowTitle(), u"New Contact - Sandpiper"_qs);
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
     QTest::keyClicks(form().fnameEdit, u"x"_qs);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     EXPECT_EQ(editor->windowTitle(), u"x - Sandpiper"_qs);
     EXPECT_TRUE(editor->isWindowModified());
     EXPECT_TRUE(form().saveButton->isEnabled());

@@ -169,6 +169,40 @@ TEST(ContactViewWithMessages, OffersTheMessageViewsServicesOnceTheyAreConnected)
     EXPECT_TRUE(card->isVisible());
 }
 
+TEST_F(ContactViewTest, HasEverySignalAndSlotThatTheFrameAndTheMessageViewConnectByName)
+{
+    workspace.start();
+    const QMetaObject& type = *view()->metaObject();
+    const char* const signalNames[] = {
+        "viewActivated(QUuid,qint32)",
+        "viewSelected(QUuid,QStringList,qint32)",
+        "viewIconUpdated(QUuid,QString,QString,QIcon,QMap<qint32,QMovie*>)",
+        "setNewItem(QUuid,QIcon,QString,QStringList,qint32,qint32)",
+        "clearNewItem(QUuid,QString)",
+        "clearAllNewItems(QUuid)",
+        "progressBegin(QUuid,qint32,QString,QAction*)",
+        "progressStep(QUuid,qint32,qint32,QString)",
+        "progressEnd(QUuid,qint32,QString)",
+        "serviceClosing(qint32)",
+        "serviceEnabled(qint32,bool)",
+        "showPreferences(QUuid,qint32)",
+        "RequestService_SendMessageToContact(qint32,QStringList)",
+        "RequestService_SendContactAsMMS(qint32,QStringList)",
+    };
+    for (const char* name : signalNames)
+        EXPECT_GE(type.indexOfSignal(name), 0) << name;
+    const char* const slotNames[] = {
+        "onViewSelected(QUuid,QStringList,qint32)",
+        "onProgressCancel(QUuid)",
+        "onPhoneSelected(QString,QString,qint32)",
+        "onExecuteService(qint32,QStringList)",
+        "onServiceClosing(qint32)",
+        "onServiceEnabled(qint32,bool)",
+    };
+    for (const char* name : slotNames)
+        EXPECT_GE(type.indexOfSlot(name), 0) << name;
+}
+
 TEST_F(ContactViewTest, AnswersTheFrameWithItsIdentityAndServices)
 {
     workspace.start();
@@ -182,6 +216,9 @@ TEST_F(ContactViewTest, AnswersTheFrameWithItsIdentityAndServices)
     EXPECT_EQ(services->getServiceDescription(1201), u"Save mobile number to Contacts"_qs);
     EXPECT_TRUE(services->getServiceDescription(1203).isEmpty());
     EXPECT_FALSE(services->connectService(1101, mms, {}, {}, {}, {}, view()));
+    QObject withoutTheSlot;
+    EXPECT_FALSE(services->connectService(1101, messages, {}, {}, {}, {}, &withoutTheSlot));
+    EXPECT_FALSE(services->connectService(1103, mms, {}, {}, {}, {}, &withoutTheSlot));
 
     QSignalSpy enabled(view(), SIGNAL(serviceEnabled(qint32, bool)));
     QSignalSpy feature(view(), SIGNAL(featureEnabled(QUuid, bool)));

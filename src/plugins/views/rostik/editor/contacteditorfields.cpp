@@ -218,7 +218,8 @@ void CContactEditor::storeLocation(Location where)
 
 void CContactEditor::setContactModified(bool modified)
 {
-    setWindowModified(isFormEmpty() ? false : modified);
+    // The flag of the window, set without asking its title for a mark that it does not show.
+    setAttribute(Qt::WA_WindowModified, isFormEmpty() ? false : modified);
     updateControls();
 }
 

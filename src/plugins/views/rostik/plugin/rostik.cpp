@@ -313,17 +313,20 @@ bool CRostik::connectService(qint32 code, QUuid type, QString /*name*/, QString 
 {
     if (!provider)
         return false;
+    // The provider is known only by its slot's name; a service counts once that slot is found.
     if (type == kMessageServiceType && code == kSendMessageService) {
-        connect(this, SIGNAL(RequestService_SendMessageToContact(qint32, QStringList)), provider,
-                SLOT(onExecuteService(qint32, QStringList)));
-        m_sendMessageAvailable = true;
-        return true;
+        const bool connected =
+            connect(this, SIGNAL(RequestService_SendMessageToContact(qint32, QStringList)),
+                    provider, SLOT(onExecuteService(qint32, QStringList)));
+        m_sendMessageAvailable = m_sendMessageAvailable || connected;
+        return connected;
     }
     if (type == kMmsServiceType && code == kSendAsMmsService) {
-        connect(this, SIGNAL(RequestService_SendContactAsMMS(qint32, QStringList)), provider,
-                SLOT(onExecuteService(qint32, QStringList)));
-        m_sendAsMmsAvailable = true;
-        return true;
+        const bool connected =
+            connect(this, SIGNAL(RequestService_SendContactAsMMS(qint32, QStringList)), provider,
+                    SLOT(onExecuteService(qint32, QStringList)));
+        m_sendAsMmsAvailable = m_sendAsMmsAvailable || connected;
+        return connected;
     }
     return false;
 }
