@@ -193,6 +193,29 @@ TEST_F(ContactsModel, FollowsChangesThatOthersMake)
     ASSERT_TRUE(waitUntil([&] { return model.rowCount() == rows - 1; }));
 }
 
+TEST_F(ContactsModel, ShowsAContactsNewPictureOnceItIsReadAgain)
+{
+    importCards({card("Ann", "Lee", "+1555"), card("Bo", "Kim", "+1666")});
+    readPhone();
+    const int row = rowNamed("Ann Lee");
+    const auto shown = [&] {
+        const QIcon icon = model.index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    const std::unique_ptr<CContactItem> ann(GetContactFromIndex(model.index(row, 0)));
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QPixmap picture(40, 40);
+        picture.fill(colour);
+        ann->SetThumbnail(picture);
+        ASSERT_EQ(ann->Save(device.serial()), 0u);
+        CUid id = ann->uid();
+        EXPECT_EQ(model.UpdateContact(id), nullptr) << "listed already";
+        EXPECT_EQ(shown().red() > 200, colour == Qt::red);
+        EXPECT_EQ(shown().blue() > 200, colour == Qt::blue);
+    }
+    EXPECT_EQ(rowNamed("Ann Lee"), row);
+}
+
 TEST_F(ContactsModel, ListensAgainAfterThePhoneCameBack)
 {
     importCards({card("Ann", "Lee", "+1555")});

@@ -123,7 +123,14 @@ private:
     int birthdayColumn() const;
     /// Where the contact with this uid stands in the list; -1 when it does not.
     int positionOf(const CUid& id) const;
+    /// Forgets where each uid stands, and every picture shown.
     void invalidateIndex();
+    /// Deletes a contact that has left the list, with its picture.
+    void discard(CContactItem* contact);
+    void replaceAt(int position, CContactItem* contact);
+    void removeAt(int position);
+    /// Adds the contacts from `first` on to the index.
+    void indexAppended(int first);
     void takeContacts(QList<CContactItem*>* contacts);
     void dropContactList();
     void onNotified(std::uint32_t reason, const CUid& id);

@@ -35,6 +35,36 @@ void CContactsModel::invalidateIndex()
     m_thumbnails.clear();
 }
 
+void CContactsModel::discard(CContactItem* contact)
+{
+    // A new contact may take the address of this one, and must not show its picture.
+    m_thumbnails.remove(contact);
+    delete contact;
+}
+
+void CContactsModel::replaceAt(int position, CContactItem* contact)
+{
+    // The same uid stays at the same place, so the index holds.
+    discard(std::exchange((*mp_contacts)[position], contact));
+}
+
+void CContactsModel::indexAppended(int first)
+{
+    if (!m_positionsValid)
+        return;
+    for (int position = first; position < mp_contacts->size(); ++position) {
+        const QByteArray& uid = mp_contacts->at(position)->uid().bytes();
+        if (!m_positions.contains(uid)) // the first of equal uids is the one found
+            m_positions.insert(uid, position);
+    }
+}
+
+void CContactsModel::removeAt(int position)
+{
+    discard(mp_contacts->takeAt(position));
+    m_positionsValid = false; // the later contacts moved up
+}
+
 int CContactsModel::positionOf(const CUid& id) const
 {
     if (!mp_contacts || id.length() == 0)
@@ -69,14 +99,13 @@ CContactItem* CContactsModel::UpdateContact(phone::CAHandle pHandle, CUid& id)
         if (!mp_shownGroup)
             beginInsertRows({}, row, row);
         mp_contacts->append(contact);
-        invalidateIndex();
+        indexAppended(row);
         if (!mp_shownGroup)
             endInsertRows();
         announceLayout();
         return contact;
     }
-    delete std::exchange((*mp_contacts)[position], contact);
-    invalidateIndex();
+    replaceAt(position, contact);
     if (!mp_shownGroup)
         emit dataChanged(index(position, 0), index(position, columnCount() - 1));
     else
@@ -92,14 +121,12 @@ void CContactsModel::RemoveContact(CUid& id)
     if (mp_shownGroup) {
         // The rows stand for the group's members, so the list is shown anew.
         beginResetModel();
-        delete mp_contacts->takeAt(position);
-        invalidateIndex();
+        removeAt(position);
         endResetModel();
         return;
     }
     beginRemoveRows({}, position, position);
-    delete mp_contacts->takeAt(position);
-    invalidateIndex();
+    removeAt(position);
     endRemoveRows();
 }
 
@@ -119,7 +146,7 @@ void CContactsModel::appendContacts(const QList<CContactItem*>& contacts)
     else
         beginInsertRows({}, first, first + int(contacts.size()) - 1);
     mp_contacts->append(contacts);
-    invalidateIndex();
+    indexAppended(first);
     if (mp_shownGroup)
         endResetModel();
     else
@@ -132,8 +159,7 @@ void CContactsModel::onUpdateContact(CContactItem* pContact)
         return;
     const int position = positionOf(pContact->uid());
     if (position >= 0) {
-        delete std::exchange((*mp_contacts)[position], pContact);
-        invalidateIndex();
+        replaceAt(position, pContact);
         if (mp_shownGroup)
             announceLayout();
         else
