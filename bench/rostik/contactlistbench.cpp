@@ -1,5 +1,6 @@
 #include "corbane/filter/filtermodel.h"
 #include "corbane/filter/listroles.h"
+#include "rostik/model/groups/contactgroup.h"
 #include "rostik/model/list/contactlistview.h"
 #include "rostik/model/list/contactsmodel.h"
 #include "support/files.h"
@@ -151,5 +152,34 @@ BENCHMARK(listContacts)
     ->Iterations(2)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+/// Takes every contact into a group once, as a drop of them all does, and deletes half of them.
+void groupMembers(benchmark::State& state)
+{
+    const int count = int(state.range());
+    QList<CUid> ids;
+    for (int index = 0; index < count; ++index) {
+        const QByteArray bytes = QByteArray::number(index).rightJustified(8, '0');
+        ids.append(CUid(std::int32_t(bytes.size()), phone::bytesOf(bytes)));
+    }
+    QSet<QByteArray> deleted;
+    for (int index = 0; index < count; index += 2)
+        deleted.insert(ids[index].bytes());
+
+    for ([[maybe_unused]] auto iteration : state) {
+        rostik::CContactGroup group(u"Everyone"_qs);
+        for (int pass = 0; pass < 2; ++pass) { // the second drop finds them all members already
+            for (const CUid& id : ids) {
+                if (!group.Contains(id))
+                    group.AddMember(std::make_unique<CUid>(id),
+                                    rostik::CContactGroup::memberDataOf(id));
+            }
+        }
+        if (group.RemoveMembers(deleted) != deleted.size())
+            state.SkipWithError("not every deleted contact left the group");
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(groupMembers)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
 
 } // namespace
