@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,7 @@ TEST_F(Groups, ListsThePhonesGroupsBetweenTheTwoRows)
     EXPECT_EQ(row(2).data().toString(), "Banana 2");
     EXPECT_EQ(row(3).data().toString(), "cherry 2");
     EXPECT_EQ(row(4).data().toString(), "Add new group");
+    EXPECT_EQ(row(1).data(Qt::ToolTipRole).toString(), "apple 2");
     EXPECT_EQ(groups().GetGroups(), QStringList({"apple", "Banana", "cherry"}));
     EXPECT_TRUE(groups().flags(row(1)) & Qt::ItemIsEditable);
     EXPECT_FALSE(groups().flags(row(4)) & Qt::ItemIsSelectable);
@@ -108,6 +110,15 @@ TEST_F(Groups, ListsThePhonesGroupsBetweenTheTwoRows)
     ASSERT_TRUE(waitUntil([&] { return !titles.isEmpty(); }));
     EXPECT_EQ(titles.last()[0].toString(), "Banana - %1");
     support::screenshot(*pane, "rostik-groups");
+}
+
+TEST_F(Groups, ShowsAPhonesGroupNameAsTextInItsToolTip)
+{
+    start({"<b>Club</b>"});
+    EXPECT_EQ(row(1).data().toString(), "<b>Club</b> 2");
+    QTextDocument tip;
+    tip.setHtml(row(1).data(Qt::ToolTipRole).toString());
+    EXPECT_EQ(tip.toPlainText(), "<b>Club</b> 2");
 }
 
 TEST_F(Groups, CreatesAGroupThroughItsNameEditor)

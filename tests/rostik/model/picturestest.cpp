@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,13 @@ TEST(TooltipLabel, ShowsTheWholeTextAsItsTipOnlyWhenItIsCut)
     EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
     EXPECT_EQ(label.toolTip(), longText);
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
+
+    // A name that looks like markup is still shown as the text it is.
+    const QString markup = u"<b>Bold</b> is what this far too long name is not"_qs;
+    label.setElidedText(markup);
+    QTextDocument tip;
+    tip.setHtml(label.toolTip());
+    EXPECT_EQ(tip.toPlainText(), markup);
 
     label.setElidedText(u"Ann"_qs);
     EXPECT_EQ(label.text(), u"Ann"_qs);

@@ -1,6 +1,7 @@
 #include "corbane/services/texts.h"
 
 #include <QCoreApplication>
+#include <QTextDocument>
 
 namespace corbane {
 
@@ -13,6 +14,11 @@ QString applicationTitle()
 {
     return QCoreApplication::translate("Common string", "Kavrel Palisade",
                                        "The name of the application.");
+}
+
+QString plainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text;
 }
 
 } // namespace corbane

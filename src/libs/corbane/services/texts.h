@@ -13,4 +13,8 @@ KAVREL_EXPORT QString buttonText(const char* source);
 /// "Kavrel Palisade", translated.
 KAVREL_EXPORT QString applicationTitle();
 
+/// A tool tip that shows outside text as it is: a tool tip that looks like markup is drawn as
+/// markup, so such a text is escaped.
+KAVREL_EXPORT QString plainToolTip(const QString& text);
+
 } // namespace corbane

@@ -3,6 +3,7 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/filedialogs/commonfiledialog.h"
 #include "corbane/services/corbane.h"
+#include "corbane/services/texts.h"
 #include "phone/api/codes.h"
 #include "rostik/common/helpers.h"
 #include "rostik/model/list/contactsmodel.h"
@@ -100,15 +101,9 @@ QVariant CContactGroupsModel::data(const QModelIndex& index, int role) const
     const bool last = row == rowCount() - 1;
     switch (role) {
     case Qt::DisplayRole:
+        return displayText(row);
     case Qt::ToolTipRole:
-        if (last)
-            return group->GetName();
-        if (first) {
-            if (!mp_contactsModel)
-                return group->GetName();
-            return group->GetName() + u' ' + QString::number(mp_contactsModel->GetContactCount());
-        }
-        return group->GetName() + u' ' + QString::number(group->GetMemberCount());
+        return corbane::plainToolTip(displayText(row)); // a name from the phone is no markup
     case Qt::EditRole:
         return group->GetName();
     case Qt::DecorationRole:
@@ -126,6 +121,19 @@ QVariant CContactGroupsModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString CContactGroupsModel::displayText(int row) const
+{
+    const CContactGroup* group = GroupAt(row);
+    if (row == rowCount() - 1)
+        return group->GetName();
+    if (row == 0) {
+        if (!mp_contactsModel)
+            return group->GetName();
+        return group->GetName() + u' ' + QString::number(mp_contactsModel->GetContactCount());
+    }
+    return group->GetName() + u' ' + QString::number(group->GetMemberCount());
 }
 
 Qt::ItemFlags CContactGroupsModel::flags(const QModelIndex& index) const

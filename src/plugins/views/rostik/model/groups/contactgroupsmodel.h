@@ -79,6 +79,8 @@ private:
     void createGroup();
     bool saveMembers(rostik::CContactGroup& group, int count, const char* one, const char* more);
     void warn(const QString& text) const;
+    /// The row's name, with the number of its contacts but in the last row.
+    QString displayText(int row) const;
     void rereadPhone();
     void deleteGroupList();
 

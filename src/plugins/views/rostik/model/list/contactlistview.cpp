@@ -1,6 +1,7 @@
 #include "rostik/model/list/contactlistview.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/services/editmenu.h"
 #include "rostik/common/helpers.h"
 #include "rostik/model/list/contactlisthost.h"
 #include "rostik/model/list/contactsmodel.h"
@@ -11,12 +12,9 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
-
-#include <memory>
 
 namespace {
 
@@ -34,22 +32,6 @@ QStringList localPaths(const QMimeData& data, bool contactFilesOnly)
             paths.append(path);
     }
     return paths;
-}
-
-/// Hides the last entry of a line edit's menu when it offers control characters, and the
-/// separator before it.
-void hideControlCharacterEntry(QMenu& menu)
-{
-    const QList<QAction*> actions = menu.actions();
-    if (actions.size() < 2)
-        return;
-    QAction* last = actions.last();
-    QAction* before = actions[actions.size() - 2];
-    if (last->text() == QCoreApplication::translate("Menu text", "Insert Unicode control character")
-        && before->isSeparator()) {
-        last->setVisible(false);
-        before->setVisible(false);
-    }
 }
 
 } // namespace
@@ -180,7 +162,5 @@ bool CContactListView::eventFilter(QObject*, QEvent* event)
 
 void CContactsLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    hideControlCharacterEntry(*menu);
-    menu->exec(event->globalPos());
+    corbane::execEditMenu(*this, event->globalPos());
 }

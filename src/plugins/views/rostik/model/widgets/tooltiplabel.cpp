@@ -1,5 +1,7 @@
 #include "rostik/model/widgets/tooltiplabel.h"
 
+#include "corbane/services/texts.h"
+
 CTooltipLabel::CTooltipLabel(QWidget* parent)
     : QLabel(parent)
 {
@@ -15,7 +17,7 @@ void CTooltipLabel::setElidedText(const QString& text)
 {
     m_fullText = text;
     const QString shown = elided(text);
-    setToolTip(shown.size() == text.size() ? QString() : text);
+    setToolTip(shown.size() == text.size() ? QString() : corbane::plainToolTip(text));
     setText(shown);
 }
 
