@@ -3,6 +3,7 @@
 #include "rostik/editor/thumbnailbutton.h"
 #include "support/printers.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -61,6 +62,10 @@ TEST(NameEdit, ShowsItsHintUntilAKeyIsPressed)
     EXPECT_TRUE(edit.text().isEmpty());
     QTest::keyClicks(&edit, u"Jo"_qs);
     EXPECT_EQ(edit.enteredText(), u"Jo"_qs);
+    EXPECT_EQ(edit.palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    // A locked editor shows its names as locked too.
+    EXPECT_EQ(edit.palette().color(QPalette::Disabled, QPalette::Text),
+              QApplication::palette(&edit).color(QPalette::Disabled, QPalette::Text));
 }
 
 TEST(ThumbnailButton, KeepsItsDragFileInTheTemporaryFolderWhateverTheName)

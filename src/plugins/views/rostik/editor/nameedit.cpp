@@ -1,5 +1,6 @@
 #include "rostik/editor/nameedit.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 
 CNameEdit::CNameEdit(QWidget* parent)
@@ -70,12 +71,19 @@ void CNameEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void CNameEdit::setTextColour(const QColor& colour)
 {
-    // A palette change repaints, so one is made only when the colour differs.
+    // The hint is grey in every state; a typed name keeps the style's colour for a disabled
+    // field, so that a locked editor looks locked.
+    const QColor disabled =
+        colour == Qt::gray ? colour
+                           : QApplication::palette(this).color(QPalette::Disabled, QPalette::Text);
     QPalette colours = palette();
+    // A palette change repaints, so one is made only when a colour differs.
     if (colours.color(QPalette::Active, QPalette::Text) == colour
         && colours.color(QPalette::Inactive, QPalette::Text) == colour
-        && colours.color(QPalette::Disabled, QPalette::Text) == colour)
+        && colours.color(QPalette::Disabled, QPalette::Text) == disabled)
         return;
-    colours.setColor(QPalette::Text, colour);
+    colours.setColor(QPalette::Active, QPalette::Text, colour);
+    colours.setColor(QPalette::Inactive, QPalette::Text, colour);
+    colours.setColor(QPalette::Disabled, QPalette::Text, disabled);
     setPalette(colours);
 }
