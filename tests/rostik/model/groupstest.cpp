@@ -415,6 +415,10 @@ TEST_F(Groups, APhoneWithoutGroupsStillShowsItsContacts)
 
     pane->SetGroupsMode(false, nullptr, false);
     pane->ShowContactCount(model.get());
+    const auto* name = pane->findChild<QLabel*>("mp_labelName");
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(name->text(), "4 contacts");
+    EXPECT_FALSE(pane->GroupList()->isVisible());
     support::screenshot(*pane, "rostik-pane-count");
 }
 
