@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -26,6 +27,9 @@ constexpr ColumnHeader kHeaders[CMessagesModel::ColumnCount] = {
     {"Date", CFilterModel::GroupingDateTime}, {"Type", CFilterModel::GroupingEnum},
     {"Size", CFilterModel::GroupingSize},
 };
+
+/// Removing the first of at least this many messages starts a bulk removal.
+constexpr int kBulkRemovalRows = 256;
 
 constexpr int kMessageWidth = 250;
 constexpr int kTypeWidth = 50;
@@ -85,6 +89,7 @@ CMessagesModel::CMessagesModel(QObject* parent)
 
 void CMessagesModel::SetFolder(CMessageFolder* folder)
 {
+    endBulkRemoval();
     beginResetModel();
     mp_folder = folder;
     endResetModel();
@@ -289,6 +294,7 @@ void CMessagesModel::MessageChanged(AMessage* ap_msg)
 
 void CMessagesModel::BeginMessageInserting(CMessageFolder* ap_folder, int a_iIndex)
 {
+    endBulkRemoval();
     if (ap_folder && ap_folder == mp_folder)
         beginInsertRows({}, a_iIndex, a_iIndex);
 }
@@ -301,12 +307,28 @@ void CMessagesModel::EndMessageInserting(CMessageFolder* ap_folder)
 
 void CMessagesModel::BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex)
 {
-    if (ap_folder && ap_folder == mp_folder)
-        beginRemoveRows({}, a_iIndex, a_iIndex);
+    if (!ap_folder || ap_folder != mp_folder || m_bulkRemoval)
+        return;
+    if (a_iIndex == 0 && mp_folder->GetMessageCount() >= kBulkRemovalRows) {
+        m_bulkRemoval = true;
+        beginResetModel();
+        // The run of removals happens within the slot that is running now.
+        QTimer::singleShot(0, this, &CMessagesModel::endBulkRemoval);
+        return;
+    }
+    beginRemoveRows({}, a_iIndex, a_iIndex);
 }
 
 void CMessagesModel::EndMessageRemoving(CMessageFolder* ap_folder)
 {
-    if (ap_folder && ap_folder == mp_folder)
+    if (ap_folder && ap_folder == mp_folder && !m_bulkRemoval)
         endRemoveRows();
+}
+
+void CMessagesModel::endBulkRemoval()
+{
+    if (!m_bulkRemoval)
+        return;
+    m_bulkRemoval = false;
+    endResetModel();
 }

@@ -73,5 +73,11 @@ private:
     QVariant decorationData(const AMessage& message, int column) const;
     QVariant fontData(const AMessage& message, int column) const;
 
+    void endBulkRemoval();
+
     CMessageFolder* mp_folder = nullptr;
+    /// A reload empties a folder from its front, one message at a time; announced row by row to
+    /// the filter model, that costs in the square of the rows. Such a run is one reset instead,
+    /// which ends once the run is over.
+    bool m_bulkRemoval = false;
 };

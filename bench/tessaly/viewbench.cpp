@@ -1,0 +1,161 @@
+// The message view in Palisade with a full phone: how long the Inbox takes to be listed, the
+// longest time that the GUI thread is held meanwhile, the memory the process uses, and whether a
+// message that arrives is shown without the folder being read again. Ten times the messages may
+// take at most fifteen times as long.
+
+#include "support/phone/virtualphone.h"
+#include "support/wait.h"
+#include "support/workspace/workspace.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QUuid kTessalyId{"{DCFE9F94-57A7-47a3-BF32-055264C02DBE}"};
+constexpr int kContacts = 5'000;
+/// Of the phone's invented messages, two in three lie in the Inbox.
+constexpr int kInboxShare = 3;
+
+/// The longest gap between the ticks of a timer that wants to run every millisecond.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+/// Runs the event loop as the program does, testing the condition now and then; false when the
+/// deadline passed first. (A loop that sleeps between its passes would slow every worker that
+/// waits for the GUI thread.)
+bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (condition())
+            loop.quit();
+    });
+    check.start(50);
+    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+double residentMiB()
+{
+    QFile status("/proc/self/status");
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+QWidget* viewOf(const support::Workspace& workspace)
+{
+    return qobject_cast<QWidget*>(workspace.plugin(kTessalyId));
+}
+
+int listedRows(const support::Workspace& workspace)
+{
+    QWidget* view = viewOf(workspace);
+    auto* rows = view ? view->findChild<QTreeView*>() : nullptr;
+    if (!rows)
+        return 0;
+    int count = 0;
+    const QAbstractItemModel& model = *rows->model();
+    for (int group = 0; group < model.rowCount(); ++group)
+        count += model.rowCount(model.index(group, 0));
+    return count;
+}
+
+/// The whole Inbox is listed and the load has ended.
+bool inboxListed(const support::Workspace& workspace, int expected)
+{
+    QWidget* view = viewOf(workspace);
+    auto* refresh = view ? view->findChild<QPushButton*>("mp_buttonRefresh") : nullptr;
+    return refresh && refresh->isEnabled() && listedRows(workspace) >= expected;
+}
+
+void listInbox(benchmark::State& state)
+{
+    const int messages = int(state.range());
+    const int inbox = messages * 2 / kInboxShare;
+    qint64 longestStall = 0;
+    double memory = 0;
+    bool newOneShown = false;
+    bool reloaded = false;
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        support::VirtualPhone phone;
+        phone.unplug();
+        phone.seed(kContacts, messages);
+        support::Workspace workspace({"Tessaly"});
+        workspace.start();
+        workspace.selectView(kTessalyId);
+        state.ResumeTiming();
+
+        StallWatch watch;
+        phone.plug();
+        phone.select();
+        // The view follows the phone's changes once the last pass of the load has ended.
+        if (!runUntil([&] { return inboxListed(workspace, inbox) && phone.openHandleCount() >= 2; },
+                      std::chrono::minutes(5)))
+            state.SkipWithError("the Inbox was not listed");
+        longestStall = std::max(longestStall, watch.longestMs());
+
+        state.PauseTiming();
+        memory = residentMiB();
+        // A reload would disable the refresh command while it runs.
+        const int before = listedRows(workspace);
+        auto* refresh = viewOf(workspace)->findChild<QPushButton*>("mp_buttonRefresh");
+        phone.deliver("+15550000001", "Arrived while the bench watched");
+        newOneShown = runUntil(
+            [&] {
+                reloaded = reloaded || !refresh->isEnabled();
+                return listedRows(workspace) == before + 1;
+            },
+            std::chrono::minutes(1));
+        workspace.close();
+        state.ResumeTiming();
+    }
+    state.counters["gui_stall_ms"] = double(longestStall);
+    state.counters["resident_MiB"] = memory;
+    state.counters["new_one_shown"] = newOneShown ? 1 : 0;
+    state.counters["folders_read_again"] = reloaded ? 1 : 0;
+    state.SetComplexityN(messages);
+}
+
+BENCHMARK(listInbox)
+    ->Arg(5'000)
+    ->Arg(50'000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+} // namespace
