@@ -1,3 +1,4 @@
+#include "platform/registry.h"
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/model/printing/contactprinterdoc.h"
 #include "support/files.h"
@@ -38,6 +39,8 @@ QString pdfText(QTextDocument& document)
 
 TEST(Printing, PrintsTheContactsTextAsItIs)
 {
+    platform::Registry::user().setValue(u"Control Panel\\International"_qs, u"sShortDate"_qs,
+                                        u"dd.MM.yyyy"_qs);
     CContactItem contact = sample();
     ContactPrinterDoc doc(nullptr, ContactPrinterDoc::Print);
     doc.addContact(&contact);
@@ -47,6 +50,7 @@ TEST(Printing, PrintsTheContactsTextAsItIs)
     EXPECT_TRUE(text.contains("+1555"));
     EXPECT_TRUE(text.contains("Home address:"));
     EXPECT_TRUE(text.contains("Floor 2"));
+    EXPECT_TRUE(text.contains("24.12.1980")) << "the birthday in the user's short date format";
     EXPECT_FALSE(text.contains("Home city:")) << "print mode shows an address as one row";
 }
 

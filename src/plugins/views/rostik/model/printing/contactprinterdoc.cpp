@@ -200,11 +200,11 @@ void ContactPrinterDoc::writeAddress(const AddressLabels& labels, const CPostalA
 
 QString ContactPrinterDoc::birthdayText(CContactItem* contact) const
 {
-    const QDate date = contact->GetBirthday().toDateTime().date();
-    if (!date.isValid())
-        return {};
-    return m_mode == Print ? QLocale().toString(date, QLocale::ShortFormat)
-                           : date.toString(Qt::ISODate);
+    const CCaDate birthday = contact->GetBirthday();
+    if (m_mode == Print)
+        return birthday.toString(); // the user's short date format
+    const QDate date = birthday.toDateTime().date();
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
 void ContactPrinterDoc::addRow(const QString& label, const QString& value)
