@@ -10,6 +10,7 @@
 #include "viewapi/sharefeature.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,7 +144,7 @@ TEST_F(ContactViewTest, APhoneWithoutGroupsHasATitleOfItsNameCutToFit)
     EXPECT_EQ(title, (u"Contacts - "_qs + name).left(50) + u"..."_qs);
 }
 
-TEST(ContactViewWithMessages, OffersTheMessageViewsServicesOnceTheyAreConnected)
+TEST(ContactViewWithMessages, TradesServicesWithTheMessageViewThroughTheFrame)
 {
     support::VirtualPhone phone;
     CContactItem ann;
@@ -167,6 +168,30 @@ TEST(ContactViewWithMessages, OffersTheMessageViewsServicesOnceTheyAreConnected)
     QAction* card = workspace.menuAction({u"File"_qs, u"Send"_qs, u"Business Card..."_qs});
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isVisible());
+
+    // Both ways through the frame's wiring: a message to the contact opens the message view's
+    // editor, and the message view's "save the sender" opens a contact editor with the number.
+    const auto windowTitled = [](const QString& part) -> QWidget* {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle().contains(part))
+                return window;
+        return nullptr;
+    };
+    message->trigger();
+    EXPECT_TRUE(support::waitUntil([&] { return windowTitled(u"Message Editor"_qs); }));
+
+    QObject* messages = workspace.plugin(QUuid(u"{DCFE9F94-57A7-47a3-BF32-055264C02DBE}"_qs));
+    ASSERT_TRUE(messages);
+    ASSERT_TRUE(QMetaObject::invokeMethod(messages, "RequestService_SaveSenderToContacts",
+                                          Q_ARG(qint32, 1201),
+                                          Q_ARG(QStringList, {u"+15550199"_qs})));
+    QLineEdit* number = nullptr;
+    ASSERT_TRUE(support::waitUntil([&] {
+        for (QLineEdit* edit : view->findChildren<QLineEdit*>(u"mobileEdit"_qs))
+            if (edit->isVisible() && edit->text() == u"+15550199"_qs)
+                number = edit;
+        return number != nullptr;
+    }));
 }
 
 TEST_F(ContactViewTest, HasEverySignalAndSlotThatTheFrameAndTheMessageViewConnectByName)
