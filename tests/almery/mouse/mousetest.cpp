@@ -8,7 +8,9 @@
 #include "support/process.h"
 #include "support/screenshot.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -105,6 +107,41 @@ TEST_F(EntryGestures, StretchingTheBottomEdgeChangesOnlyTheEnd)
     EXPECT_EQ(changed.startDateTime(), at(2011, 3, 9, 9, 15));
     EXPECT_GT(changed.endDateTime(), at(2011, 3, 9, 10, 30));
     EXPECT_EQ(changed.endDateTime().time().minute() % 30, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EntryGestures, DraggingTheMiddleOfAnEntryCarriesItOutOfTheView)
+{
+    QStringList files;
+    QObject::connect(&model, &CCalendarModel::TemporaryFileCreated,
+                     [&](const QString& path) { files.append(path); });
+    const QPoint middle = onScreen(box->mapToScene(box->rect().center()));
+    moveTo(middle - QPoint(0, 4));
+    moveTo(middle);
+    ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::ArrowCursor; }));
+    // The drag runs its own loop until the button goes up; this lets it go once it has begun.
+    QTimer release;
+    QObject::connect(&release, &QTimer::timeout, [&] {
+        if (!files.isEmpty()) {
+            release.stop();
+            xdotool({u"mousemove_relative"_qs, u"0"_qs, u"8"_qs, u"mouseup"_qs, u"1"_qs});
+        }
+    });
+    release.start(50);
+    xdotool({u"mousedown"_qs, u"1"_qs});
+    ASSERT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::LeftButton; }));
+    for (int step = 1; step <= 6 && files.isEmpty(); ++step) {
+        moveTo(middle + QPoint(0, 8 * step));
+        support::processPendingEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return !files.isEmpty(); }));
+    QFile dragged(files.first());
+    ASSERT_TRUE(dragged.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dragged.readAll().contains("Standup"));
+    EXPECT_TRUE(updates.isEmpty());
 }
 
 } // namespace
