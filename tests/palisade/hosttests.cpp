@@ -141,3 +141,26 @@ TEST_F(Hosts, PassDroppedFilesToTheViewThatWantsThem)
     EXPECT_FALSE(drop(navigation, notesButton, "d.tasks"));
     EXPECT_THAT(noted("drop"), ElementsAre("Notes drop a.notes", "Notes drop c.notes"));
 }
+
+TEST_F(Hosts, FillTheColumnWithAPaneOrKeepItUnderTheButtons)
+{
+    workspace.start();
+    workspace.window()->resize(800, 900);
+    QWidget* navigation = workspace.frame()->pluginManager().navigationWidget();
+    auto* pane = child<QWidget>("Tasks pane");
+    ASSERT_TRUE(pane);
+    const auto placeOfPane = [&] {
+        support::processPendingEvents();
+        return QRect(pane->mapTo(navigation, QPoint()), pane->size());
+    };
+    const int buttonsEnd = viewButtons().last()->geometry().bottom();
+
+    const QRect growing = placeOfPane();
+    EXPECT_EQ(growing.bottom(), navigation->rect().bottom());
+
+    pane->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    const QRect kept = placeOfPane();
+    EXPECT_LT(kept.top() - buttonsEnd, 10);
+    EXPECT_EQ(kept.top(), growing.top());
+    EXPECT_LT(kept.height(), growing.height());
+}

@@ -89,6 +89,8 @@ QWidget* NavigationHost::paneOf(QUuid viewId)
         auto* column = new QVBoxLayout(pane);
         column->setContentsMargins({});
         column->setSpacing(0);
+        // Keeps a pane that grows no further than it asks at the top, under the buttons.
+        column->addStretch();
         m_paneStack->addWidget(pane);
     }
     return pane;
@@ -96,7 +98,8 @@ QWidget* NavigationHost::paneOf(QUuid viewId)
 
 void NavigationHost::placeControl(QWidget* control, QUuid ownerId)
 {
-    paneOf(ownerId)->layout()->addWidget(control);
+    auto* column = static_cast<QVBoxLayout*>(paneOf(ownerId)->layout());
+    column->insertWidget(column->count() - 1, control, 1);
 }
 
 void NavigationHost::currentViewChanged()
