@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -538,6 +541,59 @@ TEST_F(Calendar, DeletesAWholeSeriesFromTheList)
     EXPECT_EQ(question, "Are you sure that you want to delete the specified entries from phone?");
     ASSERT_TRUE(listShows(5));
     EXPECT_FALSE(subjectsOf(phone->dump("calendar")).contains("Team meeting"));
+}
+
+/// The entries that a graphics view of the calendar shows, as the scene's items.
+QList<QGraphicsItem*> entryItems(QWidget* page)
+{
+    QList<QGraphicsItem*> entries;
+    for (const QGraphicsView* view : page->findChildren<QGraphicsView*>()) {
+        for (QGraphicsItem* item : view->scene()->items()) {
+            const auto* object = dynamic_cast<QObject*>(item);
+            if (object && QByteArray(object->metaObject()->className()) == "CEventItem")
+                entries.append(item);
+        }
+    }
+    return entries;
+}
+
+TEST_F(Calendar, DeletesOneOccurrenceOfASeriesInTheWeekView)
+{
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    const QByteArray first = monday.addDays(-7).toString("yyyyMMdd").toLatin1();
+    phone = std::make_unique<support::VirtualPhone>();
+    const QByteArray series = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Weekly\r\n"
+                              "DTSTART:"
+                              + first + "T100000\r\nDTEND:" + first
+                              + "T110000\r\n"
+                                "RRULE:W1 #0\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    phone->importData("vcs", series);
+    start();
+    ASSERT_TRUE(listShows(1));
+    call("onWeekView");
+    QWidget* page = child("week_view_page");
+    bool asked = false;
+    support::whenModal<QDialog>([&](QDialog& dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.objectName(), "CConfirmDelDialogClass");
+        support::screenshot(dialog, "almery-delete-occurrence");
+        dialog.findChild<QPushButton*>("buttonOK")->click();
+    });
+    // A later read of the phone may lay the view out anew, and the selection with it.
+    ASSERT_TRUE(support::waitUntil([&] {
+        const QList<QGraphicsItem*> entries = entryItems(page);
+        if (entries.isEmpty())
+            return false;
+        entries.first()->setSelected(true);
+        child<QPushButton>("buttonDelete")->click();
+        return asked;
+    }));
+    support::screenshot(*workspace.window(), "almery-week");
+    ASSERT_TRUE(support::waitUntil([&] {
+        const QJsonArray entries = phone->dump("calendar");
+        return entries.size() == 1
+               && entries.first().toObject().value("exceptions").toArray().size() == 1;
+    }));
 }
 
 TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)

@@ -44,6 +44,7 @@ CAlmery::CAlmery()
 
 CAlmery::~CAlmery()
 {
+    m_destroying = true;
     m_supportedTypes.clear();
     delete mp_newButtonMenu;
     mp_phoneCapability.reset();

@@ -302,6 +302,9 @@ private:
     bool m_viewActive = false;
     bool m_readRequested = false;
     bool m_viewWriteRunning = false;
+    /// Set while the object is destroyed: the results that its operations still deliver meanwhile
+    /// are dropped, so that no box or new read starts then.
+    bool m_destroying = false;
     /// Whether the month, week and day views could be built.
     bool m_graphicViewsBuilt = false;
     unsigned m_listSettingsParts = 0;

@@ -239,6 +239,8 @@ void CAlmery::onEventWritten(DWORD status, int nrItems, QList<CCalendarItem>* li
                              bool bEdit)
 {
     const std::unique_ptr<QList<CCalendarItem>> failed(listResult);
+    if (m_destroying)
+        return;
     endSaveBusyDialog();
     const bool succeeded = status == 0 && (!failed || failed->size() < nrItems);
     const QPointer<CAlmery> self = this;
@@ -354,6 +356,8 @@ void CAlmery::startDelete(QList<CCalendarItem>* entries)
 
 void CAlmery::onEventsDeleted()
 {
+    if (m_destroying)
+        return;
     mp_deleteOperation = nullptr;
     refreshView();
 }

@@ -94,6 +94,8 @@ void CAlmery::onEventsImported(bool bSuccess, QList<CCalendarItem>* listResult,
     mp_importOperation = nullptr;
     const std::unique_ptr<QList<QString>> failed(pListFailed);
     std::unique_ptr<QList<CCalendarItem>> entries(listResult);
+    if (m_destroying)
+        return;
     const QPointer<CAlmery> self = this;
     if (!bSuccess)
         showBox(this, CCommonMessageBox::Warning, dialogTitle("Import Failed"),
@@ -126,6 +128,8 @@ void CAlmery::onImportedEventsWritten(DWORD status, int nrItems, QList<CCalendar
                                       bool /*bEdit*/)
 {
     const std::unique_ptr<QList<CCalendarItem>> failed(listResult);
+    if (m_destroying)
+        return;
     endSaveBusyDialog();
     showImportedResult(status, nrItems, failed ? *failed : QList<CCalendarItem>());
 }
@@ -245,6 +249,8 @@ void CAlmery::onExport(QList<CCalendarItem>* items)
 
 void CAlmery::onEventsExported(bool bSuccess)
 {
+    if (m_destroying)
+        return;
     mp_exportOperation = nullptr;
     endSaveBusyDialog();
     if (bSuccess)

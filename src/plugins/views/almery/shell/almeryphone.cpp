@@ -159,6 +159,8 @@ void CAlmery::onProgressCancel(QUuid uid)
 
 void CAlmery::handleConnectionLost()
 {
+    if (m_destroying)
+        return;
     showWarning(
         this,
         QCoreApplication::translate("Dialog title", "Connection Lost",

@@ -150,6 +150,8 @@ void CAlmery::onGraficSelectionChanged()
 
 void CAlmery::onReadEnded(bool bSilent, DWORD dwStatus)
 {
+    if (m_destroying)
+        return;
     mp_readOperation = nullptr;
     if (!bSilent)
         emit progressEnd(getPluginId(), 100, almery::texts::loadingCalendar());
