@@ -144,6 +144,17 @@ TEST_F(Calendar, ShowsABlankPageUntilAPhoneIsSelected)
     EXPECT_FALSE(child<QPushButton>("buttonEdit")->isEnabled());
     support::screenshot(*workspace.window(), "almery-list");
 
+    auto* views = child<QStackedWidget>("stackedWidget");
+    for (const auto& [slot, page, picture] :
+         {std::tuple{"onMonthView", 1, "almery-month"}, std::tuple{"onDayView", 3, "almery-day"}}) {
+        call(slot);
+        EXPECT_EQ(views->currentIndex(), page);
+        support::processPendingEvents();
+        support::screenshot(*workspace.window(), picture);
+    }
+    EXPECT_NE(child<QLabel>("labelTitle")->text(), "Calendar") << "the day view names its day";
+    call("onListView");
+
     phone->unplug();
     ASSERT_TRUE(support::waitUntil([&] { return child("blankWidget")->isVisible(); }));
     EXPECT_EQ(listedRows(), 0);
