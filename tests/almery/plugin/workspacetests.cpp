@@ -607,6 +607,50 @@ TEST_F(Calendar, DeletesOneOccurrenceOfASeriesInTheWeekView)
     }));
 }
 
+TEST_F(Calendar, SavesABirthdayThatComesBackEveryYear)
+{
+    startWithPhone(1);
+    call("onNewEditor", Q_ARG(DWORD, 3));
+    ASSERT_TRUE(support::waitUntil([] { return editors().size() == 1; }));
+    QDialog* editor = editors().first();
+    EXPECT_EQ(editor->windowTitle(), "Birthday");
+    EXPECT_EQ(editor->findChild<QLabel*>("labelSubject")->text(), "Name:");
+    EXPECT_EQ(editor->findChild<QComboBox*>("m_pComboBoxYearOfBirth")->currentText(),
+              QString::number(QDate::currentDate().year()));
+    typeSubject(editor, "Grace");
+    support::screenshot(*editor, "almery-editor-birthday");
+    save(editor);
+    ASSERT_TRUE(support::waitUntil([&] { return phone->dump("calendar").size() == 2; }));
+    for (const QJsonValue& value : phone->dump("calendar")) {
+        const QJsonObject entry = value.toObject();
+        if (entry.value("subject") != "Grace")
+            continue;
+        EXPECT_EQ(entry.value("type").toInt(), CCalendarItem::Birthday);
+        EXPECT_EQ(entry.value("recurrence").toObject().value("type").toInt(), 4) << "yearly";
+    }
+}
+
+TEST_F(Calendar, OffersASilentAlarmOnlyOnABasicPhone)
+{
+    const auto alarmChoices = [this] {
+        call("onNewEditor");
+        int choices = 0;
+        if (support::waitUntil([] { return editors().size() == 1; })) {
+            choices = editors().first()->findChild<QComboBox*>("comboBoxAlarmState")->count();
+            editors().first()->findChild<QPushButton*>("buttonCancel")->click();
+            EXPECT_TRUE(support::waitUntil([] { return editors().isEmpty(); }));
+        }
+        return choices;
+    };
+    phone = std::make_unique<support::VirtualPhone>(QStringList{"--model", "KV-40"});
+    start();
+    EXPECT_TRUE(support::waitUntil([&] { return alarmChoices() == 3; }));
+
+    const support::VirtualPhone smart(QStringList{"--model", "TK-83"});
+    smart.select();
+    EXPECT_TRUE(support::waitUntil([&] { return alarmChoices() == 2; }));
+}
+
 TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)
 {
     const support::VirtualPhone phone;
