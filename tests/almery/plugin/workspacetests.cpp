@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using testing::ElementsAre;
@@ -649,6 +650,55 @@ TEST_F(Calendar, OffersASilentAlarmOnlyOnABasicPhone)
     const support::VirtualPhone smart(QStringList{"--model", "TK-83"});
     smart.select();
     EXPECT_TRUE(support::waitUntil([&] { return alarmChoices() == 2; }));
+}
+
+/// The texts of the popup menu that `open` brings up, which is then closed.
+QStringList popupTexts(const std::function<void()>& open)
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        ASSERT_TRUE(support::waitUntil([] { return QApplication::activePopupWidget(); }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                texts.append(action->text().remove('&'));
+        }
+        menu->close();
+    });
+    open();
+    return texts;
+}
+
+TEST_F(Calendar, OffersOpenAndDeleteOverAnEntryAndNewEntriesElsewhere)
+{
+    startWithPhone(2);
+    const QDateTime morning(QDate::currentDate(), QTime(9, 0));
+    EXPECT_THAT(popupTexts([&] {
+                    call("onContextMenu", Q_ARG(QPoint, QPoint(10, 10)), Q_ARG(bool, false),
+                         Q_ARG(QDateTime, morning), Q_ARG(QDateTime, morning.addSecs(1800)));
+                }),
+                ElementsAre("New Meeting", "New event", "View This Day"));
+    EXPECT_THAT(popupTexts([&] {
+                    call("onContextMenu", Q_ARG(QPoint, QPoint(10, 10)),
+                         Q_ARG(QModelIndex, QModelIndex()));
+                }),
+                ElementsAre("New Meeting", "New event"));
+
+    selectRows({"Project review"});
+    EXPECT_THAT(popupTexts([&] {
+                    call("onContextMenu", Q_ARG(QPoint, QPoint(10, 10)),
+                         Q_ARG(QModelIndex, list()->model()->index(0, 0)));
+                }),
+                ElementsAre("Open", "Delete"));
+    call("onButtonEdit");
+    ASSERT_TRUE(support::waitUntil([] { return editors().size() == 1; }));
+    EXPECT_THAT(popupTexts([&] {
+                    call("onContextMenu", Q_ARG(QPoint, QPoint(10, 10)),
+                         Q_ARG(QModelIndex, list()->model()->index(0, 0)));
+                }),
+                ElementsAre("Open"))
+        << "an entry that is being edited cannot be deleted";
+    EXPECT_FALSE(child<QPushButton>("buttonDelete")->isEnabled());
 }
 
 TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)
