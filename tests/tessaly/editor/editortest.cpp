@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kOutbox = 2;
 constexpr int kSent = 3;
+constexpr int kDrafts = 5;
 /// What the virtual phone answers when its memory is full.
 constexpr std::int32_t kMemoryFull = std::int32_t(0x80300001);
 
@@ -282,8 +283,37 @@ TEST_F(MessageEditor, UnpluggingKeepsTheTextAndNamesThePhone)
     EXPECT_TRUE(form().mp_buttonSend->toolTip().contains("needs to be connected"));
     EXPECT_EQ(body()->toPlainText(), "Not lost");
 
-    // Without a phone closing cannot save, so it does not ask.
+    // Without a phone closing cannot save: it asks before the text goes.
+    QStringList asked;
+    answerBox(CCommonMessageBox::No, &asked);
     editor->close();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains("The phone is not connected"))
+        << asked.first().toStdString();
+    EXPECT_TRUE(editor->isVisible());
+
+    // Plugged in again, the kept text reaches the phone.
+    phone.device.plug();
+    editor->PhoneChanged(&phone.phone);
+    form().mp_buttonSave->click();
+    ASSERT_TRUE(support::waitUntil([&] { return !editor->isVisible(); }));
+    const QJsonArray drafts = phone.messagesIn(kDrafts);
+    ASSERT_EQ(drafts.size(), 1);
+    EXPECT_EQ(drafts.first().toObject().value("text").toString(), "Not lost");
+}
+
+TEST_F(MessageEditor, ClosingWithoutAPhoneDiscardsOnlyWhenTheUserSaysSo)
+{
+    openText();
+    setBody("Let go");
+    phone.device.unplug();
+    answerBox(CCommonMessageBox::Ok);
+    editor->PhoneChanged(nullptr);
+
+    QStringList asked;
+    answerBox(CCommonMessageBox::Yes, &asked);
+    editor->close();
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_FALSE(editor->isVisible());
 }
 

@@ -511,6 +511,39 @@ TEST_F(MultimediaEditor, StopsASlidesTextAtItsLimit)
     EXPECT_EQ(slide->GetSlide()->GetText().size(), CMEE_Slide::kMaximumTextLength);
 }
 
+TEST_F(MultimediaEditor, AsksOnceWhenTypedTextPassesTheSizeLimit)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+    CMEE_Slide* slide = view()->GetCurrentSlide();
+    ASSERT_TRUE(slide);
+    const QString name = "a.png";
+    QByteArray bytes(kLimit - message()->GetSize() - 2 * name.size() - 210, 'x');
+    QBuffer data(&bytes);
+    ASSERT_EQ(view()->AddContentItem(&data, name, "image/png", 0), AMEE_ContentView::Added);
+    slide->GetTextItem()->setFocus();
+    support::processPendingEvents();
+
+    // No cuts the text back to what fits.
+    QStringList asked;
+    answerBox(CCommonMessageBox::No, &asked);
+    slide->GetTextItem()->setPlainText(QString(300, u'a'));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains("Are you sure you want to type more text?"));
+    EXPECT_LT(slide->GetSlide()->GetText().size(), 300);
+    EXPECT_EQ(slide->GetTextItem()->toPlainText(), slide->GetSlide()->GetText());
+
+    // Yes keeps the text, and typing on is not asked about again.
+    answerBox(CCommonMessageBox::Yes, &asked);
+    slide->GetTextItem()->setPlainText(QString(400, u'b'));
+    ASSERT_EQ(asked.size(), 2);
+    slide->GetTextItem()->setPlainText(QString(500, u'c'));
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(slide->GetSlide()->GetText(), QString(500, u'c'));
+    EXPECT_GT(message()->GetSize(), kLimit);
+}
+
 TEST_F(MultimediaEditor, CopiesAndPastesASlideBehindTheCurrentOne)
 {
     open(CMessageUtils::CreateNewMMS(&phone.manager));

@@ -19,18 +19,10 @@ QString errorMessage(const char* text)
     return QCoreApplication::translate("Error message", text, comment.constData());
 }
 
-} // namespace editortexts
-
-namespace editortexts {
-
 QString header(const char* text)
 {
     return QCoreApplication::translate("Header text", text);
 }
-
-} // namespace editortexts
-
-namespace editortexts {
 
 QString windowTitle(const QString& phoneName)
 {

@@ -9,18 +9,8 @@ namespace editortexts {
 QString boxTitle();
 /// A text of the context "Error message", whose comment repeats it.
 QString errorMessage(const char* text);
-
-} // namespace editortexts
-
-namespace editortexts {
-
 /// A text of the context "Header text".
 QString header(const char* text);
-
-} // namespace editortexts
-
-namespace editortexts {
-
 /// "Kavrel Palisade - Message Editor - <phone>": the title of the editor's windows.
 QString windowTitle(const QString& phoneName);
 

@@ -465,28 +465,8 @@ bool CMEE::CloseDialog(int reason)
         activateWindow();
         return false;
     }
-
-    AMessage* message = GetMessage();
-    const bool worthSaving =
-        m_modified || (message && message->IsUnsavedDraft() && message->HasAttachments());
-    if (phone() && worthSaving && phone()->CanSaveMessages()) {
-        const int answer = CCommonMessageBox::question(
-            this, editortexts::boxTitle(),
-            editortexts::errorMessage("Do you want to save the changes to the edited message?"),
-            CCommonMessageBox::Yes | CCommonMessageBox::No | CCommonMessageBox::Cancel,
-            CCommonMessageBox::Yes);
-        if (answer == CCommonMessageBox::Yes) {
-            // The editor closes only once the message is on the phone.
-            m_saveSucceeded = false;
-            ActivateAction_Save();
-            if (isSaving())
-                mp_saveThread->wait();
-            if (!m_saveSucceeded)
-                return false;
-        } else if (answer != CCommonMessageBox::No) {
-            return false;
-        }
-    }
+    if (!confirmClose())
+        return false;
 
     if (mp_preview) {
         mp_preview->close();
@@ -497,6 +477,48 @@ bool CMEE::CloseDialog(int reason)
     close();
     emit Close(this);
     return true;
+}
+
+bool CMEE::confirmClose()
+{
+    AMessage* message = GetMessage();
+    const bool worthSaving =
+        m_modified || (message && message->IsUnsavedDraft() && message->HasAttachments());
+    if (!worthSaving)
+        return true;
+    if (!phone())
+        return confirmDiscardWithoutPhone();
+    if (!phone()->CanSaveMessages())
+        return true;
+
+    const int answer = CCommonMessageBox::question(
+        this, editortexts::boxTitle(),
+        editortexts::errorMessage("Do you want to save the changes to the edited message?"),
+        CCommonMessageBox::Yes | CCommonMessageBox::No | CCommonMessageBox::Cancel,
+        CCommonMessageBox::Yes);
+    if (answer == CCommonMessageBox::No)
+        return true;
+    if (answer != CCommonMessageBox::Yes)
+        return false;
+
+    // The editor closes only once the message is on the phone.
+    m_saveSucceeded = false;
+    ActivateAction_Save();
+    if (isSaving())
+        mp_saveThread->wait();
+    return m_saveSucceeded;
+}
+
+/// Without a phone nothing can be saved, so closing would drop the message: the user decides.
+bool CMEE::confirmDiscardWithoutPhone()
+{
+    const int answer = CCommonMessageBox::question(
+        this, editortexts::boxTitle(),
+        editortexts::errorMessage("The phone is not connected, so the edited message cannot be "
+                                  "saved. Do you want to close the editor and discard the "
+                                  "changes?"),
+        CCommonMessageBox::Yes | CCommonMessageBox::No, CCommonMessageBox::No);
+    return answer == CCommonMessageBox::Yes;
 }
 
 void CMEE::PhoneChanged(CPhoneDevice* ap_phone)

@@ -111,6 +111,9 @@ private:
     void ApplyMode(EMEEMode mode);
     void SelectRecipients(int list);
     bool computeModified() const;
+    /// Whether closing may go on: asks while something worth saving would be lost.
+    bool confirmClose();
+    bool confirmDiscardWithoutPhone();
     void connectToMessage(AMessage* message);
 
     // The commands, their states and the focus order.
