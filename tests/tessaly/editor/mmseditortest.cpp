@@ -18,6 +18,7 @@
 #include "tessaly/editor/popups/slidelayout.h"
 #include "tessaly/editor/recipients/recipientfield.h"
 #include "tessaly/editor/slides/slide.h"
+#include "tessaly/editor/slides/slidesarea.h"
 #include "tessaly/editor/slides/slidespanel.h"
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/mms/attachmentfile.h"
@@ -542,6 +543,24 @@ TEST_F(MultimediaEditor, AsksOnceWhenTypedTextPassesTheSizeLimit)
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(slide->GetSlide()->GetText(), QString(500, u'c'));
     EXPECT_GT(message()->GetSize(), kLimit);
+}
+
+TEST_F(MultimediaEditor, KeepsTheTitleOfACurrentSlideTallerThanTheAreaInSight)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    while (message()->GetSlideCount() < 5)
+        form().mp_buttonAddSlide->click();
+    support::processPendingEvents();
+    auto* area = view()->findChild<CMEE_SlidesArea*>();
+    ASSERT_TRUE(area);
+    support::screenshot(*editor, "messageeditor-mms-tall-slide");
+
+    CMEE_Slide* current = view()->GetCurrentSlide();
+    ASSERT_TRUE(current);
+    ASSERT_GT(current->height(), area->viewport()->height()) << "the slide fits: nothing to show";
+    const int top = current->mapTo(area->viewport(), QPoint(0, 0)).y();
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, area->viewport()->height() / 2);
 }
 
 TEST_F(MultimediaEditor, CopiesAndPastesASlideBehindTheCurrentOne)

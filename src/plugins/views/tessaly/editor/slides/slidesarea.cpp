@@ -44,7 +44,7 @@ void CMEE_SlidesArea::Refresh_Layout(bool a_bForce)
     if (a_bForce)
         mp_panel->Refresh_Slides(true);
     if (CMEE_Slide* current = mp_panel->GetCurrentSlide())
-        ensureWidgetVisible(current, kVisibleMargin, kVisibleMargin);
+        keepInView(current);
     reportVisibleRectangle();
 }
 
@@ -56,7 +56,21 @@ void CMEE_SlidesArea::Refresh_Layout()
 void CMEE_SlidesArea::CurrentSlideChanged(CMEE_Slide* ap_slide)
 {
     if (ap_slide)
-        ensureWidgetVisible(ap_slide, kVisibleMargin, kVisibleMargin);
+        keepInView(ap_slide);
+}
+
+/// A slide taller than the area shows its title row, not its middle, so the user sees which slide
+/// is current.
+void CMEE_SlidesArea::keepInView(CMEE_Slide* slide)
+{
+    if (slide->height() + 2 * kVisibleMargin <= viewport()->height()) {
+        ensureWidgetVisible(slide, kVisibleMargin, kVisibleMargin);
+        return;
+    }
+    const int top = slide->mapTo(mp_panel, QPoint(0, 0)).y() - kVisibleMargin;
+    QScrollBar* bar = verticalScrollBar();
+    if (top < bar->value() || top >= bar->value() + viewport()->height() / 2)
+        bar->setValue(top);
 }
 
 void CMEE_SlidesArea::SetScroll(int a_iScroll)

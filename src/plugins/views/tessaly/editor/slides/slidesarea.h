@@ -32,6 +32,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void keepInView(CMEE_Slide* slide);
     void reportVisibleRectangle();
 
     CMEE_SlidesPanel* mp_panel;
