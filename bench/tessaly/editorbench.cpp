@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -96,5 +97,39 @@ void typeText(benchmark::State& state)
     state.counters["slowestKeyMs"] = slowest;
 }
 BENCHMARK(typeText)->Arg(5000)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+/// Opening the editor reads the contacts again; until that read ends the To and Cc buttons are
+/// disabled. Measures how long they stay so, and the longest the GUI thread is busy meanwhile.
+void openEditor(benchmark::State& state)
+{
+    Editor editor(state);
+    double disabledMs = 0;
+    double longestStallMs = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        CMEE opened(&editor.context, 0, nullptr);
+        opened.SetPhone(&editor.phone);
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestStallMs = std::max(longestStallMs, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+
+        QElapsedTimer timer;
+        timer.start();
+        opened.SetMessage(CMessageUtils::CreateNewSMS(&editor.manager));
+        opened.show();
+        sinceTick.start();
+        ticker.start();
+        QWidget* to = opened.form().mp_buttonTo;
+        if (!support::waitUntil([&] { return to->isEnabled(); }))
+            throw std::runtime_error("the To button stayed disabled");
+        disabledMs = std::max(disabledMs, timer.nsecsElapsed() / 1e6);
+    }
+    state.counters["toDisabledMs"] = disabledMs;
+    state.counters["longestStallMs"] = longestStallMs;
+}
+BENCHMARK(openEditor)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
