@@ -37,7 +37,9 @@ struct Editor
         manager.SetContactManager(&contacts);
 
         bool read = false;
-        QObject::connect(&contacts, &CContactManager::ContactsEvent, [&read](int event) {
+        // Gone with this constructor, so that later reads do not reach its variable.
+        QObject watcher;
+        QObject::connect(&contacts, &CContactManager::ContactsEvent, &watcher, [&read](int event) {
             read = read || event == CContactManager::ReadFinished;
         });
         editor.SetPhone(&phone);
@@ -98,16 +100,18 @@ void typeText(benchmark::State& state)
 }
 BENCHMARK(typeText)->Arg(5000)->Iterations(400)->Unit(benchmark::kMillisecond);
 
-/// Opening the editor reads the contacts again; until that read ends the To and Cc buttons are
-/// disabled. Measures how long they stay so, and the longest the GUI thread is busy meanwhile.
-void openEditor(benchmark::State& state)
+/// Opening the editor reads the contacts again, as here; until that read ends no contact is
+/// proposed. Measures how long that lasts, and the longest the GUI thread is busy meanwhile.
+void rereadContacts(benchmark::State& state)
 {
     Editor editor(state);
-    double disabledMs = 0;
+    int reads = 0;
+    QObject watcher;
+    QObject::connect(&editor.contacts, &CContactManager::ContactsEvent, &watcher,
+                     [&reads](int event) { reads += event == CContactManager::ReadFinished; });
+    double readMs = 0;
     double longestStallMs = 0;
     for ([[maybe_unused]] auto iteration : state) {
-        CMEE opened(&editor.context, 0, nullptr);
-        opened.SetPhone(&editor.phone);
         QElapsedTimer sinceTick;
         QTimer ticker;
         ticker.setInterval(1);
@@ -116,20 +120,20 @@ void openEditor(benchmark::State& state)
             sinceTick.restart();
         });
 
+        const int before = reads;
         QElapsedTimer timer;
         timer.start();
-        opened.SetMessage(CMessageUtils::CreateNewSMS(&editor.manager));
-        opened.show();
+        if (!editor.contacts.Read(CContactManager::ReadEverythingInBackground))
+            throw std::runtime_error("the contacts are not read again");
         sinceTick.start();
         ticker.start();
-        QWidget* to = opened.form().mp_buttonTo;
-        if (!support::waitUntil([&] { return to->isEnabled(); }))
-            throw std::runtime_error("the To button stayed disabled");
-        disabledMs = std::max(disabledMs, timer.nsecsElapsed() / 1e6);
+        if (!support::waitUntil([&] { return reads > before; }))
+            throw std::runtime_error("the read did not end");
+        readMs = std::max(readMs, timer.nsecsElapsed() / 1e6);
     }
-    state.counters["toDisabledMs"] = disabledMs;
+    state.counters["readMs"] = readMs;
     state.counters["longestStallMs"] = longestStallMs;
 }
-BENCHMARK(openEditor)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(rereadContacts)->Arg(5000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -42,6 +42,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -543,6 +544,55 @@ TEST_F(MultimediaEditor, AsksOnceWhenTypedTextPassesTheSizeLimit)
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(slide->GetSlide()->GetText(), QString(500, u'c'));
     EXPECT_GT(message()->GetSize(), kLimit);
+}
+
+TEST_F(MultimediaEditor, AFileTooLargeForTheRoomLeftIsConvertedAgainWithOtherOptions)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+    constexpr qint64 kRoomLeft = 40000;
+    QByteArray filler(kLimit - message()->GetSize() - kRoomLeft, 'x');
+    QBuffer data(&filler);
+    ASSERT_EQ(view()->AddContentItem(&data, "filler.vcf", "text/x-vcard", 4),
+              AMEE_ContentView::Added);
+    const QString noise = support::makeMedia(
+        "noise.png", {"-f", "lavfi", "-i",
+                      "nullsrc=s=1600x1200,geq=random(1)*255:random(2)*255:128", "-frames:v", "1"});
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(noise)});
+
+    // The proposed options give too large a picture; the second time the smallest are chosen.
+    convertWhenAsked();
+    QStringList asked;
+    answerBox(CCommonMessageBox::Yes, &asked);
+    bool askedAgain = false;
+    support::whenModal<AMEE_ConversionDialog>([&](AMEE_ConversionDialog& dialog) {
+        askedAgain = true;
+        auto* small = dialog.findChild<QRadioButton*>("mp_radioResolution1");
+        auto* quality = dialog.findChild<QSlider*>();
+        auto* convert = dialog.findChild<QPushButton*>("mp_buttonConvert");
+        if (!small || !quality || !convert) {
+            ADD_FAILURE() << "the image dialog lacks its options";
+            dialog.reject();
+            return;
+        }
+        small->click();
+        quality->setValue(quality->minimum());
+        convert->click();
+    });
+    ASSERT_TRUE(view()->DragEnter(&dropped));
+    ASSERT_TRUE(view()->Drop());
+    ASSERT_TRUE(support::waitUntil([&] { return askedAgain && !view()->IsConverting(); },
+                                   std::chrono::minutes(1)));
+    support::processPendingEvents();
+
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().contains("Do you want to change the conversion options"));
+    // A drop on no slide in particular places its picture on a new one.
+    ASSERT_EQ(message()->GetSlideCount(), 2);
+    EXPECT_TRUE(message()->GetSlide(1)->HasImage());
+    EXPECT_LE(message()->GetSize(), kLimit);
 }
 
 TEST_F(MultimediaEditor, KeepsTheTitleOfACurrentSlideTallerThanTheAreaInSight)
