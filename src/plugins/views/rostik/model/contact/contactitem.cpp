@@ -167,7 +167,7 @@ void CContactItem::SetBirthdayText(const QString& text)
 QPixmap CContactItem::GetThumbnail() const
 {
     QPixmap pixmap;
-    const QByteArray& bytes = GetField(kPersonal, kThumbnail).picture().bytes();
+    const QByteArray bytes = GetField(kPersonal, kThumbnail).picture().bytes();
     if (!bytes.isEmpty())
         pixmap.loadFromData(bytes);
     return pixmap;
