@@ -701,6 +701,22 @@ TEST_F(Calendar, OffersOpenAndDeleteOverAnEntryAndNewEntriesElsewhere)
     EXPECT_FALSE(child<QPushButton>("buttonDelete")->isEnabled());
 }
 
+TEST_F(Calendar, AsksBeforeClosingOpenEditors)
+{
+    startWithPhone(1);
+    ASSERT_TRUE(openNewMeeting());
+    QString question;
+    answerNextBox(&question, CCommonMessageBox::No);
+    EXPECT_FALSE(workspace.close());
+    EXPECT_THAT(question.toStdString(), testing::HasSubstr("calendar editors still open"));
+    EXPECT_EQ(editors().size(), 1);
+
+    QString again;
+    answerNextBox(&again, CCommonMessageBox::Yes);
+    EXPECT_TRUE(workspace.close());
+    EXPECT_FALSE(again.isEmpty());
+}
+
 TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)
 {
     const support::VirtualPhone phone;
