@@ -209,6 +209,26 @@ TEST_F(MessageEditor, RefusesADottedNumberAndAnAddressForATextMessage)
     EXPECT_TRUE(phone.device.dump("messages").isEmpty());
 }
 
+TEST_F(MessageEditor, RefusesToSendWithoutARecipientAndLeavesTheDraftAsItWas)
+{
+    auto* draft = CMessageUtils::CreateNewSMS(&phone.manager);
+    draft->SetUid("draft-1");
+    open(draft);
+    typeRecipients(", ,");
+    setBody("Nobody to send to");
+
+    QStringList told;
+    answerBox(CCommonMessageBox::Ok, &told);
+    form().mp_buttonSend->click();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains("Failed to send the message.")) << told.first().toStdString();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_EQ(draft->GetUid(), "draft-1");
+    EXPECT_EQ(draft->GetFolderType(), kDrafts);
+    EXPECT_TRUE(phone.device.dump("messages").isEmpty());
+}
+
 TEST_F(MessageEditor, AFailedSaveLeavesTheEditorOpenAndClosingStillAsks)
 {
     openText();

@@ -109,6 +109,13 @@ void CMEE::ActivateAction_Send()
         return;
     }
 
+    // Without a To recipient nothing would be written and nothing reported. Refused before the
+    // message becomes a new outgoing item, so that a later Save still replaces its draft.
+    if (message->GetRecipients(AMessage::ListTo).isEmpty()) {
+        showSendFailure();
+        return;
+    }
+
     message->SetUid({});
     message->SetTemporaryId(0);
     message->SetStatus(kStatusSending);
@@ -147,12 +154,6 @@ void CMEE::SaveMessage(std::uint32_t folderId)
     message->SetSubject(mp_form->mp_texteditSubject->toPlainText());
     if (!message->PrepareForSaving() || isSaving())
         return;
-
-    // A message without recipients is not sent: nothing would be written and nothing reported.
-    if (folderId == kOutbox && message->GetRecipients(AMessage::ListTo).isEmpty()) {
-        showSendFailure();
-        return;
-    }
 
     QList<AMessage*> messages;
     const bool sendsText = m_mode == EMEEModeSMS && folderId == kOutbox;
