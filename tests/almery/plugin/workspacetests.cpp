@@ -4,6 +4,7 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/filedialogs/lineedit.h"
 #include "platform/settings.h"
+#include "support/actions.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
 #include "support/surroundings.h"
@@ -715,6 +716,18 @@ TEST_F(Calendar, AsksBeforeClosingOpenEditors)
     answerNextBox(&again, CCommonMessageBox::Yes);
     EXPECT_TRUE(workspace.close());
     EXPECT_FALSE(again.isEmpty());
+}
+
+TEST_F(Calendar, OpensItsHelpTopics)
+{
+    startWithPhone(1);
+    child<QPushButton>("buttonHelp")->click();
+    ASSERT_TRUE(openNewMeeting());
+    editors().first()->findChild<QPushButton*>("buttonHelp")->click();
+    QStringList pages;
+    for (const QJsonObject& action : support::recordedActions("open"))
+        pages.append(QFileInfo(QUrl(action["target"].toString()).path()).fileName());
+    EXPECT_THAT(pages, ElementsAre("8000.html", "8002.html"));
 }
 
 TEST(CalendarClipboard, ClearsOnlyWhatTheCalendarPutThere)
