@@ -267,9 +267,9 @@ bool CFolderListModel::commitName(const QModelIndex& index, CMessageFolder* fold
             return false;
         }
         folder->SetNew(false);
-    } else {
-        emit FolderRenameDone(folder);
     }
+    // The view shows the folder's name in its caption.
+    emit FolderRenameDone(folder);
     UpdateIndex(index);
     return true;
 }
