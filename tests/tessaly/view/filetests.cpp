@@ -151,3 +151,38 @@ TEST_F(MessageFiles, ReportsMissingForeignAndCorruptFiles)
     EXPECT_THAT(boxTexts[3].toStdString(), HasSubstr("Failed to import the message."));
     EXPECT_EQ(phoneMessages().size(), before);
 }
+
+TEST_F(MessageFiles, MovesCutMessagesByPastingAndKeepsThemWhenThePhoneIsFull)
+{
+    start();
+    auto textsOf = [&](int folder) { return textsIn(phoneMessages(), folder); };
+    const int kInboxId = 1;
+
+    // The phone takes no new item: the pasted copies fail, and the originals stay.
+    selectMessages("lunch");
+    QMetaObject::invokeMethod(view(), "ActivateAction_Cut");
+    phone.fault({"full"});
+    settle();
+    selectFolder("Drafts");
+    answerBoxes(2);
+    QMetaObject::invokeMethod(view(), "ActivateAction_Paste");
+    support::dropWaitingAnswers();
+    EXPECT_THAT(textsOf(kInboxId), Contains(QStringLiteral("Are we still on for lunch tomorrow?")));
+    EXPECT_TRUE(textsOf(kDraftsId).isEmpty());
+
+    phone.clearFaults();
+    settle();
+    selectFolder("Inbox");
+    ASSERT_TRUE(support::waitUntil([&] { return rows()->model()->rowCount() > 0; }));
+    selectMessages("lunch");
+    QMetaObject::invokeMethod(view(), "ActivateAction_Cut");
+    settle();
+    selectFolder("Drafts");
+    answerBoxes(1);
+    QMetaObject::invokeMethod(view(), "ActivateAction_Paste");
+    support::dropWaitingAnswers();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return !textsOf(kInboxId).contains("Are we still on for lunch tomorrow?")
+               && textsOf(kDraftsId).contains("Are we still on for lunch tomorrow?");
+    }));
+}
