@@ -32,22 +32,44 @@ void runUntil(const std::function<bool()>& condition)
     loop.exec();
 }
 
-/// Both passes of a first load of every folder, with the contacts already read. The longest time
-/// for which the GUI thread did not come back to its event loop is reported beside it.
+int countLinkedSenders(const CMessageManager& manager)
+{
+    int linked = 0;
+    for (const CMessageFolder* folder : manager.GetFolders()) {
+        for (const AMessage* message : folder->GetMessages())
+            linked += message->GetSender().GetContact() ? 1 : 0;
+    }
+    return linked;
+}
+
+/// Both passes of a first load of every folder, until the senders have their contacts. The second
+/// argument says whether the contacts were read before, or are left to the manager as in the view.
+/// The longest time for which the GUI thread did not come back to its event loop is reported beside
+/// it.
 void loadMessages(benchmark::State& state)
 {
+    const bool contactsReadBefore = state.range(1) != 0;
     support::VirtualPhone device;
-    device.seed(kContacts, int(state.range()));
+    device.seed(kContacts, int(state.range(0)));
     CContext context;
     CPhoneDevice phone;
     phone.ReadDeviceInfo(device.serial());
-    CContactManager contacts;
-    contacts.SetPhoneImei(device.serial());
-    contacts.Read(CContactManager::ReadContacts);
-    if (!support::waitUntil([&] { return contacts.IsContactsLoaded(); }))
-        throw std::runtime_error("the contacts were not read");
 
     for ([[maybe_unused]] auto iteration : state) {
+        CContactManager contacts;
+        contacts.SetPhoneImei(device.serial());
+        if (contactsReadBefore) {
+            contacts.Initialize();
+            contacts.Read(CContactManager::ReadContacts);
+            if (!support::waitUntil([&] { return contacts.IsContactsLoaded(); }))
+                throw std::runtime_error("the contacts were not read");
+        }
+
+        bool contactsReading = false;
+        QObject::connect(&contacts, &CContactManager::ContactsEvent, [&](int event) {
+            contactsReading |= event == CContactManager::ReadStarted;
+        });
+
         CMessageManager manager(&context, nullptr);
         manager.SetPhone(&phone);
         manager.SetContactManager(&contacts);
@@ -65,7 +87,8 @@ void loadMessages(benchmark::State& state)
         clock.start();
         manager.SetActive(true);
         runUntil([&] {
-            return manager.GetMessageLoadState() == CMessageManager::Loaded && !manager.IsLoading();
+            return manager.GetMessageLoadState() == CMessageManager::Loaded && !manager.IsLoading()
+                   && (!contactsReading || contacts.IsContactsLoaded());
         });
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
 
@@ -73,12 +96,16 @@ void loadMessages(benchmark::State& state)
         for (const CMessageFolder* folder : manager.GetFolders())
             loaded += folder->GetMessageCount();
         state.counters["messages"] = loaded;
+        state.counters["linkedSenders"] = countLinkedSenders(manager);
         state.counters["longestStallMs"] = double(longestStall);
     }
 }
 BENCHMARK(loadMessages)
-    ->Arg(5000)
-    ->Arg(50000)
+    ->ArgNames({"messages", "contactsRead"})
+    ->Args({5000, 1})
+    ->Args({50000, 1})
+    ->Args({5000, 0})
+    ->Args({50000, 0})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

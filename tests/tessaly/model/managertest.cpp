@@ -231,12 +231,20 @@ TEST_F(MessagePhone, LoadsFoldersInOrderAndFollowsTheirChanges)
     CMessageFolder* inbox = folder(phone::kFolderInbox);
     ASSERT_EQ(inbox->GetMessageCount(), 3);
     EXPECT_EQ(inbox->GetUnreadCount(), 3);
+    // The senders are named from the contacts, which the manager reads once rather than asking
+    // the phone for each sender: a contact from the read has its uid.
+    ASSERT_TRUE(support::waitUntil([&] { return contacts.IsContactsLoaded(); }));
     const CContact* known = contacts.FindContact(QString::fromLatin1(kContactNumber));
     ASSERT_TRUE(known);
+    EXPECT_FALSE(known->GetUid().isEmpty());
     QStringList senders;
-    for (const AMessage* message : inbox->GetMessages())
+    QList<const CContact*> linked;
+    for (const AMessage* message : inbox->GetMessages()) {
         senders.append(message->GetSenderName());
+        linked.append(message->GetSender().GetContact());
+    }
     EXPECT_TRUE(senders.contains(known->GetName()));
+    EXPECT_TRUE(linked.contains(known));
     EXPECT_TRUE(senders.contains(u"+15559999999"_qs));
 
     // Another process adds a message, and later the phone is unplugged and plugged in again.

@@ -73,6 +73,7 @@ bool CContactManager::Read(int flags)
     }
 
     emit ContactsEvent(ReadStarted, nullptr);
+    m_reading = true;
     m_numberCache.clear();
     m_groups.clear();
     m_contacts.clear();
@@ -145,6 +146,7 @@ void CContactManager::LoadContactsRequest_Finished()
     // A number that was asked for in mid-read may belong to a contact that came later.
     m_numberCache.clear();
     m_contactsLoaded = true;
+    m_reading = false;
     emit ContactsEvent(ReadFinished, nullptr);
 }
 

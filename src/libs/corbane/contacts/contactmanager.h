@@ -59,6 +59,8 @@ public:
     bool Read(int flags);
     /// Whether any read has finished.
     bool IsContactsLoaded() const { return m_contactsLoaded; }
+    /// From a successful `Read` to its `ReadFinished` event.
+    bool IsReading() const { return m_reading; }
 
     // Each of the pointers is null when there is no such contact or group.
     int GetContactCount() const { return m_contacts.count(); }
@@ -98,6 +100,7 @@ private:
 
     phone::ApiScope m_contentApi{phone::Api::Content};
     bool m_contactsLoaded = false;
+    bool m_reading = false;
     QString m_imei;
     corbane::ContactStore m_contacts;
     std::vector<std::unique_ptr<CContactGroup>> m_groups;

@@ -250,8 +250,14 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
 
 void CMessageManager::InitContactManager()
 {
-    if (m_connected && mp_contactManager && !mp_contactManager->IsInitialized())
+    if (!m_connected || !mp_contactManager)
+        return;
+    if (!mp_contactManager->IsInitialized())
         mp_contactManager->Initialize();
+    // Senders are named from the contacts read once, in the background: asking the phone for
+    // each sender would hold the list for seconds.
+    if (!mp_contactManager->IsContactsLoaded() && !mp_contactManager->IsReading())
+        mp_contactManager->Read(CContactManager::ReadEverythingInBackground);
 }
 
 void CMessageManager::Refresh()
