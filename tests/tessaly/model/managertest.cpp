@@ -406,6 +406,18 @@ TEST_F(MessagePhone, MovesIntoAUserFolderAndKeepsOriginalsWhenTheCopyFails)
     EXPECT_TRUE(messagesIn(device, travelId).isEmpty());
 }
 
+TEST_F(MessagePhone, KeepsDraftsInTheArchiveOfAPhoneWithoutDrafts)
+{
+    // The virtual phone always lists both folders, so the manager is made to forget them; the
+    // answer is read before the folders are listed again.
+    open();
+    EXPECT_EQ(manager->GetDraftFolderId(), phone::kFolderDrafts);
+    manager->RemoveFolder(folder(phone::kFolderDrafts));
+    EXPECT_EQ(manager->GetDraftFolderId(), phone::kFolderArchive);
+    manager->RemoveFolder(folder(phone::kFolderArchive));
+    EXPECT_EQ(manager->GetDraftFolderId(), 0u);
+}
+
 TEST_F(MessagePhone, KeepsMessagesWhoseDeletionIsNotCommitted)
 {
     device.deliver(u"+15550001"_qs, u"One"_qs);
