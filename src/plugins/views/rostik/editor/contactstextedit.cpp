@@ -1,10 +1,8 @@
 #include "rostik/editor/contactstextedit.h"
 
-#include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QMenu>
+#include "corbane/services/editmenu.h"
 
-#include <memory>
+#include <QContextMenuEvent>
 
 CContactsTextEdit::CContactsTextEdit(QWidget* parent)
     : QTextEdit(parent)
@@ -14,14 +12,5 @@ CContactsTextEdit::CContactsTextEdit(QWidget* parent)
 
 void CContactsTextEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::unique_ptr<QMenu> menu(createStandardContextMenu(event->pos()));
-    const QList<QAction*> actions = menu->actions();
-    const QString unicodeEntry =
-        QCoreApplication::translate("Menu text", "Insert Unicode control character");
-    if (actions.size() >= 2 && actions.last()->text() == unicodeEntry
-        && actions.at(actions.size() - 2)->isSeparator()) {
-        actions.last()->setVisible(false);
-        actions.at(actions.size() - 2)->setVisible(false);
-    }
-    menu->exec(event->globalPos());
+    corbane::execEditMenu(*this, event->globalPos());
 }
