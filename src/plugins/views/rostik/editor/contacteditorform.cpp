@@ -279,7 +279,7 @@ void CContactEditorForm::setupUi(QDialog* dialog)
 
     setupBottomBar(dialog);
     column->addWidget(frame);
-    setupTabOrder(dialog);
+    setupTabOrder();
 
     toolBox->setCurrentIndex(1);
     tabSimple->setCurrentIndex(0);
@@ -533,7 +533,7 @@ void CContactEditorForm::setupBottomBar(QDialog* dialog)
     saveButton->setDefault(true);
 }
 
-void CContactEditorForm::setupTabOrder(QDialog* dialog)
+void CContactEditorForm::setupTabOrder()
 {
     QList<QWidget*> chain{fnameEdit,
                           fNameProncunciationEdit,
@@ -584,5 +584,4 @@ void CContactEditorForm::setupTabOrder(QDialog* dialog)
     chain << tabWidget << tabSimple;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
-    Q_UNUSED(dialog);
 }

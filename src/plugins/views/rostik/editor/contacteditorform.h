@@ -116,5 +116,5 @@ private:
     void setupCommonTab(QWidget* page);
     void setupLocationTab(Location where, QWidget* page);
     void setupBottomBar(QDialog* dialog);
-    void setupTabOrder(QDialog* dialog);
+    void setupTabOrder();
 };

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,6 +62,7 @@ void CFullNameDlg::setupUi()
     setSizeGripEnabled(false);
 
     auto* column = new QVBoxLayout(this);
+    column->setObjectName(QStringLiteral("vboxLayout"));
     column->setSpacing(0);
     column->setContentsMargins({});
 
@@ -72,6 +72,7 @@ void CFullNameDlg::setupUi()
     fields->setLineWidth(0);
     fields->setContentsMargins(20, 11, 20, 11);
     auto* grid = new QGridLayout(fields);
+    grid->setObjectName(QStringLiteral("gridLayout"));
     grid->setSpacing(4);
     grid->setContentsMargins({});
 
@@ -104,6 +105,7 @@ void CFullNameDlg::setupUi()
     bar->setLineWidth(0);
     bar->setProperty("com_kavrel_themeRole", QStringLiteral("dialog.frame.bottom"));
     auto* buttons = new QHBoxLayout(bar);
+    buttons->setObjectName(QStringLiteral("hboxLayout"));
     buttons->setSpacing(0);
     buttons->setContentsMargins({});
     buttons->addItem(new QSpacerItem(131, 31, QSizePolicy::Expanding, QSizePolicy::Minimum));
