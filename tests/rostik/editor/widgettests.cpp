@@ -4,12 +4,16 @@
 #include "support/printers.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -66,6 +70,33 @@ TEST(NameEdit, ShowsItsHintUntilAKeyIsPressed)
     // A locked editor shows its names as locked too.
     EXPECT_EQ(edit.palette().color(QPalette::Disabled, QPalette::Text),
               QApplication::palette(&edit).color(QPalette::Disabled, QPalette::Text));
+}
+
+TEST(NameEdit, PastingFromItsContextMenuReplacesTheHint)
+{
+    QApplication::clipboard()->setText(u"Johanna"_qs);
+    CNameEdit edit;
+    edit.setText(u"First name"_qs);
+    edit.show();
+    // The menu's Paste goes to the edit's own paste, which leaves the hint first.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(u"&Paste"_qs))
+                paste = action;
+        }
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5}, edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&edit, &event);
+    QTest::qWait(50);
+
+    EXPECT_EQ(edit.enteredText(), u"Johanna"_qs);
+    EXPECT_EQ(edit.text(), u"Johanna"_qs);
 }
 
 TEST(ThumbnailButton, KeepsItsDragFileInTheTemporaryFolderWhateverTheName)
