@@ -33,7 +33,8 @@ bool ContactTextFile::openForReading(const QString& path)
     }
     m_size = m_file.size();
     m_stream.setDevice(&m_file);
-    m_stream.setEncoding(QStringConverter::Utf8);
+    // A byte-order mark chooses the encoding; a file without one is in the user's own.
+    m_stream.setEncoding(QStringConverter::System);
     m_stream.setAutoDetectUnicode(true);
     return true;
 }
