@@ -148,8 +148,10 @@ void CContactEditor::arrangeNameFields()
         return;
 
     const auto relayOut = [](QFrame* frame, const std::array<QWidget*, 4>& fields) {
+        const QString layoutName = frame->layout()->objectName();
         delete frame->layout();
         auto* row = new QHBoxLayout(frame);
+        row->setObjectName(layoutName);
         row->setSpacing(10);
         row->setContentsMargins({});
         for (QWidget* field : fields)
