@@ -2,6 +2,7 @@
 #include "rostik/editor/nameedit.h"
 #include "rostik/editor/thumbnailbutton.h"
 #include "support/printers.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,6 +46,7 @@ TEST(FullNameDialog, GivesBackAnUneditedPartWholeAndAnEditedOneAsTyped)
     EXPECT_EQ(gotFirst, u"Anna"_qs);
     EXPECT_EQ(gotMiddle, u"Q"_qs);
     EXPECT_EQ(dialog.findChild<QLineEdit*>(u"titleEdit"_qs)->text().size(), 10);
+    support::screenshot(dialog, u"full-name-dialog"_qs);
 }
 
 TEST(FullNameDialog, OffersOnlyCloseWhenNotEditable)
