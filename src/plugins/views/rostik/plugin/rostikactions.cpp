@@ -268,7 +268,7 @@ void CRostik::onPaste()
             return;
         const QString text = QString::fromLatin1(contacts);
         const qsizetype comma = text.indexOf(u',');
-        if (text.left(comma) != m_phoneId || comma < 0)
+        if (comma < 0 || text.left(comma) != m_phoneId)
             return;
         mp_subnavigation->AddToCurrentGroup(text.mid(comma + 1).split(u','));
         return;
