@@ -1,6 +1,5 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/filter/filtermodel.h"
-#include "graphics.h"
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/model/groups/contactgroup.h"
 #include "rostik/model/groups/contactgroupsmodel.h"
@@ -11,6 +10,7 @@
 #include "samplephone.h"
 #include "styleapi/corvix.h"
 #include "support/modal.h"
+#include "support/resources.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 
@@ -38,7 +38,7 @@ class Groups : public testing::Test
 protected:
     Groups()
     {
-        EXPECT_TRUE(rostiktest::loadContactGraphics());
+        EXPECT_TRUE(support::loadResourceLibrary("Rostik_Kavrel"));
         EXPECT_TRUE(QApplication::setStyle(corvix::kStyleKey));
         device.seed(4);
         device.select();

@@ -1,6 +1,5 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/filter/filtermodel.h"
-#include "graphics.h"
 #include "rostik/model/list/contactlisthost.h"
 #include "rostik/model/list/contactlistview.h"
 #include "rostik/model/list/contactsmodel.h"
@@ -8,6 +7,7 @@
 #include "styleapi/corvix.h"
 #include "support/files.h"
 #include "support/modal.h"
+#include "support/resources.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 
@@ -51,7 +51,7 @@ class ContactList : public testing::Test
 protected:
     ContactList()
     {
-        EXPECT_TRUE(rostiktest::loadContactGraphics());
+        EXPECT_TRUE(support::loadResourceLibrary("Rostik_Kavrel"));
         EXPECT_TRUE(QApplication::setStyle(corvix::kStyleKey));
         auto* layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);

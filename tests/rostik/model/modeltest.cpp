@@ -1,12 +1,12 @@
 #include "corbane/filter/filtermodel.h"
 #include "corbane/filter/listroles.h"
-#include "graphics.h"
 #include "phone/contentconnection.h"
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/model/contact/nameorder.h"
 #include "rostik/model/groups/contactgroup.h"
 #include "rostik/model/list/contactsmodel.h"
 #include "samplephone.h"
+#include "support/resources.h"
 #include "support/wait.h"
 
 #include <QElapsedTimer>
@@ -29,7 +29,7 @@ class ContactsModel : public testing::Test
 protected:
     ContactsModel()
     {
-        EXPECT_TRUE(rostiktest::loadContactGraphics());
+        EXPECT_TRUE(support::loadResourceLibrary("Rostik_Kavrel"));
         device.select();
     }
     ~ContactsModel() override { setFirstNameFirst(true); }

@@ -3,6 +3,7 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "support/media.h"
 #include "support/modal.h"
+#include "support/resources.h"
 #include "support/screenshot.h"
 #include "tessaly/conversion/conversiondata_businesscard.h"
 #include "tessaly/conversion/conversiondata_image.h"
@@ -10,7 +11,6 @@
 #include "tessaly/conversion/conversiondata_video.h"
 #include "tessaly/conversion/conversiondialog.h"
 #include "tessaly/conversion/conversionprogressdialog.h"
-#include "tessaly/editor/graphics.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +32,7 @@ tamlin::ParameterElement level(const char16_t* description, int value)
 class ConversionDialogs : public ConversionTest
 {
 protected:
-    void SetUp() override { editortest::loadMessageGraphics(); }
+    void SetUp() override { ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel")); }
 
     std::unique_ptr<AMEE_ConversionDialog> open(AMEE_ConversionData& record, int mode)
     {

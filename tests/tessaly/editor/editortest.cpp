@@ -1,8 +1,8 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "editorphone.h"
-#include "graphics.h"
 #include "styleapi/corvix.h"
 #include "support/modal.h"
+#include "support/resources.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 #include "tessaly/dialogbase/actioncontainer.h"
@@ -71,7 +71,7 @@ protected:
     /// As the workspace shows the editor: with its style and the view's pictures.
     void SetUp() override
     {
-        ASSERT_TRUE(editortest::loadMessageGraphics());
+        ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
         ASSERT_TRUE(QApplication::setStyle(corvix::kStyleKey));
     }
 

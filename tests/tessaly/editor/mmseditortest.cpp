@@ -1,11 +1,11 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "editorphone.h"
-#include "graphics.h"
 #include "styleapi/corvix.h"
 #include "support/files.h"
 #include "support/media.h"
 #include "support/modal.h"
 #include "support/process.h"
+#include "support/resources.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 #include "tessaly/conversion/conversiondialog.h"
@@ -118,7 +118,7 @@ protected:
     /// As the workspace shows the editor: with its style and the view's pictures.
     void SetUp() override
     {
-        ASSERT_TRUE(editortest::loadMessageGraphics());
+        ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
         ASSERT_TRUE(QApplication::setStyle(corvix::kStyleKey));
     }
 

@@ -1,4 +1,4 @@
-#include "graphics.h"
+#include "support/resources.h"
 #include "tessaly/editor/popups/slideduration.h"
 #include "tessaly/editor/popups/slidelayout.h"
 
@@ -73,7 +73,7 @@ TEST(SlideDurationPopup, KeepsToItsRangeAndAcceptsByReturnOrTheCloseButton)
 
 TEST(SlideLayoutPopup, ArrowsMoveTheCheckWithinTheGrid)
 {
-    ASSERT_TRUE(editortest::loadMessageGraphics());
+    ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
     int layout = 2;
     CMEE_Popup_SlideLayout popup(nullptr, &layout);
     popup.open();

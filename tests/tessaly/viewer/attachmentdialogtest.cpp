@@ -1,7 +1,7 @@
 #include "messages.h"
 
+#include "support/resources.h"
 #include "support/screenshot.h"
-#include "tessaly/editor/graphics.h"
 #include "tessaly/model/features/featureobjectcontainer_editbusinesscard.h"
 #include "tessaly/model/media/servicehandler.h"
 #include "tessaly/model/mms/attachmentfile.h"
@@ -53,7 +53,7 @@ class AttachmentDialogs : public testing::Test
 protected:
     void SetUp() override
     {
-        editortest::loadMessageGraphics();
+        ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
         message =
             receivedMessage({{.text = "hello"}}, "BEGIN:VCARD\r\nN:Smith;Anna\r\nEND:VCARD\r\n");
         ASSERT_TRUE(message->ParseSmil());

@@ -2,8 +2,8 @@
 
 #include "support/files.h"
 #include "support/media.h"
+#include "support/resources.h"
 #include "support/screenshot.h"
-#include "tessaly/editor/graphics.h"
 #include "tessaly/model/mms/attachmentfile_video.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
@@ -27,7 +27,7 @@ namespace {
 class Slides : public testing::Test
 {
 protected:
-    void SetUp() override { editortest::loadMessageGraphics(); }
+    void SetUp() override { ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel")); }
 
     /// A slide widget of the given message's slide, parsed as a viewer would.
     std::unique_ptr<ASlide> show(CMessageMMS& message, int index, bool showEmptyText)

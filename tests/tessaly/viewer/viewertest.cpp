@@ -4,9 +4,9 @@
 #include "support/files.h"
 #include "support/media.h"
 #include "support/phone/virtualphone.h"
+#include "support/resources.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
-#include "tessaly/editor/graphics.h"
 #include "tessaly/model/media/servicehandler.h"
 #include "tessaly/model/messages/messagesbc.h"
 #include "tessaly/model/messages/messagesms.h"
@@ -52,7 +52,7 @@ class Viewer : public testing::Test
 protected:
     void SetUp() override
     {
-        editortest::loadMessageGraphics();
+        ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
         phone.ReadDeviceInfo(virtualPhone.serial());
     }
 

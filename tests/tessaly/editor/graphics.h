@@ -1,9 +1,0 @@
-#pragma once
-
-namespace editortest {
-
-/// Loads the message view's images, as the plug-in does when it starts. False when they are
-/// missing.
-bool loadMessageGraphics();
-
-} // namespace editortest
