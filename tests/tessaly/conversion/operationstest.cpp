@@ -212,7 +212,7 @@ TEST_F(ConversionOperations, LeaveOnlyThePhotoOutOfACard)
     EXPECT_EQ(propertiesBesidesPhoto(outcome.bytes), propertiesBesidesPhoto(card));
 }
 
-TEST_F(ConversionOperations, PassACardWithoutPhotoOnAndRefuseAnEmptyOne)
+TEST_F(ConversionOperations, PassACardWithoutPhotoOnAndRefuseAnEmptyOrUnreadableOne)
 {
     const QByteArray plain = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Jones;Bo\r\nEND:VCARD\r\n";
     CMEE_ConversionData_BusinessCard record;
@@ -226,4 +226,8 @@ TEST_F(ConversionOperations, PassACardWithoutPhotoOnAndRefuseAnEmptyOne)
     const Outcome missing = convert(support::scratchPath("none.vcf"), record);
     EXPECT_FALSE(missing.result);
     EXPECT_EQ(missing.errors, QList<int>({6}));
+    const Outcome junk = convert(support::writeFile("junk.vcf", "no card in here\r\n"), record);
+    EXPECT_FALSE(junk.result);
+    EXPECT_EQ(junk.errors, QList<int>({50}));
+    EXPECT_TRUE(junk.bytes.isEmpty());
 }

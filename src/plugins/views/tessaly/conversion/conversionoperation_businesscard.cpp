@@ -12,6 +12,8 @@ namespace {
 
 /// The error of a card file that holds nothing.
 constexpr int kEmptyFile = 16;
+/// The error of a file that the versit converter cannot read as a card.
+constexpr int kInvalidFile = 50;
 
 bool isPicture(const phone::CA_FIELD_RECORD& field)
 {
@@ -49,8 +51,12 @@ void CMEE_ConversionOperation_BusinessCard::run()
 
     bool hadPicture = false;
     const std::optional<QByteArray> converted = WithoutPicture(card, hadPicture);
-    if (!converted || isCancelled())
+    if (isCancelled())
         return;
+    if (!converted) {
+        emit Error(kInvalidFile);
+        return;
+    }
     m_result = WriteDestination(hadPicture ? *converted : card);
 }
 

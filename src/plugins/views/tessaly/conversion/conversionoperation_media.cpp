@@ -20,6 +20,8 @@ namespace {
 /// How often the worker looks at the engine's status and at the cancel flag.
 constexpr int kPollMs = 50;
 constexpr int kNotSupported = 58;
+/// The plug-in's "The operation was aborted.", for a run that the engine broke off.
+constexpr int kAborted = 7;
 
 bool isBusy(int status)
 {
@@ -122,6 +124,8 @@ void AMEE_ConversionOperation_Media::run()
         OutputName(plan->sourceName, plan->format != plan->originalFormat, plan->extension);
     if (m_error != 0)
         emit Error(ErrorCodeFromMediaEngineError(m_error));
+    else if (outcome == Outcome::Interrupted)
+        emit Error(kAborted);
     emit RemoveFile(temporaryFile);
 }
 
@@ -174,7 +178,7 @@ AMEE_ConversionOperation_Media::Outcome AMEE_ConversionOperation_Media::RunEngin
         QThread::msleep(kPollMs);
     }
     // An interrupted run leaves a file cut short.
-    return m_status == IMMCU::STATUS_INTERRUPTED ? Outcome::Failed : Outcome::Converted;
+    return m_status == IMMCU::STATUS_INTERRUPTED ? Outcome::Interrupted : Outcome::Converted;
 }
 
 void AMEE_ConversionOperation_Media::CopyOutput(const QString& temporaryFile)

@@ -53,7 +53,7 @@ protected:
     void run() override;
 
 private:
-    enum class Outcome { Converted, Failed, Cancelled };
+    enum class Outcome { Converted, Failed, Interrupted, Cancelled };
 
     int ConfigureEngine(const Plan& plan, const QString& temporaryFile);
     Outcome RunEngine();
