@@ -4,6 +4,8 @@
 #include "support/media.h"
 #include "support/resources.h"
 #include "support/screenshot.h"
+#include "tessaly/model/mms/attachment.h"
+#include "tessaly/model/mms/attachmentfile_image.h"
 #include "tessaly/model/mms/attachmentfile_video.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
@@ -15,6 +17,7 @@
 #include "tessaly/viewer/mev_slide.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -98,6 +101,23 @@ TEST_F(Slides, ShowPicturesAndLeaveBrokenOnesEmpty)
 
     EXPECT_EQ(show(*message, 1, false)->GetImageItem()->GetImageSize(), QSize(64, 48));
     EXPECT_EQ(show(*message, 2, false)->GetImageItem()->GetImageSize(), QSize(1, 1));
+}
+
+TEST_F(Slides, ShowAFileNameThatLooksLikeMarkupAsItIs)
+{
+    // A file as the editor adds it, under a name that a sender chose.
+    CMessageMMS message;
+    auto* slide = new CMessageSlide;
+    message.InsertSlide(slide, -1);
+    auto* picture = new CAttachmentFile_Image;
+    QFile source(writePicture("picture.png", {40, 30}, Qt::red));
+    picture->LoadFromDevice(&source, "<big>photo.png", "image/png");
+    message.AddAttachmentFile(picture);
+    message.AddItemToSlide(slide, new CAttachment(picture));
+
+    auto shown = show(message, 0, false);
+    const QString tip = shown->GetImageItem()->toolTip();
+    EXPECT_TRUE(tip.contains("&lt;big&gt;photo.png")) << tip.toStdString();
 }
 
 TEST_F(Slides, AskForAVideoThumbnailAndKeepIt)

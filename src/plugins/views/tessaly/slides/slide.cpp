@@ -1,5 +1,6 @@
 #include "tessaly/slides/slide.h"
 
+#include "corbane/services/texts.h"
 #include "styleapi/corvix.h"
 #include "tessaly/model/mms/attachmentfile_image.h"
 #include "tessaly/model/mms/attachmentfile_music.h"
@@ -230,7 +231,7 @@ void ASlide::Refresh_TextItem()
     if (CAttachmentFile_Text* text = mp_slide->GetTextFile()) {
         mp_textItem->ClearPlaceholder();
         mp_textItem->setPlainText(text->GetText());
-        mp_textItem->setToolTip(text->GetFilePath());
+        mp_textItem->setToolTip(corbane::plainToolTip(text->GetFilePath()));
     } else if (!mp_textItem->IsPlaceholderShown()) {
         mp_textItem->setPlainText(QString());
         mp_textItem->setToolTip(QString());
@@ -246,11 +247,11 @@ void ASlide::Refresh_MediaItem()
         mp_videoFrame->hide();
         mp_imageFrame->show();
         mp_imageItem->SetImage(image);
-        mp_imageItem->setToolTip(image->GetFilePath());
+        mp_imageItem->setToolTip(corbane::plainToolTip(image->GetFilePath()));
     } else if (video) {
         mp_imageFrame->hide();
         mp_videoFrame->show();
-        mp_videoItem->setToolTip(video->GetFilePath());
+        mp_videoItem->setToolTip(corbane::plainToolTip(video->GetFilePath()));
         const QImage thumbnail = video->GetThumbnail();
         if (thumbnail.isNull())
             emit RequestVideoThumbnailRefresh(this);
@@ -267,7 +268,7 @@ void ASlide::Refresh_MusicItem()
     CAttachmentFile_Music* music = mp_slide ? mp_slide->GetMusic() : nullptr;
     mp_musicItem->setVisible(music != nullptr);
     if (music)
-        mp_musicItem->setToolTip(music->GetFilePath());
+        mp_musicItem->setToolTip(corbane::plainToolTip(music->GetFilePath()));
 }
 
 void ASlide::Refresh_Highlight()

@@ -2,6 +2,7 @@
 
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/services/corbane.h"
+#include "corbane/services/texts.h"
 #include "styleapi/corvix.h"
 #include "tessaly/dialogbase/actioncontainer.h"
 #include "tessaly/media/multimediaplayer.h"
@@ -389,7 +390,7 @@ void CMEV::FillHeader()
 {
     const AMessage* message = GetMessage();
     FillLine(m_from, message->GetSenderName(), message->GetSenderThumbnail());
-    m_from.value->setToolTip(message->GetSender().GetNumber());
+    m_from.value->setToolTip(corbane::plainToolTip(message->GetSender().GetNumber()));
     FillLine(m_to, message->GetRecipientsString(AMessage::ListTo),
              message->GetRecipientThumbnail(AMessage::ListTo));
     FillLine(m_cc, message->GetRecipientsString(AMessage::ListCc),
