@@ -12,8 +12,10 @@
 #include "tessaly/conversion/conversiondata_video.h"
 #include "tessaly/conversion/conversionoperation.h"
 #include "tessaly/conversion/conversionprogressdialog.h"
+#include "tessaly/model/utils/utils.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -181,6 +183,9 @@ TEST_F(ConversionOperations, StopALongVideoWhenCancelledAndAttachNothing)
     ASSERT_TRUE(support::waitUntil([&] { return finished; }, std::chrono::seconds(10)));
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(destination.data().isEmpty());
+    // The engine's half-written output does not stay behind.
+    const QDir temporary(CUtils::GetTempFolder());
+    EXPECT_EQ(temporary.entryList({"MMSVideoConversion.tmp.*"}, QDir::Files), QStringList());
 }
 
 TEST_F(ConversionOperations, RunUnderTheProgressDialogToAcceptance)
