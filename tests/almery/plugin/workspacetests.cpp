@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsItem>
@@ -298,6 +299,36 @@ TEST_F(Calendar, DropsTheRowsOfTheEarlierPhoneAtOnce)
     slow.select();
     ASSERT_TRUE(support::waitUntil([&] { return list()->model()->rowCount() == 0; }));
     ASSERT_TRUE(listShows(2));
+}
+
+/// Polls the phone without serving events, so that what the calendar is sent meanwhile stays
+/// queued.
+bool untilWithoutEvents(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(support::kPatience);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+    }
+    return true;
+}
+
+TEST_F(Calendar, DropsWhatTheEarlierPhonesReadReportsAfterTheSwitch)
+{
+    phone = std::make_unique<support::VirtualPhone>();
+    phone->seed(0, 0, 3);
+    phone->fault({"hang", "--function", "CAReadItem"});
+    start();
+    ASSERT_TRUE(untilWithoutEvents([&] { return phone->openHandleCount() > 0; }));
+    support::VirtualPhone slow;
+    slow.seed(0, 0, 2);
+    slow.fault({"slow", "300"});
+    slow.select();
+    // The first phone's read ends before the switch is served; its report comes after it.
+    phone->clearFaults();
+    ASSERT_TRUE(untilWithoutEvents([&] { return phone->openHandleCount() == 0; }));
+    EXPECT_EQ(listedRows(), 0) << "the first phone's entries";
+    EXPECT_TRUE(listShows(2));
 }
 
 TEST_F(Calendar, PastesCopiedEntriesOnlyIntoAnotherPhone)

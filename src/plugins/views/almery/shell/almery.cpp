@@ -135,10 +135,10 @@ bool CAlmery::okToExit()
             return false;
         deleteAllEditors();
     }
-    if (mp_readOperation) {
+    if (mp_readOperation)
         mp_readOperation->cancel();
-        mp_readOperation = nullptr;
-    }
+    // Even when the manager has deleted it, its last reports may still be on their way.
+    forgetRead();
 
     const QString busyTitle = QCoreApplication::translate("Dialog title", "Quit without saving",
                                                           "Dialog title: Quit without saving");

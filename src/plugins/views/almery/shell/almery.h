@@ -218,6 +218,9 @@ private:
     void newPhoneConnected(const QString& phoneId);
     void dropPhone(const QString& oldPhoneId);
     void readCalendarEntries(bool silent, bool withCapability);
+    void connectRead(CAOReadEvents* read);
+    bool isCurrentRead(int operationId) const;
+    void forgetRead();
     void openEditors(QList<CCalendarItem>& entries);
     CEntryEditor* findEditorOf(const CCalendarItem& entry) const;
     void bringEditorsToFront() const;
@@ -291,6 +294,8 @@ private:
     CCommonBusyProgressDialog* mp_busyDialog = nullptr;
     CAsyncManager* mp_manager = nullptr;
     QPointer<CAOReadEvents> mp_readOperation;
+    /// Of the read above, kept once the manager has deleted it, until its last reports are served.
+    int m_readOperationId = 0;
     CAOWriteEvent* mp_writeOperation = nullptr;
     CAODeleteEvents* mp_deleteOperation = nullptr;
     CAOImportEvents* mp_importOperation = nullptr;

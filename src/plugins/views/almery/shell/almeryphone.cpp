@@ -67,7 +67,7 @@ void CAlmery::dropPhone(const QString& oldPhoneId)
     mp_model->clearItems();
     mp_manager->cancelAll();
     endSaveBusyDialog();
-    mp_readOperation = nullptr;
+    forgetRead();
     mp_deleteOperation = nullptr;
     mp_writeOperation = nullptr;
     deleteAllEditors();
@@ -88,10 +88,10 @@ void CAlmery::newPhoneConnected(const QString& phoneId)
     (void)QtConcurrent::run(almery::checkDeviceType, phoneId);
     refreshMenus();
     updateButtons();
-    if (mp_readOperation) {
+    if (mp_readOperation)
         mp_readOperation->cancel();
-        mp_readOperation = nullptr;
-    }
+    // Even when the manager has deleted it, its last reports may still be on their way.
+    forgetRead();
     if (m_viewActive) {
         m_readRequested = true;
         readCalendarEntries(false, true);
@@ -119,22 +119,67 @@ void CAlmery::readCalendarEntries(bool silent, bool withCapability)
         return;
     auto* read = new CAOReadEvents(mp_manager, 0, m_phoneId);
     mp_readOperation = read;
+    m_readOperationId = read->getOperationID();
     // Each read fills a list of its own, so a cancelled one never reaches the model.
     read->setParameters(new QList<CCalendarItem>, withCapability, silent);
 
-    connect(read, &CAOReadEvents::EntriesRead, mp_model, &CCalendarModel::takeReadEntries,
-            Qt::QueuedConnection);
-    connect(read, &CAOReadEvents::EventsEnumerated, this, &CAlmery::onReadEnded,
-            Qt::QueuedConnection);
-    connect(read, &CAsyncOperation::progress, this, &CAlmery::onProgressFromOperation,
-            Qt::QueuedConnection);
-    connect(read, &CAOReadEvents::ConnectionLost, this, &CAlmery::handleConnectionLost);
-    connect(read, &CAOReadEvents::PhoneContentUpdate, this, &CAlmery::onPhoneContentUpdate);
+    connectRead(read);
 
     mp_manager->addOperation(read);
     mp_manager->scheduleThreads();
     if (!silent)
         emit progressBegin(getPluginId(), 0, almery::texts::loadingCalendar(), nullptr);
+}
+
+// A read that was cancelled or replaced may have reports on their way still, posted just before
+// the phone switch or the shutdown was served. Only the current read speaks for the selected phone:
+// the others' entries, capability and failures are of another phone, or of nobody.
+void CAlmery::connectRead(CAOReadEvents* read)
+{
+    const int id = read->getOperationID();
+    connect(
+        read, &CAOReadEvents::EntriesRead, this,
+        [this, id](QList<CCalendarItem>* entries) {
+            if (isCurrentRead(id))
+                mp_model->takeReadEntries(entries);
+            else
+                delete entries;
+        },
+        Qt::QueuedConnection);
+    connect(
+        read, &CAOReadEvents::EventsEnumerated, this,
+        [this, id](bool silent, DWORD status) {
+            if (isCurrentRead(id))
+                onReadEnded(silent, status);
+        },
+        Qt::QueuedConnection);
+    connect(
+        read, &CAsyncOperation::progress, this,
+        [this, id](int operationId, int progress) {
+            if (isCurrentRead(id))
+                onProgressFromOperation(operationId, progress);
+        },
+        Qt::QueuedConnection);
+    connect(read, &CAOReadEvents::ConnectionLost, this, [this, id] {
+        if (isCurrentRead(id))
+            handleConnectionLost();
+    });
+    connect(read, &CAOReadEvents::PhoneContentUpdate, this,
+            [this, id](bool success, const QString& content) {
+                if (isCurrentRead(id))
+                    onPhoneContentUpdate(success, content);
+            });
+}
+
+bool CAlmery::isCurrentRead(int operationId) const
+{
+    return operationId != 0 && operationId == m_readOperationId;
+}
+
+void CAlmery::forgetRead()
+{
+    mp_readOperation = nullptr;
+    m_readOperationId = 0;
 }
 
 void CAlmery::onProgressFromOperation(int /*op_id*/, int progress)
@@ -149,7 +194,7 @@ void CAlmery::onProgressCancel(QUuid uid)
     if (mp_readOperation)
         emit progressEnd(getPluginId(), kTotalProgress, almery::texts::loadingCalendar());
     mp_manager->cancelAll();
-    mp_readOperation = nullptr;
+    forgetRead();
     mp_writeOperation = nullptr;
     mp_deleteOperation = nullptr;
     // A cancelled write reports nothing, so what waits for its result is given back here.

@@ -152,7 +152,7 @@ void CAlmery::onReadEnded(bool bSilent, DWORD dwStatus)
 {
     if (m_destroying)
         return;
-    mp_readOperation = nullptr;
+    forgetRead();
     if (!bSilent)
         emit progressEnd(getPluginId(), 100, almery::texts::loadingCalendar());
     if (dwStatus == 0) {
