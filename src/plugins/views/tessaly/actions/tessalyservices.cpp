@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -135,11 +136,13 @@ void CTessaly::SaveAttachment(AAttachmentFile* ap_attachment, QWidget* a_parent)
         return;
 
     WaitCursor wait;
-    QFile file(path);
+    // The chosen file may be one of the user's own: it is replaced only once the copy is whole.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         CCommonMessageBox::critical(a_parent, boxTitle("%1 - Attachment saving failed"),
                                     GetErrorMessageText(ErrorCodeFromFileError(file.error())));
-    } else if (file.write(ap_attachment->GetDataRef()) != ap_attachment->GetDataSize()) {
+    } else if (file.write(ap_attachment->GetDataRef()) != ap_attachment->GetDataSize()
+               || !file.commit()) {
         CCommonMessageBox::critical(a_parent, boxTitle("%1 - Save Attachment"),
                                     errorText("Copying the file %1 failed.").arg(path));
     }
