@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -106,6 +107,59 @@ BENCHMARK(loadMessages)
     ->Args({50000, 1})
     ->Args({5000, 0})
     ->Args({50000, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+CMessageFolder* largestFolder(const CMessageManager& manager)
+{
+    CMessageFolder* largest = nullptr;
+    for (CMessageFolder* folder : manager.GetFolders()) {
+        if (!largest || folder->GetMessageCount() > largest->GetMessageCount())
+            largest = folder;
+    }
+    return largest;
+}
+
+/// Deletes every message of the fullest folder in one request, as "Delete" on a whole selection
+/// does, in the folder's order or, as a list sorted the other way hands them over, reversed. Only
+/// the deletion is timed, the phone's part included.
+void deleteWholeFolder(benchmark::State& state)
+{
+    support::VirtualPhone device;
+    CContext context;
+    CPhoneDevice phone;
+
+    for ([[maybe_unused]] auto iteration : state) {
+        state.PauseTiming();
+        // The fullest folder gets about two thirds of the seeded messages.
+        device.seed(0, int(state.range(0)) * 3 / 2);
+        phone.ReadDeviceInfo(device.serial());
+        CMessageManager manager(&context, nullptr);
+        manager.SetPhone(&phone);
+        manager.SetConnected(true);
+        manager.SetActive(true);
+        runUntil([&] {
+            return manager.GetMessageLoadState() == CMessageManager::Loaded && !manager.IsLoading();
+        });
+        CMessageFolder* folder = largestFolder(manager);
+        QList<AMessage*> all = folder->GetMessages();
+        if (state.range(1) != 0)
+            std::reverse(all.begin(), all.end());
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        const bool deleted = manager.DeleteMessages(folder, all);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!deleted || folder->GetMessageCount() != 0)
+            throw std::runtime_error("the folder was not emptied");
+        state.counters["deleted"] = double(all.size());
+    }
+}
+BENCHMARK(deleteWholeFolder)
+    ->ArgNames({"messages", "reversed"})
+    ->ArgsProduct({{5000, 20000}, {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -431,6 +431,41 @@ TEST_F(MessagePhone, KeepsMessagesWhoseDeletionIsNotCommitted)
     EXPECT_EQ(messagesIn(device, phone::kFolderInbox).size(), 2);
 }
 
+TEST_F(MessagePhone, DeletingASelectionAnnouncesEachRowAndKeepsTheOrderOfTheRest)
+{
+    for (int index = 0; index < 5; ++index)
+        device.deliver(u"+1555000%1"_qs.arg(index), u"Message %1"_qs.arg(index));
+    open();
+    CMessageFolder* inbox = folder(phone::kFolderInbox);
+    ASSERT_EQ(inbox->GetMessageCount(), 5);
+    QList<QByteArray> uids;
+    for (const AMessage* message : inbox->GetMessages())
+        uids.append(message->GetUid());
+
+    // Each announced row is still the folder's as it stands, and gone right after.
+    QList<int> rows;
+    int countAtBegin = -1;
+    QObject::connect(inbox, &CMessageFolder::BeginMessageRemoving, [&](CMessageFolder*, int row) {
+        rows.append(row);
+        countAtBegin = inbox->GetMessageCount();
+    });
+    QObject::connect(inbox, &CMessageFolder::EndMessageRemoving, [&](CMessageFolder*) {
+        EXPECT_EQ(inbox->GetMessageCount(), countAtBegin - 1);
+    });
+
+    // Handed over in the other order, as a list sorted the other way does.
+    QList<AMessage*> selection{inbox->GetMessage(3), inbox->GetMessage(1)};
+    EXPECT_TRUE(manager->DeleteMessages(inbox, selection));
+
+    EXPECT_EQ(rows, (QList<int>{1, 2}));
+    QList<QByteArray> left;
+    for (const AMessage* message : inbox->GetMessages())
+        left.append(message->GetUid());
+    EXPECT_EQ(left, (QList<QByteArray>{uids.at(0), uids.at(2), uids.at(4)}));
+    EXPECT_EQ(selection, (QList<AMessage*>{nullptr, nullptr}));
+    EXPECT_EQ(messagesIn(device, phone::kFolderInbox).size(), 3);
+}
+
 TEST_F(MessagePhone, CountsTheMessagesOfAnImportThatTheyPhoneDidNotTake)
 {
     open();

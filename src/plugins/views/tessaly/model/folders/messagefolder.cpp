@@ -143,13 +143,25 @@ AMessage* CMessageFolder::TakeMessageAt(int index)
 
 QList<AMessage*> CMessageFolder::TakeUnpinnedMessages()
 {
+    return takeMessagesIf([](const AMessage* message) { return !message->IsPinned(); });
+}
+
+QList<AMessage*> CMessageFolder::TakeMessages(const QSet<AMessage*>& messages)
+{
+    return takeMessagesIf([&](const AMessage* message) {
+        return messages.contains(const_cast<AMessage*>(message));
+    });
+}
+
+QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const AMessage*)>& take)
+{
     // From the front: the messages lie among the folder's children in the same order, so each
     // leaves them at once, and the folder changes only once.
     QList<AMessage*> removed;
     int index = 0;
     while (index < m_messages.size()) {
         AMessage* message = m_messages.at(index);
-        if (message->IsPinned()) {
+        if (!take(message)) {
             ++index;
             continue;
         }
@@ -159,7 +171,7 @@ QList<AMessage*> CMessageFolder::TakeUnpinnedMessages()
             m_byUid.remove(message->GetUid());
         emit EndMessageRemoving(this);
         message->setParent(nullptr);
-        disconnect(message, nullptr, this, nullptr);
+        disconnectMessage(message);
         removed.append(message);
     }
     if (!removed.isEmpty())

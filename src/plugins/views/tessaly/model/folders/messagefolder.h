@@ -5,9 +5,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class CContact;
 class CContext;
@@ -73,6 +75,9 @@ public:
     AMessage* TakeMessageAt(int index);
     /// Removes every message that no viewer holds, announcing each row; they are the caller's.
     QList<AMessage*> TakeUnpinnedMessages();
+    /// Removes those of the messages that the folder holds, announcing each row, in one pass over
+    /// the folder; they are the caller's, in the folder's order.
+    QList<AMessage*> TakeMessages(const QSet<AMessage*>& messages);
     void RefreshContacts();
     void UpdateContacts(int event, CContact* contact);
     void RequestDelete(const QList<AMessage*>& messages)
@@ -120,6 +125,7 @@ private:
     void setFlag(std::uint32_t flag, bool on);
     void connectMessage(AMessage* message);
     void disconnectMessage(AMessage* message);
+    QList<AMessage*> takeMessagesIf(const std::function<bool(const AMessage*)>& take);
 
     std::uint32_t m_flags = 0;
     QString m_name;

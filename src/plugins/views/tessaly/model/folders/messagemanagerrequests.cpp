@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScreen>
+#include <QSet>
 
 namespace {
 
@@ -329,6 +330,7 @@ bool CMessageManager::DeleteMessages(CMessageFolder* folder, QList<AMessage*>& m
         const phone::CommitResult result = operation->commit();
         if (phone::failed(result.code))
             return false;
+        QSet<AMessage*> committed;
         for (int position = 0; position < queued.size(); ++position) {
             const bool removed = position >= int(result.items.size())
                                  || result.items.at(position).status == phone::SARV_OK;
@@ -337,10 +339,12 @@ bool CMessageManager::DeleteMessages(CMessageFolder* folder, QList<AMessage*>& m
                 continue;
             }
             AMessage*& message = messages[queued.at(position)];
-            if (folder->RemoveMessage(message))
-                delete message;
+            committed.insert(message);
             message = nullptr;
         }
+        // In one pass, since searching the folder for each message grows with the square of a
+        // large folder.
+        qDeleteAll(folder->TakeMessages(committed));
         return ok;
     };
 
