@@ -11,6 +11,7 @@
 #include "tessaly/view/viewfixture.h"
 #include "tessaly/viewer/mev.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +82,17 @@ protected:
         support::dropWaitingAnswers();
     }
 
+    /// Whether a file dialog has shown its first folder and is reading none.
+    static bool isIdle(const QDialog& dialog)
+    {
+        bool folderShown = false;
+        for (const QAction* action : dialog.findChildren<QAction*>()) {
+            if (action->shortcut() == QKeySequence(Qt::Key_F5))
+                folderShown = action->isEnabled();
+        }
+        return folderShown && dialog.cursor().shape() != Qt::WaitCursor;
+    }
+
     QString picture;
 };
 
@@ -96,7 +108,8 @@ TEST_F(ViewerInPalisade, SavesAnAttachmentByteForByte)
     support::whenModal([&](QDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>();
         ASSERT_NE(name, nullptr);
-        ASSERT_TRUE(support::waitUntil([&] { return name->isEnabled(); }));
+        // While the dialog reads a folder it drops key presses, so Return waits for it.
+        ASSERT_TRUE(support::waitUntil([&] { return isIdle(dialog); }));
         name->setText(target);
         QTest::keyClick(name, Qt::Key_Return);
     });
