@@ -148,9 +148,8 @@ QList<AMessage*> CMessageFolder::TakeUnpinnedMessages()
 
 QList<AMessage*> CMessageFolder::TakeMessages(const QSet<AMessage*>& messages)
 {
-    return takeMessagesIf([&](const AMessage* message) {
-        return messages.contains(const_cast<AMessage*>(message));
-    });
+    return takeMessagesIf(
+        [&](const AMessage* message) { return messages.contains(const_cast<AMessage*>(message)); });
 }
 
 QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const AMessage*)>& take)
