@@ -4,6 +4,7 @@
 #include "platform/fileassociations.h"
 #include "platform/settings.h"
 #include "platform/singleinstance.h"
+#include "support/keys.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/wait.h"
@@ -27,9 +28,9 @@ protected:
         return support::waitUntil([&] { return journal().contains(line); });
     }
 
-    static void pressClose(const QString& window)
+    [[nodiscard]] static bool pressClose(const QString& window)
     {
-        support::run("xdotool", {"windowactivate", "--sync", window, "key", "alt+F4"});
+        return support::pressKeysIn(window, "alt+F4");
     }
 
     QString open(const QStringList& arguments = {})
@@ -51,10 +52,10 @@ TEST_F(Program, StoresEverythingBeforeItEndsUnlessAViewRefuses)
     EXPECT_TRUE(sees("Tasks phone " + phone.serial() + "<"));
     support::run("xdotool", {"windowmove", "--sync", window, "120", "80"});
 
-    pressClose(window);
+    ASSERT_TRUE(pressClose(window));
     ASSERT_TRUE(sees("Notes refuses"));
     EXPECT_EQ(palisade.run({"-i"}), 255);
-    pressClose(window);
+    ASSERT_TRUE(pressClose(window));
     ASSERT_EQ(palisade.waitForExit(), 1);
 
     const platform::Settings settings;
@@ -110,7 +111,7 @@ TEST_F(Program, InstallsOpensAndUninstallsFileTypes)
 
     QStringList command = platform::openCommandFor(".notes").replaceInStrings("%1", "/my file");
     ASSERT_EQ(command.takeFirst(), palisade.path());
-    pressClose(open(command));
+    ASSERT_TRUE(pressClose(open(command)));
     ASSERT_EQ(palisade.waitForExit(), 1);
     EXPECT_TRUE(journal().contains("Notes activate 1 1 /my file"));
 
