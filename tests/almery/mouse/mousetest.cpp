@@ -118,8 +118,13 @@ TEST_F(EntryGestures, DraggingTheMiddleOfAnEntryCarriesItOutOfTheView)
     QStringList files;
     QObject::connect(&model, &CCalendarModel::TemporaryFileCreated,
                      [&](const QString& path) { files.append(path); });
+    // The plain arrow is also the cursor before any hover has arrived, so first show the view
+    // sees the pointer on this entry by its move handle, then leave the handle for the body.
+    const QPoint top = onScreen(box->mapToScene(QPointF(box->rect().width() / 2, 1)));
+    moveTo(top - QPoint(0, 3));
+    moveTo(top);
+    ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::OpenHandCursor; }));
     const QPoint middle = onScreen(box->mapToScene(box->rect().center()));
-    moveTo(middle - QPoint(0, 4));
     moveTo(middle);
     ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::ArrowCursor; }));
     // The drag runs its own loop until the button goes up; this lets it go once it has begun.
@@ -133,6 +138,8 @@ TEST_F(EntryGestures, DraggingTheMiddleOfAnEntryCarriesItOutOfTheView)
     release.start(50);
     xdotool({u"mousedown"_qs, u"1"_qs});
     ASSERT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::LeftButton; }));
+    // The drag carries the selected entries, so the press must have reached the entry.
+    ASSERT_TRUE(waitUntil([&] { return box->isSelected(); }));
     for (int step = 1; step <= 6 && files.isEmpty(); ++step) {
         moveTo(middle + QPoint(0, 8 * step));
         support::processPendingEvents();
@@ -140,7 +147,8 @@ TEST_F(EntryGestures, DraggingTheMiddleOfAnEntryCarriesItOutOfTheView)
     ASSERT_TRUE(waitUntil([&] { return !files.isEmpty(); }));
     QFile dragged(files.first());
     ASSERT_TRUE(dragged.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(dragged.readAll().contains("Standup"));
+    const QByteArray carried = dragged.readAll();
+    EXPECT_TRUE(carried.contains("Standup")) << carried.toStdString();
     EXPECT_TRUE(updates.isEmpty());
 }
 

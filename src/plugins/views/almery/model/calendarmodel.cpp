@@ -76,14 +76,22 @@ QString shortened(const QString& text)
 }
 
 /// The first free name of the drag file in the user's own temporary folder.
-QString temporaryFileName()
+/// Creates the next free drag file name, so that no other drag, here or in another program,
+/// writes into the same file.
+bool openNewDragFile(QFile* file)
 {
     const QString base = QDir::toNativeSeparators(platform::knownFolder(platform::Folder::Temporary)
                                                   + u'/' + QLatin1StringView(kDragFileBase));
-    QString candidate = base + QLatin1StringView(kDragFileSuffix);
-    for (int n = 1; QFile::exists(candidate); ++n)
-        candidate = base + u'(' + QString::number(n) + u')' + QLatin1StringView(kDragFileSuffix);
-    return candidate;
+    constexpr int kMaxCandidates = 1000;
+    for (int n = 0; n < kMaxCandidates; ++n) {
+        const QString number = n == 0 ? QString() : u'(' + QString::number(n) + u')';
+        file->setFileName(base + number + QLatin1StringView(kDragFileSuffix));
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!file->exists())
+            return false;
+    }
+    return false;
 }
 
 int weekdayOf(const QDateTime& moment)
@@ -265,10 +273,10 @@ QMimeData* CCalendarModel::writeDragData(const QList<CCalendarItem>& entries,
 {
     auto* data = new QMimeData;
     emit const_cast<CCalendarModel*>(this)->ClearTempFile();
-    const QString path = temporaryFileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file;
+    if (!openNewDragFile(&file))
         return data;
+    const QString path = file.fileName();
     const phone::ApiScope common(phone::Api::Common);
     const phone::ApiScope versit(phone::Api::Versit);
     almery::writeVCalendar(&file, entries);
