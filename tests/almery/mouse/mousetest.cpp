@@ -66,12 +66,20 @@ protected:
         return cell->mapToScene(QPointF(x, cell->rect().height() / 2));
     }
 
-    /// Hovers `from` until the cursor shows the handle, then drags to `to` in steps.
-    void drag(QPoint from, QPoint to, Qt::CursorShape handle)
+    /// Hovers `fromScene` until the cursor shows the handle, then drags to `toScene` in steps.
+    /// The window manager may still be placing the window when a gesture begins, so the screen
+    /// points are found anew until the view has seen the pointer over the handle.
+    void drag(QPointF fromScene, QPointF toScene, Qt::CursorShape handle)
     {
-        moveTo(from - QPoint(0, 3));
-        moveTo(from);
-        ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == handle; }));
+        ASSERT_TRUE(waitUntil([&] {
+            const QPoint point = onScreen(fromScene);
+            moveTo(point - QPoint(0, 3));
+            moveTo(point);
+            support::processPendingEvents();
+            return view->cursor().shape() == handle;
+        }));
+        const QPoint from = onScreen(fromScene);
+        const QPoint to = onScreen(toScene);
         xdotool({u"mousedown"_qs, u"1"_qs});
         ASSERT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::LeftButton; }));
         constexpr int kSteps = 8;
@@ -91,7 +99,7 @@ protected:
 TEST_F(EntryGestures, MovingByTheTopEdgeKeepsTheMinutesAndTheDuration)
 {
     const QPointF top = box->mapToScene(QPointF(box->rect().width() / 2, 1));
-    drag(onScreen(top), onScreen(rowPoint(22, top.x())), Qt::OpenHandCursor);
+    drag(top, rowPoint(22, top.x()), Qt::OpenHandCursor);
     ASSERT_TRUE(waitUntil([&] { return !updates.isEmpty(); }));
     EXPECT_EQ(updates.last().startDateTime(), at(2011, 3, 9, 11, 15));
     EXPECT_EQ(updates.last().endDateTime(), at(2011, 3, 9, 12, 15));
@@ -101,7 +109,7 @@ TEST_F(EntryGestures, StretchingTheBottomEdgeChangesOnlyTheEnd)
 {
     const QPointF bottom =
         box->mapToScene(QPointF(box->rect().width() / 2, box->rect().height() - 1));
-    drag(onScreen(bottom), onScreen(rowPoint(23, bottom.x())), Qt::SizeVerCursor);
+    drag(bottom, rowPoint(23, bottom.x()), Qt::SizeVerCursor);
     ASSERT_TRUE(waitUntil([&] { return !updates.isEmpty(); }));
     const CCalendarItem& changed = updates.last();
     EXPECT_EQ(changed.startDateTime(), at(2011, 3, 9, 9, 15));
