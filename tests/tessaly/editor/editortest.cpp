@@ -1,5 +1,5 @@
 #include "corbane/dialogs/commonmessagebox.h"
-#include "editorphone.h"
+#include "editorfixture.h"
 #include "styleapi/corvix.h"
 #include "support/modal.h"
 #include "support/resources.h"
@@ -55,52 +55,15 @@ void answerBox(CCommonMessageBox::StandardButton answer, QStringList* texts = nu
     });
 }
 
-class MessageEditor : public testing::Test
+class MessageEditor : public editortest::EditorFixture
 {
 protected:
     MessageEditor()
-        : phone(card("Alice", "Whitlow", {"TEL;CELL:+358401000001"}))
+        : EditorFixture(card("Alice", "Whitlow", {"TEL;CELL:+358401000001"}))
     {}
-
-    ~MessageEditor() override
-    {
-        support::dropWaitingAnswers();
-        editor.reset();
-    }
-
-    /// As the workspace shows the editor: with its style and the view's pictures.
-    void SetUp() override
-    {
-        ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
-        ASSERT_TRUE(QApplication::setStyle(corvix::kStyleKey));
-    }
-
-    void TearDown() override
-    {
-        qApp->setStyleSheet({});
-        QApplication::setStyle("Fusion");
-    }
-
-    CMEE& open(AMessage* message, int creationMode = 0)
-    {
-        const int readsBefore = phone.readsFinished;
-        const bool hasContacts = phone.contacts.GetContactCount() > 0;
-        editor = std::make_unique<CMEE>(&phone.context, creationMode, nullptr);
-        EXPECT_TRUE(editor->SetPhone(&phone.phone));
-        EXPECT_TRUE(editor->SetMessage(message));
-        editor->SetMMSSupported(true);
-        editor->show();
-        // Opening reads the contacts again, in the background.
-        if (hasContacts) {
-            EXPECT_TRUE(support::waitUntil([&] { return phone.readsFinished > readsBefore; }));
-        }
-        support::processPendingEvents();
-        return *editor;
-    }
 
     CMEE& openText() { return open(CMessageUtils::CreateNewSMS(&phone.manager)); }
 
-    const CMEE_Form& form() const { return editor->form(); }
     CMessagesTextEdit* body() const
     {
         auto* view = qobject_cast<CMEE_ContentViewSMS*>(editor->GetContentView());
@@ -116,9 +79,6 @@ protected:
 
     /// Sets the body's text at once, as a paste would.
     void setBody(const QString& text) { body()->setPlainText(text); }
-
-    editortest::EditorPhone phone;
-    std::unique_ptr<CMEE> editor;
 };
 
 TEST_F(MessageEditor, SendsOneTextMessageToEachRecipientAndThePhoneMovesThemToSent)

@@ -1,5 +1,5 @@
 #include "corbane/dialogs/commonmessagebox.h"
-#include "editorphone.h"
+#include "editorfixture.h"
 #include "styleapi/corvix.h"
 #include "support/files.h"
 #include "support/media.h"
@@ -106,55 +106,19 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPoint position, Qt::MouseBut
     QApplication::sendEvent(widget, &event);
 }
 
-class MultimediaEditor : public testing::Test
+class MultimediaEditor : public editortest::EditorFixture
 {
 protected:
-    ~MultimediaEditor() override
-    {
-        support::dropWaitingAnswers();
-        editor.reset();
-    }
-
-    /// As the workspace shows the editor: with its style and the view's pictures.
-    void SetUp() override
-    {
-        ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
-        ASSERT_TRUE(QApplication::setStyle(corvix::kStyleKey));
-    }
-
-    void TearDown() override
-    {
-        qApp->setStyleSheet({});
-        QApplication::setStyle("Fusion");
-    }
-
-    CMEE& open(AMessage* message, int creationMode = 0)
-    {
-        const int readsBefore = phone.readsFinished;
-        const bool hasContacts = phone.contacts.GetContactCount() > 0;
-        editor = std::make_unique<CMEE>(&phone.context, creationMode, nullptr);
-        EXPECT_TRUE(editor->SetPhone(&phone.phone));
-        EXPECT_TRUE(editor->SetMessage(message));
-        editor->SetMMSSupported(true);
-        editor->resize(760, 560);
-        editor->show();
-        // Opening reads the contacts again, in the background.
-        if (hasContacts) {
-            EXPECT_TRUE(support::waitUntil([&] { return phone.readsFinished > readsBefore; }));
-        }
-        support::processPendingEvents();
-        return *editor;
-    }
+    /// Wider than the editor opens, so that a slide can be taller than the slides area.
+    MultimediaEditor()
+        : EditorFixture({}, QSize(760, 560))
+    {}
 
     CMEE_ContentViewMMS* view() const
     {
         return qobject_cast<CMEE_ContentViewMMS*>(editor->GetContentView());
     }
     CMessageMMS* message() const { return qobject_cast<CMessageMMS*>(editor->GetMessage()); }
-    const CMEE_Form& form() const { return editor->form(); }
-
-    editortest::EditorPhone phone;
-    std::unique_ptr<CMEE> editor;
 };
 
 TEST_F(MultimediaEditor, DroppedMediaMakeAMultimediaMessageThatIsSavedAndReadBackUnchanged)

@@ -1,0 +1,54 @@
+#include "editorfixture.h"
+
+#include "styleapi/corvix.h"
+#include "support/modal.h"
+#include "support/resources.h"
+#include "support/wait.h"
+
+#include <QApplication>
+
+namespace editortest {
+
+EditorFixture::EditorFixture(const QByteArray& cards, QSize openingSize)
+    : phone(cards)
+    , m_openingSize(openingSize)
+{}
+
+EditorFixture::~EditorFixture()
+{
+    support::dropWaitingAnswers();
+    editor.reset();
+}
+
+void EditorFixture::SetUp()
+{
+    ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
+    ASSERT_TRUE(QApplication::setStyle(corvix::kStyleKey));
+}
+
+void EditorFixture::TearDown()
+{
+    qApp->setStyleSheet({});
+    QApplication::setStyle("Fusion");
+}
+
+CMEE& EditorFixture::open(AMessage* message, int creationMode)
+{
+    const int readsBefore = phone.readsFinished;
+    const bool hasContacts = phone.contacts.GetContactCount() > 0;
+    editor = std::make_unique<CMEE>(&phone.context, creationMode, nullptr);
+    EXPECT_TRUE(editor->SetPhone(&phone.phone));
+    EXPECT_TRUE(editor->SetMessage(message));
+    editor->SetMMSSupported(true);
+    if (m_openingSize.isValid())
+        editor->resize(m_openingSize);
+    editor->show();
+    // Opening reads the contacts again, in the background.
+    if (hasContacts) {
+        EXPECT_TRUE(support::waitUntil([&] { return phone.readsFinished > readsBefore; }));
+    }
+    support::processPendingEvents();
+    return *editor;
+}
+
+} // namespace editortest
