@@ -153,16 +153,21 @@ void DialogDriver::finishRename(const QString& name) const
 QString DialogDriver::message(const std::function<void()>& cause, const QString& button) const
 {
     QString text;
+    bool answered = false;
     support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
         for (const QLabel* label : box.findChildren<QLabel*>()) {
             if (label->text().endsWith('.') || label->text().endsWith('?'))
                 text = label->text();
         }
         clickButton(box, button);
+        answered = true;
     });
     cause();
     settle();
+    // Some boxes wait for the operation that they report to end.
+    EXPECT_TRUE(support::waitUntil([&] { return answered; })) << "no message box";
     support::dropWaitingAnswers();
+    settle();
     return text;
 }
 

@@ -95,6 +95,29 @@ TEST_F(PhoneDialog, UploadsToTheAcceptedFile)
     EXPECT_EQ(phone.fileContents(R"(C:\Data\sub\report.txt)"), "third");
 }
 
+TEST_F(PhoneDialog, SaysWhenAFolderCannotBeReadAndSavesNothingThere)
+{
+    constexpr std::int32_t kDeviceError = 0x80100011;
+    const QString unreadable = "The folder 'Data' could not be read.";
+    Dialog dialog(nullptr, {}, kBoth | Dialog::ModeSave | Dialog::ModeConfirmOverwrite);
+    dialog.setPath("//" + phone.serial() + "/C:");
+    EXPECT_TRUE(DialogDriver::run(dialog, [&](DialogDriver& user) {
+        phone.failCall("SARVFindBegin", kDeviceError);
+        EXPECT_EQ(user.message([&] { user.enter("Data"); }), unreadable);
+        EXPECT_TRUE(user.rows().isEmpty());
+        EXPECT_EQ(user.messageForTyping("file.bin"), unreadable);
+        ASSERT_TRUE(user.isOpen());
+
+        phone.clearFaults();
+        user.press(Qt::Key_F5);
+        user.settle();
+        EXPECT_TRUE(user.rows().contains("file.bin"));
+        EXPECT_TRUE(user.messageForTyping("file.bin", "Yes").contains("already exists"));
+    }));
+    EXPECT_TRUE(dialog.upload("new"));
+    EXPECT_EQ(phone.fileContents(R"(C:\Data\file.bin)"), "new");
+}
+
 TEST_F(PhoneDialog, FolderDialogMakesRenamesAndDeletes)
 {
     Dialog dialog(nullptr, {}, Dialog::ModeFolder | Dialog::ModePhone);

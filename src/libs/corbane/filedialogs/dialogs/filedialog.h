@@ -66,6 +66,7 @@ private:
     bool acceptTypedText(const QString& text);
     bool acceptNewName(const QModelIndex& folder, const QString& name);
     bool acceptForSaving(const QPersistentModelIndex& folder, QString name, QString path);
+    bool confirmOverwrite(const QPersistentModelIndex& folder, const QString& name);
     bool dropVanishedFiles(const QList<QPersistentModelIndex>& files);
     void applyWildcard(const corbane::TypedText& typed);
     bool checkNameAndPath(const QString& name, const QString& path);

@@ -129,16 +129,26 @@ bool CFileDialog::acceptNewName(const QModelIndex& folder, const QString& name)
 bool CFileDialog::acceptForSaving(const QPersistentModelIndex& folder, QString name, QString path)
 {
     addDefaultSuffix(name, path);
-    if (m_confirmOverwrite && m_model.findChild(folder, name).isValid()
-        && !ask(kOverwriteQuestion().arg(name))) {
+    if (m_confirmOverwrite && !confirmOverwrite(folder, name))
         return false;
-    }
     if (!folder.data(Item::WritableRole).toBool()) {
         showError(kUnableToSave());
         return false;
     }
     choose(folder, name, path);
     return true;
+}
+
+/// Asks when the file exists. Where that is not known, since the folder could not be read, the
+/// question cannot be asked, and the name is refused.
+bool CFileDialog::confirmOverwrite(const QPersistentModelIndex& folder, const QString& name)
+{
+    if (m_model.findChild(folder, name).isValid())
+        return ask(kOverwriteQuestion().arg(name));
+    if (!m_model.isUnreadable(folder))
+        return true;
+    showError(kFolderUnreadable().arg(folder.data().toString()));
+    return false;
 }
 
 bool CFileDialog::checkNameAndPath(const QString& name, const QString& path)

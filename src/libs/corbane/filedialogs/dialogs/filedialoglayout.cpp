@@ -154,6 +154,7 @@ void CFileDialog::connectViews()
             &m_listAdapter, [this] { onSelectionChanged(); });
 
     connect(&m_model, &CFileFolderModel::itemRenamed, this, &CFileDialog::onSelectionChanged);
+    reportUnreadableFolders([this](const QModelIndex& folder) { return folder == m_rootIndex; });
     connect(&m_model, &CFileFolderModel::phoneDisconnected, this, [this] {
         if (!m_rootIndex.isValid())
             setRootIndex({});

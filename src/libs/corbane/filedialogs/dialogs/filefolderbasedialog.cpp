@@ -60,9 +60,7 @@ void CFileFolderBaseDialog::connectToModel()
     connect(&m_model, &CFileFolderModel::endTimeConsumingOperation, this, &QWidget::unsetCursor);
     connect(&m_model, &CFileFolderModel::initialPathIndex, this,
             &CFileFolderBaseDialog::onInitialPathIndex);
-    // Queued, so that the name editor has closed before a message box runs.
-    connect(&m_model, &CFileFolderModel::itemRenamed, this, &CFileFolderBaseDialog::reportRename,
-            Qt::QueuedConnection);
+    connect(&m_model, &CFileFolderModel::itemRenamed, this, &CFileFolderBaseDialog::reportRename);
 
     connect(&m_model.work(), &corbane::BackgroundWork::interruptedByUser, this, &QDialog::reject);
     m_model.work().setUsableWhileWaiting(
@@ -155,6 +153,27 @@ void CFileFolderBaseDialog::showError(const QString& text)
         showCriticalMessageBox(this, {}, text);
 }
 
+void CFileFolderBaseDialog::showErrorLater(const QString& text, bool withParent)
+{
+    const auto show = [this, text, withParent] {
+        if (!isAbandoned())
+            showCriticalMessageBox(withParent ? this : nullptr, {}, text);
+    };
+    // Queued, so that a name editor has closed and the caller has returned before a box runs.
+    QMetaObject::invokeMethod(
+        this, [this, show] { m_model.work().whenIdle(show); }, Qt::QueuedConnection);
+}
+
+void CFileFolderBaseDialog::reportUnreadableFolders(
+    std::function<bool(const QModelIndex&)> shouldReport)
+{
+    connect(&m_model, &CFileFolderModel::folderUnreadable, this,
+            [this, shouldReport = std::move(shouldReport)](const QModelIndex& folder) {
+                if (shouldReport(folder))
+                    showErrorLater(kFolderUnreadable().arg(folder.data().toString()));
+            });
+}
+
 bool CFileFolderBaseDialog::ask(const QString& question)
 {
     return !isAbandoned() && showQuestionMessageBox(this, {}, question);
@@ -195,5 +214,5 @@ bool CFileFolderBaseDialog::isUsableWhileWaiting(const QWidget& widget) const
 void CFileFolderBaseDialog::reportRename(bool succeeded, bool isFile)
 {
     if (!succeeded)
-        showError(isFile ? kFileRenameFailed() : kFolderRenameFailed());
+        showErrorLater(isFile ? kFileRenameFailed() : kFolderRenameFailed(), false);
 }

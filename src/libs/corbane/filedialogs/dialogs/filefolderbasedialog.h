@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QFrame;
 class QPushButton;
 
@@ -57,6 +59,11 @@ protected:
     /// answered then means nothing, so the three functions below do nothing.
     bool isAbandoned() const;
     void showError(const QString& text);
+    /// Once the operation under way, if any, is over. With `withParent` false the box stands
+    /// alone.
+    void showErrorLater(const QString& text, bool withParent = true);
+    /// Tells the user, unless `shouldReport` says otherwise when the listing ends.
+    void reportUnreadableFolders(std::function<bool(const QModelIndex&)> shouldReport);
     bool ask(const QString& question);
     void closeAccepted();
 

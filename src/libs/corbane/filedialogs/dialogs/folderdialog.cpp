@@ -69,6 +69,8 @@ void CFolderDialog::connectTreeView()
     connect(m_treeView, &CFolderTreeView::enterKeyPressed, this, &CFolderDialog::onAccept);
     connect(m_treeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CFolderDialog::setCurrentIndex);
+    // Every listing here is of a folder that the user has opened.
+    reportUnreadableFolders([](const QModelIndex&) { return true; });
 }
 
 void CFolderDialog::setCurrentIndex(const QModelIndex& index)

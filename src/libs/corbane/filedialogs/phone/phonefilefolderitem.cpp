@@ -28,6 +28,26 @@ QImage filePreview(const QString& serial, const PhonePath& file)
     return session ? QImage::fromData(session->preview(file).valueOr({})) : QImage();
 }
 
+CFileFolderItem::Listing listFolder(const QString& serial, const PhonePath& folder,
+                                    bool foldersOnly, std::stop_token)
+{
+    const auto session = FileSession::open(serial);
+    if (!session)
+        return std::nullopt;
+    const auto entries = session->list(folder);
+    if (!entries)
+        return std::nullopt;
+
+    CFileFolderItem::List children;
+    for (const FileEntry& entry : *entries) {
+        if (entry.isFolder || !foldersOnly) {
+            children.push_back(
+                std::make_unique<CPhoneFileFolderItem>(entry, entry.isFolder && folder.isRoot()));
+        }
+    }
+    return children;
+}
+
 } // namespace
 
 template<typename Call>
@@ -105,19 +125,7 @@ QString CPhoneFileFolderItem::path() const
 
 CFileFolderItem::Lister CPhoneFileFolderItem::lister(bool foldersOnly) const
 {
-    return [serial = serialNumber(), folder = phonePath(), foldersOnly](std::stop_token) {
-        List children;
-        const auto session = FileSession::open(serial);
-        if (!session)
-            return children;
-        for (const FileEntry& entry : session->list(folder).valueOr({})) {
-            if (entry.isFolder || !foldersOnly) {
-                children.push_back(std::make_unique<CPhoneFileFolderItem>(
-                    entry, entry.isFolder && folder.isRoot()));
-            }
-        }
-        return children;
-    };
+    return std::bind_front(listFolder, serialNumber(), phonePath(), foldersOnly);
 }
 
 CFileFolderItem::PictureReader CPhoneFileFolderItem::pictureReader() const

@@ -16,7 +16,11 @@ CFileFolderItem* findInitialItem(CFileFolderItem& start, const QStringList& part
     for (const QString& name : parts) {
         if (!item->hasAny(CFileFolderItem::FolderFlag) || stop.stop_requested())
             break;
-        item->setChildren(item->lister(foldersOnly)(stop));
+        // A folder that cannot be read is left to the dialog, which says so when it shows it.
+        CFileFolderItem::Listing listing = item->lister(foldersOnly)(stop);
+        if (!listing)
+            break;
+        item->setChildren(std::move(*listing));
 
         CFileFolderItem* child = item->findChild(name);
         if (!child || child->matchName() != name) {

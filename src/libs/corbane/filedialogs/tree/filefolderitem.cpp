@@ -83,7 +83,7 @@ QVariant CFileFolderItem::data(int column, int role) const
 
 CFileFolderItem::Lister CFileFolderItem::lister(bool) const
 {
-    return [](std::stop_token) { return List(); };
+    return [](std::stop_token) { return Listing(List()); };
 }
 
 CFileFolderItem::Pointer CFileFolderItem::unlistedChild(const QString&, bool) const
@@ -148,6 +148,13 @@ void CFileFolderItem::setChildren(List children)
     for (Pointer& child : children)
         appendChild(std::move(child));
     m_explored = true;
+    m_unreadable = false;
+}
+
+void CFileFolderItem::setUnreadable()
+{
+    setChildren({});
+    m_unreadable = true;
 }
 
 void CFileFolderItem::removeChild(int row)
@@ -161,6 +168,7 @@ void CFileFolderItem::clearChildren()
 {
     m_children.clear();
     m_explored = false;
+    m_unreadable = false;
 }
 
 QString CFileFolderItem::extension() const

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -65,7 +66,9 @@ public:
 
     using Pointer = std::unique_ptr<CFileFolderItem>;
     using List = std::vector<Pointer>;
-    using Lister = std::function<List(std::stop_token)>;
+    /// Empty when the folder could not be read.
+    using Listing = std::optional<List>;
+    using Lister = std::function<Listing(std::stop_token)>;
     using PictureReader = std::function<QImage()>;
 
     explicit CFileFolderItem(unsigned flags);
@@ -112,6 +115,9 @@ public:
     CFileFolderItem* appendChild(Pointer child);
     /// Takes the folder's listing, which makes it explored.
     void setChildren(List children);
+    /// Makes it explored, but without children, since they could not be read.
+    void setUnreadable();
+    bool isUnreadable() const { return m_unreadable; }
     /// Deletes the child.
     void removeChild(int row);
     /// Deletes all children and makes the folder unexplored.
@@ -154,5 +160,6 @@ private:
     corbane::BackgroundWork* m_work = nullptr;
     int m_row = -1;
     bool m_explored = false;
+    bool m_unreadable = false;
     bool m_iconRequested = false;
 };

@@ -95,6 +95,11 @@ Qt::ItemFlags CFileFolderModel::flags(const QModelIndex& index) const
     return flags.setFlag(Qt::ItemIsEditable, data(index, Item::CanRenameRole).toBool());
 }
 
+bool CFileFolderModel::isUnreadable(const QModelIndex& folder) const
+{
+    return itemOrRoot(folder)->isUnreadable();
+}
+
 QString CFileFolderModel::itemName(const QModelIndex& index) const
 {
     return itemOrRoot(index)->matchName();

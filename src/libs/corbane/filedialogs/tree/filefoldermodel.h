@@ -47,6 +47,9 @@ public:
     void exploreIndex(const QModelIndex& index, bool extractIcons);
     /// Returns when the folder's rows are there; false when interrupted.
     bool waitForExplore(const QModelIndex& index);
+    /// Whether the folder's last listing failed, so that it shows no rows, although it may have
+    /// some. Showing it with `exploreIndex` tries again.
+    bool isUnreadable(const QModelIndex& folder) const;
     /// Lists the folder anew or, if it is gone, its nearest ancestor that is not; answers which.
     /// For the invalid index it only cancels the search for top-level rows.
     virtual QModelIndex refresh(const QModelIndex& index, bool extractIcons);
@@ -90,6 +93,8 @@ signals:
     void itemRenamed(bool bSucceeded, bool bFile);
     /// The deepest item on the initial path; invalid for the top level.
     void initialPathIndex(const QModelIndex& index);
+    /// A listing has failed.
+    void folderUnreadable(const QModelIndex& folder);
     void phoneConnected();
     void phoneDisconnected();
 
@@ -124,7 +129,7 @@ private:
     void onExplored(corbane::Exploration found, bool leads);
     void cancelExplorers();
     Job startListing(const QModelIndex& folder);
-    void onListed(const QModelIndex& folder, CFileFolderItem::List children);
+    void onListed(const QModelIndex& folder, CFileFolderItem::Listing children);
     /// Of the item and of all below it.
     void cancelListings(const CFileFolderItem* item);
     QModelIndex walkPath(QModelIndex from, QStringList parts, QStringList* rest);

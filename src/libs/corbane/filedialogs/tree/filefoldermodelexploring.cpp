@@ -73,6 +73,9 @@ void CFileFolderModel::cancelExplorers()
 
 void CFileFolderModel::exploreIndex(const QModelIndex& index, bool extractIcons)
 {
+    // The user asks to see it, so it is worth another try.
+    if (isUnreadable(index))
+        clearChildren(index);
     m_extractIcons = extractIcons;
     m_shownListing = startListing(index);
     updateBusyState();
@@ -96,23 +99,27 @@ CFileFolderModel::Job CFileFolderModel::startListing(const QModelIndex& folder)
     // The job is cancelled before its item is deleted.
     if (!m_listings.contains(item)) {
         m_listings[item] =
-            m_work.start(item->lister(m_foldersOnly), [this, item](Item::List children) {
+            m_work.start(item->lister(m_foldersOnly), [this, item](Item::Listing children) {
                 onListed(indexOf(item), std::move(children));
             });
     }
     return m_listings.value(item);
 }
 
-void CFileFolderModel::onListed(const QModelIndex& folder, Item::List children)
+void CFileFolderModel::onListed(const QModelIndex& folder, Item::Listing children)
 {
     Item* const item = itemOf(folder);
     m_listings.remove(item);
-    if (children.empty()) {
+    if (!children) {
+        item->setUnreadable();
+        emit dataChanged(folder, folder);
+        emit folderUnreadable(folder);
+    } else if (children->empty()) {
         item->setChildren({});
         emit dataChanged(folder, folder); // A tree view drops the expander.
     } else {
-        beginInsertRows(folder, 0, int(children.size()) - 1);
-        item->setChildren(std::move(children));
+        beginInsertRows(folder, 0, int(children->size()) - 1);
+        item->setChildren(std::move(*children));
         endInsertRows();
     }
     updateBusyState();

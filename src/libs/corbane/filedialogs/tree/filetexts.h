@@ -141,5 +141,7 @@ inline constexpr Text kFolderDeleteFailed{"Error message", "Unable to delete the
                                           "%1 represents a folder name"};
 inline constexpr Text kFolderNotFound{"Error message",
                                       "Folder '%1' not found. Select another folder."};
+inline constexpr Text kFolderUnreadable{"Error message", "The folder '%1' could not be read.",
+                                        "%1 represents a folder name"};
 
 } // namespace corbane::filetexts

@@ -54,11 +54,19 @@ CItemDetailDelegate::Cell CItemDetailDelegate::doLayout(const QStyleOptionViewIt
                                                         const QModelIndex& index, bool hint) const
 {
     const QRect ownDecoration = rect(option, index, Qt::DecorationRole);
-    const bool isLeft = option.decorationPosition == QStyleOptionViewItem::Left;
-    if (!isLeft && option.decorationPosition != QStyleOptionViewItem::Right) {
+    switch (option.decorationPosition) {
+    case QStyleOptionViewItem::Left:
+    case QStyleOptionViewItem::Right:
+        break;
+    case QStyleOptionViewItem::Top:
+    case QStyleOptionViewItem::Bottom:
         qWarning("CFileFolderItemDelegate: only left and right decoration position supported!");
         return {ownDecoration, {}};
+    default:
+        qWarning("doLayout: decoration position is invalid");
+        return {ownDecoration, {}};
     }
+    const bool isLeft = option.decorationPosition == QStyleOptionViewItem::Left;
 
     const bool decorated = ownDecoration.isValid();
     const QSize decorationSize = decorated ? ownDecoration.size() : QSize(0, 0);

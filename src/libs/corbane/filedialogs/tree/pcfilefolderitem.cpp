@@ -141,7 +141,10 @@ QString CPCFileFolderItem::linkTarget() const
 
 CFileFolderItem::Lister CPCFileFolderItem::lister(bool foldersOnly) const
 {
-    return [folder = path(), foldersOnly](std::stop_token stop) {
+    return [folder = path(), foldersOnly](std::stop_token stop) -> Listing {
+        // The listing of a folder without the right to read it would simply be empty.
+        if (!QDir(folder).isReadable())
+            return std::nullopt;
         const QDir::Filters filters =
             QDir::Dirs | QDir::NoDotAndDotDot | (foldersOnly ? QDir::NoSymLinks : QDir::Files);
         List children;
