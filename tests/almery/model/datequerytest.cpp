@@ -123,8 +123,12 @@ TEST(DateQuery, TheModelsIndexFindsWhatTheListQueryFinds)
         series(at(2009, 10, 24, 22), rule(almery::kRecurrenceWeekly, 1, 1 << 5 | 1 << 6), 1, 7200),
         series(at(2008, 2, 29, 20), rule(almery::kRecurrenceYearly), 1, 5 * 3600),
         series(at(2009, 1, 30, 9), rule(almery::kRecurrenceMonthly, 1, 1 << 4, 5), 1, 86400 * 3),
+        series(at(2010, 1, 3, 23), rule(almery::kRecurrenceDaily), 2, 2 * 3600),
+        series(at(2009, 12, 28, 8), rule(almery::kRecurrenceWeekly, 2, 1 | 1 << 2), 1, 3600),
     };
     entries[3].addExceptionDate(at(2010, 3, 27, 0));
+    entries[7].addExceptionDate(at(2010, 1, 29, 0));
+    entries[7].setRecurrenceEndDate(at(2010, 11, 4, 23));
     CCalendarModel model;
     model.takeReadEntries(new QList<CCalendarItem>(entries));
     for (QDate day(2010, 1, 1); day < QDate(2011, 1, 1); day = day.addDays(1)) {
@@ -139,6 +143,12 @@ TEST(DateQuery, TheModelsIndexFindsWhatTheListQueryFinds)
             EXPECT_EQ(indexed[i].occurrenceDateTime(), listed[i].occurrenceDateTime())
                 << day.toString().toStdString();
         EXPECT_EQ(model.hasItemsForDate(midnight), !listed.isEmpty());
+
+        QList<CDefaultCalendarItem> first;
+        EXPECT_EQ(model.getFirstItemsForDate(midnight, &first, 2), listed.size());
+        ASSERT_EQ(first.size(), std::min<qsizetype>(2, listed.size()));
+        for (qsizetype i = 0; i < first.size(); ++i)
+            EXPECT_EQ(first[i].occurrenceDateTime(), listed[i].occurrenceDateTime());
     }
 }
 

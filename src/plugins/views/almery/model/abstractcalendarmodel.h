@@ -19,6 +19,10 @@ public:
     /// Replaces the list's contents by the entries that occur on the day, in display order.
     /// Callable from any thread.
     virtual void getItemsForDate(QDateTime date, QList<CDefaultCalendarItem>* list) = 0;
+    /// The same, but at most the first `maxCount` of them (all for a negative count); returns how
+    /// many the day has. Callable from any thread.
+    virtual int getFirstItemsForDate(QDateTime date, QList<CDefaultCalendarItem>* list,
+                                     int maxCount);
     /// Callable from any thread.
     virtual bool hasItemsForDate(QDateTime date) = 0;
     virtual QMimeData* mimeDataForItems(QList<CDefaultCalendarItem> items) = 0;

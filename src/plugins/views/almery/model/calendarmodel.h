@@ -56,6 +56,8 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
 
     void getItemsForDate(QDateTime date, QList<CDefaultCalendarItem>* list) override;
+    int getFirstItemsForDate(QDateTime date, QList<CDefaultCalendarItem>* list,
+                             int maxCount) override;
     bool hasItemsForDate(QDateTime date) override;
     QMimeData* mimeDataForItems(QList<CDefaultCalendarItem> items) override;
     bool queryFlag(int flag) override;

@@ -102,6 +102,14 @@ void CCalendarModel::getItemsForDate(QDateTime date, QList<CDefaultCalendarItem>
     *list = dayIndex()->graphicItemsForDate(date);
 }
 
+int CCalendarModel::getFirstItemsForDate(QDateTime date, QList<CDefaultCalendarItem>* list,
+                                         int maxCount)
+{
+    int count = 0;
+    *list = dayIndex()->graphicItemsForDate(date, maxCount, &count);
+    return count;
+}
+
 bool CCalendarModel::hasItemsForDate(QDateTime date)
 {
     return dayIndex()->hasItemsForDate(date);

@@ -40,6 +40,15 @@ int wallClockEnd(QDate occurrence, const QTime& startTime, QDate day, qint64 dur
     return end > kClockChangeSeconds ? 1 : 0;
 }
 
+/// Whether an occurrence that begins on an earlier date lasts into the day.
+bool reachesInto(QDate occurrence, const QTime& startTime, qint64 duration, QDate day)
+{
+    if (const int end = wallClockEnd(occurrence, startTime, day, duration); end != 0)
+        return end > 0;
+    const QDateTime begin(occurrence, startTime);
+    return spanTouchesDay(begin, begin.addSecs(duration), day);
+}
+
 } // namespace
 
 bool spanTouchesDay(const QDateTime& start, const QDateTime& end, QDate day)
@@ -107,6 +116,39 @@ bool collectOccurrences(const QDateTime& date, CCalendarItem e, qint64 duration,
         }
     }
     return true;
+}
+
+void forEachOccurrenceDay(const CCalendarItem& e, qint64 duration, QDate first, QDate last,
+                          const std::function<void(QDate, QDate)>& add)
+{
+    const QDateTime start = e.startDateTime();
+    if (!start.isValid() || start.date() > last)
+        return;
+    const QList<QDateTime>& exceptions = e.exceptionDates();
+    // The first occurrence is left out of a day that is an exception, and of all when its own is.
+    if (!almery::isExceptionDate(exceptions, start.date())) {
+        const QDateTime end = e.endDateTime();
+        for (QDate day = std::max(first, start.date()); day <= last; day = day.addDays(1)) {
+            if (!spanTouchesDay(start, end, day))
+                break;
+            if (!almery::isExceptionDate(exceptions, day))
+                add(day, start.date());
+        }
+    }
+
+    const QTime startTime = start.time();
+    QDate m = start.date() < first ? walkFrom(e, first, duration) : start.date();
+    while (almery::nextOccurrenceDate(e, m) && m <= last) {
+        if (!notAfterEnd(e, m))
+            continue;
+        if (m >= first)
+            add(m, m);
+        for (QDate day = std::max(first, m.addDays(1)); day <= last; day = day.addDays(1)) {
+            if (!reachesInto(m, startTime, duration, day))
+                break;
+            add(day, m);
+        }
+    }
 }
 
 } // namespace almery::dates

@@ -119,12 +119,7 @@ int CGraphicModel::getEventListForDay(QDateTime day, QList<CDefaultCalendarItem>
     list->clear();
     if (!m_itemModel)
         return 0;
-    QList<CDefaultCalendarItem> entries;
-    m_itemModel->getItemsForDate(day, &entries);
-    const qsizetype count =
-        maxCount < 0 ? entries.size() : std::min<qsizetype>(maxCount, entries.size());
-    *list = entries.mid(0, count);
-    return int(entries.size());
+    return m_itemModel->getFirstItemsForDate(day, list, maxCount);
 }
 
 bool CGraphicModel::hasEventsForDay(QDateTime day)
