@@ -3,6 +3,7 @@
 #include "tessaly/plugin/tessaly.h"
 
 #include "corbane/contacts/contactmanager.h"
+#include "corbane/printing/defaultprinter.h"
 #include "phone/api/content.h"
 #include "phone/api/devices.h"
 #include "platform/resolver.h"
@@ -36,7 +37,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPluginLoader>
-#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace {
@@ -69,13 +69,6 @@ constexpr std::uint32_t kDraftsId = 5;
 constexpr std::uint32_t kArchiveId = 4;
 
 const QString kGraphicsPlugin = QStringLiteral("Tessaly_Kavrel.dll");
-
-/// Without a printer of the system's, the print dialog's own PDF writer is the default printer.
-QString defaultPrinterName()
-{
-    const QString name = QPrinterInfo::defaultPrinterName();
-    return name.isEmpty() ? QStringLiteral("PDF") : name;
-}
 
 QString resource(const char* name)
 {
@@ -176,7 +169,7 @@ void CTessaly::initialize(QCoreApplication*, QWidget* container, IFileAssociatio
     }
     connectModelAndList();
 
-    m_defaultPrinter = !defaultPrinterName().isEmpty();
+    m_defaultPrinter = !corbane::defaultPrinterName().isEmpty();
     UpdateActions();
 }
 
