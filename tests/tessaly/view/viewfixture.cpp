@@ -235,6 +235,21 @@ void TessalyView::answerFileDialog(const QString& path)
     });
 }
 
+void TessalyView::acceptFolderDialog()
+{
+    support::offerModalWidgets([](QWidget& widget) {
+        if (!widget.inherits("CFileFolderBaseDialog"))
+            return false;
+        EXPECT_TRUE(support::waitUntil([&] { return widget.cursor().shape() != Qt::WaitCursor; }));
+        // Return in the folder tree accepts the folder that is current there.
+        auto* tree = widget.findChild<QTreeView*>();
+        EXPECT_TRUE(tree);
+        if (tree)
+            QTest::keyClick(tree, Qt::Key_Return);
+        return true;
+    });
+}
+
 void TessalyView::trigger(const QStringList& menuPath) const
 {
     QAction* action = workspace->menuAction(menuPath);

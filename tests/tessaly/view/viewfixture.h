@@ -61,6 +61,8 @@ protected:
     void answerNextBox(int button);
     /// Answers the next file dialog with the path, typed into its name field.
     void answerFileDialog(const QString& path);
+    /// Answers the next folder dialog with the folder it opens at.
+    void acceptFolderDialog();
     /// Triggers an entry of the menu bar, such as {"File", "Export..."}.
     void trigger(const QStringList& menuPath) const;
     /// Drops a drag of the selected messages on the folder list's row of that folder.

@@ -50,6 +50,34 @@ QString uniqueFileFor(const QString& folder, const QString& attachmentName)
     return CUtils::GetUniqueFileName(folder + u'/' + platform::safeLastComponent(attachmentName));
 }
 
+/// How writing an attachment to a file of the user's ended.
+enum class WriteResult { Written, NotOpened, NotWritten };
+
+/// Writes through a save file, so that a failed copy leaves the file at `path` as it was. `error`
+/// is the file's error when the result is not `Written`.
+WriteResult writeAttachment(const AAttachmentFile& attachment, const QString& path,
+                            QFileDevice::FileError& error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.error();
+        return WriteResult::NotOpened;
+    }
+    if (file.write(attachment.GetDataRef()) != attachment.GetDataSize() || !file.commit()) {
+        error = file.error();
+        return WriteResult::NotWritten;
+    }
+    return WriteResult::Written;
+}
+
+/// Removes the empty file that reserved a unique name for a copy that failed.
+void removeReservation(const QString& path)
+{
+    const QFileInfo reserved(path);
+    if (reserved.exists() && reserved.size() == 0)
+        QFile::remove(path);
+}
+
 /// Keeps a multimedia message's content loaded while it is used, and only then.
 class LoadedContent
 {
@@ -107,17 +135,15 @@ void CTessaly::SaveAttachments(QList<AAttachmentFile*> a_listAttachments, QWidge
         if (!attachment)
             continue;
         const QString target = uniqueFileFor(folder, attachment->GetFilePath());
-        QFile file(target);
+        QFileDevice::FileError error = QFileDevice::NoError;
         // A target that cannot be opened is reported like one that cannot be written: the user
         // would otherwise miss the file without a word.
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(attachment->GetDataRef()) != attachment->GetDataSize()) {
-            const QString reason = GetErrorMessageText(ErrorCodeFromFileError(file.error()));
-            file.close();
-            QFile::remove(target);
+        if (writeAttachment(*attachment, target, error) != WriteResult::Written) {
+            removeReservation(target);
             CCommonMessageBox::critical(
                 a_parent, boxTitle("%1 - Save Attachments"),
-                errorText("Copying the file %1 failed: %2").arg(target, reason));
+                errorText("Copying the file %1 failed: %2")
+                    .arg(target, GetErrorMessageText(ErrorCodeFromFileError(error))));
         }
     }
     rememberFolder(key, folder);
@@ -130,21 +156,27 @@ void CTessaly::SaveAttachment(AAttachmentFile* ap_attachment, QWidget* a_parent)
                             : QString();
     if (!ap_attachment)
         return;
-    const QString path = CMessageUtils::GetSaveFileName(a_parent, rememberedFolder(key),
-                                                        ap_attachment->GetFilePath(), QString());
+    // A received name may hold folders; only a safe last component of it is proposed.
+    const QString path = CMessageUtils::GetSaveFileName(
+        a_parent, rememberedFolder(key), platform::safeLastComponent(ap_attachment->GetFilePath()),
+        QString());
     if (path.isEmpty())
         return;
 
     WaitCursor wait;
     // The chosen file may be one of the user's own: it is replaced only once the copy is whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    QFileDevice::FileError error = QFileDevice::NoError;
+    switch (writeAttachment(*ap_attachment, path, error)) {
+    case WriteResult::NotOpened:
         CCommonMessageBox::critical(a_parent, boxTitle("%1 - Attachment saving failed"),
-                                    GetErrorMessageText(ErrorCodeFromFileError(file.error())));
-    } else if (file.write(ap_attachment->GetDataRef()) != ap_attachment->GetDataSize()
-               || !file.commit()) {
+                                    GetErrorMessageText(ErrorCodeFromFileError(error)));
+        break;
+    case WriteResult::NotWritten:
         CCommonMessageBox::critical(a_parent, boxTitle("%1 - Save Attachment"),
                                     errorText("Copying the file %1 failed.").arg(path));
+        break;
+    case WriteResult::Written:
+        break;
     }
     rememberFolder(key, QFileInfo(path).absolutePath());
 }
