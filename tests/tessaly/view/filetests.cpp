@@ -186,3 +186,32 @@ TEST_F(MessageFiles, MovesCutMessagesByPastingAndKeepsThemWhenThePhoneIsFull)
                && textsOf(kDraftsId).contains("Are we still on for lunch tomorrow?");
     }));
 }
+
+TEST_F(MessageFiles, DeletesOnlyTheCutMessagesWhoseCopiesWereImported)
+{
+    start();
+    const int kInboxId = 1;
+    const QStringList cut{"Are we still on for lunch tomorrow?",
+                          "Just landed. I'll call you from the taxi."};
+    selectMessages("lunch");
+    selectMessagesToo("Just landed");
+    QMetaObject::invokeMethod(view(), "ActivateAction_Cut");
+
+    // The phone refuses the second item of the commit: one copy arrives, one does not.
+    phone.failItem(std::int32_t(0x80300001), 2);
+    settle();
+    selectFolder("Drafts");
+    answerBoxes(3);
+    QMetaObject::invokeMethod(view(), "ActivateAction_Paste");
+    support::dropWaitingAnswers();
+    ASSERT_TRUE(support::waitUntil([&] { return textsIn(phoneMessages(), kDraftsId).size() == 1; }))
+        << qPrintable(boxTexts.join('\n'));
+
+    const QString moved = textsIn(phoneMessages(), kDraftsId).first();
+    ASSERT_THAT(cut, Contains(moved));
+    const QString kept = moved == cut[0] ? cut[1] : cut[0];
+    ASSERT_TRUE(support::waitUntil([&] {
+        const QStringList inbox = textsIn(phoneMessages(), kInboxId);
+        return !inbox.contains(moved) && inbox.contains(kept);
+    }));
+}

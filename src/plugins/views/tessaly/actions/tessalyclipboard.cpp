@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -51,6 +53,7 @@ void CTessaly::CopyMessage()
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<QUrl> urls;
+    m_clipboardFiles.clear();
     for (AMessage* message : std::as_const(messages)) {
         if (!message)
             continue;
@@ -58,8 +61,10 @@ void CTessaly::CopyMessage()
         CMessageUtils::CreateTempMessageFileToPC(message, path);
         // The file outlives the message's own temporary file.
         message->SetTempFilePath(QString());
-        if (!path.isEmpty())
-            urls.append(QUrl::fromLocalFile(path));
+        if (path.isEmpty())
+            continue;
+        urls.append(QUrl::fromLocalFile(path));
+        m_clipboardFiles.insert(QDir::cleanPath(path), message);
     }
     if (!urls.isEmpty()) {
         auto* data = new QMimeData;
@@ -79,6 +84,7 @@ void CTessaly::ClipboardDataChanged()
         m_clipboardHoldsMessages = false;
         m_cut = false;
         m_internalClipboard.clear();
+        m_clipboardFiles.clear();
     }
     updatePaste();
 }
@@ -94,19 +100,23 @@ void CTessaly::ActivateAction_Paste()
         QStringList paths;
         for (const QUrl& url : data->urls())
             paths.append(url.toLocalFile());
-        // The originals of a cut go only once all their copies are on the phone.
-        const bool imported = importMessages(mp_currentFolder, paths);
-        if (m_cut && imported)
-            deleteCutOriginals();
+        const QStringList imported = importMessages(mp_currentFolder, paths);
+        if (m_cut && !m_internalClipboard.isEmpty())
+            deleteCutOriginals(imported);
     }
     QApplication::restoreOverrideCursor();
 }
 
-void CTessaly::deleteCutOriginals()
+void CTessaly::deleteCutOriginals(const QStringList& imported)
 {
-    QList<AMessage*> originals;
+    // An original goes only once its copy is on the phone; the others stay where they were.
+    QSet<AMessage*> cut;
     for (const QPointer<AMessage>& message : std::as_const(m_internalClipboard))
         if (message)
+            cut.insert(message);
+    QList<AMessage*> originals;
+    for (const QString& file : imported)
+        if (AMessage* message = m_clipboardFiles.value(QDir::cleanPath(file)); cut.remove(message))
             originals.append(message);
     m_internalClipboard.clear();
     if (originals.isEmpty())
@@ -148,6 +158,7 @@ void CTessaly::MoveMessagesFromInternalClipboard(CMessageFolder* ap_newMessageFo
 
     m_cut = false;
     m_internalClipboard.clear();
+    m_clipboardFiles.clear();
     if (m_clipboardHoldsMessages)
         if (QClipboard* clipboard = QApplication::clipboard())
             clipboard->clear(QClipboard::Clipboard);

@@ -74,40 +74,37 @@ void CTessaly::ImportMessages(CMessageFolder* ap_folder, QList<QString> a_listFi
     importMessages(ap_folder, a_listFilePaths);
 }
 
-bool CTessaly::importMessages(CMessageFolder* ap_folder, const QStringList& a_listFilePaths)
+QStringList CTessaly::importMessages(CMessageFolder* ap_folder, const QStringList& a_listFilePaths)
 {
     CMessageManager* manager = CMessageUtils::GetFolderMessageManager(ap_folder);
     if (!ap_folder || !manager)
-        return false;
+        return {};
     UnregisterFromNotifications();
 
     const QString title = boxTitle("%1 - Import Messages");
-    bool everything = true;
+    QStringList imported;
     QStringList collected;
     for (const QString& path : a_listFilePaths) {
         if (!QFileInfo::exists(path)) {
             CCommonMessageBox::critical(this, title,
                                         errorText("The file %1 does not exist.").arg(path));
-            everything = false;
         } else if (!CUtils::IsMessageFile(QFileInfo(path).fileName())) {
             CCommonMessageBox::critical(
                 this, title,
                 errorText("The file %1 is not a message file or it is not in a valid format.")
                     .arg(path));
-            everything = false;
         } else if (CUtils::IsCSVFile(path)) {
-            everything = importCsvFile(ap_folder, manager, path) && everything;
+            if (importCsvFile(ap_folder, manager, path))
+                imported.append(path);
         } else {
             collected.append(path);
         }
     }
-    if (!collected.isEmpty() && !CreateMessagesFromFiles(ap_folder, collected)) {
+    if (!collected.isEmpty() && !createMessagesFromFiles(ap_folder, collected, &imported))
         CCommonMessageBox::critical(this, title, errorText("Failed to import the message."));
-        everything = false;
-    }
 
     manager->RefreshFolders({ap_folder->GetId()}, 0, true);
-    return everything;
+    return imported;
 }
 
 bool CTessaly::importCsvFile(CMessageFolder* folder, CMessageManager* manager, const QString& path)
@@ -131,6 +128,12 @@ bool CTessaly::importCsvFile(CMessageFolder* folder, CMessageManager* manager, c
 }
 
 bool CTessaly::CreateMessagesFromFiles(CMessageFolder* ap_folder, QList<QString> a_listFilePaths)
+{
+    return createMessagesFromFiles(ap_folder, a_listFilePaths, nullptr);
+}
+
+bool CTessaly::createMessagesFromFiles(CMessageFolder* ap_folder,
+                                       const QStringList& a_listFilePaths, QStringList* imported)
 {
     CMessageManager* manager = CMessageUtils::GetFolderMessageManager(ap_folder);
     if (!ap_folder || !manager)
@@ -162,7 +165,12 @@ bool CTessaly::CreateMessagesFromFiles(CMessageFolder* ap_folder, QList<QString>
 
     if (outcome == Outcome::Loaded && !messages.list.isEmpty()) {
         manager->SetImportMode(true);
-        return manager->InsertMessage(messages.list, ap_folder);
+        const bool saved = manager->InsertMessage(messages.list, ap_folder);
+        // Each file gave one message, in order; some may have been written when others failed.
+        for (qsizetype index = 0; imported && index < messages.list.size(); ++index)
+            if (manager->GetLastSavedMessages().contains(messages.list.at(index)))
+                imported->append(a_listFilePaths.at(index));
+        return saved;
     }
     if (outcome == Outcome::NotMessageFile)
         CCommonMessageBox::critical(

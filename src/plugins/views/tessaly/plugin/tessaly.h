@@ -373,14 +373,19 @@ private:
     QString boxTitle(const char* pattern) const;
 
     // actions/tessalyfiles.cpp
-    /// True when every file was imported.
-    bool importMessages(CMessageFolder* folder, const QStringList& paths);
+    /// The files of `paths` whose every message the phone took.
+    QStringList importMessages(CMessageFolder* folder, const QStringList& paths);
     bool importCsvFile(CMessageFolder* folder, CMessageManager* manager, const QString& path);
+    /// `CreateMessagesFromFiles`, which also adds to `imported` the files whose message the phone
+    /// took.
+    bool createMessagesFromFiles(CMessageFolder* folder, const QStringList& paths,
+                                 QStringList* imported);
     QString rememberedFolder(const QString& key) const;
     void rememberFolder(const QString& key, const QString& folder);
 
     // actions/tessalyclipboard.cpp
-    void deleteCutOriginals();
+    /// Deletes the cut messages whose files are among `imported`.
+    void deleteCutOriginals(const QStringList& imported);
 
     bool m_viewActive = false;
     bool m_loading = false;
@@ -415,6 +420,8 @@ private:
     bool m_ownClipboardChange = false;
     bool m_clipboardHoldsMessages = false;
     QList<QPointer<AMessage>> m_internalClipboard;
+    /// The message that each file of the last copy was written from.
+    QMap<QString, QPointer<AMessage>> m_clipboardFiles;
     CContext* mp_context = nullptr;
     CHarvaneAPI_Notifications m_smsListener;
     CHarvaneAPI_Notifications m_mmsListener;

@@ -95,6 +95,8 @@ public:
 
     /// Messages of the last save that could not be written.
     int GetLastSaveFailures() const { return m_saveFailures; }
+    /// Of the messages handed to the last `InsertMessage`, those that the phone took.
+    const QList<AMessage*>& GetLastSavedMessages() const { return m_lastSaved; }
 
     phone::Code OnOperationNotify(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
                                   std::uint32_t) override
@@ -196,6 +198,7 @@ private:
     int m_saveTotal = 0;
     int m_saveFailures = 0;
     int m_savedCount = 0;
+    QList<AMessage*> m_lastSaved;
     bool m_saveFailureReported = false;
     int m_folderOperationId = 0;
     int m_messageOperationId = 0;

@@ -101,6 +101,7 @@ bool CMessageManager::InsertMessage(const QList<AMessage*>& messages, CMessageFo
 
 bool CMessageManager::StartSave(const QList<AMessage*>& messages, CMessageFolder* folder)
 {
+    m_lastSaved.clear();
     // One save at a time: a second one while the first runs writes nothing, and says so.
     if (m_saveThread || !mp_phone)
         return false;
@@ -127,6 +128,7 @@ bool CMessageManager::StartSave(const QList<AMessage*>& messages, CMessageFolder
 
     // The thread has said all it will; it is joined before the next save can start.
     thread->wait();
+    m_lastSaved = thread->GetWrittenMessages();
     m_saveThread.reset();
     m_lastSaveSucceeded = m_saveFailures == 0;
     return m_lastSaveSucceeded;

@@ -48,6 +48,7 @@ struct PreparedMms
 };
 
 /// Writes one batch in one operation and commits it; answers whether every item was written.
+/// `reportOk` gets the position in `messages` of each written one and its new uid.
 template<typename Prepared, typename Message, typename Report>
 bool saveBatch(const QString& serial, phone::Target target, const QList<Message*>& messages,
                Report reportOk)
@@ -75,12 +76,14 @@ bool saveBatch(const QString& serial, phone::Target target, const QList<Message*
     const phone::CommitResult result = operation->commit();
     if (phone::failed(result.code))
         return false;
+    // The commit answers for the items in the order in which they were written.
     bool all = true;
-    for (const phone::CommittedItem& item : result.items) {
+    for (std::size_t index = 0; index < result.items.size(); ++index) {
+        const phone::CommittedItem& item = result.items[index];
         if (item.status != phone::SARV_OK)
             all = false;
-        else
-            reportOk(item.uid);
+        else if (index < std::size_t(messages.size()))
+            reportOk(qsizetype(index), item.uid);
     }
     return all;
 }
@@ -101,6 +104,9 @@ void CAO_SaveMessage::DeleteCopies()
     m_sms.clear();
     qDeleteAll(m_mms);
     m_mms.clear();
+    m_smsSources.clear();
+    m_mmsSources.clear();
+    m_written.clear();
 }
 
 bool CAO_SaveMessage::SetMessages(const QString& serial, const QList<AMessage*>& messages)
@@ -116,6 +122,7 @@ bool CAO_SaveMessage::SetMessages(const QString& serial, const QList<AMessage*>&
             copy->CopyFrom(sms);
             copy->setParent(nullptr);
             m_sms.append(copy);
+            m_smsSources.append(sms);
         } else if (auto* mms = qobject_cast<CMessageMMS*>(message)) {
             // A copy of a changed presentation would lack its files.
             if (mms->IsPresentationModified())
@@ -124,6 +131,7 @@ bool CAO_SaveMessage::SetMessages(const QString& serial, const QList<AMessage*>&
             copy->CopyFrom(mms);
             copy->setParent(nullptr);
             m_mms.append(copy);
+            m_mmsSources.append(mms);
         }
     }
     return !messages.isEmpty();
@@ -131,16 +139,20 @@ bool CAO_SaveMessage::SetMessages(const QString& serial, const QList<AMessage*>&
 
 bool CAO_SaveMessage::SaveSMS()
 {
-    return saveBatch<PreparedSms>(
-        m_serial, phone::Target::TextMessages, m_sms,
-        [this](const QByteArray& uid) { emit SaveOk(uid, m_targetFolder); });
+    return saveBatch<PreparedSms>(m_serial, phone::Target::TextMessages, m_sms,
+                                  [this](qsizetype index, const QByteArray& uid) {
+                                      m_written.append(m_smsSources.at(index));
+                                      emit SaveOk(uid, m_targetFolder);
+                                  });
 }
 
 bool CAO_SaveMessage::SaveMMS()
 {
-    return saveBatch<PreparedMms>(
-        m_serial, phone::Target::MultimediaMessages, m_mms,
-        [this](const QByteArray& uid) { emit SaveOk(uid, m_targetFolder); });
+    return saveBatch<PreparedMms>(m_serial, phone::Target::MultimediaMessages, m_mms,
+                                  [this](qsizetype index, const QByteArray& uid) {
+                                      m_written.append(m_mmsSources.at(index));
+                                      emit SaveOk(uid, m_targetFolder);
+                                  });
 }
 
 void CAO_SaveMessage::run()

@@ -25,6 +25,9 @@ public:
     bool SetMessages(const QString& serial, const QList<AMessage*>& messages);
     /// The text and multimedia messages handed over, which are the ones written.
     int GetWritableCount() const { return int(m_sms.size() + m_mms.size()); }
+    /// Of the messages handed to `SetMessages`, those whose items the phone took; read it once
+    /// the thread has ended.
+    const QList<AMessage*>& GetWrittenMessages() const { return m_written; }
 
 signals:
     void SaveOk(QByteArray uid, std::uint32_t folderId);
@@ -42,5 +45,9 @@ private:
     QString m_serial;
     QList<CMessageSMS*> m_sms;
     QList<CMessageMMS*> m_mms;
+    // The messages that `m_sms` and `m_mms` copy, in the same order.
+    QList<AMessage*> m_smsSources;
+    QList<AMessage*> m_mmsSources;
+    QList<AMessage*> m_written;
     std::uint32_t m_targetFolder = 0;
 };
