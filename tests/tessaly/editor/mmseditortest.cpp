@@ -12,6 +12,7 @@
 #include "tessaly/conversion/conversionprogressdialog.h"
 #include "tessaly/editor/content/contentviewmms.h"
 #include "tessaly/editor/content/contentviewsms.h"
+#include "tessaly/editor/content/conversionqueue.h"
 #include "tessaly/editor/mee.h"
 #include "tessaly/editor/meeform.h"
 #include "tessaly/editor/popups/slideduration.h"
@@ -220,35 +221,80 @@ TEST_F(MultimediaEditor, DroppedMediaMakeAMultimediaMessageThatIsSavedAndReadBac
     EXPECT_EQ(music.audio.value("codec_name").toString(), "amr_nb");
 }
 
-TEST_F(MultimediaEditor, TakesAnItemUpToTheSizeLimitAndAsksForOneByteMore)
+TEST_F(MultimediaEditor, TakesAnItemUpToTheSizeLimitAsTheMessageIsSentAndAsksForOneByteMore)
 {
-    for (const qint64 over : {qint64(0), qint64(1)}) {
-        open(CMessageUtils::CreateNewMMS(&phone.manager));
-        if (message()->GetSlideCount() == 0)
-            form().mp_buttonAddSlide->click();
-        ASSERT_TRUE(view()->GetCurrentSlide());
+    for (const int mode : {EMMSCreationModeGuided, EMMSCreationModeRestricted}) {
+        for (const bool onNewSlide : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", new slide " << onNewSlide);
+            open(CMessageUtils::CreateNewMMS(&phone.manager), mode);
+            if (message()->GetSlideCount() == 0)
+                form().mp_buttonAddSlide->click();
+            ASSERT_TRUE(view()->GetCurrentSlide());
 
-        const QString name = "a.png";
-        const qint64 room = kLimit - message()->GetSize() - 2 * name.size() - 210;
-        QByteArray bytes(room + over, 'x');
-        QBuffer data(&bytes);
-        QStringList asked;
-        answerBox(CCommonMessageBox::Cancel, &asked);
-        const int result = view()->AddContentItem(&data, name, "image/png", 0);
-        if (over == 0) {
-            EXPECT_EQ(result, AMEE_ContentView::Added);
-            EXPECT_TRUE(asked.isEmpty());
-        } else {
-            EXPECT_EQ(result, AMEE_ContentView::NotAdded);
+            const auto place = [&](qint64 octets) {
+                view()->GetConversionQueue()->placementMode =
+                    onNewSlide ? CMEE_ConversionQueue::PlaceDropped
+                               : CMEE_ConversionQueue::PlaceOnCurrentSlide;
+                QByteArray bytes(octets, 'x');
+                QBuffer data(&bytes);
+                const int result = view()->AddContentItem(&data, "a.png", "image/png", 0);
+                view()->ConversionsFinished();
+                return result;
+            };
+            // What the message grows by beyond the item's octets, as it is sent.
+            const qint64 before = message()->GetSize();
+            ASSERT_EQ(place(1), AMEE_ContentView::Added);
+            const qint64 overhead = message()->GetSize() - before - 1;
+            if (onNewSlide)
+                view()->GetSlidesPanel()->RemoveSlide(view()->GetSlidesPanel()->GetSlides().last(),
+                                                      false);
+            else
+                view()->ActivateAction_RemoveImageOrVideo();
+            ASSERT_EQ(message()->GetSize(), before);
+            const qint64 room = kLimit - before - overhead;
+
+            QStringList asked;
+            answerBox(CCommonMessageBox::Cancel, &asked);
+            EXPECT_EQ(place(room + 1), AMEE_ContentView::NotAdded);
             ASSERT_EQ(asked.size(), 1);
             EXPECT_TRUE(asked.first().contains("The maximum size (300 kB)"));
-            EXPECT_FALSE(view()->GetCurrentSlide()->GetSlide()->HasImage());
+            EXPECT_EQ(message()->GetSize(), before);
+
+            EXPECT_EQ(place(room), AMEE_ContentView::Added);
+            EXPECT_EQ(asked.size(), 1);
+            EXPECT_EQ(message()->GetSize(), kLimit);
+
+            support::dropWaitingAnswers();
+            answerBox(CCommonMessageBox::No);
+            editor->close();
+            editor.reset();
         }
-        support::dropWaitingAnswers();
-        answerBox(CCommonMessageBox::No);
-        editor->close();
-        editor.reset();
     }
+}
+
+TEST_F(MultimediaEditor, CutsTypedTextToWhatTheRestrictedMessageCanSend)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager), EMMSCreationModeRestricted);
+    if (message()->GetSlideCount() == 0)
+        form().mp_buttonAddSlide->click();
+    CMEE_Slide* slide = view()->GetCurrentSlide();
+    ASSERT_TRUE(slide);
+    QByteArray filler(kLimit - message()->GetSize() - 1000, 'x');
+    QBuffer data(&filler);
+    ASSERT_EQ(view()->AddContentItem(&data, "filler.vcf", "text/x-vcard", 4),
+              AMEE_ContentView::Added);
+    slide->GetTextItem()->setFocus();
+    support::processPendingEvents();
+
+    // Greek letters take two octets each, and the slide's first text adds a file.
+    QStringList told;
+    answerBox(CCommonMessageBox::Ok, &told);
+    slide->GetTextItem()->setPlainText(QString(1000, QChar(0x03BB)));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains("No more text can be typed."));
+    EXPECT_LE(message()->GetSize(), kLimit);
+    EXPECT_GT(message()->GetSize(), kLimit - 2);
+    EXPECT_EQ(slide->GetTextItem()->toPlainText(), slide->GetSlide()->GetText());
 }
 
 TEST_F(MultimediaEditor, RefusesBadInputWithoutRenderingIt)
@@ -617,8 +663,7 @@ TEST_F(MultimediaEditor, MovesMusicOnlyToASlideThatCanTakeIt)
         emit source->BeginDraggingAttachment(source, dynamic_cast<ADraggableSlideItem*>(note));
         CMEE_Slide* onto = panel->GetSlides().at(target);
         QCursor::setPos(panel->mapToGlobal(onto->geometry().center()));
-        // Each move places the picture first and judges the target at the next.
-        emit source->DraggingAttachment();
+        // One move: the target is judged where the pointer is, not one move behind.
         emit source->DraggingAttachment();
         emit source->EndDraggingAttachment();
     };

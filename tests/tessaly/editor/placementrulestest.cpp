@@ -36,11 +36,3 @@ TEST(PlacementRules, RefusesDropsThatNoOneSlideCanHold)
     EXPECT_FALSE(mayDropOnOneSlide(0, 1, 1));
     EXPECT_FALSE(mayDropOnOneSlide(0, 2, 0));
 }
-
-TEST(PlacementRules, CountsNamesAndPlacementAndOnlyWhatLeaves)
-{
-    // A new slide: data, name and ten bytes of structure.
-    EXPECT_EQ(sizeAfterAdding(1000, 500, 5, false, 999), 1515);
-    // On a slide: the name once more and 200, less the item it replaces.
-    EXPECT_EQ(sizeAfterAdding(1000, 500, 5, true, 300), 1000 - 300 + 500 + 5 + 10 + 5 + 200);
-}

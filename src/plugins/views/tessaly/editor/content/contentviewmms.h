@@ -93,7 +93,6 @@ private:
     CMEE_Slide* GetTargetSlide(int kind);
     int CheckMessageSize(CMessageSlide* target, QIODevice* data, const QString& fileName, int kind);
     bool isReducible(QIODevice* data, int kind) const;
-    void makeRoom(CMessageSlide* slide, int kind);
 
     CMessageMMS* mp_mms = nullptr;
     CMEE_AttachmentDialog* mp_dialogAttachments = nullptr;

@@ -5,11 +5,11 @@
 #include "tessaly/conversion/conversionutils.h"
 #include "tessaly/editor/content/contentviewmms.h"
 #include "tessaly/editor/content/conversionqueue.h"
+#include "tessaly/editor/content/itemplacement.h"
 #include "tessaly/editor/content/placementrules.h"
 #include "tessaly/editor/editortexts.h"
 #include "tessaly/editor/slides/slide.h"
 #include "tessaly/editor/slides/slidespanel.h"
-#include "tessaly/model/mms/attachment.h"
 #include "tessaly/model/mms/attachmentfile.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
@@ -163,25 +163,21 @@ int CMEE_ContentViewMMS::AddContentItem(QIODevice* data, const QString& fileName
     if (size != Added)
         return size;
 
-    if (slideItem) {
-        if (!target) {
-            target = mp_slidesPanel->AddSlide(mp_mms->GetSlideCount());
-            if (target)
-                m_newSlides.append(target);
-            slide = target ? target->GetSlide() : nullptr;
-        }
-        if (!slide)
-            return NotAdded;
-        makeRoom(slide, kind);
+    if (slideItem && !target) {
+        target = mp_slidesPanel->AddSlide(mp_mms->GetSlideCount());
+        if (target)
+            m_newSlides.append(target);
+        slide = target ? target->GetSlide() : nullptr;
     }
+    if (slideItem && !slide)
+        return NotAdded;
 
     AAttachmentFile* file = CMessageUtils::CreateAttachmentFile(kind);
     if (!file)
         return NotAdded;
     file->LoadFromDevice(data, fileName, mimeType);
-    mp_mms->AddAttachmentFile(file);
+    itemplacement::place(*mp_mms, slide, file);
     if (slideItem) {
-        mp_mms->AddItemToSlide(slide, new CAttachment(file));
         if (kind != kImage)
             target->Refresh_MusicItem();
         target->Refresh_MediaItem();
@@ -191,21 +187,6 @@ int CMEE_ContentViewMMS::AddContentItem(QIODevice* data, const QString& fileName
     Refresh_Detail();
     refreshAfterAdding(kind);
     return Added;
-}
-
-void CMEE_ContentViewMMS::makeRoom(CMessageSlide* slide, int kind)
-{
-    static const QList<int> kMakesRoom[] = {
-        {CMessageSlide::SlotImage, CMessageSlide::SlotVideo},
-        {CMessageSlide::SlotMusic, CMessageSlide::SlotVideo},
-        {CMessageSlide::SlotVideo, CMessageSlide::SlotImage, CMessageSlide::SlotMusic},
-    };
-    if (kind < 0 || kind >= int(std::size(kMakesRoom)))
-        return;
-    for (const int slot : kMakesRoom[kind]) {
-        if (slide->HasItem(slot))
-            mp_mms->RemoveItemFromSlide(slide, slot);
-    }
 }
 
 void CMEE_ContentViewMMS::refreshAfterAdding(int kind)
@@ -253,14 +234,10 @@ int CMEE_ContentViewMMS::CheckMessageSize(CMessageSlide* target, QIODevice* data
     if (!data || !phone() || !mp_mms)
         return NotAdded;
 
-    qint64 replaced = 0;
-    if (target && kind < kBusinessCard) {
-        const AAttachmentFile* old = target->GetFile(kind);
-        if (old && old->GetUseCount() == 1)
-            replaced = old->GetSize();
-    }
-    const qint64 newSize = placementrules::sizeAfterAdding(
-        mp_mms->GetSize(), data->size(), fileName.size(), target != nullptr, replaced);
+    // Counted as the message will be sent: the item's octets and name, and what its place adds to
+    // the presentation, less what it replaces.
+    const qint64 newSize =
+        itemplacement::sizeAfterPlacing(*mp_mms, target, kind, fileName, data->size());
     if (newSize <= kMaxMessageSize)
         return Added;
 

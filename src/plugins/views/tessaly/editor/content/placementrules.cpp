@@ -2,12 +2,6 @@
 
 namespace placementrules {
 
-namespace {
-/// What the message's structure adds for an item, and for its place on a slide.
-constexpr qint64 kItemOverhead = 10;
-constexpr qint64 kSlidePlacementOverhead = 200;
-} // namespace
-
 bool fits(int kind, const SlideItems& slide)
 {
     switch (kind) {
@@ -29,15 +23,6 @@ bool mayDropOnOneSlide(int images, int music, int videos)
     if (videos == 1 && (images > 0 || music > 0))
         return false;
     return true;
-}
-
-qint64 sizeAfterAdding(qint64 messageSize, qint64 dataSize, qint64 nameLength, bool onSlide,
-                       qint64 replacedBytes)
-{
-    qint64 added = dataSize + nameLength + kItemOverhead;
-    if (onSlide)
-        added += nameLength + kSlidePlacementOverhead;
-    return messageSize - (onSlide ? replacedBytes : 0) + added;
 }
 
 } // namespace placementrules

@@ -1,9 +1,9 @@
 #include "tessaly/editor/slides/slide.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "tessaly/editor/content/itemplacement.h"
 #include "tessaly/editor/editormode.h"
 #include "tessaly/editor/editortexts.h"
-#include "tessaly/model/mms/attachmentfile_text.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
 #include "tessaly/model/utils/utils.h"
@@ -16,8 +16,26 @@
 #include <QSignalBlocker>
 
 namespace {
+
 constexpr qint64 kMaximumMessageSize = 307200;
+
+/// The text without as many characters at its end as hold `octets` octets in UTF-8, or more when
+/// a character does not end there; a character is never split.
+QString withoutLastOctets(const QString& text, qint64 octets)
+{
+    qsizetype end = text.size();
+    qint64 removed = 0;
+    while (end > 0 && removed < octets) {
+        qsizetype start = end - 1;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate())
+            --start;
+        removed += text.mid(start, end - start).toUtf8().size();
+        end = start;
+    }
+    return text.left(end);
 }
+
+} // namespace
 
 CMEE_Slide::CMEE_Slide(int creationMode, QWidget* parent)
     : ASlide(parent, true)
@@ -76,10 +94,10 @@ QString CMEE_Slide::keepWithinSize(const QString& text)
 {
     if (m_creationMode == EMMSCreationModeFree)
         return text;
-    const CAttachmentFile_Text* stored = GetSlide()->GetTextFile();
-    const qint64 storedBytes = stored ? stored->GetDataSize() : 0;
+    // The text counts as it is sent: its UTF-8 octets, and for a slide without text yet a text
+    // file and its place in the presentation.
     const qint64 excess =
-        qint64(GetMessage()->GetSize()) + text.size() - storedBytes - kMaximumMessageSize;
+        itemplacement::sizeAfterTyping(*GetMessage(), *GetSlide(), text) - kMaximumMessageSize;
     if (excess < 1) {
         m_sizeWarningAccepted = false;
         return text;
@@ -87,7 +105,7 @@ QString CMEE_Slide::keepWithinSize(const QString& text)
 
     const QString limit = CUtils::GetSizeText(kMaximumMessageSize);
     if (m_creationMode == EMMSCreationModeRestricted) {
-        const QString cut = text.left(qMax<qint64>(0, text.size() - excess));
+        const QString cut = withoutLastOctets(text, excess);
         putBackText(cut);
         inform(editortexts::errorMessage(
                    "The maximum size of an MMS message (%1) was exceeded. No more text can be "
@@ -108,7 +126,7 @@ QString CMEE_Slide::keepWithinSize(const QString& text)
         m_sizeWarningAccepted = true;
         return text;
     }
-    const QString cut = text.left(qMax<qint64>(0, text.size() - excess));
+    const QString cut = withoutLastOctets(text, excess);
     putBackText(cut);
     return cut;
 }

@@ -1,6 +1,7 @@
 #include "tessaly/editor/slides/slidespanel.h"
 
 #include "tessaly/dialogbase/actioncontainer.h"
+#include "tessaly/editor/content/placementrules.h"
 #include "tessaly/editor/slides/slide.h"
 #include "tessaly/media/multimediaplayer.h"
 #include "tessaly/model/mms/attachment.h"
@@ -354,10 +355,11 @@ void CMEE_SlidesPanel::mousePressEvent(QMouseEvent* event)
 void CMEE_SlidesPanel::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint position = event->position().toPoint();
+    // The drag image follows the pointer first, so that the target is where the pointer is now.
     if (m_dragState != NoDrag) {
+        AutoScroll(position);
         if (m_dragState == DraggingSlide)
             UpdateSlideDropTarget();
-        AutoScroll(position);
     }
     if (m_pressPending
         && (position - m_pressPosition).manhattanLength() > QApplication::startDragDistance()) {
@@ -446,18 +448,8 @@ void CMEE_SlidesPanel::ReorderSlides(const QVector<int>& order)
 bool CMEE_SlidesPanel::mayTake(const CMEE_Slide* target, int kind) const
 {
     const CMessageSlide* slide = target ? target->GetSlide() : nullptr;
-    if (!slide)
-        return false;
-    switch (kind) {
-    case 0:
-        return !slide->HasImage() && !slide->HasVideo();
-    case 1:
-        return !slide->HasMusic() && !slide->HasVideo();
-    case 2:
-        return !slide->HasImage() && !slide->HasVideo() && !slide->HasMusic();
-    default:
-        return false;
-    }
+    return slide
+           && placementrules::fits(kind, {slide->HasImage(), slide->HasMusic(), slide->HasVideo()});
 }
 
 void CMEE_SlidesPanel::BeginDraggingAttachment(CMEE_Slide* ap_slide, ADraggableSlideItem* ap_item)
@@ -479,8 +471,8 @@ void CMEE_SlidesPanel::BeginDraggingAttachment(CMEE_Slide* ap_slide, ADraggableS
 
 void CMEE_SlidesPanel::DraggingAttachment()
 {
-    UpdateItemDropTarget();
     AutoScroll(mapFromGlobal(QCursor::pos()));
+    UpdateItemDropTarget();
 }
 
 void CMEE_SlidesPanel::UpdateItemDropTarget()
