@@ -161,9 +161,10 @@ TEST_F(MultimediaEditor, DroppedMediaMakeAMultimediaMessageThatIsSavedAndReadBac
     const QList<CMEE_Slide*> slides = panel->GetSlides();
     const QPoint from = slides.at(0)->geometry().center();
     const QPoint to = slides.at(2)->geometry().center();
+    // One move starts the drag and one lands it: the target is where the pointer is.
     sendMouse(panel, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 10; ++step)
-        sendMouse(panel, QEvent::MouseMove, from + (to - from) * step / 10, Qt::LeftButton);
+    const QPoint started = from + QPoint(QApplication::startDragDistance() + 1, 0);
+    sendMouse(panel, QEvent::MouseMove, started, Qt::LeftButton);
     sendMouse(panel, QEvent::MouseMove, to, Qt::LeftButton);
     sendMouse(panel, QEvent::MouseButtonRelease, to, Qt::NoButton);
     ASSERT_EQ(message()->GetSlide(2), first);

@@ -3,6 +3,7 @@
 #include "tessaly/editor/popups/popupframe.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
@@ -43,7 +44,8 @@ CMEE_Popup_SlideDuration::CMEE_Popup_SlideDuration(QWidget* parent, int* ap_dura
 
     mp_form->mp_labelText = new QLabel(mp_form->frame.mp_frame);
     mp_form->mp_labelText->setObjectName("mp_labelText");
-    mp_form->mp_labelText->setText(tr("seconds", "Label text: seconds"));
+    mp_form->mp_labelText->setText(
+        QCoreApplication::translate("Label text", "seconds", "Label text: seconds"));
     controls->addWidget(mp_form->mp_labelText);
 
     connect(mp_form->mp_spinDuration, &QSpinBox::valueChanged, this,
