@@ -11,6 +11,7 @@
 #include "tessaly/editor/mee.h"
 #include "tessaly/editor/meeform.h"
 #include "tessaly/editor/recipients/recipientfield.h"
+#include "tessaly/editor/slides/slide.h"
 #include "tessaly/model/messages/messagesbc.h"
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/mms/messagemms.h"
@@ -245,6 +246,68 @@ TEST_F(MessageEditor, SwitchingBetweenModesKeepsWhatIsWorthSaving)
     editor->close();
     EXPECT_EQ(asked.size(), 1);
     EXPECT_TRUE(editor->isVisible());
+}
+
+/// The widgets that Tab, or Backtab, focuses one after another from `start`.
+QList<QWidget*> focusChain(QWidget* start, int steps, Qt::Key key = Qt::Key_Tab)
+{
+    start->setFocus();
+    QList<QWidget*> chain;
+    for (int step = 0; step < steps; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        chain.append(QApplication::focusWidget());
+    }
+    return chain;
+}
+
+TEST_F(MessageEditor, TabGoesThroughEachModesWidgetsInOrder)
+{
+    openText();
+    QApplication::setActiveWindow(editor.get());
+    const CMEE_Form& ui = form();
+    typeRecipients("0401234567");
+    const QList<QWidget*> text = {body(),           ui.mp_buttonHelp, ui.mp_buttonSwitchMode,
+                                  ui.mp_buttonSend, ui.mp_buttonSave, ui.mp_buttonCancel,
+                                  ui.mp_buttonTo,   ui.mp_texteditTo};
+    EXPECT_EQ(focusChain(ui.mp_texteditTo, int(text.size())), text);
+    EXPECT_EQ(focusChain(ui.mp_texteditTo, 1, Qt::Key_Backtab), QList<QWidget*>{ui.mp_buttonTo});
+
+    // The new view reads the contacts again, which disables the To and Cc buttons meanwhile.
+    const int reads = phone.readsFinished;
+    ui.mp_buttonSwitchMode->click();
+    ASSERT_EQ(editor->GetMode(), EMEEModeMMS);
+    ASSERT_TRUE(support::waitUntil([&] { return phone.readsFinished > reads; }));
+    support::processPendingEvents();
+    auto* view = qobject_cast<CMEE_ContentViewMMS*>(editor->GetContentView());
+    ASSERT_TRUE(view && view->GetCurrentSlide());
+    QWidget* slide = view->GetCurrentSlide();
+    QList<QWidget*> slideWidgets;
+    view->GetTabOrderWidgets(slideWidgets);
+    ASSERT_EQ(slideWidgets.first(), slide);
+    // The remove buttons for media that the slide does not hold are disabled and skipped.
+    const QList<QWidget*> multimedia =
+        QList<QWidget*>{ui.mp_buttonCc, ui.mp_texteditCc, ui.mp_texteditSubject} + slideWidgets
+        + QList<QWidget*>{ui.mp_buttonAddSlide,
+                          ui.mp_buttonAddMedia,
+                          ui.mp_buttonAddMusic,
+                          ui.mp_buttonRemoveSlide,
+                          ui.mp_buttonChangeDuration,
+                          ui.mp_buttonChangeLayout,
+                          ui.mp_buttonAttachments,
+                          ui.mp_buttonHelp,
+                          ui.mp_buttonSwitchMode,
+                          ui.mp_buttonPreview,
+                          ui.mp_buttonSend,
+                          ui.mp_buttonSave,
+                          ui.mp_buttonCancel,
+                          ui.mp_buttonTo,
+                          ui.mp_texteditTo};
+    EXPECT_EQ(focusChain(ui.mp_texteditTo, int(multimedia.size())), multimedia);
+    EXPECT_EQ(focusChain(ui.mp_texteditSubject, 2, Qt::Key_Backtab),
+              (QList<QWidget*>{ui.mp_texteditCc, ui.mp_buttonCc}));
+
+    answerBox(CCommonMessageBox::No);
+    editor->close();
 }
 
 TEST_F(MessageEditor, UnpluggingKeepsTheTextAndNamesThePhone)

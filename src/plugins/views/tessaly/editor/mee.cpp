@@ -381,8 +381,12 @@ void CMEE::ParseRecipients_Cc()
 
 void CMEE::ContactsEvent(int a_iEvent, CContact*)
 {
-    if (a_iEvent >= 0 && a_iEvent <= kContactsEventLast)
-        UpdateAction_Recipients();
+    if (a_iEvent < 0 || a_iEvent > kContactsEventLast)
+        return;
+    UpdateAction_Recipients();
+    // Tab goes through the To and Cc buttons only while they are enabled, which a read of the
+    // contacts changes.
+    Refresh_TabOrder();
 }
 
 void CMEE::ActivateAction_To()
