@@ -14,13 +14,15 @@ namespace {
 
 using namespace almerytest;
 
-/// The navigator sits in the workspace's navigation pane, which gives it its background.
+/// The navigator sits in the workspace's navigation pane, which gives it its dark ground; the
+/// window's picture of that pane is not loaded here, so the pane is given the ground itself.
 class MiniMonth : public ViewFixture<CMiniMonthView, CMonthModel>
 {
 protected:
     MiniMonth()
     {
-        pane.setProperty(corvix::kThemeRole, u"mainWindow.navigation.pane"_qs);
+        pane.setObjectName(u"navigationPane"_qs);
+        pane.setStyleSheet(u"#navigationPane { background: rgb(45, 45, 45); }"_qs);
         pane.setLayout(new QVBoxLayout);
         pane.resize(240, 190);
     }
