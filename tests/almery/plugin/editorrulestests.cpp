@@ -8,193 +8,112 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 0));
 
-struct RuleCase
-{
-    const char* name;
-    int type;
-    QDateTime start;
-    QDateTime end;
-    int alarmState;
-    QDateTime alarm;
-    std::uint32_t recurrence;
-    QDateTime recurrenceEnd;
-    bool limitedDevice;
-    const char* expected;
-};
-
 QDateTime at(int month, int day, int hour = 10, int minute = 0)
 {
     return QDateTime(QDate(2026, month, day), QTime(hour, minute));
 }
 
-CCalendarItem entryOf(const RuleCase& test)
+CCalendarItem entry(int type, const QDateTime& start, const QDateTime& end)
 {
-    CCalendarItem entry;
-    entry.setType(test.type);
-    entry.setStartDateTime(test.start);
-    entry.setEndDateTime(test.end);
-    entry.setAlarm(test.alarmState, test.alarm);
-    entry.setRecurrence(test.recurrence);
-    entry.setRecurrenceEndDate(test.recurrenceEnd);
-    return entry;
+    CCalendarItem item;
+    item.setType(type);
+    item.setStartDateTime(start);
+    item.setEndDateTime(end);
+    item.setAlarm(CCalendarItem::AlarmNotSet, QDateTime());
+    return item;
 }
 
-constexpr int kMeeting = CCalendarItem::Meeting;
-constexpr int kMemo = CCalendarItem::Memo;
-constexpr int kBirthday = CCalendarItem::Birthday;
-constexpr int kOff = CCalendarItem::AlarmNotSet;
-constexpr int kTone = CCalendarItem::AlarmWithTone;
+CCalendarItem meeting(const QDateTime& start, const QDateTime& end)
+{
+    return entry(CCalendarItem::Meeting, start, end);
+}
+
+CCalendarItem memo(int month, int day)
+{
+    return entry(CCalendarItem::Memo, at(month, day, 0), at(month, day + 1, 0));
+}
+
+CCalendarItem birthday(int month, int day)
+{
+    return entry(CCalendarItem::Birthday, at(month, day, 0), at(month, day, 0));
+}
+
+CCalendarItem alarmed(CCalendarItem item, const QDateTime& alarm)
+{
+    item.setAlarm(CCalendarItem::AlarmWithTone, alarm);
+    return item;
+}
+
+/// `word` holds the rule's type and a step of one.
+CCalendarItem repeating(CCalendarItem item, std::uint32_t word, const QDateTime& until = {})
+{
+    item.setRecurrence(word);
+    item.setRecurrenceEndDate(until);
+    return item;
+}
+
+constexpr std::uint32_t kDaily = 0x101;
+constexpr std::uint32_t kWeekly = 0x102;
+constexpr std::uint32_t kMonthly = 0x103;
+constexpr std::uint32_t kYearly = 0x104;
+
+constexpr char kFine[] = "";
+constexpr char kEndsEarly[] = "Entry ends earlier than it starts.";
+constexpr char kAlarmLate[] = "Alarm is set for later than the entry starts.";
+constexpr char kAlarmPassed[] = "Alarm date and time have already passed.";
+constexpr char kAlarmEarly[] =
+    "You need to set the alarm date and time closer to the entry start date.";
+constexpr char kRepeatEnd[] = "Recurrence end date must be later than entry start date.";
+constexpr char kNotDaily[] = "Multi-day entries cannot repeat daily.";
+constexpr char kNotWeekly[] =
+    "Multi-day entries that last longer than a week cannot repeat weekly.";
+constexpr char kNotMonthly[] =
+    "Multi-day entries that last longer than 28 days cannot repeat monthly.";
+constexpr char kNotYearly[] =
+    "Multi-day entries that last longer than 365 days cannot repeat yearly.";
+
+struct RuleCase
+{
+    const char* name;
+    CCalendarItem entry;
+    const char* expected;
+    /// The editor's device-type flag: a phone with the reduced calendar.
+    bool limitedDevice = false;
+};
 
 const RuleCase kRuleCases[] = {
-    {"fine", kMeeting, at(7, 1), at(7, 1, 11), kOff, {}, 0, {}, false, ""},
-    {"ends before it starts",
-     kMeeting,
-     at(7, 1),
-     at(7, 1, 9, 59),
-     kOff,
-     {},
-     0,
-     {},
-     false,
-     "Entry ends earlier than it starts."},
-    {"memo alarm on a later day",
-     kMemo,
-     at(7, 1, 0),
-     at(7, 2, 0),
-     kTone,
-     at(7, 2, 9),
-     0,
-     {},
-     false,
-     "Alarm is set for later than the entry starts."},
-    {"memo alarm later on its start day",
-     kMemo,
-     at(7, 1, 0),
-     at(7, 2, 0),
-     kTone,
-     at(7, 1, 9),
-     0,
-     {},
-     false,
-     ""},
-    {"meeting alarm after the start",
-     kMeeting,
-     at(7, 1),
-     at(7, 1, 11),
-     kTone,
-     at(7, 1, 10, 1),
-     0,
-     {},
-     false,
-     "Alarm is set for later than the entry starts."},
-    {"alarm in the past",
-     kMeeting,
-     at(7, 1),
-     at(7, 1, 11),
-     kTone,
-     at(5, 1),
-     0,
-     {},
-     false,
-     "Alarm date and time have already passed."},
-    {"birthday alarm after its day",
-     kBirthday,
-     at(7, 1, 0),
-     at(7, 1, 0),
-     kTone,
-     at(7, 2, 8),
-     0,
-     {},
-     true,
-     "Alarm is set for later than the entry starts."},
-    {"birthday alarm 32 days early",
-     kBirthday,
-     at(8, 2, 0),
-     at(8, 2, 0),
-     kTone,
-     at(7, 1, 8),
-     0,
-     {},
-     true,
-     "You need to set the alarm date and time closer to the entry start date."},
-    {"birthday alarm 32 days early on a full phone",
-     kBirthday,
-     at(8, 2, 0),
-     at(8, 2, 0),
-     kTone,
-     at(7, 1, 8),
-     0,
-     {},
-     false,
-     ""},
+    {"fine", meeting(at(7, 1), at(7, 1, 11)), kFine},
+    {"ends before it starts", meeting(at(7, 1), at(7, 1, 9, 59)), kEndsEarly},
+    {"memo alarm on a later day", alarmed(memo(7, 1), at(7, 2, 9)), kAlarmLate},
+    {"memo alarm later on its start day", alarmed(memo(7, 1), at(7, 1, 9)), kFine},
+    {"meeting alarm after the start", alarmed(meeting(at(7, 1), at(7, 1, 11)), at(7, 1, 10, 1)),
+     kAlarmLate},
+    {"meeting alarm at the start", alarmed(meeting(at(7, 1), at(7, 1, 11)), at(7, 1)), kFine},
+    {"alarm in the past", alarmed(meeting(at(7, 1), at(7, 1, 11)), at(5, 1)), kAlarmPassed},
+    {"memo alarm in the past", alarmed(memo(7, 1), at(5, 1)), kAlarmPassed},
+    {"birthday alarm in the past", alarmed(birthday(7, 1), at(5, 1)), kFine},
+    {"birthday alarm after its day", alarmed(birthday(7, 1), at(7, 2, 8)), kAlarmLate, true},
+    {"birthday alarm 32 days early", alarmed(birthday(8, 2), at(7, 1, 8)), kAlarmEarly, true},
+    {"birthday alarm 31 days early", alarmed(birthday(8, 1), at(7, 1, 8)), kFine, true},
+    {"birthday alarm 32 days early on a full phone", alarmed(birthday(8, 2), at(7, 1, 8)), kFine},
     {"repeat ends on the start day",
-     kMeeting,
-     at(7, 1),
-     at(7, 1, 11),
-     kOff,
-     {},
-     0x101,
-     at(7, 1, 23),
-     false,
-     "Recurrence end date must be later than entry start date."},
-    {"repeat ends a day later",
-     kMeeting,
-     at(7, 1),
-     at(7, 1, 11),
-     kOff,
-     {},
-     0x101,
-     at(7, 2),
-     false,
-     ""},
-    {"two days repeating daily",
-     kMeeting,
-     at(7, 1),
-     at(7, 2),
-     kOff,
-     {},
-     0x101,
-     {},
-     false,
-     "Multi-day entries cannot repeat daily."},
-    {"seven days weekly", kMeeting, at(7, 1), at(7, 7), kOff, {}, 0x102, {}, false, ""},
-    {"eight days weekly",
-     kMeeting,
-     at(7, 1),
-     at(7, 8),
-     kOff,
-     {},
-     0x102,
-     {},
-     false,
-     "Multi-day entries that last longer than a week cannot repeat weekly."},
-    {"28 days monthly", kMeeting, at(7, 1), at(7, 28), kOff, {}, 0x103, {}, false, ""},
-    {"29 days monthly",
-     kMeeting,
-     at(7, 1),
-     at(7, 29),
-     kOff,
-     {},
-     0x103,
-     {},
-     false,
-     "Multi-day entries that last longer than 28 days cannot repeat monthly."},
-    {"366 days yearly",
-     kMeeting,
-     at(7, 1),
-     at(7, 1).addDays(365),
-     kOff,
-     {},
-     0x104,
-     {},
-     false,
-     "Multi-day entries that last longer than 365 days cannot repeat yearly."},
+     repeating(meeting(at(7, 1), at(7, 1, 11)), kDaily, at(7, 1, 23)), kRepeatEnd},
+    {"repeat ends a day later", repeating(meeting(at(7, 1), at(7, 1, 11)), kDaily, at(7, 2)),
+     kFine},
+    {"one day daily", repeating(meeting(at(7, 1), at(7, 1, 11)), kDaily), kFine},
+    {"two days daily", repeating(meeting(at(7, 1), at(7, 2)), kDaily), kNotDaily},
+    {"seven days weekly", repeating(meeting(at(7, 1), at(7, 7)), kWeekly), kFine},
+    {"eight days weekly", repeating(meeting(at(7, 1), at(7, 8)), kWeekly), kNotWeekly},
+    {"28 days monthly", repeating(meeting(at(7, 1), at(7, 28)), kMonthly), kFine},
+    {"29 days monthly", repeating(meeting(at(7, 1), at(7, 29)), kMonthly), kNotMonthly},
+    {"365 days yearly", repeating(meeting(at(7, 1), at(7, 1).addDays(364)), kYearly), kFine},
+    {"366 days yearly", repeating(meeting(at(7, 1), at(7, 1).addDays(365)), kYearly), kNotYearly},
 };
 
 TEST(EntryRules, FirstBrokenRuleNamesItself)
 {
     for (const RuleCase& test : kRuleCases)
-        EXPECT_EQ(almery::validationError(entryOf(test), test.limitedDevice, kNow),
+        EXPECT_EQ(almery::validationError(test.entry, test.limitedDevice, kNow),
                   QString(test.expected))
             << test.name;
 }
