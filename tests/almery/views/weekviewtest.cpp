@@ -157,4 +157,30 @@ TEST_F(WeekSelection, AWeekChosenInTheNavigatorShowsOnlyWhileTheWeekViewIsShown)
     EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 21, 0));
 }
 
+TEST_F(WeekSelection, AWeekRowCountsInTheMonthOfItsDay)
+{
+    showWeek({}, QDate(2011, 3, 30));
+    CMiniMonthView navigator(nullptr);
+    navigator.doViewChanged(WeekView);
+    const auto settle = [&] { ASSERT_TRUE(support::waitUntil([&] { return !view->isBusy(); })); };
+
+    // Scrolling away and back leaves a range that spans March and April.
+    view->doScrollView(false);
+    settle();
+    view->doScrollView(true);
+    settle();
+    // The pane names a day and the row of its week in the month grid.
+    view->doDateChanged(QDate(2011, 3, 30));
+    view->doWeekChanged(view->weekRowOf(QDate(2011, 3, 30)));
+    settle();
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
+
+    // A cell of April picked in this week comes back with its row in the grid of April.
+    view->doSilentDateChanged(at(2011, 4, 2, 14));
+    view->doSilentWeekChanged(view->weekRowOf(QDate(2011, 4, 2)));
+    view->doDataChanged();
+    settle();
+    EXPECT_EQ(view->mainGrid()->cellAt(0, 0)->getDateTime(), at(2011, 3, 28, 0));
+}
+
 } // namespace

@@ -309,14 +309,31 @@ void CWeekView::handleOtherViewScrolled(GraphicViews)
 
 void CWeekView::doWeekChanged(int new_week)
 {
-    m_weekRow = new_week;
+    showWeekOfMonth(new_week);
     if (CMiniMonthView::announcedView() == viewType())
         populateView();
 }
 
 void CWeekView::doSilentWeekChanged(int new_week)
 {
-    m_weekRow = new_week;
+    // A date that the range holds keeps the range, so that a cell picked in this view, or in the
+    // days of the next month that it shows, leaves the week where it is. Any other date is the
+    // current date by now, and the row counts in its month.
+    int column = -1;
+    int row = -1;
+    if (model() && rangeGrid().findDate(m_selectedDate, &column, &row))
+        m_weekRow = row;
+    else
+        showWeekOfMonth(new_week);
+}
+
+void CWeekView::showWeekOfMonth(int row)
+{
+    // The row counts in the month grid of the current date, as the mini month and the pane count
+    // it. A range that scrolling left behind may span two months and count from another week.
+    m_weekRow = row;
+    m_rangeStart = QDate(m_currentDate.year(), m_currentDate.month(), 1);
+    m_rangeEnd = m_rangeStart.addDays(m_rangeStart.daysInMonth() - 1);
 }
 
 void CWeekView::doSilentDateChanged(QDateTime dt)

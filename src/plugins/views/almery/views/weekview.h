@@ -36,6 +36,8 @@ protected:
 
 private:
     void keepCurrentDateInRange();
+    /// Shows row `row` of the month grid of the current date.
+    void showWeekOfMonth(int row);
     CDateGrid rangeGrid() const;
     QDate shownDay(const CDateGrid& dates, int column) const;
     void buildWeek();
