@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -329,6 +330,23 @@ TEST_F(Calendar, DropsWhatTheEarlierPhonesReadReportsAfterTheSwitch)
     ASSERT_TRUE(untilWithoutEvents([&] { return phone->openHandleCount() == 0; }));
     EXPECT_EQ(listedRows(), 0) << "the first phone's entries";
     EXPECT_TRUE(listShows(2));
+}
+
+TEST_F(Calendar, KeepsTheListsSelectionWhenAReadEnds)
+{
+    startWithPhone(4);
+    const QString subject = list()->model()->index(2, 1).data().toString();
+    QSignalSpy readsEnded(calendar(), SIGNAL(progressEnd(QUuid, qint32, QString)));
+    // Refresh empties the selection; what the user picks while the phone is read stays picked.
+    call("onButtonRefresh");
+    selectRows({subject});
+    ASSERT_TRUE(support::waitUntil([&] { return readsEnded.count() == 1; }));
+    support::processPendingEvents();
+
+    const QModelIndexList selected = list()->selectionModel()->selectedRows(1);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().data().toString(), subject);
+    EXPECT_TRUE(child<QPushButton>("buttonDelete")->isEnabled());
 }
 
 TEST_F(Calendar, PastesCopiedEntriesOnlyIntoAnotherPhone)

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QItemSelection>
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 #include <QWidget>
 
@@ -270,6 +271,10 @@ private:
 
     // almerylist.cpp
     void setListViewModel();
+    /// Puts a read's entries into the model and keeps the list's selection.
+    void takeReadEntries(QList<CCalendarItem>* entries);
+    QSet<int> selectedItemNumbers() const;
+    void selectItemNumbers(const QSet<int>& numbers);
 
     void openLog();
     void saveSettings();

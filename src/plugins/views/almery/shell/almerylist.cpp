@@ -5,6 +5,8 @@
 #include "corbane/filter/filtermodel.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSet>
 #include <QTreeView>
 
 namespace {
@@ -37,4 +39,44 @@ void CAlmery::setListViewModel()
             qOverload<QPoint, QModelIndex>(&CAlmery::onContextMenu));
     qRegisterMetaType<QList<QString>>("QList<QString>");
     connect(mp_listView, &CCalendarListView::ImportEvents, this, &CAlmery::onImportFiles);
+}
+
+void CAlmery::takeReadEntries(QList<CCalendarItem>* entries)
+{
+    // The rows are replaced as a whole, which empties the list's selection. What the user selected
+    // since the read began stays selected: a read that follows the first one, or ends while the
+    // user works in the list, must not take the selection from under the commands.
+    const QSet<int> selected = selectedItemNumbers();
+    mp_model->takeReadEntries(entries);
+    selectItemNumbers(selected);
+}
+
+QSet<int> CAlmery::selectedItemNumbers() const
+{
+    QSet<int> numbers;
+    if (!mp_listView || !mp_listView->itemSelectionModel())
+        return numbers;
+    for (const QModelIndex& row : mp_listView->itemSelectionModel()->selectedRows(0)) {
+        const QVariant number = row.data(CCalendarModel::kItemNumberRole);
+        if (number.isValid())
+            numbers.insert(number.toInt());
+    }
+    return numbers;
+}
+
+void CAlmery::selectItemNumbers(const QSet<int>& numbers)
+{
+    if (numbers.isEmpty() || !mp_listView || !mp_listView->itemSelectionModel())
+        return;
+    QItemSelection rows;
+    for (int row = 0; row < mp_model->rowCount(); ++row) {
+        const QModelIndex source = mp_model->index(row, 0);
+        if (!numbers.contains(source.data(CCalendarModel::kItemNumberRole).toInt()))
+            continue;
+        const QModelIndex shown = mp_filterModel->mapFromSource(source);
+        if (shown.isValid())
+            rows.select(shown, shown);
+    }
+    mp_listView->itemSelectionModel()->select(rows, QItemSelectionModel::Select
+                                                        | QItemSelectionModel::Rows);
 }

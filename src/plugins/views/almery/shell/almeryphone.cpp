@@ -141,7 +141,7 @@ void CAlmery::connectRead(CAOReadEvents* read)
         read, &CAOReadEvents::EntriesRead, this,
         [this, id](QList<CCalendarItem>* entries) {
             if (isCurrentRead(id))
-                mp_model->takeReadEntries(entries);
+                takeReadEntries(entries);
             else
                 delete entries;
         },
