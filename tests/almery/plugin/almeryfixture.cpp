@@ -2,6 +2,7 @@
 
 #include "corbane/dialogs/commonmessagebox.h"
 #include "support/modal.h"
+#include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,9 +55,15 @@ void AlmeryFixture::selectRows(const QStringList& subjects) const
     }
 }
 
-void AlmeryFixture::answerNextBox(QString* text, CCommonMessageBox::StandardButton button)
+void AlmeryFixture::answerNextBox(QString* text, CCommonMessageBox::StandardButton button,
+                                  const QString& picture)
 {
-    support::whenModal<CCommonMessageBox>([text, button](CCommonMessageBox& box) {
+    support::whenModal<CCommonMessageBox>([text, button, picture](CCommonMessageBox& box) {
+        if (!picture.isEmpty())
+            support::screenshot(box, picture);
+        // The workspace's style shows a known button text as an image; a button needs one of both.
+        for (const QAbstractButton* shown : box.buttons())
+            EXPECT_FALSE(shown->text().isEmpty() && shown->icon().isNull()) << "a blank button";
         for (QLabel* label : box.findChildren<QLabel*>()) {
             if (label->text().size() > text->size())
                 *text = label->text();

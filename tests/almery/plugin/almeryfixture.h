@@ -44,9 +44,11 @@ public:
     }
     /// Selects the rows of the list whose subject is one of these.
     void selectRows(const QStringList& subjects) const;
-    /// The text of the next message box, which is answered with `button`, or else with OK.
+    /// The text of the next message box, which is answered with `button`, or else with OK; with a
+    /// `picture` name the box is photographed first.
     static void answerNextBox(QString* text,
-                              CCommonMessageBox::StandardButton button = CCommonMessageBox::Ok);
+                              CCommonMessageBox::StandardButton button = CCommonMessageBox::Ok,
+                              const QString& picture = {});
 
     support::Workspace workspace{{"Almery"}};
 };

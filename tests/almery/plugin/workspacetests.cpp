@@ -263,7 +263,7 @@ TEST_F(Calendar, KeepsTheEditorWhenThePhoneIsFull)
     ASSERT_TRUE(editor);
     typeSubject(editor, "Kept");
     QString message;
-    answerNextBox(&message);
+    answerNextBox(&message, CCommonMessageBox::Ok, "almery-write-failure");
     save(editor);
     ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
     EXPECT_THAT(message.toStdString(), EndsWith("Not enough memory on device."));
