@@ -22,23 +22,23 @@ struct MenuSeen
     QString marked;
 };
 
-/// Clicks the label, and notes and closes the menu that it opens.
+/// Clicks the label, and notes and closes the menu that it opens. The menu is read once, as soon as
+/// its loop runs, so that nothing but the label has touched it.
 MenuSeen openMenu(CSelectorLabel& label)
 {
     MenuSeen seen;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (QAction* action : menu->actions())
-            seen.entries.append(action->text());
-        if (menu->activeAction())
-            seen.marked = menu->activeAction()->text();
-        menu->close();
+    auto* menu = label.findChild<QMenu*>();
+    const auto shown = QObject::connect(menu, &QMenu::aboutToShow, menu, [&seen, menu] {
+        QTimer::singleShot(0, menu, [&seen, menu] {
+            for (QAction* action : menu->actions())
+                seen.entries.append(action->text());
+            if (menu->activeAction())
+                seen.marked = menu->activeAction()->text();
+            menu->close();
+        });
     });
-    poll.start(5);
     QTest::mouseClick(&label, Qt::LeftButton);
+    QObject::disconnect(shown);
     return seen;
 }
 

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -69,7 +70,11 @@ void CSelectorLabel::mousePressEvent(QMouseEvent* event)
     m_menu->clear();
     QAction* marked = m_type == MonthSelector ? fillMonths() : fillYears();
     emit Sig_selectionStarted();
-    if (marked)
-        m_menu->setActiveAction(marked);
+    if (marked) {
+        // Showing the menu under the pointer lets the pointer decide which entry is active, so the
+        // mark is set again once the menu is up.
+        QMenu* menu = m_menu;
+        QTimer::singleShot(0, menu, [menu, marked] { menu->setActiveAction(marked); });
+    }
     m_menu->exec(QCursor::pos(), marked);
 }
