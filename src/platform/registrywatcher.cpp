@@ -9,6 +9,7 @@ RegistryWatcher::RegistryWatcher(Registry registry, const QString& key)
     : m_registry(registry)
     , m_key(key)
     , m_written(kRegistryWrittenEvent)
+    , m_readAt(m_written.generation())
     , m_values(readValues())
 {}
 
@@ -17,9 +18,12 @@ bool RegistryWatcher::waitForChange(std::stop_token stop, Timeout timeout)
     const QDeadlineTimer deadline = deadlineAfter(timeout);
     for (;;) {
         const std::uint32_t seen = m_written.generation();
-        const QVariantMap before = std::exchange(m_values, readValues());
-        if (m_values != before)
-            return true;
+        if (seen != m_readAt) {
+            m_readAt = seen;
+            const QVariantMap before = std::exchange(m_values, readValues());
+            if (m_values != before)
+                return true;
+        }
         if (!m_written.waitForNewGeneration(seen, timeLeft(deadline), stop))
             return false;
     }

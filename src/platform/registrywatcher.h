@@ -11,7 +11,9 @@ class KAVREL_EXPORT RegistryWatcher
 public:
     RegistryWatcher(Registry registry, const QString& key);
 
-    /// True once the values differ from those at construction or at the last true answer.
+    /// True once the values differ from those at construction or at the last true answer. The
+    /// values are read again only after something was written to the registry, so that a look
+    /// without waiting is cheap.
     bool waitForChange(std::stop_token stop, Timeout timeout = kForever);
 
 private:
@@ -20,6 +22,8 @@ private:
     Registry m_registry;
     QString m_key;
     NamedEvent m_written;
+    /// The count of writes when the values were last read.
+    std::uint32_t m_readAt;
     QVariantMap m_values;
 };
 

@@ -14,12 +14,14 @@ int CAllDaySpans::spanAt(const CDefaultCalendarItem& entry, QDate day, int colum
                          int columns)
 {
     const QDateTime start = almery::occurrenceStart(entry);
+    if (start.date() > day)
+        return 0;
     const QDateTime end = entry.endDateTime().isValid() ? almery::occurrenceEnd(entry) : start;
-    const bool covers = start.date() <= day && end.date() >= day;
+    if (end.date() < day)
+        return 0;
     const std::pair<QString, int> place(entry.key(), row);
-    const bool placedInRow = m_placed.contains(place);
     const bool startsHere = start.date() == day && entry.isRecurring();
-    if (!covers || (placedInRow && !startsHere))
+    if (!startsHere && m_placed.contains(place))
         return 0;
     if (entry.durationSecs() > kSecondsPerDay)
         m_placed.insert(place);

@@ -139,41 +139,41 @@ void CCellItem::layoutEntries()
 
 void CCellItem::stackEntries()
 {
+    // Each box lies below the boxes of the lower slots, continuations included.
     const qreal bottomLimit = rect().height() - 2 * kEntryMargin - m_moreMarkerHeight;
-    for (QGraphicsItem* child : childItems()) {
-        auto* entry = dynamic_cast<CEventItem*>(child);
+    qreal y = labelHeight();
+    for (CEventItem* entry : std::as_const(m_slots)) {
         if (!entry)
             continue;
-        const int slot = m_slots.key(entry, -1);
-        qreal y = labelHeight();
-        for (auto it = m_slots.cbegin(); it != m_slots.cend() && it.key() < slot; ++it) {
-            if (it.value())
-                y += it.value()->rect().height() + kEntryMargin;
+        if (entry->parentItem() == this) {
+            entry->setPos(kEntryMargin, kEntryMargin + y);
+            entry->show();
+            const bool overflows = bottomLimit < entry->pos().y() + entry->rect().height();
+            if (overflows && entry->heightFactor() <= 1.0 && !m_keepOverflowing)
+                entry->hide();
         }
-        entry->setPos(kEntryMargin, kEntryMargin + y);
-        entry->show();
-        const bool overflows = bottomLimit < entry->pos().y() + entry->rect().height();
-        if (overflows && entry->heightFactor() <= 1.0 && !m_keepOverflowing)
-            entry->hide();
+        y += entry->rect().height() + kEntryMargin;
     }
 }
 
 void CCellItem::placeSideBySide()
 {
+    // Each box lies after the boxes of the lower slots, continuations included; right to left
+    // the first slot is the rightmost.
     const int count = entryCount();
-    for (QGraphicsItem* child : childItems()) {
-        auto* entry = dynamic_cast<CEventItem*>(child);
+    const bool rightToLeft = QApplication::isRightToLeft();
+    qreal x = kEntryMargin;
+    for (CEventItem* entry : std::as_const(m_slots)) {
         if (!entry)
             continue;
-        const int slot = m_slots.key(entry, -1);
-        qreal x = kEntryMargin;
-        for (auto it = m_slots.cbegin(); it != m_slots.cend() && it.key() < slot; ++it) {
-            if (it.value())
-                x += it.value()->rect().width() + 2 * kEntryMargin;
+        const qreal width = entry->rect().width();
+        if (entry->parentItem() == this) {
+            const qreal left = rightToLeft ? rect().width() - x - width : x;
+            entry->setPos(left, kEntryMargin + labelHeight());
+            entry->setSizeFactors(1.0 / count, entry->heightFactor());
+            entry->show();
         }
-        entry->setPos(x, kEntryMargin + labelHeight());
-        entry->setSizeFactors(1.0 / count, entry->heightFactor());
-        entry->show();
+        x += width + 2 * kEntryMargin;
     }
     shareWidthFactor();
 }

@@ -19,11 +19,6 @@ constexpr int kTimeCellKind = 0;
 constexpr int kRowLabelKind = 4;
 constexpr int kCellZStep = 2000;
 
-QDateTime midnight(QDate date)
-{
-    return QDateTime(date, QTime(0, 0));
-}
-
 } // namespace
 
 CDayView::CDayView(QWidget* parent)
@@ -171,7 +166,7 @@ void CDayView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, i
     if (*allDayCount <= kMaxGrowingAllDayEntries)
         m_allDayHeight += m_allDayLineHeight;
     CCellItem* band = allDayGrid()->cellAt(column, 0);
-    CEventItem* item = newEntryItem(entry, band->rect().width(), midnight(m_currentDate));
+    CEventItem* item = newEntryItem(entry, band->rect().width(), band->getDateTime());
     item->setSizeFactors(1.0, 1.0);
     band->addEntry(item);
 }

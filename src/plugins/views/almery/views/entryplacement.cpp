@@ -10,7 +10,9 @@ QDateTime occurrenceStart(const CDefaultCalendarItem& entry)
 
 QDateTime occurrenceEnd(const CDefaultCalendarItem& entry)
 {
-    return occurrenceStart(entry).addSecs(entry.durationSecs());
+    if (!entry.isRecurring() || !entry.occurrenceDateTime().isValid())
+        return entry.endDateTime();
+    return entry.occurrenceDateTime().addSecs(entry.durationSecs());
 }
 
 TimedPlacement timedPlacement(const CDefaultCalendarItem& entry, QDate day)

@@ -8,9 +8,9 @@
 #include "almery/views/entryplacement.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/graphicview.h"
+#include "almery/views/languagesetting.h"
 #include "almery/views/resizeitem.h"
 #include "almery/views/separator.h"
-#include "platform/settings.h"
 #include "styleapi/corvix.h"
 
 #include <QApplication>
@@ -36,24 +36,48 @@ constexpr int kDefaultScrollBarAllowance = 11;
 constexpr int kDefaultMainIndent = 5;
 constexpr int kScrollMargin = 50;
 
-QDateTime midnight(QDate date)
+/// What the display order compares, worked out once for each entry: local times are costly to
+/// compare again and again.
+struct OrderKey
 {
-    return QDateTime(date, QTime(0, 0));
-}
+    bool allDay;
+    qint64 duration;
+    qint64 effectiveStart;
+};
 
-QDateTime effectiveStart(const CDefaultCalendarItem& entry)
+OrderKey orderKeyOf(const CDefaultCalendarItem& entry)
 {
-    return entry.occurrenceDateTime().isNull() ? entry.startDateTime() : entry.occurrenceDateTime();
+    const QDateTime occurrence = entry.occurrenceDateTime();
+    const QDateTime start = occurrence.isNull() ? entry.startDateTime() : occurrence;
+    if (entry.isAllDay())
+        return {true, entry.durationSecs(), 0};
+    return {false, 0, start.toMSecsSinceEpoch()};
 }
 
 /// Longer all-day entries first, then all-day before timed, then timed by their occurrence.
-bool entryLessThan(const CDefaultCalendarItem& a, const CDefaultCalendarItem& b)
+bool entryLessThan(const OrderKey& a, const OrderKey& b)
 {
-    if (a.isAllDay() && b.isAllDay())
-        return b.durationSecs() < a.durationSecs();
-    if (a.isAllDay() != b.isAllDay())
-        return a.isAllDay();
-    return effectiveStart(a) < effectiveStart(b);
+    if (a.allDay && b.allDay)
+        return b.duration < a.duration;
+    if (a.allDay != b.allDay)
+        return a.allDay;
+    return a.effectiveStart < b.effectiveStart;
+}
+
+/// Sorts the entries stably in display order.
+void sortForDisplay(QList<CDefaultCalendarItem>* entries)
+{
+    QList<std::pair<OrderKey, qsizetype>> keys;
+    keys.reserve(entries->size());
+    for (qsizetype i = 0; i < entries->size(); ++i)
+        keys.append({orderKeyOf(entries->at(i)), i});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return entryLessThan(a.first, b.first); });
+    QList<CDefaultCalendarItem> sorted;
+    sorted.reserve(entries->size());
+    for (const auto& key : keys)
+        sorted.append(std::move((*entries)[key.second]));
+    *entries = std::move(sorted);
 }
 
 bool isTimeView(int type)
@@ -577,7 +601,7 @@ int CGenericView::entriesForDay(const QDateTime& day, QList<CDefaultCalendarItem
         return 0;
     const QList<CDefaultCalendarItem> entries = m_dayEntries.value(int(day.date().toJulianDay()));
     out->append(entries);
-    std::stable_sort(out->begin(), out->end(), entryLessThan);
+    sortForDisplay(out);
     return int(entries.size());
 }
 
@@ -632,12 +656,29 @@ bool CGenericView::usesTallText()
 
 QString CGenericView::languageSetting()
 {
-    const platform::Settings settings(
-        QStringLiteral("HKEY_LOCAL_MACHINE\\Software\\%1\\%2")
-            .arg(QCoreApplication::organizationName(), QCoreApplication::applicationName()));
-    const QString language = settings.value(QStringLiteral("currentLanguage")).toString();
-    return language.isEmpty() ? settings.value(QStringLiteral("Current Language")).toString()
-                              : language;
+    static std::unique_ptr<CLanguageSetting> setting;
+    const QString path = CLanguageSetting::installationKey();
+    if (!setting || setting->path() != path)
+        setting = std::make_unique<CLanguageSetting>(path);
+    return setting->value();
+}
+
+int CGenericView::textHeight()
+{
+    constexpr int kTextHeight = 20;
+    constexpr int kTallTextHeight = 30;
+    return usesTallText() ? kTallTextHeight : kTextHeight;
+}
+
+QDateTime CGenericView::midnight(QDate date)
+{
+    return QDateTime(date, QTime(0, 0));
+}
+
+QDate CGenericView::weekStart(QDate date)
+{
+    const int first = CGraphicModel::firstDayOfTheWeek();
+    return date.addDays(-((date.dayOfWeek() - first + 7) % 7));
 }
 
 int CGenericView::activeView()

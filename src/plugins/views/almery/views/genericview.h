@@ -106,6 +106,7 @@ public:
 
     /// Right to left, or a language whose script needs taller lines.
     static bool usesTallText();
+    /// The installation's language; read from the registry again only after it has been written.
     static QString languageSetting();
     /// The view kind that the last `doActivated` announced, shared by all views.
     static int activeView();
@@ -146,6 +147,14 @@ public slots:
     void doEventsEnumerated();
 
 protected:
+    /// The date at 00:00 local time.
+    static QDateTime midnight(QDate date);
+    /// The first day of the week that holds the date, by the first-day-of-the-week setting.
+    static QDate weekStart(QDate date);
+    /// The height of header and day labels in the month and week views: taller for scripts that
+    /// need it.
+    static int textHeight();
+
     void buildCellGrid(int rows, int columns, int kind);
     void buildRowHeader(int width, int count, const QList<QString>& labels, int kind);
     void buildColumnHeader(int height, int count, const QList<QString>& labels, int kind,

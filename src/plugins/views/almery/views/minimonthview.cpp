@@ -36,18 +36,6 @@ int headerHeight()
     return CGenericView::usesTallText() ? 22 : 20;
 }
 
-QDateTime midnight(QDate date)
-{
-    return QDateTime(date, QTime(0, 0));
-}
-
-QDate firstDayOfWeek(QDate date)
-{
-    while (date.dayOfWeek() != CGraphicModel::firstDayOfTheWeek())
-        date = date.addDays(-1);
-    return date;
-}
-
 } // namespace
 
 CMiniMonthView::CMiniMonthView(QWidget* parent)
@@ -184,7 +172,7 @@ void CMiniMonthView::highlightWeek(QDate date)
     if (!mainGrid())
         return;
     m_selectedDate = date;
-    const QDate first = firstDayOfWeek(date);
+    const QDate first = weekStart(date);
     const QDate last = first.addDays(kColumns - 1);
     for (CCellItem* cell : mainGrid()->items()) {
         const QDate day = cell->getDateTime().date();

@@ -26,16 +26,6 @@ constexpr int kAdoptedScrollValue = 49;
 constexpr int kCellZStep = 2000;
 constexpr int kLabelMargin = 4;
 
-int textHeight()
-{
-    return CGenericView::usesTallText() ? 30 : 20;
-}
-
-QDateTime midnight(QDate date)
-{
-    return QDateTime(date, QTime(0, 0));
-}
-
 bool isMonthEdge(QDate date)
 {
     return date.day() == 1 || date.day() == date.daysInMonth();
@@ -146,11 +136,11 @@ void CMonthView::handleEventsEnumerated()
     for (int row = 0; row < kRows; ++row) {
         for (int step = 0; step < kColumns; ++step) {
             const int column = rightToLeft ? kColumns - 1 - step : step;
-            const QDate date = dates.dateAt(column, row);
+            const QDateTime day = mainGrid()->cellAt(column, row)->getDateTime();
             QList<CDefaultCalendarItem> entries;
-            entriesForDay(midnight(date), &entries);
+            entriesForDay(day, &entries);
             for (const CDefaultCalendarItem& entry : entries)
-                placeEntry(entry, column, row, date);
+                placeEntry(entry, column, row, day.date());
         }
     }
     m_spans.clear();
@@ -174,13 +164,13 @@ void CMonthView::prepareCell(CCellItem* cell, QDate date)
     cell->setShowMoreMarker(true);
 }
 
-CEventItem* CMonthView::newEntryItem(const CDefaultCalendarItem& entry, CCellItem* cell, QDate date)
+CEventItem* CMonthView::newEntryItem(const CDefaultCalendarItem& entry, CCellItem* cell)
 {
     auto* item = new CEventItem(QRectF(0, 0, cell->rect().width(), kEntryLineHeight), nullptr);
     connectEntryItem(item);
     item->setEntry(entry);
     item->setDisplayMode(CEventItem::OneLine);
-    item->setDisplayDateTime(midnight(date));
+    item->setDisplayDateTime(cell->getDateTime());
     item->setText(entry.subject(), kEntryLineHeight);
     item->setRounded(true);
     item->setGradient(true);
@@ -195,7 +185,7 @@ void CMonthView::placeEntry(const CDefaultCalendarItem& entry, int column, int r
         const int span = m_spans.spanAt(entry, date, column, row, kColumns);
         if (span == 0)
             return;
-        CEventItem* item = newEntryItem(entry, cell, date);
+        CEventItem* item = newEntryItem(entry, cell);
         item->setSizeFactors(span, 1);
         cell->setZValue(rightToLeft ? column * kCellZStep + kCellZStep
                                     : (kColumns - column) * kCellZStep);
@@ -207,7 +197,7 @@ void CMonthView::placeEntry(const CDefaultCalendarItem& entry, int column, int r
                 ->addContinuation(item, slot);
         return;
     }
-    CEventItem* item = newEntryItem(entry, cell, date);
+    CEventItem* item = newEntryItem(entry, cell);
     item->setSizeFactors(1, 1);
     m_entryList.append(item);
     cell->addEntry(item);

@@ -30,23 +30,6 @@ constexpr int kCellZStep = 2000;
 constexpr int kLabelMargin = 4;
 constexpr int kShortestDateForm = 4;
 
-int headerHeight()
-{
-    return CGenericView::usesTallText() ? 30 : 20;
-}
-
-QDateTime midnight(QDate date)
-{
-    return QDateTime(date, QTime(0, 0));
-}
-
-QDate firstDayOfWeek(QDate date)
-{
-    while (date.dayOfWeek() != CGraphicModel::firstDayOfTheWeek())
-        date = date.addDays(-1);
-    return date;
-}
-
 } // namespace
 
 CWeekView::CWeekView(QWidget* parent)
@@ -70,7 +53,7 @@ void CWeekView::keepCurrentDateInRange()
 {
     if (m_currentDate >= m_rangeStart && m_currentDate <= m_rangeEnd)
         return;
-    m_rangeStart = firstDayOfWeek(m_currentDate);
+    m_rangeStart = weekStart(m_currentDate);
     m_rangeEnd = m_currentDate;
 }
 
@@ -114,7 +97,7 @@ void CWeekView::buildHeaderAndLabels(const CDateGrid& dates)
         if (column < names.size())
             names[column] = almery::dateText(day, 0);
     }
-    buildColumnHeader(headerHeight(), kDays, names, kHeaderKind, header);
+    buildColumnHeader(textHeight(), kDays, names, kHeaderKind, header);
 
     QList<QString> labels;
     for (int row = 0; row < slotsPerDay(); ++row) {
@@ -246,7 +229,7 @@ void CWeekView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, 
     if (++m_allDayCount <= kMaxGrowingAllDayEntries)
         m_allDayHeight += m_allDayLineHeight;
     CCellItem* band = allDayGrid()->cellAt(column, 0);
-    CEventItem* item = newEntryItem(entry, band->rect().width(), midnight(day));
+    CEventItem* item = newEntryItem(entry, band->rect().width(), band->getDateTime());
     item->setSizeFactors(span, 1);
     const int slot = band->addEntry(item);
     const int direction = QApplication::isRightToLeft() ? -1 : 1;
@@ -303,7 +286,7 @@ void CWeekView::doScrollView(bool up)
 
 void CWeekView::handleOtherViewScrolled(GraphicViews)
 {
-    m_rangeStart = firstDayOfWeek(m_currentDate);
+    m_rangeStart = weekStart(m_currentDate);
     m_rangeEnd = m_rangeStart.addDays(kDays - 1);
 }
 
