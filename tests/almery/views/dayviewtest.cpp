@@ -8,6 +8,7 @@
 #include "support/screenshot.h"
 
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QToolTip>
 
 namespace {
@@ -113,6 +114,33 @@ TEST_F(DayPage, SixAllDayEntriesGrowTheBandForFive)
     support::screenshot(*view, u"almery-day-view-all-day"_qs);
 }
 
+TEST_F(DayPage, AChangeOfTheEntriesKeepsTheScrollPosition)
+{
+    const auto dinner = [](int hour) {
+        return entry(CCalendarItem::Meeting, at(2011, 3, 9, hour), at(2011, 3, 9, hour + 1),
+                     u"Dinner"_qs);
+    };
+    show({dinner(19)}, QDate(2011, 3, 9));
+    QScrollBar* bar = view->mainPane()->verticalScrollBar();
+    const int workingDay = bar->value();
+    bar->setValue(bar->maximum());
+    const int evening = bar->value();
+    ASSERT_NE(evening, workingDay);
+
+    model.takeReadEntries(new QList<CCalendarItem>({dinner(20)}));
+    ASSERT_TRUE(support::waitUntil([&] {
+        const QList<CEventItem*> moved = boxes(u"Dinner"_qs);
+        return !view->isBusy() && moved.size() == 1 && startRow(*view, moved[0]) == 40;
+    }));
+    EXPECT_EQ(bar->value(), evening);
+
+    // Turning to another day brings the start of its working day, 07:00, into view again.
+    goTo(QDate(2011, 3, 10));
+    constexpr int kSevenOClock = 350;
+    EXPECT_LE(bar->value(), kSevenOClock);
+    EXPECT_GT(bar->value() + view->mainPane()->viewport()->height(), kSevenOClock);
+}
+
 TEST_F(DayPage, ScrollingStepsByDaysAndAnnounces)
 {
     show({}, QDate(2011, 3, 13));
@@ -199,7 +227,14 @@ TEST_F(DayPage, RightToLeftPutsTheHoursOnTheRight)
     const CCellItem* hour = view->rowHeaderGrid()->cellAt(0, 18);
     const CCellItem* cell = view->mainGrid()->cellAt(0, 18);
     EXPECT_GT(hour->scenePos().x(), cell->scenePos().x());
-    EXPECT_EQ(boxes().size(), 2);
+    ASSERT_EQ(boxes().size(), 2);
+    // Side by side, the first slot is the rightmost, and both stay inside the cell.
+    const CEventItem* first = boxes(u"Long"_qs).value(0);
+    const CEventItem* second = boxes(u"Short"_qs).value(0);
+    EXPECT_GT(first->scenePos().x(), second->scenePos().x() + second->rect().width());
+    EXPECT_LE(first->scenePos().x() + first->rect().width(),
+              cell->scenePos().x() + cell->rect().width());
+    EXPECT_GE(second->scenePos().x(), cell->scenePos().x());
     support::screenshot(*view, u"almery-day-view-right-to-left"_qs);
 }
 

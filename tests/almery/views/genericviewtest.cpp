@@ -4,6 +4,7 @@
 #include "almery/model/layout/daymodel.h"
 #include "almery/views/genericitem.h"
 #include "almery/views/resizeitem.h"
+#include "platform/registry.h"
 
 #include <QSignalSpy>
 
@@ -141,6 +142,29 @@ TEST(ViewBase, PopulationsAskedForDuringACollectionRunOnceAfterIt)
     ASSERT_TRUE(support::waitUntil([&] { return !view.isBusy(); }));
     support::processPendingEvents();
     EXPECT_EQ(view.populations, 7);
+}
+
+TEST(ViewBase, TallTextFollowsTheLanguageOfTheInstallation)
+{
+    QCoreApplication::setOrganizationName(u"Kavrel"_qs);
+    QCoreApplication::setApplicationName(u"Palisade"_qs);
+    const platform::Registry machine = platform::Registry::machine();
+    const QString key = u"Software\\Kavrel\\Palisade"_qs;
+    ASSERT_TRUE(machine.setString(key, u"Current Language"_qs, u"english"_qs));
+    EXPECT_FALSE(CGenericView::usesTallText());
+
+    ASSERT_TRUE(machine.setString(key, u"Current Language"_qs, u"thai"_qs));
+    EXPECT_TRUE(CGenericView::usesTallText());
+    // The newer value name wins when it is set.
+    ASSERT_TRUE(machine.setString(key, u"currentLanguage"_qs, u"chinese"_qs));
+    ASSERT_TRUE(machine.setString(key, u"Current Language"_qs, u"english"_qs));
+    EXPECT_TRUE(CGenericView::usesTallText());
+    ASSERT_TRUE(machine.removeValue(key, u"currentLanguage"_qs));
+    EXPECT_FALSE(CGenericView::usesTallText());
+
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    EXPECT_TRUE(CGenericView::usesTallText());
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(GenericItem, EdgesAndCorners)

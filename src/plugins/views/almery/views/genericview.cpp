@@ -775,6 +775,15 @@ void CGenericView::doEventsEnumerated()
         m_collector.clear();
     }
     handleEventsEnumerated();
+    if (isVisible())
+        m_shownBefore = true;
+    bool pending = false;
+    {
+        QMutexLocker pendingLocker(&m_pendingLock);
+        pending = m_pendingPopulate;
+    }
+    if (!pending)
+        restoreKeptScrollValue();
 }
 
 // Slots --------------------------------------------------------------------------------------
@@ -808,18 +817,25 @@ void CGenericView::doSilentDateChanged(QDateTime dt)
 
 void CGenericView::doDataChanged()
 {
-    int scrollValue = 0;
-    const bool visibleAgain = isVisible() && m_shownBefore;
-    if (visibleAgain) {
-        scrollValue = m_mainPane->verticalScrollBar()->value();
+    if (isVisible() && m_shownBefore) {
+        m_keptScrollValue = m_mainPane->verticalScrollBar()->value();
         m_scrollToHourAllowed = false;
     }
     populateView();
-    m_scrollToHourAllowed = true;
-    if (visibleAgain && isTimeView(viewType()))
-        m_mainPane->verticalScrollBar()->setValue(scrollValue);
+    // The entries are placed when the collection ends; until then the user's scroll position
+    // waits, or the placing would scroll to the default hour.
+    if (!m_collector)
+        restoreKeptScrollValue();
     if (isVisible())
         m_shownBefore = true;
+}
+
+void CGenericView::restoreKeptScrollValue()
+{
+    m_scrollToHourAllowed = true;
+    const std::optional<int> value = std::exchange(m_keptScrollValue, std::nullopt);
+    if (value && isTimeView(viewType()))
+        m_mainPane->verticalScrollBar()->setValue(*value);
 }
 
 void CGenericView::doFirstDayOftheWeekChanged()

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CCellGrid;
 class CCellItem;
@@ -203,6 +204,7 @@ protected:
     QDate m_selectedDate;
     int m_defaultScrollPosition = 350;
     bool m_scrollToHourAllowed = true;
+    std::optional<int> m_keptScrollValue;
     bool m_shownBefore = false;
     bool m_selectorMode = false;
     bool m_busy = false;
@@ -218,6 +220,9 @@ private:
     void placeCells(CCellGrid* grid, QSize (CGenericView::*size)() const,
                     QPointF (CGenericView::*position)(int, int) const, bool allDay);
     void stopCollector();
+    /// Allows the scroll to the default hour again, and brings back the scroll position that a
+    /// change of the entries kept.
+    void restoreKeptScrollValue();
 
     // Keyboard and mouse, in genericviewinput.cpp.
     void handleHover(QPoint position);
