@@ -123,7 +123,7 @@ TEST_F(CalendarModelTest, MovingAnEntryInAViewFollowsItsRule)
     std::uint32_t word = rule(almery::kRecurrenceWeekly, 1);
     almery::addRecurrenceWeekday(word, 1);
     weekly.setRecurrence(word);
-    weekly.setInterval(1);
+    weekly.setInterval(0); // the step of the rule stands in
     weekly.setAlarm(CCalendarItem::AlarmWithTone, at(2010, 5, 3, 8, 45));
     CCalendarItem daily = stored(2, 1, at(2010, 5, 4, 9), at(2010, 5, 4, 10));
     daily.setRecurrence(rule(almery::kRecurrenceDaily));

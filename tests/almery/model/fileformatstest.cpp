@@ -269,6 +269,24 @@ TEST_F(FileFormats, OnlyEventsOfAVCalendarFileAreRead)
     EXPECT_EQ(entries[1].subject(), u"two");
 }
 
+TEST_F(FileFormats, AVCalendarFileKeepsSoftLineBreaksAndEightBitText)
+{
+    const QByteArray text =
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+        "SUMMARY;CHARSET=ISO-8859-1:Caf\xE9 au lait\r\n"
+        "DESCRIPTION;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:First line=0D=0AA very long se=\r\n"
+        "cond line that goes=\r\n on=C3=A9\r\n"
+        "DTSTART:20100503T100000Z\r\nDTEND:20100503T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    const QList<CCalendarItem> entries = almery::readVcs(buffer);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].subject(), u"Caf\u00e9 au lait");
+    EXPECT_EQ(entries[0].description(),
+              u"First line\r\nA very long second line that goes on\u00e9");
+}
+
 TEST_F(FileFormats, AnExportThatCannotBeWrittenReportsFailure)
 {
     QList<CCalendarItem> entries = awkwardEntries();

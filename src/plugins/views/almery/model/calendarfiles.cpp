@@ -183,12 +183,13 @@ QString entryBody(const QString& text, std::map<int, QString>& headerLines)
     return body;
 }
 
-QString withoutLineEnd(const QByteArray& line)
+/// A line as the file has it, without its line end: its bytes go to the converter unchanged, for
+/// a property may name its own character set.
+QByteArray withoutLineEnd(QByteArray line)
 {
-    QByteArray text = line;
-    while (text.endsWith('\n') || text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromUtf8(text);
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
 }
 
 } // namespace
@@ -359,23 +360,25 @@ QList<CCalendarItem> readTxt(QIODevice& file)
 
 QList<CCalendarItem> readVcs(QIODevice& file)
 {
+    const auto bytes = [](QLatin1StringView text) { return QByteArray(text.data(), text.size()); };
+    const QByteArray lineEnd = bytes(kLineEnd);
+    const auto line = [&](QLatin1StringView text) { return bytes(text) + lineEnd; };
     QList<CCalendarItem> entries;
     QByteArray event;
     bool inEvent = false;
     while (!file.atEnd()) {
-        const QString line = withoutLineEnd(file.readLine());
+        const QByteArray text = withoutLineEnd(file.readLine());
         if (!inEvent) {
-            if (line == kEventBegin) {
+            if (text == bytes(kEventBegin)) {
                 inEvent = true;
-                event = (kCalendarBegin + kLineEnd + kCalendarVersion + kLineEnd + line + kLineEnd)
-                            .toUtf8();
+                event = line(kCalendarBegin) + line(kCalendarVersion) + line(kEventBegin);
             }
             continue;
         }
-        event += (line + kLineEnd).toUtf8();
-        if (line == kEventEnd) {
+        event += text + lineEnd;
+        if (text == bytes(kEventEnd)) {
             inEvent = false;
-            event += (kCalendarEnd + kLineEnd).toUtf8();
+            event += line(kCalendarEnd);
             CCalendarItem entry;
             if (entry.fromVCalendar(event))
                 entries.append(entry);

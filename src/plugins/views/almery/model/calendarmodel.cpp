@@ -109,7 +109,7 @@ bool fitsRepeatPeriod(const CCalendarItem& entry)
     qint64 span = entry.startDateTime().date().daysTo(entry.endDateTime().date()) + 1;
     if (entry.type() == CCalendarItem::Memo)
         --span;
-    return span <= qint64(kDaysPer[type]) * entry.interval();
+    return span <= qint64(kDaysPer[type]) * almery::ruleInterval(entry);
 }
 
 } // namespace

@@ -43,24 +43,11 @@ int ruleWeekday(std::uint32_t word)
     return std::countr_zero(unsigned(mask)) + 1;
 }
 
-/// The step that a rule uses, with the other of step and interval standing in for a 0, else 1.
-int effectiveStep(const CCalendarItem& entry)
-{
-    const int step = recurrenceStep(entry.recurrence());
-    const int interval = entry.interval();
-    const bool daily = recurrenceType(entry.recurrence()) == kRecurrenceDaily;
-    const int first = daily ? interval : step;
-    const int second = daily ? step : interval;
-    if (first > 0)
-        return first;
-    return second > 0 ? second : 1;
-}
-
 /// The entry's word with the step that it uses in bits 8-15.
 std::uint32_t ruleWord(const CCalendarItem& entry)
 {
     std::uint32_t word = entry.recurrence();
-    setRecurrenceStep(word, effectiveStep(entry));
+    setRecurrenceStep(word, ruleInterval(entry));
     return word;
 }
 
@@ -251,6 +238,18 @@ QString recurrenceTypeText(std::uint32_t word)
 int recurrenceStep(std::uint32_t word)
 {
     return int(word >> 8 & 0xFF);
+}
+
+int ruleInterval(const CCalendarItem& entry)
+{
+    const int step = recurrenceStep(entry.recurrence());
+    const int interval = entry.interval();
+    const bool daily = recurrenceType(entry.recurrence()) == kRecurrenceDaily;
+    const int first = daily ? interval : step;
+    const int second = daily ? step : interval;
+    if (first > 0)
+        return first;
+    return second > 0 ? second : 1;
 }
 
 void setRecurrenceStep(std::uint32_t& word, int step)

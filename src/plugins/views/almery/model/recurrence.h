@@ -26,6 +26,9 @@ int recurrenceType(std::uint32_t word);
 QString recurrenceTypeText(std::uint32_t word);
 /// Weeks, months or years between occurrences: bits 8-15.
 int recurrenceStep(std::uint32_t word);
+/// The days, weeks, months or years between the entry's occurrences as its rule counts them: the
+/// interval for a daily rule, else the step, the other of the two standing in for a 0, else 1.
+int ruleInterval(const CCalendarItem& entry);
 /// Replaces bits 8-15; a step above 255 is stored as 255.
 void setRecurrenceStep(std::uint32_t& word, int step);
 /// Sets the bit of a weekday; the others stay.
