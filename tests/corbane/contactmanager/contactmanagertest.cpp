@@ -60,12 +60,13 @@ protected:
         ASSERT_EQ(operation->commit().firstFailure(), 0);
     }
 
+    /// Returns once the read has begun to take contacts from the phone.
     void startSlowRead()
     {
         addContacts(300);
         device.fault({"slow", "200", "--function", "CAReadItem"});
         ASSERT_TRUE(manager->Read(kEverything));
-        ASSERT_TRUE(waitUntil([&] { return manager->GetContactCount() > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return device.openHandleCount() > 0; }));
     }
 
     support::VirtualPhone device;
@@ -153,11 +154,43 @@ TEST_F(ContactManager, F5InTheRecipientDialogReadsThePhoneAgainAndDropsTheChoice
     EXPECT_EQ(device.openHandleCount(), 0);
 }
 
+TEST_F(ContactManager, KeepsTheLoadedContactsUntilTheNextReadHasThemAll)
+{
+    addContacts(20);
+    ASSERT_TRUE(manager->Read(CContactManager::ReadContacts));
+    const CContact* before = manager->GetContactAt(3);
+    const QString name = before->GetName();
+    QList<int> countsSeen;
+    QObject::connect(manager.get(), &CContactManager::ContactsEvent, [&](int event) {
+        // The old contacts are still there while their holders let go of them.
+        EXPECT_EQ(before->GetName(), name);
+        countsSeen.append(event);
+        countsSeen.append(manager->GetContactCount());
+    });
+
+    device.fault({"slow", "50", "--function", "CAReadItem"});
+    ASSERT_TRUE(manager->Read(kEverything));
+    // Asked again while it runs, as each editor that opens does: one more read follows.
+    ASSERT_TRUE(manager->Read(kEverything));
+    ASSERT_TRUE(manager->Read(CContactManager::ReadContacts));
+    ASSERT_TRUE(waitUntil([&] { return device.openHandleCount() > 0; }));
+    EXPECT_TRUE(manager->IsReading());
+    EXPECT_EQ(manager->GetContactCount(), 20);
+    EXPECT_EQ(manager->FindMatchingContacts("First").size(), 20);
+    EXPECT_EQ(manager->FindContact("+358401000003"), before);
+
+    ASSERT_TRUE(waitUntil([&] { return countsSeen.size() == 8; }, std::chrono::seconds(30)));
+    EXPECT_EQ(countsSeen, QList<int>({0, 20, 1, 20, 0, 20, 1, 20}));
+    EXPECT_FALSE(manager->IsReading());
+    EXPECT_EQ(manager->GetContactAt(0)->GetId(), 1040);
+    EXPECT_EQ(manager->FindContact("+358401000003")->GetName(), name);
+}
+
 TEST_F(ContactManager, CanBeDeletedInMidRead)
 {
     startSlowRead();
     manager.reset();
-    EXPECT_EQ(events, QList<int>{0});
+    EXPECT_EQ(events, QList<int>{});
     EXPECT_TRUE(waitUntil([&] { return device.openHandleCount() == 0; }));
 }
 

@@ -272,6 +272,31 @@ TEST_F(MessagePhone, LoadsFoldersInOrderAndFollowsTheirChanges)
     EXPECT_TRUE(support::waitUntil([&] { return inbox->GetMessageCount() == 5; }));
 }
 
+TEST_F(MessagePhone, RelinksTheMessageOfAnOpenViewerWhenTheContactsAreReadAgain)
+{
+    device.seed(3);
+    device.deliver(QString::fromLatin1(kContactNumber), u"First"_qs);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return contacts.IsContactsLoaded(); }));
+    AMessage* shown = nullptr;
+    for (AMessage* message : folder(phone::kFolderInbox)->GetMessages()) {
+        if (message->GetSender().GetContact())
+            shown = message;
+    }
+    ASSERT_TRUE(shown);
+    const QString number = shown->GetSender().GetNumber();
+    // As a viewer holds it: a reload leaves it with the manager, outside the new folders.
+    shown->SetPinned(true);
+    reload();
+    ASSERT_EQ(shown->parent(), manager.get());
+
+    // The editor reads the contacts again each time it opens.
+    ASSERT_TRUE(contacts.Read(CContactManager::ReadEverythingInBackground));
+    EXPECT_EQ(shown->GetSenderName(), contacts.FindContact(number)->GetName());
+    ASSERT_TRUE(support::waitUntil([&] { return !contacts.IsReading(); }));
+    EXPECT_EQ(shown->GetSender().GetContact(), contacts.FindContact(number));
+}
+
 TEST_F(MessagePhone, SavesGreekTextAndSlidesAndReadsThemBack)
 {
     open();

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -71,12 +72,14 @@ bool CContactManager::Read(int flags)
         || m_imei.isEmpty()) {
         return false;
     }
+    if (m_reading) {
+        m_readAgain |= flags;
+        return true;
+    }
 
-    emit ContactsEvent(ReadStarted, nullptr);
     m_reading = true;
-    m_numberCache.clear();
-    m_groups.clear();
-    m_contacts.clear();
+    m_incoming.restartAt(m_contacts.nextId());
+    m_incomingGroups.clear();
     startLoading(flags);
     return true;
 }
@@ -92,6 +95,7 @@ void CContactManager::startLoading(int flags)
 
     auto load = std::make_unique<Load>(m_operations.get());
     load->SetParameters(m_imei, flags);
+    m_loadId = load->getOperationID();
     connect(load.get(), &Load::CreateNewContactInstance, this,
             &Self::LoadContactsRequest_CreateNewContactInstance, request);
     connect(load.get(), &Load::InsertContact, this, &Self::LoadContactsRequest_InsertContact,
@@ -102,11 +106,15 @@ void CContactManager::startLoading(int flags)
             &Self::LoadContactsRequest_InsertContactGroup, delivery);
     connect(load.get(), &Load::Finished, this, &Self::LoadContactsRequest_Finished, request);
 
+    const int loadId = m_loadId;
     if (inBackground) {
+        // Queued behind the load's last deliveries.
+        connect(load.get(), &QThread::finished, this, [this, loadId] { abandonRead(loadId); });
         m_operations->addOperation(load.release());
         m_operations->scheduleThreads();
     } else {
         load->run();
+        abandonRead(loadId);
     }
 }
 
@@ -119,7 +127,7 @@ void CContactManager::LoadContactsRequest_CreateNewContactInstance(CContact** ap
 void CContactManager::LoadContactsRequest_InsertContact(CContact* ap_contact)
 {
     if (std::unique_ptr<CContact> contact = take(m_looseContacts, ap_contact))
-        m_contacts.insert(std::move(contact));
+        arrivingContacts().insert(std::move(contact));
 }
 
 void CContactManager::LoadContactsRequest_CreateNewContactGroupInstance(CContactGroup** app_group)
@@ -131,23 +139,61 @@ void CContactManager::LoadContactsRequest_CreateNewContactGroupInstance(CContact
 void CContactManager::LoadContactsRequest_InsertContactGroup(CContactGroup* ap_group)
 {
     std::unique_ptr<CContactGroup> group = take(m_looseGroups, ap_group);
+    auto& groups = m_reading ? m_incomingGroups : m_groups;
     const auto isEqual = [&](const auto& loaded) { return *loaded == *group; };
-    if (!group || std::any_of(m_groups.begin(), m_groups.end(), isEqual))
+    if (!group || std::any_of(groups.begin(), groups.end(), isEqual))
         return;
 
     for (const QString& uid : group->GetUids())
-        group->AddContactInfo(uid, GetContactByUID(uid));
-    const auto place = std::upper_bound(m_groups.begin(), m_groups.end(), group, nameLessThan);
-    m_groups.insert(place, std::move(group));
+        group->AddContactInfo(uid, arrivingContacts().withUid(uid));
+    const auto place = std::upper_bound(groups.begin(), groups.end(), group, nameLessThan);
+    groups.insert(place, std::move(group));
+}
+
+corbane::ContactStore& CContactManager::arrivingContacts()
+{
+    return m_reading ? m_incoming : m_contacts;
 }
 
 void CContactManager::LoadContactsRequest_Finished()
 {
-    // A number that was asked for in mid-read may belong to a contact that came later.
+    if (m_reading)
+        finishRead();
+}
+
+void CContactManager::finishRead()
+{
+    // From here on every lookup finds a new contact. Whoever holds an old one lets go of it and
+    // then finds the new ones; the old ones are deleted only afterwards.
+    std::swap(m_contacts, m_incoming);
+    std::swap(m_groups, m_incomingGroups);
     m_numberCache.clear();
     m_contactsLoaded = true;
     m_reading = false;
+    m_loadId = 0;
+    emit ContactsEvent(ReadStarted, nullptr);
     emit ContactsEvent(ReadFinished, nullptr);
+
+    m_incomingGroups.clear();
+    m_incoming.restartAt(m_contacts.nextId());
+    startRequestedRead();
+}
+
+void CContactManager::abandonRead(int loadId)
+{
+    if (!m_reading || loadId != m_loadId)
+        return;
+    m_reading = false;
+    m_loadId = 0;
+    m_incomingGroups.clear();
+    m_incoming.restartAt(m_contacts.nextId());
+    startRequestedRead();
+}
+
+void CContactManager::startRequestedRead()
+{
+    if (const int flags = std::exchange(m_readAgain, 0))
+        Read(flags | ReadInBackground);
 }
 
 CContactGroup* CContactManager::GetContactGroupAt(int index) const

@@ -54,12 +54,16 @@ public:
     /// Tries again when it could not.
     void Initialize();
 
-    /// Deletes the loaded contacts and groups and reads them anew. False, with nothing changed,
-    /// when the manager is not initialised, has no IMEI, or is asked for nothing.
+    /// Reads the contacts and groups anew. The loaded ones stay until the new ones have all
+    /// arrived; then `ReadStarted` and `ReadFinished` follow each other, and the old ones are
+    /// deleted after both. A read asked for while one runs follows it, once, in the background.
+    /// False, with nothing changed, when the manager is not initialised, has no IMEI, or is asked
+    /// for nothing.
     bool Read(int flags);
     /// Whether any read has finished.
     bool IsContactsLoaded() const { return m_contactsLoaded; }
-    /// From a successful `Read` to its `ReadFinished` event.
+    /// From a successful `Read` until the new contacts take the place of the old, or until a
+    /// load ends that could not finish.
     bool IsReading() const { return m_reading; }
 
     // Each of the pointers is null when there is no such contact or group.
@@ -97,13 +101,25 @@ protected slots:
 
 private:
     void startLoading(int flags);
+    void finishRead();
+    /// A load that ended without finishing: the loaded contacts stay as they were.
+    void abandonRead(int loadId);
+    void startRequestedRead();
+    /// Where an inserted contact goes: to the running read, else straight to the loaded ones.
+    corbane::ContactStore& arrivingContacts();
 
     phone::ApiScope m_contentApi{phone::Api::Content};
     bool m_contactsLoaded = false;
     bool m_reading = false;
+    /// The flags of a read asked for while one ran; 0 when none.
+    int m_readAgain = 0;
+    int m_loadId = 0;
     QString m_imei;
     corbane::ContactStore m_contacts;
     std::vector<std::unique_ptr<CContactGroup>> m_groups;
+    // What the running read has delivered so far.
+    corbane::ContactStore m_incoming;
+    std::vector<std::unique_ptr<CContactGroup>> m_incomingGroups;
     // Made for a load and not yet handed back by it.
     std::vector<std::unique_ptr<CContact>> m_looseContacts;
     std::vector<std::unique_ptr<CContactGroup>> m_looseGroups;

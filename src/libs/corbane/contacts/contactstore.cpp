@@ -23,6 +23,8 @@ bool completes(const CContact& contact, const QString& text)
 
 ContactStore::ContactStore() = default;
 ContactStore::~ContactStore() = default;
+ContactStore::ContactStore(ContactStore&&) noexcept = default;
+ContactStore& ContactStore::operator=(ContactStore&&) noexcept = default;
 
 void ContactStore::insert(std::unique_ptr<CContact> contact)
 {
@@ -46,6 +48,12 @@ void ContactStore::clear()
     m_byNumberKey.clear();
     m_byEmail.clear();
     m_contacts.clear();
+}
+
+void ContactStore::restartAt(int firstId)
+{
+    clear();
+    m_firstId = firstId;
 }
 
 CContact* ContactStore::at(qint64 index) const

@@ -20,11 +20,17 @@ class KAVREL_EXPORT ContactStore
 public:
     ContactStore();
     ~ContactStore();
+    ContactStore(ContactStore&&) noexcept;
+    ContactStore& operator=(ContactStore&&) noexcept;
 
     /// Gives the contact the next id, or deletes it when its uid is taken.
     void insert(std::unique_ptr<CContact> contact);
     /// Deletes the contacts. Their ids are not used again.
     void clear();
+    /// Deletes the contacts; the next one inserted gets this id.
+    void restartAt(int firstId);
+    /// The id that the next contact inserted gets.
+    int nextId() const { return m_firstId + count(); }
 
     int count() const { return static_cast<int>(m_contacts.size()); }
     // Each of these is null when there is no such contact.

@@ -118,6 +118,9 @@ void CMessagesSubnavigation::connectList()
     connect(list, &CFolderList::ImportMessages, this, &CMessagesSubnavigation::ImportMessages);
     connect(list, &CFolderList::StillFocus, this, &CMessagesSubnavigation::StillFocus);
 
+    // Before the model removes the row, so that the folder is no longer shown once it goes.
+    connect(this, &CMessagesSubnavigation::BeginFolderRemoving, this,
+            &CMessagesSubnavigation::FolderRemovalBegins);
     CFolderListModel* model = mp_folderModel;
     connect(this, &CMessagesSubnavigation::BeginFolderInserting, model,
             &CFolderListModel::BeginFolderInserting);
@@ -127,6 +130,8 @@ void CMessagesSubnavigation::connectList()
             &CFolderListModel::BeginFolderRemoving);
     connect(this, &CMessagesSubnavigation::EndFolderRemoving, model,
             &CFolderListModel::EndFolderRemoving);
+    connect(this, &CMessagesSubnavigation::EndFolderRemoving, this,
+            &CMessagesSubnavigation::FolderRemovalEnds);
     connect(model, &CFolderListModel::ErrorWithFolderName, this,
             &CMessagesSubnavigation::ErrorWithFolderName);
     connect(model, &CFolderListModel::FolderRenameDone, this,
@@ -218,7 +223,7 @@ std::uint32_t CMessagesSubnavigation::GetCurrentFolderId() const
 void CMessagesSubnavigation::CurrentChanged(QModelIndex a_current, QModelIndex)
 {
     CMessageFolder* folder = mp_folderModel->FolderAt(a_current);
-    if (!mp_manager || !folder)
+    if (!mp_manager || !folder || m_removingFolder)
         return;
     showFolder(folder, a_current, !m_focusSuppressed);
     m_focusSuppressed = false;
@@ -233,6 +238,24 @@ void CMessagesSubnavigation::showFolder(CMessageFolder* folder, const QModelInde
     if (takeFocus)
         mp_list->setFocus();
     emit FolderSelected(folder);
+}
+
+/// A folder that leaves the manager is deleted soon after: the message list must let go of it.
+void CMessagesSubnavigation::FolderRemovalBegins(CMessageManager* ap_manager, int a_iIndex)
+{
+    if (!mp_manager || ap_manager != mp_manager)
+        return;
+    m_removingFolder = true;
+    if (mp_currentFolder && mp_manager->GetFolders().value(a_iIndex) == mp_currentFolder) {
+        mp_currentFolder = nullptr;
+        mp_folderModel->SetCurrentFolder(nullptr);
+        emit FolderSelected(nullptr);
+    }
+}
+
+void CMessagesSubnavigation::FolderRemovalEnds()
+{
+    m_removingFolder = false;
 }
 
 void CMessagesSubnavigation::FolderChanged(CMessageFolder* ap_folder)

@@ -70,6 +70,8 @@ protected slots:
     void FolderRenameDone(CMessageFolder* ap_folder);
     void FolderRenameFailed();
     void MousePressed(QModelIndex index);
+    void FolderRemovalBegins(CMessageManager* ap_manager, int a_iIndex);
+    void FolderRemovalEnds();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -104,4 +106,6 @@ private:
     CActionContainer* mp_actionDelete = nullptr;
     CActionContainer* mp_shortcutDelete = nullptr;
     bool m_focusSuppressed = false;
+    /// While a folder leaves, the list's current row moves on by itself; that selects nothing.
+    bool m_removingFolder = false;
 };

@@ -111,7 +111,10 @@ void CMessageManager::UpdateOpenDialog(AMessage* message)
 
 void CMessageManager::ContactManager_ContactsEvent(int a_iEvent, CContact* ap_contact)
 {
-    for (AMessage* message : std::as_const(m_unsaved))
+    // Besides the unsaved drafts, the manager holds the messages of open dialogs whose folders
+    // have gone: every one of them must let go of contacts that are about to be deleted.
+    const QList<AMessage*> held = findChildren<AMessage*>(Qt::FindDirectChildrenOnly);
+    for (AMessage* message : held)
         message->UpdateContacts(a_iEvent, ap_contact);
     for (CMessageFolder* folder : std::as_const(m_folders))
         folder->UpdateContacts(a_iEvent, ap_contact);

@@ -225,10 +225,11 @@ bool CMessageUtils::RelinkContact(CContactInfo* recipient, const QObject* owner)
     if (!recipient)
         return false;
     const auto* message = qobject_cast<const AMessage*>(owner);
-    // While the contacts are read, a lookup would ask the phone for every address; the end of the
-    // read links every record.
     CContactManager* contacts = GetContactManager(message);
-    CContact* contact = contacts && !contacts->IsReading() && !recipient->GetNumber().isEmpty()
+    // While the first contacts are read, a lookup would ask the phone for every address; the end
+    // of the read links every record.
+    const bool firstRead = contacts && contacts->IsReading() && contacts->GetContactCount() == 0;
+    CContact* contact = contacts && !firstRead && !recipient->GetNumber().isEmpty()
                             ? contacts->FindContact(recipient->GetNumber())
                             : nullptr;
     return recipient->SetContact(contact);
