@@ -273,6 +273,36 @@ TEST_F(Calendar, KeepsTheEditorWhenThePhoneIsFull)
     EXPECT_EQ(phone->dump("calendar").size(), 1);
 }
 
+TEST_F(Calendar, SavesAMemoForItsOwnDaysAfterARefusedSave)
+{
+    startWithPhone(1);
+    phone->failItem(0x80100015);
+    const QDate day = QDate::currentDate().addDays(1);
+    call("onNewEditor", Q_ARG(DWORD, 4), Q_ARG(QDateTime, QDateTime(day, QTime(0, 0))));
+    ASSERT_TRUE(support::waitUntil([] { return editors().size() == 1; }));
+    QDialog* editor = editors().first();
+    typeSubject(editor, "Twice");
+    QString message;
+    answerNextBox(&message);
+    save(editor);
+    ASSERT_TRUE(support::waitUntil([&] { return !message.isEmpty(); }));
+    support::processPendingEvents();
+    ASSERT_EQ(editors().size(), 1);
+
+    // The phone keeps a Memo's end as the day after its last: the refused save added that day
+    // once, and the second save must not add it again.
+    phone->clearFaults();
+    save(editors().first());
+    ASSERT_TRUE(support::waitUntil([&] { return phone->dump("calendar").size() == 2; }));
+    for (const QJsonValue& saved : phone->dump("calendar")) {
+        const QJsonObject memo = saved.toObject();
+        if (memo.value("subject").toString() != "Twice")
+            continue;
+        EXPECT_EQ(memo.value("start").toString().left(10), day.toString(Qt::ISODate));
+        EXPECT_EQ(memo.value("end").toString().left(10), day.addDays(1).toString(Qt::ISODate));
+    }
+}
+
 TEST_F(Calendar, RefusesAnEleventhEditor)
 {
     startWithPhone(1);
