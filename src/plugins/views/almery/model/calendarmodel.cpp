@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QMutexLocker>
+#include <QSignalBlocker>
 #include <QUrl>
 
 namespace {
@@ -121,6 +122,8 @@ CCalendarModel::CCalendarModel(QObject* parent)
 
 CCalendarModel::~CCalendarModel()
 {
+    // Silently: a view that heard of the change would collect again from a model that is going.
+    const QSignalBlocker silence(this);
     clearItems();
 }
 
