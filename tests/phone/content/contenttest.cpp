@@ -180,7 +180,8 @@ TEST_F(ContentAccess, AMessageArrivesIsReadAndIsAnswered)
     const ContentConnection messages = open(Target::TextMessages);
     const Registration registration = messages.listen(&listener).value();
     device.deliver("+1555", "Hej då");
-    EXPECT_EQ(listener.hear(2), "2 in 1 unnamed, 2 in 1");
+    // Once, naming the message, so that the listener can read just that one.
+    EXPECT_EQ(listener.hear(1), "2 in 1");
 
     const IdList inbox = messages.list(kFolderInbox).value();
     ASSERT_EQ(inbox.ids().size(), 1u);
@@ -207,7 +208,7 @@ TEST_F(ContentAccess, AMessageArrivesIsReadAndIsAnswered)
     EXPECT_EQ(messages.list(kFolderSent).error(), ESARV_CONNECTION_LOST);
 }
 
-TEST_F(ContentAccess, ABasicPhoneAnnouncesOnceAndLacksSomeContent)
+TEST_F(ContentAccess, ABasicPhoneLacksSomeContent)
 {
     const support::VirtualPhone basic({"--model", "KV-10"});
     EXPECT_EQ(ContentConnection::open(basic.serial(), Target::Groups).error(),

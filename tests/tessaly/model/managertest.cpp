@@ -258,10 +258,14 @@ TEST_F(MessagePhone, LoadsFoldersInOrderAndFollowsTheirChanges)
     int disconnects = 0;
     QObject::connect(&notifications, &CHarvaneAPI_Notifications::Disconnect,
                      [&] { ++disconnects; });
+    int refreshes = 0;
+    QObject::connect(&notifications, &CHarvaneAPI_Notifications::RefreshAll, [&] { ++refreshes; });
     ASSERT_TRUE(
         notifications.Register(device.serial(), CHarvaneAPI_Notifications::kTextMessages, nullptr));
     device.deliver(u"+15559999998"_qs, u"Third"_qs);
     EXPECT_TRUE(support::waitUntil([&] { return inbox->GetMessageCount() == 4; }));
+    // The notice names the new message, so that only it is read.
+    EXPECT_EQ(refreshes, 0);
 
     device.unplug();
     EXPECT_TRUE(support::waitUntil([&] { return disconnects == 1; }));

@@ -1,7 +1,6 @@
 #include "virtualphone/mirelda/notifier.h"
 
 #include "phone/api/conversions.h"
-#include "phone/api/devices.h"
 #include "virtualphone/content/itemstore.h"
 #include "virtualphone/core/listenerlist.h"
 
@@ -62,11 +61,8 @@ private:
 
     void tellOf(const LoggedChange& change)
     {
+        // Every notice names the item, so that a listener reads just that one.
         CA_ITEM_ID id{.folderId = change.place.folderId, .status = change.place.status};
-        // A smartphone announces a new message before it has stored it, and again afterwards.
-        if (change.isArrival && m_link->state()->model->deviceType != kDeviceTypeBasic)
-            tell(change.reason, &id);
-
         const QByteArray uid = m_store->uidOf(change.place.number);
         id.temporaryId = std::uint32_t(change.place.number);
         id.uidLength = std::uint32_t(uid.size());
