@@ -82,7 +82,9 @@ CMEE_ContentViewMMS::CMEE_ContentViewMMS(CContext* context, int creationMode, QW
 CMEE_ContentViewMMS::~CMEE_ContentViewMMS()
 {
     delete mp_dialogAttachments;
-    delete mp_slidesArea;
+    // The layout asks for the view's minimum size while the area goes.
+    delete std::exchange(mp_slidesArea, nullptr);
+    mp_slidesPanel = nullptr;
     delete mp_layout;
 }
 
@@ -121,7 +123,7 @@ void CMEE_ContentViewMMS::Initialize(AMessage* ap_msg)
 
 QSize CMEE_ContentViewMMS::minimumSizeHint() const
 {
-    return mp_slidesArea->minimumSizeHint();
+    return mp_slidesArea ? mp_slidesArea->minimumSizeHint() : QWidget::minimumSizeHint();
 }
 
 CMessageSlide* CMEE_ContentViewMMS::currentMessageSlide() const
