@@ -97,8 +97,10 @@ void AMessageDialog::releaseMessage()
     AMessage* message = std::exchange(mp_message, nullptr);
     if (!message)
         return;
-    if (CMessageManager* manager = CMessageUtils::GetMessageManager(message))
-        manager->RemoveUnsavedMessage(message);
-    if (message->IsCopy())
+    // An unsaved message that the manager gives up, a new one edited in place too, has no other
+    // owner.
+    CMessageManager* manager = CMessageUtils::GetMessageManager(message);
+    const bool givenUp = manager && manager->RemoveUnsavedMessage(message);
+    if (givenUp || message->IsCopy())
         delete message;
 }
