@@ -2,11 +2,29 @@
 
 #include "platform/folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace platform {
+
+namespace {
+
+/// Where no other trash can be used, a file goes to the user's own; but when that folder is
+/// missing, QFile::moveToTrash files the item under the current folder instead.
+bool makeHomeTrash()
+{
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    if (QFileInfo(trash).isDir())
+        return true;
+    return QDir().mkpath(trash)
+           && QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
 
 bool DesktopActions::open(const QUrl& target)
 {
@@ -32,7 +50,7 @@ bool DesktopActions::sendMail(const Mail& mail)
 
 bool DesktopActions::moveToTrash(const QString& path)
 {
-    return QFile::moveToTrash(path);
+    return makeHomeTrash() && QFile::moveToTrash(path);
 }
 
 void DesktopActions::fileTypesChanged()

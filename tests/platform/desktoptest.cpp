@@ -10,6 +10,7 @@
 #include "support/surroundings.h"
 #include "support/wait.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -76,4 +77,20 @@ TEST(OutwardActions, ArgumentsReachTheDesktopToolsUntouched)
         return readFile(tool + ".said")
                == "--utf8\n--subject\n$(reboot); x\n--attach\n/a b.vcf\nmailto:\n";
     }));
+}
+
+TEST(DesktopActions, TrashMakesTheUsersTrashRatherThanFillTheCurrentFolder)
+{
+    const QString home = QDir(support::scratchPath("home")).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    const QString file = writeFile("home/doomed.txt", "x");
+
+    qunsetenv("KAVREL_RECORD_ACTIONS"); // for the desktop's own trash
+    EXPECT_TRUE(outwardActions().moveToTrash(file));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(readFile(home + "/.local/share/Trash/files/doomed.txt"), "x");
+    EXPECT_FALSE(QFile::exists("files/doomed.txt"));
+    qunsetenv("XDG_DATA_HOME");
 }
