@@ -46,6 +46,8 @@ public:
     /// Ends a message box that the editor is showing, so that the editor can be deleted later.
     void endModalDialogs();
 
+    /// The most editors that may exist at a time in the process.
+    static constexpr int kMaximumInstances = 10;
     static int instanceCount();
     static void setDeviceTypeFlag(bool limited);
     static bool deviceTypeFlag();

@@ -224,6 +224,8 @@ private:
     void forgetRead();
     void openEditors(QList<CCalendarItem>& entries);
     CEntryEditor* findEditorOf(const CCalendarItem& entry) const;
+    /// The box that refuses one more editor, under the title of the command that asked.
+    void warnTooManyEditors(const QString& title);
     void bringEditorsToFront() const;
     void deleteAllEditors();
     void deleteClosingEditors();

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kMaximumEditors = 10;
-
 struct FailureReason
 {
     std::initializer_list<DWORD> codes;
@@ -64,19 +62,9 @@ QDateTime dateTimeAt(const QVariantList& values, int index)
 
 void CAlmery::onNewEditor(DWORD type, QDateTime startDT, QDateTime endDT)
 {
-    if (CEntryEditor::instanceCount() == kMaximumEditors) {
-        CCommonMessageBox box(
-            CCommonMessageBox::Warning,
-            QCoreApplication::translate("Dialog title", "Too Many Entries",
-                                        "Dialog title: Too Many Entries"),
-            QCoreApplication::translate(
-                "Error message",
-                "You have chosen to open too many instances of the editor. Only 10 instances are "
-                "allowed at a time. Shutting down other instances.",
-                "Error message: You have chosen to open too many instances of the editor. Only 10 "
-                "instances are allowed at a time. Shutting down other instances."),
-            CCommonMessageBox::Ok, this, Qt::Dialog);
-        box.exec();
+    if (CEntryEditor::instanceCount() == CEntryEditor::kMaximumInstances) {
+        warnTooManyEditors(QCoreApplication::translate("Dialog title", "Too Many Entries",
+                                                       "Dialog title: Too Many Entries"));
         return;
     }
     auto* editor =

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kTotalProgress = 100;
-constexpr int kMaximumEditors = 10;
 constexpr QPoint kFirstEditorPosition(250, 30);
 constexpr int kEditorCascade = 30;
 
@@ -238,17 +237,9 @@ void CAlmery::openEditors(QList<CCalendarItem>& entries)
     }
 
     for (CCalendarItem& entry : entries) {
-        if (CEntryEditor::instanceCount() >= kMaximumEditors) {
-            showWarning(
-                this,
-                QCoreApplication::translate("Dialog title", "Too many items opened",
-                                            "Dialog title: Too many items opened"),
-                QCoreApplication::translate(
-                    "Error message",
-                    "You have chosen to open too many instances of the editor. Only 10 instances "
-                    "are allowed at a time. Shutting down other instances.",
-                    "Error message: You have chosen to open too many instances of the editor. "
-                    "Only 10 instances are allowed at a time. Shutting down other instances."));
+        if (CEntryEditor::instanceCount() >= CEntryEditor::kMaximumInstances) {
+            warnTooManyEditors(QCoreApplication::translate("Dialog title", "Too many items opened",
+                                                           "Dialog title: Too many items opened"));
             bringEditorsToFront();
             return;
         }
@@ -260,6 +251,18 @@ void CAlmery::openEditors(QList<CCalendarItem>& entries)
     }
     updateButtons();
     refreshMenus();
+}
+
+void CAlmery::warnTooManyEditors(const QString& title)
+{
+    showWarning(
+        this, title,
+        QCoreApplication::translate(
+            "Error message",
+            "You have chosen to open too many instances of the editor. Only 10 instances are "
+            "allowed at a time. Shutting down other instances.",
+            "Error message: You have chosen to open too many instances of the editor. Only 10 "
+            "instances are allowed at a time. Shutting down other instances."));
 }
 
 void CAlmery::bringEditorsToFront() const
