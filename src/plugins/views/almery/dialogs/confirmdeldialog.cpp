@@ -100,8 +100,7 @@ void CConfirmDelDialog::setupUi()
     frameButtons->setObjectName("frameButtons");
     frameButtons->setFrameShape(QFrame::StyledPanel);
     frameButtons->setFrameShadow(QFrame::Raised);
-    QFrame* buttonsFrame = frameButtons;
-    auto* buttonsGrid = new QGridLayout(buttonsFrame);
+    auto* buttonsGrid = new QGridLayout(frameButtons);
     buttonsGrid->setObjectName("gridLayout");
     buttonsGrid->setSpacing(6);
     buttonsGrid->setContentsMargins(11, 11, 11, 11);
@@ -109,15 +108,15 @@ void CConfirmDelDialog::setupUi()
     buttons->setObjectName("horizontalLayout_2");
     buttons->setSpacing(0);
     buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonOK = createButton(buttonsFrame, "buttonOK");
+    buttonOK = createButton(frameButtons, "buttonOK");
     buttonOK->setDefault(true);
     buttons->addWidget(buttonOK);
     buttons->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    buttonCancel = createButton(buttonsFrame, "buttonCancel");
+    buttonCancel = createButton(frameButtons, "buttonCancel");
     buttons->addWidget(buttonCancel);
     buttons->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     buttonsGrid->addLayout(buttons, 0, 0);
-    column->addWidget(buttonsFrame);
+    column->addWidget(frameButtons);
 
     QMetaObject::connectSlotsByName(this);
 }
