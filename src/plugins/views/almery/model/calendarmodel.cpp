@@ -308,15 +308,11 @@ void CCalendarModel::requestNewEvent(QDateTime start, QDateTime end)
 
 void CCalendarModel::updateItemFromView(CDefaultCalendarItem item, int shiftSeconds)
 {
-    const QByteArray uid = item.uidBytes();
-    const auto row = std::ranges::find_if(m_rows, [&](const CCalendarItem& entry) {
-        return entry.uid().equals(int(uid.size()), reinterpret_cast<const uchar*>(uid.data()));
-    });
-    if (uid.isEmpty() || row == m_rows.end())
+    const qsizetype rowNumber = m_rowOfUid.value(item.uidBytes(), -1);
+    if (rowNumber < 0)
         return;
-    const qsizetype rowNumber = row - m_rows.begin();
 
-    CCalendarItem changed = *row;
+    CCalendarItem changed = m_rows[rowNumber];
     changed.setStartDateTime(item.startDateTime());
     changed.setEndDateTime(item.endDateTime());
     if (changed.hasAlarm())
@@ -346,12 +342,8 @@ void CCalendarModel::updateItemFromView(CDefaultCalendarItem item, int shiftSeco
 
 CCalendarItem CCalendarModel::findItem(const CDefaultCalendarItem& item) const
 {
-    const QByteArray uid = item.uidBytes();
-    for (const CCalendarItem& entry : m_rows) {
-        if (entry.uid().equals(int(uid.size()), reinterpret_cast<const uchar*>(uid.data())))
-            return entry;
-    }
-    return {};
+    const qsizetype row = m_rowOfUid.value(item.uidBytes(), -1);
+    return row >= 0 ? m_rows[row] : CCalendarItem();
 }
 
 CCalendarItem CCalendarModel::itemFromIndex(const QModelIndex& index) const
@@ -359,11 +351,8 @@ CCalendarItem CCalendarModel::itemFromIndex(const QModelIndex& index) const
     const QVariant number = index.data(kItemNumberRole);
     if (!number.isValid())
         return {};
-    for (const CCalendarItem& entry : m_rows) {
-        if (entry.itemNumber() == number.toInt())
-            return entry;
-    }
-    return {};
+    const qsizetype row = m_rowOfNumber.value(number.toInt(), -1);
+    return row >= 0 ? m_rows[row] : CCalendarItem();
 }
 
 QList<CCalendarItem>
@@ -447,10 +436,8 @@ void CCalendarModel::updateCalendarItems(QList<CCalendarItem>* items)
         return;
     const QList<CCalendarItem> updates = *items;
     for (const CCalendarItem& update : updates) {
-        const auto row = std::ranges::find_if(
-            m_rows, [&](const CCalendarItem& entry) { return entry.uid() == update.uid(); });
-        if (row != m_rows.end()) {
-            const qsizetype rowNumber = row - m_rows.begin();
+        const QByteArray uid = update.uid().toByteArray();
+        if (const qsizetype rowNumber = m_rowOfUid.value(uid, -1); rowNumber >= 0) {
             {
                 const QMutexLocker locker(&m_lock);
                 m_rows[rowNumber] = update;
@@ -464,6 +451,7 @@ void CCalendarModel::updateCalendarItems(QList<CCalendarItem>* items)
             const QMutexLocker locker(&m_lock);
             m_rows.append(update);
         }
+        addToLookups(rowNumber);
         endInsertRows();
     }
     {
@@ -549,8 +537,23 @@ std::shared_ptr<const CDayIndex> CCalendarModel::dayIndex() const
     return m_index;
 }
 
+void CCalendarModel::addToLookups(qsizetype row)
+{
+    const CCalendarItem& entry = m_rows[row];
+    const QByteArray uid = entry.uid().toByteArray();
+    if (!uid.isEmpty() && !m_rowOfUid.contains(uid))
+        m_rowOfUid.insert(uid, row);
+    if (!m_rowOfNumber.contains(entry.itemNumber()))
+        m_rowOfNumber.insert(entry.itemNumber(), row);
+}
+
 void CCalendarModel::refreshIndex()
 {
+    m_rowOfUid.clear();
+    m_rowOfNumber.clear();
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        addToLookups(row);
+
     auto index = std::make_shared<const CDayIndex>(m_rows);
     const QMutexLocker locker(&m_lock);
     m_index = std::move(index);

@@ -3,6 +3,7 @@
 #include "almery/model/abstractcalendarmodel.h"
 #include "almery/model/calendaritem.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QStringList>
 
@@ -120,8 +121,10 @@ public slots:
 private:
     /// The entries as the date queries see them; taken under the lock.
     std::shared_ptr<const CDayIndex> dayIndex() const;
-    /// After every change of the rows, on the GUI thread.
+    /// After every change of the rows, on the GUI thread: the day index and the lookups.
     void refreshIndex();
+    /// The first row of a uid and of an item number is the one that is found.
+    void addToLookups(qsizetype row);
     QVariant cellValue(const CCalendarItem& entry, int column) const;
     QVariant toolTip(const CCalendarItem& entry, int column) const;
     QMimeData* writeDragData(const QList<CCalendarItem>& entries, const QByteArray& tag) const;
@@ -133,5 +136,7 @@ private:
     QString m_clipboardTag;
     QList<int> m_supportedTypes;
     std::shared_ptr<const CDayIndex> m_index;
+    QHash<QByteArray, qsizetype> m_rowOfUid;
+    QHash<int, qsizetype> m_rowOfNumber;
     mutable QMutex m_lock;
 };
