@@ -27,6 +27,13 @@ QString fileNameOf(const QString& path)
     return QFileInfo(path).fileName();
 }
 
+/// An item that can be converted is judged by what it will become: the options that the user
+/// chose for all items of its kind. Any other item is judged as it is.
+bool judgesSource(const AMEE_ConversionData* record)
+{
+    return !record->isConvertible();
+}
+
 /// Keeps what a conversion writes into until its operation has ended, which after a Cancel is
 /// later than the dialog.
 void keepUntilEnded(QObject* operation, const std::shared_ptr<AMEE_ConversionData>& record,
@@ -101,7 +108,7 @@ int AMEE_ContentView::CheckConversion(AMEE_ConversionData* record, const QString
     }
 
     const bool compatible =
-        CMEE_ConversionUtils::CheckCoreCompatibility(record, true).isCompatible();
+        CMEE_ConversionUtils::CheckCoreCompatibility(record, judgesSource(record)).isCompatible();
     if (record->isConvertible()) {
         if (!record->IsUseWithAll())
             return AskOptions;
@@ -118,7 +125,8 @@ int AMEE_ContentView::CheckConversion(AMEE_ConversionData* record, const QString
 int AMEE_ContentView::askAboutUnsupported(const AMEE_ConversionData* record, bool convertible)
 {
     using Box = CCommonMessageBox;
-    const CompatibilityResult result = CMEE_ConversionUtils::CheckCoreCompatibility(record, true);
+    const CompatibilityResult result =
+        CMEE_ConversionUtils::CheckCoreCompatibility(record, judgesSource(record));
     const auto text = [&](const char* action) {
         const QString sentence = editortexts::errorMessage(action);
         return convertible ? CMEE_ConversionUtils::NotWidelySupportedMessage(
