@@ -6,7 +6,9 @@
 
 namespace conversiontest {
 
-Outcome ConversionTest::convert(const QString& path, AMEE_ConversionData& record)
+Outcome
+ConversionTest::convert(const QString& path, AMEE_ConversionData& record,
+                        const std::function<void(AMEE_ConversionOperation&, int)>& onProgress)
 {
     Outcome outcome;
     QBuffer destination;
@@ -23,6 +25,10 @@ Outcome ConversionTest::convert(const QString& path, AMEE_ConversionData& record
                      [&](int code) { outcome.errors.append(code); });
     QObject::connect(operation, &AMEE_ConversionOperation::RemoveFile,
                      [&](const QString& file) { outcome.removedFiles.append(file); });
+    if (onProgress) {
+        QObject::connect(operation, &AMEE_ConversionOperation::Progress,
+                         [&, operation](int percent) { onProgress(*operation, percent); });
+    }
     manager.addOperation(operation);
     manager.scheduleThreads();
     EXPECT_TRUE(support::waitUntil([&] { return outcome.finished; }));

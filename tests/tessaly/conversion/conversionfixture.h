@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+class AMEE_ConversionOperation;
 
 namespace conversiontest {
 
@@ -39,8 +42,9 @@ protected:
         return record;
     }
 
-    /// Runs the record's operation to its end.
-    Outcome convert(const QString& path, AMEE_ConversionData& record);
+    /// Runs the record's operation to its end; `onProgress` sees each progress that it reports.
+    Outcome convert(const QString& path, AMEE_ConversionData& record,
+                    const std::function<void(AMEE_ConversionOperation&, int)>& onProgress = {});
     /// The path of the output, saved under the record's target name.
     QString save(const Outcome& outcome, const AMEE_ConversionData& record);
 

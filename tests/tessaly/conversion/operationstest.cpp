@@ -6,17 +6,20 @@
 #include "support/screenshot.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
+#include "tamlin/immcu.h"
 #include "tessaly/conversion/conversiondata_businesscard.h"
 #include "tessaly/conversion/conversiondata_image.h"
 #include "tessaly/conversion/conversiondata_music.h"
 #include "tessaly/conversion/conversiondata_video.h"
 #include "tessaly/conversion/conversionoperation.h"
+#include "tessaly/conversion/conversionoperation_media.h"
 #include "tessaly/conversion/conversionprogressdialog.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPushButton>
@@ -153,6 +156,45 @@ TEST_F(ConversionOperations, MakeA3gpOfQcifWithSound)
     EXPECT_EQ(text(gp.video, "codec_name"), "h263");
     EXPECT_EQ(text(gp.video, "width") + "x" + text(gp.video, "height"), "176x144");
     EXPECT_FALSE(gp.audio.isEmpty());
+}
+
+TEST_F(ConversionOperations, FailAConversionThatTheEngineBrokeOff)
+{
+    const QString source = support::makeClip("broken off.mp4", {20, {640, 480}, 25, true, {}});
+    auto record = describe<CMEE_ConversionData_Video>(2, source);
+    bool interrupted = false;
+    const Outcome outcome =
+        convert(source, *record, [&](AMEE_ConversionOperation& operation, int percent) {
+            // The engine is running; it reports that it broke off, but names no error.
+            if (percent > 0 && percent < 100 && !std::exchange(interrupted, true))
+                static_cast<AMEE_ConversionOperation_Media&>(operation).StatusChanged(
+                    tamlin::IMMCU::STATUS_INTERRUPTED);
+        });
+    ASSERT_TRUE(interrupted);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.errors, QList<int>({7}));
+    EXPECT_TRUE(outcome.bytes.isEmpty());
+    EXPECT_EQ(outcome.removedFiles.size(), 1);
+}
+
+TEST_F(ConversionOperations, AttachAnOriginalAsItIsAndReportOneThatDoesNotOpen)
+{
+    const QString tone = support::makeTone("tone.wav", 1);
+    const QString clip = support::makeClip("clip.mp4", {1, {176, 144}, 15, true, {}});
+    CMEE_ConversionData_Music music;
+    CMEE_ConversionData_Video video;
+    const std::pair<AMEE_ConversionData*, QString> originals[] = {{&music, tone}, {&video, clip}};
+    for (const auto& [record, path] : originals) {
+        record->useOriginal = true;
+        record->SetNames(QFileInfo(path).fileName());
+        const Outcome kept = convert(path, *record);
+        EXPECT_TRUE(kept.result) << path.toStdString();
+        EXPECT_EQ(kept.bytes, support::readFile(path));
+
+        const Outcome gone = convert(support::scratchPath("gone"), *record);
+        EXPECT_FALSE(gone.result);
+        EXPECT_EQ(gone.errors, QList<int>({6})) << path.toStdString();
+    }
 }
 
 TEST_F(ConversionOperations, StopALongVideoWhenCancelledAndAttachNothing)

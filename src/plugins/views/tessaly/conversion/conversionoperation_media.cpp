@@ -92,14 +92,10 @@ void AMEE_ConversionOperation_Media::run()
     const std::optional<Plan> plan = MakePlan();
     if (!plan) {
         // Nothing to convert into: the file goes in as it is only when the user chose so.
-        QFile source(m_sourcePath);
-        if (record->useOriginal && source.open(QIODevice::ReadOnly)
-            && WriteDestination(source.readAll())) {
-            record->targetName = record->sourceName;
-            m_result = true;
-        } else if (!record->useOriginal) {
+        if (record->useOriginal)
+            CopyOriginal(*record);
+        else
             emit Error(kNotSupported);
-        }
         return;
     }
     record->mimeType = plan->mimeType;
@@ -179,6 +175,19 @@ AMEE_ConversionOperation_Media::Outcome AMEE_ConversionOperation_Media::RunEngin
     }
     // An interrupted run leaves a file cut short.
     return m_status == IMMCU::STATUS_INTERRUPTED ? Outcome::Interrupted : Outcome::Converted;
+}
+
+void AMEE_ConversionOperation_Media::CopyOriginal(AMEE_ConversionData& record)
+{
+    QFile source(m_sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        emit Error(ErrorCodeFromFileError(source.error()));
+        return;
+    }
+    if (WriteDestination(source.readAll())) {
+        record.targetName = record.sourceName;
+        m_result = true;
+    }
 }
 
 void AMEE_ConversionOperation_Media::CopyOutput(const QString& temporaryFile)

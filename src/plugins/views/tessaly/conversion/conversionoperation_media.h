@@ -57,6 +57,8 @@ private:
 
     int ConfigureEngine(const Plan& plan, const QString& temporaryFile);
     Outcome RunEngine();
+    /// Attaches the source as it is; a source that does not open is reported.
+    void CopyOriginal(AMEE_ConversionData& record);
     void CopyOutput(const QString& temporaryFile);
 
     std::unique_ptr<CMMediaBase> m_media;
