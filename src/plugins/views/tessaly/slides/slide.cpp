@@ -73,6 +73,10 @@ void ASlide::buildTitleRow()
     mp_titleLabel->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
     setThemeRole(mp_titleLabel, "messageEditor.label.slide");
     mp_musicItem = new CSlideMusicItem(mp_titleFrame);
+    // The title stands in the same place on every slide, with music or without.
+    QSizePolicy notePolicy = mp_musicItem->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    mp_musicItem->setSizePolicy(notePolicy);
 
     mp_titleLayout->addWidget(mp_titleLabel);
     mp_titleLayout->addWidget(mp_musicItem);

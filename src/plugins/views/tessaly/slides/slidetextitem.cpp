@@ -1,11 +1,13 @@
 #include "tessaly/slides/slidetextitem.h"
 
+#include "styleapi/corvix.h"
+
 #include <QCoreApplication>
 
 CSlideTextItem::CSlideTextItem(QWidget* parent)
     : CMessagesTextEdit(parent)
 {
-    setProperty("com_kavrel_themeRole", QStringLiteral("messageEditor.textEdit.slide"));
+    setProperty(corvix::kThemeRole, QStringLiteral("messageEditor.textEdit.slide"));
     setTextColor(Qt::gray);
     setPlainText(QCoreApplication::translate("Message slide", "Type text here"));
 }
