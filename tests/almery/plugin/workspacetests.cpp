@@ -303,6 +303,22 @@ TEST_F(Calendar, SavesAMemoForItsOwnDaysAfterARefusedSave)
     }
 }
 
+TEST_F(Calendar, OpensEachEntryInOneEditorOnly)
+{
+    startWithPhone(2);
+    const QString first = list()->model()->index(0, 1).data().toString();
+    const QString second = list()->model()->index(1, 1).data().toString();
+    selectRows({first});
+    call("onButtonEdit");
+    ASSERT_TRUE(support::waitUntil([] { return editors().size() == 1; }));
+    call("onButtonEdit");
+    selectRows({first, second});
+    call("onButtonEdit");
+    ASSERT_TRUE(support::waitUntil([] { return editors().size() == 2; }));
+    support::processPendingEvents();
+    EXPECT_EQ(editors().size(), 2) << "the entry being edited opens no second editor";
+}
+
 TEST_F(Calendar, RefusesAnEleventhEditor)
 {
     startWithPhone(1);

@@ -223,13 +223,13 @@ void CAlmery::openEditors(QList<CCalendarItem>& entries)
             entries.prepend(entry);
         }
     }
+    // An entry is known by its phone id: item numbers of two phones may meet.
     for (CEntryEditor* editor : std::as_const(m_editors)) {
         const CCalendarItem* original = editor->originalItem();
-        if (!original || original->itemNumber() == 0)
+        if (!original || !original->uid().isValid())
             continue;
-        const auto removed = entries.removeIf([original](const CCalendarItem& entry) {
-            return entry.itemNumber() == original->itemNumber();
-        });
+        const auto removed = entries.removeIf(
+            [original](const CCalendarItem& entry) { return entry.uid() == original->uid(); });
         if (removed > 0) {
             editor->raise();
             editor->activateWindow();
