@@ -2,6 +2,8 @@
 #include "almery/widgets/complexdate.h"
 #include "almery/widgets/dateeditpopup.h"
 #include "platform/registry.h"
+#include "styleapi/corvix.h"
+#include "styleapi/qell.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 #include <iostream>
@@ -84,6 +87,44 @@ TEST(DateEditPopup, ASelectorOpensBelowAndAChoiceClosesIt)
     EXPECT_EQ(field->date(), QDate::currentDate());
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(field->property("onset").toString(), u"false");
+}
+
+/// The workspace's style and the launcher's both draw the field and its selector: a frame around
+/// the selector, and dark day numbers on its light ground.
+TEST(DateEditPopup, EachSuiteStyleDrawsTheFieldAndItsSelector)
+{
+    for (const char* key : {corvix::kStyleKey, qell::kStyleKey}) {
+        ASSERT_TRUE(QApplication::setStyle(QLatin1StringView(key))) << key;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* field = new CDateEditPopup(&window);
+        layout->addWidget(field);
+        layout->addStretch();
+        window.setGeometry(40, 40, 300, 260);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); })) << key;
+        field->setDate(QDate(2011, 3, 9));
+        QTest::mouseClick(field->findChild<QPushButton*>(), Qt::LeftButton);
+        CCalendarSelector* selector = openSelector(*field);
+        ASSERT_NE(selector, nullptr) << key;
+
+        const QString style = QString::fromLatin1(key).toLower();
+        support::screenshot(window, u"almery-date-field-"_qs + style);
+        const QImage picture = support::screenshot(*selector, u"almery-date-selector-"_qs + style);
+        const QColor inside = picture.pixelColor(4, picture.height() / 2);
+        const QColor edge = picture.pixelColor(picture.width() / 2, 0);
+        EXPECT_NE(edge, inside) << key << ": the selector has a frame";
+        EXPECT_GT(inside.lightness(), 200) << key;
+        int darkest = 255;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                darkest = std::min(darkest, picture.pixelColor(x, y).lightness());
+        }
+        EXPECT_LT(darkest, 80) << key << ": the day numbers are dark";
+        selector->hide();
+    }
+    QApplication::setStyle("Fusion");
 }
 
 TEST(CalendarSelector, ClosesWhenThePointerLeaves)
