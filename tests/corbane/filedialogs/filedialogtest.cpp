@@ -1,6 +1,7 @@
 #include "dialogdriver.h"
 
 #include "corbane/views/treecombobox.h"
+#include "platform/folders.h"
 #include "styleapi/corvix.h"
 #include "support/actions.h"
 #include "support/files.h"
@@ -52,6 +53,13 @@ TEST_F(FileDialog, FollowsWhatIsTyped)
         EXPECT_EQ(user.rows(), QStringList({"sub", "a.txt", "b.log", "C.txt"}));
         user.type("*.log");
         EXPECT_EQ(user.rows(), QStringList({"sub", "b.log"}));
+        const QString home = platform::knownFolder(platform::Folder::Home);
+        writeFile(home + "/notes/x.txt", "x");
+        user.type("~/notes");
+        EXPECT_EQ(user.shownPath(), home + "/notes");
+        user.type("~");
+        EXPECT_EQ(user.shownPath(), home);
+        user.type(path());
 
         EXPECT_EQ(
             user.messageForTyping("none.txt"),

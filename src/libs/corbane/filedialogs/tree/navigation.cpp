@@ -1,6 +1,7 @@
 #include "corbane/filedialogs/tree/navigation.h"
 
 #include "corbane/filedialogs/tree/filefoldermodel.h"
+#include "platform/folders.h"
 
 namespace corbane {
 
@@ -18,6 +19,14 @@ bool isFolder(const QModelIndex& index)
 bool exists(const QModelIndex& index)
 {
     return index.data(Item::ExistsRole).toBool();
+}
+
+/// As in a shell, "~" stands for the home folder.
+QString withHomeFolder(const QString& text)
+{
+    if (text != u"~" && !text.startsWith(u"~/"))
+        return text;
+    return platform::knownFolder(platform::Folder::Home) + text.sliced(1);
 }
 
 } // namespace
@@ -53,10 +62,11 @@ TypedText resolveTypedText(CFileFolderModel& model, const QString& text,
     if (text == u"..")
         return {TypedText::Up};
 
+    const QString path = withHomeFolder(text);
     QStringList rest;
-    const QModelIndex found = CFileFolderModel::isAbsolutePath(text)
-                                  ? model.indexForPath(text, &rest)
-                                  : model.indexForRelativePath(text, shownFolder, &rest);
+    const QModelIndex found = CFileFolderModel::isAbsolutePath(path)
+                                  ? model.indexForPath(path, &rest)
+                                  : model.indexForRelativePath(path, shownFolder, &rest);
     if (rest.isEmpty() && found.isValid())
         return {isFolder(found) ? TypedText::Folder : TypedText::File, found};
     if (rest.size() != 1 || (found.isValid() && !isFolder(found)))

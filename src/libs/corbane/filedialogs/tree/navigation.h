@@ -44,6 +44,7 @@ struct TypedText
     QString name = {};
 };
 
+/// A path, absolute or from `shownFolder`, where "~" may stand for the home folder.
 KAVREL_EXPORT TypedText resolveTypedText(CFileFolderModel& model, const QString& text,
                                          const QModelIndex& shownFolder);
 
