@@ -302,6 +302,20 @@ TEST_F(FileFormats, AnExportThatCannotBeWrittenReportsFailure)
     EXPECT_FALSE(*result);
 }
 
+TEST_F(FileFormats, AnEntryLeftOutOfAVCalendarExportIsReported)
+{
+    CCalendarItem tooMany = series(at(2010, 1, 1, 9), rule(almery::kRecurrenceDaily));
+    for (int day = 1; day <= 256; ++day)
+        tooMany.addExceptionDate(at(2010, 1, 1).addDays(day));
+    const QList<CCalendarItem> entries{
+        entry(CCalendarItem::Meeting, at(2010, 5, 3, 10), at(2010, 5, 3, 11), u"kept"_qs), tooMany};
+    const QString path = support::scratchPath(u"partly.vcs"_qs);
+    EXPECT_FALSE(exportTo(path, entries));
+    const QByteArray document = support::readFile(path);
+    EXPECT_EQ(document.count("BEGIN:VEVENT"), 1);
+    EXPECT_TRUE(document.contains("SUMMARY:kept"));
+}
+
 TEST_F(FileFormats, ARefusedFormatLeavesTheFileAlone)
 {
     const QString path = support::writeFile(u"report.doc"_qs, "keep me");

@@ -42,17 +42,17 @@ void CAOExportEvents::setDateRange(QDate first, QDate last)
     m_last = last;
 }
 
-bool CAOExportEvents::writeDocument()
+bool CAOExportEvents::writeDocument(bool* complete)
 {
+    *complete = true;
     const auto is = [&](const char* extension) {
         return m_extension.compare(QLatin1StringView(extension), Qt::CaseInsensitive) == 0;
     };
     if (is(".VCS")) {
         const phone::ApiScope strings(phone::Api::Common);
         const phone::ApiScope converter(phone::Api::Versit);
-        bool complete = false;
-        const QByteArray document = almery::vCalendarDocument(m_entries, &complete);
-        return m_file->write(document) == document.size() && complete;
+        const QByteArray document = almery::vCalendarDocument(m_entries, complete);
+        return m_file->write(document) == document.size();
     }
     if (!is(".CSV") && !is(".TXT"))
         return false;
@@ -70,7 +70,11 @@ void CAOExportEvents::run()
         emit eventsExported(false);
         return;
     }
-    emit eventsExported(writeDocument() && finish());
+    // An entry that cannot be converted is left out of a file that holds the others, and the
+    // export fails; a file that cannot be written whole is not replaced.
+    bool complete = false;
+    const bool written = writeDocument(&complete) && finish();
+    emit eventsExported(written && complete);
 }
 
 bool CAOExportEvents::finish()

@@ -34,7 +34,8 @@ protected:
     void run() override;
 
 private:
-    bool writeDocument();
+    /// False when not all of it was written; `complete` tells whether every entry went in.
+    bool writeDocument(bool* complete);
     bool finish();
 
     QMutex m_runLock;
