@@ -6,8 +6,10 @@
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/utils/messageutils.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,12 +126,45 @@ TEST_F(RecipientField, ASeparatorTakesTheOnlyProposalAndClosesSeveral)
     EXPECT_FALSE(field->toPlainText().contains(", ,"));
 }
 
-TEST_F(RecipientField, AMultimediaMessageIsOfferedAddressesAndATextMessageNumbersOnly)
+/// Presses Down `steps` times and then Return in the popup that opens next.
+void chooseInNextPopup(int steps)
 {
+    QTimer::singleShot(0, [steps] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) {
+            ADD_FAILURE() << "no popup opened";
+            return;
+        }
+        for (int step = 0; step < steps; ++step)
+            QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+}
+
+TEST_F(RecipientField, AContactsNumbersAreOfferedInAPopupAndAddressesOnlyForAMultimediaMessage)
+{
+    // A text message takes Ben's one number at once; a multimedia message offers his address too.
     bind(CMessageUtils::CreateNewSMS(&phone.manager));
     EXPECT_EQ(proposals()->GetMode(), ERecipientNumbers);
+    QTest::keyClicks(field, "Oka");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(to(), QStringList{"+358401000003"});
+
+    field->clear();
     bind(CMessageUtils::CreateNewMMS(&phone.manager));
     EXPECT_EQ(proposals()->GetMode(), ERecipientAll);
+    QTest::keyClicks(field, "Oka");
+    chooseInNextPopup(2);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(to(), QStringList{"ben-o/k@example.com"});
+    EXPECT_FALSE(proposals()->isVisible());
+
+    // Albert has two numbers; the second is chosen.
+    QTest::keyClicks(field, "Albe");
+    ASSERT_TRUE(proposals()->isVisible());
+    chooseInNextPopup(2);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(to(), (QStringList{"ben-o/k@example.com", "+35891000002"}));
 }
 
 TEST_F(RecipientField, GrowsToThreeLinesAndThenScrolls)
