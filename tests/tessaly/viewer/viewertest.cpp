@@ -109,7 +109,10 @@ TEST_F(Viewer, OffersTheCommandsOfATextMessageByThePhonesState)
     EXPECT_FALSE(child<QFrame>(*viewer, "mp_frameActionButtons")->isVisible());
     EXPECT_FALSE(child<QLabel>(*viewer, "mp_labelCc")->isVisible());
     EXPECT_EQ(viewer->findChild<QTextEdit*>()->toPlainText(), "Meet at six?");
-    EXPECT_FALSE(viewer->SetMessage(message.get()));
+    // The message again, as the phone updated it: it takes the place of the one shown.
+    message->SetText("Meet at seven?");
+    EXPECT_TRUE(viewer->SetMessage(message.get()));
+    EXPECT_EQ(viewer->findChild<QTextEdit*>()->toPlainText(), "Meet at seven?");
     support::screenshot(*viewer, "viewer-sms");
 
     viewer->PhoneChanged(nullptr);

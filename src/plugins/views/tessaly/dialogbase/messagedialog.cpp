@@ -39,6 +39,8 @@ bool AMessageDialog::SetPhone(CPhoneDevice* phone)
 
 bool AMessageDialog::SetMessage(AMessage* message)
 {
+    releaseMessage();
+    mp_source = nullptr;
     mp_message = message;
     if (!message)
         return false;

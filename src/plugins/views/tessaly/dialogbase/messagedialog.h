@@ -39,8 +39,9 @@ public:
 
     /// Stores the phone; false for none.
     virtual bool SetPhone(CPhoneDevice* phone);
-    /// False for no message, or for a multimedia message whose presentation cannot be read.
-    virtual bool SetMessage(AMessage* message);
+    /// False for no message, or for a multimedia message whose presentation cannot be read. Called
+    /// again, with the message updated from the phone, it shows that in place of the old.
+    Q_INVOKABLE virtual bool SetMessage(AMessage* message);
     virtual void SetMMSSupported(bool supported);
     /// A dialog that closes sets the closing flag, closes the window, emits `Close` and answers
     /// true; false leaves it open.

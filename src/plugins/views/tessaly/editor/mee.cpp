@@ -131,6 +131,9 @@ bool CMEE::SetPhone(CPhoneDevice* phone)
 
 bool CMEE::SetMessage(AMessage* message)
 {
+    // The same message, updated on the phone: the user's unsaved changes come first.
+    if (GetMessage() && IsModified())
+        return false;
     if (!AMessageDialog::SetMessage(message))
         return false;
     connectToMessage(GetMessage());

@@ -137,7 +137,8 @@ public:
     void GetSelectedMessages(QList<AMessage*>* out) const;
     bool IsAnySelectedMessageOpen() const;
     /// The first open dialog that shows the message with this id; null when none.
-    AMessageDialog* FindOpenDialog(const QUuid& messageId) const;
+    /// Invokable: the model asks for it by name.
+    Q_INVOKABLE AMessageDialog* FindOpenDialog(const QUuid& messageId) const;
 
     // The keys of a phone's remembered folders in the view's settings.
     static QString MakeImagesAndVideosPathKey(const QString& phoneId);

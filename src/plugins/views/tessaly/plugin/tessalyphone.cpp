@@ -101,19 +101,26 @@ CMessageManager* CTessaly::createMessageManager()
                 &CMessagesModel::EndMessageRemoving);
 
         // The listeners emit on the GUI thread already; direct connections keep their order.
-        using SmsAdded =
+        using SmsSignal =
             void (CHarvaneAPI_Notifications::*)(phone::CA_ITEM_ID*, phone::CA_DATA_MSG*);
-        using MmsAdded =
+        using MmsSignal =
             void (CHarvaneAPI_Notifications::*)(phone::CA_ITEM_ID*, phone::CA_MMS_DATA*);
         using SmsSlot = void (CMessageManager::*)(phone::CA_ITEM_ID*, phone::CA_DATA_MSG*);
         using MmsSlot = void (CMessageManager::*)(phone::CA_ITEM_ID*, phone::CA_MMS_DATA*);
-        connect(&m_smsListener, static_cast<SmsAdded>(&CHarvaneAPI_Notifications::OnObjectAdded),
+        connect(&m_smsListener, static_cast<SmsSignal>(&CHarvaneAPI_Notifications::OnObjectAdded),
                 manager, static_cast<SmsSlot>(&CMessageManager::OnObjectAdded),
                 Qt::DirectConnection);
         connect(&m_smsListener, &CHarvaneAPI_Notifications::OnObjectDeleted, manager,
                 &CMessageManager::OnObjectDeleted, Qt::DirectConnection);
-        connect(&m_mmsListener, static_cast<MmsAdded>(&CHarvaneAPI_Notifications::OnObjectAdded),
+        // An update reaches the message and the dialog that shows it.
+        connect(&m_smsListener, static_cast<SmsSignal>(&CHarvaneAPI_Notifications::OnObjectUpdated),
+                manager, static_cast<SmsSlot>(&CMessageManager::OnObjectUpdated),
+                Qt::DirectConnection);
+        connect(&m_mmsListener, static_cast<MmsSignal>(&CHarvaneAPI_Notifications::OnObjectAdded),
                 manager, static_cast<MmsSlot>(&CMessageManager::OnObjectAdded),
+                Qt::DirectConnection);
+        connect(&m_mmsListener, static_cast<MmsSignal>(&CHarvaneAPI_Notifications::OnObjectUpdated),
+                manager, static_cast<MmsSlot>(&CMessageManager::OnObjectUpdated),
                 Qt::DirectConnection);
         connect(&m_mmsListener, &CHarvaneAPI_Notifications::OnObjectDeleted, manager,
                 &CMessageManager::OnObjectDeleted, Qt::DirectConnection);

@@ -368,12 +368,23 @@ bool CMEV::SetPhone(CPhoneDevice* phone)
 
 bool CMEV::SetMessage(AMessage* message)
 {
-    if (GetMessage() || !AMessageDialog::SetMessage(message))
+    // A second message is the one shown, updated on the phone.
+    dropContentView();
+    if (!AMessageDialog::SetMessage(message))
         return false;
     FillHeader();
     CreateContentView();
     RefreshPhoneActions();
     return true;
+}
+
+void CMEV::dropContentView()
+{
+    if (!mp_contentView)
+        return;
+    // At once, while the message that its slides show is still there.
+    mp_widgetContent->layout()->removeWidget(mp_contentView);
+    delete std::exchange(mp_contentView, nullptr);
 }
 
 void CMEV::FillLine(const HeaderLine& line, const QString& text, const QPixmap& thumbnail)

@@ -63,6 +63,7 @@ private:
     void FillHeader();
     void FillLine(const HeaderLine& line, const QString& text, const QPixmap& thumbnail);
     void CreateContentView();
+    void dropContentView();
     void RefreshPhoneActions();
     void RefreshPhoneAction(CActionContainer* action, bool hidden);
     QString ApplicationName() const;

@@ -1,0 +1,139 @@
+#include "tessaly/view/viewfixture.h"
+
+#include "corbane/dialogs/commonmessagebox.h"
+#include "phone/contentconnection.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
+#include "tessaly/list/messagesmodel.h"
+#include "tessaly/model/messages/messagesms.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+using phone::ContentConnection;
+using phone::Target;
+
+/// Rewrites the text of the phone's text message that contains `part`, as another program would.
+void rewriteOnPhone(const QString& serial, const QString& part, const QString& text)
+{
+    const auto connection = ContentConnection::open(serial, Target::TextMessages);
+    ASSERT_TRUE(connection);
+    bool found = false;
+    for (const std::uint32_t folder : {phone::kFolderInbox, phone::kFolderDrafts}) {
+        const auto listed = connection->list(folder);
+        ASSERT_TRUE(listed);
+        const auto operation = connection->begin();
+        for (const phone::CA_ITEM_ID& id : listed->ids()) {
+            const auto item = operation->read<phone::CA_DATA_MSG>(id);
+            CMessageSMS message;
+            if (!item || !message.LoadData(&**item, folder) || !message.GetText().contains(part))
+                continue;
+            message.SetText(text);
+            phone::CA_DATA_MSG record;
+            SmsRecordBuffers buffers;
+            message.GetCAStruct(&record, buffers);
+            ASSERT_EQ(operation->write(id, record), 0);
+            found = true;
+        }
+        ASSERT_EQ(operation->commit().firstFailure(), 0);
+    }
+    ASSERT_TRUE(found) << qPrintable(part);
+}
+
+/// The visible window of that class.
+QWidget* shownWindow(const char* className)
+{
+    QWidget* shown = nullptr;
+    EXPECT_TRUE(support::waitUntil([&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->inherits(className) && window->isVisible())
+                shown = window;
+        return shown != nullptr;
+    }));
+    return shown;
+}
+
+/// The text field of the dialog that shows a text containing `part`, or null.
+QTextEdit* fieldShowing(const QWidget& dialog, const QString& part)
+{
+    for (QTextEdit* field : dialog.findChildren<QTextEdit*>())
+        if (field->isVisible() && field->toPlainText().contains(part))
+            return field;
+    return nullptr;
+}
+
+} // namespace
+
+class OpenDialog : public TessalyView
+{
+protected:
+    void putDraft(const QString& text) const
+    {
+        const auto connection = ContentConnection::open(phone.serial(), Target::TextMessages);
+        const auto operation = connection->begin();
+        CMessageSMS draft;
+        draft.AddRecipient(AMessage::ListTo, u"+15552000001"_qs);
+        draft.SetText(text);
+        phone::CA_DATA_MSG record;
+        SmsRecordBuffers buffers;
+        draft.GetCAStruct(&record, buffers);
+        ASSERT_EQ(operation->write({.folderId = phone::kFolderDrafts}, record), 0);
+        ASSERT_EQ(operation->commit().firstFailure(), 0);
+    }
+
+    QWidget* open(const QString& part, const char* className)
+    {
+        selectMessages(part);
+        button("mp_buttonOpen")->click();
+        return shownWindow(className);
+    }
+};
+
+TEST_F(OpenDialog, AViewerFollowsTheMessageWhenThePhoneChangesIt)
+{
+    start();
+    QWidget* viewer = open("lunch", "CMEV");
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(support::waitUntil([&] { return fieldShowing(*viewer, "lunch"); }));
+
+    rewriteOnPhone(phone.serial(), "lunch", "Lunch is off, dinner instead?");
+    EXPECT_TRUE(support::waitUntil([&] { return fieldShowing(*viewer, "dinner instead"); }));
+    EXPECT_TRUE(support::waitUntil([&] {
+        return column(CMessagesModel::ColumnMessage).contains("Lunch is off, dinner instead?");
+    }));
+    support::screenshot(*viewer, "tessaly-viewer-updated");
+    viewer->close();
+}
+
+TEST_F(OpenDialog, AnEditorFollowsTheMessageOnlyUntilTheUserChangesIt)
+{
+    putDraft("Draft from the phone");
+    start();
+    selectFolder("Drafts");
+    QWidget* editor = open("Draft from the phone", "CMEE");
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(support::waitUntil([&] { return fieldShowing(*editor, "Draft from the phone"); }));
+
+    rewriteOnPhone(phone.serial(), "Draft from the phone", "Draft changed on the phone");
+    ASSERT_TRUE(support::waitUntil([&] { return fieldShowing(*editor, "changed on the phone"); }));
+
+    QTextEdit* text = fieldShowing(*editor, "changed on the phone");
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, " and by me");
+    rewriteOnPhone(phone.serial(), "changed on the phone", "Draft changed twice");
+    EXPECT_TRUE(support::waitUntil(
+        [&] { return column(CMessagesModel::ColumnMessage).contains("Draft changed twice"); }));
+    support::processPendingEvents();
+    EXPECT_TRUE(fieldShowing(*editor, "changed on the phone and by me"));
+    EXPECT_FALSE(fieldShowing(*editor, "changed twice"));
+    support::screenshot(*editor, "tessaly-editor-kept");
+
+    answerNextBox(CCommonMessageBox::No);
+    editor->close();
+    support::dropWaitingAnswers();
+}
