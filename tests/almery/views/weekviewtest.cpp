@@ -98,6 +98,33 @@ TEST_F(WeekPage, AllDayEntriesAreSpannedByTheMonthViewsRule)
     EXPECT_EQ(scrolled.count(), 1);
 }
 
+TEST_F(WeekPage, ScrollingWhileReadsReplaceTheEntriesThenClosingEndsCleanly)
+{
+    const auto read = [](int generation) {
+        QList<CCalendarItem> entries;
+        for (int i = 0; i < 2000; ++i) {
+            CCalendarItem item = series(at(2001, 1, 1 + i % 28, 6 + i % 12, (i + generation) % 60),
+                                        rule(i % 2 ? almery::kRecurrenceDaily
+                                                   : almery::kRecurrenceWeekly,
+                                             1, 1 << (i % 7)));
+            const QByteArray uid = QByteArray::number(i);
+            item.setUid(int(uid.size()), reinterpret_cast<const uchar*>(uid.data()));
+            entries.append(item);
+        }
+        return entries;
+    };
+    showWeek(read(0), QDate(2011, 3, 9));
+    for (int step = 1; step <= 12; ++step) {
+        model.takeReadEntries(new QList<CCalendarItem>(read(step)));
+        view->doScrollView(step % 3 == 0);
+        support::processPendingEvents();
+    }
+    // Closed while a collection may still run: the view stops and waits for it.
+    view.reset();
+    model.takeReadEntries(new QList<CCalendarItem>(read(13)));
+    support::processPendingEvents();
+}
+
 TEST_F(WeekPage, ScrollingIntoTheNextMonthShowsItsFirstWeek)
 {
     showWeek({}, QDate(2011, 3, 30));
