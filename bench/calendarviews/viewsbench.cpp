@@ -38,10 +38,12 @@ QList<CCalendarItem> entries(int count)
     return list;
 }
 
+/// Sleeps until the collection has ended and the entries are placed; a timed processEvents would
+/// spin and take a core from the collector.
 void settle(const CGenericView& view)
 {
     while (view.isBusy())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 /// A page of the kind over the entries, shown at the size of a workspace page.

@@ -16,14 +16,18 @@ int CAllDaySpans::spanAt(const CDefaultCalendarItem& entry, QDate day, int colum
     const QDateTime start = almery::occurrenceStart(entry);
     if (start.date() > day)
         return 0;
-    const QDateTime end = entry.endDateTime().isValid() ? almery::occurrenceEnd(entry) : start;
+    // Local times are costly to work with: the duration is taken once.
+    const qint64 duration = entry.durationSecs();
+    QDateTime end = start;
+    if (entry.endDateTime().isValid())
+        end = almery::isOccurrence(entry) ? start.addSecs(duration) : entry.endDateTime();
     if (end.date() < day)
         return 0;
     const std::pair<QString, int> place(entry.key(), row);
     const bool startsHere = start.date() == day && entry.isRecurring();
     if (!startsHere && m_placed.contains(place))
         return 0;
-    if (entry.durationSecs() > kSecondsPerDay)
+    if (duration > kSecondsPerDay)
         m_placed.insert(place);
 
     if (QApplication::isRightToLeft()) {

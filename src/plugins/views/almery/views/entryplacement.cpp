@@ -2,15 +2,19 @@
 
 namespace almery {
 
+bool isOccurrence(const CDefaultCalendarItem& entry)
+{
+    return entry.isRecurring() && entry.occurrenceDateTime().isValid();
+}
+
 QDateTime occurrenceStart(const CDefaultCalendarItem& entry)
 {
-    const QDateTime occurrence = entry.occurrenceDateTime();
-    return entry.isRecurring() && occurrence.isValid() ? occurrence : entry.startDateTime();
+    return isOccurrence(entry) ? entry.occurrenceDateTime() : entry.startDateTime();
 }
 
 QDateTime occurrenceEnd(const CDefaultCalendarItem& entry)
 {
-    if (!entry.isRecurring() || !entry.occurrenceDateTime().isValid())
+    if (!isOccurrence(entry))
         return entry.endDateTime();
     return entry.occurrenceDateTime().addSecs(entry.durationSecs());
 }

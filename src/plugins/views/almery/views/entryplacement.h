@@ -18,6 +18,9 @@ struct TimedPlacement
     QDateTime to;
 };
 
+/// Whether the record stands for one occurrence of a series, which starts at its occurrence
+/// date-time.
+bool isOccurrence(const CDefaultCalendarItem& entry);
 /// The start of the occurrence that the record stands for, and its end.
 QDateTime occurrenceStart(const CDefaultCalendarItem& entry);
 QDateTime occurrenceEnd(const CDefaultCalendarItem& entry);
