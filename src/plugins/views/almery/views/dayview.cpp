@@ -119,30 +119,8 @@ void CDayView::handleEventsEnumerated()
 
 void CDayView::prepareCells(int column)
 {
-    const QDateTime day = midnight(m_currentDate);
-    if (CCellItem* band = allDayGrid()->cellAt(column, 0)) {
-        band->setZValue((m_columns - column) * kCellZStep);
-        band->setVerticalStacking(true);
-        band->setText(QString(), 0);
-        band->setEntryList(&m_entryList);
-        band->setDateTime(day);
-        band->setEnabled(true);
-        band->setFlag(QGraphicsItem::ItemIsSelectable, false);
-        band->setFlag(QGraphicsItem::ItemIsFocusable, false);
-    }
-    for (int row = 0; row < m_rows; ++row) {
-        CCellItem* cell = mainGrid()->cellAt(column, row);
-        cell->setBottomSeparator(true);
-        cell->setAlternateSeparator(row % 2 == 1);
-        cell->setZValue((m_rows - row) * kCellZStep);
-        cell->setVerticalStacking(false);
-        cell->setText(QString(), 0);
-        cell->setEntryList(&m_entryList);
-        cell->setDateTime(QDateTime(m_currentDate, timeFromMinutes(minutes() * row)));
-        cell->setEnabled(true);
-        cell->setFlag(QGraphicsItem::ItemIsSelectable, true);
-        cell->setFlag(QGraphicsItem::ItemIsFocusable, true);
-    }
+    prepareAllDayCell(column, m_currentDate, (m_columns - column) * kCellZStep, true);
+    prepareTimeCells(column, m_currentDate, true);
 }
 
 CEventItem* CDayView::newEntryItem(const CDefaultCalendarItem& entry, qreal width,

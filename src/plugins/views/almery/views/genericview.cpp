@@ -688,6 +688,39 @@ int CGenericView::activeView()
 
 // Timed entries ----------------------------------------------------------------------------
 
+void CGenericView::prepareTimeCells(int column, QDate day, bool inCurrentMonth)
+{
+    constexpr int kCellZStep = 2000;
+    for (int row = 0; row < m_rows; ++row) {
+        CCellItem* cell = m_mainGrid->cellAt(column, row);
+        cell->setBottomSeparator(true);
+        cell->setAlternateSeparator(row % 2 == 1);
+        cell->setZValue((m_rows - row) * kCellZStep);
+        cell->setVerticalStacking(false);
+        cell->setText(QString(), 0);
+        cell->setEntryList(&m_entryList);
+        cell->setDateTime(QDateTime(day, timeFromMinutes(m_minutes * row)));
+        cell->setEnabled(true);
+        cell->setFlag(QGraphicsItem::ItemIsSelectable, true);
+        cell->setFlag(QGraphicsItem::ItemIsFocusable, true);
+        cell->setInCurrentMonth(inCurrentMonth);
+    }
+}
+
+void CGenericView::prepareAllDayCell(int column, QDate day, qreal z, bool inCurrentMonth)
+{
+    CCellItem* band = m_allDayGrid->cellAt(column, 0);
+    band->setZValue(z);
+    band->setVerticalStacking(true);
+    band->setText(QString(), 0);
+    band->setEntryList(&m_entryList);
+    band->setDateTime(midnight(day));
+    band->setEnabled(true);
+    band->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    band->setFlag(QGraphicsItem::ItemIsFocusable, false);
+    band->setInCurrentMonth(inCurrentMonth);
+}
+
 void CGenericView::placeTimedEntries(int column, QDate day,
                                      const QList<CDefaultCalendarItem>& entries,
                                      const EntryItemMaker& make)

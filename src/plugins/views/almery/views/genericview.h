@@ -170,6 +170,11 @@ protected:
     /// Returns true, and schedules one later population, while a collection runs; the caller
     /// holds the collector lock.
     bool deferPopulate();
+    /// Readies the time rows of `column` for the entries of `day`: separators, stacking order,
+    /// date-times and selection.
+    void prepareTimeCells(int column, QDate day, bool inCurrentMonth);
+    /// Readies the all-day cell of `column` for the entries of `day`; it takes no selection.
+    void prepareAllDayCell(int column, QDate day, qreal z, bool inCurrentMonth);
     using EntryItemMaker = std::function<CEventItem*(const CDefaultCalendarItem&, CCellItem*)>;
     /// Puts the day's timed entries into the time rows of `column`, each from the row in which it
     /// starts and over the rows it covers; `make` creates each box for its first cell.

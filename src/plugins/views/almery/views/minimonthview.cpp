@@ -122,7 +122,7 @@ void CMiniMonthView::handleEventsEnumerated()
     }
     layOut();
     if (!m_selectorMode)
-        highlight(m_selectedDate);
+        highlight(m_selectedDate, weekViewActive());
     m_busy = false;
 }
 
@@ -143,9 +143,9 @@ void CMiniMonthView::prepareCell(CCellItem* cell, QDate date, int row)
     cell->setUnderlined(date == QDate::currentDate());
 }
 
-void CMiniMonthView::highlight(QDate date)
+void CMiniMonthView::highlight(QDate date, bool week)
 {
-    if (weekViewActive())
+    if (week)
         highlightWeek(date);
     else
         highlightDay(date);
@@ -187,10 +187,7 @@ void CMiniMonthView::handleOtherViewScrolled(GraphicViews view)
 {
     emit Sig_autoPopulated(midnight(m_currentDate));
     populateView();
-    if (view == WeekView)
-        highlightWeek(m_currentDate);
-    else
-        highlightDay(m_currentDate);
+    highlight(m_currentDate, view == WeekView);
 }
 
 void CMiniMonthView::doViewChanged(GraphicViews view)
@@ -224,19 +221,13 @@ void CMiniMonthView::doCellActivatedByKeyBoard(QDateTime dt)
 
 void CMiniMonthView::doActivatedWithDate(GraphicViews view, QDateTime dt)
 {
-    if (view == WeekView)
-        highlightWeek(dt.date());
-    else
-        highlightDay(dt.date());
+    highlight(dt.date(), view == WeekView);
 }
 
 void CMiniMonthView::doDateTimeSelectectedFromCell(GraphicViews view, QDateTime dt)
 {
     m_selectedDate = dt.date();
-    if (view == WeekView)
-        highlightWeek(dt.date());
-    else
-        highlightDay(dt.date());
+    highlight(dt.date(), view == WeekView);
     emit Sig_silentDateChanged(dt);
 }
 

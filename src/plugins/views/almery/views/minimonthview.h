@@ -48,7 +48,8 @@ private:
     int cellKind() const;
     void buildHeaders(const CDateGrid& dates);
     void prepareCell(CCellItem* cell, QDate date, int row);
-    void highlight(QDate date);
+    /// The week of the date, or the date alone.
+    void highlight(QDate date, bool week);
     void highlightDay(QDate date);
     void highlightWeek(QDate date);
     bool weekViewActive() const { return activeView() == WeekView; }

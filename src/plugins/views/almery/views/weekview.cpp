@@ -178,32 +178,11 @@ void CWeekView::handleEventsEnumerated()
 void CWeekView::prepareColumn(int column, QDate day)
 {
     const bool inMonth = day.month() == m_currentDate.month();
-    const bool rightToLeft = QApplication::isRightToLeft();
-    CCellItem* band = allDayGrid()->cellAt(column, 0);
-    band->setZValue(rightToLeft ? column * kCellZStep + kCellZStep : (kDays - column) * kCellZStep);
-    band->setVerticalStacking(true);
-    band->setText(QString(), 0);
-    band->setEntryList(&m_entryList);
-    band->setDateTime(midnight(day));
-    band->setEnabled(true);
-    band->setFlag(QGraphicsItem::ItemIsSelectable, false);
-    band->setFlag(QGraphicsItem::ItemIsFocusable, false);
-    band->setInCurrentMonth(inMonth);
-
-    for (int row = 0; row < m_rows; ++row) {
-        CCellItem* cell = mainGrid()->cellAt(column, row);
-        cell->setBottomSeparator(true);
-        cell->setAlternateSeparator(row % 2 == 1);
-        cell->setZValue((m_rows - row) * kCellZStep);
-        cell->setVerticalStacking(false);
-        cell->setText(QString(), 0);
-        cell->setEntryList(&m_entryList);
-        cell->setDateTime(QDateTime(day, timeFromMinutes(minutes() * row)));
-        cell->setEnabled(true);
-        cell->setFlag(QGraphicsItem::ItemIsSelectable, true);
-        cell->setFlag(QGraphicsItem::ItemIsFocusable, true);
-        cell->setInCurrentMonth(inMonth);
-    }
+    // Spans run from the day they start in over the later days, which must not cover them.
+    const qreal z = QApplication::isRightToLeft() ? column * kCellZStep + kCellZStep
+                                                  : (kDays - column) * kCellZStep;
+    prepareAllDayCell(column, day, z, inMonth);
+    prepareTimeCells(column, day, inMonth);
 }
 
 CEventItem* CWeekView::newEntryItem(const CDefaultCalendarItem& entry, qreal width,
