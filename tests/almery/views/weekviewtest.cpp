@@ -103,10 +103,10 @@ TEST_F(WeekPage, ScrollingWhileReadsReplaceTheEntriesThenClosingEndsCleanly)
     const auto read = [](int generation) {
         QList<CCalendarItem> entries;
         for (int i = 0; i < 2000; ++i) {
-            CCalendarItem item = series(at(2001, 1, 1 + i % 28, 6 + i % 12, (i + generation) % 60),
-                                        rule(i % 2 ? almery::kRecurrenceDaily
-                                                   : almery::kRecurrenceWeekly,
-                                             1, 1 << (i % 7)));
+            CCalendarItem item =
+                series(at(2001, 1, 1 + i % 28, 6 + i % 12, (i + generation) % 60),
+                       rule(i % 2 ? almery::kRecurrenceDaily : almery::kRecurrenceWeekly, 1,
+                            1 << (i % 7)));
             const QByteArray uid = QByteArray::number(i);
             item.setUid(int(uid.size()), reinterpret_cast<const uchar*>(uid.data()));
             entries.append(item);
