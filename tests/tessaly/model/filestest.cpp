@@ -95,7 +95,7 @@ TEST(Csv, RoundTripsEveryKindAndPythonAgrees)
 {
     for (const QChar separator : {QChar(u','), QChar(u';')}) {
         CCSVUtils::SetSeparator(separator);
-        const auto sms = received(u"+358 40 1234"_qs, u"two\nlines; and, separators"_qs);
+        const auto sms = received(u"+358 40 1234"_qs, u"two\nlines; and,\n\n separators"_qs);
         sms->AddRecipient(AMessage::ListCc, u"+1"_qs);
         sms->AddRecipient(AMessage::ListCc, u"+2"_qs);
         CMessageMMS mms;
@@ -122,7 +122,7 @@ TEST(Csv, RoundTripsEveryKindAndPythonAgrees)
         const QString format = u"yyyy.MM.dd HH:mm"_qs;
         const QString expected =
             u"[['sms', 'deliver', '+358 40 1234', '', '+1%1+2', '2011.05.01 08:05', '', "
-            "'two lines; and, separators'], "
+            "'two\\nlines; and,\\n\\n separators'], "
             "['mms', '', '+44', '', '%2', 'Say \"cheese\"', 'first, slide', "
             "'second\\n\\nafter an empty line'], "
             "['sbc', 'submit', '+9', '', '', '%3', '', '']]"_qs.arg(
@@ -136,6 +136,8 @@ TEST(Csv, RoundTripsEveryKindAndPythonAgrees)
         ASSERT_EQ(messages.size(), 3);
         std::unique_ptr<AMessage> first(messages[0]), second(messages[1]), third(messages[2]);
         EXPECT_EQ(first->GetRecipients(AMessage::ListCc).size(), 2);
+        EXPECT_EQ(static_cast<CMessageSMS*>(first.get())->GetText(),
+                  u"two\nlines; and,\n\n separators"_qs);
         auto* readMms = qobject_cast<CMessageMMS*>(second.get());
         ASSERT_TRUE(readMms);
         EXPECT_EQ(readMms->GetSubject(), u"Say \"cheese\""_qs);

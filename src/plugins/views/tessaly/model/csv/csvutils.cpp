@@ -147,8 +147,9 @@ void CCSVUtils::WriteMessage(AMessage* message, QTextStream& stream)
            << separator << quoted(date.isValid() ? date.toString(kDateFormat) : QString())
            << separator << quoted(message->GetSubject()) << separator;
 
-    if (message->GetType() == AMessage::KindText) {
-        stream << quoted(message->GetPreviewText());
+    // The text as it is: its line breaks stay inside the quotes, and the reader takes them back.
+    if (auto* sms = qobject_cast<CMessageSMS*>(message)) {
+        stream << quoted(sms->GetText());
     } else if (auto* mms = qobject_cast<CMessageMMS*>(message)) {
         mms->ParseSmil();
         for (int slide = 0; slide < mms->GetSlideCount(); ++slide) {
