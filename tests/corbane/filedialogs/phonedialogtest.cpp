@@ -9,7 +9,9 @@
 #include "support/wait.h"
 
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +74,25 @@ TEST_F(PhoneDialog, OpensAFileOnThePhone)
     EXPECT_EQ(data, kBytes);
     phone.unplug();
     EXPECT_FALSE(dialog.downLoad(data));
+}
+
+TEST_F(PhoneDialog, ShowsThePhonesPicturesAsThumbnails)
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    QBuffer png;
+    ASSERT_TRUE(picture.save(&png, "PNG"));
+    phone.putFile(R"(C:\Data\photo.png)", png.data());
+
+    Dialog dialog(nullptr, {}, kOpen);
+    dialog.setPath(dataPath());
+    DialogDriver::run(dialog, [](DialogDriver& user) {
+        user.trigger("Show thumbnails");
+        EXPECT_TRUE(waitUntil([&] {
+            const auto icon = user.row("photo.png").data(Qt::DecorationRole).value<QIcon>();
+            return icon.pixmap(100).toImage().pixelColor(10, 10) == Qt::darkMagenta;
+        }));
+    });
 }
 
 TEST_F(PhoneDialog, UploadsToTheAcceptedFile)
