@@ -87,6 +87,23 @@ TEST_F(MiniMonth, ADoubleClickRunsNoSingleClickAction)
     EXPECT_EQ(days.count(), 0);
 }
 
+TEST_F(MiniMonth, ArrowsStepByDaysOrByWeeksWhileTheWeekViewIsShown)
+{
+    const auto stepsFrom9March = [&](GraphicViews mainView, Qt::Key key) {
+        showMonth(QDate(2011, 3, 9), mainView);
+        QSignalSpy days(view.get(), &CMiniMonthView::Sig_dayChanged);
+        view->mainScene()->clearSelection();
+        view->mainGrid()->cellAt(2, 1)->setSelected(true);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &press);
+        return days.isEmpty() ? QDate() : days.last()[0].toDate();
+    };
+    EXPECT_EQ(stepsFrom9March(DayView, Qt::Key_Left), QDate(2011, 3, 8));
+    EXPECT_EQ(stepsFrom9March(DayView, Qt::Key_Down), QDate(2011, 3, 16));
+    EXPECT_EQ(stepsFrom9March(WeekView, Qt::Key_Left), QDate(2011, 3, 2));
+    EXPECT_EQ(stepsFrom9March(WeekView, Qt::Key_Right), QDate(2011, 3, 16));
+}
+
 TEST_F(MiniMonth, DaysWithEntriesAreMarked)
 {
     showMonth(QDate(2011, 3, 9), DayView);
