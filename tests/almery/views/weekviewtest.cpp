@@ -147,13 +147,14 @@ using namespace almerytest;
 class WeekSelection : public WeekPage
 {
 protected:
-    void clickCell(int column, int row, Qt::KeyboardModifiers modifiers)
+    /// Clicks the cell at `x` within it, or at its centre.
+    void clickCell(int column, int row, Qt::KeyboardModifiers modifiers, qreal x = -1)
     {
         const CCellItem* cell = view->mainGrid()->cellAt(column, row);
         view->mainPane()->ensureVisible(cell, 0, 0);
         QWidget* viewport = view->mainPane()->viewport();
-        const QPoint point =
-            view->mainPane()->mapFromScene(cell->mapToScene(cell->rect().center()));
+        const QPointF inCell(x < 0 ? cell->rect().center().x() : x, cell->rect().center().y());
+        const QPoint point = view->mainPane()->mapFromScene(cell->mapToScene(inCell));
         QCursor::setPos(viewport->mapToGlobal(point));
         QTest::mouseClick(viewport, Qt::LeftButton, modifiers, point);
     }
@@ -169,6 +170,19 @@ TEST_F(WeekSelection, ShiftClickSelectsLikeTextFromTheAnchor)
     EXPECT_EQ(view->selectedCells().size(), 48 - 18 + 3);
     EXPECT_TRUE(view->mainGrid()->cellAt(2, 47)->isSelected());
     EXPECT_FALSE(view->mainGrid()->cellAt(3, 3)->isSelected());
+}
+
+TEST_F(WeekSelection, MirroredTheLeftEdgeOfTheGridTakesAnAnchor)
+{
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    showWeek({}, QDate(2011, 3, 9));
+    // Sunday is the leftmost day; the hours stand on the right.
+    clickCell(6, 18, Qt::NoModifier, 5);
+    ASSERT_EQ(view->selectedCells().size(), 1);
+    clickCell(5, 2, Qt::ShiftModifier);
+    EXPECT_EQ(view->selectedCells().size(), 48 - 18 + 3);
+    EXPECT_TRUE(view->mainGrid()->cellAt(6, 47)->isSelected());
+    EXPECT_TRUE(view->mainGrid()->cellAt(5, 2)->isSelected());
 }
 
 TEST_F(WeekSelection, AWeekChosenInTheNavigatorShowsOnlyWhileTheWeekViewIsShown)

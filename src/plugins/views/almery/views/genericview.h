@@ -250,6 +250,8 @@ private:
     void finishMove();
     bool inAllDayBand(QPoint position) const;
     bool inMainArea(QPoint position) const;
+    /// In the column of hours or week numbers, which is on the right when mirrored.
+    bool inRowHeader(QPoint position) const;
 
     static int s_activeView;
 

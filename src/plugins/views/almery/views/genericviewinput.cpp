@@ -68,6 +68,17 @@ bool CGenericView::inMainArea(QPoint position) const
     return position.y() > m_headerPane->height() + m_allDayPane->height() + m_separator->height();
 }
 
+bool CGenericView::inRowHeader(QPoint position) const
+{
+    if (!QApplication::isRightToLeft())
+        return position.x() < m_rowHeaderWidth;
+    // Mirrored, the column of hours or week numbers stands at the right of the grid.
+    if (m_rowHeaderWidth <= 0)
+        return false;
+    const QPoint start = m_mainPane->mapFromScene(QPointF(rowHeaderPosition(0, 0).x(), 0));
+    return position.x() >= m_mainPane->viewport()->mapTo(this, start).x();
+}
+
 QPoint CGenericView::pointerCell(QPoint position) const
 {
     const QSize size = cellSize();
@@ -331,7 +342,7 @@ bool CGenericView::testEntryHandles(QPoint position, CEventItem* item)
 void CGenericView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint position = event->position().toPoint();
-    if (position.x() < m_rowHeaderWidth || position.y() < m_headerPane->height()) {
+    if (inRowHeader(position) || position.y() < m_headerPane->height()) {
         event->ignore();
         return;
     }
@@ -469,7 +480,7 @@ void CGenericView::mouseMoveEvent(QMouseEvent* event)
     }
     if (isSet(m_anchorCell)) {
         const int top = m_headerPane->height() + m_allDayPane->height() + m_separator->height();
-        if (position.x() >= m_rowHeaderWidth && position.y() >= top) {
+        if (!inRowHeader(position) && position.y() >= top) {
             const QPoint target = pointerCell(position);
             if (target != m_anchorCell && target.y() < m_rows && target.x() < m_columns)
                 selectRange(m_anchorCell, target);
