@@ -31,6 +31,11 @@ bool isMessageFileName(const QString& path)
     return suffix == u"vmg" || suffix == u"csv" || suffix == u"mms";
 }
 
+/// A sort that `ReSort` puts off waits at least this long, and this many times as long as the
+/// last sort took, so that sorting takes at most a fifth of the time while batches keep coming.
+constexpr int kMinResortDelayMs = 100;
+constexpr int kResortDelayPerSortMs = 4;
+
 QString buttonText(const char* text)
 {
     return QCoreApplication::translate("Button text", text,
@@ -45,6 +50,12 @@ CMessagesList::CMessagesList(QWidget* parent)
 {
     setDragDropShowSelectedItems(false);
     setAcceptDrops(true);
+    m_resortTimer.setSingleShot(true);
+    connect(&m_resortTimer, &QTimer::timeout, this, &CMessagesList::sortAgain);
+    // Every row is one line of text. Without this the tree measures each row of a folder, tens of
+    // thousands of them, whenever it lays itself out.
+    if (auto* tree = qobject_cast<QTreeView*>(detailViewWidget()))
+        tree->setUniformRowHeights(true);
 }
 
 CMessagesList::~CMessagesList() = default;
@@ -71,7 +82,22 @@ void CMessagesList::SortBy(int column, Qt::SortOrder order)
 
 void CMessagesList::ReSort()
 {
+    // The manager asks after each batch of messages that it adds. A sort takes the whole list, so
+    // one for each batch would cost in the square of the folder's size.
+    if (m_resortTimer.isActive())
+        return;
+    const qint64 wait = std::max<qint64>(kMinResortDelayMs, kResortDelayPerSortMs * m_lastSortMs);
+    const qint64 waited = m_sinceSort.isValid() ? m_sinceSort.elapsed() : wait;
+    m_resortTimer.start(int(std::max<qint64>(0, wait - waited)));
+}
+
+void CMessagesList::sortAgain()
+{
+    QElapsedTimer sorting;
+    sorting.start();
     mp_filterModel->sort(mp_filterModel->sortColumn(), mp_filterModel->getSortOrder());
+    m_lastSortMs = sorting.elapsed();
+    m_sinceSort.start();
 }
 
 AMessage* CMessagesList::messageAt(const QModelIndex& filterIndex) const
@@ -82,18 +108,28 @@ AMessage* CMessagesList::messageAt(const QModelIndex& filterIndex) const
 
 void CMessagesList::SelectionChanged(QItemSelection ar_selected, QItemSelection ar_deselected)
 {
+    // Selecting every row of a large folder comes as one change: each message is looked at once.
     for (const QModelIndex& index : mp_filterModel->mapSelectionToSource(ar_selected).indexes())
         if (auto* message = static_cast<AMessage*>(index.internalPointer());
-            message && !m_selectedMessages.contains(message))
+            message && !m_selectedSet.contains(message)) {
+            m_selectedSet.insert(message);
             m_selectedMessages.append(message);
+        }
+    QSet<AMessage*> deselected;
     for (const QModelIndex& index : mp_filterModel->mapSelectionToSource(ar_deselected).indexes())
-        m_selectedMessages.removeAll(static_cast<AMessage*>(index.internalPointer()));
+        if (auto* message = static_cast<AMessage*>(index.internalPointer());
+            m_selectedSet.remove(message))
+            deselected.insert(message);
+    if (!deselected.isEmpty())
+        m_selectedMessages.removeIf(
+            [&](AMessage* message) { return deselected.contains(message); });
     emit MessageSelectionChanged(m_selectedMessages);
 }
 
 void CMessagesList::ModelReset()
 {
     m_selectedMessages.clear();
+    m_selectedSet.clear();
     if (auto* tree = qobject_cast<QTreeView*>(detailViewWidget()))
         tree->expandAll();
     emit MessageSelectionChanged(m_selectedMessages);
@@ -105,6 +141,7 @@ void CMessagesList::onFiltered()
     if (!detail || !detail->selectionModel()
         || detail->selectionModel()->selectedRows().isEmpty()) {
         m_selectedMessages.clear();
+        m_selectedSet.clear();
         emit MessageSelectionChanged(m_selectedMessages);
     }
 }
@@ -118,7 +155,7 @@ void CMessagesList::Activated(QModelIndex ar_index)
 void CMessagesList::ContextMenu(QPoint a_point, QModelIndex a_index)
 {
     QItemSelectionModel* selection = itemSelectionModel();
-    if (selection && !selection->selectedIndexes().contains(a_index)) {
+    if (selection && !selection->isSelected(a_index)) {
         selection->clearSelection();
         selection->setCurrentIndex(a_index,
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);

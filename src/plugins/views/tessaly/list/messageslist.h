@@ -2,8 +2,11 @@
 
 #include "corbane/views/commonlistview.h"
 
+#include <QElapsedTimer>
 #include <QItemSelection>
 #include <QList>
+#include <QSet>
+#include <QTimer>
 
 class AMessage;
 class CFilterModel;
@@ -45,6 +48,8 @@ public slots:
     void SetFolder(CMessageFolder* ap_folder) { mp_folder = ap_folder; }
     const CMessageFolder* GetFolder() const { return mp_folder; }
     void CurrentPhoneChanged(CPhoneDevice* ap_phone) { mp_phone = ap_phone; }
+    /// Sorts the list again by its sort column and order. Requests that come in quick succession,
+    /// as while a folder loads, are put together.
     void ReSort();
     void onFiltered();
 
@@ -57,8 +62,16 @@ protected slots:
 private:
     AMessage* messageAt(const QModelIndex& filterIndex) const;
     bool confirmRightButtonDrop(const QDropEvent& event);
+    void sortAgain();
 
     QList<AMessage*> m_selectedMessages;
+    /// The same messages, to find them at once.
+    QSet<AMessage*> m_selectedSet;
+    /// Runs the sort that `ReSort` put off.
+    QTimer m_resortTimer;
+    /// How long the last sort took; the next one waits a few times as long.
+    qint64 m_lastSortMs = 0;
+    QElapsedTimer m_sinceSort;
     CFilterModel* mp_filterModel;
     CMessageFolder* mp_folder = nullptr;
     CPhoneDevice* mp_phone = nullptr;
