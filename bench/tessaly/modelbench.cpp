@@ -66,11 +66,6 @@ void loadMessages(benchmark::State& state)
                 throw std::runtime_error("the contacts were not read");
         }
 
-        bool contactsReading = false;
-        QObject::connect(&contacts, &CContactManager::ContactsEvent, [&](int event) {
-            contactsReading |= event == CContactManager::ReadStarted;
-        });
-
         CMessageManager manager(&context, nullptr);
         manager.SetPhone(&phone);
         manager.SetContactManager(&contacts);
@@ -89,7 +84,7 @@ void loadMessages(benchmark::State& state)
         manager.SetActive(true);
         runUntil([&] {
             return manager.GetMessageLoadState() == CMessageManager::Loaded && !manager.IsLoading()
-                   && (!contactsReading || contacts.IsContactsLoaded());
+                   && !contacts.IsReading();
         });
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
 
@@ -107,6 +102,61 @@ BENCHMARK(loadMessages)
     ->Args({50000, 1})
     ->Args({5000, 0})
     ->Args({50000, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+/// Reads the contacts again with every message loaded, as each editor that opens does. The list
+/// finds the row of every message whose sender changes; the longest time for which the GUI thread
+/// did not come back to its event loop is reported.
+void rereadContacts(benchmark::State& state)
+{
+    support::VirtualPhone device;
+    device.seed(kContacts, int(state.range(0)));
+    CContext context;
+    CPhoneDevice phone;
+    phone.ReadDeviceInfo(device.serial());
+    CContactManager contacts;
+    contacts.SetPhoneImei(device.serial());
+    CMessageManager manager(&context, nullptr);
+    manager.SetPhone(&phone);
+    manager.SetContactManager(&contacts);
+    manager.SetConnected(true);
+    manager.SetActive(true);
+    runUntil([&] {
+        return manager.GetMessageLoadState() == CMessageManager::Loaded && !manager.IsLoading()
+               && contacts.IsContactsLoaded() && !contacts.IsReading();
+    });
+    int changedRows = 0;
+    QObject::connect(&manager, &CMessageManager::MessageChanged, [&](AMessage* message) {
+        const auto* folder = qobject_cast<CMessageFolder*>(message->parent());
+        changedRows += folder && folder->IndexOfMessage(message) >= 0 ? 1 : 0;
+    });
+
+    for ([[maybe_unused]] auto iteration : state) {
+        QElapsedTimer beat;
+        qint64 longestStall = 0;
+        QTimer heartbeat;
+        QObject::connect(&heartbeat, &QTimer::timeout,
+                         [&] { longestStall = std::max(longestStall, beat.restart()); });
+        heartbeat.start(kHeartbeatMs);
+        beat.start();
+        changedRows = 0;
+
+        QElapsedTimer clock;
+        clock.start();
+        contacts.Read(CContactManager::ReadEverythingInBackground);
+        runUntil([&] { return !contacts.IsReading(); });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["changedRows"] = changedRows;
+        state.counters["linkedSenders"] = countLinkedSenders(manager);
+        state.counters["longestStallMs"] = double(std::max(longestStall, beat.elapsed()));
+    }
+}
+BENCHMARK(rereadContacts)
+    ->ArgName("messages")
+    ->Arg(5000)
+    ->Arg(50000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

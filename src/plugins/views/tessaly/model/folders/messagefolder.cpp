@@ -92,7 +92,13 @@ AMessage* CMessageFolder::GetMessage(int index) const
 
 int CMessageFolder::IndexOfMessage(AMessage* message) const
 {
-    return int(m_messages.indexOf(message));
+    if (!m_positionsKnown) {
+        m_positions.clear();
+        for (int index = 0; index < m_messages.size(); ++index)
+            m_positions.insert(m_messages.at(index), index);
+        m_positionsKnown = true;
+    }
+    return m_positions.value(message, -1);
 }
 
 AMessage* CMessageFolder::FindMessageByUid(const QByteArray& uid) const
@@ -115,6 +121,8 @@ void CMessageFolder::AddMessage(AMessage* message)
     emit BeginMessageInserting(this, int(m_messages.size()));
     m_messages.append(message);
     m_byUid.insert(message->GetUid(), message);
+    if (m_positionsKnown)
+        m_positions.insert(message, int(m_messages.size()) - 1);
     emit EndMessageInserting(this);
     connectMessage(message);
     emit FolderChanged(this);
@@ -133,6 +141,7 @@ AMessage* CMessageFolder::TakeMessageAt(int index)
     message->setParent(nullptr);
     emit BeginMessageRemoving(this, index);
     m_messages.removeAt(index);
+    m_positionsKnown = false;
     if (m_byUid.value(message->GetUid()) == message)
         m_byUid.remove(message->GetUid());
     emit EndMessageRemoving(this);
@@ -166,6 +175,7 @@ QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const A
         }
         emit BeginMessageRemoving(this, index);
         m_messages.removeAt(index);
+        m_positionsKnown = false;
         if (m_byUid.value(message->GetUid()) == message)
             m_byUid.remove(message->GetUid());
         emit EndMessageRemoving(this);

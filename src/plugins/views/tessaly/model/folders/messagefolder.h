@@ -134,6 +134,10 @@ private:
     QList<AMessage*> m_messages;
     /// The messages by uid, so that adding many stays linear.
     QHash<QByteArray, AMessage*> m_byUid;
+    /// The position of each message, so that finding the rows of many changed messages stays
+    /// linear. Made anew on the first question after a message left.
+    mutable QHash<const AMessage*, int> m_positions;
+    mutable bool m_positionsKnown = true;
     CContext* mp_context = nullptr;
     bool m_canReceive = false;
     bool m_protected = false;
