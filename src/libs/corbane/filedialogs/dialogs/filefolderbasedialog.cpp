@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -155,9 +156,9 @@ void CFileFolderBaseDialog::showError(const QString& text)
 
 void CFileFolderBaseDialog::showErrorLater(const QString& text, bool withParent)
 {
-    const auto show = [this, text, withParent] {
-        if (!isAbandoned())
-            showCriticalMessageBox(withParent ? this : nullptr, {}, text);
+    const auto show = [dialog = QPointer(this), text, withParent] {
+        if (dialog && !dialog->isAbandoned())
+            showCriticalMessageBox(withParent ? dialog.data() : nullptr, {}, text);
     };
     // Queued, so that a name editor has closed and the caller has returned before a box runs.
     QMetaObject::invokeMethod(
