@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,13 +47,19 @@ protected:
     }
 };
 
-QString titleOf(const ASlide& slide)
+const QLabel* titleLabel(const ASlide& slide)
 {
     for (const QLabel* label : slide.findChildren<QLabel*>()) {
         if (label->property("com_kavrel_themeRole") == "messageEditor.label.slide")
-            return label->text();
+            return label;
     }
-    return {};
+    return nullptr;
+}
+
+QString titleOf(const ASlide& slide)
+{
+    const QLabel* label = titleLabel(slide);
+    return label ? label->text() : QString();
 }
 
 } // namespace
@@ -167,6 +174,22 @@ TEST_F(Slides, TellAClickOnTheNoteFromADrag)
     QTest::mouseRelease(note, Qt::LeftButton, {}, QPoint(2 + far, 2));
     EXPECT_EQ(clicks.count(), 2);
     EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(Slides, KeepTheirTitleInPlaceAndTheirNoteWhole)
+{
+    const QString tone = support::makeTone("tone.amr", 1, {"-ar", "8000", "-ac", "1"});
+    auto message = receivedMessage({{.music = tone}, {.text = "no music"}});
+    auto withMusic = show(*message, 0, false);
+    auto without = show(*message, 1, false);
+    ASSERT_NE(titleLabel(*withMusic), nullptr);
+    ASSERT_NE(titleLabel(*without), nullptr);
+    EXPECT_EQ(titleLabel(*withMusic)->geometry(), titleLabel(*without)->geometry());
+
+    const CSlideMusicItem* note = withMusic->GetMusicItem();
+    const QRect row = note->parentWidget()->contentsRect();
+    EXPECT_TRUE(row.contains(note->geometry())) << note->geometry().height();
+    EXPECT_LE(note->pixmap().height(), note->contentsRect().height());
 }
 
 TEST(ViewerSlides, ScrollTheirTextBetweenTwoAndEightyPercentOfTheirTime)
