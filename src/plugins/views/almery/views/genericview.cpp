@@ -47,10 +47,10 @@ struct OrderKey
 
 OrderKey orderKeyOf(const CDefaultCalendarItem& entry)
 {
-    const QDateTime occurrence = entry.occurrenceDateTime();
-    const QDateTime start = occurrence.isNull() ? entry.startDateTime() : occurrence;
     if (entry.isAllDay())
         return {true, entry.durationSecs(), 0};
+    const QDateTime occurrence = entry.occurrenceDateTime();
+    const QDateTime start = occurrence.isNull() ? entry.startDateTime() : occurrence;
     return {false, 0, start.toMSecsSinceEpoch()};
 }
 
