@@ -215,3 +215,22 @@ TEST_F(MessageFiles, DeletesOnlyTheCutMessagesWhoseCopiesWereImported)
         return !inbox.contains(moved) && inbox.contains(kept);
     }));
 }
+
+TEST_F(MessageFiles, ExportingSeveralUnderAnotherSuffixReportsTheOneWritten)
+{
+    start();
+    selectMessages("lunch");
+    selectMessagesToo("Just landed");
+    const QString exported = support::scratchPath("two.vmg");
+    answerFileDialog(exported);
+    answerNextBox(CCommonMessageBox::Ok);
+    trigger({"File", "Export..."});
+    ASSERT_TRUE(support::waitUntil([&] { return !boxTexts.isEmpty(); }));
+    EXPECT_THAT(boxTexts.last().toStdString(), HasSubstr("1 message exported."));
+
+    CMessageSMS written;
+    ASSERT_EQ(written.LoadFromFile(exported), 0);
+    EXPECT_THAT(QStringList({"Are we still on for lunch tomorrow?",
+                             "Just landed. I'll call you from the taxi."}),
+                Contains(written.GetText()));
+}

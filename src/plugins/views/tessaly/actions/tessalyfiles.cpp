@@ -104,6 +104,8 @@ QStringList CTessaly::importMessages(CMessageFolder* ap_folder, const QStringLis
         CCommonMessageBox::critical(this, title, errorText("Failed to import the message."));
 
     manager->RefreshFolders({ap_folder->GetId()}, 0, true);
+    // The phone's own changes are followed again once the import's are in.
+    RegisterForNotifications();
     return imported;
 }
 
