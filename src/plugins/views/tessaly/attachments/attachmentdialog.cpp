@@ -4,6 +4,7 @@
 #include "corbane/services/corbane.h"
 #include "styleapi/corvix.h"
 #include "tessaly/dialogbase/actioncontainer.h"
+#include "tessaly/dialogbase/formparts.h"
 #include "tessaly/model/features/featureobjectcontainer_editbusinesscard.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/utils/context.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kHelpTopic = 6001;
 constexpr QSize kInitialSize(300, 300);
-constexpr QSize kIconSize(24, 24);
 /// The message's business cards followed by its other files.
 constexpr int kCardsAndFiles = 11;
 constexpr int kBusinessCardKind = 4;
@@ -34,24 +34,6 @@ QString buttonText(const char* text)
 QString tooltipText(const char* text, const char* comment = nullptr)
 {
     return QCoreApplication::translate("Tooltip", text, comment);
-}
-
-QFrame* makePanel(QWidget* parent, const char* objectName, const char* role)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(objectName));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setProperty(corvix::kThemeRole, QString::fromLatin1(role));
-    return frame;
-}
-
-QHBoxLayout* makeRow(QFrame* frame, const char* objectName)
-{
-    auto* row = new QHBoxLayout(frame);
-    row->setObjectName(QString::fromLatin1(objectName));
-    row->setSpacing(5);
-    row->setContentsMargins(5, 5, 5, 5);
-    return row;
 }
 
 } // namespace
@@ -110,19 +92,19 @@ void AAttachmentDialog::buildForm()
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
 
-    mp_frameTop = makePanel(this, "mp_frameTop", "dialog.frame.top");
+    mp_frameTop = formparts::panel(this, "mp_frameTop", "dialog.frame.top");
     mp_labelTitle = new QLabel(mp_frameTop);
     mp_labelTitle->setObjectName(QStringLiteral("mp_labelTitle"));
     mp_labelTitle->setText(QCoreApplication::translate("Header text", "Attached business cards"));
-    makeRow(mp_frameTop, "hboxLayout")->addWidget(mp_labelTitle);
+    formparts::row("hboxLayout", 5, 5, mp_frameTop)->addWidget(mp_labelTitle);
 
     mp_list = new QListWidget(this);
     mp_list->setObjectName(QStringLiteral("mp_list"));
     mp_list->setProperty(corvix::kThemeRole, QStringLiteral("dialog.frame.content"));
     mp_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    mp_frameBottom = makePanel(this, "mp_frameBottom", "dialog.frame.bottom");
-    QHBoxLayout* buttons = makeRow(mp_frameBottom, "hboxLayout1");
+    mp_frameBottom = formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
+    QHBoxLayout* buttons = formparts::row("hboxLayout1", 5, 5, mp_frameBottom);
     mp_buttonHelp = addButton("mp_buttonHelp", {});
     mp_buttonHelp->setText(buttonText("Help"));
     buttons->addWidget(mp_buttonHelp);
@@ -133,10 +115,10 @@ void AAttachmentDialog::buildForm()
     mp_buttonAddBusinessCard =
         addButton("mp_buttonAddBusinessCard", QStringLiteral("MEEIcon_AddBusinessCard.png"));
     mp_buttonAddFile = addButton("mp_buttonAddFile", QStringLiteral("MEEIcon_AddFile.png"));
-    mp_line1 = addLine("mp_line1");
+    mp_line1 = formparts::verticalLine(mp_frameBottom, "mp_line1");
     mp_buttonRemove = addButton("mp_buttonRemove", {});
     mp_buttonRemove->setText(buttonText("Delete"));
-    mp_line2 = addLine("mp_line2");
+    mp_line2 = formparts::verticalLine(mp_frameBottom, "mp_line2");
     mp_buttonOk = addButton("mp_buttonOk", {});
     mp_buttonOk->setText(buttonText("OK"));
     for (QWidget* widget : std::initializer_list<QWidget*>{
@@ -155,21 +137,10 @@ void AAttachmentDialog::buildForm()
 
 QPushButton* AAttachmentDialog::addButton(const char* objectName, const QString& icon)
 {
-    auto* button = new QPushButton(mp_frameBottom);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setIconSize(kIconSize);
+    QPushButton* button = formparts::button(mp_frameBottom, objectName);
     if (!icon.isEmpty())
         button->setIcon(QIcon(tessalyResource(icon)));
     return button;
-}
-
-QFrame* AAttachmentDialog::addLine(const char* objectName)
-{
-    auto* line = new QFrame(mp_frameBottom);
-    line->setObjectName(QString::fromLatin1(objectName));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 CActionContainer* AAttachmentDialog::addCommand(QPushButton* button, const QString& toolTip,

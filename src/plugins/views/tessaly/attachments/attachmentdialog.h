@@ -91,7 +91,6 @@ protected:
 private:
     void buildForm();
     QPushButton* addButton(const char* objectName, const QString& icon);
-    QFrame* addLine(const char* objectName);
     CActionContainer* addCommand(QPushButton* button, const QString& toolTip,
                                  void (AAttachmentDialog::*slot)());
     QList<AAttachmentFile*> listedAttachments() const;

@@ -3,9 +3,9 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/frame/commondialogframe.h"
 #include "corbane/services/corbane.h"
-#include "styleapi/corvix.h"
 #include "tessaly/conversion/conversiondata.h"
 #include "tessaly/conversion/conversionutils.h"
+#include "tessaly/dialogbase/formparts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -26,24 +26,6 @@ QString applicationTitle()
 {
     return QCoreApplication::translate("Header text", "%1 - Message Editor")
         .arg(QCoreApplication::translate("Common string", "Kavrel Palisade"));
-}
-
-QFrame* makePanel(QWidget* parent, const char* objectName, const char* role)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(objectName));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setProperty(corvix::kThemeRole, QString::fromLatin1(role));
-    return frame;
-}
-
-QHBoxLayout* makeRow(QFrame* frame, const char* objectName)
-{
-    auto* row = new QHBoxLayout(frame);
-    row->setObjectName(QString::fromLatin1(objectName));
-    row->setSpacing(5);
-    row->setContentsMargins(5, 5, 5, 5);
-    return row;
 }
 
 QPushButton* makeButton(QWidget* parent, const char* objectName, const char* text)
@@ -98,27 +80,27 @@ void AMEE_ConversionDialog::BuildSkeleton(const SkeletonStyle& style)
     mp_layout->setSpacing(0);
     mp_layout->setContentsMargins(0, 0, 0, 0);
 
-    mp_frameTop = makePanel(this, "mp_frameTop", "dialog.frame.top");
+    mp_frameTop = formparts::panel(this, "mp_frameTop", "dialog.frame.top");
     mp_labelTitle = new QLabel(mp_frameTop);
     mp_labelTitle->setObjectName(QStringLiteral("mp_labelTitle"));
     mp_labelTitle->setTextFormat(Qt::PlainText);
-    makeRow(mp_frameTop, "hboxLayout")->addWidget(mp_labelTitle);
-    mp_frameContent = makePanel(this, "mp_frameContent", "dialog.frame.content");
+    formparts::row("hboxLayout", 5, 5, mp_frameTop)->addWidget(mp_labelTitle);
+    mp_frameContent = formparts::panel(this, "mp_frameContent", "dialog.frame.content");
     mp_layout->addWidget(mp_frameTop);
     mp_layout->addWidget(mp_frameContent);
 
     if (style.useWithAllFrame) {
-        mp_frameUseWithAll = makePanel(this, "mp_frameUseWithAll", "dialog.frame.middle");
+        mp_frameUseWithAll = formparts::panel(this, "mp_frameUseWithAll", "dialog.frame.middle");
         mp_checkUseWithAll = new QCheckBox(mp_frameUseWithAll);
-        makeRow(mp_frameUseWithAll, "hboxLayout2")->addWidget(mp_checkUseWithAll);
+        formparts::row("hboxLayout2", 5, 5, mp_frameUseWithAll)->addWidget(mp_checkUseWithAll);
         mp_layout->addWidget(mp_frameUseWithAll);
     } else {
         mp_checkUseWithAll = new QCheckBox(mp_frameContent);
     }
     mp_checkUseWithAll->setObjectName(QStringLiteral("mp_checkUseWithAll"));
 
-    mp_frameBottom = makePanel(this, "mp_frameBottom", "dialog.frame.bottom");
-    QHBoxLayout* buttons = makeRow(mp_frameBottom, style.bottomLayoutName);
+    mp_frameBottom = formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
+    QHBoxLayout* buttons = formparts::row(style.bottomLayoutName, 5, 5, mp_frameBottom);
     mp_buttonHelp = makeButton(mp_frameBottom, "mp_buttonHelp", "Help");
     mp_buttonConvert = makeButton(mp_frameBottom, style.convertName, style.convertText);
     mp_buttonOriginal = makeButton(mp_frameBottom, style.originalName, style.originalText);

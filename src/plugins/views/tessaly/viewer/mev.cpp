@@ -3,8 +3,8 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/services/corbane.h"
 #include "corbane/services/texts.h"
-#include "styleapi/corvix.h"
 #include "tessaly/dialogbase/actioncontainer.h"
+#include "tessaly/dialogbase/formparts.h"
 #include "tessaly/media/multimediaplayer.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/mms/attachmentfile.h"
@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kHelpTopic = 6004;
 constexpr QSize kInitialSize(509, 351);
-constexpr QSize kIconSize(24, 24);
 constexpr int kThumbnailSize = 16;
 const QString kPrimary = QStringLiteral("Primary");
 const QString kDisconnected = QStringLiteral("PhoneDisconnected");
@@ -44,47 +43,12 @@ QString tooltipText(const char* text)
     return QCoreApplication::translate("Tooltip", text);
 }
 
-QFrame* makePanel(QWidget* parent, const char* objectName, const char* role)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(objectName));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setProperty(corvix::kThemeRole, QString::fromLatin1(role));
-    return frame;
-}
-
-QHBoxLayout* makeRow(const char* objectName, int spacing, int margin)
-{
-    auto* row = new QHBoxLayout;
-    row->setObjectName(QString::fromLatin1(objectName));
-    row->setSpacing(spacing);
-    row->setContentsMargins(margin, margin, margin, margin);
-    return row;
-}
-
 QLabel* makeLabel(QWidget* parent, const char* objectName)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(objectName));
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* objectName)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setIconSize(kIconSize);
-    return button;
-}
-
-QFrame* makeLine(QWidget* parent, const char* objectName)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(objectName));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 QSpacerItem* wideSpacer()
@@ -178,8 +142,8 @@ void CMEV::BuildForm()
 
 QFrame* CMEV::BuildHeader()
 {
-    mp_frameTop = makePanel(this, "mp_frameTop", "dialog.frame.top");
-    auto* outer = makeRow("hboxLayout", 0, 5);
+    mp_frameTop = formparts::panel(this, "mp_frameTop", "dialog.frame.top");
+    auto* outer = formparts::row("hboxLayout", 0, 5);
     mp_frameTop->setLayout(outer);
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("gridLayout"));
@@ -206,7 +170,7 @@ QFrame* CMEV::BuildHeader()
         line.caption = makeLabel(mp_frameTop, names.caption);
         line.thumbnail = makeLabel(mp_frameTop, names.thumbnail);
         line.value = makeLabel(mp_frameTop, names.value);
-        QHBoxLayout* values = makeRow(names.row, 5, 0);
+        QHBoxLayout* values = formparts::row(names.row, 5, 0);
         values->addWidget(line.thumbnail);
         values->addWidget(line.value);
         values->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -228,13 +192,13 @@ QFrame* CMEV::BuildHeader()
 
 QFrame* CMEV::BuildSlideButtons()
 {
-    mp_frameActionButtons = makePanel(this, "mp_frameActionButtons", "dialog.frame.middle");
-    QHBoxLayout* row = makeRow("hboxLayout4", 5, 5);
+    mp_frameActionButtons = formparts::panel(this, "mp_frameActionButtons", "dialog.frame.middle");
+    QHBoxLayout* row = formparts::row("hboxLayout4", 5, 5);
     mp_frameActionButtons->setLayout(row);
-    mp_buttonPrevious = makeButton(mp_frameActionButtons, "mp_buttonPrevious");
-    mp_buttonStop = makeButton(mp_frameActionButtons, "mp_buttonStop");
-    mp_buttonPlay = makeButton(mp_frameActionButtons, "mp_buttonPlay");
-    mp_buttonNext = makeButton(mp_frameActionButtons, "mp_buttonNext");
+    mp_buttonPrevious = formparts::button(mp_frameActionButtons, "mp_buttonPrevious");
+    mp_buttonStop = formparts::button(mp_frameActionButtons, "mp_buttonStop");
+    mp_buttonPlay = formparts::button(mp_frameActionButtons, "mp_buttonPlay");
+    mp_buttonNext = formparts::button(mp_frameActionButtons, "mp_buttonNext");
     row->addSpacerItem(wideSpacer());
     for (QPushButton* button : {mp_buttonPrevious, mp_buttonStop, mp_buttonPlay, mp_buttonNext})
         row->addWidget(button);
@@ -244,24 +208,24 @@ QFrame* CMEV::BuildSlideButtons()
 
 QFrame* CMEV::BuildBottomRow()
 {
-    mp_frameBottom = makePanel(this, "mp_frameBottom", "dialog.frame.bottom");
-    QHBoxLayout* row = makeRow("hboxLayout5", 5, 5);
+    mp_frameBottom = formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
+    QHBoxLayout* row = formparts::row("hboxLayout5", 5, 5);
     mp_frameBottom->setLayout(row);
-    mp_buttonHelp = makeButton(mp_frameBottom, "mp_buttonHelp");
-    mp_line1 = makeLine(mp_frameBottom, "mp_line1");
-    mp_buttonAddToContacts = makeButton(mp_frameBottom, "mp_buttonAddToContacts");
+    mp_buttonHelp = formparts::button(mp_frameBottom, "mp_buttonHelp");
+    mp_line1 = formparts::verticalLine(mp_frameBottom, "mp_line1");
+    mp_buttonAddToContacts = formparts::button(mp_frameBottom, "mp_buttonAddToContacts");
     mp_buttonAddToContacts->setIcon(QIcon(tessalyResource(u"ButtonIcon_AddToContacts.png")));
-    mp_buttonAttachments = makeButton(mp_frameBottom, "mp_buttonAttachments");
+    mp_buttonAttachments = formparts::button(mp_frameBottom, "mp_buttonAttachments");
     mp_buttonAttachments->setIcon(dimmableIcon("ButtonIcon_ViewAttContact.png"));
-    mp_buttonPrint = makeButton(mp_frameBottom, "mp_buttonPrint");
-    mp_buttonReply = makeButton(mp_frameBottom, "mp_buttonReply");
+    mp_buttonPrint = formparts::button(mp_frameBottom, "mp_buttonPrint");
+    mp_buttonReply = formparts::button(mp_frameBottom, "mp_buttonReply");
     mp_buttonReply->setIcon(dimmableIcon("ButtonIcon_Reply.png"));
-    mp_buttonForward = makeButton(mp_frameBottom, "mp_buttonForward");
+    mp_buttonForward = formparts::button(mp_frameBottom, "mp_buttonForward");
     mp_buttonForward->setIcon(dimmableIcon("ButtonIcon_Forward.png"));
-    mp_line2 = makeLine(mp_frameBottom, "mp_line2");
-    mp_buttonDelete = makeButton(mp_frameBottom, "mp_buttonDelete");
-    mp_line3 = makeLine(mp_frameBottom, "mp_line3");
-    mp_buttonClose = makeButton(mp_frameBottom, "mp_buttonClose");
+    mp_line2 = formparts::verticalLine(mp_frameBottom, "mp_line2");
+    mp_buttonDelete = formparts::button(mp_frameBottom, "mp_buttonDelete");
+    mp_line3 = formparts::verticalLine(mp_frameBottom, "mp_line3");
+    mp_buttonClose = formparts::button(mp_frameBottom, "mp_buttonClose");
 
     for (QWidget* widget : std::initializer_list<QWidget*>{
              mp_buttonHelp, mp_line1, mp_buttonAddToContacts, mp_buttonAttachments})
