@@ -137,3 +137,34 @@ TEST_F(OpenDialog, AnEditorFollowsTheMessageOnlyUntilTheUserChangesIt)
     editor->close();
     support::dropWaitingAnswers();
 }
+
+// The editor tells in a modal box that the phone has gone; the phone may come back meanwhile.
+TEST_F(OpenDialog, AnEditorAndTheViewFollowAPhoneThatComesBackWhileTheEditorTellsItWent)
+{
+    start();
+    button("mp_buttonNew")->click();
+    QWidget* editor = shownWindow("CMEE");
+    ASSERT_TRUE(editor);
+    QString told;
+    support::whenModal([&](QDialog& box) {
+        told = box.windowTitle();
+        phone.plug();
+        phone.select();
+        EXPECT_TRUE(waitUntilLoaded());
+        EXPECT_TRUE(support::waitUntil([&] { return phone.openHandleCount() >= 2; }));
+        settle();
+        box.accept();
+    });
+    phone.unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return !told.isEmpty(); }));
+
+    EXPECT_TRUE(waitUntilLoaded());
+    settle();
+    // Its commands that need the phone are offered again.
+    EXPECT_TRUE(editor->findChild<QPushButton*>("mp_buttonTo")->isEnabled());
+    support::screenshot(*workspace->window(), "tessaly-phone-back");
+
+    answerNextBox(CCommonMessageBox::No);
+    editor->close();
+    support::dropWaitingAnswers();
+}

@@ -532,16 +532,8 @@ void CMEE::PhoneChanged(CPhoneDevice* ap_phone)
 {
     if (ap_phone == phone())
         return;
-    if (phone() && !ap_phone) {
-        CCommonMessageBox::information(
-            this, editortexts::boxTitle(),
-            QCoreApplication::translate("Error message",
-                                        "The phone \"%1\" is not connected. Reconnect the phone "
-                                        "to send the message.",
-                                        "%1 is phone name")
-                .arg(phone()->GetName()),
-            CCommonMessageBox::Ok);
-    }
+    const bool lost = phone() && !ap_phone;
+    const QString lostName = lost ? phone()->GetName() : QString();
     AMessageDialog::SetPhone(ap_phone);
     UpdateAction_Recipients();
     UpdateAction_SwitchMode();
@@ -549,6 +541,18 @@ void CMEE::PhoneChanged(CPhoneDevice* ap_phone)
     UpdateAction_Save();
     UpdateAction_Preview();
     Refresh_TabOrder();
+
+    // Last: while the box is open the phone may come back, which must find the editor without it.
+    if (lost) {
+        CCommonMessageBox::information(
+            this, editortexts::boxTitle(),
+            QCoreApplication::translate("Error message",
+                                        "The phone \"%1\" is not connected. Reconnect the phone "
+                                        "to send the message.",
+                                        "%1 is phone name")
+                .arg(lostName),
+            CCommonMessageBox::Ok);
+    }
 }
 
 void CMEE::resizeEvent(QResizeEvent* event)

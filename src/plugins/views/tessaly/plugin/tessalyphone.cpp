@@ -193,9 +193,6 @@ void CTessaly::updateMmsSupport()
 void CTessaly::onPhoneDisconnected(const QString&)
 {
     mp_currentPhone = nullptr;
-    emit CurrentPhoneChanged(nullptr);
-    UpdateActions();
-
     if (mp_currentManager) {
         mp_currentManager->SetActive(false);
         mp_currentManager->SetConnected(false);
@@ -204,4 +201,9 @@ void CTessaly::onPhoneDisconnected(const QString&)
     if (mp_folderPane)
         mp_folderPane->SetManager(nullptr);
     mp_currentSettings = nullptr;
+    UpdateActions();
+
+    // Last: an open dialog may tell the user in a modal box, during which the phone can come
+    // back, and that must find the view already without it.
+    emit CurrentPhoneChanged(nullptr);
 }
