@@ -160,7 +160,7 @@ TEST_F(ConversionOperations, MakeA3gpOfQcifWithSound)
 
 TEST_F(ConversionOperations, FailAConversionThatTheEngineBrokeOff)
 {
-    const QString source = support::makeClip("broken off.mp4", {20, {640, 480}, 25, true, {}});
+    const QString source = support::makeClip("broken off.mp4", {60, {640, 480}, 25, true, {}});
     auto record = describe<CMEE_ConversionData_Video>(2, source);
     bool interrupted = false;
     const Outcome outcome =
