@@ -391,7 +391,8 @@ void CMEV::CreateContentView()
     }
     case AMessage::KindBusinessCard:
         mp_contentView = new CMEV_ContentViewSBC(context(), mp_widgetContent);
-        mp_contentView->ConnectAction(mp_actionAddToContacts, AMEV_ContentView::ActionAttachments);
+        mp_contentView->ConnectAction(mp_actionAddToContacts,
+                                      AMEV_ContentView::ActionAddToContacts);
         break;
     case AMessage::KindText:
         mp_contentView = new CMEV_ContentViewSMS(context(), mp_widgetContent);

@@ -19,8 +19,10 @@ class AMEV_ContentView : public QFrame
     Q_OBJECT
 
 public:
-    /// The kinds of command that the dialog hands to a view.
+    /// The kinds of command that the dialog hands to a multimedia view.
     enum ActionKind { ActionAttachments = 0, ActionPlay, ActionStop, ActionPrevious, ActionNext };
+    /// The one kind of command that a business-card view takes.
+    static constexpr int ActionAddToContacts = 0;
 
     AMEV_ContentView(CContext* context, QWidget* parent);
 

@@ -37,7 +37,7 @@ void CMEV_ContentViewSBC::ConnectAction(CActionContainer* action, int kind)
         return;
     action->SetEnabled(true);
     action->SetVisible(true);
-    if (kind != ActionAttachments)
+    if (kind != ActionAddToContacts)
         return;
     mp_actionAddToContacts = action;
     connect(action, &CActionContainer::Activated, this,
