@@ -53,6 +53,7 @@ protected:
     void setVolume(int level) override { volume = level; }
     void updateVideoWindow() override {}
     bool setPlayerFullScreen(bool) override { return true; }
+    bool isPlayerFullScreen() const override { return false; }
 
     Context context = Context::MyCollection;
     bool canCopyToCollection = false;

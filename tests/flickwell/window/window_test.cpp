@@ -6,6 +6,7 @@
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
 #include "flickwell/views/transferview.h"
+#include "flickwell/views/videoplayerwidget.h"
 #include "flickwell/window/contextswitcher.h"
 #include "platform/singleinstance.h"
 #include "support/files.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 
 #include "platform/resolver.h"
@@ -193,6 +195,25 @@ TEST_F(Window, PlayerPausesWhileAListIsShown)
     window->openFile(clip + ".gone");
     EXPECT_TRUE(messages.value(0).contains("failed"));
     EXPECT_FALSE(window->contextSwitcher()->isSingleView());
+}
+
+TEST_F(Window, DoubleClickFillsTheScreenAgainAfterAHandOverLeftIt)
+{
+    const QString clip = addClip("clip.avi", 30);
+    open();
+    window->openFile(clip);
+    QTest::mouseDClick(window->playerPage(), Qt::LeftButton);
+    ASSERT_TRUE(window->isPlayerFullScreen());
+
+    window->handOver("zvd://x");
+    EXPECT_FALSE(window->isPlayerFullScreen());
+    EXPECT_TRUE(ui().leftPanel->isVisible());
+
+    window->openFile(clip);
+    QTest::mouseDClick(window->playerPage(), Qt::LeftButton);
+    EXPECT_TRUE(window->isPlayerFullScreen());
+    QTest::mouseDClick(window->playerPage(), Qt::LeftButton);
+    EXPECT_FALSE(window->isPlayerFullScreen());
 }
 
 TEST(Program, SecondStartHandsOverAnAbsolutePath)

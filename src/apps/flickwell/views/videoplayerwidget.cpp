@@ -66,8 +66,7 @@ void VideoPlayerWidget::AdjustVolumeLevel()
 
 void VideoPlayerWidget::mouseDoubleClickEvent(QMouseEvent*)
 {
-    m_fullScreen = !m_fullScreen;
-    if (m_host.setPlayerFullScreen(m_fullScreen))
+    if (m_host.setPlayerFullScreen(!m_host.isPlayerFullScreen()))
         m_host.updateVideoWindow();
 }
 

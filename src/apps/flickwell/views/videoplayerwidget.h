@@ -41,7 +41,6 @@ private:
     IViewHost& m_host;
     QPointer<Kavrel_API::VideoPlayer> m_player;
     QPointer<CPlayerPanel> m_panel;
-    bool m_fullScreen = false;
 };
 
 } // namespace flickwell

@@ -66,7 +66,10 @@ public:
     virtual void seek(int percent) = 0;
     virtual void setVolume(int level) = 0;
     virtual void updateVideoWindow() = 0;
+    /// False when the player already is or is not full screen.
     virtual bool setPlayerFullScreen(bool fullScreen) = 0;
+    /// The window may leave full screen by itself, when it shows another view.
+    virtual bool isPlayerFullScreen() const = 0;
 
 protected:
     ~IViewHost() = default;

@@ -267,4 +267,9 @@ bool CTrevikWindow::setPlayerFullScreen(bool fullScreen)
     return true;
 }
 
+bool CTrevikWindow::isPlayerFullScreen() const
+{
+    return m_frame->isFullScreen();
+}
+
 } // namespace flickwell

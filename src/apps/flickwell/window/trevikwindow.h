@@ -82,6 +82,7 @@ public:
     void setVolume(int level) override;
     void updateVideoWindow() override;
     bool setPlayerFullScreen(bool fullScreen) override;
+    bool isPlayerFullScreen() const override;
 
     Ui::TrevikClass ui;
 
