@@ -66,6 +66,8 @@ void CMessagesList::SetSourceModel(QAbstractItemModel* model)
     setModel(mp_filterModel);
     mp_filterModel->enableGrouping(true);
 
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+            &CMessagesList::ModelAboutToBeReset);
     connect(model, &QAbstractItemModel::modelReset, this, &CMessagesList::ModelReset);
     connect(this, &CCommonListView::activated, this, &CMessagesList::Activated);
     connect(this, &CCommonListView::contextMenu, this, &CMessagesList::ContextMenu);
@@ -84,7 +86,8 @@ void CMessagesList::ReSort()
 {
     // The manager asks after each batch of messages that it adds. A sort takes the whole list, so
     // one for each batch would cost in the square of the folder's size.
-    if (m_resortTimer.isActive())
+    // A reset, which sorts every row anew, is under way, or a sort is due already.
+    if (m_sourceResetting || m_resortTimer.isActive())
         return;
     const qint64 wait = std::max<qint64>(kMinResortDelayMs, kResortDelayPerSortMs * m_lastSortMs);
     const qint64 waited = m_sinceSort.isValid() ? m_sinceSort.elapsed() : wait;
@@ -126,8 +129,16 @@ void CMessagesList::SelectionChanged(QItemSelection ar_selected, QItemSelection 
     emit MessageSelectionChanged(m_selectedMessages);
 }
 
+void CMessagesList::ModelAboutToBeReset()
+{
+    // The filter model must not sort a source that is being reset; the reset sorts anyway.
+    m_sourceResetting = true;
+    m_resortTimer.stop();
+}
+
 void CMessagesList::ModelReset()
 {
+    m_sourceResetting = false;
     m_selectedMessages.clear();
     m_selectedSet.clear();
     if (auto* tree = qobject_cast<QTreeView*>(detailViewWidget()))

@@ -54,6 +54,7 @@ public slots:
     void onFiltered();
 
 protected slots:
+    void ModelAboutToBeReset();
     void ModelReset();
     void Activated(QModelIndex ar_index);
     void ContextMenu(QPoint a_point, QModelIndex a_index);
@@ -69,6 +70,7 @@ private:
     QSet<AMessage*> m_selectedSet;
     /// Runs the sort that `ReSort` put off.
     QTimer m_resortTimer;
+    bool m_sourceResetting = false;
     /// How long the last sort took; the next one waits a few times as long.
     qint64 m_lastSortMs = 0;
     QElapsedTimer m_sinceSort;
