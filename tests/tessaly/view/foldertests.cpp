@@ -1,6 +1,7 @@
 #include "tessaly/view/viewfixture.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
 #include "support/surroundings.h"
@@ -8,9 +9,11 @@
 #include "tessaly/model/messages/messagesms.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QTest>
 
 using testing::Contains;
@@ -147,4 +150,24 @@ TEST_F(FolderList, TakesMessageFilesDroppedOnAFolder)
                 return message.toObject().value("folder").toInt() == 5;
         return false;
     }));
+}
+
+TEST_F(FolderList, TheFramesDropTargetsTakeFilesButNotTheListsOwnDrags)
+{
+    start();
+    QObject* handler = view();
+    const auto enters = [&](QMimeData* data) {
+        QDragEnterEvent enter({}, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        return handler->eventFilter(nullptr, &enter);
+    };
+
+    selectMessages("lunch");
+    const std::unique_ptr<QMimeData> dragged(
+        rows()->model()->mimeData(rows()->selectionModel()->selectedRows(0)));
+    ASSERT_TRUE(dragged && dragged->hasUrls());
+    EXPECT_FALSE(enters(dragged.get()));
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(support::writeFile("from the pc.vmg", "BEGIN:VMSG"))});
+    EXPECT_TRUE(enters(&files));
 }

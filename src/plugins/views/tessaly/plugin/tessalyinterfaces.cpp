@@ -400,8 +400,9 @@ bool CTessaly::handleDragEnter(QEvent* event)
     auto* enter = static_cast<QDragEnterEvent*>(event);
     const QMimeData* data = enter->mimeData();
     if (data && mp_currentFolder && data->hasUrls()) {
-        // A drag that started in the view is the view's own business.
-        if (data->hasFormat(kPluginIdText))
+        // A drag of the list's messages is the view's own business: the list and the folder pane
+        // take it, and nowhere else makes copies of it.
+        if (data->hasFormat(CMessagesModel::kMessageItemFormat))
             return false;
         const QStringList files = localFiles(*data, [](const QUrl&, const QString& file) {
             const QString suffix = QFileInfo(file).suffix().toLower();
