@@ -178,3 +178,29 @@ TEST_F(TaskQueue, ADeletionTouchesOnlyItsOwnFile)
     waitForQueue();
     EXPECT_TRUE(QFile::exists(neighbour));
 }
+
+TEST_F(TaskQueue, FetchingTwoVideosOfOneNameKeepsBoth)
+{
+    const QString older = collectionFile("a.mp4", "older");
+    phone->putFile(R"(C:\Videos\a.mp4)", "from the phone memory");
+    phone->putFile(R"(E:\Videos\a.mp4)", "from the card");
+    const QStringList phonePaths{R"(C:\Videos\a.mp4)", R"(E:\Videos\a.mp4)"};
+    std::array<FileItem, 2> fetched;
+    for (int index = 0; index < 2; ++index) {
+        fetched[index].phone.path = phonePaths[index];
+        fetched[index].phone.exists = true;
+        fetched[index].replacesPcFile = true; // The user agreed to replace the older file.
+        addTask(fetched[index], TaskKind::CopyToPC);
+    }
+    waitForQueue();
+
+    EXPECT_EQ(fetched[0].taskState(), TASK_COPIED_TO_PC);
+    EXPECT_EQ(fetched[1].taskState(), TASK_COPIED_TO_PC);
+    const QString folder = FileManager::myCollectionFolder();
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"a (1).mp4", "a.mp4"}));
+    EXPECT_EQ(support::readFile(older), "from the phone memory");
+    EXPECT_EQ(support::readFile(folder + "/a (1).mp4"), "from the card");
+    EXPECT_EQ(fetched[1].task()->pcPath(), folder + "/a (1).mp4");
+    EXPECT_EQ(shownErrors(), QStringList());
+}

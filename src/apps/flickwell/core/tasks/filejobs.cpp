@@ -3,8 +3,13 @@
 #include "flickwell/core/collection/filemanager.h"
 #include "flickwell/core/phone/fileworker.h"
 
+#include "platform/filenames.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <filesystem>
 
 using phone::PhonePath;
 
@@ -65,13 +70,31 @@ void CCopy2PhoneJob::applyTo(FileItem& record) const
     record.phone.outputPath = record.phone.path;
 }
 
-CCopy2PCJob::CCopy2PCJob(const FileItem& record, const DeviceInfo* device)
+PcFileStamp PcFileStamp::of(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {.exists = true,
+            .size = info.size(),
+            .changed = info.metadataChangeTime(),
+            .modified = info.lastModified()};
+}
+
+CCopy2PCJob::CCopy2PCJob(const FileItem& record, const DeviceInfo* device,
+                         const PcFileStamp& replaceable)
     : m_serial(serialOf(device))
     , m_file(record.phone.path)
     , m_listedByPhone(record.phone.exists)
     , m_pcFolder(FileManager::myCollectionFolder())
-    , m_overwrite(record.replacesPcFile)
+    , m_replaceable(replaceable)
 {}
+
+QString CCopy2PCJob::wantedPath(const FileItem& record)
+{
+    const PhonePath file(record.phone.path);
+    return FileManager::myCollectionFolder() + '/' + platform::safeFileName(file.name());
+}
 
 CTaskJob::Outcome CCopy2PCJob::Perform(std::stop_token stop)
 {
@@ -79,18 +102,54 @@ CTaskJob::Outcome CCopy2PCJob::Perform(std::stop_token stop)
         return Outcome::Failed;
 
     QDir().mkpath(m_pcFolder);
+    const QTemporaryDir staging(m_pcFolder + "/.fetching-XXXXXX");
+    if (!staging.isValid())
+        return Outcome::Failed;
+
     FileWorker worker(m_serial, stop);
     relayProgress(worker, this);
-    const auto overwrite = m_overwrite ? phone::Overwrite::Yes : phone::Overwrite::No;
-    if (worker.CopyToPC(m_file, m_pcFolder, overwrite, FileWorker::Report::Silent))
-        return Outcome::Done;
+    if (fetchInto(worker, staging.path(), /*report=*/false))
+        return doneIf(putInPlace(staging.path()));
     if (stop.stop_requested())
         return Outcome::Failed;
 
     // A name that the phone never listed may still carry the suffix of a conversion's source.
     if (!m_listedByPhone)
         m_file = m_file.parent() / QString(m_file.name().section('.', 0, -2) + ".mp4");
-    return doneIf(worker.CopyToPC(m_file, m_pcFolder, overwrite));
+    return doneIf(fetchInto(worker, staging.path(), /*report=*/true) && putInPlace(staging.path()));
+}
+
+bool CCopy2PCJob::fetchInto(FileWorker& worker, const QString& folder, bool report)
+{
+    return worker.CopyToPC(m_file, folder, phone::Overwrite::No,
+                           report ? FileWorker::Report::Shown : FileWorker::Report::Silent);
+}
+
+bool CCopy2PCJob::putInPlace(const QString& stagingFolder)
+{
+    const QFileInfoList staged = QDir(stagingFolder).entryInfoList(QDir::Files | QDir::Hidden);
+    if (staged.size() != 1)
+        return false;
+
+    const QString source = staged.first().filePath();
+    const QString wanted = m_pcFolder + '/' + platform::safeFileName(m_file.name());
+    if (m_replaceable.exists && PcFileStamp::of(wanted) == m_replaceable) {
+        // Replaces the file in one step, so that it is never missing.
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(source).toStdString(),
+                                QFile::encodeName(wanted).toStdString(), error);
+        m_placed = wanted;
+        return !error;
+    }
+
+    // Another may take the free name first; the rename never replaces a file.
+    constexpr int kAttempts = 10;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        m_placed = FileManager::uniqueFilePath(wanted);
+        if (QFile::rename(source, m_placed))
+            return true;
+    }
+    return false;
 }
 
 void CCopy2PCJob::applyTo(FileItem& record) const
@@ -99,6 +158,8 @@ void CCopy2PCJob::applyTo(FileItem& record) const
     record.phone.suffix = m_file.suffix();
     record.phone.exists = true;
     record.pc.copyFrom(record.phone, m_pcFolder);
+    if (record.pc.path != m_placed)
+        record.pc.setFromFile(m_placed);
 }
 
 CDeleteFileFromPhoneJob::CDeleteFileFromPhoneJob(const FileItem& record, const DeviceInfo* device)

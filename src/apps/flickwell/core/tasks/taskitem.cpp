@@ -43,6 +43,8 @@ CTaskItem::CTaskItem(CTaskManager* manager, TaskKind kind, const FileItem& item,
     , m_device(device)
 {
     m_record.setTask(this);
+    if (kind == TaskKind::CopyToPC && item.replacesPcFile)
+        m_replaceable = PcFileStamp::of(CCopy2PCJob::wantedPath(item));
     if (device && (kind == TaskKind::ConvertToPhone || kind == TaskKind::CopyToPhone))
         connect(device, &DeviceInfo::sig_DeviceDisconnected, this, &CTaskItem::deviceDisconnected);
 }
@@ -96,7 +98,8 @@ void CTaskItem::startStep()
         emit m_manager->copyStarted(pcPath().section('/', -1), m_record.uuid());
         break;
     case TASK_PENDING_COPY_TO_PC:
-        runJob(TASK_COPYING_TO_PC, std::make_unique<CCopy2PCJob>(m_record, m_device));
+        runJob(TASK_COPYING_TO_PC,
+               std::make_unique<CCopy2PCJob>(m_record, m_device, m_replaceable));
         emit m_manager->copyStarted(phone::PhonePath(m_record.phone.path).name(), m_record.uuid());
         break;
     case TASK_PENDING_DELETE_PC:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flickwell/core/collection/fileitem.h"
+#include "flickwell/core/tasks/filejobs.h"
 
 #include <memory>
 #include <thread>
@@ -68,6 +69,8 @@ private:
     TaskState m_state;
     FileItem m_record;
     QPointer<DeviceInfo> m_device;
+    /// The PC file that the user agreed, when the task was queued, to have replaced by its copy.
+    PcFileStamp m_replaceable;
     int m_progress = 0;
     bool m_removed = false;
     bool m_playerStopped = false;
