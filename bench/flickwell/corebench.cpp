@@ -6,6 +6,7 @@
 #include "flickwell/core/collection/scanthread.h"
 #include "flickwell/core/media/videoconverter.h"
 #include "flickwell/core/media/videoplayer.h"
+#include "platform/resolver.h"
 #include "support/files.h"
 #include "support/media.h"
 #include "support/process.h"
@@ -134,18 +135,36 @@ void readDuration(benchmark::State& state, const char* name)
     state.counters["over_ffprobe"] = seconds / double(state.iterations()) / peer;
 }
 
-/// To 320 x 240 at 384 kbit/s.
+/// To 176 x 144 at 128 kbit/s and the source's 15 frames a second, beside the converter program
+/// at the same settings. The median of three runs of each, taken in turns.
 void convert(benchmark::State& state)
 {
     const QString clip = support::makeClip("vga.avi", {.seconds = 30, .size = {640, 480}});
     const QString result = support::scratchPath("converted.mp4");
-    const ConversionTarget target{QualityHigh,
-                                  Kavrel_API::Phone_VideoCapabilities::preset(QualityHigh)};
+    const QString peerResult = support::scratchPath("peer.mp4");
+    const ConversionTarget target{QualityLow,
+                                  Kavrel_API::Phone_VideoCapabilities::preset(QualityLow)};
+    // Audio and video formats 0, quality 0 for the sound and 2 (128 kbit/s) for the picture, no
+    // phone, the small size.
+    const QStringList peerArguments{"no_pipe", clip, peerResult, "0", "0", "0", "2", "", "1"};
+
+    std::array<QList<double>, 2> times;
     for ([[maybe_unused]] auto iteration : state) {
-        if (!VideoConverter::instance()->Convert(clip, result, target))
-            state.SkipWithError("The conversion failed");
-        QFile::remove(result);
+        for (int round = 0; round < 3; ++round) {
+            times[0].append(secondsOf([&] {
+                if (!VideoConverter::instance()->Convert(clip, result, target))
+                    state.SkipWithError("The conversion failed");
+            }));
+            times[1].append(
+                secondsOf([&] { support::run(platform::findProgram("Ferrule"), peerArguments); }));
+            QFile::remove(result);
+            QFile::remove(peerResult);
+        }
     }
+    for (QList<double>& three : times)
+        std::ranges::sort(three);
+    state.counters["seconds"] = times[0][1];
+    state.counters["over_converter_program"] = times[0][1] / times[1][1];
 }
 
 void play720p(benchmark::State& state)
