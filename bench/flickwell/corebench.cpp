@@ -1,5 +1,6 @@
 // Each benchmark that has a peer reports its own time over the peer's as a counter.
 
+#include "flickwell/core/base/product.h"
 #include "flickwell/core/collection/filemanager.h"
 #include "flickwell/core/collection/folderscan.h"
 #include "flickwell/core/collection/ordering.h"
@@ -135,10 +136,15 @@ void readDuration(benchmark::State& state, const char* name)
     state.counters["over_ffprobe"] = seconds / double(state.iterations()) / peer;
 }
 
-/// To 176 x 144 at 128 kbit/s and the source's 15 frames a second, beside the converter program
-/// at the same settings. The median of three runs of each, taken in turns.
+/// To 176 x 144 at 128 kbit/s and the source's 15 frames a second, with sound at 96 kbit/s,
+/// beside the converter program at the same settings. The median of three runs of each, taken in
+/// turns.
 void convert(benchmark::State& state)
 {
+    // The converter program leaves the sound of a video at the encoder's 96 kbit/s.
+    productSettings().setValue("Settings/AdvSettings", true);
+    productSettings().setValue("Settings/LowAudioBitrate", 96);
+
     const QString clip = support::makeClip("vga.avi", {.seconds = 30, .size = {640, 480}});
     const QString result = support::scratchPath("converted.mp4");
     const QString peerResult = support::scratchPath("peer.mp4");
