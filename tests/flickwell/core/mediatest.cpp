@@ -143,6 +143,10 @@ TEST_F(Media, PlaysPausesAndSeeks)
     ASSERT_TRUE(waitUntil([&] { return surface.frames().size() > 2; }));
 
     ASSERT_TRUE(player.Pause());
+    // A paused player shows no further frames. Only a fault would end this wait early.
+    const std::size_t shownWhenPaused = surface.frames().size();
+    EXPECT_FALSE(waitUntil([&] { return surface.frames().size() > shownWhenPaused + 1; },
+                           std::chrono::milliseconds(500)));
     ASSERT_TRUE(player.Seek(50));
     ASSERT_TRUE(player.Pause());
     ASSERT_TRUE(waitUntil([&] { return percent >= 45 && surface.lastTime() >= 29'000; },

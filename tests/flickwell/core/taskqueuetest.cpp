@@ -69,6 +69,8 @@ TEST_F(TaskQueue, RunsOneConversionAndOneCopyInTheGivenOrder)
     waitForQueue();
 
     EXPECT_EQ(started, QStringList({"first.mp4", "third.mp4", "second.mp4"}));
+    for (const FileItem* copied : {&first, &second, &third})
+        EXPECT_EQ(copied->taskState(), TASK_COPIED_TO_PHONE);
     EXPECT_EQ(converted[0].taskState(), TASK_CONVERTED);
     EXPECT_EQ(converted[1].taskState(), TASK_FAILED);
     EXPECT_TRUE(converted[2].task()->pcPath().endsWith("clip (1).mp4"));
