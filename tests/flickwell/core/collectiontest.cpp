@@ -135,6 +135,8 @@ TEST_F(Collection, PhoneAndPcFilesOfOneNameAndSizeAreOneVideo)
     EXPECT_EQ(files.myCollectionItems().size(), 3);
     EXPECT_EQ(collectionItem("CLIP.mp4")->location(), Location::Both);
     EXPECT_EQ(collectionItem("other.mp4")->location(), Location::PhoneOnly);
+    // Nothing reads the length of a video on the phone, so it has none to show.
+    EXPECT_EQ(collectionItem("other.mp4")->text(ViewKind::Collection).at(1), "");
 }
 
 TEST_F(Collection, AnotherPhoneWithEqualFreeSpaceIsListedAnew)

@@ -10,10 +10,29 @@
 namespace flickwell {
 
 DurationStore::DurationStore()
+    : m_loading(std::async(std::launch::async, &DurationStore::readKnown))
+{}
+
+DurationStore::Known DurationStore::readKnown()
 {
+    Known known;
     for (const CachedFile& file :
          readFileList(FileManager::myCollectionCachePath(), kDurationsSection))
-        m_known.insert(file.path, file);
+        known.insert(file.path, file);
+    return known;
+}
+
+DurationStore::Known& DurationStore::known()
+{
+    if (m_loading.valid())
+        m_known = m_loading.get();
+    return m_known;
+}
+
+bool DurationStore::isLoaded() const
+{
+    return !m_loading.valid()
+           || m_loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 QString DurationStore::stampOf(const struct stat& status)
@@ -29,9 +48,9 @@ int DurationStore::durationOf(const QString& path)
 
 int DurationStore::durationOf(const QString& path, const QString& stamp)
 {
-    const auto known = m_known.constFind(path);
-    if (known != m_known.cend() && (known->stamp.isEmpty() || known->stamp == stamp))
-        return known->duration;
+    const auto entry = known().constFind(path);
+    if (entry != m_known.cend() && (entry->stamp.isEmpty() || entry->stamp == stamp))
+        return entry->duration;
 
     const CachedFile file{path, Kavrel_API::VideoConverter::instance()->durationSeconds(path),
                           stamp};

@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <future>
+
 struct stat;
 
 namespace flickwell {
@@ -14,6 +16,7 @@ namespace flickwell {
 class DurationStore
 {
 public:
+    /// Starts reading the cache file, which the first question waits for.
     DurationStore();
     ~DurationStore() { save(); }
     Q_DISABLE_COPY_MOVE(DurationStore)
@@ -24,12 +27,20 @@ public:
     int durationOf(const QString& path, const QString& stamp);
     /// Adds what was read since the last time to the cache file.
     bool save();
+    /// Whether a question would be answered without waiting for the cache file.
+    bool isLoaded() const;
 
     /// Tells one version of a file from the next.
     static QString stampOf(const struct stat& status);
 
 private:
-    QHash<QString, CachedFile> m_known;
+    using Known = QHash<QString, CachedFile>;
+
+    static Known readKnown();
+    Known& known();
+
+    std::future<Known> m_loading;
+    Known m_known;
     QList<CachedFile> m_unsaved;
 };
 

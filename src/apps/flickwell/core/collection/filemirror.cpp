@@ -15,6 +15,12 @@ QString phonePathOf(const QString& folder, const QString& fileName)
     return (phone::PhonePath(folder) / fileName).toString();
 }
 
+/// Blank while it is not known: the phone's videos are never measured, and some files cannot be.
+QString durationText(int seconds)
+{
+    return seconds > 0 ? formatDuration(seconds) : QString();
+}
+
 QString folderOf(const QString& pcPath)
 {
     return pcPath.left(std::max<qsizetype>(pcPath.lastIndexOf('/'), 1));
@@ -32,7 +38,7 @@ QStringList FileMirror::columnText(ViewKind view) const
     if (view == ViewKind::Transfers)
         return {name, formatSize(size)};
 
-    QStringList texts{name, formatDuration(duration), formatSize(size), suffix.toLower(),
+    QStringList texts{name, durationText(duration), formatSize(size), suffix.toLower(),
                       formatDateTime(created)};
     if (view == ViewKind::Scan)
         texts.append(folderOf(path));

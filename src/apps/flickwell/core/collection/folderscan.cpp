@@ -21,10 +21,28 @@ struct Entry
     struct stat status;
 };
 
+/// The video suffixes as bytes: most names of a tree are not videos, and not worth decoding.
+const std::vector<QByteArray>& videoSuffixBytes()
+{
+    static const std::vector<QByteArray> suffixes = [] {
+        std::vector<QByteArray> bytes;
+        for (const QString& suffix : videoSuffixes())
+            bytes.push_back(suffix.toLatin1());
+        return bytes;
+    }();
+    return suffixes;
+}
+
 bool isVideoName(const char* name)
 {
-    const char* suffix = std::strrchr(name, '.');
-    return suffix && hasVideoSuffix(QString::fromLatin1(suffix));
+    const char* dot = std::strrchr(name, '.');
+    if (!dot)
+        return false;
+    for (const QByteArray& suffix : videoSuffixBytes()) {
+        if (qstricmp(dot + 1, suffix.constData()) == 0)
+            return true;
+    }
+    return false;
 }
 
 /// The videos and the folders, newest first. QDir would ask the disk about every other file too,
