@@ -547,7 +547,10 @@ TEST_F(MessagePhone, UnpluggingDuringALoadOrASaveEndsThem)
     manager->SetActive(true);
     ASSERT_TRUE(loaded());
     const auto sms = textMessage(u"+1"_qs, u"Lost in transit"_qs);
-    QTimer::singleShot(50, [&] { device.unplug(); });
+    // The write waits until the phone goes, which it does while the save shows its progress.
+    device.fault({u"hang"_qs, u"--function"_qs, u"CAWriteItem"_qs});
+    support::whenModal<CCommonBusyProgressDialog>(
+        [&](CCommonBusyProgressDialog&) { device.unplug(); });
     Boxes boxes;
     boxes.expect(1);
     EXPECT_FALSE(manager->InsertMessage(sms.get(), folder(kDrafts)));

@@ -39,8 +39,6 @@ bool AMessageDialog::SetPhone(CPhoneDevice* phone)
 
 bool AMessageDialog::SetMessage(AMessage* message)
 {
-    releaseMessage();
-    mp_source = nullptr;
     mp_message = message;
     if (!message)
         return false;
@@ -92,6 +90,16 @@ void AMessageDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void AMessageDialog::retireMessage(AMessage* message)
+{
+    if (!message || message == mp_message)
+        return;
+    if (CMessageManager* manager = CMessageUtils::GetMessageManager(message))
+        manager->RemoveUnsavedMessage(message);
+    if (message->IsCopy())
+        message->deleteLater();
 }
 
 void AMessageDialog::releaseMessage()

@@ -39,8 +39,9 @@ public:
 
     /// Stores the phone; false for none.
     virtual bool SetPhone(CPhoneDevice* phone);
-    /// False for no message, or for a multimedia message whose presentation cannot be read. Called
-    /// again, with the message updated from the phone, it shows that in place of the old.
+    /// False for no message, or for a multimedia message whose presentation cannot be read. The
+    /// viewer and the editor may be given the message again, updated from the phone, to show in
+    /// place of the old one.
     Q_INVOKABLE virtual bool SetMessage(AMessage* message);
     virtual void SetMMSSupported(bool supported);
     /// A dialog that closes sets the closing flag, closes the window, emits `Close` and answers
@@ -78,6 +79,9 @@ protected:
     /// Set just before the window closes, so that the close event is accepted at once.
     void setClosing() { m_closing = true; }
     bool isClosing() const { return m_closing; }
+    /// Lets go of a working message that `SetMessage` has replaced: the manager no longer holds
+    /// it, and a copy goes once the events that may still name it have been handled.
+    void retireMessage(AMessage* message);
 
 private:
     void releaseMessage();

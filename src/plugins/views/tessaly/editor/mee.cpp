@@ -132,7 +132,8 @@ bool CMEE::SetPhone(CPhoneDevice* phone)
 bool CMEE::SetMessage(AMessage* message)
 {
     // The same message, updated on the phone: the user's unsaved changes come first.
-    if (GetMessage() && IsModified())
+    AMessage* previous = GetMessage();
+    if (previous && IsModified())
         return false;
     if (!AMessageDialog::SetMessage(message))
         return false;
@@ -140,6 +141,8 @@ bool CMEE::SetMessage(AMessage* message)
     BindMessageFields();
     CreateContentView();
     ApplyMode(GetMessage()->GetType() == AMessage::KindText ? EMEEModeSMS : EMEEModeMMS);
+    // After the content view that showed it has been handed over for deletion.
+    retireMessage(previous);
     return true;
 }
 

@@ -333,8 +333,11 @@ bool CMEV::SetPhone(CPhoneDevice* phone)
 bool CMEV::SetMessage(AMessage* message)
 {
     // A second message is the one shown, updated on the phone.
+    AMessage* previous = GetMessage();
     dropContentView();
-    if (!AMessageDialog::SetMessage(message))
+    const bool shown = AMessageDialog::SetMessage(message);
+    retireMessage(previous);
+    if (!shown)
         return false;
     FillHeader();
     CreateContentView();
