@@ -250,6 +250,37 @@ TEST(ControlUnit, SurvivesDamagedOverrideFiles)
     }
 }
 
+TEST(ControlUnit, LogsItsMakingAndItsEnd)
+{
+    {
+        const RecordingUnit unit(IMMCU::PROCESS_TYPE_PLAYBACK);
+    }
+
+    const char* const lines[] = {"Initializing MMCU",
+                                 "Creating parameter set",
+                                 "Creating Initial Process parameters",
+                                 "Creating Source",
+                                 "Creating Destination",
+                                 "Creating Filter",
+                                 "Creating process thread",
+                                 "Initialization complete",
+                                 "Starting cleanup",
+                                 "Ending all ongoing operations",
+                                 "Destroying process thread",
+                                 "Destroying Destination",
+                                 "Destroying Filter",
+                                 "Destroying Source",
+                                 "Destroying parameter set",
+                                 "Cleanup complete"};
+    EXPECT_TRUE(support::waitUntil([] { return logText().contains("Cleanup complete"); }));
+    const QString log = logText();
+    qsizetype at = 0;
+    for (const char* line : lines) {
+        at = log.indexOf(line, at);
+        ASSERT_GE(at, 0) << line;
+    }
+}
+
 TEST(ControlUnit, ServesTwoThreadsWhoseCallbacksCallBack)
 {
     const QString tone = support::makeTone("tone.mp3");
@@ -261,6 +292,22 @@ TEST(ControlUnit, ServesTwoThreadsWhoseCallbacksCallBack)
             EXPECT_EQ(unit->process(), IMMCU::ERROR_NOTPERMITTED);
             EXPECT_EQ(unit.integer(u"source.duration"), -1);
             EXPECT_EQ(unit->open(u"/no/such.mp3"), IMMCU::ERROR_NOTFOUND);
+        }
+        // A run, which a callback ends while the run's own threads post more.
+        for (int round = 0; round < 5; ++round) {
+            RecordingUnit unit(IMMCU::PROCESS_TYPE_SOURCEANALYZE);
+            unit.reaction = [&](const RecordingUnit::Event& event) {
+                if (event.type == IMMCU::CALLBACK_TYPE_PROGRESS
+                    && event.code == IMMCU::STATUS_RUNNING)
+                    unit->close();
+            };
+            ASSERT_EQ(open(unit, tone), IMMCU::ERROR_NONE);
+            EXPECT_EQ(unit->process(), IMMCU::ERROR_NONE);
+            EXPECT_TRUE(support::waitUntil([&] {
+                const std::vector<int> statuses = unit.statuses();
+                return !statuses.empty() && statuses.back() != IMMCU::STATUS_STARTING
+                       && statuses.back() != IMMCU::STATUS_RUNNING;
+            }));
         }
     };
     const std::jthread other(work);

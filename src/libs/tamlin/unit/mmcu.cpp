@@ -79,9 +79,9 @@ int MMCU::openSourceInTime(const char16_t* source)
 int MMCU::openSource()
 {
     try {
-        m_chain.source.open(m_chain.manager);
-        m_chain.destination.open(m_chain.manager);
-        m_chain.filter.initialize(m_chain.manager);
+        m_chain.source().open(m_chain.manager());
+        m_chain.destination().open(m_chain.manager());
+        m_chain.filter().initialize(m_chain.manager());
         connectChain();
         log(kLogDetail, "Open returns successfully");
         return ERROR_NONE;
@@ -94,7 +94,7 @@ int MMCU::openSource()
 
 void MMCU::connectChain()
 {
-    ProcessManager& manager = m_chain.manager;
+    ProcessManager& manager = m_chain.manager();
     if (manager.isStandalone()) {
         if (manager.state() == ProcessManager::State::Unconnectable)
             throw NotSupportedException("ProcessManager failed with module connections");
@@ -143,10 +143,10 @@ int MMCU::closeSource()
 void MMCU::releaseChain()
 {
     const std::function<void()> steps[] = {
-        [this] { m_chain.manager.releaseModules(); },
-        [this] { m_chain.filter.close(); },
-        [this] { m_chain.destination.close(); },
-        [this] { m_chain.source.reset(); },
+        [this] { m_chain.manager().releaseModules(); },
+        [this] { m_chain.filter().close(); },
+        [this] { m_chain.destination().close(); },
+        [this] { m_chain.source().reset(); },
         [this] { resetProcess(); },
     };
     std::exception_ptr failure;
@@ -173,7 +173,7 @@ void MMCU::discardChain()
 void MMCU::resetProcess()
 {
     m_isOpen = false;
-    m_chain.manager.reset();
+    m_chain.manager().reset();
     m_run.reset();
     m_process.markChanged();
     m_process.notify();
@@ -208,7 +208,7 @@ int MMCU::startProcess()
 
 const char16_t* MMCU::obstacleToStart()
 {
-    const ProcessManager& manager = m_chain.manager;
+    const ProcessManager& manager = m_chain.manager();
     if (!m_isOpen)
         return u"No data source opened, cannot start process";
     if (m_processType == PROCESS_TYPE_METAONLY || m_processType == PROCESS_TYPE_SOURCEINFO)

@@ -39,6 +39,19 @@ private:
         MMCU& m_unit;
     };
 
+    /// Placed right after the tree, so that its line comes just before the tree goes.
+    class TreeFarewell
+    {
+    public:
+        explicit TreeFarewell(const ILogger& unit)
+            : m_unit(unit)
+        {}
+        ~TreeFarewell() { m_unit.log(kLogInfo, "Destroying parameter set"); }
+
+    private:
+        const ILogger& m_unit;
+    };
+
     int controlCall(InterfaceCall call, const std::function<int()>& body);
     ParameterSet& createParameters();
     void importOverrides();
@@ -62,6 +75,7 @@ private:
     LoggerRegistration m_registration;
     ModuleLibraryUse m_libraries;
     ParameterSet m_root;
+    TreeFarewell m_rootFarewell{*this};
     ParameterSet& m_process;
     ClientCallbacks m_callbacks;
     ParameterAccess m_access;

@@ -68,7 +68,7 @@ MMCU::MMCU()
     , m_process(createParameters())
     , m_callbacks(*this, this, m_process)
     , m_access(this, m_root)
-    , m_chain(m_root)
+    , m_chain(m_root, this)
     , m_run(this, m_process, m_chain)
 {
     m_dumpObserver.attach(this, &m_process, KEY::dumpParameters);
@@ -89,7 +89,8 @@ MMCU::~MMCU()
     // A process that would not stop leaves the source open; its modules still have to go.
     if (m_isOpen)
         discardChain();
-    log(kLogInfo, "Destroying parameter set");
+    m_processObserver.detach();
+    m_dumpObserver.detach();
 }
 
 ParameterSet& MMCU::createParameters()

@@ -28,12 +28,27 @@ void resetProgressValues(ParameterSet& progress)
 
 } // namespace
 
-ProcessChain::ProcessChain(ParameterSet& root)
-    : manager(root.requireSubset(KEY::process))
-    , source(root.requireSubset(KEY::source))
-    , destination(root.requireSubset(KEY::destination))
-    , filter(root.requireSubset(KEY::filter))
-{}
+ProcessChain::ProcessChain(ParameterSet& root, IComponent* component)
+    : ILogger("MMCU", component)
+    , m_manager(std::make_unique<ProcessManager>(root.requireSubset(KEY::process)))
+{
+    log(kLogInfo, "Creating Source");
+    m_source = std::make_unique<Source>(root.requireSubset(KEY::source));
+    log(kLogInfo, "Creating Destination");
+    m_destination = std::make_unique<Destination>(root.requireSubset(KEY::destination));
+    log(kLogInfo, "Creating Filter");
+    m_filter = std::make_unique<Filter>(root.requireSubset(KEY::filter));
+}
+
+ProcessChain::~ProcessChain()
+{
+    log(kLogInfo, "Destroying Destination");
+    m_destination.reset();
+    log(kLogInfo, "Destroying Filter");
+    m_filter.reset();
+    log(kLogInfo, "Destroying Source");
+    m_source.reset();
+}
 
 void ProcessRun::createParameters(ParameterSet& process)
 {
@@ -60,14 +75,20 @@ ProcessRun::ProcessRun(IComponent* component, ParameterSet& process, ProcessChai
     , m_progress(component)
     , m_thread(u"processThr", component, [this] { runThread(); })
 {
+    log(kLogInfo, "Creating process thread");
     m_progressObserver.attach(this, &m_progressSet);
     // Attached before any module, so it is called last and consumes a request that all have seen.
     m_controlObserver.attach(this, &m_control);
 }
 
+ProcessRun::~ProcessRun()
+{
+    log(kLogInfo, "Destroying process thread");
+}
+
 int ProcessRun::readStatus()
 {
-    return m_chain.manager.getStatus().value_or(m_pumpStatus);
+    return m_chain.manager().getStatus().value_or(m_pumpStatus);
 }
 
 void ProcessRun::resetProgress()
@@ -81,7 +102,7 @@ void ProcessRun::start()
     m_thread.join();
     resetProgress();
     m_stopRequested = false;
-    if (!m_chain.manager.isStandalone()) {
+    if (!m_chain.manager().isStandalone()) {
         m_pumpStatus = IMMCU::STATUS_STARTING;
         try {
             m_thread.start();
@@ -96,7 +117,7 @@ void ProcessRun::start()
     m_progress.assumeStatus(IMMCU::STATUS_STOPPED);
     m_progressSet.setInteger(KEY::position, 0);
     m_progress.postBegin();
-    m_chain.manager.start();
+    m_chain.manager().start();
 }
 
 void ProcessRun::resume()
@@ -142,8 +163,8 @@ void ProcessRun::stop(bool seekToStart)
 
 void ProcessRun::waitForProcessEnd()
 {
-    if (m_chain.manager.state() == ProcessManager::State::Connected)
-        m_chain.manager.waitForEnd();
+    if (m_chain.manager().state() == ProcessManager::State::Connected)
+        m_chain.manager().waitForEnd();
     m_thread.join();
 }
 
@@ -171,7 +192,7 @@ void ProcessRun::progressNotify(ParameterSet*)
     // The client reads the results as soon as it hears of the end.
     const bool hasEnded = status == IMMCU::STATUS_COMPLETE || status == IMMCU::STATUS_STOPPED;
     if (hasEnded && m_progress.isNewStatus(status))
-        m_chain.manager.waitUntilConsumed();
+        m_chain.manager().waitUntilConsumed();
     m_progress.update(status, position, crop);
 }
 
@@ -196,7 +217,7 @@ void ProcessRun::controlNotify(ParameterSet*)
 
 void ProcessRun::prime()
 {
-    m_chain.destination.deliverChunk(m_chain.filter.process(m_chain.source.nextChunk()));
+    m_chain.destination().deliverChunk(m_chain.filter().process(m_chain.source().nextChunk()));
 }
 
 void ProcessRun::runThread()
@@ -223,14 +244,14 @@ bool ProcessRun::pump()
 {
     bool complete = false;
     while (m_pumpStatus == IMMCU::STATUS_RUNNING) {
-        HeldChunk chunk(m_stopRequested ? nullptr : m_chain.source.nextChunk());
+        HeldChunk chunk(m_stopRequested ? nullptr : m_chain.source().nextChunk());
         if (chunk) {
             publishPosition(*chunk);
             complete = isFinal(*chunk);
         } else {
             m_pumpStatus = IMMCU::STATUS_RUNNINGDOWN;
         }
-        m_chain.destination.deliverChunk(m_chain.filter.process(chunk.release()));
+        m_chain.destination().deliverChunk(m_chain.filter().process(chunk.release()));
     }
     return complete;
 }
@@ -259,7 +280,7 @@ void ProcessRun::guarded(const std::function<void()>& step)
         // What is already on its way still reaches the destination.
         if (exception.code() == IMMCU::ERROR_OUTOFRESOURCE
             && m_pumpStatus.exchange(IMMCU::STATUS_RUNNINGDOWN) == IMMCU::STATUS_RUNNING)
-            guarded([this] { m_chain.destination.deliverChunk(nullptr); });
+            guarded([this] { m_chain.destination().deliverChunk(nullptr); });
     } catch (...) {
         reportStreamFailure(*this);
     }

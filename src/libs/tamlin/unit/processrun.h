@@ -9,15 +9,26 @@
 
 namespace tamlin {
 
-/// The three roles of a unit and the manager of their modules.
-struct ProcessChain
+/// The three roles of a unit and the manager of their modules. The roles are made in the order
+/// source, destination, filter, and destroyed destination first, each with a line in the log.
+class ProcessChain : public ILogger
 {
-    explicit ProcessChain(ParameterSet& root);
+public:
+    ProcessChain(ParameterSet& root, IComponent* component);
+    ProcessChain(const ProcessChain&) = delete;
+    ProcessChain& operator=(const ProcessChain&) = delete;
+    ~ProcessChain() override;
 
-    ProcessManager manager;
-    Source source;
-    Destination destination;
-    Filter filter;
+    ProcessManager& manager() { return *m_manager; }
+    Source& source() { return *m_source; }
+    Destination& destination() { return *m_destination; }
+    Filter& filter() { return *m_filter; }
+
+private:
+    std::unique_ptr<ProcessManager> m_manager;
+    std::unique_ptr<Source> m_source;
+    std::unique_ptr<Destination> m_destination;
+    std::unique_ptr<Filter> m_filter;
 };
 
 /// A unit's run: its status and progress, and the thread that pumps chunks from the source through
@@ -31,6 +42,7 @@ public:
     static void createParameters(ParameterSet& process);
 
     ProcessRun(IComponent* component, ParameterSet& process, ProcessChain& chain);
+    ~ProcessRun() override;
 
     /// An IMMCU::Status.
     int readStatus();
