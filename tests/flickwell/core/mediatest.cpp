@@ -9,6 +9,7 @@
 #include "support/wait.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 using namespace flickwell;
 using namespace flickwell::Kavrel_API;
@@ -85,6 +86,10 @@ TEST_F(Media, BadSourcesFailAloneAndLeaveNothing)
     EXPECT_TRUE(corrupt.exists());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().title.contains("bad.avi"));
+    // The log has the engine's own account of a failure that has no text of the program.
+    EXPECT_TRUE(errors.first().details.contains(
+        QRegularExpression("^Title: .*bad.avi.*; ApiErr: [^,]+, ErrorCode: -?[0-9]+$")))
+        << errors.first().details.toStdString();
     EXPECT_EQ(QDir(FileManager::myCollectionFolder()).entryList(QDir::Files),
               QStringList{"good.mp4"});
     EXPECT_EQ(support::probe(good.task()->pcPath()).video["width"].toInt(), 176);

@@ -71,23 +71,27 @@ bool API_Base::checkResult(std::int32_t result, const QString& title, Report rep
 }
 
 void API_Base::reportError(ResultSource source, std::int32_t code, const QString& title,
-                           Report report)
+                           Report report, const QString& engineText)
 {
     if (code == 0 || isCancellation(source, code))
         return;
 
+    const auto describe = [&](const QString& userText, const QString& developerText) {
+        return u"Title: %1; UserMsg: %2; ApiErr: %3, ErrorCode: %4"_qs.arg(
+            title, userText, developerText, QString::number(code));
+    };
     QString userText = QObject::tr("Internal error occurred.");
-    QString details = userText;
+    QString details = engineText.isEmpty() ? userText : describe(userText, engineText);
     if (const auto entry = resultText(source, code)) {
         const QMutexLocker locker(&m_lock);
         userText = QString(entry->userText).replace("%1", m_fileName);
-        details = u"Title: %1; UserMsg: %2; ApiErr: %3, ErrorCode: %4"_qs.arg(
-            title, userText, entry->developerText, QString::number(code));
+        details = describe(userText, entry->developerText);
     }
     emit SignalErrorMessage(title, details, userText, report == Report::Silent);
 }
 
-void API_Base::handleEngineCode(std::int32_t code, bool conversion, EngineEvent event)
+void API_Base::handleEngineCode(std::int32_t code, bool conversion, EngineEvent event,
+                                const QString& engineText)
 {
     if (event == EngineEvent::Warning) {
         if (!m_ignoreWarnings)
@@ -95,7 +99,7 @@ void API_Base::handleEngineCode(std::int32_t code, bool conversion, EngineEvent 
     } else if (const auto meaning = refinedError(code)) {
         reportError(SourceMediaApp, *meaning, context());
     } else {
-        reportError(SourceMediaEngine, code, context());
+        reportError(SourceMediaEngine, code, context(), Report::Shown, engineText);
     }
 }
 

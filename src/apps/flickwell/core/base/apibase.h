@@ -25,12 +25,14 @@ public:
 
     /// Reports a negative result of the connectivity layer. True for any other.
     bool checkResult(std::int32_t result, const QString& title, Report report = Report::Shown);
-    /// A cancellation by the user is never reported.
+    /// A cancellation by the user is never reported. `engineText`, the media engine's own account,
+    /// goes to the log for a code that has no text of its own.
     void reportError(ResultSource source, std::int32_t code, const QString& title,
-                     Report report = Report::Shown);
+                     Report report = Report::Shown, const QString& engineText = {});
     /// Reports what the media engine announced, under the title of setContext(). The warnings of
     /// the current engine call make an error more precise.
-    void handleEngineCode(std::int32_t code, bool conversion, EngineEvent event);
+    void handleEngineCode(std::int32_t code, bool conversion, EngineEvent event,
+                          const QString& engineText = {});
 
     void addWarning(std::int32_t code);
     bool hasWarning(std::int32_t code) const;

@@ -53,8 +53,12 @@ void MediaClient::callback(IMMCU*, int type, const char16_t* key)
 {
     switch (type) {
     case IMMCU::CALLBACK_TYPE_ERROR:
-        if (const auto code = integer(key))
-            onEngineError(*code);
+        if (const tamlin::ParameterCopy error =
+                m_unit ? tamlin::readParameter(*m_unit, key) : nullptr) {
+            const char16_t* description = error->getDescription();
+            onEngineError(std::int32_t(error->getIntegerValue()),
+                          description ? QString::fromUtf16(description) : QString());
+        }
         break;
     case IMMCU::CALLBACK_TYPE_WARNING:
         onEngineWarning(integer(key).value_or(0));

@@ -38,7 +38,8 @@ protected:
     std::optional<double> number(const char16_t* key) const;
 
     // These run on the engine's callback thread.
-    virtual void onEngineError(std::int32_t code) = 0;
+    /// `description` is the engine's own account of the error; it may be empty.
+    virtual void onEngineError(std::int32_t code, const QString& description) = 0;
     virtual void onEngineStatus(tamlin::IMMCU::Status status) = 0;
 
 private:

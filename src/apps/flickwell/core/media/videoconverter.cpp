@@ -120,11 +120,11 @@ void VideoConverter::closeSource()
     setIgnoreWarnings(false);
 }
 
-void VideoConverter::onEngineError(std::int32_t code)
+void VideoConverter::onEngineError(std::int32_t code, const QString& description)
 {
     // What follows from the first error would only repeat it.
     if (!m_failed.exchange(true))
-        handleEngineCode(code, /*conversion=*/true, EngineEvent::Error);
+        handleEngineCode(code, /*conversion=*/true, EngineEvent::Error, description);
     m_ended.set();
 }
 

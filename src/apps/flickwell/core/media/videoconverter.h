@@ -41,7 +41,7 @@ private:
     bool start(const QString& source, const QString& destination, const ConversionTarget& target);
     void closeSource();
 
-    void onEngineError(std::int32_t code) override;
+    void onEngineError(std::int32_t code, const QString& description) override;
     void onEngineStatus(tamlin::IMMCU::Status status) override;
 
     /// Held for the whole of a conversion.

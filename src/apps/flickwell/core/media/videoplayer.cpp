@@ -131,10 +131,10 @@ bool VideoPlayer::setVolumeLevel(int level)
     return set(kVolumeKey, level);
 }
 
-void VideoPlayer::onEngineError(std::int32_t code)
+void VideoPlayer::onEngineError(std::int32_t code, const QString& description)
 {
     // Reported first, since stopping replaces the title and the warnings that explain the error.
-    handleEngineCode(code, /*conversion=*/false, EngineEvent::Error);
+    handleEngineCode(code, /*conversion=*/false, EngineEvent::Error, description);
     stop();
 }
 

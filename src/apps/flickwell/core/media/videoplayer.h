@@ -46,7 +46,7 @@ signals:
 private:
     enum class PlayState { Stopped, Playing, Paused };
 
-    void onEngineError(std::int32_t code) override;
+    void onEngineError(std::int32_t code, const QString& description) override;
     void onEngineStatus(tamlin::IMMCU::Status status) override;
     bool readSourceInfo();
 
