@@ -234,3 +234,25 @@ TEST_F(MessageFiles, ExportingSeveralUnderAnotherSuffixReportsTheOneWritten)
                              "Just landed. I'll call you from the taxi."}),
                 Contains(written.GetText()));
 }
+
+TEST_F(MessageFiles, PastesCutMessagesThatAReloadHasReplacedAndKeepsTheirOriginals)
+{
+    start();
+    const int kInboxId = 1;
+    const QString lunch = "Are we still on for lunch tomorrow?";
+    selectMessages("lunch");
+    QMetaObject::invokeMethod(view(), "ActivateAction_Cut");
+
+    // A reload reads every message anew; the objects that were cut are gone.
+    QMetaObject::invokeMethod(view(), "ActivateAction_Refresh");
+    settle();
+    selectFolder("Drafts");
+    answerBoxes(1);
+    QMetaObject::invokeMethod(view(), "ActivateAction_Paste");
+    support::dropWaitingAnswers();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return textsIn(phoneMessages(), kDraftsId).contains(lunch);
+    })) << qPrintable(boxTexts.join('\n'));
+    settle();
+    EXPECT_TRUE(textsIn(phoneMessages(), kInboxId).contains(lunch));
+}
