@@ -62,7 +62,7 @@ TEST(FolderPane, LetsGoOfTheFoldersThatAReloadRemoves)
     EXPECT_EQ(folders.shown, folders.manager.FindFolderById(kSent));
 }
 
-TEST(FolderPane, KeepsTheCurrentFolderWhenAnotherOneGoes)
+TEST(FolderPane, KeepsTheCurrentFolderOnlyWhileItStays)
 {
     Pane folders;
     folders.pane.SelectFolder(kSent);
@@ -70,4 +70,9 @@ TEST(FolderPane, KeepsTheCurrentFolderWhenAnotherOneGoes)
     folders.manager.RemoveFolder(work);
     EXPECT_EQ(folders.shown, folders.manager.FindFolderById(kSent));
     EXPECT_EQ(folders.pane.GetCurrentFolder(), folders.manager.FindFolderById(kSent));
+
+    // The folder shown is the one that goes, as when the user deletes it.
+    folders.manager.RemoveFolder(folders.manager.FindFolderById(kSent));
+    EXPECT_EQ(folders.shown, nullptr);
+    EXPECT_EQ(folders.pane.GetCurrentFolder(), nullptr);
 }

@@ -387,7 +387,7 @@ void CMessagesSubnavigation::ActivateAction_Delete()
             deleted = deleteFolderOnPhone(folder);
         QApplication::restoreOverrideCursor();
         if (deleted) {
-            mp_currentFolder = nullptr;
+            // Its removal tells the list and the view to let go of it.
             mp_manager->RemoveFolder(folder);
         } else {
             CCommonMessageBox::critical(
