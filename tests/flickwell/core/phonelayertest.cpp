@@ -7,6 +7,8 @@
 #include "support/wait.h"
 #include "tamlin/immcu.h"
 
+#include <QFileInfo>
+
 using namespace flickwell;
 using namespace flickwell::Kavrel_API;
 using support::waitUntil;
@@ -116,6 +118,23 @@ TEST_F(PhoneLayer, ReadsVideoCapabilities)
     EXPECT_FALSE(caps.bitrateKnown);
     EXPECT_EQ(caps.bitrate, 192);
     EXPECT_FALSE(API_ConfServer("2").isLoaded());
+}
+
+TEST_F(PhoneLayer, APhonesNamesStayInsideTheConfigurationFolder)
+{
+    support::writeFile(
+        phone::configurationFilePath("Conf_CO3.xml"),
+        "<Conf><General><Manufacturer>M</Manufacturer><Model>../../X</Model></General></Conf>");
+    const QString properties = "<Conf><Phone><Property Name='ImgWallpaperSize' Value='%1'/>"
+                               "</Phone></Conf>";
+    const QString folder = QFileInfo(phone::configurationFilePath("x")).path();
+    // Where the names would lead if they were joined as they are.
+    support::writeFile(folder + "/M;Quendra;../../X;3.xml", properties.arg("1,1").toUtf8());
+    support::writeFile(folder + "/M;Quendra;.._.._X;3.xml", properties.arg("2,2").toUtf8());
+
+    Phone_VideoCapabilities caps;
+    EXPECT_TRUE(API_ConfServer("3").readVideoCapabilities(caps));
+    EXPECT_EQ(QSize(caps.width, caps.height), QSize(2, 2));
 }
 
 TEST_F(PhoneLayer, ManagementListsPhonesAndClosesThem)
