@@ -105,6 +105,28 @@ TEST_F(Views, RowButtonsCopyAndRemove)
     EXPECT_EQ(collection->allFileItems().size(), 2);
 }
 
+TEST_F(Views, ACopyToThePhoneReplacesTheVideoOfItsName)
+{
+    connectPhone();
+    collectionFile("Holiday.mp4", "1234");
+    phone->putFile(R"(E:\Videos\holiday.mp4)", "older");
+    showCollection();
+    const QList<FileItem*> records = collection->allFileItems();
+    ASSERT_EQ(records.size(), 2);
+    const auto onPc = std::ranges::find(records, Location::PcOnly, &FileItem::location);
+    ASSERT_NE(onPc, records.end());
+
+    TreeItem* row = collection->findTreeItem((*onPc)->uuid());
+    collection->storageButtons(row)->findChild<QToolButton*>("phoneButton")->click();
+    support::processPendingEvents();
+    EXPECT_EQ(queue.taskCount(), 1) << qPrintable(shownErrors().join('\n'));
+    waitForQueue();
+    EXPECT_EQ(phone->fileContents(R"(E:\Videos\holiday.mp4)"), "1234");
+    ASSERT_EQ(collection->allFileItems().size(), 1);
+    EXPECT_EQ(collection->allFileItems().first()->location(), Location::Both);
+    EXPECT_EQ(files.myCollectionItems().size(), 1);
+}
+
 TEST_F(Views, AHugeVideoShowsItsSizeAndDoesNotFit)
 {
     connectPhone();

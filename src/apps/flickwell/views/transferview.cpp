@@ -133,6 +133,9 @@ void TransferView::carryIntoCollection(FileItem* record)
         host().myCollectionView()->refreshFromTask(record);
         break;
     }
+    if (record->taskKind() == TaskKind::CopyToPhone
+        || record->taskKind() == TaskKind::ConvertToPhone)
+        forgetReplacedPhoneFile(record->uuid());
 }
 
 void TransferView::takeConversion(FileItem* record)
@@ -165,12 +168,30 @@ void TransferView::addToMyCollection(const FileItem& record)
 
 void TransferView::forgetReplacedFile(const FileItem& fetched)
 {
+    const auto pcSide = [](FileItem& record) -> FileMirror& { return record.pc; };
+    forgetReplaced(fetched.uuid(), pcSide, fetched.pc.path, Qt::CaseSensitive);
+}
+
+/// A copy to the phone replaces a file of the same name there.
+void TransferView::forgetReplacedPhoneFile(const QUuid& copied)
+{
+    const auto phoneSide = [](FileItem& record) -> FileMirror& { return record.phone; };
+    for (const FileItem* record : FileManager::instance()->myCollectionItems()) {
+        if (record->uuid() == copied && !record->phone.path.isEmpty())
+            return forgetReplaced(copied, phoneSide, record->phone.path, Qt::CaseInsensitive);
+    }
+}
+
+void TransferView::forgetReplaced(const QUuid& copy, SideOf side, const QString& path,
+                                  Qt::CaseSensitivity sensitivity)
+{
     MyCollectionView* collection = host().myCollectionView();
     for (FileItem* record : FileManager::instance()->myCollectionItems()) {
-        if (record->uuid() == fetched.uuid() || record->pc.path != fetched.pc.path)
+        FileMirror& replaced = side(*record);
+        if (record->uuid() == copy || replaced.path.compare(path, sensitivity) != 0)
             continue;
         collection->removeFileItem(record);
-        record->pc.clear();
+        replaced.clear();
         if (record->isEmpty())
             FileManager::instance()->removeMyCollectionItem(record->uuid());
         else

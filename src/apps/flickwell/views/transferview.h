@@ -46,6 +46,11 @@ private:
     void takeConversion(FileItem* record);
     void takeFetchedVideo(FileItem* record);
     void forgetReplacedFile(const FileItem& fetched);
+    void forgetReplacedPhoneFile(const QUuid& copied);
+    /// Other videos of the collection whose `side` was the file at `path` lose that side.
+    using SideOf = FileMirror& (*)(FileItem&);
+    void forgetReplaced(const QUuid& copy, SideOf side, const QString& path,
+                        Qt::CaseSensitivity sensitivity);
     void addToMyCollection(const FileItem& record);
     void readDuration(const QUuid& uuid, const QString& path);
 
