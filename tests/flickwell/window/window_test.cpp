@@ -9,14 +9,17 @@
 #include "flickwell/views/videoplayerwidget.h"
 #include "flickwell/window/contextswitcher.h"
 #include "platform/singleinstance.h"
+#include "styleapi/fonts.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/wait.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -34,6 +37,7 @@ TEST_F(Window, EachViewBringsItsOwnCommands)
 
     trigger("actionScan_results");
     EXPECT_EQ(ui().labelViewType->textFormat(), Qt::PlainText);
+    EXPECT_EQ(ui().ScanInfoLabel->textFormat(), Qt::PlainText);
     EXPECT_TRUE(ui().toolButton_StopScan->isVisible());
     EXPECT_FALSE(window->menuAction("actionRemove_from_PC")->isVisible());
     EXPECT_FALSE(window->menuAction("actionScanStop")->isEnabled());
@@ -214,6 +218,20 @@ TEST_F(Window, DoubleClickFillsTheScreenAgainAfterAHandOverLeftIt)
     EXPECT_TRUE(window->isPlayerFullScreen());
     QTest::mouseDClick(window->playerPage(), Qt::LeftButton);
     EXPECT_FALSE(window->isPlayerFullScreen());
+}
+
+TEST_F(Window, PanelTypeFollowsTheSizeOfTheApplicationFont)
+{
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    // A script that the suite's own type lacks brings the system's font, with its own size.
+    for (const auto& [applicationSize, panelSize] : {std::pair{10, 8}, std::pair{11, 10}}) {
+        QApplication::setFont(QFont("DejaVu Sans", applicationSize));
+        open();
+        const QFont panel = ui().label_MemoryAvail->font();
+        EXPECT_EQ(panel.family(), styleapi::kWorldScriptFamily) << applicationSize;
+        EXPECT_EQ(panel.pointSize(), panelSize) << applicationSize;
+    }
 }
 
 TEST(Program, SecondStartHandsOverAnAbsolutePath)

@@ -2,6 +2,7 @@
 
 #include "flickwell/theme/themehelper.h"
 #include "flickwell/widgets/frame.h"
+#include "styleapi/fonts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -24,6 +25,7 @@ constexpr QMargins kBoxMargins(10, 8, 8, 4);
 constexpr int kTitleHeight = 51;
 constexpr int kTitlePointSize = 12;
 constexpr int kGap = 6;
+constexpr int kLabelGap = 4;
 
 template<typename Widget, typename... Arguments>
 Widget* make(const char* name, Arguments... arguments)
@@ -165,8 +167,8 @@ void TrevikClass::createLeftPanel()
     leftPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
 
     // Scripts that need larger type come with a larger application font.
-    QFont small = QApplication::font();
-    small.setPointSize(small.pointSize() == 10 ? 8 : 10);
+    QFont small(styleapi::kWorldScriptFamily, QApplication::font().pointSize() == 10 ? 8 : 10);
+    small.setStyleStrategy(QFont::PreferAntialias);
     leftPanel->setFont(small);
 
     auto* column = layOut<QVBoxLayout>(leftPanel, {}, 2);
@@ -206,8 +208,11 @@ QWidget* TrevikClass::createMemoryBox()
     const auto addRow = [column](const char* titleName, const QString& title, const char* name) {
         QLabel* titleLabel = makeLabel(titleName, title);
         dim(titleLabel);
+        // Where type is large, the title gives way, so that the value stays whole.
+        titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         QLabel* value = makeLabel(name);
         auto* row = new QHBoxLayout;
+        row->setSpacing(kLabelGap);
         row->addWidget(titleLabel, 1);
         row->addWidget(value);
         column->addLayout(row);
