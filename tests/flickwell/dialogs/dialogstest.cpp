@@ -107,10 +107,12 @@ TEST_F(Dialogs, WizardStoresOnlyValidFolders)
         auto* tree = child<QTreeView>(chooser, "treeView");
         const QSignalSpy listed(qobject_cast<QFileSystemModel*>(tree->model()),
                                 &QFileSystemModel::directoryLoaded);
+        // Renamed before the listing of the folder around it has come in.
+        tree->expand(tree->currentIndex());
         click(chooser, "newFolderButton");
-        // A listing that was begun before the renaming would take the new name away again.
-        EXPECT_TRUE(support::waitUntil([&] { return listed.contains(QVariantList{home}); }));
         typeName(tree, "Clips");
+        EXPECT_TRUE(support::waitUntil([&] { return listed.contains(QVariantList{home}); }));
+        support::processPendingEvents();
         support::screenshot(chooser, "dirdialog");
         click(chooser, "okButton");
     });

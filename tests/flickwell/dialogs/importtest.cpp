@@ -90,6 +90,8 @@ protected:
 
 TEST_F(Import, NavigatesFiltersAndReturnsTheSelection)
 {
+    // A path can be typed at once.
+    EXPECT_EQ(dialog->focusWidget(), child<QLineEdit>(*dialog, "FileNameLineEdit"));
     EXPECT_EQ(rows(), QStringList({"Trips", "a.mp4", "b.3gp"}));
     EXPECT_EQ(row(1).siblingAtColumn(1).data().toString(), "2 KB");
     click(*dialog, "LevelUplButton");

@@ -66,7 +66,7 @@ CImportDialog::CImportDialog(QWidget* owner)
     readViewSettings();
     setFileFilter(videoFilter());
     updateControls();
-    m_form.list->setFocus();
+    m_form.fileName->setFocus();
     m_model->startExplore(platform::knownFolder(platform::Folder::Home));
 }
 
