@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QTreeView>
 
@@ -49,15 +50,44 @@ CDirDialog::CDirDialog(const QString& title, const QString& initialPath, QWidget
         tree->hideColumn(column);
 
     tree->setCurrentIndex(m_model->index(initialPath));
-    // The folders around it arrive later, and push it out of sight.
+    connect(m_model, &QFileSystemModel::fileRenamed, this, &CDirDialog::followRename);
+    connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &CDirDialog::forgetNewFolderOnChoice);
+    // A listing that was begun before a change arrives after it. The folders around the chosen
+    // one push it out of sight, and an old listing can drop the folder that was made here.
     connect(
         m_model, &QFileSystemModel::directoryLoaded, tree,
         [this, tree](const QString& path) {
             m_model->sort(0);
+            reselectNewFolder(path);
             if (m_model->filePath(tree->currentIndex().parent()).startsWith(path))
                 tree->scrollTo(tree->currentIndex());
         },
         Qt::QueuedConnection);
+}
+
+void CDirDialog::followRename(const QString& folder, const QString& oldName, const QString& newName)
+{
+    if (QDir(folder).filePath(oldName) == m_newFolder)
+        m_newFolder = QDir(folder).filePath(newName);
+}
+
+// When its row goes, the tree falls back to the folder around it.
+void CDirDialog::reselectNewFolder(const QString& listedFolder)
+{
+    const QString parent = QFileInfo(m_newFolder).path();
+    if (m_newFolder.isEmpty() || parent != listedFolder || !QFileInfo(m_newFolder).isDir())
+        return;
+    const QString current = m_model->filePath(treeView()->currentIndex());
+    if (current.isEmpty() || current == parent)
+        treeView()->setCurrentIndex(m_model->index(m_newFolder));
+}
+
+void CDirDialog::forgetNewFolderOnChoice(const QModelIndex& current)
+{
+    const QString path = m_model->filePath(current);
+    if (!path.isEmpty() && path != m_newFolder && path != QFileInfo(m_newFolder).path())
+        m_newFolder.clear();
 }
 
 QString CDirDialog::selectedPath() const
@@ -73,7 +103,8 @@ void CDirDialog::newFolderButtonClicked()
     if (name.isEmpty())
         return;
 
-    const QModelIndex folder = m_model->index(QDir(parent).filePath(name));
+    m_newFolder = QDir(parent).filePath(name);
+    const QModelIndex folder = m_model->index(m_newFolder);
     treeView()->setCurrentIndex(folder);
     treeView()->edit(folder);
 }

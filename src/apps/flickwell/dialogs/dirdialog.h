@@ -21,7 +21,13 @@ protected:
     void newFolderButtonClicked() override;
 
 private:
+    void followRename(const QString& folder, const QString& oldName, const QString& newName);
+    void reselectNewFolder(const QString& listedFolder);
+    void forgetNewFolderOnChoice(const QModelIndex& current);
+
     QFileSystemModel* m_model;
+    /// The folder made here, under its latest name.
+    QString m_newFolder;
 };
 
 /// Runs the chooser. Empty when the user cancels.
