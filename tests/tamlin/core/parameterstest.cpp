@@ -1,5 +1,7 @@
 #include "tamlin/base/exception.h"
+#include "tamlin/immcu.h"
 #include "tamlin/parameters/parameterset.h"
+#include "tamlin/unit/parameteraccess.h"
 
 #include <gmock/gmock.h>
 
@@ -135,6 +137,24 @@ TEST(ParameterSet, ServesDescentAndLinksFromTwoThreads)
     });
     for (int i = 0; i < 20000; ++i)
         ASSERT_GE(root.getInteger(u"child.up"), 0);
+}
+
+TEST(ParameterAccess, ForgetsTheCopiesThatComeBack)
+{
+    ParameterSet root;
+    root.addInteger(u"n", 1);
+    ParameterAccess access(nullptr, root);
+    for (int round = 0; round < 100; ++round) {
+        ParameterElement* copy = nullptr;
+        ASSERT_EQ(access.get(u"n", &copy), IMMCU::ERROR_NONE);
+        ASSERT_EQ(access.free(copy), IMMCU::ERROR_NONE);
+    }
+    EXPECT_EQ(access.handedOutCount(), 0u);
+
+    ParameterElement* kept = nullptr;
+    access.get(u"n", &kept);
+    EXPECT_EQ(access.handedOutCount(), 1u);
+    EXPECT_EQ(access.free(kept), IMMCU::ERROR_NONE);
 }
 
 } // namespace

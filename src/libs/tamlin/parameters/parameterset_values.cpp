@@ -42,7 +42,8 @@ bool ParameterSet::assignTo(ParameterElement& target, const ParameterElement& el
     case Element::DOUBLE:
         if (!isWholeNumber && given != Element::DOUBLE)
             return false;
-        target = isWholeNumber ? element.getIntegerValue() : element.getDoubleValue();
+        target = isWholeNumber ? static_cast<double>(element.getIntegerValue())
+                               : element.getDoubleValue();
         return true;
     case Element::SUBSET:
         // The set itself stays, since observers and modules hold on to it.

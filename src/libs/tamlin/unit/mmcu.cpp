@@ -182,8 +182,15 @@ void MMCU::resetProcess()
 /// For the exception being handled, which may have left the chain half changed.
 int MMCU::abandonAfterFailure()
 {
-    if (m_isOpen)
+    if (m_isOpen) {
         closeSource();
+    } else {
+        try {
+            resetProcess();
+        } catch (...) {
+            reportCallFailure(*this, kLogError);
+        }
+    }
     return reportCallFailure(*this, kLogError);
 }
 

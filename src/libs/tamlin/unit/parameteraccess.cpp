@@ -157,6 +157,12 @@ int ParameterAccess::free(ParameterElement* element)
     return reportNotHandedOut();
 }
 
+std::size_t ParameterAccess::handedOutCount() const
+{
+    const auto guard = ParameterSet::lock();
+    return m_handedOut.size();
+}
+
 int ParameterAccess::freeList(ParameterElement& head) const
 {
     if (head.getListElementKey() != KEY::ListStartNode) {

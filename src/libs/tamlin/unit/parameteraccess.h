@@ -16,6 +16,8 @@ public:
     /// Notifies the observers of what changed, and lets their exceptions through.
     int set(const char16_t* key, const ParameterElement* element);
     int free(ParameterElement* element);
+    /// How many single copies the client holds.
+    std::size_t handedOutCount() const;
 
 private:
     int fillList(const char16_t* key, const ParameterElement& link, ParameterElement& head);
