@@ -160,10 +160,14 @@ TEST_F(ContactManager, KeepsTheLoadedContactsUntilTheNextReadHasThemAll)
     ASSERT_TRUE(manager->Read(CContactManager::ReadContacts));
     const CContact* before = manager->GetContactAt(3);
     const QString name = before->GetName();
+    // As a message does: it holds a contact, and takes the new one when the read has finished.
+    const CContact* held = before;
     QList<int> countsSeen;
     QObject::connect(manager.get(), &CContactManager::ContactsEvent, [&](int event) {
         // The old contacts are still there while their holders let go of them.
-        EXPECT_EQ(before->GetName(), name);
+        EXPECT_EQ(held->GetName(), name);
+        if (event == CContactManager::ReadFinished)
+            held = manager->FindContact(QString("+358401000003"));
         countsSeen.append(event);
         countsSeen.append(manager->GetContactCount());
     });
