@@ -170,16 +170,20 @@ TEST(Conversion, FailuresAreErrorsAndNeverComplete)
     const std::tuple<QString, QString, int> cases[] = {
         {text, scratchPath("out.mp4"), IMMCU::ERROR_FATAL}, // The movie source tries last.
         {clip, scratchPath("out.xyz"), IMMCU::ERROR_NOTSUPPORTED},
+        {clip, scratchPath("out.aac"), IMMCU::ERROR_NOTSUPPORTED},
+        {clip, scratchPath("out.m4a"), IMMCU::ERROR_NOTSUPPORTED},
         {clip, "/proc/out.mp4", IMMCU::ERROR_OUTOFRESOURCE},
         {clip, scratchPath("full.mp4"), IMMCU::ERROR_OUTOFRESOURCE},
         {clip, clip, IMMCU::ERROR_OUTOFRESOURCE},
     };
     for (const auto& [source, target, error] : cases) {
         SCOPED_TRACE(target.toStdString());
+        const bool existed = QFile::exists(target);
         Client client(kConvert);
         EXPECT_FALSE(client.convert(source, target));
         EXPECT_EQ(client.errors(), std::vector({error}));
         EXPECT_FALSE(client.hasCompleted());
+        EXPECT_EQ(QFile::exists(target), existed);
     }
     EXPECT_EQ(readFile(clip), original);
 }

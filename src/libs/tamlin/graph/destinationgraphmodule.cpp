@@ -77,6 +77,18 @@ bool isSameFile(const std::u16string& a, const std::u16string& b)
     return std::filesystem::equivalent(toUtf8(a), toUtf8(b), error);
 }
 
+bool fileExists(const std::u16string& location)
+{
+    std::error_code error;
+    return std::filesystem::exists(toUtf8(location), error);
+}
+
+void removeFile(const std::u16string& location)
+{
+    std::error_code error;
+    std::filesystem::remove(toUtf8(location), error);
+}
+
 } // namespace
 
 DestinationGraphModule::DestinationGraphModule(ParameterSet* parameters, ContentInfo* contentIn,
@@ -207,6 +219,7 @@ void DestinationGraphModule::composeFileNotify(ParameterElement&)
     if (!m_encoders.audio && !m_encoders.video)
         placeEncodersFor(extension);
     placeSink();
+    const bool isNewFile = !fileExists(location);
     createFile(location);
     for (const MediaKind kind : kMediaKinds)
         publishEncoderInputs(kind);
@@ -214,7 +227,14 @@ void DestinationGraphModule::composeFileNotify(ParameterElement&)
 
     if (requireUpstreamContext().freeRunning)
         m_context.graph->removeSyncSource();
-    requestDelayedConnection();
+    try {
+        requestDelayedConnection();
+    } catch (...) {
+        // A chain that cannot be made writes nothing, so it leaves no empty file behind.
+        if (isNewFile)
+            removeFile(location);
+        throw;
+    }
 
     // The writer puts the movie box first by itself.
     if (extension == u"m4a")
