@@ -10,9 +10,33 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <semaphore>
+#include <thread>
 
 using namespace tamlin;
 using testing::ElementsAre;
+
+/// Holds the callback thread inside a callback, once, until the test lets it go on.
+class CallbackGate
+{
+public:
+    /// In the callback.
+    void pass()
+    {
+        if (m_passed.exchange(true))
+            return;
+        m_entered.release();
+        m_proceed.acquire();
+    }
+    /// On the test's thread.
+    [[nodiscard]] bool waitUntilEntered() { return m_entered.try_acquire_for(support::kPatience); }
+    void open() { m_proceed.release(); }
+
+private:
+    std::binary_semaphore m_entered{0};
+    std::binary_semaphore m_proceed{0};
+    std::atomic<bool> m_passed = false;
+};
 
 namespace {
 
@@ -277,6 +301,64 @@ TEST_F(ProcessRunTest, PostsStatusChangesButNoPositionsAtResolutionZero)
     script.progress->notify();
     unit->close();
     EXPECT_THAT(unit.statuses(), ElementsAre(1, 2, 3, 0));
+}
+
+TEST_F(ProcessRunTest, ALateCallbackDoesNotSetTheModulesPositionBack)
+{
+    ASSERT_EQ(open(), IMMCU::ERROR_NONE);
+    CallbackGate busy;
+    CallbackGate late;
+    std::vector<double> percentages;
+    unit.reaction = [&](const RecordingUnit::Event&) {
+        const int position = unit.integer(u"process.progress.position");
+        percentages.push_back(doubleParameter(*unit, u"process.progress.percentage").value());
+        if (position == 500)
+            busy.pass();
+        if (position == 1000)
+            late.pass();
+    };
+    unit->process();
+    const auto moveTo = [&](int position) {
+        script.progress->setInteger(KEY::position, position);
+        script.progress->notify();
+    };
+
+    // Two positions are posted while the callback thread is busy, and the module moves on.
+    moveTo(500);
+    ASSERT_TRUE(busy.waitUntilEntered());
+    moveTo(1000);
+    moveTo(5000);
+    script.progress->setInteger(KEY::position, 6000);
+    busy.open();
+
+    ASSERT_TRUE(late.waitUntilEntered());
+    script.progress->notify();
+    late.open();
+    unit->close();
+    EXPECT_THAT(percentages, ElementsAre(0, 0, 5, 10, 50, 60, 60));
+}
+
+TEST_F(ProcessRunTest, ACallbackReadsItsOwnValuesWhileACloseResetsThem)
+{
+    ASSERT_EQ(open(), IMMCU::ERROR_NONE);
+    unit->process();
+    script.progress->setInteger(u"crop", 8000);
+    script.progress->changeInteger(KEY::position, 4000);
+
+    std::optional<double> percentage;
+    unit.reaction = [&](const RecordingUnit::Event& event) {
+        if (event.code != IMMCU::STATUS_STOPPED)
+            return;
+        // The close resets the crop last, after the run has posted this callback.
+        const auto deadline = std::chrono::steady_clock::now() + support::kPatience;
+        while (unit.integer(u"process.progress.crop") != 0
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        percentage = doubleParameter(*unit, u"process.progress.percentage");
+    };
+    EXPECT_EQ(unit->close(), IMMCU::ERROR_NONE);
+    EXPECT_EQ(percentage, 50);
+    EXPECT_EQ(unit.integer(u"process.progress.percentage"), 0);
 }
 
 TEST_F(ProcessRunTest, ClosesWhenTheTypeChangesDuringARun)

@@ -1,5 +1,7 @@
 #include "tamlin/unit/clientcallbacks.h"
 
+#include "tamlin/unit/deliveredvalues.h"
+
 namespace tamlin {
 namespace {
 
@@ -102,6 +104,7 @@ void ClientCallbacks::deliver(const CallbackEntry& entry)
     const std::vector<CallbackRegistration> registrations = m_registrations;
     lock.unlock();
 
+    const DeliveredValues delivered(m_root, entry);
     for (const CallbackRegistration& registration : registrations) {
         if (entry.type < registration.minType || entry.type > registration.maxType)
             continue;
@@ -122,6 +125,9 @@ KeyPath ClientCallbacks::record(const CallbackEntry& entry)
         return writeErrorRecord(entry);
     if (entry.type < IMMCU::CALLBACK_TYPE_PROGRESS)
         return writeWarningRecord(entry.code, entry.text);
+    // Those of a run's progress are in the tree already, written when they were posted, in order.
+    if (entry.type == IMMCU::CALLBACK_TYPE_PROGRESS)
+        return KeyPath(entry.text);
     if (ParameterSet* values = m_root.findSubset(entry.text); values && entry.type < kLogError)
         values->addParameters(entry.parameters);
     return KeyPath(entry.text);

@@ -1,6 +1,7 @@
 #include "tamlin/unit/parameteraccess.h"
 
 #include "tamlin/immcu.h"
+#include "tamlin/unit/deliveredvalues.h"
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@ int ParameterAccess::get(const char16_t* key, ParameterElement** element)
         log(kLogError, "Parameter '%s' Not Found", key);
         return IMMCU::ERROR_NOTFOUND;
     }
+    DeliveredValues::apply(m_root, key, *copy);
     if (!*element) {
         m_handedOut.insert(copy.get());
         *element = copy.release();
@@ -60,6 +62,7 @@ int ParameterAccess::fillList(const char16_t* key, const ParameterElement& link,
         subset->toList(head);
     else
         head.addListElement(link, KeyPath(key).last().c_str());
+    DeliveredValues::apply(m_root, key, head);
 
     for (ParameterElement* record = head.getNext(); record; record = record->getNext())
         record->m_handedOut = true;

@@ -72,7 +72,7 @@ ProcessRun::ProcessRun(IComponent* component, ParameterSet& process, ProcessChai
     , m_progressSet(process.requireSubset(KEY::progress))
     , m_sync(process.requireSubset(KEY::sync))
     , m_chain(chain)
-    , m_progress(component)
+    , m_progress(component, m_progressSet)
     , m_thread(u"processThr", component, [this] { runThread(); })
 {
     log(kLogInfo, "Creating process thread");

@@ -15,8 +15,9 @@ constexpr std::int64_t kBlindStep = 1000;
 
 } // namespace
 
-ProgressReporter::ProgressReporter(IComponent* component)
+ProgressReporter::ProgressReporter(IComponent* component, ParameterSet& values)
     : ILogger("MMCU", component)
+    , m_values(values)
 {}
 
 void ProgressReporter::reset(int resolution, std::uint32_t duration)
@@ -98,9 +99,13 @@ void ProgressReporter::postEnd(bool complete)
 
 void ProgressReporter::post(int status, double percent)
 {
+    percent = std::min(percent, kWhole);
+    m_values.setInteger(KEY::status, status);
+    m_values.setDouble(KEY::percentage, percent);
+
     ParameterMap values;
     values.emplace(u"status", ParameterElement(status));
-    values.emplace(u"percentage", ParameterElement(std::min(percent, kWhole)));
+    values.emplace(u"percentage", ParameterElement(percent));
     values.emplace(u"position", ParameterElement(m_position));
     Logger::instance().postCallback(component(), IMMCU::CALLBACK_TYPE_PROGRESS, 0,
                                     u"process.progress", std::move(values));

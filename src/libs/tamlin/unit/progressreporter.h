@@ -1,17 +1,20 @@
 #pragma once
 
 #include "tamlin/base/ilogger.h"
+#include "tamlin/parameters/parameterset.h"
 
 #include <mutex>
 
 namespace tamlin {
 
 /// Decides which changes of a run's position and status are worth a progress callback, and posts
-/// them. Safe from any thread.
+/// them. The status and percentage of each are written to the progress set as they are posted, so
+/// that the set follows the run in order. Safe from any thread.
 class ProgressReporter : public ILogger
 {
 public:
-    explicit ProgressReporter(IComponent* component);
+    /// `values` is "process.progress", whose position the run's producers write.
+    ProgressReporter(IComponent* component, ParameterSet& values);
 
     /// `resolution` is the number of steps that 100 % are reported in; `duration` may be 0.
     void reset(int resolution, std::uint32_t duration);
@@ -32,6 +35,7 @@ private:
     bool isNextStep(double percent) const;
     void post(int status, double percent);
 
+    ParameterSet& m_values;
     mutable std::mutex m_mutex;
     int m_resolution = 0;
     std::uint32_t m_duration = 0;
