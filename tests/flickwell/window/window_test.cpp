@@ -71,9 +71,9 @@ TEST_F(Window, StoppedScanRecoversThePreviousResults)
     ASSERT_EQ(scannedNames(), QStringList{"old.avi"});
 
     addClip("new.avi");
-    window->startScan();
+    window->on_toolButton_StartScan_clicked();
     answerMessage(true);
-    window->stopScan();
+    window->on_toolButton_StopScan_clicked();
     ASSERT_TRUE(waitUntil([this] { return window->findChildren<QThread*>().isEmpty(); }));
     EXPECT_EQ(scannedNames(), QStringList{"old.avi"});
     EXPECT_FALSE(ui().ScanBox->isVisible());

@@ -45,7 +45,7 @@ void Window::waitForCollection()
 
 void Window::scan()
 {
-    window->startScan();
+    window->on_toolButton_StartScan_clicked();
     ASSERT_TRUE(support::waitUntil([this] { return !window->isScanning(); }));
 }
 

@@ -44,7 +44,7 @@ int runMainWindow(platform::SingleInstance& instance, const QString& argument, b
 
     CTrevikWindow window;
     if (firstRun)
-        window.startScan();
+        window.on_toolButton_StartScan_clicked();
     window.show();
     splash.finish(&window);
 

@@ -144,7 +144,7 @@ void CTrevikWindow::writeSettings()
 
 void CTrevikWindow::closeEvent(QCloseEvent* event)
 {
-    cancelSelectedTransfers();
+    on_toolButton_CancelSelectedTransfers_clicked();
     writeSettings();
     event->accept();
 }

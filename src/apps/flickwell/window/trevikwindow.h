@@ -47,8 +47,8 @@ public:
     void showView(Context view);
     void setViewTitle(const QString& text);
     /// Stops the scan instead when one is running.
-    void startScan();
-    void stopScan();
+    void on_toolButton_StartScan_clicked();
+    void on_toolButton_StopScan_clicked();
     void FillMyCollection();
     bool isRefreshingCollection() const { return !m_myCollectionThread.isNull(); }
 
@@ -106,11 +106,11 @@ private:
     // trevikwindow_commands.cpp
     void connectCommands();
     void connectListCommands();
-    void openCurrentVideo();
-    void showListView();
-    void showSingleView();
-    void showSettings();
-    void showHelpTopic();
+    void on_toolButton_Open_clicked();
+    void on_toolButton_ListView_clicked();
+    void on_toolButton_SingleView_clicked();
+    void on_actionSettings_triggered();
+    void on_toolButton_Help_clicked();
     void about();
 
     // trevikwindow_collection.cpp
@@ -131,13 +131,13 @@ private:
     void addDroppedFiles(const QStringList& paths);
     void addDroppedSelection();
     std::optional<TaskKind> kindForDrop(const QStringList& fileNames);
-    void copySelectionToCollection();
-    void copySelectionToPhone();
+    void on_toolButton_Copy2MyCollectionFolder_clicked();
+    void on_toolButton_Copy2Phone_clicked();
     void setCopyButtonsEnabled(bool enabled);
-    void importVideos();
-    void cancelSelectedTransfers();
-    void cancelAllTransfers();
-    void cancelShownTransfer();
+    void on_actionImport_triggered();
+    void on_toolButton_CancelSelectedTransfers_clicked();
+    void on_toolButton_CancelAllTransfers_clicked();
+    void on_toolButton_CancelTransfer_clicked();
     void DeleteSelected();
 
     CTrevikMenuBar* m_menuBar = nullptr;

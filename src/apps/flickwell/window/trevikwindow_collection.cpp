@@ -45,11 +45,11 @@ QString CTrevikWindow::scanFolder()
         .toString();
 }
 
-void CTrevikWindow::startScan()
+void CTrevikWindow::on_toolButton_StartScan_clicked()
 {
     showView(Context::ScanResults);
     if (isScanning())
-        return stopScan();
+        return on_toolButton_StopScan_clicked();
     if (!QFileInfo(scanFolder()).isDir())
         return;
 
@@ -62,7 +62,7 @@ void CTrevikWindow::startScan()
     m_scanThread->start();
 }
 
-void CTrevikWindow::stopScan()
+void CTrevikWindow::on_toolButton_StopScan_clicked()
 {
     if (!isScanning())
         return;

@@ -40,28 +40,32 @@ void CTrevikWindow::connectCommands()
     const auto viewCommand = [this](Context view) { return [this, view] { showView(view); }; };
     using Window = CTrevikWindow;
 
-    bind("actionImport", nullptr, &Window::importVideos);
-    bind("actionTransfer_to_device", ui.toolButton_Copy2Phone, &Window::copySelectionToPhone);
+    bind("actionImport", nullptr, &Window::on_actionImport_triggered);
+    bind("actionTransfer_to_device", ui.toolButton_Copy2Phone,
+         &Window::on_toolButton_Copy2Phone_clicked);
     bind("actionTransfer_to_PC", ui.toolButton_Copy2MyCollectionFolder,
-         &Window::copySelectionToCollection);
-    bind("actionCancel", ui.toolButton_CancelSelectedTransfers, &Window::cancelSelectedTransfers);
-    bind("actionCancelAll", ui.toolButton_CancelAllTransfers, &Window::cancelAllTransfers);
-    bind(nullptr, ui.toolButton_CancelTransfer, &Window::cancelShownTransfer);
+         &Window::on_toolButton_Copy2MyCollectionFolder_clicked);
+    bind("actionCancel", ui.toolButton_CancelSelectedTransfers,
+         &Window::on_toolButton_CancelSelectedTransfers_clicked);
+    bind("actionCancelAll", ui.toolButton_CancelAllTransfers,
+         &Window::on_toolButton_CancelAllTransfers_clicked);
+    bind(nullptr, ui.toolButton_CancelTransfer, &Window::on_toolButton_CancelTransfer_clicked);
     bind("actionQuit", nullptr, &Window::close);
     bind("actionRefresh_F5", nullptr, &Window::FillMyCollection);
     bind("actionRemoveSelected", ui.toolButton_RemoveSelectedItems, &Window::DeleteSelected);
     bind("actionMy_Collection_2", ui.pushButtonMyCollection, viewCommand(Context::MyCollection));
     bind("actionScan_results", ui.pushButtonScanResults, viewCommand(Context::ScanResults));
     bind("actionTransfers", ui.pushButtonTransfers, viewCommand(Context::Transfers));
-    bind("actionSingle_view_2", ui.toolButton_SingleView, &Window::showSingleView);
-    bind("actionList_view", ui.toolButton_ListView, &Window::showListView);
-    bind(nullptr, ui.toolButton_Back, &Window::showListView);
-    bind("actionPlayItem", ui.toolButton_Open, &Window::openCurrentVideo);
-    bind("actionScan", ui.toolButton_StartScan, &Window::startScan);
-    bind("actionScanStop", ui.toolButton_StopScan, &Window::stopScan);
-    bind(nullptr, ui.toolButton_CancelScan, &Window::stopScan);
-    bind("actionSettings", nullptr, &Window::showSettings);
-    bind("actionHelp_topics_F1", ui.toolButton_Help, &Window::showHelpTopic);
+    bind("actionSingle_view_2", ui.toolButton_SingleView,
+         &Window::on_toolButton_SingleView_clicked);
+    bind("actionList_view", ui.toolButton_ListView, &Window::on_toolButton_ListView_clicked);
+    bind(nullptr, ui.toolButton_Back, &Window::on_toolButton_ListView_clicked);
+    bind("actionPlayItem", ui.toolButton_Open, &Window::on_toolButton_Open_clicked);
+    bind("actionScan", ui.toolButton_StartScan, &Window::on_toolButton_StartScan_clicked);
+    bind("actionScanStop", ui.toolButton_StopScan, &Window::on_toolButton_StopScan_clicked);
+    bind(nullptr, ui.toolButton_CancelScan, &Window::on_toolButton_StopScan_clicked);
+    bind("actionSettings", nullptr, &Window::on_actionSettings_triggered);
+    bind("actionHelp_topics_F1", ui.toolButton_Help, &Window::on_toolButton_Help_clicked);
     bind("actionAbout_Kavrel_Videos", nullptr, &Window::about);
     connect(ui.transfersCounterLabel, &CClickableLabel::clicked, this,
             viewCommand(Context::Transfers));
@@ -101,7 +105,7 @@ void CTrevikWindow::connectListCommands()
                     {"actionScanSortByLocation", &ScanView::menu_sortbyLocation}});
 }
 
-void CTrevikWindow::openCurrentVideo()
+void CTrevikWindow::on_toolButton_Open_clicked()
 {
     const QWidget* page = ui.stackedWidget->currentWidget();
     if (page == m_myCollectionView && m_myCollectionView->currentFileItem())
@@ -110,19 +114,19 @@ void CTrevikWindow::openCurrentVideo()
         m_scanView->playCurrent();
 }
 
-void CTrevikWindow::showListView()
+void CTrevikWindow::on_toolButton_ListView_clicked()
 {
     ui.toolButton_ListView->setChecked(true);
     m_contextSwitcher->returnToList();
 }
 
-void CTrevikWindow::showSingleView()
+void CTrevikWindow::on_toolButton_SingleView_clicked()
 {
     ui.toolButton_SingleView->setChecked(m_contextSwitcher->isSingleView());
-    openCurrentVideo();
+    on_toolButton_Open_clicked();
 }
 
-void CTrevikWindow::showSettings()
+void CTrevikWindow::on_actionSettings_triggered()
 {
     if (isRefreshingCollection())
         return;
@@ -136,7 +140,7 @@ void CTrevikWindow::showSettings()
         FillMyCollection();
 }
 
-void CTrevikWindow::showHelpTopic()
+void CTrevikWindow::on_toolButton_Help_clicked()
 {
     showHelp(m_importing ? kImportTopic : kPageTopics[ui.stackedWidget->currentIndex()]);
 }

@@ -113,7 +113,7 @@ void CTrevikWindow::setCopyButtonsEnabled(bool enabled)
     ui.toolButton_Copy2MyCollectionFolder->setEnabled(enabled);
 }
 
-void CTrevikWindow::copySelectionToCollection()
+void CTrevikWindow::on_toolButton_Copy2MyCollectionFolder_clicked()
 {
     if (currentContext() != Context::MyCollection) {
         setCopyButtonsEnabled(false);
@@ -128,7 +128,7 @@ void CTrevikWindow::copySelectionToCollection()
     copyNewVideosToPC(items);
 }
 
-void CTrevikWindow::copySelectionToPhone()
+void CTrevikWindow::on_toolButton_Copy2Phone_clicked()
 {
     if (!ui.toolButton_Copy2Phone->isEnabled())
         return;
@@ -152,7 +152,7 @@ void CTrevikWindow::copySelectionToPhone()
         notices::showMemoryFull();
 }
 
-void CTrevikWindow::importVideos()
+void CTrevikWindow::on_actionImport_triggered()
 {
     if (m_importing)
         return;
@@ -246,17 +246,17 @@ void CTrevikWindow::cancelTasks(const QList<FileItem*>& items)
     showFreeMemory(0, false);
 }
 
-void CTrevikWindow::cancelSelectedTransfers()
+void CTrevikWindow::on_toolButton_CancelSelectedTransfers_clicked()
 {
     cancelTasks(m_transfersView->selectedFileItems());
 }
 
-void CTrevikWindow::cancelAllTransfers()
+void CTrevikWindow::on_toolButton_CancelAllTransfers_clicked()
 {
     cancelTasks(m_transfersView->allFileItems());
 }
 
-void CTrevikWindow::cancelShownTransfer()
+void CTrevikWindow::on_toolButton_CancelTransfer_clicked()
 {
     if (FileItem* item = FileManager::instance()->findTransferItem(ui.progressBar->currentTaskId()))
         cancelTasks({item});
