@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -132,6 +134,33 @@ TEST_F(Window, VideosDroppedOnThePhoneAreConvertedAndCopied)
     window->transfersView()->selectAll();
     trigger("actionRemoveSelected");
     EXPECT_TRUE(window->transfersView()->allFileItems().isEmpty());
+}
+
+TEST_F(Window, VideosDroppedOnTheListGoIntoTheCollectionWithoutAPhone)
+{
+    const QStringList clips{addClip("one.avi"), addClip("two.avi")};
+    open();
+    const auto drop = [this](const QStringList& paths) {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint list = ui().stackedWidget->geometry().center();
+        QDragEnterEvent enter(list, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QDropEvent release(list, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &release);
+        return release.isAccepted();
+    };
+
+    EXPECT_FALSE(drop({clips[0], scanFolder + "/gone.avi"}));
+    EXPECT_TRUE(drop(clips));
+    ASSERT_TRUE(waitUntil([this] {
+        return window->taskManager()->AllTasksEnded()
+               && QDir(collectionFolder).entryList(QDir::Files).size() == 2;
+    }));
+    EXPECT_EQ(QDir(collectionFolder).entryList(QDir::Files), (QStringList{"one.mp4", "two.mp4"}));
 }
 
 TEST_F(Window, ThePhonesOwnSettingFetchesNewVideosUnasked)
