@@ -1,5 +1,6 @@
 #include "flickwell/theme/look.h"
 #include "flickwell/widgets/comboboxbutton.h"
+#include "flickwell/widgets/comboboxitemdelegate.h"
 #include "flickwell/widgets/phoneimage.h"
 #include "flickwell/widgets/scrolllabel.h"
 #include "flickwell/widgets/taskprogressbar.h"
@@ -9,7 +10,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMimeData>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyleOption>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,6 +152,51 @@ TEST_F(Widgets, LabelScrollsOnlyWhileItsTextIsTooWide)
     EXPECT_TRUE(label.isScrolling());
     label.setText("Idle");
     EXPECT_FALSE(label.isScrolling());
+}
+
+/// Notes the menu entries that it is asked to draw.
+class EntryRecorder : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (const auto* entry = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+            entry && element == CE_MenuItem)
+            entries.append(*entry);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    mutable QList<QStyleOptionMenuItem> entries;
+};
+
+TEST_F(Widgets, PhoneListRowsArePaintedAsMenuEntriesWithOneIcon)
+{
+    QStandardItemModel phones;
+    phones.appendRow(new QStandardItem("KV-500 <b>&"));
+    QImage canvas(200, 20, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    QStyleOptionViewItem row;
+    row.rect = canvas.rect();
+    row.direction = Qt::RightToLeft;
+
+    ComboBoxItemDelegate delegate;
+    delegate.paint(&painter, row, phones.index(0, 0));
+
+    EntryRecorder style;
+    const QIcon icon(QPixmap(16, 16));
+    delegate.setStyle(&style);
+    delegate.setIcon(&icon);
+    delegate.paint(&painter, row, phones.index(0, 0));
+    ASSERT_EQ(style.entries.size(), 1);
+    const QStyleOptionMenuItem& entry = style.entries.first();
+    EXPECT_EQ(entry.text, "KV-500 <b>&");
+    EXPECT_EQ(entry.menuItemType, QStyleOptionMenuItem::Normal);
+    EXPECT_EQ(entry.checkType, QStyleOptionMenuItem::NotCheckable);
+    EXPECT_EQ(entry.maxIconWidth, 16);
+    EXPECT_FALSE(entry.icon.isNull());
+    EXPECT_EQ(entry.direction, Qt::RightToLeft);
+    EXPECT_EQ(entry.rect, canvas.rect());
 }
 
 TEST_F(Widgets, BorderResizesWithinTheWindowsLimits)

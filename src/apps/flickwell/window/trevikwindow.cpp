@@ -52,6 +52,7 @@ CTrevikWindow::CTrevikWindow()
     m_menuBar = new CTrevikMenuBar(this);
     setMenuBar(m_menuBar);
     m_frame = new WindowFrame(this);
+    m_phoneDelegate.setStyle(style());
     connect(m_menuBar, &CTrevikMenuBar::titleMouseEvent, m_frame, &WindowFrame::menuBarMouseEvent);
     readSettings();
 

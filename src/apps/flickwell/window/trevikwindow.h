@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flickwell/views/viewhost.h"
+#include "flickwell/widgets/comboboxitemdelegate.h"
 #include "flickwell/window/trevikform.h"
 
 #include <QMainWindow>
@@ -154,6 +155,8 @@ private:
     QPointer<CScanThread> m_scanThread;
     QPointer<MyCollectionThread> m_myCollectionThread;
     QPointer<ExtractDurationThread> m_durationThread;
+    /// For a list of phones; no view of the window shows one.
+    ComboBoxItemDelegate m_phoneDelegate;
 
     QString m_viewTitle;
     bool m_importing = false;
