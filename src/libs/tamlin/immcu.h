@@ -4,6 +4,7 @@
 #include "tamlin/parameterelement.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace tamlin {
 
@@ -122,8 +123,15 @@ public:
     /// `key` names the parameter that holds the details.
     virtual void callback(IMMCU* unit, int type, const char16_t* key) = 0;
 
-    /// Tells a callback object from any other that a client may have registered by mistake.
-    bool hasMarker() const { return m_marker == kMarker; }
+    /// Tells a callback object from any other that a client may have registered by mistake, by
+    /// the marker that follows the table pointer. The object is read as bytes, since it may be of
+    /// any type.
+    static bool hasMarker(const void* object)
+    {
+        std::int32_t marker = 0;
+        std::memcpy(&marker, static_cast<const char*>(object) + sizeof(void*), sizeof marker);
+        return marker == kMarker;
+    }
 
 protected:
     ~IMMCUCallback() = default;

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 using namespace tamlin;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -68,6 +70,29 @@ TEST_P(MetadataEditing, ChangesTitleAndCoverAndKeepsTheRest)
     EXPECT_EQ(decodedAudio(path), audio);
 }
 
+TEST_P(MetadataEditing, ReadsDamagedTagsToAResultCode)
+{
+    const QString path = support::makeTone(GetParam(), 1, {"-metadata", "title=Old"});
+    ASSERT_EQ(support::runPython(kTagScript, {path, "add"}).errors, "");
+    const QByteArray whole = support::readFile(path);
+    const QString name = QString("damaged.") + (GetParam() + std::strlen("tone."));
+
+    RecordingUnit unit(IMMCU::PROCESS_TYPE_METAONLY);
+    for (qsizetype at = 0; at < whole.size(); at += whole.size() / 40) {
+        QByteArray flipped = whole;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << at % 8));
+        for (const QByteArray& content : {whole.left(at), flipped}) {
+            SCOPED_TRACE(at);
+            const QString damaged = support::writeFile(name, content);
+            const int opened = unit->open(damaged.toStdU16String().c_str());
+            EXPECT_GE(opened, IMMCU::ERROR_NONE);
+            EXPECT_LE(opened, IMMCU::ERROR_INVALID_PARAM);
+            unit.text(u"source.metadata.title");
+            EXPECT_EQ(unit->close(), IMMCU::ERROR_NONE);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, MetadataEditing,
                          testing::Values("tone.mp3", "tone.m4a", "tone.wma"));
 
@@ -98,6 +123,24 @@ TEST(MetadataSaving, LeavesAReadOnlyFileAlone)
 
     EXPECT_THAT(unit.warnings(), ElementsAre(IMMCU::WARNING_IO_NOACCESS));
     EXPECT_THAT(unit.errors(), ElementsAre(IMMCU::ERROR_NOTPERMITTED));
+    EXPECT_EQ(support::readFile(path), before);
+}
+
+TEST(MetadataSaving, ReportsAFailedRewriteAndKeepsTheFile)
+{
+    // The rewritten copy needs a longer name beside the file than a folder can hold.
+    const QString name = QString(250 - 4, u'n') + ".m4a";
+    const QString path = support::makeTone(name, 1, {"-metadata", "title=Old"});
+    const QByteArray before = support::readFile(path);
+
+    RecordingUnit unit(IMMCU::PROCESS_TYPE_METAONLY);
+    ASSERT_EQ(unit->open(path.toStdU16String().c_str()), IMMCU::ERROR_NONE);
+    unit.set(u"source.metadata.title", u"A title that needs a larger box");
+    ParameterElement cover("\xff\xd8\xffnewpic", 9);
+    unit->setParameters(u"source.metadata.picture", &cover);
+    EXPECT_EQ(unit->close(), IMMCU::ERROR_NONE);
+
+    EXPECT_THAT(unit.errors(), ElementsAre(IMMCU::ERROR_FATAL));
     EXPECT_EQ(support::readFile(path), before);
 }
 

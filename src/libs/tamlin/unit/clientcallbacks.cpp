@@ -84,7 +84,7 @@ void ClientCallbacks::rebuildCallbacks(ParameterSet*)
         if (isFunction) {
             log(kLogWarning, "##DEPRACATED## Callback type using 'process.callback.function', "
                              "assuming old style callback handler");
-        } else if (!static_cast<const IMMCUCallback*>(target)->hasMarker()) {
+        } else if (!IMMCUCallback::hasMarker(target)) {
             log(kLogWarning, "Callback error: Invalid IMMCUCallback pointer");
             continue;
         }
