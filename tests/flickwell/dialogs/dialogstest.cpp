@@ -60,6 +60,9 @@ TEST_F(Dialogs, MessageAnswersTellButtonAndCheckBox)
                   test.answer)
             << test.button;
     }
+    support::whenModal([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    EXPECT_EQ(CMessageDialog::showMessage(MD_OKCANCEL, "Warning", "Go on?", "Remember", {}, true),
+              MD_CANCEL);
     EXPECT_FALSE(CMessageDialog(5, {}, "Done").findChild<QWidget*>("cancelButton"));
 }
 
