@@ -84,6 +84,52 @@ protected:
     CContext context;
 };
 
+/// Notes the moment that each slide of a slide show comes up, from the one shown as it starts.
+class SlideStarts : public QObject
+{
+public:
+    explicit SlideStarts(CMEV_ContentViewMMS& view)
+        : m_view(view)
+    {
+        for (CMEV_Slide* slide : view.findChildren<CMEV_Slide*>(Qt::FindDirectChildrenOnly))
+            slide->installEventFilter(this);
+    }
+
+    /// The show starts on the slide shown now.
+    void start()
+    {
+        m_clock.start();
+        m_starts = {{m_view.GetCurrentIndex(), 0}};
+    }
+
+    /// How long the slide shown `count`-th stayed, until the next one came up.
+    qint64 stay(int count) const
+    {
+        return m_starts.at(count + 1).second - m_starts.at(count).second;
+    }
+    /// The slides in the order they came up.
+    QList<int> order() const
+    {
+        QList<int> indices;
+        for (const auto& start : m_starts)
+            indices.append(start.first);
+        return indices;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_clock.isValid())
+            m_starts.append({m_view.GetCurrentIndex(), m_clock.elapsed()});
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CMEV_ContentViewMMS& m_view;
+    QElapsedTimer m_clock;
+    QList<std::pair<int, qint64>> m_starts;
+};
+
 std::unique_ptr<CMessageSMS> textMessage(const QString& text)
 {
     auto message = std::make_unique<CMessageSMS>();
@@ -193,20 +239,12 @@ TEST_F(Viewer, PlaysAReceivedMessageByItsSlidesDurations)
     EXPECT_FALSE(child(*viewer, "mp_buttonAttachments")->isEnabled());
     support::screenshot(*viewer, "viewer-mms");
 
-    QElapsedTimer clock;
-    clock.start();
+    SlideStarts starts(*slides);
+    starts.start();
     child(*viewer, "mp_buttonPlay")->click();
     EXPECT_TRUE(slides->IsPlaying());
     EXPECT_TRUE(child(*viewer, "mp_buttonStop")->isVisible());
-    // Each slide stays for its time, and not much longer than a tick of a busy machine.
-    const auto expectSwitchAfter = [&](int milliseconds) {
-        EXPECT_GE(clock.elapsed(), milliseconds - CMEV_ContentViewMMS::kTickMs);
-        EXPECT_LT(clock.elapsed(), milliseconds + 1000);
-    };
-    ASSERT_TRUE(support::waitUntil([&] { return slides->GetCurrentIndex() == 1; }));
-    expectSwitchAfter(700);
     ASSERT_TRUE(support::waitUntil([&] { return slides->GetCurrentIndex() == 2; }));
-    expectSwitchAfter(1400);
     // The video plays in the slide, in the suite's video widget.
     const auto* surface = slides->GetCurrentSlide()->findChild<corbane::VideoWidget*>();
     ASSERT_NE(surface, nullptr);
@@ -214,8 +252,15 @@ TEST_F(Viewer, PlaysAReceivedMessageByItsSlidesDurations)
     EXPECT_EQ(surface->picture().size(), QSize(176, 144));
     support::screenshot(*viewer, "viewer-mms-video");
     ASSERT_TRUE(support::waitUntil([&] { return !slides->IsPlaying(); }));
-    expectSwitchAfter(4400);
+    // Each slide stays for its time, and not much longer than a tick of a busy machine; the
+    // show ends on the first slide.
+    ASSERT_EQ(starts.order(), QList<int>({0, 1, 2, 0}));
     EXPECT_EQ(slides->GetCurrentIndex(), 0);
+    const int durations[] = {700, 700, 3000};
+    for (int slide = 0; slide < 3; ++slide) {
+        EXPECT_GE(starts.stay(slide), durations[slide]) << slide;
+        EXPECT_LT(starts.stay(slide), durations[slide] + 1000) << slide;
+    }
     EXPECT_TRUE(child(*viewer, "mp_buttonPlay")->isVisible());
 }
 
