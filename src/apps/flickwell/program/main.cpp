@@ -1,7 +1,7 @@
 #include "flickwell/core/base/product.h"
 #include "flickwell/dialogs/firstdialog.h"
 #include "flickwell/dialogs/splashscreen.h"
-#include "flickwell/program/translations.h"
+#include "flickwell/startup/translations.h"
 #include "flickwell/theme/look.h"
 #include "flickwell/theme/themehelper.h"
 #include "flickwell/window/trevikwindow.h"

@@ -1,4 +1,4 @@
-#include "flickwell/program/translations.h"
+#include "flickwell/startup/translations.h"
 
 #include "platform/resolver.h"
 #include "platform/settings.h"
@@ -19,6 +19,7 @@ struct SpecialLanguage
     bool largeType = false;
 };
 
+/// In the order in which they are looked for in a file name.
 constexpr SpecialLanguage kSpecialLanguages[] = {
     {.code = "ara", .rightToLeft = true},
     {.code = "chi-hk", .largeType = true},
@@ -42,23 +43,37 @@ void installTranslator(const QString& path)
         QApplication::installTranslator(translator);
 }
 
-void adaptToScript(const QString& fileName, QFont font)
+void adaptToScript(const TranslationChoice& choice, QFont font)
 {
-    const auto* language =
-        std::ranges::find_if(kSpecialLanguages, [&](const SpecialLanguage& special) {
-            return fileName.contains(special.code);
-        });
-    if (language == std::end(kSpecialLanguages))
+    if (choice.ownFonts)
         return;
-
-    if (language->largeType)
+    if (choice.largeType)
         font.setPointSize(kLargePointSize);
     QApplication::setFont(font);
-    if (language->rightToLeft)
+    if (choice.rightToLeft)
         QApplication::setLayoutDirection(Qt::RightToLeft);
 }
 
 } // namespace
+
+TranslationChoice chooseTranslation(const QStringList& fileNames, const QString& language)
+{
+    if (fileNames.isEmpty())
+        return {};
+
+    TranslationChoice choice;
+    choice.fileName = fileNames.filter(language).value(0, fileNames.first());
+    const auto* special =
+        std::ranges::find_if(kSpecialLanguages, [&](const SpecialLanguage& candidate) {
+            return choice.fileName.contains(candidate.code);
+        });
+    if (special != std::end(kSpecialLanguages)) {
+        choice.ownFonts = false;
+        choice.rightToLeft = special->rightToLeft;
+        choice.largeType = special->largeType;
+    }
+    return choice;
+}
 
 void installTranslations(const QFont& systemFont)
 {
@@ -69,10 +84,11 @@ void installTranslations(const QFont& systemFont)
 
     const platform::Settings machine(R"(HKEY_LOCAL_MACHINE\SOFTWARE\Kavrel\Harvane)");
     const QString language = machine.value("Current Language").toString();
-    const QString chosen = files.filter(language).value(0, files.first());
-    installTranslator(folder.filePath(chosen));
+    const TranslationChoice choice = chooseTranslation(files, language);
+
+    installTranslator(folder.filePath(choice.fileName));
     installTranslator(folder.filePath("qt_" + language + ".qm"));
-    adaptToScript(chosen, systemFont);
+    adaptToScript(choice, systemFont);
 }
 
 } // namespace flickwell
