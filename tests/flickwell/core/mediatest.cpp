@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <thread>
+
 using namespace flickwell;
 using namespace flickwell::Kavrel_API;
 using support::waitUntil;
@@ -93,6 +95,35 @@ TEST_F(Media, BadSourcesFailAloneAndLeaveNothing)
     EXPECT_EQ(QDir(FileManager::myCollectionFolder()).entryList(QDir::Files),
               QStringList{"good.mp4"});
     EXPECT_EQ(support::probe(good.task()->pcPath()).video["width"].toInt(), 176);
+}
+
+TEST_F(Media, DurationQueriesHideNoConversionError)
+{
+    const QString clip = support::makeClip("timed.avi", {.seconds = 3});
+    FileItem corrupt = recordOf(support::writeFile("bad.avi", QByteArray(5000, 'x')));
+    FileItem good = recordOf(support::makeClip("good.avi", {.seconds = 4}));
+
+    // Asks for playing times all through both conversions.
+    std::atomic<bool> converting = true;
+    std::atomic<int> answered = 0;
+    std::atomic<int> wrong = 0;
+    std::thread asking([&] {
+        while (converting) {
+            const int seconds = VideoConverter::instance()->durationSeconds(clip);
+            (seconds == 3 ? answered : wrong)++;
+        }
+    });
+    addTask(corrupt, TaskKind::ConvertToCollection);
+    addTask(good, TaskKind::ConvertToCollection);
+    waitForQueue();
+    converting = false;
+    asking.join();
+
+    EXPECT_EQ(good.taskState(), TASK_CONVERTED);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().title.contains("bad.avi"));
+    EXPECT_GT(answered, 0);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Media, ProtectedFilesAreRefused)

@@ -83,6 +83,35 @@ TEST_F(PhoneLayer, FollowsPhonesThatComeAndGo)
     EXPECT_FALSE(API_ConfServer(phone->serial()).isProgramEnabled());
 }
 
+TEST_F(PhoneLayer, AnEndedDispatcherHearsNoMore)
+{
+    ASSERT_TRUE(dispatcher.init());
+    QStringList witnessed;
+    QObject::connect(&dispatcher, &PhoneDispatcher::sig_deviceAdded,
+                     [&](const QString&) { witnessed << "added"; });
+    QObject::connect(&dispatcher, &PhoneDispatcher::sig_deviceRemoved,
+                     [&](const QString&) { witnessed << "removed"; });
+
+    std::optional<PhoneDispatcher> ended(std::in_place);
+    ASSERT_TRUE(ended->init());
+    bool added = false;
+    QObject::connect(&*ended, &PhoneDispatcher::sig_deviceAdded, [&] { added = true; });
+    phone.emplace();
+    ASSERT_TRUE(waitUntil([&] { return added && witnessed.size() == 1; }));
+
+    // A listener left registered would call the object that now lies in the old one's place.
+    ended.reset();
+    ended.emplace();
+    QStringList heard;
+    QObject::connect(&*ended, &PhoneDispatcher::sig_deviceRemoved,
+                     [&](const QString& serial) { heard << serial; });
+    phone->unplug();
+    phone->plug();
+    ASSERT_TRUE(waitUntil([&] { return witnessed.size() == 3; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, QStringList());
+}
+
 TEST_F(PhoneLayer, ListsVideosOutsideSystemFolders)
 {
     connectPhone();
@@ -142,9 +171,17 @@ TEST_F(PhoneLayer, ManagementListsPhonesAndClosesThem)
     PhoneManagement management;
     PhonesInfo list;
     EXPECT_FALSE(management.getDevices(list));
+    management.stopListening();
+    management.startListening();
+    QStringList added;
+    QObject::connect(&management, &PhoneManagement::OnDeviceAdded, &receiver,
+                     [&](const QString& serial) { added << serial; });
 
     const support::VirtualPhone first;
     const support::VirtualPhone second({"--model", "KV-40"});
+    ASSERT_TRUE(waitUntil([&] { return added.size() == 2; }));
+    EXPECT_EQ(QSet<QString>(added.begin(), added.end()),
+              QSet<QString>({first.serial(), second.serial()}));
     ASSERT_TRUE(waitUntil([&] { return management.getDevices(list) && list.phones.size() == 2; }));
     EXPECT_EQ(list.findBySerial(second.serial())->generalValue(), phone::kDeviceTypeBasic);
     EXPECT_EQ(list.findBySerial({}), nullptr);

@@ -204,10 +204,34 @@ TEST_F(Widgets, BorderResizesWithinTheWindowsLimits)
     QWidget window;
     window.setMinimumSize(200, 100);
     window.setGeometry(100, 100, 300, 200);
-    CWindowBorder left(&window, Qt::LeftEdge, 8);
+    CWindowBorder left(&window, Qt::transparent, Qt::LeftEdge, true, 8);
 
     dragBy(left, {1, 100}, {50, 30});
     EXPECT_EQ(window.geometry(), QRect(150, 100, 250, 200));
     dragBy(left, {1, 3}, {500, -20});
     EXPECT_EQ(window.geometry(), QRect(200, 80, 200, 220));
+
+    CWindowBorder still(&window, Qt::transparent, Qt::LeftEdge, false, 8);
+    dragBy(still, {1, 100}, {-50, 0});
+    EXPECT_EQ(window.geometry(), QRect(200, 80, 200, 220));
+    EXPECT_FALSE(still.hasMouseTracking());
+}
+
+TEST_F(Widgets, BorderCornersMoveTwoEdges)
+{
+    QWidget window;
+    window.resize(300, 200);
+    const CWindowBorder right(&window, Qt::transparent, Qt::RightEdge, true, 8);
+    EXPECT_EQ(right.geometry(), QRect(297, 0, 3, 200));
+    const struct
+    {
+        int y;
+        Qt::Edges edges;
+    } cases[] = {{3, Qt::RightEdge | Qt::TopEdge},
+                 {8, Qt::RightEdge},
+                 {100, Qt::RightEdge},
+                 {192, Qt::RightEdge},
+                 {195, Qt::RightEdge | Qt::BottomEdge}};
+    for (const auto& [y, edges] : cases)
+        EXPECT_EQ(right.hitTest({1, y}), edges) << y;
 }

@@ -1,6 +1,8 @@
 #include "flickwell/widgets/windowborder.h"
 
+#include <QLayout>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace flickwell {
 namespace {
@@ -19,13 +21,25 @@ Qt::CursorShape cursorFor(Qt::Edges edges)
 
 } // namespace
 
-CWindowBorder::CWindowBorder(QWidget* window, Qt::Edge side, int cornerSize)
+CWindowBorder::CWindowBorder(QWidget* window, const QColor& colour, Qt::Edge side, bool tracking,
+                             int cornerSize)
     : QWidget(window)
+    , m_colour(colour)
     , m_side(side)
+    , m_tracking(tracking)
     , m_cornerSize(cornerSize)
 {
-    setMouseTracking(true);
+    setMouseTracking(tracking);
+    if (isUpright())
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    else
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     followParent();
+}
+
+QSize CWindowBorder::sizeHint() const
+{
+    return {1, 1};
 }
 
 void CWindowBorder::followParent()
@@ -61,22 +75,35 @@ void CWindowBorder::mousePressEvent(QMouseEvent* event)
 
 void CWindowBorder::mouseMoveEvent(QMouseEvent* event)
 {
+    if (!m_tracking)
+        return;
     if (event->buttons() & Qt::LeftButton)
         resizeWindow(event->globalPosition().toPoint() - m_pressPosition);
     else
         setCursor(cursorFor(hitTest(event->pos())));
 }
 
+void CWindowBorder::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(event->rect(), m_colour);
+}
+
 QSize CWindowBorder::boundedSize(QPoint travel) const
 {
+    const QWidget* window = parentWidget();
+    const QLayout* layout = window->layout();
     const auto sign = [this](Qt::Edge growing, Qt::Edge shrinking) {
         return int(m_activeEdges.testFlag(growing)) - int(m_activeEdges.testFlag(shrinking));
     };
     const QSize growth(travel.x() * sign(Qt::RightEdge, Qt::LeftEdge),
                        travel.y() * sign(Qt::BottomEdge, Qt::TopEdge));
-    return (m_pressGeometry.size() + growth)
-        .expandedTo(parentWidget()->minimumSize())
-        .boundedTo(parentWidget()->maximumSize());
+    // The window's own limits hold as well, so that the edge opposite a drag stays in place.
+    QSize size = (m_pressGeometry.size() + growth)
+                     .expandedTo(window->minimumSize())
+                     .boundedTo(window->maximumSize());
+    if (layout)
+        size = size.expandedTo(layout->minimumSize()).boundedTo(layout->maximumSize());
+    return size;
 }
 
 void CWindowBorder::resizeWindow(QPoint travel)

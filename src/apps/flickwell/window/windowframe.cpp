@@ -73,7 +73,7 @@ WindowFrame::WindowFrame(QMainWindow* window)
     window->menuBar()->setFixedHeight(m_pieces.top.height() + m_extraTop);
     m_sizeGrip->resize(m_sizeGrip->sizeHint());
     for (const Qt::Edge side : {Qt::TopEdge, Qt::LeftEdge, Qt::RightEdge, Qt::BottomEdge})
-        m_borders.append(new CWindowBorder(window, side, kCornerSize));
+        m_borders.append(new CWindowBorder(window, Qt::transparent, side, true, kCornerSize));
 
     m_minimizeButton = createMinimizeButton(window);
     m_maximizeButton = createMaximizeButton(window);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr qsizetype kDisabledImage = 4;
 constexpr qsizetype kNormalImage = 5;
+constexpr QSize kLargestPicture(200, 200);
 
 /// None without a configuration; empty when it names no picture.
 std::optional<QString> configuredImageName(const QString& phoneId)
@@ -57,8 +58,13 @@ void API_PhoneIcon::loadFromPhone(const QString& phoneId, const QString& model,
 
     parse(*iconFile);
     const QString path = imagePath(folder, *name, model);
-    if (hasIcon() && !folder.isEmpty() && !QFile::exists(path))
+    if (!iconFile->isEmpty() && !folder.isEmpty() && !QFile::exists(path))
         platform::replaceFile(path, *iconFile);
+}
+
+bool API_PhoneIcon::hasIcon() const
+{
+    return m_icon.actualSize(kLargestPicture).width() > 0;
 }
 
 void API_PhoneIcon::parse(const QByteArray& iconFile)

@@ -14,7 +14,7 @@ public:
     /// From the phone, leaving a copy in `folder` for the next time.
     void loadFromPhone(const QString& phoneId, const QString& model, const QString& folder);
 
-    bool hasIcon() const { return !m_icon.isNull(); }
+    bool hasIcon() const;
     QIcon icon() const { return m_icon; }
 
 private:

@@ -65,30 +65,17 @@ void PhoneManagement::startListening()
     stopListening();
     if (!m_manager)
         return;
-    if (auto registration = m_manager->listen(this))
+    m_notify = std::make_unique<CDeviceNotify>(this);
+    if (auto registration = m_manager->listen(m_notify.get()))
         m_registration = std::move(*registration);
     else
         checkResult(registration.error(), QObject::tr("Internal error occurred."));
 }
 
-void PhoneManagement::OnDeviceListUpdated()
+void PhoneManagement::stopListening()
 {
-    emit deviceListUpdated();
-}
-
-void PhoneManagement::OnDeviceAdded(const char16_t* serial, std::uint32_t status)
-{
-    emit deviceAdded(QStringView(serial).toString(), status);
-}
-
-void PhoneManagement::OnDeviceRemoved(const char16_t* serial, std::uint32_t status)
-{
-    emit deviceRemoved(QStringView(serial).toString(), status);
-}
-
-void PhoneManagement::OnDeviceUpdated(const char16_t* serial, std::uint32_t status)
-{
-    emit deviceUpdated(QStringView(serial).toString(), status);
+    m_registration.reset();
+    m_notify.reset();
 }
 
 } // namespace flickwell::Kavrel_API
