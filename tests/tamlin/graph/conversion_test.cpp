@@ -208,3 +208,19 @@ TEST(Conversion, CloseInTheMiddleLeavesAShorterValidFile)
         EXPECT_LT(probe(target).seconds, 500);
     }
 }
+
+TEST(Conversion, PostProcessOfAnM4aLeavesItsMovieBoxFirst)
+{
+    const QString target = scratchPath("out.m4a");
+    Client client(kConvert);
+    ASSERT_EQ(client.open(makeTone("in.wav", 2)), 0);
+    ASSERT_EQ(client.setDestination(target), 0);
+    ASSERT_EQ(client.set(u"destination.m4a_postprocess", 1), 0);
+    ASSERT_TRUE(client.run());
+    EXPECT_EQ(client->close(), 0);
+
+    EXPECT_TRUE(client.errors().empty());
+    const QByteArray file = readFile(target);
+    EXPECT_LT(file.indexOf("moov"), file.indexOf("mdat"));
+    EXPECT_NEAR(pitchOf(target), 440, 6);
+}
