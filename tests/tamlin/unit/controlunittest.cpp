@@ -149,6 +149,23 @@ TEST(ControlUnit, RefusesWhatItCannotDo)
     EXPECT_EQ(unit.errors().size(), 3u);
 }
 
+TEST(ControlUnit, OffersABufferForPushedData)
+{
+    RecordingUnit unit(IMMCU::PROCESS_TYPE_METAONLY);
+    ASSERT_EQ(unit.set(u"source.type", 1), IMMCU::ERROR_NONE);
+    ASSERT_EQ(unit.set(u"source.pushdata.maxsize", 4096), IMMCU::ERROR_NONE);
+    const ParameterCopy offered = readParameter(*unit, u"source.pushdata.segment");
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->getType(), ParameterElement::BYTE_BUFFER);
+    EXPECT_EQ(offered->getSize(), 4096u);
+
+    // A size beyond the buffer is taken as the buffer's.
+    ParameterElement bytes(QByteArray(4096, 'x').constData(), 4096);
+    EXPECT_EQ(unit->setParameters(u"source.pushdata.segment", &bytes), IMMCU::ERROR_NONE);
+    EXPECT_EQ(unit.set(u"source.pushdata.size", 10000), IMMCU::ERROR_NONE);
+    EXPECT_THAT(unit.errors(), IsEmpty());
+}
+
 TEST(ControlUnit, ChecksParameterAccess)
 {
     RecordingUnit unit(IMMCU::PROCESS_TYPE_PLAYBACK);
