@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
@@ -63,6 +65,33 @@ TEST_F(Window, KeepsItsPlaceFromBeforeFullScreen)
 
     open();
     EXPECT_EQ(window->geometry(), placed);
+}
+
+TEST_F(Window, TheMenuBarMovesAndMaximisesTheWindowButNotFromTheTitleButtons)
+{
+    open();
+    window->move(40, 30);
+    QWidget* bar = window->menuBar();
+    const auto send = [bar](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(bar, &event);
+    };
+    const auto drag = [&](QPoint from, QPoint by) {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, from + by, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+    };
+
+    const QPoint start = window->pos();
+    drag({bar->width() - 100, 10}, {25, 15});
+    EXPECT_EQ(window->pos(), start + QPoint(25, 15));
+    drag({bar->width() - 30, 10}, {25, 15});
+    EXPECT_EQ(window->pos(), start + QPoint(25, 15));
+
+    send(QEvent::MouseButtonDblClick, {bar->width() - 100, 10}, Qt::LeftButton);
+    EXPECT_TRUE(window->isMaximized());
+    send(QEvent::MouseButtonDblClick, {bar->width() - 100, 10}, Qt::LeftButton);
+    EXPECT_FALSE(window->isMaximized());
 }
 
 TEST_F(Window, StoppedScanRecoversThePreviousResults)
