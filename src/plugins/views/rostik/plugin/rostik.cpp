@@ -23,9 +23,12 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPluginLoader>
 #include <QPushButton>
 #include <QTreeView>
+
+#include <utility>
 
 namespace {
 
@@ -69,6 +72,8 @@ CRostik::CRostik()
 
 CRostik::~CRostik()
 {
+    // The list view hands its Edit and View menus over without a parent.
+    qDeleteAll(std::exchange(m_menus, {}));
     if (mp_contactsModel)
         mp_contactsModel->CloseHandles();
     if (mp_clipboard && m_ownClipboardData)
