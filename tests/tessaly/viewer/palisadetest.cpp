@@ -9,7 +9,6 @@
 #include "tessaly/dialogbase/messagedialog.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/view/viewfixture.h"
-#include "tessaly/viewer/mev.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,15 +21,10 @@ using namespace viewertest;
 
 namespace {
 
-// The plug-in's windows, known here by their class names.
-struct Viewer : CMEV
-{
-    static constexpr char kClassName[] = "CMEV";
-};
-struct MessageDialog : AMessageDialog
-{
-    static constexpr char kClassName[] = "AMessageDialog";
-};
+// The plug-in's windows are found by their class names. The viewer is only clicked, so it stays a
+// plain widget; the editor's message is read through the dialog base that the test links.
+constexpr char kViewerClass[] = "CMEV";
+constexpr char kEditorClass[] = "AMessageDialog";
 
 /// The message view in Palisade, with one multimedia message received on the phone.
 class ViewerInPalisade : public TessalyView
@@ -50,35 +44,39 @@ protected:
         start();
     }
 
-    /// Opens the selected message, as the list's Open command does, and answers its window.
-    template<typename Dialog>
-    Dialog* openMessage(const QString& text)
+    /// Opens the selected message, as the list's Open command does, and answers its viewer.
+    QWidget* openMessage(const QString& text)
     {
         selectMessages(text);
         EXPECT_EQ(rows()->selectionModel()->selectedRows().size(), 1);
         QMetaObject::invokeMethod(view(), "ActivateAction_Open");
-        Dialog* dialog = nullptr;
-        EXPECT_TRUE(support::waitUntil([&] { return (dialog = topLevel<Dialog>()) != nullptr; }));
-        return dialog;
+        QWidget* viewer = nullptr;
+        EXPECT_TRUE(
+            support::waitUntil([&] { return (viewer = topLevel(kViewerClass)) != nullptr; }));
+        return viewer;
     }
 
-    /// The plug-in's classes are its own copies, so they are found by name.
-    template<typename Dialog>
-    static Dialog* topLevel()
+    /// The shown top-level window of a class of the plug-in.
+    static QWidget* topLevel(const char* className)
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->inherits(Dialog::kClassName))
-                return static_cast<Dialog*>(widget);
+            if (widget->isVisible() && widget->inherits(className))
+                return widget;
         }
         return nullptr;
     }
 
+    static AMessageDialog* shownEditor()
+    {
+        return static_cast<AMessageDialog*>(topLevel(kEditorClass));
+    }
+
     /// Closes an editor, answering No when it asks to save.
-    void closeUnsaved(MessageDialog* editor)
+    void closeUnsaved(AMessageDialog* editor)
     {
         answerNextBox(CCommonMessageBox::No);
         QMetaObject::invokeMethod(editor, "close", Qt::QueuedConnection);
-        EXPECT_TRUE(support::waitUntil([] { return topLevel<MessageDialog>() == nullptr; }));
+        EXPECT_TRUE(support::waitUntil([] { return shownEditor() == nullptr; }));
         support::dropWaitingAnswers();
     }
 
@@ -100,7 +98,7 @@ protected:
 
 TEST_F(ViewerInPalisade, SavesAnAttachmentByteForByte)
 {
-    Viewer* viewer = openMessage<Viewer>("Holiday greetings");
+    QWidget* viewer = openMessage("Holiday greetings");
     ASSERT_NE(viewer, nullptr);
     support::screenshot(*viewer, "palisade-viewer");
 
@@ -124,24 +122,22 @@ TEST_F(ViewerInPalisade, SavesAnAttachmentByteForByte)
 
 TEST_F(ViewerInPalisade, RepliesAndForwardsInTheEditor)
 {
-    Viewer* viewer = openMessage<Viewer>("Holiday greetings");
+    QWidget* viewer = openMessage("Holiday greetings");
     ASSERT_NE(viewer, nullptr);
     viewer->findChild<QPushButton*>("mp_buttonReply")->click();
-    MessageDialog* reply = nullptr;
-    ASSERT_TRUE(support::waitUntil([&] {
-        return topLevel<Viewer>() == nullptr && (reply = topLevel<MessageDialog>()) != nullptr;
-    }));
+    AMessageDialog* reply = nullptr;
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return topLevel(kViewerClass) == nullptr && (reply = shownEditor()) != nullptr; }));
     EXPECT_EQ(reply->GetMessage()->GetRecipientsString(AMessage::ListTo), "+358401234567");
     support::screenshot(*reply, "palisade-reply");
     closeUnsaved(reply);
 
-    viewer = openMessage<Viewer>("Holiday greetings");
+    viewer = openMessage("Holiday greetings");
     ASSERT_NE(viewer, nullptr);
     viewer->findChild<QPushButton*>("mp_buttonForward")->click();
-    MessageDialog* forward = nullptr;
-    ASSERT_TRUE(support::waitUntil([&] {
-        return topLevel<Viewer>() == nullptr && (forward = topLevel<MessageDialog>()) != nullptr;
-    }));
+    AMessageDialog* forward = nullptr;
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return topLevel(kViewerClass) == nullptr && (forward = shownEditor()) != nullptr; }));
     ASSERT_EQ(forward->GetMessage()->GetType(), AMessage::KindMultimedia);
     auto* forwarded = static_cast<CMessageMMS*>(forward->GetMessage());
     EXPECT_EQ(forwarded->GetSlideCount(), 2);
@@ -153,7 +149,7 @@ TEST_F(ViewerInPalisade, RepliesAndForwardsInTheEditor)
 TEST_F(ViewerInPalisade, DeletesTheMessageOnlyAfterYes)
 {
     const qsizetype stored = phoneMessages().size();
-    Viewer* viewer = openMessage<Viewer>("Holiday greetings");
+    QWidget* viewer = openMessage("Holiday greetings");
     ASSERT_NE(viewer, nullptr);
     answerNextBox(CCommonMessageBox::No);
     viewer->findChild<QPushButton*>("mp_buttonDelete")->click();
@@ -162,7 +158,7 @@ TEST_F(ViewerInPalisade, DeletesTheMessageOnlyAfterYes)
 
     answerNextBox(CCommonMessageBox::Yes);
     viewer->findChild<QPushButton*>("mp_buttonDelete")->click();
-    EXPECT_TRUE(support::waitUntil([] { return topLevel<Viewer>() == nullptr; }));
+    EXPECT_TRUE(support::waitUntil([] { return topLevel(kViewerClass) == nullptr; }));
     EXPECT_TRUE(support::waitUntil([&] { return phoneMessages().size() == stored - 1; }));
     EXPECT_THAT(boxTexts, testing::Contains(
                               "Are you sure you want to permanently delete the viewed message?"));
