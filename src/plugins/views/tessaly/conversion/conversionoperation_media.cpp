@@ -69,8 +69,10 @@ AMEE_ConversionOperation_Media::~AMEE_ConversionOperation_Media()
 
 void AMEE_ConversionOperation_Media::cancel()
 {
-    m_media->Close();
+    // The flag goes first: a run that sees the engine stop must already know that it was cancelled,
+    // or it takes the cut-short output for a finished one.
     AMEE_ConversionOperation::cancel();
+    m_media->Close();
 }
 
 void AMEE_ConversionOperation_Media::StatusChanged(int a_iStatus)
