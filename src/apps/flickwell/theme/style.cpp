@@ -110,8 +110,10 @@ void CStyle::drawControl(ControlElement element, const QStyleOption* option, QPa
         return with<QStyleOptionMenuItem>(
             option, [&](auto& item) { paintMenuItem(*this, item, painter, widget); });
     case CE_MenuBarItem:
-        return with<QStyleOptionMenuItem>(
-            option, [&](auto& item) { paintMenuBarItem(*this, item, painter, widget); });
+        return with<QStyleOptionMenuItem>(option, [&](auto& item) {
+            const QStyleOptionMenuItem title = paintMenuBarItemGround(item, painter);
+            commonStyle().QCommonStyle::drawControl(CE_MenuBarItem, &title, painter, widget);
+        });
     case CE_MenuBarEmptyArea:
         return;
     case CE_ToolButtonLabel:
@@ -121,8 +123,8 @@ void CStyle::drawControl(ControlElement element, const QStyleOption* option, QPa
         return with<QStyleOptionHeader>(
             option, [&](auto& header) { paintHeader(*this, header, painter, widget); });
     case CE_HeaderSection:
-        return with<QStyleOptionHeader>(option,
-                                        [&](auto& header) { paintHeaderSection(header, painter); });
+        return with<QStyleOptionHeader>(
+            option, [&](auto& header) { paintHeaderSection(header, painter, widget); });
     case CE_HeaderEmptyArea:
         return CThemeHelper::paintElement(CTheme::HeaderSection, CTheme::None, painter,
                                           option->rect);
@@ -160,6 +162,11 @@ void CStyle::drawComplexControl(ComplexControl control, const QStyleOptionComple
         QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
+const QCommonStyle& CStyle::commonStyle() const
+{
+    return *static_cast<const QCommonStyle*>(baseStyle());
+}
+
 void CStyle::drawComboBoxLabel(const QStyleOptionComboBox& option, QPainter* painter,
                                const QWidget* widget) const
 {
@@ -169,8 +176,7 @@ void CStyle::drawComboBoxLabel(const QStyleOptionComboBox& option, QPainter* pai
 
     painter->save();
     painter->setPen(CThemeHelper::color(CTheme::ComboBoxButtonText, state));
-    static_cast<const QCommonStyle*>(baseStyle())
-        ->QCommonStyle::drawControl(CE_ComboBoxLabel, &label, painter, widget);
+    commonStyle().QCommonStyle::drawControl(CE_ComboBoxLabel, &label, painter, widget);
     painter->restore();
 }
 
@@ -179,6 +185,10 @@ void CStyle::drawToolButton(const QStyleOptionToolButton& option, QPainter* pain
 {
     const int frame = pixelMetric(PM_DefaultFrameWidth, &option, widget);
     QStyleOptionToolButton label = option;
+    if (option.state & State_AutoRaise && !(option.state & State_MouseOver))
+        label.state &= ~State_Raised;
+    if (option.activeSubControls & SC_ToolButton)
+        label.state |= State_Sunken;
     label.rect = subControlRect(CC_ToolButton, &option, SC_ToolButton, widget)
                      .adjusted(frame, frame, -frame, -frame);
     proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
@@ -250,7 +260,8 @@ QSize CStyle::sizeFromContents(ContentsType type, const QStyleOption* option, co
     const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
 
     if (type == CT_MenuItem && item)
-        return menuItemSize(*this, *item, contents);
+        return menuItemSize(*this, *item, contents,
+                            QProxyStyle::sizeFromContents(type, option, contents, widget));
     if (type == CT_HeaderSection && header)
         return headerSectionSize(*this, *header);
     if (type == CT_SizeGrip)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCommonStyle>
 #include <QProxyStyle>
 
 namespace flickwell {
@@ -37,6 +38,8 @@ public:
                   QStyleHintReturn* returnData = nullptr) const override;
 
 private:
+    /// The drawing that the "Windows" style inherits, for parts that it paints in its own way.
+    const QCommonStyle& commonStyle() const;
     void drawComboBoxLabel(const QStyleOptionComboBox& option, QPainter* painter,
                            const QWidget* widget) const;
     void drawToolButton(const QStyleOptionToolButton& option, QPainter* painter,

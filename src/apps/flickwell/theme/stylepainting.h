@@ -17,13 +17,15 @@ void paintToolButtonLabel(const QStyle& style, const QStyleOptionToolButton& opt
 
 void paintMenuItem(const QStyle& style, const QStyleOptionMenuItem& option, QPainter* painter,
                    const QWidget* widget);
-void paintMenuBarItem(const QStyle& style, const QStyleOptionMenuItem& option, QPainter* painter,
-                      const QWidget* widget);
-QSize menuItemSize(const QStyle& style, const QStyleOptionMenuItem& option, QSize contents);
+/// Paints the background, and returns the option with the text colour that the title takes.
+QStyleOptionMenuItem paintMenuBarItemGround(const QStyleOptionMenuItem& option, QPainter* painter);
+/// From the base style's size `base` of the item.
+QSize menuItemSize(const QStyle& style, const QStyleOptionMenuItem& option, QSize contents,
+                   QSize base);
 
 void paintHeader(const QStyle& style, const QStyleOptionHeader& option, QPainter* painter,
                  const QWidget* widget);
-void paintHeaderSection(const QStyleOptionHeader& option, QPainter* painter);
+void paintHeaderSection(const QStyleOptionHeader& option, QPainter* painter, const QWidget* widget);
 void paintHeaderArrow(const QStyleOptionHeader& option, QPainter* painter, const QWidget* widget);
 QSize headerSectionSize(const QStyle& style, const QStyleOptionHeader& option);
 

@@ -1,6 +1,7 @@
 #include "flickwell/theme/stylepainting.h"
 #include "flickwell/theme/themehelper.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QWidget>
 
@@ -31,6 +32,12 @@ void paintDivider(const QStyleOptionHeader& option, QPainter* painter)
     painter->drawPixmap(area, divider);
 }
 
+/// That of the pictures of a sorted section.
+int headerHeight()
+{
+    return CThemeHelper::pixmap(CTheme::HeaderSection, CTheme::Left | CTheme::Selected).height();
+}
+
 int orientationState(const QStyleOption& option)
 {
     return option.state & QStyle::State_Horizontal ? CTheme::Horizontal : CTheme::Vertical;
@@ -52,7 +59,7 @@ void paintHeader(const QStyle& style, const QStyleOptionHeader& option, QPainter
 {
     painter->save();
     painter->setClipRect(option.rect, Qt::IntersectClip);
-    paintHeaderSection(option, painter);
+    paintHeaderSection(option, painter, widget);
     paintHeaderArrow(option, painter, widget);
 
     QStyleOptionHeader label = option;
@@ -66,25 +73,33 @@ void paintHeader(const QStyle& style, const QStyleOptionHeader& option, QPainter
     painter->restore();
 }
 
-void paintHeaderSection(const QStyleOptionHeader& option, QPainter* painter)
+void paintHeaderSection(const QStyleOptionHeader& option, QPainter* painter, const QWidget* widget)
 {
-    const int state = isSorted(option) ? CTheme::Selected : CTheme::None;
-    CThemeHelper::paintElement(CTheme::HeaderSection, state, painter, option.rect);
+    if (qobject_cast<const QHeaderView*>(widget)) {
+        QRect face = option.rect;
+        if (isSorted(option))
+            face.setHeight(headerHeight());
+        const int state = isSorted(option) ? CTheme::Selected : CTheme::None;
+        CThemeHelper::paintElement(CTheme::HeaderSection, state, painter, face);
+    }
     if (option.position != QStyleOptionHeader::End)
         paintDivider(option, painter);
 }
 
 void paintHeaderArrow(const QStyleOptionHeader& option, QPainter* painter, const QWidget* widget)
 {
-    if (!isSorted(option) || hidesArrow(option, widget))
+    if (hidesArrow(option, widget))
         return;
     const int way =
         option.sortIndicator == QStyleOptionHeader::SortUp ? CTheme::ToUp : CTheme::ToDown;
-    const QPixmap arrow = CThemeHelper::pixmap(CTheme::HeaderSectionArrow, CTheme::Selected | way);
-    const QRect inside = option.rect.adjusted(kArrowMargin, 0, -kArrowMargin, 0);
-    painter->drawPixmap(QStyle::alignedRect(option.direction, Qt::AlignTrailing | Qt::AlignVCenter,
-                                            arrow.size(), inside),
-                        arrow);
+    // An unsorted section asks for the arrow without Selected, which a skin may leave out.
+    const int state = isSorted(option) ? CTheme::Selected | way : way;
+    const QPixmap arrow = CThemeHelper::pixmap(CTheme::HeaderSectionArrow, state);
+    const QRect& rect = option.rect;
+    const int x = option.direction == Qt::RightToLeft
+                      ? rect.x() + arrow.width()
+                      : rect.x() - kArrowMargin + rect.width() - arrow.width();
+    painter->drawPixmap(x, rect.y() + (rect.height() - arrow.height()) / 2, arrow);
 }
 
 QSize headerSectionSize(const QStyle& style, const QStyleOptionHeader& option)
@@ -95,8 +110,7 @@ QSize headerSectionSize(const QStyle& style, const QStyleOptionHeader& option)
         width += margin + style.pixelMetric(QStyle::PM_SmallIconSize, &option);
     if (!option.text.isEmpty())
         width += margin + option.fontMetrics.horizontalAdvance(option.text);
-    return {width,
-            CThemeHelper::pixmap(CTheme::HeaderSection, CTheme::Left | CTheme::Selected).height()};
+    return {width, headerHeight()};
 }
 
 void paintScrollBarButton(int element, const QStyleOption& option, QPainter* painter)

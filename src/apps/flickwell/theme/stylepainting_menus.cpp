@@ -1,6 +1,7 @@
 #include "flickwell/theme/stylepainting.h"
 #include "flickwell/theme/themehelper.h"
 
+#include <QMenu>
 #include <QPainter>
 
 namespace flickwell::painting {
@@ -16,6 +17,9 @@ constexpr int kArrowMargin = 8;
 constexpr int kSidePadding = 25;
 /// Before a shortcut, or for a sub-menu's arrow.
 constexpr int kExtraColumn = 12;
+constexpr int kIconlessNarrowing = 6;
+/// What a right-to-left item's text leaves free at its end.
+constexpr int kRightToLeftRoom = 23;
 
 bool isEnabled(const QStyleOption& option)
 {
@@ -46,14 +50,35 @@ void paintCheckMark(const QStyle& style, const QStyleOptionMenuItem& option, QPa
     style.drawPrimitive(QStyle::PE_IndicatorMenuCheckMark, &mark, painter, widget);
 }
 
+/// Where the item's text goes; a right-to-left one is mirrored only in a menu of its own.
+QRect textArea(const QStyleOptionMenuItem& option, const QWidget* widget)
+{
+    const QRect& rect = option.rect;
+    const bool checkable = option.checkType != QStyleOptionMenuItem::NotCheckable;
+    const int start = (checkable ? kCheckColumn : 0) + kTextIndent;
+    const int room = rect.width() - start - kTrailingMargin - option.reservedShortcutWidth;
+    if (option.direction != Qt::RightToLeft)
+        return {rect.x() + start, rect.y() + kItemFrame, room + 1, rect.height() - 2 * kItemFrame};
+
+    const QRect area(rect.x() + start, rect.y() + kItemFrame, room - kRightToLeftRoom,
+                     rect.height() - 2 * kItemFrame);
+    return widget && widget->metaObject() == &QMenu::staticMetaObject ? placed(option, area) : area;
+}
+
+QRect shortcutArea(const QStyleOptionMenuItem& option, const QRect& textArea)
+{
+    QRect area =
+        placed(option, QRect(textArea.topRight(), QPoint(option.rect.right(), textArea.bottom())));
+    if (option.direction == Qt::RightToLeft)
+        area.setRight(area.right() - option.reservedShortcutWidth);
+    return area;
+}
+
 void paintTexts(const QStyle& style, const QStyleOptionMenuItem& option, QPainter* painter,
                 const QWidget* widget)
 {
-    const bool checkable = option.checkType != QStyleOptionMenuItem::NotCheckable;
-    const QRect textArea =
-        option.rect.adjusted((checkable ? kCheckColumn : 0) + kTextIndent, kItemFrame,
-                             -kTrailingMargin - option.reservedShortcutWidth, -kItemFrame);
-    const QRect shortcutArea(textArea.topRight(), QPoint(option.rect.right(), textArea.bottom()));
+    if (option.text.isEmpty())
+        return;
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine
                       | mnemonicFlags(style, option, widget);
 
@@ -63,20 +88,24 @@ void paintTexts(const QStyle& style, const QStyleOptionMenuItem& option, QPainte
     painter->setFont(font);
     painter->setPen(CThemeHelper::color(CTheme::MenuItemText,
                                         isEnabled(option) ? CTheme::None : CTheme::Disabled));
-    painter->drawText(placed(option, textArea), flags, option.text.section('\t', 0, 0));
-    painter->drawText(placed(option, shortcutArea), flags, option.text.section('\t', 1));
+    const QRect text = textArea(option, widget);
+    painter->drawText(text, flags, option.text.section('\t', 0, 0));
+    if (option.text.contains('\t'))
+        painter->drawText(shortcutArea(option, text), flags, option.text.section('\t', 1));
 }
 
 void paintSubMenuArrow(const QStyleOptionMenuItem& option, QPainter* painter)
 {
     const QRect& rect = option.rect;
     const int side = (rect.height() - 2 * kItemFrame) / 2;
-    const QRect square(rect.x() + rect.width() - kArrowMargin - side,
-                       rect.y() + rect.height() / 2 - side / 2, side, side);
+    const bool rightToLeft = option.direction == Qt::RightToLeft;
+    const int x = rightToLeft ? rect.x() + kArrowMargin + side
+                              : rect.x() + rect.width() - kArrowMargin - side;
+    const QRect square(x, rect.y() + rect.height() / 2 - side / 2, side, side);
     int state = isEnabled(option) ? CTheme::Enabled : CTheme::Disabled;
-    if (option.direction == Qt::RightToLeft)
+    if (rightToLeft)
         state |= CTheme::RtL;
-    CThemeHelper::paintCentered(CTheme::MenuItemArrow, state, painter, placed(option, square));
+    CThemeHelper::paintCentered(CTheme::MenuItemArrow, state, painter, square);
 }
 
 int extraWidth(const QStyleOptionMenuItem& option)
@@ -111,33 +140,38 @@ void paintMenuItem(const QStyle& style, const QStyleOptionMenuItem& option, QPai
     painter->restore();
 }
 
-void paintMenuBarItem(const QStyle& style, const QStyleOptionMenuItem& option, QPainter* painter,
-                      const QWidget* widget)
+QStyleOptionMenuItem paintMenuBarItemGround(const QStyleOptionMenuItem& option, QPainter* painter)
 {
-    QPalette colors = option.palette;
+    QStyleOptionMenuItem title = option;
     if (option.state & QStyle::State_Sunken) {
         CThemeHelper::paintElement(CTheme::MenuBarItem, CTheme::Down, painter, option.rect);
-        colors.setColor(QPalette::ButtonText,
-                        CThemeHelper::color(CTheme::MenuBarItemText, CTheme::Highlighted));
+        title.palette.setColor(QPalette::ButtonText,
+                               CThemeHelper::color(CTheme::MenuBarItemText, CTheme::Highlighted));
     } else if (option.state & QStyle::State_Selected) {
         CThemeHelper::paintElement(CTheme::MenuBarItem, CTheme::RollOver, painter, option.rect);
     } else {
-        colors.setColor(QPalette::ButtonText, CThemeHelper::color(CTheme::MenuBarItemText));
+        title.palette.setColor(QPalette::ButtonText, CThemeHelper::color(CTheme::MenuBarItemText));
     }
-    style.drawItemText(painter, option.rect, Qt::AlignCenter | mnemonicFlags(style, option, widget),
-                       colors, isEnabled(option), option.text, QPalette::ButtonText);
+    return title;
 }
 
-QSize menuItemSize(const QStyle& style, const QStyleOptionMenuItem& option, QSize contents)
+QSize menuItemSize(const QStyle& style, const QStyleOptionMenuItem& option, QSize contents,
+                   QSize base)
 {
     if (option.menuItemType == QStyleOptionMenuItem::Separator)
         return kSeparatorSize;
 
-    int height = std::max(kItemHeight, contents.height() + 2 * kItemFrame);
-    if (!option.icon.isNull())
-        height = std::max(height, style.pixelMetric(QStyle::PM_SmallIconSize) + 2 * kItemFrame);
+    int width = contents.width();
+    int height = kItemHeight;
+    if (option.icon.isNull()) {
+        width -= kIconlessNarrowing;
+    } else {
+        const int extent = style.pixelMetric(QStyle::PM_SmallIconSize, &option);
+        height = std::max(base.height(),
+                          option.icon.actualSize({extent, extent}).height() + 2 * kItemFrame);
+    }
     const int iconColumn = std::max(option.maxIconWidth, kCheckColumn);
-    return {contents.width() + extraWidth(option) + iconColumn + kSidePadding, height};
+    return {width + extraWidth(option) + iconColumn + kSidePadding, height};
 }
 
 } // namespace flickwell::painting
