@@ -152,14 +152,6 @@ TEST(MessageUtils, CarriesASlideThroughTheClipboard)
     EXPECT_EQ(pasted->GetText(), u"Näin"_qs);
     EXPECT_EQ(pasted->GetItem(CMessageSlide::SlotText)->GetTitle(), u"Otsikko"_qs);
 
-    // Restricted: a paste at the limit is refused with a box, and changes nothing.
-    support::whenModal([](QDialog& box) { box.accept(); });
-    const int size = message.GetSize();
-    EXPECT_EQ(
-        CMessageUtils::PasteSlideFromClipboard(nullptr, &message, -1, 2, size + 200 + 200 + 4),
-        nullptr);
-    EXPECT_EQ(message.GetSlideCount(), 2);
-
     // A record cut short still pastes what it holds.
     const QByteArray record = CMessageUtils::SlideToBytes(slide);
     CMessageSlide* partial =
@@ -168,6 +160,50 @@ TEST(MessageUtils, CarriesASlideThroughTheClipboard)
     ASSERT_TRUE(partial->HasImage());
     EXPECT_TRUE(partial->GetImage()->GetData().isEmpty());
     EXPECT_FALSE(partial->HasText());
+}
+
+/// A message of one slide with a picture and a titled text, copied to the clipboard.
+std::unique_ptr<CMessageMMS> copiedSlideMessage(const QString& title)
+{
+    auto message = std::make_unique<CMessageMMS>();
+    message->SetContentLoaded(true);
+    auto* slide = new CMessageSlide;
+    message->InsertSlide(slide, -1);
+    auto* picture = new CAttachmentFile_Image;
+    picture->SetFilePath(u"p.png"_qs);
+    picture->SetData(QByteArray(1000, 'p'));
+    message->AddAttachmentFile(picture);
+    message->AddItemToSlide(slide, new CAttachment(picture));
+    message->SetSlideText(slide, u"Hello"_qs);
+    slide->GetItem(CMessageSlide::SlotText)->SetTitle(title);
+    CMessageUtils::CopySlideToClipboard(message.get(), slide);
+    return message;
+}
+
+TEST(MessageUtils, PastesASlideOnlyWhileTheMessageStaysBelowTheLimit)
+{
+    // A long title makes the presentation grow by more than the pasted files.
+    const QString title(600, u't');
+    const int sizeAfter = [&] {
+        auto measured = copiedSlideMessage(title);
+        EXPECT_TRUE(CMessageUtils::PasteSlideFromClipboard(nullptr, measured.get(), -1, 1, 0));
+        return measured->GetSize();
+    }();
+
+    support::whenModal([](QDialog& box) { box.accept(); });
+    auto message = copiedSlideMessage(title);
+    const QByteArray smil = message->GetSmilData();
+    EXPECT_EQ(CMessageUtils::PasteSlideFromClipboard(nullptr, message.get(), -1, 2, sizeAfter),
+              nullptr);
+    EXPECT_EQ(message->GetSlideCount(), 1);
+    EXPECT_EQ(message->GetAllAttachments().size(), 2);
+    EXPECT_EQ(message->GetSmilData(), smil);
+
+    CMessageSlide* pasted =
+        CMessageUtils::PasteSlideFromClipboard(nullptr, message.get(), -1, 2, sizeAfter + 1);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(message->GetSize(), sizeAfter);
+    EXPECT_EQ(pasted->GetItem(CMessageSlide::SlotText)->GetTitle(), title);
 }
 
 TEST(MessageUtils, ChangesTheKindOfAMessage)

@@ -4,9 +4,8 @@
 #include "tessaly/model/mms/attachmentfile.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
+#include "tessaly/model/mms/messagestructurecopy.h"
 #include "tessaly/model/utils/messageutils.h"
-
-#include <QHash>
 
 #include <memory>
 
@@ -19,72 +18,6 @@ const QList<int> kMakesRoom[] = {
     {CMessageSlide::SlotImage, CMessageSlide::SlotVideo},
     {CMessageSlide::SlotMusic, CMessageSlide::SlotVideo},
     {CMessageSlide::SlotVideo, CMessageSlide::SlotImage, CMessageSlide::SlotMusic},
-};
-
-/// A message with the same presentation and files as another, whose files share the other's
-/// data. What is done to it leaves the other alone.
-class StructureCopy
-{
-public:
-    explicit StructureCopy(const CMessageMMS& source)
-    {
-        m_copy.SetWidth(source.GetWidth());
-        m_copy.SetHeight(source.GetHeight());
-        m_copy.ClearRegions();
-        for (const CSmilRegion& region : source.GetRegions())
-            m_copy.AddRegion(region);
-        copyFiles(source);
-        copySlides(source);
-    }
-
-    CMessageMMS& message() { return m_copy; }
-    /// The copy of one of the source's slides; null for null or a slide of another message.
-    CMessageSlide* slide(const CMessageSlide* original) const { return m_slides.value(original); }
-
-private:
-    void copyFiles(const CMessageMMS& source)
-    {
-        for (const AAttachmentFile* file : source.GetAllAttachments()) {
-            AAttachmentFile* twin = file->Clone();
-            m_copy.AddAttachmentFile(twin);
-            // Adding may rename a file; the copy keeps the names that the source sends.
-            twin->SetFilePath(file->GetFilePath());
-            m_files.insert(file, twin);
-        }
-    }
-
-    void copySlides(const CMessageMMS& source)
-    {
-        for (int index = 0; index < source.GetSlideCount(); ++index) {
-            const CMessageSlide* original = source.GetSlide(index);
-            auto* twin = new CMessageSlide;
-            twin->SetDuration(original->GetDuration());
-            for (int slot = 0; slot < CMessageSlide::kSlotCount; ++slot) {
-                if (const CAttachment* item = original->GetItem(slot))
-                    twin->SetItem(slot, copyItem(*item));
-            }
-            m_copy.InsertSlide(twin, index);
-            m_slides.insert(original, twin);
-        }
-    }
-
-    CAttachment* copyItem(const CAttachment& item) const
-    {
-        AAttachmentFile* file = m_files.value(item.GetFile());
-        auto* twin = new CAttachment(file);
-        twin->SetId(item.GetId());
-        twin->SetRegion(item.GetRegion());
-        twin->SetTitle(item.GetTitle());
-        twin->SetBegin(item.GetBegin());
-        twin->SetEnd(item.GetEnd());
-        if (file)
-            file->IncrementUseCount();
-        return twin;
-    }
-
-    CMessageMMS m_copy;
-    QHash<const AAttachmentFile*, AAttachmentFile*> m_files;
-    QHash<const CMessageSlide*, CMessageSlide*> m_slides;
 };
 
 bool isSlideItem(int kind)
@@ -118,7 +51,7 @@ void place(CMessageMMS& message, CMessageSlide* slide, AAttachmentFile* file)
 qint64 sizeAfterPlacing(const CMessageMMS& message, const CMessageSlide* slide, int kind,
                         const QString& fileName, qint64 dataSize)
 {
-    StructureCopy copy(message);
+    CMessageStructureCopy copy(message);
     std::unique_ptr<AAttachmentFile> file(CMessageUtils::CreateAttachmentFile(kind));
     if (!file)
         return qint64(copy.message().GetSize()) + fileName.size() + dataSize;
@@ -139,7 +72,7 @@ qint64 sizeAfterPlacing(const CMessageMMS& message, const CMessageSlide* slide, 
 
 qint64 sizeAfterTyping(const CMessageMMS& message, const CMessageSlide& slide, const QString& text)
 {
-    StructureCopy copy(message);
+    CMessageStructureCopy copy(message);
     copy.message().SetSlideText(copy.slide(&slide), text);
     return copy.message().GetSize();
 }

@@ -7,6 +7,7 @@
 #include "tessaly/model/mms/attachmentfile.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
+#include "tessaly/model/mms/messagestructurecopy.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QBuffer>
@@ -21,9 +22,6 @@
 namespace {
 
 constexpr std::int32_t kEmptySlot = -1;
-/// What a pasted slide adds beside its files: the slide, and each item on it.
-constexpr int kSlideOverhead = 200;
-constexpr int kItemOverhead = 100;
 
 enum CreationMode { Guided = 0, Free = 1, Restricted = 2 };
 
@@ -67,10 +65,56 @@ QString editorTitle()
                                          "The name of the application."));
 }
 
-/// Whether a paste that makes the message this large may go on.
-bool sizeAccepted(QWidget* parent, int projected, int mode, int maxSize)
+/// A new slide at `index` with the pasted items, whose files the message owns already or takes.
+CMessageSlide* insertPastedSlide(CMessageMMS& message,
+                                 PastedSlot (&pasted)[CMessageSlide::kSlotCount], int index,
+                                 int duration)
 {
-    if ((mode != Guided && mode != Restricted) || projected < maxSize)
+    auto* slide = new CMessageSlide;
+    message.InsertSlide(slide, index);
+    message.SetSlideDuration(slide, duration);
+    for (PastedSlot& each : pasted) {
+        if (each.newFile)
+            message.AddAttachmentFile(each.newFile.release());
+        if (each.item)
+            message.AddItemToSlide(slide, each.item.release());
+    }
+    return slide;
+}
+
+/// The message's size as it goes to the phone once the slide is pasted: its files, the pasted
+/// ones under the names they get, and the presentation written again. Counted on a copy of the
+/// message that shares its data, so the message and the pasted slots stay as they are.
+qint64 sizeAfterPasting(const CMessageMMS& message,
+                        const PastedSlot (&pasted)[CMessageSlide::kSlotCount], int index,
+                        int duration)
+{
+    CMessageStructureCopy copy(message);
+    PastedSlot twins[CMessageSlide::kSlotCount];
+    for (int slot = 0; slot < CMessageSlide::kSlotCount; ++slot) {
+        const CAttachment* item = pasted[slot].item.get();
+        if (!item)
+            continue;
+        AAttachmentFile* file = copy.file(item->GetFile());
+        if (pasted[slot].newFile) {
+            twins[slot].newFile.reset(pasted[slot].newFile->Clone());
+            file = twins[slot].newFile.get();
+        }
+        twins[slot].item = std::make_unique<CAttachment>(file);
+        twins[slot].item->SetId(item->GetId());
+        twins[slot].item->SetRegion(item->GetRegion());
+        twins[slot].item->SetTitle(item->GetTitle());
+        twins[slot].item->SetBegin(item->GetBegin());
+        twins[slot].item->SetEnd(item->GetEnd());
+    }
+    insertPastedSlide(copy.message(), twins, index, duration);
+    return copy.message().GetSize();
+}
+
+/// Whether a paste that makes the message this large may go on.
+bool sizeAccepted(QWidget* parent, qint64 projected, int mode, int maxSize)
+{
+    if (projected < maxSize)
         return true;
     const QString size = CUtils::GetSizeText(maxSize);
     if (mode == Restricted) {
@@ -159,7 +203,6 @@ CMessageSlide* CMessageUtils::SlideFromBytes(QWidget* parent, CMessageMMS* messa
     stream >> duration;
 
     PastedSlot pasted[CMessageSlide::kSlotCount];
-    int addedSize = kSlideOverhead;
     for (int slot = 0; slot < CMessageSlide::kSlotCount; ++slot) {
         std::int32_t size = kEmptySlot;
         stream >> size;
@@ -193,7 +236,6 @@ CMessageSlide* CMessageUtils::SlideFromBytes(QWidget* parent, CMessageMMS* messa
             file->SetFilePath(fileName);
             file->SetMimeType(mimeType);
             file->SetData(fileData);
-            addedSize += file->GetSize();
         }
         auto item = std::make_unique<CAttachment>(file);
         item->SetId(id);
@@ -202,20 +244,12 @@ CMessageSlide* CMessageUtils::SlideFromBytes(QWidget* parent, CMessageMMS* messa
         item->SetBegin(begin);
         item->SetEnd(end);
         pasted[slot].item = std::move(item);
-        addedSize += kItemOverhead;
     }
 
-    if (!sizeAccepted(parent, message->GetSize() + addedSize, mode, maxSize))
+    const bool checked = mode == Guided || mode == Restricted;
+    if (checked
+        && !sizeAccepted(parent, sizeAfterPasting(*message, pasted, index, duration), mode,
+                         maxSize))
         return nullptr;
-
-    auto* slide = new CMessageSlide;
-    message->InsertSlide(slide, index);
-    message->SetSlideDuration(slide, duration);
-    for (PastedSlot& each : pasted) {
-        if (each.newFile)
-            message->AddAttachmentFile(each.newFile.release());
-        if (each.item)
-            message->AddItemToSlide(slide, each.item.release());
-    }
-    return slide;
+    return insertPastedSlide(*message, pasted, index, duration);
 }
