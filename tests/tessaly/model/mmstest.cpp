@@ -332,6 +332,7 @@ TEST(Smil, SkipsWhatItCannotPlace)
          "src=\"x\"/></par></body></smil>",
          true, 1},
         {"<smil><head><layout/></head><body><par dur=\"4000ms\"/>", false, 0},
+        {"<smil><head><layout/></head><body><par dur=\"3000000s\"/></body></smil>", true, 1},
     };
     for (const Case& each : cases) {
         CMessageMMS message;
@@ -340,6 +341,8 @@ TEST(Smil, SkipsWhatItCannotPlace)
         EXPECT_EQ(message.GetSlideCount(), each.slides) << each.smil.constData();
         if (message.GetSlideCount() > 0) {
             EXPECT_FALSE(message.GetSlide(0)->HasImage());
+            // A duration too long for a slide reads as 0.
+            EXPECT_GE(message.GetSlide(0)->GetDuration(), 0);
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <QDomDocument>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 constexpr int kDefaultWidth = 240;
@@ -184,11 +186,13 @@ bool CMessageSmilParser::ReadTimeAttribute(const QDomElement& element, const QSt
     static const QRegularExpression milliseconds(u"^(\\d+)ms$"_qs);
     static const QRegularExpression seconds(u"^(\\d+)s$"_qs);
     const QString text = element.attribute(name);
-    ms = 0;
+    qint64 value = 0;
     if (const auto match = milliseconds.match(text); match.hasMatch())
-        ms = match.captured(1).toInt();
+        value = match.captured(1).toLongLong();
     else if (const auto match = seconds.match(text); match.hasMatch())
-        ms = match.captured(1).toInt() * 1000;
+        value = match.captured(1).toLongLong() * 1000;
+    // A time beyond what a slide can hold counts as 0, like any other form that cannot be read.
+    ms = value <= std::numeric_limits<int>::max() ? int(value) : 0;
     return true;
 }
 
