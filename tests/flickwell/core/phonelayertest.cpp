@@ -1,5 +1,6 @@
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/phone/confserver.h"
+#include "flickwell/core/phone/phoneicon.h"
 #include "flickwell/core/phone/phonemanagement.h"
 #include "flickwell/fixtures/corefixture.h"
 #include "support/files.h"
@@ -7,6 +8,8 @@
 #include "support/wait.h"
 #include "tamlin/immcu.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QFileInfo>
 
 using namespace flickwell;
@@ -15,6 +18,30 @@ using support::waitUntil;
 using tamlin::IMMCU;
 
 using PhoneLayer = CoreFixture;
+
+namespace {
+
+/// An icon file of `count` PNG images, the last one blue and the others red.
+QByteArray iconFile(int count)
+{
+    QByteArray header;
+    QByteArray images;
+    QDataStream out(&header, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(count);
+    for (int index = 0; index < count; ++index) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(index + 1 == count ? Qt::blue : Qt::red);
+        QBuffer png;
+        image.save(&png, "png");
+        out << quint8(16) << quint8(16) << quint8(0) << quint8(0) << quint16(1) << quint16(32)
+            << quint32(png.data().size()) << quint32(6 + 16 * count + images.size());
+        images += png.data();
+    }
+    return header + images;
+}
+
+} // namespace
 
 TEST_F(PhoneLayer, ResultsBecomeReports)
 {
@@ -79,6 +106,9 @@ TEST_F(PhoneLayer, FollowsPhonesThatComeAndGo)
     ASSERT_TRUE(waitUntil([&] { return events.size() == 3; }));
     EXPECT_EQ(dispatcher.deviceInfo(phone->serial()), first);
 
+    EXPECT_TRUE(API_ConfServer(phone->serial()).isProgramEnabled());
+    phone->set({"property", "Zorv_disabled", "0"});
+    EXPECT_TRUE(API_ConfServer(phone->serial()).isProgramEnabled());
     phone->set({"property", "Zorv_disabled", "1"});
     EXPECT_FALSE(API_ConfServer(phone->serial()).isProgramEnabled());
 }
@@ -147,6 +177,13 @@ TEST_F(PhoneLayer, ReadsVideoCapabilities)
     EXPECT_FALSE(caps.bitrateKnown);
     EXPECT_EQ(caps.bitrate, 192);
     EXPECT_FALSE(API_ConfServer("2").isLoaded());
+
+    // The server's temporary file wins; this model plays the default size without stating it.
+    support::writeFile(
+        phone::configurationFilePath("ConfSTmp1.xml"),
+        "<Conf><General><Manufacturer>M</Manufacturer><Model>tk-83</Model></General></Conf>");
+    EXPECT_TRUE(API_ConfServer("1").readVideoCapabilities(caps));
+    EXPECT_EQ(QSize(caps.width, caps.height), QSize(240, 320));
 }
 
 TEST_F(PhoneLayer, APhonesNamesStayInsideTheConfigurationFolder)
@@ -164,6 +201,43 @@ TEST_F(PhoneLayer, APhonesNamesStayInsideTheConfigurationFolder)
     Phone_VideoCapabilities caps;
     EXPECT_TRUE(API_ConfServer("3").readVideoCapabilities(caps));
     EXPECT_EQ(QSize(caps.width, caps.height), QSize(2, 2));
+}
+
+TEST_F(PhoneLayer, APhonesPictureIsKeptUnderItsModelsName)
+{
+    phone.emplace();
+    support::writeFile(
+        phone::configurationFilePath("Kavrel;Quendra;KV-500;" + phone->serial() + ".xml"),
+        "<Conf><Phone><Property Name='ImgWallpaperSize' Value='320,240'/></Phone></Conf>");
+    const QString folder = QFileInfo(support::writeFile("pictures/any", {})).path() + '/';
+
+    API_PhoneIcon picture;
+    picture.loadFromPhone(phone->serial(), "KV-500", folder);
+    ASSERT_TRUE(picture.hasIcon());
+    EXPECT_FALSE(picture.icon().pixmap(48, QIcon::Normal, QIcon::On).isNull());
+    EXPECT_FALSE(picture.icon().pixmap(48, QIcon::Disabled, QIcon::On).isNull());
+    const QByteArray saved = support::readFile(folder + "KV-500.ico");
+    EXPECT_FALSE(saved.isEmpty());
+
+    // What is there already stays, and a model's name does not lead out of the folder.
+    support::writeFile(folder + "KV-500.ico", "mine");
+    API_PhoneIcon().loadFromPhone(phone->serial(), "KV-500", folder);
+    EXPECT_EQ(support::readFile(folder + "KV-500.ico"), "mine");
+    API_PhoneIcon().loadFromPhone(phone->serial(), "../up", folder);
+    EXPECT_EQ(support::readFile(folder + ".._up.ico"), saved);
+    EXPECT_FALSE(QFileInfo::exists(folder + "../up.ico"));
+
+    API_PhoneIcon fromFile;
+    fromFile.loadFromFile(folder + ".._up.ico");
+    EXPECT_TRUE(fromFile.hasIcon());
+    // The picture is the fifth and sixth image of the file.
+    API_PhoneIcon short4;
+    short4.loadFromFile(support::writeFile("four.ico", iconFile(4)));
+    EXPECT_FALSE(short4.hasIcon());
+    API_PhoneIcon full;
+    full.loadFromFile(support::writeFile("six.ico", iconFile(6)));
+    EXPECT_EQ(full.icon().pixmap(16, QIcon::Normal, QIcon::On).toImage().pixel(0, 0),
+              QColor(Qt::blue).rgb());
 }
 
 TEST_F(PhoneLayer, ManagementListsPhonesAndClosesThem)

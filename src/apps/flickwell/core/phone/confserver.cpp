@@ -50,8 +50,8 @@ bool API_ConfServer::readVideoCapabilities(Phone_VideoCapabilities& caps) const
     if (!m_identity)
         return false;
 
-    const auto file =
-        phone::readPhoneProperties(phone::phonePropertiesPath(*m_identity, "Quendra", m_phoneId));
+    const QString path = phone::phonePropertiesPath(*m_identity, "Quendra", m_phoneId);
+    const auto file = phone::readPhoneProperties(path);
     if (!file && file.error() != phone::ConfigurationError::Missing)
         return false;
     const phone::PhoneProperties properties = file.valueOr({});
@@ -64,7 +64,7 @@ bool API_ConfServer::readVideoCapabilities(Phone_VideoCapabilities& caps) const
 
     const QString size = properties.value("ImgWallpaperSize");
     if (size.isEmpty()) // This model states no size, and plays the default one.
-        return m_identity->model.contains("TK-83", Qt::CaseInsensitive);
+        return path.contains("TK-83", Qt::CaseInsensitive);
 
     const QStringList sides = size.split(',');
     if (sides.size() != 2)
