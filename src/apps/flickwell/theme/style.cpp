@@ -172,10 +172,9 @@ void CStyle::drawComboBoxLabel(const QStyleOptionComboBox& option, QPainter* pai
 {
     QStyleOptionComboBox label = option;
     label.palette.setColor(QPalette::Light, Qt::transparent);
-    const int state = option.state & State_Enabled ? CTheme::None : CTheme::Disabled;
 
     painter->save();
-    painter->setPen(CThemeHelper::color(CTheme::ComboBoxButtonText, state));
+    painter->setPen(CThemeHelper::color(CTheme::ComboBoxButtonText));
     commonStyle().QCommonStyle::drawControl(CE_ComboBoxLabel, &label, painter, widget);
     painter->restore();
 }

@@ -64,10 +64,10 @@ void paintHeader(const QStyle& style, const QStyleOptionHeader& option, QPainter
 
     QStyleOptionHeader label = option;
     label.rect.adjust(kLabelInset, 0, -kLabelInset, 0);
-    const int textState = isSorted(option) ? CTheme::Highlighted : CTheme::None;
-    if (const QColor text = CThemeHelper::color(CTheme::HeaderSectionText, textState);
-        text.isValid())
-        label.palette.setColor(QPalette::ButtonText, text);
+    if (isSorted(option)) {
+        label.palette.setColor(QPalette::ButtonText,
+                               CThemeHelper::color(CTheme::HeaderSectionText, CTheme::Highlighted));
+    }
     if (label.rect.isValid())
         style.drawControl(QStyle::CE_HeaderLabel, &label, painter, widget);
     painter->restore();

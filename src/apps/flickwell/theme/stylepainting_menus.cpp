@@ -50,19 +50,23 @@ void paintCheckMark(const QStyle& style, const QStyleOptionMenuItem& option, QPa
     style.drawPrimitive(QStyle::PE_IndicatorMenuCheckMark, &mark, painter, widget);
 }
 
-/// Where the item's text goes; a right-to-left one is mirrored only in a menu of its own.
-QRect textArea(const QStyleOptionMenuItem& option, const QWidget* widget)
+/// Where the item's text goes, before mirroring.
+QRect textArea(const QStyleOptionMenuItem& option)
 {
     const QRect& rect = option.rect;
     const bool checkable = option.checkType != QStyleOptionMenuItem::NotCheckable;
     const int start = (checkable ? kCheckColumn : 0) + kTextIndent;
-    const int room = rect.width() - start - kTrailingMargin - option.reservedShortcutWidth;
-    if (option.direction != Qt::RightToLeft)
-        return {rect.x() + start, rect.y() + kItemFrame, room + 1, rect.height() - 2 * kItemFrame};
+    int width = rect.width() - start - kTrailingMargin - option.reservedShortcutWidth;
+    width += option.direction == Qt::RightToLeft ? -kRightToLeftRoom : 1;
+    return {rect.x() + start, rect.y() + kItemFrame, width, rect.height() - 2 * kItemFrame};
+}
 
-    const QRect area(rect.x() + start, rect.y() + kItemFrame, room - kRightToLeftRoom,
-                     rect.height() - 2 * kItemFrame);
-    return widget && widget->metaObject() == &QMenu::staticMetaObject ? placed(option, area) : area;
+/// A right-to-left item's text is mirrored only in a menu of its own.
+QRect placedText(const QStyleOptionMenuItem& option, const QRect& area, const QWidget* widget)
+{
+    const bool mirrored = option.direction != Qt::RightToLeft
+                          || (widget && widget->metaObject() == &QMenu::staticMetaObject);
+    return mirrored ? placed(option, area) : area;
 }
 
 QRect shortcutArea(const QStyleOptionMenuItem& option, const QRect& textArea)
@@ -88,8 +92,8 @@ void paintTexts(const QStyle& style, const QStyleOptionMenuItem& option, QPainte
     painter->setFont(font);
     painter->setPen(CThemeHelper::color(CTheme::MenuItemText,
                                         isEnabled(option) ? CTheme::None : CTheme::Disabled));
-    const QRect text = textArea(option, widget);
-    painter->drawText(text, flags, option.text.section('\t', 0, 0));
+    const QRect text = textArea(option);
+    painter->drawText(placedText(option, text, widget), flags, option.text.section('\t', 0, 0));
     if (option.text.contains('\t'))
         painter->drawText(shortcutArea(option, text), flags, option.text.section('\t', 1));
 }
