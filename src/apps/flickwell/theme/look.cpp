@@ -13,6 +13,18 @@ namespace flickwell {
 namespace {
 
 constexpr int kApplicationPointSize = 10;
+constexpr char kThemeRoot[] = "/Theme/";
+
+QString themeResourceFile()
+{
+    return platform::resourceFolder() + QStringLiteral("/trevik.rcc");
+}
+
+/// Each registration of the theme's resources is undone when the application object goes.
+void unregisterThemeResources()
+{
+    QResource::unregisterResource(themeResourceFile(), kThemeRoot);
+}
 
 void applyToolTipColors()
 {
@@ -28,8 +40,9 @@ void applyToolTipColors()
 
 bool installLook()
 {
-    if (!QResource::registerResource(platform::resourceFolder() + "/trevik.rcc", "/Theme/"))
+    if (!QResource::registerResource(themeResourceFile(), kThemeRoot))
         return false;
+    qAddPostRoutine(unregisterThemeResources);
 
     auto* theme = new CTheme(":/Theme/Resources/DefaultTheme17.xml", ":/Theme/");
     theme->setParent(qApp);
