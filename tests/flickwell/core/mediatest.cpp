@@ -108,10 +108,10 @@ TEST_F(Media, DurationQueriesHideNoConversionError)
     std::atomic<int> answered = 0;
     std::atomic<int> wrong = 0;
     std::thread asking([&] {
-        while (converting) {
+        do {
             const int seconds = VideoConverter::instance()->durationSeconds(clip);
             (seconds == 3 ? answered : wrong)++;
-        }
+        } while (converting);
     });
     addTask(corrupt, TaskKind::ConvertToCollection);
     addTask(good, TaskKind::ConvertToCollection);

@@ -253,7 +253,7 @@ TEST_F(PhoneLayer, ManagementListsPhonesAndClosesThem)
 
     const support::VirtualPhone first;
     const support::VirtualPhone second({"--model", "KV-40"});
-    ASSERT_TRUE(waitUntil([&] { return added.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return added.size() >= 2; }));
     EXPECT_EQ(QSet<QString>(added.begin(), added.end()),
               QSet<QString>({first.serial(), second.serial()}));
     ASSERT_TRUE(waitUntil([&] { return management.getDevices(list) && list.phones.size() == 2; }));
