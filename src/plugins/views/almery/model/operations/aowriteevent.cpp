@@ -65,15 +65,27 @@ CAOWriteEvent::CAOWriteEvent(CAsyncManager* manager, int dependency, const QStri
     , m_imei(imei)
 {}
 
+CAOWriteEvent::~CAOWriteEvent()
+{
+    if (!m_reported)
+        delete m_list;
+}
+
+void CAOWriteEvent::report(std::uint32_t status, int count, bool updates)
+{
+    m_reported = true;
+    emit eventsCreated(status, count, m_list, updates);
+}
+
 void CAOWriteEvent::run()
 {
     const QMutexLocker locker(&m_runLock);
     if (m_imei.isEmpty()) {
-        emit eventsCreated(almery::kNoPhoneSelected, 0, m_list, false);
+        report(almery::kNoPhoneSelected, 0, false);
         return;
     }
     if (!m_list || m_list->isEmpty()) {
-        emit eventsCreated(almery::kNothingToWrite, 0, m_list, false);
+        report(almery::kNothingToWrite, 0, false);
         return;
     }
     const int count = int(m_list->size());
@@ -82,7 +94,7 @@ void CAOWriteEvent::run()
     const phone::ApiScope strings(phone::Api::Common);
     const auto connection = phone::ContentConnection::open(m_imei, phone::Target::Calendar);
     if (!connection) {
-        emit eventsCreated(std::uint32_t(connection.error()), count, m_list, updates);
+        report(std::uint32_t(connection.error()), count, updates);
         return;
     }
     std::uint32_t status = 0;
@@ -98,5 +110,5 @@ void CAOWriteEvent::run()
         *m_list = failures;
     }
     if (!isCancelled())
-        emit eventsCreated(status, count, m_list, updates);
+        report(status, count, updates);
 }

@@ -13,8 +13,10 @@ class CAOWriteEvent : public CAsyncOperation
 
 public:
     CAOWriteEvent(CAsyncManager* manager, int dependency, const QString& imei);
+    ~CAOWriteEvent() override;
 
-    /// The caller's list, which it must not touch until `eventsCreated` has arrived.
+    /// Takes the list, which `eventsCreated` hands back to its receiver. A write that is cancelled
+    /// reports nothing and deletes the list with itself.
     void setItems(QList<CCalendarItem>* list) { m_list = list; }
 
 signals:
@@ -28,7 +30,10 @@ protected:
     void run() override;
 
 private:
+    void report(std::uint32_t status, int count, bool updates);
+
     QMutex m_runLock;
     QString m_imei;
     QList<CCalendarItem>* m_list = nullptr;
+    bool m_reported = false;
 };
