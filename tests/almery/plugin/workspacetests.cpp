@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -517,8 +518,10 @@ TEST_F(Calendar, ClosesEditorsAndTheirQuestionsWhenThePhoneGoes)
     bool asked = false;
     support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
         asked = true;
+        // The question goes with its editor, so it is watched through a guard.
+        const QPointer<CCommonMessageBox> question = &box;
         phone->unplug();
-        EXPECT_TRUE(support::waitUntil([&] { return !box.isVisible(); }));
+        EXPECT_TRUE(support::waitUntil([&] { return !question || !question->isVisible(); }));
     });
     editor->findChild<QPushButton*>("buttonCancel")->click();
     EXPECT_TRUE(asked);
