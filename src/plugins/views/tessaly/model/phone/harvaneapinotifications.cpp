@@ -10,22 +10,20 @@ constexpr std::uint32_t kRegister = 16;
 constexpr std::uint32_t kUnregister = 32;
 constexpr std::uint32_t kTargetBit = 0x80000000;
 
+void release(phone::CA_ITEM_ID* item)
+{
+    delete[] item->uid;
+    delete item;
+}
+
 /// A copy of an item id that crosses to the GUI thread, with a uid of its own.
-phone::CA_ITEM_ID* copyOf(const phone::CA_ITEM_ID& item)
+std::shared_ptr<phone::CA_ITEM_ID> copyOf(const phone::CA_ITEM_ID& item)
 {
     auto* copy = new phone::CA_ITEM_ID(item);
     auto* uid = new std::uint8_t[item.uidLength];
     std::copy_n(item.uid, item.uidLength, uid);
     copy->uid = uid;
-    return copy;
-}
-
-void release(phone::CA_ITEM_ID* item)
-{
-    if (!item)
-        return;
-    delete[] item->uid;
-    delete item;
+    return std::shared_ptr<phone::CA_ITEM_ID>(copy, release);
 }
 
 } // namespace
@@ -33,6 +31,7 @@ void release(phone::CA_ITEM_ID* item)
 CHarvaneAPI_Notifications::CHarvaneAPI_Notifications()
 {
     qRegisterMetaType<phone::CA_ITEM_ID*>();
+    qRegisterMetaType<std::shared_ptr<phone::CA_ITEM_ID>>();
     connect(this, &CHarvaneAPI_Notifications::ObjectAddedAsync, this,
             &CHarvaneAPI_Notifications::OnObjectAddedAsync, Qt::QueuedConnection);
     connect(this, &CHarvaneAPI_Notifications::ObjectDeletedAsync, this,
@@ -133,29 +132,25 @@ phone::Code CHarvaneAPI_Notifications::OnCANotify(std::uint32_t reason, std::uin
     return 0;
 }
 
-void CHarvaneAPI_Notifications::OnObjectAddedAsync(phone::CA_ITEM_ID* pItemId)
+void CHarvaneAPI_Notifications::OnObjectAddedAsync(std::shared_ptr<phone::CA_ITEM_ID> item)
 {
-    ObjectAdded(pItemId);
-    release(pItemId);
+    ObjectAdded(item.get());
 }
 
-void CHarvaneAPI_Notifications::OnObjectDeletedAsync(phone::CA_ITEM_ID* pItemId)
+void CHarvaneAPI_Notifications::OnObjectDeletedAsync(std::shared_ptr<phone::CA_ITEM_ID> item)
 {
-    emit OnObjectDeleted(pItemId);
-    release(pItemId);
+    emit OnObjectDeleted(item.get());
 }
 
-void CHarvaneAPI_Notifications::OnObjectUpdatedAsync(phone::CA_ITEM_ID* pItemId)
+void CHarvaneAPI_Notifications::OnObjectUpdatedAsync(std::shared_ptr<phone::CA_ITEM_ID> item)
 {
-    ObjectUpdated(pItemId);
-    release(pItemId);
+    ObjectUpdated(item.get());
 }
 
-void CHarvaneAPI_Notifications::OnObjectMovedAsync(phone::CA_ITEM_ID* pItemId)
+void CHarvaneAPI_Notifications::OnObjectMovedAsync(std::shared_ptr<phone::CA_ITEM_ID> item)
 {
-    emit OnObjectDeleted(pItemId);
-    ObjectAdded(pItemId);
-    release(pItemId);
+    emit OnObjectDeleted(item.get());
+    ObjectAdded(item.get());
 }
 
 template<typename Record>

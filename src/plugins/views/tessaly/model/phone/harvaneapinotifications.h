@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 /// Follows the changes of one kind of message on one phone. The connectivity layer calls
 /// `OnCANotify` on its own thread; the changes reach the GUI thread as signals with the changed
@@ -49,16 +50,17 @@ signals:
     void OnObjectAdded(phone::CA_ITEM_ID* pItemId, phone::CA_MMS_DATA* pMsg);
     void RefreshAll();
     void Disconnect();
-    void ObjectAddedAsync(phone::CA_ITEM_ID* pItemId);
-    void ObjectDeletedAsync(phone::CA_ITEM_ID* pItemId);
-    void ObjectUpdatedAsync(phone::CA_ITEM_ID* pItemId);
-    void ObjectMovedAsync(phone::CA_ITEM_ID* pItemId);
+    // A copy of the changed item, which frees itself even when the GUI thread never takes it.
+    void ObjectAddedAsync(std::shared_ptr<phone::CA_ITEM_ID> item);
+    void ObjectDeletedAsync(std::shared_ptr<phone::CA_ITEM_ID> item);
+    void ObjectUpdatedAsync(std::shared_ptr<phone::CA_ITEM_ID> item);
+    void ObjectMovedAsync(std::shared_ptr<phone::CA_ITEM_ID> item);
 
 private slots:
-    void OnObjectAddedAsync(phone::CA_ITEM_ID* pItemId);
-    void OnObjectDeletedAsync(phone::CA_ITEM_ID* pItemId);
-    void OnObjectUpdatedAsync(phone::CA_ITEM_ID* pItemId);
-    void OnObjectMovedAsync(phone::CA_ITEM_ID* pItemId);
+    void OnObjectAddedAsync(std::shared_ptr<phone::CA_ITEM_ID> item);
+    void OnObjectDeletedAsync(std::shared_ptr<phone::CA_ITEM_ID> item);
+    void OnObjectUpdatedAsync(std::shared_ptr<phone::CA_ITEM_ID> item);
+    void OnObjectMovedAsync(std::shared_ptr<phone::CA_ITEM_ID> item);
 
 private:
     void ObjectAdded(phone::CA_ITEM_ID* item);
