@@ -6,6 +6,7 @@
 #include "support/process.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,27 @@ TEST(Vphone, APhoneLeavesNothingBehindWhenRemoved)
     EXPECT_EQ(support::run("vphone", {"list"}).output, "");
     EXPECT_EQ(selection(), std::nullopt);
     EXPECT_TRUE(server.isEmpty());
+}
+
+TEST(Vphone, APhonesOwnPropertiesDescribeItToTheConfigurationServer)
+{
+    const QString file = platform::knownFolder(platform::Folder::CommonAppData)
+                         + "/Harvane/ConfServer/Kavrel;Quendra;KV-500;123456789012345.xml";
+    const support::VirtualPhone device("123456789012345", {});
+    device.set({"property", "MaxBitrate", "192"});
+    device.set({"property", "ImgWallpaperSize", "176,144"});
+
+    const auto expectOwnValues = [&] {
+        const QByteArray text = support::readFile(file);
+        EXPECT_TRUE(text.contains(R"(<Property Name="MaxBitrate" Value="192"/>)")) << text.data();
+        EXPECT_TRUE(text.contains(R"(<Property Name="ImgWallpaperSize" Value="176,144"/>)"));
+        EXPECT_TRUE(text.contains(R"(<Property Name="DEV" Value="KV-500.ico"/>)"));
+    };
+    expectOwnValues();
+    device.unplug();
+    QFile::remove(file);
+    device.plug();
+    expectOwnValues();
 }
 
 TEST(Vphone, MistakesAreExplainedAndChangeNothing)

@@ -50,13 +50,18 @@ QByteArray identity(const Model& model)
     });
 }
 
-QByteArray properties(const Model& model)
+/// The model's values, each replaced by the phone's own property of that name when it has one,
+/// so that a tester can describe a phone that its model does not.
+QByteArray properties(const PhoneState& phone)
 {
-    const std::pair<QString, QString> values[] = {
+    const Model& model = *phone.model;
+    std::pair<QString, QString> values[] = {
         {u"ImgWallpaperSize"_qs, u"%1,%2"_qs.arg(model.screenWidth).arg(model.screenHeight)},
         {u"MaxBitrate"_qs, QString::number(model.maxBitrate)},
         {u"DEV"_qs, u"%1.ico"_qs.arg(model.name)},
     };
+    for (auto& [name, value] : values)
+        value = phone.properties.value(name, value);
     return document(u"Phone"_qs, [&](QXmlStreamWriter& xml) {
         for (const auto& [name, value] : values) {
             xml.writeEmptyElement(u"Property"_qs);
@@ -72,7 +77,7 @@ void writeConfigurationFiles(const PhoneState& phone)
 {
     saveFile(identityFile(phone), identity(*phone.model));
     for (const QStringView reader : kReaders)
-        saveFile(propertiesFile(phone, reader), properties(*phone.model));
+        saveFile(propertiesFile(phone, reader), properties(phone));
 }
 
 void removeConfigurationFiles(const PhoneState& phone)

@@ -1,4 +1,6 @@
 #include "phone/api/devices.h"
+#include "virtualphone/core/phonestore.h"
+#include "virtualphone/vphone/configurationfiles.h"
 #include "virtualphone/vphone/phonecommands.h"
 #include "virtualphone/vphone/phonesetup.h"
 
@@ -166,6 +168,9 @@ void runSet(Arguments& arguments)
         setting.apply(arguments, state);
         arguments.finish();
     });
+    // The configuration server's files describe the phone as it is now.
+    if (const std::optional<PhoneState> changed = loadPhone(phone.serial))
+        writeConfigurationFiles(*changed);
 }
 
 QString describeSettings()
