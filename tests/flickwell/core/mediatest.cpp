@@ -74,6 +74,26 @@ TEST_F(Media, ConvertsForThePhoneAndCopiesToIt)
     EXPECT_TRUE(waitUntil([&] { return files.freeMemory() == freeBefore - bytes.size(); }));
 }
 
+// Low sets no size of its own: the phone's picture size bounds it, and the phone's bit rate only
+// caps the preset's.
+TEST_F(Media, LowQualityKeepsToItsRateForAPhoneOfModestRate)
+{
+    connectPhone();
+    phone->set({"property", "MaxBitrate", "192"});
+    setProfileValue("Quality", QualityLow);
+    FileItem record = recordOf(support::makeMedia(
+        "noise.avi", {"-f", "lavfi", "-i", "nullsrc=s=640x480:r=25,geq=random(1)*255:128:128", "-t",
+                      "2", "-c:v", "mpeg4", "-q:v", "2"}));
+    addTask(record, TaskKind::ConvertToCollection);
+    waitForQueue();
+
+    ASSERT_EQ(shownErrors(), QStringList());
+    const support::Probe probe = support::probe(record.task()->pcPath());
+    EXPECT_EQ(QSize(probe.video["width"].toInt(), probe.video["height"].toInt()), QSize(320, 240));
+    const double target = 128 * 1024;
+    EXPECT_NEAR(probe.video["bit_rate"].toString().toDouble(), target, target * 0.15);
+}
+
 TEST_F(Media, BadSourcesFailAloneAndLeaveNothing)
 {
     productSettings().setValue("Settings/Quality", QualityLow);

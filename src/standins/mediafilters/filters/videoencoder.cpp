@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <climits>
 #include <cmath>
 
 namespace mediafilters {
@@ -205,6 +206,10 @@ void VideoEncoder::configure(AVCodecContext& context, const AVFrame& first) cons
         context.bit_rate_tolerance = int(context.bit_rate);
         return;
     }
+    // An average alone lets a busy picture run far over the rate, most of all in a short clip:
+    // a buffer of one second's bits keeps every stretch of the stream near it.
+    context.rc_max_rate = context.bit_rate;
+    context.rc_buffer_size = int(std::min<std::int64_t>(context.bit_rate, INT_MAX));
     context.thread_count = 0;
     context.sample_aspect_ratio = first.sample_aspect_ratio;
     context.colorspace = first.colorspace;
