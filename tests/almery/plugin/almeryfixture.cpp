@@ -1,5 +1,6 @@
 #include "almery/plugin/almeryfixture.h"
 
+#include "corbane/async/asyncmanager.h"
 #include "corbane/dialogs/commonmessagebox.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
@@ -25,6 +26,12 @@ QTreeView* AlmeryFixture::list() const
 bool AlmeryFixture::listShows(int rows) const
 {
     return support::waitUntil([&] { return list()->model()->rowCount() == rows; });
+}
+
+bool AlmeryFixture::phoneWorkEnded() const
+{
+    const auto* manager = calendar()->findChild<CAsyncManager*>();
+    return manager && support::waitUntil([&] { return manager->getOperationCount() == 0; });
 }
 
 int AlmeryFixture::listedRows() const

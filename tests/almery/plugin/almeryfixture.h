@@ -34,6 +34,9 @@ public:
     int listedRows() const;
     /// Waits until the list holds `rows` rows.
     [[nodiscard]] bool listShows(int rows) const;
+    /// Waits until the calendar has no read or write of the phone left, the follow-up read that
+    /// it starts after its first one included.
+    [[nodiscard]] bool phoneWorkEnded() const;
     /// The open entry editors.
     static QList<QDialog*> editors();
     /// Calls one of the calendar's slots by name.

@@ -382,6 +382,8 @@ TEST_F(Calendar, DropsWhatTheEarlierPhonesReadReportsAfterTheSwitch)
 TEST_F(Calendar, KeepsTheListsSelectionWhenAReadEnds)
 {
     startWithPhone(4);
+    // A refresh during the start-up's follow-up read only asks for another quiet one.
+    ASSERT_TRUE(phoneWorkEnded());
     const QString subject = list()->model()->index(2, 1).data().toString();
     QSignalSpy readsEnded(calendar(), SIGNAL(progressEnd(QUuid, qint32, QString)));
     // Refresh empties the selection; what the user picks while the phone is read stays picked.

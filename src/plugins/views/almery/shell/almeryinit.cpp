@@ -76,6 +76,9 @@ void CAlmery::initialize(QCoreApplication* /*app*/, QWidget* /*container*/,
     createModelAndViews();
     setListViewModel();
     mp_manager = new CAsyncManager;
+    // The view's work with the phone is found among its children; the destructor still ends it
+    // before anything else goes.
+    mp_manager->setParent(this);
     readSettings();
 
     ui.stackedWidget->hide();
