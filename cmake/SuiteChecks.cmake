@@ -27,10 +27,14 @@ function(suite_add_test name)
         list(APPEND arg_DEPS testmain)
     endif()
 
+    set(properties LABELS ${arg_LABEL} TIMEOUT ${arg_TIMEOUT})
+    if(SUITE_SANITIZER_ENVIRONMENT)
+        list(APPEND properties ENVIRONMENT "${SUITE_SANITIZER_ENVIRONMENT}")
+    endif()
+
     _suite_add_check_program(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         TEST_PREFIX ${name}:
-                         PROPERTIES LABELS ${arg_LABEL} TIMEOUT ${arg_TIMEOUT})
+                         TEST_PREFIX ${name}: PROPERTIES ${properties})
 endfunction()
 
 # suite_add_test_plugin(name ...)

@@ -26,6 +26,13 @@ if(SUITE_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
 endif()
 
+# What the suite's own programs need in their environment when they run under a sanitizer: the
+# tests, and the tools that draw images while building.
+set(SUITE_SANITIZER_ENVIRONMENT "")
+if(SUITE_SANITIZERS MATCHES "thread")
+    set(SUITE_SANITIZER_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+endif()
+
 if(SUITE_SANITIZERS)
     add_compile_options(-fsanitize=${SUITE_SANITIZERS} -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)

@@ -35,7 +35,7 @@ function(suite_add_images target manifest)
         OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
-        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${SUITE_SANITIZER_ENVIRONMENT}
                 $<TARGET_FILE:assetgen> ${manifest} --output ${folder}
                 --icons ${SUITE_ICON_THEME} --library ${SUITE_IMAGE_LIBRARY}
                 --depfile ${folder}.d --depfile-target ${output}
