@@ -13,4 +13,33 @@ void ImportDetailView::keyPressEvent(QKeyEvent* event)
         CDetailView::keyPressEvent(event);
 }
 
+ImportDetailDelegate::ImportDetailDelegate(ImportDetailView* view)
+    : CItemDetailDelegate(view)
+{
+    connect(this, &QAbstractItemDelegate::closeEditor, this,
+            &ImportDetailDelegate::onSetEditorToNull);
+}
+
+QWidget* ImportDetailDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    ImportDetailView* const table = view();
+    if (!table)
+        return nullptr;
+    QWidget* const editor = CItemDetailDelegate::createEditor(parent, option, index);
+    table->setOpenEditor(editor);
+    return editor;
+}
+
+void ImportDetailDelegate::onSetEditorToNull()
+{
+    if (ImportDetailView* const table = view())
+        table->setOpenEditor(nullptr);
+}
+
+ImportDetailView* ImportDetailDelegate::view() const
+{
+    return qobject_cast<ImportDetailView*>(parent());
+}
+
 } // namespace flickwell

@@ -62,7 +62,10 @@ QLayout* ImportForm::createLookInRow()
 
 void ImportForm::createList()
 {
-    list = new CFileFolderListView(nullptr, new ImportDetailView, new ImportThumbnailView);
+    auto* table = new ImportDetailView;
+    list = new CFileFolderListView(nullptr, table, new ImportThumbnailView);
+    // After the list's own delegate, which it replaces.
+    table->setItemDelegate(new ImportDetailDelegate(table));
     list->setObjectName("ListView");
     list->setMultiSelection(true);
     list->enableColumnCustomizeMenu(false);

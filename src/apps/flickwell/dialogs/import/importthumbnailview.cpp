@@ -5,6 +5,13 @@
 
 namespace flickwell {
 
+namespace {
+
+/// From the bottom of the cell to the base line of its text.
+constexpr int kTextBaseLine = 2;
+
+} // namespace
+
 ImportThumbnailView::ImportThumbnailView()
 {
     setThumbnailColumn(0);
@@ -20,18 +27,18 @@ void ImportThumbnailView::drawIndex(QPainter* painter, const QModelIndex& index,
 
     const QString text = fontMetrics().elidedText(index.data().toString(), Qt::ElideRight,
                                                   getTextIndexSize().width());
-    painter->setPen(palette().color(QPalette::Text));
-    painter->drawText(cell.left() + 2, cell.bottom() - fontMetrics().descent(), text);
+    painter->drawText(cell.left() + 2, cell.bottom() - kTextBaseLine, text);
 
-    painter->setPen(palette().color(QPalette::Mid));
-    painter->drawRect(cell.left(), cell.top(), cell.width() - 1, m_sizeThumb.height() - 1);
+    QStyleOptionFrame frame;
+    frame.rect = QRect(cell.topLeft(), QSize(cell.width(), m_sizeThumb.height()));
+    style()->drawPrimitive(QStyle::PE_Frame, &frame, painter);
 }
 
 void ImportThumbnailView::drawSelectionRectangle(QPainter* painter,
                                                  const QStyleOptionViewItem& option)
 {
     if (option.state.testFlag(QStyle::State_Selected)) {
-        painter->setPen(QPen(palette().brush(colorGroup(), QPalette::Highlight), 2));
+        painter->setPen(QPen(QPalette().brush(colorGroup(), QPalette::Highlight), 2));
         painter->drawRect(option.rect);
     }
     if (option.state.testFlag(QStyle::State_HasFocus)) {
@@ -53,6 +60,25 @@ void ImportThumbnailView::mousePressEvent(QMouseEvent* event)
 {
     beginPress(*event);
     QAbstractItemView::mousePressEvent(event);
+}
+
+bool ImportThumbnailView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool renames = trigger & (SelectedClicked | EditKeyPressed);
+    if (!renames || !m_indexEdited.isValid())
+        return CThumbnailView::edit(index, trigger, event);
+
+    onEditorEditingFinished();
+    const QPersistentModelIndex earlier = std::exchange(m_indexEdited, QPersistentModelIndex());
+    if (CThumbnailView::edit(index, trigger, event))
+        return true;
+    m_indexEdited = earlier;
+    return false;
+}
+
+void ImportThumbnailView::selectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    viewport()->update();
 }
 
 } // namespace flickwell

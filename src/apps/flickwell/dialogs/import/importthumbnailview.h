@@ -12,6 +12,11 @@ class ImportThumbnailView : public CThumbnailView
 public:
     ImportThumbnailView();
 
+protected slots:
+    /// Keeps a pending rename: it waits for Return or Escape wherever the selection goes.
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
 protected:
     QSize fitThumbSize(const QSize& asked) const override { return asked; }
     void drawIndex(QPainter* painter, const QModelIndex& index,
@@ -21,6 +26,8 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     /// Selects no range with Shift, and writes no pending edit: that waits for Return.
     void mousePressEvent(QMouseEvent* event) override;
+    /// An open or pending rename gives way to the new one.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };
 
 } // namespace flickwell
