@@ -50,6 +50,15 @@ protected:
     QStandardItemModel* model = names(&view);
 };
 
+TEST_F(ImportPictures, CellsKeepTheirSizeWhenTheViewIsNarrowerThanOne)
+{
+    const QSize cell(100, 100 + view.fontMetrics().height());
+    EXPECT_EQ(view.visualRect(item(0)).size(), cell);
+    view.resize(90, 400);
+    ASSERT_TRUE(waitUntil([this] { return view.viewport()->width() < 90; }));
+    EXPECT_EQ(view.visualRect(item(0)).size(), cell);
+}
+
 TEST_F(ImportPictures, RenameLeftByAClickWaitsForReturnAndGoesToTheEditedItem)
 {
     renameTo("x.mp4");
