@@ -64,6 +64,11 @@ bool AMessageDialog::EditsDraftsInPlace() const
     return false;
 }
 
+AMessage* AMessageDialog::GetMessage() const
+{
+    return mp_message.data();
+}
+
 AMessage* AMessageDialog::source() const
 {
     return mp_source.data();

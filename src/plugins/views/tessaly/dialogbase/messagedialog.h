@@ -50,7 +50,7 @@ public:
     /// Whether an unsaved draft is worked on as it is, rather than copied.
     virtual bool EditsDraftsInPlace() const;
 
-    AMessage* GetMessage() const { return mp_message; }
+    AMessage* GetMessage() const;
     /// Null without a message.
     QUuid GetMessageUuid() const;
 
@@ -90,6 +90,8 @@ private:
     bool m_closing = false;
     CContext* mp_context = nullptr;
     CPhoneDevice* mp_phone = nullptr;
-    AMessage* mp_message = nullptr;
+    // Guarded: the manager frees its unsaved messages when it goes, which at the end of the
+    // program can come before a dialog that still hears the contacts.
+    QPointer<AMessage> mp_message;
     QPointer<AMessage> mp_source;
 };
