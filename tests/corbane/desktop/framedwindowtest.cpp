@@ -7,10 +7,16 @@
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -89,6 +95,63 @@ TEST_F(FramedWindow, AModalBoxStaysAboveItsParent)
         box.reject();
     });
     CCommonMessageBox::information(&dialog, "Title", "Text");
+}
+
+/// Places itself when shown, as the file dialogs do, after its native window exists.
+class SelfPlacingDialog : public QDialog
+{
+public:
+    static constexpr QPoint kPlace{300, 200};
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        move(kPlace);
+        QDialog::showEvent(event);
+    }
+};
+
+/// Tells Qt that the window sits at the top left of the screen, as a window manager still framing
+/// it can make Qt believe. It arrives before the window is exposed: the window manager maps it
+/// only after the server has delivered this.
+void reportPassingPlace(QWidget& window)
+{
+    xcb_configure_notify_event_t event{};
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = event.window = xcb_window_t(window.winId());
+    event.width = uint16_t(window.width());
+    event.height = uint16_t(window.height());
+    std::array<char, 32> wire{};
+    std::memcpy(wire.data(), &event, sizeof event);
+
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_send_event(x11->connection(), false, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   wire.data());
+    xcb_flush(x11->connection());
+}
+
+TEST(FramedWindowPlace, ADropDownListOpensUnderItsBoxThoughQtWasToldAPassingPlace)
+{
+    SelfPlacingDialog dialog;
+    CCommonDialogFrame frame;
+    frame.frameWidget(&dialog);
+    auto* combo = new QComboBox;
+    combo->addItems({"One", "Two", "Three"});
+    (new QVBoxLayout(&dialog))->addWidget(combo);
+
+    dialog.show();
+    reportPassingPlace(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(
+        waitUntil([&] { return dialog.windowHandle()->position() == SelfPlacingDialog::kPlace; }));
+
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    const QRect box(SelfPlacingDialog::kPlace + combo->mapTo(&dialog, QPoint()), combo->size());
+    EXPECT_EQ(popup->x(), box.x());
+    EXPECT_GE(popup->y(), box.y());
+    EXPECT_LE(popup->y(), box.bottom() + 1);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 CShadowWindow::CShadowWindow(QObject* parent)
     : QObject(parent)
 {
@@ -14,19 +16,45 @@ CShadowWindow::CShadowWindow(QObject* parent)
 
 void CShadowWindow::shadow(QWidget* widget)
 {
+    m_widget = widget;
     widget->installEventFilter(this);
 }
 
 bool CShadowWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Only now is the modality known, and the native window is not yet on screen.
-    if (event->type() != QEvent::Show || event->spontaneous())
+    if (watched == m_widget) {
+        // Only now is the modality known, and the native window is not yet on screen.
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            if (QWindow* window = m_widget->windowHandle())
+                prepareShow(*window);
+        }
         return false;
+    }
 
-    const auto* widget = static_cast<QWidget*>(watched);
-    if (QWindow* window = widget->windowHandle()) {
-        const Qt::WindowFlags flags = widget->windowFlags();
-        window->setFlags(widget->isModal() ? flags | Qt::Dialog : flags);
+    auto* window = static_cast<QWindow*>(watched);
+    if (event->type() == QEvent::Show && m_widget && m_widget->testAttribute(Qt::WA_Moved)) {
+        // The widget has placed itself by now, and the native window is about to map.
+        m_askedPosition = window->position();
+    } else if (event->type() == QEvent::Expose && window->isExposed()) {
+        exposed(*window);
     }
     return false;
+}
+
+void CShadowWindow::prepareShow(QWindow& window)
+{
+    const Qt::WindowFlags flags = m_widget->windowFlags();
+    window.setFlags(m_widget->isModal() ? flags | Qt::Dialog : flags);
+    m_askedPosition.reset();
+    window.installEventFilter(this);
+}
+
+void CShadowWindow::exposed(QWindow& window)
+{
+    window.removeEventFilter(this);
+    const std::optional<QPoint> asked = std::exchange(m_askedPosition, std::nullopt);
+    // A maximised or full-screen window is where the window manager put it.
+    const bool placedByItself = (window.windowStates() & ~Qt::WindowActive) == Qt::WindowNoState;
+    if (asked && placedByItself && window.position() != *asked)
+        window.setPosition(*asked);
 }

@@ -1,14 +1,24 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <optional>
 
 class QWidget;
+class QWindow;
 
 /// The companion of a framed window that deals with the window manager. Shadows are the
 /// compositor's business, so it draws none.
 ///
 /// A framed window is a plain top-level window, with its own task-bar entry. While it is modal the
 /// companion presents it as a dialog, which keeps it above the window that it blocks.
+///
+/// When the window first shows, Qt may read its position back from the server while the window
+/// manager is still putting it into its frame, and so take the frame's passing place for the
+/// window's. Popups and menus would then open that far off. Once a window that was given a place is
+/// exposed, the companion asks for that place again, and the window manager's answer sets Qt right.
 class CShadowWindow : public QObject
 {
     Q_OBJECT
@@ -21,4 +31,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void prepareShow(QWindow& window);
+    void exposed(QWindow& window);
+
+    QPointer<QWidget> m_widget;
+    /// Where the widget placed its window for this showing; unset when it left that to the
+    /// window manager.
+    std::optional<QPoint> m_askedPosition;
 };
