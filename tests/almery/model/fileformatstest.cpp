@@ -21,6 +21,14 @@ namespace {
 using namespace almerytest;
 using support::waitUntil;
 
+QList<CCalendarItem> readVcsText(const QByteArray& text)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    return almery::readVcs(buffer);
+}
+
 struct Imported
 {
     bool success = false;
@@ -261,10 +269,7 @@ TEST_F(FileFormats, OnlyEventsOfAVCalendarFileAreRead)
         "BEGIN:VTODO\r\nSUMMARY:todo\r\nDUE:20100503T100000Z\r\nEND:VTODO\r\n"
         "BEGIN:VEVENT\nSUMMARY:two\nDTSTART:20100504T100000Z\nEND:VEVENT\n"
         "END:VCALENDAR\r\n";
-    QBuffer buffer;
-    buffer.setData(text);
-    buffer.open(QIODevice::ReadOnly);
-    const QList<CCalendarItem> entries = almery::readVcs(buffer);
+    const QList<CCalendarItem> entries = readVcsText(text);
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[1].subject(), u"two");
 }
@@ -277,10 +282,7 @@ TEST_F(FileFormats, AVCalendarFileKeepsSoftLineBreaksAndEightBitText)
         "DESCRIPTION;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:First line=0D=0AA very long se=\r\n"
         "cond line that goes=\r\n on=C3=A9\r\n"
         "DTSTART:20100503T100000Z\r\nDTEND:20100503T110000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-    QBuffer buffer;
-    buffer.setData(text);
-    buffer.open(QIODevice::ReadOnly);
-    const QList<CCalendarItem> entries = almery::readVcs(buffer);
+    const QList<CCalendarItem> entries = readVcsText(text);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].subject(), u"Caf\u00e9 au lait");
     EXPECT_EQ(entries[0].description(),
