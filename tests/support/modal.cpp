@@ -1,6 +1,8 @@
 #include "support/modal.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
 
@@ -58,6 +60,16 @@ void offerModalWidgets(std::function<bool(QWidget&)> answer)
 void dropWaitingAnswers()
 {
     waiting.clear();
+}
+
+bool isFileDialogIdle(const QWidget& dialog)
+{
+    bool folderShown = false;
+    for (const QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(Qt::Key_F5))
+            folderShown = action->isEnabled();
+    }
+    return folderShown && dialog.cursor().shape() != Qt::WaitCursor;
 }
 
 } // namespace support

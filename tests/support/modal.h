@@ -10,6 +10,10 @@ namespace support {
 /// Offers each active modal widget to `answer` until it takes one by returning true.
 void offerModalWidgets(std::function<bool(QWidget&)> answer);
 
+/// Whether a file or folder dialog has shown its first folder and is reading none: until then it
+/// drops the keys it is sent.
+bool isFileDialogIdle(const QWidget& dialog);
+
 /// Calls `answer` once, with the next modal `Dialog` that is shown; it takes a reference or a
 /// pointer. Call this before the code that opens the dialog. Several calls answer several dialogs,
 /// in order. What is still waiting when the test ends is dropped.

@@ -227,7 +227,7 @@ void TessalyView::answerFileDialog(const QString& path)
     support::offerModalWidgets([path](QWidget& widget) {
         if (!widget.inherits("CFileFolderBaseDialog"))
             return false;
-        EXPECT_TRUE(support::waitUntil([&] { return widget.cursor().shape() != Qt::WaitCursor; }));
+        EXPECT_TRUE(support::waitUntil([&] { return support::isFileDialogIdle(widget); }));
         auto* field = widget.findChild<QLineEdit*>();
         field->setText(path);
         QTest::keyClick(field, Qt::Key_Return);
@@ -240,7 +240,7 @@ void TessalyView::acceptFolderDialog()
     support::offerModalWidgets([](QWidget& widget) {
         if (!widget.inherits("CFileFolderBaseDialog"))
             return false;
-        EXPECT_TRUE(support::waitUntil([&] { return widget.cursor().shape() != Qt::WaitCursor; }));
+        EXPECT_TRUE(support::waitUntil([&] { return support::isFileDialogIdle(widget); }));
         // Return in the folder tree accepts the folder that is current there.
         auto* tree = widget.findChild<QTreeView*>();
         EXPECT_TRUE(tree);

@@ -80,17 +80,6 @@ protected:
         support::dropWaitingAnswers();
     }
 
-    /// Whether a file dialog has shown its first folder and is reading none.
-    static bool isIdle(const QDialog& dialog)
-    {
-        bool folderShown = false;
-        for (const QAction* action : dialog.findChildren<QAction*>()) {
-            if (action->shortcut() == QKeySequence(Qt::Key_F5))
-                folderShown = action->isEnabled();
-        }
-        return folderShown && dialog.cursor().shape() != Qt::WaitCursor;
-    }
-
     QString picture;
 };
 
@@ -107,7 +96,7 @@ TEST_F(ViewerInPalisade, SavesAnAttachmentByteForByte)
         auto* name = dialog.findChild<QLineEdit*>();
         ASSERT_NE(name, nullptr);
         // While the dialog reads a folder it drops key presses, so Return waits for it.
-        ASSERT_TRUE(support::waitUntil([&] { return isIdle(dialog); }));
+        ASSERT_TRUE(support::waitUntil([&] { return support::isFileDialogIdle(dialog); }));
         name->setText(target);
         QTest::keyClick(name, Qt::Key_Return);
     });
