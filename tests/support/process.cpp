@@ -7,14 +7,20 @@
 
 #if defined(__SANITIZE_THREAD__)
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <vector>
 #endif
 
 namespace support {
 namespace {
+
+constexpr int kLongestRunMs = 300'000;
+constexpr int kLongestAnswerMs = 60'000;
 
 QString programPath(const QString& program)
 {
@@ -25,8 +31,53 @@ QString programPath(const QString& program)
 #if defined(__SANITIZE_THREAD__)
 
 /// QProcess makes its child share the test's memory until the program runs, which
-/// ThreadSanitizer cannot follow: it takes what the child does for the test's own doing. A plain
-/// fork it follows, so these builds start programs that way, with files in place of pipes.
+/// ThreadSanitizer cannot follow: it takes what the child does for the test's own doing, and then
+/// no longer sees the test's locks. A plain fork it follows, so these builds start programs that
+/// way.
+class ForkedProgram
+{
+public:
+    ForkedProgram(const QString& program, const QStringList& arguments)
+    {
+        m_words.push_back(QFile::encodeName(programPath(program)));
+        for (const QString& argument : arguments)
+            m_words.push_back(argument.toLocal8Bit());
+        for (QByteArray& word : m_words)
+            m_argv.push_back(word.data());
+        m_argv.push_back(nullptr);
+    }
+
+    /// Starts the program with the given streams in place of its standard ones; -1 keeps the
+    /// test's own. Answers the child's id, or -1.
+    pid_t start(const std::array<int, 3>& streams)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            // Only calls that are safe after a fork, until the program runs.
+            for (int stream = 0; stream < 3; ++stream) {
+                if (streams[stream] >= 0)
+                    dup2(streams[stream], stream);
+            }
+            execvp(m_argv[0], m_argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+
+private:
+    std::vector<QByteArray> m_words;
+    std::vector<char*> m_argv;
+};
+
+/// -1 when the child did not end by itself.
+int waitForExit(pid_t child)
+{
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 Finished runForked(const QString& program, const QStringList& arguments, const QByteArray& input)
 {
     QTemporaryFile in, out, errors;
@@ -34,32 +85,19 @@ Finished runForked(const QString& program, const QStringList& arguments, const Q
         || !in.flush())
         return {};
 
-    std::vector<QByteArray> words{QFile::encodeName(programPath(program))};
-    for (const QString& argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
     const QByteArray paths[] = {QFile::encodeName(in.fileName()), QFile::encodeName(out.fileName()),
                                 QFile::encodeName(errors.fileName())};
+    const std::array streams{open(paths[0].constData(), O_RDONLY | O_CLOEXEC),
+                             open(paths[1].constData(), O_WRONLY | O_TRUNC | O_CLOEXEC),
+                             open(paths[2].constData(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+    const pid_t child = ForkedProgram(program, arguments).start(streams);
+    for (const int stream : streams)
+        close(stream);
 
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only calls that are safe after a fork, until the program runs.
-        const int streams[] = {open(paths[0].constData(), O_RDONLY),
-                               open(paths[1].constData(), O_WRONLY | O_TRUNC),
-                               open(paths[2].constData(), O_WRONLY | O_TRUNC)};
-        for (int stream = 0; stream < 3; ++stream)
-            dup2(streams[stream], stream);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    const int exitCode = waitForExit(child);
+    if (exitCode < 0)
         return {};
-    return {WEXITSTATUS(status), out.readAll(), errors.readAll()};
+    return {exitCode, out.readAll(), errors.readAll()};
 }
 
 #endif
@@ -71,7 +109,6 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
 #if defined(__SANITIZE_THREAD__)
     return runForked(program, arguments, input);
 #else
-    constexpr int kLongestRunMs = 300'000;
     QProcess process;
     process.start(programPath(program), arguments);
     process.write(input);
@@ -87,6 +124,124 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
 Finished runPython(const QString& script, const QStringList& arguments)
 {
     return run(QStringLiteral(SUITE_PYTHON), QStringList{"-c", script} + arguments);
+}
+
+#if defined(__SANITIZE_THREAD__)
+
+/// Speaks to the program through a socket, which, unlike a pipe, raises no signal when the
+/// program has ended before it is written to.
+class Conversation::Channel
+{
+public:
+    Channel(const QString& program, const QStringList& arguments)
+    {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return;
+        m_socket = ends[0];
+        m_child = ForkedProgram(program, arguments).start({ends[1], ends[1], -1});
+        close(ends[1]);
+    }
+
+    ~Channel()
+    {
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+
+    QByteArray ask(const QByteArray& line)
+    {
+        const QByteArray sent = line + '\n';
+        if (send(m_socket, sent.constData(), sent.size(), MSG_NOSIGNAL) != sent.size())
+            return {};
+        qsizetype end;
+        while ((end = m_received.indexOf('\n')) < 0) {
+            if (!receive())
+                return {};
+        }
+        const QByteArray answer = m_received.left(end);
+        m_received.remove(0, end + 1);
+        return answer;
+    }
+
+    int finish()
+    {
+        shutdown(m_socket, SHUT_WR);
+        return waitForExit(std::exchange(m_child, -1));
+    }
+
+private:
+    bool receive()
+    {
+        pollfd readable{m_socket, POLLIN, 0};
+        if (poll(&readable, 1, kLongestAnswerMs) != 1)
+            return false;
+        char buffer[4096];
+        const ssize_t count = read(m_socket, buffer, sizeof buffer);
+        if (count <= 0)
+            return false;
+        m_received.append(buffer, count);
+        return true;
+    }
+
+    int m_socket = -1;
+    pid_t m_child = -1;
+    QByteArray m_received;
+};
+
+#else
+
+class Conversation::Channel
+{
+public:
+    Channel(const QString& program, const QStringList& arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(programPath(program), arguments);
+    }
+
+    QByteArray ask(const QByteArray& line)
+    {
+        m_process.write(line + '\n');
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(kLongestAnswerMs)) {
+        }
+        QByteArray answer = m_process.readLine();
+        if (answer.endsWith('\n'))
+            answer.chop(1);
+        return answer;
+    }
+
+    int finish()
+    {
+        m_process.closeWriteChannel();
+        const bool ended = m_process.waitForFinished(kLongestRunMs)
+                           && m_process.exitStatus() == QProcess::NormalExit;
+        return ended ? m_process.exitCode() : -1;
+    }
+
+private:
+    QProcess m_process;
+};
+
+#endif
+
+Conversation::Conversation(const QString& program, const QStringList& arguments)
+    : m_channel(std::make_unique<Channel>(program, arguments))
+{}
+
+Conversation::~Conversation()
+{
+    finish();
+}
+
+QByteArray Conversation::ask(const QByteArray& line)
+{
+    return m_channel->ask(line);
+}
+
+int Conversation::finish()
+{
+    return m_channel->finish();
 }
 
 } // namespace support

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace support {
 
 struct Finished
@@ -17,5 +19,29 @@ Finished run(const QString& program, const QStringList& arguments, const QByteAr
 
 /// Runs a script with Debian's Python, which has the modules of packages.txt.
 Finished runPython(const QString& script, const QStringList& arguments = {});
+
+/// A program that runs beside the test and answers what it is told, line by line. Its errors go
+/// to the test's own.
+class Conversation
+{
+public:
+    /// Takes the names that run() does.
+    explicit Conversation(const QString& program, const QStringList& arguments = {});
+    /// Ends the program as finish() does.
+    ~Conversation();
+    Q_DISABLE_COPY_MOVE(Conversation)
+
+    /// Sends `line` with its line end and answers the line that comes back, without its line end;
+    /// empty when none came.
+    QByteArray ask(const QByteArray& line);
+
+    /// Closes the program's input and waits for it to end: its exit code, or -1 as in Finished.
+    int finish();
+
+    class Channel;
+
+private:
+    std::unique_ptr<Channel> m_channel;
+};
 
 } // namespace support

@@ -5,10 +5,10 @@
 #include "phone/binder/apiwatcherthread.h"
 #include "platform/event.h"
 #include "platform/registry.h"
+#include "support/process.h"
 #include "support/wait.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -115,13 +115,9 @@ TEST(Binder, AnOptionTurnsTheWatcherOff)
 
 TEST(Binder, EveryProcessLetsGoAndTakesUpAgain)
 {
-    QProcess other;
-    other.start(BOUND_PROCESS, {});
+    support::Conversation other(BOUND_PROCESS);
     const auto bothAnswer = [&](Code expected) {
-        other.write("\n");
-        while (!other.canReadLine() && other.waitForReadyRead()) {
-        }
-        return other.readLine().trimmed().toInt() == expected && DMAPI_GetAPIVersion() == expected;
+        return other.ask({}).toInt() == expected && DMAPI_GetAPIVersion() == expected;
     };
     const ApiScope api(Api::Devices);
     ASSERT_TRUE(bothAnswer(36));
@@ -131,9 +127,7 @@ TEST(Binder, EveryProcessLetsGoAndTakesUpAgain)
     pulse(binder::kReloadEvent);
     EXPECT_TRUE(waitUntil([&] { return bothAnswer(36); }));
 
-    other.closeWriteChannel();
-    ASSERT_TRUE(other.waitForFinished());
-    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(other.finish(), 0);
 }
 
 TEST(Binder, ReloadingIsSafeWhileAThreadKeepsCalling)
