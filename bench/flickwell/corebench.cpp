@@ -1,8 +1,8 @@
 // Each benchmark that has a peer reports its own time over the peer's as a counter.
 
 #include "flickwell/core/base/product.h"
+#include "flickwell/core/collection/durationstore.h"
 #include "flickwell/core/collection/filemanager.h"
-#include "flickwell/core/collection/folderscan.h"
 #include "flickwell/core/collection/ordering.h"
 #include "flickwell/core/collection/scanthread.h"
 #include "flickwell/core/media/videoconverter.h"
@@ -15,6 +15,7 @@
 #include "support/surroundings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -22,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
 
 using namespace flickwell;
 using Kavrel_API::VideoConverter;
@@ -50,6 +53,20 @@ QString makeTree()
         }
     }
     return tree;
+}
+
+/// Every video of the tree as known already, so that a scan asks the engine nothing.
+void rememberDurations(const QString& tree)
+{
+    QList<CachedFile> videos;
+    QDirIterator files(tree, {"*.mp4"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        struct stat status = {};
+        ::stat(QFile::encodeName(path), &status);
+        videos.append({path, 1, DurationStore::stampOf(status)});
+    }
+    FileManager::saveMyCollectionScanResults(videos, /*overwrite=*/true);
 }
 
 /// Takes a scan's results in, as the window does.
@@ -81,9 +98,7 @@ private:
 void scanTree(benchmark::State& state)
 {
     const QString tree = makeTree();
-    QList<CachedFile> videos;
-    scanFolder(tree, [&](const CachedFile& video) { videos.append(video); });
-    writeFileList(FileManager::myCollectionCachePath(), kDurationsSection, videos);
+    rememberDurations(tree);
 
     ScanReceiver receiver;
     QElapsedTimer sinceTick;

@@ -104,8 +104,8 @@ TEST_F(Collection, DurationsComeFromTheCacheWhileTheFileIsUnchanged)
     const QString known = collectionFile("known.mp4", "no video at all");
     const QString changed = collectionFile(
         "changed.mp4", support::readFile(support::makeClip("c.mp4", {.seconds = 2.5})));
-    writeFileList(FileManager::myCollectionCachePath(), kDurationsSection,
-                  {{known, 42}, {changed, 7, "1@1"}});
+    FileManager::saveMyCollectionScanResults({{known, 42}, {changed, 7, "1@1"}},
+                                             /*overwrite=*/true);
     refreshCollection();
 
     EventLog log;
@@ -214,4 +214,67 @@ TEST(Ordering, SortsByEveryKeyInBothDirections)
     }
     EXPECT_EQ(sorted(PcFirst, Qt::DescendingOrder), "Bac");
     EXPECT_EQ(sorted(BothFirst, Qt::AscendingOrder), "cBa");
+}
+
+TEST_F(Collection, TheDurationCacheGrowsAndMovesRenewedPathsToItsEnd)
+{
+    const QString cache = FileManager::myCollectionCachePath();
+    ASSERT_TRUE(FileManager::saveMyCollectionScanResults({{"/a", 5}, {"/b", 7}}, false));
+    const QString document = QString::fromUtf8(support::readFile(cache));
+    EXPECT_TRUE(document.startsWith(R"(<?xml version="1.0" encoding="UTF-8"?>)"))
+        << qPrintable(document);
+    EXPECT_TRUE(document.contains("\n    <MyCollectionScanResults Timestamp=\""))
+        << qPrintable(document);
+    EXPECT_TRUE(document.contains("\n        <File playback_sec=\"5\">/a</File>"))
+        << qPrintable(document);
+
+    const auto cached = [&] {
+        QStringList entries;
+        for (const CachedFile& file : readFileList(cache, kDurationsSection))
+            entries.append(u"%1=%2"_qs.arg(file.path).arg(file.duration));
+        return entries;
+    };
+    FileManager::saveMyCollectionScanResults({{"/a", 9}}, false);
+    EXPECT_EQ(cached(), QStringList({"/b=7", "/a=9"}));
+    FileManager::saveMyCollectionScanResults({{"/c", 1}, {"/c", 2}}, true);
+    EXPECT_EQ(cached(), QStringList({"/c=2"}));
+
+    support::writeFile(cache, "<AppSettings><MyCollectionScanResults><File playback_sec=\"x\">/d"
+                              "</File></MyCollectionScanResults></AppSettings>");
+    EXPECT_EQ(cached(), QStringList({"/d=0"}));
+    support::writeFile(cache, "<AppSettings><broken");
+    FileManager::saveMyCollectionScanResults({{"/e", 3}}, false);
+    EXPECT_EQ(cached(), QStringList({"/e=3"}));
+}
+
+TEST_F(Collection, StoredScanResultsReturnWhileTheirFilesLast)
+{
+    const FileItem kept = recordOf(support::writeFile("kept.mp4", "x"));
+    const FileItem emptied = recordOf(support::writeFile("emptied.mp4", "x"));
+    const FileItem gone = recordOf(support::writeFile("gone.mp4", "x"));
+    for (const FileItem& record : {kept, emptied, gone})
+        files.addScanResult(record)->pc.duration = 4;
+    support::writeFile(emptied.pc.path, "");
+    QFile::remove(gone.pc.path);
+
+    ASSERT_TRUE(files.saveScanResults(/*reloadScanResults=*/true));
+    ASSERT_EQ(files.scanResults().size(), 1);
+    EXPECT_EQ(files.scanResults().first()->path(), kept.pc.path);
+    EXPECT_EQ(files.scanResults().first()->duration(), 4);
+}
+
+TEST_F(Collection, AScanTakesTheGivenPatternsInAnyCase)
+{
+    const QString tree = QFileInfo(support::writeFile("tree/a.MP4", "x")).path();
+    support::writeFile("tree/b.avi", "x");
+    support::writeFile("tree/sub/c.Mp4", "x");
+    FileManager::saveMyCollectionScanResults({}, true);
+
+    QList<CachedFile> found;
+    DurationStore durations;
+    FileManager::scanFolder(found, tree, ",*.mp4,", durations, {});
+    QStringList names;
+    for (const CachedFile& file : std::as_const(found))
+        names.append(QFileInfo(file.path).fileName());
+    EXPECT_EQ(names, QStringList({"a.MP4", "c.Mp4"}));
 }

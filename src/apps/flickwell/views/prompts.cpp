@@ -5,19 +5,9 @@
 #include "flickwell/dialogs/messagedialog.h"
 
 #include <QMenu>
-#include <QPixmapCache>
 #include <QScopedValueRollback>
 
 namespace flickwell {
-
-QPixmap defaultThumbnail()
-{
-    const QString key = u"PreviewThumbnail"_qs;
-    QPixmap picture;
-    if (!QPixmapCache::find(key, &picture) && picture.load(":/Images/VideoThumbNail.png"))
-        QPixmapCache::insert(key, picture);
-    return picture;
-}
 
 QList<FileItem*> confirmDeletion(const QList<FileItem*>& records)
 {

@@ -4,12 +4,7 @@
 
 #include "flickwell/views/viewhost.h"
 
-#include <QPixmap>
-
 namespace flickwell {
-
-/// The one picture that stands for every video.
-QPixmap defaultThumbnail();
 
 /// Asks whether the videos are to be deleted. Events run meanwhile, so it answers with those that
 /// still exist; with none after a refusal.

@@ -24,6 +24,14 @@ const QStringList& videoSuffixes()
     return suffixes;
 }
 
+QString videoNamePatterns()
+{
+    QStringList patterns;
+    for (const QString& suffix : videoSuffixes())
+        patterns.append("*." + suffix);
+    return patterns.join(',');
+}
+
 bool hasVideoSuffix(QStringView path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');

@@ -15,6 +15,9 @@ QString productVideoFolder();
 /// The suffixes of the files that the program takes for videos: lower case, without a dot.
 const QStringList& videoSuffixes();
 
+/// videoSuffixes() as name patterns joined by ",": "*.avi,*.mpg,...".
+QString videoNamePatterns();
+
 /// Whether the text after the last dot is one of videoSuffixes(), in any letter case.
 bool hasVideoSuffix(QStringView path);
 

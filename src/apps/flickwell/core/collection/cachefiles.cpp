@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -74,6 +76,51 @@ PhoneProfile parseProfile(QXmlStreamReader& xml)
     return profile;
 }
 
+/// Each path once, at the place of its last entry.
+QList<CachedFile> withoutRepeats(const QList<CachedFile>& files)
+{
+    QSet<QString> seen;
+    QList<CachedFile> kept;
+    for (auto file = files.crbegin(); file != files.crend(); ++file) {
+        if (!seen.contains(file->path)) {
+            seen.insert(file->path);
+            kept.prepend(*file);
+        }
+    }
+    return kept;
+}
+
+QList<CachedFile> merged(QList<CachedFile> present, const QList<CachedFile>& renewed)
+{
+    QSet<QString> paths;
+    for (const CachedFile& file : renewed)
+        paths.insert(file.path);
+    present.removeIf([&](const CachedFile& file) { return paths.contains(file.path); });
+    return present + renewed;
+}
+
+QByteArray documentOf(QStringView section, const QList<CachedFile>& files)
+{
+    QByteArray document;
+    QXmlStreamWriter xml(&document);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(kIndentation);
+    xml.writeStartDocument();
+    xml.writeStartElement("AppSettings");
+    xml.writeStartElement(section.toString());
+    xml.writeAttribute("Timestamp", QDateTime::currentDateTime().toString(u"dd.MM.yyyy, HH:mm"));
+    for (const CachedFile& file : files) {
+        xml.writeStartElement(u"File"_qs);
+        xml.writeAttribute(u"playback_sec"_qs, QString::number(file.duration));
+        if (!file.stamp.isEmpty())
+            xml.writeAttribute(u"stamp"_qs, file.stamp);
+        xml.writeCharacters(file.path);
+        xml.writeEndElement();
+    }
+    xml.writeEndDocument();
+    return document;
+}
+
 } // namespace
 
 QList<CachedFile> parseFileList(const QByteArray& document, QStringView section)
@@ -96,26 +143,15 @@ QList<PhoneProfile> readProfiles(const QString& path)
     return parseProfiles(contentsOf(path));
 }
 
-bool writeFileList(const QString& path, QStringView section, const QList<CachedFile>& files)
+bool writeFileList(const QString& path, QStringView section, const QList<CachedFile>& files,
+                   bool overwrite)
 {
-    QByteArray document;
-    QXmlStreamWriter xml(&document);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(kIndentation);
-    xml.writeStartDocument();
-    xml.writeStartElement("AppSettings");
-    xml.writeStartElement(section.toString());
-    xml.writeAttribute("Timestamp", QDateTime::currentDateTime().toString(u"dd.MM.yyyy, HH:mm"));
-    for (const CachedFile& file : files) {
-        xml.writeStartElement(u"File"_qs);
-        xml.writeAttribute(u"playback_sec"_qs, QString::number(file.duration));
-        if (!file.stamp.isEmpty())
-            xml.writeAttribute(u"stamp"_qs, file.stamp);
-        xml.writeCharacters(file.path);
-        xml.writeEndElement();
-    }
-    xml.writeEndDocument();
-    return platform::replaceFile(path, document);
+    static QMutex writing;
+    const QMutexLocker locker(&writing);
+    const QList<CachedFile> renewed = withoutRepeats(files);
+    const QList<CachedFile> written =
+        overwrite ? renewed : merged(readFileList(path, section), renewed);
+    return platform::replaceFile(path, documentOf(section, written));
 }
 
 } // namespace flickwell

@@ -13,7 +13,8 @@ struct CachedFile
 {
     QString path;
     int duration = 0; ///< In seconds.
-    /// The file's size and time when its duration was read; empty when that is not known.
+    /// The file's size and time when its duration was read, so that a file replaced under the same
+    /// path is read again; empty when that is not known.
     QString stamp;
 };
 
@@ -25,7 +26,10 @@ QList<PhoneProfile> parseProfiles(const QByteArray& document);
 QList<CachedFile> readFileList(const QString& path, QStringView section);
 QList<PhoneProfile> readProfiles(const QString& path);
 
-/// Replaces the file atomically.
-bool writeFileList(const QString& path, QStringView section, const QList<CachedFile>& files);
+/// Writes one section, replacing the file atomically. With `overwrite` the section holds only
+/// `files` afterwards; without it each of them replaces its path's entry or joins the section, and
+/// goes to its end. Writers of one file take turns, so that none loses what another wrote.
+bool writeFileList(const QString& path, QStringView section, const QList<CachedFile>& files,
+                   bool overwrite);
 
 } // namespace flickwell

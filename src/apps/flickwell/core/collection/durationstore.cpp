@@ -61,20 +61,9 @@ int DurationStore::durationOf(const QString& path, const QString& stamp)
 
 bool DurationStore::save()
 {
-    if (m_unsaved.isEmpty())
-        return true;
-
-    QSet<QString> renewed;
-    for (const CachedFile& file : std::as_const(m_unsaved))
-        renewed.insert(file.path);
-
-    // Read again under the lock, so that no store loses what another has saved meanwhile.
-    static QMutex fileLock;
-    const QMutexLocker locker(&fileLock);
-    const QString path = FileManager::myCollectionCachePath();
-    QList<CachedFile> files = readFileList(path, kDurationsSection);
-    files.removeIf([&](const CachedFile& file) { return renewed.contains(file.path); });
-    return writeFileList(path, kDurationsSection, files + std::exchange(m_unsaved, {}));
+    return m_unsaved.isEmpty()
+           || FileManager::saveMyCollectionScanResults(std::exchange(m_unsaved, {}),
+                                                       /*overwrite=*/false);
 }
 
 } // namespace flickwell

@@ -11,8 +11,8 @@ struct stat;
 namespace flickwell {
 
 /// The playing times of videos on the PC. The media engine is asked once for each version of a
-/// file; its answers are kept in MyCollectionCache.xml. One object serves one thread, and several
-/// may work at the same time.
+/// file; its answers are kept in MyCollectionCache.xml, which is read once and written once per
+/// store, not once per video. One object serves one thread, and several may work at the same time.
 class DurationStore
 {
 public:

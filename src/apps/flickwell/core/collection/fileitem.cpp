@@ -2,6 +2,10 @@
 
 #include "flickwell/core/tasks/taskitem.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPixmapCache>
+
 namespace flickwell {
 namespace {
 
@@ -22,7 +26,50 @@ QString progressText(const CTaskItem& task)
     return text + u" %1 %"_qs.arg(std::clamp(task.progress(), 0, 100));
 }
 
+struct Places
+{
+    Place source;
+    Place target;
+};
+
+/// By TaskKind; deletions go nowhere.
+constexpr Places kPlacesOfKind[] = {
+    {Place::PC, Place::PC},     {Place::PC, Place::Phone}, {Place::None, Place::None},
+    {Place::None, Place::None}, {Place::Phone, Place::PC}, {Place::PC, Place::Phone},
+    {Place::None, Place::None},
+};
+
+struct PlaceTexts
+{
+    const char* name;
+    const char* asTarget;
+    const char* asSource;
+};
+
+/// By Place; the two comments tell the translator which column a text is for.
+constexpr PlaceTexts kPlaceTexts[] = {
+    {nullptr, nullptr, nullptr},
+    {QT_TRANSLATE_NOOP("QObject", "PC"),
+     "Shown as target in the To-column in Transfers view for items transferred to PC",
+     "Shown as source in the From-column in Transfers view for items transferred from PC"},
+    {QT_TRANSLATE_NOOP("QObject", "Phone"),
+     "Shown as target in the To-column in Transfers view for items transferred to phone",
+     "Shown as source in the From-column in Transfers view for items transferred from phone"},
+    {QT_TRANSLATE_NOOP("QObject", "Internet"),
+     "Shown as target in the To-column in Transfers view for items uploaded to Internet",
+     "Shown as source in the From-column in Transfers view for items downloaded from Internet"},
+};
+
 } // namespace
+
+QPixmap defaultThumbnail()
+{
+    const QString key = u"PreviewThumbnail"_qs;
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture) && picture.load(":/Images/VideoThumbNail.png"))
+        QPixmapCache::insert(key, picture);
+    return picture;
+}
 
 FileItem::FileItem()
     : m_uuid(QUuid::createUuid())
@@ -80,8 +127,10 @@ bool FileItem::exists() const
     return &side() == &pc ? pc.existsNow() : side().exists;
 }
 
-QString FileItem::fileName() const
+QString FileItem::fileName(const QString& path) const
 {
+    if (!path.isEmpty())
+        return QFileInfo(path).fileName();
     return isEmpty() ? QString() : side().name + '.' + side().suffix;
 }
 
@@ -113,7 +162,8 @@ QDateTime FileItem::created() const
 QStringList FileItem::text(ViewKind view)
 {
     updateStatus();
-    QStringList texts = side().columnText(view);
+    QStringList texts =
+        location() == Location::PhoneOnly ? phone.columnText(view) : pc.columnText(view);
     if (view == ViewKind::Transfers) {
         texts << fromText() << toText();
         if (task())
@@ -152,38 +202,25 @@ bool FileItem::isTaskRunning() const
     return task() && !(taskState() & TASK_FLAG_COMPLETED);
 }
 
-QString FileItem::fromText() const
+Place FileItem::sourcePlace() const
 {
-    switch (taskKind()) {
-    case TaskKind::ConvertToCollection:
-    case TaskKind::ConvertToPhone:
-    case TaskKind::CopyToPhone:
-        return QObject::tr(
-            "PC",
-            "Shown as source in the From-column in Transfers view for items transferred from PC");
-    case TaskKind::CopyToPC:
-        return QObject::tr("Phone", "Shown as source in the From-column in Transfers view for "
-                                    "items transferred from phone");
-    default:
-        return {};
-    }
+    return kPlacesOfKind[int(taskKind())].source;
 }
 
-QString FileItem::toText() const
+Place FileItem::targetPlace() const
 {
-    switch (taskKind()) {
-    case TaskKind::ConvertToCollection:
-    case TaskKind::CopyToPC:
-        return QObject::tr(
-            "PC", "Shown as target in the To-column in Transfers view for items transferred to PC");
-    case TaskKind::ConvertToPhone:
-    case TaskKind::CopyToPhone:
-        return QObject::tr(
-            "Phone",
-            "Shown as target in the To-column in Transfers view for items transferred to phone");
-    default:
+    return kPlacesOfKind[int(taskKind())].target;
+}
+
+QString FileItem::placeText(Place place, PlaceRole role)
+{
+    const PlaceTexts& texts = kPlaceTexts[int(place)];
+    if (!texts.name)
         return {};
-    }
+    const char* comment = role == PlaceRole::To     ? texts.asTarget
+                          : role == PlaceRole::From ? texts.asSource
+                                                    : nullptr;
+    return QCoreApplication::translate("QObject", texts.name, comment);
 }
 
 } // namespace flickwell

@@ -4,6 +4,7 @@
 #include "flickwell/core/tasks/taskstate.h"
 
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QUuid>
 
@@ -12,6 +13,14 @@ namespace flickwell {
 class CTaskItem;
 
 enum class Location { PcOnly, PhoneOnly, Both, Nowhere };
+
+/// Where a task takes a video from or to.
+enum class Place { None, PC, Phone, Internet };
+/// Which column of the Transfers view names a place.
+enum class PlaceRole { Plain, To, From };
+
+/// The picture of every video, from the program's resources.
+QPixmap defaultThumbnail();
 
 /// One video, on the PC, on the phone or on both. Copies of a record share its uuid and its task,
 /// but not the sides' `outputPath`. It is a QObject so that rows can hold it by a QPointer.
@@ -32,13 +41,14 @@ public:
 
     // These answer for the PC side, or for the phone side when there is only that.
     bool exists() const;
-    /// With its suffix.
-    QString fileName() const;
+    /// The file name of `path`, or with none the record's own name and suffix.
+    QString fileName(const QString& path = {}) const;
     QString path() const;
     int duration() const;
     qint64 size() const;
     QString type() const;
     QDateTime created() const;
+    QPixmap thumbnail() const { return defaultThumbnail(); }
     /// The texts of the record's row, column by column. Also updates the status.
     QStringList text(ViewKind view);
 
@@ -54,9 +64,13 @@ public:
     bool isTaskPending() const { return isPending(taskState()); }
     /// There is a task that waits or runs.
     bool isTaskActive() const { return isTaskRunning() && !isTaskFailed(); }
-    /// Where the task takes the video from, and to.
-    QString fromText() const;
-    QString toText() const;
+    /// Where the task takes the video from, and to; Place::None without a task.
+    Place sourcePlace() const;
+    Place targetPlace() const;
+    /// The translated name of a place, as the given column shows it.
+    static QString placeText(Place place, PlaceRole role);
+    QString fromText() const { return placeText(sourcePlace(), PlaceRole::From); }
+    QString toText() const { return placeText(targetPlace(), PlaceRole::To); }
 
     PC pc;
     PHONE phone;

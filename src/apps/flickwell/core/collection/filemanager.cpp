@@ -5,6 +5,7 @@
 #include "flickwell/core/phone/confserver.h"
 #include "platform/folders.h"
 
+#include <QDebug>
 #include <QDir>
 
 using namespace flickwell::Kavrel_API;
@@ -43,12 +44,49 @@ QList<FileItem*> FileManager::myCollectionItems()
 
 FileItem* FileManager::AddToMyCollectionItems(const FileItem& item)
 {
+    qDebug() << "\tFileManager::AddToMyCollectionItems Name:" << item.fileName()
+             << "\t\t\tlength:" << item.duration();
     return &m_myCollection.emplace_back(item);
 }
 
 void FileManager::setMyCollection(FileItemList items)
 {
     m_myCollection = std::move(items);
+}
+
+bool FileManager::refreshMyCollection(FileItemList& items, DeviceInfo* device,
+                                      const QString& folder, std::stop_token stop)
+{
+    items.clear();
+    if (device) {
+        for (const PhoneFileEntry& entry : m_phoneListing->videosOf(*device, std::move(stop)))
+            items.emplace_back().phone.setFromPhoneEntry(entry);
+    }
+    return scanMyCollectionFolder(items, folder);
+}
+
+bool FileManager::scanMyCollectionFolder(FileItemList& items, const QString& folder)
+{
+    // Files on the PC and on the phone are one video when they agree in this.
+    const auto identityOf = [](const FileMirror& side) {
+        return std::pair(side.name.toCaseFolded(), side.size);
+    };
+    QHash<std::pair<QString, qint64>, QList<FileItem*>> unmatched;
+    for (FileItem& item : items)
+        unmatched[identityOf(item.phone)].append(&item);
+
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({"*.mp4", "*.3gp"}, QDir::Files | QDir::NoSymLinks, QDir::Time);
+    for (const QFileInfo& file : files) {
+        PC side;
+        side.setFromFile(file.absoluteFilePath());
+        if (!side.exists)
+            continue;
+        QList<FileItem*>& twins = unmatched[identityOf(side)];
+        FileItem& item = twins.isEmpty() ? items.emplace_back() : *twins.takeFirst();
+        item.pc = side;
+    }
+    return true;
 }
 
 void FileManager::removeMyCollectionItem(const QUuid& uuid)
@@ -105,14 +143,22 @@ void FileManager::restoreScanResults()
     m_scanResults = FileItemList(m_savedScanResults);
 }
 
-bool FileManager::saveScanResults() const
+bool FileManager::saveScanResults(bool reloadScanResults)
 {
     QList<CachedFile> files;
     for (const FileItem& item : m_scanResults) {
         if (!item.isEmpty())
             files.append({item.pc.path, item.pc.duration});
     }
-    return writeFileList(scannedFilesCachePath(), kScanResultsSection, files);
+    const bool written =
+        writeFileList(scannedFilesCachePath(), kScanResultsSection, files, /*overwrite=*/true);
+    loadAppSettings(reloadScanResults);
+    return written;
+}
+
+bool FileManager::saveMyCollectionScanResults(const QList<CachedFile>& files, bool overwrite)
+{
+    return writeFileList(myCollectionCachePath(), kDurationsSection, files, overwrite);
 }
 
 void FileManager::loadAppSettings(bool reloadScanResults)
@@ -125,13 +171,18 @@ void FileManager::loadAppSettings(bool reloadScanResults)
         return;
 
     m_scanResults.clear();
-    for (const CachedFile& file : readFileList(scannedFilesCachePath(), kScanResultsSection)) {
+    loadFileItems(m_scanResults, readFileList(scannedFilesCachePath(), kScanResultsSection));
+    m_savedScanResults = m_scanResults;
+}
+
+void FileManager::loadFileItems(FileItemList& items, const QList<CachedFile>& files)
+{
+    for (const CachedFile& file : files) {
         PC side;
         side.duration = file.duration;
         if (side.setFromFile(file.path))
-            m_scanResults.emplace_back().pc = side;
+            items.emplace_back().pc = side;
     }
-    m_savedScanResults = m_scanResults;
 }
 
 QList<FileItem*> FileManager::transferItems()

@@ -1,18 +1,29 @@
 #pragma once
 
+#include "flickwell/core/collection/cachefiles.h"
 #include "flickwell/core/collection/fileitem.h"
+#include "flickwell/core/collection/phonelisting.h"
 #include "flickwell/core/collection/phoneprofile.h"
 #include "flickwell/core/phone/phonedispatcher.h"
 
+#include <functional>
 #include <list>
+#include <memory>
+#include <stop_token>
 
 namespace flickwell {
+
+class DurationStore;
 
 using FileItemList = std::list<FileItem>;
 
 /// Keeps the lists of videos and what is known of the current phone. It belongs to the GUI thread,
-/// except for the static members, which any thread may call. A record keeps its address for as long
-/// as it is in its list.
+/// except for the static members and those that say otherwise, which any thread may call. A record
+/// keeps its address for as long as it is in its list.
+///
+/// Long work runs on the threads of scanthread.h, extractdurationthread.h and mycollectionthread.h.
+/// Each of them is stopped on its own: a stop request holds for that thread until it ends, and
+/// never reaches a thread that starts after it.
 class FileManager
 {
 public:
@@ -21,7 +32,15 @@ public:
     // My collection.
     QList<FileItem*> myCollectionItems();
     FileItem* AddToMyCollectionItems(const FileItem& item);
+    /// Takes the list that refreshMyCollection() built.
     void setMyCollection(FileItemList items);
+    /// Builds My collection anew into `items`: the device's videos, then those of the collection
+    /// folder. Any thread.
+    bool refreshMyCollection(FileItemList& items, DeviceInfo* device, const QString& folder,
+                             std::stop_token stop = {});
+    /// Adds the folder's MP4 and 3GP files. One that has the name and the size of a phone video
+    /// completes that video's record; any other gets a record of its own.
+    static bool scanMyCollectionFolder(FileItemList& items, const QString& folder);
     void removeMyCollectionItem(const QUuid& uuid);
     void clearMyCollection() { m_myCollection.clear(); }
     /// By FileItem::path(). A side of the result whose file is gone is emptied first.
@@ -36,10 +55,24 @@ public:
     /// Makes room for a new scan, keeping the present results for restoreScanResults().
     void clearScanResults();
     void restoreScanResults();
-    /// Stores the present results for the next run.
-    bool saveScanResults() const;
+    /// Stores the present results for the next run, then loadAppSettings().
+    bool saveScanResults(bool reloadScanResults = false);
     /// Adds the profiles of AppSettings.xml and, when asked, reads the stored scan results.
     void loadAppSettings(bool reloadScanResults);
+    /// Appends a record for each file that exists and is not empty.
+    static void loadFileItems(FileItemList& items, const QList<CachedFile>& files);
+
+    /// Tells of each video as a scan finds it, with its duration.
+    using ScanReport = std::function<void(const CachedFile&)>;
+    /// Appends every video file of a folder tree that is not empty to `found`, with its duration: a
+    /// folder's files newest first, then its folders. `patterns` are name patterns joined by ",",
+    /// matched in any letter case. Hidden entries and symbolic links are left out. Stops at the
+    /// next file or folder once `stop` is requested. Any thread.
+    static void scanFolder(QList<CachedFile>& found, const QString& folder, const QString& patterns,
+                           DurationStore& durations, const ScanReport& report,
+                           std::stop_token stop = {});
+    /// Adds the files to the duration cache, or with `overwrite` makes them all it holds.
+    static bool saveMyCollectionScanResults(const QList<CachedFile>& files, bool overwrite);
 
     // Copies of the records that the Transfers view shows.
     QList<FileItem*> transferItems();
@@ -123,6 +156,7 @@ private:
     int m_recommendedQuality = QualityHigh;
     QString m_selectedPhoneId;
     QPointer<PhoneDispatcher> m_dispatcher;
+    std::unique_ptr<PhoneListing> m_phoneListing = std::make_unique<PhoneListing>();
 };
 
 } // namespace flickwell

@@ -33,15 +33,31 @@ void FileMirror::clear()
     *this = FileMirror{.outputPath = outputPath};
 }
 
-QStringList FileMirror::columnText(ViewKind view) const
+QStringList FileMirror::texts(std::initializer_list<Column> columns) const
 {
-    if (view == ViewKind::Transfers)
-        return {name, formatSize(size)};
-
-    QStringList texts{name, durationText(duration), formatSize(size), suffix.toLower(),
-                      formatDateTime(created)};
-    if (view == ViewKind::Scan)
-        texts.append(folderOf(path));
+    QStringList texts;
+    for (const Column column : columns) {
+        switch (column) {
+        case Column::Name:
+            texts.append(name);
+            break;
+        case Column::Duration:
+            texts.append(durationText(duration));
+            break;
+        case Column::Size:
+            texts.append(formatSize(size));
+            break;
+        case Column::Suffix:
+            texts.append(suffix.toLower());
+            break;
+        case Column::Created:
+            texts.append(formatDateTime(created));
+            break;
+        case Column::Folder:
+            texts.append(folderOf(path));
+            break;
+        }
+    }
     return texts;
 }
 
@@ -85,6 +101,24 @@ bool PC::existsNow() const
     return QFileInfo::exists(path);
 }
 
+QStringList PC::columnText(ViewKind view) const
+{
+    using enum Column;
+    switch (view) {
+    case ViewKind::Collection:
+        return texts({Name, Duration, Size, Suffix, Created});
+    case ViewKind::Scan:
+        return texts({Name, Duration, Size, Suffix, Created, Folder});
+    case ViewKind::Transfers:
+        return texts({Name, Size});
+    case ViewKind::NameDurationSize:
+        return texts({Name, Duration, Size});
+    case ViewKind::NameCreated:
+        return texts({Name, Created});
+    }
+    return {};
+}
+
 bool PHONE::setFromPhoneEntry(const PhoneFileEntry& entry)
 {
     exists = true;
@@ -108,6 +142,14 @@ bool PHONE::copyFrom(const PC& other, const QString& folder)
         suffix = QFileInfo(other.path).suffix();
     path = phonePathOf(folder, name + '.' + suffix);
     return size != 0;
+}
+
+QStringList PHONE::columnText(ViewKind view) const
+{
+    using enum Column;
+    if (view == ViewKind::Transfers)
+        return texts({Name, Size});
+    return texts({Name, Duration, Size, Suffix, Created});
 }
 
 } // namespace flickwell

@@ -1,7 +1,7 @@
-#include "flickwell/core/collection/folderscan.h"
+// FileManager's walk through a folder tree in search of videos.
 
-#include "flickwell/core/base/product.h"
 #include "flickwell/core/collection/durationstore.h"
+#include "flickwell/core/collection/filemanager.h"
 
 #include <QDir>
 
@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 namespace flickwell {
@@ -21,33 +22,57 @@ struct Entry
     struct stat status;
 };
 
-/// The video suffixes as bytes: most names of a tree are not videos, and not worth decoding.
-const std::vector<QByteArray>& videoSuffixBytes()
+/// As bytes: most names of a tree are not videos, and not worth decoding.
+std::vector<QByteArray> namePatternsOf(const QString& patterns)
 {
-    static const std::vector<QByteArray> suffixes = [] {
-        std::vector<QByteArray> bytes;
-        for (const QString& suffix : videoSuffixes())
-            bytes.push_back(suffix.toLatin1());
-        return bytes;
-    }();
-    return suffixes;
+    std::vector<QByteArray> bytes;
+    for (const QString& pattern : patterns.split(',', Qt::SkipEmptyParts))
+        bytes.push_back(QFile::encodeName(pattern));
+    return bytes;
 }
 
-bool isVideoName(const char* name)
+/// One scan: the walk, and the durations of what it finds.
+class FolderWalk
 {
-    const char* dot = std::strrchr(name, '.');
-    if (!dot)
-        return false;
-    for (const QByteArray& suffix : videoSuffixBytes()) {
-        if (qstricmp(dot + 1, suffix.constData()) == 0)
-            return true;
-    }
-    return false;
+public:
+    FolderWalk(QList<CachedFile>& found, const QString& patterns, DurationStore& durations,
+               const FileManager::ScanReport& report, std::stop_token stop)
+        : m_found(found)
+        , m_patterns(namePatternsOf(patterns))
+        , m_durations(durations)
+        , m_report(report)
+        , m_stop(std::move(stop))
+    {}
+
+    /// `folder` ends with a separator.
+    void walk(const QByteArray& folder);
+    /// Measures the videos that wait for the known durations to be read.
+    void measureWaiting();
+
+private:
+    bool matches(const char* name) const;
+    std::vector<Entry> candidates(const QByteArray& folder) const;
+    void take(const QByteArray& path, const struct stat& status);
+
+    QList<CachedFile>& m_found;
+    const std::vector<QByteArray> m_patterns;
+    DurationStore& m_durations;
+    const FileManager::ScanReport& m_report;
+    const std::stop_token m_stop;
+    /// The walk goes on while the known durations are read, so that the two overlap.
+    QList<CachedFile> m_waiting;
+};
+
+bool FolderWalk::matches(const char* name) const
+{
+    return std::ranges::any_of(m_patterns, [name](const QByteArray& pattern) {
+        return fnmatch(pattern.constData(), name, FNM_CASEFOLD) == 0;
+    });
 }
 
 /// The videos and the folders, newest first. QDir would ask the disk about every other file too,
 /// and those are most of a tree.
-std::vector<Entry> listCandidates(const QByteArray& folder)
+std::vector<Entry> FolderWalk::candidates(const QByteArray& folder) const
 {
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder), closedir);
     if (!listing)
@@ -57,7 +82,7 @@ std::vector<Entry> listCandidates(const QByteArray& folder)
     while (const dirent* entry = readdir(listing.get())) {
         if (entry->d_name[0] == '.')
             continue;
-        const bool isVideo = isVideoName(entry->d_name);
+        const bool isVideo = matches(entry->d_name);
         if (!isVideo && entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
             continue;
 
@@ -73,29 +98,48 @@ std::vector<Entry> listCandidates(const QByteArray& folder)
     return entries;
 }
 
-/// `folder` ends with a separator.
-void scanTree(const QByteArray& folder, const std::function<void(CachedFile)>& found,
-              const std::stop_token& stop)
+void FolderWalk::walk(const QByteArray& folder)
 {
-    const std::vector<Entry> entries = listCandidates(folder);
+    const std::vector<Entry> entries = candidates(folder);
     for (const auto& [name, status] : entries) {
-        if (!S_ISDIR(status.st_mode) && !stop.stop_requested())
-            found({.path = QFile::decodeName(folder + name),
-                   .stamp = DurationStore::stampOf(status)});
+        if (!S_ISDIR(status.st_mode) && !m_stop.stop_requested())
+            take(folder + name, status);
     }
     for (const auto& [name, status] : entries) {
-        if (S_ISDIR(status.st_mode) && !stop.stop_requested())
-            scanTree(folder + name + '/', found, stop);
+        if (S_ISDIR(status.st_mode) && !m_stop.stop_requested())
+            walk(folder + name + '/');
     }
+}
+
+void FolderWalk::take(const QByteArray& path, const struct stat& status)
+{
+    m_waiting.append({.path = QFile::decodeName(path), .stamp = DurationStore::stampOf(status)});
+    if (m_durations.isLoaded())
+        measureWaiting();
+}
+
+void FolderWalk::measureWaiting()
+{
+    for (const CachedFile& video : std::as_const(m_waiting)) {
+        if (m_stop.stop_requested())
+            break;
+        m_found.append({video.path, m_durations.durationOf(video.path, video.stamp)});
+        if (m_report)
+            m_report(m_found.constLast());
+    }
+    m_waiting.clear();
 }
 
 } // namespace
 
-void scanFolder(const QString& folder, const std::function<void(CachedFile)>& found,
-                std::stop_token stop)
+void FileManager::scanFolder(QList<CachedFile>& found, const QString& folder,
+                             const QString& patterns, DurationStore& durations,
+                             const ScanReport& report, std::stop_token stop)
 {
+    FolderWalk scan(found, patterns, durations, report, std::move(stop));
     const QByteArray top = QFile::encodeName(QDir(folder).absolutePath());
-    scanTree(top.endsWith('/') ? top : top + '/', found, stop);
+    scan.walk(top.endsWith('/') ? top : top + '/');
+    scan.measureWaiting();
 }
 
 } // namespace flickwell

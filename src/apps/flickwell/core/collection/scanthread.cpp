@@ -1,8 +1,8 @@
 #include "flickwell/core/collection/scanthread.h"
 
+#include "flickwell/core/base/product.h"
 #include "flickwell/core/collection/durationstore.h"
 #include "flickwell/core/collection/filemanager.h"
-#include "flickwell/core/collection/folderscan.h"
 
 namespace flickwell {
 
@@ -21,31 +21,18 @@ void CScanThread::run()
 {
     DurationStore durations;
     QList<CachedFile> videos;
-    // The walk goes on while the known durations are read, so that the two overlap.
-    QList<CachedFile> found;
-    const auto reportFound = [&] {
-        for (const CachedFile& video : std::as_const(found)) {
-            if (stopToken().stop_requested())
-                break;
-            const int duration = durations.durationOf(video.path, video.stamp);
-            videos.append({video.path, duration});
-            report(
-                std::make_unique<QScanFileEvent>(QScanFileEvent::VideoFound, video.path, duration));
-        }
-        found.clear();
+    const auto reportFound = [this](const CachedFile& video) {
+        report(std::make_unique<QScanFileEvent>(QScanFileEvent::VideoFound, video.path,
+                                                video.duration));
     };
-    const auto take = [&](const CachedFile& video) {
-        found.append(video);
-        if (durations.isLoaded())
-            reportFound();
-    };
-    scanFolder(m_folder, take, stopToken());
-    reportFound();
-
+    FileManager::scanFolder(videos, m_folder, videoNamePatterns(), durations, reportFound,
+                            stopToken());
     durations.save();
     if (stopToken().stop_requested())
         return;
-    writeFileList(FileManager::scannedFilesCachePath(), kScanResultsSection, videos);
+    // As FileManager::saveScanResults() does, but from the results of this scan alone.
+    writeFileList(FileManager::scannedFilesCachePath(), kScanResultsSection, videos,
+                  /*overwrite=*/true);
     report(std::make_unique<QScanFileEvent>(QScanFileEvent::ScanCompleted));
 }
 
