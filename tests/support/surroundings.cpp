@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/resolver.h"
+#include "platform/timezone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,7 @@ void prepareApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("Kavrel"));
     QCoreApplication::setApplicationName(QStringLiteral("Harvane"));
     QCoreApplication::addLibraryPath(platform::suiteFolder());
+    platform::followSystemTimeZone();
 }
 
 QString root()

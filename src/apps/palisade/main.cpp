@@ -4,6 +4,7 @@
 #include "palisade/process/processmanager.h"
 #include "palisade/process/singleinstanceguard.h"
 #include "platform/resolver.h"
+#include "platform/timezone.h"
 #include "styleapi/corvix.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int runFirstInstance(CCommandLineProcessor& processor, CSingleInstanceGuard& gua
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    platform::followSystemTimeZone();
     CKetlInfoReader phoneInfo;
     QApplication::setOrganizationName(organisationName(phoneInfo));
     QApplication::setApplicationName(u"Harvane"_qs);

@@ -8,6 +8,7 @@
 #include "platform/crashfilter.h"
 #include "platform/resolver.h"
 #include "platform/singleinstance.h"
+#include "platform/timezone.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
 {
     platform::installCrashFilter();
     QApplication application(argc, argv);
+    platform::followSystemTimeZone();
     QApplication::setOrganizationName("Kavrel");
     QApplication::setApplicationName("Kavrel Flickwell");
 
