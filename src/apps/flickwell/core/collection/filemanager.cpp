@@ -100,10 +100,14 @@ FileItem* FileManager::findMyCollectionItem(const QString& path)
     if (path.isEmpty() || item == m_myCollection.end())
         return nullptr;
 
+    const auto forget = [](FileMirror& side) {
+        side.name.clear();
+        side.path.clear();
+    };
     if (!item->pc.existsNow())
-        item->pc.clear();
+        forget(item->pc);
     if (!item->phone.exists)
-        item->phone.clear();
+        forget(item->phone);
     return &*item;
 }
 
