@@ -266,15 +266,16 @@ TEST_F(Collection, StoredScanResultsReturnWhileTheirFilesLast)
 TEST_F(Collection, AScanTakesTheGivenPatternsInAnyCase)
 {
     const QString tree = QFileInfo(support::writeFile("tree/a.MP4", "x")).path();
-    support::writeFile("tree/b.avi", "x");
-    support::writeFile("tree/sub/c.Mp4", "x");
+    for (const char* name : {"tree/b.avi", "tree/sub/c.Mp4", "tree/sub/cd.AVI", "tree/sub/cde.avi"})
+        support::writeFile(name, "x");
     FileManager::saveMyCollectionScanResults({}, true);
 
     QList<CachedFile> found;
     DurationStore durations;
-    FileManager::scanFolder(found, tree, ",*.mp4,", durations, {});
+    FileManager::scanFolder(found, tree, ",*.mp4,c?.avi,", durations, {});
     QStringList names;
     for (const CachedFile& file : std::as_const(found))
         names.append(QFileInfo(file.path).fileName());
-    EXPECT_EQ(names, QStringList({"a.MP4", "c.Mp4"}));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"a.MP4", "c.Mp4", "cd.AVI"}));
 }

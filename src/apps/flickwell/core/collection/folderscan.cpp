@@ -22,13 +22,41 @@ struct Entry
     struct stat status;
 };
 
-/// As bytes: most names of a tree are not videos, and not worth decoding.
-std::vector<QByteArray> namePatternsOf(const QString& patterns)
+/// One name pattern, as bytes: most names of a tree are not videos, and not worth decoding.
+class NamePattern
 {
-    std::vector<QByteArray> bytes;
+public:
+    explicit NamePattern(const QString& pattern)
+        : m_pattern(QFile::encodeName(pattern))
+    {
+        // "*.avi" and its like, which are all that scans ask for, need no wildcard matching.
+        const QByteArray rest = m_pattern.mid(1);
+        if (m_pattern.startsWith("*.") && !rest.contains('*') && !rest.contains('?')
+            && !rest.contains('['))
+            m_ending = rest;
+    }
+
+    bool matches(const char* name) const
+    {
+        if (m_ending.isEmpty())
+            return fnmatch(m_pattern.constData(), name, FNM_CASEFOLD) == 0;
+        const size_t length = std::strlen(name);
+        const size_t ending = size_t(m_ending.size());
+        return length > ending && qstricmp(name + length - ending, m_ending.constData()) == 0;
+    }
+
+private:
+    QByteArray m_pattern;
+    /// With its dot; empty for a pattern that needs matching.
+    QByteArray m_ending;
+};
+
+std::vector<NamePattern> namePatternsOf(const QString& patterns)
+{
+    std::vector<NamePattern> parsed;
     for (const QString& pattern : patterns.split(',', Qt::SkipEmptyParts))
-        bytes.push_back(QFile::encodeName(pattern));
-    return bytes;
+        parsed.emplace_back(pattern);
+    return parsed;
 }
 
 /// One scan: the walk, and the durations of what it finds.
@@ -55,7 +83,7 @@ private:
     void take(const QByteArray& path, const struct stat& status);
 
     QList<CachedFile>& m_found;
-    const std::vector<QByteArray> m_patterns;
+    const std::vector<NamePattern> m_patterns;
     DurationStore& m_durations;
     const FileManager::ScanReport& m_report;
     const std::stop_token m_stop;
@@ -65,9 +93,8 @@ private:
 
 bool FolderWalk::matches(const char* name) const
 {
-    return std::ranges::any_of(m_patterns, [name](const QByteArray& pattern) {
-        return fnmatch(pattern.constData(), name, FNM_CASEFOLD) == 0;
-    });
+    return std::ranges::any_of(
+        m_patterns, [name](const NamePattern& pattern) { return pattern.matches(name); });
 }
 
 /// The videos and the folders, newest first. QDir would ask the disk about every other file too,
