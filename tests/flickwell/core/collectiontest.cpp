@@ -12,6 +12,8 @@
 
 #include <QDir>
 
+#include <thread>
+
 using namespace flickwell;
 using support::waitUntil;
 
@@ -245,6 +247,23 @@ TEST_F(Collection, TheDurationCacheGrowsAndMovesRenewedPathsToItsEnd)
     support::writeFile(cache, "<AppSettings><broken");
     FileManager::saveMyCollectionScanResults({{"/e", 3}}, false);
     EXPECT_EQ(cached(), QStringList({"/e=3"}));
+}
+
+TEST_F(Collection, WritersOfTheDurationCacheAtOnceLoseNothing)
+{
+    constexpr int kWriters = 4;
+    constexpr int kWrites = 25;
+    std::vector<std::jthread> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([writer] {
+            for (int write = 0; write < kWrites; ++write)
+                FileManager::saveMyCollectionScanResults({{u"/%1/%2"_qs.arg(writer).arg(write), 1}},
+                                                         /*overwrite=*/false);
+        });
+    }
+    writers.clear();
+    EXPECT_EQ(readFileList(FileManager::myCollectionCachePath(), kDurationsSection).size(),
+              kWriters * kWrites);
 }
 
 TEST_F(Collection, StoredScanResultsReturnWhileTheirFilesLast)
