@@ -177,6 +177,8 @@ void CTrevikWindow::MyCollectionUpdateCompleted()
 void CTrevikWindow::readDurations()
 {
     m_durationThread = new ExtractDurationThread(this);
+    // Not IdlePriority: on Linux that is the idle scheduling class, which a busy machine, such as
+    // one that converts a video, may not serve for minutes.
     m_durationThread->start(QThread::LowestPriority);
 }
 
