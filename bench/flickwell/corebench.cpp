@@ -7,6 +7,7 @@
 #include "flickwell/core/collection/scanthread.h"
 #include "flickwell/core/media/videoconverter.h"
 #include "flickwell/core/media/videoplayer.h"
+#include "flickwell/core/tasks/videoconversionjob.h"
 #include "platform/resolver.h"
 #include "support/files.h"
 #include "support/media.h"
@@ -160,11 +161,12 @@ void convert(benchmark::State& state)
     productSettings().setValue("Settings/AdvSettings", true);
     productSettings().setValue("Settings/LowAudioBitrate", 96);
 
+    productSettings().setValue("Settings/Quality", QualityLow);
+
     const QString clip = support::makeClip("vga.avi", {.seconds = 30, .size = {640, 480}});
-    const QString result = support::scratchPath("converted.mp4");
     const QString peerResult = support::scratchPath("peer.mp4");
-    const ConversionTarget target{QualityLow,
-                                  Kavrel_API::Phone_VideoCapabilities::preset(QualityLow)};
+    FileItem record;
+    record.pc.setFromFile(clip);
     // Audio and video formats 0, quality 0 for the sound and 2 (128 kbit/s) for the picture, no
     // phone, the small size.
     const QStringList peerArguments{"no_pipe", clip, peerResult, "0", "0", "0", "2", "", "1"};
@@ -172,13 +174,18 @@ void convert(benchmark::State& state)
     std::array<QList<double>, 2> times;
     for ([[maybe_unused]] auto iteration : state) {
         for (int round = 0; round < 3; ++round) {
+            FileItem converted = record;
             times[0].append(secondsOf([&] {
-                if (!VideoConverter::instance()->Convert(clip, result, target))
+                // Without a phone, for the quality of the settings.
+                CVideoConversionJob job(record);
+                job.run();
+                if (job.outcome() != CTaskJob::Outcome::Done)
                     state.SkipWithError("The conversion failed");
+                job.applyTo(converted);
             }));
             times[1].append(
                 secondsOf([&] { support::run(platform::findProgram("Ferrule"), peerArguments); }));
-            QFile::remove(result);
+            QFile::remove(converted.pc.path);
             QFile::remove(peerResult);
         }
     }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <functional>
 #include <thread>
 
 using namespace flickwell;
@@ -168,15 +169,65 @@ TEST_F(Media, ProtectedFilesAreRefused)
 
 TEST_F(Media, ACancelledConversionLeavesNothing)
 {
-    FileItem record = recordOf(support::makeClip("long.avi", {.seconds = 20}));
-    CTaskItem* task = addTask(record, TaskKind::ConvertToCollection);
-    QObject::connect(&queue, &CTaskManager::conversionProgress, [&] { queue.CancelTasks({task}); });
-    waitForQueue();
+    // A cancel that comes before the engine has told of the start, and one during the conversion.
+    const auto atConverting = [](const CTaskItem* task) {
+        return task->state() == TASK_CONVERTING;
+    };
+    const auto atProgress = [](const CTaskItem* task) { return task->progress() > 0; };
+    for (const auto& cancelWhen : {std::function<bool(const CTaskItem*)>(atConverting),
+                                   std::function<bool(const CTaskItem*)>(atProgress)}) {
+        FileItem record = recordOf(support::makeClip("long.avi", {.seconds = 20}));
+        CTaskItem* task = addTask(record, TaskKind::ConvertToCollection);
+        const auto cancel = [&] {
+            if (cancelWhen(task))
+                queue.CancelTasks({task});
+        };
+        QObject::connect(task, &CTaskItem::stateChanged, &receiver, cancel);
+        QObject::connect(&queue, &CTaskManager::conversionProgress, &receiver, cancel);
+        waitForQueue();
+        QObject::disconnect(&queue, nullptr, &receiver, nullptr);
 
-    EXPECT_EQ(task->state(), TASK_FAILED);
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_TRUE(QDir(FileManager::myCollectionFolder()).isEmpty());
-    EXPECT_TRUE(record.exists());
+        EXPECT_EQ(task->state(), TASK_FAILED);
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_TRUE(QDir(FileManager::myCollectionFolder()).isEmpty());
+        EXPECT_TRUE(record.exists());
+    }
+}
+
+TEST_F(Media, AConversionRunsOnUntilItsStarterSeesItDone)
+{
+    VideoConverter& converter = *VideoConverter::instance();
+    const QString clip = support::makeClip("run.avi", {.seconds = 4});
+    QString outName = "run.avi";
+    const ConversionTarget target{QualityLow, Phone_VideoCapabilities::preset(QualityLow)};
+
+    ASSERT_TRUE(converter.Convert(FileManager::myCollectionFolder(), clip, outName, target));
+    EXPECT_EQ(outName, FileManager::myCollectionFolder() + "/run.mp4");
+    EXPECT_TRUE(waitUntil([&] { return converter.isDone() || converter.isStopped(); }));
+    EXPECT_TRUE(converter.isDone());
+    converter.setDone(false);
+    EXPECT_TRUE(converter.closeSource());
+    EXPECT_FALSE(converter.closeSource());
+    EXPECT_FALSE(converter.CancelConversion());
+    EXPECT_EQ(support::probe(outName).video["width"].toInt(), 176);
+
+    // A second conversion to the same file would overwrite the first.
+    EXPECT_FALSE(converter.Convert(FileManager::myCollectionFolder(), clip, outName, target));
+    EXPECT_FALSE(converter.closeSource());
+    EXPECT_TRUE(QFile::exists(outName));
+}
+
+TEST(VideoConverter, WritesIntoTheFolderUnderTheNameWithoutItsSuffix)
+{
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"/out/", "clip.avi", "/out/clip.mp4"},
+        {"/out", "clip.avi", "/out/clip.mp4"},
+        {"/out", "/elsewhere/clip (1).mp4", "/out/clip (1).mp4"},
+        {"/out", "/in.d/clip", "/out/clip.mp4"},
+        {"/out", "a.b.avi", "/out/a.b.mp4"},
+    };
+    for (const auto& [folder, name, destination] : cases)
+        EXPECT_EQ(conversionDestination(folder, name), destination) << name.toStdString();
 }
 
 TEST_F(Media, PlaysPausesAndSeeks)

@@ -28,6 +28,14 @@ QString failureTitle(const QString& source, const QString& destination)
 
 } // namespace
 
+QString conversionDestination(const QString& outDir, const QString& outName)
+{
+    const QString name = outName.mid(nameStart(outName));
+    const qsizetype suffix = name.lastIndexOf('.');
+    const QString folder = outDir.endsWith('/') ? outDir : outDir + '/';
+    return folder + (suffix < 0 ? name : name.left(suffix)) + ".mp4";
+}
+
 VideoConverter* VideoConverter::instance()
 {
     static VideoConverter converter;
@@ -47,37 +55,49 @@ VideoConverter::~VideoConverter()
     releaseUnit();
 }
 
-bool VideoConverter::Convert(const QString& source, const QString& destination,
-                             const ConversionTarget& target, std::stop_token stop)
+bool VideoConverter::Convert(const QString& outDir, const QString& source, QString& outName,
+                             const ConversionTarget& target)
 {
-    const QMutexLocker locker(&m_sourceLock);
-    if (!hasUnit() || stop.stop_requested())
+    QDir().mkpath(outDir);
+    const QString destination = conversionDestination(outDir, outName);
+    if (!hasUnit())
         return false;
     if (QFile::exists(destination)) {
         reportError(SourceMediaApp, MediaOutputUnwritable, failureTitle(source, destination));
         return false;
     }
 
-    QDir().mkpath(QFileInfo(destination).path());
-    m_done = false;
-    m_failed = false;
-    if (Open(source) && start(source, destination, target))
-        m_ended.wait(platform::kForever, stop);
-    else if (!m_failed)
-        reportError(SourceMediaEngine, IMMCU::ERROR_CRITICAL, context());
-    closeSource();
-
-    const bool complete = m_done && !m_failed;
-    if (!complete)
+    m_bDone = false;
+    m_bStopped = false;
+    m_errorReported = false;
+    if (!Open(source)) {
+        reportStartFailure();
+        return false;
+    }
+    if (!start(source, destination, target)) {
+        reportStartFailure();
+        closeSource();
         QFile::remove(destination);
-    return complete;
+        return false;
+    }
+    outName = destination;
+    return true;
 }
 
 bool VideoConverter::Open(const QString& file)
 {
+    if (file.isEmpty() || !hasUnit())
+        return false;
+
+    m_sourceLock.lock();
     setFileName(QFileInfo(file).fileName());
     setContext(QObject::tr("Opening file '%1' for conversion failed.").arg(file));
-    return set(u"process.type", int(IMMCU::PROCESS_TYPE_CONVERT)) && openSource(file);
+    if (!set(u"process.type", int(IMMCU::PROCESS_TYPE_CONVERT)) || !openSource(file)) {
+        m_sourceLock.unlock();
+        return false;
+    }
+    m_bSourceOpen = true;
+    return true;
 }
 
 SourceInfo VideoConverter::getSourceInfo()
@@ -105,34 +125,62 @@ bool VideoConverter::start(const QString& source, const QString& destination,
     set(u"destination.audio.samplerate", settings.sampleRate);
     set(u"destination.audio.channels", settings.channels);
     set(u"destination.location", destination.toStdU16String());
-    if (m_failed || !QFile::exists(destination))
-        return false;
-
-    m_ended.reset();
-    return control(&IMMCU::process);
+    // The engine makes the file at once; without it nothing could be written.
+    return !m_bStopped && QFile::exists(destination) && control(&IMMCU::process);
 }
 
-void VideoConverter::closeSource()
+void VideoConverter::reportStartFailure()
+{
+    if (!m_errorReported.exchange(true))
+        reportError(SourceMediaEngine, IMMCU::ERROR_CRITICAL, context());
+}
+
+bool VideoConverter::CancelConversion()
+{
+    if (!m_bRunning)
+        return false;
+
+    const QMutexLocker locker(&m_cancelLock);
+    if (!control(&IMMCU::close))
+        return false;
+    m_bRunning = false;
+    m_bStopped = true;
+    return true;
+}
+
+bool VideoConverter::closeSource()
 {
     setContext(QObject::tr("Closing the conversion source file failed."));
+    if (!m_bSourceOpen)
+        return false;
+
     setIgnoreWarnings(true);
-    control(&IMMCU::close);
+    const bool closed = control(&IMMCU::close);
     setIgnoreWarnings(false);
+    m_bRunning = false;
+    m_bSourceOpen = false;
+    m_sourceLock.unlock();
+    return closed;
 }
 
 void VideoConverter::onEngineError(std::int32_t code, const QString& description)
 {
-    // What follows from the first error would only repeat it.
-    if (!m_failed.exchange(true))
+    m_bRunning = false;
+    m_bStopped = true;
+    if (!m_errorReported.exchange(true))
         handleEngineCode(code, /*conversion=*/true, EngineEvent::Error, description);
-    m_ended.set();
 }
 
 void VideoConverter::onEngineStatus(IMMCU::Status status)
 {
     switch (status) {
+    case IMMCU::STATUS_STOPPED:
+        m_bRunning = false;
+        m_bStopped = true;
+        break;
     case IMMCU::STATUS_STARTING:
         m_lastProgress = 0;
+        m_bRunning = true;
         emit sig_started();
         break;
     case IMMCU::STATUS_RUNNING:
@@ -143,11 +191,8 @@ void VideoConverter::onEngineStatus(IMMCU::Status status)
         }
         break;
     case IMMCU::STATUS_COMPLETE:
-        m_done = true;
-        m_ended.set();
-        break;
-    case IMMCU::STATUS_STOPPED:
-        m_ended.set();
+        m_bRunning = false;
+        m_bDone = true;
         break;
     default:
         break;

@@ -4,6 +4,11 @@
 #include "flickwell/core/collection/filemanager.h"
 #include "flickwell/core/media/videoconverter.h"
 
+#include <QFile>
+
+#include <condition_variable>
+#include <mutex>
+
 using namespace flickwell::Kavrel_API;
 
 namespace flickwell {
@@ -36,6 +41,39 @@ ConversionTarget currentTarget()
     return target;
 }
 
+/// Returns early when `stop` is requested.
+void pause(std::chrono::milliseconds interval, std::stop_token stop)
+{
+    std::mutex mutex;
+    std::condition_variable_any stopRequested;
+    std::unique_lock lock(mutex);
+    stopRequested.wait_for(lock, stop, interval, [] { return false; });
+}
+
+/// Looks at the converter every 100 ms until the conversion has ended. Only the job that started
+/// the running conversion may cancel it, since the converter cannot tell one conversion from
+/// another.
+bool waitForEnd(VideoConverter& converter, std::stop_token stop)
+{
+    constexpr std::chrono::milliseconds kPollInterval(100);
+    for (;;) {
+        if (converter.isDone()) {
+            converter.setDone(false);
+            return true;
+        }
+        if (converter.isStopped()) {
+            converter.clearStopped();
+            return false;
+        }
+        // A conversion that has not told of its start cannot be cancelled yet; the next look
+        // tries again.
+        const bool cancel = stop.stop_requested();
+        if (cancel)
+            converter.CancelConversion();
+        pause(kPollInterval, cancel ? std::stop_token() : stop);
+    }
+}
+
 } // namespace
 
 CVideoConversionJob::CVideoConversionJob(const FileItem& record)
@@ -50,9 +88,17 @@ CTaskJob::Outcome CVideoConversionJob::Perform(std::stop_token stop)
     VideoConverter* converter = VideoConverter::instance();
     const auto progress = connect(converter, &VideoConverter::sig_progress, this,
                                   &CTaskJob::progressChanged, Qt::DirectConnection);
-    const bool converted = converter->Convert(m_source, m_destination, m_target, std::move(stop));
+    QString outName = m_destination;
+    const bool started =
+        converter->Convert(FileManager::myCollectionFolder(), m_source, outName, m_target);
+    const bool done = started && waitForEnd(*converter, stop);
+    converter->closeSource();
     disconnect(progress);
-    return converted ? Outcome::Done : Outcome::Failed;
+
+    if (started && !done)
+        QFile::remove(outName);
+    m_destination = outName;
+    return done ? Outcome::Done : Outcome::Failed;
 }
 
 void CVideoConversionJob::applyTo(FileItem& record) const
