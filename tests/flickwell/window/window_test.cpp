@@ -3,6 +3,7 @@
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/phone/deviceinfo.h"
 #include "flickwell/core/tasks/taskmanager.h"
+#include "flickwell/dialogs/messagedialog.h"
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
 #include "flickwell/views/transferview.h"
@@ -11,6 +12,7 @@
 #include "platform/singleinstance.h"
 #include "styleapi/fonts.h"
 #include "support/files.h"
+#include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/wait.h"
@@ -136,6 +138,50 @@ TEST_F(Window, FollowsThePhonesThatComeAndGo)
 
     first.plug();
     EXPECT_TRUE(waitUntil([this] { return ui().comboBox_Phones->isEnabled(); }));
+}
+
+TEST_F(Window, APhoneThatComesBackWithdrawsTheNoticeOfItsLoss)
+{
+    support::VirtualPhone phone;
+    phone.putFile(R"(E:\Videos\filmed.mp4)", support::readFile(addClip("filmed.mp4")));
+    const auto shownMessages = [] {
+        QList<CMessageDialog*> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<CMessageDialog*>(widget); dialog && dialog->isVisible())
+                shown.append(dialog);
+        }
+        return shown;
+    };
+    const auto textsOf = [](const CMessageDialog& dialog) {
+        QString texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts += label->text();
+        return texts;
+    };
+    answerMessage(false);
+    open();
+    ASSERT_TRUE(waitUntil([this] { return messages.size() == 1; }));
+
+    // The phone comes back while the notice of its loss is shown.
+    support::whenModal<CMessageDialog>([&](const CMessageDialog& notice) {
+        messages.append(textsOf(notice));
+        phone.plug();
+    });
+    qsizetype shownWithQuestion = 0;
+    support::whenModal<CMessageDialog>([&](const CMessageDialog& question) {
+        messages.append(textsOf(question));
+        shownWithQuestion = shownMessages().size();
+        for (CMessageDialog* dialog : shownMessages())
+            dialog->reject();
+    });
+    phone.unplug();
+    ASSERT_TRUE(waitUntil([this] { return messages.size() == 3; }));
+
+    EXPECT_TRUE(messages[1].contains("has been lost")) << messages[1].toStdString();
+    EXPECT_TRUE(messages[2].contains("found new videos")) << messages[2].toStdString();
+    EXPECT_EQ(shownWithQuestion, 1);
+    // Withdrawn, it was not answered.
+    EXPECT_EQ(productSettings().value("Settings/RemoveDeviceDoNotAsk", 0).toInt(), 0);
 }
 
 TEST_F(Window, VideosDroppedOnThePhoneAreConvertedAndCopied)

@@ -2,6 +2,7 @@
 
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/collection/filemanager.h"
+#include "flickwell/core/phone/phonedispatcher.h"
 #include "flickwell/dialogs/messagedialog.h"
 
 #include <QCoreApplication>
@@ -121,15 +122,28 @@ void showMemoryFull()
                      "remove some files from the phone memory."));
 }
 
-void showConnectionLost()
+void showConnectionLost(const PhoneDispatcher& phones, const QString& serial)
 {
-    if (productSettings().value(kLossAcknowledged, 0).toInt() != 0)
+    if (productSettings().value(kLossAcknowledged, 0).toInt() != 0 || phones.deviceInfo(serial))
         return;
+
     const QString text = QObject::tr(
         "Connection to %1 has been lost.\n\nWhen there are no phones connected, you can still "
         "convert video files for the phone you have selected in the phone selection menu.");
-    if (showDismissable(text.arg(QCoreApplication::translate("CTrevikWindow", "phone")),
-                        /*ticked=*/true))
+    CMessageDialog dialog(MD_OKONLY, QObject::tr("Kavrel Flickwell"),
+                          text.arg(QCoreApplication::translate("CTrevikWindow", "phone")),
+                          QObject::tr("Do not show this again."));
+    dialog.setCheckState(Qt::Checked);
+    dialog.setButtonToolTip(MD_OKBUTTON, QObject::tr("Ok"));
+    // The phone's return makes the notice untrue, and the questions about its videos come after
+    // it; they would open behind the notice.
+    QObject::connect(&phones, &PhoneDispatcher::sig_deviceAdded, &dialog,
+                     [&dialog, serial](const QString& added) {
+                         if (added == serial)
+                             dialog.reject();
+                     });
+    dialog.exec();
+    if (dialog.answer() == MD_OKCHECKED)
         productSettings().setValue(kLossAcknowledged, 1);
 }
 

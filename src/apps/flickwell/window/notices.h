@@ -9,13 +9,18 @@
 
 #include <optional>
 
+namespace flickwell {
+class PhoneDispatcher;
+}
+
 namespace flickwell::notices {
 
 /// Before a transfer: that videos are made to fit the phone, or that there is none to fit.
 void showPhoneNotice(bool phoneListed);
 void showAlreadyTransferring(int count);
 void showMemoryFull();
-void showConnectionLost();
+/// Until the phone comes back.
+void showConnectionLost(const PhoneDispatcher& phones, const QString& serial);
 void showPhoneNotConnected();
 /// Does nothing while another error is shown.
 void showError(const QString& text, const QString& explanation);

@@ -104,8 +104,12 @@ void CTrevikWindow::connectServices()
     connectTaskQueue(*this, *m_scanView);
 
     connect(phones(), &PhoneSelection::selectionChanged, this, &CTrevikWindow::phoneChanged);
-    connect(m_phones->dispatcher(), &PhoneDispatcher::sig_deviceRemoved, this,
-            notices::showConnectionLost, Qt::QueuedConnection);
+    connect(
+        m_phones->dispatcher(), &PhoneDispatcher::sig_deviceRemoved, this,
+        [this](const QString& serial) {
+            notices::showConnectionLost(*m_phones->dispatcher(), serial);
+        },
+        Qt::QueuedConnection);
     connect(taskManager(), &CTaskManager::Copy2PhoneDisconnectedSignal, this,
             notices::showPhoneNotConnected, Qt::QueuedConnection);
     connect(contextSwitcher(), &CContextSwitcher::SignalErrorMessage, this,
