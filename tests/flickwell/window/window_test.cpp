@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "flickwell/core/base/formats.h"
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/phone/deviceinfo.h"
 #include "flickwell/core/tasks/taskmanager.h"
@@ -12,6 +13,7 @@
 #include "platform/singleinstance.h"
 #include "styleapi/fonts.h"
 #include "support/files.h"
+#include "support/media.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
@@ -280,6 +282,27 @@ TEST_F(Window, AnOverwrittenFileStaysUntilItsReplacementIsComplete)
     ASSERT_TRUE(waitUntil(allEnded));
     EXPECT_EQ(support::readFile(onPc), video);
     EXPECT_EQ(window->myCollectionView()->allFileItems().size(), 1);
+}
+
+TEST_F(Window, ThePlayersSelectionIsTheVideoThatItPlays)
+{
+    const QString small = addClip("small.avi", 1);
+    addClip("long.avi", 20);
+    const QString elsewhere = support::makeClip("elsewhere.avi");
+    open();
+    scan();
+    window->showView(Context::ScanResults);
+    window->scanView()->selectAll();
+    const QString selectedSize = ui().label_MemorySelectionSize->text();
+
+    window->handOver(small);
+    EXPECT_EQ(window->scanView()->selectedFileItems().size(), 1);
+    EXPECT_EQ(ui().label_MemorySelectionSize->text(), formatSize(QFileInfo(small).size()));
+    EXPECT_NE(ui().label_MemorySelectionSize->text(), selectedSize);
+
+    window->handOver(elsewhere);
+    EXPECT_TRUE(window->scanView()->selectedFileItems().isEmpty());
+    EXPECT_TRUE(ui().label_MemorySelectionSize->text().isEmpty());
 }
 
 TEST_F(Window, PlayerPausesWhileAListIsShown)

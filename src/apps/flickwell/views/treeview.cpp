@@ -224,6 +224,19 @@ FileItem* FLZorvTreeView::fileItemOf(const QTreeWidgetItem* row)
     return row ? static_cast<const TreeItem*>(row)->fileItem() : nullptr;
 }
 
+void FLZorvTreeView::selectOnlyPath(const QString& path)
+{
+    for (QTreeWidgetItemIterator row(this); *row; ++row) {
+        if (const FileItem* record = fileItemOf(*row); record && record->path() == path) {
+            selectionModel()->setCurrentIndex(indexFromItem(*row),
+                                              QItemSelectionModel::ClearAndSelect
+                                                  | QItemSelectionModel::Rows);
+            return;
+        }
+    }
+    clearSelection();
+}
+
 FileItem* FLZorvTreeView::currentFileItem() const
 {
     return fileItemOf(currentItem());

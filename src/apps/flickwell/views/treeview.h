@@ -29,6 +29,8 @@ public:
     QList<QUuid> takeSelected();
     void clearAll();
 
+    /// Selects the row of the video at `path` alone, or no row when it has none.
+    void selectOnlyPath(const QString& path);
     FileItem* currentFileItem() const;
     QString currentPath() const;
     qint64 selectedSize() const;

@@ -59,6 +59,19 @@ void CContextSwitcher::switchView(Context view)
     m_menuBar.setActionsEnabled({"actionTransfers"}, view != Context::Transfers);
 }
 
+FLZorvTreeView* CContextSwitcher::videoList(Context view) const
+{
+    switch (view) {
+    case Context::MyCollection:
+        return m_window.myCollectionView();
+    case Context::ScanResults:
+        return m_window.scanView();
+    case Context::Transfers:
+        break;
+    }
+    return nullptr;
+}
+
 void CContextSwitcher::returnToList()
 {
     if (m_singleView)
@@ -201,6 +214,9 @@ void CContextSwitcher::openFile(const QString& path)
     m_window.activateWindow();
     enterSingleView();
     m_window.setViewTitle(path);
+    // The player's commands act on the selection, whose size is shown.
+    if (FLZorvTreeView* list = videoList(m_view))
+        list->selectOnlyPath(path);
 
     if (isNew)
         restartPlayback();

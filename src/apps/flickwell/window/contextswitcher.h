@@ -6,6 +6,7 @@
 namespace flickwell {
 
 class CTrevikMenuBar;
+class FLZorvTreeView;
 class CTrevikWindow;
 
 namespace Ui {
@@ -41,6 +42,8 @@ signals:
     void SignalErrorMessage(const QString& title, const QString& details, const QString& userText);
 
 private:
+    /// Null for the Transfers, whose selection is not of videos.
+    FLZorvTreeView* videoList(Context view) const;
     void showViewPanel(Context view, bool on);
     void showMyCollectionPanel(bool on);
     void showScanResultsPanel(bool on);
