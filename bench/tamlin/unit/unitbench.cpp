@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <thread>
 
 using namespace tamlin;
 
@@ -61,18 +62,43 @@ void metadataOfLargeFile(benchmark::State& state)
 }
 BENCHMARK(metadataOfLargeFile)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// "grownBytes" is what the heap holds more after all cycles than before them.
+/// The heap's blocks in use, as glibc counts them: with those that a thread keeps cached for reuse.
+double heapInUse()
+{
+    return static_cast<double>(::mallinfo2().uordblks);
+}
+
+/// Lives of units on a thread of their own. A thread's cache of freed blocks goes back to the heap
+/// when it ends, so that what is counted afterwards is what the units left behind.
+void runLives(int count, const std::u16string& path)
+{
+    std::thread([&] {
+        for (int life = 0; life < count; ++life)
+            benchmark::DoNotOptimize(readDuration(path));
+    }).join();
+}
+
+/// "grownBytes" is what the heap holds more after the lives than after a warm-up. When the last
+/// unit is freed, the logger's threads write out all that was queued and end, so no log line is
+/// counted.
 void unitLifeCycle(benchmark::State& state)
 {
     const std::u16string path = support::makeTone("tone.mp3").toStdU16String();
-    for (int warmUp = 0; warmUp < 20; ++warmUp)
-        readDuration(path);
+    const auto lives = static_cast<int>(state.range(0));
+    runLives(20, path);
 
-    const auto before = static_cast<double>(::mallinfo2().uordblks);
+    const double before = heapInUse();
     for (auto _ : state)
-        benchmark::DoNotOptimize(readDuration(path));
-    state.counters["grownBytes"] = static_cast<double>(::mallinfo2().uordblks) - before;
+        runLives(lives, path);
+    state.counters["grownBytes"] = heapInUse() - before;
+    state.counters["perLife"] = benchmark::Counter(
+        static_cast<double>(lives), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(unitLifeCycle)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(unitLifeCycle)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
