@@ -50,9 +50,67 @@ TEST(MessagesModel, FollowsSingleChangesRowByRow)
     added->SetUid("new");
     shown.folder.AddMessage(added);
     EXPECT_EQ(removed.count(), 1);
+    // An added message is shown in the next turn of the event loop.
+    EXPECT_EQ(shown.model.rowCount(), 2);
+    ASSERT_TRUE(inserted.wait(1000));
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(shown.model.rowCount(), 3);
     EXPECT_EQ(shown.model.index(2, CMessagesModel::ColumnMessage).internalPointer(), added);
+}
+
+TEST(MessagesModel, ShowsTheMessagesThatALoadAddsTogether)
+{
+    ShownFolder shown(2);
+    QSignalSpy inserted(&shown.model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&shown.model, &QAbstractItemModel::dataChanged);
+    QList<AMessage*> added;
+    for (int number = 0; number < 500; ++number) {
+        added.append(new CMessageSMS);
+        added.back()->SetUid("added" + QByteArray::number(number));
+        shown.folder.AddMessage(added.back());
+    }
+    // Not a row yet, so there is nothing to announce of it.
+    shown.model.MessageChanged(added.first());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(shown.model.rowCount(), 2);
+    EXPECT_FALSE(shown.model.index(2, 0).internalPointer());
+
+    ASSERT_TRUE(inserted.wait(1000));
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.first().at(1).toInt(), 2);
+    EXPECT_EQ(inserted.first().at(2).toInt(), 501);
+    EXPECT_EQ(shown.model.rowCount(), 502);
+    EXPECT_EQ(shown.model.index(501, 0).internalPointer(), added.back());
+}
+
+TEST(MessagesModel, ShowsTheAddedMessagesBeforeARowGoesOrTheFolderChanges)
+{
+    ShownFolder shown(2);
+    QList<int> sizes;
+    QObject::connect(&shown.model, &QAbstractItemModel::rowsInserted,
+                     [&] { sizes.append(shown.model.rowCount()); });
+    QObject::connect(&shown.model, &QAbstractItemModel::rowsAboutToBeRemoved,
+                     [&] { sizes.append(-shown.model.rowCount()); });
+    for (const QByteArray uid : {"a", "b", "c"}) {
+        auto* message = new CMessageSMS;
+        message->SetUid(uid);
+        shown.folder.AddMessage(message);
+    }
+    AMessage* first = shown.folder.GetMessage(0);
+    ASSERT_TRUE(shown.folder.RemoveMessage(first));
+    delete first;
+    // Each announcement finds the rows that the views know of.
+    EXPECT_EQ(sizes, (QList<int>{5, -5}));
+    EXPECT_EQ(shown.model.rowCount(), 4);
+
+    auto* late = new CMessageSMS;
+    late->SetUid("late");
+    shown.folder.AddMessage(late);
+    CMessageFolder other{3, QString()};
+    shown.model.SetFolder(&other);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sizes.size(), 2);
+    EXPECT_EQ(shown.model.rowCount(), 0);
 }
 
 TEST(MessagesModel, TakesAReloadThatEmptiesALargeFolderAsOneReset)

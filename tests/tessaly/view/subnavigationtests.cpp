@@ -1,9 +1,12 @@
 #include "tessaly/list/messagessubnavigation.h"
 #include "tessaly/model/folders/messagefolder.h"
 #include "tessaly/model/folders/messagemanager.h"
+#include "tessaly/model/messages/messagesms.h"
 
 #include <QCoreApplication>
+#include <QListView>
 #include <QPointer>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -75,4 +78,38 @@ TEST(FolderPane, KeepsTheCurrentFolderOnlyWhileItStays)
     folders.manager.RemoveFolder(folders.manager.FindFolderById(kSent));
     EXPECT_EQ(folders.shown, nullptr);
     EXPECT_EQ(folders.pane.GetCurrentFolder(), nullptr);
+}
+
+// A load changes the Inbox with every message that it adds; the pane reads the counts anew for
+// each row that it hears has changed.
+TEST(FolderPane, BringsTheCountsOfChangingFoldersUpToDateNowAndThen)
+{
+    Pane folders;
+    QObject::connect(&folders.manager, &CMessageManager::FolderChanged, &folders.pane,
+                     &CMessagesSubnavigation::FolderChanged);
+    auto* list = folders.pane.findChild<QListView*>();
+    ASSERT_TRUE(list);
+    QSignalSpy changed(list->model(), &QAbstractItemModel::dataChanged);
+    CMessageFolder* inbox = folders.manager.FindFolderById(kInbox);
+    for (int number = 0; number < 300; ++number) {
+        auto* message = new CMessageSMS;
+        message->SetUid(QByteArray::number(number));
+        inbox->AddMessage(message);
+    }
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_TRUE(changed.wait(1000));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), folders.manager.IndexOfFolder(inbox));
+    EXPECT_TRUE(list->model()
+                    ->index(changed.first().at(0).toModelIndex().row(), 0)
+                    .data()
+                    .toString()
+                    .contains(u"300"));
+
+    // One that goes before its row is brought up to date has no row any more.
+    CMessageFolder* work = folders.manager.FindFolderById(kWork);
+    emit work->FolderChanged(work);
+    folders.manager.RemoveFolder(work);
+    changed.clear();
+    EXPECT_FALSE(changed.wait(500));
 }

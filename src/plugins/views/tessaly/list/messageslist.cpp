@@ -46,12 +46,12 @@ QString buttonText(const char* text)
 
 CMessagesList::CMessagesList(QWidget* parent)
     : CCommonListView(parent, false)
+    , m_resortPacer(kMinResortDelayMs)
     , mp_filterModel(new CFilterModel(this))
 {
     setDragDropShowSelectedItems(false);
     setAcceptDrops(true);
-    m_resortTimer.setSingleShot(true);
-    connect(&m_resortTimer, &QTimer::timeout, this, &CMessagesList::sortAgain);
+    connect(&m_resortPacer, &CPacedTimer::timeout, this, &CMessagesList::sortAgain);
     // Every row is one line of text. Without this the tree measures each row of a folder, tens of
     // thousands of them, whenever it lays itself out.
     if (auto* tree = qobject_cast<QTreeView*>(detailViewWidget()))
@@ -79,28 +79,43 @@ void CMessagesList::SetSourceModel(QAbstractItemModel* model)
 
 void CMessagesList::SortBy(int column, Qt::SortOrder order)
 {
+    showAddedMessages();
     mp_filterModel->sort(column, order);
+}
+
+void CMessagesList::Settle()
+{
+    if (m_resortPacer.IsPending())
+        sortAgain();
+    else
+        showAddedMessages();
+}
+
+void CMessagesList::showAddedMessages()
+{
+    // Sorted in with the others, they do not have to wait for the next sort at the end of the list.
+    if (auto* messages = qobject_cast<CMessagesModel*>(mp_filterModel->sourceModel()))
+        messages->ShowAddedMessages();
 }
 
 void CMessagesList::ReSort()
 {
     // The manager asks after each batch of messages that it adds. A sort takes the whole list, so
     // one for each batch would cost in the square of the folder's size.
-    // A reset, which sorts every row anew, is under way, or a sort is due already.
-    if (m_sourceResetting || m_resortTimer.isActive())
-        return;
-    const qint64 wait = std::max<qint64>(kMinResortDelayMs, kResortDelayPerSortMs * m_lastSortMs);
-    const qint64 waited = m_sinceSort.isValid() ? m_sinceSort.elapsed() : wait;
-    m_resortTimer.start(int(std::max<qint64>(0, wait - waited)));
+    // A reset, which sorts every row anew, is under way.
+    if (!m_sourceResetting)
+        m_resortPacer.Request();
 }
 
 void CMessagesList::sortAgain()
 {
     QElapsedTimer sorting;
     sorting.start();
+    showAddedMessages();
     mp_filterModel->sort(mp_filterModel->sortColumn(), mp_filterModel->getSortOrder());
-    m_lastSortMs = sorting.elapsed();
-    m_sinceSort.start();
+    m_resortPacer.SetGap(
+        int(std::max<qint64>(kMinResortDelayMs, kResortDelayPerSortMs * sorting.elapsed())));
+    m_resortPacer.Ran();
 }
 
 AMessage* CMessagesList::messageAt(const QModelIndex& filterIndex) const
@@ -133,7 +148,7 @@ void CMessagesList::ModelAboutToBeReset()
 {
     // The filter model must not sort a source that is being reset; the reset sorts anyway.
     m_sourceResetting = true;
-    m_resortTimer.stop();
+    m_resortPacer.Cancel();
 }
 
 void CMessagesList::ModelReset()

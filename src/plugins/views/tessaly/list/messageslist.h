@@ -1,12 +1,11 @@
 #pragma once
 
 #include "corbane/views/commonlistview.h"
+#include "tessaly/list/pacedtimer.h"
 
-#include <QElapsedTimer>
 #include <QItemSelection>
 #include <QList>
 #include <QSet>
-#include <QTimer>
 
 class AMessage;
 class CFilterModel;
@@ -32,6 +31,8 @@ public:
     /// Called once, with the messages model.
     void SetSourceModel(QAbstractItemModel* model);
     void SortBy(int column, Qt::SortOrder order);
+    /// Shows the messages added meanwhile, and runs a sort that waits, at once: a load has ended.
+    void Settle();
 
     bool isValidDrop(const QMimeData& data) override;
     bool checkDropPosition(QPoint position, const QMimeData& data, int place) override;
@@ -64,16 +65,14 @@ private:
     AMessage* messageAt(const QModelIndex& filterIndex) const;
     bool confirmRightButtonDrop(const QDropEvent& event);
     void sortAgain();
+    void showAddedMessages();
 
     QList<AMessage*> m_selectedMessages;
     /// The same messages, to find them at once.
     QSet<AMessage*> m_selectedSet;
-    /// Runs the sort that `ReSort` put off.
-    QTimer m_resortTimer;
+    /// Runs the sort that `ReSort` put off, a few times as long after the last one as that took.
+    CPacedTimer m_resortPacer;
     bool m_sourceResetting = false;
-    /// How long the last sort took; the next one waits a few times as long.
-    qint64 m_lastSortMs = 0;
-    QElapsedTimer m_sinceSort;
     CFilterModel* mp_filterModel;
     CMessageFolder* mp_folder = nullptr;
     CPhoneDevice* mp_phone = nullptr;

@@ -85,13 +85,18 @@ QFont emphasisedFont()
 
 CMessagesModel::CMessagesModel(QObject* parent)
     : QAbstractItemModel(parent)
-{}
+    , m_showPacer(kShowIntervalMs)
+{
+    connect(&m_showPacer, &CPacedTimer::timeout, this, &CMessagesModel::ShowAddedMessages);
+}
 
 void CMessagesModel::SetFolder(CMessageFolder* folder)
 {
     endBulkRemoval();
     beginResetModel();
     mp_folder = folder;
+    m_addedRows = 0;
+    m_showPacer.Cancel();
     endResetModel();
 }
 
@@ -125,7 +130,7 @@ QModelIndex CMessagesModel::index(int row, int column, const QModelIndex& parent
 {
     if (parent.isValid() || column < 0 || column >= ColumnCount || row < 0)
         return {};
-    AMessage* message = mp_folder ? mp_folder->GetMessage(row) : nullptr;
+    AMessage* message = row < rowCount() ? mp_folder->GetMessage(row) : nullptr;
     return createIndex(row, column, message);
 }
 
@@ -136,7 +141,7 @@ QModelIndex CMessagesModel::parent(const QModelIndex&) const
 
 int CMessagesModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !mp_folder ? 0 : mp_folder->GetMessageCount();
+    return parent.isValid() || !mp_folder ? 0 : mp_folder->GetMessageCount() - m_addedRows;
 }
 
 int CMessagesModel::columnCount(const QModelIndex& parent) const
@@ -287,22 +292,47 @@ void CMessagesModel::MessageChanged(AMessage* ap_msg)
 {
     if (!mp_folder || !ap_msg || CMessageUtils::GetMessageFolder(ap_msg) != mp_folder)
         return;
+    // A message that is not shown yet is read once its row is inserted.
     const int row = mp_folder->IndexOfMessage(ap_msg);
-    if (row >= 0)
+    if (row >= 0 && row < rowCount())
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 void CMessagesModel::BeginMessageInserting(CMessageFolder* ap_folder, int a_iIndex)
 {
     endBulkRemoval();
-    if (ap_folder && ap_folder == mp_folder)
-        beginInsertRows({}, a_iIndex, a_iIndex);
+    if (!ap_folder || ap_folder != mp_folder)
+        return;
+    m_addingAtEnd = a_iIndex == mp_folder->GetMessageCount();
+    if (m_addingAtEnd)
+        return;
+    ShowAddedMessages();
+    beginInsertRows({}, a_iIndex, a_iIndex);
 }
 
 void CMessagesModel::EndMessageInserting(CMessageFolder* ap_folder)
 {
-    if (ap_folder && ap_folder == mp_folder)
+    if (!ap_folder || ap_folder != mp_folder)
+        return;
+    if (!std::exchange(m_addingAtEnd, false)) {
         endInsertRows();
+        return;
+    }
+    ++m_addedRows;
+    m_showPacer.Request();
+}
+
+void CMessagesModel::ShowAddedMessages()
+{
+    if (m_addedRows == 0 || !mp_folder) {
+        m_showPacer.Cancel();
+        return;
+    }
+    const int count = mp_folder->GetMessageCount();
+    beginInsertRows({}, count - m_addedRows, count - 1);
+    m_addedRows = 0;
+    endInsertRows();
+    m_showPacer.Ran();
 }
 
 void CMessagesModel::BeginMessageRemoving(CMessageFolder* ap_folder, int a_iIndex)
@@ -312,10 +342,14 @@ void CMessagesModel::BeginMessageRemoving(CMessageFolder* ap_folder, int a_iInde
     if (a_iIndex == 0 && mp_folder->GetMessageCount() >= kBulkRemovalRows) {
         m_bulkRemoval = true;
         beginResetModel();
+        m_addedRows = 0;
+        m_showPacer.Cancel();
         // The run of removals happens within the slot that is running now.
         QTimer::singleShot(0, this, &CMessagesModel::endBulkRemoval);
         return;
     }
+    // The rows must be those of the folder before it changes again.
+    ShowAddedMessages();
     beginRemoveRows({}, a_iIndex, a_iIndex);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessaly/list/pacedtimer.h"
+
 #include <QAbstractItemModel>
 #include <QList>
 
@@ -13,6 +15,10 @@ Q_MOC_INCLUDE("tessaly/model/folders/messagefolder.h")
 /// The messages of one folder, one row each in the folder's own order, in seven columns. The model
 /// only reads the folder; sorting, grouping and filtering are the list's filter model's. The
 /// manager announces every single-row insertion and removal, for all its folders, to the slots.
+///
+/// Messages added to the end of the folder are shown together, in the next turn of the event loop
+/// and at most every `kShowIntervalMs`: a load adds them in thousands, and the views lay out all
+/// their rows again for each insertion they hear of. Until then they are not among the rows.
 class CMessagesModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -32,6 +38,9 @@ public:
     static inline const QString kMessageItemFormat =
         QStringLiteral("quilvra_internal/message_item");
 
+    /// The shortest time between two insertions of added messages.
+    static constexpr int kShowIntervalMs = 150;
+
     explicit CMessagesModel(QObject* parent);
 
     /// Null shows nothing. Resets every view.
@@ -41,6 +50,8 @@ public:
     QList<QVariant> GetDefaultColumns() const;
     /// A width for each column.
     QList<QVariant> GetDefaultColumnWidths() const;
+    /// Inserts the rows of the messages added since the last insertion now.
+    void ShowAddedMessages();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -76,6 +87,11 @@ private:
     void endBulkRemoval();
 
     CMessageFolder* mp_folder = nullptr;
+    /// The folder's last messages, which the views do not know of yet.
+    int m_addedRows = 0;
+    /// Whether the insertion under way adds to those.
+    bool m_addingAtEnd = false;
+    CPacedTimer m_showPacer;
     /// A reload empties a folder from its front, one message at a time; announced row by row to
     /// the filter model, that costs in the square of the rows. Such a run is one reset instead,
     /// which ends once the run is over.

@@ -29,6 +29,8 @@ constexpr QSize kPaneSize(303, 225);
 constexpr int kPaneMinimumHeight = 163;
 constexpr QSize kHeaderMinimumSize(16, 20);
 constexpr std::uint32_t kInboxId = 1;
+/// The shortest time between two updates of the folders' counts.
+constexpr int kChangeIntervalMs = 250;
 /// What the layer answers when the phone model keeps no folders of the user's.
 constexpr std::uint32_t kFoldersNotSupported = 0x80100023;
 
@@ -41,7 +43,10 @@ QString translated(const char* context, const char* text)
 } // namespace
 
 CMessagesSubnavigation::CMessagesSubnavigation()
+    : m_changePacer(kChangeIntervalMs)
 {
+    connect(&m_changePacer, &CPacedTimer::timeout, this,
+            &CMessagesSubnavigation::showFolderChanges);
     buildForm();
     mp_folderModel = new CFolderListModel(this);
     mp_listMessages->setModel(mp_folderModel);
@@ -187,6 +192,8 @@ void CMessagesSubnavigation::UpdateActions()
 void CMessagesSubnavigation::SetManager(CMessageManager* manager)
 {
     mp_manager = manager;
+    m_changedFolders.clear();
+    m_changePacer.Cancel();
     mp_list = nullptr;
     mp_currentFolder = nullptr;
     emit FolderSelected(nullptr);
@@ -260,8 +267,20 @@ void CMessagesSubnavigation::FolderRemovalEnds()
 
 void CMessagesSubnavigation::FolderChanged(CMessageFolder* ap_folder)
 {
-    if (mp_manager && ap_folder && CMessageUtils::GetFolderMessageManager(ap_folder) == mp_manager)
-        mp_folderModel->UpdateRow(mp_manager->IndexOfFolder(ap_folder));
+    if (mp_manager && ap_folder
+        && CMessageUtils::GetFolderMessageManager(ap_folder) == mp_manager) {
+        m_changedFolders.insert(ap_folder);
+        m_changePacer.Request();
+    }
+}
+
+void CMessagesSubnavigation::showFolderChanges()
+{
+    m_changePacer.Ran();
+    // A folder that has gone meanwhile has no row.
+    for (CMessageFolder* folder : std::exchange(m_changedFolders, {}))
+        if (const int row = mp_manager ? mp_manager->IndexOfFolder(folder) : -1; row >= 0)
+            mp_folderModel->UpdateRow(row);
 }
 
 void CMessagesSubnavigation::CurrentPhoneChanged(CPhoneDevice* ap_phone)

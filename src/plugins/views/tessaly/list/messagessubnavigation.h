@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tessaly/list/pacedtimer.h"
+
+#include <QSet>
 #include <QWidget>
 
 #include <cstdint>
@@ -89,6 +92,7 @@ private:
     bool deleteFolderOnPhone(CMessageFolder* folder) const;
     QString title() const;
     void showNameBox(const QString& text);
+    void showFolderChanges();
 
     QFrame* mp_frame = nullptr;
     QFrame* mp_frameMessages = nullptr;
@@ -108,4 +112,8 @@ private:
     bool m_focusSuppressed = false;
     /// While a folder leaves, the list's current row moves on by itself; that selects nothing.
     bool m_removingFolder = false;
+    /// The folders whose rows show old counts. A load changes them with every message, and the
+    /// counts are read anew for each repaint, so the rows are brought up to date now and then.
+    QSet<CMessageFolder*> m_changedFolders;
+    CPacedTimer m_changePacer;
 };

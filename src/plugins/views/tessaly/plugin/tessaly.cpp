@@ -6,6 +6,7 @@
 #include "tessaly/list/messageslist.h"
 #include "tessaly/list/messagesmodel.h"
 #include "tessaly/list/messagessettingsdata.h"
+#include "tessaly/list/progressrelay.h"
 #include "tessaly/model/folders/messagefolder.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/phone/phonedevice.h"
@@ -40,7 +41,13 @@ QString pathKey(const QString& phoneId, const char* suffix)
 CTessaly::CTessaly(QWidget* parent)
     : QWidget(parent)
     , mp_context(new CContext())
-{}
+    , mp_progressRelay(new CProgressRelay(this))
+{
+    connect(mp_progressRelay, &CProgressRelay::stepRelayed, this,
+            [this](qint32 current, qint32 total, const QString& label) {
+                emit progressStep(kPluginId, current, total, label);
+            });
+}
 
 CTessaly::~CTessaly()
 {
@@ -222,16 +229,20 @@ void CTessaly::onProgressBegin(qint32 a_iTotalProgress, QString a_strLabel)
     if (CActionContainer* refresh = container(CommandRefresh))
         refresh->SetEnabled(false);
     emit progressBegin(kPluginId, a_iTotalProgress, a_strLabel, primaryAction(CommandRefresh));
+    mp_progressRelay->Begin();
 }
 
 void CTessaly::onProgressStep(qint32 a_iCurrentProgress, qint32 a_iTotalProgress,
                               QString a_strLabel)
 {
-    emit progressStep(kPluginId, a_iCurrentProgress, a_iTotalProgress, a_strLabel);
+    mp_progressRelay->Step(a_iCurrentProgress, a_iTotalProgress, a_strLabel);
 }
 
 void CTessaly::onProgressEnd(QString a_strStatusMsg, qint32 a_iTotalProgress)
 {
+    mp_progressRelay->End();
+    if (mp_form && mp_form->mp_list)
+        mp_form->mp_list->Settle();
     emit progressEnd(kPluginId, a_iTotalProgress, a_strStatusMsg);
     if (CActionContainer* refresh = container(CommandRefresh))
         refresh->SetEnabled(true);

@@ -32,6 +32,7 @@ class CMessagesModel;
 class CMessagesSettingsData;
 class CMessagesSubnavigation;
 class CPhoneDevice;
+class CProgressRelay;
 class CTessalyForm;
 class QActionGroup;
 class QMenu;
@@ -424,6 +425,8 @@ private:
     /// The message that each file of the last copy was written from.
     QMap<QString, QPointer<AMessage>> m_clipboardFiles;
     CContext* mp_context = nullptr;
+    /// Passes the load's progress on to the frame.
+    CProgressRelay* mp_progressRelay = nullptr;
     CHarvaneAPI_Notifications m_smsListener;
     CHarvaneAPI_Notifications m_mmsListener;
     bool m_mmsSupported = true;
