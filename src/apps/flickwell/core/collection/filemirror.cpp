@@ -35,30 +35,30 @@ void FileMirror::clear()
 
 QStringList FileMirror::texts(std::initializer_list<Column> columns) const
 {
-    QStringList texts;
+    QStringList row;
     for (const Column column : columns) {
         switch (column) {
         case Column::Name:
-            texts.append(name);
+            row.append(name);
             break;
         case Column::Duration:
-            texts.append(durationText(duration));
+            row.append(durationText(duration));
             break;
         case Column::Size:
-            texts.append(formatSize(size));
+            row.append(formatSize(size));
             break;
         case Column::Suffix:
-            texts.append(suffix.toLower());
+            row.append(suffix.toLower());
             break;
         case Column::Created:
-            texts.append(formatDateTime(created));
+            row.append(formatDateTime(created));
             break;
         case Column::Folder:
-            texts.append(folderOf(path));
+            row.append(folderOf(path));
             break;
         }
     }
-    return texts;
+    return row;
 }
 
 void FileMirror::copyDetails(const FileMirror& other)
