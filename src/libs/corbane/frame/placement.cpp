@@ -1,6 +1,7 @@
 #include "corbane/frame/placement.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace corbane {
@@ -23,6 +24,13 @@ void centreOn(QWidget& window, const QPoint& point)
         window.setAttribute(Qt::WA_Resized, false);
     }
     window.move(point - window.rect().center());
+}
+
+QSize fittedToScreen(const QWidget& window, const QSize& size)
+{
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : &window;
+    const QScreen* screen = owner->screen();
+    return screen ? size.boundedTo(screen->availableGeometry().size()) : size;
 }
 
 } // namespace corbane

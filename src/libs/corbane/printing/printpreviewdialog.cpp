@@ -53,7 +53,7 @@ CPrintPreviewDialog::CPrintPreviewDialog(std::unique_ptr<QTextDocument> document
     setWindowTitle(QCoreApplication::translate("Dialog title", "Print Preview",
                                                "Print preview dialog window title"));
     m_ui = std::make_unique<PrintPreviewForm>(this, m_previewArea);
-    resize(kDialogSize);
+    resize(corbane::fittedToScreen(*this, kDialogSize));
     m_frame.frameWidget(this);
     m_frame.showStandardButtons(Qt::WindowSystemMenuHint);
 
