@@ -57,7 +57,7 @@ protected:
         QTest::keyClick(editor(), Qt::Key_Return);
     }
 
-    void addFolder(const QString& name) const
+    void clickAddNewFolder() const
     {
         const QAbstractItemModel* model = folderList()->model();
         QModelIndex entry;
@@ -67,6 +67,11 @@ protected:
         ASSERT_TRUE(entry.isValid());
         QTest::mouseClick(folderList()->viewport(), Qt::LeftButton, {},
                           folderList()->visualRect(entry).center());
+    }
+
+    void addFolder(const QString& name) const
+    {
+        clickAddNewFolder();
         typeName(name);
         // The folders are read again once the phone has the new one, and the Inbox shown.
         ASSERT_TRUE(support::waitUntil(
@@ -130,6 +135,27 @@ TEST_F(FolderList, RefusesBadNamesAndKeepsTheOldNameThatThePhoneRefuses)
     }));
     EXPECT_THAT(folderTexts().join(' ').toStdString(), testing::HasSubstr("Work"));
     EXPECT_THAT(phoneFolderNames(), Contains(QStringLiteral("Work")));
+}
+
+TEST_F(FolderList, AsksAgainForTheNameOfANewFolderWhenItIsRefused)
+{
+    start();
+    clickAddNewFolder();
+    typeName("Trips/2026");
+    CCommonMessageBox* refusal = nullptr;
+    ASSERT_TRUE(support::waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<CCommonMessageBox*>(widget); box && box->isVisible())
+                refusal = box;
+        return refusal != nullptr;
+    }));
+    support::processPendingEvents();
+    EXPECT_EQ(editor(), nullptr) << "an editor behind the message would commit the old name";
+    refusal->close();
+
+    typeName("Trips 2026");
+    ASSERT_TRUE(support::waitUntil([&] { return phoneFolderNames().contains("Trips 2026"); }));
+    EXPECT_THAT(phoneFolderNames(), Not(Contains(QStringLiteral("New Folder"))));
 }
 
 TEST_F(FolderList, TakesMessageFilesDroppedOnAFolder)

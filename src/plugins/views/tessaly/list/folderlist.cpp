@@ -136,10 +136,16 @@ void CFolderList::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHin
             folders->DiscardNewFolder(currentIndex());
         return;
     }
-    if (m_refusedName.isValid() && m_refusedName == currentIndex()) {
-        m_refusedName = QPersistentModelIndex();
+    // A refused name is corrected once its message has been read, since an editor that is open
+    // behind the message would commit the folder's old name when the message takes the focus.
+}
+
+void CFolderList::EditRefusedName()
+{
+    const bool current = m_refusedName.isValid() && m_refusedName == currentIndex();
+    m_refusedName = QPersistentModelIndex();
+    if (current)
         edit(currentIndex());
-    }
 }
 
 void CFolderList::mousePressEvent(QMouseEvent* event)

@@ -44,8 +44,11 @@ signals:
     void StillFocus();
 
 public slots:
-    /// The folder whose name was refused; the editor opens on it again.
+    /// The folder whose name was refused; the editor opens on it again once the refusal has been
+    /// read (`EditRefusedName`).
     void InvalidFolder(QModelIndex index) { m_refusedName = index; }
+    /// Opens the editor again on the folder whose name was refused, when it is still current.
+    void EditRefusedName();
 
 protected slots:
     void currentChanged(const QModelIndex& a_current, const QModelIndex& a_previous) override;

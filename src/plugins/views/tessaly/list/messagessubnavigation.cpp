@@ -445,13 +445,13 @@ QString CMessagesSubnavigation::title() const
         .arg(application);
 }
 
-void CMessagesSubnavigation::showNameBox(const QString& text)
+QWidget* CMessagesSubnavigation::showNameBox(const QString& text)
 {
-    // Not modal, so that the editor can open again behind it.
     auto* box = new CCommonMessageBox(CCommonMessageBox::Critical, title(), text,
                                       CCommonMessageBox::Ok, this, Qt::Dialog);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
+    return box;
 }
 
 void CMessagesSubnavigation::ErrorWithFolderName(QString ar_strName, int a_iError)
@@ -465,7 +465,10 @@ void CMessagesSubnavigation::ErrorWithFolderName(QString ar_strName, int a_iErro
         text = translated("Error message", "Cannot rename folder to '%1'.\nA folder name cannot "
                                            "contain the following characters:\n%2")
                    .arg(ar_strName, CUtils::GetIllegalCharactersText());
-    showNameBox(text);
+    QWidget* box = showNameBox(text);
+    // The user corrects the name once the message is closed.
+    if (CFolderList* list = mp_list ? mp_list : mp_listMessages)
+        connect(box, &QObject::destroyed, list, &CFolderList::EditRefusedName);
 }
 
 void CMessagesSubnavigation::FolderRenameFailed()

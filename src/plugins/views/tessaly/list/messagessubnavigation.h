@@ -91,7 +91,7 @@ private:
     bool canDelete() const;
     bool deleteFolderOnPhone(CMessageFolder* folder) const;
     QString title() const;
-    void showNameBox(const QString& text);
+    QWidget* showNameBox(const QString& text);
     void showFolderChanges();
 
     QFrame* mp_frame = nullptr;
