@@ -2,11 +2,13 @@
 
 #include "platform/folders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace platform {
 
@@ -22,6 +24,41 @@ bool makeHomeTrash()
         return true;
     return QDir().mkpath(trash)
            && QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+/// A name for the item that neither the trash's files nor its notes hold yet.
+QString freeTrashName(const QDir& files, const QDir& info, const QString& name)
+{
+    QString candidate = name;
+    for (int number = 2; files.exists(candidate) || info.exists(candidate + ".trashinfo"); ++number)
+        candidate = QStringLiteral("%1 %2").arg(number).arg(name);
+    return candidate;
+}
+
+/// Files the item into that trash as desktops do: the item below "files", and a note of where it
+/// came from and when below "info", which the desktop's trash reads to put it back.
+bool moveIntoTrash(const QString& trash, const QString& path)
+{
+    const QFileInfo item(path);
+    QDir files(trash + "/files");
+    QDir info(trash + "/info");
+    if (!item.exists() || !QDir().mkpath(files.path()) || !QDir().mkpath(info.path()))
+        return false;
+    QFile::setPermissions(trash, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const QString name = freeTrashName(files, info, item.fileName());
+    QFile note(info.filePath(name + ".trashinfo"));
+    if (!note.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        return false;
+    const QByteArray origin = QUrl::toPercentEncoding(item.absoluteFilePath(), "/");
+    const QByteArray when = QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1();
+    const bool noted =
+        note.write("[Trash Info]\nPath=" + origin + "\nDeletionDate=" + when + '\n') > 0;
+    note.close();
+    if (noted && QFile::rename(item.absoluteFilePath(), files.filePath(name)))
+        return true;
+    note.remove();
+    return false;
 }
 
 } // namespace
@@ -50,6 +87,9 @@ bool DesktopActions::sendMail(const Mail& mail)
 
 bool DesktopActions::moveToTrash(const QString& path)
 {
+    // Below a root of its own, the suite leaves the user's desktop alone, its trash included.
+    if (!qEnvironmentVariableIsEmpty("KAVREL_ROOT"))
+        return moveIntoTrash(knownFolder(Folder::DesktopData) + "/Trash", path);
     return makeHomeTrash() && QFile::moveToTrash(path);
 }
 

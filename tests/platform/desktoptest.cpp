@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -88,9 +90,36 @@ TEST(DesktopActions, TrashMakesTheUsersTrashRatherThanFillTheCurrentFolder)
     const QString file = writeFile("home/doomed.txt", "x");
 
     qunsetenv("KAVREL_RECORD_ACTIONS"); // for the desktop's own trash
+    const QByteArray root = qgetenv("KAVREL_ROOT");
+    qunsetenv("KAVREL_ROOT");
     EXPECT_TRUE(outwardActions().moveToTrash(file));
+    qputenv("KAVREL_ROOT", root);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(readFile(home + "/.local/share/Trash/files/doomed.txt"), "x");
     EXPECT_FALSE(QFile::exists("files/doomed.txt"));
+    qunsetenv("XDG_DATA_HOME");
+}
+
+TEST(DesktopActions, TrashBelowTheRootLeavesTheUsersTrashAlone)
+{
+    const QString userData = support::scratchPath("user/.local/share");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData));
+    qunsetenv("KAVREL_RECORD_ACTIONS");
+    const QString first = writeFile("a/doomed file.txt", "first");
+    const QString second = writeFile("b/doomed file.txt", "second");
+
+    EXPECT_TRUE(outwardActions().moveToTrash(first));
+    EXPECT_TRUE(outwardActions().moveToTrash(second));
+    EXPECT_FALSE(outwardActions().moveToTrash(first)) << "it is gone";
+
+    const QString trash = knownFolder(Folder::DesktopData) + "/Trash";
+    EXPECT_EQ(readFile(trash + "/files/doomed file.txt"), "first");
+    EXPECT_EQ(readFile(trash + "/files/2 doomed file.txt"), "second");
+    const QByteArray note = readFile(trash + "/info/2 doomed file.txt.trashinfo");
+    EXPECT_TRUE(
+        note.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(second, "/") + '\n'))
+        << note.constData();
+    EXPECT_TRUE(note.contains("\nDeletionDate=20")) << note.constData();
+    EXPECT_FALSE(QFileInfo::exists(userData + "/Trash"));
     qunsetenv("XDG_DATA_HOME");
 }
