@@ -2,6 +2,7 @@
 #include "tamlin/capabilities/formatcapability.h"
 #include "tamlin/capabilities/mediacontentcapability.h"
 #include "tamlin/capabilities/modulecapability.h"
+#include "tamlin/process/modulefactory.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,72 @@ TEST(ModuleCapability, ScoresExactFormatsAboveWildcards)
               std::vector{5000});
     EXPECT_TRUE(scores(TAMLIN_FOURCC_DATATYPE_QT, IMMCU::PROCESS_TYPE_SOURCEINFO).empty());
     EXPECT_TRUE(scores(TAMLIN_FOURCC_DATATYPE_MP3, IMMCU::PROCESS_TYPE_SOURCEANALYZE).empty());
+}
+
+TEST(FunctionCapability, FindsTheFormatItselfBeforeAWildcard)
+{
+    ModuleFactory::instance().registerAudioFormat(TAMLIN_FOURCC_KAVREL_AMR, u"AMR");
+    ParameterSet root;
+    auto& module = root.adopt(u"module", std::make_unique<ModuleCapability>(u"module"));
+    FunctionCapability& wide = module.addDecodeFunction();
+    wide.addInput(kAnyAudioFormat);
+    IFormatCapability* pcm = wide.addInput(TAMLIN_FOURCC_WAVE_PCM);
+    FunctionCapability& narrow = module.addDecodeFunction();
+    IFormatCapability* amr = narrow.addInput(TAMLIN_FOURCC_KAVREL_AMR);
+    narrow.addInput(TAMLIN_FOURCC_WAVE_PCM);
+    FunctionCapability& composer = module.addComposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
+    composer.addInput(TAMLIN_FOURCC_DATATYPE_AVI);
+
+    struct Case
+    {
+        const char* label;
+        IFormatCapability* found;
+        FourCC format;
+    };
+    const Case cases[] = {
+        {"listed exactly and by wildcard", wide.findInput(TAMLIN_FOURCC_WAVE_PCM),
+         TAMLIN_FOURCC_WAVE_PCM},
+        {"only by wildcard", wide.findInput(TAMLIN_FOURCC_KAVREL_AMR), kAnyAudioFormat},
+        {"the wildcard itself", wide.findInput(kAnyAudioFormat), kAnyAudioFormat},
+        {"wildcard among concrete ones", narrow.findInput(kAnyAudioFormat),
+         TAMLIN_FOURCC_KAVREL_AMR},
+        // The output search never looks at the inputs.
+        {"a data type by the wildcard output", composer.findOutput(TAMLIN_FOURCC_DATATYPE_AVI),
+         TAMLIN_FOURCC_DATATYPE_ANY},
+    };
+    for (const Case& given : cases) {
+        SCOPED_TRACE(given.label);
+        ASSERT_NE(given.found, nullptr);
+        EXPECT_EQ(given.found->getFormat(), given.format);
+    }
+    EXPECT_EQ(wide.findInput(TAMLIN_FOURCC_WAVE_PCM), pcm);
+    EXPECT_EQ(narrow.findInput(kAnyAudioFormat), amr);
+    EXPECT_EQ(narrow.findOutput(TAMLIN_FOURCC_KAVREL_AMR), nullptr);
+}
+
+TEST(ConnectionCapability, LinksAFormatAndAddsItsParentsPriority)
+{
+    ParameterSet root;
+    ParameterSet& parent = root.createSubset(u"parent");
+    parent.addInteger(KEY::priority, 3);
+    ConnectionCapability& connection = ConnectionCapability::createIn(parent);
+    connection.setPriority(2);
+    EXPECT_EQ(connection.getPriority(), 5);
+
+    auto& media = root.adopt(u"media", std::make_unique<MediaContentCapability>());
+    IAudioFormatCapability& held = media.addAudioOut();
+    EXPECT_EQ(held.getType(true), KEY::audioOut);
+    EXPECT_EQ(media.addAudioConfiguration().getType(true), KEY::none);
+    EXPECT_EQ(AudioFormatCapability().getType(true), KEY::audio);
+
+    // A link, not a copy: what changes later shows through it.
+    EXPECT_EQ(connection.addFormat(&held), &held);
+    held.setSamplerate(16000);
+    AudioFormatCapability probe;
+    probe.setSamplerate(8000);
+    EXPECT_EQ(connection.findFormat(KEY::audioOut, probe), nullptr);
+    probe.setSamplerate(16000);
+    EXPECT_EQ(connection.findFormat(KEY::audioOut, probe), &held);
 }
 
 } // namespace
