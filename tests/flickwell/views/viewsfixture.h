@@ -5,6 +5,7 @@
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
 #include "flickwell/views/transferview.h"
+#include "flickwell/window/trevikmenubar.h"
 
 #include <QAction>
 
@@ -18,13 +19,16 @@ protected:
 
     /// Rebuilds My collection and shows it.
     void showCollection();
-    bool isEnabled(const QString& actionName) const { return menuAction(actionName)->isEnabled(); }
+    bool isEnabled(const QString& actionName) const
+    {
+        return menuBar.findChild<QAction*>(actionName)->isEnabled();
+    }
 
     CTaskManager* taskManager() const override { return const_cast<CTaskManager*>(&queue); }
     MyCollectionView* myCollectionView() const override { return collection.get(); }
     TransferView* transfersView() const override { return transfers.get(); }
     Kavrel_API::VideoPlayer* videoPlayer() const override { return player.get(); }
-    QAction* menuAction(const QString& name) const override { return &m_actions[name]; }
+    CTrevikMenuBar* mainMenuBar() const override { return &menuBar; }
     void setButtonEnabled(const QString&, bool) override {}
 
     Context currentContext() const override { return context; }
@@ -65,9 +69,8 @@ protected:
     std::unique_ptr<MyCollectionView> collection;
     std::unique_ptr<ScanView> scan;
     std::unique_ptr<TransferView> transfers;
-
-private:
-    mutable std::map<QString, QAction> m_actions;
+    /// Its actions are connected to nothing.
+    mutable CTrevikMenuBar menuBar{nullptr};
 };
 
 } // namespace flickwell

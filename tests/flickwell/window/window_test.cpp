@@ -47,8 +47,8 @@ TEST_F(Window, EachViewBringsItsOwnCommands)
     EXPECT_EQ(ui().labelViewType->textFormat(), Qt::PlainText);
     EXPECT_EQ(ui().ScanInfoLabel->textFormat(), Qt::PlainText);
     EXPECT_TRUE(ui().toolButton_StopScan->isVisible());
-    EXPECT_FALSE(window->menuAction("actionRemove_from_PC")->isVisible());
-    EXPECT_FALSE(window->menuAction("actionScanStop")->isEnabled());
+    EXPECT_FALSE(menuAction("actionRemove_from_PC")->isVisible());
+    EXPECT_FALSE(menuAction("actionScanStop")->isEnabled());
 
     trigger("actionTransfers");
     EXPECT_TRUE(ui().toolButton_CancelAllTransfers->isVisible());
@@ -56,7 +56,7 @@ TEST_F(Window, EachViewBringsItsOwnCommands)
     EXPECT_FALSE(ui().toolButton_StartScan->isVisible());
 
     trigger("actionMy_Collection_2");
-    EXPECT_TRUE(window->menuAction("actionRemove_from_PC")->isVisible());
+    EXPECT_TRUE(menuAction("actionRemove_from_PC")->isVisible());
 }
 
 TEST_F(Window, KeepsItsPlaceFromBeforeFullScreen)

@@ -4,6 +4,7 @@
 #include "flickwell/dialogs/messagedialog.h"
 #include "flickwell/theme/look.h"
 #include "flickwell/views/scanview.h"
+#include "flickwell/window/trevikmenubar.h"
 #include "platform/folders.h"
 #include "support/media.h"
 #include "support/modal.h"
@@ -65,10 +66,17 @@ QStringList Window::scannedNames() const
     return names;
 }
 
+QAction* Window::menuAction(const QString& name) const
+{
+    auto* action = window->mainMenuBar()->findChild<QAction*>(name);
+    EXPECT_TRUE(action) << name.toStdString();
+    return action;
+}
+
 void Window::trigger(const char* action)
 {
-    ASSERT_TRUE(window->menuAction(action)->isEnabled()) << action;
-    window->menuAction(action)->trigger();
+    ASSERT_TRUE(menuAction(action)->isEnabled()) << action;
+    menuAction(action)->trigger();
 }
 
 void Window::answerMessage(bool ok)

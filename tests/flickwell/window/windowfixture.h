@@ -19,6 +19,7 @@ protected:
     /// Makes a clip in the scan folder.
     QString addClip(const QString& name, double seconds = 1);
     QStringList scannedNames() const;
+    QAction* menuAction(const QString& name) const;
     void trigger(const char* action);
     Ui::TrevikClass& ui() { return window->ui; }
 

@@ -206,7 +206,7 @@ void MyCollectionView::updateSelectionState()
     host().setButtonEnabled("toolButton_Copy2Phone", false);
     if (rows.isEmpty()) {
         host().setOpenAndCopyEnabled(false);
-        setActionEnabled("actionSingle_view_2", false);
+        menuBar().actionSingle_view_2->setEnabled(false);
         host().setButtonEnabled("toolButton_SingleView", false);
         host().disableSelectionActions();
     } else {
@@ -234,12 +234,12 @@ void MyCollectionView::enableStorageActions(const QList<FileItem*>& records)
     const auto onPhone = [](const FileItem* record) { return record->phone.isPresent(); };
     const bool canCopyToPhone = phoneConnected() && !std::ranges::all_of(records, onPhone);
 
-    setActionEnabled("actionTransfer_to_PC", !std::ranges::all_of(records, onPc));
-    setActionEnabled("actionRemove_from_PC", std::ranges::any_of(records, onPc));
-    setActionEnabled("actionTransfer_to_device", canCopyToPhone);
+    menuBar().actionTransfer_to_PC->setEnabled(!std::ranges::all_of(records, onPc));
+    menuBar().actionRemove_from_PC->setEnabled(std::ranges::any_of(records, onPc));
+    menuBar().actionTransfer_to_device->setEnabled(canCopyToPhone);
     host().setButtonEnabled("toolButton_Copy2Phone", canCopyToPhone);
-    setActionEnabled("actionRemove_from_phone",
-                     phoneConnected() && std::ranges::any_of(records, onPhone));
+    menuBar().actionRemove_from_phone->setEnabled(phoneConnected()
+                                                  && std::ranges::any_of(records, onPhone));
 }
 
 // Commands
@@ -363,10 +363,11 @@ void MyCollectionView::contextMenuEvent(QContextMenuEvent* event)
         return;
 
     if (!fileItemOf(row))
-        setActionEnabled("actionPlayItem", false);
-    execActionMenu(host(),
-                   {"actionPlayItem", "", "actionTransfer_to_device", "actionTransfer_to_PC", "",
-                    "actionRemove_from_phone", "actionRemove_from_PC"},
+        menuBar().actionPlayItem->setEnabled(false);
+    const CTrevikMenuBar& bar = menuBar();
+    execActionMenu({bar.actionPlayItem, nullptr, bar.actionTransfer_to_device,
+                    bar.actionTransfer_to_PC, nullptr, bar.actionRemove_from_phone,
+                    bar.actionRemove_from_PC},
                    event->globalPos());
     updateSelectionState();
 }

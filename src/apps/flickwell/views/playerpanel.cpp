@@ -3,6 +3,7 @@
 #include "flickwell/core/base/product.h"
 #include "flickwell/theme/themehelper.h"
 #include "flickwell/widgets/slider.h"
+#include "flickwell/window/trevikmenubar.h"
 #include "styleapi/fonts.h"
 
 #include <QAction>
@@ -240,8 +241,9 @@ void CPlayerPanel::applyVolume(int value)
         return;
 
     m_host->setVolume(value);
-    m_host->menuAction("actionVolume_down")->setEnabled(!m_muted);
-    m_host->menuAction("actionVolume_up")->setEnabled(value < m_volumeSlider->maximum());
+    const CTrevikMenuBar& bar = *m_host->mainMenuBar();
+    bar.actionVolume_down->setEnabled(!m_muted);
+    bar.actionVolume_up->setEnabled(value < m_volumeSlider->maximum());
 }
 
 void CPlayerPanel::toggleMute()

@@ -76,14 +76,14 @@ void showInterruption()
                     "Please reconnect your phone and try again."));
 }
 
-void execActionMenu(const IViewHost& host, const QStringList& actionNames, QPoint globalPosition)
+void execActionMenu(std::initializer_list<QAction*> actions, QPoint globalPosition)
 {
     QMenu menu;
-    for (const QString& name : actionNames) {
-        if (name.isEmpty())
-            menu.addSeparator();
+    for (QAction* action : actions) {
+        if (action)
+            menu.addAction(action);
         else
-            menu.addAction(host.menuAction(name));
+            menu.addSeparator();
     }
     menu.exec(globalPosition);
 }

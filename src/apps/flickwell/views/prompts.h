@@ -18,7 +18,7 @@ void showProtectedFile(const QString& fileName);
 /// Does nothing while the same message is open.
 void showInterruption();
 
-/// Runs a menu of the host's actions. An empty name is a separator.
-void execActionMenu(const IViewHost& host, const QStringList& actionNames, QPoint globalPosition);
+/// Runs a menu of the actions. Null is a separator.
+void execActionMenu(std::initializer_list<QAction*> actions, QPoint globalPosition);
 
 } // namespace flickwell

@@ -49,7 +49,7 @@ void ScanView::updateSelectionState()
     host().setButtonEnabled("toolButton_Copy2Phone", false);
     host().showFreeMemory(selectedSize(), false);
     if (selectedCount == 0) {
-        setActionEnabled("actionSingle_view_2", false);
+        menuBar().actionSingle_view_2->setEnabled(false);
         host().setButtonEnabled("toolButton_SingleView", false);
         host().setButtonEnabled("toolButton_Open", false);
         host().disableSelectionActions();
@@ -57,7 +57,7 @@ void ScanView::updateSelectionState()
     }
 
     host().enablePlay(selectedCount == 1);
-    setActionEnabled("actionDelete_DEL", true);
+    menuBar().actionDelete_DEL->setEnabled(true);
     processChanged();
 }
 
@@ -97,9 +97,10 @@ void ScanView::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!itemAt(event->pos()))
         return;
-    execActionMenu(host(),
-                   {"actionPlayItem", "", "actionTransfer_to_device", "actionTransfer_to_PC", "",
-                    "actionRemove_from_phone", "actionRemove_from_PC", "actionDelete_DEL"},
+    const CTrevikMenuBar& bar = menuBar();
+    execActionMenu({bar.actionPlayItem, nullptr, bar.actionTransfer_to_device,
+                    bar.actionTransfer_to_PC, nullptr, bar.actionRemove_from_phone,
+                    bar.actionRemove_from_PC, bar.actionDelete_DEL},
                    event->globalPos());
 }
 

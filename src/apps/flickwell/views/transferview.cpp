@@ -79,13 +79,13 @@ void TransferView::updateSelectionState()
 
 void TransferView::updateCommands()
 {
-    const auto enable = [this](const char* action, const char* button, bool enabled) {
-        setActionEnabled(action, enabled);
+    const auto enable = [this](QAction* action, const char* button, bool enabled) {
+        action->setEnabled(enabled);
         host().setButtonEnabled(button, enabled);
     };
-    enable("actionCancel", "toolButton_CancelSelectedTransfers", hasActiveSelectedItem());
-    enable("actionCancelAll", "toolButton_CancelAllTransfers", hasActiveItem());
-    enable("actionRemoveSelected", "toolButton_RemoveSelectedItems",
+    enable(menuBar().actionCancel, "toolButton_CancelSelectedTransfers", hasActiveSelectedItem());
+    enable(menuBar().actionCancelAll, "toolButton_CancelAllTransfers", hasActiveItem());
+    enable(menuBar().actionRemoveSelected, "toolButton_RemoveSelectedItems",
            selectionModel()->hasSelection());
 }
 

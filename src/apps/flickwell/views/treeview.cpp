@@ -284,9 +284,4 @@ FileItem* FLZorvTreeView::findExistingByFileName(const QString& name) const
     return nullptr;
 }
 
-void FLZorvTreeView::setActionEnabled(const QString& name, bool enabled) const
-{
-    m_host.menuAction(name)->setEnabled(enabled);
-}
-
 } // namespace flickwell

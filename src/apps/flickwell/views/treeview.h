@@ -3,6 +3,7 @@
 #include "flickwell/core/collection/ordering.h"
 #include "flickwell/views/treeitem.h"
 #include "flickwell/views/viewhost.h"
+#include "flickwell/window/trevikmenubar.h"
 
 #include <QTreeWidget>
 
@@ -69,7 +70,7 @@ protected:
     /// Whether the row is under the header that its record belongs to.
     bool isInRightGroup(const TreeItem* row) const;
 
-    void setActionEnabled(const QString& name, bool enabled) const;
+    CTrevikMenuBar& menuBar() const { return *m_host.mainMenuBar(); }
 
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 

@@ -4,6 +4,7 @@
 #include "flickwell/theme/themehelper.h"
 #include "flickwell/views/playerpanel.h"
 #include "flickwell/views/prompts.h"
+#include "flickwell/window/trevikmenubar.h"
 
 #include <QContextMenuEvent>
 #include <QPainter>
@@ -72,10 +73,10 @@ void VideoPlayerWidget::mouseDoubleClickEvent(QMouseEvent*)
 
 void VideoPlayerWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    execActionMenu(m_host,
-                   {"actionPlay", "", "actionVolume_up", "actionVolume_down", "",
-                    "actionTransfer_to_device", "actionTransfer_to_PC", "actionRemove_from_phone",
-                    "actionRemove_from_PC"},
+    const CTrevikMenuBar& bar = *m_host.mainMenuBar();
+    execActionMenu({bar.actionPlay, nullptr, bar.actionVolume_up, bar.actionVolume_down, nullptr,
+                    bar.actionTransfer_to_device, bar.actionTransfer_to_PC,
+                    bar.actionRemove_from_phone, bar.actionRemove_from_PC},
                    event->globalPos());
 }
 

@@ -4,11 +4,10 @@
 
 #include <QList>
 
-class QAction;
-
 namespace flickwell {
 
 class CTaskManager;
+class CTrevikMenuBar;
 class DeviceInfo;
 class FileItem;
 class MyCollectionView;
@@ -30,8 +29,7 @@ public:
     virtual MyCollectionView* myCollectionView() const = 0;
     virtual TransferView* transfersView() const = 0;
     virtual Kavrel_API::VideoPlayer* videoPlayer() const = 0;
-    /// An action of the menu bar, by its object name.
-    virtual QAction* menuAction(const QString& name) const = 0;
+    virtual CTrevikMenuBar* mainMenuBar() const = 0;
     /// A tool button of the form, by its object name.
     virtual void setButtonEnabled(const QString& name, bool enabled) = 0;
 

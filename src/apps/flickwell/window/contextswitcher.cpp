@@ -54,9 +54,9 @@ void CContextSwitcher::switchView(Context view)
     ui.pushButtonMyCollection->setHighlighted(view == Context::MyCollection);
     ui.pushButtonScanResults->setHighlighted(view == Context::ScanResults);
     ui.pushButtonTransfers->setHighlighted(view == Context::Transfers);
-    m_menuBar.setActionsEnabled({"actionMy_Collection_2"}, view != Context::MyCollection);
-    m_menuBar.setActionsEnabled({"actionScan_results"}, view != Context::ScanResults);
-    m_menuBar.setActionsEnabled({"actionTransfers"}, view != Context::Transfers);
+    setActionsEnabled({m_menuBar.actionMy_Collection_2}, view != Context::MyCollection);
+    setActionsEnabled({m_menuBar.actionScan_results}, view != Context::ScanResults);
+    setActionsEnabled({m_menuBar.actionTransfers}, view != Context::Transfers);
 }
 
 FLZorvTreeView* CContextSwitcher::videoList(Context view) const
@@ -93,12 +93,13 @@ void CContextSwitcher::showViewPanel(Context view, bool on)
 void CContextSwitcher::showMyCollectionPanel(bool on)
 {
     MyCollectionView* list = m_window.myCollectionView();
-    m_menuBar.setActionsVisible(
-        {"actionRemove_from_phone", "actionRemove_from_PC", "menuStorageBy"}, on);
-    m_menuBar.showActions({"actionRefresh_F5", "actionMyCollectionSortByName",
-                           "actionMyCollectionSortByLenght", "actionMyCollectionSortBySize",
-                           "actionMyCollectionSortByType", "actionMyCollectionSortByCreated"},
-                          on);
+    setActionsVisible({m_menuBar.actionRemove_from_phone, m_menuBar.actionRemove_from_PC,
+                       m_menuBar.menuStorageBy->menuAction()},
+                      on);
+    showActions({m_menuBar.actionRefresh_F5, m_menuBar.actionMyCollectionSortByName,
+                 m_menuBar.actionMyCollectionSortByLenght, m_menuBar.actionMyCollectionSortBySize,
+                 m_menuBar.actionMyCollectionSortByType, m_menuBar.actionMyCollectionSortByCreated},
+                on);
     showListCommands(list, list->currentItem(), on);
     if (!on)
         return;
@@ -112,10 +113,11 @@ void CContextSwitcher::showScanResultsPanel(bool on)
 {
     ScanView* list = m_window.scanView();
     showWidgets({ui.toolButton_StopScan, ui.toolButton_Copy2MyCollectionFolder}, on);
-    m_menuBar.showActions({"actionDelete_DEL", "actionScanSortByName", "actionScanSortByLenght",
-                           "actionScanSortBySize", "actionScanSortByType",
-                           "actionScanSortByCreated", "actionScanSortByLocation"},
-                          on);
+    showActions({m_menuBar.actionDelete_DEL, m_menuBar.actionScanSortByName,
+                 m_menuBar.actionScanSortByLenght, m_menuBar.actionScanSortBySize,
+                 m_menuBar.actionScanSortByType, m_menuBar.actionScanSortByCreated,
+                 m_menuBar.actionScanSortByLocation},
+                on);
     showListCommands(list, list->currentItem(), on);
     if (!on)
         return;
@@ -126,8 +128,8 @@ void CContextSwitcher::showScanResultsPanel(bool on)
     ui.ScanLabel->setText(tr("Scan %1").arg(lastName.isEmpty() ? folder : lastName));
     ui.toolButton_Copy2Phone->setToolTip(
         QObject::tr("Transfer to phone and copy to My video collection"));
-    m_menuBar.setActionsEnabled({"actionTransfer_to_device"}, m_window.phones()->isReady());
-    m_menuBar.setActionsEnabled({"actionTransfer_to_PC"}, true);
+    setActionsEnabled({m_menuBar.actionTransfer_to_device}, m_window.phones()->isReady());
+    setActionsEnabled({m_menuBar.actionTransfer_to_PC}, true);
     list->updateSelectionState();
 }
 
@@ -136,10 +138,11 @@ void CContextSwitcher::showListCommands(QWidget* list, bool hasCurrentRow, bool 
     showWidgets({ui.toolButton_StartScan, ui.toolButton_Open, ui.toolButton_Copy2Phone,
                  ui.toolButton_ListView, ui.toolButton_SingleView},
                 on);
-    m_menuBar.setActionsVisible({"actionTransfer_to_device", "actionTransfer_to_PC", "actionScan",
-                                 "actionScanStop", "menuArrangeBy"},
-                                on);
-    m_menuBar.showActions({"actionSingle_view_2", "actionPlayItem"}, on);
+    setActionsVisible({m_menuBar.actionTransfer_to_device, m_menuBar.actionTransfer_to_PC,
+                       m_menuBar.actionScan, m_menuBar.actionScanStop,
+                       m_menuBar.menuArrangeBy->menuAction()},
+                      on);
+    showActions({m_menuBar.actionSingle_view_2, m_menuBar.actionPlayItem}, on);
     if (!on)
         return;
 
@@ -158,7 +161,8 @@ void CContextSwitcher::showTransfersPanel(bool on)
     showWidgets({ui.toolButton_CancelAllTransfers, ui.toolButton_CancelSelectedTransfers,
                  ui.toolButton_RemoveSelectedItems},
                 on);
-    m_menuBar.showActions({"actionCancel", "actionCancelAll", "actionRemoveSelected"}, on);
+    showActions({m_menuBar.actionCancel, m_menuBar.actionCancelAll, m_menuBar.actionRemoveSelected},
+                on);
     if (!on)
         return;
 
@@ -172,9 +176,10 @@ void CContextSwitcher::showSingleViewPanel(bool on)
     showWidgets({ui.widgetPlayerPanel, ui.toolButton_Back, ui.toolButton_ListView,
                  ui.toolButton_SingleView},
                 on);
-    m_menuBar.setActionsVisible({"actionTransfer_to_device", "actionTransfer_to_PC"}, on);
-    m_menuBar.showActions({"actionPlay", "actionVolume_up", "actionVolume_down", "actionList_view"},
-                          on);
+    setActionsVisible({m_menuBar.actionTransfer_to_device, m_menuBar.actionTransfer_to_PC}, on);
+    showActions({m_menuBar.actionPlay, m_menuBar.actionVolume_up, m_menuBar.actionVolume_down,
+                 m_menuBar.actionList_view},
+                on);
 }
 
 void CContextSwitcher::enterSingleView()
@@ -252,7 +257,7 @@ bool CContextSwitcher::togglePause()
 
 void CContextSwitcher::setPlayActionText(bool showPlay)
 {
-    m_menuBar.action("actionPlay")->setText(showPlay ? tr("Play") : tr("Pause"));
+    m_menuBar.actionPlay->setText(showPlay ? tr("Play") : tr("Pause"));
 }
 
 void CContextSwitcher::updateVideoWindow()

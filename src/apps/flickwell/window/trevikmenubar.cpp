@@ -1,170 +1,385 @@
 #include "flickwell/window/trevikmenubar.h"
 
+#include "flickwell/views/mycollectionview.h"
+#include "flickwell/views/playerpanel.h"
+#include "flickwell/views/scanview.h"
+#include "flickwell/window/trevikwindow.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 
 namespace flickwell {
+namespace {
 
-CTrevikMenuBar::CTrevikMenuBar(QWidget* parent)
-    : QMenuBar(parent)
+constexpr QRect kFormGeometry(0, 20, 821, 52);
+constexpr int kPointSize = 9;
+
+QString listViewText(const char* text)
 {
-    constexpr int kPointSize = 9;
-    setObjectName("menuBar");
-    setNativeMenuBar(false);
-    setFont(QFont(font().family(), kPointSize));
+    return QCoreApplication::translate("CCommonListView", text);
+}
 
-    createFileMenu();
-    createEditMenu();
-    createViewMenu();
-    createToolsMenu();
-    createHelpMenu();
-    addCommand(nullptr, "actionPlayItem", QObject::tr("Play")); // For the lists' own menus.
+template<typename Receiver>
+void connectAll(std::initializer_list<std::pair<QAction*, void (Receiver::*)()>> connections,
+                Receiver* receiver)
+{
+    for (const auto& [action, slot] : connections)
+        QObject::connect(action, &QAction::triggered, receiver, slot);
+}
+
+} // namespace
+
+void setActionsEnabled(std::initializer_list<QAction*> actions, bool enabled)
+{
+    for (QAction* action : actions)
+        action->setEnabled(enabled);
+}
+
+void setActionsVisible(std::initializer_list<QAction*> actions, bool visible)
+{
+    for (QAction* action : actions)
+        action->setVisible(visible);
+}
+
+void showActions(std::initializer_list<QAction*> actions, bool shown)
+{
+    setActionsVisible(actions, shown);
+    setActionsEnabled(actions, shown);
+}
+
+CTrevikMenuBar::CTrevikMenuBar(CTrevikWindow* window)
+    : QMenuBar(window)
+    , m_window(window)
+{
+    setUpLook();
+    createMenus();
+    createActions();
+    fillMenus();
+    setTexts();
+    setShortcuts();
+    if (m_window)
+        connectActions();
     disableSelectionActions();
 }
 
-void CTrevikMenuBar::setActionsEnabled(Names names, bool enabled)
+void CTrevikMenuBar::setUpLook()
 {
-    for (const char* name : names)
-        action(name)->setEnabled(enabled);
+    setNativeMenuBar(false);
+    QPalette colours = palette();
+    colours.setColor(backgroundRole(), QColor(0, 0, 0, 0));
+    colours.setColor(foregroundRole(), QColor(255, 255, 255, 255));
+    setPalette(colours);
+    // The dialog font of the system, which here is the application's.
+    setFont(QFont(font().family(), kPointSize));
+    setWindowTitle(QObject::tr("Kavrel Flickwell"));
+    setObjectName("menuBar");
+    setGeometry(kFormGeometry);
 }
 
-void CTrevikMenuBar::setActionsVisible(Names names, bool visible)
+void CTrevikMenuBar::createMenus()
 {
-    for (const char* name : names)
-        action(name)->setVisible(visible);
+    const auto make = [](QWidget* parent, const char* name) {
+        auto* menu = new QMenu(parent);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        return menu;
+    };
+    menuFile = make(this, "menuFile");
+    menuEdit = make(this, "menuEdit");
+    menuView = make(this, "menuView");
+    menuHelp = make(this, "menuHelp");
+    menuTools = make(this, "menuTools");
+    menuGo_to = make(menuView, "menuGo_to");
+    menuArrangeBy = make(menuView, "menuArrangeBy");
+    menuStorageBy = make(menuView, "menuStorageBy");
 }
 
-void CTrevikMenuBar::showActions(Names names, bool shown)
+void CTrevikMenuBar::createActions()
 {
-    setActionsVisible(names, shown);
-    setActionsEnabled(names, shown);
+    const std::pair<QPointer<QAction>*, const char*> actions[] = {
+        {&actionImport, "actionImport"},
+        {&actionTransfer_to_device, "actionTransfer_to_device"},
+        {&actionTransfer_to_PC, "actionTransfer_to_PC"},
+        {&actionRemove_from_phone, "actionRemove_from_phone"},
+        {&actionRemove_from_PC, "actionRemove_from_PC"},
+        {&actionCancel, "actionCancel"},
+        {&actionCancelAll, "actionCancelAll"},
+        {&actionQuit, "actionQuit"},
+        {&actionRefresh_F5, "actionRefresh_F5"},
+        {&actionDelete_DEL, "actionDelete_DEL"},
+        {&actionRemoveSelected, "actionRemoveSelected"},
+        {&actionMy_Collection_2, "actionMy_Collection_2"},
+        {&actionScan_results, "actionScan_results"},
+        {&actionTransfers, "actionTransfers"},
+        {&actionSingle_view_2, "actionSingle_view_2"},
+        {&actionList_view, "actionList_view"},
+        {&actionPlay, "actionPlay"},
+        {&actionVolume_up, "actionVolume_up"},
+        {&actionVolume_down, "actionVolume_down"},
+        {&actionScan, "actionScan"},
+        {&actionScanStop, "actionScanStop"},
+        {&actionSettings, "actionSettings"},
+        {&actionHelp_topics_F1, "actionHelp_topics_F1"},
+        {&actionAbout_Kavrel_Videos, "actionAbout_Kavrel_Videos"},
+        {&actionPlayItem, "actionPlayItem"},
+        {&actionSelect_phone, "actionSelect_phone"},
+        {&actionRename_F2, "actionRename_F2"},
+        {&actionMy_Collection, "actionMy_Collection"},
+        {&actionDownloads, "actionDownloads"},
+        {&actionSingle_view, "actionSingle_view"},
+        {&actionList_View, "actionList_View"},
+        {&actionPause, "actionPause"},
+        {&actionMyCollectionSortByName, "actionMyCollectionSortByName"},
+        {&actionMyCollectionSortByLenght, "actionMyCollectionSortByLenght"},
+        {&actionMyCollectionSortBySize, "actionMyCollectionSortBySize"},
+        {&actionMyCollectionSortByType, "actionMyCollectionSortByType"},
+        {&actionMyCollectionSortByCreated, "actionMyCollectionSortByCreated"},
+        {&actionMyCollectionSortByStorageByPC, "actionMyCollectionSortByStorageByPC"},
+        {&actionMyCollectionSortByStorageByPhone, "actionMyCollectionSortByStorageByPhone"},
+        {&actionMyCollectionSortByStorageByBoth, "actionMyCollectionSortByStorageByBoth"},
+        {&actionScanSortByName, "actionScanSortByName"},
+        {&actionScanSortByLenght, "actionScanSortByLenght"},
+        {&actionScanSortBySize, "actionScanSortBySize"},
+        {&actionScanSortByType, "actionScanSortByType"},
+        {&actionScanSortByCreated, "actionScanSortByCreated"},
+        {&actionScanSortByLocation, "actionScanSortByLocation"},
+        {&actionTransfersSortByName, "actionTransfersSortByName"},
+        {&actionTransfersSortByLenght, "actionTransfersSortByLenght"},
+        {&actionTransfersSortBySize, "actionTransfersSortBySize"},
+    };
+    for (const auto& [member, name] : actions) {
+        *member = new QAction(this);
+        (*member)->setObjectName(name);
+    }
+}
+
+void CTrevikMenuBar::fillMenus()
+{
+    menuFile->addAction(actionImport);
+    menuFile->addSeparator();
+    menuFile->addActions({actionTransfer_to_device, actionTransfer_to_PC});
+    menuFile->addSeparator();
+    menuFile->addActions({actionRemove_from_phone, actionRemove_from_PC});
+    menuFile->addSeparator();
+    menuFile->addActions({actionCancel, actionCancelAll});
+    menuFile->addSeparator();
+    menuFile->addAction(actionQuit);
+
+    menuEdit->addActions({actionRefresh_F5, actionDelete_DEL, actionRemoveSelected});
+
+    menuGo_to->addActions({actionMy_Collection_2, actionScan_results, actionTransfers});
+    menuView->addAction(menuGo_to->menuAction());
+    menuView->addSeparator();
+    menuView->addActions({actionSingle_view_2, actionList_view});
+    menuView->addSeparator();
+    menuView->addAction(menuArrangeBy->menuAction());
+
+    menuArrangeBy->addActions({actionMyCollectionSortByName, actionMyCollectionSortByLenght,
+                               actionMyCollectionSortBySize, actionMyCollectionSortByType,
+                               actionMyCollectionSortByCreated});
+    menuArrangeBy->addAction(menuStorageBy->menuAction());
+    menuArrangeBy->addActions({actionScanSortByName, actionScanSortByLenght, actionScanSortBySize,
+                               actionScanSortByType, actionScanSortByCreated,
+                               actionScanSortByLocation});
+    menuStorageBy->addActions({actionMyCollectionSortByStorageByPC,
+                               actionMyCollectionSortByStorageByPhone,
+                               actionMyCollectionSortByStorageByBoth});
+
+    menuTools->addActions({actionPlay, actionVolume_up, actionVolume_down});
+    menuTools->addSeparator();
+    menuTools->addSeparator();
+    menuTools->addActions({actionScan, actionScanStop});
+    menuTools->addSeparator();
+    menuTools->addAction(actionSettings);
+
+    menuHelp->addAction(actionHelp_topics_F1);
+    menuHelp->addSeparator();
+    menuHelp->addAction(actionAbout_Kavrel_Videos);
+
+    for (const QMenu* menu : {menuFile, menuEdit, menuView, menuTools, menuHelp})
+        addAction(menu->menuAction());
+}
+
+void CTrevikMenuBar::setTexts()
+{
+    const std::pair<QAction*, QString> texts[] = {
+        {actionImport, QObject::tr("Import...")},
+        {actionTransfer_to_device, QObject::tr("Transfer to phone")},
+        {actionTransfer_to_PC, QObject::tr("Transfer to PC")},
+        {actionRemove_from_phone, QObject::tr("Remove from phone")},
+        {actionRemove_from_PC, QObject::tr("Remove from PC")},
+        {actionCancel, QObject::tr("Cancel selected transfers")},
+        {actionCancelAll, QObject::tr("Cancel all transfers")},
+        {actionQuit, QObject::tr("Exit")},
+        {actionRefresh_F5, listViewText("Refresh")},
+        {actionDelete_DEL, QObject::tr("Remove selected items from list")},
+        {actionRemoveSelected, QObject::tr("Remove selected items from list")},
+        {actionMy_Collection_2, QObject::tr("My video collection")},
+        {actionScan_results, QObject::tr("Scan results")},
+        {actionTransfers, QObject::tr("Transfers")},
+        {actionSingle_view_2, QObject::tr("Video player mode")},
+        {actionList_view, QObject::tr("List view")},
+        {actionPlay, QObject::tr("Play")},
+        {actionVolume_up, QObject::tr("Volume up")},
+        {actionVolume_down, QObject::tr("Volume down")},
+        {actionScan, QObject::tr("Scan PC for videos")},
+        {actionScanStop, QObject::tr("Stop scanning")},
+        {actionSettings, QObject::tr("Settings")},
+        {actionHelp_topics_F1, QObject::tr("Help topics")},
+        {actionAbout_Kavrel_Videos, QObject::tr("About Kavrel Flickwell")},
+        {actionPlayItem, QObject::tr("Play")},
+        {actionSelect_phone, QObject::tr("Select phone")},
+        {actionRename_F2, QObject::tr("Rename")},
+        {actionMy_Collection, QObject::tr("My video collection")},
+        {actionDownloads, QObject::tr("Downloads")},
+        {actionSingle_view, QObject::tr("Video player mode")},
+        {actionList_View, QObject::tr("List view")},
+        {actionPause, QObject::tr("Pause")},
+        {actionMyCollectionSortByName, QObject::tr("Name")},
+        {actionMyCollectionSortByLenght, QObject::tr("Duration")},
+        {actionMyCollectionSortBySize, QObject::tr("Size")},
+        {actionMyCollectionSortByType, QObject::tr("Type")},
+        {actionMyCollectionSortByCreated, QObject::tr("Created")},
+        {actionMyCollectionSortByStorageByPC, QObject::tr("PC")},
+        {actionMyCollectionSortByStorageByPhone, QObject::tr("Phone")},
+        {actionMyCollectionSortByStorageByBoth, QObject::tr("Both")},
+        {actionScanSortByName, QObject::tr("Name")},
+        {actionScanSortByLenght, QObject::tr("Duration")},
+        {actionScanSortBySize, QObject::tr("Size")},
+        {actionScanSortByType, QObject::tr("Type")},
+        {actionScanSortByCreated, QObject::tr("Created")},
+        {actionScanSortByLocation, QObject::tr("Location")},
+        {actionTransfersSortByName, QObject::tr("Name")},
+        {actionTransfersSortByLenght, QObject::tr("Duration")},
+        {actionTransfersSortBySize, QObject::tr("Size")},
+    };
+    for (const auto& [action, text] : texts)
+        action->setText(text);
+
+    menuFile->setTitle(QObject::tr("&File"));
+    menuEdit->setTitle(QObject::tr("&Edit"));
+    menuView->setTitle(QObject::tr("&View"));
+    menuTools->setTitle(QObject::tr("&Tools"));
+    menuHelp->setTitle(QObject::tr("&Help"));
+    menuGo_to->setTitle(listViewText("Go to"));
+    menuArrangeBy->setTitle(QObject::tr("Arrange by"));
+    menuStorageBy->setTitle(QObject::tr("Storage by"));
+}
+
+void CTrevikMenuBar::setShortcuts()
+{
+    actionImport->setShortcut(tr("Ctrl+O"));
+    actionQuit->setShortcut(tr("Alt+F4"));
+    actionRefresh_F5->setShortcut(tr("F5"));
+    actionDelete_DEL->setShortcut(QKeySequence::Delete);
+    actionRemoveSelected->setShortcut(QKeySequence::Delete);
+    actionMy_Collection_2->setShortcut(tr("Ctrl+1"));
+    actionScan_results->setShortcut(tr("Ctrl+2"));
+    actionTransfers->setShortcut(tr("Ctrl+3"));
+    actionPlay->setShortcut(tr("Space"));
+    actionVolume_up->setShortcut(tr("Ctrl++"));
+    actionVolume_down->setShortcut(tr("Ctrl+-"));
+    actionScan->setShortcut(tr("Ctrl+F"));
+    actionHelp_topics_F1->setShortcut(tr("F1"));
+}
+
+void CTrevikMenuBar::connectActions()
+{
+    using Window = CTrevikWindow;
+    connectAll<Window>(
+        {
+            {actionImport, &Window::on_actionImport_triggered},
+            {actionTransfer_to_device, &Window::on_toolButton_Copy2Phone_clicked},
+            {actionTransfer_to_PC, &Window::on_toolButton_Copy2MyCollectionFolder_clicked},
+            {actionCancel, &Window::on_toolButton_CancelSelectedTransfers_clicked},
+            {actionCancelAll, &Window::on_toolButton_CancelAllTransfers_clicked},
+            {actionRefresh_F5, &Window::FillMyCollection},
+            {actionRemoveSelected, &Window::on_toolButton_RemoveSelectedItems_clicked},
+            {actionMy_Collection_2, &Window::on_pushButtonMyCollection_clicked},
+            {actionScan_results, &Window::on_pushButtonScanResults_clicked},
+            {actionTransfers, &Window::on_pushButtonTransfers_clicked},
+            {actionSingle_view_2, &Window::on_toolButton_SingleView_clicked},
+            {actionList_view, &Window::on_toolButton_ListView_clicked},
+            {actionScan, &Window::on_toolButton_StartScan_clicked},
+            {actionScanStop, &Window::on_toolButton_StopScan_clicked},
+            {actionSettings, &Window::on_actionSettings_triggered},
+            {actionHelp_topics_F1, &Window::on_toolButton_Help_clicked},
+            {actionAbout_Kavrel_Videos, &Window::about},
+            {actionPlayItem, &Window::on_toolButton_Open_clicked},
+        },
+        m_window.data());
+    connect(actionQuit, &QAction::triggered, m_window, &QWidget::close);
+
+    connectAll<CPlayerPanel>({{actionPlay, &CPlayerPanel::on_playButton_clicked},
+                              {actionVolume_up, &CPlayerPanel::volume_up},
+                              {actionVolume_down, &CPlayerPanel::volume_down}},
+                             m_window->ui.widgetPlayerPanel);
+
+    using Collection = MyCollectionView;
+    connectAll<Collection>(
+        {
+            {actionRemove_from_phone, &Collection::menu_DelFromPhone},
+            {actionRemove_from_PC, &Collection::menu_DelFromPC},
+            {actionMyCollectionSortByName, &Collection::menu_sortbyName},
+            {actionMyCollectionSortByLenght, &Collection::menu_sortbyLenght},
+            {actionMyCollectionSortBySize, &Collection::menu_sortbySize},
+            {actionMyCollectionSortByType, &Collection::menu_sortbyType},
+            {actionMyCollectionSortByCreated, &Collection::menu_sortbyCreated},
+            {actionMyCollectionSortByStorageByPC, &Collection::menu_sortbyStorageByPC},
+            {actionMyCollectionSortByStorageByPhone, &Collection::menu_sortbyStorageByPhone},
+            {actionMyCollectionSortByStorageByBoth, &Collection::menu_sortbyStorageByBoth},
+        },
+        m_window->myCollectionView());
+    connectAll<ScanView>(
+        {
+            {actionDelete_DEL, &ScanView::menu_remove},
+            {actionScanSortByName, &ScanView::menu_sortbyName},
+            {actionScanSortByLenght, &ScanView::menu_sortbyLenght},
+            {actionScanSortBySize, &ScanView::menu_sortbySize},
+            {actionScanSortByType, &ScanView::menu_sortbyType},
+            {actionScanSortByCreated, &ScanView::menu_sortbyCreated},
+            {actionScanSortByLocation, &ScanView::menu_sortbyLocation},
+        },
+        m_window->scanView());
 }
 
 void CTrevikMenuBar::disableSelectionActions()
 {
-    setActionsEnabled({"actionTransfer_to_device", "actionTransfer_to_PC",
-                       "actionRemove_from_phone", "actionRemove_from_PC", "actionCancel",
-                       "actionCancelAll", "actionRemoveSelected", "actionDelete_DEL", "actionPlay"},
+    setActionsEnabled({actionTransfer_to_device, actionTransfer_to_PC, actionRemove_from_phone,
+                       actionRemove_from_PC, actionCancel, actionCancelAll, actionRemoveSelected,
+                       actionDelete_DEL, actionPlay},
                       false);
 }
 
-bool CTrevikMenuBar::event(QEvent* event)
+void CTrevikMenuBar::mousePressEvent(QMouseEvent* event)
 {
-    const bool handled = QMenuBar::event(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        if (!activeAction())
-            emit titleMouseEvent(static_cast<QMouseEvent*>(event));
-        return handled;
-    default:
-        return handled;
-    }
+    QMenuBar::mousePressEvent(event);
+    forwardTitleMouseEvent(event);
 }
 
-QMenu* CTrevikMenuBar::createMenu(QWidget* parent, const char* name, const QString& title)
+void CTrevikMenuBar::mouseMoveEvent(QMouseEvent* event)
 {
-    auto* menu = new QMenu(title, parent);
-    menu->setObjectName(name);
-    parent->addAction(menu->menuAction());
-    m_actions.insert(name, menu->menuAction());
-    return menu;
+    QMenuBar::mouseMoveEvent(event);
+    forwardTitleMouseEvent(event);
 }
 
-void CTrevikMenuBar::addCommand(QMenu* menu, const char* name, const QString& text,
-                                const QKeySequence& shortcut)
+void CTrevikMenuBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    auto* command = new QAction(text, this);
-    command->setObjectName(name);
-    command->setShortcut(shortcut);
-    m_actions.insert(name, command);
-    if (menu)
-        menu->addAction(command);
+    QMenuBar::mouseReleaseEvent(event);
+    forwardTitleMouseEvent(event);
 }
 
-void CTrevikMenuBar::createFileMenu()
+void CTrevikMenuBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QMenu* menu = createMenu(this, "menuFile", QObject::tr("&File"));
-    addCommand(menu, "actionImport", QObject::tr("Import..."), tr("Ctrl+O"));
-    menu->addSeparator();
-    addCommand(menu, "actionTransfer_to_device", QObject::tr("Transfer to phone"));
-    addCommand(menu, "actionTransfer_to_PC", QObject::tr("Transfer to PC"));
-    menu->addSeparator();
-    addCommand(menu, "actionRemove_from_phone", QObject::tr("Remove from phone"));
-    addCommand(menu, "actionRemove_from_PC", QObject::tr("Remove from PC"));
-    menu->addSeparator();
-    addCommand(menu, "actionCancel", QObject::tr("Cancel selected transfers"));
-    addCommand(menu, "actionCancelAll", QObject::tr("Cancel all transfers"));
-    menu->addSeparator();
-    addCommand(menu, "actionQuit", QObject::tr("Exit"), tr("Alt+F4"));
+    // What a plain widget does, which takes it for a press, without forwarding it as one.
+    QMenuBar::mousePressEvent(event);
+    forwardTitleMouseEvent(event);
 }
 
-void CTrevikMenuBar::createEditMenu()
+void CTrevikMenuBar::forwardTitleMouseEvent(QMouseEvent* event)
 {
-    QMenu* menu = createMenu(this, "menuEdit", QObject::tr("&Edit"));
-    addCommand(menu, "actionRefresh_F5", QCoreApplication::translate("CCommonListView", "Refresh"),
-               tr("F5"));
-    for (const char* name : {"actionDelete_DEL", "actionRemoveSelected"})
-        addCommand(menu, name, QObject::tr("Remove selected items from list"), Qt::Key_Delete);
-}
-
-void CTrevikMenuBar::createViewMenu()
-{
-    QMenu* menu = createMenu(this, "menuView", QObject::tr("&View"));
-    QMenu* goTo =
-        createMenu(menu, "menuGo_to", QCoreApplication::translate("CCommonListView", "Go to"));
-    addCommand(goTo, "actionMy_Collection_2", QObject::tr("My video collection"), tr("Ctrl+1"));
-    addCommand(goTo, "actionScan_results", QObject::tr("Scan results"), tr("Ctrl+2"));
-    addCommand(goTo, "actionTransfers", QObject::tr("Transfers"), tr("Ctrl+3"));
-    menu->addSeparator();
-    addCommand(menu, "actionSingle_view_2", QObject::tr("Video player mode"));
-    addCommand(menu, "actionList_view", QObject::tr("List view"));
-    menu->addSeparator();
-    createArrangeMenu(menu);
-}
-
-void CTrevikMenuBar::createArrangeMenu(QMenu* view)
-{
-    QMenu* menu = createMenu(view, "menuArrangeBy", QObject::tr("Arrange by"));
-    const auto addCommonKeys = [&](const QByteArray& prefix) {
-        addCommand(menu, prefix + "Name", QObject::tr("Name"));
-        addCommand(menu, prefix + "Lenght", QObject::tr("Duration"));
-        addCommand(menu, prefix + "Size", QObject::tr("Size"));
-        addCommand(menu, prefix + "Type", QObject::tr("Type"));
-        addCommand(menu, prefix + "Created", QObject::tr("Created"));
-    };
-
-    addCommonKeys("actionMyCollectionSortBy");
-    QMenu* storage = createMenu(menu, "menuStorageBy", QObject::tr("Storage by"));
-    addCommand(storage, "actionMyCollectionSortByStorageByPC", QObject::tr("PC"));
-    addCommand(storage, "actionMyCollectionSortByStorageByPhone", QObject::tr("Phone"));
-    addCommand(storage, "actionMyCollectionSortByStorageByBoth", QObject::tr("Both"));
-
-    addCommonKeys("actionScanSortBy");
-    addCommand(menu, "actionScanSortByLocation", QObject::tr("Location"));
-}
-
-void CTrevikMenuBar::createToolsMenu()
-{
-    QMenu* menu = createMenu(this, "menuTools", QObject::tr("&Tools"));
-    addCommand(menu, "actionPlay", QObject::tr("Play"), tr("Space"));
-    addCommand(menu, "actionVolume_up", QObject::tr("Volume up"), tr("Ctrl++"));
-    addCommand(menu, "actionVolume_down", QObject::tr("Volume down"), tr("Ctrl+-"));
-    menu->addSeparator();
-    addCommand(menu, "actionScan", QObject::tr("Scan PC for videos"), tr("Ctrl+F"));
-    addCommand(menu, "actionScanStop", QObject::tr("Stop scanning"));
-    menu->addSeparator();
-    addCommand(menu, "actionSettings", QObject::tr("Settings"));
-}
-
-void CTrevikMenuBar::createHelpMenu()
-{
-    QMenu* menu = createMenu(this, "menuHelp", QObject::tr("&Help"));
-    addCommand(menu, "actionHelp_topics_F1", QObject::tr("Help topics"), tr("F1"));
-    menu->addSeparator();
-    addCommand(menu, "actionAbout_Kavrel_Videos", QObject::tr("About Kavrel Flickwell"));
+    if (!activeAction())
+        emit titleMouseEvent(event);
 }
 
 } // namespace flickwell

@@ -49,6 +49,8 @@ CTrevikWindow::CTrevikWindow()
     setWindowTitle(QObject::tr("Kavrel Flickwell"));
     setWindowIcon(CThemeHelper::pixmap(CTheme::ApplicationIcon));
     ui.setupUi(this);
+    // The menu bar connects its actions to the lists.
+    createPages();
     m_menuBar = new CTrevikMenuBar(this);
     setMenuBar(m_menuBar);
     m_frame = new WindowFrame(this);
@@ -59,7 +61,6 @@ CTrevikWindow::CTrevikWindow()
     // Queued, so that no dialog opens in the middle of the call that failed.
     connect(ErrorReports::instance(), &ErrorReports::SignalErrorMessage, this,
             &CTrevikWindow::SlotErrorMessage, Qt::QueuedConnection);
-    createPages();
     m_phones = std::make_unique<PhoneSelection>(ui);
     m_taskManager = std::make_unique<CTaskManager>();
     m_contextSwitcher = std::make_unique<CContextSwitcher>(*this);

@@ -37,7 +37,6 @@ public:
 
     static QString scanFolder();
 
-    CTrevikMenuBar* mainMenuBar() const { return m_menuBar; }
     CContextSwitcher* contextSwitcher() const { return m_contextSwitcher.get(); }
     PhoneSelection* phones() const { return m_phones.get(); }
     ScanView* scanView() const { return m_scanView; }
@@ -47,10 +46,28 @@ public:
     void handOver(const QString& argument);
     void showView(Context view);
     void setViewTitle(const QString& text);
+
+    // The commands of the menus and buttons.
+    void on_actionImport_triggered();
+    void on_actionSettings_triggered();
+    void on_toolButton_Help_clicked();
+    void about();
+    void FillMyCollection();
+    void on_toolButton_Open_clicked();
+    void on_toolButton_SingleView_clicked();
+    void on_toolButton_ListView_clicked();
     /// Stops the scan instead when one is running.
     void on_toolButton_StartScan_clicked();
     void on_toolButton_StopScan_clicked();
-    void FillMyCollection();
+    void on_pushButtonMyCollection_clicked() { showView(Context::MyCollection); }
+    void on_pushButtonScanResults_clicked() { showView(Context::ScanResults); }
+    void on_pushButtonTransfers_clicked() { showView(Context::Transfers); }
+    void on_toolButton_Copy2Phone_clicked();
+    void on_toolButton_Copy2MyCollectionFolder_clicked();
+    void on_toolButton_CancelSelectedTransfers_clicked();
+    void on_toolButton_CancelAllTransfers_clicked();
+    void on_toolButton_RemoveSelectedItems_clicked();
+
     bool isRefreshingCollection() const { return !m_myCollectionThread.isNull(); }
 
     // IViewHost
@@ -58,7 +75,7 @@ public:
     MyCollectionView* myCollectionView() const override { return m_myCollectionView; }
     TransferView* transfersView() const override { return m_transfersView; }
     Kavrel_API::VideoPlayer* videoPlayer() const override;
-    QAction* menuAction(const QString& name) const override;
+    CTrevikMenuBar* mainMenuBar() const override { return m_menuBar; }
     void setButtonEnabled(const QString& name, bool enabled) override;
     Context currentContext() const override;
     bool isScanning() const override { return ui.toolButton_StopScan->isEnabled(); }
@@ -106,13 +123,6 @@ private:
 
     // trevikwindow_commands.cpp
     void connectCommands();
-    void connectListCommands();
-    void on_toolButton_Open_clicked();
-    void on_toolButton_ListView_clicked();
-    void on_toolButton_SingleView_clicked();
-    void on_actionSettings_triggered();
-    void on_toolButton_Help_clicked();
-    void about();
 
     // trevikwindow_collection.cpp
     void setScanning(bool scanning);
@@ -132,12 +142,7 @@ private:
     void addDroppedFiles(const QStringList& paths);
     void addDroppedSelection();
     std::optional<TaskKind> kindForDrop(const QStringList& fileNames);
-    void on_toolButton_Copy2MyCollectionFolder_clicked();
-    void on_toolButton_Copy2Phone_clicked();
     void setCopyButtonsEnabled(bool enabled);
-    void on_actionImport_triggered();
-    void on_toolButton_CancelSelectedTransfers_clicked();
-    void on_toolButton_CancelAllTransfers_clicked();
     void on_toolButton_CancelTransfer_clicked();
     void DeleteSelected();
 

@@ -100,8 +100,8 @@ void CTrevikWindow::setScanning(bool scanning)
 {
     ui.toolButton_StartScan->setEnabled(!scanning);
     ui.toolButton_StopScan->setEnabled(scanning);
-    m_menuBar->setActionsEnabled({"actionScan"}, !scanning);
-    m_menuBar->setActionsEnabled({"actionScanStop"}, scanning);
+    setActionsEnabled({m_menuBar->actionScan}, !scanning);
+    setActionsEnabled({m_menuBar->actionScanStop}, scanning);
     updateScanBox();
 }
 
@@ -159,7 +159,7 @@ void CTrevikWindow::FillMyCollection()
             &CTrevikWindow::MyCollectionUpdateCompleted);
     m_myCollectionThread->start();
     m_phones->setBusy(true);
-    m_menuBar->setActionsEnabled({"actionSettings"}, false);
+    setActionsEnabled({m_menuBar->actionSettings}, false);
     updateScanBox();
 }
 
@@ -168,7 +168,7 @@ void CTrevikWindow::MyCollectionUpdateCompleted()
     m_myCollectionThread = nullptr; // It deletes itself.
     m_myCollectionView->fill(FileManager::instance()->myCollectionItems());
     m_phones->setBusy(false);
-    m_menuBar->setActionsEnabled({"actionSettings"}, true);
+    setActionsEnabled({m_menuBar->actionSettings}, true);
     updateScanBox();
     readDurations();
     QMetaObject::invokeMethod(this, &CTrevikWindow::offerNewVideos, Qt::QueuedConnection);

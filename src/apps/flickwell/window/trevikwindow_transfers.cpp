@@ -262,6 +262,12 @@ void CTrevikWindow::on_toolButton_CancelTransfer_clicked()
         cancelTasks({item});
 }
 
+void CTrevikWindow::on_toolButton_RemoveSelectedItems_clicked()
+{
+    if (m_transfersView->selectionModel()->hasSelection())
+        DeleteSelected();
+}
+
 void CTrevikWindow::DeleteSelected()
 {
     if (ui.stackedWidget->currentWidget() != m_transfersView)
