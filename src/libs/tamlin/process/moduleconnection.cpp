@@ -123,7 +123,7 @@ ConnectionCapability* ModuleConnection::consumerCapability() const
 void ModuleConnection::prepareProducer()
 {
     fillContent(*m_producer);
-    const std::uint32_t bits = m_producer->typeBits();
+    const std::uint32_t bits = producerFlags();
     if ((bits & TypeBit::DelayedConnection) && handlesMedia(m_consumer, kOutputRole))
         m_delayed = true;
     m_usesProducersOwnFormats = !(bits & TypeBit::StaticFormats);
@@ -132,7 +132,7 @@ void ModuleConnection::prepareProducer()
 void ModuleConnection::prepareConsumer()
 {
     fillContent(*m_consumer);
-    const std::uint32_t bits = m_consumer->typeBits();
+    const std::uint32_t bits = consumerFlags();
     if ((bits & TypeBit::DelayedConnection) && handlesMedia(m_producer, kInputRole))
         m_delayed = m_connectsOnRequest = true;
     m_usesConsumersOwnFormats = !(bits & TypeBit::StaticFormats);

@@ -37,6 +37,11 @@ public:
     /// Makes both modules forget the connection, so that they can be destroyed in any order.
     void disconnect();
 
+    /// The type bits of each end's function; 0 without one.
+    std::uint32_t producerFlags() const { return m_producer->typeBits(); }
+    std::uint32_t consumerFlags() const { return m_consumer ? m_consumer->typeBits() : 0; }
+    IChunkStreamer* producerControl() const { return m_producer->controlInterface(); }
+
     /// The formats of each end: those its module has found out, or else those of its function.
     ConnectionCapability* producerCapability() const;
     ConnectionCapability* consumerCapability() const;

@@ -8,9 +8,9 @@
 namespace tamlin {
 namespace {
 
-bool hasBits(const Module& module, std::uint32_t bits)
+bool hasBits(std::uint32_t flags, std::uint32_t bits)
 {
-    return (module.typeBits() & bits) == bits;
+    return (flags & bits) == bits;
 }
 
 const ChunkDefinitions* publishedChunks(const Module& module)
@@ -39,8 +39,9 @@ constexpr PerKind<PullTexts> kPullTexts{
 
 ChunkPool* ModuleConnection::setupStream()
 {
-    const bool producerDrives = hasBits(*m_producer, TypeBit::StreamProducer | TypeBit::Threaded);
-    if (!producerDrives && !hasBits(*m_consumer, TypeBit::StreamConsumer | TypeBit::Threaded))
+    const bool producerDrives =
+        hasBits(producerFlags(), TypeBit::StreamProducer | TypeBit::Threaded);
+    if (!producerDrives && !hasBits(consumerFlags(), TypeBit::StreamConsumer | TypeBit::Threaded))
         return nullptr;
 
     createPool();
@@ -53,8 +54,8 @@ ChunkPool* ModuleConnection::setupStream()
 
 void ModuleConnection::createPool()
 {
-    const bool producerIsFixed = hasBits(*m_producer, TypeBit::FixedChunkResources);
-    const bool consumerIsFixed = hasBits(*m_consumer, TypeBit::FixedChunkResources);
+    const bool producerIsFixed = hasBits(producerFlags(), TypeBit::FixedChunkResources);
+    const bool consumerIsFixed = hasBits(consumerFlags(), TypeBit::FixedChunkResources);
     if (producerIsFixed && consumerIsFixed)
         throw FatalException(" Modules using fixed chunk resources cannot connect directly");
 
@@ -68,7 +69,7 @@ void ModuleConnection::createPool()
     endStream();
     m_pool = std::make_unique<ChunkPool>();
     m_pool->setComponent(component());
-    m_pool->setClock(m_producer->controlInterface());
+    m_pool->setClock(producerControl());
     for (const Chunk& definition : *chunks)
         m_pool->addChunk(definition);
 }
@@ -76,7 +77,7 @@ void ModuleConnection::createPool()
 void ModuleConnection::setupProducerDrivenStream()
 {
     m_producer->setChunkPool(m_pool.get());
-    const bool needsThread = !hasBits(*m_consumer, TypeBit::Threaded) && m_consumer->name();
+    const bool needsThread = !hasBits(consumerFlags(), TypeBit::Threaded) && m_consumer->name();
     if (needsThread) {
         m_pool->reserveAudio(this);
         m_pool->reserveVideo(this);
@@ -96,7 +97,7 @@ void ModuleConnection::setupConsumerDrivenStream()
     m_consumer->setChunkPool(m_pool.get());
     m_pool->markConsumerReady();
     m_pool->start();
-    if (m_consumer->name() && !hasBits(*m_consumer, TypeBit::PullsChunks))
+    if (m_consumer->name() && !hasBits(consumerFlags(), TypeBit::PullsChunks))
         startThread(u"streamProducerProc", &ModuleConnection::streamProducerProc);
 }
 
@@ -153,7 +154,7 @@ bool ModuleConnection::consume(Chunk* chunk)
     ChunkPool* nextPool = next() ? next()->pool() : nullptr;
 
     HeldChunk output;
-    if (!nextPool || hasBits(*m_consumer, TypeBit::InPlace))
+    if (!nextPool || hasBits(consumerFlags(), TypeBit::InPlace))
         output = std::move(input);
     else
         output.reset(nextPool->takeFree(kind));
