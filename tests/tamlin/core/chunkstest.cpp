@@ -1,3 +1,4 @@
+#include "support/wait.h"
 #include "tamlin/base/exception.h"
 #include "tamlin/process/chunkpool.h"
 #include "tamlin/roles/segmentlist.h"
@@ -96,6 +97,25 @@ TEST_F(ChunkPoolTest, ServesOneOwnerForEachKind)
     EXPECT_NE(pool.takeStreamedAudio(timeout, status), nullptr);
     EXPECT_EQ(pool.takeStreamedAudio(timeout, status), nullptr);
     EXPECT_EQ(status, ChunkPool::TakeStatus::Empty);
+}
+
+TEST(ChunkPool, StreamsAudioAloneWithoutWaitingForVideo)
+{
+    ChunkDataResource buffer;
+    ChunkPool pool;
+    pool.addChunk({.audio = {.state = ChunkPart::Data, .resource = &buffer}});
+    pool.markConsumerReady();
+    pool.start();
+    EXPECT_TRUE(pool.isDone(MediaKind::Video));
+
+    pool.post(pool.takeFreeAudioChunk());
+    auto taken = std::async(std::launch::async, [&] { return pool.takeStreamedChunk(); });
+    const bool isTaken = taken.wait_for(support::kPatience) == std::future_status::ready;
+    if (!isTaken)
+        pool.stop(true); // lets the waiting take end
+    ASSERT_TRUE(isTaken);
+    const HeldChunk chunk(taken.get());
+    EXPECT_EQ(chunk->audio.resource, &buffer);
 }
 
 TEST(SegmentList, KeepsTheUnionOfItsRanges)
