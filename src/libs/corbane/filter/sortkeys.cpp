@@ -3,7 +3,6 @@
 #include "corbane/filter/listroles.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 
 #include <bit>
 
@@ -24,16 +23,9 @@ quint64 rankOf(double number)
     return number < 0 ? ~bits : bits | kSignBit;
 }
 
-/// A local time is placed through the system's zone as Qt keeps it: the C library's own
-/// conversion reads the zone's file anew for each value, which a column of tens of thousands of
-/// dates feels.
-quint64 rankOf(const QDateTime& time, const QTimeZone& localZone)
+quint64 rankOf(const QDateTime& time)
 {
-    if (!time.isValid())
-        return 0;
-    if (time.timeSpec() == Qt::LocalTime && localZone.isValid())
-        return rankOf(QDateTime(time.date(), time.time(), localZone).toMSecsSinceEpoch());
-    return rankOf(time.toMSecsSinceEpoch());
+    return time.isValid() ? rankOf(time.toMSecsSinceEpoch()) : 0;
 }
 
 bool textLessThan(const QString& left, const QString& right, bool lettersFirst)
@@ -64,7 +56,6 @@ bool valueLessThan(const QVariant& left, const QVariant& right, bool lettersFirs
 }
 
 SortKeys::SortKeys(const QAbstractItemModel& model, int column, bool lettersFirst)
-    : m_localZone(QTimeZone::systemTimeZone())
 {
     const TextOrder order;
     const int rowCount = model.rowCount();
@@ -92,7 +83,7 @@ void SortKeys::append(const QModelIndex& index, const TextOrder& order, bool let
         m_keys.push_back({index, Kind::Date, rankOf(value.toDate().toJulianDay())});
         break;
     case QMetaType::QDateTime:
-        m_keys.push_back({index, Kind::DateTime, rankOf(value.toDateTime(), m_localZone)});
+        m_keys.push_back({index, Kind::DateTime, rankOf(value.toDateTime())});
         break;
     case QMetaType::ULongLong:
         m_keys.push_back({index, Kind::Unsigned, value.toULongLong()});

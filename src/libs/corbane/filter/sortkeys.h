@@ -3,7 +3,6 @@
 #include "corbane/filter/textorder.h"
 
 #include <QAbstractItemModel>
-#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -40,7 +39,6 @@ private:
     void append(const QModelIndex& index, const TextOrder& order, bool lettersFirst);
     const Key* find(const QModelIndex& index) const;
 
-    QTimeZone m_localZone;
     std::vector<Key> m_keys;
     std::vector<TextOrder::Key> m_texts; ///< By row; reaches as far as the last text.
 };
