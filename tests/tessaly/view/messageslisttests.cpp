@@ -70,3 +70,25 @@ TEST(MessagesList, PutsRequestsToSortAgainTogetherAndEndsInOrder)
     EXPECT_EQ(listed.shown(), QStringList({"10", "20", "30"}));
     EXPECT_EQ(sorts.count(), 1);
 }
+
+TEST(MessagesList, SortsAgainOnlyWhatHasChanged)
+{
+    ListedFolder listed;
+    for (int minutes : {30, 10, 20})
+        listed.add(minutes);
+    QSignalSpy sorts(listed.list.model(), &QAbstractItemModel::layoutChanged);
+    listed.list.ReSort();
+    ASSERT_TRUE(support::waitUntil([&] { return sorts.count() == 1; }));
+
+    // A load asks after every batch, also after one whose messages were all there already.
+    listed.list.ReSort();
+    EXPECT_FALSE(sorts.wait(500));
+    EXPECT_EQ(sorts.count(), 1);
+
+    AMessage* last = listed.folder.GetMessage(1);
+    last->SetDateReceived(kNoon.addSecs(3600));
+    listed.model.MessageChanged(last);
+    listed.list.ReSort();
+    ASSERT_TRUE(support::waitUntil([&] { return sorts.count() == 2; }));
+    EXPECT_EQ(listed.shown(), QStringList({"20", "30", "10"}));
+}

@@ -113,6 +113,31 @@ TEST(MessagesModel, ShowsTheAddedMessagesBeforeARowGoesOrTheFolderChanges)
     EXPECT_EQ(shown.model.rowCount(), 0);
 }
 
+// A new read of the contacts changes every message whose sender is a contact, one by one.
+TEST(MessagesModel, AnnouncesTheMessagesThatChangeTogether)
+{
+    ShownFolder shown(10);
+    QSignalSpy changed(&shown.model, &QAbstractItemModel::dataChanged);
+    for (int row : {6, 2, 4})
+        shown.model.MessageChanged(shown.folder.GetMessage(row));
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_TRUE(changed.wait(1000));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 2);
+    EXPECT_EQ(changed.first().at(1).toModelIndex().row(), 6);
+    EXPECT_EQ(changed.first().at(1).toModelIndex().column(), CMessagesModel::ColumnCount - 1);
+
+    // Rows that are about to move are announced while they are still where they were.
+    changed.clear();
+    shown.model.MessageChanged(shown.folder.GetMessage(9));
+    AMessage* first = shown.folder.GetMessage(0);
+    ASSERT_TRUE(shown.folder.RemoveMessage(first));
+    delete first;
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 9);
+    EXPECT_FALSE(changed.wait(3 * CMessagesModel::kShowIntervalMs));
+}
+
 TEST(MessagesModel, TakesAReloadThatEmptiesALargeFolderAsOneReset)
 {
     ShownFolder shown(1000);

@@ -69,6 +69,10 @@ void CMessagesList::SetSourceModel(QAbstractItemModel* model)
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
             &CMessagesList::ModelAboutToBeReset);
     connect(model, &QAbstractItemModel::modelReset, this, &CMessagesList::ModelReset);
+    for (auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, change, this, &CMessagesList::noteChange);
+    connect(model, &QAbstractItemModel::dataChanged, this, &CMessagesList::noteChange);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &CMessagesList::noteChange);
     connect(this, &CCommonListView::activated, this, &CMessagesList::Activated);
     connect(this, &CCommonListView::contextMenu, this, &CMessagesList::ContextMenu);
     connect(mp_filterModel, &CFilterModel::Sig_contentFiltered, this, &CMessagesList::onFiltered);
@@ -80,6 +84,7 @@ void CMessagesList::SetSourceModel(QAbstractItemModel* model)
 void CMessagesList::SortBy(int column, Qt::SortOrder order)
 {
     showAddedMessages();
+    m_changedSinceSort = false;
     mp_filterModel->sort(column, order);
 }
 
@@ -112,6 +117,10 @@ void CMessagesList::sortAgain()
     QElapsedTimer sorting;
     sorting.start();
     showAddedMessages();
+    if (!std::exchange(m_changedSinceSort, false)) {
+        m_resortPacer.Ran();
+        return;
+    }
     mp_filterModel->sort(mp_filterModel->sortColumn(), mp_filterModel->getSortOrder());
     m_resortPacer.SetGap(
         int(std::max<qint64>(kMinResortDelayMs, kResortDelayPerSortMs * sorting.elapsed())));

@@ -66,6 +66,7 @@ private:
     bool confirmRightButtonDrop(const QDropEvent& event);
     void sortAgain();
     void showAddedMessages();
+    void noteChange() { m_changedSinceSort = true; }
 
     QList<AMessage*> m_selectedMessages;
     /// The same messages, to find them at once.
@@ -73,6 +74,9 @@ private:
     /// Runs the sort that `ReSort` put off, a few times as long after the last one as that took.
     CPacedTimer m_resortPacer;
     bool m_sourceResetting = false;
+    /// Whether rows came, went or changed since the last sort; if not, sorting again changes
+    /// nothing.
+    bool m_changedSinceSort = true;
     CFilterModel* mp_filterModel;
     CMessageFolder* mp_folder = nullptr;
     CPhoneDevice* mp_phone = nullptr;

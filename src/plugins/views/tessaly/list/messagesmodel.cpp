@@ -86,8 +86,10 @@ QFont emphasisedFont()
 CMessagesModel::CMessagesModel(QObject* parent)
     : QAbstractItemModel(parent)
     , m_showPacer(kShowIntervalMs)
+    , m_changePacer(kShowIntervalMs)
 {
     connect(&m_showPacer, &CPacedTimer::timeout, this, &CMessagesModel::ShowAddedMessages);
+    connect(&m_changePacer, &CPacedTimer::timeout, this, &CMessagesModel::ShowChangedMessages);
 }
 
 void CMessagesModel::SetFolder(CMessageFolder* folder)
@@ -97,6 +99,7 @@ void CMessagesModel::SetFolder(CMessageFolder* folder)
     mp_folder = folder;
     m_addedRows = 0;
     m_showPacer.Cancel();
+    forgetChanges();
     endResetModel();
 }
 
@@ -294,8 +297,32 @@ void CMessagesModel::MessageChanged(AMessage* ap_msg)
         return;
     // A message that is not shown yet is read once its row is inserted.
     const int row = mp_folder->IndexOfMessage(ap_msg);
-    if (row >= 0 && row < rowCount())
-        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    if (row < 0 || row >= rowCount())
+        return;
+    const bool none = m_firstChangedRow > m_lastChangedRow;
+    m_firstChangedRow = none ? row : std::min(m_firstChangedRow, row);
+    m_lastChangedRow = none ? row : std::max(m_lastChangedRow, row);
+    m_changePacer.Request();
+}
+
+void CMessagesModel::ShowChangedMessages()
+{
+    if (m_firstChangedRow > m_lastChangedRow) {
+        m_changePacer.Cancel();
+        return;
+    }
+    const int first = m_firstChangedRow;
+    const int last = m_lastChangedRow;
+    forgetChanges();
+    m_changePacer.Ran();
+    emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
+}
+
+void CMessagesModel::forgetChanges()
+{
+    m_firstChangedRow = 0;
+    m_lastChangedRow = -1;
+    m_changePacer.Cancel();
 }
 
 void CMessagesModel::BeginMessageInserting(CMessageFolder* ap_folder, int a_iIndex)
@@ -306,6 +333,7 @@ void CMessagesModel::BeginMessageInserting(CMessageFolder* ap_folder, int a_iInd
     m_addingAtEnd = a_iIndex == mp_folder->GetMessageCount();
     if (m_addingAtEnd)
         return;
+    ShowChangedMessages();
     ShowAddedMessages();
     beginInsertRows({}, a_iIndex, a_iIndex);
 }
@@ -344,11 +372,13 @@ void CMessagesModel::BeginMessageRemoving(CMessageFolder* ap_folder, int a_iInde
         beginResetModel();
         m_addedRows = 0;
         m_showPacer.Cancel();
+        forgetChanges();
         // The run of removals happens within the slot that is running now.
         QTimer::singleShot(0, this, &CMessagesModel::endBulkRemoval);
         return;
     }
     // The rows must be those of the folder before it changes again.
+    ShowChangedMessages();
     ShowAddedMessages();
     beginRemoveRows({}, a_iIndex, a_iIndex);
 }

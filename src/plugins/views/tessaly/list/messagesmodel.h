@@ -19,6 +19,8 @@ Q_MOC_INCLUDE("tessaly/model/folders/messagefolder.h")
 /// Messages added to the end of the folder are shown together, in the next turn of the event loop
 /// and at most every `kShowIntervalMs`: a load adds them in thousands, and the views lay out all
 /// their rows again for each insertion they hear of. Until then they are not among the rows.
+/// Changed messages are announced together in the same way, since a new read of the contacts
+/// changes every message at once.
 class CMessagesModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -52,6 +54,8 @@ public:
     QList<QVariant> GetDefaultColumnWidths() const;
     /// Inserts the rows of the messages added since the last insertion now.
     void ShowAddedMessages();
+    /// Announces the rows of the messages changed since the last announcement now.
+    void ShowChangedMessages();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -85,6 +89,7 @@ private:
     QVariant fontData(const AMessage& message, int column) const;
 
     void endBulkRemoval();
+    void forgetChanges();
 
     CMessageFolder* mp_folder = nullptr;
     /// The folder's last messages, which the views do not know of yet.
@@ -92,6 +97,11 @@ private:
     /// Whether the insertion under way adds to those.
     bool m_addingAtEnd = false;
     CPacedTimer m_showPacer;
+    /// The rows between these two hold every changed message not announced yet; empty when the
+    /// first is past the last.
+    int m_firstChangedRow = 0;
+    int m_lastChangedRow = -1;
+    CPacedTimer m_changePacer;
     /// A reload empties a folder from its front, one message at a time; announced row by row to
     /// the filter model, that costs in the square of the rows. Such a run is one reset instead,
     /// which ends once the run is over.
