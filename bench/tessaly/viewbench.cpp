@@ -1,8 +1,10 @@
 // The message view in Palisade with a full phone: how long the Inbox takes to be listed, the
 // longest time that the GUI thread is held meanwhile, the memory the process uses, and whether a
 // message that arrives is shown without the folder being read again. Ten times the messages may
-// take at most fifteen times as long.
+// take at most fifteen times as long. Then the same for a new read of the contacts, as each editor
+// that opens asks for, while the Inbox is listed.
 
+#include "corbane/contacts/contactmanager.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 #include "support/workspace/workspace.h"
@@ -100,10 +102,37 @@ bool inboxListed(const support::Workspace& workspace, int expected)
     return refresh && refresh->isEnabled() && listedRows(workspace) >= expected;
 }
 
+/// A phone with the given number of messages and the view that lists its Inbox.
+struct ListedPhone
+{
+    explicit ListedPhone(int messages)
+        : inbox(messages * 2 / kInboxShare)
+    {
+        phone.unplug();
+        phone.seed(kContacts, messages);
+        workspace.start();
+        workspace.selectView(kTessalyId);
+    }
+
+    /// False when the Inbox was not listed in time.
+    bool plugAndList()
+    {
+        phone.plug();
+        phone.select();
+        // The view follows the phone's changes once the last pass of the load has ended.
+        return runUntil(
+            [&] { return inboxListed(workspace, inbox) && phone.openHandleCount() >= 2; },
+            std::chrono::minutes(5));
+    }
+
+    const int inbox;
+    support::VirtualPhone phone;
+    support::Workspace workspace{{"Tessaly"}};
+};
+
 void listInbox(benchmark::State& state)
 {
     const int messages = int(state.range());
-    const int inbox = messages * 2 / kInboxShare;
     qint64 longestStall = 0;
     double memory = 0;
     bool newOneShown = false;
@@ -111,36 +140,27 @@ void listInbox(benchmark::State& state)
 
     for (auto _ : state) {
         state.PauseTiming();
-        support::VirtualPhone phone;
-        phone.unplug();
-        phone.seed(kContacts, messages);
-        support::Workspace workspace({"Tessaly"});
-        workspace.start();
-        workspace.selectView(kTessalyId);
+        ListedPhone listed(messages);
         state.ResumeTiming();
 
         StallWatch watch;
-        phone.plug();
-        phone.select();
-        // The view follows the phone's changes once the last pass of the load has ended.
-        if (!runUntil([&] { return inboxListed(workspace, inbox) && phone.openHandleCount() >= 2; },
-                      std::chrono::minutes(5)))
+        if (!listed.plugAndList())
             state.SkipWithError("the Inbox was not listed");
         longestStall = std::max(longestStall, watch.longestMs());
 
         state.PauseTiming();
         memory = residentMiB();
         // A reload would disable the refresh command while it runs.
-        const int before = listedRows(workspace);
-        auto* refresh = viewOf(workspace)->findChild<QPushButton*>("mp_buttonRefresh");
-        phone.deliver("+15550000001", "Arrived while the bench watched");
+        const int before = listedRows(listed.workspace);
+        auto* refresh = viewOf(listed.workspace)->findChild<QPushButton*>("mp_buttonRefresh");
+        listed.phone.deliver("+15550000001", "Arrived while the bench watched");
         newOneShown = runUntil(
             [&] {
                 reloaded = reloaded || !refresh->isEnabled();
-                return listedRows(workspace) == before + 1;
+                return listedRows(listed.workspace) == before + 1;
             },
             std::chrono::minutes(1));
-        workspace.close();
+        listed.workspace.close();
         state.ResumeTiming();
     }
     state.counters["gui_stall_ms"] = double(longestStall);
@@ -150,6 +170,38 @@ void listInbox(benchmark::State& state)
     state.SetComplexityN(messages);
 }
 
+/// The contacts read anew while the Inbox is listed: every message whose sender is a contact is
+/// linked to the new contact, and its row changes.
+void rereadContacts(benchmark::State& state)
+{
+    const int messages = int(state.range());
+    qint64 longestStall = 0;
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListedPhone listed(messages);
+        if (!listed.plugAndList())
+            state.SkipWithError("the Inbox was not listed");
+        auto* contacts = viewOf(listed.workspace)->findChild<CContactManager*>();
+        if (!contacts || !runUntil([&] { return !contacts->IsReading(); }, std::chrono::minutes(1)))
+            state.SkipWithError("the view read no contacts");
+        state.ResumeTiming();
+
+        StallWatch watch;
+        if (!contacts || !contacts->Read(CContactManager::ReadEverythingInBackground)
+            || !runUntil([&] { return !contacts->IsReading(); }, std::chrono::minutes(5)))
+            state.SkipWithError("the contacts were not read again");
+        // What the new contacts change is shown in the next turns of the event loop.
+        runUntil([] { return false; }, std::chrono::milliseconds(500));
+        longestStall = std::max(longestStall, watch.longestMs());
+
+        state.PauseTiming();
+        listed.workspace.close();
+        state.ResumeTiming();
+    }
+    state.counters["gui_stall_ms"] = double(longestStall);
+}
+
 BENCHMARK(listInbox)
     ->Arg(5'000)
     ->Arg(50'000)
@@ -157,5 +209,7 @@ BENCHMARK(listInbox)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+BENCHMARK(rereadContacts)->Arg(50'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
