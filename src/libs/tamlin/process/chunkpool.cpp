@@ -186,6 +186,18 @@ Chunk* ChunkPool::takeFree(MediaKind kind)
     return chunk;
 }
 
+Chunk* ChunkPool::takeFreeOutput(MediaKind kind)
+{
+    Lock lock(m_mutex);
+    Stream& stream = m_streams[kind];
+    m_changed.wait(lock, [&] { return !isOpen(stream) || (!m_held && !stream.free.empty()); });
+    if (!isOpen(stream))
+        return nullptr;
+    Chunk* chunk = spareRecord();
+    chunk->part(kind) = takePart(stream, false);
+    return chunk;
+}
+
 Chunk* ChunkPool::takeFreeChunk()
 {
     Lock lock(m_mutex);

@@ -67,6 +67,8 @@ public:
     Chunk* takeFree(MediaKind kind);
     /// Never waits and never gives the direct buffer. Throws for a kind that is not streamed.
     Chunk* takeFreeNow(MediaKind kind);
+    /// For a filter's result: waits as takeFree() does, but never gives the direct buffer.
+    Chunk* takeFreeOutput(MediaKind kind);
 
     /// Queues a filled chunk. Null tells that the producer has ended, and readies the next run.
     void post(Chunk* chunk);

@@ -19,6 +19,8 @@ constexpr std::uint32_t kRectangleFlag = 0x02000000;
 constexpr const char16_t* kPostProcess = u"m4a_postprocess";
 /// A free box up to here lies in front of the media data, where the movie box already is.
 constexpr std::int64_t kFileHeaderEnd = 40;
+/// How long the end of a run waits for the module to take the chunks that are queued for it.
+constexpr std::chrono::seconds kLongestConsumption{5};
 
 constexpr PerKind<FourCC> kAnyFormat{kAnyAudioFormat, kAnyVideoFormat};
 constexpr PerKind<const char*> kMissingModule{"Audio/%s@Destination", "Video/%s:Destination"};
@@ -211,10 +213,16 @@ void Destination::createChunkPool(ParameterSet& moduleSet)
 
 void Destination::deliverChunk(Chunk* chunk)
 {
-    if (m_pool)
-        m_pool->post(chunk);
-    else if (chunk)
-        throw OutOfResourceException("#E# Destination: Module does not provide streamable chunks");
+    if (!m_pool) {
+        if (chunk)
+            throw OutOfResourceException(
+                "#E# Destination: Module does not provide streamable chunks");
+        return;
+    }
+    // The end readies the pool for the next run, which takes back what is still queued.
+    if (!chunk)
+        m_pool->waitUntilConsumed(kLongestConsumption);
+    m_pool->post(chunk);
 }
 
 void Destination::setChanged(ParameterSet* set)

@@ -325,10 +325,13 @@ void Filter::processPart(MediaKind kind, Chunk& chunk)
         return;
     }
 
-    const HeldChunk result(m_pool ? m_pool->takeFreeNow(kind) : nullptr);
-    if (!result)
+    if (!m_pool)
         throw OutOfResourceException(
             "#E# Filter is out of data chunks resource, process not configured");
+    // The destination may still hold all of its buffers; once the stream stops, none comes.
+    const HeldChunk result(m_pool->takeFreeOutput(kind));
+    if (!result)
+        return;
     result->part(kind).state = chunk.part(kind).state;
     result->part(kind).time = chunk.part(kind).time;
     (*m_module.*pass)(&chunk, result.get());
