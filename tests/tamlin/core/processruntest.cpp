@@ -6,6 +6,7 @@
 #include "tamlin/process/ichunkstreamer.h"
 #include "tamlin/process/module.h"
 #include "tamlin/process/modulefactory.h"
+#include "tamlin/unit/mmcu.h"
 
 #include <gmock/gmock.h>
 
@@ -54,6 +55,8 @@ struct Script
     std::vector<std::string> controls;
     std::atomic<int> status = IMMCU::STATUS_STOPPED;
     ParameterSet* progress = nullptr;
+    /// The source reads on and on when it is opened, until it is told to give up.
+    std::atomic<bool> hangsInOpen = false;
 };
 
 class SilenceSource final : public Module
@@ -64,8 +67,12 @@ public:
         , m_script(script)
     {}
 
-    void initialise(mcuIO*) override
+    void initialise(mcuIO* reader) override
     {
+        while (m_script.hangsInOpen) {
+            reader->seek(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         for (IAudioFormatCapability* format :
              {&mediaContent()->addAudioIn(), &mediaContent()->addAudioOut()}) {
             format->setFormat(TAMLIN_FOURCC_WAVE_PCM);
@@ -155,6 +162,7 @@ public:
         source.setTypeBits(TypeBit::AllProcessTypes);
         FunctionCapability& reading = source.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
         reading.addOutput(TAMLIN_FOURCC_WAVE_PCM);
+        reading.addOutput(TAMLIN_FOURCC_INFORMATION);
         reading.setPriority(100000);
 
         ModuleCapability& listener = library.createModuleCapability(u"Listener");
@@ -232,6 +240,24 @@ TEST_F(ProcessRunTest, PumpsToTheEndInStepsAndAgain)
 
     EXPECT_EQ(runToEnd(), IMMCU::STATUS_COMPLETE);
     EXPECT_EQ(script.times.size(), 200u);
+}
+
+TEST_F(ProcessRunTest, GivesUpAMetadataOpenThatTakesTooLong)
+{
+    const std::chrono::milliseconds usual = MMCU::metadataOpenLimit();
+    MMCU::setMetadataOpenLimit(std::chrono::milliseconds(300));
+    unit.set(u"process.type", int(IMMCU::PROCESS_TYPE_METAONLY));
+    script.hangsInOpen = true;
+
+    EXPECT_EQ(open(), IMMCU::ERROR_OPERATION_TIMEOUT);
+    EXPECT_THAT(unit.errors(), ElementsAre(IMMCU::ERROR_OPERATION_TIMEOUT));
+    EXPECT_EQ(unit.integer(u"source.duration"), -1);
+    EXPECT_EQ(unit->process(), IMMCU::ERROR_NOTPERMITTED);
+
+    script.hangsInOpen = false;
+    EXPECT_EQ(open(), IMMCU::ERROR_NONE);
+    EXPECT_EQ(unit.integer(u"source.duration"), 10000);
+    MMCU::setMetadataOpenLimit(usual);
 }
 
 TEST_F(ProcessRunTest, CutsToSegments)

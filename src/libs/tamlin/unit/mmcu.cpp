@@ -7,12 +7,26 @@
 #include "tamlin/process/controlrequest.h"
 #include "tamlin/unit/controlcall.h"
 
+#include <atomic>
+
 namespace tamlin {
 namespace {
 
-constexpr std::chrono::seconds kMetadataOpenLimit{20};
+constexpr std::chrono::milliseconds kMetadataOpenLimit{20000};
+
+std::atomic<std::chrono::milliseconds::rep> metadataOpenMilliseconds = kMetadataOpenLimit.count();
 
 } // namespace
+
+std::chrono::milliseconds MMCU::metadataOpenLimit()
+{
+    return std::chrono::milliseconds(metadataOpenMilliseconds.load());
+}
+
+void MMCU::setMetadataOpenLimit(std::chrono::milliseconds limit)
+{
+    metadataOpenMilliseconds = limit.count();
+}
 
 int MMCU::controlCall(InterfaceCall call, const std::function<int()>& body)
 {
@@ -62,7 +76,7 @@ int MMCU::openSourceInTime(const char16_t* source)
         finished.set();
     });
     thread.start();
-    const bool isInTime = finished.wait(kMetadataOpenLimit);
+    const bool isInTime = finished.wait(metadataOpenLimit());
     if (!isInTime) {
         log(kLogError, "Source initialization seems jammed with '%s', terminating", source);
         thread.cancel();

@@ -5,6 +5,8 @@
 #include "tamlin/unit/parameteraccess.h"
 #include "tamlin/unit/processrun.h"
 
+#include <chrono>
+
 namespace tamlin {
 
 /// The control unit: the checks, locking and error handling of the control calls, around the
@@ -26,6 +28,11 @@ public:
     int freeParameters(ParameterElement* element) override;
 
     void deliver(const CallbackEntry& entry) override;
+
+    /// How long an open for metadata only may take before it is given up.
+    static std::chrono::milliseconds metadataOpenLimit();
+    /// For tests, which cannot wait that long.
+    static void setMetadataOpenLimit(std::chrono::milliseconds limit);
 
 private:
     /// Keeps the unit known to the logger for as long as any of its members lives.
