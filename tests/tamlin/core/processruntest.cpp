@@ -57,6 +57,10 @@ struct Script
     ParameterSet* progress = nullptr;
     /// The source reads on and on when it is opened, until it is told to give up.
     std::atomic<bool> hangsInOpen = false;
+    /// Two sources that are tried before the silence fail when they are opened.
+    bool othersFail = false;
+    bool silenceIsMissing = false;
+    std::vector<std::string> sourcesTried;
 };
 
 class SilenceSource final : public Module
@@ -103,6 +107,26 @@ public:
 private:
     Script& m_script;
     std::uint32_t m_time = 0;
+};
+
+/// Fails to open as the script says.
+class FailingSource final : public Module
+{
+public:
+    FailingSource(std::u16string_view name, ParameterSet* parameters)
+        : Module(parameters)
+        , m_isGreedy(name == u"Greedy")
+    {}
+
+    void initialise(mcuIO*) override
+    {
+        if (m_isGreedy)
+            throw std::bad_alloc();
+        throw NotSupportedException("not this one");
+    }
+
+private:
+    bool m_isGreedy;
 };
 
 /// As an analysis filter it notes the chunks; as a destination, how it is controlled.
@@ -165,6 +189,18 @@ public:
         reading.addOutput(TAMLIN_FOURCC_INFORMATION);
         reading.setPriority(100000);
 
+        // Refusing offers two functions, and is tried once.
+        for (const auto& [name, functions] : {std::pair(u"Refusing", 2), std::pair(u"Greedy", 1)}) {
+            ModuleCapability& failing = library.createModuleCapability(name);
+            failing.setTypeBits(TypeBit::AllProcessTypes);
+            for (int i = 0; i < functions; ++i) {
+                FunctionCapability& function =
+                    failing.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
+                function.addOutput(TAMLIN_FOURCC_INFORMATION);
+                function.setPriority(std::uint32_t(300000 - 1000 * i - (name[0] == u'G') * 100000));
+            }
+        }
+
         ModuleCapability& listener = library.createModuleCapability(u"Listener");
         listener.setTypeBits(TypeBit::SourceAnalyze);
         FunctionCapability& listening = listener.addFilterFunction();
@@ -179,8 +215,16 @@ public:
     std::unique_ptr<Module> createModule(std::u16string_view name, ParameterSet* parameters,
                                          ContentInfo* in, ContentInfo* out) override
     {
+        if (name == u"Refusing" || name == u"Greedy" || name == u"Silence")
+            m_script.sourcesTried.push_back(
+                QString::fromStdU16String(std::u16string(name)).toStdString());
+        if (name == u"Refusing" || name == u"Greedy")
+            return m_script.othersFail ? std::make_unique<FailingSource>(name, parameters)
+                                       : nullptr;
         if (name == u"Silence")
-            return std::make_unique<SilenceSource>(m_script, parameters, in, out);
+            return m_script.silenceIsMissing
+                       ? nullptr
+                       : std::make_unique<SilenceSource>(m_script, parameters, in, out);
         return std::make_unique<Listener>(m_script, parameters);
     }
 
@@ -258,6 +302,24 @@ TEST_F(ProcessRunTest, GivesUpAMetadataOpenThatTakesTooLong)
     EXPECT_EQ(open(), IMMCU::ERROR_NONE);
     EXPECT_EQ(unit.integer(u"source.duration"), 10000);
     MMCU::setMetadataOpenLimit(usual);
+}
+
+TEST_F(ProcessRunTest, TriesEachSourceModuleOnceAndReportsTheMostGraveFailure)
+{
+    unit.set(u"process.type", int(IMMCU::PROCESS_TYPE_METAONLY));
+    script.othersFail = true;
+    ASSERT_EQ(open(), IMMCU::ERROR_NONE);
+    EXPECT_THAT(script.sourcesTried, ElementsAre("Refusing", "Greedy", "Silence"));
+    EXPECT_EQ(unit.integer(u"source.duration"), 10000);
+    EXPECT_EQ(unit->close(), IMMCU::ERROR_NONE);
+
+    // The built-in and the movie source fail fatally on these bytes, which is graver than out of
+    // memory or an unsupported file; a module that is not made tells nothing.
+    script.sourcesTried.clear();
+    script.silenceIsMissing = true;
+    EXPECT_EQ(open(), IMMCU::ERROR_FATAL);
+    EXPECT_THAT(script.sourcesTried, ElementsAre("Refusing", "Greedy", "Silence"));
+    EXPECT_THAT(unit.errors(), ElementsAre(IMMCU::ERROR_FATAL));
 }
 
 TEST_F(ProcessRunTest, CutsToSegments)

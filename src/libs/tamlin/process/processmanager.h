@@ -28,8 +28,9 @@ public:
     void destinationInitialized(Module& destination);
     /// Ends the chain at a module that takes whatever the source offers, and drops it.
     void setNullDestination();
-    /// Puts a module, which stays the caller's, behind the source and initialises it.
-    void addFilter(MediaKind kind, Module& filter);
+    /// These put a module, which stays the caller's, behind the source and initialise it.
+    void addAudioFilter(Module& filter) { addFilter(MediaKind::Audio, filter); }
+    void addVideoFilter(Module& filter) { addFilter(MediaKind::Video, filter); }
 
     /// Applies a format to every connection of the chain.
     void connect();
@@ -62,6 +63,7 @@ private:
 
     enum class Outcome { Established, FilterInserted };
 
+    void addFilter(MediaKind kind, Module& filter);
     void connectNotify(ParameterElement&) { connect(); }
     void controlNotify(ParameterSet* control);
     IChunkStreamer& requireControl() const;

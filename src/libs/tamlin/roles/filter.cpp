@@ -280,8 +280,10 @@ void Filter::configureAnalysis(ProcessManager& manager)
 
     if (m_inputInfo.video.format == kGraphInternalVideo
         || m_inputInfo.audio.format == kGraphInternalAudio) {
-        const bool takesAudio = m_module->function().converts(MediaKind::Audio);
-        manager.addFilter(takesAudio ? MediaKind::Audio : MediaKind::Video, *m_module);
+        if (m_module->function().converts(MediaKind::Audio))
+            manager.addAudioFilter(*m_module);
+        else
+            manager.addVideoFilter(*m_module);
         return;
     }
 

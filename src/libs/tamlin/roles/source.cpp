@@ -85,8 +85,12 @@ int Source::selectModule(ProcessManager& manager, const FunctionQuery& query)
             manager.sourceInitialized(*m_module);
             return IMMCU::ERROR_NONE;
         }
-        if (code != IMMCU::ERROR_NONE)
-            failures.insert(code);
+        if (code == IMMCU::ERROR_NONE) {
+            // A library that made no module has changed nothing but the record of the function.
+            ModuleFunction::eraseRecord(m_parameters);
+            continue;
+        }
+        failures.insert(code);
         manager.setSource(nullptr);
         reset();
     }
@@ -267,9 +271,19 @@ void Source::takePushData(ParameterSet& pushData)
         if (size > 0 && segment->getType() == ParameterElement::BYTE_BUFFER)
             m_reader.pushdata(segment->getValuePtr(), size);
     } else if (const std::int32_t capacity = pushData.getInteger(KEY::maxsize); capacity > 0) {
-        m_reader.openLocation({}, mcuIO::Mode::Push);
+        offerPushSegment(pushData, capacity);
+    }
+}
+
+void Source::offerPushSegment(ParameterSet& pushData, std::int32_t capacity)
+{
+    m_reader.openLocation({}, mcuIO::Mode::Push);
+    try {
         m_reader.ensureCapacity(capacity);
         pushData.addParameter(KEY::segment, ParameterElement(nullptr, capacity));
+    } catch (const std::exception&) {
+        // Memory for the reader's buffer or for the segment could not be had.
+        throw OutOfResourceException("Source: creating segment for PushData failed");
     }
 }
 

@@ -35,6 +35,8 @@ private:
     void offerModuleChunks();
     void preparePushData();
     void takePushData(ParameterSet& pushData);
+    /// The buffer that the client fills with the bytes to push.
+    void offerPushSegment(ParameterSet& pushData, std::int32_t capacity);
     void changeVideoFormat();
     void readSegments(ParameterSet& segments);
     void cutToSegments(Chunk& chunk);
