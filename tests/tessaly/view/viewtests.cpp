@@ -106,6 +106,18 @@ TEST_F(TessalyView, ShowsAMessageThatArrivesWithoutReadingTheFolderAgain)
         [&] { return column(CMessagesModel::ColumnMessage).size() == before + 1; }));
     EXPECT_THAT(column(CMessagesModel::ColumnMessage),
                 Contains(QStringLiteral("A new one from the test")));
+    // Its group is open, also when the message is the first of it.
+    const QAbstractItemModel& model = *rows()->model();
+    QModelIndex group;
+    for (int row = 0; row < model.rowCount() && !group.isValid(); ++row) {
+        const QModelIndex candidate = model.index(row, 0);
+        for (int child = 0; child < model.rowCount(candidate); ++child)
+            if (model.index(child, CMessagesModel::ColumnMessage, candidate).data().toString()
+                == u"A new one from the test")
+                group = candidate;
+    }
+    ASSERT_TRUE(group.isValid());
+    EXPECT_TRUE(rows()->isExpanded(group));
 }
 
 TEST_F(TessalyView, DisablesItsCommandsWhenThePhoneGoesAndReloadsWhenItComesBack)

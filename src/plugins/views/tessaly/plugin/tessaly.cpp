@@ -215,6 +215,9 @@ void CTessaly::onExpandInboxGroups()
 {
     if (!mp_currentFolder || mp_currentFolder->GetMessageFolderType() != kInboxKind || !mp_form)
         return;
+    // The message that has just arrived may be the first of a group that its row makes.
+    if (mp_messagesModel)
+        mp_messagesModel->ShowAddedMessages();
     if (auto* tree = qobject_cast<QTreeView*>(mp_form->mp_list->detailViewWidget()))
         tree->expandToDepth(0);
 }
