@@ -67,9 +67,6 @@ bool VideoConverter::Convert(const QString& outDir, const QString& source, QStri
         return false;
     }
 
-    m_bDone = false;
-    m_bStopped = false;
-    m_errorReported = false;
     if (!Open(source)) {
         reportStartFailure();
         return false;
@@ -90,6 +87,10 @@ bool VideoConverter::Open(const QString& file)
         return false;
 
     m_sourceLock.lock();
+    // What an earlier conversion left, which only now is over.
+    m_bDone = false;
+    m_bStopped = false;
+    m_errorReported = false;
     setFileName(QFileInfo(file).fileName());
     setContext(QObject::tr("Opening file '%1' for conversion failed.").arg(file));
     if (!set(u"process.type", int(IMMCU::PROCESS_TYPE_CONVERT)) || !openSource(file)) {
