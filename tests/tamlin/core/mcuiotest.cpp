@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <functional>
 #include <latch>
 
 using namespace tamlin;
@@ -95,6 +96,71 @@ TEST(McuIo, CopiesUpdatesAndReportsAFullDisk)
     copy.openLocation(u"/dev/full", Mode::Write);
     copy.writeByte(1);
     EXPECT_THROW(copy.close(), OutOfResourceException);
+}
+
+/// The message of what `step` throws; empty when it throws nothing.
+std::string failureOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Exception& exception) {
+        return exception.what();
+    }
+    return {};
+}
+
+TEST(McuIo, KeepsToItsBounds)
+{
+    const std::u16string shortFile = fileWith("short", counting(511));
+    const std::u16string data = fileWith("data", counting(5000));
+    mcuIO reader;
+    EXPECT_EQ(failureOf([&] { reader.openLocation(shortFile, Mode::Read); }),
+              "not enough data in file");
+    EXPECT_EQ(failureOf([&] { reader.openLocation(shortFile, Mode::Read, false); }), "");
+
+    reader.openLocation(data, Mode::Read);
+    reader.skip(1024 - 1);
+    EXPECT_EQ(reader.checkByte(0), 1023 % 251);
+    reader.getByte();
+    EXPECT_EQ(failureOf([&] { reader.checkByte(0); }), "mcuIO: checkByte out of the segment");
+
+    mcuIO pushed;
+    pushed.openLocation({}, Mode::Buffer);
+    const QByteArray bytes = counting(int(pushed.capacity()) + 1);
+    EXPECT_EQ(failureOf([&] { pushed.pushdata(bytes.constData(), pushed.capacity()); }), "");
+    EXPECT_EQ(failureOf([&] { pushed.pushdata(bytes.constData(), bytes.size()); }),
+              "mcuIO: pushdata exceeds initialized buffersize");
+}
+
+TEST(McuIo, SkipsALeadingTagAndCopiesAcrossAWindow)
+{
+    const QByteArray tag = QByteArray::fromHex("49443303000000060d20") + QByteArray(100000, 0);
+    mcuIO reader;
+    reader.openLocation(fileWith("tagged.mp3", tag + counting(5000)), Mode::Read);
+    EXPECT_GE(reader.capacity(), 1024 + 100000);
+    reader.seek(20);
+    reader.rewind();
+    EXPECT_EQ(reader.position(), tag.size());
+    EXPECT_EQ(reader.getByte(), 0);
+
+    // Three bytes are left in the source's window, and the rest of the ten must be loaded.
+    mcuIO source;
+    source.openLocation(fileWith("data", counting(5000)), Mode::Read);
+    source.skip(source.available() - 3);
+    const std::int64_t from = source.position();
+    mcuIO copy;
+    copy.openLocation({}, Mode::Write);
+    EXPECT_EQ(copy.copyFrom(source, 10), 10);
+    copy.close();
+    EXPECT_EQ(support::readFile(QString::fromStdU16String(copy.location())),
+              counting(5000).mid(from, 10));
+
+    // Starting again empties the file that is being written.
+    copy.openLocation(copy.location(), Mode::Write);
+    copy.writeUInt32(7);
+    copy.rewind();
+    copy.close();
+    EXPECT_EQ(support::readFile(QString::fromStdU16String(copy.location())), "");
 }
 
 TEST(McuIo, GivesUpOnACancelledThread)

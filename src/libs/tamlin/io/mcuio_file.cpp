@@ -55,11 +55,12 @@ void mcuIO::openLocation(std::u16string location, Mode mode, bool checkSize, boo
         m_hasPlaceholder = true;
         return;
     }
-    if (mode == Mode::Read && mediagraph::parseCdTrackLocation(nativePath())) {
+    const bool opensExistingFile = mode == Mode::Read || mode == Mode::Update;
+    if (opensExistingFile && mediagraph::parseCdTrackLocation(nativePath())) {
         m_dataType = TAMLIN_FOURCC_DATATYPE_CDA; // A track is no file; its module reads the drive.
         return;
     }
-    if (mode == Mode::Read || mode == Mode::Update)
+    if (opensExistingFile)
         openForReading(checkSize, quiet);
     else if (mode == Mode::Write)
         openForWriting(quiet);
