@@ -224,10 +224,14 @@ QList<CContact*> CContactManager::FindMatchingContactsByNumber(const QString& nu
 CContact* CContactManager::FindContact(const QString& number)
 {
     const QList<CContact*> found = FindMatchingContactsByNumber(number);
-    const bool unambiguous = std::all_of(found.begin(), found.end(), [&](const CContact* contact) {
-        return contact->GetName() == found.first()->GetName();
-    });
-    return unambiguous ? found.value(0) : nullptr;
+    // Every message asks when the contacts are read again: a name is only made where it is needed.
+    if (found.size() <= 1)
+        return found.value(0);
+    const QString name = found.first()->GetName();
+    const bool unambiguous =
+        std::all_of(found.begin() + 1, found.end(),
+                    [&](const CContact* contact) { return contact->GetName() == name; });
+    return unambiguous ? found.first() : nullptr;
 }
 
 void CContactManager::CloseCASearchHandle()
