@@ -144,9 +144,14 @@ TEST_F(Views, ADoubleClickFetchesAndPlays)
 {
     connectPhone();
     phone->putFile(R"(E:\Videos\remote.mp4)", "1234");
+    collectionFile("local.mp4", "x");
     showCollection();
 
-    confirm("remote.mp4");
+    // The end of another task selects its video while the question is open.
+    support::whenModal<CMessageDialog>([this](CMessageDialog& dialog) {
+        collection->setCurrentItem(rowOf("local.mp4"));
+        QMetaObject::invokeMethod(&dialog, "OkSlot");
+    });
     const QPoint position =
         collection->visualItemRect(rowOf("remote.mp4")).topLeft() + QPoint(60, 10);
     QTest::mouseClick(collection->viewport(), Qt::LeftButton, {}, position);

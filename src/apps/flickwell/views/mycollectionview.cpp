@@ -255,11 +255,15 @@ void MyCollectionView::playSelected()
         return;
     }
 
+    // What the question is about; a finished task may change the selection while it is open.
+    QList<FileItem*> missing = selectedFileItems();
+    missing.removeIf([](const FileItem* selected) { return selected->pc.isPresent(); });
+    const QList<QPointer<FileItem>> guarded(missing.begin(), missing.end());
     const QUuid uuid = record->uuid();
     if (!confirmFetch(record->fileName()))
         return;
-    QList<FileItem*> missing = selectedFileItems();
-    missing.removeIf([](const FileItem* selected) { return selected->pc.isPresent(); });
+    missing = QList<FileItem*>(guarded.begin(), guarded.end());
+    missing.removeAll(nullptr);
 
     TransferView* transfers = host().transfersView();
     transfers->setPlayAfterCopy(uuid);
