@@ -58,8 +58,10 @@ protected:
     void updateVideoWindow() override {}
     bool setPlayerFullScreen(bool) override { return true; }
     bool isPlayerFullScreen() const override { return false; }
+    bool isPlayerShown() const override { return playerShown; }
 
     Context context = Context::MyCollection;
+    bool playerShown = false;
     bool canCopyToCollection = false;
     QStringList played;
     QList<int> seeks;

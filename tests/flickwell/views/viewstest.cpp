@@ -238,6 +238,28 @@ TEST_F(Views, AConvertedScanResultJoinsTheCollection)
     EXPECT_TRUE(waitUntil([&] { return rowOf("film.mp4")->text(1) == "00:00:02"; }));
 }
 
+TEST_F(Views, AVideoConvertedWhileThePlayerIsShownLeavesItTheSelection)
+{
+    collectionFile("watched.mp4", "x");
+    showCollection();
+    collection->setCurrentItem(rowOf("watched.mp4"));
+    FileItem film = recordOf(support::makeClip("film.avi"));
+
+    playerShown = true;
+    transferFiles(TaskKind::ConvertToCollection, {&film});
+    waitForQueue();
+    ASSERT_TRUE(waitUntil([this] { return collectionItem("film.mp4") && rowOf("film.mp4"); }));
+    EXPECT_EQ(collection->selectedFileItems(), QList{collectionItem("watched.mp4")});
+
+    // Beside the lists, the new video is selected.
+    playerShown = false;
+    FileItem another = recordOf(support::makeClip("another.avi"));
+    transferFiles(TaskKind::ConvertToCollection, {&another});
+    waitForQueue();
+    ASSERT_TRUE(waitUntil([this] { return collectionItem("another.mp4"); }));
+    EXPECT_EQ(collection->selectedFileItems(), QList{collectionItem("another.mp4")});
+}
+
 TEST_F(Views, PanelSeeksAndKeepsItsVolume)
 {
     productSettings().setValue("Settings/Volume", 95);

@@ -333,7 +333,10 @@ void MyCollectionView::RefreshAfterDeleteSlot(const FileItem* taskRecord)
 
 void MyCollectionView::showNewVideo(FileItem* record)
 {
-    setCurrentItem(addItem(record));
+    TreeItem* row = addItem(record);
+    // The player's commands act on the selection, which is the video that it plays.
+    if (!host().isPlayerShown())
+        setCurrentItem(row);
 }
 
 // The pointer

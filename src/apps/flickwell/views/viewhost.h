@@ -68,6 +68,8 @@ public:
     virtual bool setPlayerFullScreen(bool fullScreen) = 0;
     /// The window may leave full screen by itself, when it shows another view.
     virtual bool isPlayerFullScreen() const = 0;
+    /// The player is shown in place of the lists.
+    virtual bool isPlayerShown() const = 0;
 
 protected:
     ~IViewHost() = default;

@@ -278,4 +278,9 @@ bool CTrevikWindow::isPlayerFullScreen() const
     return m_frame->isFullScreen();
 }
 
+bool CTrevikWindow::isPlayerShown() const
+{
+    return m_contextSwitcher->isSingleView();
+}
+
 } // namespace flickwell

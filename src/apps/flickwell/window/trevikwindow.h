@@ -101,6 +101,7 @@ public:
     void updateVideoWindow() override;
     bool setPlayerFullScreen(bool fullScreen) override;
     bool isPlayerFullScreen() const override;
+    bool isPlayerShown() const override;
 
     Ui::TrevikClass ui;
 
