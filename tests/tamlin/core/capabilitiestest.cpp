@@ -36,8 +36,23 @@ TEST(MediaContentCapability, TakesOnlyItsOwnFormatsAsInformation)
     auto& other = root.adopt(u"other", std::make_unique<MediaContentCapability>());
     IAudioFormatCapability& format = media.addAudioOut();
     media.setInformation(&format);
-    EXPECT_EQ(media.getInformation(KEY::audioOut), &format);
+    EXPECT_EQ(media.getAudioOutInformation(), &format);
+    EXPECT_EQ(media.getAudioInInformation(), nullptr);
     EXPECT_THROW(other.setInformation(&format), FatalException);
+}
+
+TEST(MediaContentCapability, TellsTheRolesThatItsOwnOperationsFilled)
+{
+    ParameterSet root;
+    auto& media = root.adopt(u"media", std::make_unique<MediaContentCapability>());
+    media.ensureSubset(KEY::audioIn).adopt({}, std::make_unique<AudioFormatCapability>());
+    EXPECT_FALSE(media.hasAudioIn());
+
+    media.addVideoOut();
+    media.addVideoOut();
+    EXPECT_TRUE(media.hasVideoOut());
+    EXPECT_FALSE(media.hasVideoIn());
+    EXPECT_FALSE(media.hasAudioOut());
 }
 
 TEST(ModuleCapability, ScoresExactFormatsAboveWildcards)
@@ -130,9 +145,40 @@ TEST(ConnectionCapability, LinksAFormatAndAddsItsParentsPriority)
     held.setSamplerate(16000);
     AudioFormatCapability probe;
     probe.setSamplerate(8000);
-    EXPECT_EQ(connection.findFormat(KEY::audioOut, probe), nullptr);
+    EXPECT_FALSE(connection.findAudioOut(&probe));
     probe.setSamplerate(16000);
-    EXPECT_EQ(connection.findFormat(KEY::audioOut, probe), &held);
+    KeyPath found;
+    EXPECT_TRUE(connection.findAudioOut(&probe, &found));
+    EXPECT_EQ(root.findSubset(found), &held);
+}
+
+TEST(ConnectionCapability, PairsEachOutputWithTheFirstInputThatFitsIt)
+{
+    ParameterSet root;
+    ConnectionCapability& producer = ConnectionCapability::createIn(root.createSubset(u"producer"));
+    ConnectionCapability& consumer = ConnectionCapability::createIn(root.createSubset(u"consumer"));
+    IConnectionCapability::FormatPairs pairs;
+    EXPECT_FALSE(producer.matchAudio(consumer, pairs));
+
+    const auto addAudio = [](IAudioFormatCapability* format, int samplerate) {
+        format->setSamplerate(samplerate);
+        return format;
+    };
+    const IAudioFormatCapability* offered8k = addAudio(producer.addAudioOut(), 8000);
+    addAudio(producer.addAudioOut(), 44100);
+    const IAudioFormatCapability* offered16k = addAudio(producer.addAudioOut(), 16000);
+    const IAudioFormatCapability* taken8k = addAudio(consumer.addAudioIn(), 8000);
+    const IAudioFormatCapability* takenAny = addAudio(consumer.addAudioIn(), 0);
+    consumer.addVideoIn()->setWidth(176);
+
+    EXPECT_TRUE(producer.matchAudio(consumer, pairs));
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0].output, offered8k->key());
+    EXPECT_EQ(pairs[0].input, taken8k->key());
+    EXPECT_EQ(pairs[2].output, offered16k->key());
+    EXPECT_EQ(pairs[2].input, takenAny->key());
+    EXPECT_FALSE(producer.matchVideo(consumer, pairs));
+    EXPECT_EQ(pairs.size(), 3u);
 }
 
 } // namespace

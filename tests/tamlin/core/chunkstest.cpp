@@ -81,7 +81,7 @@ TEST_F(ChunkPoolTest, RestartsWithoutHandingABufferOutTwice)
     const HeldChunk held(pool.takeFreeAudioChunk());
     pool.post(nullptr);
     EXPECT_NE(pool.takeFreeAudioChunk()->audio.resource, held->audio.resource);
-    EXPECT_EQ(pool.takeFreeNow(MediaKind::Audio), nullptr);
+    EXPECT_EQ(pool.takeFreeAudioNow(), nullptr);
 }
 
 TEST_F(ChunkPoolTest, ServesOneOwnerForEachKind)

@@ -107,9 +107,14 @@ protected:
     /// Applies the first pair of a kind.
     KEY applyFirst(MediaKind kind)
     {
-        IFormatCapability* format = m_connection->nextFormat(kind);
+        if (kind == MediaKind::Audio) {
+            IAudioFormatCapability* format = m_connection->nextAudioFormat();
+            EXPECT_NE(format, nullptr);
+            return m_connection->applyFormats(format, nullptr);
+        }
+        IVideoFormatCapability* format = m_connection->nextVideoFormat();
         EXPECT_NE(format, nullptr);
-        return format ? m_connection->applyFormat(kind, *format) : KEY::none;
+        return m_connection->applyFormats(nullptr, format);
     }
 
     std::unique_ptr<End> create(const EndSpec& spec, KEY kind)

@@ -70,17 +70,17 @@ IFormatCapability* FunctionCapability::add(Side side, FourCC code)
     return &ensureSubset(role).adopt({}, std::move(family->format));
 }
 
-IFormatCapability* FunctionCapability::findInput(FourCC code)
+IFormatCapability* FunctionCapability::findInput(FourCC code, KeyPath* key)
 {
-    return find(Side::Input, code);
+    return find(Side::Input, code, key);
 }
 
-IFormatCapability* FunctionCapability::findOutput(FourCC code)
+IFormatCapability* FunctionCapability::findOutput(FourCC code, KeyPath* key)
 {
-    return find(Side::Output, code);
+    return find(Side::Output, code, key);
 }
 
-IFormatCapability* FunctionCapability::find(Side side, FourCC code)
+IFormatCapability* FunctionCapability::find(Side side, FourCC code, KeyPath* key)
 {
     const std::optional<FormatFamily> family = familyOf(code);
     if (!family)
@@ -88,12 +88,12 @@ IFormatCapability* FunctionCapability::find(Side side, FourCC code)
     const KEY role = side == Side::Input ? family->inputRole : family->outputRole;
     IFormatCapability& probe = *family->format;
 
-    if (IFormatCapability* exact = findFormat(role, probe))
+    if (IFormatCapability* exact = searchRole(role, &probe, key))
         return exact;
     if (code == family->wildcard)
-        return getFirstFormat(role);
+        return getFirstFormat(role, key);
     probe.setFormat(family->wildcard);
-    return findFormat(role, probe);
+    return searchRole(role, &probe, key);
 }
 
 bool FunctionCapability::reject(FourCC code)

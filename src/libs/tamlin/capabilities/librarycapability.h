@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tamlin/capabilities/ilibrarycapability.h"
 #include "tamlin/capabilities/modulecapability.h"
 
 namespace tamlin {
@@ -7,7 +8,7 @@ namespace tamlin {
 class ModuleLibrary;
 
 /// The modules of one library: the subset "global.<library name>". It owns the library.
-class LibraryCapability : public ParameterSet
+class LibraryCapability : public ILibraryCapability, public ParameterSet
 {
 public:
     explicit LibraryCapability(std::unique_ptr<ModuleLibrary> library);
@@ -15,8 +16,12 @@ public:
 
     ModuleLibrary& library() const { return *m_library; }
 
-    /// `name` lives as long as the program, and is what ModuleLibrary::createModule is given.
-    ModuleCapability& createModuleCapability(const char16_t* name);
+    ModuleCapability& createModuleCapability(const char16_t* name) override;
+    ParameterSet& createSubset(KeyView name) override { return ParameterSet::createSubset(name); }
+    ParameterElement* getParameter(KeyView key, bool follow = true) override
+    {
+        return ParameterSet::getParameter(key, follow);
+    }
     /// In the order of their names.
     std::vector<ModuleCapability*> modules();
 

@@ -4,45 +4,47 @@
 #include "tamlin/capabilities/formatcapability.h"
 
 namespace tamlin {
-namespace {
 
 template<typename NewFormat, typename Format>
-Format& addTo(ParameterSet& list, std::unique_ptr<Format> format)
+Format& MediaContentCapability::addToRole(KEY role, std::unique_ptr<Format> format,
+                                          KeyPath& firstKey)
 {
+    const bool creates = findSubset(role) == nullptr;
     if (!format)
         format = std::make_unique<NewFormat>();
-    return list.adopt({}, std::move(format));
+    Format& added = ensureSubset(role).adopt({}, std::move(format));
+    if (creates)
+        firstKey = added.key();
+    return added;
 }
-
-} // namespace
 
 IAudioFormatCapability&
 MediaContentCapability::addAudioIn(std::unique_ptr<IAudioFormatCapability> format)
 {
-    return addTo<AudioFormatCapability>(ensureSubset(KEY::audioIn), std::move(format));
+    return addToRole<AudioFormatCapability>(KEY::audioIn, std::move(format), m_firstAudioIn);
 }
 
 IAudioFormatCapability&
 MediaContentCapability::addAudioOut(std::unique_ptr<IAudioFormatCapability> format)
 {
-    return addTo<AudioFormatCapability>(ensureSubset(KEY::audioOut), std::move(format));
-}
-
-IAudioFormatCapability& MediaContentCapability::addAudioConfiguration()
-{
-    return ensureSubset(u"audioConfiguration").adopt({}, std::make_unique<AudioFormatCapability>());
+    return addToRole<AudioFormatCapability>(KEY::audioOut, std::move(format), m_firstAudioOut);
 }
 
 IVideoFormatCapability&
 MediaContentCapability::addVideoIn(std::unique_ptr<IVideoFormatCapability> format)
 {
-    return addTo<VideoFormatCapability>(ensureSubset(KEY::videoIn), std::move(format));
+    return addToRole<VideoFormatCapability>(KEY::videoIn, std::move(format), m_firstVideoIn);
 }
 
 IVideoFormatCapability&
 MediaContentCapability::addVideoOut(std::unique_ptr<IVideoFormatCapability> format)
 {
-    return addTo<VideoFormatCapability>(ensureSubset(KEY::videoOut), std::move(format));
+    return addToRole<VideoFormatCapability>(KEY::videoOut, std::move(format), m_firstVideoOut);
+}
+
+IAudioFormatCapability& MediaContentCapability::addAudioConfiguration()
+{
+    return ensureSubset(u"audioConfiguration").adopt({}, std::make_unique<AudioFormatCapability>());
 }
 
 IVideoFormatCapability& MediaContentCapability::addVideoConfiguration()
@@ -70,9 +72,29 @@ void MediaContentCapability::setInformation(IFormatCapability* format)
         .addSymlink(format->key(), role, nullptr, nullptr, ParameterElement::ENUM_RELATION);
 }
 
-IFormatCapability* MediaContentCapability::getInformation(KEY role)
+IFormatCapability* MediaContentCapability::informationOf(KEY role)
 {
     return dynamic_cast<IFormatCapability*>(findSubset(KeyPath(KEY::information) + role));
+}
+
+IAudioFormatCapability* MediaContentCapability::getAudioInInformation()
+{
+    return dynamic_cast<IAudioFormatCapability*>(informationOf(KEY::audioIn));
+}
+
+IAudioFormatCapability* MediaContentCapability::getAudioOutInformation()
+{
+    return dynamic_cast<IAudioFormatCapability*>(informationOf(KEY::audioOut));
+}
+
+IVideoFormatCapability* MediaContentCapability::getVideoInInformation()
+{
+    return dynamic_cast<IVideoFormatCapability*>(informationOf(KEY::videoIn));
+}
+
+IVideoFormatCapability* MediaContentCapability::getVideoOutInformation()
+{
+    return dynamic_cast<IVideoFormatCapability*>(informationOf(KEY::videoOut));
 }
 
 } // namespace tamlin

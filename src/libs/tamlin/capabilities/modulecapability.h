@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tamlin/capabilities/functioncapability.h"
+#include "tamlin/capabilities/imodulecapability.h"
 #include "tamlin/capabilities/modulefunction.h"
 
 namespace tamlin {
@@ -16,31 +17,32 @@ struct FunctionQuery
     int processType = kAnyProcessType;
 };
 
-/// The functions of one module. A new function starts with the type bits that the module has then.
-class ModuleCapability : public ParameterSet
+/// The functions of one module, in the subsets of their kinds.
+class ModuleCapability : public IModuleCapability, public ParameterSet
 {
 public:
     /// `name` lives as long as the program.
     explicit ModuleCapability(const char16_t* name);
 
-    const char16_t* getName() const { return m_name; }
-
-    FunctionCapability& addDecomposeFunction(FourCC input);
-    FunctionCapability& addDecodeFunction();
-    FunctionCapability& addFilterFunction();
-    FunctionCapability& addEncodeFunction();
-    FunctionCapability& addComposeFunction(FourCC output);
-    FunctionCapability& addPlaybackFunction();
-
-    std::uint32_t getTypeBits();
-    /// Adds to the bits.
-    void setTypeBits(std::uint32_t bits);
-    void clearTypeBits(std::uint32_t bits);
-    void addPairingModule(const char16_t* name);
-
-    /// A new context for a control call: IMMCU::INTERFACE_CALL_OPEN, or ..._SETPARAMETERS with the
-    /// key that it depends on and a non-zero `enable`. Null for anything else.
-    ParameterSet* getConfigurationContext(int call, const char16_t* relationKey, int enable);
+    FunctionCapability& addDecomposeFunction(FourCC input) override;
+    FunctionCapability& addDecodeFunction() override;
+    FunctionCapability& addFilterFunction() override;
+    FunctionCapability& addEncodeFunction() override;
+    FunctionCapability& addComposeFunction(FourCC output) override;
+    FunctionCapability& addPlaybackFunction() override;
+    std::uint32_t getTypeBits() override;
+    void setTypeBits(std::uint32_t bits) override;
+    void clearTypeBits(std::uint32_t bits) override;
+    ParameterSet* getConfigurationContext(int call, const char16_t* relationKey,
+                                          int enable) override;
+    ParameterSet& createSubset(KeyView name) override { return ParameterSet::createSubset(name); }
+    ParameterSet* getSubset(KeyView name, bool follow = true) override
+    {
+        return ParameterSet::getSubset(name, follow);
+    }
+    void setHandle(KeyView key, void* handle) override { ParameterSet::setHandle(key, handle); }
+    void addPairingModule(const char16_t* name) override;
+    const char16_t* getName() const override { return m_name; }
 
     /// Appends the functions that fit, each with its score as priority.
     void collectFunctions(const FunctionQuery& query, std::vector<ModuleFunction>& results);

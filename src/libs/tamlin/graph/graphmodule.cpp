@@ -84,7 +84,9 @@ mg::CBaseFilter* GraphModule::addFilter(const Guid& classId)
 std::vector<AMMediatype_FormatCapability> GraphModule::upstreamFormats(MediaKind kind) const
 {
     std::vector<AMMediatype_FormatCapability> formats;
-    for (auto* format : upstreamModule()->connectionCapability()->getFormats(kOutputRole[kind])) {
+    IConnectionCapability::FormatList offered;
+    (upstreamModule()->connectionCapability()->*kGetOutputs[kind])(offered);
+    for (auto* format : offered) {
         if (const auto* stored = AMMediatype_FormatCapability::of(*format))
             formats.push_back(*stored);
     }
@@ -132,7 +134,7 @@ void GraphModule::publishOutputs()
             if (format.kind != kind)
                 continue;
             IFormatCapability& added = addOutputFormat(std::move(format));
-            if (!mediaContent()->getInformation(kOutputRole[kind]))
+            if (!kOutputInformation[kind](*mediaContent()))
                 setInformation(added);
         }
     }

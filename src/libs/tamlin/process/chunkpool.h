@@ -65,8 +65,10 @@ public:
     Chunk* takeFreeAudioChunk() { return takeFree(MediaKind::Audio); }
     Chunk* takeFreeVideoChunk() { return takeFree(MediaKind::Video); }
     Chunk* takeFree(MediaKind kind);
-    /// Never waits and never gives the direct buffer. Throws for a kind that is not streamed.
-    Chunk* takeFreeNow(MediaKind kind);
+    /// These never wait and never give the direct buffer. They throw for a kind that is not
+    /// streamed.
+    Chunk* takeFreeAudioNow() { return takeFreeNow(MediaKind::Audio); }
+    Chunk* takeFreeVideoNow() { return takeFreeNow(MediaKind::Video); }
     /// For a filter's result: waits as takeFree() does, but never gives the direct buffer.
     Chunk* takeFreeOutput(MediaKind kind);
 
@@ -125,6 +127,7 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     bool reserve(MediaKind kind, const void* owner);
+    Chunk* takeFreeNow(MediaKind kind);
     void waitForReservations(Lock& lock);
     bool isOpen(const Stream& stream) const { return !m_stopped && !stream.done; }
     Chunk* spareRecord();

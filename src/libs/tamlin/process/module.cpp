@@ -97,22 +97,26 @@ void Module::processVideo(Chunk* input, Chunk* output)
 
 bool Module::setAudioInputFormat(IAudioFormatCapability& format)
 {
-    return acceptFormat(KEY::audioIn, format, "SetAudioInputFormat");
+    return acceptFormat(KEY::audioIn, &IConnectionCapability::findAudioIn, format,
+                        "SetAudioInputFormat");
 }
 
 bool Module::setAudioOutputFormat(IAudioFormatCapability& format)
 {
-    return acceptFormat(KEY::audioOut, format, "SetAudioOutputFormat");
+    return acceptFormat(KEY::audioOut, &IConnectionCapability::findAudioOut, format,
+                        "SetAudioOutputFormat");
 }
 
 bool Module::setVideoInputFormat(IVideoFormatCapability& format)
 {
-    return acceptFormat(KEY::videoIn, format, "SetVideoInputFormat");
+    return acceptFormat(KEY::videoIn, &IConnectionCapability::findVideoIn, format,
+                        "SetVideoInputFormat");
 }
 
 bool Module::setVideoOutputFormat(IVideoFormatCapability& format)
 {
-    return acceptFormat(KEY::videoOut, format, "SetVideoOutputFormat");
+    return acceptFormat(KEY::videoOut, &IConnectionCapability::findVideoOut, format,
+                        "SetVideoOutputFormat");
 }
 
 IFormatCapability* Module::currentFormat(KEY role) const
@@ -121,7 +125,8 @@ IFormatCapability* Module::currentFormat(KEY role) const
     return found != m_currentFormats.end() ? found->second : nullptr;
 }
 
-bool Module::acceptFormat(KEY role, IFormatCapability& format, const char* setterName)
+bool Module::acceptFormat(KEY role, FormatSearch search, IFormatCapability& format,
+                          const char* setterName)
 {
     if (const IFormatCapability* current = currentFormat(role); current && current->matches(format))
         return true;
@@ -132,7 +137,7 @@ bool Module::acceptFormat(KEY role, IFormatCapability& format, const char* sette
         return false;
     ConnectionCapability* known =
         isInput ? connection->consumerCapability() : connection->producerCapability();
-    if (!known->findFormat(role, format)) {
+    if (!(known->*search)(&format, nullptr)) {
         log(kLogError, "%s called with unknown capability", setterName);
         return false;
     }

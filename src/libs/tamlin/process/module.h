@@ -97,7 +97,9 @@ private:
     friend class ModuleConnection;
 
     void createCapabilities();
-    bool acceptFormat(KEY role, IFormatCapability& format, const char* setterName);
+    using FormatSearch = bool (IConnectionCapability::*)(const IFormatCapability*, KeyPath*);
+    bool acceptFormat(KEY role, FormatSearch search, IFormatCapability& format,
+                      const char* setterName);
 
     ParameterSet* m_parameters;
     ContentInfo* m_contentIn;

@@ -27,42 +27,54 @@ void describe(ContentInfo& content, const IFormatCapability& format)
     }
 }
 
+/// The operations that tell the media content of one side of a module.
+struct ContentSide
+{
+    PerKind<KEY> roles;
+    PerKind<bool (IMediaContentCapability::*)() const> has;
+    PerKind<IFormatCapability* (*)(IMediaContentCapability&)> information;
+};
+
+constexpr ContentSide kInputSide{kInputRole, kHasInputContent, kInputInformation};
+constexpr ContentSide kOutputSide{kOutputRole, kHasOutputContent, kOutputInformation};
+
 /// Describes each kind that the module handles and has not described by itself.
-void fillContent(const Module& module, ContentInfo* content, const PerKind<KEY>& roles)
+void fillContent(const Module& module, ContentInfo* content, const ContentSide& side)
 {
     MediaContentCapability* media = module.mediaContent();
     if (!content || !media)
         return;
     for (const MediaKind kind : kMediaKinds) {
-        const KEY role = roles[kind];
-        if (!media->hasFormats(role) || (content->has(kind) && content->format(kind) != 0))
+        if (!(media->*side.has[kind])() || (content->has(kind) && content->format(kind) != 0))
             continue;
-        const IFormatCapability* format = media->getInformation(role);
+        const IFormatCapability* format = side.information[kind](*media);
         if (!format)
-            format = module.currentFormat(role);
-        describe(*content, format ? *format : *media->getFirstFormat(role));
+            format = module.currentFormat(side.roles[kind]);
+        if (!format)
+            format = media->getFirstFormat(side.roles[kind]);
+        if (format)
+            describe(*content, *format);
     }
 }
 
 void fillContent(const Module& module)
 {
-    fillContent(module, module.contentIn(), kInputRole);
-    fillContent(module, module.contentOut(), kOutputRole);
+    fillContent(module, module.contentIn(), kInputSide);
+    fillContent(module, module.contentOut(), kOutputSide);
 }
 
-bool handlesMedia(const Module* module, const PerKind<KEY>& roles)
+bool handlesMedia(const Module* module, const ContentSide& side)
 {
     MediaContentCapability* media = module ? module->mediaContent() : nullptr;
-    return media && (media->hasFormats(roles.audio) || media->hasFormats(roles.video));
+    return media && ((media->*side.has.audio)() || (media->*side.has.video)());
 }
 
 } // namespace
 
 ModuleConnection::ModuleConnection(Module& producer)
     : ILogger("ModuleConnection", producer.component())
-    , m_producer(&producer)
 {
-    producer.m_outputConnection = this;
+    attachProducer(producer);
 }
 
 ModuleConnection::~ModuleConnection()
@@ -71,11 +83,27 @@ ModuleConnection::~ModuleConnection()
         endStream();
 }
 
+void ModuleConnection::attachProducer(Module& producer)
+{
+    m_producer = &producer;
+    m_usesProducersOwnFormats = false;
+    producer.m_outputConnection = this;
+}
+
 void ModuleConnection::attachConsumer(Module& consumer)
 {
     m_consumer = &consumer;
     m_usesConsumersOwnFormats = false;
     consumer.m_inputConnection = this;
+}
+
+Module* ModuleConnection::otherEnd(const Module& module) const
+{
+    if (&module == m_producer)
+        return m_consumer;
+    if (&module == m_consumer)
+        return m_producer;
+    return nullptr;
 }
 
 ModuleConnection* ModuleConnection::next() const
@@ -124,7 +152,7 @@ void ModuleConnection::prepareProducer()
 {
     fillContent(*m_producer);
     const std::uint32_t bits = producerFlags();
-    if ((bits & TypeBit::DelayedConnection) && handlesMedia(m_consumer, kOutputRole))
+    if ((bits & TypeBit::DelayedConnection) && handlesMedia(m_consumer, kOutputSide))
         m_delayed = true;
     m_usesProducersOwnFormats = !(bits & TypeBit::StaticFormats);
 }
@@ -133,7 +161,7 @@ void ModuleConnection::prepareConsumer()
 {
     fillContent(*m_consumer);
     const std::uint32_t bits = consumerFlags();
-    if ((bits & TypeBit::DelayedConnection) && handlesMedia(m_producer, kInputRole))
+    if ((bits & TypeBit::DelayedConnection) && handlesMedia(m_producer, kInputSide))
         m_delayed = m_connectsOnRequest = true;
     m_usesConsumersOwnFormats = !(bits & TypeBit::StaticFormats);
 }
@@ -161,7 +189,7 @@ void ModuleConnection::negotiate(MediaKind kind, ConnectionCapability& offered,
 {
     std::deque<KeyPath>& pairs = m_pairs[kind];
     pairs.clear();
-    if (!offered.hasFormats(kOutputRole[kind])) {
+    if (!(offered.*kHasOutputs[kind])()) {
         m_states[kind] = State::Absent;
         return;
     }
@@ -171,7 +199,9 @@ void ModuleConnection::negotiate(MediaKind kind, ConnectionCapability& offered,
     if (given && taken && given->matches(*taken)) {
         pairs.push_back(given->key());
     } else {
-        for (ConnectionCapability::FormatPair& pair : offered.match(kind, accepted))
+        IConnectionCapability::FormatPairs found;
+        (offered.*kMatchOutputs[kind])(accepted, found);
+        for (IConnectionCapability::FormatPair& pair : found)
             pairs.push_back(std::move(pair.output));
     }
     m_states[kind] = pairs.empty() ? State::NeedsConversion : State::Paired;
@@ -194,14 +224,37 @@ bool ModuleConnection::isEstablished() const
     return hasPairs() && !hasState(State::Paired);
 }
 
-IFormatCapability* ModuleConnection::nextFormat(MediaKind kind)
+ParameterSet* ModuleConnection::nextFormat(MediaKind kind)
 {
     std::deque<KeyPath>& pairs = m_pairs[kind];
     if (pairs.empty())
         return nullptr;
     ParameterSet* format = m_producer->parameters()->root().findSubset(pairs.front());
     pairs.pop_front();
-    return dynamic_cast<IFormatCapability*>(format);
+    return format;
+}
+
+IAudioFormatCapability* ModuleConnection::nextAudioFormat()
+{
+    return dynamic_cast<IAudioFormatCapability*>(nextFormat(MediaKind::Audio));
+}
+
+IVideoFormatCapability* ModuleConnection::nextVideoFormat()
+{
+    return dynamic_cast<IVideoFormatCapability*>(nextFormat(MediaKind::Video));
+}
+
+KEY ModuleConnection::applyFormats(IAudioFormatCapability* audio, IVideoFormatCapability* video)
+{
+    if (!m_consumer)
+        throw FatalException("IO modules not set");
+    if (audio) {
+        if (const KEY refused = applyFormat(MediaKind::Audio, *audio); refused != KEY::none)
+            return refused;
+    }
+    if (video)
+        return applyFormat(MediaKind::Video, *video);
+    return KEY::none;
 }
 
 KEY ModuleConnection::applyFormat(MediaKind kind, IFormatCapability& format)

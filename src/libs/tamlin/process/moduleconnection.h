@@ -21,14 +21,23 @@ public:
         Applied,
     };
 
+    /// The identity of a connection's stream thread towards the chunk pool. It controls nothing.
+    class ConsumerAdapter : public IChunkStreamer
+    {
+    };
+
     /// Makes itself the producer's output connection.
     explicit ModuleConnection(Module& producer);
     ~ModuleConnection() override;
 
     Module& producer() const { return *m_producer; }
     Module* consumer() const { return m_consumer; }
+    /// Until prepareProducer(), the producer's formats are those its function announced.
+    void attachProducer(Module& producer);
     /// Until prepareConsumer(), the consumer's formats are those its function announced.
     void attachConsumer(Module& consumer);
+    /// The consumer for the producer and the producer for the consumer; null for another module.
+    Module* otherEnd(const Module& module) const;
     ModuleConnection* next() const;
     /// Makes `module` the consumer, and returns the connection from it to the former one.
     std::unique_ptr<ModuleConnection> split(Module& module);
@@ -41,6 +50,10 @@ public:
     std::uint32_t producerFlags() const { return m_producer->typeBits(); }
     std::uint32_t consumerFlags() const { return m_consumer ? m_consumer->typeBits() : 0; }
     IChunkStreamer* producerControl() const { return m_producer->controlInterface(); }
+    IChunkStreamer* consumerControl() const
+    {
+        return m_consumer ? m_consumer->controlInterface() : nullptr;
+    }
 
     /// The formats of each end: those its module has found out, or else those of its function.
     ConnectionCapability* producerCapability() const;
@@ -64,10 +77,12 @@ public:
     bool hasPairs() const;
     bool isEstablished() const;
 
-    /// Takes the producer's format of the next pair; null when none is left.
-    IFormatCapability* nextFormat(MediaKind kind);
-    /// Gives both ends a paired kind's format. Returns the role that refused it, or KEY::none.
-    KEY applyFormat(MediaKind kind, IFormatCapability& format);
+    /// These take the producer's format of the next pair; null when none is left.
+    IAudioFormatCapability* nextAudioFormat();
+    IVideoFormatCapability* nextVideoFormat();
+    /// Gives both ends the format of each paired kind that is not yet applied, and that is given.
+    /// Returns the role that refused one, or KEY::none.
+    KEY applyFormats(IAudioFormatCapability* audio, IVideoFormatCapability* video);
     /// A consumer asks for a conversion filter, in place of a failure, when it refuses all pairs.
     void setRetryFlag(MediaKind kind) { m_retry[kind] = true; }
     /// When the consumer asked for that, and for the first time, marks the kind for conversion.
@@ -89,6 +104,8 @@ public:
 private:
     bool hasState(State state) const { return m_states.audio == state || m_states.video == state; }
     void negotiate(MediaKind kind, ConnectionCapability& offered, ConnectionCapability& accepted);
+    ParameterSet* nextFormat(MediaKind kind);
+    KEY applyFormat(MediaKind kind, IFormatCapability& format);
 
     void createPool();
     void setupProducerDrivenStream();
@@ -100,7 +117,8 @@ private:
     void endAsFinished();
     Chunk* pullChunk(MediaKind kind);
 
-    Module* m_producer;
+    ConsumerAdapter m_consumerAdapter;
+    Module* m_producer = nullptr;
     Module* m_consumer = nullptr;
     bool m_usesProducersOwnFormats = false;
     bool m_usesConsumersOwnFormats = false;

@@ -79,8 +79,8 @@ void ModuleConnection::setupProducerDrivenStream()
     m_producer->setChunkPool(m_pool.get());
     const bool needsThread = !hasBits(consumerFlags(), TypeBit::Threaded) && m_consumer->name();
     if (needsThread) {
-        m_pool->reserveAudio(this);
-        m_pool->reserveVideo(this);
+        m_pool->reserveAudio(&m_consumerAdapter);
+        m_pool->reserveVideo(&m_consumerAdapter);
     } else if (m_consumer->name()) {
         m_consumer->setChunkPool(m_pool.get());
     } else {
@@ -111,7 +111,7 @@ void ModuleConnection::startThread(const char16_t* name, void (ModuleConnection:
             endAsFinished();
         }
         m_pool->markConsumerReady();
-        m_pool->releaseReservation(this);
+        m_pool->releaseReservation(&m_consumerAdapter);
     });
     m_thread->start();
 }

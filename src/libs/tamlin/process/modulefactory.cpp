@@ -215,15 +215,21 @@ bool ModuleFactory::importFile(const std::u16string& path, ParameterSet& target)
     return true;
 }
 
-void ModuleFactory::loadModuleLibrary(std::unique_ptr<ModuleLibrary> library)
+LibraryCapability* ModuleFactory::createLibraryCapability(std::unique_ptr<ModuleLibrary> library)
 {
+    if (!library)
+        return nullptr;
     const char16_t* name = library->libraryName();
     // An override file may have left plain settings under the name of a library that was unloaded.
     if (dynamic_cast<LibraryCapability*>(m_global.findSubset(name)))
-        return;
-    auto& capability =
-        m_global.adopt(name, std::make_unique<LibraryCapability>(std::move(library)));
-    capability.library().announceModules(capability);
+        return nullptr;
+    return &m_global.adopt(name, std::make_unique<LibraryCapability>(std::move(library)));
+}
+
+void ModuleFactory::loadModuleLibrary(std::unique_ptr<ModuleLibrary> library)
+{
+    if (LibraryCapability* capability = createLibraryCapability(std::move(library)))
+        capability->library().announceModules(*capability);
 }
 
 void ModuleFactory::unloadModuleLibraries()

@@ -55,6 +55,9 @@ public:
     /// Merges a whole document into the top set `target`. False when the file cannot be opened.
     bool importFile(const std::u16string& path, ParameterSet& target);
 
+    /// The subset "global.<library name>" that holds the library. Null for no library, or when
+    /// one of its name is loaded.
+    LibraryCapability* createLibraryCapability(std::unique_ptr<ModuleLibrary> library);
     /// Lets a library announce its modules, unless one of its name is loaded.
     void loadModuleLibrary(std::unique_ptr<ModuleLibrary> library);
     void unloadModuleLibraries();

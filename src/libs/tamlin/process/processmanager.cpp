@@ -87,8 +87,9 @@ void ProcessManager::setNullDestination()
     Module& destination = *m_modules.back().module;
 
     for (const MediaKind kind : kMediaKinds) {
-        for (const auto* format :
-             m_connections.front()->producerCapability()->getFormats(kOutputRole[kind]))
+        IConnectionCapability::FormatList offered;
+        (m_connections.front()->producerCapability()->*kGetOutputs[kind])(offered);
+        for (const auto* format : offered)
             destination.connectionCapability()->linkFormat(kInputRole[kind], *format);
     }
     setDestination(destination);
@@ -143,15 +144,18 @@ ProcessManager::Outcome ProcessManager::establish(ModuleConnection& connection)
 {
     for (const MediaKind kind : kMediaKinds) {
         while (connection.state(kind) == ModuleConnection::State::Paired) {
-            IFormatCapability* format = connection.nextFormat(kind);
-            if (!format) {
+            const bool audio = kind == MediaKind::Audio;
+            IAudioFormatCapability* audioFormat = audio ? connection.nextAudioFormat() : nullptr;
+            IVideoFormatCapability* videoFormat = audio ? nullptr : connection.nextVideoFormat();
+            if (!audioFormat && !videoFormat) {
                 if (!connection.retryWithConversion(kind))
                     throw NotSupportedException(kPairsUsedUp[kind]);
                 insertRequiredFilter(connection);
                 connection.next()->markFilterInserted();
                 return Outcome::FilterInserted;
             }
-            if (const KEY role = connection.applyFormat(kind, *format); role != KEY::none) {
+            if (const KEY role = connection.applyFormats(audioFormat, videoFormat);
+                role != KEY::none) {
                 const Module& refusing =
                     role == kOutputRole[kind] ? connection.producer() : *connection.consumer();
                 log(kLogInfo, "Module '%s' failed to connect '%s' ", refusing.name(),

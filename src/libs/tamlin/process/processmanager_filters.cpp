@@ -20,7 +20,9 @@ std::unique_ptr<ContentInfo> copyOf(const ContentInfo* content)
 /// A kind that needs no conversion goes through the filter in whatever format it is offered.
 void letPass(MediaKind kind, ConnectionCapability& offered, ConnectionCapability& filter)
 {
-    for (const IFormatCapability* format : offered.getFormats(kOutputRole[kind])) {
+    IConnectionCapability::FormatList formats;
+    (offered.*kGetOutputs[kind])(formats);
+    for (const IFormatCapability* format : formats) {
         filter.linkFormat(kInputRole[kind], *format);
         filter.linkFormat(kOutputRole[kind], *format);
     }

@@ -163,8 +163,9 @@ Destination::findFunctionBehindFilter(MediaKind kind, KEY functionKind, int proc
     };
     for (const ModuleFunction& function : factory.collectFunctions(
              {functionKind, kAnyFormat[kind], TAMLIN_FOURCC_ANY, processType})) {
-        if (std::ranges::any_of(function.functionCapability()->getFormats(kInputRole[kind]),
-                                isReachable))
+        IConnectionCapability::FormatList accepted;
+        (function.functionCapability()->*kGetInputs[kind])(accepted);
+        if (std::ranges::any_of(accepted, isReachable))
             return function;
     }
     return std::nullopt;
