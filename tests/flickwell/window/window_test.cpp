@@ -144,8 +144,8 @@ TEST_F(Window, FollowsThePhonesThatComeAndGo)
 
 TEST_F(Window, APhoneThatComesBackWithdrawsTheNoticeOfItsLoss)
 {
-    support::VirtualPhone phone;
-    phone.putFile(R"(E:\Videos\filmed.mp4)", support::readFile(addClip("filmed.mp4")));
+    const support::VirtualPhone phone;
+    const QByteArray video = support::readFile(addClip("filmed.mp4"));
     const auto shownMessages = [] {
         QList<CMessageDialog*> shown;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -160,27 +160,31 @@ TEST_F(Window, APhoneThatComesBackWithdrawsTheNoticeOfItsLoss)
             texts += label->text();
         return texts;
     };
-    answerMessage(false);
     open();
-    ASSERT_TRUE(waitUntil([this] { return messages.size() == 1; }));
 
-    // The phone comes back while the notice of its loss is shown.
+    // The phone comes back with a new video while the notice of its loss is shown.
     support::whenModal<CMessageDialog>([&](const CMessageDialog& notice) {
         messages.append(textsOf(notice));
+        phone.putFile(R"(E:\Videos\filmed.mp4)", video);
         phone.plug();
     });
+    // Until it is withdrawn, the notice is offered again.
     qsizetype shownWithQuestion = 0;
-    support::whenModal<CMessageDialog>([&](const CMessageDialog& question) {
-        messages.append(textsOf(question));
+    support::offerModalWidgets([&](QWidget& widget) {
+        auto* question = qobject_cast<CMessageDialog*>(&widget);
+        if (!question || textsOf(*question).contains("has been lost"))
+            return false;
+        messages.append(textsOf(*question));
         shownWithQuestion = shownMessages().size();
         for (CMessageDialog* dialog : shownMessages())
             dialog->reject();
+        return true;
     });
     phone.unplug();
-    ASSERT_TRUE(waitUntil([this] { return messages.size() == 3; }));
+    ASSERT_TRUE(waitUntil([this] { return messages.size() == 2; }));
 
-    EXPECT_TRUE(messages[1].contains("has been lost")) << messages[1].toStdString();
-    EXPECT_TRUE(messages[2].contains("found new videos")) << messages[2].toStdString();
+    EXPECT_TRUE(messages[0].contains("has been lost")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains("found new videos")) << messages[1].toStdString();
     EXPECT_EQ(shownWithQuestion, 1);
     // Withdrawn, it was not answered.
     EXPECT_EQ(productSettings().value("Settings/RemoveDeviceDoNotAsk", 0).toInt(), 0);

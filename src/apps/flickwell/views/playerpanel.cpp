@@ -75,12 +75,14 @@ CPlayerPanel::CPlayerPanel(QWidget* parent)
     showMuted(m_muted);
 
     connect(m_playButton, &QToolButton::clicked, this, &CPlayerPanel::on_playButton_clicked);
-    connect(m_soundButton, &QToolButton::clicked, this, &CPlayerPanel::toggleMute);
-    connect(m_volumeSlider, &QAbstractSlider::valueChanged, this, &CPlayerPanel::applyVolume);
+    connect(m_soundButton, &QToolButton::clicked, this, &CPlayerPanel::on_SoundButton_clicked);
+    connect(m_volumeSlider, &QAbstractSlider::valueChanged, this,
+            &CPlayerPanel::on_volumeSlider_valueChanged);
     connect(m_progressSlider, &QAbstractSlider::sliderMoved, this, &CPlayerPanel::sliderMovedSlot);
-    connect(m_progressSlider, &QAbstractSlider::actionTriggered, this, &CPlayerPanel::seekByClick);
+    connect(m_progressSlider, &QAbstractSlider::actionTriggered, this,
+            &CPlayerPanel::on_progressSlider_actionTriggered);
     connect(m_progressSlider, &QAbstractSlider::sliderReleased, this,
-            [this] { seek(m_progressSlider->value()); });
+            &CPlayerPanel::on_progressSlider_sliderReleased);
 }
 
 void CPlayerPanel::createControls()
@@ -204,12 +206,17 @@ void CPlayerPanel::sliderMovedSlot(int position)
     }
 }
 
-void CPlayerPanel::seekByClick()
+void CPlayerPanel::on_progressSlider_actionTriggered()
 {
     if (m_progressSlider->isSliderDown())
         return;
     m_ended = false;
     seek(m_progressSlider->sliderPosition());
+}
+
+void CPlayerPanel::on_progressSlider_sliderReleased()
+{
+    seek(m_progressSlider->value());
 }
 
 void CPlayerPanel::seek(int percent)
@@ -231,7 +238,7 @@ void CPlayerPanel::showPlaying(bool playing)
 
 // Volume
 
-void CPlayerPanel::applyVolume(int value)
+void CPlayerPanel::on_volumeSlider_valueChanged(int value)
 {
     m_muted = value == 0;
     if (!m_muted)
@@ -246,7 +253,7 @@ void CPlayerPanel::applyVolume(int value)
     bar.actionVolume_up->setEnabled(value < m_volumeSlider->maximum());
 }
 
-void CPlayerPanel::toggleMute()
+void CPlayerPanel::on_SoundButton_clicked()
 {
     m_volumeSlider->setValue(m_muted ? m_savedVolume : 0);
 }

@@ -44,10 +44,11 @@ protected:
 private:
     void createControls();
     void layOutControls();
-    void toggleMute();
-    void applyVolume(int value);
+    void on_SoundButton_clicked();
+    void on_volumeSlider_valueChanged(int value);
     void sliderMovedSlot(int position);
-    void seekByClick();
+    void on_progressSlider_actionTriggered();
+    void on_progressSlider_sliderReleased();
     void seek(int percent);
     void showTime(int elapsed);
     void showPlaying(bool playing);
