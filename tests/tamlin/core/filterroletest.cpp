@@ -15,6 +15,7 @@
 
 #include <QtEndian>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -181,10 +182,14 @@ public:
         , m_script(script)
     {}
 
-    ~Recorder() override
+    ~Recorder() override { deinitialise(); }
+
+    void deinitialise() override
     {
+        m_isEnding = true;
         if (m_consumer.joinable())
             m_consumer.join();
+        m_isEnding = false;
     }
 
     void initialise(mcuIO*) override
@@ -212,16 +217,21 @@ public:
 
     void setChunkPool(ChunkPool* pool) override
     {
-        if (m_consumer.joinable())
-            m_consumer.join();
+        deinitialise();
         m_consumer = std::thread([this, pool] { consume(*pool); });
         pool->markConsumerReady();
     }
 
 private:
+    /// From before the pool starts until the module is closed.
     void consume(ChunkPool& pool)
     {
-        while (Chunk* chunk = pool.takeStreamedChunk()) {
+        while (!m_isEnding) {
+            Chunk* chunk = pool.takeStreamedChunk();
+            if (!chunk) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             for (const ChunkPart* part : {&chunk->audio, &chunk->video}) {
                 if (!part->hasData())
                     continue;
@@ -236,6 +246,7 @@ private:
 
     Script& m_script;
     ChunkDataResource m_buffers[4];
+    std::atomic<bool> m_isEnding = false;
     std::thread m_consumer;
 };
 

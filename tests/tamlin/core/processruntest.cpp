@@ -428,11 +428,7 @@ TEST_F(ProcessRunTest, ALateCallbackDoesNotSetTheModulesPositionBack)
 
 TEST_F(ProcessRunTest, ACallbackReadsItsOwnValuesWhileACloseResetsThem)
 {
-    ASSERT_EQ(open(), IMMCU::ERROR_NONE);
-    unit->process();
-    script.progress->setInteger(u"crop", 8000);
-    script.progress->changeInteger(KEY::position, 4000);
-
+    // Set before the run, whose callbacks are then on their way.
     std::optional<double> percentage;
     unit.reaction = [&](const RecordingUnit::Event& event) {
         if (event.code != IMMCU::STATUS_STOPPED)
@@ -444,6 +440,10 @@ TEST_F(ProcessRunTest, ACallbackReadsItsOwnValuesWhileACloseResetsThem)
             std::this_thread::yield();
         percentage = doubleParameter(*unit, u"process.progress.percentage");
     };
+    ASSERT_EQ(open(), IMMCU::ERROR_NONE);
+    unit->process();
+    script.progress->setInteger(u"crop", 8000);
+    script.progress->changeInteger(KEY::position, 4000);
     EXPECT_EQ(unit->close(), IMMCU::ERROR_NONE);
     EXPECT_EQ(percentage, 50);
     EXPECT_EQ(unit.integer(u"process.progress.percentage"), 0);
