@@ -49,6 +49,7 @@ constexpr int kChunkSize = kSamplerate / 10 * 2;
 struct Script
 {
     std::uint32_t duration = 10000;
+    FourCC soundFormat = TAMLIN_FOURCC_WAVE_PCM;
     std::optional<std::uint32_t> failAt;
     std::vector<std::uint32_t> times;
     std::uint32_t bytes = 0;
@@ -79,7 +80,7 @@ public:
         }
         for (IAudioFormatCapability* format :
              {&mediaContent()->addAudioIn(), &mediaContent()->addAudioOut()}) {
-            format->setFormat(TAMLIN_FOURCC_WAVE_PCM);
+            format->setFormat(m_script.soundFormat);
             format->setDuration(m_script.duration);
             format->setSamplerate(kSamplerate);
             format->setChannels(1);
@@ -320,6 +321,20 @@ TEST_F(ProcessRunTest, TriesEachSourceModuleOnceAndReportsTheMostGraveFailure)
     EXPECT_EQ(open(), IMMCU::ERROR_FATAL);
     EXPECT_THAT(script.sourcesTried, ElementsAre("Refusing", "Greedy", "Silence"));
     EXPECT_THAT(unit.errors(), ElementsAre(IMMCU::ERROR_FATAL));
+}
+
+TEST_F(ProcessRunTest, WarnsOfSoundThatNoDestinationTakes)
+{
+    script.soundFormat = 0x5A5A5A5A;
+    EXPECT_EQ(open(), IMMCU::ERROR_NOTSUPPORTED);
+    EXPECT_THAT(unit.warnings(), ElementsAre(IMMCU::WARNING_MODULE_MISSING));
+    const ParameterCopy warning = readParameter(*unit, u"process.warning.E0000");
+    ASSERT_TRUE(warning && warning->getDescription());
+    // A format that was never registered has no name.
+    EXPECT_EQ(std::u16string(warning->getDescription()),
+              u"Missing support module for Audio/@Destination");
+    EXPECT_EQ(unit.text(u"process.error.E0000_info.description"),
+              u"No destination support module for content");
 }
 
 TEST_F(ProcessRunTest, CutsToSegments)
