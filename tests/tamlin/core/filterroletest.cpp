@@ -6,6 +6,7 @@
 #include "support/files.h"
 #include "support/media.h"
 #include "support/wait.h"
+#include "tamlin/base/logger.h"
 #include "tamlin/io/mcuio.h"
 #include "tamlin/process/chunkpool.h"
 #include "tamlin/process/module.h"
@@ -31,6 +32,8 @@ struct Script
 {
     /// A picture file holds these frames of I420 one after the other.
     VideoDescription pictures;
+    /// The source can give them at half their size as well.
+    bool halves = false;
     AudioDescription wantedSound;
     VideoDescription wantedPictures;
     /// How long the destination dwells on each chunk.
@@ -98,11 +101,17 @@ public:
         }
         m_reader->ensureCapacity(m_unitSize);
         m_reader->setMark();
-        m_reader->readBytes(part.resource->data(), size);
+        if (m_isHalving) {
+            m_frame.resize(std::size_t(size));
+            m_reader->readBytes(m_frame.data(), size);
+            part.size = halve(m_frame, part.resource->data());
+        } else {
+            m_reader->readBytes(part.resource->data(), size);
+            part.size = static_cast<std::uint32_t>(size);
+        }
         m_reader->clearMark();
         part.resource->endAccess();
         part.state = ChunkPart::Data;
-        part.size = static_cast<std::uint32_t>(size);
         part.time = m_time;
         m_time += m_isSound ? kSourceChunkMilliseconds : 1000 / m_script.pictures.framerate;
         return chunk;
@@ -149,6 +158,7 @@ private:
         }
     }
 
+    /// After a first time, the source may be asked for another size.
     void describePictures()
     {
         VideoDescription video = m_script.pictures;
@@ -158,6 +168,18 @@ private:
                                                     / video.framerate);
         m_reader->seek(0);
         m_unitSize = video.unitSize;
+
+        VideoDescription& given = contentOut()->video;
+        m_isHalving =
+            m_script.halves && given.width == video.width / 2 && given.height == video.height / 2;
+        if (m_script.halves)
+            contentOut()->videoFormats = {.formats = {TAMLIN_FOURCC_I420}, .scalable = true};
+        if (m_isHalving) {
+            video.width = given.width;
+            video.height = given.height;
+            given.unitSize = video.unitSize = video.unitSize / 4;
+            return;
+        }
         for (IVideoFormatCapability* format :
              {&mediaContent()->addVideoIn(), &mediaContent()->addVideoOut()}) {
             describe(*format, video);
@@ -165,8 +187,29 @@ private:
         }
     }
 
+    /// Every other pixel of every other row of each plane.
+    std::uint32_t halve(const std::vector<std::uint8_t>& frame, std::uint8_t* half) const
+    {
+        const std::size_t width = std::size_t(m_script.pictures.width);
+        const std::size_t height = std::size_t(m_script.pictures.height);
+        const std::uint8_t* plane = frame.data();
+        std::uint8_t* out = half;
+        for (const std::size_t divisor : {1, 2, 2}) {
+            const std::size_t planeWidth = width / divisor;
+            const std::size_t planeHeight = height / divisor;
+            for (std::size_t y = 0; y < planeHeight; y += 2) {
+                for (std::size_t x = 0; x < planeWidth; x += 2)
+                    *out++ = plane[y * planeWidth + x];
+            }
+            plane += planeWidth * planeHeight;
+        }
+        return static_cast<std::uint32_t>(out - half);
+    }
+
     const Script& m_script;
     mcuIO* m_reader = nullptr;
+    bool m_isHalving = false;
+    std::vector<std::uint8_t> m_frame;
     bool m_isSound = false;
     std::int64_t m_dataStart = 0;
     std::int64_t m_unitSize = 0;
@@ -350,33 +393,63 @@ TEST_F(FilterRole, TurnsStereoSoundIntoNarrowbandMono)
     EXPECT_NEAR(periodsPerSecond(script.received, 8000), 440, 3);
 }
 
-TEST_F(FilterRole, ShrinksPictures)
+/// Ten frames of 128 x 96, red above blue.
+QString flagPictures()
 {
-    script.pictures = {.framerate = 10, .width = 128, .height = 96};
-    const int quarter = 64 * 48;
-    script.wantedPictures = {.unitSize = quarter * 3 / 2,
-                             .framerate = 10,
-                             .width = 64,
-                             .height = 48,
-                             .format = TAMLIN_FOURCC_I420};
-    script.slowness = std::chrono::milliseconds(2);
-    // Red above blue, ten frames.
-    const QString pictures = support::makeMedia(
-        "flag.yuv", {"-f", "lavfi", "-i", "color=red:s=128x48:r=10:d=1", "-f", "lavfi", "-i",
-                     "color=blue:s=128x48:r=10:d=1", "-filter_complex", "vstack", "-f", "rawvideo",
-                     "-pix_fmt", "yuv420p"});
+    return support::makeMedia("flag.yuv",
+                              {"-f", "lavfi", "-i", "color=red:s=128x48:r=10:d=1", "-f", "lavfi",
+                               "-i", "color=blue:s=128x48:r=10:d=1", "-filter_complex", "vstack",
+                               "-f", "rawvideo", "-pix_fmt", "yuv420p"});
+}
 
-    EXPECT_EQ(convert(pictures), IMMCU::STATUS_COMPLETE);
-    EXPECT_THAT(unit.errors(), testing::IsEmpty());
-    ASSERT_EQ(script.received.size(), 10 * quarter * 3 / 2);
+constexpr int kQuarterPicture = 64 * 48 * 3 / 2;
+
+/// Checks the luma of each of ten frames of 64 x 48, in the red half and in the blue.
+void expectHalfFlags(const QByteArray& received)
+{
+    ASSERT_EQ(received.size(), 10 * kQuarterPicture);
     const auto lumaAt = [&](int frame, int row) {
-        return quint8(script.received[frame * quarter * 3 / 2 + row * 64 + 32]);
+        return quint8(received[frame * kQuarterPicture + row * 64 + 32]);
     };
     for (int frame = 0; frame < 10; ++frame) {
         EXPECT_NEAR(lumaAt(frame, 10), 81, 8) << frame;
         EXPECT_NEAR(lumaAt(frame, 40), 41, 8) << frame;
     }
+}
+
+class ShrinkingPictures : public FilterRole
+{
+protected:
+    ShrinkingPictures()
+    {
+        script.pictures = {.framerate = 10, .width = 128, .height = 96};
+        script.wantedPictures = {.unitSize = kQuarterPicture,
+                                 .framerate = 10,
+                                 .width = 64,
+                                 .height = 48,
+                                 .format = TAMLIN_FOURCC_I420};
+        script.slowness = std::chrono::milliseconds(2);
+    }
+};
+
+TEST_F(ShrinkingPictures, ByTheFilter)
+{
+    EXPECT_EQ(convert(flagPictures()), IMMCU::STATUS_COMPLETE);
+    EXPECT_THAT(unit.errors(), testing::IsEmpty());
+    expectHalfFlags(script.received);
     EXPECT_THAT(script.times, testing::ElementsAre(0, 100, 200, 300, 400, 500, 600, 700, 800, 900));
+}
+
+TEST_F(ShrinkingPictures, BySourceThatCanScale)
+{
+    script.halves = true;
+    EXPECT_EQ(convert(flagPictures()), IMMCU::STATUS_COMPLETE);
+    EXPECT_THAT(unit.errors(), testing::IsEmpty());
+    expectHalfFlags(script.received);
+    Logger::instance().flushLog();
+    const QByteArray log = support::readFile(QString::fromStdString(Logger::filePath()));
+    EXPECT_TRUE(QString(reinterpret_cast<const QChar*>(log.data()), log.size() / 2)
+                    .contains("#I# Video dimensions from source changed"));
 }
 
 } // namespace
