@@ -43,6 +43,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -606,11 +607,30 @@ TEST_F(MultimediaEditor, AFileTooLargeForTheRoomLeftIsConvertedAgainWithOtherOpt
     EXPECT_LE(message()->GetSize(), kLimit);
 }
 
+TEST_F(MultimediaEditor, GrowsAsItOpensUntilTheFirstRowOfSlidesIsSeenWhole)
+{
+    open(CMessageUtils::CreateNewMMS(&phone.manager));
+    auto* area = view()->findChild<CMEE_SlidesArea*>();
+    ASSERT_TRUE(area);
+    CMEE_Slide* first = view()->GetCurrentSlide();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(support::waitUntil([&] {
+        return first->mapTo(area->viewport(), QPoint(0, first->height())).y()
+               <= area->viewport()->height();
+    })) << "a slide of "
+        << first->height() << " in an area of " << area->viewport()->height();
+    EXPECT_GT(editor->height(), 560);
+    EXPECT_TRUE(editor->screen()->availableGeometry().contains(editor->frameGeometry()));
+}
+
 TEST_F(MultimediaEditor, KeepsTheTitleOfACurrentSlideTallerThanTheAreaInSight)
 {
     open(CMessageUtils::CreateNewMMS(&phone.manager));
     while (message()->GetSlideCount() < 5)
         form().mp_buttonAddSlide->click();
+    support::processPendingEvents();
+    // The user's own size holds once the editor is open.
+    editor->resize(760, 560);
     support::processPendingEvents();
     auto* area = view()->findChild<CMEE_SlidesArea*>();
     ASSERT_TRUE(area);
@@ -618,7 +638,8 @@ TEST_F(MultimediaEditor, KeepsTheTitleOfACurrentSlideTallerThanTheAreaInSight)
 
     CMEE_Slide* current = view()->GetCurrentSlide();
     ASSERT_TRUE(current);
-    ASSERT_GT(current->height(), area->viewport()->height()) << "the slide fits: nothing to show";
+    ASSERT_GT(current->height(), area->viewport()->height())
+        << "the slide fits: nothing to show " << editor->height();
     const int top = current->mapTo(area->viewport(), QPoint(0, 0)).y();
     EXPECT_GE(top, 0);
     EXPECT_LT(top, area->viewport()->height() / 2);

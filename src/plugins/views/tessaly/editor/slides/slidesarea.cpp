@@ -4,7 +4,10 @@
 #include "tessaly/editor/slides/slide.h"
 #include "tessaly/editor/slides/slidespanel.h"
 
+#include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTimerEvent>
 
 CMEE_SlidesArea::CMEE_SlidesArea(QWidget* parent, CMEE_SlidesPanel* panel)
@@ -94,6 +97,46 @@ void CMEE_SlidesArea::timerEvent(QTimerEvent* event)
     verticalScrollBar()->triggerAction(m_scrollDirection < 0
                                            ? QAbstractSlider::SliderSingleStepSub
                                            : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void CMEE_SlidesArea::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // Once the window has laid itself out around the area.
+    QTimer::singleShot(0, this, &CMEE_SlidesArea::growWindowToShowARow);
+}
+
+/// The window's first size leaves the area lower than a row of slides at its width; the window
+/// grows, as far as its screen lets it, until the first row is seen whole. Later the user's size
+/// holds.
+void CMEE_SlidesArea::growWindowToShowARow()
+{
+    if (m_grewWindow || !mp_panel || !isVisible())
+        return;
+    m_grewWindow = true;
+    for (int step = 0; step < kGrowthSteps && growWindowOnce(); ++step) {
+        if (QLayout* layout = window()->layout())
+            layout->activate();
+    }
+}
+
+/// False when the row is seen whole, or the window can grow no further.
+bool CMEE_SlidesArea::growWindowOnce()
+{
+    const int missing = mp_panel->RowHeightForWidth(viewport()->width()) - viewport()->height();
+    QWidget* dialog = window();
+    const QScreen* screen = dialog->screen();
+    if (missing <= 0 || !screen)
+        return false;
+    const QRect free = screen->availableGeometry();
+    const int frame = dialog->frameGeometry().height() - dialog->height();
+    const int height = qMin(dialog->height() + missing, free.height() - frame);
+    if (height <= dialog->height())
+        return false;
+    dialog->resize(dialog->width(), height);
+    const int top = qMin(dialog->frameGeometry().top(), free.bottom() + 1 - height - frame);
+    dialog->move(dialog->frameGeometry().left(), qMax(free.top(), top));
+    return true;
 }
 
 void CMEE_SlidesArea::resizeEvent(QResizeEvent* event)

@@ -14,6 +14,9 @@ class CMEE_SlidesArea : public QScrollArea
 public:
     static constexpr int kScrollIntervalMs = 100;
     static constexpr int kVisibleMargin = 3;
+    /// The window's layout shares each growth with the rows above the area, so it may take more
+    /// than one.
+    static constexpr int kGrowthSteps = 4;
 
     CMEE_SlidesArea(QWidget* parent, CMEE_SlidesPanel* panel);
 
@@ -28,14 +31,18 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void keepInView(CMEE_Slide* slide);
     void reportVisibleRectangle();
+    void growWindowToShowARow();
+    bool growWindowOnce();
 
     CMEE_SlidesPanel* mp_panel;
     int m_scrollTimer = 0;
     int m_scrollDirection = 0;
+    bool m_grewWindow = false;
 };

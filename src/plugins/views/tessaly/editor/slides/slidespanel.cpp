@@ -216,6 +216,13 @@ int CMEE_SlidesPanel::heightForWidth(int width) const
     return rows * height + 2 * kMarginY + qMax(0, rows - 1) * kSpacing;
 }
 
+int CMEE_SlidesPanel::RowHeightForWidth(int width) const
+{
+    if (!mp_message)
+        return width;
+    return ASlide::HeightForWidth(slideWidth(width), mp_message) + 2 * kMarginY;
+}
+
 QSize CMEE_SlidesPanel::minimumSizeHint() const
 {
     const int columns = ColumnCount();

@@ -54,6 +54,8 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    /// The height that shows one whole row of slides at that width, margins included.
+    int RowHeightForWidth(int width) const;
 
 signals:
     void Refresh_Detail();
