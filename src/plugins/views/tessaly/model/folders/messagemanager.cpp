@@ -235,9 +235,10 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
     }
 
     m_messageState = Loading;
+    // The factory only makes an object, which the loader hands to this thread before anything
+    // else sees it; waiting for this thread once per message took longer than reading it.
     connect(operation, &CAO_LoadMessages::CreateNewMessageInstance, this,
-            &CMessageManager::LoadMessagesRequest_CreateNewMessageInstance,
-            Qt::BlockingQueuedConnection);
+            &CMessageManager::LoadMessagesRequest_CreateNewMessageInstance, Qt::DirectConnection);
     connect(operation, &CAO_LoadMessages::InsertMessage, this,
             &CMessageManager::LoadMessagesRequest_InsertMessage, Qt::BlockingQueuedConnection);
     connect(operation, &CAO_LoadMessages::MessagesFinished, this,

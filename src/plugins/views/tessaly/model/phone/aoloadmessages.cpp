@@ -120,25 +120,37 @@ void CAO_LoadMessages::ReadFolder(std::uint32_t folderId, phone::CAHandle handle
                 return;
             continue;
         }
-        AMessage* message = nullptr;
-        emit CreateNewMessageInstance(kind, &message);
+        std::unique_ptr<AMessage> message = CreateMessage(kind);
         if (!message)
             continue;
         message->SetTemporaryId(id.temporaryId);
         message->SetUidData(id.uidLength, id.uid);
         message->SetStatus(id.status);
-        if (!message->LoadData(&**item, folderId)) {
-            message->deleteLater();
+        if (!message->LoadData(&**item, folderId))
             continue;
-        }
-        if (isCancelled()) {
-            message->deleteLater();
+        if (isCancelled())
             return;
-        }
-        m_loaded.append(message);
-        m_progress += kReadingShare * share / double(ids.size());
-        emit onProgressStep(int(m_progress), m_total, m_label);
+        // This object lives in the thread that made the operation, the manager's.
+        message->moveToThread(thread());
+        m_loaded.append(message.release());
+        StepProgress(kReadingShare * share / double(ids.size()));
     }
+}
+
+std::unique_ptr<AMessage> CAO_LoadMessages::CreateMessage(int kind)
+{
+    AMessage* message = nullptr;
+    emit CreateNewMessageInstance(kind, &message);
+    return std::unique_ptr<AMessage>(message);
+}
+
+void CAO_LoadMessages::StepProgress(double step)
+{
+    // Only a step that the whole numbers show is reported, not one per message.
+    const int before = int(m_progress);
+    m_progress += step;
+    if (int(m_progress) != before)
+        emit onProgressStep(int(m_progress), m_total, m_label);
 }
 
 void CAO_LoadMessages::Deliver()

@@ -9,12 +9,14 @@
 #include <QWaitCondition>
 
 #include <cstdint>
+#include <memory>
 
 class AMessage;
 
-/// Reads the messages of some folders of the phone. The manager makes each message object on the
-/// GUI thread when asked, and takes the read ones over at the end; those it did not take are
-/// deleted, so a cancel loses nothing that the phone holds.
+/// Reads the messages of some folders of the phone. The manager's factory makes each message
+/// object, which is filled here and then handed to the manager's thread; the manager takes the
+/// read ones over at the end, and those it did not take are deleted, so a cancel loses nothing
+/// that the phone holds.
 class CAO_LoadMessages : public CAsyncOperation
 {
     Q_OBJECT
@@ -43,6 +45,9 @@ private:
     void LoadMessages(std::uint32_t target, phone::CAHandle handle);
     template<typename Record>
     void ReadFolder(std::uint32_t folderId, phone::CAHandle handle, int kind, double share);
+    /// A new message of that kind, made on this thread by the manager's factory.
+    std::unique_ptr<AMessage> CreateMessage(int kind);
+    void StepProgress(double step);
     void Deliver();
 
     QList<std::uint32_t> m_folderIds;
