@@ -329,7 +329,8 @@ void CTessaly::updateNew()
 void CTessaly::updateRefresh()
 {
     if (CActionContainer* made = container(CommandRefresh)) {
-        made->SetEnabled(mp_currentPhone && m_messagingSupported);
+        // Not between the quick first read and the full one either.
+        made->SetEnabled(mp_currentPhone && m_messagingSupported && !m_loading);
         made->SetToolTip(mp_currentPhone ? CActionContainer::kPrimary : kPhoneDisconnected,
                          CActionContainer::kAll);
     }
