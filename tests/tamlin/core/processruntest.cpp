@@ -3,6 +3,7 @@
 #include "support/files.h"
 #include "support/wait.h"
 #include "tamlin/base/exception.h"
+#include "tamlin/base/logger.h"
 #include "tamlin/process/ichunkstreamer.h"
 #include "tamlin/process/module.h"
 #include "tamlin/process/modulefactory.h"
@@ -295,14 +296,18 @@ TEST_F(ProcessRunTest, GivesUpAMetadataOpenThatTakesTooLong)
     script.hangsInOpen = true;
 
     EXPECT_EQ(open(), IMMCU::ERROR_OPERATION_TIMEOUT);
+    MMCU::setMetadataOpenLimit(usual);
     EXPECT_THAT(unit.errors(), ElementsAre(IMMCU::ERROR_OPERATION_TIMEOUT));
+    Logger::instance().flushLog();
+    const QByteArray log = support::readFile(QString::fromStdString(Logger::filePath()));
+    EXPECT_TRUE(QString(reinterpret_cast<const QChar*>(log.data()), log.size() / 2)
+                    .contains("Source initialization seems jammed with '"));
     EXPECT_EQ(unit.integer(u"source.duration"), -1);
     EXPECT_EQ(unit->process(), IMMCU::ERROR_NOTPERMITTED);
 
     script.hangsInOpen = false;
     EXPECT_EQ(open(), IMMCU::ERROR_NONE);
     EXPECT_EQ(unit.integer(u"source.duration"), 10000);
-    MMCU::setMetadataOpenLimit(usual);
 }
 
 TEST_F(ProcessRunTest, TriesEachSourceModuleOnceAndReportsTheMostGraveFailure)
