@@ -2,6 +2,8 @@
 #include "tamlin/tags/tagfixture.h"
 #include "tamlin/tags/tagtext.h"
 
+#include <QBuffer>
+
 namespace tamlin::test {
 namespace {
 
@@ -22,6 +24,53 @@ TEST(TagText, ParsesNumberPairs)
     EXPECT_EQ(parseNumberPair(u"12"), (NumberPair{12, 0}));
     for (const char16_t* text : {u"", u"x1", u"0/5"})
         EXPECT_FALSE(parseNumberPair(text));
+}
+
+/// A tag of no format of its own, to reach the ID3v1 block.
+class LegacyTrailerTag : public CTagBase
+{
+public:
+    using CTagBase::CTagBase;
+    using CTagBase::readLegacyTrailer;
+    using CTagBase::writeLegacyTrailer;
+
+    bool read() override { return false; }
+    bool write() override { return false; }
+};
+
+QByteArray legacyText(const QByteArray& text, int width)
+{
+    return text.leftJustified(width, '\0', true);
+}
+
+TEST(TagModel, ReadsTheLegacyTrailerAtThePositionOrAtTheEndAndWritesItAgain)
+{
+    const QByteArray block = "TAG" + legacyText("Caf\xC3\xA9", 30) + legacyText("Band", 30)
+                             + legacyText("Album", 30) + "1999" + legacyText("Comment", 28)
+                             + QByteArray("\0\0\x11", 3);
+    ASSERT_EQ(block.size(), 128);
+    mcuIO reader;
+
+    for (const qint64 blockPosition : {qint64(10), qint64(70)}) {
+        SCOPED_TRACE(blockPosition);
+        QByteArray bytes = QByteArray(70, 'x');
+        bytes.insert(blockPosition, block);
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        file.seek(10);
+        LegacyTrailerTag tag(reader);
+        tag.readLegacyTrailer(file);
+        EXPECT_EQ(file.pos(), 10);
+        ASSERT_TRUE(tag.legacyTrailer());
+        EXPECT_EQ(tag.legacyTrailer()->title, u"Café");
+        EXPECT_EQ(tag.legacyTrailer()->comment, u"Comment");
+        EXPECT_EQ(tag.legacyTrailer()->genre, 0x11);
+
+        QBuffer written;
+        written.open(QIODevice::WriteOnly);
+        tag.writeLegacyTrailer(written);
+        EXPECT_EQ(written.data(), block);
+    }
 }
 
 TEST(TagModel, ExportsEntriesInIdOrderAndLinksTheKeys)

@@ -14,6 +14,14 @@ namespace tamlin {
 namespace {
 
 constexpr qint64 kLegacyTrailerSize = 128;
+constexpr std::string_view kLegacyMarker = "TAG";
+
+/// The widths of the texts of an ID3v1 block, in their order.
+constexpr int kLegacyTitleWidth = 30;
+constexpr int kLegacyArtistWidth = 30;
+constexpr int kLegacyAlbumWidth = 30;
+constexpr int kLegacyYearWidth = 4;
+constexpr int kLegacyCommentWidth = 28;
 
 ParameterElement elementOf(const CTagFrameBase* frame)
 {
@@ -122,20 +130,63 @@ void CTagBase::closeReader()
     m_reader.close();
 }
 
+bool CTagBase::hasLegacyMarker(QIODevice& file)
+{
+    return file.read(qint64(kLegacyMarker.size())).toStdString() == kLegacyMarker;
+}
+
+bool CTagBase::seekLegacyTrailer(QIODevice& file)
+{
+    return file.size() >= kLegacyTrailerSize && file.seek(file.size() - kLegacyTrailerSize)
+           && hasLegacyMarker(file);
+}
+
 void CTagBase::readLegacyTrailer(QIODevice& file)
 {
-    const Bytes bytes = readRange(file, file.size() - kLegacyTrailerSize, kLegacyTrailerSize);
-    if (std::ssize(bytes) != kLegacyTrailerSize || !startsWith(bytes, "TAG"))
-        return;
+    const qint64 position = file.pos();
+    if (hasLegacyMarker(file) || seekLegacyTrailer(file)) {
+        const qint64 fieldsSize = kLegacyTrailerSize - qint64(kLegacyMarker.size());
+        const QByteArray read = file.read(fieldsSize);
+        if (read.size() == fieldsSize) {
+            const ByteView bytes(reinterpret_cast<const std::uint8_t*>(read.constData()),
+                                 std::size_t(read.size()));
+            ByteReader fields(bytes);
+            m_legacyTrailer =
+                LegacyTrailer{.title = readLegacyText(fields.take(kLegacyTitleWidth)),
+                              .artist = readLegacyText(fields.take(kLegacyArtistWidth)),
+                              .album = readLegacyText(fields.take(kLegacyAlbumWidth)),
+                              .year = readLegacyText(fields.take(kLegacyYearWidth)),
+                              .comment = readLegacyText(fields.take(kLegacyCommentWidth)),
+                              .genre = bytes.back()};
+        }
+    }
+    file.seek(position);
+}
 
-    ByteReader fields(bytes);
-    fields.skip(3);
-    m_legacyTrailer = LegacyTrailer{.title = readLegacyText(fields.take(30)),
-                                    .artist = readLegacyText(fields.take(30)),
-                                    .album = readLegacyText(fields.take(30)),
-                                    .year = readLegacyText(fields.take(4)),
-                                    .comment = readLegacyText(fields.take(28)),
-                                    .genre = bytes.back()};
+void CTagBase::writeLegacyByte(QIODevice& file, std::uint8_t value)
+{
+    file.putChar(char(value));
+}
+
+void CTagBase::writeLegacyText(QIODevice& file, std::u16string_view text, int width)
+{
+    std::string bytes = wideToUtf8(text);
+    bytes.resize(std::size_t(width), '\0');
+    file.write(bytes.data(), width);
+}
+
+void CTagBase::writeLegacyTrailer(QIODevice& file) const
+{
+    const LegacyTrailer values = m_legacyTrailer.value_or(LegacyTrailer{});
+    file.write(kLegacyMarker.data(), qint64(kLegacyMarker.size()));
+    writeLegacyText(file, values.title, kLegacyTitleWidth);
+    writeLegacyText(file, values.artist, kLegacyArtistWidth);
+    writeLegacyText(file, values.album, kLegacyAlbumWidth);
+    writeLegacyText(file, values.year, kLegacyYearWidth);
+    writeLegacyText(file, values.comment, kLegacyCommentWidth);
+    writeLegacyByte(file, 0);
+    writeLegacyByte(file, 0); // track
+    writeLegacyByte(file, values.genre);
 }
 
 std::unique_ptr<CTagBase> createTag(std::uint32_t kind, mcuIO& reader)

@@ -72,11 +72,24 @@ protected:
 
     virtual std::unique_ptr<CTagFrameBase> createFrame() const;
     CTagFrameBase* insertFrame(std::unique_ptr<CTagFrameBase> frame);
+    void removeFrame(FrameId id) { m_frames.erase(id); }
     const FrameMap& frames() const { return m_frames; }
     QString path() const;
     void closeReader();
     int freeSpaceRequest() const { return m_freeSpaceRequest; }
+    /// Reads the ID3v1 block that starts at the position of `file`, or else the one at its end.
+    /// The position stays where it was.
     void readLegacyTrailer(QIODevice& file);
+    /// Writes an ID3v1 block of the values that readLegacyTrailer() found at the position of
+    /// `file`. The block keeps no track number.
+    void writeLegacyTrailer(QIODevice& file) const;
+    /// Reads three bytes, and tells whether they are the marker of an ID3v1 block.
+    static bool hasLegacyMarker(QIODevice& file);
+    /// Moves `file` to the end of the marker of the ID3v1 block at its end; false without one.
+    static bool seekLegacyTrailer(QIODevice& file);
+    static void writeLegacyByte(QIODevice& file, std::uint8_t value);
+    /// Writes the UTF-8 text cut or padded with zeros to `width` bytes.
+    static void writeLegacyText(QIODevice& file, std::u16string_view text, int width);
     void numberEntriesFrom(int number) { m_exportCount = number; }
 
 private:

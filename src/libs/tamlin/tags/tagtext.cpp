@@ -85,6 +85,12 @@ std::u16string utf8ToWide(ByteView bytes)
     return text;
 }
 
+void swapUtf16Bytes(std::u16string& text)
+{
+    for (char16_t& unit : text)
+        unit = char16_t(unit << 8 | unit >> 8);
+}
+
 std::u16string ansiToWide(ByteView bytes)
 {
     return platform::fromSystemCodePage(QByteArrayView(bytes.data(), std::ssize(bytes)))

@@ -16,6 +16,8 @@ std::u16string ansiToWide(ByteView bytes);
 /// Encodes the text up to its first zero character.
 std::string wideToUtf8(std::u16string_view text);
 
+/// Swaps the two bytes of every code unit, for a text read in the other byte order.
+void swapUtf16Bytes(std::u16string& text);
 /// Decodes a text of unknown encoding up to its first zero: as UTF-8 when it looks like that.
 std::u16string readLegacyText(ByteView bytes);
 

@@ -1,6 +1,7 @@
 #include "tamlin/tags/id3/id3format.h"
 
 #include "tamlin/bitstream/filebytes.h"
+#include "tamlin/tags/id3/id3parseexception.h"
 
 #include <utility>
 
@@ -22,7 +23,6 @@ enum Version3FormatFlag { V3Compressed = 0x80, V3Encrypted = 0x40, V3Grouped = 0
 enum class Sizes { Plain, SynchSafe };
 
 constexpr qint64 kSmallestNewTag = 1025;
-constexpr qint64 kLargestTag = 0x0FFFFFFF;
 
 constexpr std::pair<std::string_view, std::string_view> kVersion2Ids[] = {
     {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},
@@ -111,7 +111,6 @@ std::uint32_t readFrameSize(ByteReader& reader, Sizes sizes)
 /// Whether frames with four-letter ids and such sizes lead up to the padding or the tag's end.
 bool framesFillTag(ByteView frames, Sizes sizes)
 {
-    constexpr std::size_t kFrameHeaderSize = 10;
     ByteReader reader(frames);
     while (reader.remaining() >= kFrameHeaderSize && isWellFormedId(reader.rest().first(4))) {
         reader.skip(4);
@@ -158,7 +157,9 @@ void skipExtendedHeader(ByteReader& reader, int version)
     reader.skip(version == 4 ? std::max(size, 4u) - 4 : size);
 }
 
-Fault readFrames(ByteView body, int version, std::uint8_t flags, std::vector<StoredFrame>& frames)
+/// Throws CID3NoMoreTagsException, with `fault` telling why, where the frames cannot be read on.
+void readFrames(ByteView body, int version, std::uint8_t flags, std::vector<StoredFrame>& frames,
+                Fault& fault)
 {
     const std::size_t idLength = version == 2 ? 3 : 4;
     ByteReader reader(body);
@@ -172,9 +173,9 @@ Fault readFrames(ByteView body, int version, std::uint8_t flags, std::vector<Sto
             frames.push_back(readFrame(reader, version, flags, sizes));
         }
     } catch (const MalformedData&) {
-        return wellFormed ? Fault::FrameTooLarge : Fault::JunkInPadding;
+        fault = wellFormed ? Fault::FrameTooLarge : Fault::JunkInPadding;
+        throw CID3NoMoreTagsException();
     }
-    return Fault::None;
 }
 
 /// Version 2.2 names a picture's format with three letters, where later ones have a MIME type.
@@ -191,35 +192,95 @@ Bytes upgradedPicture(ByteView payload)
     return out.append(in.rest()).take();
 }
 
+struct Header
+{
+    int version = 0;
+    std::uint8_t flags = 0;
+    qint64 bodySize = 0;
+
+    qint64 sizeInFile() const
+    {
+        return kHeaderSize + bodySize + (version == 4 && (flags & Footer) ? kHeaderSize : 0);
+    }
+};
+
+/// The header at the start of `file`; nothing when the file does not start with one.
+std::optional<Header> readHeader(QIODevice& file, Fault& fault)
+{
+    const Bytes headerBytes = readRange(file, 0, kHeaderSize);
+    if (!startsWith(headerBytes, "ID3"))
+        return std::nullopt;
+    if (std::ssize(headerBytes) < kHeaderSize) {
+        fault = Fault::FileEndsEarly;
+        return std::nullopt;
+    }
+
+    ByteReader reader(headerBytes);
+    reader.skip(3);
+    Header header;
+    header.version = reader.u8();
+    reader.skip(1); // revision
+    header.flags = reader.u8();
+    header.bodySize = readSynchSafe(reader);
+    return header;
+}
+
+void readBody(QIODevice& file, const Header& header, StoredTag& tag)
+{
+    if (header.version < 2 || header.version > 4) {
+        tag.fault = Fault::UnknownVersion;
+        throw CID3ParseException();
+    }
+    Bytes body = readRange(file, kHeaderSize, header.bodySize);
+    if (header.version < 4 && (header.flags & Unsynchronised))
+        body = resynchronised(body);
+    readFrames(body, header.version, header.flags, tag.frames, tag.fault);
+}
+
 } // namespace
 
 StoredTag readTag(QIODevice& file)
 {
-    const Bytes headerBytes = readRange(file, 0, kHeaderSize);
-    if (!startsWith(headerBytes, "ID3"))
-        return {};
-    if (std::ssize(headerBytes) < kHeaderSize)
-        return {.fault = Fault::FileEndsEarly};
-
-    ByteReader header(headerBytes);
-    header.skip(3);
-    const int version = header.u8();
-    header.skip(1); // revision
-    const std::uint8_t flags = header.u8();
-    const qint64 bodySize = readSynchSafe(header);
-    if (version < 2 || version > 4)
-        return {.fault = Fault::UnknownVersion};
-
-    Bytes body = readRange(file, kHeaderSize, bodySize);
-    if (version < 4 && (flags & Unsynchronised))
-        body = resynchronised(body);
-
     StoredTag tag;
-    tag.sizeInFile = kHeaderSize + bodySize + (version == 4 && (flags & Footer) ? kHeaderSize : 0);
-    tag.fault = readFrames(body, version, flags, tag.frames);
+    const std::optional<Header> header = readHeader(file, tag.fault);
+    if (!header)
+        return tag;
+    try {
+        readBody(file, *header, tag);
+    } catch (const CID3ParseException& error) {
+        tag.parseError = error.message();
+    }
+    if (tag.fault == Fault::UnknownVersion)
+        return tag;
+    tag.sizeInFile = header->sizeInFile();
     if (tag.sizeInFile > file.size())
         tag.fault = Fault::FileEndsEarly;
     return tag;
+}
+
+qint64 leadingTagSize(QIODevice& file)
+{
+    const qint64 position = file.pos();
+    Fault fault = Fault::None;
+    const std::optional<Header> header = readHeader(file, fault);
+    file.seek(position);
+    return header ? header->sizeInFile() : 0;
+}
+
+qint64 newTagSize(qint64 framesSize)
+{
+    return framesSize <= kSmallestNewTag ? kSmallestNewTag : framesSize + framesSize % 256;
+}
+
+void writeFrame(ByteWriter& writer, const StoredFrame& frame)
+{
+    writeSynchSafe(writer.u32(frame.id), frame.payload.size());
+    writer.u16(frame.formatFlags).append(frame.payload);
+}
+
+void writeHeader(ByteWriter& writer, qint64 size)
+{
+    writeSynchSafe(writer.text("ID3").u8(4).zeros(2), size);
 }
 
 FrameId upgradedId(FrameId id)
@@ -244,25 +305,6 @@ std::optional<StoredFrame> upgraded(StoredFrame frame)
     if (frame.id == 0 || frame.payload.empty())
         return std::nullopt;
     return frame;
-}
-
-std::optional<Bytes> writeTag(const std::vector<StoredFrame>& frames, qint64 sizeInFile)
-{
-    ByteWriter body;
-    for (const StoredFrame& frame : frames) {
-        writeSynchSafe(body.u32(frame.id), frame.payload.size());
-        body.u16(frame.formatFlags).append(frame.payload);
-    }
-
-    const auto used = qint64(body.size());
-    const qint64 wanted = used <= kSmallestNewTag ? kSmallestNewTag : used + used % 256;
-    const qint64 size = std::max(wanted, sizeInFile - kHeaderSize);
-    if (size > kLargestTag)
-        return std::nullopt;
-
-    ByteWriter tag;
-    writeSynchSafe(tag.text("ID3").u8(4).zeros(2), size);
-    return tag.append(body.bytes()).zeros(size - used).take();
 }
 
 } // namespace tamlin::id3

@@ -28,10 +28,8 @@ std::u16string readUtf16(ByteView bytes)
         else if (unit != 0 && unit != QChar::ByteOrderMark)
             text += unit;
     }
-    if (littleEndian) {
-        for (char16_t& unit : text)
-            unit = char16_t(unit << 8 | unit >> 8);
-    }
+    if (littleEndian)
+        swapUtf16Bytes(text);
     return text;
 }
 

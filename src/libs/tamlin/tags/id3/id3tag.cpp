@@ -58,10 +58,8 @@ bool CID3Tag::read()
 
     if (tag.fault == Fault::FileEndsEarly)
         throw OutOfResourceException(u"mcuIO: readByte overrun");
-    if (tag.fault == Fault::UnknownVersion)
-        log(kLogDetail, "ID3 tag parse error");
-    else if (tag.fault != Fault::None)
-        log(kLogDetail, "No more tags found");
+    if (!tag.parseError.empty())
+        log(kLogDetail, "%s", tag.parseError);
 
     readLegacyTrailer(file);
     return true;
@@ -86,9 +84,36 @@ bool CID3Tag::write()
             replaceFirst(merged, std::move(*stored));
     }
     std::ranges::stable_sort(merged, {}, &StoredFrame::id);
+    return rewriteTag(file, merged);
+}
 
-    const std::optional<Bytes> tag = id3::writeTag(merged, old.sizeInFile);
-    return tag && replaceRange(file, 0, old.sizeInFile, *tag);
+bool CID3Tag::rewriteTag(QFile& file, const std::vector<StoredFrame>& frames)
+{
+    const qint64 oldSize = id3::leadingTagSize(file);
+    const qint64 used = framesSize(frames);
+    const qint64 size = std::max(id3::newTagSize(used), oldSize - id3::kHeaderSize);
+    if (size > id3::kLargestTag)
+        return false;
+
+    ByteWriter tag;
+    id3::writeHeader(tag, size);
+    writeFrames(tag, frames);
+    tag.zeros(size - used);
+    return replaceRange(file, 0, oldSize, tag.bytes());
+}
+
+void CID3Tag::writeFrames(ByteWriter& writer, const std::vector<StoredFrame>& frames)
+{
+    for (const StoredFrame& frame : frames)
+        id3::writeFrame(writer, frame);
+}
+
+qint64 CID3Tag::framesSize(const std::vector<StoredFrame>& frames)
+{
+    qint64 size = 0;
+    for (const StoredFrame& frame : frames)
+        size += id3::kFrameHeaderSize + qint64(frame.payload.size());
+    return size;
 }
 
 std::unique_ptr<CTagFrameBase> CID3Tag::createFrame() const

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "tamlin/base/ilogger.h"
+#include "tamlin/tags/id3/id3format.h"
 #include "tamlin/tags/tagbase.h"
+
+class QFile;
 
 namespace tamlin {
 
@@ -18,6 +21,12 @@ public:
 
 private:
     std::unique_ptr<CTagFrameBase> createFrame() const override;
+    /// Stores the frames in a tag in place of the file's old one: in place when that is large
+    /// enough, else in a rewritten file.
+    bool rewriteTag(QFile& file, const std::vector<id3::StoredFrame>& frames);
+    static void writeFrames(ByteWriter& writer, const std::vector<id3::StoredFrame>& frames);
+    /// The bytes that writeFrames() writes.
+    static qint64 framesSize(const std::vector<id3::StoredFrame>& frames);
 };
 
 } // namespace tamlin

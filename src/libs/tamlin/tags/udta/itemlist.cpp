@@ -7,24 +7,17 @@ namespace {
 
 enum DataType { Implicit = 0, Utf8Text = 1, JpegPicture = 13, Integer = 21 };
 
-constexpr std::uint32_t kGenre = packedCode("\251gen");
+constexpr std::uint32_t kGenre = genreAtom();
 constexpr std::uint32_t kGenreNumber = packedCode("gnre");
-constexpr std::uint32_t kTempo = packedCode("tmpo");
-constexpr std::uint32_t kTrack = packedCode("trkn");
-constexpr std::uint32_t kDisc = packedCode("disk");
-constexpr std::uint32_t kCover = packedCode("covr");
+constexpr std::uint32_t kTempo = tempoAtom();
+constexpr std::uint32_t kTrack = trackAtom();
+constexpr std::uint32_t kDisc = discAtom();
+constexpr std::uint32_t kCover = coverAtom();
 
 /// The items that the engine writes, in their order in the file.
-constexpr std::uint32_t kWrittenItems[] = {packedCode("\251nam"),
-                                           packedCode("\251ART"),
-                                           packedCode("\251wrt"),
-                                           kGenre,
-                                           packedCode("\251alb"),
-                                           kTrack,
-                                           kDisc,
-                                           packedCode("\251day"),
-                                           kTempo,
-                                           kCover};
+constexpr std::uint32_t kWrittenItems[] = {titleAtom(), artistAtom(), composerAtom(), kGenre,
+                                           albumAtom(), kTrack,       kDisc,          yearAtom(),
+                                           kTempo,      kCover};
 
 std::size_t rankOf(std::uint32_t type)
 {
@@ -91,9 +84,9 @@ Bytes dataBox(const Value& value)
 
 } // namespace
 
-std::optional<CTagFrameBase> readItem(const Box& item)
+std::optional<CUDTAFrame> readItem(const Box& item)
 {
-    CTagFrameBase frame;
+    CUDTAFrame frame;
     frame.setId(item.type);
     try {
         ByteReader children(item.payload);
@@ -161,7 +154,7 @@ void UserData::apply(const CTagFrameBase& frame)
     m_items.insert(m_items.begin(), {type, dataBox(value)});
 }
 
-Bytes UserData::toBytes(std::size_t freeSpace) const
+Bytes UserData::buildUserData(std::size_t freeSpace) const
 {
     ByteWriter out;
     {
@@ -203,19 +196,25 @@ void UserData::readMeta(const Box& meta)
 
 void UserData::writeMeta(ByteWriter& out) const
 {
-    std::vector<StoredBox> items = m_items;
-    std::ranges::stable_sort(items, {}, [](const StoredBox& item) { return rankOf(item.type); });
-
     const BoxScope meta(out, "meta", 0);
     {
         const BoxScope hdlr(out, "hdlr", 0);
         out.zeros(4).text("mdir").text("appl").zeros(8).u16(0x0078);
     }
-    {
-        const BoxScope ilst(out, "ilst");
-        writeBoxes(out, items);
-    }
+    buildItemList(out);
     writeBoxes(out, m_otherMetaChildren);
+}
+
+void UserData::buildItemList(ByteWriter& out) const
+{
+    const BoxScope ilst(out, "ilst");
+    writeItems(out, m_items);
+}
+
+void UserData::writeItems(ByteWriter& out, std::vector<StoredBox> items)
+{
+    std::ranges::stable_sort(items, {}, [](const StoredBox& item) { return rankOf(item.type); });
+    writeBoxes(out, items);
 }
 
 } // namespace tamlin::udta

@@ -1,15 +1,57 @@
 #pragma once
 
 #include "tamlin/mp4/box.h"
-#include "tamlin/tags/tagframebase.h"
+#include "tamlin/tags/udta/udtaframe.h"
 
 #include <optional>
 
 /// Metadata items in the user data of an MP4 file: udta / meta / ilst / one box for each item.
 namespace tamlin::udta {
 
+/// The types of the items that the engine writes.
+constexpr FrameId artistAtom()
+{
+    return packedCode("\251ART");
+}
+constexpr FrameId albumAtom()
+{
+    return packedCode("\251alb");
+}
+constexpr FrameId titleAtom()
+{
+    return packedCode("\251nam");
+}
+constexpr FrameId tempoAtom()
+{
+    return packedCode("tmpo");
+}
+constexpr FrameId genreAtom()
+{
+    return packedCode("\251gen");
+}
+constexpr FrameId yearAtom()
+{
+    return packedCode("\251day");
+}
+constexpr FrameId composerAtom()
+{
+    return packedCode("\251wrt");
+}
+constexpr FrameId discAtom()
+{
+    return packedCode("disk");
+}
+constexpr FrameId trackAtom()
+{
+    return packedCode("trkn");
+}
+constexpr FrameId coverAtom()
+{
+    return packedCode("covr");
+}
+
 /// The item's value; nothing when it has none, or is damaged.
-std::optional<CTagFrameBase> readItem(const Box& item);
+std::optional<CUDTAFrame> readItem(const Box& item);
 
 /// The handler type of a "meta" box, if it has a handler. Throws MalformedData.
 std::optional<std::uint32_t> metaHandler(const Box& meta);
@@ -27,9 +69,9 @@ public:
     void apply(const CTagFrameBase& frame);
 
     /// The box, without free space.
-    std::size_t size() const { return toBytes(0).size(); }
+    std::size_t size() const { return buildUserData(0).size(); }
     /// The box, with `freeSpace` bytes (none, or at least 8) of free space at its end.
-    Bytes toBytes(std::size_t freeSpace) const;
+    Bytes buildUserData(std::size_t freeSpace) const;
 
 private:
     struct StoredBox
@@ -42,6 +84,9 @@ private:
     static void writeBoxes(ByteWriter& out, const std::vector<StoredBox>& boxes);
     void readMeta(const Box& meta);
     void writeMeta(ByteWriter& out) const;
+    /// The "ilst" box, with the items in the order that the engine writes them.
+    void buildItemList(ByteWriter& out) const;
+    static void writeItems(ByteWriter& out, std::vector<StoredBox> items);
 
     std::vector<StoredBox> m_items;
     std::vector<StoredBox> m_otherMetaChildren;

@@ -97,22 +97,6 @@ std::optional<MovieLayout> MovieLayout::read(QIODevice& file)
     return layout;
 }
 
-std::optional<PlacedBox> MovieLayout::userDataSpace() const
-{
-    const PlacedBox* first = findBox(children, "udta");
-    if (!first)
-        first = findBox(children, "free");
-    if (!first)
-        return std::nullopt;
-
-    const PlacedBox* last = first;
-    if (first != &children.front() && first[-1].is("free"))
-        --first;
-    else if (last != &children.back() && last[1].is("free"))
-        ++last;
-    return PlacedBox{first->position, last->end() - first->position, first->type};
-}
-
 bool shiftChunkOffsets(Bytes& movieBox, qint64 from, qint64 distance)
 {
     try {

@@ -31,9 +31,6 @@ struct MovieLayout
     /// Nothing unless the file has one of the brands that carry tags, and a movie box.
     static std::optional<MovieLayout> read(QIODevice& file);
 
-    /// The user data with the free space beside it, or else the first free space.
-    std::optional<PlacedBox> userDataSpace() const;
-
     std::vector<PlacedBox> topLevel;
     PlacedBox movie;
     std::vector<PlacedBox> children; ///< of the movie box

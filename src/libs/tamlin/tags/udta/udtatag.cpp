@@ -3,6 +3,7 @@
 #include "tamlin/tags/tagfile.h"
 #include "tamlin/tags/udta/itemlist.h"
 #include "tamlin/tags/udta/movielayout.h"
+#include "tamlin/tags/udta/udtaframe.h"
 
 namespace tamlin {
 namespace {
@@ -13,11 +14,6 @@ using udta::PlacedBox;
 
 constexpr qint64 kLargestFreeSpace = 16 * 1024 * 1024;
 constexpr qint64 kLargestFileType = 255;
-
-std::optional<MovieLayout> openLayout(QFile& file)
-{
-    return file.open(QIODevice::ReadOnly) ? MovieLayout::read(file) : std::nullopt;
-}
 
 Bytes readPayload(QFile& file, const PlacedBox& box)
 {
@@ -68,32 +64,70 @@ CUDTATag::CUDTATag(mcuIO& reader)
 bool CUDTATag::read()
 {
     QFile file(path());
-    const std::optional<MovieLayout> layout = openLayout(file);
+    const std::optional<MovieLayout> layout = findMoov(file);
     if (!file.isOpen())
         return false;
     readLegacyTrailer(file);
     if (!layout)
         return true;
 
-    if (const PlacedBox* userData = findBox(layout->children, "udta")) {
+    if (const PlacedBox* userData = findUserData(*layout)) {
         try {
-            readUserData(ByteReader(readPayload(file, *userData)));
+            const Bytes payload = readPayload(file, *userData);
+            ByteReader boxes(payload);
+            while (boxes.remaining() >= kBoxHeaderSize && readUserDataBox(boxes))
+                continue;
         } catch (const MalformedData& fault) {
             log(kLogDetail, "User data ends early: %s", fault.what());
         }
-    } else if (const PlacedBox* free = findBox(layout->children, "free")) {
+    }
+    return true;
+}
+
+std::unique_ptr<CTagFrameBase> CUDTATag::createFrame() const
+{
+    return std::make_unique<CUDTAFrame>();
+}
+
+std::optional<MovieLayout> CUDTATag::findMoov(QFile& file)
+{
+    return file.open(QIODevice::ReadOnly) ? MovieLayout::read(file) : std::nullopt;
+}
+
+const PlacedBox* CUDTATag::findUserData(const MovieLayout& layout) const
+{
+    if (const PlacedBox* userData = findBox(layout.children, "udta"))
+        return userData;
+    if (const PlacedBox* free = findBox(layout.children, "free")) {
         log(kLogInfo, "No user data inside moov, but free@%d of %d bytes found",
             free->payloadPosition(), free->payloadSize());
     }
-    return true;
+    return nullptr;
+}
+
+std::optional<PlacedBox> CUDTATag::findUserDataSpace(const MovieLayout& layout)
+{
+    const std::vector<PlacedBox>& children = layout.children;
+    const PlacedBox* first = findBox(children, "udta");
+    if (!first)
+        first = findBox(children, "free");
+    if (!first)
+        return std::nullopt;
+
+    const PlacedBox* last = first;
+    if (first != &children.front() && first[-1].is("free"))
+        --first;
+    else if (last != &children.back() && last[1].is("free"))
+        ++last;
+    return PlacedBox{first->position, last->end() - first->position, first->type};
 }
 
 bool CUDTATag::write()
 {
     closeReader();
     QFile file(path());
-    const std::optional<MovieLayout> layout = openLayout(file);
-    const std::optional<PlacedBox> space = layout ? layout->userDataSpace() : std::nullopt;
+    const std::optional<MovieLayout> layout = findMoov(file);
+    const std::optional<PlacedBox> space = layout ? findUserDataSpace(*layout) : std::nullopt;
     std::optional<udta::UserData> userData = space ? loadUserData(file, *layout) : std::nullopt;
     if (!userData)
         return false;
@@ -104,16 +138,16 @@ bool CUDTATag::write()
     const auto wanted = std::clamp<qint64>(freeSpaceRequest(), kBoxHeaderSize, kLargestFreeSpace);
     const qint64 left = space->size - qint64(userData->size());
     if (left < wanted)
-        return growMovie(file, layout->movie, *space, userData->toBytes(wanted));
+        return growMovie(file, layout->movie, *space, userData->buildUserData(wanted));
 
     log(kLogInfo, " udta/free request smaller that currently exists.");
-    return replaceRange(file, space->position, space->size, userData->toBytes(left));
+    return replaceRange(file, space->position, space->size, userData->buildUserData(left));
 }
 
 bool CUDTATag::queryFreeSpace(std::int64_t& position, std::int64_t& size)
 {
     QFile file(path());
-    const std::optional<MovieLayout> layout = openLayout(file);
+    const std::optional<MovieLayout> layout = findMoov(file);
     if (layout && findBox(layout->children, "udta"))
         return true;
 
@@ -126,7 +160,7 @@ bool CUDTATag::queryFreeSpace(std::int64_t& position, std::int64_t& size)
 void CUDTATag::optimizeLayout()
 {
     QFile file(path());
-    const std::optional<MovieLayout> layout = openLayout(file);
+    const std::optional<MovieLayout> layout = findMoov(file);
     const std::vector<PlacedBox> leading = udta::listBoxes(file, 0, kLargestFileType);
     if (leading.empty() || !leading.front().is("ftyp"))
         return log(kLogError, "unhandled 'ftyp' location");
@@ -149,27 +183,27 @@ void CUDTATag::optimizeLayout()
     }
 }
 
-void CUDTATag::readUserData(ByteReader boxes)
+bool CUDTATag::readUserDataBox(ByteReader& boxes)
 {
-    while (boxes.remaining() >= kBoxHeaderSize) {
-        const Box box = takeBox(boxes);
-        if (box.type == 0)
-            return;
-        if (box.is("ilst")) {
-            log(kLogDetail, "iTunes metadata list format ('ilst') detected");
-            return readItems(ByteReader(box.payload));
-        }
-
-        if (!box.is("meta")) {
-            if (!box.is("hdlr"))
-                log(kLogDetail, "Atom '%s' skipped", frameIdText(box.type));
-        } else if (enterMeta(box)) {
-            // The walk goes on with the children, and from them to whatever follows the box.
-            boxes = ByteReader(ByteView(box.payload.begin() + 4, boxes.rest().end()));
-        } else {
-            return;
-        }
+    const Box box = takeBox(boxes);
+    if (box.type == 0)
+        return false;
+    if (box.is("ilst")) {
+        log(kLogDetail, "iTunes metadata list format ('ilst') detected");
+        readItems(ByteReader(box.payload));
+        return false;
     }
+
+    if (!box.is("meta")) {
+        if (!box.is("hdlr"))
+            log(kLogDetail, "Atom '%s' skipped", frameIdText(box.type));
+        return true;
+    }
+    if (!enterMeta(box))
+        return false;
+    // The walk goes on with the children, and from them to whatever follows the box.
+    boxes = ByteReader(ByteView(box.payload.begin() + 4, boxes.rest().end()));
+    return true;
 }
 
 bool CUDTATag::enterMeta(const Box& meta)
@@ -191,8 +225,8 @@ void CUDTATag::readItems(ByteReader items)
         const Box item = takeBox(items);
         if (item.payload.size() <= kLargestEmptyPayload || item.is("free") || item.is("----"))
             return;
-        if (std::optional<CTagFrameBase> frame = udta::readItem(item))
-            insertFrame(std::make_unique<CTagFrameBase>(std::move(*frame)));
+        if (std::optional<CUDTAFrame> frame = udta::readItem(item))
+            insertFrame(std::make_unique<CUDTAFrame>(std::move(*frame)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tamlin/tags/tagfile.h"
 #include "tamlin/tags/tagtext.h"
 #include "tamlin/tags/wma/asfheader.h"
+#include "tamlin/tags/wma/wmaframe.h"
 
 namespace tamlin {
 namespace {
@@ -79,10 +80,18 @@ bool CWMATag::read()
         return true;
 
     clearFrames();
-    for (FrameId id = WmaAlbumTitle; id < WmaPicture; ++id)
-        addTextFrame(id, readAttribute(*header, id));
-    if (const Bytes picture = readPicture(*header); !picture.empty())
-        addBinaryFrame(WmaPicture, picture);
+    for (FrameId id = WmaAlbumTitle; id < WmaPicture; ++id) {
+        std::unique_ptr<CTagFrameBase> frame = createFrame();
+        frame->setId(id);
+        frame->setText(readAttribute(*header, id));
+        replaceFrame(std::move(frame));
+    }
+    if (const Bytes picture = readPicture(*header); !picture.empty()) {
+        std::unique_ptr<CTagFrameBase> frame = createFrame();
+        frame->setId(WmaPicture);
+        frame->setData(picture);
+        replaceFrame(std::move(frame));
+    }
     return true;
 }
 
@@ -94,16 +103,31 @@ bool CWMATag::write()
     if (!header)
         return false;
 
+    writeAttributes(*header);
+    const std::optional<Bytes> bytes = header->toBytes(file.size());
+    return bytes && replaceRange(file, 0, header->sizeInFile(), *bytes);
+}
+
+void CWMATag::writeAttributes(AsfHeader& header) const
+{
     for (const auto& [id, frame] : frames()) {
         const bool isText = frame->kind() == CTagFrameBase::Kind::Text;
         if (id == WmaPicture && !isText)
-            writePicture(*header, frame->getData());
+            writePicture(header, frame->getData());
         else if (id >= WmaAlbumTitle && id < WmaPicture && id != WmaDuration && isText)
-            writeAttribute(*header, id, frame->getText());
+            writeAttribute(header, id, frame->getText());
     }
+}
 
-    const std::optional<Bytes> bytes = header->toBytes(file.size());
-    return bytes && replaceRange(file, 0, header->sizeInFile(), *bytes);
+std::unique_ptr<CTagFrameBase> CWMATag::createFrame() const
+{
+    return std::make_unique<CWMAFrame>();
+}
+
+void CWMATag::replaceFrame(std::unique_ptr<CTagFrameBase> frame)
+{
+    removeFrame(frame->getId());
+    insertFrame(std::move(frame));
 }
 
 void CWMATag::exportFrames(ParameterSet& set, std::uint32_t kind)
