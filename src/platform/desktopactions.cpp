@@ -61,6 +61,19 @@ bool moveIntoTrash(const QString& trash, const QString& path)
     return false;
 }
 
+/// Starts a tool that indexes the desktop data in `data`. Below a root of its own that folder lies
+/// outside the user's search path, which the tool would otherwise remark on the terminal.
+void startDatabaseTool(const QString& program, const QStringList& arguments, const QString& data)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", data);
+    QProcess tool;
+    tool.setProgram(program);
+    tool.setArguments(arguments);
+    tool.setProcessEnvironment(environment);
+    tool.startDetached();
+}
+
 } // namespace
 
 bool DesktopActions::open(const QUrl& target)
@@ -96,8 +109,8 @@ bool DesktopActions::moveToTrash(const QString& path)
 void DesktopActions::fileTypesChanged()
 {
     const QString data = knownFolder(Folder::DesktopData);
-    QProcess::startDetached("update-mime-database", {data + "/mime"});
-    QProcess::startDetached("update-desktop-database", {"--quiet", data + "/applications"});
+    startDatabaseTool("update-mime-database", {data + "/mime"}, data);
+    startDatabaseTool("update-desktop-database", {"--quiet", data + "/applications"}, data);
 }
 
 } // namespace platform

@@ -1,27 +1,11 @@
 #include "e2e/palisaderun.h"
 
-#include "support/keys.h"
 #include "support/process.h"
 #include "support/wait.h"
+#include "support/xwindows.h"
 #include "viewapi/constants.h"
 
 #include <QJsonObject>
-
-namespace {
-
-/// The pattern for xdotool that matches exactly that title.
-QString exactly(const QString& title)
-{
-    QString pattern = "^";
-    for (const QChar character : title) {
-        if (QStringView(u".[]()*+?{}|^$\\").contains(character))
-            pattern += '\\';
-        pattern += character;
-    }
-    return pattern + '$';
-}
-
-} // namespace
 
 PalisadeRun::PalisadeRun()
     : phone({"--name", "Test phone"})
@@ -30,14 +14,10 @@ PalisadeRun::PalisadeRun()
 void PalisadeRun::TearDown()
 {
     // What the screen showed when the run went wrong.
-    const QString folder = qEnvironmentVariable("KAVREL_SCREENSHOTS");
-    if (!HasFailure() || folder.isEmpty())
-        return;
-    const QString name =
-        QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
-    support::run("ffmpeg", {"-loglevel", "error", "-y", "-f", "x11grab", "-i",
-                            qEnvironmentVariable("DISPLAY"), "-frames:v", "1",
-                            folder + "/e2e-" + name + ".png"});
+    if (HasFailure())
+        support::saveScreen(
+            "e2e-"
+            + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name()));
 }
 
 void PalisadeRun::start(const QString& viewId)
@@ -49,19 +29,12 @@ void PalisadeRun::start(const QString& viewId)
 
 bool PalisadeRun::press(const QString& window, const QStringList& keys)
 {
-    if (keys.isEmpty() || !support::pressKeysIn(window, keys.first()))
-        return false;
-    // The rest go on once the first has been taken, even when it opened a menu that now holds
-    // the keyboard.
-    return keys.size() == 1
-           || support::run("xdotool", QStringList{"key"} + keys.mid(1)).exitCode == 0;
+    return support::pressKeys(window, keys);
 }
 
 bool PalisadeRun::type(const QString& window, const QString& text)
 {
-    // End moves no further than the end of the field, so it only waits for the focus.
-    return support::pressKeysIn(window, "End")
-           && support::run("xdotool", {"type", "--delay", "20", text}).exitCode == 0;
+    return support::typeText(window, text);
 }
 
 bool PalisadeRun::chooseMenu(const QString& menuKey, const QStringList& keys) const
@@ -85,27 +58,17 @@ QString PalisadeRun::openByMenu(const QString& menuKey, const QStringList& keys,
 
 QString PalisadeRun::waitForWindow(const QString& title, std::chrono::milliseconds deadline)
 {
-    QString id;
-    const QString pattern = exactly(title);
-    const bool shown = support::waitUntil(
-        [&] {
-            const QStringList search{"search", "--onlyvisible", "--name", pattern};
-            id = QString::fromUtf8(support::run("xdotool", search).output).section('\n', 0, 0);
-            return !id.isEmpty();
-        },
-        deadline);
-    return shown ? id : QString();
+    return support::waitForWindow(title, deadline);
 }
 
 bool PalisadeRun::isShown(const QString& window)
 {
-    const auto shown = support::run("xdotool", {"search", "--onlyvisible", "--name", "."});
-    return QString::fromUtf8(shown.output).split('\n').contains(window);
+    return support::isShown(window);
 }
 
 bool PalisadeRun::waitUntilGone(const QString& window)
 {
-    return support::waitUntil([&] { return !isShown(window); });
+    return support::waitUntilGone(window);
 }
 
 bool PalisadeRun::phoneGets(const QString& what,

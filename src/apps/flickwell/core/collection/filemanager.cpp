@@ -5,13 +5,16 @@
 #include "flickwell/core/phone/confserver.h"
 #include "platform/folders.h"
 
-#include <QDebug>
 #include <QDir>
+#include <QLoggingCategory>
 
 using namespace flickwell::Kavrel_API;
 
 namespace flickwell {
 namespace {
+
+/// What joins the collection. QT_LOGGING_RULES="kavrel.flickwell.collection.debug=true" shows it.
+Q_LOGGING_CATEGORY(trace, "kavrel.flickwell.collection", QtWarningMsg)
 
 QList<FileItem*> pointersTo(FileItemList& items)
 {
@@ -44,8 +47,8 @@ QList<FileItem*> FileManager::myCollectionItems()
 
 FileItem* FileManager::AddToMyCollectionItems(const FileItem& item)
 {
-    qDebug() << "\tFileManager::AddToMyCollectionItems Name:" << item.fileName()
-             << "\t\t\tlength:" << item.duration();
+    qCDebug(trace) << "\tFileManager::AddToMyCollectionItems Name:" << item.fileName()
+                   << "\t\t\tlength:" << item.duration();
     return &m_myCollection.emplace_back(item);
 }
 

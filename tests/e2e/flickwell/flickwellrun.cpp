@@ -1,0 +1,181 @@
+// Flickwell as a new user meets it: the first-run wizard, a video imported and sent to the phone,
+// taken off the phone again, and the window found as it was left after a restart. The program runs
+// as a process of its own and is driven by keys; the phone's side is checked through vphone.
+
+#include "platform/folders.h"
+#include "platform/resolver.h"
+#include "support/files.h"
+#include "support/media.h"
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "support/xwindows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::pressKeys;
+using support::waitUntil;
+
+const QString kTitle = "Kavrel Flickwell";
+/// The main window is wider than the splash, the wizard and the message boxes, which share its
+/// title.
+constexpr int kNarrowestMainWindow = 700;
+
+const QString kPhoneCopy = R"(C:\Data\Videos\sea side.mp4)";
+
+QString collectionCopy()
+{
+    return platform::knownFolder(platform::Folder::Videos) + "/Kavrel Flickwell/sea side.mp4";
+}
+
+} // namespace
+
+class FlickwellRun : public testing::Test
+{
+protected:
+    FlickwellRun()
+        : phone({"--name", "Test phone"})
+    {
+        phone.select();
+    }
+
+    ~FlickwellRun() override
+    {
+        flickwell.kill();
+        flickwell.waitForFinished();
+    }
+
+    void TearDown() override
+    {
+        // What the screen showed when the run went wrong.
+        if (HasFailure())
+            support::saveScreen("e2e-flickwell");
+    }
+
+    void launch()
+    {
+        flickwell.start(platform::findProgram("Flickwell"), {});
+        ASSERT_TRUE(flickwell.waitForStarted());
+    }
+
+    /// The main window, once it is shown.
+    QString waitForMainWindow() const
+    {
+        QString found;
+        const bool shown = waitUntil([&] {
+            for (const QString& window : support::windowsNamed(kTitle)) {
+                if (support::windowGeometry(window).width() >= kNarrowestMainWindow) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return shown ? found : QString();
+    }
+
+    /// Answers a message box of the program with its default button, as a user who reads it and
+    /// agrees does.
+    [[nodiscard]] bool acceptMessage(const QString& mainWindow) const
+    {
+        const QString message = support::waitForAnotherWindow(kTitle, {mainWindow});
+        return !message.isEmpty() && pressKeys(message, {"Return"})
+               && support::waitUntilGone(message);
+    }
+
+    /// Runs until `done`, answering with the default button the notices that the program shows on
+    /// the way, such as the one about converting before the first transfer.
+    [[nodiscard]] bool waitAcceptingNotices(const QString& mainWindow,
+                                            const std::function<bool()>& done) const
+    {
+        return waitUntil([&] {
+            for (const QString& window : support::windowsNamed(kTitle)) {
+                // A box that is gone before the key reaches it is no fault.
+                if (window != mainWindow)
+                    static_cast<void>(pressKeys(window, {"Return"}));
+            }
+            return done();
+        });
+    }
+
+    [[nodiscard]] bool quit(const QString& mainWindow)
+    {
+        if (!pressKeys(mainWindow, {"alt+F4"}))
+            return false;
+        const bool ended = waitUntil([&] {
+            flickwell.waitForFinished(0);
+            return flickwell.state() == QProcess::NotRunning;
+        });
+        errors += flickwell.readAllStandardError();
+        return ended && flickwell.exitStatus() == QProcess::NormalExit && flickwell.exitCode() == 0;
+    }
+
+    support::VirtualPhone phone;
+    QProcess flickwell;
+    /// What the program wrote to its standard error, Qt's warnings among it.
+    QByteArray errors;
+};
+
+TEST_F(FlickwellRun, SendsAVideoToThePhoneTakesItOffAndStartsAgainAsItWasLeft)
+{
+    const QString clip = support::makeClip(
+        "sea side.avi", {.seconds = 2, .size = {640, 480}, .options = {"-c:v", "mpeg4"}});
+    launch();
+
+    // The wizard's defaults: a collection in the videos folder, and the home folder to scan.
+    const QString wizard = support::waitForWindow(kTitle);
+    ASSERT_FALSE(wizard.isEmpty()) << "no first-run wizard";
+    ASSERT_TRUE(pressKeys(wizard, {"Return", "Return"}));
+    const QString mainWindow = waitForMainWindow();
+    ASSERT_FALSE(mainWindow.isEmpty()) << "no main window after the wizard";
+
+    // File, Import: the typed path, with the phone box ticked as it comes.
+    ASSERT_TRUE(pressKeys(mainWindow, {"ctrl+o"}));
+    const QString import = support::waitForWindow("Import");
+    ASSERT_FALSE(import.isEmpty());
+    ASSERT_TRUE(support::typeText(import, clip) && pressKeys(import, {"Return"}));
+    ASSERT_TRUE(support::waitUntilGone(import));
+
+    const QString onPhone = phone.pcPath(kPhoneCopy);
+    ASSERT_TRUE(waitAcceptingNotices(mainWindow, [&] {
+        return QFileInfo::exists(onPhone) && QFileInfo::exists(collectionCopy())
+               && phone.openHandleCount() == 0;
+    })) << "the video never reached the phone";
+    const support::Probe converted = support::probe(onPhone);
+    EXPECT_EQ(converted.video["codec_name"].toString(), "h264");
+    EXPECT_EQ(QSize(converted.video["width"].toInt(), converted.video["height"].toInt()),
+              QSize(320, 240));
+    EXPECT_EQ(converted.audio["codec_name"].toString(), "aac");
+    EXPECT_EQ(support::readFile(onPhone), support::readFile(collectionCopy()));
+
+    // In My video collection the new video is the one selected: File, past the two dimmed
+    // transfers to "Remove from phone", and yes.
+    ASSERT_TRUE(pressKeys(mainWindow, {"ctrl+1", "alt+f", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(acceptMessage(mainWindow));
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(onPhone); }));
+    EXPECT_TRUE(QFileInfo::exists(collectionCopy()));
+
+    const QRect placed(60, 40, 960, 640);
+    support::run("xdotool", {"windowsize", mainWindow, QString::number(placed.width()),
+                             QString::number(placed.height())});
+    support::run("xdotool", {"windowmove", mainWindow, QString::number(placed.x()),
+                             QString::number(placed.y())});
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(mainWindow) == placed; }));
+    ASSERT_TRUE(quit(mainWindow));
+
+    // No wizard the second time, and the window where it was.
+    launch();
+    const QString again = waitForMainWindow();
+    ASSERT_FALSE(again.isEmpty()) << "no main window on the second start";
+    EXPECT_TRUE(waitUntil([&] { return support::windowGeometry(again) == placed; }))
+        << "placed at " << support::windowGeometry(again).x() << ","
+        << support::windowGeometry(again).y();
+    ASSERT_TRUE(quit(again));
+
+    EXPECT_EQ(errors.toStdString(), "") << "the terminal showed warnings";
+}

@@ -1,0 +1,103 @@
+#include "support/xwindows.h"
+
+#include "support/keys.h"
+#include "support/process.h"
+
+#include <QMap>
+
+namespace support {
+namespace {
+
+/// The pattern for xdotool that matches exactly that title.
+QString exactly(const QString& title)
+{
+    QString pattern = "^";
+    for (const QChar character : title) {
+        if (QStringView(u".[]()*+?{}|^$\\").contains(character))
+            pattern += '\\';
+        pattern += character;
+    }
+    return pattern + '$';
+}
+
+QStringList lines(const QByteArray& output)
+{
+    return QString::fromUtf8(output).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QStringList windowsNamed(const QString& title)
+{
+    return lines(run("xdotool", {"search", "--onlyvisible", "--name", exactly(title)}).output);
+}
+
+QString waitForWindow(const QString& title, std::chrono::milliseconds deadline)
+{
+    return waitForAnotherWindow(title, {}, deadline);
+}
+
+QString waitForAnotherWindow(const QString& title, const QStringList& known,
+                             std::chrono::milliseconds deadline)
+{
+    QString found;
+    const bool shown = waitUntil(
+        [&] {
+            for (const QString& window : windowsNamed(title)) {
+                if (!known.contains(window)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        deadline);
+    return shown ? found : QString();
+}
+
+bool isShown(const QString& window)
+{
+    return lines(run("xdotool", {"search", "--onlyvisible", "--name", "."}).output)
+        .contains(window);
+}
+
+bool waitUntilGone(const QString& window)
+{
+    return waitUntil([&] { return !isShown(window); });
+}
+
+QRect windowGeometry(const QString& window)
+{
+    // Lines such as "X=45", "WIDTH=930".
+    QMap<QString, int> values;
+    for (const QString& line :
+         lines(run("xdotool", {"getwindowgeometry", "--shell", window}).output))
+        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
+    return {values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT")};
+}
+
+bool pressKeys(const QString& window, const QStringList& keys)
+{
+    if (keys.isEmpty() || !pressKeysIn(window, keys.first()))
+        return false;
+    return keys.size() == 1 || run("xdotool", QStringList{"key"} + keys.mid(1)).exitCode == 0;
+}
+
+bool typeText(const QString& window, const QString& text)
+{
+    // End moves no further than the end of a field, so it only waits for the focus.
+    return pressKeysIn(window, "End")
+           && run("xdotool", {"type", "--delay", "20", text}).exitCode == 0;
+}
+
+void saveScreen(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KAVREL_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    run("ffmpeg",
+        {"-loglevel", "error", "-y", "-f", "x11grab", "-i", qEnvironmentVariable("DISPLAY"),
+         "-frames:v", "1", folder + '/' + name + ".png"});
+}
+
+} // namespace support

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "support/wait.h"
+
+#include <QRect>
+#include <QStringList>
+
+namespace support {
+
+/// What a user sees of the programs on the test's X screen, and the keys that a user presses
+/// there, through xdotool. Windows are X window ids, as xdotool prints them.
+
+/// The visible windows whose title is exactly `title`, in the window manager's order.
+QStringList windowsNamed(const QString& title);
+
+/// The visible window with that title, once there is one; empty when none came.
+QString waitForWindow(const QString& title, std::chrono::milliseconds deadline = kPatience);
+
+/// A visible window with that title that is none of `known`, once there is one; empty when none
+/// came. For a program whose dialogs carry its main window's title.
+QString waitForAnotherWindow(const QString& title, const QStringList& known,
+                             std::chrono::milliseconds deadline = kPatience);
+
+bool isShown(const QString& window);
+[[nodiscard]] bool waitUntilGone(const QString& window);
+
+/// Where the window lies on the screen, or an empty rectangle when it is not there.
+QRect windowGeometry(const QString& window);
+
+/// Presses the keys, one after another, in that window once it has the focus. The keys after
+/// the first go on even when the first opened a menu that now holds the keyboard.
+[[nodiscard]] bool pressKeys(const QString& window, const QStringList& keys);
+
+/// Types the text where that window has its focus.
+[[nodiscard]] bool typeText(const QString& window, const QString& text);
+
+/// With KAVREL_SCREENSHOTS naming a folder, saves the whole screen there as `name`.png.
+void saveScreen(const QString& name);
+
+} // namespace support
