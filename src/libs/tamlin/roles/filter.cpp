@@ -54,7 +54,7 @@ Filter::Filter(ParameterSet& parameters)
 
 Filter::~Filter()
 {
-    releaseModule();
+    releaseModules();
 }
 
 void Filter::functionAddNotify(ParameterElement& element)
@@ -74,7 +74,7 @@ void Filter::initialize(ProcessManager& manager)
 
 void Filter::close()
 {
-    releaseModule();
+    releaseModules();
     for (const MediaKind kind : kMediaKinds)
         m_buffers[kind].allocate(0);
     m_parameters.removeParameter(KEY::CSCs);
@@ -83,7 +83,7 @@ void Filter::close()
     m_pool = nullptr;
 }
 
-void Filter::releaseModule()
+void Filter::releaseModules()
 {
     m_module.reset();
     m_active = {};
@@ -98,7 +98,7 @@ void Filter::setChanged(ParameterSet* chunks)
     if (m_type == Analysis) {
         m_pool->setDirectMode(MediaKind::Audio, true);
     } else if (m_type == Conversion) {
-        releaseModule();
+        releaseModules();
         configureConversion();
     }
 }
@@ -113,7 +113,7 @@ void Filter::readContentInfo()
             ContentInfo::Kind::In);
 }
 
-void Filter::createModule(std::u16string_view name)
+void Filter::addModule(std::u16string_view name)
 {
     ModuleFactory& factory = ModuleFactory::instance();
     factory.selectFunction(name, m_parameters, KEY::filterFunction,
@@ -142,7 +142,7 @@ void Filter::configureConversion()
         chooseBuffers(MediaKind::Audio);
     }
     if (m_active.audio || m_active.video) {
-        createModule(u"KavrelFilter");
+        addModule(u"KavrelFilter");
         m_module->initialise(nullptr);
     }
 }
@@ -276,7 +276,7 @@ void Filter::configureAnalysis(ProcessManager& manager)
 {
     m_parameters.setString(KEY::requestedFunction, u"notImplemented");
     readContentInfo();
-    createModule(analysisModuleName());
+    addModule(analysisModuleName());
 
     if (m_inputInfo.video.format == kGraphInternalVideo
         || m_inputInfo.audio.format == kGraphInternalAudio) {

@@ -26,8 +26,8 @@ public:
 private:
     void functionAddNotify(ParameterElement& element);
     void readContentInfo();
-    void createModule(std::u16string_view name);
-    void releaseModule();
+    void addModule(std::u16string_view name);
+    void releaseModules();
 
     void configureConversion();
     bool videoDiffers() const;
