@@ -205,6 +205,9 @@ void CRostik::onContactUpdated(CUid& id)
     if (groupShown())
         mp_subnavigation->AddToGroup({}, {new CContactItem(*listedContact(listed))});
     selectContactRow(id);
+    // A contact that stays selected reports no selection change, but what can be sent to it may
+    // have changed.
+    updateActionStates();
     if (ui.treeView->itemSelectionModel()->selectedRows().isEmpty() && mp_subnavigation
         && !m_groupsSupported)
         mp_subnavigation->ShowContactCount(mp_contactsModel);
