@@ -1,4 +1,5 @@
-// A contact made in the real workspace reaches the phone, and a message can be written to it.
+// A contact made and changed in the real workspace reaches the phone, and a message can be
+// written to it.
 
 #include "e2e/palisaderun.h"
 
@@ -25,24 +26,34 @@ class ContactsRun : public PalisadeRun
 {
 };
 
-TEST_F(ContactsRun, MakesAContactAndWritesAMessageToIt)
+TEST_F(ContactsRun, MakesAContactGivesItANumberAndWritesAMessageToIt)
 {
     start(kContactsView);
 
     ASSERT_TRUE(chooseMenu("f", {"n"}));
     const QString editor = waitForWindow(kContactEditorTitle);
     ASSERT_FALSE(editor.isEmpty());
-    // First and last name, then past the job title and the company to the mobile number.
     ASSERT_TRUE(type(editor, "Nadia") && press(editor, {"Tab"}) && type(editor, "Kowalska"));
-    ASSERT_TRUE(press(editor, {"Tab", "Tab", "Tab"}) && type(editor, "+15550199"));
     ASSERT_TRUE(press(editor, {"ctrl+s"}));
+    EXPECT_TRUE(phoneGets("contacts", [](const QJsonObject& contact) {
+        return contact.value("name").toString() == "Nadia Kowalska";
+    }));
+    ASSERT_TRUE(waitUntilGone(editor));
+
+    // The list has chosen the new contact; Ctrl+O edits it. From the first name, past the last
+    // name, the job title and the company, to the mobile number.
+    ASSERT_TRUE(press(mainWindow(), {"ctrl+o"}));
+    const QString again = waitForWindow("Nadia Kowalska - Test phone");
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_TRUE(press(again, {"Tab", "Tab", "Tab", "Tab"}) && type(again, "+15550199"));
+    ASSERT_TRUE(press(again, {"ctrl+s"}));
     EXPECT_TRUE(phoneGets("contacts", [](const QJsonObject& contact) {
         return contact.value("name").toString() == "Nadia Kowalska"
                && holdsValue(contact, "+15550199");
     }));
-    ASSERT_TRUE(waitUntilGone(editor));
+    ASSERT_TRUE(waitUntilGone(again));
 
-    // File, Send, "New Message to Contact...", once the list has chosen the contact it was given.
+    // File, Send, "New Message to Contact...", which the number the contact now has allows.
     const QString message = openByMenu("f", {"s"}, kMessageEditorTitle);
     ASSERT_FALSE(message.isEmpty());
     ASSERT_TRUE(type(message, "Welcome, Nadia"));
