@@ -62,10 +62,12 @@ struct Script
     /// Two sources that are tried before the silence fail when they are opened.
     bool othersFail = false;
     bool silenceIsMissing = false;
+    /// The source runs the process as well as the player does.
+    bool sourceConducts = false;
     std::vector<std::string> sourcesTried;
 };
 
-class SilenceSource final : public Module
+class SilenceSource : public Module
 {
 public:
     SilenceSource(Script& script, ParameterSet* parameters, ContentInfo* in, ContentInfo* out)
@@ -109,6 +111,17 @@ public:
 private:
     Script& m_script;
     std::uint32_t m_time = 0;
+};
+
+/// A silence that would run the process by itself.
+class ConductingSource final : public SilenceSource, public IChunkStreamer
+{
+public:
+    ConductingSource(Script& script, ParameterSet* parameters, ContentInfo* in, ContentInfo* out)
+        : SilenceSource(script, parameters, in, out)
+    {
+        setControlInterface(this);
+    }
 };
 
 /// Fails to open as the script says.
@@ -203,6 +216,12 @@ public:
             }
         }
 
+        ModuleCapability& conductor = library.createModuleCapability(u"Conductor");
+        conductor.setTypeBits(TypeBit::AllProcessTypes | TypeBit::Threaded | TypeBit::Standalone);
+        FunctionCapability& conducting = conductor.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
+        conducting.addOutput(TAMLIN_FOURCC_WAVE_PCM);
+        conducting.setPriority(400000);
+
         ModuleCapability& listener = library.createModuleCapability(u"Listener");
         listener.setTypeBits(TypeBit::SourceAnalyze);
         FunctionCapability& listening = listener.addFilterFunction();
@@ -220,6 +239,10 @@ public:
         if (name == u"Refusing" || name == u"Greedy" || name == u"Silence")
             m_script.sourcesTried.push_back(
                 QString::fromStdU16String(std::u16string(name)).toStdString());
+        if (name == u"Conductor")
+            return m_script.sourceConducts
+                       ? std::make_unique<ConductingSource>(m_script, parameters, in, out)
+                       : nullptr;
         if (name == u"Refusing" || name == u"Greedy")
             return m_script.othersFail ? std::make_unique<FailingSource>(name, parameters)
                                        : nullptr;
@@ -340,6 +363,16 @@ TEST_F(ProcessRunTest, WarnsOfSoundThatNoDestinationTakes)
               u"Missing support module for Audio/@Destination");
     EXPECT_EQ(unit.text(u"process.error.E0000_info.description"),
               u"No destination support module for content");
+}
+
+TEST_F(ProcessRunTest, RefusesAChainWithTwoModulesThatWouldRunIt)
+{
+    script.sourceConducts = true;
+    EXPECT_EQ(open(), IMMCU::ERROR_FATAL);
+    EXPECT_EQ(
+        unit.text(u"process.error.E0000_info.description"),
+        u"Modules being connected to standalone process implement multiple control interfaces");
+    EXPECT_THAT(script.controls, testing::IsEmpty());
 }
 
 TEST_F(ProcessRunTest, CutsToSegments)
