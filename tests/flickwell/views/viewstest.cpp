@@ -180,6 +180,25 @@ TEST_F(Views, CollectionGroupsByTheSortedColumn)
     EXPECT_FALSE(collection->topLevelItem(0)->isExpanded());
 }
 
+TEST_F(Views, AVideoThatJoinsTheCollectionTakesItsPlaceInTheSortedList)
+{
+    for (const char* name : {"apple.mp4", "zoo.mp4"})
+        collectionFile(name, "x");
+    showCollection();
+    collection->menu_sortbyName();
+
+    FileItem middle = recordOf(support::makeClip("middle.avi"));
+    FileItem anotherA = recordOf(support::makeClip("avocado.avi"));
+    transferFiles(TaskKind::ConvertToCollection, {&middle, &anotherA});
+    waitForQueue();
+    ASSERT_TRUE(waitUntil([this] { return rowOf("middle.mp4") && rowOf("avocado.mp4"); }));
+    EXPECT_EQ(columnOf(*collection, 0), QStringList({"apple", "avocado", "middle", "zoo"}));
+    QStringList groups;
+    for (int index = 0; index < collection->topLevelItemCount(); ++index)
+        groups << collection->topLevelItem(index)->text(0);
+    EXPECT_EQ(groups, QStringList({"A", "M", "Z"}));
+}
+
 TEST_F(Views, DraggedTransfersRunInTheirNewOrder)
 {
     connectPhone();

@@ -112,24 +112,53 @@ TreeItem* FLZorvTreeView::makeRow(FileItem* record)
     return row;
 }
 
-TreeItem* FLZorvTreeView::groupItem(const QString& name)
+TreeItem* FLZorvTreeView::groupItem(const QString& name, const FileItem& record)
 {
     TreeItem*& group = m_groups[name];
     if (!group) {
         group = new TreeItem(name);
-        addTopLevelItem(group);
+        insertTopLevelItem(orderedPosition(nullptr, record), group);
         group->setExpanded(true);
     }
     return group;
 }
 
+int FLZorvTreeView::orderedPosition(const QTreeWidgetItem* parent, const FileItem& record) const
+{
+    // The transfers keep the order in which they were asked for.
+    const int count = parent ? parent->childCount() : topLevelItemCount();
+    if (m_kind == ViewKind::Transfers)
+        return count;
+
+    // A group is where its first row is.
+    const auto recordAt = [&](int index) {
+        const QTreeWidgetItem* item = parent ? parent->child(index) : topLevelItem(index);
+        if (!parent && isGrouped())
+            item = item->child(0);
+        return item ? static_cast<const TreeItem*>(item)->fileItem() : nullptr;
+    };
+    int first = 0;
+    int last = count;
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        const FileItem* other = recordAt(middle);
+        if (other && sortsBefore(record, *other, m_groupKey, m_sortOrder))
+            last = middle;
+        else
+            first = middle + 1;
+    }
+    return first;
+}
+
 TreeItem* FLZorvTreeView::addItem(FileItem* record)
 {
     TreeItem* row = makeRow(record);
-    if (isGrouped())
-        groupItem(groupText(*record, m_groupKey))->addChild(row);
-    else
-        addTopLevelItem(row);
+    if (isGrouped()) {
+        TreeItem* group = groupItem(groupText(*record, m_groupKey), *record);
+        group->insertChild(orderedPosition(group, *record), row);
+    } else {
+        insertTopLevelItem(orderedPosition(nullptr, *record), row);
+    }
     return row;
 }
 

@@ -79,7 +79,10 @@ private:
     void applyFonts();
     void applyThemeColours();
     TreeItem* makeRow(FileItem* record);
-    TreeItem* groupItem(const QString& name);
+    TreeItem* groupItem(const QString& name, const FileItem& record);
+    /// Where a row of the record goes under `parent`, or among the top-level rows when it is null,
+    /// so that they stay in the order of the sort key: after those that do not sort after it.
+    int orderedPosition(const QTreeWidgetItem* parent, const FileItem& record) const;
 
     IViewHost& m_host;
     const ViewKind m_kind;

@@ -129,6 +129,12 @@ SortValue sortValue(const FileItem& item, GroupKey key, const QCollator& collato
     return {};
 }
 
+/// The storage keys put their place first whatever the order.
+bool isReversed(GroupKey key, Qt::SortOrder order)
+{
+    return order == Qt::DescendingOrder && key < GroupKey::PcFirst;
+}
+
 } // namespace
 
 QString groupText(const FileItem& item, GroupKey key)
@@ -161,11 +167,19 @@ void sortItems(QList<FileItem*>& items, GroupKey key, Qt::SortOrder order)
     for (FileItem* item : std::as_const(items))
         entries.emplace_back(sortValue(*item, key, collator), item);
 
-    const bool reversed = order == Qt::DescendingOrder && key < GroupKey::PcFirst;
+    const bool reversed = isReversed(key, order);
     std::ranges::stable_sort(entries, [reversed](const Entry& a, const Entry& b) {
         return reversed ? b.first < a.first : a.first < b.first;
     });
     std::ranges::transform(entries, items.begin(), &Entry::second);
+}
+
+bool sortsBefore(const FileItem& item, const FileItem& other, GroupKey key, Qt::SortOrder order)
+{
+    const QCollator collator;
+    const SortValue value = sortValue(item, key, collator);
+    const SortValue otherValue = sortValue(other, key, collator);
+    return isReversed(key, order) ? otherValue < value : value < otherValue;
 }
 
 } // namespace flickwell

@@ -14,4 +14,7 @@ QString groupText(const FileItem& item, GroupKey key);
 /// keys have only one direction.
 void sortItems(QList<FileItem*>& items, GroupKey key, Qt::SortOrder order);
 
+/// Whether `item` comes before `other` in a list that sortItems put in that order.
+bool sortsBefore(const FileItem& item, const FileItem& other, GroupKey key, Qt::SortOrder order);
+
 } // namespace flickwell
