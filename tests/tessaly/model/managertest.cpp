@@ -303,6 +303,31 @@ TEST_F(MessagePhone, RelinksTheMessageOfAnOpenViewerWhenTheContactsAreReadAgain)
     EXPECT_EQ(shown->GetSender().GetContact(), contacts.FindContact(number));
 }
 
+TEST_F(MessagePhone, AnnouncesEachRelinkedMessageOnceWhenTheContactsAreReadAgain)
+{
+    device.seed(3);
+    device.deliver(QString::fromLatin1(kContactNumber), u"First"_qs);
+    device.deliver(u"+15559999999"_qs, u"From a stranger"_qs);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return contacts.IsContactsLoaded(); }));
+    QMap<AMessage*, int> announced;
+    QObject::connect(manager.get(), &CMessageManager::MessageChanged,
+                     [&](AMessage* message) { ++announced[message]; });
+
+    ASSERT_TRUE(contacts.Read(CContactManager::ReadEverythingInBackground));
+    ASSERT_TRUE(support::waitUntil([&] { return !contacts.IsReading(); }));
+    support::processPendingEvents();
+    int linked = 0;
+    for (AMessage* message : folder(phone::kFolderInbox)->GetMessages()) {
+        const CContact* contact = message->GetSender().GetContact();
+        linked += contact ? 1 : 0;
+        EXPECT_EQ(contact, contacts.FindContact(message->GetSender().GetNumber()));
+        EXPECT_EQ(announced.value(message), contact ? 1 : 0)
+            << qPrintable(message->GetSenderName());
+    }
+    EXPECT_GT(linked, 0);
+}
+
 TEST_F(MessagePhone, SavesGreekTextAndSlidesAndReadsThemBack)
 {
     open();

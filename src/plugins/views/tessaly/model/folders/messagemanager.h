@@ -166,6 +166,11 @@ private slots:
 private:
     /// Deleting many messages at once would hold the GUI thread: they go a few at a time.
     void DeleteSoon(const QList<AMessage*>& messages);
+    /// Every message whose records may link a contact: those of the folders and those held here.
+    QList<AMessage*> MessagesLinkedToContacts() const;
+    void UnlinkAllContacts();
+    void RelinkAllContacts();
+    void AnnounceUnlinkedMessages();
     void DisposeSome();
     bool CanLoad() const;
     void ConnectFolder(CMessageFolder* folder);
@@ -214,5 +219,7 @@ private:
     std::atomic<bool> m_closing = false;
     static constexpr int kDisposedAtOnce = 2000;
     QList<AMessage*> m_leftBehind;
+    /// Let go of their contacts by a new read, and not yet announced.
+    QList<QPointer<AMessage>> m_unlinkedMessages;
     QTimer m_disposal;
 };

@@ -2,11 +2,16 @@
 
 #include "tessaly/model/folders/messagemanager.h"
 
+#include "corbane/contacts/contactmanager.h"
 #include "phone/api/messages.h"
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/mms/messagemms.h"
 
 #include <QMetaObject>
+#include <QSet>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -111,11 +116,62 @@ void CMessageManager::UpdateOpenDialog(AMessage* message)
 
 void CMessageManager::ContactManager_ContactsEvent(int a_iEvent, CContact* ap_contact)
 {
+    // A new read lets go of every contact and then links the new ones in the same call: each
+    // message that either step changed is announced once, after both.
+    switch (a_iEvent) {
+    case CContactManager::ReadStarted:
+        UnlinkAllContacts();
+        break;
+    case CContactManager::ReadFinished:
+        RelinkAllContacts();
+        break;
+    default:
+        for (AMessage* message : MessagesLinkedToContacts())
+            message->UpdateContacts(a_iEvent, ap_contact);
+    }
+}
+
+QList<AMessage*> CMessageManager::MessagesLinkedToContacts() const
+{
     // Besides the unsaved drafts, the manager holds the messages of open dialogs whose folders
     // have gone: every one of them must let go of contacts that are about to be deleted.
-    const QList<AMessage*> held = findChildren<AMessage*>(Qt::FindDirectChildrenOnly);
-    for (AMessage* message : held)
-        message->UpdateContacts(a_iEvent, ap_contact);
-    for (CMessageFolder* folder : std::as_const(m_folders))
-        folder->UpdateContacts(a_iEvent, ap_contact);
+    QList<AMessage*> messages = findChildren<AMessage*>(Qt::FindDirectChildrenOnly);
+    for (const CMessageFolder* folder : std::as_const(m_folders))
+        messages += folder->GetMessages();
+    return messages;
+}
+
+void CMessageManager::UnlinkAllContacts()
+{
+    for (AMessage* message : MessagesLinkedToContacts()) {
+        if (message->ApplyContactsEvent(CContactManager::ReadStarted, nullptr))
+            m_unlinkedMessages.append(message);
+    }
+    // Should the new contacts not follow at once, the messages are announced without them.
+    if (!m_unlinkedMessages.isEmpty())
+        QTimer::singleShot(0, this, &CMessageManager::AnnounceUnlinkedMessages);
+}
+
+void CMessageManager::RelinkAllContacts()
+{
+    QSet<AMessage*> unlinked;
+    for (const QPointer<AMessage>& message : std::as_const(m_unlinkedMessages)) {
+        if (message)
+            unlinked.insert(message);
+    }
+    m_unlinkedMessages.clear();
+    for (AMessage* message : MessagesLinkedToContacts()) {
+        const bool relinked = message->ApplyContactsEvent(CContactManager::ReadFinished, nullptr);
+        if (relinked || unlinked.contains(message))
+            emit message->Changed_Content(message);
+    }
+}
+
+void CMessageManager::AnnounceUnlinkedMessages()
+{
+    const QList<QPointer<AMessage>> unlinked = std::exchange(m_unlinkedMessages, {});
+    for (const QPointer<AMessage>& message : unlinked) {
+        if (message)
+            emit message->Changed_Content(message);
+    }
 }

@@ -265,11 +265,18 @@ void AMessage::RefreshContacts()
 
 void AMessage::UpdateContacts(int event, CContact* contact)
 {
-    bool changed = false;
-    for (CContactInfo* record : AllContactRecords())
-        changed |= CMessageUtils::ApplyContactsEvent(this, record, event, contact);
-    if (changed)
+    if (ApplyContactsEvent(event, contact))
         emit Changed_Content(this);
+}
+
+bool AMessage::ApplyContactsEvent(int event, CContact* contact)
+{
+    bool changed = CMessageUtils::ApplyContactsEvent(this, &m_sender, event, contact);
+    for (CContactInfo& recipient : m_to)
+        changed |= CMessageUtils::ApplyContactsEvent(this, &recipient, event, contact);
+    for (CContactInfo& recipient : m_cc)
+        changed |= CMessageUtils::ApplyContactsEvent(this, &recipient, event, contact);
+    return changed;
 }
 
 bool AMessage::LoadCommonData(std::uint32_t info, const void* date, std::uint32_t folderId)

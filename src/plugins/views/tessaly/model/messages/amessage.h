@@ -147,6 +147,8 @@ public:
     // Links to the phone's contacts.
     void RefreshContacts();
     void UpdateContacts(int event, CContact* contact);
+    /// The same without `Changed_Content`, which the caller emits when this is true.
+    bool ApplyContactsEvent(int event, CContact* contact);
 
     // Requests, each emitting its signal.
     void RequestSave(QWidget* parent) { emit Request_Save(this, parent); }
