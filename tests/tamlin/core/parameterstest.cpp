@@ -83,6 +83,24 @@ TEST(ParameterSet, FollowsActiveLinksOnly)
     EXPECT_EQ(std::u16string(root.copyParameter(u"link")->getStringValue()), u"a.b");
 }
 
+TEST(ParameterSet, AddsListItemsAndFindsThemByValue)
+{
+    ParameterSet root;
+    ParameterSet& codes = root.createSubset(u"codes");
+    EXPECT_EQ(&codes.addListParameter(Element(7), u"seven"), &codes);
+    ParameterSet& added = codes.addListParameter(Element(Element::SUBSET), u"nested");
+    EXPECT_EQ(added.key().text(), u"codes.E0001");
+    EXPECT_EQ(&codes.addListParameter(Element(9), u"nine", KEY::width), &codes);
+    // List names count every child.
+    EXPECT_EQ(codes.addListElement(Element(11)).text(), u"codes.E0003");
+
+    ASSERT_NE(codes.findElementByValue(9), nullptr);
+    EXPECT_EQ(std::u16string(codes.findElementByValue(9)->getDescription()), u"nine");
+    EXPECT_FALSE(codes.findElementByValue(9)->getFlags() & Element::LIST_ITEM);
+    EXPECT_TRUE(codes.getParameter(u"E0000")->getFlags() & Element::LIST_ITEM);
+    EXPECT_EQ(codes.findElementByValue(8), nullptr);
+}
+
 TEST(ParameterSet, SetsNumbersByTheirTypes)
 {
     ParameterSet set;

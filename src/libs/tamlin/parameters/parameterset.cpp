@@ -222,6 +222,13 @@ std::u16string ParameterSet::findKeyByValue(std::int32_t value) const
     return {};
 }
 
+ParameterElement* ParameterSet::findElementByValue(std::int32_t value)
+{
+    const auto guard = lock();
+    const std::u16string name = findKeyByValue(value);
+    return name.empty() ? nullptr : child(name);
+}
+
 std::optional<std::int32_t> ParameterSet::maxInteger() const
 {
     const auto guard = lock();
@@ -304,13 +311,25 @@ void ParameterSet::addParameters(const ParameterMap& elements)
         addParameter(name, element);
 }
 
+ParameterSet& ParameterSet::addListParameter(const ParameterElement& element,
+                                             const char16_t* description, KEY key)
+{
+    const auto guard = lock();
+    const bool isListItem = key == KEY::none;
+    const std::u16string listName = isListItem ? nextListName() : std::u16string();
+    ParameterElement& stored = addParameter(isListItem ? KeyView(listName) : KeyView(key), element);
+    if (isListItem)
+        stored.addFlags(ParameterElement::LIST_ITEM);
+    stored.setDescription(description);
+    ParameterSet* subset = stored.getSet();
+    return subset ? *subset : *this;
+}
+
 KeyPath ParameterSet::addListElement(const ParameterElement& element, const char16_t* description)
 {
     const auto guard = lock();
     const std::u16string name = nextListName();
-    ParameterElement& stored = addParameter(name, element);
-    stored.addFlags(ParameterElement::LIST_ITEM);
-    stored.setDescription(description);
+    addListParameter(element, description);
     return keyPathOf(name);
 }
 

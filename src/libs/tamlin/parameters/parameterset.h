@@ -75,6 +75,8 @@ public:
     ParameterElement* elementAt(int index);
     /// The name of the first INTEGER or ENUM child with that value; empty when there is none.
     std::u16string findKeyByValue(std::int32_t value) const;
+    /// That child itself; null when there is none.
+    ParameterElement* findElementByValue(std::int32_t value);
     /// The largest INTEGER child; nothing unless the first child is an INTEGER.
     std::optional<std::int32_t> maxInteger() const;
 
@@ -85,7 +87,11 @@ public:
     ParameterElement& addParameter(KeyView name, TYPE type);
     ParameterElement& addInteger(KeyView name, std::int32_t value);
     void addParameters(const ParameterMap& elements);
-    /// Returns the new item's full key.
+    /// Adds the element under the word of `key`, or as the next list item for KEY::none. Returns
+    /// the new child's set when it is a subset, and else this set.
+    ParameterSet& addListParameter(const ParameterElement& element,
+                                   const char16_t* description = nullptr, KEY key = KEY::none);
+    /// Adds the next list item, and returns its full key.
     KeyPath addListElement(const ParameterElement& element, const char16_t* description = nullptr);
     /// A description or relation that is not given is taken from the target.
     ParameterElement& addSymlink(KeyView target, KeyView name,
@@ -206,8 +212,5 @@ private:
     /// Owns nothing; it expires with the set, which is how an Observation learns of that.
     std::shared_ptr<ParameterSet> m_lifetime;
 };
-
-/// An element's type, value and attributes as the log shows them.
-std::u16string valueText(const ParameterElement& element);
 
 } // namespace tamlin

@@ -135,7 +135,7 @@ bool ModuleFactory::registerCode(KEY table, const char* what, FourCC code, const
     ParameterSet& codes = m_global.ensureSubset(table);
     const std::u16string existing = codes.findKeyByValue(static_cast<std::int32_t>(code));
     if (existing.empty())
-        codes.addListElement(ParameterElement(code), name);
+        codes.addListParameter(ParameterElement(code), name);
     else
         log(kLogWarning, "%s '%s' already registered as '%s'", what, name,
             codes.keyPathOf(existing));

@@ -137,8 +137,7 @@ KeyPath ClientCallbacks::record(const CallbackEntry& entry)
 const char16_t* ClientCallbacks::describe(KeyView table, int code)
 {
     ParameterSet* codes = m_root.findSubset(table);
-    const ParameterElement* entry =
-        codes ? codes->getParameter(codes->findKeyByValue(code)) : nullptr;
+    const ParameterElement* entry = codes ? codes->findElementByValue(code) : nullptr;
     return entry ? entry->getDescription() : nullptr;
 }
 

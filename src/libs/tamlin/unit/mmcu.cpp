@@ -70,11 +70,7 @@ int MMCU::openSourceInTime(const char16_t* source)
 {
     int result = ERROR_NONE;
     platform::Event finished;
-    EngineThread thread(u"metaInitThr", this, [&] {
-        Logger::setCallContext(this, INTERFACE_CALL_OPEN, callName(INTERFACE_CALL_OPEN));
-        result = openSource();
-        finished.set();
-    });
+    EngineThread thread(u"metaInitThr", this, [&] { metaInitThread(result, finished); });
     thread.start();
     const bool isInTime = finished.wait(metadataOpenLimit());
     if (!isInTime) {
@@ -88,6 +84,13 @@ int MMCU::openSourceInTime(const char16_t* source)
     if (m_isOpen)
         closeSource();
     return ERROR_OPERATION_TIMEOUT;
+}
+
+void MMCU::metaInitThread(int& result, platform::Event& opened)
+{
+    Logger::setCallContext(this, INTERFACE_CALL_OPEN, callName(INTERFACE_CALL_OPEN));
+    result = openSource();
+    opened.set();
 }
 
 int MMCU::openSource()
@@ -137,7 +140,7 @@ int MMCU::closeSource()
         const int status = m_run.readStatus();
         if (status == STATUS_STARTING || status == STATUS_RUNNING) {
             log(kLogInfo, "Process is ongoing, stopping it before closing");
-            m_run.stop(false);
+            m_run.stopProcess(false);
         }
         m_run.waitForProcessEnd();
         if (m_run.readStatus() != STATUS_STOPPED)
@@ -261,7 +264,7 @@ int MMCU::stop()
 {
     return controlCall(INTERFACE_CALL_STOP, [this] {
         if (m_isOpen)
-            m_run.stop(true);
+            m_run.stopProcess(true);
         else
             log(kLogInfo, "No source opened, cannot stop");
         return ERROR_NONE;

@@ -7,6 +7,10 @@
 
 #include <chrono>
 
+namespace platform {
+class Event;
+}
+
 namespace tamlin {
 
 /// The control unit: the checks, locking and error handling of the control calls, around the
@@ -66,6 +70,8 @@ private:
     void applyProcessType();
     int openSource();
     int openSourceInTime(const char16_t* source);
+    /// The body of the thread of openSourceInTime(): opens, and then sets `opened`.
+    void metaInitThread(int& result, platform::Event& opened);
     void connectChain();
     int closeSource();
     void releaseChain();

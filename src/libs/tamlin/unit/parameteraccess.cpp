@@ -1,6 +1,7 @@
 #include "tamlin/unit/parameteraccess.h"
 
 #include "tamlin/immcu.h"
+#include "tamlin/parameters/dumpobject.h"
 #include "tamlin/unit/deliveredvalues.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ int ParameterAccess::set(const char16_t* key, const ParameterElement* element)
             "Unsupported object or dangling pointer given as ParameterElement, wrong version ?");
         return IMMCU::ERROR_NOTSUPPORTED;
     }
-    log(kLogDetail, "Begun: setParameters '%s' Parameter : %s", key, valueText(*element));
+    log(kLogDetail, "Begun: setParameters '%s' Parameter : %s", key, DumpObject(*element).text());
     if (element->getType() == ParameterElement::PARAMETER_LIST)
         return setList(key, *element);
     return setSingle(key, *element);

@@ -144,7 +144,7 @@ void ProcessRun::requestPlay()
     m_control.changeInteger(KEY::play, 1);
 }
 
-void ProcessRun::stop(bool seekToStart)
+void ProcessRun::stopProcess(bool seekToStart)
 {
     log(kLogInfo, "Stopping...");
     if (readStatus() != IMMCU::STATUS_STOPPED) {
@@ -231,12 +231,17 @@ void ProcessRun::runThread()
         m_sync.changeInteger(KEY::status, IMMCU::STATUS_RUNNING);
         complete = pump();
     });
+    endRun(complete);
+    log(kLogInfo, "Ending process");
+}
+
+void ProcessRun::endRun(bool complete)
+{
     guarded([&] { m_sync.changeInteger(KEY::status, IMMCU::STATUS_STOPPED); });
 
     // In this order, so that a client can start the next run from the last callback.
     m_pumpStatus = IMMCU::STATUS_STOPPED;
     m_progress.postEnd(complete);
-    log(kLogInfo, "Ending process");
 }
 
 /// True when the source came to its end.

@@ -52,7 +52,7 @@ public:
     /// Tells the modules that the run just started is to play.
     void requestPlay();
     /// Returns when the run has ended.
-    void stop(bool seekToStart);
+    void stopProcess(bool seekToStart);
     void waitForProcessEnd();
     /// Forgets the run and its results.
     void reset();
@@ -69,6 +69,8 @@ private:
 
     void runThread();
     bool pump();
+    /// Tells of the end of the run, as complete when the source came to its end.
+    void endRun(bool complete);
     void publishPosition(const Chunk& chunk);
     void guarded(const std::function<void()>& step);
 
