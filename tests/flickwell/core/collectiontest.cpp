@@ -96,7 +96,7 @@ TEST_F(Collection, AStoppedScanFallsSilentAndThePreviousResultsReturn)
 
     files.restoreScanResults();
     ASSERT_EQ(files.scanResults().size(), 1);
-    files.removeScanResults({earlier.uuid()});
+    files.removeScanResult(earlier.uuid());
     files.restoreScanResults();
     EXPECT_TRUE(files.scanResults().isEmpty());
 }

@@ -18,6 +18,10 @@ constexpr int kCellRightMargin = 2;
 
 } // namespace
 
+ItemDelegate::ItemDelegate(QTreeView* view, bool grouped)
+    : ItemDelegate(view, grouped, Qt::ElideRight)
+{}
+
 ItemDelegate::ItemDelegate(QTreeView* view, bool grouped, Qt::TextElideMode elideMode)
     : QItemDelegate(view)
     , m_view(view)

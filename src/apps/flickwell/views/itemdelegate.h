@@ -11,7 +11,7 @@ class ItemDelegate : public QItemDelegate
 {
 public:
     /// With `grouped`, the top-level rows are group headers.
-    ItemDelegate(QTreeView* view, bool grouped, Qt::TextElideMode elideMode = Qt::ElideRight);
+    ItemDelegate(QTreeView* view, bool grouped);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -21,6 +21,8 @@ public:
     static int headerPointSize();
 
 protected:
+    ItemDelegate(QTreeView* view, bool grouped, Qt::TextElideMode elideMode);
+
     void drawDecoration(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                         const QPixmap& pixmap) const override;
 
@@ -32,6 +34,15 @@ private:
     QTreeView* const m_view;
     const bool m_grouped;
     const Qt::TextElideMode m_elideMode;
+};
+
+/// Paints the folders of the scan results, which keep their beginning and their end.
+class ItemDelegateScanResults : public ItemDelegate
+{
+public:
+    explicit ItemDelegateScanResults(QTreeView* view)
+        : ItemDelegate(view, /*grouped=*/false, Qt::ElideMiddle)
+    {}
 };
 
 } // namespace flickwell

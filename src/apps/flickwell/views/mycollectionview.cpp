@@ -55,10 +55,9 @@ MyCollectionView::MyCollectionView(IViewHost& host, QWidget* parent)
     connect(this, &QTreeWidget::itemClicked, this, &MyCollectionView::toggleGroup);
     connect(this, &QTreeWidget::itemSelectionChanged, this,
             &MyCollectionView::updateSelectionState);
-    connect(header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { sortByColumn(column, /*emulated=*/false); });
+    connect(header(), &QHeaderView::sectionClicked, this, &MyCollectionView::SectionClicked);
     connect(this, &FLZorvTreeView::sectionClickEmulated, this,
-            [this](int column) { sortByColumn(column, /*emulated=*/true); });
+            &MyCollectionView::OnEmulatedSelectionClicked);
 }
 
 void MyCollectionView::buildStorageMenu()
@@ -94,7 +93,7 @@ void MyCollectionView::setPhoneConnected(bool connected)
         buttons->setPhoneConnected(connected);
 }
 
-void MyCollectionView::setDuration(const QUuid& uuid, int seconds)
+void MyCollectionView::refreshDuration(const QUuid& uuid, int seconds)
 {
     TreeItem* row = findTreeItem(uuid);
     FileItem* record = fileItemOf(row);
@@ -103,7 +102,7 @@ void MyCollectionView::setDuration(const QUuid& uuid, int seconds)
 
     record->pc.duration = seconds;
     record->phone.duration = seconds;
-    updateRow(row);
+    row->setDurationText(record->text(ViewKind::Collection));
 }
 
 // Sorting
@@ -114,12 +113,17 @@ void MyCollectionView::sortByColumn(int column, bool emulated)
         if (QAction* order = m_storageOrders->checkedAction())
             order->setChecked(false);
         setGroupKey(GroupKey(column), header()->sortIndicatorOrder());
-        showItems(allFileItems());
+        regroup();
     } else if (!emulated && allFileItems().size() > 1) {
         const QPoint corner(header()->sectionViewportPosition(column), header()->height());
         m_storageMenu->popup(header()->mapToGlobal(corner));
     }
     host().setOpenAndCopyEnabled(false);
+}
+
+void MyCollectionView::regroup()
+{
+    showItems(allFileItems());
 }
 
 void MyCollectionView::SortByStorage(GroupKey key)
@@ -145,11 +149,14 @@ StorageBtns* MyCollectionView::storageButtons(QTreeWidgetItem* row)
         return nullptr;
 
     auto* buttons = qobject_cast<StorageBtns*>(itemWidget(row, PlaceColumn));
-    if (!buttons) {
-        buttons = new StorageBtns(host(), record, phoneConnected());
-        buttons->setSelected(row->isSelected());
-        setItemWidget(row, PlaceColumn, buttons);
-    }
+    return buttons ? buttons : createStorageButtons(row, record);
+}
+
+StorageBtns* MyCollectionView::createStorageButtons(QTreeWidgetItem* row, FileItem* record)
+{
+    auto* buttons = new StorageBtns(host(), record, phoneConnected());
+    buttons->setSelected(row->isSelected());
+    setItemWidget(row, PlaceColumn, buttons);
     return buttons;
 }
 
@@ -301,19 +308,27 @@ bool MyCollectionView::refreshRow(const QUuid& uuid, const FileItem& taskRecord)
         return false;
 
     applyTask(*record, taskRecord);
+    if (!refreshOrRemove(row))
+        return false;
+
+    if (isInRightGroup(row)) {
+        updateRow(row);
+    } else {
+        removeRow(row);
+        addItem(record);
+    }
+    return true;
+}
+
+bool MyCollectionView::refreshOrRemove(TreeItem* row)
+{
+    FileItem* record = row->fileItem();
     record->updateStatus();
     if (record->isEmpty()) {
         removeRow(row);
         return false;
     }
-
-    if (isInRightGroup(row)) {
-        updateRow(row);
-        refreshButtons(record);
-    } else {
-        removeRow(row);
-        addItem(record);
-    }
+    refreshButtons(record);
     return true;
 }
 

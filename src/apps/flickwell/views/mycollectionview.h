@@ -22,7 +22,7 @@ public:
     /// Brings the window's commands into line with the selection.
     void updateSelectionState();
     /// Stores a playing time that was read in the record, and shows it.
-    void setDuration(const QUuid& uuid, int seconds);
+    void refreshDuration(const QUuid& uuid, int seconds);
     /// A video that is only on the phone is fetched first.
     void playSelected();
 
@@ -52,6 +52,7 @@ public:
 
     /// Rows get their buttons when they come into sight, or here. Null for a group.
     StorageBtns* storageButtons(QTreeWidgetItem* row);
+    StorageBtns* createStorageButtons(QTreeWidgetItem* row, FileItem* record);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,7 +62,11 @@ protected:
 
 private:
     void buildStorageMenu();
+    void SectionClicked(int column) { sortByColumn(column, /*emulated=*/false); }
+    void OnEmulatedSelectionClicked(int column) { sortByColumn(column, /*emulated=*/true); }
     void sortByColumn(int column, bool emulated);
+    /// Rebuilds the groups under the current key.
+    void regroup();
     void SortByStorage(GroupKey key);
     void sortByStorageFromMenu(GroupKey key);
     void toggleGroup(QTreeWidgetItem* row);
@@ -69,6 +74,9 @@ private:
     void updateButtonsOfSelection(QTreeWidgetItem* focusRow);
     void enableStorageActions(const QList<FileItem*>& records);
     void deleteSelected(TaskKind kind);
+    /// A row whose video is on neither side any more goes; otherwise its buttons show the change.
+    /// False when the row went.
+    bool refreshOrRemove(TreeItem* row);
 
     QMenu* m_storageMenu = nullptr;
     QActionGroup* m_storageOrders = nullptr;

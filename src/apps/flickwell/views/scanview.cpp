@@ -22,8 +22,7 @@ ScanView::ScanView(IViewHost& host, QWidget* parent)
     : FLZorvTreeView(host, ViewKind::Scan, columnTitles(), parent)
 {
     setUpSortedColumns();
-    setItemDelegateForColumn(PlaceColumn,
-                             new ItemDelegate(this, /*grouped=*/false, Qt::ElideMiddle));
+    setItemDelegateForColumn(PlaceColumn, new ItemDelegateScanResults(this));
 
     connect(this, &QTreeWidget::itemSelectionChanged, this, &ScanView::updateSelectionState);
     connect(this, &QTreeWidget::itemDoubleClicked, this, &ScanView::playCurrent);
@@ -89,7 +88,8 @@ void ScanView::menu_remove()
     if (removed.isEmpty())
         return;
 
-    FileManager::instance()->removeScanResults(removed);
+    for (const QUuid& uuid : removed)
+        FileManager::instance()->removeScanResult(uuid);
     FileManager::instance()->saveScanResults();
 }
 

@@ -110,7 +110,7 @@ void StorageBtns::refresh()
     m_phoneButton->setEnabled(m_phoneConnected);
     if (!m_phoneConnected)
         m_phoneButton->setToolTip(QObject::tr("No phone connected"));
-    m_cancelButton->setVisible(m_record->isTaskActive());
+    setTransferring(!m_record->isTaskActive());
     updateStorageLabel();
 }
 
@@ -123,7 +123,13 @@ void StorageBtns::updateStorageButton(Side side)
     QToolButton* button = onPc ? m_pcButton : m_phoneButton;
     button->setIcon(CThemeHelper::icon(look.icon, CTheme::None));
     button->setToolTip(QObject::tr(look.toolTip));
-    button->setVisible(!m_record->isTaskActive());
+}
+
+void StorageBtns::setTransferring(bool idle)
+{
+    m_pcButton->setVisible(idle);
+    m_phoneButton->setVisible(idle);
+    m_cancelButton->setVisible(!idle);
 }
 
 void StorageBtns::updateStorageLabel()

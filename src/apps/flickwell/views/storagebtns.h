@@ -25,6 +25,8 @@ public:
     void refresh();
     void setPhoneConnected(bool connected);
     void setSelected(bool selected);
+    /// While the record is not idle, only the cancel button is shown.
+    void setTransferring(bool idle);
     /// Whether the Tab key reaches the buttons.
     void setButtonFocus(bool focusable);
 

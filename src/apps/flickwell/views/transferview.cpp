@@ -219,7 +219,7 @@ void TransferView::readDuration(const QUuid& uuid, const QString& path)
     m_durationReaders.start([this, uuid, path] {
         const int seconds = DurationStore().durationOf(path);
         const auto show = [this, uuid, seconds] {
-            host().myCollectionView()->setDuration(uuid, seconds);
+            host().myCollectionView()->refreshDuration(uuid, seconds);
         };
         QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
     });

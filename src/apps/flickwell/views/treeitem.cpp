@@ -18,4 +18,10 @@ void TreeItem::setTexts(const QStringList& texts)
         setText(column, texts[column]);
 }
 
+void TreeItem::setDurationText(const QStringList& texts)
+{
+    constexpr int kDurationColumn = 1;
+    setText(kDurationColumn, texts.value(kDurationColumn));
+}
+
 } // namespace flickwell

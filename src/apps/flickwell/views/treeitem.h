@@ -17,6 +17,8 @@ public:
     FileItem* fileItem() const { return m_record; }
     bool isGroup() const { return m_uuid.isNull(); }
     void setTexts(const QStringList& texts);
+    /// Takes only the playing time from a row's texts.
+    void setDurationText(const QStringList& texts);
 
 private:
     friend class FLZorvTreeView;

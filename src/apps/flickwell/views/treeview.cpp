@@ -98,23 +98,28 @@ void FLZorvTreeView::setGroupKey(GroupKey key, Qt::SortOrder order)
 
 void FLZorvTreeView::emulateSectionClick(int column)
 {
+    toggleSortIndicator(column);
+    emit sectionClickEmulated(column);
+}
+
+void FLZorvTreeView::toggleSortIndicator(int column)
+{
     const bool again = header()->sortIndicatorSection() == column
                        && header()->sortIndicatorOrder() == Qt::AscendingOrder;
     header()->setSortIndicator(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
-    emit sectionClickEmulated(column);
 }
 
 TreeItem* FLZorvTreeView::makeRow(FileItem* record)
 {
     auto* row = new TreeItem(record, record->text(m_kind));
     row->setData(NameColumn, Qt::DecorationRole, defaultThumbnail());
-    m_rows.insert(record->uuid(), row);
+    m_treeItems.insert(record->uuid(), row);
     return row;
 }
 
 TreeItem* FLZorvTreeView::groupItem(const QString& name, const FileItem& record)
 {
-    TreeItem*& group = m_groups[name];
+    TreeItem*& group = m_groupItems[name];
     if (!group) {
         group = new TreeItem(name);
         insertTopLevelItem(orderedPosition(nullptr, record), group);
@@ -176,12 +181,12 @@ void FLZorvTreeView::showItems(QList<FileItem*> records)
             continue;
         }
         const QString name = groupText(*record, m_groupKey);
-        if (!m_groups.contains(name))
-            topLevel.append(*m_groups.insert(name, new TreeItem(name)));
-        m_groups[name]->addChild(row);
+        if (!m_groupItems.contains(name))
+            topLevel.append(*m_groupItems.insert(name, new TreeItem(name)));
+        m_groupItems[name]->addChild(row);
     }
     addTopLevelItems(topLevel);
-    for (TreeItem* group : std::as_const(m_groups))
+    for (TreeItem* group : std::as_const(m_groupItems))
         group->setExpanded(true);
 }
 
@@ -203,20 +208,20 @@ void FLZorvTreeView::rebind(TreeItem* row, FileItem* record)
 
 void FLZorvTreeView::renewUuid(FileItem* record)
 {
-    TreeItem* row = m_rows.take(record->uuid());
+    TreeItem* row = m_treeItems.take(record->uuid());
     record->newUuid();
     if (row) {
         row->m_uuid = record->uuid();
-        m_rows.insert(row->m_uuid, row);
+        m_treeItems.insert(row->m_uuid, row);
     }
 }
 
 void FLZorvTreeView::removeRow(TreeItem* row)
 {
-    m_rows.remove(row->m_uuid);
+    m_treeItems.remove(row->m_uuid);
     QTreeWidgetItem* group = row->parent();
     if (group && group->childCount() == 1)
-        delete m_groups.take(group->text(NameColumn));
+        delete m_groupItems.take(group->text(NameColumn));
     else
         delete row;
 }
@@ -243,8 +248,8 @@ QList<QUuid> FLZorvTreeView::takeSelected()
 
 void FLZorvTreeView::clearAll()
 {
-    m_rows.clear();
-    m_groups.clear();
+    m_treeItems.clear();
+    m_groupItems.clear();
     clear();
 }
 

@@ -38,7 +38,7 @@ public:
     // These two are in the order shown.
     QList<FileItem*> selectedFileItems() const;
     QList<FileItem*> allFileItems() const;
-    TreeItem* findTreeItem(const QUuid& uuid) const { return m_rows.value(uuid); }
+    TreeItem* findTreeItem(const QUuid& uuid) const { return m_treeItems.value(uuid); }
     FileItem* findByFileName(const QString& name) const;
     /// Only a record whose file is on the PC now.
     FileItem* findExistingByFileName(const QString& name) const;
@@ -48,6 +48,8 @@ public:
     GroupKey groupKey() const { return m_groupKey; }
     /// As a click on the column's header.
     void emulateSectionClick(int column);
+    /// Ascending for another column, and the other way round for the same one.
+    void toggleSortIndicator(int column);
 
 signals:
     void sectionClickEmulated(int column);
@@ -89,8 +91,8 @@ private:
     bool m_phoneConnected = false;
     GroupKey m_groupKey = GroupKey::Created;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    QHash<QUuid, TreeItem*> m_rows;
-    QHash<QString, TreeItem*> m_groups;
+    QHash<QUuid, TreeItem*> m_treeItems;
+    QHash<QString, TreeItem*> m_groupItems;
 };
 
 } // namespace flickwell

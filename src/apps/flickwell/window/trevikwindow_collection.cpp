@@ -131,7 +131,7 @@ void CTrevikWindow::customEvent(QEvent* event)
     else if (event->type() == QScanFileEvent::ScanCompleted)
         scanCompleted();
     else if (report->value() != QScanFileEvent::kEnd)
-        m_myCollectionView->setDuration(report->uuid(), report->value());
+        m_myCollectionView->refreshDuration(report->uuid(), report->value());
 }
 
 void CTrevikWindow::phoneChanged()

@@ -14,9 +14,16 @@ ExtractDurationThread::ExtractDurationThread(QObject* parent)
 
 void ExtractDurationThread::run()
 {
-    constexpr QEvent::Type kType = QScanFileEvent::DurationRead;
-
     DurationStore durations;
+    extractDurations(durations);
+    durations.save();
+    report(std::make_unique<QScanFileEvent>(QScanFileEvent::DurationRead, "END",
+                                            QScanFileEvent::kEnd));
+}
+
+void ExtractDurationThread::extractDurations(DurationStore& durations)
+{
+    constexpr QEvent::Type kType = QScanFileEvent::DurationRead;
     for (const Video& video : std::as_const(m_videos)) {
         const bool mustRead = video.duration == 0 && !video.pcPath.isEmpty();
         const int duration = mustRead ? durations.durationOf(video.pcPath) : video.duration;
@@ -25,8 +32,6 @@ void ExtractDurationThread::run()
         if (duration > 0)
             report(std::make_unique<QScanFileEvent>(kType, video.fileName, duration, video.uuid));
     }
-    durations.save();
-    report(std::make_unique<QScanFileEvent>(kType, "END", QScanFileEvent::kEnd));
 }
 
 } // namespace flickwell

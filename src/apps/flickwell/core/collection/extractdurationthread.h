@@ -4,6 +4,8 @@
 
 namespace flickwell {
 
+class DurationStore;
+
 /// Finds the playing times of the videos that My collection holds at its construction. Its parent
 /// gets QScanFileEvent::DurationRead for each that has one, and a last one with the value kEnd,
 /// after which the thread deletes itself.
@@ -22,6 +24,9 @@ protected:
     void run() override;
 
 private:
+    /// Reports each video's playing time, reading those that are not known yet.
+    void extractDurations(DurationStore& durations);
+
     struct Video
     {
         QUuid uuid;

@@ -131,10 +131,9 @@ FileItem* FileManager::addScanResult(const FileItem& item)
     return &m_scanResults.emplace_back(item);
 }
 
-void FileManager::removeScanResults(const QList<QUuid>& uuids)
+void FileManager::removeScanResult(const QUuid& uuid)
 {
-    const QSet<QUuid> removed(uuids.begin(), uuids.end());
-    const auto isRemoved = [&](const FileItem& item) { return removed.contains(item.uuid()); };
+    const auto isRemoved = [&](const FileItem& item) { return item.uuid() == uuid; };
     m_scanResults.remove_if(isRemoved);
     m_savedScanResults.remove_if(isRemoved);
 }

@@ -51,7 +51,7 @@ public:
     // The scan results.
     QList<FileItem*> scanResults();
     FileItem* addScanResult(const FileItem& item);
-    void removeScanResults(const QList<QUuid>& uuids);
+    void removeScanResult(const QUuid& uuid);
     /// Makes room for a new scan, keeping the present results for restoreScanResults().
     void clearScanResults();
     void restoreScanResults();

@@ -151,7 +151,10 @@ void CTaskItem::ConvertionFinished(const CTaskJob& job)
     const bool succeeded = job.outcome() == Outcome::Done && !job.isTerminated();
     emit m_manager->conversionEnded(m_record.uuid(), !succeeded);
     if (!succeeded) {
-        setState(job.isTerminated() ? TASK_CANCELLED : TASK_CONVERT_FAILED);
+        if (job.isTerminated())
+            setCancelled();
+        else
+            setState(TASK_CONVERT_FAILED);
         return;
     }
 
@@ -170,7 +173,7 @@ void CTaskItem::copyFinished(const CTaskJob& job)
 
     // A cancel that came too late to stop the copy does not undo it.
     if (job.outcome() != Outcome::Done) {
-        setState(TASK_CANCELLED);
+        setCancelled();
         return;
     }
 
@@ -189,7 +192,7 @@ void CTaskItem::deletionFinished(const CTaskJob& job)
         setState(TASK_DELETED);
         emit RefreshAfterDeleteSlot(&m_record);
     } else if (job.isTerminated()) {
-        setState(TASK_CANCELLED);
+        setCancelled();
     } else if (m_kind == TaskKind::DeleteFromPC && !std::exchange(m_playerStopped, true)) {
         emit m_manager->playerStopRequested();
         setState(TASK_PENDING_DELETE_PC);
@@ -204,24 +207,40 @@ void CTaskItem::readPhoneMemory()
         m_device->getAvailableMemory(/*readAgain=*/true);
 }
 
-void CTaskItem::stop(TaskState stateIfIdle)
+void CTaskItem::cancelTask()
 {
-    if (m_job) {
+    if (m_job)
         m_job->Terminate();
-        return;
-    }
-    if (hasEnded(m_state))
-        return;
-
-    if (m_kind == TaskKind::ConvertToPhone && m_state == TASK_PENDING_COPY_TO_PHONE)
-        emit m_manager->copyEnded(m_record.uuid());
-    setState(stateIfIdle);
+    else
+        setCancelled();
 }
 
 void CTaskItem::removeTask()
 {
     m_removed = true;
-    stop(TASK_REMOVED);
+    if (m_job)
+        m_job->Terminate();
+    else
+        setRemoved();
+}
+
+void CTaskItem::setCancelled()
+{
+    endWhileIdle(TASK_CANCELLED);
+}
+
+void CTaskItem::setRemoved()
+{
+    endWhileIdle(TASK_REMOVED);
+}
+
+void CTaskItem::endWhileIdle(TaskState state)
+{
+    if (hasEnded(m_state))
+        return;
+    if (m_kind == TaskKind::ConvertToPhone && m_state == TASK_PENDING_COPY_TO_PHONE)
+        emit m_manager->copyEnded(m_record.uuid());
+    setState(state);
 }
 
 void CTaskItem::deviceDisconnected()
@@ -240,19 +259,32 @@ void CTaskItem::retire()
     if (failed && m_state != TASK_DELETE_FAILED)
         setState(TASK_FAILED);
 
-    if (failed)
-        updateView(false);
     if (m_removed)
-        emit removeTaskSignal(&m_record);
-    if (failed || m_removed)
-        emit RefreshAfterCancel(&m_record);
-    emit m_manager->taskFinished();
-    if (m_state == TASK_FAILED && !m_removed)
-        emit m_manager->SetStatusFailedSignal();
+        finishRemoved();
+    else if (failed)
+        finishFailed();
+    else
+        emit m_manager->taskFinished();
 
     // No row shows these.
     if (m_removed || isDeletion(m_kind))
         deleteLater();
+}
+
+void CTaskItem::finishFailed()
+{
+    updateView(false);
+    emit RefreshAfterCancel(&m_record);
+    emit m_manager->taskFinished();
+    if (m_state == TASK_FAILED)
+        emit m_manager->SetStatusFailedSignal();
+}
+
+void CTaskItem::finishRemoved()
+{
+    emit removeTaskSignal(&m_record);
+    emit RefreshAfterCancel(&m_record);
+    emit m_manager->taskFinished();
 }
 
 void CTaskItem::discardConversion()

@@ -46,16 +46,22 @@ private:
 
     // What the queue asks for.
     void startStep();
-    void cancelTask() { stop(TASK_CANCELLED); }
+    void cancelTask();
     void removeTask();
     /// Waits for the running job, if any, and takes its result.
     void finishStep();
+    /// Reports the end of a task that has left the queue.
     void retire();
+    void finishFailed();
+    void finishRemoved();
 
     void setState(TaskState state);
     void setProgress(int percent);
     void updateView(bool ended);
-    void stop(TaskState stateIfIdle);
+    /// End a task whose step is not running.
+    void setCancelled();
+    void setRemoved();
+    void endWhileIdle(TaskState state);
     void runJob(TaskState step, std::unique_ptr<CTaskJob> job);
     void ConvertionFinished(const CTaskJob& job);
     void copyFinished(const CTaskJob& job);
