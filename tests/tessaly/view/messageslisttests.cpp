@@ -6,6 +6,7 @@
 #include "support/wait.h"
 
 #include <QSignalSpy>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +92,24 @@ TEST(MessagesList, SortsAgainOnlyWhatHasChanged)
     listed.list.ReSort();
     ASSERT_TRUE(support::waitUntil([&] { return sorts.count() == 2; }));
     EXPECT_EQ(listed.shown(), QStringList({"20", "30", "10"}));
+}
+
+// A tree that expands all its rows keeps a note for each one that may have rows below it, and
+// every sort and search then has to move tens of thousands of them.
+TEST(MessagesList, OpensItsGroupsAndNoteOfItsMessages)
+{
+    ListedFolder listed;
+    for (int minutes : {30, 10, 20})
+        listed.add(minutes);
+    listed.model.SetFolder(&listed.folder);
+    auto* tree = qobject_cast<QTreeView*>(listed.list.detailViewWidget());
+    ASSERT_TRUE(tree);
+    const QAbstractItemModel& rows = *listed.list.model();
+    ASSERT_GT(rows.rowCount(), 0);
+    for (int group = 0; group < rows.rowCount(); ++group) {
+        const QModelIndex parent = rows.index(group, 0);
+        EXPECT_TRUE(tree->isExpanded(parent));
+        for (int row = 0; row < rows.rowCount(parent); ++row)
+            EXPECT_FALSE(tree->isExpanded(rows.index(row, 0, parent)));
+    }
 }

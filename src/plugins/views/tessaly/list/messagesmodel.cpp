@@ -243,6 +243,12 @@ QVariant CMessagesModel::fontData(const AMessage& message, int column) const
     return emphasisedFont();
 }
 
+Qt::ItemFlags CMessagesModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemNeverHasChildren : flags;
+}
+
 QVariant CMessagesModel::headerData(int section, Qt::Orientation, int role) const
 {
     if (section < 0 || section >= ColumnCount)

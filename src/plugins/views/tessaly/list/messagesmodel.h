@@ -67,6 +67,9 @@ public:
     QStringList mimeTypes() const override;
     /// Writes each message to a temporary file and carries the files' URLs.
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    /// A message's row never has rows below it, so that a tree that expands all its rows keeps no
+    /// note for each message.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
