@@ -1,8 +1,9 @@
 // The message view in Palisade with a full phone: how long the Inbox takes to be listed, the
 // longest time that the GUI thread is held meanwhile, the memory the process uses, and whether a
 // message that arrives is shown without the folder being read again. Ten times the messages may
-// take at most fifteen times as long. Then the same for a new read of the contacts, as each editor
-// that opens asks for, while the Inbox is listed.
+// take at most fifteen times as long. Then the longest times that the GUI thread is held while the
+// contacts are read again, as each editor that opens asks for, and while the user switches
+// folders, sorts and searches the listed Inbox.
 
 #include "corbane/contacts/contactmanager.h"
 #include "support/phone/virtualphone.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTimer>
@@ -202,6 +204,87 @@ void rereadContacts(benchmark::State& state)
     state.counters["gui_stall_ms"] = double(longestStall);
 }
 
+QListView* folderListOf(const support::Workspace& workspace)
+{
+    QWidget* pane = workspace.window()
+                        ? workspace.window()->findChild<QWidget*>("MessagesSubnavigation")
+                        : nullptr;
+    return pane ? pane->findChild<QListView*>("mp_listMessages") : nullptr;
+}
+
+void selectFolder(const support::Workspace& workspace, const QString& name)
+{
+    QListView* folders = folderListOf(workspace);
+    const QAbstractItemModel* model = folders ? folders->model() : nullptr;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        if (model->index(row, 0).data(Qt::EditRole).toString() == name)
+            folders->setCurrentIndex(model->index(row, 0));
+}
+
+/// The longest time that the GUI thread is held from `action` until `done`.
+qint64 longestStallOf(const char* step, const std::function<void()>& action,
+                      const std::function<bool()>& done)
+{
+    StallWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    const qint64 held = clock.elapsed();
+    if (!runUntil(done, std::chrono::minutes(1)))
+        qWarning("The bench's step \"%s\" did not end", step);
+    // What follows the change, such as a sort that was put off, comes in the next turns.
+    runUntil([] { return false; }, std::chrono::milliseconds(300));
+    return std::max(held, watch.longestMs());
+}
+
+/// What the user does with a listed Inbox: going to another folder and back, sorting by sender,
+/// searching and clearing the search.
+void workWithInbox(benchmark::State& state)
+{
+    const int messages = int(state.range());
+    qint64 switching = 0;
+    qint64 sorting = 0;
+    qint64 searching = 0;
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListedPhone listed(messages);
+        if (!listed.plugAndList())
+            state.SkipWithError("the Inbox was not listed");
+        QWidget* view = viewOf(listed.workspace);
+        QWidget* list = view->findChild<QWidget*>("mp_list");
+        auto* search = view->findChild<QLineEdit*>("mp_editSearch");
+        auto* clear = view->findChild<QPushButton*>("mp_buttonClearSearch");
+        const auto all = [&] { return listedRows(listed.workspace) >= listed.inbox; };
+        state.ResumeTiming();
+
+        switching = longestStallOf(
+            "to Sent", [&] { selectFolder(listed.workspace, "Sent"); }, [&] { return !all(); });
+        switching = std::max(
+            switching, longestStallOf(
+                           "to Inbox", [&] { selectFolder(listed.workspace, "Inbox"); }, all));
+        sorting = longestStallOf(
+            "sort", [&] { QMetaObject::invokeMethod(list, "onSortbyColumn", Q_ARG(int, 0)); }, all);
+        // As typed: the view searches on edits only.
+        searching = longestStallOf(
+            "search",
+            [&] {
+                search->setText("lunch");
+                QMetaObject::invokeMethod(search, "textEdited", Q_ARG(QString, search->text()));
+            },
+            [&] { return !all(); });
+        searching = std::max(searching, longestStallOf(
+                                            "clear", [&] { clear->click(); }, all));
+
+        state.PauseTiming();
+        listed.workspace.close();
+        state.ResumeTiming();
+    }
+    state.counters["switch_stall_ms"] = double(switching);
+    state.counters["sort_stall_ms"] = double(sorting);
+    state.counters["search_stall_ms"] = double(searching);
+}
+
 BENCHMARK(listInbox)
     ->Arg(5'000)
     ->Arg(50'000)
@@ -209,6 +292,8 @@ BENCHMARK(listInbox)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+BENCHMARK(workWithInbox)->Arg(50'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(rereadContacts)->Arg(50'000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
