@@ -81,11 +81,10 @@ protected:
 
     /// Answers a message box of the program with its default button, as a user who reads it and
     /// agrees does.
-    [[nodiscard]] bool acceptMessage(const QString& mainWindow) const
+    [[nodiscard]] static bool acceptMessage(const QString& mainWindow)
     {
         const QString message = support::waitForAnotherWindow(kTitle, {mainWindow});
-        return !message.isEmpty() && pressKeys(message, {"Return"})
-               && support::waitUntilGone(message);
+        return !message.isEmpty() && acceptNotice(message);
     }
 
     /// Runs until `done`, answering with the default button the notices that the program shows on
@@ -94,13 +93,19 @@ protected:
                                             const std::function<bool()>& done) const
     {
         return waitUntil([&] {
-            for (const QString& window : support::windowsNamed(kTitle)) {
-                // A box that is gone before the key reaches it is no fault.
-                if (window != mainWindow)
-                    static_cast<void>(pressKeys(window, {"Return"}));
+            for (const QString& notice : support::windowsNamed(kTitle)) {
+                if (notice != mainWindow && !acceptNotice(notice))
+                    return false;
             }
             return done();
         });
+    }
+
+    /// Each notice once: a box whose key was taken is given the time to go before the windows
+    /// are looked at again.
+    [[nodiscard]] static bool acceptNotice(const QString& notice)
+    {
+        return pressKeys(notice, {"Return"}) && support::waitUntilGone(notice);
     }
 
     [[nodiscard]] bool quit(const QString& mainWindow)
