@@ -15,7 +15,7 @@ namespace {
 constexpr int kEntryTextWidth = 100;
 constexpr QSize kPictureSize(200, 200);
 
-QIcon connectionIcon(const DeviceInfo& device)
+QIcon mediaIcon(const DeviceInfo& device)
 {
     switch (device.mediaKind()) {
     case DeviceInfo::MediaKind::Usb:
@@ -121,7 +121,7 @@ void PhoneSelection::updatePhoneEntry(const QString& serial)
                        .elidedText(name, Qt::ElideRight, kEntryTextWidth)
                        .replace("&", "&&"));
     entry->setToolTip(literalToolTip(name));
-    entry->setIcon(connectionIcon(*device));
+    entry->setIcon(mediaIcon(*device));
 }
 
 QString PhoneSelection::chosenSerial() const

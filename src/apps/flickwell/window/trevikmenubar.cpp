@@ -4,6 +4,7 @@
 #include "flickwell/views/playerpanel.h"
 #include "flickwell/views/scanview.h"
 #include "flickwell/window/trevikwindow.h"
+#include "flickwell/window/windowframe.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -354,32 +355,34 @@ void CTrevikMenuBar::disableSelectionActions()
 void CTrevikMenuBar::mousePressEvent(QMouseEvent* event)
 {
     QMenuBar::mousePressEvent(event);
-    forwardTitleMouseEvent(event);
+    forwardTitleMouseEvent(event, &WindowFrame::menuBarMousePressEvent);
 }
 
 void CTrevikMenuBar::mouseMoveEvent(QMouseEvent* event)
 {
     QMenuBar::mouseMoveEvent(event);
-    forwardTitleMouseEvent(event);
+    forwardTitleMouseEvent(event, &WindowFrame::menuBarMouseMoveEvent);
 }
 
 void CTrevikMenuBar::mouseReleaseEvent(QMouseEvent* event)
 {
     QMenuBar::mouseReleaseEvent(event);
-    forwardTitleMouseEvent(event);
+    forwardTitleMouseEvent(event, &WindowFrame::menuBarMouseReleaseEvent);
 }
 
 void CTrevikMenuBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // What a plain widget does, which takes it for a press, without forwarding it as one.
     QMenuBar::mousePressEvent(event);
-    forwardTitleMouseEvent(event);
+    forwardTitleMouseEvent(event, &WindowFrame::menuBarMouseDoubleClickEvent);
 }
 
-void CTrevikMenuBar::forwardTitleMouseEvent(QMouseEvent* event)
+void CTrevikMenuBar::forwardTitleMouseEvent(QMouseEvent* event,
+                                            void (WindowFrame::*handler)(QMouseEvent*))
 {
-    if (!activeAction())
-        emit titleMouseEvent(event);
+    if (activeAction() || !m_window || !m_window->frame())
+        return;
+    (m_window->frame()->*handler)(event);
 }
 
 } // namespace flickwell

@@ -6,6 +6,7 @@
 namespace flickwell {
 
 class CTrevikWindow;
+class WindowFrame;
 
 /// The program's menus, in the main window's title area. It connects its actions to the window,
 /// the player panel and the two lists of videos, which the window must have made. The window and
@@ -83,10 +84,6 @@ public:
     QPointer<QAction> actionTransfersSortByLenght;
     QPointer<QAction> actionTransfersSortBySize;
 
-signals:
-    /// A mouse event beside the menus' titles, which is for moving the window.
-    void titleMouseEvent(QMouseEvent* event);
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -101,7 +98,8 @@ private:
     void setTexts();
     void setShortcuts();
     void connectActions();
-    void forwardTitleMouseEvent(QMouseEvent* event);
+    /// A mouse event beside the menus' titles goes to the window's frame.
+    void forwardTitleMouseEvent(QMouseEvent* event, void (WindowFrame::*handler)(QMouseEvent*));
 
     QPointer<CTrevikWindow> m_window;
 };

@@ -55,7 +55,6 @@ CTrevikWindow::CTrevikWindow()
     setMenuBar(m_menuBar);
     m_frame = new WindowFrame(this);
     m_phoneDelegate.setStyle(style());
-    connect(m_menuBar, &CTrevikMenuBar::titleMouseEvent, m_frame, &WindowFrame::menuBarMouseEvent);
     readSettings();
 
     // Queued, so that no dialog opens in the middle of the call that failed.

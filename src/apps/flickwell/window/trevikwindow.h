@@ -41,6 +41,7 @@ public:
     PhoneSelection* phones() const { return m_phones.get(); }
     ScanView* scanView() const { return m_scanView; }
     VideoPlayerWidget* playerPage() const { return m_playerPage; }
+    WindowFrame* frame() const { return m_frame; }
 
     /// Comes to the front for another start of the program, and acts on its argument.
     void handOver(const QString& argument);

@@ -169,18 +169,27 @@ void WindowFrame::maximize()
     m_window->setWindowState(m_window->windowState() ^ Qt::WindowMaximized);
 }
 
-void WindowFrame::menuBarMouseEvent(QMouseEvent* event)
+void WindowFrame::menuBarMousePressEvent(QMouseEvent* event)
 {
-    if (event->type() == QEvent::MouseMove) {
-        if (m_dragOffset && event->buttons() == Qt::LeftButton)
-            m_window->move(event->globalPosition().toPoint() - *m_dragOffset);
-        return;
-    }
-
     m_dragOffset.reset();
-    if (event->type() == QEvent::MouseButtonPress)
-        pressTitle(*event);
-    else if (event->type() == QEvent::MouseButtonDblClick && event->button() == Qt::LeftButton)
+    pressTitle(*event);
+}
+
+void WindowFrame::menuBarMouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragOffset && event->buttons() == Qt::LeftButton)
+        m_window->move(event->globalPosition().toPoint() - *m_dragOffset);
+}
+
+void WindowFrame::menuBarMouseReleaseEvent(QMouseEvent*)
+{
+    m_dragOffset.reset();
+}
+
+void WindowFrame::menuBarMouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_dragOffset.reset();
+    if (event->button() == Qt::LeftButton)
         maximize();
 }
 

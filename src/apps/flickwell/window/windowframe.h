@@ -21,7 +21,11 @@ public:
     /// The window must have its menu bar and its central widget.
     explicit WindowFrame(QMainWindow* window);
 
-    void menuBarMouseEvent(QMouseEvent* event);
+    // The mouse events beside the menus' titles, which move the window.
+    void menuBarMousePressEvent(QMouseEvent* event);
+    void menuBarMouseMoveEvent(QMouseEvent* event);
+    void menuBarMouseReleaseEvent(QMouseEvent* event);
+    void menuBarMouseDoubleClickEvent(QMouseEvent* event);
     void maximize();
 
     /// Fills the screen with what remains of the window once `surroundings` are hidden.

@@ -91,14 +91,27 @@ CTaskJob::Outcome CVideoConversionJob::Perform(std::stop_token stop)
     QString outName = m_destination;
     const bool started =
         converter->Convert(FileManager::myCollectionFolder(), m_source, outName, m_target);
-    const bool done = started && waitForEnd(*converter, stop);
-    converter->closeSource();
-    disconnect(progress);
-
-    if (started && !done)
-        QFile::remove(outName);
     m_destination = outName;
-    return done ? Outcome::Done : Outcome::Failed;
+    const bool done = started && waitForEnd(*converter, stop);
+    const Outcome outcome =
+        done ? ConversionDoneSlot(*converter) : ConversionStoppedSlot(*converter, started);
+    disconnect(progress);
+    return outcome;
+}
+
+CTaskJob::Outcome CVideoConversionJob::ConversionDoneSlot(VideoConverter& converter)
+{
+    converter.closeSource();
+    return Outcome::Done;
+}
+
+CTaskJob::Outcome CVideoConversionJob::ConversionStoppedSlot(VideoConverter& converter,
+                                                             bool fileStarted)
+{
+    converter.closeSource();
+    if (fileStarted)
+        QFile::remove(m_destination);
+    return Outcome::Failed;
 }
 
 void CVideoConversionJob::applyTo(FileItem& record) const

@@ -5,6 +5,10 @@
 
 namespace flickwell {
 
+namespace Kavrel_API {
+class VideoConverter;
+}
+
 /// Converts a record's PC file into a new file in My collection, for the current phone or else for
 /// the one that was selected last.
 class CVideoConversionJob : public CTaskJob
@@ -16,6 +20,9 @@ public:
 
 private:
     Outcome Perform(std::stop_token stop) override;
+    // The two ends of a conversion. Only one that has started has a file to remove.
+    Outcome ConversionDoneSlot(Kavrel_API::VideoConverter& converter);
+    Outcome ConversionStoppedSlot(Kavrel_API::VideoConverter& converter, bool fileStarted);
 
     QString m_source;
     QString m_destination;
