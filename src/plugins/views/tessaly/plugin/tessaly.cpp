@@ -1,6 +1,7 @@
 #include "tessaly/plugin/tessaly.h"
 
 #include "corbane/filter/filtermodel.h"
+#include "corbane/views/detailview.h"
 #include "tessaly/dialogbase/actioncontainer.h"
 #include "tessaly/dialogbase/messagedialog.h"
 #include "tessaly/list/messageslist.h"
@@ -218,8 +219,10 @@ void CTessaly::onExpandInboxGroups()
     // The message that has just arrived may be the first of a group that its row makes.
     if (mp_messagesModel)
         mp_messagesModel->ShowAddedMessages();
-    if (auto* tree = qobject_cast<QTreeView*>(mp_form->mp_list->detailViewWidget()))
-        tree->expandToDepth(0);
+    // Only the groups: a tree that opens its first level marks every row of an ungrouped list as
+    // open, and each later sort or search then has to move tens of thousands of those marks.
+    if (auto* detail = qobject_cast<CDetailView*>(mp_form->mp_list->detailViewWidget()))
+        detail->expandGroups();
 }
 
 // Progress
