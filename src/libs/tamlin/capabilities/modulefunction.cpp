@@ -11,14 +11,6 @@ constexpr int kLibraryLevel = 1;
 constexpr int kModuleLevel = 2;
 constexpr int kFunctionLevel = 4;
 
-/// In the filter's parameters "function" is taken: clients request a function through it.
-KeyView recordName(ParameterSet& parameters)
-{
-    const bool isTaken =
-        parameters.contains(KEY::function) && !parameters.findSubset(KEY::function);
-    return isTaken ? KeyView(u"selectedFunction") : KeyView(KEY::function);
-}
-
 template<typename Capability>
 Capability* capabilityAt(const KeyPath& identity, int level)
 {
@@ -27,6 +19,14 @@ Capability* capabilityAt(const KeyPath& identity, int level)
 }
 
 } // namespace
+
+/// In the filter's parameters "function" is taken: clients request a function through it.
+KeyView ModuleFunction::recordName(ParameterSet& parameters)
+{
+    const bool isTaken =
+        parameters.contains(KEY::function) && !parameters.findSubset(KEY::function);
+    return isTaken ? KeyView(u"selectedFunction") : KeyView(KEY::function);
+}
 
 void ModuleFunction::Formats::take(IFormatCapability* format)
 {
@@ -56,17 +56,6 @@ ModuleFunction::ModuleFunction(ParameterSet& parameters)
             throw FatalException("Illegal format as function request");
         if (identity.empty())
             identity = format->key().range(0, kFunctionLevel);
-    }
-}
-
-void ModuleFunction::record(ParameterSet& parameters) const
-{
-    const auto guard = ParameterSet::lock();
-    ParameterSet& links = parameters.ensureSubset(recordName(parameters));
-    for (const IFormatCapability* format : {inputs.dataType, inputs.audio, inputs.video,
-                                            outputs.dataType, outputs.audio, outputs.video}) {
-        if (format)
-            links.addSymlink(format->key(), {}).addFlags(ParameterElement::INACTIVE);
     }
 }
 

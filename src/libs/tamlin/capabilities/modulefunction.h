@@ -28,8 +28,8 @@ struct ModuleFunction
     /// The function that was recorded in a module's parameters.
     explicit ModuleFunction(ParameterSet& parameters);
 
-    /// Adds the formats to the record in a module's parameters.
-    void record(ParameterSet& parameters) const;
+    /// The subset of a module's parameters that records its function.
+    static KeyView recordName(ParameterSet& parameters);
     static void eraseRecord(ParameterSet& parameters);
 
     /// Whether both an input and an output of that kind were asked for.

@@ -85,6 +85,11 @@ ModuleFactory::ModuleFactory()
     for (const auto& [code, extension] : kFileExtensions)
         extensions.addParameter(extension, ParameterElement(code));
 
+    importEmbedded();
+}
+
+void ModuleFactory::importEmbedded()
+{
     importPath(m_global, KEY::global);
 }
 
@@ -221,9 +226,14 @@ LibraryCapability* ModuleFactory::createLibraryCapability(std::unique_ptr<Module
         return nullptr;
     const char16_t* name = library->libraryName();
     // An override file may have left plain settings under the name of a library that was unloaded.
-    if (dynamic_cast<LibraryCapability*>(m_global.findSubset(name)))
+    if (isLibraryLoaded(name))
         return nullptr;
     return &m_global.adopt(name, std::make_unique<LibraryCapability>(std::move(library)));
+}
+
+bool ModuleFactory::isLibraryLoaded(std::u16string_view name)
+{
+    return dynamic_cast<LibraryCapability*>(m_global.findSubset(name)) != nullptr;
 }
 
 void ModuleFactory::loadModuleLibrary(std::unique_ptr<ModuleLibrary> library)
@@ -307,7 +317,7 @@ bool ModuleFactory::selectFunction(std::u16string_view moduleName, ParameterSet&
         module->collectFunctions({.kind = kind, .processType = processType}, functions);
     if (functions.empty())
         return false;
-    bestFirst(std::move(functions)).front().record(parameters);
+    recordFunction(parameters, bestFirst(std::move(functions)).front());
     return true;
 }
 
@@ -327,6 +337,19 @@ bool ModuleFactory::checkColourConversion(FourCC from, FourCC to)
     return found;
 }
 
+void ModuleFactory::recordFunction(ParameterSet& parameters, const ModuleFunction& function)
+{
+    const auto guard = ParameterSet::lock();
+    ParameterSet& links = parameters.ensureSubset(ModuleFunction::recordName(parameters));
+    const ModuleFunction::Formats& inputs = function.inputs;
+    const ModuleFunction::Formats& outputs = function.outputs;
+    for (const IFormatCapability* format : {inputs.dataType, inputs.audio, inputs.video,
+                                            outputs.dataType, outputs.audio, outputs.video}) {
+        if (format)
+            links.addSymlink(format->key(), {}).addFlags(ParameterElement::INACTIVE);
+    }
+}
+
 std::unique_ptr<Module> ModuleFactory::createModule(const ModuleFunction& function,
                                                     ParameterSet& parameters,
                                                     ContentInfo* contentIn, ContentInfo* contentOut)
@@ -336,7 +359,7 @@ std::unique_ptr<Module> ModuleFactory::createModule(const ModuleFunction& functi
         log(kLogError, "ModuleFunction not identified");
         return nullptr;
     }
-    function.record(parameters);
+    recordFunction(parameters, function);
     return createModuleByName(module->getName(), parameters, contentIn, contentOut);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tamlin/capabilities/librarycapability.h"
+#include "tamlin/process/imodulefactory.h"
 #include "tamlin/process/modulelibrary.h"
 
 #include <map>
@@ -13,43 +14,25 @@ using ColourConversionTable = std::multimap<FourCC, FourCC>;
 
 /// The registry that all control units share as their subset "global": definitions, registered
 /// formats, and the module libraries with their capabilities. It finds and creates modules.
-class ModuleFactory : public ILogger
+class ModuleFactory : public IModuleFactory, public ILogger
 {
 public:
-    enum class FormatClass { Unregistered, DataType, Video, Audio };
-
-    struct RegisteredFormat
-    {
-        FormatClass formatClass = FormatClass::Unregistered;
-        KeyPath key;
-    };
-
-    struct CallbackType
-    {
-        int value = 0;
-        /// Where a client sets its handler.
-        KeyPath interfaceKey;
-        /// The entry in "global.callbackTypes".
-        KeyPath typeKey;
-    };
-
     /// On first use it imports the global section of the definition document.
     static ModuleFactory& instance();
-    /// The subset "global".
-    ParameterSet& get() { return m_global; }
+    ParameterSet& get() override { return m_global; }
 
-    /// True when the code was registered already, and then its first name stays.
-    bool registerDatatype(FourCC code, const char16_t* name);
-    bool registerAudioFormat(FourCC code, const char16_t* name);
-    bool registerVideoFormat(FourCC code, const char16_t* name);
-    RegisteredFormat lookupFourCC(FourCC code);
+    bool registerDatatype(FourCC code, const char16_t* name) override;
+    bool registerAudioFormat(FourCC code, const char16_t* name) override;
+    bool registerVideoFormat(FourCC code, const char16_t* name) override;
+    RegisteredFormat lookupFourCC(FourCC code) override;
     /// Empty for a code that is not registered.
     std::u16string fourccName(FourCC code);
     /// In the order of their registration.
     std::vector<FourCC> videoFormats();
-    /// The same description gives the same type again.
-    CallbackType registerCallbackType(const char16_t* description);
+    CallbackType registerCallbackType(const char16_t* description) override;
 
+    /// Merges the global section of the definition document that the library holds.
+    void importEmbedded();
     /// Merges a section of the definition document, such as "DirectShow.module", into `target`.
     bool importPath(ParameterSet& target, KeyView path);
     /// Merges a whole document into the top set `target`. False when the file cannot be opened.
@@ -58,6 +41,7 @@ public:
     /// The subset "global.<library name>" that holds the library. Null for no library, or when
     /// one of its name is loaded.
     LibraryCapability* createLibraryCapability(std::unique_ptr<ModuleLibrary> library);
+    bool isLibraryLoaded(std::u16string_view name);
     /// Lets a library announce its modules, unless one of its name is loaded.
     void loadModuleLibrary(std::unique_ptr<ModuleLibrary> library);
     void unloadModuleLibraries();
@@ -70,6 +54,8 @@ public:
     std::vector<ModuleFunction> collectFunctions(const FunctionQuery& query);
     /// The functions of all modules whose type bits agree with `mask`, the best first.
     std::vector<ModuleFunction> collectModuleFunctions(std::uint32_t mask);
+    /// Records the function's formats in the module's `parameters`, as links to them.
+    static void recordFunction(ParameterSet& parameters, const ModuleFunction& function);
     /// Records the module's best function of a kind in `parameters`.
     bool selectFunction(std::u16string_view moduleName, ParameterSet& parameters, KEY kind,
                         int processType);

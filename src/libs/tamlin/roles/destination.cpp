@@ -145,7 +145,7 @@ bool Destination::recordFunctionFor(MediaKind kind)
     const std::optional<ModuleFunction> function =
         direct.empty() ? findFunctionBehindFilter(kind, functionKind, processType) : direct.front();
     if (function)
-        function->record(m_parameters);
+        factory.recordFunction(m_parameters, *function);
     else
         postWarning(IMMCU::WARNING_MODULE_MISSING,
                     formatText(kMissingModule[kind], factory.fourccName(format)));
