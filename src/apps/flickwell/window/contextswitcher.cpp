@@ -93,13 +93,7 @@ void CContextSwitcher::showViewPanel(Context view, bool on)
 void CContextSwitcher::showMyCollectionPanel(bool on)
 {
     MyCollectionView* list = m_window.myCollectionView();
-    setActionsVisible({m_menuBar.actionRemove_from_phone, m_menuBar.actionRemove_from_PC,
-                       m_menuBar.menuStorageBy->menuAction()},
-                      on);
-    showActions({m_menuBar.actionRefresh_F5, m_menuBar.actionMyCollectionSortByName,
-                 m_menuBar.actionMyCollectionSortByLenght, m_menuBar.actionMyCollectionSortBySize,
-                 m_menuBar.actionMyCollectionSortByType, m_menuBar.actionMyCollectionSortByCreated},
-                on);
+    myCollectionActions(on);
     showListCommands(list, list->currentItem(), on);
     if (!on)
         return;
@@ -109,15 +103,22 @@ void CContextSwitcher::showMyCollectionPanel(bool on)
     list->updateSelectionState();
 }
 
+void CContextSwitcher::myCollectionActions(bool on)
+{
+    setActionsVisible({m_menuBar.actionRemove_from_phone, m_menuBar.actionRemove_from_PC,
+                       m_menuBar.menuStorageBy->menuAction()},
+                      on);
+    showActions({m_menuBar.actionRefresh_F5, m_menuBar.actionMyCollectionSortByName,
+                 m_menuBar.actionMyCollectionSortByLenght, m_menuBar.actionMyCollectionSortBySize,
+                 m_menuBar.actionMyCollectionSortByType, m_menuBar.actionMyCollectionSortByCreated},
+                on);
+}
+
 void CContextSwitcher::showScanResultsPanel(bool on)
 {
     ScanView* list = m_window.scanView();
     showWidgets({ui.toolButton_StopScan, ui.toolButton_Copy2MyCollectionFolder}, on);
-    showActions({m_menuBar.actionDelete_DEL, m_menuBar.actionScanSortByName,
-                 m_menuBar.actionScanSortByLenght, m_menuBar.actionScanSortBySize,
-                 m_menuBar.actionScanSortByType, m_menuBar.actionScanSortByCreated,
-                 m_menuBar.actionScanSortByLocation},
-                on);
+    scanResultsActions(on);
     showListCommands(list, list->currentItem(), on);
     if (!on)
         return;
@@ -128,9 +129,19 @@ void CContextSwitcher::showScanResultsPanel(bool on)
     ui.ScanLabel->setText(tr("Scan %1").arg(lastName.isEmpty() ? folder : lastName));
     ui.toolButton_Copy2Phone->setToolTip(
         QObject::tr("Transfer to phone and copy to My video collection"));
-    setActionsEnabled({m_menuBar.actionTransfer_to_device}, m_window.phones()->isReady());
+    setActionsEnabled({m_menuBar.actionTransfer_to_device},
+                      m_window.phones()->selectedPhoneReady());
     setActionsEnabled({m_menuBar.actionTransfer_to_PC}, true);
     list->updateSelectionState();
+}
+
+void CContextSwitcher::scanResultsActions(bool on)
+{
+    showActions({m_menuBar.actionDelete_DEL, m_menuBar.actionScanSortByName,
+                 m_menuBar.actionScanSortByLenght, m_menuBar.actionScanSortBySize,
+                 m_menuBar.actionScanSortByType, m_menuBar.actionScanSortByCreated,
+                 m_menuBar.actionScanSortByLocation},
+                on);
 }
 
 void CContextSwitcher::showListCommands(QWidget* list, bool hasCurrentRow, bool on)
@@ -148,7 +159,7 @@ void CContextSwitcher::showListCommands(QWidget* list, bool hasCurrentRow, bool 
 
     ui.toolButton_ListView->setChecked(true);
     ui.toolButton_SingleView->setChecked(false);
-    ui.toolButton_Copy2Phone->setEnabled(hasCurrentRow && m_window.phones()->isReady());
+    ui.toolButton_Copy2Phone->setEnabled(hasCurrentRow && m_window.phones()->selectedPhoneReady());
     if (!hasCurrentRow) {
         m_window.enablePlay(false);
         m_window.setOpenAndCopyEnabled(false);
@@ -161,8 +172,7 @@ void CContextSwitcher::showTransfersPanel(bool on)
     showWidgets({ui.toolButton_CancelAllTransfers, ui.toolButton_CancelSelectedTransfers,
                  ui.toolButton_RemoveSelectedItems},
                 on);
-    showActions({m_menuBar.actionCancel, m_menuBar.actionCancelAll, m_menuBar.actionRemoveSelected},
-                on);
+    transfersActions(on);
     if (!on)
         return;
 
@@ -171,11 +181,22 @@ void CContextSwitcher::showTransfersPanel(bool on)
     m_window.transfersView()->updateSelectionState();
 }
 
+void CContextSwitcher::transfersActions(bool on)
+{
+    showActions({m_menuBar.actionCancel, m_menuBar.actionCancelAll, m_menuBar.actionRemoveSelected},
+                on);
+}
+
 void CContextSwitcher::showSingleViewPanel(bool on)
 {
     showWidgets({ui.widgetPlayerPanel, ui.toolButton_Back, ui.toolButton_ListView,
                  ui.toolButton_SingleView},
                 on);
+    singleViewActions(on);
+}
+
+void CContextSwitcher::singleViewActions(bool on)
+{
     setActionsVisible({m_menuBar.actionTransfer_to_device, m_menuBar.actionTransfer_to_PC}, on);
     showActions({m_menuBar.actionPlay, m_menuBar.actionVolume_up, m_menuBar.actionVolume_down,
                  m_menuBar.actionList_view},

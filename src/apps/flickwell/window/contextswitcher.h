@@ -50,6 +50,11 @@ private:
     void showTransfersPanel(bool on);
     void showListCommands(QWidget* list, bool hasCurrentRow, bool on);
     void showSingleViewPanel(bool on);
+    // The menu entries of each view.
+    void myCollectionActions(bool on);
+    void scanResultsActions(bool on);
+    void transfersActions(bool on);
+    void singleViewActions(bool on);
 
     void enterSingleView();
     void leaveSingleView();

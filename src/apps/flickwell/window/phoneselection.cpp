@@ -53,14 +53,15 @@ PhoneSelection::PhoneSelection(Ui::TrevikClass& form)
     m_dispatcher.init();
     FileManager::instance()->setPhoneDispatcher(&m_dispatcher);
 
-    connect(&m_dispatcher, &PhoneDispatcher::sig_deviceAdded, this, &PhoneSelection::phoneAdded);
-    connect(&m_dispatcher, &PhoneDispatcher::Sig_deviceUpdated, this, &PhoneSelection::phoneAdded);
+    connect(&m_dispatcher, &PhoneDispatcher::sig_deviceAdded, this, &PhoneSelection::PhoneAddSlot);
+    connect(&m_dispatcher, &PhoneDispatcher::Sig_deviceUpdated, this,
+            &PhoneSelection::PhoneUpdateSlot);
     connect(&m_dispatcher, &PhoneDispatcher::sig_deviceRemoved, this,
-            &PhoneSelection::phoneRemoved);
+            &PhoneSelection::PhoneRemoveSlot);
     connect(&m_dispatcher, &PhoneDispatcher::Sig_deviceListUpdated, this,
             &PhoneSelection::refreshPhoneList);
     connect(&m_dispatcher, &PhoneDispatcher::sig_MemoryUpdated, this,
-            &PhoneSelection::showFreeMemory);
+            &PhoneSelection::onSomePhoneMemoryUpdated);
     connect(ui.comboBox_Phones, &CComboBoxButton::triggered, this, [this] {
         if (chosenSerial() != m_selectedPhone)
             selectChosenPhone();
@@ -85,15 +86,21 @@ void PhoneSelection::refreshPhoneList()
     selectChosenPhone();
 }
 
-void PhoneSelection::phoneAdded(const QString& serial)
+void PhoneSelection::PhoneAddSlot(const QString& serial)
 {
     updatePhoneEntry(serial);
-    if (!isReady() && ui.comboBox_Phones->menu()->selectByData(serial))
+    if (!selectedPhoneReady() && ui.comboBox_Phones->menu()->selectByData(serial))
         selectChosenPhone();
     updateControls();
 }
 
-void PhoneSelection::phoneRemoved(const QString& serial)
+void PhoneSelection::PhoneUpdateSlot(const QString& serial)
+{
+    if (m_dispatcher.deviceInfo(serial))
+        PhoneAddSlot(serial);
+}
+
+void PhoneSelection::PhoneRemoveSlot(const QString& serial)
 {
     CComboBoxMenu* menu = ui.comboBox_Phones->menu();
     delete menu->actionByData(serial);
@@ -135,7 +142,7 @@ void PhoneSelection::selectChosenPhone()
     m_selectedPhone = chosenSerial();
     m_dispatcher.setCurrentDevice(m_selectedPhone);
     applySelectedPhone();
-    showPhoneImage(m_dispatcher.deviceIcon(m_selectedPhone));
+    setPhoneImage(m_dispatcher.deviceIcon(m_selectedPhone));
     updateControls();
     emit selectionChanged();
 }
@@ -146,13 +153,13 @@ void PhoneSelection::applySelectedPhone()
     if (DeviceInfo* device = selectedDeviceInfo()) {
         files->setSelectedPhone(m_selectedPhone);
         files->setPhoneFromDevice(device);
-        showFreeMemory(m_selectedPhone, device->getAvailableMemory());
+        onSomePhoneMemoryUpdated(m_selectedPhone, device->getAvailableMemory());
     } else {
         files->resetPhone();
         m_freeMemory = 0;
         ui.label_MemoryAvail->clear();
     }
-    showMemoryName();
+    updateMemoryTitle();
 }
 
 void PhoneSelection::setBusy(bool busy)
@@ -170,7 +177,7 @@ void PhoneSelection::updateControls()
     ui.phoneImage->setInactive(m_busy || !device);
 }
 
-void PhoneSelection::showPhoneImage(const QIcon& icon)
+void PhoneSelection::setPhoneImage(const QIcon& icon)
 {
     const auto picture = [&](QIcon::Mode mode) {
         const QPixmap whole = icon.pixmap(kPictureSize, mode, QIcon::On);
@@ -180,15 +187,20 @@ void PhoneSelection::showPhoneImage(const QIcon& icon)
     ui.phoneImage->setUseDefault(icon.actualSize(kPictureSize, QIcon::Normal, QIcon::On).isEmpty());
 }
 
-void PhoneSelection::showFreeMemory(const QString& serial, qint64 available)
+void PhoneSelection::onSomePhoneMemoryUpdated(const QString& serial, qint64 available)
 {
     if (serial != m_selectedPhone)
         return;
     m_freeMemory = available;
+    showMemoryAvailable(available);
+}
+
+void PhoneSelection::showMemoryAvailable(qint64 available)
+{
     ui.label_MemoryAvail->setText(formatSize(available, /*megabytes=*/true));
 }
 
-void PhoneSelection::showMemoryName()
+void PhoneSelection::updateMemoryTitle()
 {
     QLabel* label = ui.label_MemoryCard;
     const QString name = currentMemoryName();

@@ -24,10 +24,10 @@ public:
     /// While My collection is being rebuilt, no other phone can be chosen and nothing dropped.
     void setBusy(bool busy);
 
-    PhoneDispatcher* dispatcher() { return &m_dispatcher; }
+    PhoneDispatcher* phoneDispatcher() { return &m_dispatcher; }
     /// Null unless a phone is selected and connected.
     DeviceInfo* selectedDeviceInfo() const { return m_dispatcher.deviceInfo(m_selectedPhone); }
-    bool isReady() const { return selectedDeviceInfo() != nullptr; }
+    bool selectedPhoneReady() const { return selectedDeviceInfo() != nullptr; }
     bool listsPhone() const;
     qint64 freeMemory() const { return m_freeMemory; }
 
@@ -36,15 +36,19 @@ signals:
     void selectionChanged();
 
 private:
-    void phoneAdded(const QString& serial);
-    void phoneRemoved(const QString& serial);
+    void PhoneAddSlot(const QString& serial);
+    void PhoneRemoveSlot(const QString& serial);
+    void PhoneUpdateSlot(const QString& serial);
     void updatePhoneEntry(const QString& serial);
     void selectChosenPhone();
     QString chosenSerial() const;
 
-    void showPhoneImage(const QIcon& icon);
-    void showFreeMemory(const QString& serial, qint64 available);
-    void showMemoryName();
+    void setPhoneImage(const QIcon& icon);
+    /// Only the selected phone's figure is kept and shown.
+    void onSomePhoneMemoryUpdated(const QString& serial, qint64 available);
+    void showMemoryAvailable(qint64 available);
+    /// The name of the memory in use.
+    void updateMemoryTitle();
     void updateControls();
 
     Ui::TrevikClass& ui;

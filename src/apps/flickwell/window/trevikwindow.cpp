@@ -105,9 +105,9 @@ void CTrevikWindow::connectServices()
 
     connect(phones(), &PhoneSelection::selectionChanged, this, &CTrevikWindow::phoneChanged);
     connect(
-        m_phones->dispatcher(), &PhoneDispatcher::sig_deviceRemoved, this,
+        m_phones->phoneDispatcher(), &PhoneDispatcher::sig_deviceRemoved, this,
         [this](const QString& serial) {
-            notices::showConnectionLost(*m_phones->dispatcher(), serial);
+            notices::showConnectionLost(*m_phones->phoneDispatcher(), serial);
         },
         Qt::QueuedConnection);
     connect(taskManager(), &CTaskManager::Copy2PhoneDisconnectedSignal, this,

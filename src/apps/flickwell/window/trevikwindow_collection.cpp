@@ -136,8 +136,8 @@ void CTrevikWindow::customEvent(QEvent* event)
 
 void CTrevikWindow::phoneChanged()
 {
-    m_myCollectionView->setPhoneConnected(m_phones->isReady());
-    m_scanView->setPhoneConnected(m_phones->isReady());
+    m_myCollectionView->setPhoneConnected(m_phones->selectedPhoneReady());
+    m_scanView->setPhoneConnected(m_phones->selectedPhoneReady());
     if (currentContext() == Context::ScanResults)
         enableCopyToPhone(m_scanView->selectionModel()->hasSelection());
     else

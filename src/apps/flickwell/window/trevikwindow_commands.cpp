@@ -80,7 +80,7 @@ void CTrevikWindow::on_actionSettings_triggered()
         return;
     CSettingsDialog dialog;
     connect(phones(), &PhoneSelection::selectionChanged, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted || !m_phones->isReady())
+    if (dialog.exec() != QDialog::Accepted || !m_phones->selectedPhoneReady())
         return;
 
     m_phones->applySelectedPhone();
@@ -122,7 +122,7 @@ void CTrevikWindow::enableCopyToCollection(bool enabled)
 
 void CTrevikWindow::enableCopyToPhone(bool enabled)
 {
-    const bool possible = enabled && m_phones->isReady();
+    const bool possible = enabled && m_phones->selectedPhoneReady();
     ui.toolButton_Copy2Phone->setEnabled(possible);
     setActionsEnabled({m_menuBar->actionTransfer_to_device}, possible);
 }

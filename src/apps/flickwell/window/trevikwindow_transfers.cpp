@@ -215,8 +215,8 @@ std::optional<TaskKind> CTrevikWindow::kindForDrop(const QStringList& fileNames)
 {
     if (fileNames.isEmpty())
         return std::nullopt;
-    return m_phones->isReady() ? notices::decideCollectionToPhone(fileNames)
-                               : TaskKind::ConvertToCollection;
+    return m_phones->selectedPhoneReady() ? notices::decideCollectionToPhone(fileNames)
+                                          : TaskKind::ConvertToCollection;
 }
 
 void CTrevikWindow::addDroppedFiles(const QStringList& paths)
