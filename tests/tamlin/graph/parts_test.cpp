@@ -116,7 +116,7 @@ TEST(PushSource, ChunkLargerThanItsFormatAbortsTheGraph)
     pool.addChunk({.video = {.state = ChunkPart::Data, .resource = &buffer}});
     pool.markConsumerReady();
     const auto pull = [&](MediaKind kind) {
-        Chunk* chunk = pool.takeFree(kind);
+        Chunk* chunk = (pool.*kTakeFreeChunk[kind])();
         chunk->video.state |= ChunkPart::SyncPoint;
         chunk->video.size = 64;
         return chunk;

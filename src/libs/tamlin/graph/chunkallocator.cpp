@@ -73,7 +73,7 @@ Chunk* MemAllocator::reserveChunk(std::stop_token stop) const
         return nullptr;
     // Giving back what is queued is what ends the wait when the graph stops.
     const std::stop_callback unblock(stop, [pool] { pool->drain(); });
-    return pool->takeFree(m_kind);
+    return (pool->*kTakeFreeChunk[m_kind])();
 }
 
 std::unique_ptr<mg::CMediaSample> MemAllocator::createSample(std::span<std::uint8_t> buffer)

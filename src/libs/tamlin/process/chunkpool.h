@@ -64,7 +64,6 @@ public:
     Chunk* takeFreeChunk();
     Chunk* takeFreeAudioChunk() { return takeFree(MediaKind::Audio); }
     Chunk* takeFreeVideoChunk() { return takeFree(MediaKind::Video); }
-    Chunk* takeFree(MediaKind kind);
     /// These never wait and never give the direct buffer. They throw for a kind that is not
     /// streamed.
     Chunk* takeFreeAudioNow() { return takeFreeNow(MediaKind::Audio); }
@@ -127,6 +126,7 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     bool reserve(MediaKind kind, const void* owner);
+    Chunk* takeFree(MediaKind kind);
     Chunk* takeFreeNow(MediaKind kind);
     void waitForReservations(Lock& lock);
     bool isOpen(const Stream& stream) const { return !m_stopped && !stream.done; }
@@ -169,5 +169,9 @@ struct ChunkReleaser
     }
 };
 using HeldChunk = std::unique_ptr<Chunk, ChunkReleaser>;
+
+/// The waiting take of each kind, for code that handles both kinds alike.
+inline constexpr PerKind<Chunk* (ChunkPool::*)()> kTakeFreeChunk{&ChunkPool::takeFreeAudioChunk,
+                                                                 &ChunkPool::takeFreeVideoChunk};
 
 } // namespace tamlin

@@ -157,7 +157,7 @@ bool ModuleConnection::consume(Chunk* chunk)
     if (!nextPool || hasBits(consumerFlags(), TypeBit::InPlace))
         output = std::move(input);
     else
-        output.reset(nextPool->takeFree(kind));
+        output.reset((nextPool->*kTakeFreeChunk[kind])());
     if (!output)
         return false;
 
@@ -188,7 +188,7 @@ void ModuleConnection::streamProducerProc()
 
 Chunk* ModuleConnection::pullChunk(MediaKind kind)
 {
-    Chunk* chunk = m_pool ? m_pool->takeFree(kind) : nullptr;
+    Chunk* chunk = m_pool ? (m_pool.get()->*kTakeFreeChunk[kind])() : nullptr;
     if (!chunk)
         return nullptr;
 
