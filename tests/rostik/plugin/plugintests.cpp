@@ -76,8 +76,11 @@ TEST_F(ContactViewTest, ShowsThePhonesContactsInPalisade)
 {
     phone->seed(5);
     startWithContacts(5);
-    support::screenshot(*workspace.window(), u"rostik-details"_qs);
-    EXPECT_EQ(child<QLabel>(u"labelTitle"_qs)->text(), u"All Contacts - Kavrel KV-500"_qs);
+    // The title follows the group pane, whose read may end after the list's.
+    const auto* title = child<QLabel>(u"labelTitle"_qs);
+    EXPECT_TRUE(support::waitUntil([&] {
+        return title->text() == u"All Contacts - Kavrel KV-500"_qs;
+    })) << title->text().toStdString();
     EXPECT_TRUE(
         support::waitUntil([&] { return child<QPushButton>(u"buttonNew"_qs)->isEnabled(); }));
     support::screenshot(*workspace.window(), u"rostik-details"_qs);

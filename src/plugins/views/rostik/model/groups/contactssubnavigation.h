@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QItemSelection>
 #include <QModelIndex>
 #include <QPointer>
 #include <QWidget>
@@ -12,7 +13,6 @@ class CGroupList;
 class CTooltipLabel;
 class QAction;
 class QFrame;
-class QItemSelection;
 class QLabel;
 class QVBoxLayout;
 
