@@ -1,5 +1,7 @@
 #include "platform/filenames.h"
 
+#include <QFile>
+
 namespace platform {
 namespace {
 
@@ -18,8 +20,9 @@ QString shortened(const QString& name)
     const QString suffix =
         dot > 0 && name.size() - dot <= kLongestSuffix ? name.mid(dot) : QString();
 
+    // Measured as the file system gets it, where a lone surrogate takes three bytes.
     QString stem = name.chopped(suffix.size()).left(kLongestNameBytes);
-    while ((stem + suffix).toUtf8().size() > kLongestNameBytes
+    while (QFile::encodeName(stem + suffix).size() > kLongestNameBytes
            || (stem.size() > 1 && stem.back().isHighSurrogate()))
         stem.chop(1);
     return stem + suffix;

@@ -50,6 +50,8 @@ TEST(FileNames, CannotLeaveTheirFolder)
         {QString(".") + QChar(QChar::highSurrogate(0x1F600)) + '.', "_", "_"},
         {QString::fromUtf8("a\0\n", 3), "a__", "a__"},
         {QString(300, u'ä') + ".jpg", QString(113, u'ä') + ".jpg", QString(113, u'ä') + ".jpg"},
+        {QString(200, QChar(0xDC00)) + ".jpg", QString(75, QChar(0xDC00)) + ".jpg",
+         QString(75, QChar(0xDC00)) + ".jpg"},
     };
     for (const auto& [name, safe, last] : cases) {
         EXPECT_EQ(safeFileName(name), safe);
