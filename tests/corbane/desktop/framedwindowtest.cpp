@@ -11,11 +11,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -152,6 +154,40 @@ TEST(FramedWindowPlace, ADropDownListOpensUnderItsBoxThoughQtWasToldAPassingPlac
     EXPECT_EQ(popup->x(), box.x());
     EXPECT_GE(popup->y(), box.y());
     EXPECT_LE(popup->y(), box.bottom() + 1);
+}
+
+/// Waits, without handing on any event, until the window manager has put the window on screen.
+bool isMappedWithoutQtKnowing(const QWidget& window)
+{
+    const QString id = QString::number(window.winId());
+    const auto deadline = std::chrono::steady_clock::now() + support::kPatience;
+    while (!run("xwininfo", "-id " + id).contains("IsViewable")) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+TEST(FramedWindowPlace, KeepsThePlaceItWasMovedToBeforeQtHandedOnItsExposure)
+{
+    QDialog dialog;
+    CCommonDialogFrame frame;
+    frame.frameWidget(&dialog);
+    dialog.setGeometry(100, 100, 400, 300);
+
+    // Qt takes in the move as the server reports it, but hands on the exposure that came before
+    // it only afterwards.
+    dialog.show();
+    ASSERT_TRUE(isMappedWithoutQtKnowing(dialog));
+    run("xdotool", QString("windowmove --sync %1 260 180").arg(dialog.winId()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    const QPoint moved(260, 180);
+    EXPECT_TRUE(waitUntil([&] { return dialog.windowHandle()->position() == moved; }))
+        << dialog.windowHandle()->position().x() << ',' << dialog.windowHandle()->position().y();
+    const QString place = run("xdotool", QString("getwindowgeometry %1").arg(dialog.winId()));
+    EXPECT_TRUE(place.contains("Position: 260,180")) << qPrintable(place);
 }
 
 } // namespace

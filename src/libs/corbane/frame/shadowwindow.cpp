@@ -2,11 +2,29 @@
 
 #include "corbane/services/corbane.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <utility>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+/// The window that an X server's event exposes, or none.
+std::optional<xcb_window_t> exposedWindow(const QByteArray& eventType, const void* message)
+{
+    if (eventType != "xcb_generic_event_t")
+        return std::nullopt;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_EXPOSE)
+        return std::nullopt;
+    return static_cast<const xcb_expose_event_t*>(message)->window;
+}
+
+} // namespace
 
 CShadowWindow::CShadowWindow(QObject* parent)
     : QObject(parent)
@@ -41,20 +59,34 @@ bool CShadowWindow::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+bool CShadowWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    // Qt takes in the server's events in order, and a window's position as it goes.
+    QWindow* window = m_widget ? m_widget->windowHandle() : nullptr;
+    if (window && !m_exposedPosition && exposedWindow(eventType, message) == window->winId())
+        m_exposedPosition = window->position();
+    return false;
+}
+
 void CShadowWindow::prepareShow(QWindow& window)
 {
     const Qt::WindowFlags flags = m_widget->windowFlags();
     window.setFlags(m_widget->isModal() ? flags | Qt::Dialog : flags);
     m_askedPosition.reset();
+    m_exposedPosition.reset();
     window.installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 void CShadowWindow::exposed(QWindow& window)
 {
     window.removeEventFilter(this);
+    QCoreApplication::instance()->removeNativeEventFilter(this);
     const std::optional<QPoint> asked = std::exchange(m_askedPosition, std::nullopt);
+    const QPoint whenExposed =
+        std::exchange(m_exposedPosition, std::nullopt).value_or(window.position());
     // A maximised or full-screen window is where the window manager put it.
     const bool placedByItself = (window.windowStates() & ~Qt::WindowActive) == Qt::WindowNoState;
-    if (asked && placedByItself && window.position() != *asked)
+    if (asked && placedByItself && whenExposed != *asked)
         window.setPosition(*asked);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -19,7 +20,10 @@ class QWindow;
 /// manager is still putting it into its frame, and so take the frame's passing place for the
 /// window's. Popups and menus would then open that far off. Once a window that was given a place is
 /// exposed, the companion asks for that place again, and the window manager's answer sets Qt right.
-class CShadowWindow : public QObject
+/// It judges by where Qt had the window when the server exposed it: Qt hands the exposure on only
+/// after it has taken in the moves that followed, and those, by the user or the window manager,
+/// stay.
+class CShadowWindow : public QObject, private QAbstractNativeEventFilter
 {
     Q_OBJECT
 
@@ -33,6 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
     void prepareShow(QWindow& window);
     void exposed(QWindow& window);
 
@@ -40,4 +45,6 @@ private:
     /// Where the widget placed its window for this showing; unset when it left that to the
     /// window manager.
     std::optional<QPoint> m_askedPosition;
+    /// Where Qt had the window when the server exposed it, while the exposure is on its way.
+    std::optional<QPoint> m_exposedPosition;
 };
