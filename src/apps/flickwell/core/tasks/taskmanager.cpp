@@ -159,9 +159,11 @@ void CTaskManager::schedule()
 
 void CTaskManager::retireEndedTasks()
 {
-    const auto endedRange =
-        std::ranges::stable_partition(m_tasks, std::not_fn(hasEnded), &CTaskItem::state);
-    const QList<CTaskItem*> ended(endedRange.begin(), endedRange.end());
+    // Iterators rather than a range: clang 14 rejects a subrange of QList iterators.
+    const auto firstEnded =
+        std::stable_partition(m_tasks.begin(), m_tasks.end(),
+                              [](const CTaskItem* task) { return !hasEnded(task->state()); });
+    const QList<CTaskItem*> ended(firstEnded, m_tasks.end());
     m_tasks.resize(m_tasks.size() - ended.size());
     for (CTaskItem* task : ended)
         task->retire();
