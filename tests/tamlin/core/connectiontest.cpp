@@ -30,7 +30,7 @@ constexpr EndSpec kFixedHearer{.name = u"FixedHearer", .bits = kFixedStream};
 constexpr EndSpec kProducers[] = {kTeller, kMute, kFixedTeller};
 constexpr EndSpec kConsumers[] = {kHearer, kBlindHearer, kFixedHearer};
 
-void addFormats(FunctionCapability& function, const EndSpec& spec, bool asInput)
+void addFormats(IFunctionCapability& function, const EndSpec& spec, bool asInput)
 {
     for (const auto& [wanted, code] : {std::pair{spec.audio, TAMLIN_FOURCC_WAVE_PCM},
                                        std::pair{spec.video, TAMLIN_FOURCC_I420}}) {
@@ -59,17 +59,17 @@ class EndsLibrary final : public ModuleLibrary
 public:
     const char16_t* libraryName() const override { return u"ConnectionEnds"; }
 
-    void announceModules(LibraryCapability& library) override
+    void announceModules(ILibraryCapability& library) override
     {
         for (const EndSpec& spec : kProducers) {
-            ModuleCapability& module = library.createModuleCapability(spec.name);
+            IModuleCapability& module = library.createModuleCapability(spec.name);
             module.setTypeBits(TypeBit::AllProcessTypes | spec.bits);
             addFormats(module.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY), spec, false);
         }
         for (const EndSpec& spec : kConsumers) {
-            ModuleCapability& module = library.createModuleCapability(spec.name);
+            IModuleCapability& module = library.createModuleCapability(spec.name);
             module.setTypeBits(TypeBit::AllProcessTypes | spec.bits);
-            FunctionCapability& function = module.addFilterFunction();
+            IFunctionCapability& function = module.addFilterFunction();
             addFormats(function, spec, true);
             addFormats(function, spec, false);
         }

@@ -302,18 +302,18 @@ public:
 
     const char16_t* libraryName() const override { return u"Files"; }
 
-    void announceModules(LibraryCapability& library) override
+    void announceModules(ILibraryCapability& library) override
     {
-        ModuleCapability& source = library.createModuleCapability(u"FileSource");
+        IModuleCapability& source = library.createModuleCapability(u"FileSource");
         source.setTypeBits(TypeBit::Convert);
-        FunctionCapability& reading = source.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
+        IFunctionCapability& reading = source.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
         reading.addOutput(TAMLIN_FOURCC_WAVE_PCM);
         reading.addOutput(TAMLIN_FOURCC_I420);
         reading.setPriority(kFirstChoice);
 
-        ModuleCapability& recorder = library.createModuleCapability(u"Recorder");
+        IModuleCapability& recorder = library.createModuleCapability(u"Recorder");
         recorder.setTypeBits(TypeBit::Convert);
-        FunctionCapability& writing = recorder.addComposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
+        IFunctionCapability& writing = recorder.addComposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
         writing.addInput(TAMLIN_FOURCC_WAVE_PCM);
         writing.addInput(TAMLIN_FOURCC_I420);
         writing.setPriority(kFirstChoice);

@@ -195,40 +195,41 @@ public:
 
     const char16_t* libraryName() const override { return u"Scripted"; }
 
-    void announceModules(LibraryCapability& library) override
+    void announceModules(ILibraryCapability& library) override
     {
-        ModuleCapability& source = library.createModuleCapability(u"Silence");
+        IModuleCapability& source = library.createModuleCapability(u"Silence");
         source.setTypeBits(TypeBit::AllProcessTypes);
-        FunctionCapability& reading = source.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
+        IFunctionCapability& reading = source.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
         reading.addOutput(TAMLIN_FOURCC_WAVE_PCM);
         reading.addOutput(TAMLIN_FOURCC_INFORMATION);
         reading.setPriority(100000);
 
         // Refusing offers two functions, and is tried once.
         for (const auto& [name, functions] : {std::pair(u"Refusing", 2), std::pair(u"Greedy", 1)}) {
-            ModuleCapability& failing = library.createModuleCapability(name);
+            IModuleCapability& failing = library.createModuleCapability(name);
             failing.setTypeBits(TypeBit::AllProcessTypes);
             for (int i = 0; i < functions; ++i) {
-                FunctionCapability& function =
+                IFunctionCapability& function =
                     failing.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
                 function.addOutput(TAMLIN_FOURCC_INFORMATION);
                 function.setPriority(std::uint32_t(300000 - 1000 * i - (name[0] == u'G') * 100000));
             }
         }
 
-        ModuleCapability& conductor = library.createModuleCapability(u"Conductor");
+        IModuleCapability& conductor = library.createModuleCapability(u"Conductor");
         conductor.setTypeBits(TypeBit::AllProcessTypes | TypeBit::Threaded | TypeBit::Standalone);
-        FunctionCapability& conducting = conductor.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
+        IFunctionCapability& conducting =
+            conductor.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY);
         conducting.addOutput(TAMLIN_FOURCC_WAVE_PCM);
         conducting.setPriority(400000);
 
-        ModuleCapability& listener = library.createModuleCapability(u"Listener");
+        IModuleCapability& listener = library.createModuleCapability(u"Listener");
         listener.setTypeBits(TypeBit::SourceAnalyze);
-        FunctionCapability& listening = listener.addFilterFunction();
+        IFunctionCapability& listening = listener.addFilterFunction();
         listening.addInput(TAMLIN_FOURCC_WAVE_PCM);
         listening.addOutput(TAMLIN_FOURCC_WAVE_PCM);
 
-        ModuleCapability& player = library.createModuleCapability(u"Player");
+        IModuleCapability& player = library.createModuleCapability(u"Player");
         player.setTypeBits(TypeBit::Playback | TypeBit::Threaded | TypeBit::Standalone);
         player.addPlaybackFunction().addInput(TAMLIN_FOURCC_WAVE_PCM);
     }

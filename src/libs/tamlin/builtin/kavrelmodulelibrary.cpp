@@ -31,25 +31,25 @@ void registerFormats(ModuleFactory& factory)
     factory.registerVideoFormat(TAMLIN_FOURCC_KAVREL_MPEG4_VSP_LEVEL_0, u"MPEG4_VSP");
 }
 
-void announceSource(LibraryCapability& library)
+void announceSource(ILibraryCapability& library)
 {
-    ModuleCapability& source = library.createModuleCapability(KavrelSource::kName);
+    IModuleCapability& source = library.createModuleCapability(KavrelSource::kName);
     source.setTypeBits(TypeBit::SourceInfo | TypeBit::MetaOnly);
     for (const FourCC type : {TAMLIN_FOURCC_DATATYPE_AMR, TAMLIN_FOURCC_DATATYPE_ADTS,
                               TAMLIN_FOURCC_DATATYPE_3GPP, TAMLIN_FOURCC_DATATYPE_MP3}) {
-        FunctionCapability& function = source.addDecomposeFunction(type);
+        IFunctionCapability& function = source.addDecomposeFunction(type);
         function.setPriority(kSourcePriority);
         function.addOutput(TAMLIN_FOURCC_INFORMATION);
     }
 }
 
 /// A module that watches a stream of one format go by.
-ModuleCapability& announceWatcher(LibraryCapability& library, const char16_t* name, FourCC format)
+IModuleCapability& announceWatcher(ILibraryCapability& library, const char16_t* name, FourCC format)
 {
-    ModuleCapability& module = library.createModuleCapability(name);
+    IModuleCapability& module = library.createModuleCapability(name);
     module.setTypeBits(TypeBit::SourceInfo | TypeBit::SourceAnalyze | TypeBit::MetaOnly
                        | TypeBit::StaticFormats);
-    FunctionCapability& function = module.addFilterFunction();
+    IFunctionCapability& function = module.addFilterFunction();
     function.setTypeBits(TypeBit::InPlace);
     function.addInput(format);
     function.addOutput(format);
@@ -58,7 +58,7 @@ ModuleCapability& announceWatcher(LibraryCapability& library, const char16_t* na
 
 } // namespace
 
-void KavrelModuleLibrary::announceModules(LibraryCapability& library)
+void KavrelModuleLibrary::announceModules(ILibraryCapability& library)
 {
     registerFormats(ModuleFactory::instance());
     announceSource(library);
@@ -84,11 +84,11 @@ std::unique_ptr<Module> KavrelModuleLibrary::createModule(std::u16string_view na
     return nullptr;
 }
 
-void KavrelModuleLibrary::announceFilter(LibraryCapability& library)
+void KavrelModuleLibrary::announceFilter(ILibraryCapability& library)
 {
-    ModuleCapability& filter = library.createModuleCapability(KavrelFilter::kName);
+    IModuleCapability& filter = library.createModuleCapability(KavrelFilter::kName);
     filter.setTypeBits(TypeBit::AllProcessTypes | TypeBit::Filters);
-    FunctionCapability& function = filter.addFilterFunction();
+    IFunctionCapability& function = filter.addFilterFunction();
     for (const FourCC format : {TAMLIN_FOURCC_WAVE_PCM, kAnyVideoFormat}) {
         function.addInput(format);
         function.addOutput(format);
@@ -105,11 +105,11 @@ void KavrelModuleLibrary::announceFilter(LibraryCapability& library)
     filter.setHandle(KEY::CSCs, &m_colourConversions);
 }
 
-void KavrelModuleLibrary::announcePreviewer(LibraryCapability& library)
+void KavrelModuleLibrary::announcePreviewer(ILibraryCapability& library)
 {
     using enum ParameterElement::Flag;
 
-    ModuleCapability& previewer =
+    IModuleCapability& previewer =
         announceWatcher(library, KavrelPreviewer::kName, TAMLIN_FOURCC_RGB24);
     ParameterSet& config = previewer.createSubset(KEY::config);
     config.addInteger(KavrelPreviewer::kThresholdKey, KavrelPreviewer::kDefaultThreshold);

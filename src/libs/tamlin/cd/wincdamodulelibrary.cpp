@@ -9,7 +9,7 @@ WinCDAModuleLibrary::WinCDAModuleLibrary()
     : ILogger("WinCDAModuleLibrary")
 {}
 
-void WinCDAModuleLibrary::announceModules(LibraryCapability& library)
+void WinCDAModuleLibrary::announceModules(ILibraryCapability& library)
 {
     const std::vector<std::string> drives = mediagraph::listCdDrives();
     if (drives.empty()) {
@@ -17,11 +17,11 @@ void WinCDAModuleLibrary::announceModules(LibraryCapability& library)
         return;
     }
 
-    ModuleCapability& source = library.createModuleCapability(WinCDASource::kName);
+    IModuleCapability& source = library.createModuleCapability(WinCDASource::kName);
     source.setTypeBits(TypeBit::AllProcessTypes | TypeBit::NeedsKnownInput);
     source.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_CDA).addOutput(TAMLIN_FOURCC_WAVE_PCM);
 
-    ParameterSet& listed = library.ensureSubset(u"cd-drives");
+    ParameterSet& listed = library.createSubset(u"cd-drives");
     for (std::size_t index = 0; index < drives.size(); ++index)
         listed.setString(formatText("%d", index), fromUtf8(drives[index] + '/'));
 }

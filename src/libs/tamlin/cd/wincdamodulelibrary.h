@@ -13,7 +13,7 @@ public:
     WinCDAModuleLibrary();
 
     const char16_t* libraryName() const override { return u"WinCDAModuleLibrary"; }
-    void announceModules(LibraryCapability& library) override;
+    void announceModules(ILibraryCapability& library) override;
     std::unique_ptr<Module> createModule(std::u16string_view name, ParameterSet* parameters,
                                          ContentInfo* contentIn, ContentInfo* contentOut) override;
 };

@@ -39,18 +39,18 @@ void registerStreamFormats(ModuleFactory& factory)
     factory.registerVideoFormat(kVideo, u"Manual graph internal video");
 }
 
-ModuleCapability& declareModule(LibraryCapability& library, const char16_t* name,
-                                std::uint32_t bits,
-                                std::initializer_list<const char16_t*> pairingModules)
+IModuleCapability& declareModule(ILibraryCapability& library, const char16_t* name,
+                                 std::uint32_t bits,
+                                 std::initializer_list<const char16_t*> pairingModules)
 {
-    ModuleCapability& module = library.createModuleCapability(name);
+    IModuleCapability& module = library.createModuleCapability(name);
     module.setTypeBits(bits | Threaded);
     for (const char16_t* pairing : pairingModules)
         module.addPairingModule(pairing);
     return module;
 }
 
-FunctionCapability& withFormats(FunctionCapability& function, Codes inputs, Codes outputs)
+IFunctionCapability& withFormats(IFunctionCapability& function, Codes inputs, Codes outputs)
 {
     for (const FourCC code : inputs)
         function.addInput(code);
@@ -59,22 +59,22 @@ FunctionCapability& withFormats(FunctionCapability& function, Codes inputs, Code
     return function;
 }
 
-void declareSource(LibraryCapability& library)
+void declareSource(ILibraryCapability& library)
 {
-    ModuleCapability& module =
+    IModuleCapability& module =
         declareModule(library, SourceGraphModule::kName, AllProcessTypes,
                       {FilterGraphModule::kName, DestinationGraphModule::kName});
-    FunctionCapability& decompose =
+    IFunctionCapability& decompose =
         withFormats(module.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY), {},
                     {kAudio, kVideo, kAnyAudioFormat, kAnyVideoFormat, TAMLIN_FOURCC_INFORMATION});
     decompose.reject(TAMLIN_FOURCC_DATATYPE_QT);
     decompose.setPriority(kSourcePriority);
 }
 
-void declareConnector(LibraryCapability& library)
+void declareConnector(ILibraryCapability& library)
 {
-    ModuleCapability& module = declareModule(library, GraphConnectorModule::kName,
-                                             kRunningProcesses, {SourceGraphModule::kName});
+    IModuleCapability& module = declareModule(library, GraphConnectorModule::kName,
+                                              kRunningProcesses, {SourceGraphModule::kName});
     const Codes inGraph = {kAudio, kVideo};
     const Codes inChunks = {TAMLIN_FOURCC_WAVE_PCM, TAMLIN_FOURCC_RGB24};
     withFormats(module.addFilterFunction(), inGraph, inChunks)
@@ -83,22 +83,22 @@ void declareConnector(LibraryCapability& library)
         .setTypeBits(StreamConsumer | PullsChunks);
 }
 
-void declareFilter(LibraryCapability& library)
+void declareFilter(ILibraryCapability& library)
 {
-    ModuleCapability& module =
+    IModuleCapability& module =
         declareModule(library, FilterGraphModule::kName, kRunningProcesses,
                       {SourceGraphModule::kName, DestinationGraphModule::kName});
     withFormats(module.addFilterFunction(), {kAudio}, {kAudio});
     withFormats(module.addFilterFunction(), {kVideo}, {kVideo});
 }
 
-void declareDestination(LibraryCapability& library)
+void declareDestination(ILibraryCapability& library)
 {
-    ModuleCapability& module =
+    IModuleCapability& module =
         declareModule(library, DestinationGraphModule::kName, kRunningProcesses | Standalone,
                       {FilterGraphModule::kName, SourceGraphModule::kName});
     withFormats(module.addPlaybackFunction(), {kAudio, kVideo}, {});
-    FunctionCapability& compose =
+    IFunctionCapability& compose =
         withFormats(module.addComposeFunction(TAMLIN_FOURCC_DATATYPE_ANY), {kAudio, kVideo}, {});
     compose.setTypeBits(DelayedConnection);
     compose.setPriority(0);
@@ -110,13 +110,13 @@ DirectXModule::DirectXModule()
     : ILogger("DirectXModule")
 {}
 
-void DirectXModule::announceModules(LibraryCapability& library)
+void DirectXModule::announceModules(ILibraryCapability& library)
 {
     ModuleFactory& factory = ModuleFactory::instance();
     if (ParameterSet* definitions = factory.get().findSubset(KEY::definitions))
         defineVariantTypes(*definitions);
 
-    ParameterSet& systemFilters = library.ensureSubset(u"systemFilters");
+    ParameterSet& systemFilters = library.createSubset(u"systemFilters");
     enumerateSystemFilters(systemFilters);
     factory.importPath(systemFilters, u"DirectShow.systemFilterRules");
 
@@ -125,7 +125,7 @@ void DirectXModule::announceModules(LibraryCapability& library)
     declareConnector(library);
     declareFilter(library);
     declareDestination(library);
-    describeEnvironment(library.ensureSubset(u"info"));
+    describeEnvironment(library.createSubset(u"info"));
 }
 
 /// The media graph has no version of its own, and no overlay hardware behind it.

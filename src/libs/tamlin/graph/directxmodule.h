@@ -12,7 +12,7 @@ public:
     DirectXModule();
 
     const char16_t* libraryName() const override { return u"DirectXModuleLibrary"; }
-    void announceModules(LibraryCapability& library) override;
+    void announceModules(ILibraryCapability& library) override;
     std::unique_ptr<Module> createModule(std::u16string_view name, ParameterSet* parameters,
                                          ContentInfo* contentIn, ContentInfo* contentOut) override;
 

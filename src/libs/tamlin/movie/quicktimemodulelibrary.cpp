@@ -12,26 +12,26 @@ namespace {
 constexpr std::uint32_t kOldestToolbox = 0x05020000;
 constexpr int kSourcePriority = 10000;
 
-void declareSource(LibraryCapability& library)
+void declareSource(ILibraryCapability& library)
 {
-    ModuleCapability& module = library.createModuleCapability(QuickTimeSource::kName);
+    IModuleCapability& module = library.createModuleCapability(QuickTimeSource::kName);
     module.setTypeBits(TypeBit::AllProcessTypes);
     module.addPairingModule(QuickTimeDestination::kName);
 
-    FunctionCapability& decompose = module.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_QT);
+    IFunctionCapability& decompose = module.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_QT);
     decompose.setPriority(kSourcePriority);
     for (const FourCC output : {kMovieInternalFormat.audio, kMovieInternalFormat.video,
                                 kAnyAudioFormat, kAnyVideoFormat, TAMLIN_FOURCC_INFORMATION})
         decompose.addOutput(output);
 }
 
-void declareDestination(LibraryCapability& library)
+void declareDestination(ILibraryCapability& library)
 {
-    ModuleCapability& module = library.createModuleCapability(QuickTimeDestination::kName);
+    IModuleCapability& module = library.createModuleCapability(QuickTimeDestination::kName);
     module.setTypeBits(TypeBit::Playback | TypeBit::Standalone | TypeBit::Threaded);
     module.addPairingModule(QuickTimeSource::kName);
 
-    FunctionCapability& playback = module.addPlaybackFunction();
+    IFunctionCapability& playback = module.addPlaybackFunction();
     playback.addInput(kMovieInternalFormat.audio);
     playback.addInput(kMovieInternalFormat.video);
     playback.setTypeBits(TypeBit::DelayedConnection);
@@ -44,7 +44,7 @@ QuickTimeModuleLibrary::QuickTimeModuleLibrary()
     : ILogger("QuickTimeModule")
 {}
 
-void QuickTimeModuleLibrary::announceModules(LibraryCapability& library)
+void QuickTimeModuleLibrary::announceModules(ILibraryCapability& library)
 {
     m_isAvailable = checkAvailability();
     log(kLogInfo, "QuickTime runtime environment %s",

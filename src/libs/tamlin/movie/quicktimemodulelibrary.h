@@ -13,7 +13,7 @@ public:
     QuickTimeModuleLibrary();
 
     const char16_t* libraryName() const override { return u"QuickTimeModuleLibrary"; }
-    void announceModules(LibraryCapability& library) override;
+    void announceModules(ILibraryCapability& library) override;
     std::unique_ptr<Module> createModule(std::u16string_view name, ParameterSet* parameters,
                                          ContentInfo* contentIn, ContentInfo* contentOut) override;
 

@@ -6,7 +6,7 @@
 namespace tamlin {
 
 class ContentInfo;
-class LibraryCapability;
+class ILibraryCapability;
 class Module;
 class ParameterSet;
 
@@ -19,7 +19,7 @@ public:
     /// A text that lives as long as the program.
     virtual const char16_t* libraryName() const = 0;
     /// Registers the library's formats with the module factory and declares its modules.
-    virtual void announceModules(LibraryCapability&) {}
+    virtual void announceModules(ILibraryCapability&) {}
     /// Null for a name that it did not announce.
     virtual std::unique_ptr<Module> createModule(std::u16string_view name, ParameterSet* parameters,
                                                  ContentInfo* contentIn,
