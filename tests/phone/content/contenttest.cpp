@@ -103,6 +103,34 @@ TEST_F(ContentAccess, KeepsAContactWholeAndReplacesItByUid)
               ESARV_ITEM_NOT_FOUND);
 }
 
+TEST_F(ContentAccess, AReadSeesWhatAnotherConnectionWroteAtLatestOnceItsOperationEnds)
+{
+    const ContentConnection reader = open(Target::Contacts);
+    const ContentConnection writer = open(Target::Contacts);
+    const QByteArray uid = save<CA_DATA_CONTACT>(writer, person("Lee")).items.at(0).uid;
+    const CA_ITEM_ID id = itemId(uid);
+    const auto reads = [&](const ContentOperation& operation, const char* name) {
+        const auto record = operation.read<CA_DATA_CONTACT>(id);
+        return record && sorted(copyOf<Contact>(Kind::Contact, **record)) == sorted(person(name));
+    };
+
+    {
+        const ContentOperation operation = reader.begin().value();
+        ASSERT_TRUE(reads(operation, "Lee"));
+        ASSERT_EQ(save<CA_DATA_CONTACT>(writer, person("Kim"), id).firstFailure(), SARV_OK);
+        // Reads that follow one another may share a moment's view of the phone.
+        EXPECT_TRUE(support::waitUntil([&] { return reads(operation, "Kim"); }));
+        ASSERT_EQ(save<CA_DATA_CONTACT>(writer, person("Ray"), id).firstFailure(), SARV_OK);
+    }
+    EXPECT_TRUE(reads(reader.begin().value(), "Ray"));
+
+    // A read is followed by a write of its own connection.
+    const ContentOperation operation = reader.begin().value();
+    ASSERT_TRUE(reads(operation, "Ray"));
+    EXPECT_EQ(save<CA_DATA_CONTACT>(reader, person("Ann"), id).firstFailure(), SARV_OK);
+    EXPECT_TRUE(reads(operation, "Ann"));
+}
+
 TEST_F(ContentAccess, ADeletedContactLeavesItsGroups)
 {
     const ContentConnection contacts = open(Target::Contacts);

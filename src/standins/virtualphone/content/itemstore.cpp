@@ -5,6 +5,8 @@
 #include "virtualphone/core/changes.h"
 #include "virtualphone/core/phonestore.h"
 
+#include <utility>
+
 namespace virtualphone {
 namespace {
 
@@ -15,6 +17,10 @@ constexpr int kUidLength = 16;
 constexpr int kUidPrefixLength = 6;
 
 constexpr int kLoggedChanges = 100'000;
+
+/// How long reads may share one read of the file, and how many.
+constexpr auto kSharedReadAge = std::chrono::milliseconds(10);
+constexpr int kSharedReads = 64;
 
 /// The columns of a row that describes an item. Only some queries go on after the status.
 enum Column { Number, KindColumn, Folder, Status, Data, Position = Data, Reason, Arrival };
@@ -54,8 +60,9 @@ ItemNumber ItemStore::numberOf(QByteArrayView uid) const
 
 std::optional<Item> ItemStore::find(ItemNumber number)
 {
+    joinSharedRead();
     std::vector<Item> items =
-        toItems(run("SELECT id, kind, folder, status, data FROM items WHERE id = ?", {number}));
+        toItems(query("SELECT id, kind, folder, status, data FROM items WHERE id = ?", {number}));
     if (items.empty())
         return std::nullopt;
     return std::move(items.front());
@@ -136,6 +143,7 @@ std::vector<LoggedChange> ItemStore::changesAfter(qint64 position)
 
 Code ItemStore::transact(const std::function<Code()>& writes)
 {
+    endReading();
     m_failed = false;
     Code code = SARV_OK;
     const bool isKept = m_isReady && m_database.transact([&] {
@@ -213,7 +221,35 @@ void ItemStore::addCall(const Call& call)
         {call.number, call.time.toSecsSinceEpoch()});
 }
 
+void ItemStore::joinSharedRead()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (m_sharedReadSince
+        && (m_sharedReads >= kSharedReads || now - *m_sharedReadSince >= kSharedReadAge))
+        endReading();
+    // Without one, each read stands alone.
+    if (!m_sharedReadSince && m_isReady && m_database.run("BEGIN")) {
+        m_sharedReadSince = now;
+        m_sharedReads = 0;
+    }
+    ++m_sharedReads;
+}
+
+void ItemStore::endReading()
+{
+    if (!std::exchange(m_sharedReadSince, std::nullopt))
+        return;
+    if (!m_database.run("COMMIT"))
+        m_database.run("ROLLBACK");
+}
+
 ItemStore::Rows ItemStore::run(const char* sql, const QVariantList& arguments)
+{
+    endReading();
+    return query(sql, arguments);
+}
+
+ItemStore::Rows ItemStore::query(const char* sql, const QVariantList& arguments)
 {
     // After a failure SQLite may have ended the transaction, and a further write would stand alone.
     std::optional<Rows> rows = m_failed ? std::nullopt : m_database.run(sql, arguments);

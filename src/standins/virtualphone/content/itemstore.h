@@ -6,6 +6,9 @@
 
 #include <QDateTime>
 
+#include <chrono>
+#include <optional>
+
 namespace virtualphone {
 
 template<typename Value>
@@ -77,7 +80,12 @@ public:
         return value;
     }
 
+    /// Reads that follow one another share one read of the file, as each read of its own would
+    /// cost more in locks and checks than the item itself. That read ends before any other
+    /// statement, after a few dozen items or a few milliseconds, and at endReading(); so an item
+    /// is never older than that.
     std::optional<Item> find(ItemNumber number);
+    void endReading();
     /// In the order in which they were added.
     std::vector<ItemPlace> list(Kind kind, std::uint32_t folderId);
     std::vector<Item> all(Kind kind);
@@ -111,7 +119,10 @@ public:
 private:
     using Rows = platform::Database::Rows;
 
+    /// Ends a shared read first.
     Rows run(const char* sql, const QVariantList& arguments = {});
+    Rows query(const char* sql, const QVariantList& arguments);
+    void joinSharedRead();
     qint64 runForNumber(const char* sql, const QVariantList& arguments = {});
     std::vector<Item> toItems(const Rows& rows);
     void index(ItemNumber number, const Content& content);
@@ -121,6 +132,9 @@ private:
     platform::Database m_database;
     const bool m_isReady;
     bool m_failed = false;
+    /// When the shared read began; none while there is none.
+    std::optional<std::chrono::steady_clock::time_point> m_sharedReadSince;
+    int m_sharedReads = 0;
 };
 
 } // namespace virtualphone

@@ -37,6 +37,12 @@ Code ContentSession::transact(const std::function<Code(ItemStore&)>& writes)
     return m_store.transact([&] { return writes(m_store); });
 }
 
+void ContentSession::endReading()
+{
+    const std::lock_guard lock(m_mutex);
+    m_store.endReading();
+}
+
 bool ContentSession::canFill(std::uint32_t format, const void* record) const
 {
     if (format == phone::kFormatVersit)

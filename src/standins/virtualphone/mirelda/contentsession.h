@@ -34,6 +34,8 @@ public:
     }
 
     phone::Code transact(const std::function<phone::Code(ItemStore&)>& writes);
+    /// As an operation ends: a later read sees what others wrote meanwhile.
+    void endReading();
 
     /// Whether `record` can take one of this session's items in `format`.
     bool canFill(std::uint32_t format, const void* record) const;

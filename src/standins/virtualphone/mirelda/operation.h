@@ -35,7 +35,11 @@ public:
     /// commit as a whole fails or is cancelled, all are.
     Result<std::vector<Outcome>> commit(const std::vector<Change>& changes);
 
-    void close() override { m_listeners.clear(); }
+    void close() override
+    {
+        m_listeners.clear();
+        m_session->endReading();
+    }
 
 private:
     phone::Code transfer(std::size_t count);
