@@ -3,6 +3,7 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "tessaly/list/messagesmodel.h"
 
 #include <QApplication>
@@ -42,8 +43,10 @@ TEST_F(TessalyView, ListsTheInboxBySenderNamesWithItsUnreadCount)
 
     EXPECT_THAT(folderTexts(), Contains(QStringLiteral("Inbox %1/(%2)").arg(inbox).arg(unread)));
     EXPECT_EQ(column(CMessagesModel::ColumnMessage).size(), inbox);
-    // The seeded messages come from the seeded contacts.
-    EXPECT_THAT(column(CMessagesModel::ColumnFrom), Contains(QStringLiteral("Whitlow Alice")));
+    // The seeded messages come from the seeded contacts, whose read may end after the messages'.
+    EXPECT_TRUE(support::waitUntil([this] {
+        return column(CMessagesModel::ColumnFrom).contains(QStringLiteral("Whitlow Alice"));
+    }));
     EXPECT_THAT(view()->findChild<QLabel*>("mp_labelName")->text().toStdString(),
                 HasSubstr("Inbox"));
     support::screenshot(*workspace->window(), "tessaly-inbox");
