@@ -14,15 +14,27 @@ CPhoneImage::CPhoneImage(QWidget* parent)
     setAlignment(Qt::AlignCenter);
 }
 
-void CPhoneImage::setPhonePixmaps(const QPixmap& normal, const QPixmap& disabled)
+void CPhoneImage::setPhonePixmap(const QPixmap& pixmap)
 {
-    m_phone = {normal, disabled};
+    m_phone.normal = pixmap;
     updateImage();
 }
 
-void CPhoneImage::setDefaultPixmaps(const QPixmap& normal, const QPixmap& disabled)
+void CPhoneImage::setPhoneDisabledPixmap(const QPixmap& pixmap)
 {
-    m_default = {normal, disabled};
+    m_phone.disabled = pixmap;
+    updateImage();
+}
+
+void CPhoneImage::setDefaultPixmap(const QPixmap& pixmap)
+{
+    m_default.normal = pixmap;
+    updateImage();
+}
+
+void CPhoneImage::setDefaultDisabledPixmap(const QPixmap& pixmap)
+{
+    m_default.disabled = pixmap;
     updateImage();
 }
 

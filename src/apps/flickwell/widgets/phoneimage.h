@@ -12,8 +12,10 @@ class CPhoneImage : public QLabel
 public:
     explicit CPhoneImage(QWidget* parent = nullptr);
 
-    void setPhonePixmaps(const QPixmap& normal, const QPixmap& disabled);
-    void setDefaultPixmaps(const QPixmap& normal, const QPixmap& disabled);
+    void setPhonePixmap(const QPixmap& pixmap);
+    void setPhoneDisabledPixmap(const QPixmap& pixmap);
+    void setDefaultPixmap(const QPixmap& pixmap);
+    void setDefaultDisabledPixmap(const QPixmap& pixmap);
     void setUseDefault(bool useDefault);
     void setInactive(bool inactive);
     bool isInactive() const { return m_inactive; }

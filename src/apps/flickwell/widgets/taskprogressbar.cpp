@@ -17,18 +17,19 @@ QString fileNameOf(const QString& path)
 void CTaskProgressBar::addConversionTask(const QString& path, const QUuid& taskId, bool thenCopy)
 {
     m_transfers.append({Transfer::Conversion, 0, fileNameOf(path), taskId, thenCopy});
-    announceIfAlone();
+    announceTask(&m_transfers.last());
 }
 
 void CTaskProgressBar::addCopyTask(const QString& path, const QUuid& taskId)
 {
-    if (Transfer* converted = find(taskId)) {
-        converted->kind = Transfer::Copy;
-        converted->progress = 0;
+    Transfer* added = find(taskId);
+    if (added) {
+        added->kind = Transfer::Copy;
+        added->progress = 0;
     } else {
-        m_transfers.append({Transfer::Copy, 0, fileNameOf(path), taskId});
+        added = &m_transfers.emplaceBack(Transfer::Copy, 0, fileNameOf(path), taskId);
     }
-    announceIfAlone();
+    announceTask(added);
 }
 
 void CTaskProgressBar::finishTask(const QUuid& taskId, bool stopped)
@@ -42,8 +43,8 @@ void CTaskProgressBar::finishTask(const QUuid& taskId, bool stopped)
 void CTaskProgressBar::removeTask(const QUuid& taskId)
 {
     if (m_transfers.removeIf([&](const Transfer& transfer) { return transfer.taskId == taskId; }))
-        setValue(kComplete);
-    announceCurrent();
+        updateProgress(/*completed=*/true);
+    announceTask(nullptr);
 }
 
 void CTaskProgressBar::conversionProgressSlot(int percent)
@@ -69,24 +70,27 @@ void CTaskProgressBar::setTaskProgress(Transfer& transfer, int percent)
 {
     transfer.progress = std::min(percent, kComplete);
     if (transfer.taskId == currentTaskId())
-        setValue(transfer.progress);
+        updateProgress(/*completed=*/false);
     if (transfer.kind == Transfer::Conversion)
         emit sendConversionProgress(transfer.progress);
 }
 
-void CTaskProgressBar::announceIfAlone()
+void CTaskProgressBar::announceTask(const Transfer* added)
 {
-    if (m_transfers.size() == 1)
-        announceCurrent();
+    if (added && m_transfers.size() != 1)
+        return;
+    if (const Transfer* current = currentTask()) {
+        emit taskChanged(!current->thenCopy);
+        updateProgress(/*completed=*/false);
+    }
 }
 
-void CTaskProgressBar::announceCurrent()
+void CTaskProgressBar::updateProgress(bool completed)
 {
-    if (m_transfers.isEmpty())
-        return;
-    const Transfer current = m_transfers.first();
-    emit taskChanged(!current.thenCopy);
-    setValue(current.progress);
+    if (completed)
+        setValue(kComplete);
+    else if (const Transfer* current = currentTask())
+        setValue(current->progress);
 }
 
 } // namespace flickwell

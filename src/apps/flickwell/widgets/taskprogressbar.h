@@ -36,6 +36,11 @@ public:
     void conversionProgressSlot(int percent);
     void setCopyProgress(int percent);
 
+    /// Null when no task has begun.
+    const Transfer* currentTask() const
+    {
+        return m_transfers.isEmpty() ? nullptr : &m_transfers[0];
+    }
     QString currentTaskName() const { return m_transfers.value(0).fileName; }
     QUuid currentTaskId() const { return m_transfers.value(0).taskId; }
     Transfer::Kind currentTaskKind() const { return m_transfers.value(0).kind; }
@@ -47,8 +52,10 @@ signals:
 private:
     Transfer* find(const QUuid& taskId);
     void setTaskProgress(Transfer& transfer, int percent);
-    void announceIfAlone();
-    void announceCurrent();
+    /// After `added`, only a task that is alone is news; with none, the current one is.
+    void announceTask(const Transfer* added);
+    /// Full for a task that has completed, otherwise the current task's progress.
+    void updateProgress(bool completed);
 
     QList<Transfer> m_transfers;
 };

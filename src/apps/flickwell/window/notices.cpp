@@ -154,7 +154,7 @@ void showPhoneNotConnected()
                           /*ticked=*/false);
 }
 
-void showError(const QString& text, const QString& explanation)
+void showErrorDialog(const QString& text, const QString& explanation)
 {
     static bool isOpen = false;
     if (isOpen)

@@ -23,7 +23,7 @@ void showMemoryFull();
 void showConnectionLost(const PhoneDispatcher& phones, const QString& serial);
 void showPhoneNotConnected();
 /// Does nothing while another error is shown.
-void showError(const QString& text, const QString& explanation);
+void showErrorDialog(const QString& text, const QString& explanation);
 
 bool askToOverwrite();
 bool askToRecoverScanResults();

@@ -62,10 +62,14 @@ PhoneSelection::PhoneSelection(Ui::TrevikClass& form)
             &PhoneSelection::refreshPhoneList);
     connect(&m_dispatcher, &PhoneDispatcher::sig_MemoryUpdated, this,
             &PhoneSelection::onSomePhoneMemoryUpdated);
-    connect(ui.comboBox_Phones, &CComboBoxButton::triggered, this, [this] {
-        if (chosenSerial() != m_selectedPhone)
-            selectChosenPhone();
-    });
+    connect(ui.comboBox_Phones, &CComboBoxButton::triggered, this,
+            &PhoneSelection::on_comboBox_Phones_triggered);
+}
+
+void PhoneSelection::on_comboBox_Phones_triggered()
+{
+    if (chosenSerial() != m_selectedPhone)
+        selectChosenPhone();
 }
 
 bool PhoneSelection::listsPhone() const
@@ -183,7 +187,8 @@ void PhoneSelection::setPhoneImage(const QIcon& icon)
         const QPixmap whole = icon.pixmap(kPictureSize, mode, QIcon::On);
         return whole.copy(0, 0, whole.width(), ui.phoneImage->minimumHeight());
     };
-    ui.phoneImage->setPhonePixmaps(picture(QIcon::Normal), picture(QIcon::Disabled));
+    ui.phoneImage->setPhonePixmap(picture(QIcon::Normal));
+    ui.phoneImage->setPhoneDisabledPixmap(picture(QIcon::Disabled));
     ui.phoneImage->setUseDefault(icon.actualSize(kPictureSize, QIcon::Normal, QIcon::On).isEmpty());
 }
 

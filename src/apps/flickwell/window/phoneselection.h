@@ -36,6 +36,7 @@ signals:
     void selectionChanged();
 
 private:
+    void on_comboBox_Phones_triggered();
     void PhoneAddSlot(const QString& serial);
     void PhoneRemoveSlot(const QString& serial);
     void PhoneUpdateSlot(const QString& serial);

@@ -188,8 +188,9 @@ QWidget* TrevikClass::createPhonePanel()
     phoneImage = make<CPhoneImage>("phoneImage");
     phoneImage->setFixedHeight(kPhoneImageHeight);
     phoneImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    phoneImage->setDefaultPixmaps(CThemeHelper::pixmap(CTheme::PhoneImage),
-                                  CThemeHelper::pixmap(CTheme::PhoneImage, CTheme::Disabled));
+    phoneImage->setDefaultPixmap(CThemeHelper::pixmap(CTheme::PhoneImage));
+    phoneImage->setDefaultDisabledPixmap(
+        CThemeHelper::pixmap(CTheme::PhoneImage, CTheme::Disabled));
 
     auto* column = layOut<QVBoxLayout>(panel, {kGap, kGap, kGap, 11});
     column->addWidget(comboBox_Phones, 0, Qt::AlignHCenter);

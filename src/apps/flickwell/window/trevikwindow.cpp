@@ -104,12 +104,8 @@ void CTrevikWindow::connectServices()
     connectTaskQueue(*this, *m_scanView);
 
     connect(phones(), &PhoneSelection::selectionChanged, this, &CTrevikWindow::phoneChanged);
-    connect(
-        m_phones->phoneDispatcher(), &PhoneDispatcher::sig_deviceRemoved, this,
-        [this](const QString& serial) {
-            notices::showConnectionLost(*m_phones->phoneDispatcher(), serial);
-        },
-        Qt::QueuedConnection);
+    connect(m_phones->phoneDispatcher(), &PhoneDispatcher::sig_deviceRemoved, this,
+            &CTrevikWindow::DeviceRemoved, Qt::QueuedConnection);
     connect(taskManager(), &CTaskManager::Copy2PhoneDisconnectedSignal, this,
             notices::showPhoneNotConnected, Qt::QueuedConnection);
     connect(contextSwitcher(), &CContextSwitcher::SignalErrorMessage, this,
@@ -179,7 +175,12 @@ void CTrevikWindow::SlotErrorMessage(const QString& title, const QString& detail
 {
     FileManager::log(details);
     if (!silent)
-        notices::showError(title, userText);
+        notices::showErrorDialog(title, userText);
+}
+
+void CTrevikWindow::DeviceRemoved(const QString& serial)
+{
+    notices::showConnectionLost(*m_phones->phoneDispatcher(), serial);
 }
 
 void CTrevikWindow::showView(Context view)

@@ -57,9 +57,12 @@ public:
     void on_toolButton_Open_clicked();
     void on_toolButton_SingleView_clicked();
     void on_toolButton_ListView_clicked();
+    void on_toolButton_Back_clicked();
     /// Stops the scan instead when one is running.
     void on_toolButton_StartScan_clicked();
     void on_toolButton_StopScan_clicked();
+    /// The scan box's button, which stops the scan as well.
+    void on_toolButton_CancelScan_clicked() { on_toolButton_StopScan_clicked(); }
     void on_pushButtonMyCollection_clicked() { showView(Context::MyCollection); }
     void on_pushButtonScanResults_clicked() { showView(Context::ScanResults); }
     void on_pushButtonTransfers_clicked() { showView(Context::Transfers); }
@@ -120,6 +123,7 @@ private:
     void connectServices();
     void readSettings();
     void writeSettings();
+    void DeviceRemoved(const QString& serial);
     void SlotErrorMessage(const QString& title, const QString& details, const QString& userText,
                           bool silent);
 

@@ -40,11 +40,11 @@ void CTrevikWindow::connectCommands()
     bind(ui.pushButtonTransfers, &Window::on_pushButtonTransfers_clicked);
     bind(ui.toolButton_SingleView, &Window::on_toolButton_SingleView_clicked);
     bind(ui.toolButton_ListView, &Window::on_toolButton_ListView_clicked);
-    bind(ui.toolButton_Back, &Window::on_toolButton_ListView_clicked);
+    bind(ui.toolButton_Back, &Window::on_toolButton_Back_clicked);
     bind(ui.toolButton_Open, &Window::on_toolButton_Open_clicked);
     bind(ui.toolButton_StartScan, &Window::on_toolButton_StartScan_clicked);
     bind(ui.toolButton_StopScan, &Window::on_toolButton_StopScan_clicked);
-    bind(ui.toolButton_CancelScan, &Window::on_toolButton_StopScan_clicked);
+    bind(ui.toolButton_CancelScan, &Window::on_toolButton_CancelScan_clicked);
     bind(ui.toolButton_Help, &Window::on_toolButton_Help_clicked);
     connect(ui.transfersCounterLabel, &CClickableLabel::clicked, this,
             &Window::on_pushButtonTransfers_clicked);
@@ -65,6 +65,12 @@ void CTrevikWindow::on_toolButton_Open_clicked()
 void CTrevikWindow::on_toolButton_ListView_clicked()
 {
     ui.toolButton_ListView->setChecked(true);
+    m_contextSwitcher->returnToList();
+}
+
+void CTrevikWindow::on_toolButton_Back_clicked()
+{
+    ui.toolButton_ListView->setChecked(!ui.toolButton_ListView->isChecked());
     m_contextSwitcher->returnToList();
 }
 

@@ -101,7 +101,7 @@ bool WindowFrame::eventFilter(QObject*, QEvent* event)
     if (event->type() == QEvent::Paint)
         paint();
     else if (event->type() == QEvent::Resize)
-        placeControls();
+        placeTitleButtons();
     else if (event->type() == QEvent::WindowStateChange)
         showState();
     return false;
@@ -135,12 +135,9 @@ void WindowFrame::paintTitle(QPainter& painter)
     painter.drawText(start, title);
 }
 
-void WindowFrame::placeControls()
+void WindowFrame::placeTitleButtons()
 {
-    QRect grip = m_sizeGrip->rect();
-    grip.moveBottomRight(m_window->rect().bottomRight() - QPoint(1, 2));
-    m_sizeGrip->setGeometry(mirrored(grip));
-
+    placeSizeGrip();
     for (CWindowBorder* border : std::as_const(m_borders))
         border->followParent();
 
@@ -149,6 +146,13 @@ void WindowFrame::placeControls()
         x -= button->width();
         button->setGeometry(mirrored({QPoint(x, 0), button->size()}));
     }
+}
+
+void WindowFrame::placeSizeGrip()
+{
+    QRect grip = m_sizeGrip->rect();
+    grip.moveBottomRight(m_window->rect().bottomRight() - QPoint(1, 2));
+    m_sizeGrip->setGeometry(mirrored(grip));
 }
 
 void WindowFrame::showState()

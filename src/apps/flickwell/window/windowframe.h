@@ -53,7 +53,9 @@ private:
     void limitSize();
     void paint();
     void paintTitle(QPainter& painter);
-    void placeControls();
+    /// With the size grip and the resizing edges.
+    void placeTitleButtons();
+    void placeSizeGrip();
     void showState();
     void pressTitle(const QMouseEvent& event);
     void showSystemMenu(QPoint globalPosition);

@@ -167,7 +167,7 @@ void CTaskItem::copyFinished(const CTaskJob& job)
 {
     emit m_manager->copyEnded(m_record.uuid());
     if (job.outcome() == Outcome::NoPhone)
-        m_manager->reportMissingPhone();
+        m_manager->Copy2PhoneDisconnected();
     else if (job.outcome() == Outcome::PhoneLost && m_device)
         m_manager->reportInterruption(m_device->serial());
 

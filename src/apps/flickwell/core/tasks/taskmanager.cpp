@@ -195,7 +195,7 @@ void CTaskManager::reportInterruption(const QString& serial)
     QMetaObject::invokeMethod(this, &CTaskManager::transfersInterrupted, Qt::QueuedConnection);
 }
 
-void CTaskManager::reportMissingPhone()
+void CTaskManager::Copy2PhoneDisconnected()
 {
     QMetaObject::invokeMethod(this, &CTaskManager::Copy2PhoneDisconnectedSignal,
                               Qt::QueuedConnection);

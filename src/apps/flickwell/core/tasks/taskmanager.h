@@ -70,7 +70,7 @@ private:
     void retireEndedTasks();
     void startPendingSteps();
     void reportInterruption(const QString& serial);
-    void reportMissingPhone();
+    void Copy2PhoneDisconnected();
 
     /// In the order in which they are served. A retired task stays a child while a row may show it.
     QList<CTaskItem*> m_tasks;
