@@ -303,3 +303,15 @@ TEST_F(ListView, ADragHidesTheSelectionAndMarksItsTargetOnBothPages)
 }
 
 } // namespace
+
+TEST_F(ListView, AGroupThatANewRowMakesIsOpen)
+{
+    list.onEnableGrouping(true);
+    table.collapse(model.index(1, 0));
+    source.addItem("d1");
+    source.addItem("b4");
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_TRUE(table.isExpanded(model.index(3, 0)));
+    EXPECT_FALSE(table.isExpanded(model.index(1, 0)));
+    EXPECT_TRUE(table.isExpanded(model.index(0, 0)));
+}

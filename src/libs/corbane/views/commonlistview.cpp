@@ -230,10 +230,20 @@ void CCommonListView::connectToModel()
         connect(mp_model, signal, this, slot, Qt::UniqueConnection);
     };
     follow(&QAbstractItemModel::modelReset, &CCommonListView::onModelReset);
-    follow(&QAbstractItemModel::rowsInserted, &CCommonListView::updateEditMenuItems);
+    follow(&QAbstractItemModel::rowsInserted, &CCommonListView::onRowsInserted);
     follow(&QAbstractItemModel::rowsRemoved, &CCommonListView::updateEditMenuItems);
     follow(&QAbstractItemModel::dataChanged, &CCommonListView::updateEditMenuItems);
     follow(&QAbstractItemModel::layoutChanged, &CCommonListView::onLayoutChanged);
+}
+
+void CCommonListView::onRowsInserted(const QModelIndex& parent, int first, int last)
+{
+    updateEditMenuItems();
+    if (parent.isValid() || !corbane::isGrouping(mp_model))
+        return;
+    // A group that a new row makes was not there to be collapsed, as after a rebuild.
+    for (int row = first; row <= last; ++row)
+        mp_detailView->expand(mp_model->index(row, 0));
 }
 
 void CCommonListView::onModelReset()

@@ -137,6 +137,7 @@ private:
 
     void connectToModel();
     void onModelReset();
+    void onRowsInserted(const QModelIndex& parent, int first, int last);
     void onLayoutAboutToBeChanged();
     void onLayoutChanged();
     void onSelectionChanged();
