@@ -181,10 +181,23 @@ TEST_F(ModuleConnectionTest, NamesTheEndThatRefusesAFormat)
     ModuleConnection& connection = join(kTeller, kHearer);
     m_consumer->refusesAudio = true;
     connection.negotiate();
-    EXPECT_EQ(applyFirst(MediaKind::Audio), KEY::audioIn);
+    // The refused audio stops the video that comes with it.
+    IAudioFormatCapability* audio = connection.nextAudioFormat();
+    IVideoFormatCapability* video = connection.nextVideoFormat();
+    ASSERT_TRUE(audio && video);
+    EXPECT_EQ(connection.applyFormats(audio, video), KEY::audioIn);
     EXPECT_EQ(connection.state(MediaKind::Audio), State::Paired);
     EXPECT_EQ(connection.state(MediaKind::Video), State::Paired);
     EXPECT_EQ(m_consumer->currentFormat(KEY::videoIn), nullptr);
+}
+
+TEST_F(ModuleConnectionTest, TellsEachEndTheOther)
+{
+    ModuleConnection& connection = join(kTeller, kHearer);
+    const End stranger(nullptr);
+    EXPECT_EQ(connection.otherEnd(*m_producer), m_consumer.get());
+    EXPECT_EQ(connection.otherEnd(*m_consumer), m_producer.get());
+    EXPECT_EQ(connection.otherEnd(stranger), nullptr);
 }
 
 TEST_F(ModuleConnectionTest, JoinsNoTwoModulesWithFixedBuffersByAStream)

@@ -12,11 +12,6 @@ IFormatCapability* formatAt(ParameterSet& list, const std::u16string& name)
     return dynamic_cast<IFormatCapability*>(list.findSubset(name));
 }
 
-KeyPath keyOfItem(const ParameterSet& list, const std::u16string& name)
-{
-    return list.keyPathOf(name);
-}
-
 } // namespace
 
 ConnectionCapability::ConnectionCapability()
@@ -100,7 +95,7 @@ IFormatCapability* ConnectionCapability::getFirstFormat(KEY role, KeyPath* key)
         return nullptr;
     const std::u16string first = list->keyAt(0);
     if (key)
-        *key = keyOfItem(*list, first);
+        *key = list->keyPathOf(first);
     return formatAt(*list, first);
 }
 
@@ -164,7 +159,7 @@ IFormatCapability* ConnectionCapability::searchRole(KEY role, const IFormatCapab
             throw FatalException("Dynamic cast to IFormatCapability failed");
         if (probe && (candidate == probe || candidate->matches(*probe))) {
             if (key)
-                *key = keyOfItem(*list, name);
+                *key = list->keyPathOf(name);
             return candidate;
         }
     }
