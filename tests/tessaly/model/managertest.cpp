@@ -129,10 +129,9 @@ std::uint32_t folderIdNamed(const support::VirtualPhone& device, const QString& 
     return 0;
 }
 
-/// The title and text of each message box shown, which is accepted.
+/// The text of each message box shown, which is accepted.
 struct Boxes
 {
-    QStringList titles;
     QStringList texts;
 
     void expect(int count)
@@ -141,7 +140,6 @@ struct Boxes
             support::whenModal<CCommonMessageBox>([this](CCommonMessageBox& box) {
                 const auto* label = box.findChild<QLabel*>(u"textLabel"_qs);
                 texts.append(label ? label->text() : QString());
-                titles.append(box.windowTitle());
                 support::screenshot(box, u"message-box-%1"_qs.arg(texts.size()));
                 box.accept();
             });
@@ -539,7 +537,6 @@ TEST_F(MessagePhone, CountsTheMessagesOfAnImportThatTheyPhoneDidNotTake)
     const int taken = int(messagesIn(device, kDrafts).size());
     EXPECT_EQ(manager->GetLastSaveFailures(), 10 - taken);
     ASSERT_EQ(boxes.texts.size(), 2);
-    EXPECT_EQ(boxes.titles, QStringList(2, u"Kavrel Palisade - Import Messages"_qs));
     if (taken > 0) {
         EXPECT_EQ(boxes.texts.at(1), u"%1 messages imported."_qs.arg(taken));
     }

@@ -199,7 +199,6 @@ void CAlmery::onExport(QList<CCalendarItem>* items)
 {
     CCommonFileDialog dialog(this, almery::kPluginId, kExportDialogFlags);
     dialog.setFileFilter(exportFilter());
-    dialog.setFileName(QCoreApplication::translate("File name", "Calendar") + u".csv"_qs);
     dialog.setHelp(mp_browser, QString(), QString());
     if (!dialog.show() || dialog.selectedFilePaths().isEmpty())
         return;

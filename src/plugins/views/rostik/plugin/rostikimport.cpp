@@ -262,8 +262,6 @@ QString CRostik::askExportFile(const QString& defaultName, bool oneContact)
     if (oneContact) {
         filters << fileFilter("vCard (*.vcf)");
         dialog.setFileName(defaultName);
-    } else {
-        dialog.setFileName(QCoreApplication::translate("File name", "Contacts") + u".csv"_qs);
     }
     dialog.setFileFilter(filters.join(u';'));
     dialog.setPath(myDocumentsPath());

@@ -26,15 +26,6 @@ QString errorText(const char* text)
                                        qPrintable(QStringLiteral("Error message: %1").arg(text)));
 }
 
-/// The name that the export proposes, with the extension of the filter that comes first.
-QString proposedExportName(int kind, qsizetype count)
-{
-    if (count > 1)
-        return QCoreApplication::translate("File name", "Messages") + u".csv"_qs;
-    const QString name = QCoreApplication::translate("File name", "Message");
-    return name + (kind == AMessage::KindMultimedia ? u".mms"_qs : u".vmg"_qs);
-}
-
 /// Restores the cursor on every path.
 class WaitCursor
 {
@@ -203,10 +194,10 @@ void CTessaly::ActivateAction_Export()
 
     const QString exportKey =
         mp_currentPhone ? MakeExportPathKey(mp_currentPhone->GetSerialNumber()) : QString();
-    const int kind = copies.list.first()->GetType();
-    const QString filter = CMessageUtils::GetExportFileFilter(kind, int(copies.list.size()));
-    const QString path = CMessageUtils::GetSaveFileName(
-        this, rememberedFolder(exportKey), proposedExportName(kind, copies.list.size()), filter);
+    const QString filter =
+        CMessageUtils::GetExportFileFilter(copies.list.first()->GetType(), int(copies.list.size()));
+    const QString path =
+        CMessageUtils::GetSaveFileName(this, rememberedFolder(exportKey), QString(), filter);
     if (path.isEmpty())
         return;
 

@@ -31,14 +31,6 @@ QString editorTitle()
         .arg(applicationName());
 }
 
-/// The title of the boxes that report an import, as those of the import itself.
-QString importTitle()
-{
-    return QCoreApplication::translate("Header text", "%1 - Import Messages",
-                                       "Header text: %1 - Import Messages")
-        .arg(applicationName());
-}
-
 QString errorText(const char* text, const char* comment)
 {
     return QCoreApplication::translate("Error message", text, comment);
@@ -191,15 +183,15 @@ void CMessageManager::SaveFinished(std::uint32_t targetFolder)
 
 void CMessageManager::ReportSaveResult(std::uint32_t targetFolder)
 {
+    const QString title = editorTitle();
     if (m_saveFailures > 0 && !m_importMode) {
-        CCommonMessageBox::critical(boxParent(), editorTitle(),
+        CCommonMessageBox::critical(boxParent(), title,
                                     failureText(targetFolder, m_saveFailures, m_saveTotal),
                                     CCommonMessageBox::Ok, CCommonMessageBox::Ok);
     }
     if (!m_importMode)
         return;
 
-    const QString title = importTitle();
     if (m_saveFailures > 0) {
         const QString text =
             m_saveFailures == 1
