@@ -37,7 +37,7 @@ protected:
     qint64 phoneFreeMemory() const override { return files.freeMemory(); }
 
     void enablePlay(bool) override {}
-    void enableCopyToCollection(bool enabled) override { canCopyToCollection = enabled; }
+    void enableCopyToMyCollection(bool enabled) override { canCopyToCollection = enabled; }
     void enableCopyToPhone(bool) override {}
     void setOpenAndCopyEnabled(bool) override {}
     void disableSelectionActions() override {}

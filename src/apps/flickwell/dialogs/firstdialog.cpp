@@ -140,10 +140,15 @@ void C1stDialog::goForward()
     if (m_pages->currentIndex() == WelcomePage) {
         showPage(FolderPage);
     } else if (m_folders->validate({})) {
-        m_folders->folders().store();
-        registerProgram();
+        storeSettings();
         accept();
     }
+}
+
+void C1stDialog::storeSettings()
+{
+    m_folders->folders().store();
+    registerProgram();
 }
 
 QString C1stDialog::helpText() const

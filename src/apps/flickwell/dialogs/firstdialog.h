@@ -36,6 +36,8 @@ private:
 
     void showPage(Page page);
     void goForward();
+    /// The chosen folders, and the program as the one that opens videos.
+    void storeSettings();
     QString helpText() const;
 
     QLabel* m_stepLabel;

@@ -18,4 +18,9 @@ CGDirItem* CGDirItem::appendChild(const QString& childName)
     return children.emplace_back(std::move(child)).get();
 }
 
+CGDirItem* CGDirItem::childAtRow(int row) const
+{
+    return row >= 0 && row < int(children.size()) ? children[row].get() : nullptr;
+}
+
 } // namespace flickwell

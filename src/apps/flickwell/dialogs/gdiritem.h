@@ -15,6 +15,8 @@ struct CGDirItem
     /// Empty for an entry that stands for no folder.
     QString path() const;
     CGDirItem* appendChild(const QString& childName);
+    /// Null for a row that is not listed.
+    CGDirItem* childAtRow(int row) const;
 
     QString name;
     QString topLevelPath;

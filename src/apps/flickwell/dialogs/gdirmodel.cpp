@@ -58,9 +58,8 @@ CGDirItem* CGDirModel::itemAt(const QModelIndex& index) const
 
 QModelIndex CGDirModel::index(int row, int column, const QModelIndex& parent) const
 {
-    return hasIndex(row, column, parent)
-               ? createIndex(row, column, itemAt(parent)->children[row].get())
-               : QModelIndex();
+    return hasIndex(row, column, parent) ? createIndex(row, column, itemAt(parent)->childAtRow(row))
+                                         : QModelIndex();
 }
 
 QModelIndex CGDirModel::parent(const QModelIndex& index) const

@@ -218,7 +218,7 @@ void MyCollectionView::updateSelectionState()
         host().disableSelectionActions();
     } else {
         host().enablePlay(rows.size() == 1 && first);
-        host().enableCopyToCollection(false);
+        host().enableCopyToMyCollection(false);
         enableStorageActions(selectedFileItems());
     }
     host().showFreeMemory(first ? selectedSize() : 0,

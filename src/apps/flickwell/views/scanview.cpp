@@ -70,7 +70,7 @@ void ScanView::processChanged()
 
     const FileItem* transfer = FileManager::instance()->findTransferItem(selected.last()->uuid());
     const bool idle = !transfer || !transfer->isTaskActive();
-    host().enableCopyToCollection(idle);
+    host().enableCopyToMyCollection(idle);
     host().enableCopyToPhone(idle && phoneConnected() && !host().isScanning());
 }
 

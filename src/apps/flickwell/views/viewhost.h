@@ -42,7 +42,7 @@ public:
 
     // The commands that follow the selection.
     virtual void enablePlay(bool enabled) = 0;
-    virtual void enableCopyToCollection(bool enabled) = 0;
+    virtual void enableCopyToMyCollection(bool enabled) = 0;
     virtual void enableCopyToPhone(bool enabled) = 0;
     virtual void setOpenAndCopyEnabled(bool enabled) = 0;
     virtual void disableSelectionActions() = 0;

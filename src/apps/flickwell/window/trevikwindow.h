@@ -86,7 +86,7 @@ public:
     DeviceInfo* currentDevice() const override;
     qint64 phoneFreeMemory() const override;
     void enablePlay(bool enabled) override;
-    void enableCopyToCollection(bool enabled) override;
+    void enableCopyToMyCollection(bool enabled) override;
     void enableCopyToPhone(bool enabled) override;
     void setOpenAndCopyEnabled(bool enabled) override;
     void disableSelectionActions() override;

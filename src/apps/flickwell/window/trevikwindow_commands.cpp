@@ -119,7 +119,7 @@ void CTrevikWindow::enablePlay(bool enabled)
     setActionsEnabled({m_menuBar->actionPlayItem, m_menuBar->actionSingle_view_2}, enabled);
 }
 
-void CTrevikWindow::enableCopyToCollection(bool enabled)
+void CTrevikWindow::enableCopyToMyCollection(bool enabled)
 {
     ui.toolButton_Copy2MyCollectionFolder->setEnabled(
         enabled && m_scanView->selectionModel()->hasSelection());
