@@ -140,4 +140,57 @@ TEST(SegmentList, CutsAudioToEveryPieceIncludingOneAtZero)
     EXPECT_THAT(std::vector(buffer.data(), buffer.data() + part.size), ElementsAre(0, 1, 6, 7));
 }
 
+TEST(SegmentList, ClassifiesTimesAndStretchesAgainstItsRanges)
+{
+    SegmentList list;
+    list.add(0, 1000);
+    list.add(3000, 4000);
+    struct Case
+    {
+        std::uint32_t from;
+        std::uint32_t to;
+        SegmentList::Coverage coverage;
+        std::uint32_t gap;
+        std::vector<SegmentList::Range> pieces;
+    };
+    const Case cases[] = {
+        {3500, 3600, SegmentList::Inside, 2000, {}},
+        {1500, 2500, SegmentList::Outside, 2000, {}},
+        {900, 1100, SegmentList::StartsInside, 0, {{900, 1000}}},
+        {2900, 3100, SegmentList::EndsInside, 2000, {{3000, 3100}}},
+        {2000, 4500, SegmentList::Contains, 2000, {{3000, 4000}}},
+        {900, 3100, SegmentList::EndsInside, 0, {{900, 1000}, {3000, 3100}}},
+        {4001, 4100, SegmentList::AfterLast, 2000, {}},
+    };
+    for (const Case& c : cases) {
+        SegmentList pieces;
+        const auto where = list.classifyRange(c.from, c.to, pieces);
+        EXPECT_EQ(where.coverage, c.coverage) << c.from << "-" << c.to;
+        EXPECT_EQ(where.gap, c.gap) << c.from << "-" << c.to;
+        std::vector<SegmentList::Range> found;
+        for (auto piece = pieces.nextRangeAfter(0); piece;
+             piece = pieces.nextRangeAfter(piece->second + 1))
+            found.push_back(*piece);
+        EXPECT_EQ(found, c.pieces) << c.from << "-" << c.to;
+    }
+
+    EXPECT_EQ(list.classifyTime(3500).coverage, SegmentList::Inside);
+    EXPECT_EQ(list.classifyTime(3500).gap, 2000u);
+    EXPECT_EQ(list.classifyTime(2000).coverage, SegmentList::Outside);
+    EXPECT_EQ(list.classifyTime(4001).coverage, SegmentList::AfterLast);
+    EXPECT_EQ(SegmentList().classifyTime(0).coverage, SegmentList::AfterLast);
+}
+
+TEST(SegmentList, CutsStereoAudioOnWholeFrames)
+{
+    SegmentList list;
+    list.add(0, 10);
+    // 11025 Hz, two 16-bit channels: ten milliseconds are 441 bytes, which would split a frame.
+    ChunkDataResource buffer(1764);
+    ChunkPart part{.state = ChunkPart::Data, .size = 1764, .resource = &buffer};
+    list.cutAudio(part, {.samplerate = 11025, .blockAlign = 4});
+    EXPECT_EQ(part.size, 440u);
+    EXPECT_EQ(part.time, 0u);
+}
+
 } // namespace

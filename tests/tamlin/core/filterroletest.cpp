@@ -251,11 +251,11 @@ public:
         for (ChunkDataResource& buffer : m_buffers) {
             buffer.allocate(bufferSize);
             if (wanted.hasAudio)
-                addAudioChunk(&buffer);
+                addAudioResource(&buffer);
             else
-                addVideoChunk(&buffer);
+                addVideoResource(&buffer);
         }
-        publishChunks();
+        publishChunkResources();
     }
 
     void setChunkPool(ChunkPool* pool) override

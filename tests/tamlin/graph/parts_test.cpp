@@ -89,11 +89,11 @@ TEST(FilterManager, RanksVerifiedThenExactThenByMerit)
 
     CDirectShowFilterManager manager;
     manager.init(&system, &verified, nullptr);
-    GraphSource source(nullptr);
+    GraphSource source;
     VideoFormatCapability format;
     std::vector<std::uint32_t> order;
     for (const auto& candidate :
-         manager.findDecoders(source.createPin(describeTinyVideo(format, 25))))
+         manager.findDecoders(source.createVideoPin(describeTinyVideo(format, 25))))
         order.push_back(candidate.record->classId.data1);
     EXPECT_EQ(order, std::vector<std::uint32_t>({5, 4, 3, 2}));
 }
@@ -102,9 +102,9 @@ TEST(PushSource, TakesAnyFrameRate)
 {
     for (const auto& [framerate, frameTime] :
          {std::pair(0, mg::kSecond), {5000, mg::kMillisecond}}) {
-        GraphSource source(nullptr);
+        GraphSource source;
         VideoFormatCapability format;
-        const mg::CBasePin& pin = source.createPin(describeTinyVideo(format, framerate));
+        const mg::CBasePin& pin = source.createVideoPin(describeTinyVideo(format, framerate));
         EXPECT_EQ(pin.EnumMediaTypes().front().videoInfo()->averageTimePerFrame, frameTime);
     }
 }
@@ -123,15 +123,16 @@ TEST(PushSource, ChunkLargerThanItsFormatAbortsTheGraph)
     };
 
     mg::FilterGraph graph;
-    const auto source = std::make_shared<GraphSource>(nullptr);
+    const auto source = GraphSource::createInstance();
     mg::FilterPtr renderer;
     ASSERT_EQ(mg::createFilter(mg::classes::kNullRenderer, renderer), mg::kOk);
     graph.AddFilter(source, "Source");
     graph.AddFilter(renderer, "Renderer");
     VideoFormatCapability format;
-    ASSERT_EQ(ConnectPinToFilter(source->createPin(describeTinyVideo(format, 25)), *renderer),
+    ASSERT_EQ(ConnectPinToFilter(source->createVideoPin(describeTinyVideo(format, 25)), *renderer),
               mg::kOk);
-    source->setChunkStream({pull, [] {}}, &pool);
+    source->setChunkPuller({pull, [] {}});
+    source->setChunkStream(&pool);
 
     graph.Run();
     std::optional<mg::Event> event;

@@ -175,6 +175,12 @@ std::u16string Logger::dumpHeader(std::u16string_view label)
         textOrEmpty(thisThread.name), label);
 }
 
+void Logger::releaseDumpHeader(std::u16string header)
+{
+    header.clear();
+    m_writer.wake();
+}
+
 void Logger::flush()
 {
     flushCallbacks();

@@ -42,6 +42,8 @@ public:
     void write(std::u16string_view text) { m_writer.write(text); }
     /// What each line of a parameter dump begins with.
     std::u16string dumpHeader(std::u16string_view label);
+    /// Ends a dump that began with dumpHeader: the header goes, and the writer wakes.
+    void releaseDumpHeader(std::u16string header);
 
     void flushLog() { m_writer.flush(); }
     void flushCallbacks() { m_dispatcher.flush(); }

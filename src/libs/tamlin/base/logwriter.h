@@ -26,6 +26,8 @@ public:
     /// Blocks only when the queue is full.
     void write(std::u16string_view text);
     void flush();
+    /// Lets the thread look at the queue at once.
+    void wake() { m_wake.notify_one(); }
 
 private:
     void openFile(const std::string& path);

@@ -24,9 +24,9 @@ void WinCDASource::initialise(mcuIO* io)
     clearChunks();
     for (ChunkDataResource& buffer : m_buffers) {
         buffer.allocate(CDDARip::kReadSize);
-        addAudioChunk(&buffer);
+        addAudioResource(&buffer);
     }
-    publishChunks();
+    publishChunkResources();
 
     m_isOpen = true;
     m_reposition = 0;

@@ -73,13 +73,16 @@ Chunk* MemAllocator::reserveChunk(std::stop_token stop) const
         return nullptr;
     // Giving back what is queued is what ends the wait when the graph stops.
     const std::stop_callback unblock(stop, [pool] { pool->drain(); });
-    return (pool->*kTakeFreeChunk[m_kind])();
+    return m_kind == MediaKind::Video ? m_owner.reserveVideoChunk() : m_owner.reserveAudioChunk();
 }
 
 std::unique_ptr<mg::CMediaSample> MemAllocator::createSample(std::span<std::uint8_t> buffer)
 {
     auto sample = std::make_unique<ChunkMediaSample>(buffer);
-    m_owner.registerResource(m_kind, *sample);
+    if (m_kind == MediaKind::Video)
+        m_owner.registerVideoResource(*sample);
+    else
+        m_owner.registerAudioResource(*sample);
     return sample;
 }
 

@@ -318,8 +318,8 @@ void DestinationGraphModule::publishEncoderInputs(MediaKind kind)
         *m_context.filterManager->findByClsid(m_encoders[kind]->GetClassID());
     for (const mg::PartialType& input : record.inputs) {
         auto format = AMMediatype_FormatCapability::blank(kind);
-        format.type.majorType = input.majorType;
-        format.type.subtype = input.subtype;
+        format.setMajorType(input.majorType);
+        format.setSubtype(input.subtype);
         IFormatCapability& added = addInputFormat(std::move(format));
 
         ParameterSet* properties = record.inputProperties();
@@ -369,8 +369,8 @@ bool DestinationGraphModule::connectEncoder(MediaKind kind, const IFormatCapabil
     const mg::Status disconnected = DisconnectPins(*encoder);
     return succeeds("disconnect filter", disconnected,
                     disconnected == mg::kFalse ? " (nothing to disconnect)" : "")
-           && succeeds("set parameters",
-                       m_context.filterManager->setFilterProperties(*encoder, tags))
+           && succeeds("set parameters", m_context.filterManager->setFilterPropertiesByClsid(
+                                             *encoder, encoder->GetClassID(), tags))
            && succeeds("connect to source", ConnectPinToFilter(*source, *encoder, &stored->type))
            && succeeds("connect to muxer", ConnectFilters(*encoder, *m_sink));
 }

@@ -111,10 +111,17 @@ void CDirectShowFilterManager::init(ParameterSet* systemFilters, ParameterSet* v
     }
 }
 
+const FilterRecord* CDirectShowFilterManager::findByClsidText(std::u16string_view text) const
+{
+    const auto found = std::ranges::find_if(m_records, [text](const FilterRecord& record) {
+        return GuidToString(record.classId) == text;
+    });
+    return found == m_records.end() ? nullptr : &*found;
+}
+
 const FilterRecord* CDirectShowFilterManager::findByClsid(const Guid& classId) const
 {
-    const auto found = std::ranges::find(m_records, classId, &FilterRecord::classId);
-    return found == m_records.end() ? nullptr : &*found;
+    return findByClsidText(GuidToString(classId));
 }
 
 const FilterRecord* CDirectShowFilterManager::findSourceForDataType(FourCC code) const
@@ -177,13 +184,18 @@ bool CDirectShowFilterManager::isRenderable(const mg::MediaType& type, int proce
 }
 
 mg::Status
-CDirectShowFilterManager::setFilterProperties(mg::CBaseFilter& filter,
+CDirectShowFilterManager::setFilterPropertiesByClsid(mg::CBaseFilter& filter, const Guid& classId,
+                                                     const std::vector<std::u16string>& tags) const
+{
+    const FilterRecord* record = findByClsid(classId);
+    return record ? setFilterProperties(filter, *record, tags) : mg::kFailed;
+}
+
+mg::Status
+CDirectShowFilterManager::setFilterProperties(mg::CBaseFilter& filter, const FilterRecord& record,
                                               const std::vector<std::u16string>& tags) const
 {
-    const FilterRecord* record = findByClsid(filter.GetClassID());
-    if (!record)
-        return mg::kFailed;
-    ParameterSet* properties = record->filterProperties();
+    ParameterSet* properties = record.filterProperties();
     if (!properties)
         return mg::kFalse;
     auto* bag = dynamic_cast<mg::IPropertyBag*>(&filter);

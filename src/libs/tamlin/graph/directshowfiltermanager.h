@@ -25,7 +25,8 @@ public:
     void init(ParameterSet* systemFilters, ParameterSet* verifiedFilters,
               ParameterSet* composeFilters);
 
-    /// Null when there is none.
+    /// Null when there is none. The text is spelt as the records are, upper-case and braced.
+    const FilterRecord* findByClsidText(std::u16string_view text) const;
     const FilterRecord* findByClsid(const Guid& classId) const;
     const FilterRecord* findSourceForDataType(FourCC code) const;
 
@@ -40,8 +41,11 @@ public:
 
     /// Writes the properties that are defined for the filter's class; `tags` choose among their
     /// defaults. Throws NotSupportedException when the filter refuses one.
-    mg::Status setFilterProperties(mg::CBaseFilter& filter,
+    mg::Status setFilterProperties(mg::CBaseFilter& filter, const FilterRecord& record,
                                    const std::vector<std::u16string>& tags) const;
+    /// The same for the record of a class; a failure for a class without one.
+    mg::Status setFilterPropertiesByClsid(mg::CBaseFilter& filter, const Guid& classId,
+                                          const std::vector<std::u16string>& tags) const;
 
 private:
     mg::Status writeProperty(mg::IPropertyBag& bag, ParameterSet& property,

@@ -17,7 +17,7 @@ bool isRgbOrOpen(const AMMediatype_FormatCapability& format)
 {
     using namespace mg::subtypes;
     constexpr Guid kSubtypes[] = {Guid(), kRgb8, kRgb555, kRgb565, kRgb24, kRgb32};
-    return std::ranges::count(kSubtypes, format.type.subtype) > 0;
+    return std::ranges::count(kSubtypes, format.subtype()) > 0;
 }
 
 } // namespace

@@ -28,7 +28,7 @@ mg::Status FilterInputPin::CheckMediaType(const mg::MediaType& type) const
 
 mg::Status FilterInputPin::process(const mg::SamplePtr& sample, std::stop_token)
 {
-    return m_owner.receive(m_kind, sample);
+    return m_kind == MediaKind::Audio ? m_owner.receiveAudio(sample) : m_owner.receiveVideo(sample);
 }
 
 mg::Status FilterInputPin::finish(std::stop_token stop)
@@ -60,12 +60,34 @@ void GraphConnector::setChunkStream(ChunkPool* stream)
     m_stream = stream;
 }
 
-void GraphConnector::registerResource(MediaKind kind, ChunkDataResource& resource)
+void GraphConnector::registerAudioResource(ChunkDataResource& resource)
 {
-    if (kind == MediaKind::Audio)
-        m_module.addAudioChunk(&resource);
-    else
-        m_module.addVideoChunk(&resource);
+    m_module.addAudioResource(&resource);
+}
+
+void GraphConnector::registerVideoResource(ChunkDataResource& resource)
+{
+    m_module.addVideoResource(&resource);
+}
+
+Chunk* GraphConnector::reserveAudioChunk()
+{
+    return m_stream ? m_stream->takeFreeAudioChunk() : nullptr;
+}
+
+Chunk* GraphConnector::reserveVideoChunk()
+{
+    return m_stream ? m_stream->takeFreeVideoChunk() : nullptr;
+}
+
+mg::Status GraphConnector::receiveAudio(const mg::SamplePtr& sample)
+{
+    return receive(MediaKind::Audio, sample);
+}
+
+mg::Status GraphConnector::receiveVideo(const mg::SamplePtr& sample)
+{
+    return receive(MediaKind::Video, sample);
 }
 
 mg::Status GraphConnector::receive(MediaKind kind, const mg::SamplePtr& sample)

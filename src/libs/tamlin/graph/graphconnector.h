@@ -35,20 +35,31 @@ public:
     /// The buffers become the chunks of `module`.
     explicit GraphConnector(Module& module);
 
-    FilterInputPin& createPin(MediaKind kind);
+    FilterInputPin& createAudioPin() { return createPin(MediaKind::Audio); }
+    FilterInputPin& createVideoPin() { return createPin(MediaKind::Video); }
 
     /// Not while the graph is active. Null takes back what the stream has queued.
     void setChunkStream(ChunkPool* stream);
     ChunkPool* chunkStream() const { return m_stream; }
 
-    void registerResource(MediaKind kind, ChunkDataResource& resource);
-    mg::Status receive(MediaKind kind, const mg::SamplePtr& sample);
+    /// A sample's buffer becomes one of the module's chunk buffers.
+    void registerAudioResource(ChunkDataResource& resource);
+    void registerVideoResource(ChunkDataResource& resource);
+    /// Wait for a free chunk of the stream; null once it ends.
+    Chunk* reserveAudioChunk();
+    Chunk* reserveVideoChunk();
+
+    mg::Status receiveAudio(const mg::SamplePtr& sample);
+    mg::Status receiveVideo(const mg::SamplePtr& sample);
 
     std::uint32_t GetCapabilities() const override { return mg::seeking::kCanGetCurrentPosition; }
     /// The time of the last sample, also while the graph is stopped.
     std::optional<mg::Time> GetCurrentPosition() const override { return m_lastSampleTime; }
 
 private:
+    FilterInputPin& createPin(MediaKind kind);
+    mg::Status receive(MediaKind kind, const mg::SamplePtr& sample);
+
     Module& m_module;
     ChunkPool* m_stream = nullptr;
     std::atomic<mg::Time> m_lastSampleTime = 0;

@@ -58,8 +58,10 @@ void GraphConnectorModule::setChunkPool(ChunkPool* pool)
 {
     if (m_sink)
         m_sink->setChunkStream(pool);
-    else if (m_source)
-        m_source->setChunkStream(pullerOf(*inputConnection()), pool);
+    else if (m_source) {
+        m_source->setChunkPuller(pullerOf(*inputConnection()));
+        m_source->setChunkStream(pool);
+    }
 }
 
 void GraphConnectorModule::leadOutOfGraph()
@@ -82,7 +84,7 @@ void GraphConnectorModule::leadOutOfGraph()
             takeVideo();
     }
     m_control.setSeekingFilter(m_sink.get());
-    publishChunks();
+    publishChunkResources();
 }
 
 GraphConnector& GraphConnectorModule::sink()
@@ -98,7 +100,7 @@ GraphConnector& GraphConnectorModule::sink()
 void GraphConnectorModule::takeAudio()
 {
     log(kLogInfo, "trying Tamlin GraphConnector for audio");
-    const FilterInputPin& pin = sink().createPin(MediaKind::Audio);
+    const FilterInputPin& pin = sink().createAudioPin();
     const auto input = connectUpstream(MediaKind::Audio, sink());
     if (!input)
         failToConnect(MediaKind::Audio, kSinkFailure);
@@ -114,7 +116,7 @@ void GraphConnectorModule::takeAudio()
 void GraphConnectorModule::takeVideo()
 {
     log(kLogInfo, "trying Tamlin GraphConnector for video");
-    const FilterInputPin& pin = sink().createPin(MediaKind::Video);
+    const FilterInputPin& pin = sink().createVideoPin();
     log(kLogInfo, "trying Color Space Converter for video");
     mg::CBaseFilter* converter = addFilter(mg::classes::kColourConverter);
     const auto input = converter ? connectUpstream(MediaKind::Video, *converter) : std::nullopt;
@@ -156,11 +158,14 @@ void GraphConnectorModule::failToConnect(MediaKind kind, const char* message) co
 void GraphConnectorModule::leadIntoGraph()
 {
     createGraph();
-    m_source = std::make_shared<GraphSource>(component());
+    m_source = GraphSource::createInstance();
+    if (!m_source)
+        throw OutOfResourceException("Unable to create internal GraphSource");
     for (const MediaKind kind : kMediaKinds) {
         if (function().converts(kind))
             push(kind);
     }
+    m_source->setComponent(component());
     m_context.graph->AddFilter(m_source, "Tamlin Source");
     root().setInteger(u"process.control.capabilities.seekable", 1);
     publishOutputs();
@@ -172,7 +177,12 @@ void GraphConnectorModule::push(MediaKind kind)
         inputConnection()->producerCapability()->getFirstFormat(kOutputRole[kind]);
     if (!offered)
         return;
-    m_context.pins[kind] = &m_source->createPin(*offered);
+    if (kind == MediaKind::Audio)
+        m_context.pins[kind] =
+            &m_source->createAudioPin(dynamic_cast<const IAudioFormatCapability&>(*offered));
+    else
+        m_context.pins[kind] =
+            &m_source->createVideoPin(dynamic_cast<const IVideoFormatCapability&>(*offered));
 
     IFormatCapability* input = nullptr;
     if (kind == MediaKind::Audio)

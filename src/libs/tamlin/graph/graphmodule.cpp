@@ -97,7 +97,7 @@ std::optional<AMMediatype_FormatCapability> GraphModule::connectUpstream(MediaKi
                                                                          mg::CBaseFilter& filter)
 {
     for (const AMMediatype_FormatCapability& format : upstreamFormats(kind)) {
-        if (ConnectPinToFilter(*m_context.pins[kind], filter, &format.type) == mg::kOk)
+        if (ConnectPinToFilter(*m_context.pins[kind], filter, &format.mediaType()) == mg::kOk)
             return format;
     }
     return std::nullopt;

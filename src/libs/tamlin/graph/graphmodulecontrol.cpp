@@ -56,12 +56,7 @@ void GraphModuleControl::releaseGraph()
     if (!m_graph)
         return;
 
-    // The event thread deals with what the stop has queued, and then ends.
-    stopGraph();
-    m_terminate.request_stop();
-    m_eventThread.reset();
-    m_threadStarted = false;
-
+    stopEventThread();
     m_graph->put_Owner(nullptr);
     m_positionSource = nullptr;
     m_stopPosition = 0;
@@ -69,10 +64,27 @@ void GraphModuleControl::releaseGraph()
     m_graph.reset();
 }
 
+void GraphModuleControl::stopEventThread()
+{
+    // The event thread deals with what the stop has queued, and then ends.
+    stopGraph();
+    m_terminate.request_stop();
+    m_eventThread.reset();
+    m_threadStarted = false;
+}
+
 void GraphModuleControl::attachVideoWindow(platform::IVideoSurface* surface)
 {
-    if (!surface || mg::failed(m_graph->put_Owner(surface)))
+    if (mg::failed(setupVideoWindow(m_graph.get(), surface)))
         throw FatalException("DirectShow: failure");
+}
+
+mg::Status GraphModuleControl::setupVideoWindow(mg::FilterGraph* window,
+                                                platform::IVideoSurface* owner)
+{
+    if (!window || !owner)
+        return mg::kNullPointer;
+    return window->put_Owner(owner);
 }
 
 void GraphModuleControl::setVolume(unsigned percent)
@@ -294,10 +306,16 @@ void GraphModuleControl::setStatus(IMMCU::Status status)
     m_statusChanged.notify_all();
 }
 
+std::optional<mg::Time> GraphModuleControl::getCurrentPosition() const
+{
+    if (const mg::IMediaSeeking* source = m_positionSource)
+        return source->GetCurrentPosition();
+    return m_graph ? std::optional(m_graph->GetCurrentPosition()) : std::nullopt;
+}
+
 void GraphModuleControl::refreshPosition()
 {
-    const mg::IMediaSeeking* source = m_positionSource;
-    m_position = source ? source->GetCurrentPosition().value_or(0) : m_graph->GetCurrentPosition();
+    m_position = getCurrentPosition().value_or(0);
     if (m_progress)
         m_progress->setInteger(KEY::position, inMilliseconds(m_position));
 }

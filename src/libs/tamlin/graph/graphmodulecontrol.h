@@ -28,12 +28,16 @@ public:
     void releaseGraph();
 
     void attachVideoWindow(platform::IVideoSurface* surface);
+    /// The graph's renderers draw into `owner`.
+    static mg::Status setupVideoWindow(mg::FilterGraph* window, platform::IVideoSurface* owner);
     void setVolume(unsigned percent);
     /// The position is asked of this filter, in place of the graph. May be null.
     void setSeekingFilter(mg::CBaseFilter* filter);
     /// A conversion ends there. To be called after setSeekingFilter(); 0 for none.
     void setStopPosition(std::int64_t milliseconds);
     bool isSeekable() const;
+    /// Asked of the seeking filter when there is one, else of the graph.
+    std::optional<mg::Time> getCurrentPosition() const;
 
     bool getStatus(int& status) override;
     bool start() override;
@@ -47,6 +51,8 @@ private:
     void run();
     /// False when it was stopped already.
     bool stopGraph();
+    /// Stops the graph, and waits for the event thread to end.
+    void stopEventThread();
 
     void eventLoop();
     void tick();

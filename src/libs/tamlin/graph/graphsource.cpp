@@ -18,25 +18,30 @@ mg::Time least(const std::vector<GraphSourcePin*>& pins, mg::Time (GraphSourcePi
 
 } // namespace
 
-GraphSource::GraphSource(IComponent* component)
+GraphSource::GraphSource()
     : CSource(kClassId)
-    , m_component(component)
+    , ILogger("GraphSource")
 {}
 
-mg::CBaseOutputPin& GraphSource::createPin(const IFormatCapability& format)
+std::shared_ptr<GraphSource> GraphSource::createInstance()
 {
-    if (const auto* audio = dynamic_cast<const IAudioFormatCapability*>(&format))
-        m_pins.push_back(&addPin<GraphSourceAudioPin>(*this, *audio));
-    else
-        m_pins.push_back(&addPin<GraphSourceVideoPin>(
-            *this, dynamic_cast<const IVideoFormatCapability&>(format)));
+    try {
+        return std::make_shared<GraphSource>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+mg::CBaseOutputPin& GraphSource::createAudioPin(const IAudioFormatCapability& format)
+{
+    m_pins.push_back(&addPin<GraphSourceAudioPin>(*this, format));
     return *m_pins.back();
 }
 
-void GraphSource::setChunkStream(ChunkPuller puller, ChunkPool* stream)
+mg::CBaseOutputPin& GraphSource::createVideoPin(const IVideoFormatCapability& format)
 {
-    m_puller = std::move(puller);
-    m_stream = stream;
+    m_pins.push_back(&addPin<GraphSourceVideoPin>(*this, format));
+    return *m_pins.back();
 }
 
 mg::Status GraphSource::Pause()

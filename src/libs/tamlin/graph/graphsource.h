@@ -1,14 +1,18 @@
 #pragma once
 
 #include "mediagraph/source.h"
+#include "tamlin/base/ilogger.h"
 #include "tamlin/graph/graphutilities.h"
+
+#include <memory>
 
 namespace tamlin {
 
 class ChunkPool;
 class GraphSourcePin;
+class IAudioFormatCapability;
 class IComponent;
-class IFormatCapability;
+class IVideoFormatCapability;
 struct Chunk;
 
 /// How the engine's producer is asked for its chunks.
@@ -20,19 +24,25 @@ struct ChunkPuller
 };
 
 /// The source filter that turns the engine's PCM and RGB24 chunks into samples.
-class GraphSource : public mg::CSource, public mg::IMediaSeeking, public mg::IAMPushSource
+class GraphSource : public mg::CSource,
+                    public mg::IMediaSeeking,
+                    public mg::IAMPushSource,
+                    public ILogger
 {
 public:
-    explicit GraphSource(IComponent* component);
+    GraphSource();
+    /// Null when the filter cannot be had.
+    static std::shared_ptr<GraphSource> createInstance();
 
-    /// The pin for an audio or a video format.
-    mg::CBaseOutputPin& createPin(const IFormatCapability& format);
+    mg::CBaseOutputPin& createAudioPin(const IAudioFormatCapability& format);
+    mg::CBaseOutputPin& createVideoPin(const IVideoFormatCapability& format);
 
-    /// The chunks are pulled through `puller`, and given back to `stream`.
-    void setChunkStream(ChunkPuller puller, ChunkPool* stream);
+    /// The chunks are pulled through `puller`...
+    void setChunkPuller(ChunkPuller puller) { m_puller = std::move(puller); }
+    /// ...and given back to `stream`.
+    void setChunkStream(ChunkPool* stream) { m_stream = stream; }
     Chunk* pullChunk(MediaKind kind) const { return m_puller.pull(kind); }
     ChunkPool* chunkStream() const { return m_stream; }
-    IComponent* component() const { return m_component; }
     mg::Time seekPosition() const { return m_seekPosition; }
 
     mg::Status Pause() override;
@@ -52,7 +62,6 @@ public:
     mg::Time GetStreamOffset() const override { return m_streamOffset; }
 
 private:
-    IComponent* m_component;
     std::vector<GraphSourcePin*> m_pins;
     ChunkPuller m_puller;
     ChunkPool* m_stream = nullptr;

@@ -81,13 +81,18 @@ VideoFields videoFields(const mg::MediaType& type)
     return isUsable ? block->fields : VideoFields();
 }
 
-std::optional<AMMediatype_FormatCapability> describe(const mg::CBasePin& pin, mg::MediaType type)
+std::optional<AMMediatype_FormatCapability> describe(const mg::CBasePin& pin,
+                                                     const mg::MediaType& type)
 {
     const auto kind = kindOf(type.majorType);
     if (!kind)
         return std::nullopt;
-    const auto duration = std::uint32_t(pin.GetDuration().value_or(0) / mg::kMillisecond);
-    return AMMediatype_FormatCapability{*kind, std::move(type), duration, u""};
+    AMMediatype_FormatCapability format;
+    format.kind = *kind;
+    format.setMediaType(type);
+    format.duration = std::uint32_t(pin.GetDuration().value_or(0) / mg::kMillisecond);
+    format.name.clear();
+    return format;
 }
 
 using Audio = AMMediatype_AudioFormatCapability;

@@ -15,6 +15,13 @@ struct AMMediatype_FormatCapability
     /// Null for a capability of any other class.
     static const AMMediatype_FormatCapability* of(const IFormatCapability& format);
 
+    const mg::MediaType& mediaType() const { return type; }
+    const Guid& subtype() const { return type.subtype; }
+    void setMajorType(const Guid& value) { type.majorType = value; }
+    void setSubtype(const Guid& value) { type.subtype = value; }
+    /// Copies the whole type, its format block too.
+    void setMediaType(const mg::MediaType& value) { type = value; }
+
     MediaKind kind = MediaKind::Audio;
     mg::MediaType type;
     std::uint32_t duration = 0;

@@ -145,4 +145,7 @@ private:
     std::int64_t m_unwritten = 0; ///< this many bytes at the buffer's start await a flush
 };
 
+/// Appends the process's working folder to `text`; nothing when it cannot be had.
+void appendCurrentDirectory(std::u16string& text);
+
 } // namespace tamlin

@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "tamlin/base/enginethread.h"
 #include "tamlin/base/exception.h"
+#include "tamlin/base/textformat.h"
 #include "tamlin/io/contentdetection.h"
 #include "tamlin/io/mcuio.h"
 
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace tamlin {
 namespace {
@@ -250,6 +252,14 @@ std::u16string mcuIO::extension() const
 std::u16string mcuIO::directory() const
 {
     return m_location.substr(0, m_location.rfind(u'/') + 1);
+}
+
+void appendCurrentDirectory(std::u16string& text)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (!error)
+        text += fromUtf8(folder.native());
 }
 
 std::int64_t mcuIO::fileSize() const

@@ -240,7 +240,7 @@ void QuickTimeSource::prepareDecoding()
         prepareAudio();
     if (m_tracks.video)
         prepareVideo();
-    publishChunks();
+    publishChunkResources();
     if (!contentIn()->hasVideo)
         parameters()->root().setInteger(u"process.control.capabilities.seekable", 1);
 }
@@ -250,7 +250,7 @@ void QuickTimeSource::prepareAudio()
     const MovieTrack& sound = track(MediaKind::Audio);
     m_audio = std::make_unique<MovieAudioStream>(*m_movie, *m_tracks.audio);
     for (ChunkDataResource& buffer : m_audio->buffers())
-        addAudioChunk(&buffer);
+        addAudioResource(&buffer);
 
     ContentInfo& output = *contentOut();
     output.setAudioFormat(TAMLIN_FOURCC_WAVE_PCM, sound.channels, sound.sampleRate,
@@ -276,7 +276,7 @@ void QuickTimeSource::prepareVideo()
     const MoviePixelFormat pixels = toolboxFormatOf(video.format);
     m_video = std::make_unique<MovieVideoStream>(*m_movie, *m_tracks.video, pixels, video.width,
                                                  video.height);
-    addVideoChunk(&m_video->buffer()).video.pitch = std::uint32_t(m_video->rowBytes());
+    addVideoResource(&m_video->buffer()).video.pitch = std::uint32_t(m_video->rowBytes());
 
     video.topDown = video.format == TAMLIN_FOURCC_RGB24;
     video.bitsPerPixel = m_toolbox.pixelSize(pixels);

@@ -15,7 +15,7 @@ constexpr int kFirstIndent = 4;
 void ParameterSet::dump(std::u16string_view title, bool recursive)
 {
     const auto guard = lock();
-    const std::u16string prefix = Logger::instance().dumpHeader(title);
+    std::u16string prefix = Logger::instance().dumpHeader(title);
     std::u16string out = formatText("%s  + %s", prefix, m_key);
     if (recursive) {
         dumpTree(prefix, kFirstIndent, out);
@@ -24,6 +24,7 @@ void ParameterSet::dump(std::u16string_view title, bool recursive)
             out += formatText("%s     |-%s, %s", prefix, name, DumpObject(element).text());
     }
     Logger::instance().write(out);
+    Logger::instance().releaseDumpHeader(std::move(prefix));
 }
 
 void ParameterSet::dumpTree(const std::u16string& prefix, int indent, std::u16string& out)

@@ -145,17 +145,17 @@ bool Module::acceptFormat(KEY role, FormatSearch search, IFormatCapability& form
     return true;
 }
 
-Chunk& Module::addAudioChunk(ChunkDataResource* resource)
+Chunk& Module::addAudioResource(ChunkDataResource* resource)
 {
     return m_chunks.emplace_back(Chunk{.audio = {.state = ChunkPart::Data, .resource = resource}});
 }
 
-Chunk& Module::addVideoChunk(ChunkDataResource* resource)
+Chunk& Module::addVideoResource(ChunkDataResource* resource)
 {
     return m_chunks.emplace_back(Chunk{.video = {.state = ChunkPart::Data, .resource = resource}});
 }
 
-void Module::publishChunks()
+void Module::publishChunkResources()
 {
     if (!m_parameters)
         return;

@@ -81,11 +81,11 @@ public:
     SharedContext* sharedContext() const { return m_sharedContext; }
 
     /// These offer a buffer, which stays the module's, for a chunk stream.
-    Chunk& addAudioChunk(ChunkDataResource* resource);
-    Chunk& addVideoChunk(ChunkDataResource* resource);
+    Chunk& addAudioResource(ChunkDataResource* resource);
+    Chunk& addVideoResource(ChunkDataResource* resource);
     void clearChunks() { m_chunks.clear(); }
     /// Shows the buffers as "module.chunks" and notifies that set.
-    void publishChunks();
+    void publishChunkResources();
 
 protected:
     void setControlInterface(IChunkStreamer* control) { m_controlInterface = control; }

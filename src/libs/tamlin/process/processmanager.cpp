@@ -127,14 +127,14 @@ void ProcessManager::connect()
 /// A module that asks for its connection again has been set up anew, and needs its formats again.
 void ProcessManager::renegotiateRequested()
 {
-    for (ModuleConnection* connection = m_connections.front().get(); connection;
-         connection = connection->next()) {
-        if (!connection->isDelayed() && !connection->connectsOnRequest())
+    for (std::size_t index = 0; index < m_connections.size(); ++index) {
+        ModuleConnection& connection = *m_connections[index];
+        if (!connection.isDelayed() && !connection.connectsOnRequest())
             continue;
-        connection->resetState();
-        connection->negotiate();
-        if (!connection->hasPairs())
-            insertRequiredFilter(*connection);
+        connection.resetState();
+        connection.negotiate();
+        if (!connection.hasPairs() && !insertFilterAt(index))
+            throw NotSupportedException("No filter module for required process");
         // Only a destination asks, so this was the last connection.
         break;
     }

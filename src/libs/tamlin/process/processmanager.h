@@ -75,6 +75,8 @@ private:
     void takeControl();
 
     bool insertFilter(ModuleConnection& connection);
+    /// The same for the connection at `index` of the list; false when there is none.
+    bool insertFilterAt(std::size_t index);
     std::optional<ModuleFunction> chooseConversion(ModuleConnection& connection);
     std::optional<ModuleFunction> findConversion(MediaKind kind, const IFormatCapability& from,
                                                  const IFormatCapability& to);

@@ -42,6 +42,11 @@ void ProcessManager::insertRequiredFilter(ModuleConnection& connection)
         throw NotSupportedException("No filter module for required process");
 }
 
+bool ProcessManager::insertFilterAt(std::size_t index)
+{
+    return index < m_connections.size() && insertFilter(*m_connections[index]);
+}
+
 bool ProcessManager::insertFilter(ModuleConnection& connection)
 {
     const std::optional<ModuleFunction> function = chooseConversion(connection);

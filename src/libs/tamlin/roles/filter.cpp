@@ -124,6 +124,12 @@ void Filter::addModule(std::u16string_view name)
             "Filter::initialize: Requested filter module failed to initialize");
 }
 
+void Filter::startModules()
+{
+    if (m_module)
+        m_module->initialise(nullptr);
+}
+
 void Filter::configureConversion()
 {
     if (!m_pool) {
@@ -143,7 +149,7 @@ void Filter::configureConversion()
     }
     if (m_active.audio || m_active.video) {
         addModule(u"KavrelFilter");
-        m_module->initialise(nullptr);
+        startModules();
     }
 }
 
@@ -293,7 +299,7 @@ void Filter::configureAnalysis(ProcessManager& manager)
             m_pool->setDirectMode(kind, true);
     }
     try {
-        m_module->initialise(nullptr);
+        startModules();
     } catch (const Exception& exception) {
         log(kLogInfo, "%s", exception.message());
         throw;

@@ -27,6 +27,8 @@ private:
     void functionAddNotify(ParameterElement& element);
     void readContentInfo();
     void addModule(std::u16string_view name);
+    /// Initialises the filter's module, with no reader.
+    void startModules();
     void releaseModules();
 
     void configureConversion();

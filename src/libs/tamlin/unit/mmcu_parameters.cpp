@@ -2,6 +2,7 @@
 
 #include "tamlin/base/exception.h"
 #include "tamlin/base/logger.h"
+#include "tamlin/io/mcuio.h"
 #include "tamlin/process/modulefactory.h"
 #include "tamlin/unit/mmcu.h"
 
@@ -117,11 +118,10 @@ ParameterSet& MMCU::createParameters()
 
 void MMCU::importOverrides()
 {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    if (!error)
-        ModuleFactory::instance().importFile(
-            fromUtf8((folder / "TamlinConfiguration.xml").native()), m_root);
+    std::u16string path;
+    appendCurrentDirectory(path);
+    if (!path.empty())
+        ModuleFactory::instance().importFile(path + u"/TamlinConfiguration.xml", m_root);
 }
 
 void MMCU::applyProcessType()
