@@ -2,6 +2,7 @@
 
 #include "flickwell/core/collection/filemanager.h"
 #include "flickwell/core/phone/fileworker.h"
+#include "flickwell/core/tasks/scopetrace.h"
 
 #include "platform/filenames.h"
 
@@ -50,6 +51,7 @@ CCopy2PhoneJob::CCopy2PhoneJob(const FileItem& record, const DeviceInfo* device)
 
 CTaskJob::Outcome CCopy2PhoneJob::Perform(std::stop_token stop)
 {
+    const ScopeTrace trace("CCopy2PhoneJob::Perform", /*showThread=*/true);
     m_phoneFolder = videoFolderOf(m_serial, m_memoryFolders, m_memoryIndex);
     if (m_phoneFolder.isEmpty())
         return Outcome::NoPhone;
