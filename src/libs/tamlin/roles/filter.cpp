@@ -318,11 +318,21 @@ std::u16string Filter::analysisModuleName()
 Chunk* Filter::process(Chunk* chunk)
 {
     HeldChunk held(chunk);
-    for (const MediaKind kind : {MediaKind::Video, MediaKind::Audio}) {
-        if (chunk && m_active[kind] && chunk->part(kind).hasData())
-            processPart(kind, *chunk);
-    }
+    if (chunk && m_active.video && chunk->video.hasData())
+        processVideo(*chunk);
+    if (chunk && m_active.audio && chunk->audio.hasData())
+        processAudio(*chunk);
     return held.release();
+}
+
+void Filter::processVideo(Chunk& chunk)
+{
+    processPart(MediaKind::Video, chunk);
+}
+
+void Filter::processAudio(Chunk& chunk)
+{
+    processPart(MediaKind::Audio, chunk);
 }
 
 void Filter::processPart(MediaKind kind, Chunk& chunk)

@@ -43,6 +43,9 @@ private:
     void configureAnalysis(ProcessManager& manager);
     std::u16string analysisModuleName();
 
+    /// Passes the chunk's video, or audio, through the module; the chunk takes the result.
+    void processVideo(Chunk& chunk);
+    void processAudio(Chunk& chunk);
     void processPart(MediaKind kind, Chunk& chunk);
 
     ParameterSet& m_parameters;
