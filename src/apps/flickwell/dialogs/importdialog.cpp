@@ -96,7 +96,8 @@ void CImportDialog::connectModels()
 
     connect(m_form.lookIn, &CTreeComboBox::activatedIndex, this,
             [this](const QModelIndex& index) { setRootIndex(m_treeProxy->mapToSource(index)); });
-    connect(m_form.list, &CFileFolderListView::activated, this, &CImportDialog::onAccept);
+    connect(m_form.list, &CFileFolderListView::activated, this,
+            &CImportDialog::onListViewActivated);
     connect(m_form.list, &CFileFolderListView::contextMenuRequest, this,
             &CImportDialog::onContextMenuRequest);
     connect(m_form.list, &CFileFolderListView::changedToDetailView, this,
@@ -123,11 +124,9 @@ void CImportDialog::connectFields()
 {
     connect(m_form.fileName, &QLineEdit::textEdited, m_form.list->itemSelectionModel(),
             &QItemSelectionModel::clearSelection);
-    connect(m_form.fileName, &QLineEdit::textChanged, this, &CImportDialog::updateControls);
-    connect(m_form.fileName, &QLineEdit::returnPressed, this, [this] {
-        m_nameTyped = true;
-        onAccept();
-    });
+    connect(m_form.fileName, &QLineEdit::textChanged, this, &CImportDialog::onFileNameTextChanged);
+    connect(m_form.fileName, &QLineEdit::returnPressed, this,
+            &CImportDialog::onFileNameEnterPressed);
     connect(m_form.fileTypes, &QComboBox::activated, this, &CImportDialog::onFileFilterChanged);
 }
 
@@ -194,6 +193,11 @@ void CImportDialog::updateControls()
     m_form.addFolderButton->setEnabled(corbane::canCreateFolderIn(folder));
     m_form.detailsButton->setEnabled(m_form.list->showsThumbnails());
     m_form.thumbnailsButton->setEnabled(!m_form.list->showsThumbnails());
+    updateAcceptState();
+}
+
+void CImportDialog::updateAcceptState()
+{
     m_form.importButton->setEnabled(m_form.list->itemSelectionModel()->hasSelection()
                                     || !m_form.fileName->text().isEmpty());
 }

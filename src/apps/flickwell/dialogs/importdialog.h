@@ -48,6 +48,8 @@ private:
     void readViewSettings();
     void onFileFilterChanged(int index);
     void updateControls();
+    /// Import is possible while something is selected or typed.
+    void updateAcceptState();
     static void inform(const QString& message);
     static void informAbout(const QString& name, const QString& message);
 
@@ -58,9 +60,16 @@ private:
     void onBack();
     void onUp();
     void onSelectionChanged();
+    void onListViewActivated(const QModelIndex& index);
+    void onFileNameTextChanged();
+    void onFileNameEnterPressed();
     void onAccept();
     void acceptFiles(const QModelIndexList& files);
-    std::optional<QString> acceptablePath(const QModelIndex& file);
+    /// False, after a message, for a file that cannot be imported.
+    bool addSelectedItem(const QModelIndex& file);
+    bool isFileNameLengthValid(const QString& path);
+    /// A typed name that names nothing is told of once.
+    bool handleNotFoundName(const QString& name);
     void handleTypedName(const QString& text);
 
     // importdialog_operations.cpp

@@ -90,6 +90,22 @@ void CImportDialog::onSelectionChanged()
     updateControls();
 }
 
+void CImportDialog::onListViewActivated(const QModelIndex&)
+{
+    onAccept();
+}
+
+void CImportDialog::onFileNameTextChanged()
+{
+    updateAcceptState();
+}
+
+void CImportDialog::onFileNameEnterPressed()
+{
+    m_nameTyped = true;
+    onAccept();
+}
+
 void CImportDialog::onAccept()
 {
     QModelIndexList selected = selectedModelIndexes();
@@ -105,33 +121,48 @@ void CImportDialog::onAccept()
 
 void CImportDialog::acceptFiles(const QModelIndexList& files)
 {
-    QStringList paths;
+    m_selectedPaths.clear();
     for (const QModelIndex& file : files) {
-        const std::optional<QString> path = acceptablePath(file);
-        if (!path)
+        if (!addSelectedItem(file)) {
+            // The caller reads the paths whatever the dialog's result.
+            m_selectedPaths.clear();
             return;
-        paths.append(*path);
+        }
     }
-    m_selectedPaths = paths;
     accept();
 }
 
-// Nothing, after a message, for a file that cannot be imported.
-std::optional<QString> CImportDialog::acceptablePath(const QModelIndex& file)
+bool CImportDialog::addSelectedItem(const QModelIndex& file)
 {
     const std::optional<QModelIndex> target = resolveShortcut(file);
     if (!target)
-        return std::nullopt;
+        return false;
 
     const QString name = m_model->itemName(*target);
     const QString path = target->data(CFileFolderItem::PathRole).toString();
-    if (!corbane::isValidFileName(name))
+    if (!corbane::isValidFileName(name)) {
         informAbout(name, kInvalidName());
-    else if (path.size() > corbane::kMaxPathLength)
-        informAbout(path, kTooLong());
-    else
-        return path;
-    return std::nullopt;
+        return false;
+    }
+    if (!isFileNameLengthValid(path))
+        return false;
+    m_selectedPaths.append(path);
+    return true;
+}
+
+bool CImportDialog::isFileNameLengthValid(const QString& path)
+{
+    if (path.size() <= corbane::kMaxPathLength)
+        return true;
+    informAbout(path, kTooLong());
+    return false;
+}
+
+bool CImportDialog::handleNotFoundName(const QString& name)
+{
+    if (!std::exchange(m_notFoundShown, true))
+        informAbout(name, kNotFound());
+    return false;
 }
 
 void CImportDialog::handleTypedName(const QString& text)
@@ -154,8 +185,7 @@ void CImportDialog::handleTypedName(const QString& text)
         acceptFiles({typed.index});
         break;
     case TypedText::NewName:
-        if (!std::exchange(m_notFoundShown, true))
-            informAbout(typed.name, kNotFound());
+        handleNotFoundName(typed.name);
         break;
     case TypedText::Wildcard:
         m_nameTyped = true;
