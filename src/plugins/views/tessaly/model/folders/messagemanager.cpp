@@ -471,8 +471,6 @@ void CMessageManager::LoadMessagesRequest_CreateNewMessageInstance(int a_iType, 
     if (!app_msg)
         return;
     *app_msg = nullptr;
-    if (m_closing)
-        return;
     switch (a_iType) {
     case AMessage::KindMultimedia:
         *app_msg = new CMessageMMS;

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -147,7 +146,8 @@ private slots:
     void LoadFoldersRequest_FoldersFinished();
     void LoadFoldersRequest_UserFoldersSupported(std::uint32_t userRootFolderID,
                                                  bool rootSupportsWriting);
-    /// Runs on the loader's thread: it touches nothing of the manager but the closing flag.
+    /// Runs on the loader's thread, so it touches nothing of the manager: a message made while the
+    /// manager goes is dropped with the rest of the loader's.
     void LoadMessagesRequest_CreateNewMessageInstance(int a_iType, AMessage** app_msg);
     void LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg, QList<std::uint32_t>*);
     void LoadMessagesRequest_MessagesFinished(QList<std::uint32_t>* folderList);
@@ -214,9 +214,8 @@ private:
     std::uint32_t m_userRootId = 0;
     bool m_userRootWritable = false;
     int m_userRootIndex = -1;
-    /// Set while the manager goes, so that a loader's last calls change nothing. The loader's
-    /// thread reads it when it asks for a new message.
-    std::atomic<bool> m_closing = false;
+    /// Set while the manager goes, so that a loader's last calls change nothing.
+    bool m_closing = false;
     static constexpr int kDisposedAtOnce = 2000;
     QList<AMessage*> m_leftBehind;
     /// Let go of their contacts by a new read, and not yet announced.
