@@ -283,7 +283,12 @@ void CContextSwitcher::setPlayActionText(bool showPlay)
 
 void CContextSwitcher::updateVideoWindow()
 {
-    m_player.setPlaybackWindow({ui.stackedWidget->mapToGlobal(QPoint()), ui.stackedWidget->size()});
+    m_player.setPlaybackWindow(videoRect());
+}
+
+QRect CContextSwitcher::videoRect() const
+{
+    return {ui.stackedWidget->mapToGlobal(QPoint()), ui.stackedWidget->size()};
 }
 
 } // namespace flickwell

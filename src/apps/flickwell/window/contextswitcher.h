@@ -60,6 +60,8 @@ private:
     void leaveSingleView();
     void restartPlayback();
     void setPlayActionText(bool showPlay);
+    /// Where the player draws, in screen coordinates.
+    QRect videoRect() const;
 
     CTrevikWindow& m_window;
     Ui::TrevikClass& ui;
