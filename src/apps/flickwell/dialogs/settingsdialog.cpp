@@ -258,7 +258,7 @@ void CSettingsDialog::saveSettings() const
     }
 
     if (m_phoneHadProfile)
-        settings.setValue(phoneKey(m_phoneId, "Connection"), files->connection());
+        settings.setValue(phoneKey(m_phoneId, "Connection"), files->connectionType());
     else if (files->phoneProfileIndex(files->selectedPhoneId()) >= 0 && !lastPhoneId().isEmpty())
         settings.setValue(phoneKey(lastPhoneId(), "Quality"), m_quality->quality());
     files->loadPhoneProfiles();

@@ -105,7 +105,7 @@ public:
 
     const QString& currentPhoneId() const { return m_phone.id; }
     const QString& currentPhoneName() const { return m_phone.name; }
-    int connection() const { return m_phone.connection; }
+    int connectionType() const { return m_phone.connection; }
     // These two follow the phone's profile as loadPhoneProfiles() read it last.
     int quality() const;
     int memoryIndex() const;
