@@ -102,9 +102,9 @@ TEST(ServiceCache, KeepsItsFormatAndReadsDamagedEntries)
 
     const CServiceCache cache({});
     EXPECT_THAT(cache.services(kNotesId), ElementsAre(0, 7, 8));
-    EXPECT_EQ(cache.service(7).icon.pixmap(16).toImage().pixelColor(3, 3), QColor(Qt::red));
-    EXPECT_EQ(cache.service(8).name, "B");
-    EXPECT_TRUE(cache.service(8).toolTip.isEmpty());
-    EXPECT_TRUE(cache.service(8).icon.isNull());
+    EXPECT_EQ(cache.serviceIcon(7).pixmap(16).toImage().pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_EQ(cache.serviceName(8), "B");
+    EXPECT_TRUE(cache.serviceToolTip(8).isEmpty());
+    EXPECT_TRUE(cache.serviceIcon(8).isNull());
     EXPECT_THAT(cache.services(kTasksId), IsEmpty());
 }

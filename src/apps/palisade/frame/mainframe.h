@@ -85,11 +85,12 @@ private:
 
     // mainframemenus.cpp
     void createMenus();
-    QMenu* createFileMenu();
+    QList<QAction*> fileMenuActions();
+    QList<QAction*> editMenuActions();
     void createViewMenu();
-    void createToolsMenu();
+    QList<QAction*> toolsMenuActions();
     QMenu* createStyleMenu();
-    void createHelpMenu();
+    QList<QAction*> helpMenuActions();
     void addPluginMenus(QMenu& newMenu);
     void onAboutQuilvra();
     void onSearch();

@@ -29,31 +29,35 @@ QString itemText(const char* source, const char* menu, const char* remark = "")
 
 void CMainFrame::createMenus()
 {
-    QMenu* newMenu = createFileMenu();
-    m_menus.addMenu(menuTitle("&Edit"), this);
+    QMenu* newMenu = CMenuBuilder::createMenu(
+        QCoreApplication::translate("Menu text", "&New", "Name of the submenu File->New"), this);
+    m_menus.addMenu(menuTitle("&File"), this, QList{newMenu->menuAction()} + fileMenuActions());
+    m_menus.addMenu(menuTitle("&Edit"), this, editMenuActions());
     createViewMenu();
-    createToolsMenu();
-    createHelpMenu();
+    m_menus.addMenu(menuTitle("&Tools"), this, toolsMenuActions());
+    m_menus.addMenu(menuTitle("&Help"), this, helpMenuActions());
     addPluginMenus(*newMenu);
     newMenu->menuAction()->setVisible(!newMenu->actions().isEmpty());
     m_menus.buildMenuStructure();
 }
 
-/// Returns its submenu "New".
-QMenu* CMainFrame::createFileMenu()
+/// What follows the submenu "New".
+QList<QAction*> CMainFrame::fileMenuActions()
 {
-    QMenu* newMenu = CMenuBuilder::createMenu(
-        QCoreApplication::translate("Menu text", "&New", "Name of the submenu File->New"), this);
-    QMenu* menu = m_menus.addMenu(menuTitle("&File"), this);
-    menu->addMenu(newMenu);
-    CMenuBuilder::addMarker(*menu);
-    menu->addAction(itemText("E&xit", "File"), this, &QWidget::close);
-    return newMenu;
+    auto* exit = new QAction(itemText("E&xit", "File"), this);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    return {CMenuBuilder::createMarker(this), exit};
+}
+
+/// The Edit menu has no entries of its own: it shows only when the active view merges some in.
+QList<QAction*> CMainFrame::editMenuActions()
+{
+    return {};
 }
 
 void CMainFrame::createViewMenu()
 {
-    QMenu* menu = m_menus.addMenu(menuTitle("&View"), this);
+    QMenu* menu = CMenuBuilder::createMenu(menuTitle("&View"), this);
     QMenu* goTo = CMenuBuilder::createMenu(itemText("&Go to", "View"), menu);
     for (const CPluginData* view : m_plugins.pluginsByKind({viewapi::PluginKind::MainView})) {
         auto* look = view->as<IViewIcon>();
@@ -63,22 +67,28 @@ void CMainFrame::createViewMenu()
     }
     menu->addMenu(goTo);
     CMenuBuilder::addMarker(*menu)->setVisible(false);
+    m_menus.addStaticMenu(menu);
 }
 
-void CMainFrame::createToolsMenu()
+QList<QAction*> CMainFrame::toolsMenuActions()
 {
-    QMenu* menu = m_menus.addMenu(menuTitle("&Tools"), this);
-    CMenuBuilder::addMarker(*menu)->setVisible(false);
+    QAction* marker = CMenuBuilder::createMarker(this);
+    marker->setVisible(false);
+    QList<QAction*> actions{marker};
     if (m_plugins.searchWidget()) {
-        QAction* search =
-            menu->addAction(itemText("&Search", "Tools"), this, &CMainFrame::onSearch);
+        auto* search = new QAction(itemText("&Search", "Tools"), this);
         search->setShortcut(QCoreApplication::translate("Shortcut key", "Ctrl+F",
                                                         "Shortcut to activate the search box."));
+        connect(search, &QAction::triggered, this, &CMainFrame::onSearch);
+        actions.append(search);
     }
     if (platform::Settings().value(kSettingsGroup + u"/StyleMenu"_qs).toBool()) {
-        menu->addSeparator();
-        menu->addMenu(createStyleMenu());
+        auto* separator = new QAction(this);
+        separator->setSeparator(true);
+        actions.append(separator);
+        actions.append(createStyleMenu()->menuAction());
     }
+    return actions;
 }
 
 QMenu* CMainFrame::createStyleMenu()
@@ -91,14 +101,16 @@ QMenu* CMainFrame::createStyleMenu()
     return menu;
 }
 
-void CMainFrame::createHelpMenu()
+QList<QAction*> CMainFrame::helpMenuActions()
 {
-    QMenu* menu = m_menus.addMenu(menuTitle("&Help"), this);
-    CMenuBuilder::addMarker(*menu)->setVisible(false);
+    QAction* marker = CMenuBuilder::createMarker(this);
+    marker->setVisible(false);
     const QString about =
         itemText("&About %1", "Help",
                  ". The %1 will be replaced with the application name (Kavrel Harvane Plus)");
-    menu->addAction(about.arg(corbane::applicationTitle()), this, &CMainFrame::onAboutQuilvra);
+    auto* aboutAction = new QAction(about.arg(corbane::applicationTitle()), this);
+    connect(aboutAction, &QAction::triggered, this, &CMainFrame::onAboutQuilvra);
+    return {marker, aboutAction};
 }
 
 void CMainFrame::addPluginMenus(QMenu& newMenu)

@@ -20,20 +20,6 @@ bool belongsInBar(const QMenu* menu)
     return menu && !titlesMatch(menu->title(), u"System tray"_qs);
 }
 
-bool isEmptyMenu(const QMenu& menu)
-{
-    return std::ranges::all_of(menu.actions(), &QAction::isSeparator);
-}
-
-QMenu* findMenuByTitle(const QList<QPointer<QMenu>>& menus, const QString& title)
-{
-    for (QMenu* menu : menus) {
-        if (menu && titlesMatch(menu->title(), title))
-            return menu;
-    }
-    return nullptr;
-}
-
 QAction* markerOf(const QMenu& menu)
 {
     for (QAction* action : menu.actions()) {
@@ -70,22 +56,32 @@ QMenu* CMenuBuilder::createMenu(const QString& title, QWidget* parent)
     return menu;
 }
 
-QAction* CMenuBuilder::addMarker(QMenu& menu)
+QAction* CMenuBuilder::createMarker(QObject* parent)
 {
-    QAction* marker = menu.addSeparator();
+    auto* marker = new QAction(parent);
+    marker->setSeparator(true);
     marker->setObjectName(kMarkerName);
     return marker;
 }
 
-QMenu* CMenuBuilder::addMenu(const QString& title, QWidget* parent)
+QAction* CMenuBuilder::addMarker(QMenu& menu)
+{
+    QAction* marker = createMarker(&menu);
+    menu.addAction(marker);
+    return marker;
+}
+
+QAction* CMenuBuilder::addMenu(const QString& title, QWidget* parent,
+                               const QList<QAction*>& actions)
 {
     QMenu* menu = createMenu(title, parent);
+    menu->addActions(actions);
     m_staticMenus.append(menu);
     if (!m_toolsMenu && titlesMatch(title, palisade::menuTitle("&Tools")))
         m_toolsMenu = menu;
     if (!m_editMenu && titlesMatch(title, palisade::menuTitle("&Edit")))
         m_editMenu = menu;
-    return menu;
+    return menu->menuAction();
 }
 
 bool CMenuBuilder::addStaticMenu(QMenu* menu)
@@ -105,10 +101,35 @@ void CMenuBuilder::setDynamicMenus(const QList<QMenu*>& menus)
     }
 }
 
+QMenu* CMenuBuilder::findMenuByTitle(const MenuList& menus, const QString& title)
+{
+    for (QMenu* menu : menus) {
+        if (menu && titlesMatch(menu->title(), title))
+            return menu;
+    }
+    return nullptr;
+}
+
+bool CMenuBuilder::isEmptyMenu(const QMenu& menu)
+{
+    return std::ranges::all_of(menu.actions(), &QAction::isSeparator);
+}
+
+void CMenuBuilder::insertBeforeMarker(QMenu& target, const QMenu& menu)
+{
+    target.insertActions(markerOf(target), menu.actions());
+}
+
+void CMenuBuilder::removeMenuActions(QMenu& target, const QMenu& menu)
+{
+    for (QAction* action : menu.actions())
+        target.removeAction(action);
+}
+
 void CMenuBuilder::mergeMenu(MenuList& list, QMenu* menu) const
 {
     if (QMenu* namesake = findMenuByTitle(list, menu->title())) {
-        namesake->insertActions(markerOf(*namesake), menu->actions());
+        insertBeforeMarker(*namesake, *menu);
         return;
     }
     applyTheme(*menu);
@@ -142,10 +163,8 @@ void CMenuBuilder::clearDynamicMenus()
 {
     for (const QMenu* menu : std::exchange(m_dynamicMenus, {})) {
         QMenu* namesake = menu ? findMenuByTitle(m_staticMenus, menu->title()) : nullptr;
-        if (!namesake)
-            continue;
-        for (QAction* action : menu->actions())
-            namesake->removeAction(action);
+        if (namesake)
+            removeMenuActions(*namesake, *menu);
     }
     buildMenuStructure();
 }

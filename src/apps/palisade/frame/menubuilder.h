@@ -19,11 +19,13 @@ public:
 
     /// A menu with the look of the main window's menus.
     static QMenu* createMenu(const QString& title, QWidget* parent);
-    /// Appends the separator in front of which merged actions go.
+    /// The separator in front of which merged actions go.
+    static QAction* createMarker(QObject* parent);
+    /// Appends such a separator.
     static QAction* addMarker(QMenu& menu);
 
-    /// Appends a new static menu.
-    QMenu* addMenu(const QString& title, QWidget* parent);
+    /// Appends a new static menu with these actions; returns its `menuAction`.
+    QAction* addMenu(const QString& title, QWidget* parent, const QList<QAction*>& actions);
     /// False for a menu that is meant for the tray.
     bool addStaticMenu(QMenu* menu);
     /// Adds to the dynamic menus; they show after `buildMenuStructure`.
@@ -38,6 +40,14 @@ signals:
 
 private:
     using MenuList = QList<QPointer<QMenu>>;
+
+    static QMenu* findMenuByTitle(const MenuList& menus, const QString& title);
+    /// Only separators, or nothing at all.
+    static bool isEmptyMenu(const QMenu& menu);
+    /// Puts the actions of `menu` in front of the marker of `target`, else at its end.
+    static void insertBeforeMarker(QMenu& target, const QMenu& menu);
+    /// Takes the actions of `menu` out of `target`.
+    static void removeMenuActions(QMenu& target, const QMenu& menu);
 
     void mergeMenu(MenuList& list, QMenu* menu) const;
 

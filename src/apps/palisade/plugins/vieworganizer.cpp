@@ -44,9 +44,18 @@ QList<QObject*> CViewOrganizer::orderViews(const QList<QObject*>& objects)
             remaining.erase(found);
         }
     }
+    QList<QObject*> newcomers;
     for (const ViewEntry& newcomer : remaining)
-        ordered.append(newcomer.object);
-    return ordered;
+        newcomers.append(newcomer.object);
+    return ordered + defaultOrder(newcomers);
+}
+
+QList<QObject*> CViewOrganizer::defaultOrder(const QList<QObject*>& objects)
+{
+    QList<QObject*> views;
+    for (const ViewEntry& entry : collectViews(objects))
+        views.append(entry.object);
+    return views;
 }
 
 void CViewOrganizer::saveOrder(const QList<QUuid>& order)

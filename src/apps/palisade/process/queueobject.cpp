@@ -12,7 +12,7 @@ CQueueObject::CQueueObject(QUuid viewId, qint32 opCode, QStringList params, QObj
     , m_opCode(opCode)
     , m_params(std::move(params))
 {
-    connect(&m_timer, &QTimer::timeout, this, &CQueueObject::flush);
+    connect(&m_timer, &QTimer::timeout, this, &CQueueObject::onFlushTimer);
     m_timer.setSingleShot(true);
     m_timer.start(kCollectingTime);
 }
@@ -26,6 +26,11 @@ void CQueueObject::appendParams(const QStringList& params)
 }
 
 void CQueueObject::flush()
+{
+    onFlushTimer();
+}
+
+void CQueueObject::onFlushTimer()
 {
     m_timer.stop();
     emit flushQueue(m_viewId, m_params, m_opCode);

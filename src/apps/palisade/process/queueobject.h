@@ -19,6 +19,10 @@ public:
 signals:
     void flushQueue(QUuid guid, QStringList args, qint32 opCode);
 
+private slots:
+    /// The collecting time is over: the same as `flush`.
+    void onFlushTimer();
+
 private:
     QUuid m_viewId;
     qint32 m_opCode;

@@ -37,13 +37,18 @@ public:
 
     QList<QUuid> providerIds() const { return m_entries.keys(); }
     QList<qint32> services(QUuid providerId) const { return m_entries.value(providerId).keys(); }
-    /// As described by the first provider that has the code; empty when none has.
-    ServiceEntry service(qint32 code) const;
+    // As described by the first provider that has the code; empty when none has.
+    QString serviceName(qint32 code) const { return service(code).name; }
+    QString serviceToolTip(qint32 code) const { return service(code).toolTip; }
+    QString serviceStatusTip(qint32 code) const { return service(code).statusTip; }
+    QIcon serviceIcon(qint32 code) const { return service(code).icon; }
 
     void setServicesEnabled(qint32 state);
     void executeService(qint32 code, const QStringList& targets, QObject* consumer);
 
 private:
+    ServiceEntry service(qint32 code) const;
+
     std::function<void()> m_startMainWindow;
     QMap<QUuid, QMap<qint32, ServiceEntry>> m_entries;
     std::map<qint32, CServiceRelay> m_relays;

@@ -29,16 +29,22 @@ QList<Endpoint<Interface>> endpointsOf(const QList<QObject*>& objects,
     return endpoints;
 }
 
+/// Tells the consumer of one service of the provider, with the provider's texts and icon for it.
+void offerService(qint32 code, QUuid id, const ServiceEndpoint& provider,
+                  const ServiceEndpoint& consumer)
+{
+    IInterViewService& source = *provider.interface;
+    consumer.interface->connectService(
+        code, id, source.getServiceDescription(code), source.getExtendedDescription(code),
+        source.getWhatsThisDescription(code), source.getServiceIcon(code), provider.object);
+}
+
 /// False when the provider has no service under the id.
 bool offerServices(QUuid id, const ServiceEndpoint& provider, const ServiceEndpoint& consumer)
 {
-    IInterViewService& source = *provider.interface;
-    const QList<qint32> codes = source.getServiceCodes(id);
-    for (const qint32 code : codes) {
-        consumer.interface->connectService(
-            code, id, source.getServiceDescription(code), source.getExtendedDescription(code),
-            source.getWhatsThisDescription(code), source.getServiceIcon(code), provider.object);
-    }
+    const QList<qint32> codes = provider.interface->getServiceCodes(id);
+    for (const qint32 code : codes)
+        offerService(code, id, provider, consumer);
     return !codes.isEmpty();
 }
 

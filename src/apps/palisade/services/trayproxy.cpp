@@ -18,22 +18,22 @@ QList<qint32> CTrayProxy::getServiceCodes(QUuid providerId)
 
 QString CTrayProxy::getServiceDescription(qint32 code)
 {
-    return cache().service(code).name;
+    return cache().serviceName(code);
 }
 
 QString CTrayProxy::getExtendedDescription(qint32 code)
 {
-    return cache().service(code).toolTip;
+    return cache().serviceToolTip(code);
 }
 
 QString CTrayProxy::getWhatsThisDescription(qint32 code)
 {
-    return cache().service(code).statusTip;
+    return cache().serviceStatusTip(code);
 }
 
 QIcon CTrayProxy::getServiceIcon(qint32 code)
 {
-    return cache().service(code).icon;
+    return cache().serviceIcon(code);
 }
 
 void CTrayProxy::enableServices(qint32 state)
