@@ -145,7 +145,7 @@ void prepare(QTextStream& stream)
 
 /// For each of the ten titles, the index of the header field that holds it, or -1. Empty when the
 /// header lacks the quoted "Start Date".
-QList<int> csvColumns(const QString& header)
+QList<int> readCsvHeader(const QString& header)
 {
     const QStringList fields = header.split(u',');
     const QStringList& titles = columnTitles(true);
@@ -317,7 +317,7 @@ QList<CCalendarItem> readCsv(QIODevice& file)
 {
     QTextStream stream(&file);
     prepare(stream);
-    const QList<int> columns = csvColumns(stream.readLine());
+    const QList<int> columns = readCsvHeader(stream.readLine());
     if (columns.isEmpty())
         return {};
 

@@ -296,6 +296,11 @@ void CCalendarItem::freeStruct(phone::CA_CALENDAR_ENTRY* record)
     record->exceptions = nullptr;
 }
 
+QDateTime CCalendarItem::recordToLocalTime(const phone::CA_DATE_RECORD& record)
+{
+    return phone::fromDateRecord(record, Qt::UTC).toLocalTime();
+}
+
 bool CCalendarItem::fromStruct(int itemNumber, phone::CA_CALENDAR_ENTRY* record)
 {
     if (!record)
@@ -310,7 +315,7 @@ bool CCalendarItem::fromStruct(int itemNumber, phone::CA_CALENDAR_ENTRY* record)
     m_type = type;
     m_alarmState = int(record->alarmState);
     if (m_alarmState != AlarmNotSet && !record->alarm.isEmpty())
-        m_alarm = fromRecord(record->alarm, false);
+        m_alarm = recordToLocalTime(record->alarm);
     m_recurrence = record->recurrenceWord;
     if (isRecurring() && !record->recurrenceEnd.isEmpty())
         m_recurrenceEnd = fromRecord(record->recurrenceEnd, false);

@@ -13,7 +13,8 @@
 
 namespace phone {
 struct CA_CALENDAR_ENTRY;
-}
+struct CA_DATE_RECORD;
+} // namespace phone
 
 /// One calendar entry of a phone, a plain value. Every date-time in it is local time.
 ///
@@ -119,6 +120,9 @@ public:
     QString toText() const;
 
 private:
+    /// A record that holds a UTC moment, such as an alarm, as the machine's local time.
+    static QDateTime recordToLocalTime(const phone::CA_DATE_RECORD& record);
+
     CItemUid m_uid;
     QString m_subject;
     QString m_description;

@@ -48,18 +48,42 @@ bool CAOExportEvents::writeDocument(bool* complete)
     const auto is = [&](const char* extension) {
         return m_extension.compare(QLatin1StringView(extension), Qt::CaseInsensitive) == 0;
     };
-    if (is(".VCS")) {
-        const phone::ApiScope strings(phone::Api::Common);
-        const phone::ApiScope converter(phone::Api::Versit);
-        const QByteArray document = almery::vCalendarDocument(m_entries, complete);
-        return m_file->write(document) == document.size();
-    }
-    if (!is(".CSV") && !is(".TXT"))
-        return false;
+    if (is(".VCS"))
+        return writeVcs(complete);
+    if (is(".CSV"))
+        return writeCsv();
+    if (is(".TXT"))
+        return writeTxt();
+    return false;
+}
+
+bool CAOExportEvents::writeVcs(bool* complete)
+{
+    const phone::ApiScope strings(phone::Api::Common);
+    const phone::ApiScope converter(phone::Api::Versit);
+    return writeWhole(almery::vCalendarDocument(m_entries, complete));
+}
+
+bool CAOExportEvents::writeCsv()
+{
+    return writeWhole(almery::csvDocument(exportRows()));
+}
+
+bool CAOExportEvents::writeTxt()
+{
+    return writeWhole(almery::txtDocument(exportRows()));
+}
+
+QList<CCalendarItem> CAOExportEvents::exportRows() const
+{
     QList<CCalendarItem> rows;
-    for (const CCalendarItem& entry : std::as_const(m_entries))
+    for (const CCalendarItem& entry : m_entries)
         rows.append(almery::exportRows(entry, m_first, m_last));
-    const QByteArray document = is(".CSV") ? almery::csvDocument(rows) : almery::txtDocument(rows);
+    return rows;
+}
+
+bool CAOExportEvents::writeWhole(const QByteArray& document)
+{
     return m_file->write(document) == document.size();
 }
 

@@ -36,6 +36,12 @@ protected:
 private:
     /// False when not all of it was written; `complete` tells whether every entry went in.
     bool writeDocument(bool* complete);
+    bool writeVcs(bool* complete);
+    bool writeCsv();
+    bool writeTxt();
+    /// One row for each occurrence in the date range; entries that do not repeat as they are.
+    QList<CCalendarItem> exportRows() const;
+    bool writeWhole(const QByteArray& document);
     bool finish();
 
     QMutex m_runLock;
