@@ -104,9 +104,9 @@ class KAVREL_EXPORT ICAOperationNotify
 {
 public:
     /// The progress of a commit. Any answer but 0 cancels it.
-    virtual Code OnOperationNotify(std::uint32_t operation, std::uint32_t current,
-                                   std::uint32_t total, std::uint32_t percent,
-                                   std::uint32_t reserved) = 0;
+    virtual Code OnCAOperationNotify(std::uint32_t operation, std::uint32_t current,
+                                     std::uint32_t total, std::uint32_t percent,
+                                     std::uint32_t reserved) = 0;
 
 protected:
     ~ICAOperationNotify() = default;

@@ -42,8 +42,8 @@ private:
 
 struct Progress : ICAOperationNotify
 {
-    Code OnOperationNotify(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t percent,
-                           std::uint32_t) override
+    Code OnCAOperationNotify(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t percent,
+                             std::uint32_t) override
     {
         percents.push_back(percent);
         return percent == cancelAt;

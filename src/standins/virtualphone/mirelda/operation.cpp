@@ -64,7 +64,7 @@ bool Operation::reportProgress(std::size_t done, std::size_t total)
     bool goesOn = true;
     m_listeners.notify([&](ICAOperationNotify* listener) {
         const auto percent = std::uint32_t(done * 100 / total);
-        if (listener->OnOperationNotify(0, std::uint32_t(done), std::uint32_t(total), percent, 0)
+        if (listener->OnCAOperationNotify(0, std::uint32_t(done), std::uint32_t(total), percent, 0)
             != 0)
             goesOn = false;
     });

@@ -97,8 +97,8 @@ void CCaApi::onCommitOperationFinished(quint32 result)
     emit CommitFinished(succeeded, status);
 }
 
-phone::Code CCaApi::OnOperationNotify(std::uint32_t, std::uint32_t, std::uint32_t,
-                                      std::uint32_t percent, std::uint32_t)
+phone::Code CCaApi::OnCAOperationNotify(std::uint32_t, std::uint32_t, std::uint32_t,
+                                        std::uint32_t percent, std::uint32_t)
 {
     emit progressStep(qint32(percent * kCommitShare / 100 + kQueuedShare));
     return m_cancelled ? phone::ESARV_CANCELLED : phone::SARV_OK;

@@ -36,9 +36,9 @@ public:
     /// The running commit stops at its next progress call.
     void Cancel() { m_cancelled = true; }
 
-    phone::Code OnOperationNotify(std::uint32_t operation, std::uint32_t current,
-                                  std::uint32_t total, std::uint32_t percent,
-                                  std::uint32_t reserved) override;
+    phone::Code OnCAOperationNotify(std::uint32_t operation, std::uint32_t current,
+                                    std::uint32_t total, std::uint32_t percent,
+                                    std::uint32_t reserved) override;
 
 signals:
     void progressStep(qint32 a_iCurrentProgress);

@@ -98,8 +98,8 @@ public:
     /// Of the messages handed to the last `InsertMessage`, those that the phone took.
     const QList<AMessage*>& GetLastSavedMessages() const { return m_lastSaved; }
 
-    phone::Code OnOperationNotify(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                                  std::uint32_t) override
+    phone::Code OnCAOperationNotify(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                                    std::uint32_t) override
     {
         return 0;
     }
