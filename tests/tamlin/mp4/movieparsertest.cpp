@@ -76,11 +76,11 @@ TEST(MovieParser, LocatesSamplesInChunksOfDifferentLengths)
 
     SampleTable::Location previous;
     for (const auto& [sample, offset] : {std::pair(1u, 100u), {2, 200}, {3, 202}, {4, 205}}) {
-        EXPECT_EQ(table.locate(sample, {})->offset, offset);
-        previous = *table.locate(sample, previous);
+        EXPECT_EQ(mp4LocateSample(table, sample, {})->offset, offset);
+        previous = *mp4LocateSample(table, sample, previous);
         EXPECT_EQ(previous.offset, offset);
     }
-    EXPECT_FALSE(table.locate(5, previous)) << "its chunk is missing";
+    EXPECT_FALSE(mp4LocateSample(table, 5, previous)) << "its chunk is missing";
 }
 
 TEST(MovieParser, FindsTimesAndKeyFrames)
@@ -92,9 +92,9 @@ TEST(MovieParser, FindsTimesAndKeyFrames)
     EXPECT_FALSE(table.timeOf(6));
     for (const auto& [time, sample] : {std::pair(0u, 1u), {199, 2}, {200, 3}, {99999, 5}})
         EXPECT_EQ(table.sampleAt(time), sample);
-    EXPECT_FALSE(table.previousSyncSample(1));
-    EXPECT_EQ(table.previousSyncSample(3), 2u);
-    EXPECT_TRUE(table.isSyncSample(4));
+    EXPECT_FALSE(mp4PreviousSyncSample(table, 1));
+    EXPECT_EQ(mp4PreviousSyncSample(table, 3), 2u);
+    EXPECT_TRUE(mp4IsSyncSample(table, 4));
 }
 
 } // namespace

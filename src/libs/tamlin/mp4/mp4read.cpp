@@ -65,9 +65,10 @@ std::optional<Mp4Movie> readMovie(Mp4Input& input, const BoxPlace& box)
     }
 }
 
-bool moveTo(const Mp4Track& track, Cursor& cursor, std::uint32_t sample)
+/// Makes `sample` the cursor's current sample, and looks up its size and position.
+bool setSample(const Mp4Track& track, Cursor& cursor, std::uint32_t sample)
 {
-    const auto location = track.samples.locate(sample, cursor.next);
+    const auto location = mp4LocateSample(track.samples, sample, cursor.next);
     if (!location || location->descriptionIndex < 1
         || location->descriptionIndex > track.entries.size()) {
         return false;
@@ -76,16 +77,17 @@ bool moveTo(const Mp4Track& track, Cursor& cursor, std::uint32_t sample)
     return true;
 }
 
-bool advance(const Mp4Track& track, Cursor& cursor)
+/// Steps to the next sample; past the last one the cursor is ended.
+bool advanceSample(const Mp4Track& track, Cursor& cursor)
 {
     cursor.ended = cursor.next.sample >= track.samples.sampleCount;
-    return cursor.ended || moveTo(track, cursor, cursor.next.sample + 1);
+    return cursor.ended || setSample(track, cursor, cursor.next.sample + 1);
 }
 
 bool startTrack(const Mp4Track& track, Mp4TypeFlags type, Cursor& cursor)
 {
     cursor = {};
-    return type != 0 && track.samples.hasSizes && advance(track, cursor);
+    return type != 0 && track.samples.hasSizes && advanceSample(track, cursor);
 }
 
 Mp4Result mp4ParseHeaders(Mp4ReadContext& context)
@@ -119,14 +121,74 @@ bool isTimed(const Mp4Movie& movie, const Mp4Track& track)
     return movie.timing.timescale != 0 && track.duration && track.media.isKnown();
 }
 
-std::uint32_t lengthMs(const Mp4Movie& movie, const Mp4Track& track)
+/// The track header's duration in milliseconds; the track must be timed.
+std::uint32_t trackLength(const Mp4Movie& movie, const Mp4Track& track)
 {
     return truncated(double(*track.duration) * 1000 / movie.timing.timescale);
+}
+
+std::uint32_t mp4VideoLength(const Mp4Movie& movie)
+{
+    return trackLength(movie, *movie.video);
+}
+
+std::uint32_t mp4AudioLength(const Mp4Movie& movie)
+{
+    return trackLength(movie, *movie.audio);
+}
+
+/// Frames per second; the track must be timed.
+double mp4VideoFrameRate(const Mp4Track& video)
+{
+    return video.samples.sampleCount / video.media.seconds();
+}
+
+/// Of the first sample entry.
+void mp4VideoSize(const Mp4Track& video, int& width, int& height)
+{
+    width = video.entries.front().width;
+    height = video.entries.front().height;
+}
+
+std::uint32_t mp4VideoTimescale(const Mp4Movie& movie)
+{
+    return movie.video->media.timescale;
+}
+
+std::uint32_t mp4AudioTimescale(const Mp4Movie& movie)
+{
+    return movie.audio->media.timescale;
+}
+
+/// The most frames that one sample of any of the track's descriptions holds.
+int mp4AudioFramesPerSample(const Mp4Track& audio)
+{
+    return std::ranges::max_element(audio.entries, {}, &SampleEntry::framesPerSample)
+        ->framesPerSample;
 }
 
 std::uint32_t bitrate(std::uint64_t bytes, const Mp4Timing& timing)
 {
     return truncated(double(bytes) * 8 / timing.seconds());
+}
+
+/// Over the media's duration; the track must be timed.
+std::uint32_t mp4AudioBitrate(const Mp4Track& audio)
+{
+    return bitrate(audio.samples.totalSize(), audio.media);
+}
+
+/// The bytes of all samples of both tracks.
+std::uint64_t mp4MediaSize(const Mp4Movie& movie)
+{
+    return (movie.video ? movie.video->samples.totalSize() : 0)
+           + (movie.audio ? movie.audio->samples.totalSize() : 0);
+}
+
+/// `size` over the movie's duration, which must be known.
+std::uint32_t mp4AverageBitrate(const Mp4Movie& movie, std::uint64_t size)
+{
+    return bitrate(size, movie.timing);
 }
 
 const SampleEntry& currentEntry(const Mp4Track& track, const Cursor& cursor)
@@ -142,22 +204,39 @@ Mp4Result decoderInfo(const std::optional<Mp4Track>& track, const Cursor& cursor
     return info.empty() ? Error : Ok;
 }
 
+/// The decoding time of a sample, in milliseconds (rounded) and in the track's timescale.
+bool mp4SampleTime(const Mp4Track& track, std::uint32_t sample, std::uint32_t& ms,
+                   std::uint64_t& units)
+{
+    const auto time = track.samples.timeOf(sample);
+    if (!time || track.media.timescale == 0)
+        return false;
+    units = *time;
+    ms = truncated(double(*time) * 1000 / track.media.timescale + 0.5);
+    return true;
+}
+
+/// The sample that is shown at `ms`: the last one for a time behind the end.
+std::optional<std::uint32_t> mp4SampleAtTime(const Mp4Track& track, std::uint32_t ms)
+{
+    const std::uint64_t time = (std::uint64_t(track.media.timescale) * ms + 500) / 1000;
+    return track.samples.sampleAt(time);
+}
+
 /// Fills in what the tables say about the cursor's sample.
 bool describeSample(const Mp4Track& track, const Cursor& cursor, Mp4Sample& sample)
 {
-    const auto time = track.samples.timeOf(cursor.next.sample);
-    if (!time || track.media.timescale == 0)
+    if (!mp4SampleTime(track, cursor.next.sample, sample.timeMs, sample.time))
         return false;
     sample.size = cursor.next.size;
-    sample.time = *time;
-    sample.timeMs = truncated(double(*time) * 1000 / track.media.timescale + 0.5);
-    sample.isKeyFrame = track.samples.isSyncSample(cursor.next.sample);
+    sample.isKeyFrame = mp4IsSyncSample(track.samples, cursor.next.sample);
     sample.frameCount = currentEntry(track, cursor).framesPerSample;
     return true;
 }
 
-Mp4Result readSample(Mp4Input& input, const std::optional<Mp4Track>& track, Cursor& cursor,
-                     std::span<std::uint8_t> buffer, Mp4Sample& sample)
+/// Reads the cursor's current sample and leaves the cursor on it.
+Mp4Result readCurrentSample(Mp4Input& input, const std::optional<Mp4Track>& track,
+                            const Cursor& cursor, std::span<std::uint8_t> buffer, Mp4Sample& sample)
 {
     if (!track)
         return Error;
@@ -175,20 +254,58 @@ Mp4Result readSample(Mp4Input& input, const std::optional<Mp4Track>& track, Curs
         return Error;
 
     input.discardBefore(location.offset + location.size);
-    return advance(*track, cursor) ? Ok : Error;
+    return Ok;
 }
 
-/// The time that the track was moved to.
-std::optional<std::uint32_t> seekTrack(const Mp4Track& track, Cursor& cursor,
-                                       std::uint32_t positionMs, bool keyFramesOnly)
+/// The headers must have been parsed.
+Mp4Result mp4ReadVideoSample(Mp4ReadContext& context, std::span<std::uint8_t> buffer,
+                             Mp4Sample& sample)
 {
-    const std::uint64_t time = (std::uint64_t(track.media.timescale) * positionMs + 500) / 1000;
-    std::optional<std::uint32_t> number = track.samples.sampleAt(time);
-    if (number && keyFramesOnly)
-        number = track.samples.previousSyncSample(*number);
+    return readCurrentSample(context.input, context.movie->video, context.video, buffer, sample);
+}
 
+Mp4Result mp4ReadAudioSample(Mp4ReadContext& context, std::span<std::uint8_t> buffer,
+                             Mp4Sample& sample)
+{
+    return readCurrentSample(context.input, context.movie->audio, context.audio, buffer, sample);
+}
+
+/// The track must exist.
+bool mp4AdvanceVideoSample(Mp4ReadContext& context)
+{
+    return advanceSample(*context.movie->video, context.video);
+}
+
+bool mp4AdvanceAudioSample(Mp4ReadContext& context)
+{
+    return advanceSample(*context.movie->audio, context.audio);
+}
+
+bool mp4SetVideoSample(Mp4ReadContext& context, std::uint32_t sample)
+{
+    return setSample(*context.movie->video, context.video, sample);
+}
+
+bool mp4SetAudioSample(Mp4ReadContext& context, std::uint32_t sample)
+{
+    return setSample(*context.movie->audio, context.audio, sample);
+}
+
+/// The sample to move a track to for `positionMs`.
+std::optional<std::uint32_t> seekTarget(const Mp4Track& track, std::uint32_t positionMs,
+                                        bool keyFramesOnly)
+{
+    std::optional<std::uint32_t> number = mp4SampleAtTime(track, positionMs);
+    if (number && keyFramesOnly)
+        number = mp4PreviousSyncSample(track.samples, *number);
+    return number;
+}
+
+/// The time of the track's current sample.
+std::optional<std::uint32_t> currentTime(const Mp4Track& track, const Cursor& cursor)
+{
     Mp4Sample sample;
-    if (!number || !moveTo(track, cursor, *number) || !describeSample(track, cursor, sample))
+    if (!describeSample(track, cursor, sample))
         return std::nullopt;
     return sample.timeMs;
 }
@@ -204,18 +321,18 @@ Mp4Result mp4VideoDescription(Mp4ReadContext& context, Mp4VideoDescription& desc
 {
     if (const Mp4Result result = mp4ParseHeaders(context); result != Ok)
         return result;
-    if (!context.movie->video)
+    const Mp4Movie& movie = *context.movie;
+    if (!movie.video)
         return NoVideo;
-    const Mp4Track& track = *context.movie->video;
-    if (!isTimed(*context.movie, track))
+    const Mp4Track& track = *movie.video;
+    if (!isTimed(movie, track))
         return Error;
 
-    description = {.lengthMs = lengthMs(*context.movie, track),
-                   .frameRate = track.samples.sampleCount / track.media.seconds(),
+    description = {.lengthMs = mp4VideoLength(movie),
+                   .frameRate = mp4VideoFrameRate(track),
                    .type = mp4VideoType(track.entries),
-                   .width = track.entries.front().width,
-                   .height = track.entries.front().height,
-                   .timescale = track.media.timescale};
+                   .timescale = mp4VideoTimescale(movie)};
+    mp4VideoSize(track, description.width, description.height);
     return Ok;
 }
 
@@ -223,18 +340,18 @@ Mp4Result mp4AudioDescription(Mp4ReadContext& context, Mp4AudioDescription& desc
 {
     if (const Mp4Result result = mp4ParseHeaders(context); result != Ok)
         return result;
-    if (!context.movie->audio)
+    const Mp4Movie& movie = *context.movie;
+    if (!movie.audio)
         return NoAudio;
-    const Mp4Track& track = *context.movie->audio;
-    if (!isTimed(*context.movie, track))
+    const Mp4Track& track = *movie.audio;
+    if (!isTimed(movie, track))
         return Error;
 
-    const auto fullest = std::ranges::max_element(track.entries, {}, &SampleEntry::framesPerSample);
-    description = {.lengthMs = lengthMs(*context.movie, track),
+    description = {.lengthMs = mp4AudioLength(movie),
                    .type = mp4AudioType(track.entries),
-                   .framesPerSample = fullest->framesPerSample,
-                   .timescale = track.media.timescale,
-                   .averageBitrate = bitrate(track.samples.totalSize(), track.media)};
+                   .framesPerSample = mp4AudioFramesPerSample(track),
+                   .timescale = mp4AudioTimescale(movie),
+                   .averageBitrate = mp4AudioBitrate(track)};
     return Ok;
 }
 
@@ -246,9 +363,8 @@ Mp4Result mp4StreamDescription(Mp4ReadContext& context, Mp4StreamDescription& de
     if ((!movie.video && !movie.audio) || !movie.timing.isKnown())
         return Error;
 
-    description.mediaSize = (movie.video ? movie.video->samples.totalSize() : 0)
-                            + (movie.audio ? movie.audio->samples.totalSize() : 0);
-    description.averageBitrate = bitrate(description.mediaSize, movie.timing);
+    description.mediaSize = mp4MediaSize(movie);
+    description.averageBitrate = mp4AverageBitrate(movie, description.mediaSize);
     return Ok;
 }
 
@@ -277,7 +393,9 @@ Mp4Result mp4ReadVideoFrame(Mp4ReadContext& context, std::span<std::uint8_t> buf
 {
     if (const Mp4Result result = mp4ParseHeaders(context); result != Ok)
         return result;
-    return readSample(context.input, context.movie->video, context.video, buffer, sample);
+    if (const Mp4Result result = mp4ReadVideoSample(context, buffer, sample); result != Ok)
+        return result;
+    return mp4AdvanceVideoSample(context) ? Ok : Error;
 }
 
 Mp4Result mp4ReadAudioFrames(Mp4ReadContext& context, std::span<std::uint8_t> buffer,
@@ -285,7 +403,9 @@ Mp4Result mp4ReadAudioFrames(Mp4ReadContext& context, std::span<std::uint8_t> bu
 {
     if (const Mp4Result result = mp4ParseHeaders(context); result != Ok)
         return result;
-    return readSample(context.input, context.movie->audio, context.audio, buffer, sample);
+    if (const Mp4Result result = mp4ReadAudioSample(context, buffer, sample); result != Ok)
+        return result;
+    return mp4AdvanceAudioSample(context) ? Ok : Error;
 }
 
 Mp4Result mp4Seek(Mp4ReadContext& context, std::uint32_t positionMs, bool keyFramesOnly,
@@ -301,13 +421,19 @@ Mp4Result mp4Seek(Mp4ReadContext& context, std::uint32_t positionMs, bool keyFra
 
     reached = {};
     if (movie.video) {
-        const auto time = seekTrack(*movie.video, context.video, positionMs, keyFramesOnly);
+        const auto sample = seekTarget(*movie.video, positionMs, keyFramesOnly);
+        if (!sample || !mp4SetVideoSample(context, *sample))
+            return CannotSeek;
+        const auto time = currentTime(*movie.video, context.video);
         if (!time)
             return CannotSeek;
         reached.videoMs = positionMs = *time;
     }
     if (movie.audio) {
-        const auto time = seekTrack(*movie.audio, context.audio, positionMs, false);
+        const auto sample = seekTarget(*movie.audio, positionMs, false);
+        if (!sample || !mp4SetAudioSample(context, *sample))
+            return CannotSeek;
+        const auto time = currentTime(*movie.audio, context.audio);
         if (!time)
             return CannotSeek;
         reached.audioMs = *time;

@@ -50,33 +50,6 @@ std::uint64_t SampleTable::totalSize() const
     return std::accumulate(sizes.begin(), sizes.end(), std::uint64_t(0));
 }
 
-std::optional<SampleTable::Location> SampleTable::locate(std::uint32_t sample,
-                                                         const Location& previous) const
-{
-    const ChunkRun* run = runHolding(chunkRuns, &ChunkRun::firstSample, sample);
-    if (!run || sample > sampleCount)
-        return std::nullopt;
-
-    const std::uint64_t inRun = sample - run->firstSample;
-    const std::uint64_t chunk =
-        run->firstChunk - chunkRuns.front().firstChunk + inRun / run->samplesPerChunk;
-    if (chunk >= chunkOffsets.size())
-        return std::nullopt;
-
-    const auto inChunk = std::int64_t(inRun % run->samplesPerChunk);
-    if (constantSize != 0) {
-        return Location{sample, chunkOffsets[chunk] + std::uint64_t(inChunk) * constantSize,
-                        constantSize, run->descriptionIndex};
-    }
-
-    const auto size = sizes.begin() + (sample - 1);
-    const std::uint64_t offset =
-        inChunk > 0 && previous.sample + 1 == sample
-            ? previous.offset + previous.size
-            : std::accumulate(size - inChunk, size, std::uint64_t(chunkOffsets[chunk]));
-    return Location{sample, offset, *size, run->descriptionIndex};
-}
-
 std::optional<std::uint64_t> SampleTable::timeOf(std::uint32_t sample) const
 {
     const TimeRun* run = runHolding(timeRuns, &TimeRun::firstSample, sample);
@@ -99,17 +72,52 @@ std::optional<std::uint32_t> SampleTable::sampleAt(std::uint64_t time) const
     return std::uint32_t(sample);
 }
 
-bool SampleTable::isSyncSample(std::uint32_t sample) const
+std::optional<SampleTable::Location> mp4LocateSample(const SampleTable& table, std::uint32_t sample,
+                                                     const SampleTable::Location& previous)
 {
-    return previousSyncSample(sample) == sample;
+    using ChunkRun = SampleTable::ChunkRun;
+    const ChunkRun* run = runHolding(table.chunkRuns, &ChunkRun::firstSample, sample);
+    if (!run || sample > table.sampleCount)
+        return std::nullopt;
+
+    const std::uint64_t inRun = sample - run->firstSample;
+    const std::uint64_t chunk =
+        run->firstChunk - table.chunkRuns.front().firstChunk + inRun / run->samplesPerChunk;
+    if (chunk >= table.chunkOffsets.size())
+        return std::nullopt;
+
+    const auto inChunk = std::int64_t(inRun % run->samplesPerChunk);
+    const std::uint32_t size = mp4SampleSize(table, sample);
+    if (table.constantSize != 0) {
+        return SampleTable::Location{sample,
+                                     table.chunkOffsets[chunk] + std::uint64_t(inChunk) * size,
+                                     size, run->descriptionIndex};
+    }
+
+    const auto sizeOfSample = table.sizes.begin() + (sample - 1);
+    const std::uint64_t offset = inChunk > 0 && previous.sample + 1 == sample
+                                     ? previous.offset + previous.size
+                                     : std::accumulate(sizeOfSample - inChunk, sizeOfSample,
+                                                       std::uint64_t(table.chunkOffsets[chunk]));
+    return SampleTable::Location{sample, offset, size, run->descriptionIndex};
 }
 
-std::optional<std::uint32_t> SampleTable::previousSyncSample(std::uint32_t sample) const
+std::uint32_t mp4SampleSize(const SampleTable& table, std::uint32_t sample)
 {
-    if (!syncSamples)
+    return table.constantSize != 0 ? table.constantSize : table.sizes[sample - 1];
+}
+
+bool mp4IsSyncSample(const SampleTable& table, std::uint32_t sample)
+{
+    return mp4PreviousSyncSample(table, sample) == sample;
+}
+
+std::optional<std::uint32_t> mp4PreviousSyncSample(const SampleTable& table, std::uint32_t sample)
+{
+    if (!table.syncSamples)
         return sample;
-    const auto after = std::ranges::upper_bound(*syncSamples, sample);
-    if (after == syncSamples->begin())
+    const auto after = std::ranges::upper_bound(*table.syncSamples, sample);
+    if (after == table.syncSamples->begin())
         return std::nullopt;
     return *std::prev(after);
 }

@@ -43,15 +43,10 @@ struct SampleTable
                      std::uint32_t descriptionIndex);
 
     std::uint64_t totalSize() const;
-    /// `previous` saves adding up the chunk's sizes when it is the sample before.
-    std::optional<Location> locate(std::uint32_t sample, const Location& previous) const;
-    /// In the track's timescale.
+    /// The decoding time, in the track's timescale.
     std::optional<std::uint64_t> timeOf(std::uint32_t sample) const;
     /// The last sample for a time behind the end.
     std::optional<std::uint32_t> sampleAt(std::uint64_t time) const;
-    bool isSyncSample(std::uint32_t sample) const;
-    /// The last key frame at or before `sample`.
-    std::optional<std::uint32_t> previousSyncSample(std::uint32_t sample) const;
 
     bool hasSizes = false;
     std::uint32_t sampleCount = 0;
@@ -62,5 +57,15 @@ struct SampleTable
     std::vector<ChunkRun> chunkRuns;
     std::optional<std::vector<std::uint32_t>> syncSamples; ///< ascending; none: all are key frames
 };
+
+/// Where the sample lies and how large it is. `previous` saves adding up the chunk's sizes when it
+/// is the sample before.
+std::optional<SampleTable::Location> mp4LocateSample(const SampleTable& table, std::uint32_t sample,
+                                                     const SampleTable::Location& previous);
+/// The size of a sample that exists.
+std::uint32_t mp4SampleSize(const SampleTable& table, std::uint32_t sample);
+bool mp4IsSyncSample(const SampleTable& table, std::uint32_t sample);
+/// The last key frame at or before `sample`.
+std::optional<std::uint32_t> mp4PreviousSyncSample(const SampleTable& table, std::uint32_t sample);
 
 } // namespace tamlin
