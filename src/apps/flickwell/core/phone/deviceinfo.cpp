@@ -3,6 +3,7 @@
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/collection/filemanager.h"
 #include "flickwell/core/phone/phoneicon.h"
+#include "flickwell/core/phone/phonetrace.h"
 
 namespace flickwell {
 
@@ -191,10 +192,19 @@ qint64 DeviceInfo::getAvailableMemory(bool readAgain)
 void DeviceInfo::startMemoryReading()
 {
     m_memoryThread = std::jthread([this] {
-        readMemoryList();
+        if (readMemoryList())
+            traceMemoryRead();
         QMetaObject::invokeMethod(this, &DeviceInfo::onDoneThreadMemoryReading,
                                   Qt::QueuedConnection);
     });
+}
+
+void DeviceInfo::traceMemoryRead() const
+{
+    constexpr qint64 kBytesPerMiB = 0x100000;
+    qCDebug(phoneTrace).noquote() << QString(53, '!') + " finished reading the memory for "
+                                         + m_serial + ": "
+                                         + QString::number(availableMemory() / kBytesPerMiB);
 }
 
 void DeviceInfo::onDoneThreadMemoryReading()

@@ -66,6 +66,7 @@ signals:
 private:
     bool readMemoryList();
     void startMemoryReading();
+    void traceMemoryRead() const;
     void onDoneThreadMemoryReading();
     QStringList memoryTexts(QString MemoryRecord::*text) const;
     qint64 availableMemory() const;

@@ -1,5 +1,7 @@
 #include "flickwell/core/phone/fileworker.h"
 
+#include "flickwell/core/phone/phonetrace.h"
+
 #include "platform/event.h"
 
 #include <QFileInfo>
@@ -20,6 +22,8 @@ void cancelOnStop(std::stop_token ended, const FileSession& session, std::stop_t
     platform::Event stopped(platform::Reset::Automatic);
     const std::stop_callback wake(stop, [&] { stopped.set(); });
     stopped.wait(platform::kForever, ended);
+    if (!ended.stop_requested())
+        qCDebug(phoneTrace) << "FileWorker::CancelOperation()";
     while (!ended.stop_requested()) {
         session.cancel();
         stopped.wait(kInterval, ended);

@@ -52,6 +52,9 @@ CCopy2PhoneJob::CCopy2PhoneJob(const FileItem& record, const DeviceInfo* device)
 CTaskJob::Outcome CCopy2PhoneJob::Perform(std::stop_token stop)
 {
     const ScopeTrace trace("CCopy2PhoneJob::Perform", /*showThread=*/true);
+    // Runs on the thread that terminates the job.
+    const std::stop_callback traceTermination(
+        stop, [] { qCDebug(taskTrace) << "CCopy2PhoneJob::Terminate()"; });
     m_phoneFolder = videoFolderOf(m_serial, m_memoryFolders, m_memoryIndex);
     if (m_phoneFolder.isEmpty())
         return Outcome::NoPhone;

@@ -1,8 +1,11 @@
 #include "flickwell/core/tasks/taskmanager.h"
 
 #include "flickwell/core/collection/filemanager.h"
+#include "flickwell/core/tasks/scopetrace.h"
 #include "flickwell/core/tasks/taskjob.h"
 #include "tamlin/contentprotection.h"
+
+#include <QThread>
 
 namespace flickwell {
 namespace {
@@ -43,6 +46,14 @@ bool mayStart(TaskState pending, const Activity& ahead, const Activity& all)
     default:
         return true;
     }
+}
+
+/// Names the thread that asks, for the lines that trace the queue's users.
+void traceCaller(const char* operation)
+{
+    qCDebug(taskTrace).noquote() << QString("CTaskManager::%1 lock Thread: %2")
+                                        .arg(QLatin1String(operation))
+                                        .arg(quintptr(QThread::currentThreadId()));
 }
 
 } // namespace
@@ -107,6 +118,7 @@ void CTaskManager::enqueue(FileItem& item, TaskKind kind, DeviceInfo* device)
 
 void CTaskManager::UpdateTaskOrder(const QList<FileItem*>& order)
 {
+    traceCaller("UpdateTaskOrder");
     QHash<const CTaskItem*, qsizetype> places;
     for (qsizetype place = 0; place < order.size(); ++place)
         places.insert(order[place]->task(), place);
@@ -134,6 +146,7 @@ void CTaskManager::RemoveTasks(const QList<CTaskItem*>& tasks)
 
 int CTaskManager::GetOngoingTransfersCount() const
 {
+    traceCaller("GetOngoingTransfersCount");
     return int(std::ranges::count_if(m_tasks, [](const CTaskItem* task) {
         return !hasEnded(task->state()) && !isDeletion(task->kind());
     }));
