@@ -22,6 +22,14 @@ protected:
 
     void hangCopies() { phone->fault({"hang", "--function", "SARVCopyFile"}); }
 
+    /// Waits until `task`'s copy is under way on the phone, each piece of it taking 200 ms.
+    void waitForSlowCopy(const CTaskItem* task)
+    {
+        ASSERT_TRUE(waitUntil([&] { return task->progress() > 0; }));
+    }
+    void slowCopies() { phone->fault({"slow", "200", "--function", "SARVCopyFile"}); }
+    static QByteArray largeVideo() { return QByteArray(20'000'000, 'v'); }
+
     void waitForState(const CTaskItem* task, TaskState state)
     {
         ASSERT_TRUE(waitUntil([&] { return task->state() == state; }));
@@ -88,6 +96,9 @@ TEST_F(TaskQueue, CancellingBetweenConversionAndCopySparesTheNextConversion)
     addTask(next, TaskKind::ConvertToCollection);
     addTask(blocker, TaskKind::CopyToPhone);
     waitForState(waiting.task(), TASK_PENDING_COPY_TO_PHONE);
+    // The copy that runs later in the list holds it back.
+    ASSERT_TRUE(waitUntil([&] { return next.taskState() != TASK_PENDING_CONVERT; }));
+    EXPECT_EQ(waiting.taskState(), TASK_PENDING_COPY_TO_PHONE);
 
     queue.CancelTasks({waiting.task()});
     phone->clearFaults();
@@ -136,12 +147,12 @@ TEST_F(TaskQueue, AFullMemoryIsReported)
 
 TEST_F(TaskQueue, ACopyToThePcIsRetriedUnlessCancelled)
 {
-    phone->putFile(R"(E:\Videos\a.mp4)", "video");
+    phone->putFile(R"(E:\Videos\a.mp4)", largeVideo());
     refreshCollection();
     FileItem& record = *collectionItem("a.mp4");
 
-    hangCopies();
-    waitForState(addTask(record, TaskKind::CopyToPC), TASK_COPYING_TO_PC);
+    slowCopies();
+    waitForSlowCopy(addTask(record, TaskKind::CopyToPC));
     queue.CancelTasks({record.task()});
     waitForQueue();
     EXPECT_EQ(record.taskState(), TASK_FAILED);
@@ -151,24 +162,28 @@ TEST_F(TaskQueue, ACopyToThePcIsRetriedUnlessCancelled)
     phone->failCall("SARVCopyFile", phone::ESARV_FAILED_TIMEOUT, 1);
     addTask(record, TaskKind::CopyToPC);
     waitForQueue();
-    EXPECT_EQ(support::readFile(record.task()->pcPath()), "video");
+    EXPECT_EQ(support::readFile(record.task()->pcPath()), largeVideo());
     EXPECT_EQ(shownErrors(), QStringList());
 }
 
 TEST_F(TaskQueue, RemovingStopsAndDeletesTasks)
 {
-    hangCopies();
-    FileItem running = recordOf(collectionFile("a.mp4", "a"));
+    phone->putFile(R"(E:\Videos\a.mp4)", "old");
+    slowCopies();
+    FileItem running = recordOf(collectionFile("a.mp4", largeVideo()));
     FileItem pending = recordOf(collectionFile("b.mp4", "b"));
     addTask(running, TaskKind::CopyToPhone);
     addTask(pending, TaskKind::CopyToPhone);
-    waitForState(running.task(), TASK_COPYING_TO_PHONE);
+    waitForSlowCopy(running.task());
 
     queue.RemoveTasks({running.task(), pending.task()});
     EXPECT_TRUE(queue.AllTasksEnded());
     EXPECT_TRUE(waitUntil([&] { return !running.task() && !pending.task(); }));
     EXPECT_TRUE(running.exists() && pending.exists());
     EXPECT_EQ(phone->openHandleCount(), 0);
+    EXPECT_EQ(phone->fileContents(R"(E:\Videos\a.mp4)"), "old");
+    EXPECT_EQ(QDir(phone->pcPath(R"(E:\Videos)")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"a.mp4"});
 }
 
 TEST_F(TaskQueue, ADeletionTouchesOnlyItsOwnFile)
