@@ -221,3 +221,24 @@ TEST_F(TaskQueue, FetchingTwoVideosOfOneNameKeepsBoth)
     EXPECT_EQ(fetched[1].task()->pcPath(), folder + "/a (1).mp4");
     EXPECT_EQ(shownErrors(), QStringList());
 }
+
+TEST_F(TaskQueue, AFailedDeletionOnThePhoneKeepsTheFileAndTellsWhy)
+{
+    phone->putFile(R"(E:\Videos\kept.mp4)", "kept");
+    phone->putFile(R"(E:\Videos\gone.mp4)", "gone");
+    refreshCollection();
+    FileItem& kept = *collectionItem("kept.mp4");
+    FileItem& gone = *collectionItem("gone.mp4");
+
+    phone->failCall("SARVDeleteFile", phone::ESARV_FAILED_TIMEOUT, 1);
+    waitForState(addTask(kept, TaskKind::DeleteFromPhone), TASK_DELETE_FAILED);
+    EXPECT_EQ(queue.GetOngoingTransfersCount(), 0);
+    addTask(gone, TaskKind::DeleteFromPhone);
+    waitForQueue();
+
+    EXPECT_TRUE(QFile::exists(phone->pcPath(R"(E:\Videos\kept.mp4)")));
+    EXPECT_FALSE(QFile::exists(phone->pcPath(R"(E:\Videos\gone.mp4)")));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first().title, "Deleting file 'kept.mp4' from phone failed.");
+    EXPECT_EQ(shownErrors(), QStringList{"Operation failed because of timeout."});
+}
