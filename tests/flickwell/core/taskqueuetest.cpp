@@ -242,3 +242,18 @@ TEST_F(TaskQueue, AFailedDeletionOnThePhoneKeepsTheFileAndTellsWhy)
     EXPECT_EQ(errors.first().title, "Deleting file 'kept.mp4' from phone failed.");
     EXPECT_EQ(shownErrors(), QStringList{"Operation failed because of timeout."});
 }
+
+TEST_F(TaskQueue, ACopyToAMemoryWithoutFolderCountsAsNoPhone)
+{
+    int noPhone = 0;
+    QObject::connect(&queue, &CTaskManager::Copy2PhoneDisconnectedSignal, &receiver,
+                     [&] { ++noPhone; });
+    setProfileValue("Memory", 5); // The phone has two memories.
+    FileItem record = recordOf(collectionFile("a.mp4", "a"));
+    addTask(record, TaskKind::CopyToPhone);
+    waitForQueue();
+
+    EXPECT_EQ(record.statusText(), "Failed");
+    EXPECT_EQ(noPhone, 1);
+    EXPECT_EQ(shownErrors(), QStringList());
+}
