@@ -13,8 +13,14 @@ bool canPlaceWindows()
 
 QPoint globalCentre(const QWidget& widget)
 {
-    return widget.isWindow() ? widget.frameGeometry().center()
-                             : widget.mapToGlobal(widget.rect().center());
+    if (!widget.isWindow())
+        return widget.mapToGlobal(widget.rect().center());
+
+    // The frame is measured from the window manager's frame window. When that is measured while
+    // the manager is still making it, the frame comes out as one pixel at the window's corner and
+    // stays so; the window's own geometry is always right.
+    const QRect frame = widget.frameGeometry();
+    return frame.contains(widget.geometry()) ? frame.center() : widget.geometry().center();
 }
 
 void centreOn(QWidget& window, const QPoint& point)
