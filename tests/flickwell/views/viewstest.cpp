@@ -279,6 +279,32 @@ TEST_F(Views, AVideoConvertedWhileThePlayerIsShownLeavesItTheSelection)
     EXPECT_EQ(collection->selectedFileItems(), QList{collectionItem("another.mp4")});
 }
 
+TEST_F(Views, PanelJumpsToAClickOnItsBarAndShowsTheEndAtTheEnd)
+{
+    CPlayerPanel panel;
+    panel.setHost(this);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* progress = panel.findChild<QAbstractSlider*>("progressSlider");
+    auto* time = panel.findChild<QLabel*>("Timelabel");
+
+    panel.playbackStarted(/*seekable=*/true);
+    panel.setProgress(10, 200, 2'000);
+    const QPoint threeQuarters(progress->width() * 3 / 4, progress->height() / 2);
+    QTest::mouseClick(progress, Qt::LeftButton, {}, threeQuarters);
+    ASSERT_FALSE(seeks.isEmpty());
+    EXPECT_NEAR(seeks.last(), 75, 5) << "a click seeks to where it was made, not a page on";
+    EXPECT_NEAR(progress->value(), 75, 5);
+    EXPECT_FALSE(progress->isSliderDown());
+
+    // The engine's last report comes a little before the end.
+    panel.setProgress(95, 1'900, 2'000);
+    EXPECT_EQ(time->text(), "0:00:01 / 0:00:02");
+    panel.setEndOfPlayback();
+    EXPECT_EQ(time->text(), "0:00:02 / 0:00:02");
+    EXPECT_EQ(progress->value(), 99);
+}
+
 TEST_F(Views, PanelSeeksAndKeepsItsVolume)
 {
     productSettings().setValue("Settings/Volume", 95);

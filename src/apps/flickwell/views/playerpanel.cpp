@@ -174,8 +174,11 @@ void CPlayerPanel::setProgress(int percent, int elapsed, int length)
 
 void CPlayerPanel::setEndOfPlayback()
 {
-    if (m_playing)
+    // The last progress report came a little before the end; the time shows the end itself.
+    if (m_playing) {
         m_progressSlider->setValue(kWhole);
+        showTime(m_length);
+    }
     m_progressSlider->setEnabled(true);
     m_playing = false;
     m_ended = true;

@@ -2,6 +2,7 @@
 
 #include "flickwell/theme/themehelper.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -34,6 +35,51 @@ void CSlider::paintEvent(QPaintEvent*)
         const QPixmap indicator = CThemeHelper::pixmap(CTheme::SliderIndicator);
         painter.drawPixmap(indicatorRect(indicator.size()), indicator);
     }
+}
+
+void CSlider::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || maximum() == minimum()) {
+        QSlider::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // With tracking this is the slider's move action, raised before the slider is held down.
+    setSliderPosition(valueAt(event->position().toPoint()));
+    if (!hasTracking())
+        triggerAction(SliderMove);
+    setSliderDown(true);
+}
+
+void CSlider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isSliderDown()) {
+        QSlider::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    setSliderPosition(valueAt(event->position().toPoint()));
+}
+
+void CSlider::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !isSliderDown()) {
+        QSlider::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    setSliderDown(false);
+}
+
+int CSlider::valueAt(QPoint point) const
+{
+    const QSize indicator = CThemeHelper::pixmap(CTheme::SliderIndicator).size();
+    const QSize room = size() - indicator;
+    if (orientation() == Qt::Vertical)
+        return QStyle::sliderValueFromPosition(
+            minimum(), maximum(), point.y() - indicator.height() / 2, room.height(), true);
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), point.x() - indicator.width() / 2,
+                                           room.width(), isRightToLeft());
 }
 
 int CSlider::travelledPartOf(int length) const

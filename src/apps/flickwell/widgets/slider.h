@@ -19,7 +19,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+    /// A press of the left button puts the indicator where it was pressed and holds it there
+    /// for a drag; the other buttons, the keys and the wheel step as any slider does.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    /// The value whose indicator is centred under the point.
+    int valueAt(QPoint point) const;
     int travelledPartOf(int length) const;
     QRect filledRect() const;
     QRect indicatorRect(QSize indicator) const;
