@@ -165,7 +165,7 @@ TEST(Mp4File, FailsInsteadOfWrappingAt4GiB)
     EXPECT_EQ(mp4FinishWrite(file, 2048), FinishFailed);
 
     ComposedMovie movie{kH263Profile0};
-    movie.video.addSample(UINT32_MAX - 100, 10, 1, true);
+    mp4AddVideoSample(movie.video, UINT32_MAX - 100, 10, 1, true);
     EXPECT_FALSE(mp4WriteMovie(movie, 101, 0));
 }
 

@@ -106,13 +106,20 @@ void AMR_Mux::prepareRead()
     audio.blockAlign = 2;
     audio.averageBytesPerSecond = 2 * audio.samplerate;
 
-    std::int64_t position = io().dataStart() + std::ssize(variant->magic);
+    const std::size_t frameCount = countFrames(io().dataStart() + std::ssize(variant->magic));
+    audio.duration = std::uint32_t(frameCount * kFrameMilliseconds);
+    m_content.hasAudio = true;
+}
+
+std::size_t AMR_Mux::countFrames(std::int64_t firstFrame)
+{
+    m_framePositions.clear();
+    std::int64_t position = firstFrame;
     while (const std::int64_t size = std::ssize(frameAt(position))) {
         m_framePositions.push_back(position);
         position += size;
     }
-    audio.duration = std::uint32_t(m_framePositions.size() * kFrameMilliseconds);
-    m_content.hasAudio = true;
+    return m_framePositions.size();
 }
 
 void AMR_Mux::prepareWrite()

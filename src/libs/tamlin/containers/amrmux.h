@@ -19,6 +19,8 @@ public:
 private:
     void reset() override;
     void prepareRead();
+    /// Enters every frame from `firstFrame` on into the seek table, and returns their number.
+    std::size_t countFrames(std::int64_t firstFrame);
     void prepareWrite();
     /// Empty at the end of the file.
     ByteView frameAt(std::int64_t position);

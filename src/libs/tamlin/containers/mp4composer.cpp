@@ -89,8 +89,7 @@ bool Mp4Composer::open(const QString& path)
     const bool isMp4 = m_content.container.type == TAMLIN_FOURCC_DATATYPE_MP4;
     const std::uint32_t flags = isMp4 ? mp4flag::kMp4FileType : mp4flag::k3gpFileType;
     return types != 0 && mp4OpenWrite(m_file, path, types) == Mp4Result::Ok
-           && mp4SetComposerFlags(m_file, flags) == Mp4Result::Ok
-           && (!m_content.hasAudio || setUpAudio()) && (!m_content.hasVideo || setUpVideo());
+           && mp4SetComposerFlags(m_file, flags) == Mp4Result::Ok && setupTracks();
 }
 
 void Mp4Composer::writeAudio(ByteView unit, int frameCount)
@@ -124,6 +123,11 @@ void Mp4Composer::finish()
     reservation = std::clamp(reservation, kSmallestReservation, kLargestReservation) / 4 * 4;
     if (mp4FinishWrite(m_file, reservation) != Mp4Result::Ok)
         throw FatalException("MP4_Mux::close: mp4lib returned error");
+}
+
+bool Mp4Composer::setupTracks()
+{
+    return (!m_content.hasAudio || setUpAudio()) && (!m_content.hasVideo || setUpVideo());
 }
 
 bool Mp4Composer::setUpAudio()

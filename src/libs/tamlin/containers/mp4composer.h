@@ -20,6 +20,8 @@ public:
     void finish();
 
 private:
+    /// Gives the file the properties of the content's tracks.
+    bool setupTracks();
     bool setUpAudio();
     bool setUpVideo();
     /// Takes the encoder's decoder information out of the first unit, and returns the rest.

@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::int64_t kReadAhead = 64 * 1024;
 
-/// Buffers are made on first use, since most parsers are only asked for the description.
-std::span<std::uint8_t> bufferOf(ChunkDataResource& resource, std::int32_t unitSize)
+/// Replaces the buffer when the unit size has changed.
+std::span<std::uint8_t> allocateBuffer(ChunkDataResource& resource, std::int32_t unitSize)
 {
     const auto size = std::size_t(std::max(0, unitSize));
     if (resource.size() != size)
@@ -114,11 +114,21 @@ void MuxModule::throwNotImplemented()
     throw NotSupportedException("Not Implemented");
 }
 
+std::span<std::uint8_t> MuxModule::allocateAudioBuffer(std::int32_t unitSize)
+{
+    return allocateBuffer(m_audioData, unitSize);
+}
+
+std::span<std::uint8_t> MuxModule::allocateVideoBuffer(std::int32_t unitSize)
+{
+    return allocateBuffer(m_videoData, unitSize);
+}
+
 void MuxModule::fillAudio()
 {
     AudioUnit unit;
     if (!m_audioEnded)
-        unit = getNextAudioUnit(bufferOf(m_audioData, m_content.audio.unitSize));
+        unit = getNextAudioUnit(allocateAudioBuffer(m_content.audio.unitSize));
     m_chunk.audio.state = m_audioEnded ? ChunkPart::Last : ChunkPart::Unit;
     m_chunk.audio.size = std::uint32_t(unit.length);
     m_chunk.audio.frameCount = std::uint32_t(unit.frameCount);
@@ -129,7 +139,7 @@ void MuxModule::fillVideo()
 {
     VideoUnit unit;
     if (!m_videoEnded)
-        unit = getNextVideoUnit(bufferOf(m_videoData, m_content.video.unitSize));
+        unit = getNextVideoUnit(allocateVideoBuffer(m_content.video.unitSize));
     m_chunk.video.state = m_videoEnded ? ChunkPart::Last : ChunkPart::Unit;
     m_chunk.video.size = std::uint32_t(unit.length);
     m_chunk.video.time = unit.time;

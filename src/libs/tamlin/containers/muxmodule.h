@@ -68,6 +68,9 @@ protected:
     bool m_videoEnded = false;
 
 private:
+    /// Buffers are made on first use, since most parsers are only asked for the description.
+    std::span<std::uint8_t> allocateAudioBuffer(std::int32_t unitSize);
+    std::span<std::uint8_t> allocateVideoBuffer(std::int32_t unitSize);
     void fillAudio();
     void fillVideo();
 

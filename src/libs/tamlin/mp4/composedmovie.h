@@ -14,21 +14,6 @@ struct ComposedTrack
         std::uint32_t duration;
     };
 
-    /// `offset` counts from the first byte of the media data.
-    void addSample(std::uint32_t offset, std::uint32_t size, std::uint32_t sampleDuration,
-                   bool isKeyFrame)
-    {
-        if (timeRuns.empty() || timeRuns.back().duration != sampleDuration)
-            timeRuns.push_back({0, sampleDuration});
-        ++timeRuns.back().count;
-        offsets.push_back(offset);
-        sizes.push_back(size);
-        if (isKeyFrame)
-            syncSamples.push_back(std::uint32_t(sizes.size()));
-        duration += sampleDuration;
-        totalBytes += size;
-    }
-
     std::uint32_t timescale = 0;
     std::uint64_t duration = 0;
     std::uint64_t totalBytes = 0;
@@ -38,6 +23,38 @@ struct ComposedTrack
     std::vector<std::uint32_t> sizes;
     std::vector<std::uint32_t> syncSamples;
 };
+
+namespace composed {
+
+/// `offset` counts from the first byte of the media data.
+inline void appendSample(ComposedTrack& track, std::uint32_t offset, std::uint32_t size,
+                         std::uint32_t sampleDuration)
+{
+    if (track.timeRuns.empty() || track.timeRuns.back().duration != sampleDuration)
+        track.timeRuns.push_back({0, sampleDuration});
+    ++track.timeRuns.back().count;
+    track.offsets.push_back(offset);
+    track.sizes.push_back(size);
+    track.duration += sampleDuration;
+    track.totalBytes += size;
+}
+
+} // namespace composed
+
+/// Enters a video sample into the tables; a key frame is also listed as a sync sample.
+inline void mp4AddVideoSample(ComposedTrack& track, std::uint32_t offset, std::uint32_t size,
+                              std::uint32_t sampleDuration, bool isKeyFrame)
+{
+    composed::appendSample(track, offset, size, sampleDuration);
+    if (isKeyFrame)
+        track.syncSamples.push_back(std::uint32_t(track.sizes.size()));
+}
+
+inline void mp4AddAudioSample(ComposedTrack& track, std::uint32_t offset, std::uint32_t size,
+                              std::uint32_t sampleDuration)
+{
+    composed::appendSample(track, offset, size, sampleDuration);
+}
 
 struct Mp4VideoProperties
 {

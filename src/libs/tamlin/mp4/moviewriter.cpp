@@ -3,6 +3,7 @@
 #include "tamlin/mp4/box.h"
 #include "tamlin/mp4/sampleentrywriter.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace tamlin {
@@ -33,6 +34,17 @@ bool fits32Bits(const ComposedTrack& track, std::uint64_t mediaPosition)
            <= UINT32_MAX;
 }
 
+/// Chunk offsets count from the first byte of the media data; the file's count from its start.
+std::vector<std::uint32_t> mp4ShiftChunkOffsets(const std::vector<std::uint32_t>& offsets,
+                                                std::uint64_t mediaPosition)
+{
+    std::vector<std::uint32_t> shifted(offsets.size());
+    std::ranges::transform(offsets, shifted.begin(), [&](std::uint32_t offset) {
+        return std::uint32_t(offset + mediaPosition);
+    });
+    return shifted;
+}
+
 class MovieWriter
 {
 public:
@@ -45,11 +57,11 @@ public:
     {
         {
             const BoxScope moov(m_out, "moov");
-            writeMovieHeader();
+            mp4WriteMovieHeader();
             if (m_movie.types & mp4type::kAnyVideo)
-                writeTrack(m_movie.video);
+                writeVideoTrack();
             if (m_movie.types & mp4type::kAnyAudio)
-                writeTrack(m_movie.audio);
+                writeAudioTrack();
             if (reservedSize >= kBoxHeaderSize)
                 mp4WriteFree(m_out, reservedSize);
         }
@@ -66,7 +78,7 @@ private:
         m_out.u32(kFixedOne).zeros(12).u32(kFixedOne).zeros(12).u32(0x40000000);
     }
 
-    void writeMovieHeader()
+    void mp4WriteMovieHeader()
     {
         constexpr std::uint32_t kNextTrackId = 0x00010000;
 
@@ -79,31 +91,60 @@ private:
         m_out.zeros(24).u32(kNextTrackId);
     }
 
-    void writeTrack(const ComposedTrack& track)
+    void writeVideoTrack()
     {
         const BoxScope trak(m_out, "trak");
-        writeTrackHeader(track);
-        const BoxScope mdia(m_out, "mdia");
-        writeMediaHeader(track);
-        writeHandler(track);
-        const BoxScope minf(m_out, "minf");
-        writeMediaKindHeader(track);
-        writeDataInformation();
-        writeSampleTable(track);
+        mp4WriteVideoTrackHeader();
+        mp4WriteVideoMedia();
     }
 
-    void writeTrackHeader(const ComposedTrack& track)
+    void writeAudioTrack()
+    {
+        const BoxScope trak(m_out, "trak");
+        mp4WriteAudioTrackHeader();
+        const BoxScope mdia(m_out, "mdia");
+        mp4WriteAudioMediaHeader();
+        mp4WriteAudioHandler();
+        mp4WriteAudioMediaInformation();
+    }
+
+    void mp4WriteVideoTrackHeader()
+    {
+        constexpr std::uint32_t kVideoTrackId = 1;
+        writeTrackHeader(m_movie.video, kVideoTrackId, 0, m_movie.videoProperties);
+    }
+
+    void mp4WriteAudioTrackHeader()
+    {
+        constexpr std::uint32_t kAudioTrackId = 2;
+        writeTrackHeader(m_movie.audio, kAudioTrackId, kFullVolume, {});
+    }
+
+    void writeTrackHeader(const ComposedTrack& track, std::uint32_t id, std::uint16_t volume,
+                          const Mp4VideoProperties& picture)
     {
         constexpr std::uint32_t kEnabledInMovieAndPreview = 7;
 
         const BoxScope tkhd(m_out, "tkhd", kEnabledInMovieAndPreview);
         writeDates();
-        m_out.u32(isVideo(track) ? 1 : 2).zeros(4).u32(movieDuration(track)).zeros(12);
-        m_out.u16(isVideo(track) ? 0 : kFullVolume).zeros(2);
+        m_out.u32(id).zeros(4).u32(movieDuration(track)).zeros(12);
+        m_out.u16(volume).zeros(2);
         writeUnityMatrix();
-        const auto picture = isVideo(track) ? m_movie.videoProperties : Mp4VideoProperties();
         m_out.u32(picture.width * kFixedOne).u32(picture.height * kFixedOne);
     }
+
+    /// The whole "mdia" box of the video track.
+    void mp4WriteVideoMedia()
+    {
+        const BoxScope mdia(m_out, "mdia");
+        writeMediaHeader(m_movie.video);
+        writeHandler("vide");
+        writeMediaInformation(m_movie.video);
+    }
+
+    void mp4WriteAudioMediaHeader() { writeMediaHeader(m_movie.audio); }
+    void mp4WriteAudioHandler() { writeHandler("soun"); }
+    void mp4WriteAudioMediaInformation() { writeMediaInformation(m_movie.audio); }
 
     void writeMediaHeader(const ComposedTrack& track)
     {
@@ -114,10 +155,18 @@ private:
         m_out.u32(track.timescale).u32(track.duration).u16(kUndeterminedLanguage).zeros(2);
     }
 
-    void writeHandler(const ComposedTrack& track)
+    void writeHandler(std::string_view handlerType)
     {
         const BoxScope hdlr(m_out, "hdlr", 0);
-        m_out.zeros(4).text(isVideo(track) ? "vide" : "soun").zeros(13);
+        m_out.zeros(4).text(handlerType).zeros(13);
+    }
+
+    void writeMediaInformation(const ComposedTrack& track)
+    {
+        const BoxScope minf(m_out, "minf");
+        writeMediaKindHeader(track);
+        writeDataInformation();
+        writeSampleTable(track);
     }
 
     void writeMediaKindHeader(const ComposedTrack& track)
@@ -148,9 +197,9 @@ private:
         writeTimes(track);
         writeChunkRuns(track);
         writeSizes(track);
-        writeNumberBox("stco", track.offsets, m_mediaPosition);
+        writeNumberBox("stco", mp4ShiftChunkOffsets(track.offsets, m_mediaPosition));
         if (isVideo(track))
-            writeNumberBox("stss", track.syncSamples, 0);
+            writeNumberBox("stss", track.syncSamples);
     }
 
     void writeDescription(const ComposedTrack& track)
@@ -184,21 +233,20 @@ private:
     {
         const BoxScope stsz(m_out, "stsz", 0);
         m_out.u32(0); // no constant size
-        writeNumbers(track.sizes, 0);
+        writeNumbers(track.sizes);
     }
 
-    void writeNumberBox(std::string_view type, const std::vector<std::uint32_t>& numbers,
-                        std::uint64_t shift)
+    void writeNumberBox(std::string_view type, const std::vector<std::uint32_t>& numbers)
     {
         const BoxScope box(m_out, type, 0);
-        writeNumbers(numbers, shift);
+        writeNumbers(numbers);
     }
 
-    void writeNumbers(const std::vector<std::uint32_t>& numbers, std::uint64_t shift)
+    void writeNumbers(const std::vector<std::uint32_t>& numbers)
     {
         m_out.u32(numbers.size());
         for (const std::uint32_t number : numbers)
-            m_out.u32(number + shift);
+            m_out.u32(number);
     }
 
     const ComposedMovie& m_movie;

@@ -44,8 +44,8 @@ Mp4Result beginWhenSetUp(Mp4WriteContext& context)
     return waiting || mp4WriteLeadingBoxes(context) ? Ok : Error;
 }
 
-Mp4Result writeSample(Mp4WriteContext& context, ComposedTrack& track, ByteView bytes,
-                      std::uint32_t duration, bool isKeyFrame)
+/// Writes a sample's bytes behind the media data written so far.
+Mp4Result writeSampleData(Mp4WriteContext& context, const ComposedTrack& track, ByteView bytes)
 {
     if (track.timescale == 0)
         return TimescaleNotSet;
@@ -58,10 +58,13 @@ Mp4Result writeSample(Mp4WriteContext& context, ComposedTrack& track, ByteView b
         context.failed = true;
         return Error;
     }
-    track.addSample(std::uint32_t(context.mediaBytes), std::uint32_t(bytes.size()), duration,
-                    isKeyFrame);
-    context.mediaBytes += bytes.size();
     return Ok;
+}
+
+/// The offset of a sample that was just written, which the media data now ends behind.
+std::uint32_t takeMediaOffset(Mp4WriteContext& context, std::size_t size)
+{
+    return std::uint32_t(std::exchange(context.mediaBytes, context.mediaBytes + size));
 }
 
 bool finishBehindMedia(Mp4WriteContext& context, std::size_t reservedSize)
@@ -165,12 +168,24 @@ void mp4SetAudioDecoderInfo(Mp4WriteContext& context, ByteView info)
 Mp4Result mp4WriteVideoFrame(Mp4WriteContext& context, ByteView frame, std::uint32_t duration,
                              bool isKeyFrame)
 {
-    return writeSample(context, context.movie.video, frame, duration, isKeyFrame);
+    if (const Mp4Result result = writeSampleData(context, context.movie.video, frame);
+        result != Ok) {
+        return result;
+    }
+    mp4AddVideoSample(context.movie.video, takeMediaOffset(context, frame.size()),
+                      std::uint32_t(frame.size()), duration, isKeyFrame);
+    return Ok;
 }
 
 Mp4Result mp4WriteAudioFrames(Mp4WriteContext& context, ByteView frames, std::uint32_t duration)
 {
-    return writeSample(context, context.movie.audio, frames, duration, false);
+    if (const Mp4Result result = writeSampleData(context, context.movie.audio, frames);
+        result != Ok) {
+        return result;
+    }
+    mp4AddAudioSample(context.movie.audio, takeMediaOffset(context, frames.size()),
+                      std::uint32_t(frames.size()), duration);
+    return Ok;
 }
 
 Mp4Result mp4FinishWrite(Mp4WriteContext& context, std::size_t reservedSize)
