@@ -21,6 +21,22 @@ bool isPicture(const phone::CA_FIELD_RECORD& field)
            && field.value.picture;
 }
 
+/// A copy of the card without its pictures. It shares every value with `original`; only the list
+/// of personal fields is its own, kept in `personal`.
+phone::CA_DATA_CONTACT CopyAllButThumbnail(const phone::CA_DATA_CONTACT& original,
+                                           std::vector<phone::CA_FIELD_RECORD>& personal)
+{
+    personal.clear();
+    for (int index = 0; original.personalFields && index < original.personalCount; ++index) {
+        if (!isPicture(original.personalFields[index]))
+            personal.push_back(original.personalFields[index]);
+    }
+    phone::CA_DATA_CONTACT copy = original;
+    copy.personalCount = std::uint8_t(personal.size());
+    copy.personalFields = personal.empty() ? nullptr : personal.data();
+    return copy;
+}
+
 } // namespace
 
 void CMEE_ConversionOperation_BusinessCard::SetData(QWidget* owner, const QString& sourcePath,
@@ -69,22 +85,13 @@ CMEE_ConversionOperation_BusinessCard::WithoutPicture(const QByteArray& card,
     if (!contact)
         return std::nullopt;
 
-    // The copy shares every value with the converter's record; only the list of personal fields
-    // is its own, so that the pictures can be left out.
     const phone::CA_DATA_CONTACT& original = **contact;
     std::vector<phone::CA_FIELD_RECORD> personal;
-    for (int index = 0; original.personalFields && index < original.personalCount; ++index) {
-        if (isPicture(original.personalFields[index]))
-            hadPicture = true;
-        else
-            personal.push_back(original.personalFields[index]);
-    }
+    const phone::CA_DATA_CONTACT copy = CopyAllButThumbnail(original, personal);
+    hadPicture = original.personalFields && copy.personalCount != original.personalCount;
     if (!hadPicture)
         return QByteArray();
 
-    phone::CA_DATA_CONTACT copy = original;
-    copy.personalCount = std::uint8_t(personal.size());
-    copy.personalFields = personal.empty() ? nullptr : personal.data();
     const auto text = converter.toText(copy);
     if (!text || text->isEmpty())
         return std::nullopt;
