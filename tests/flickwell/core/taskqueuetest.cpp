@@ -110,6 +110,22 @@ TEST_F(TaskQueue, CancellingBetweenConversionAndCopySparesTheNextConversion)
               QStringList({"blocker.mp4", "next.mp4"}));
 }
 
+TEST_F(TaskQueue, RemovingBetweenConversionAndCopyKeepsTheConvertedVideo)
+{
+    hangCopies();
+    FileItem blocker = recordOf(collectionFile("blocker.mp4", "1"));
+    FileItem waiting = recordOf(support::makeClip("waiting.avi"));
+    addTask(waiting, TaskKind::ConvertToPhone);
+    addTask(blocker, TaskKind::CopyToPhone);
+    waitForState(waiting.task(), TASK_PENDING_COPY_TO_PHONE);
+
+    queue.RemoveTasks({waiting.task()});
+    phone->clearFaults();
+    waitForQueue();
+    EXPECT_EQ(QDir(FileManager::myCollectionFolder()).entryList(QDir::Files),
+              QStringList({"blocker.mp4", "waiting.mp4"}));
+}
+
 TEST_F(TaskQueue, UnpluggingInterruptsOnceAndKeepsTheOlderFile)
 {
     phone->putFile(R"(E:\Videos\a.mp4)", "old");

@@ -254,7 +254,9 @@ void CTaskItem::deviceDisconnected()
 void CTaskItem::retire()
 {
     const bool failed = (m_state & TASK_FLAG_FAILED) != 0;
-    if (failed || m_state == TASK_REMOVED)
+    // A task taken off the list keeps what it converted; a conversion cut off midway was
+    // already deleted by its job.
+    if (failed && !m_removed)
         discardConversion();
     if (failed && m_state != TASK_DELETE_FAILED)
         setState(TASK_FAILED);
