@@ -161,6 +161,7 @@ TEST(ContactViewWithMessages, TradesServicesWithTheMessageViewThroughTheFrame)
     QObject* view = workspace.plugin(id);
     auto* list = view->findChild<QTreeView*>();
     ASSERT_TRUE(support::waitUntil([&] { return list->model()->rowCount() == 1; }));
+    ASSERT_TRUE(waitForContactsRead(*view));
     list->selectionModel()->select(list->model()->index(0, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QAction* message =

@@ -97,7 +97,27 @@ QList<CContactItem*> ContactViewTest::listedContacts() const
     return contacts;
 }
 
+const CContactsModel* contactsModelOf(const QObject& view)
+{
+    // The plug-in brings its own copy of the class, so a cast by type would not find it.
+    for (QObject* child : view.findChildren<QObject*>())
+        if (QByteArray(child->metaObject()->className()) == "CContactsModel")
+            return static_cast<const CContactsModel*>(child);
+    return nullptr;
+}
+
+bool waitForContactsRead(const QObject& view)
+{
+    // The first read shows the rows quickly and a second, full read follows it; Refresh is
+    // enabled in between, so only the model knows when the phone has been read.
+    const CContactsModel* model = contactsModelOf(view);
+    const auto* refresh = view.findChild<QPushButton*>(u"buttonRefresh"_qs);
+    if (!model || !refresh)
+        return false;
+    return support::waitUntil([&] { return !model->IsUpdating() && refresh->isEnabled(); });
+}
+
 bool ContactViewTest::waitForIdle() const
 {
-    return support::waitUntil([&] { return child<QPushButton>(u"buttonRefresh"_qs)->isEnabled(); });
+    return waitForContactsRead(*view());
 }

@@ -12,6 +12,12 @@
 #include <memory>
 
 class CContactItem;
+class CContactsModel;
+
+/// The contact view's own model of the phone's contacts.
+const CContactsModel* contactsModelOf(const QObject& view);
+/// Waits until the view has read the whole phone and Refresh can be used again.
+bool waitForContactsRead(const QObject& view);
 
 /// The contact view in the real Palisade, with a virtual phone.
 class ContactViewTest : public ::testing::Test
