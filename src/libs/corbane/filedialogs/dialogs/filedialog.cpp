@@ -118,14 +118,12 @@ void CFileDialog::setRootIndex(const QModelIndex& index)
 
     m_rootIndex = folder;
     m_model.exploreIndex(folder, m_listView->showsThumbnails());
-    m_listView->itemSelectionModel()->clear();
-    m_listAdapter.onRootIndexChanged(folder);
-    m_comboAdapter.onRootIndexChanged(folder);
+    emit currentRootIndexChanged(folder);
     m_history.visit(folder);
 
-    m_backAction->setEnabled(m_history.canGoBack());
-    m_upAction->setEnabled(folder.isValid());
-    m_newFolderAction->setEnabled(corbane::canCreateFolderIn(folder));
+    emit itemsHistoryEmpty(!m_history.canGoBack());
+    emit currentRootIndexIsModelRoot(!folder.isValid());
+    emit disableNewFolderAction(!corbane::canCreateFolderIn(folder));
     updateStateAcceptable();
 }
 
@@ -152,8 +150,13 @@ QModelIndex CFileDialog::followShortcut(const QModelIndex& index)
 
 void CFileDialog::updateStateAcceptable()
 {
-    m_okButton->setEnabled(m_listView->itemSelectionModel()->hasSelection()
-                           || !m_fileNameEdit->text().trimmed().isEmpty());
+    emit currentStateAcceptable(m_listView->itemSelectionModel()->hasSelection()
+                                || !m_fileNameEdit->text().trimmed().isEmpty());
+}
+
+void CFileDialog::onFileNameTextChanged()
+{
+    updateStateAcceptable();
 }
 
 void CFileDialog::onInitialPathIndex(const QModelIndex& index)
@@ -177,7 +180,7 @@ void CFileDialog::onBack()
     m_listView->setFocus();
     if (const auto folder = m_history.goBack(m_model))
         setRootIndex(*folder);
-    m_backAction->setEnabled(m_history.canGoBack());
+    emit itemsHistoryEmpty(!m_history.canGoBack());
 }
 
 void CFileDialog::onUp()
@@ -223,7 +226,7 @@ void CFileDialog::onSelectionChanged()
     const QStringList names = m_model.fileNamesOrPaths(selectedItems(), false);
     if (!names.isEmpty()) {
         m_fileNameTyped = false;
-        m_fileNameEdit->setText(corbane::quotedNames(names));
+        emit currentSelectedFileNames(corbane::quotedNames(names));
     } else if (m_openMode && !m_fileNameTyped) {
         m_fileNameEdit->clear();
     }

@@ -34,6 +34,16 @@ public:
     bool downLoad(QByteArray& data) override;
     bool upload(const QByteArray& data) override;
 
+signals:
+    /// There is no folder to go back to.
+    void itemsHistoryEmpty(bool bEmpty);
+    /// The text that the file name field is to show for the selection.
+    void currentSelectedFileNames(const QString& names);
+    void currentRootIndexChanged(const QModelIndex& index);
+    /// The top level is shown.
+    void currentRootIndexIsModelRoot(bool bIsModelRoot);
+
+public slots:
     /// Shows a folder, or with the invalid index the top level.
     void setRootIndex(const QModelIndex& index);
 
@@ -49,7 +59,8 @@ private:
     void selectItem(const QModelIndex& index);
     /// Tells the user when the target is missing.
     QModelIndex followShortcut(const QModelIndex& index);
-    void updateStateAcceptable();
+    void updateStateAcceptable() override;
+    void onFileNameTextChanged();
     void onInitialPathIndex(const QModelIndex& index) override;
     void onBack();
     void onUp();
@@ -60,6 +71,8 @@ private:
     void onContextMenuRequest(const QPoint& pos, const QModelIndex& index);
 
     // filedialogaccept.cpp: each of the accept functions answers whether it has chosen a file.
+    void onFileNameEnterPressed();
+    void onListViewActivated(const QModelIndex& index);
     void onAccept() override;
     bool acceptSelection(const QModelIndexList& selection);
     bool acceptItem(const QModelIndex& index);
@@ -69,7 +82,9 @@ private:
     bool confirmOverwrite(const QPersistentModelIndex& folder, const QString& name);
     bool dropVanishedFiles(const QList<QPersistentModelIndex>& files);
     void applyWildcard(const corbane::TypedText& typed);
-    bool checkNameAndPath(const QString& name, const QString& path);
+    /// With `report` these tell the user what is wrong.
+    bool checkFileName(const QString& name, bool report);
+    bool checkPathLength(const QString& path, bool report);
     void addDefaultSuffix(QString& name, QString& path) const;
     void choose(const QModelIndex& folder, const QString& name, const QString& path);
 

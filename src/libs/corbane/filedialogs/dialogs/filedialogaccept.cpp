@@ -14,6 +14,20 @@ using namespace corbane::filetexts;
 using corbane::TypedText;
 using Item = CFileFolderItem;
 
+void CFileDialog::onFileNameEnterPressed()
+{
+    m_fileNameTyped = true;
+    onAccept();
+}
+
+void CFileDialog::onListViewActivated(const QModelIndex& index)
+{
+    // A double click on a folder opens it, on a file accepts it.
+    if (index.isValid() && !selectedItems().contains(index.siblingAtColumn(Item::NameColumn)))
+        selectItem(index);
+    onAccept();
+}
+
 void CFileDialog::onAccept()
 {
     m_selectedFileNames.clear();
@@ -65,7 +79,7 @@ bool CFileDialog::acceptItem(const QModelIndex& index)
 
     const QString name = m_model.itemName(item);
     const QString path = item.data(Item::PathRole).toString();
-    if (!checkNameAndPath(name, path))
+    if (!checkFileName(name, true) || !checkPathLength(path, true))
         return false;
     if (!m_openMode)
         return acceptForSaving(item.parent(), name, path);
@@ -123,7 +137,8 @@ bool CFileDialog::acceptNewName(const QModelIndex& folder, const QString& name)
         return false;
     }
     const QString path = corbane::joinPath(folderPath, name);
-    return checkNameAndPath(name, path) && acceptForSaving(folder, name, path);
+    return checkFileName(name, true) && checkPathLength(path, true)
+           && acceptForSaving(folder, name, path);
 }
 
 bool CFileDialog::acceptForSaving(const QPersistentModelIndex& folder, QString name, QString path)
@@ -151,17 +166,22 @@ bool CFileDialog::confirmOverwrite(const QPersistentModelIndex& folder, const QS
     return false;
 }
 
-bool CFileDialog::checkNameAndPath(const QString& name, const QString& path)
+bool CFileDialog::checkFileName(const QString& name, bool report)
 {
-    if (!corbane::isValidFileName(name)) {
+    if (corbane::isValidFileName(name))
+        return true;
+    if (report)
         showError(kInvalidName().arg(name));
-        return false;
-    }
-    if (path.size() > corbane::kMaxPathLength) {
+    return false;
+}
+
+bool CFileDialog::checkPathLength(const QString& path, bool report)
+{
+    if (path.size() <= corbane::kMaxPathLength)
+        return true;
+    if (report)
         showError(kTooLong().arg(path));
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CFileDialog::addDefaultSuffix(QString& name, QString& path) const

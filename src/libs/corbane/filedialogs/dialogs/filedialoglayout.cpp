@@ -117,7 +117,9 @@ void CFileDialog::connectActions()
 
     connect(m_openAction, &QAction::triggered, this, &CFileDialog::onOpen);
     connect(m_backAction, &QAction::triggered, this, &CFileDialog::onBack);
+    connect(this, &CFileDialog::itemsHistoryEmpty, m_backAction, &QAction::setDisabled);
     connect(m_upAction, &QAction::triggered, this, &CFileDialog::onUp);
+    connect(this, &CFileDialog::currentRootIndexIsModelRoot, m_upAction, &QAction::setDisabled);
     connect(m_detailsAction, &QAction::triggered, m_listView, &CCommonListView::onDetailView);
     connect(m_thumbnailsAction, &QAction::triggered, this, &CFileDialog::onThumbnailView);
     connect(m_listView, &CFileFolderListView::changedToThumbnailView, m_detailsAction,
@@ -130,8 +132,9 @@ void CFileDialog::connectActions()
         m_fileNameTyped = true;
         m_listView->itemSelectionModel()->clearSelection();
     });
-    connect(m_fileNameEdit, &QLineEdit::textChanged, this, &CFileDialog::updateStateAcceptable);
-    connect(m_fileNameEdit, &QLineEdit::returnPressed, this, &CFileDialog::onAccept);
+    connect(m_fileNameEdit, &QLineEdit::textChanged, this, &CFileDialog::onFileNameTextChanged);
+    connect(m_fileNameEdit, &QLineEdit::returnPressed, this, &CFileDialog::onFileNameEnterPressed);
+    connect(this, &CFileDialog::currentSelectedFileNames, m_fileNameEdit, &QLineEdit::setText);
     connect(m_fileTypeCombo, &QComboBox::activated, this, &CFileDialog::onFileFilterChanged);
 }
 
@@ -140,6 +143,13 @@ void CFileDialog::connectViews()
     using Adapter = CModelIndexAdapter;
     using List = CFileFolderListView;
 
+    connect(this, &CFileDialog::currentRootIndexChanged, this,
+            [this] { m_listView->itemSelectionModel()->clear(); });
+    connect(this, &CFileDialog::currentRootIndexChanged, &m_listAdapter,
+            &Adapter::onRootIndexChanged);
+    connect(this, &CFileDialog::currentRootIndexChanged, &m_comboAdapter,
+            &Adapter::onRootIndexChanged);
+
     connect(m_folderCombo, &CTreeComboBox::activatedIndex, &m_comboAdapter, &Adapter::onActivated);
     connect(&m_comboAdapter, &Adapter::activated, this, &CFileDialog::setRootIndex);
     connect(&m_comboAdapter, &Adapter::rootIndexChanged, m_folderCombo,
@@ -147,7 +157,8 @@ void CFileDialog::connectViews()
 
     connect(&m_listAdapter, &Adapter::rootIndexChanged, m_listView, &List::setRootIndex);
     connect(&m_listAdapter, &Adapter::currentIndexChanged, m_listView, &List::setCurrentModelIndex);
-    connect(m_listView, &List::activated, this, &CFileDialog::onAccept);
+    connect(m_listView, &List::activated, &m_listAdapter, &Adapter::onActivated);
+    connect(&m_listAdapter, &Adapter::activated, this, &CFileDialog::onListViewActivated);
     connect(m_listView, &List::contextMenuRequest, &m_listAdapter, &Adapter::onContextMenuRequest);
     connect(&m_listAdapter, &Adapter::contextMenuRequest, this, &CFileDialog::onContextMenuRequest);
     connect(m_listView->itemSelectionModel(), &QItemSelectionModel::selectionChanged,

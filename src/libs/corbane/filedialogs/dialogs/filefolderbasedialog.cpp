@@ -49,7 +49,10 @@ CFileFolderBaseDialog::CFileFolderBaseDialog(QWidget* parent, CFileFolderModel& 
     connect(m_deleteAction, &QAction::triggered, this, &CFileFolderBaseDialog::onDelete);
     connect(m_refreshAction, &QAction::triggered, this, &CFileFolderBaseDialog::onRefresh);
     connect(m_newFolderAction, &QAction::triggered, this, &CFileFolderBaseDialog::onNewFolder);
+    connect(this, &CFileFolderBaseDialog::disableNewFolderAction, m_newFolderAction,
+            &QAction::setDisabled);
     connect(m_okButton, &QPushButton::clicked, this, &CFileFolderBaseDialog::onAccept);
+    connect(this, &CFileFolderBaseDialog::currentStateAcceptable, m_okButton, &QWidget::setEnabled);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connectToModel();
 }
@@ -57,8 +60,9 @@ CFileFolderBaseDialog::CFileFolderBaseDialog(QWidget* parent, CFileFolderModel& 
 void CFileFolderBaseDialog::connectToModel()
 {
     connect(&m_model, &CFileFolderModel::beginTimeConsumingOperation, this,
-            [this] { setCursor(Qt::WaitCursor); });
-    connect(&m_model, &CFileFolderModel::endTimeConsumingOperation, this, &QWidget::unsetCursor);
+            &CFileFolderBaseDialog::setWaitCursor);
+    connect(&m_model, &CFileFolderModel::endTimeConsumingOperation, this,
+            &CFileFolderBaseDialog::unsetWaitCursor);
     connect(&m_model, &CFileFolderModel::initialPathIndex, this,
             &CFileFolderBaseDialog::onInitialPathIndex);
     connect(&m_model, &CFileFolderModel::itemRenamed, this, &CFileFolderBaseDialog::reportRename);
@@ -141,6 +145,16 @@ void CFileFolderBaseDialog::enableFileActions(bool enable)
 {
     for (QAction* action : {m_renameAction, m_deleteAction, m_newFolderAction, m_refreshAction})
         action->setEnabled(enable);
+}
+
+void CFileFolderBaseDialog::setWaitCursor()
+{
+    setCursor(Qt::WaitCursor);
+}
+
+void CFileFolderBaseDialog::unsetWaitCursor()
+{
+    unsetCursor();
 }
 
 bool CFileFolderBaseDialog::isAbandoned() const

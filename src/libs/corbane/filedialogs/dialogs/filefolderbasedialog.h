@@ -38,6 +38,16 @@ public:
 
     void done(int result) override;
 
+signals:
+    /// Whether OK may be pressed now.
+    void currentStateAcceptable(bool bAcceptable);
+    void disableNewFolderAction(bool bDisable);
+
+public slots:
+    /// The dialog shows the wait cursor while the model is busy.
+    void setWaitCursor();
+    void unsetWaitCursor();
+
 protected:
     virtual void onNewFolder() = 0;
     virtual void onRefresh() = 0;
@@ -45,6 +55,8 @@ protected:
     virtual void onRename() = 0;
     virtual void onAccept() = 0;
     virtual void onInitialPathIndex(const QModelIndex& index) = 0;
+    /// Works out whether OK may be pressed, and tells `currentStateAcceptable`.
+    virtual void updateStateAcceptable() {}
 
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;

@@ -62,10 +62,12 @@ void CFolderDialog::connectTreeView()
 {
     connect(m_treeView, &QWidget::customContextMenuRequested, this,
             &CFolderDialog::onContextMenuRequest);
-    connect(m_treeView, &QTreeView::expanded, this,
-            [this](const QModelIndex& index) { m_model.exploreIndex(index, true); });
+    connect(m_treeView, &QTreeView::expanded, this, &CFolderDialog::onExpanded);
     connect(m_treeView, &QTreeView::collapsed, this, &CFolderDialog::onCollapsed);
     connect(m_treeView, &QTreeView::clicked, this, &CFolderDialog::setCurrentIndex);
+    connect(m_treeView, &QTreeView::activated, this, &CFolderDialog::onActivated);
+    connect(this, &CFolderDialog::expandIndex, m_treeView, &QTreeView::expand);
+    connect(this, &CFolderDialog::collapseIndex, m_treeView, &QTreeView::collapse);
     connect(m_treeView, &CFolderTreeView::enterKeyPressed, this, &CFolderDialog::onAccept);
     connect(m_treeView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CFolderDialog::setCurrentIndex);
@@ -78,8 +80,13 @@ void CFolderDialog::setCurrentIndex(const QModelIndex& index)
     m_currentIndex = index;
     if (m_treeView->currentIndex() != index)
         m_treeView->setCurrentIndex(index);
-    m_okButton->setEnabled(index.data(Item::SelectableRole).toBool());
-    m_newFolderAction->setEnabled(corbane::canCreateFolderIn(index));
+    emit disableNewFolderAction(!corbane::canCreateFolderIn(index));
+    updateStateAcceptable();
+}
+
+void CFolderDialog::updateStateAcceptable()
+{
+    emit currentStateAcceptable(m_currentIndex.data(Item::SelectableRole).toBool());
 }
 
 void CFolderDialog::onInitialPathIndex(const QModelIndex& index)
@@ -87,6 +94,26 @@ void CFolderDialog::onInitialPathIndex(const QModelIndex& index)
     enableFileActions(true);
     setCurrentIndex(index);
     m_treeView->scrollTo(index);
+}
+
+void CFolderDialog::onExpand()
+{
+    emit expandIndex(m_currentIndex);
+}
+
+void CFolderDialog::onCollapse()
+{
+    emit collapseIndex(m_currentIndex);
+}
+
+void CFolderDialog::onExpanded(const QModelIndex& index)
+{
+    m_model.exploreIndex(index, true);
+}
+
+void CFolderDialog::onActivated(const QModelIndex& index)
+{
+    setCurrentIndex(index);
 }
 
 void CFolderDialog::onCollapsed(const QModelIndex& index)
@@ -160,10 +187,9 @@ void CFolderDialog::onContextMenuRequest(const QPoint& pos)
         setCurrentIndex(index);
         const bool expanded = m_treeView->isExpanded(index);
         if (expanded && m_model.rowCount(index) > 0)
-            menu.addAction(kCollapseAction(), this,
-                           [this] { m_treeView->collapse(m_currentIndex); });
+            menu.addAction(kCollapseAction(), this, &CFolderDialog::onCollapse);
         if (!expanded && m_model.hasChildren(index))
-            menu.addAction(kExpandAction(), this, [this] { m_treeView->expand(m_currentIndex); });
+            menu.addAction(kExpandAction(), this, &CFolderDialog::onExpand);
 
         m_renameAction->setEnabled(index.flags() & Qt::ItemIsEditable);
         m_deleteAction->setEnabled(index.data(Item::CanDeleteRole).toBool());

@@ -15,6 +15,12 @@ public:
     QString selectedPath() const override { return m_selectedPath; }
     StringStringPair selectedDevicePath() const override { return m_selectedDevicePath; }
 
+signals:
+    /// The tree view follows these two.
+    void collapseIndex(const QModelIndex& index);
+    void expandIndex(const QModelIndex& index);
+
+public slots:
     void setCurrentIndex(const QModelIndex& index);
 
 private:
@@ -27,8 +33,13 @@ private:
     void onRename() override;
     void onAccept() override;
     void onInitialPathIndex(const QModelIndex& index) override;
+    void updateStateAcceptable() override;
+    void onExpand();
+    void onCollapse();
     void onRefreshRoot();
+    void onExpanded(const QModelIndex& index);
     void onCollapsed(const QModelIndex& index);
+    void onActivated(const QModelIndex& index);
     void onContextMenuRequest(const QPoint& pos);
 
     CFolderTreeView* const m_treeView;
