@@ -154,6 +154,8 @@ protected:
     virtual bool checkFilter(int sourceRow, int column);
 
 private:
+    class RowLessThan;
+
     /// Neighbouring rows below one node.
     struct RowRun
     {

@@ -27,6 +27,26 @@ bool CFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) c
     return corbane::valueLessThan(left.data(SortValueRole), right.data(SortValueRole), m_grouped);
 }
 
+/// Orders two top-level source rows by the model's comparison, always ascending: the negated
+/// comparison would not be a strict ordering. A descending order is the ascending one reversed.
+class CFilterModel::RowLessThan
+{
+public:
+    RowLessThan(const corbane::SortKeys& keys, const CFilterModel& model)
+        : m_keys(keys)
+        , m_model(model)
+    {}
+
+    bool operator()(int leftRow, int rightRow) const
+    {
+        return m_model.lessThan(m_keys.index(leftRow), m_keys.index(rightRow));
+    }
+
+private:
+    const corbane::SortKeys& m_keys;
+    const CFilterModel& m_model;
+};
+
 /// Ascending and stable.
 void CFilterModel::sortRows(QList<int>& rows, int column)
 {
@@ -34,9 +54,7 @@ void CFilterModel::sortRows(QList<int>& rows, int column)
         return;
     const corbane::SortKeys keys(*sourceModel(), column, m_grouped);
     const QScopedValueRollback<const corbane::SortKeys*> sorting(m_sortKeys, &keys);
-    std::stable_sort(rows.begin(), rows.end(), [&](int left, int right) {
-        return lessThan(keys.index(left), keys.index(right));
-    });
+    std::stable_sort(rows.begin(), rows.end(), RowLessThan(keys, *this));
 }
 
 void CFilterModel::enableGrouping(bool enabled)

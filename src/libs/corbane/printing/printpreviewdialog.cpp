@@ -23,6 +23,8 @@ constexpr int kMarginMm = 20;
 constexpr double kMmPerInch = 25.4;
 constexpr int kZoomPercentages[] = {20, 40, 60, 80, 100, 150, 200, 300, 400};
 constexpr int kInitialZoomPercentage = 60;
+constexpr double kLeastScale = 0.2;
+constexpr double kGreatestScale = 4.0;
 
 } // namespace
 
@@ -82,19 +84,17 @@ void CPrintPreviewDialog::setupPrinter(bool landscape)
 
 void CPrintPreviewDialog::connectControls()
 {
-    connect(m_ui->printButton, &QPushButton::clicked, this, &CPrintPreviewDialog::print);
-    connect(m_ui->closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->printButton, &QPushButton::clicked, this, &CPrintPreviewDialog::onPrintClicked);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &CPrintPreviewDialog::onClose);
 
-    connect(m_ui->prevButton, &QPushButton::clicked, this,
-            [this] { showPage(m_previewArea->currentPage() - 1); });
-    connect(m_ui->nextButton, &QPushButton::clicked, this,
-            [this] { showPage(m_previewArea->currentPage() + 1); });
+    connect(m_ui->prevButton, &QPushButton::clicked, this, &CPrintPreviewDialog::onPrevClicked);
+    connect(m_ui->nextButton, &QPushButton::clicked, this, &CPrintPreviewDialog::onNextClicked);
     connect(m_ui->pageEdit, &QLineEdit::editingFinished, this, &CPrintPreviewDialog::changePage);
 
-    connect(m_ui->zoomOutButton, &QPushButton::clicked, this, [this] { stepZoom(-1); });
-    connect(m_ui->zoomInButton, &QPushButton::clicked, this, [this] { stepZoom(1); });
-    connect(m_ui->zoomCombobox, &QComboBox::currentIndexChanged, this,
-            &CPrintPreviewDialog::applyZoom);
+    connect(m_ui->zoomOutButton, &QPushButton::clicked, this, &CPrintPreviewDialog::zoomOutClicked);
+    connect(m_ui->zoomInButton, &QPushButton::clicked, this, &CPrintPreviewDialog::zoomInClicked);
+    connect(m_ui->zoomCombobox, &QComboBox::currentTextChanged, this,
+            &CPrintPreviewDialog::comboChanged);
 }
 
 void CPrintPreviewDialog::fillZoomSteps()
@@ -139,16 +139,44 @@ int CPrintPreviewDialog::mmToPixel(int mm) const
 
 void CPrintPreviewDialog::layoutPages()
 {
-    const QRect area(QPoint(m_margins.left, m_margins.top), getPrinterPageSize());
     if (m_document)
-        m_pages = corbane::paginate(*m_document, area);
+        layoutDocPages();
     else if (m_images)
-        m_pages = corbane::paginate(*m_images, area);
+        layoutImagePages();
+    showLaidOutPages();
+}
 
+void CPrintPreviewDialog::layoutDocPages()
+{
+    m_pages = corbane::paginate(*m_document, pageArea());
+}
+
+void CPrintPreviewDialog::layoutImagePages()
+{
+    m_pages = corbane::paginate(*m_images, pageArea());
+}
+
+QRect CPrintPreviewDialog::pageArea() const
+{
+    return {QPoint(m_margins.left, m_margins.top), getPrinterPageSize()};
+}
+
+void CPrintPreviewDialog::showLaidOutPages()
+{
     m_pagesPaperSize = getPrinterPaperSize();
     m_previewArea->setPages(m_pages, m_pagesPaperSize);
     updatePageLabel();
     showPage(1);
+}
+
+void CPrintPreviewDialog::onClose()
+{
+    close();
+}
+
+void CPrintPreviewDialog::onPrintClicked()
+{
+    print();
 }
 
 void CPrintPreviewDialog::print()
@@ -180,18 +208,48 @@ void CPrintPreviewDialog::printPages()
     }
 }
 
-void CPrintPreviewDialog::applyZoom()
+/// The text is a percentage such as "60%".
+void CPrintPreviewDialog::comboChanged(const QString& text)
 {
-    const QComboBox* zoom = m_ui->zoomCombobox;
-    m_previewArea->setScale(zoom->currentData().toInt() / 100.0);
-    m_ui->zoomOutButton->setEnabled(zoom->currentIndex() > 0);
-    m_ui->zoomInButton->setEnabled(zoom->currentIndex() < zoom->count() - 1);
+    bool isNumber = false;
+    const double scale = text.section(u'%', 0, 0).toDouble(&isNumber) / 100.0;
+    if (isNumber && scale >= kLeastScale && scale <= kGreatestScale)
+        m_previewArea->setScale(scale);
+    CheckZoomButtons();
+}
+
+void CPrintPreviewDialog::zoomInClicked()
+{
+    stepZoom(1);
+}
+
+void CPrintPreviewDialog::zoomOutClicked()
+{
+    stepZoom(-1);
 }
 
 void CPrintPreviewDialog::stepZoom(int steps)
 {
     QComboBox* zoom = m_ui->zoomCombobox;
     zoom->setCurrentIndex(qBound(0, zoom->currentIndex() + steps, zoom->count() - 1));
+    CheckZoomButtons();
+}
+
+void CPrintPreviewDialog::CheckZoomButtons()
+{
+    const QComboBox* zoom = m_ui->zoomCombobox;
+    m_ui->zoomOutButton->setEnabled(zoom->currentIndex() > 0);
+    m_ui->zoomInButton->setEnabled(zoom->currentIndex() < zoom->count() - 1);
+}
+
+void CPrintPreviewDialog::onNextClicked()
+{
+    showPage(m_previewArea->currentPage() + 1);
+}
+
+void CPrintPreviewDialog::onPrevClicked()
+{
+    showPage(m_previewArea->currentPage() - 1);
 }
 
 void CPrintPreviewDialog::changePage()
@@ -204,8 +262,13 @@ void CPrintPreviewDialog::showPage(int number)
 {
     m_previewArea->setCurrentPage(qMin(qMax(number, 1), m_previewArea->pageCount()));
 
+    m_ui->pageEdit->setText(QString::number(m_previewArea->currentPage()));
+    CheckPageButtons();
+}
+
+void CPrintPreviewDialog::CheckPageButtons()
+{
     const int current = m_previewArea->currentPage();
-    m_ui->pageEdit->setText(QString::number(current));
     m_ui->prevButton->setEnabled(current > 1);
     m_ui->nextButton->setEnabled(current < m_previewArea->pageCount());
 }

@@ -64,11 +64,23 @@ private:
     void fillZoomSteps();
     void centreOnOwner();
     void printPages();
+    void layoutDocPages();
+    void layoutImagePages();
+    QRect pageArea() const;
+    void showLaidOutPages();
 
-    void applyZoom();
+    void onClose();
+    void onPrintClicked();
+    void comboChanged(const QString& text);
+    void zoomInClicked();
+    void zoomOutClicked();
     void stepZoom(int steps);
+    void CheckZoomButtons();
+    void onNextClicked();
+    void onPrevClicked();
     void changePage();
     void showPage(int number);
+    void CheckPageButtons();
     void updatePageLabel();
 
     Margins m_margins;

@@ -193,8 +193,18 @@ void CCommonListView::onThumbSize(int percent)
 
 void CCommonListView::onEnableGrouping(bool enabled)
 {
+    setGroupState(enabled);
+}
+
+bool CCommonListView::getGroupState() const
+{
+    return corbane::isGrouping(mp_model);
+}
+
+void CCommonListView::setGroupState(bool grouped)
+{
     if (filterModel())
-        filterModel()->enableGrouping(enabled);
+        filterModel()->enableGrouping(grouped);
 }
 
 void CCommonListView::onCustomizeColumns()
@@ -231,8 +241,8 @@ void CCommonListView::connectToModel()
     };
     follow(&QAbstractItemModel::modelReset, &CCommonListView::onModelReset);
     follow(&QAbstractItemModel::rowsInserted, &CCommonListView::onRowsInserted);
-    follow(&QAbstractItemModel::rowsRemoved, &CCommonListView::updateEditMenuItems);
-    follow(&QAbstractItemModel::dataChanged, &CCommonListView::updateEditMenuItems);
+    follow(&QAbstractItemModel::rowsRemoved, &CCommonListView::onRowsRemoved);
+    follow(&QAbstractItemModel::dataChanged, &CCommonListView::onDataChanged);
     follow(&QAbstractItemModel::layoutChanged, &CCommonListView::onLayoutChanged);
 }
 
@@ -244,6 +254,16 @@ void CCommonListView::onRowsInserted(const QModelIndex& parent, int first, int l
     // A group that a new row makes was not there to be collapsed, as after a rebuild.
     for (int row = first; row <= last; ++row)
         mp_detailView->expand(mp_model->index(row, 0));
+}
+
+void CCommonListView::onRowsRemoved()
+{
+    updateEditMenuItems();
+}
+
+void CCommonListView::onDataChanged()
+{
+    updateEditMenuItems();
 }
 
 void CCommonListView::onModelReset()

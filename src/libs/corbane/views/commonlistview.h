@@ -132,12 +132,16 @@ private:
     template<typename Page>
     void addPage(Page* page);
     CFilterModel* filterModel() const;
+    bool getGroupState() const;
+    void setGroupState(bool grouped);
     void setViewMode(int mode);
     QModelIndexList groupRows() const;
 
     void connectToModel();
     void onModelReset();
     void onRowsInserted(const QModelIndex& parent, int first, int last);
+    void onRowsRemoved();
+    void onDataChanged();
     void onLayoutAboutToBeChanged();
     void onLayoutChanged();
     void onSelectionChanged();

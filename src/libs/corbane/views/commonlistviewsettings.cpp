@@ -58,7 +58,7 @@ bool CCommonListView::ReadSettings(const QString& key, unsigned parts)
                                     store.value(kSortOrder, kDefaultSortOrder).toInt());
     }
     if (parts & PartGroupState) {
-        onEnableGrouping(store.value(kGroupState, false).toBool());
+        setGroupState(store.value(kGroupState, false).toBool());
         if ((parts & PartCollapsedGroups) && store.contains(kCollapsedGroups))
             collapseGroups(readList(store, kCollapsedGroups));
     }
@@ -72,7 +72,7 @@ bool CCommonListView::ReadSettings(const QString& key, unsigned parts)
 void CCommonListView::WriteSettings(const QString& key, unsigned parts)
 {
     platform::Settings store = layoutStore(key);
-    const bool grouped = corbane::isGrouping(mp_model);
+    const bool grouped = getGroupState();
 
     if (parts & PartColumnOrder)
         store.setValue(kColumnOrder, mp_detailView->getColumnOrder());

@@ -256,9 +256,14 @@ void CDetailViewHeader::addFilterActions(QMenu& menu, int section)
 
     if (filterModel->hasGroupFilter(section)) {
         menu.addSeparator();
-        menu.addAction(clearFiltersText(), filterModel,
-                       [filterModel, section] { filterModel->clearGroupFilters(section); });
+        menu.addAction(clearFiltersText(), this, [this, section] { onClearTriggered(section); });
     }
+}
+
+void CDetailViewHeader::onClearTriggered(int section)
+{
+    if (CFilterModel* const filterModel = asFilterModel(model()))
+        filterModel->clearGroupFilters(section);
 }
 
 void CDetailViewHeader::onSortTriggered(int section)

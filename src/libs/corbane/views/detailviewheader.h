@@ -42,6 +42,8 @@ private:
     void addFilterActions(QMenu& menu, int section);
     void onSortTriggered(int section);
     void onGroupTriggered(int section, bool checked);
+    /// Drops the group filters of the section.
+    void onClearTriggered(int section);
     void onSetColumnHidden(int column);
 
     int m_hoverSection = -1;

@@ -334,15 +334,29 @@ void CThumbnailView::rebuildHeaders()
 {
     qDeleteAll(std::exchange(m_headers, {}));
     if (!isHidden() && isGrouping(model()) && m_iThumbnailColumn >= 0) {
-        for (int group = 0; group < model()->rowCount(rootIndex()); ++group) {
-            const QString title = rowIndex(group, rootIndex()).data().toString();
-            auto* const header = new ThumbnailGroupHeader(title, viewport());
-            connect(header, &ThumbnailGroupHeader::expansionChanged, this,
-                    &CThumbnailView::refreshLayout);
-            m_headers.append(header);
-            header->show();
-        }
+        for (int group = 0; group < model()->rowCount(rootIndex()); ++group)
+            m_headers.append(createGroupHeader(rowIndex(group, rootIndex())));
     }
+    refreshLayout();
+}
+
+ThumbnailGroupHeader* CThumbnailView::createGroupHeader(const QModelIndex& group)
+{
+    auto* const header = new ThumbnailGroupHeader(QString(), viewport());
+    updateHeaderText(header, group);
+    connect(header, &ThumbnailGroupHeader::expansionChanged, this,
+            &CThumbnailView::onExpansionClicked);
+    header->show();
+    return header;
+}
+
+void CThumbnailView::updateHeaderText(ThumbnailGroupHeader* header, const QModelIndex& group)
+{
+    header->setTitle(group.data().toString());
+}
+
+void CThumbnailView::onExpansionClicked()
+{
     refreshLayout();
 }
 
@@ -364,7 +378,7 @@ void CThumbnailView::onRowsChanged(const QModelIndex& parent)
     }
     if (ThumbnailGroupHeader* const header =
             isGroupIndex(parent) ? groupHeader(parent.row()) : nullptr)
-        header->setTitle(parent.data().toString());
+        updateHeaderText(header, parent);
     refreshLayout();
 }
 

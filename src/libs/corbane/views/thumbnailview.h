@@ -168,6 +168,10 @@ private:
     corbane::ThumbnailGroupHeader* groupHeader(int group) const;
     bool isExpanded(int group) const;
     void rebuildHeaders();
+    corbane::ThumbnailGroupHeader* createGroupHeader(const QModelIndex& group);
+    void updateHeaderText(corbane::ThumbnailGroupHeader* header, const QModelIndex& group);
+    /// A group header has been opened or closed.
+    void onExpansionClicked();
     void placeHeaders();
     void onRowsChanged(const QModelIndex& parent);
     void refreshLayout();
