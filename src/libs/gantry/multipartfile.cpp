@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kTerminators = 2;
 
 template<typename Char>
-void StripQuoteCharacters(Char open, Char close, NullableText<Char>& text)
+void stripQuoteCharacters(Char open, Char close, NullableText<Char>& text)
 {
     if (text && text->starts_with(open)) {
         text->erase(0, 1);
@@ -27,12 +27,29 @@ void StripQuoteCharacters(Char open, Char close, NullableText<Char>& text)
         text->resize(std::min(text->size(), text->rfind(close)));
 }
 
-template<typename Char>
-NullableText<Char> unquoted(const Char* source)
+void StripQuoteCharactersFromString(char open, char close, NullableText<char>& text)
 {
-    NullableText<Char> text = copyUnlessEmpty(source);
-    StripQuoteCharacters<Char>('"', '"', text);
-    StripQuoteCharacters<Char>('<', '>', text);
+    stripQuoteCharacters(open, close, text);
+}
+
+void StripQuoteCharactersFromWString(char16_t open, char16_t close, NullableText<char16_t>& text)
+{
+    stripQuoteCharacters(open, close, text);
+}
+
+NullableText<char> unquoted(const char* source)
+{
+    NullableText<char> text = copyUnlessEmpty(source);
+    StripQuoteCharactersFromString('"', '"', text);
+    StripQuoteCharactersFromString('<', '>', text);
+    return text;
+}
+
+NullableText<char16_t> unquoted(const char16_t* source)
+{
+    NullableText<char16_t> text = copyUnlessEmpty(source);
+    StripQuoteCharactersFromWString(u'"', u'"', text);
+    StripQuoteCharactersFromWString(u'<', u'>', text);
     return text;
 }
 

@@ -23,11 +23,16 @@ void appendSizedField(HeaderField field, const Octets& value, Octets& out)
 }
 
 /// Whatever is not an e-mail address is marked as a phone number.
-void appendAddress(std::u16string address, Octets& out)
+std::u16string AppendPLMNandAlloc(std::u16string address)
 {
     if (address.find(u'@') == address.npos)
         address += kPhoneNumberSuffix;
-    Wsp::EncodeEncodedString(address, out, true);
+    return address;
+}
+
+void appendAddress(const char16_t* address, Octets& out)
+{
+    Wsp::EncodeEncodedString(AppendPLMNandAlloc(address), out, true);
 }
 
 void appendSender(const char16_t* sender, Octets& out)

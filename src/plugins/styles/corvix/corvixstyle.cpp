@@ -23,7 +23,7 @@ struct LanguageClass
 {
     const char* code;
     int fontSizeDelta;
-    FamilyClass family;
+    FamilyClass fontFamilyClass;
 };
 
 constexpr LanguageClass kLanguageClasses[] = {
@@ -68,7 +68,7 @@ CCorvixStyle::CCorvixStyle(QString themeName)
 {
     const LanguageClass language = classOf(styles::installedLanguage());
     m_fontSizeDelta = language.fontSizeDelta;
-    styles::setApplicationFont(familyOf(language.family), textPointSize());
+    styles::setApplicationFont(familyOf(language.fontFamilyClass), textPointSize());
 }
 
 QString CCorvixStyle::styleRoleOf(const QWidget* widget)

@@ -34,12 +34,16 @@ constexpr std::pair<QStyle::StandardPixmap, const char*> kPixmaps[] = {
     {SP_DragLinkCursor, ":/generic/Images/cursor_draglink.png"},
 };
 
+/// Whether the installed language needs a font that covers more scripts than the text font.
+bool fallbackFontLanguage()
+{
+    return QStringList{"tha", "ara", "vie"}.contains(styles::installedLanguage());
+}
+
 QString applicationFamily()
 {
-    const bool needsFallback =
-        QStringList{"tha", "ara", "vie"}.contains(styles::installedLanguage());
-    return needsFallback ? styles::wideCoverageFamily(styleapi::kTextFamily)
-                         : styleapi::kTextFamily;
+    return fallbackFontLanguage() ? styles::wideCoverageFamily(styleapi::kTextFamily)
+                                  : styleapi::kTextFamily;
 }
 
 /// Unlike the font's family, this follows the user's own choice of language.
