@@ -55,6 +55,11 @@ QString waitForAnotherWindow(const QString& title, const QStringList& known,
     return shown ? found : QString();
 }
 
+QString activeWindow()
+{
+    return QString::fromUtf8(run("xdotool", {"getactivewindow"}).output.trimmed());
+}
+
 bool isShown(const QString& window)
 {
     return lines(run("xdotool", {"search", "--onlyvisible", "--name", "."}).output)

@@ -21,6 +21,9 @@ QString waitForWindow(const QString& title, std::chrono::milliseconds deadline =
 QString waitForAnotherWindow(const QString& title, const QStringList& known,
                              std::chrono::milliseconds deadline = kPatience);
 
+/// The window that the window manager holds active, the one that takes the keys a user presses.
+QString activeWindow();
+
 bool isShown(const QString& window);
 [[nodiscard]] bool waitUntilGone(const QString& window);
 

@@ -88,16 +88,21 @@ protected:
     }
 
     /// Runs until `done`, answering with the default button the notices that the program shows on
-    /// the way, such as the one about converting before the first transfer.
+    /// the way, such as the one about converting before the first transfer. Where notices lie one
+    /// over another, the one in front takes the key, as it does for a user: a box behind it waits
+    /// until it has gone.
     [[nodiscard]] bool waitAcceptingNotices(const QString& mainWindow,
                                             const std::function<bool()>& done) const
     {
         return waitUntil([&] {
-            for (const QString& notice : support::windowsNamed(kTitle)) {
-                if (notice != mainWindow && !acceptNotice(notice))
-                    return false;
-            }
-            return done();
+            QStringList notices = support::windowsNamed(kTitle);
+            notices.removeAll(mainWindow);
+            if (notices.isEmpty())
+                return done();
+            const QString front = support::activeWindow();
+            if (notices.contains(front) && acceptNotice(front))
+                ++answered;
+            return false;
         });
     }
 
@@ -106,6 +111,27 @@ protected:
     [[nodiscard]] static bool acceptNotice(const QString& notice)
     {
         return pressKeys(notice, {"Return"}) && support::waitUntilGone(notice);
+    }
+
+    /// Through the first-run wizard with its defaults, a collection in the videos folder and the
+    /// home folder to scan, to the main window.
+    QString startThroughTheWizard()
+    {
+        launch();
+        const QString wizard = support::waitForWindow(kTitle);
+        if (wizard.isEmpty() || !pressKeys(wizard, {"Return", "Return"}))
+            return {};
+        return waitForMainWindow();
+    }
+
+    /// File, Import: the typed path, with the phone box ticked as it comes.
+    [[nodiscard]] static bool importToThePhone(const QString& mainWindow, const QString& clip)
+    {
+        if (!pressKeys(mainWindow, {"ctrl+o"}))
+            return false;
+        const QString import = support::waitForWindow("Import");
+        return !import.isEmpty() && support::typeText(import, clip) && pressKeys(import, {"Return"})
+               && support::waitUntilGone(import);
     }
 
     [[nodiscard]] bool quit(const QString& mainWindow)
@@ -122,6 +148,8 @@ protected:
 
     support::VirtualPhone phone;
     QProcess flickwell;
+    /// The notices answered on the way.
+    mutable int answered = 0;
     /// What the program wrote to its standard error, Qt's warnings among it.
     QByteArray errors;
 };
@@ -130,21 +158,9 @@ TEST_F(FlickwellRun, SendsAVideoToThePhoneTakesItOffAndStartsAgainAsItWasLeft)
 {
     const QString clip = support::makeClip(
         "sea side.avi", {.seconds = 2, .size = {640, 480}, .options = {"-c:v", "mpeg4"}});
-    launch();
-
-    // The wizard's defaults: a collection in the videos folder, and the home folder to scan.
-    const QString wizard = support::waitForWindow(kTitle);
-    ASSERT_FALSE(wizard.isEmpty()) << "no first-run wizard";
-    ASSERT_TRUE(pressKeys(wizard, {"Return", "Return"}));
-    const QString mainWindow = waitForMainWindow();
+    const QString mainWindow = startThroughTheWizard();
     ASSERT_FALSE(mainWindow.isEmpty()) << "no main window after the wizard";
-
-    // File, Import: the typed path, with the phone box ticked as it comes.
-    ASSERT_TRUE(pressKeys(mainWindow, {"ctrl+o"}));
-    const QString import = support::waitForWindow("Import");
-    ASSERT_FALSE(import.isEmpty());
-    ASSERT_TRUE(support::typeText(import, clip) && pressKeys(import, {"Return"}));
-    ASSERT_TRUE(support::waitUntilGone(import));
+    ASSERT_TRUE(importToThePhone(mainWindow, clip));
 
     const QString onPhone = phone.pcPath(kPhoneCopy);
     ASSERT_TRUE(waitAcceptingNotices(mainWindow, [&] {
@@ -183,4 +199,28 @@ TEST_F(FlickwellRun, SendsAVideoToThePhoneTakesItOffAndStartsAgainAsItWasLeft)
     ASSERT_TRUE(quit(again));
 
     EXPECT_EQ(errors.toStdString(), "") << "the terminal showed warnings";
+}
+
+TEST_F(FlickwellRun, AnUnpluggedPhoneEndsTheCopyAndEachOfItsNoticesTakesReturnInTurn)
+{
+    const QString clip = support::makeClip("sea side.avi", {.seconds = 2, .size = {320, 240}});
+    const QString mainWindow = startThroughTheWizard();
+    ASSERT_FALSE(mainWindow.isEmpty()) << "no main window after the wizard";
+
+    // Each piece of the copy takes a while, so that the phone goes in the middle of it.
+    phone.fault({"slow", "300"});
+    ASSERT_TRUE(importToThePhone(mainWindow, clip));
+    ASSERT_TRUE(waitAcceptingNotices(mainWindow, [&] {
+        return QFileInfo::exists(collectionCopy()) && phone.openHandleCount() > 0;
+    })) << "the copy to the phone never started";
+    answered = 0;
+    phone.unplug();
+
+    // The lost connection and the interrupted transfer each have their say, one box over the
+    // other, and Return answers the one in front each time.
+    const QString onPhone = phone.pcPath(kPhoneCopy);
+    ASSERT_TRUE(waitAcceptingNotices(mainWindow, [&] { return answered >= 2; }))
+        << answered << " notices answered";
+    EXPECT_FALSE(QFileInfo::exists(onPhone)) << "a part of the video was left on the phone";
+    ASSERT_TRUE(quit(mainWindow));
 }
