@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 
@@ -85,6 +86,15 @@ protected:
         ASSERT_EQ(operation->commit().firstFailure(), 0);
     }
 
+    /// The view's manager of the phone's messages; the view holds its own copy of the class.
+    QObject* messageManager() const
+    {
+        for (QObject* child : view()->children())
+            if (child->inherits("CMessageManager"))
+                return child;
+        return nullptr;
+    }
+
     QWidget* open(const QString& part, const char* className)
     {
         selectMessages(part);
@@ -106,6 +116,33 @@ TEST_F(OpenDialog, AViewerFollowsTheMessageWhenThePhoneChangesIt)
         return column(CMessagesModel::ColumnMessage).contains("Lunch is off, dinner instead?");
     }));
     support::screenshot(*viewer, "tessaly-viewer-updated");
+    viewer->close();
+}
+
+// Reading a folder again replaces its messages; the one a viewer shows stays and is still followed.
+TEST_F(OpenDialog, AViewerKeepsFollowingItsMessageWhenItsFolderIsReadAgain)
+{
+    start();
+    QWidget* viewer = open("lunch", "CMEV");
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(support::waitUntil([&] { return fieldShowing(*viewer, "lunch"); }));
+
+    QObject* manager = messageManager();
+    ASSERT_TRUE(manager);
+    // When a load ends, the manager tells the view that nothing is selected.
+    QSignalSpy finished(manager, SIGNAL(MessageSelectionChanged(QList<AMessage*>)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(manager, "RefreshFolders",
+                                          Q_ARG(QList<std::uint32_t>, {phone::kFolderInbox}),
+                                          Q_ARG(std::uint32_t, 0)));
+    ASSERT_TRUE(support::waitUntil([&] { return !finished.isEmpty(); }));
+    settle();
+    ASSERT_TRUE(fieldShowing(*viewer, "lunch"));
+
+    rewriteOnPhone(phone.serial(), "lunch", "Lunch is off, dinner instead?");
+    EXPECT_TRUE(support::waitUntil([&] {
+        return column(CMessagesModel::ColumnMessage).contains("Lunch is off, dinner instead?");
+    }));
+    EXPECT_TRUE(support::waitUntil([&] { return fieldShowing(*viewer, "dinner instead"); }));
     viewer->close();
 }
 

@@ -28,6 +28,14 @@ AMessageDialog* CTessaly::createFileViewer(bool fromFile)
     return viewer;
 }
 
+void CTessaly::pinForViewer(const AMessageDialog* dialog, AMessage* message)
+{
+    // A full load replaces the messages of the folders it reads; the one a viewer shows stays, so
+    // that the viewer keeps following its changes.
+    if (qobject_cast<const CMEV*>(dialog))
+        message->SetPinned(true);
+}
+
 void CTessaly::connectDialogExtras(AMessageDialog* dialog)
 {
     if (auto* editor = qobject_cast<CMEE*>(dialog)) {

@@ -122,6 +122,8 @@ void CTessaly::OpenMessage(CPhoneDevice* ap_phone, AMessage* ap_msg,
     if (dialog) {
         connect(this, &CTessaly::CurrentPhoneChanged, dialog, &AMessageDialog::PhoneChanged);
         markRead(ap_msg);
+        const bool wasPinned = ap_msg->IsPinned();
+        pinForViewer(dialog, ap_msg);
         if (dialog->SetPhone(ap_phone) && dialog->SetMessage(ap_msg)) {
             m_openDialogs.append(dialog);
             dialog->SetMMSSupported(m_mmsSupported);
@@ -133,6 +135,7 @@ void CTessaly::OpenMessage(CPhoneDevice* ap_phone, AMessage* ap_msg,
                 this, boxTitle("%1 - Message View"),
                 errorText("Cannot open the message. The message may be corrupted."),
                 CCommonMessageBox::Ok, CCommonMessageBox::Ok);
+            ap_msg->SetPinned(wasPinned);
             delete dialog;
         }
     }

@@ -359,6 +359,8 @@ private:
     /// A viewer for a message that no folder of the list holds, brought to the front by the next
     /// `activateMessageDialogs`.
     AMessageDialog* createFileViewer(bool fromFile = true);
+    /// Marks the message as held when the dialog is a viewer.
+    static void pinForViewer(const AMessageDialog* dialog, AMessage* message);
     void connectDialogExtras(AMessageDialog* dialog);
 
     // actions/tessalymessages.cpp
