@@ -8,6 +8,37 @@
 #include <QDir>
 
 namespace corbane {
+namespace {
+
+using Item = CFileFolderItem;
+
+/// Null when the folder is missing.
+Item::Pointer makeSpecialFolderItem(SpecialFolder folder, const QString& name, unsigned flag,
+                                    bool foldersOnly)
+{
+    return CPCFileFolderItem::makePlace(specialFolderPath(folder), name, flag, foldersOnly);
+}
+
+Item::Pointer makeDesktopItem(bool foldersOnly)
+{
+    return makeSpecialFolderItem(SpecialFolder::Desktop, filetexts::kDesktop(), Item::DesktopFlag,
+                                 foldersOnly);
+}
+
+Item::Pointer makeDocumentsItem(bool foldersOnly)
+{
+    return makeSpecialFolderItem(SpecialFolder::Documents, filetexts::kDocuments(),
+                                 Item::DocumentsFlag, foldersOnly);
+}
+
+/// The network has no folder of its own here, so this item may stay empty.
+Item::Pointer makeNetworkItem()
+{
+    return std::make_unique<CPCVirtualItem>(specialFolderItem(SpecialFolder::Network),
+                                            Item::NetworkFlag);
+}
+
+} // namespace
 
 CFileFolderItem* findInitialItem(CFileFolderItem& start, const QStringList& parts, bool foldersOnly,
                                  const std::stop_token& stop)
@@ -36,19 +67,16 @@ CFileFolderItem* findInitialItem(CFileFolderItem& start, const QStringList& part
 
 Exploration explorePC(const QString& initialPath, bool foldersOnly, const std::stop_token& stop)
 {
-    using Item = CFileFolderItem;
     Exploration found;
-    const auto addPlace = [&](const QString& path, const QString& name, unsigned flag) -> Item* {
-        auto place = CPCFileFolderItem::makePlace(path, name, flag, foldersOnly);
+    const auto addPlace = [&](Item::Pointer place) -> Item* {
         return place ? found.places.emplace_back(std::move(place)).get() : nullptr;
     };
 
-    addPlace(specialFolderPath(SpecialFolder::Desktop), filetexts::kDesktop(), Item::DesktopFlag);
-    Item* const documents = addPlace(specialFolderPath(SpecialFolder::Documents),
-                                     filetexts::kDocuments(), Item::DocumentsFlag);
-    Item* const drive = addPlace(QDir::rootPath(), QDir::rootPath(), Item::DriveFlag);
-    found.places.push_back(std::make_unique<CPCVirtualItem>(
-        specialFolderItem(SpecialFolder::Network), Item::NetworkFlag));
+    addPlace(makeDesktopItem(foldersOnly));
+    Item* const documents = addPlace(makeDocumentsItem(foldersOnly));
+    Item* const drive = addPlace(CPCFileFolderItem::makePlace(QDir::rootPath(), QDir::rootPath(),
+                                                              Item::DriveFlag, foldersOnly));
+    addPlace(makeNetworkItem());
 
     if (isPhonePath(initialPath))
         return found;
