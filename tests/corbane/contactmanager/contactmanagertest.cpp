@@ -198,13 +198,23 @@ TEST_F(ContactManager, CanBeDeletedInMidRead)
     EXPECT_TRUE(waitUntil([&] { return device.openHandleCount() == 0; }));
 }
 
-TEST_F(ContactManager, FinishesWhenThePhoneIsUnpluggedInMidRead)
+// Part of the contacts is no list of them: nothing is announced, and the next read takes them all.
+TEST_F(ContactManager, EndsAReadThatThePhoneBreaksOffWithoutTakingItsContacts)
 {
     startSlowRead();
     device.unplug();
-    ASSERT_TRUE(waitUntil([&] { return manager->IsContactsLoaded(); }));
-    EXPECT_LT(manager->GetContactCount(), 300);
+    ASSERT_TRUE(waitUntil([&] { return !manager->IsReading(); }));
+    EXPECT_FALSE(manager->IsContactsLoaded());
+    EXPECT_EQ(manager->GetContactCount(), 0);
+    EXPECT_EQ(events, QList<int>{});
     EXPECT_EQ(device.openHandleCount(), 0);
+
+    device.clearFaults();
+    device.plug();
+    ASSERT_TRUE(manager->Read(kEverything));
+    ASSERT_TRUE(waitUntil([&] { return manager->IsContactsLoaded(); }));
+    EXPECT_EQ(manager->GetContactCount(), 300);
+    EXPECT_EQ(events, QList<int>({CContactManager::ReadStarted, CContactManager::ReadFinished}));
 }
 
 TEST_F(ContactManager, LeavesAHangingReadBehindWhichEndsCleanly)

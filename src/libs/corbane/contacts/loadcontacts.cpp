@@ -8,25 +8,26 @@
 
 namespace {
 
-/// Visits every readable item of the target. The connection keeps the content library loaded, also
-/// for a thread that outlives its manager.
+/// Visits every readable item of the target; false when the phone could not be read to the end.
+/// The connection keeps the content library loaded, also for a thread that outlives its manager.
 template<typename Record, typename Visit>
-void readTarget(const QString& imei, phone::Target target, int flags, std::stop_token stop,
+bool readTarget(const QString& imei, phone::Target target, int flags, std::stop_token stop,
                 Visit visit)
 {
     const auto connection = phone::ContentConnection::open(imei, target);
     if (!connection)
-        return;
+        return false;
     const auto folder = connection->rootFolder();
     if (!folder)
-        return;
+        return false;
 
     const bool cached = flags & CContactManager::ReadCachedLists;
-    connection->readAll<Record>(visit,
-                                {.folderId = folder->id,
-                                 .listOptions = cached ? phone::kListCached : phone::kListDefault,
-                                 .skipUnreadable = true,
-                                 .stop = std::move(stop)});
+    return connection->readAll<Record>(
+               visit, {.folderId = folder->id,
+                       .listOptions = cached ? phone::kListCached : phone::kListDefault,
+                       .skipUnreadable = true,
+                       .stop = std::move(stop)})
+           == phone::SARV_OK;
 }
 
 } // namespace
@@ -54,15 +55,17 @@ void CAO_LoadContacts::run()
     if (!converter)
         return;
 
-    if (wantsContacts)
-        readContacts();
+    // A read of the contacts that the phone broke off is no list of them: the manager keeps what
+    // it had and reads again when asked. Groups only add to the contacts.
+    if (wantsContacts && !readContacts())
+        return;
     if (wantsGroups && !isCancelled())
         readGroups();
     if (!isCancelled())
         emit Finished();
 }
 
-void CAO_LoadContacts::readContacts()
+bool CAO_LoadContacts::readContacts()
 {
     using Record = phone::CA_DATA_CONTACT;
     const phone::VersitConverter converter;
@@ -81,7 +84,8 @@ void CAO_LoadContacts::readContacts()
             emit InsertContact(contact);
         }
     };
-    readTarget<Record>(m_imei, phone::Target::Contacts, m_flags, m_stop.get_token(), deliver);
+    return readTarget<Record>(m_imei, phone::Target::Contacts, m_flags, m_stop.get_token(),
+                              deliver);
 }
 
 void CAO_LoadContacts::readGroups()

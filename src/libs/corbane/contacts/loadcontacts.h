@@ -29,11 +29,13 @@ signals:
     void CreateNewContactGroupInstance(CContactGroup** app_group);
     void InsertContact(CContact* ap_contact);
     void InsertContactGroup(CContactGroup* ap_group);
-    /// Not emitted by a run that was cancelled, or that has no vCard converter.
+    /// Not emitted by a run that was cancelled, that has no vCard converter, or whose read of the
+    /// contacts the phone broke off.
     void Finished();
 
 private:
-    void readContacts();
+    /// False when the phone could not be read to the end.
+    bool readContacts();
     void readGroups();
 
     QString m_imei;
