@@ -3,6 +3,8 @@
 #include "corbane/filedialogs/phone/phonefilefolderitem.h"
 #include "corbane/filedialogs/tree/pathrules.h"
 
+#include <algorithm>
+
 using namespace corbane;
 
 namespace {
@@ -66,6 +68,21 @@ bool CPhoneFileFolderModel::acceptsPlace(const CFileFolderItem& place) const
 {
     return !m_departedPhones.contains(place.matchName())
            && !phoneIndex(place.matchName()).isValid();
+}
+
+/// Asks the phone layer, since a listing that failed because of an unplugging usually comes
+/// before the news of the phone's removal.
+bool CPhoneFileFolderModel::isReachable(const QModelIndex& folder) const
+{
+    if (!dynamic_cast<const CPhoneFileFolderItem*>(itemOf(folder)))
+        return true;
+    const QString serial =
+        folder.data(CFileFolderItem::DevicePathRole).value<StringStringPair>().first;
+    if (m_departedPhones.contains(serial) || !m_deviceManager)
+        return false;
+    const std::vector<phone::Device> devices = m_deviceManager->devices().valueOr({});
+    return std::ranges::any_of(
+        devices, [&](const phone::Device& device) { return device.serial == serial; });
 }
 
 void CPhoneFileFolderModel::OnDeviceAdded(const char16_t* serial, std::uint32_t)

@@ -107,6 +107,9 @@ protected:
     void runExplorer(Explorer explorer, bool leads);
     /// Whether a top-level row that an explorer has found is to be shown.
     virtual bool acceptsPlace(const CFileFolderItem& place) const;
+    /// Whether the place that holds `folder` is still there. A folder whose phone has left cannot
+    /// be listed, but it is gone rather than unreadable.
+    virtual bool isReachable(const QModelIndex& folder) const;
 
     /// The name to try for a new folder; `number` counts from 1.
     virtual QString newFolderName(int number) const;

@@ -43,6 +43,11 @@ void CFileFolderModel::runExplorer(Explorer explorer, bool leads)
         m_leadingExplorer = job;
 }
 
+bool CFileFolderModel::isReachable(const QModelIndex&) const
+{
+    return true;
+}
+
 bool CFileFolderModel::acceptsPlace(const Item&) const
 {
     return true;
@@ -113,7 +118,8 @@ void CFileFolderModel::onListed(const QModelIndex& folder, Item::Listing childre
     if (!children) {
         item->setUnreadable();
         emit dataChanged(folder, folder);
-        emit folderUnreadable(folder);
+        if (isReachable(folder))
+            emit folderUnreadable(folder);
     } else if (children->empty()) {
         item->setChildren({});
         emit dataChanged(folder, folder); // A tree view drops the expander.
