@@ -114,23 +114,47 @@ protected:
 };
 
 /// Tells Qt that the window sits at the top left of the screen, as a window manager still framing
-/// it can make Qt believe. It arrives before the window is exposed: the window manager maps it
-/// only after the server has delivered this.
-void reportPassingPlace(QWidget& window)
+/// it can make Qt believe, once Qt has taken the window's place and before it asks for the window
+/// to be mapped. The server hands the report on before the map request reaches the window manager,
+/// so it always comes before the exposure; sent any later, it could come after it.
+class PassingPlaceReporter : public QObject
 {
-    xcb_configure_notify_event_t event{};
-    event.response_type = XCB_CONFIGURE_NOTIFY;
-    event.event = event.window = xcb_window_t(window.winId());
-    event.width = uint16_t(window.width());
-    event.height = uint16_t(window.height());
-    std::array<char, 32> wire{};
-    std::memcpy(wire.data(), &event, sizeof event);
+public:
+    explicit PassingPlaceReporter(QWidget& window)
+        : m_window(window)
+    {
+        // Asking for the native window's id makes it, and with it the handle to watch.
+        (void)window.winId();
+        window.windowHandle()->installEventFilter(this);
+    }
 
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_send_event(x11->connection(), false, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                   wire.data());
-    xcb_flush(x11->connection());
-}
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            report();
+        return false;
+    }
+
+private:
+    void report() const
+    {
+        xcb_configure_notify_event_t event{};
+        event.response_type = XCB_CONFIGURE_NOTIFY;
+        event.event = event.window = xcb_window_t(m_window.winId());
+        event.width = uint16_t(m_window.width());
+        event.height = uint16_t(m_window.height());
+        std::array<char, 32> wire{};
+        std::memcpy(wire.data(), &event, sizeof event);
+
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_send_event(x11->connection(), false, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       wire.data());
+        xcb_flush(x11->connection());
+    }
+
+    QWidget& m_window;
+};
 
 TEST(FramedWindowPlace, ADropDownListOpensUnderItsBoxThoughQtWasToldAPassingPlace)
 {
@@ -140,9 +164,9 @@ TEST(FramedWindowPlace, ADropDownListOpensUnderItsBoxThoughQtWasToldAPassingPlac
     auto* combo = new QComboBox;
     combo->addItems({"One", "Two", "Three"});
     (new QVBoxLayout(&dialog))->addWidget(combo);
+    const PassingPlaceReporter reporter(dialog);
 
     dialog.show();
-    reportPassingPlace(dialog);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(
         waitUntil([&] { return dialog.windowHandle()->position() == SelfPlacingDialog::kPlace; }));
