@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -57,6 +58,20 @@ TEST_F(Window, EachViewBringsItsOwnCommands)
 
     trigger("actionMy_Collection_2");
     EXPECT_TRUE(menuAction("actionRemove_from_PC")->isVisible());
+}
+
+TEST_F(Window, TheArrangeByCommandsSortTheirOwnList)
+{
+    const auto expectSortedBy = [this](const char* command, QTreeView* list, int column) {
+        trigger(command);
+        EXPECT_EQ(list->header()->sortIndicatorSection(), column) << command;
+    };
+    open(); // My collection is shown first.
+    expectSortedBy("actionMyCollectionSortBySize", window->myCollectionView(), 2);
+    expectSortedBy("actionMyCollectionSortByCreated", window->myCollectionView(), 4);
+    trigger("actionScan_results");
+    expectSortedBy("actionScanSortByType", window->scanView(), 3);
+    expectSortedBy("actionScanSortByLenght", window->scanView(), 1);
 }
 
 TEST_F(Window, KeepsItsPlaceFromBeforeFullScreen)

@@ -26,11 +26,6 @@ public:
     /// A video that is only on the phone is fetched first.
     void playSelected();
 
-    void menu_sortbyName() { emulateSectionClick(NameColumn); }
-    void menu_sortbyLenght() { emulateSectionClick(DurationColumn); }
-    void menu_sortbySize() { emulateSectionClick(SizeColumn); }
-    void menu_sortbyType() { emulateSectionClick(TypeColumn); }
-    void menu_sortbyCreated() { emulateSectionClick(CreatedColumn); }
     void menu_sortbyStorageByPC() { sortByStorageFromMenu(GroupKey::PcFirst); }
     void menu_sortbyStorageByPhone() { sortByStorageFromMenu(GroupKey::PhoneFirst); }
     void menu_sortbyStorageByBoth() { sortByStorageFromMenu(GroupKey::BothFirst); }

@@ -19,11 +19,6 @@ public:
     void processChanged();
     void playCurrent();
 
-    void menu_sortbyName() { emulateSectionClick(NameColumn); }
-    void menu_sortbyLenght() { emulateSectionClick(DurationColumn); }
-    void menu_sortbySize() { emulateSectionClick(SizeColumn); }
-    void menu_sortbyType() { emulateSectionClick(TypeColumn); }
-    void menu_sortbyCreated() { emulateSectionClick(CreatedColumn); }
     void menu_sortbyLocation() { emulateSectionClick(PlaceColumn); }
     /// Drops the selected rows from the stored results; their files stay.
     void menu_remove();

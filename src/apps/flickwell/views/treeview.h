@@ -51,6 +51,13 @@ public:
     /// Ascending for another column, and the other way round for the same one.
     void toggleSortIndicator(int column);
 
+    /// The sort commands of the menu bar that every list has.
+    void menu_sortbyName() { emulateSectionClick(NameColumn); }
+    void menu_sortbyLenght() { emulateSectionClick(DurationColumn); }
+    void menu_sortbySize() { emulateSectionClick(SizeColumn); }
+    void menu_sortbyType() { emulateSectionClick(TypeColumn); }
+    void menu_sortbyCreated() { emulateSectionClick(CreatedColumn); }
+
 signals:
     void sectionClickEmulated(int column);
 

@@ -28,6 +28,27 @@ void connectAll(std::initializer_list<std::pair<QAction*, void (Receiver::*)()>>
         QObject::connect(action, &QAction::triggered, receiver, slot);
 }
 
+/// The menu bar's commands that sort a list by one of the columns every list has.
+struct SortActions
+{
+    QAction* byName;
+    QAction* byLength;
+    QAction* bySize;
+    QAction* byType;
+    QAction* byCreated;
+};
+
+void connectSortActions(const SortActions& actions, FLZorvTreeView* view)
+{
+    using View = FLZorvTreeView;
+    connectAll<View>({{actions.byName, &View::menu_sortbyName},
+                      {actions.byLength, &View::menu_sortbyLenght},
+                      {actions.bySize, &View::menu_sortbySize},
+                      {actions.byType, &View::menu_sortbyType},
+                      {actions.byCreated, &View::menu_sortbyCreated}},
+                     view);
+}
+
 } // namespace
 
 void setActionsEnabled(std::initializer_list<QAction*> actions, bool enabled)
@@ -321,11 +342,6 @@ void CTrevikMenuBar::connectActions()
         {
             {actionRemove_from_phone, &Collection::menu_DelFromPhone},
             {actionRemove_from_PC, &Collection::menu_DelFromPC},
-            {actionMyCollectionSortByName, &Collection::menu_sortbyName},
-            {actionMyCollectionSortByLenght, &Collection::menu_sortbyLenght},
-            {actionMyCollectionSortBySize, &Collection::menu_sortbySize},
-            {actionMyCollectionSortByType, &Collection::menu_sortbyType},
-            {actionMyCollectionSortByCreated, &Collection::menu_sortbyCreated},
             {actionMyCollectionSortByStorageByPC, &Collection::menu_sortbyStorageByPC},
             {actionMyCollectionSortByStorageByPhone, &Collection::menu_sortbyStorageByPhone},
             {actionMyCollectionSortByStorageByBoth, &Collection::menu_sortbyStorageByBoth},
@@ -334,14 +350,17 @@ void CTrevikMenuBar::connectActions()
     connectAll<ScanView>(
         {
             {actionDelete_DEL, &ScanView::menu_remove},
-            {actionScanSortByName, &ScanView::menu_sortbyName},
-            {actionScanSortByLenght, &ScanView::menu_sortbyLenght},
-            {actionScanSortBySize, &ScanView::menu_sortbySize},
-            {actionScanSortByType, &ScanView::menu_sortbyType},
-            {actionScanSortByCreated, &ScanView::menu_sortbyCreated},
             {actionScanSortByLocation, &ScanView::menu_sortbyLocation},
         },
         m_window->scanView());
+
+    connectSortActions({actionMyCollectionSortByName, actionMyCollectionSortByLenght,
+                        actionMyCollectionSortBySize, actionMyCollectionSortByType,
+                        actionMyCollectionSortByCreated},
+                       m_window->myCollectionView());
+    connectSortActions({actionScanSortByName, actionScanSortByLenght, actionScanSortBySize,
+                        actionScanSortByType, actionScanSortByCreated},
+                       m_window->scanView());
 }
 
 void CTrevikMenuBar::disableSelectionActions()
