@@ -7,17 +7,21 @@ namespace {
 
 enum DataType { Implicit = 0, Utf8Text = 1, JpegPicture = 13, Integer = 21 };
 
-constexpr std::uint32_t kGenre = genreAtom();
+constexpr std::uint32_t kTitle = packedCode("\251nam");
+constexpr std::uint32_t kArtist = packedCode("\251ART");
+constexpr std::uint32_t kComposer = packedCode("\251wrt");
+constexpr std::uint32_t kGenre = packedCode("\251gen");
 constexpr std::uint32_t kGenreNumber = packedCode("gnre");
-constexpr std::uint32_t kTempo = tempoAtom();
-constexpr std::uint32_t kTrack = trackAtom();
-constexpr std::uint32_t kDisc = discAtom();
-constexpr std::uint32_t kCover = coverAtom();
+constexpr std::uint32_t kAlbum = packedCode("\251alb");
+constexpr std::uint32_t kTrack = packedCode("trkn");
+constexpr std::uint32_t kDisc = packedCode("disk");
+constexpr std::uint32_t kYear = packedCode("\251day");
+constexpr std::uint32_t kTempo = packedCode("tmpo");
+constexpr std::uint32_t kCover = packedCode("covr");
 
 /// The items that the engine writes, in their order in the file.
-constexpr std::uint32_t kWrittenItems[] = {titleAtom(), artistAtom(), composerAtom(), kGenre,
-                                           albumAtom(), kTrack,       kDisc,          yearAtom(),
-                                           kTempo,      kCover};
+constexpr std::uint32_t kWrittenItems[] = {kTitle, kArtist, kComposer, kGenre, kAlbum,
+                                           kTrack, kDisc,   kYear,     kTempo, kCover};
 
 std::size_t rankOf(std::uint32_t type)
 {

@@ -8,48 +8,6 @@
 /// Metadata items in the user data of an MP4 file: udta / meta / ilst / one box for each item.
 namespace tamlin::udta {
 
-/// The types of the items that the engine writes.
-constexpr FrameId artistAtom()
-{
-    return packedCode("\251ART");
-}
-constexpr FrameId albumAtom()
-{
-    return packedCode("\251alb");
-}
-constexpr FrameId titleAtom()
-{
-    return packedCode("\251nam");
-}
-constexpr FrameId tempoAtom()
-{
-    return packedCode("tmpo");
-}
-constexpr FrameId genreAtom()
-{
-    return packedCode("\251gen");
-}
-constexpr FrameId yearAtom()
-{
-    return packedCode("\251day");
-}
-constexpr FrameId composerAtom()
-{
-    return packedCode("\251wrt");
-}
-constexpr FrameId discAtom()
-{
-    return packedCode("disk");
-}
-constexpr FrameId trackAtom()
-{
-    return packedCode("trkn");
-}
-constexpr FrameId coverAtom()
-{
-    return packedCode("covr");
-}
-
 /// The item's value; nothing when it has none, or is damaged.
 std::optional<CUDTAFrame> readItem(const Box& item);
 
