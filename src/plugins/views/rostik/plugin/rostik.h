@@ -249,6 +249,9 @@ private:
     void queueDeletes(const QList<CContactItem*>& contacts);
     QTextDocument* buildContactsTable();
     void printDocument(QTextDocument* document, bool landscape);
+    void previewDocument(QTextDocument* document, bool landscape);
+    /// The one selected contact in full, upright, or a table of several, lying.
+    void showSelectionPrintout(void (CRostik::*show)(QTextDocument*, bool));
     void saveNameOrder(bool firstNameFirst);
     bool loadNameOrder();
     void saveSelectedView(int view);

@@ -333,7 +333,13 @@ void CRostik::printDocument(QTextDocument* document, bool landscape)
         document->print(&printer);
 }
 
-void CRostik::onPrint()
+void CRostik::previewDocument(QTextDocument* document, bool landscape)
+{
+    CPrintPreviewDialog preview(document, this, landscape);
+    preview.exec();
+}
+
+void CRostik::showSelectionPrintout(void (CRostik::*show)(QTextDocument*, bool))
 {
     const QModelIndexList rows = ui.treeView->itemSelectionModel()->selectedRows(0);
     if (rows.isEmpty())
@@ -345,32 +351,21 @@ void CRostik::onPrint()
         const std::unique_ptr<CContactItem> contact(contacts.first());
         ContactPrinterDoc printout(this, ContactPrinterDoc::Print);
         printout.addContact(contact.get());
-        printout.print(this);
+        (this->*show)(printout.document(), false);
         return;
     }
     const std::unique_ptr<QTextDocument> table(buildContactsTable());
-    printDocument(table.get(), true);
+    (this->*show)(table.get(), true);
+}
+
+void CRostik::onPrint()
+{
+    showSelectionPrintout(&CRostik::printDocument);
 }
 
 void CRostik::onPrintPreview()
 {
-    const QModelIndexList rows = ui.treeView->itemSelectionModel()->selectedRows(0);
-    if (rows.isEmpty())
-        return;
-    if (rows.size() == 1) {
-        const QList<CContactItem*> contacts = selectedContacts(false);
-        if (contacts.isEmpty())
-            return;
-        const std::unique_ptr<CContactItem> contact(contacts.first());
-        ContactPrinterDoc printout(this, ContactPrinterDoc::Print);
-        printout.addContact(contact.get());
-        CPrintPreviewDialog preview(printout.document(), this, false);
-        preview.exec();
-        return;
-    }
-    const std::unique_ptr<QTextDocument> table(buildContactsTable());
-    CPrintPreviewDialog preview(table.get(), this, true);
-    preview.exec();
+    showSelectionPrintout(&CRostik::previewDocument);
 }
 
 void CRostik::onSearch(const QString& strText)

@@ -4,8 +4,6 @@
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/model/contact/fieldlabels.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -228,14 +226,6 @@ void ContactPrinterDoc::addSeparator()
         mp_table->insertRows(m_currentRow, 1);
     }
     m_rowAdded = false;
-}
-
-void ContactPrinterDoc::print(QWidget* parent)
-{
-    QPrinter printer(QPrinter::ScreenResolution);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() == QDialog::Accepted)
-        mp_document->print(&printer);
 }
 
 void ContactPrinterDoc::writeText(CContactItem* contact, QTextStream& stream)

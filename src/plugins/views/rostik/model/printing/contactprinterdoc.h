@@ -8,7 +8,6 @@ class CPostalAddress;
 class QTextDocument;
 class QTextStream;
 class QTextTable;
-class QWidget;
 struct AddressLabels;
 
 /// Lays out one contact as a table of labels and values: as a printable document with its name
@@ -25,8 +24,6 @@ public:
     QTextDocument* document() const { return mp_document; }
     /// The print layout of one contact; nothing for null.
     void addContact(CContactItem* contact);
-    /// Through the system's print dialog.
-    void print(QWidget* parent);
     /// The contact's labelled values, then an empty line.
     void writeText(CContactItem* contact, QTextStream& stream);
     /// With `first`, the header line before the contact's line.
