@@ -80,33 +80,47 @@ void CCommonDialogCaption::createLayout(QWidget* framed)
 
 void CCommonDialogCaption::createStandardButtons(QWidget* framed)
 {
-    m_minimizeButton = createCaptionButton(
-        QStyle::SP_TitleBarMinButton,
-        QCoreApplication::translate("Dialog caption", "Minimise",
-                                    "Tooltip/menu item for the minimize button in the caption"),
-        u"minimizeButton");
-    m_restoreButton = createCaptionButton(
-        QStyle::SP_TitleBarNormalButton,
-        QCoreApplication::translate("Dialog caption", "Restore",
-                                    "Tooltip/menu item for the restore button in the caption"),
-        u"restoreButton");
-    m_maximizeButton = createCaptionButton(
-        QStyle::SP_TitleBarMaxButton,
-        QCoreApplication::translate("Dialog caption", "Maximise",
-                                    "Tooltip/menu item for the maximize button in the caption"),
-        u"maximizeButton");
-    m_closeButton = createCaptionButton(
-        QStyle::SP_TitleBarCloseButton,
-        QCoreApplication::translate("Dialog caption", "Close",
-                                    "Tooltip/menu item for the close button in the caption"),
-        u"closeButton");
-
-    connect(m_minimizeButton->defaultAction(), &QAction::triggered, framed,
-            &QWidget::showMinimized);
-    connect(m_restoreButton->defaultAction(), &QAction::triggered, framed, &QWidget::showNormal);
-    connect(m_maximizeButton->defaultAction(), &QAction::triggered, framed,
-            &QWidget::showMaximized);
-    connect(m_closeButton->defaultAction(), &QAction::triggered, framed, &QWidget::close);
+    struct Text
+    {
+        const char* source;
+        const char* comment;
+    };
+    struct StandardButton
+    {
+        QToolButton* CCommonDialogCaption::*button;
+        QStyle::StandardPixmap picture;
+        Text text;
+        const char16_t* part;
+        void (*command)(QWidget* framed);
+    };
+    // clang-format off
+    static constexpr StandardButton kButtons[] = {
+        {&CCommonDialogCaption::m_minimizeButton, QStyle::SP_TitleBarMinButton,
+         QT_TRANSLATE_NOOP3("Dialog caption", "Minimise",
+                            "Tooltip/menu item for the minimize button in the caption"),
+         u"minimizeButton", [](QWidget* framed) { framed->showMinimized(); }},
+        {&CCommonDialogCaption::m_restoreButton, QStyle::SP_TitleBarNormalButton,
+         QT_TRANSLATE_NOOP3("Dialog caption", "Restore",
+                            "Tooltip/menu item for the restore button in the caption"),
+         u"restoreButton", [](QWidget* framed) { framed->showNormal(); }},
+        {&CCommonDialogCaption::m_maximizeButton, QStyle::SP_TitleBarMaxButton,
+         QT_TRANSLATE_NOOP3("Dialog caption", "Maximise",
+                            "Tooltip/menu item for the maximize button in the caption"),
+         u"maximizeButton", [](QWidget* framed) { framed->showMaximized(); }},
+        {&CCommonDialogCaption::m_closeButton, QStyle::SP_TitleBarCloseButton,
+         QT_TRANSLATE_NOOP3("Dialog caption", "Close",
+                            "Tooltip/menu item for the close button in the caption"),
+         u"closeButton", [](QWidget* framed) { framed->close(); }},
+    };
+    // clang-format on
+    for (const StandardButton& standard : kButtons) {
+        const QString text = QCoreApplication::translate("Dialog caption", standard.text.source,
+                                                         standard.text.comment);
+        QToolButton* button = createCaptionButton(standard.picture, text, standard.part);
+        this->*standard.button = button;
+        connect(button->defaultAction(), &QAction::triggered, framed,
+                [framed, command = standard.command] { command(framed); });
+    }
 }
 
 QToolButton* CCommonDialogCaption::createCaptionButton(QStyle::StandardPixmap picture,
