@@ -46,3 +46,22 @@ protected:
     QString m_sourcePath;
     QIODevice* mp_destination = nullptr;
 };
+
+/// An operation on one kind of record: SetData binds the record when it is of that kind.
+template<class Base, class Record>
+class TMEE_ConversionOperation : public Base
+{
+public:
+    using Base::Base;
+
+    void SetData(QWidget* owner, const QString& sourcePath, QIODevice* destination,
+                 AMEE_ConversionData* record) override
+    {
+        Base::SetData(owner, sourcePath, destination, record);
+        mp_record = dynamic_cast<Record*>(record);
+    }
+
+protected:
+    /// Null when the record given was of another kind.
+    Record* mp_record = nullptr;
+};

@@ -1,7 +1,6 @@
 #include "tessaly/conversion/conversionoperation_businesscard.h"
 
 #include "phone/versitconverter.h"
-#include "tessaly/conversion/conversiondata_businesscard.h"
 #include "tessaly/model/utils/errors.h"
 
 #include <QFile>
@@ -38,14 +37,6 @@ phone::CA_DATA_CONTACT CopyAllButThumbnail(const phone::CA_DATA_CONTACT& origina
 }
 
 } // namespace
-
-void CMEE_ConversionOperation_BusinessCard::SetData(QWidget* owner, const QString& sourcePath,
-                                                    QIODevice* destination,
-                                                    AMEE_ConversionData* record)
-{
-    AMEE_ConversionOperation::SetData(owner, sourcePath, destination, record);
-    mp_record = dynamic_cast<CMEE_ConversionData_BusinessCard*>(record);
-}
 
 void CMEE_ConversionOperation_BusinessCard::run()
 {

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "tessaly/conversion/conversiondata_businesscard.h"
 #include "tessaly/conversion/conversionoperation.h"
 
-class CMEE_ConversionData_BusinessCard;
-
 /// Writes a business card without its picture. A card without a picture is passed on unchanged.
-class CMEE_ConversionOperation_BusinessCard : public AMEE_ConversionOperation
+class CMEE_ConversionOperation_BusinessCard
+    : public TMEE_ConversionOperation<AMEE_ConversionOperation, CMEE_ConversionData_BusinessCard>
 {
     Q_OBJECT
 
 public:
-    using AMEE_ConversionOperation::AMEE_ConversionOperation;
-
-    void SetData(QWidget* owner, const QString& sourcePath, QIODevice* destination,
-                 AMEE_ConversionData* record) override;
+    using TMEE_ConversionOperation::TMEE_ConversionOperation;
 
 protected:
     void run() override;
@@ -21,6 +18,4 @@ protected:
 private:
     /// The card's text without its picture; null when the converter cannot read or write it.
     std::optional<QByteArray> WithoutPicture(const QByteArray& card, bool& hadPicture) const;
-
-    CMEE_ConversionData_BusinessCard* mp_record = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "tessaly/conversion/conversionoperation_image.h"
 
-#include "tessaly/conversion/conversiondata_image.h"
 #include "tessaly/conversion/conversionutils.h"
 #include "tessaly/model/utils/errors.h"
 
@@ -29,13 +28,6 @@ OutputFormat outputFormatOf(int code)
 }
 
 } // namespace
-
-void CMEE_ConversionOperation_Image::SetData(QWidget* owner, const QString& sourcePath,
-                                             QIODevice* destination, AMEE_ConversionData* record)
-{
-    AMEE_ConversionOperation::SetData(owner, sourcePath, destination, record);
-    mp_record = dynamic_cast<CMEE_ConversionData_Image*>(record);
-}
 
 void CMEE_ConversionOperation_Image::run()
 {

@@ -2,8 +2,6 @@
 
 #include "corbane/media/mmediabase.h"
 #include "tamlin/unitparameters.h"
-#include "tessaly/conversion/conversiondata_music.h"
-#include "tessaly/conversion/conversiondata_video.h"
 #include "tessaly/conversion/conversionutils.h"
 #include "tessaly/model/utils/errors.h"
 #include "tessaly/model/utils/utils.h"
@@ -199,18 +197,6 @@ void AMEE_ConversionOperation_Media::CopyOutput(const QString& temporaryFile)
         m_result = true;
 }
 
-void CMEE_ConversionOperation_Music::SetData(QWidget* owner, const QString& sourcePath,
-                                             QIODevice* destination, AMEE_ConversionData* record)
-{
-    AMEE_ConversionOperation::SetData(owner, sourcePath, destination, record);
-    mp_record = dynamic_cast<CMEE_ConversionData_Music*>(record);
-}
-
-AMEE_ConversionData* CMEE_ConversionOperation_Music::Record() const
-{
-    return mp_record;
-}
-
 std::optional<AMEE_ConversionOperation_Media::Plan> CMEE_ConversionOperation_Music::MakePlan() const
 {
     if (mp_record->useOriginal)
@@ -232,18 +218,6 @@ std::optional<AMEE_ConversionOperation_Media::Plan> CMEE_ConversionOperation_Mus
     if (mp_record->cropToSlide && mp_record->slideDuration > 0)
         plan.cropDuration = mp_record->slideDuration;
     return plan;
-}
-
-void CMEE_ConversionOperation_Video::SetData(QWidget* owner, const QString& sourcePath,
-                                             QIODevice* destination, AMEE_ConversionData* record)
-{
-    AMEE_ConversionOperation::SetData(owner, sourcePath, destination, record);
-    mp_record = dynamic_cast<CMEE_ConversionData_Video*>(record);
-}
-
-AMEE_ConversionData* CMEE_ConversionOperation_Video::Record() const
-{
-    return mp_record;
 }
 
 std::optional<AMEE_ConversionOperation_Media::Plan> CMEE_ConversionOperation_Video::MakePlan() const

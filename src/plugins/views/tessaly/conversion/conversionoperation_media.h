@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessaly/conversion/conversiondata_music.h"
+#include "tessaly/conversion/conversiondata_video.h"
 #include "tessaly/conversion/conversionoperation.h"
 
 #include "tamlin/parametermap.h"
@@ -7,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class CMEE_ConversionData_Music;
-class CMEE_ConversionData_Video;
 class CMMediaBase;
 
 /// Lets the media engine convert a music track or a video clip into a temporary file, and copies
@@ -66,38 +66,28 @@ private:
     std::atomic<int> m_error = 0;
 };
 
-class CMEE_ConversionOperation_Music : public AMEE_ConversionOperation_Media
+class CMEE_ConversionOperation_Music
+    : public TMEE_ConversionOperation<AMEE_ConversionOperation_Media, CMEE_ConversionData_Music>
 {
     Q_OBJECT
 
 public:
-    using AMEE_ConversionOperation_Media::AMEE_ConversionOperation_Media;
-
-    void SetData(QWidget* owner, const QString& sourcePath, QIODevice* destination,
-                 AMEE_ConversionData* record) override;
+    using TMEE_ConversionOperation::TMEE_ConversionOperation;
 
 protected:
     std::optional<Plan> MakePlan() const override;
-    AMEE_ConversionData* Record() const override;
-
-private:
-    CMEE_ConversionData_Music* mp_record = nullptr;
+    AMEE_ConversionData* Record() const override { return mp_record; }
 };
 
-class CMEE_ConversionOperation_Video : public AMEE_ConversionOperation_Media
+class CMEE_ConversionOperation_Video
+    : public TMEE_ConversionOperation<AMEE_ConversionOperation_Media, CMEE_ConversionData_Video>
 {
     Q_OBJECT
 
 public:
-    using AMEE_ConversionOperation_Media::AMEE_ConversionOperation_Media;
-
-    void SetData(QWidget* owner, const QString& sourcePath, QIODevice* destination,
-                 AMEE_ConversionData* record) override;
+    using TMEE_ConversionOperation::TMEE_ConversionOperation;
 
 protected:
     std::optional<Plan> MakePlan() const override;
-    AMEE_ConversionData* Record() const override;
-
-private:
-    CMEE_ConversionData_Video* mp_record = nullptr;
+    AMEE_ConversionData* Record() const override { return mp_record; }
 };
