@@ -3,6 +3,7 @@
 #include "tessaly/plugin/tessaly.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/services/waitcursor.h"
 #include "tessaly/model/csv/csvutils.h"
 #include "tessaly/model/folders/messagefolder.h"
 #include "tessaly/model/folders/messagemanager.h"
@@ -12,7 +13,7 @@
 #include "tessaly/model/utils/messageutils.h"
 #include "tessaly/model/utils/utils.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -25,16 +26,6 @@ QString errorText(const char* text)
     return QCoreApplication::translate("Error message", text,
                                        qPrintable(QStringLiteral("Error message: %1").arg(text)));
 }
-
-/// Restores the cursor on every path.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 /// Owns the messages made from files until the manager has taken its copies.
 struct OwnedMessages
@@ -64,7 +55,7 @@ void CTessaly::ActivateAction_Import()
                                                               CMessageUtils::GetImportFileFilter());
     if (paths.isEmpty())
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     ImportMessages(mp_currentFolder, paths);
     rememberFolder(importKey, QFileInfo(paths.first()).absolutePath());
 }
@@ -207,7 +198,7 @@ void CTessaly::ActivateAction_Export()
         // The file is replaced only once it has been written whole.
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
-            WaitCursor wait;
+            CWaitCursor wait;
             QTextStream stream(&file);
             stream.setEncoding(QStringConverter::Utf8);
             CCSVUtils::WriteMessagesToCSV(copies.list, stream);
@@ -221,7 +212,7 @@ void CTessaly::ActivateAction_Export()
         }
     } else {
         // A .vmg or .mms file holds one message.
-        WaitCursor wait;
+        CWaitCursor wait;
         result = copies.list.first()->SaveToFile(path);
         written = result == tessaly::kNoError ? 1 : 0;
     }

@@ -4,6 +4,7 @@
 
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/services/commonemail.h"
+#include "corbane/services/waitcursor.h"
 #include "platform/filenames.h"
 #include "tessaly/model/folders/messagemanager.h"
 #include "tessaly/model/messages/messagesbc.h"
@@ -17,7 +18,7 @@
 #include "tessaly/model/utils/messageutils.h"
 #include "tessaly/model/utils/utils.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,15 +34,6 @@ QString errorText(const char* text)
     return QCoreApplication::translate("Error message", text,
                                        qPrintable(QStringLiteral("Error message: %1").arg(text)));
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 /// A fresh file in `folder` named after an attachment. A received name may hold folders or "..";
 /// only a safe last component of it is used.
@@ -130,7 +122,7 @@ void CTessaly::SaveAttachments(QList<AAttachmentFile*> a_listAttachments, QWidge
     const QString folder = CMessageUtils::GetExistingDirectory(a_parent, rememberedFolder(key));
     if (folder.isEmpty())
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     for (const AAttachmentFile* attachment : std::as_const(a_listAttachments)) {
         if (!attachment)
             continue;
@@ -163,7 +155,7 @@ void CTessaly::SaveAttachment(AAttachmentFile* ap_attachment, QWidget* a_parent)
     if (path.isEmpty())
         return;
 
-    WaitCursor wait;
+    CWaitCursor wait;
     // The chosen file may be one of the user's own: it is replaced only once the copy is whole.
     QFileDevice::FileError error = QFileDevice::NoError;
     switch (writeAttachment(*ap_attachment, path, error)) {
@@ -256,7 +248,7 @@ void CTessaly::SaveBusinessCardToContacts(QList<AAttachmentFile*> a_listAttachme
 {
     if (!mp_context || a_listAttachments.isEmpty())
         return;
-    WaitCursor wait;
+    CWaitCursor wait;
     const QString folder = CUtils::GetTempFolder();
     QStringList paths;
     for (const AAttachmentFile* attachment : std::as_const(a_listAttachments)) {
@@ -314,7 +306,7 @@ void CTessaly::SendMediaAsMMS(QStringList ar_listSources)
     QList<QString> lists[AAttachmentFile::KindOther];
     CMessageMMS* message = nullptr;
     {
-        WaitCursor wait;
+        CWaitCursor wait;
         bool any = false;
         for (const QString& source : std::as_const(ar_listSources)) {
             const int kind = CMessageUtils::GetMediaFileType(source);

@@ -1,9 +1,7 @@
 #include "rostik/model/groups/contactgroup.h"
 
+#include "corbane/services/waitcursor.h"
 #include "phone/contentconnection.h"
-
-#include <QApplication>
-#include <QCursor>
 
 namespace rostik {
 namespace {
@@ -17,14 +15,6 @@ std::uint32_t bitsOf(Code code)
 {
     return std::uint32_t(code);
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    Q_DISABLE_COPY_MOVE(WaitCursor)
-};
 
 } // namespace
 
@@ -151,7 +141,7 @@ std::uint32_t CContactGroup::Save(const QString& imei)
 {
     if (imei.isEmpty())
         return bitsOf(phone::ESARV_BAD_ARGUMENT);
-    const WaitCursor cursor;
+    const CWaitCursor cursor;
     const auto connection = phone::ContentConnection::open(imei, phone::Target::Groups);
     if (!connection)
         return bitsOf(connection.error());
