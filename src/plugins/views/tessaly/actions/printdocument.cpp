@@ -8,6 +8,7 @@
 #include "tessaly/model/mms/attachmentfile_image.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
+#include "tessaly/model/utils/texts.h"
 
 #include <QApplication>
 #include <QTextCursor>
@@ -15,6 +16,8 @@
 #include <QTextTable>
 
 namespace {
+
+using tessaly::labelText;
 
 constexpr int kTextRows = 4;
 constexpr int kMultimediaRows = 5;
@@ -46,12 +49,6 @@ QTextTableFormat borderless()
     QTextTableFormat format;
     format.setBorder(0);
     return format;
-}
-
-QString label(const char* text)
-{
-    return QCoreApplication::translate("Label text", text,
-                                       qPrintable(QStringLiteral("Label text: %1").arg(text)));
 }
 
 void fillCell(QTextTable* table, QTextCursor& cursor, int row, int column, const QString& text,
@@ -179,7 +176,7 @@ bool CPrintDocument::SetMessageToDocument(AMessage* message, bool isLast)
         {"Cc:", message->GetRecipientsString(AMessage::ListCc)},
     };
     for (int row = 0; row < kTextRows; ++row) {
-        fillCell(header, *mp_cursor, row, labelColumn, label(fields[row].first), labels);
+        fillCell(header, *mp_cursor, row, labelColumn, labelText(fields[row].first), labels);
         fillCell(header, *mp_cursor, row, valueColumn, fields[row].second, values);
     }
     mp_cursor->movePosition(QTextCursor::Down);
@@ -205,7 +202,7 @@ bool CPrintDocument::SetMessageToDocument(AMessage* message, bool isLast)
         auto* multimedia = qobject_cast<CMessageMMS*>(message);
         if (!multimedia)
             return false;
-        fillCell(header, *mp_cursor, kSubjectRow, labelColumn, label("Subject:"), labels);
+        fillCell(header, *mp_cursor, kSubjectRow, labelColumn, labelText("Subject:"), labels);
         fillCell(header, *mp_cursor, kSubjectRow, valueColumn, multimedia->GetSubject(), values);
         if (!SetMMSSlidesToDocument(multimedia, tableFormat))
             return false;

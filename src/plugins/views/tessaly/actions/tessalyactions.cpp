@@ -9,6 +9,7 @@
 #include "tessaly/model/media/servicehandler.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/utils/context.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/plugin/tessalyform.h"
 
 #include <QAction>
@@ -22,6 +23,10 @@
 
 namespace {
 
+using tessaly::buttonText;
+using tessaly::menuText;
+using tessaly::tooltipText;
+
 constexpr qint32 kServiceSaveSender = 1201;
 constexpr qint32 kServiceSaveBusinessCard = 1202;
 
@@ -29,23 +34,6 @@ const QString kPhoneDisconnected = QStringLiteral("PhoneDisconnected");
 const QString kMultiselection = QStringLiteral("Multiselection");
 const QString kOpenMessages = QStringLiteral("OpenMessages");
 const QString kNewItemMenu = QStringLiteral("NewItemMenu");
-
-/// A translated text whose comment is its context, a colon and itself.
-QString translated(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text,
-                                       qPrintable(QStringLiteral("%1: %2").arg(context, text)));
-}
-
-QString menuText(const char* text)
-{
-    return translated("Menu text", text);
-}
-
-QString tip(const char* text)
-{
-    return translated("Tooltip", text);
-}
 
 /// The theme's emphasised font, else the default one made bold.
 QFont boldFont()
@@ -117,23 +105,23 @@ void CTessaly::CreateActions()
 void CTessaly::createHelpActions()
 {
     CTessalyForm& form = *mp_form;
-    auto* help = makeContainer(CommandHelp, new QAction(translated("Button text", "Help"), this));
+    auto* help = makeContainer(CommandHelp, new QAction(buttonText("Help"), this));
     help->SetButton(form.mp_buttonHelp, CActionContainer::kPrimary);
     form.mp_buttonHelp->setShortcut(QKeySequence::HelpContents);
-    help->AddToolTip(tip("Open help"), CActionContainer::kPrimary);
+    help->AddToolTip(tooltipText("Open help"), CActionContainer::kPrimary);
     help->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 
     auto* topics = makeContainer(CommandHelpTopics, new QAction(menuText("Help &Topics"), this));
     topics->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::HelpContents);
-    topics->AddToolTip(tip("Help topics"), CActionContainer::kPrimary);
+    topics->AddToolTip(tooltipText("Help topics"), CActionContainer::kPrimary);
     topics->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 
     auto* create = makeContainer(CommandNew, new QAction(menuText("New"), this));
     create->SetAction(new QAction(menuText("&Message"), this), kNewItemMenu);
     create->SetButton(form.mp_buttonNew, CActionContainer::kPrimary);
-    form.mp_buttonNew->setAccessibleName(translated("Button text", "New message"));
-    create->AddToolTip(tip("Create a new message"), CActionContainer::kPrimary);
-    create->AddToolTip(tip("Create a new message (your device needs to be connected)"),
+    form.mp_buttonNew->setAccessibleName(buttonText("New message"));
+    create->AddToolTip(tooltipText("Create a new message"), CActionContainer::kPrimary);
+    create->AddToolTip(tooltipText("Create a new message (your device needs to be connected)"),
                        kPhoneDisconnected);
     create->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 }
@@ -169,10 +157,10 @@ void CTessaly::createFileActions()
         if (entry.key != QKeySequence::UnknownKey)
             made->GetAction(CActionContainer::kPrimary)->setShortcut(entry.key);
         const QString tipText =
-            !entry.tipText ? translated("Button text", "Print")
+            !entry.tipText ? buttonText("Print")
             : entry.tipComment
                 ? QCoreApplication::translate("Tooltip", entry.tipText, entry.tipComment)
-                : tip(entry.tipText);
+                : tooltipText(entry.tipText);
         made->AddToolTip(tipText, CActionContainer::kPrimary);
         made->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
     }
@@ -181,26 +169,26 @@ void CTessaly::createFileActions()
 void CTessaly::createEditActions()
 {
     CTessalyForm& form = *mp_form;
-    auto* open = makeContainer(CommandOpen, new QAction(translated("Button text", "Open"), this));
+    auto* open = makeContainer(CommandOpen, new QAction(buttonText("Open"), this));
     QAction* openAction = open->GetAction(CActionContainer::kPrimary);
     openAction->setFont(boldFont());
     openAction->setShortcut(QKeySequence(QCoreApplication::translate("Menu text", "Ctrl+O")));
     open->SetButton(form.mp_buttonOpen, CActionContainer::kPrimary);
-    form.mp_buttonOpen->setAccessibleName(translated("Button text", "Open message"));
+    form.mp_buttonOpen->setAccessibleName(buttonText("Open message"));
     auto* openShortcut = new QShortcut(QKeySequence::Open, form.mp_list->detailViewWidget());
     openShortcut->setContext(Qt::WidgetShortcut);
     open->SetShortcut(openShortcut, CActionContainer::kPrimary);
-    open->AddToolTip(tip("Open message"), CActionContainer::kPrimary);
+    open->AddToolTip(tooltipText("Open message"), CActionContainer::kPrimary);
     open->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 
     auto* copy = makeContainer(CommandCopy, new QAction(menuText("&Copy"), this));
     copy->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::Copy);
-    copy->AddToolTip(tip("Copy message"), CActionContainer::kPrimary);
+    copy->AddToolTip(tooltipText("Copy message"), CActionContainer::kPrimary);
     copy->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 
     auto* paste = makeContainer(CommandPaste, new QAction(menuText("&Paste"), this));
     paste->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::Paste);
-    paste->AddToolTip(tip("Paste message"), CActionContainer::kPrimary);
+    paste->AddToolTip(tooltipText("Paste message"), CActionContainer::kPrimary);
     paste->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 }
 
@@ -209,16 +197,16 @@ void CTessaly::createMessageActions()
     CTessalyForm& form = *mp_form;
     QWidget* detail = form.mp_list->detailViewWidget();
 
-    auto* reply =
-        makeContainer(CommandReply, new QAction(translated("Button text", "&Reply..."), detail));
+    auto* reply = makeContainer(CommandReply, new QAction(buttonText("&Reply..."), detail));
     reply->GetAction(CActionContainer::kPrimary)
         ->setShortcut(QKeySequence(QCoreApplication::translate(
             "Menu text", "Ctrl+R", "Menu text: Key shortcut for reply to message")));
     reply->SetButton(form.mp_buttonReply, CActionContainer::kPrimary);
-    form.mp_buttonReply->setAccessibleName(translated("Button text", "Reply to message"));
-    reply->AddToolTip(tip("Reply to message"), CActionContainer::kPrimary);
-    reply->AddToolTip(tip("Reply to message (select only one message to enable this command)"),
-                      kMultiselection);
+    form.mp_buttonReply->setAccessibleName(buttonText("Reply to message"));
+    reply->AddToolTip(tooltipText("Reply to message"), CActionContainer::kPrimary);
+    reply->AddToolTip(
+        tooltipText("Reply to message (select only one message to enable this command)"),
+        kMultiselection);
 
     auto* forward =
         makeContainer(CommandForward,
@@ -229,26 +217,27 @@ void CTessaly::createMessageActions()
         ->setShortcut(QKeySequence(QCoreApplication::translate(
             "Menu text", "Ctrl+F", "Menu text: Key shortcut for forward message")));
     forward->SetButton(form.mp_buttonForward, CActionContainer::kPrimary);
-    form.mp_buttonForward->setAccessibleName(translated("Button text", "Forward message"));
-    forward->AddToolTip(tip("Forward message"), CActionContainer::kPrimary);
-    forward->AddToolTip(tip("Forward message (select only one message to enable this command)"),
-                        kMultiselection);
+    form.mp_buttonForward->setAccessibleName(buttonText("Forward message"));
+    forward->AddToolTip(tooltipText("Forward message"), CActionContainer::kPrimary);
+    forward->AddToolTip(
+        tooltipText("Forward message (select only one message to enable this command)"),
+        kMultiselection);
     forward->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 
     auto* refresh = makeContainer(CommandRefresh, new QAction(menuText("&Refresh"), this));
     refresh->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::Refresh);
     refresh->SetButton(form.mp_buttonRefresh, CActionContainer::kPrimary);
-    form.mp_buttonRefresh->setText(translated("Button text", "Refresh"));
-    refresh->AddToolTip(tip("Refresh messages"), CActionContainer::kPrimary);
-    refresh->AddToolTip(tip("Refresh messages (your device needs to be connected)"),
+    form.mp_buttonRefresh->setText(buttonText("Refresh"));
+    refresh->AddToolTip(tooltipText("Refresh messages"), CActionContainer::kPrimary);
+    refresh->AddToolTip(tooltipText("Refresh messages (your device needs to be connected)"),
                         kPhoneDisconnected);
     refresh->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 
     auto* remove = makeContainer(CommandDelete, new QAction(menuText("&Delete"), this));
     remove->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::Delete);
     remove->SetButton(form.mp_buttonDelete, CActionContainer::kPrimary);
-    remove->AddToolTip(tip("Delete message"), CActionContainer::kPrimary);
-    remove->AddToolTip(tip("Delete messages (all the selected messages need to be closed)"),
+    remove->AddToolTip(tooltipText("Delete message"), CActionContainer::kPrimary);
+    remove->AddToolTip(tooltipText("Delete messages (all the selected messages need to be closed)"),
                        kOpenMessages);
     remove->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 }

@@ -11,6 +11,7 @@
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/errors.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QCoreApplication>
@@ -21,11 +22,7 @@
 
 namespace {
 
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text,
-                                       qPrintable(QStringLiteral("Error message: %1").arg(text)));
-}
+using tessaly::errorText;
 
 /// Owns the messages made from files until the manager has taken its copies.
 struct OwnedMessages

@@ -18,6 +18,7 @@
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/plugin/messagessearchlineedit.h"
 #include "tessaly/plugin/tessalyform.h"
 
@@ -26,18 +27,14 @@
 
 namespace {
 
+using tessaly::errorText;
+
 /// Opening this many messages at once asks first.
 constexpr int kManyMessages = 10;
 constexpr int kHelpTopic = 6000;
 
 /// How the phone and its messages answer.
 constexpr std::uint32_t kInboxId = 1;
-
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text,
-                                       qPrintable(QStringLiteral("Error message: %1").arg(text)));
-}
 
 int hexDigit(QChar character)
 {

@@ -16,6 +16,7 @@
 #include "tessaly/model/utils/context.h"
 #include "tessaly/model/utils/errors.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QCoreApplication>
@@ -26,14 +27,10 @@
 
 namespace {
 
+using tessaly::errorText;
+
 constexpr qint32 kServiceSaveSender = 1201;
 constexpr qint32 kServiceSaveBusinessCard = 1202;
-
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text,
-                                       qPrintable(QStringLiteral("Error message: %1").arg(text)));
-}
 
 /// A fresh file in `folder` named after an attachment. A received name may hold folders or "..";
 /// only a safe last component of it is used.

@@ -1,6 +1,7 @@
 #include "tessaly/editor/editortexts.h"
 
 #include "corbane/services/texts.h"
+#include "tessaly/model/utils/texts.h"
 
 #include <QCoreApplication>
 
@@ -15,8 +16,7 @@ QString boxTitle()
 
 QString errorMessage(const char* text)
 {
-    const QByteArray comment = QByteArray("Error message: ") + text;
-    return QCoreApplication::translate("Error message", text, comment.constData());
+    return tessaly::errorText(text);
 }
 
 QString header(const char* text)

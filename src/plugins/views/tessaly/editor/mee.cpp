@@ -20,6 +20,7 @@
 #include "tessaly/model/phone/aosavemessage.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 #include "tessaly/viewer/mev.h"
 
@@ -36,6 +37,8 @@
 
 namespace {
 
+using tessaly::tooltipText;
+
 constexpr char kResourceFolder[] = ":/{DCFE9F94-57A7-47a3-BF32-055264C02DBE}/Resource/";
 constexpr int kHelpTextMode = 6002;
 constexpr int kHelpMultimediaMode = 6003;
@@ -51,12 +54,6 @@ QIcon twoStateIcon(const char* normal, const char* disabled)
     icon.addFile(QString(kResourceFolder) + normal, {}, QIcon::Normal, QIcon::Off);
     icon.addFile(QString(kResourceFolder) + disabled, {}, QIcon::Disabled, QIcon::Off);
     return icon;
-}
-
-QString tooltip(const char* text)
-{
-    return QCoreApplication::translate("Tooltip", text,
-                                       (QByteArray("Tooltip: ") + text).constData());
 }
 
 /// A business-card file that the opener wrote for this editor, which goes with it.
@@ -328,7 +325,7 @@ void CMEE::ApplyMode(EMEEMode mode)
     CActionContainer* switchMode = m_commands[CommandSwitchMode];
     switchMode->SetToolTip(multimedia ? "SMS" : "MMS", CActionContainer::kAll);
     mp_form->mp_buttonSwitchMode->setAccessibleName(
-        tooltip(multimedia ? "Switch to SMS creation mode" : "Switch to MMS creation mode"));
+        tooltipText(multimedia ? "Switch to SMS creation mode" : "Switch to MMS creation mode"));
 
     for (QWidget* widget :
          {static_cast<QWidget*>(mp_form->mp_buttonCc), static_cast<QWidget*>(mp_form->mp_labelCc),

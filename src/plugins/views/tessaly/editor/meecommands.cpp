@@ -10,6 +10,7 @@
 #include "tessaly/editor/recipients/recipientfield.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,33 +20,19 @@
 
 namespace {
 
+using tessaly::labelText;
+using tessaly::menuText;
+using tessaly::tooltipText;
+
 constexpr char kResourceFolder[] = ":/{DCFE9F94-57A7-47a3-BF32-055264C02DBE}/Resource/";
 constexpr char kPrimary[] = "Primary";
 constexpr char kPhoneDisconnected[] = "PhoneDisconnected";
-
-QString tooltip(const char* text)
-{
-    return QCoreApplication::translate("Tooltip", text,
-                                       (QByteArray("Tooltip: ") + text).constData());
-}
 
 QString buttonText(const char* text, const char* comment = nullptr)
 {
     const QByteArray fallback = QByteArray("Button text: ") + text;
     return QCoreApplication::translate("Button text", text,
                                        comment ? comment : fallback.constData());
-}
-
-QString labelText(const char* text)
-{
-    return QCoreApplication::translate("Label text", text,
-                                       (QByteArray("Label text: ") + text).constData());
-}
-
-QString menuText(const char* text)
-{
-    return QCoreApplication::translate("Menu text", text,
-                                       (QByteArray("Menu text: ") + text).constData());
 }
 
 void setPixmap(QPushButton* button, const char* normal)
@@ -123,9 +110,9 @@ void CMEE::CreateActions()
     CMEE_Form& ui = *mp_form;
     const auto withTips = [](CActionContainer* command, const char* primary,
                              const char* disconnected) {
-        command->AddToolTip(tooltip(primary), kPrimary);
+        command->AddToolTip(tooltipText(primary), kPrimary);
         if (disconnected)
-            command->AddToolTip(tooltip(disconnected), kPhoneDisconnected);
+            command->AddToolTip(tooltipText(disconnected), kPhoneDisconnected);
     };
 
     for (const auto& [command, button, slot] :
@@ -157,7 +144,7 @@ void CMEE::CreateActions()
 
     CActionContainer* send = addCommand(CommandSend, ui.mp_buttonSend, &CMEE::ActivateAction_Send);
     withTips(send, "Send message", "Send message (your device needs to be connected)");
-    send->AddToolTip(tooltip("Send message (select recipients to enable this command)"),
+    send->AddToolTip(tooltipText("Send message (select recipients to enable this command)"),
                      "NoRecipients");
     ui.mp_buttonSend->setAccessibleName(buttonText("Send"));
 
@@ -198,7 +185,7 @@ void CMEE::CreateActions()
         CActionContainer* command =
             addCommand(int(CommandFirstContent) + index, kButtons[index], nullptr);
         if (const char* tip = kContent[index].toolTip) {
-            command->AddToolTip(tooltip(tip), kPrimary);
+            command->AddToolTip(tooltipText(tip), kPrimary);
             command->SetToolTip(kPrimary, CActionContainer::kAll);
             kButtons[index]->setAccessibleName(buttonText(kContent[index].accessibleName));
         }
@@ -219,16 +206,16 @@ void CMEE::CreateActions()
 
     CActionContainer* switchMode =
         addCommand(CommandSwitchMode, ui.mp_buttonSwitchMode, &CMEE::ActivateAction_SwitchMode);
-    switchMode->AddToolTip(tooltip("Switch to MMS creation mode"), "MMS");
+    switchMode->AddToolTip(tooltipText("Switch to MMS creation mode"), "MMS");
     switchMode->AddToolTip(
-        tooltip("Switch to MMS creation mode (your device needs to be connected)"),
+        tooltipText("Switch to MMS creation mode (your device needs to be connected)"),
         "MMS_PhoneDisconnected");
-    switchMode->AddToolTip(tooltip("Switch to SMS creation mode"), "SMS");
+    switchMode->AddToolTip(tooltipText("Switch to SMS creation mode"), "SMS");
     switchMode->AddToolTip(
-        tooltip("Switch to SMS creation mode (your device needs to be connected)"),
+        tooltipText("Switch to SMS creation mode (your device needs to be connected)"),
         "SMS_PhoneDisconnected");
     switchMode->SetToolTip("MMS", CActionContainer::kAll);
-    ui.mp_buttonSwitchMode->setAccessibleName(tooltip("Switch to MMS creation mode"));
+    ui.mp_buttonSwitchMode->setAccessibleName(tooltipText("Switch to MMS creation mode"));
 
     mp_helpShortcut = new QShortcut(Qt::Key_F1, this);
     connect(mp_helpShortcut, &QShortcut::activated, this, &CMEE::ActivateAction_Help);
@@ -287,7 +274,7 @@ void CMEE::UpdateAction_SwitchMode()
                 : (multimedia ? "Switch to SMS creation mode (your device needs to be connected)"
                               : "Switch to MMS creation mode (your device needs to be connected)");
     applyState(m_commands[CommandSwitchMode], phone() != nullptr, variant);
-    mp_form->mp_buttonSwitchMode->setAccessibleName(tooltip(name));
+    mp_form->mp_buttonSwitchMode->setAccessibleName(tooltipText(name));
 }
 
 void CMEE::Refresh_TabOrder()

@@ -6,6 +6,7 @@
 #include "tessaly/list/foldernamevalidator.h"
 #include "tessaly/list/messagesmodel.h"
 #include "tessaly/model/folders/messagefolder.h"
+#include "tessaly/model/utils/texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QUrl>
 
 namespace {
+
+using tessaly::buttonText;
 
 QStringList localPaths(const QMimeData& data)
 {
@@ -38,12 +41,6 @@ bool hasMessageFile(const QStringList& paths)
 bool carriesMessagesOrFiles(const QMimeData* data)
 {
     return data && (data->hasUrls() || data->hasFormat(CMessagesModel::kMessageItemFormat));
-}
-
-QString buttonText(const char* text)
-{
-    return QCoreApplication::translate("Button text", text,
-                                       qPrintable(QStringLiteral("Button text: %1").arg(text)));
 }
 
 void emphasise(QAction* action, const QStyle& style)

@@ -10,6 +10,7 @@
 #include "tessaly/model/folders/messagemanager.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QAction>
@@ -25,6 +26,10 @@
 
 namespace {
 
+using tessaly::errorText;
+using tessaly::tooltipText;
+using tessaly::translatedText;
+
 constexpr QSize kPaneSize(303, 225);
 constexpr int kPaneMinimumHeight = 163;
 constexpr QSize kHeaderMinimumSize(16, 20);
@@ -33,12 +38,6 @@ constexpr std::uint32_t kInboxId = 1;
 constexpr int kChangeIntervalMs = 250;
 /// What the layer answers when the phone model keeps no folders of the user's.
 constexpr std::uint32_t kFoldersNotSupported = 0x80100023;
-
-QString translated(const char* context, const char* text)
-{
-    return QCoreApplication::translate(context, text,
-                                       qPrintable(QStringLiteral("%1: %2").arg(context, text)));
-}
 
 } // namespace
 
@@ -95,7 +94,7 @@ void CMessagesSubnavigation::buildForm()
     mp_labelMessages = new QLabel(mp_frameMessages);
     mp_labelMessages->setObjectName(QStringLiteral("mp_labelMessages"));
     mp_labelMessages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    mp_labelMessages->setText(translated("Header text", "Message Folders"));
+    mp_labelMessages->setText(translatedText("Header text", "Message Folders"));
     hboxLayout->addWidget(mp_labelMessages);
     vboxLayout1->addWidget(mp_frameMessages);
 
@@ -153,8 +152,9 @@ CActionContainer* CMessagesSubnavigation::makeAction(const char* context, const 
                                                      void (CMessagesSubnavigation::*slot)())
 {
     auto* container = new CActionContainer(this);
-    container->SetAction(new QAction(translated(context, text), this), CActionContainer::kPrimary);
-    container->AddToolTip(translated("Tooltip", tip), CActionContainer::kPrimary);
+    container->SetAction(new QAction(translatedText(context, text), this),
+                         CActionContainer::kPrimary);
+    container->AddToolTip(tooltipText(tip), CActionContainer::kPrimary);
     container->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
     connect(container, &CActionContainer::Activated, this, slot);
     return container;
@@ -393,9 +393,8 @@ void CMessagesSubnavigation::ActivateAction_Delete()
         return;
     const auto answer = CCommonMessageBox::question(
         this, title(),
-        translated("Error message",
-                   "Are you sure you want to permanently delete the selected folder and all its "
-                   "contents?"),
+        errorText("Are you sure you want to permanently delete the selected folder and all its "
+                  "contents?"),
         CCommonMessageBox::Yes | CCommonMessageBox::No, CCommonMessageBox::Yes);
     if (answer == CCommonMessageBox::Yes && canDelete()) {
         CMessageFolder* folder = mp_currentFolder;
@@ -409,10 +408,9 @@ void CMessagesSubnavigation::ActivateAction_Delete()
             // Its removal tells the list and the view to let go of it.
             mp_manager->RemoveFolder(folder);
         } else {
-            CCommonMessageBox::critical(
-                this, title(),
-                translated("Error message", "Failed to delete the folder from the phone."),
-                CCommonMessageBox::Ok, CCommonMessageBox::Ok);
+            CCommonMessageBox::critical(this, title(),
+                                        errorText("Failed to delete the folder from the phone."),
+                                        CCommonMessageBox::Ok, CCommonMessageBox::Ok);
         }
     }
     if (mp_list)
@@ -458,12 +456,12 @@ void CMessagesSubnavigation::ErrorWithFolderName(QString ar_strName, int a_iErro
 {
     QString text;
     if (a_iError == CFolderListModel::NameDuplicate)
-        text = translated("Error message", "Cannot rename folder to '%1'.\nA folder with the name "
-                                           "you specified already exists.")
+        text = errorText("Cannot rename folder to '%1'.\nA folder with the name "
+                         "you specified already exists.")
                    .arg(ar_strName);
     else if (a_iError == CFolderListModel::NameIllegalCharacters)
-        text = translated("Error message", "Cannot rename folder to '%1'.\nA folder name cannot "
-                                           "contain the following characters:\n%2")
+        text = errorText("Cannot rename folder to '%1'.\nA folder name cannot "
+                         "contain the following characters:\n%2")
                    .arg(ar_strName, CUtils::GetIllegalCharactersText());
     QWidget* box = showNameBox(text);
     // The user corrects the name once the message is closed.
@@ -474,14 +472,13 @@ void CMessagesSubnavigation::ErrorWithFolderName(QString ar_strName, int a_iErro
 void CMessagesSubnavigation::FolderRenameFailed()
 {
     QCoreApplication::processEvents();
-    showNameBox(translated("Error message", "Unable to rename the folder."));
+    showNameBox(errorText("Unable to rename the folder."));
 }
 
 void CMessagesSubnavigation::ErrorCreatingFolder(std::uint32_t code)
 {
-    QString text = translated("Error message", "Failed to create the folder to the phone.");
+    QString text = errorText("Failed to create the folder to the phone.");
     if (code == kFoldersNotSupported)
-        text += translated("Error message",
-                           " Folders cannot be created to the phone model you are using.");
+        text += errorText(" Folders cannot be created to the phone model you are using.");
     CCommonMessageBox::warning(this, title(), text, CCommonMessageBox::Ok, CCommonMessageBox::Ok);
 }

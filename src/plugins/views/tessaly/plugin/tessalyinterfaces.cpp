@@ -20,6 +20,7 @@
 #include "tessaly/model/media/servicehandler.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/context.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 #include "tessaly/plugin/messagessearchlineedit.h"
 #include "tessaly/plugin/tessalyform.h"
@@ -40,6 +41,8 @@
 #include <QPushButton>
 
 namespace {
+
+using tessaly::buttonText;
 
 const QUuid kSendMessageProvider{"{B7D42661-1397-406e-81E0-644349DE5437}"};
 const QUuid kSendAsMmsProvider{"{F1E775B8-C026-4a5b-B8DE-299A259B0444}"};
@@ -87,12 +90,6 @@ QIcon buttonIcon(const char* normal, const char* dimmed)
     icon.addPixmap(QPixmap(resource(normal)), QIcon::Normal, QIcon::Off);
     icon.addPixmap(QPixmap(resource(dimmed)), QIcon::Disabled, QIcon::Off);
     return icon;
-}
-
-QString buttonText(const char* text)
-{
-    return QCoreApplication::translate("Button text", text,
-                                       qPrintable(QStringLiteral("Button text: %1").arg(text)));
 }
 
 struct ServiceTexts
