@@ -17,12 +17,17 @@ namespace {
 
 constexpr QChar kFullwidthColon(0xFF1A);
 
+} // namespace
+
 QString errorText(const char* text)
 {
     return QCoreApplication::translate("Error message", text);
 }
 
-} // namespace
+QString menuText(const char* text)
+{
+    return QCoreApplication::translate("Menu text", text);
+}
 
 QString contactsMessageTitle()
 {

@@ -27,6 +27,11 @@ inline constexpr std::uint32_t kNoOpenOperation = 0x80100014;
 inline constexpr std::uint32_t kLibraryException = 0x80100010;
 inline constexpr std::uint32_t kCancelledByUser = 0x80100020;
 
+/// A text of the context "Error message", translated.
+QString errorText(const char* text);
+/// A text of the context "Menu text", translated.
+QString menuText(const char* text);
+
 /// The caption of every message box of the contact view.
 QString contactsMessageTitle();
 

@@ -34,16 +34,13 @@
 
 namespace {
 
+using rostik::errorText;
+
 constexpr int kTooManyEditors = 10;
 constexpr int kHelpTopic = 5000;
 constexpr int kPreparationShare = 5; ///< Queuing takes the first fifth of the progress.
 
 const QString kSettingsGroup = QStringLiteral("{DA479C8F-72DA-407a-BF46-1FD318D8D29F}");
-
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text);
-}
 
 void warn(QWidget* parent, const QString& text)
 {

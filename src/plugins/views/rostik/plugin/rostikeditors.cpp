@@ -22,10 +22,7 @@
 
 namespace {
 
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text);
-}
+using rostik::errorText;
 
 void warn(QWidget* parent, const QString& text)
 {

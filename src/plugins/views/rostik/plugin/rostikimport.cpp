@@ -22,17 +22,14 @@
 
 namespace {
 
+using rostik::errorText;
+
 constexpr int kImportDialogFlags = 410;
 constexpr int kExportDialogFlags = 22;
 constexpr int kReadingShare = 5; ///< Reading the files takes the first fifth of the progress.
 constexpr qsizetype kLongestFileName = 252;
 
 const QString kPluginIdText = QStringLiteral("{DA479C8F-72DA-407a-BF46-1FD318D8D29F}");
-
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text);
-}
 
 QString fileFilter(const char* text)
 {

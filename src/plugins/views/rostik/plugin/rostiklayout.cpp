@@ -22,12 +22,9 @@
 
 namespace {
 
-const QString kResources = QStringLiteral(":/{DA479C8F-72DA-407a-BF46-1FD318D8D29F}/Resources/");
+using rostik::menuText;
 
-QString menuText(const char* text)
-{
-    return QCoreApplication::translate("Menu text", text);
-}
+const QString kResources = QStringLiteral(":/{DA479C8F-72DA-407a-BF46-1FD318D8D29F}/Resources/");
 
 QString buttonText(const char* text)
 {

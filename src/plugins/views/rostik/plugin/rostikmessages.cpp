@@ -20,18 +20,11 @@
 
 namespace {
 
+using rostik::errorText;
+using rostik::menuText;
+
 constexpr qint32 kSendMessageService = 1101;
 constexpr qint32 kSendAsMmsService = 1103;
-
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text);
-}
-
-QString menuText(const char* text)
-{
-    return QCoreApplication::translate("Menu text", text);
-}
 
 /// What the contacts give of one value: the values, and who lacks one.
 struct Recipients

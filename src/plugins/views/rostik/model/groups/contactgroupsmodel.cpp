@@ -15,6 +15,8 @@ using rostik::CContactGroup;
 
 namespace {
 
+using rostik::errorText;
+
 constexpr int kPlainFontHint = 0xF0000001;
 constexpr int kCurrentFontHint = 0xF0000002;
 constexpr int kNewGroupFontHint = 0xF0000003;
@@ -26,11 +28,6 @@ const char kAllContactsIcon[] = ":/Rostik/Resources/ContactEditor.png";
 const char kGroupIcon[] = ":/CorvixThemes/CorvixTheme/icons/group.png";
 const char kNewGroupIcon[] =
     ":/{DA479C8F-72DA-407a-BF46-1FD318D8D29F}/Resources/but_addfolder_12.png";
-
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text);
-}
 
 } // namespace
 
