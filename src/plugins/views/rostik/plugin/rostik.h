@@ -30,6 +30,7 @@ class CFilterModel;
 class CUid;
 class QActionGroup;
 class QClipboard;
+class QMenu;
 class QMimeData;
 class QPluginLoader;
 class QTextDocument;
@@ -274,6 +275,14 @@ private:
     void sendEmailToContacts(QList<CContactItem*> contacts, bool askAboutMissing);
     void sendContactsAsMms();
     void clearContextActions();
+    /// The context menu of selected contacts.
+    void fillSelectionMenu(QMenu& menu, QAction* newContact);
+    /// Adds "Add to group" with the phone's groups when no group is shown; when one is, returns
+    /// "Remove from group", which goes near the menu's end.
+    QAction* addGroupItems(QMenu& menu);
+    /// "Call", with a choice of numbers, when one contact is selected.
+    void addCallItems(QMenu& menu);
+    void addSendItems(QMenu& menu);
 
     bool m_contactsSupported = false;
     bool m_printerAvailable = false;

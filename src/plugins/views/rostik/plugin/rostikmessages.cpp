@@ -180,76 +180,7 @@ void CRostik::onContextMenu(const QPoint& pos, const QModelIndex& curIndex)
     newContact->setEnabled(!m_phoneId.isEmpty() && m_phoneReady);
 
     if (selection->hasSelection() && curIndex.isValid()) {
-        clearContextActions();
-        if (mp_actEdit)
-            menu.addAction(mp_actEdit);
-        menu.addAction(newContact);
-
-        QAction* removeFromGroup = nullptr;
-        if (m_groupsSupported && mp_subnavigation) {
-            if (mp_subnavigation->IsGroupSelected()) {
-                removeFromGroup = new QAction(menuText("Remove from group"), &menu);
-                connect(removeFromGroup, &QAction::triggered, this, &CRostik::onRemoveFromGroup);
-            } else if (const QStringList groups = mp_subnavigation->GetGroups();
-                       !groups.isEmpty()) {
-                menu.addSeparator();
-                QMenu* addTo = menu.addMenu(menuText("Add to group"));
-                for (QString group : groups) {
-                    auto* action = new QAction(group.replace(u'&', QStringLiteral("&&")), this);
-                    m_groupActions.append(action);
-                    addTo->addAction(action);
-                }
-                connect(addTo, &QMenu::triggered, this, &CRostik::onAddToGroup);
-            }
-        }
-
-        const QList<CContactItem*> contacts = selectedContacts(false);
-        if (contacts.size() == 1) {
-            const QStringList numbers = contacts.first()->GetAllNumbers();
-            if (numbers.size() == 1 || !m_callAvailable) {
-                menu.addSeparator();
-                QAction* call = menu.addAction(menuText("&Call"));
-                connect(call, &QAction::triggered, this, qOverload<>(&CRostik::onStartCall));
-                call->setEnabled(m_callAvailable);
-            } else if (numbers.size() > 1) {
-                menu.addSeparator();
-                QMenu* callMenu = menu.addMenu(menuText("&Call"));
-                for (const QString& number : numbers) {
-                    auto* action = new QAction(number, this);
-                    m_callActions.append(action);
-                    callMenu->addAction(action);
-                }
-                connect(callMenu, &QMenu::triggered, this,
-                        qOverload<QAction*>(&CRostik::onStartCall));
-            }
-        }
-        qDeleteAll(contacts);
-
-        menu.addSeparator();
-        if (m_sendMessageAvailable && mp_actNewMessage) {
-            QAction* send =
-                menu.addAction(menuText("&Send Message"), this, &CRostik::onSendMessage);
-            send->setEnabled(mp_actNewMessage->isEnabled());
-        }
-        QAction* email = menu.addAction(menuText("Send &Email"), this, &CRostik::onSendEmail);
-        if (mp_actNewEmail)
-            email->setEnabled(mp_actNewEmail->isEnabled());
-        QAction* card =
-            menu.addAction(menuText("Send &Business Card..."), this, &CRostik::onSendAsMMS);
-        if (mp_actBusinessCard)
-            card->setEnabled(mp_actBusinessCard->isEnabled());
-        menu.addSeparator();
-        if (mp_actCopy)
-            menu.addAction(mp_actCopy);
-        if (mp_actPaste)
-            menu.addAction(mp_actPaste);
-        if (removeFromGroup) {
-            menu.addSeparator();
-            menu.addAction(removeFromGroup);
-        }
-        menu.addSeparator();
-        if (mp_actDelete)
-            menu.addAction(mp_actDelete);
+        fillSelectionMenu(menu, newContact);
     } else {
         menu.addAction(newContact);
         if (mp_actPaste)
@@ -261,4 +192,93 @@ void CRostik::onContextMenu(const QPoint& pos, const QModelIndex& curIndex)
                              ? pos
                              : ui.treeView->detailViewWidget()->mapToGlobal(pos);
     menu.exec(where);
+}
+
+void CRostik::fillSelectionMenu(QMenu& menu, QAction* newContact)
+{
+    clearContextActions();
+    if (mp_actEdit)
+        menu.addAction(mp_actEdit);
+    menu.addAction(newContact);
+    QAction* removeFromGroup = addGroupItems(menu);
+    addCallItems(menu);
+
+    menu.addSeparator();
+    addSendItems(menu);
+    menu.addSeparator();
+    if (mp_actCopy)
+        menu.addAction(mp_actCopy);
+    if (mp_actPaste)
+        menu.addAction(mp_actPaste);
+    if (removeFromGroup) {
+        menu.addSeparator();
+        menu.addAction(removeFromGroup);
+    }
+    menu.addSeparator();
+    if (mp_actDelete)
+        menu.addAction(mp_actDelete);
+}
+
+QAction* CRostik::addGroupItems(QMenu& menu)
+{
+    if (!m_groupsSupported || !mp_subnavigation)
+        return nullptr;
+    if (mp_subnavigation->IsGroupSelected()) {
+        auto* removeFromGroup = new QAction(menuText("Remove from group"), &menu);
+        connect(removeFromGroup, &QAction::triggered, this, &CRostik::onRemoveFromGroup);
+        return removeFromGroup;
+    }
+    const QStringList groups = mp_subnavigation->GetGroups();
+    if (groups.isEmpty())
+        return nullptr;
+    menu.addSeparator();
+    QMenu* addTo = menu.addMenu(menuText("Add to group"));
+    for (QString group : groups) {
+        auto* action = new QAction(group.replace(u'&', QStringLiteral("&&")), this);
+        m_groupActions.append(action);
+        addTo->addAction(action);
+    }
+    connect(addTo, &QMenu::triggered, this, &CRostik::onAddToGroup);
+    return nullptr;
+}
+
+void CRostik::addCallItems(QMenu& menu)
+{
+    const QList<CContactItem*> contacts = selectedContacts(false);
+    if (contacts.size() != 1) {
+        qDeleteAll(contacts);
+        return;
+    }
+    const QStringList numbers = contacts.first()->GetAllNumbers();
+    qDeleteAll(contacts);
+
+    if (numbers.size() == 1 || !m_callAvailable) {
+        menu.addSeparator();
+        QAction* call = menu.addAction(menuText("&Call"));
+        connect(call, &QAction::triggered, this, qOverload<>(&CRostik::onStartCall));
+        call->setEnabled(m_callAvailable);
+    } else if (numbers.size() > 1) {
+        menu.addSeparator();
+        QMenu* callMenu = menu.addMenu(menuText("&Call"));
+        for (const QString& number : numbers) {
+            auto* action = new QAction(number, this);
+            m_callActions.append(action);
+            callMenu->addAction(action);
+        }
+        connect(callMenu, &QMenu::triggered, this, qOverload<QAction*>(&CRostik::onStartCall));
+    }
+}
+
+void CRostik::addSendItems(QMenu& menu)
+{
+    if (m_sendMessageAvailable && mp_actNewMessage) {
+        QAction* send = menu.addAction(menuText("&Send Message"), this, &CRostik::onSendMessage);
+        send->setEnabled(mp_actNewMessage->isEnabled());
+    }
+    QAction* email = menu.addAction(menuText("Send &Email"), this, &CRostik::onSendEmail);
+    if (mp_actNewEmail)
+        email->setEnabled(mp_actNewEmail->isEnabled());
+    QAction* card = menu.addAction(menuText("Send &Business Card..."), this, &CRostik::onSendAsMMS);
+    if (mp_actBusinessCard)
+        card->setEnabled(mp_actBusinessCard->isEnabled());
 }
