@@ -119,6 +119,12 @@ private:
     // The commands, their states and the focus order.
     void setFixedTexts();
     void CreateActions();
+    /// Recipients, help, preview, save and send.
+    void CreateMessageCommands();
+    /// The commands that the content view connects, one for each of its actions.
+    void CreateContentCommands();
+    /// The switch between SMS and MMS creation.
+    void CreateModeCommand();
     CActionContainer* addCommand(int command, QWidget* button, void (CMEE::*slot)());
     void UpdateAction_Recipients();
     void UpdateAction_Preview();

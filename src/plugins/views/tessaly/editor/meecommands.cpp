@@ -107,6 +107,18 @@ CActionContainer* CMEE::addCommand(int command, QWidget* button, void (CMEE::*sl
 
 void CMEE::CreateActions()
 {
+    CreateMessageCommands();
+    CreateContentCommands();
+    CreateModeCommand();
+
+    mp_helpShortcut = new QShortcut(Qt::Key_F1, this);
+    connect(mp_helpShortcut, &QShortcut::activated, this, &CMEE::ActivateAction_Help);
+    connect(mp_form->mp_texteditAttachments, &CMEE_AttachmentField::EnterKeyPressed,
+            GetContentCommand(AMEE_ContentView::ActionAttachments), &CActionContainer::Activated);
+}
+
+void CMEE::CreateMessageCommands()
+{
     CMEE_Form& ui = *mp_form;
     const auto withTips = [](CActionContainer* command, const char* primary,
                              const char* disconnected) {
@@ -147,8 +159,11 @@ void CMEE::CreateActions()
     send->AddToolTip(tooltipText("Send message (select recipients to enable this command)"),
                      "NoRecipients");
     ui.mp_buttonSend->setAccessibleName(buttonText("Send"));
+}
 
-    // The content commands, which the content view connects.
+void CMEE::CreateContentCommands()
+{
+    CMEE_Form& ui = *mp_form;
     static constexpr ContentCommand kContent[AMEE_ContentView::kActionCount] = {
         {"Add slide", "Add slide"},
         {"Add image or video", "Add media"},
@@ -203,7 +218,11 @@ void CMEE::CreateActions()
         ->SetAction(new QAction(buttonText("Delete"), this), kPrimary);
     GetContentCommand(AMEE_ContentView::ActionRemoveMusic)
         ->SetAction(new QAction(menuText("Music"), this), kPrimary);
+}
 
+void CMEE::CreateModeCommand()
+{
+    CMEE_Form& ui = *mp_form;
     CActionContainer* switchMode =
         addCommand(CommandSwitchMode, ui.mp_buttonSwitchMode, &CMEE::ActivateAction_SwitchMode);
     switchMode->AddToolTip(tooltipText("Switch to MMS creation mode"), "MMS");
@@ -216,11 +235,6 @@ void CMEE::CreateActions()
         "SMS_PhoneDisconnected");
     switchMode->SetToolTip("MMS", CActionContainer::kAll);
     ui.mp_buttonSwitchMode->setAccessibleName(tooltipText("Switch to MMS creation mode"));
-
-    mp_helpShortcut = new QShortcut(Qt::Key_F1, this);
-    connect(mp_helpShortcut, &QShortcut::activated, this, &CMEE::ActivateAction_Help);
-    connect(ui.mp_texteditAttachments, &CMEE_AttachmentField::EnterKeyPressed,
-            GetContentCommand(AMEE_ContentView::ActionAttachments), &CActionContainer::Activated);
 }
 
 void CMEE::UpdateAction_Recipients()
