@@ -82,8 +82,22 @@ void CMEE_Form::setupUi(QDialog* dialog)
     vboxLayout->setObjectName("vboxLayout");
     vboxLayout->setSpacing(0);
     vboxLayout->setContentsMargins(0, 0, 0, 0);
+    vboxLayout->addWidget(setupRecipientRows(dialog));
 
-    // The recipient rows.
+    auto* vboxLayout6 = new QVBoxLayout;
+    vboxLayout6->setObjectName("vboxLayout6");
+    vboxLayout6->setSpacing(0);
+    vboxLayout6->setContentsMargins(0, 0, 0, 0);
+    vboxLayout6->addWidget(setupDetailLine(dialog));
+    vboxLayout6->addWidget(setupContent(dialog));
+    vboxLayout6->addWidget(setupSlideButtons(dialog));
+    vboxLayout->addLayout(vboxLayout6);
+
+    vboxLayout->addWidget(setupBottomRow(dialog));
+}
+
+QFrame* CMEE_Form::setupRecipientRows(QDialog* dialog)
+{
     mp_frameTop = styledFrame(dialog, "mp_frameTop", "dialog.frame.top");
     auto* gridLayout = new QGridLayout(mp_frameTop);
     gridLayout->setObjectName("gridLayout");
@@ -134,13 +148,11 @@ void CMEE_Form::setupUi(QDialog* dialog)
     gridLayout->addLayout(vboxLayout4, 1, 1);
     gridLayout->addLayout(vboxLayout5, 2, 1);
     gridLayout->addLayout(verticalLayout, 3, 1);
-    vboxLayout->addWidget(mp_frameTop);
+    return mp_frameTop;
+}
 
-    // The detail line, the content and the slide buttons.
-    auto* vboxLayout6 = new QVBoxLayout;
-    vboxLayout6->setObjectName("vboxLayout6");
-    vboxLayout6->setSpacing(0);
-    vboxLayout6->setContentsMargins(0, 0, 0, 0);
+QFrame* CMEE_Form::setupDetailLine(QDialog* dialog)
+{
     mp_frameDetail = styledFrame(dialog, "mp_frameDetail", "dialog.frame.detail");
     QHBoxLayout* hboxLayout = row("hboxLayout", 5, 5);
     mp_frameDetail->setLayout(hboxLayout);
@@ -149,15 +161,21 @@ void CMEE_Form::setupUi(QDialog* dialog)
     mp_labelDetail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     mp_labelDetail->setTextFormat(Qt::PlainText);
     hboxLayout->addWidget(mp_labelDetail);
-    vboxLayout6->addWidget(mp_frameDetail);
+    return mp_frameDetail;
+}
 
+QWidget* CMEE_Form::setupContent(QDialog* dialog)
+{
     mp_widgetContent = new QWidget(dialog);
     mp_widgetContent->setObjectName("mp_widgetContent");
     mp_widgetContent->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     QHBoxLayout* hboxLayout1 = row("hboxLayout1", 0, 0);
     mp_widgetContent->setLayout(hboxLayout1);
-    vboxLayout6->addWidget(mp_widgetContent);
+    return mp_widgetContent;
+}
 
+QFrame* CMEE_Form::setupSlideButtons(QDialog* dialog)
+{
     mp_frameActionButtons = styledFrame(dialog, "mp_frameActionButtons", "dialog.frame.middle");
     QHBoxLayout* hboxLayout2 = row("hboxLayout2", 5, 5);
     mp_frameActionButtons->setLayout(hboxLayout2);
@@ -188,10 +206,11 @@ void CMEE_Form::setupUi(QDialog* dialog)
     hboxLayout2->addSpacerItem(
         new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     hboxLayout2->addLayout(hboxLayout5);
-    vboxLayout6->addWidget(mp_frameActionButtons);
-    vboxLayout->addLayout(vboxLayout6);
+    return mp_frameActionButtons;
+}
 
-    // The bottom row.
+QFrame* CMEE_Form::setupBottomRow(QDialog* dialog)
+{
     mp_frameBottom = styledFrame(dialog, "mp_frameBottom", "dialog.frame.bottom");
     QHBoxLayout* hboxLayout6 = row("hboxLayout6", 5, 5);
     mp_frameBottom->setLayout(hboxLayout6);
@@ -216,5 +235,5 @@ void CMEE_Form::setupUi(QDialog* dialog)
                           static_cast<QWidget*>(mp_buttonSave), static_cast<QWidget*>(mp_line3),
                           static_cast<QWidget*>(mp_buttonCancel)})
         hboxLayout6->addWidget(each);
-    vboxLayout->addWidget(mp_frameBottom);
+    return mp_frameBottom;
 }

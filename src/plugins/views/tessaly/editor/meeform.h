@@ -55,4 +55,11 @@ struct CMEE_Form
     QPushButton* mp_buttonSave = nullptr;
     QFrame* mp_line3 = nullptr;
     QPushButton* mp_buttonCancel = nullptr;
+
+private:
+    QFrame* setupRecipientRows(QDialog* dialog);
+    QFrame* setupDetailLine(QDialog* dialog);
+    QWidget* setupContent(QDialog* dialog);
+    QFrame* setupSlideButtons(QDialog* dialog);
+    QFrame* setupBottomRow(QDialog* dialog);
 };
