@@ -613,13 +613,25 @@ TEST(PhoneDevice, TellsWhatEachModelCanDo)
     EXPECT_TRUE(CUtils::IsMMSSupported(u"000000000000000"_qs));
 }
 
-TEST_F(MessagePhone, MarksAMessageReadOnThePhone)
+TEST_F(MessagePhone, MarksAMessageReadOnThePhoneAndKeepsItsSenderNamed)
 {
-    device.deliver(u"+15550001"_qs, u"Unread"_qs);
+    device.seed(3);
+    device.deliver(QString::fromLatin1(kContactNumber), u"Unread"_qs);
     open();
+    ASSERT_TRUE(support::waitUntil([&] { return contacts.IsContactsLoaded(); }));
     AMessage* message = folder(phone::kFolderInbox)->GetMessage(0);
     ASSERT_TRUE(message && message->IsUnread());
+    const CContact* sender = contacts.FindContact(QString::fromLatin1(kContactNumber));
+    ASSERT_TRUE(sender);
+    ASSERT_EQ(message->GetSender().GetContact(), sender);
+
     CHarvaneAPI_Notifications notifications;
+    QObject::connect(
+        &notifications,
+        qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(
+            &CHarvaneAPI_Notifications::OnObjectUpdated),
+        manager.get(),
+        qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(&CMessageManager::OnObjectUpdated));
     ASSERT_TRUE(
         notifications.Register(device.serial(), CHarvaneAPI_Notifications::kTextMessages, nullptr));
     auto* id = new phone::CA_ITEM_ID;
@@ -627,6 +639,11 @@ TEST_F(MessagePhone, MarksAMessageReadOnThePhone)
     notifications.SetSMSToRead(id);
     EXPECT_EQ(messagesIn(device, phone::kFolderInbox).first()[u"status"].toInt(),
               int(phone::kMessageRead));
+
+    // The phone announces the change, and the message is read from it again.
+    ASSERT_TRUE(support::waitUntil([&] { return !message->IsUnread(); }));
+    EXPECT_EQ(message->GetSender().GetContact(), sender);
+    EXPECT_EQ(message->GetSenderName(), sender->GetName());
 }
 
 } // namespace

@@ -57,6 +57,8 @@ void CMessageManager::UpdateNotifiedMessage(phone::CA_ITEM_ID* id, const Record*
     if (!message || !record)
         return;
     message->LoadData(record, id->folderId);
+    // The record names the sender and recipients by their numbers alone.
+    message->RefreshContacts();
     message->SetTemporaryId(id->temporaryId);
     message->SetStatus(id->status);
     UpdateOpenDialog(message);
