@@ -7,6 +7,7 @@
 #include "tessaly/list/messagesmodel.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,22 +83,40 @@ TEST_F(TessalyView, SearchesSortsAndGroups)
     EXPECT_EQ(senders, sorted);
 }
 
-TEST_F(TessalyView, KeepsTheColumnWidthsOfEachFolderAcrossARestart)
+TEST_F(TessalyView, KeepsTheColumnLayoutOfEachFolderAcrossARestart)
 {
     start();
     QTreeView* tree = rows();
-    // A folder seen for the first time: the default layout, sorted by date.
-    EXPECT_EQ(tree->columnWidth(CMessagesModel::ColumnMessage), 250);
-    tree->setColumnWidth(CMessagesModel::ColumnMessage, 321);
+    // A folder seen for the first time: the default columns from left to right, sorted by date.
+    const auto shownColumns = [&] {
+        QList<int> shown;
+        for (int position = 0; position < tree->header()->count(); ++position) {
+            const int column = tree->header()->logicalIndex(position);
+            if (!tree->isColumnHidden(column))
+                shown.append(column);
+        }
+        return shown;
+    };
+    using Model = CMessagesModel;
+    EXPECT_EQ(shownColumns(), (QList<int>{Model::ColumnType, Model::ColumnFrom,
+                                          Model::ColumnMessage, Model::ColumnDate}));
+    EXPECT_EQ(tree->columnWidth(Model::ColumnMessage), 250);
+    tree->setColumnWidth(Model::ColumnMessage, 321);
+    tree->header()->moveSection(tree->header()->visualIndex(Model::ColumnFrom),
+                                tree->header()->count() - 1);
     selectFolder("Sent");
     ASSERT_EQ(currentFolder(), "Sent");
-    EXPECT_EQ(tree->columnWidth(CMessagesModel::ColumnMessage), 250);
+    EXPECT_EQ(shownColumns(), (QList<int>{Model::ColumnType, Model::ColumnTo, Model::ColumnMessage,
+                                          Model::ColumnDate}));
+    EXPECT_EQ(tree->columnWidth(Model::ColumnMessage), 250);
     selectFolder("Inbox");
-    EXPECT_EQ(tree->columnWidth(CMessagesModel::ColumnMessage), 321);
+    EXPECT_EQ(tree->columnWidth(Model::ColumnMessage), 321);
 
     restart();
     tree = rows();
-    EXPECT_EQ(tree->columnWidth(CMessagesModel::ColumnMessage), 321);
+    EXPECT_EQ(tree->columnWidth(Model::ColumnMessage), 321);
+    EXPECT_EQ(shownColumns(), (QList<int>{Model::ColumnType, Model::ColumnMessage,
+                                          Model::ColumnDate, Model::ColumnFrom}));
 }
 
 TEST_F(TessalyView, ShowsAMessageThatArrivesWithoutReadingTheFolderAgain)

@@ -94,13 +94,12 @@ void CTessaly::saveListLayout()
 void CTessaly::applyDefaultListLayout()
 {
     CMessagesList* list = mp_form->mp_list;
-    list->setVisibleColumns(mp_messagesModel->GetDefaultColumns());
-    if (auto* tree = qobject_cast<QTreeView*>(list->detailViewWidget())) {
-        const QList<QVariant> widths = mp_messagesModel->GetDefaultColumnWidths();
-        const int columns = std::min<int>(mp_messagesModel->columnCount(), widths.size());
-        for (int column = 0; column < columns; ++column)
-            if (!widths.at(column).isNull())
-                tree->setColumnWidth(column, widths.at(column).toInt());
+    const QList<QVariant> columns = mp_messagesModel->GetDefaultColumns();
+    list->setVisibleColumns(columns);
+    if (auto* detail = qobject_cast<CDetailView*>(list->detailViewWidget())) {
+        // The default columns are given from left to right.
+        detail->setColumnOrder(columns);
+        detail->setColumnWidths(mp_messagesModel->GetDefaultColumnWidths());
     }
     list->onEnableGrouping(true);
     if (auto* filter = qobject_cast<CFilterModel*>(list->model()))
