@@ -162,8 +162,10 @@ TEST_F(EditorTest, DisconnectingWarnsOnceAboutUnsavedChangesAndLocksTheFields)
     QTest::keyClicks(form().commonCompanyEdit, u"Acme"_qs);
 
     int warnings = 0;
+    bool saveOfferedBehindTheBox = true;
     support::whenModal<CCommonMessageBox>([&](CCommonMessageBox& box) {
         ++warnings;
+        saveOfferedBehindTheBox = form().saveButton->isEnabled();
         box.done(CCommonMessageBox::Ok);
     });
     editor->onPhoneDisconnected(u"another phone"_qs);
@@ -171,6 +173,7 @@ TEST_F(EditorTest, DisconnectingWarnsOnceAboutUnsavedChangesAndLocksTheFields)
     editor->onPhoneDisconnected(kImei);
     editor->onPhoneDisconnected(kImei);
     EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(saveOfferedBehindTheBox);
     EXPECT_FALSE(form().commonCompanyEdit->isEnabled());
     EXPECT_FALSE(form().saveButton->isEnabled());
     EXPECT_EQ(form().saveButton->toolTip(), u"Connect a device to save changes to this contact"_qs);

@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 
 constexpr int kYes = 0x4000;
@@ -151,6 +153,36 @@ TEST_F(EditorFlow, ARefusedDeleteLeavesTheContactListed)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(rowCount(), 1);
     EXPECT_FALSE(modelIsUpdating());
+}
+
+TEST_F(EditorFlow, AnUnpluggedPhoneLeavesNoContactBehindTheEditorsWarning)
+{
+    QDialog* dialog = openFirst();
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(in<QLineEdit>(dialog, u"companyEdit"_qs), u"Acme"_qs);
+    const QWidget* pane = workspace.window()->findChild<QWidget*>(u"ContactsSubnavigation"_qs);
+    ASSERT_TRUE(pane);
+
+    int rowsBehindTheBox = -1;
+    QStringList paneBehindTheBox;
+    support::whenModal<QDialog>([&](QDialog& box) {
+        rowsBehindTheBox = rowCount();
+        for (const QLabel* label : pane->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty())
+                paneBehindTheBox << label->text();
+        for (const QLabel* label : box.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                boxes << label->text();
+        box.done(0x400);
+    });
+    phone->unplug();
+
+    EXPECT_TRUE(support::waitUntil([&] { return rowsBehindTheBox >= 0; }));
+    EXPECT_THAT(boxes, ElementsAre(u"Connect a device to save changes to this contact"_qs));
+    EXPECT_EQ(rowsBehindTheBox, 0);
+    EXPECT_THAT(paneBehindTheBox, Contains(u"0 contacts"_qs));
+    EXPECT_TRUE(dialog->isWindowModified());
+    EXPECT_FALSE(in<QPushButton>(dialog, u"saveButton"_qs)->isEnabled());
 }
 
 TEST_F(EditorFlow, AFullPhoneKeepsTheEditorOpenAndModifiedAlsoAfterYesAtClosing)

@@ -411,10 +411,12 @@ void CContactEditor::onPhoneDisconnected(const QString& strImei)
 {
     if (strImei != m_phoneImei)
         return;
-    if (m_connected && isWindowModified())
-        warn(this, translated("Error message", "Connect a device to save changes to this contact"));
+    const bool changesLeftUnsaved = m_connected && isWindowModified();
+    // Read-only before the warning, so that the form behind it no longer offers Save.
     m_connected = false;
     updateControls();
+    if (changesLeftUnsaved)
+        warn(this, translated("Error message", "Connect a device to save changes to this contact"));
 }
 
 void CContactEditor::on_saveButton_clicked()

@@ -83,11 +83,15 @@ void CRostik::onPhoneSelected(QString newPhoneID, QString oldPhoneID, qint32 /*r
     }
     if (m_phoneId.isEmpty()) {
         m_contactsSupported = false;
+        // The list is emptied first: the disconnection reaches the open editors, whose warnings
+        // would otherwise show the phone's contacts behind them until they are answered.
+        if (m_viewActive)
+            onRefresh();
         onPhoneDisconnected(oldPhoneID);
-    } else {
-        m_contactsSupported = phoneSupportsContacts(m_phoneId);
-        onPhoneConnected();
+        return;
     }
+    m_contactsSupported = phoneSupportsContacts(m_phoneId);
+    onPhoneConnected();
     if (m_viewActive)
         onRefresh();
 }
