@@ -1,4 +1,5 @@
 #include "rostik/model/contact/contactitem.h"
+#include "rostik/model/list/contactsmodel.h"
 #include "rostik/plugin/viewfixture.h"
 #include "support/actions.h"
 #include "support/modal.h"
@@ -27,6 +28,17 @@ namespace {
 using testing::ElementsAre;
 
 constexpr int kYes = 0x4000;
+
+QMetaMethod signalNamed(const QObject& object, const char* name)
+{
+    const QMetaObject& type = *object.metaObject();
+    for (int index = 0; index < type.methodCount(); ++index) {
+        const QMetaMethod method = type.method(index);
+        if (method.methodType() == QMetaMethod::Signal && method.name() == name)
+            return method;
+    }
+    return {};
+}
 
 class Actions : public ContactViewTest
 {
@@ -293,6 +305,35 @@ TEST_F(Actions, APictureDroppedOnARowBecomesTheContactsPicture)
         qDeleteAll(contacts);
         return pictured;
     }));
+}
+
+TEST_F(Actions, ARefreshDuringAReadStartsNoSecondRead)
+{
+    startWith({contact(u"Ann"_qs, u"+1"_qs), contact(u"Bob"_qs, u"+2"_qs)});
+    // The plug-in brings its own copy of the model's class: its signals are found by name.
+    auto* model = const_cast<CContactsModel*>(contactsModelOf(*view()));
+    QSignalSpy begun(model, signalNamed(*model, "progressBegin"));
+    QSignalSpy ended(model, signalNamed(*model, "progressEnd"));
+    ASSERT_TRUE(begun.isValid() && ended.isValid());
+    phone->fault({u"slow"_qs, u"20"_qs});
+
+    invoke("onRefresh");
+    ASSERT_EQ(begun.size(), 1);
+    auto* refresh = child<QPushButton>(u"buttonRefresh"_qs);
+    EXPECT_FALSE(refresh->isEnabled());
+    // Every state follows the phone and the selection, so a selection enables Refresh again.
+    selectRows({1});
+    EXPECT_TRUE(refresh->isEnabled());
+    refresh->click();
+    phone->clearFaults();
+
+    EXPECT_TRUE(waitForIdle());
+    EXPECT_EQ(begun.size(), 1);
+    QStringList statuses;
+    for (const QList<QVariant>& end : ended)
+        statuses << end.first().toString();
+    EXPECT_EQ(statuses.count(u"All contacts read"_qs), 1);
+    EXPECT_THAT(column(0), ElementsAre(u"Ann"_qs, u"Bob"_qs));
 }
 
 TEST_F(Actions, ABusyPhoneIsReportedAndRefreshCanBeTriedAgain)
