@@ -289,10 +289,11 @@ TEST_F(MessagePhone, RelinksTheMessageOfAnOpenViewerWhenTheContactsAreReadAgain)
     }
     ASSERT_TRUE(shown);
     const QString number = shown->GetSender().GetNumber();
-    // As a viewer holds it: a reload leaves it with the manager, outside the new folders.
+    // As a viewer holds it: a reload puts it, not a copy, into the new inbox.
     shown->SetPinned(true);
     reload();
-    ASSERT_EQ(shown->parent(), manager.get());
+    ASSERT_EQ(shown->parent(), folder(phone::kFolderInbox));
+    EXPECT_EQ(folder(phone::kFolderInbox)->FindMessageByUid(shown->GetUid()), shown);
 
     // The editor reads the contacts again each time it opens.
     ASSERT_TRUE(contacts.Read(CContactManager::ReadEverythingInBackground));

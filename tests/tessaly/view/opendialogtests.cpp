@@ -8,6 +8,7 @@
 #include "tessaly/model/messages/messagesms.h"
 
 #include <QApplication>
+#include <QJsonDocument>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -119,31 +120,51 @@ TEST_F(OpenDialog, AViewerFollowsTheMessageWhenThePhoneChangesIt)
     viewer->close();
 }
 
-// Reading a folder again replaces its messages; the one a viewer shows stays and is still followed.
-TEST_F(OpenDialog, AViewerKeepsFollowingItsMessageWhenItsFolderIsReadAgain)
+// Reading a folder again replaces its messages, and a refresh replaces the folders too; the
+// message a viewer shows stays and is still followed.
+TEST_F(OpenDialog, AViewerKeepsFollowingItsMessageWhenItsFolderOrEveryFolderIsReadAgain)
 {
     start();
     QWidget* viewer = open("lunch", "CMEV");
     ASSERT_TRUE(viewer);
     ASSERT_TRUE(support::waitUntil([&] { return fieldShowing(*viewer, "lunch"); }));
-
     QObject* manager = messageManager();
     ASSERT_TRUE(manager);
-    // When a load ends, the manager tells the view that nothing is selected.
-    QSignalSpy finished(manager, SIGNAL(MessageSelectionChanged(QList<AMessage*>)));
-    ASSERT_TRUE(QMetaObject::invokeMethod(manager, "RefreshFolders",
-                                          Q_ARG(QList<std::uint32_t>, {phone::kFolderInbox}),
-                                          Q_ARG(std::uint32_t, 0)));
-    ASSERT_TRUE(support::waitUntil([&] { return !finished.isEmpty(); }));
-    settle();
-    ASSERT_TRUE(fieldShowing(*viewer, "lunch"));
 
-    rewriteOnPhone(phone.serial(), "lunch", "Lunch is off, dinner instead?");
+    const auto readFolder = [&] {
+        return QMetaObject::invokeMethod(manager, "RefreshFolders",
+                                         Q_ARG(QList<std::uint32_t>, {phone::kFolderInbox}),
+                                         Q_ARG(std::uint32_t, 0));
+    };
+    const auto refresh = [&] {
+        return QMetaObject::invokeMethod(view(), "ActivateAction_Refresh");
+    };
+    const std::vector<std::pair<std::function<bool()>, QString>> cases{
+        {readFolder, "Lunch is off, dinner instead?"},
+        {refresh, "Dinner is off as well."},
+    };
+    for (const auto& [reread, text] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        // When a load ends, the manager tells the view that nothing is selected.
+        QSignalSpy finished(manager, SIGNAL(MessageSelectionChanged(QList<AMessage*>)));
+        ASSERT_TRUE(reread());
+        ASSERT_TRUE(support::waitUntil([&] { return !finished.isEmpty(); }));
+        settle();
+        ASSERT_TRUE(fieldShowing(*viewer, "unch"));
+
+        rewriteOnPhone(phone.serial(), "unch", text);
+        EXPECT_TRUE(support::waitUntil(
+            [&] { return column(CMessagesModel::ColumnMessage).contains(text); }));
+        EXPECT_TRUE(support::waitUntil([&] { return fieldShowing(*viewer, text); }));
+    }
+
+    // What the viewer does to its message reaches the phone.
+    support::whenModal<CCommonMessageBox>(
+        [](CCommonMessageBox& box) { box.done(CCommonMessageBox::Yes); });
+    viewer->findChild<QPushButton*>("mp_buttonDelete")->click();
     EXPECT_TRUE(support::waitUntil([&] {
-        return column(CMessagesModel::ColumnMessage).contains("Lunch is off, dinner instead?");
+        return !QJsonDocument(phoneMessages()).toJson().contains("Dinner is off as well.");
     }));
-    EXPECT_TRUE(support::waitUntil([&] { return fieldShowing(*viewer, "dinner instead"); }));
-    viewer->close();
 }
 
 TEST_F(OpenDialog, AnEditorFollowsTheMessageOnlyUntilTheUserChangesIt)

@@ -316,6 +316,7 @@ void CMessageManager::LoadFoldersRequest_FoldersFinished()
         return;
     m_folderState = Loaded;
     m_folderOperationId = 0;
+    ReturnPinnedMessages();
     emit FolderLoadingFinished();
     m_messageState = NotLoaded;
     Update();
@@ -416,13 +417,33 @@ void CMessageManager::DetachFolder(CMessageFolder* folder)
     DisconnectFolder(folder);
     // A viewer still shows these: they stay with the manager, outside any folder.
     for (AMessage* message : QList<AMessage*>(folder->GetMessages())) {
-        if (message->IsPinned() && folder->RemoveMessage(message))
+        if (message->IsPinned() && folder->RemoveMessage(message)) {
             message->setParent(this);
+            m_pinnedWithoutFolder.append(message);
+        }
     }
     folder->setParent(nullptr);
     // Nothing refers to it any more; its messages go with it once the events that may still
     // name it have been handled.
     folder->deleteLater();
+}
+
+void CMessageManager::ReturnPinnedMessages()
+{
+    // Each goes back into the new folder of its id before that folder is read, so that the read
+    // keeps it in place of its copy and its viewer goes on following it. One whose folder has gone
+    // stays here with its viewer.
+    QList<QPointer<AMessage>> stillWithout;
+    for (AMessage* message : std::exchange(m_pinnedWithoutFolder, {})) {
+        if (!message || message->parent() != this)
+            continue;
+        CMessageFolder* folder = FindFolderById(message->GetFolderType());
+        if (folder && !folder->FindMessageByUid(message->GetUid()))
+            folder->AddMessage(message);
+        else
+            stillWithout.append(message);
+    }
+    m_pinnedWithoutFolder = stillWithout;
 }
 
 void CMessageManager::ConnectFolder(CMessageFolder* folder)

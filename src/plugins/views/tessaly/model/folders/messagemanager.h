@@ -176,6 +176,7 @@ private:
     void ConnectFolder(CMessageFolder* folder);
     void DisconnectFolder(CMessageFolder* folder);
     void DetachFolder(CMessageFolder* folder);
+    void ReturnPinnedMessages();
     void StartMessageLoad(const QList<std::uint32_t>& folderIds, bool firstPass,
                           std::uint32_t waitTime, bool showProgress, bool registerAfter);
     bool StartSave(const QList<AMessage*>& messages, CMessageFolder* folder);
@@ -218,6 +219,8 @@ private:
     bool m_closing = false;
     static constexpr int kDisposedAtOnce = 2000;
     QList<AMessage*> m_leftBehind;
+    /// Held by viewers while their folders are being read anew; the manager is their parent.
+    QList<QPointer<AMessage>> m_pinnedWithoutFolder;
     /// Let go of their contacts by a new read, and not yet announced.
     QList<QPointer<AMessage>> m_unlinkedMessages;
     QTimer m_disposal;
