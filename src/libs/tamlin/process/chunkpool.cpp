@@ -147,12 +147,6 @@ void ChunkPool::releaseReservation(const void* owner)
     m_changed.notify_all();
 }
 
-bool ChunkPool::isReserved(MediaKind kind) const
-{
-    const Lock lock(m_mutex);
-    return m_streams[kind].owner != nullptr;
-}
-
 Chunk* ChunkPool::spareRecord()
 {
     if (m_spareRecords.empty())
@@ -426,14 +420,6 @@ bool ChunkPool::isDone(MediaKind kind) const
 {
     const Lock lock(m_mutex);
     return m_streams[kind].done;
-}
-
-bool ChunkPool::hasEndedKind() const
-{
-    const Lock lock(m_mutex);
-    return std::ranges::any_of(kMediaKinds, [this](MediaKind kind) {
-        return m_streams[kind].active && m_streams[kind].done;
-    });
 }
 
 bool ChunkPool::isStreaming() const

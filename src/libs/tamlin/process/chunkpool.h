@@ -58,7 +58,6 @@ public:
     bool reserveAudio(const void* owner) { return reserve(MediaKind::Audio, owner); }
     bool reserveVideo(const void* owner) { return reserve(MediaKind::Video, owner); }
     void releaseReservation(const void* owner);
-    bool isReserved(MediaKind kind) const;
 
     /// These wait for a free buffer, also through a pause. Null when the stream has ended.
     Chunk* takeFreeChunk();
@@ -102,8 +101,6 @@ public:
     void halt();
 
     bool isDone(MediaKind kind) const;
-    /// Whether some kind that is streamed has ended.
-    bool hasEndedKind() const;
     /// Whether some kind is still being streamed.
     bool isStreaming() const;
 

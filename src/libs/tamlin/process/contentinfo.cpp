@@ -274,12 +274,4 @@ bool ContentInfo::setPreferredFormat(FourCC format)
     return true;
 }
 
-FourCC ContentInfo::findFormat(FourCC format) const
-{
-    if (format == 0)
-        format = video.format != 0 ? video.format : videoFormats.preferred;
-    const bool isListed = std::ranges::count(videoFormats.formats, format) > 0;
-    return isListed && isRegisteredVideoFormat(format) ? format : 0;
-}
-
 } // namespace tamlin

@@ -48,9 +48,6 @@ public:
     void loadFormats(ParameterSet& list);
     /// False when the list lacks the format.
     bool setPreferredFormat(FourCC format);
-    /// The format when it is listed and registered, else 0. For 0 it looks for the video's
-    /// format, or failing that the preferred one.
-    FourCC findFormat(FourCC format) const;
 
     VideoFormatList videoFormats;
 
