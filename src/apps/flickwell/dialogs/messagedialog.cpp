@@ -88,11 +88,6 @@ int CMessageDialog::showMessage(int buttonSet, const QString& caption, const QSt
     return dialog.answer();
 }
 
-void CMessageDialog::setMessageFormat(Qt::TextFormat format)
-{
-    m_message->setTextFormat(format);
-}
-
 void CMessageDialog::setButtonToolTip(int button, const QString& toolTip)
 {
     if (button >= 0 && button < std::ssize(m_buttons) && m_buttons[button])

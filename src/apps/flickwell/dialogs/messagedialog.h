@@ -31,8 +31,6 @@ public:
                            const QString& checkBoxText = {}, const QString& extraText = {},
                            bool checked = false);
 
-    /// Qt::RichText, for a message with links; the caller escapes whatever it inserts.
-    void setMessageFormat(Qt::TextFormat format);
     void setButtonToolTip(int button, const QString& toolTip);
     void setCheckState(Qt::CheckState state);
     /// A MessageAnswer, once exec() has returned.
