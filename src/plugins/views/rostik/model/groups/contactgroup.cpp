@@ -67,13 +67,6 @@ const CUid* CContactGroup::GetMember(int index) const
     return m_members[std::size_t(index)].id.get();
 }
 
-const CContactGroup::MemberData* CContactGroup::GetMemberData(int index) const
-{
-    if (index < 0 || index >= GetMemberCount())
-        return nullptr;
-    return &m_members[std::size_t(index)].data;
-}
-
 void CContactGroup::RemoveMember(int index)
 {
     if (index < 0 || index >= GetMemberCount())

@@ -36,7 +36,6 @@ public:
     bool Contains(const CUid& id) const;
     /// Null when `index` is out of range.
     const CUid* GetMember(int index) const;
-    const MemberData* GetMemberData(int index) const;
     void RemoveMember(int index);
     /// Removes, in one pass, every member whose uid's bytes are among `uids`; how many went.
     int RemoveMembers(const QSet<QByteArray>& uids);
