@@ -202,6 +202,52 @@ TEST_F(FilterModel, RemovingTheLastRowOfAFilteredGroupShowsEverythingAgain)
     EXPECT_EQ(outline(model), "Small[b]");
 }
 
+TEST_F(FilterModel, AnIndexOnARemovedRowGoesAndOneBelowFollowsItsItem)
+{
+    // A row of the top level or of a group.
+    const auto find = [](const QAbstractItemModel& proxy, const QString& text) {
+        for (int row = 0; row < proxy.rowCount(); ++row) {
+            const QModelIndex top = proxy.index(row, 0);
+            if (top.data().toString() == text)
+                return QPersistentModelIndex(top);
+            for (int child = 0; child < proxy.rowCount(top); ++child) {
+                if (proxy.index(child, 0, top).data().toString() == text)
+                    return QPersistentModelIndex(proxy.index(child, 0, top));
+            }
+        }
+        return QPersistentModelIndex();
+    };
+    for (const bool grouped : {false, true}) {
+        SCOPED_TRACE(grouped ? "grouped" : "flat");
+        ItemTable table;
+        table.addItem("a", 0);
+        table.addItem("b", 0);
+        table.addItem("c", 1);
+        table.addItem("d", 30);
+        TestableModel proxy;
+        proxy.setTodayProvider([] { return kToday; });
+        proxy.setSourceModel(&table);
+        proxy.sort(ItemTable::Date);
+        proxy.enableGrouping(grouped);
+        const QPersistentModelIndex removed = find(proxy, "b");
+        const QPersistentModelIndex below = find(proxy, "d");
+        const QPersistentModelIndex emptiedGroup = find(proxy, "Yesterday");
+        const QPersistentModelIndex keptGroup = find(proxy, "Older");
+        ASSERT_TRUE(removed.isValid() && below.isValid());
+        ASSERT_EQ(emptiedGroup.isValid(), grouped);
+
+        table.removeRows(1, 2);
+        EXPECT_FALSE(removed.isValid());
+        EXPECT_EQ(below.data().toString(), "d");
+        EXPECT_EQ(proxy.mapToSource(below).row(), 1);
+        EXPECT_FALSE(emptiedGroup.isValid());
+        if (grouped) {
+            EXPECT_EQ(keptGroup.data().toString(), "Older");
+            EXPECT_EQ(below.parent(), QModelIndex(keptGroup));
+        }
+    }
+}
+
 TEST_F(FilterModel, AnEditIsAnnouncedForTheItemUnderItsGroup)
 {
     addItems({"a1", "a2", "a3", "b"});
