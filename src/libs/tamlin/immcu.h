@@ -138,7 +138,7 @@ protected:
 
 private:
     static constexpr std::int32_t kMarker = 1572;
-    std::int32_t m_marker = kMarker;
+    [[maybe_unused]] std::int32_t m_marker = kMarker; // read through hasMarker
 };
 
 /// What "process.callback.function" holds. `kind` is 0 for progress, 1 for an error, 2 for a

@@ -8,7 +8,7 @@ class PhoneManagement;
 
 /// Passes the connectivity layer's device notifications on as the manager's signals, on the layer's
 /// own thread.
-class CDeviceNotify : public phone::IDMAPIDeviceNotify
+class CDeviceNotify final : public phone::IDMAPIDeviceNotify
 {
 public:
     explicit CDeviceNotify(PhoneManagement* manager);

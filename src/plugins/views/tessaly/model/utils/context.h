@@ -49,8 +49,6 @@ public:
 private:
     QPointer<CFeatureObjectContainer_EditBusinessCard> mp_editBusinessCard;
     std::unique_ptr<CServiceHandler> m_serviceHandler;
-    std::uint32_t m_reserved1 = 0;
-    std::uint32_t m_reserved2 = 0;
     CFileRemover m_fileRemover;
     bool m_initialized = false;
     platform::Settings* mp_settings = nullptr;
