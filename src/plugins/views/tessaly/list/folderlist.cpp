@@ -7,36 +7,18 @@
 #include "tessaly/list/messagesmodel.h"
 #include "tessaly/model/folders/messagefolder.h"
 #include "tessaly/model/utils/texts.h"
+#include "tessaly/model/utils/utils.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QUrl>
 
 namespace {
 
 using tessaly::buttonText;
-
-QStringList localPaths(const QMimeData& data)
-{
-    QStringList paths;
-    for (const QUrl& url : data.urls())
-        if (const QString path = url.toLocalFile(); !path.isEmpty())
-            paths.append(path);
-    return paths;
-}
-
-bool hasMessageFile(const QStringList& paths)
-{
-    return std::any_of(paths.cbegin(), paths.cend(), [](const QString& path) {
-        const QString suffix = QFileInfo(path).suffix().toLower();
-        return suffix == u"vmg" || suffix == u"csv" || suffix == u"mms";
-    });
-}
 
 bool carriesMessagesOrFiles(const QMimeData* data)
 {
@@ -186,7 +168,7 @@ void CFolderList::dragEnterEvent(QDragEnterEvent* event)
     event->acceptProposedAction();
     if (data->hasFormat(CMessagesModel::kMessageItemFormat))
         return;
-    if (!hasMessageFile(localPaths(*data)))
+    if (std::ranges::none_of(CUtils::LocalPaths(*data), &CUtils::IsMessageFile))
         event->ignore();
 }
 
@@ -261,7 +243,7 @@ bool CFolderList::dropMessages(QDropEvent* event, CMessageFolder* folder)
     if (event->buttons() == Qt::RightButton) {
         const DropChoice choice = askDropChoice(event->position().toPoint(), true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QStringList paths = localPaths(*event->mimeData());
+        const QStringList paths = CUtils::LocalPaths(*event->mimeData());
         if (choice == DropChoice::Move && isDropTarget(folder)) {
             emit MoveMessagesFromInternalClipboard(folder);
             return true;
@@ -284,7 +266,7 @@ bool CFolderList::dropMessages(QDropEvent* event, CMessageFolder* folder)
 /// Answers false when the user cancelled.
 bool CFolderList::dropFiles(QDropEvent* event, CMessageFolder* folder)
 {
-    const QStringList paths = localPaths(*event->mimeData());
+    const QStringList paths = CUtils::LocalPaths(*event->mimeData());
     if (event->buttons() == Qt::RightButton) {
         if (askDropChoice(event->position().toPoint(), false) != DropChoice::Copy
             || !isDropTarget(folder))

@@ -4,43 +4,24 @@
 #include "styleapi/corvix.h"
 #include "tessaly/list/messagesmodel.h"
 #include "tessaly/model/folders/messagefolder.h"
+#include "tessaly/model/utils/texts.h"
+#include "tessaly/model/utils/utils.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QTreeView>
-#include <QUrl>
 
 namespace {
 
-QStringList localPaths(const QMimeData& data)
-{
-    QStringList paths;
-    for (const QUrl& url : data.urls())
-        if (const QString path = url.toLocalFile(); !path.isEmpty())
-            paths.append(path);
-    return paths;
-}
-
-bool isMessageFileName(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == u"vmg" || suffix == u"csv" || suffix == u"mms";
-}
+using tessaly::buttonText;
 
 /// A sort that `ReSort` puts off waits at least this long, and this many times as long as the
 /// last sort took, so that sorting takes at most a fifth of the time while batches keep coming.
 constexpr int kMinResortDelayMs = 100;
 constexpr int kResortDelayPerSortMs = 4;
-
-QString buttonText(const char* text)
-{
-    return QCoreApplication::translate("Button text", text,
-                                       qPrintable(QStringLiteral("Button text: %1").arg(text)));
-}
 
 } // namespace
 
@@ -202,8 +183,7 @@ bool CMessagesList::isValidDrop(const QMimeData& data)
 {
     if (data.hasFormat(CMessagesModel::kMessageItemFormat) || !data.hasUrls())
         return false;
-    const QStringList paths = localPaths(data);
-    if (std::none_of(paths.cbegin(), paths.cend(), &isMessageFileName))
+    if (std::ranges::none_of(CUtils::LocalPaths(data), &CUtils::IsMessageFile))
         return false;
     return mp_folder && mp_folder->CanReceiveMessages();
 }
@@ -226,7 +206,7 @@ bool CMessagesList::handleDrop(QDropEvent* event)
         return false;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QStringList paths = localPaths(data);
+    const QStringList paths = CUtils::LocalPaths(data);
     const bool import = event->buttons() != Qt::RightButton || confirmRightButtonDrop(*event);
     if (import)
         emit ImportMessages(mp_folder, paths);

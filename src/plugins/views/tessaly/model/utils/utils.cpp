@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include <atomic>
@@ -70,6 +72,15 @@ bool CUtils::IsVMGFile(const QString& path)
 bool CUtils::IsCSVFile(const QString& path)
 {
     return hasSuffix(path, u"csv");
+}
+
+QStringList CUtils::LocalPaths(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls())
+        if (const QString path = url.toLocalFile(); !path.isEmpty())
+            paths.append(path);
+    return paths;
 }
 
 QString CUtils::GetIllegalCharactersText()

@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
+class QMimeData;
 class QWidget;
 
 namespace phone {
@@ -21,6 +23,8 @@ public:
     static bool IsMMSFile(const QString& path);
     static bool IsVMGFile(const QString& path);
     static bool IsCSVFile(const QString& path);
+    /// The local files that the data's addresses name, in their order.
+    static QStringList LocalPaths(const QMimeData& data);
     /// The characters that file names may not hold, for messages about them.
     static QString GetIllegalCharactersText();
     /// The name with the characters that file names may not hold replaced by "_".
