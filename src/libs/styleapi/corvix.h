@@ -104,6 +104,19 @@ inline std::optional<QFont> themeFont(const QStyle& style, QStyle::StyleHint hin
     return font ? std::optional(*font) : std::nullopt;
 }
 
+/// The font that `style` gives for one of the four font hints; under any other style, `fallback`
+/// made bold, italic or both, as the hint says.
+inline QFont themeFontOr(const QStyle& style, QStyle::StyleHint hint, QFont fallback = QFont())
+{
+    if (auto font = themeFont(style, hint))
+        return *font;
+    if (hint == SH_BoldFont || hint == SH_BoldItalicFont)
+        fallback.setBold(true);
+    if (hint == SH_ItalicFont || hint == SH_BoldItalicFont)
+        fallback.setItalic(true);
+    return fallback;
+}
+
 /// The workspace style behind `style`, which may be Qt's style-sheet wrapper; null if there is
 /// none.
 inline const QStyle* themeStyle(const QStyle& style)

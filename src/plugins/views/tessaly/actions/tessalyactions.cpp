@@ -38,11 +38,7 @@ const QString kNewItemMenu = QStringLiteral("NewItemMenu");
 /// The theme's emphasised font, else the default one made bold.
 QFont boldFont()
 {
-    if (auto font = corvix::themeFont(*QApplication::style(), corvix::SH_BoldFont))
-        return *font;
-    QFont font;
-    font.setBold(true);
-    return font;
+    return corvix::themeFontOr(*QApplication::style(), corvix::SH_BoldFont);
 }
 
 } // namespace

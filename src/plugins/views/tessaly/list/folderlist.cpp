@@ -27,13 +27,7 @@ bool carriesMessagesOrFiles(const QMimeData* data)
 
 void emphasise(QAction* action, const QStyle& style)
 {
-    if (auto font = corvix::themeFont(style, corvix::SH_BoldFont)) {
-        action->setFont(*font);
-        return;
-    }
-    QFont bold = action->font();
-    bold.setBold(true);
-    action->setFont(bold);
+    action->setFont(corvix::themeFontOr(style, corvix::SH_BoldFont, action->font()));
 }
 
 } // namespace

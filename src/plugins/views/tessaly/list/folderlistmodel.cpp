@@ -35,15 +35,6 @@ QPixmap indentedUserFolderPixmap()
     return pixmap;
 }
 
-QFont themeFontOr(QStyle::StyleHint hint, void (QFont::*fallback)(bool))
-{
-    if (auto font = corvix::themeFont(*QApplication::style(), hint))
-        return *font;
-    QFont font;
-    (font.*fallback)(true);
-    return font;
-}
-
 /// The pictures of the standard folders, by kind.
 const char* iconOfKind(int kind)
 {
@@ -213,10 +204,10 @@ QVariant CFolderListModel::font(const CMessageFolder& folder) const
     if (folder.IsAddNewFolderItem()) {
         if (m_chinese)
             return {};
-        return themeFontOr(corvix::SH_ItalicFont, &QFont::setItalic);
+        return corvix::themeFontOr(*QApplication::style(), corvix::SH_ItalicFont);
     }
     if (&folder == mp_currentFolder || folder.GetUnreadCount() > 0)
-        return themeFontOr(corvix::SH_BoldFont, &QFont::setBold);
+        return corvix::themeFontOr(*QApplication::style(), corvix::SH_BoldFont);
     return {};
 }
 

@@ -218,13 +218,7 @@ bool CMessagesList::confirmRightButtonDrop(const QDropEvent& event)
 {
     QMenu menu(this);
     QAction* copy = menu.addAction(buttonText("Copy"));
-    if (auto font = corvix::themeFont(*style(), corvix::SH_BoldFont)) {
-        copy->setFont(*font);
-    } else {
-        QFont bold = copy->font();
-        bold.setBold(true);
-        copy->setFont(bold);
-    }
+    copy->setFont(corvix::themeFontOr(*style(), corvix::SH_BoldFont, copy->font()));
     menu.addSeparator();
     menu.addAction(buttonText("Cancel"));
     return menu.exec(mapToGlobal(event.position().toPoint())) == copy;

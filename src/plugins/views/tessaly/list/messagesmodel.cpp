@@ -74,11 +74,7 @@ QVariant iconOf(const QPixmap& picture)
 /// The theme's emphasised font, else the default font in bold.
 QFont emphasisedFont()
 {
-    if (auto font = corvix::themeFont(*QApplication::style(), corvix::SH_BoldFont))
-        return *font;
-    QFont font;
-    font.setBold(true);
-    return font;
+    return corvix::themeFontOr(*QApplication::style(), corvix::SH_BoldFont);
 }
 
 } // namespace
