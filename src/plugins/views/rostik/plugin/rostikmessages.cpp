@@ -50,6 +50,14 @@ Recipients collect(QList<CContactItem*> contacts, QString (CContactItem::*value)
     return recipients;
 }
 
+/// The question whether to go on without the contacts that lack the value: `one` names the one
+/// contact as %1, `several` counts them as %1.
+QString missingQuestion(const Recipients& recipients, const char* one, const char* several)
+{
+    return recipients.missing == 1 ? errorText(one).arg(recipients.firstMissing)
+                                   : errorText(several).arg(recipients.missing);
+}
+
 /// The "mailto:" address of the recipients. Each address is percent-encoded, so that none can add
 /// a header or another recipient.
 QUrl mailtoUrl(const QStringList& addresses)
@@ -87,17 +95,14 @@ void CRostik::sendMessageToContacts(QList<CContactItem*> contacts, bool askAbout
     const Recipients recipients = collect(contacts, &CContactItem::GetPreferredMobile);
     if (recipients.values.isEmpty())
         return;
-    if (askAboutMissing && recipients.missing > 0) {
-        const QString question =
-            recipients.missing == 1
-                ? errorText("'%1' has no mobile number defined and will be left out from the "
-                            "recipient list. Do you still want to send a message?")
-                      .arg(recipients.firstMissing)
-                : errorText("%1 contacts have no mobile number defined and they will be left out "
-                            "from the recipient list. Do you still want to send a message?")
-                      .arg(recipients.missing);
-        if (!askQuestion(question))
-            return;
+    if (askAboutMissing && recipients.missing > 0
+        && !askQuestion(missingQuestion(
+            recipients,
+            "'%1' has no mobile number defined and will be left out from the recipient list. Do "
+            "you still want to send a message?",
+            "%1 contacts have no mobile number defined and they will be left out from the "
+            "recipient list. Do you still want to send a message?"))) {
+        return;
     }
     emit RequestService_SendMessageToContact(kSendMessageService, recipients.values);
 }
@@ -110,17 +115,14 @@ void CRostik::sendEmailToContacts(QList<CContactItem*> contacts, bool askAboutMi
                                    errorText("No email address available."), CCommonMessageBox::Ok);
         return;
     }
-    if (askAboutMissing && recipients.missing > 0) {
-        const QString question =
-            recipients.missing == 1
-                ? errorText("'%1' has no email address defined and will be left out from the "
-                            "recipient list. Do you still want to send a message?")
-                      .arg(recipients.firstMissing)
-                : errorText("%1 contacts have no email address defined and they will be left out "
-                            "from the recipient list. Do you still want to send a message?")
-                      .arg(recipients.missing);
-        if (!askQuestion(question))
-            return;
+    if (askAboutMissing && recipients.missing > 0
+        && !askQuestion(missingQuestion(
+            recipients,
+            "'%1' has no email address defined and will be left out from the recipient list. Do "
+            "you still want to send a message?",
+            "%1 contacts have no email address defined and they will be left out from the "
+            "recipient list. Do you still want to send a message?"))) {
+        return;
     }
     platform::outwardActions().open(mailtoUrl(recipients.values));
 }
