@@ -61,7 +61,17 @@ void CRostikForm::setupUi(CRostik* view)
     column->setObjectName(QStringLiteral("verticalLayout"));
     column->setSpacing(0);
     column->setContentsMargins({});
+    column->addWidget(setupTitleBar(view));
 
+    treeView = new CContactListView(view);
+    treeView->setObjectName(QStringLiteral("treeView"));
+    column->addWidget(treeView);
+
+    column->addWidget(setupToolBar(view));
+}
+
+QFrame* CRostikForm::setupTitleBar(CRostik* view)
+{
     frame = new QFrame(view);
     frame->setObjectName(QStringLiteral("frame"));
     frame->setFrameShape(QFrame::StyledPanel);
@@ -97,12 +107,11 @@ void CRostikForm::setupUi(CRostik* view)
     buttonClearSearch->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     buttonClearSearch->setMaximumSize(20, 20);
     top->addWidget(buttonClearSearch);
-    column->addWidget(frame);
+    return frame;
+}
 
-    treeView = new CContactListView(view);
-    treeView->setObjectName(QStringLiteral("treeView"));
-    column->addWidget(treeView);
-
+QFrame* CRostikForm::setupToolBar(CRostik* view)
+{
     frame_2 = new QFrame(view);
     frame_2->setObjectName(QStringLiteral("frame_2"));
     frame_2->setFrameShape(QFrame::StyledPanel);
@@ -136,5 +145,5 @@ void CRostikForm::setupUi(CRostik* view)
     right->addWidget(separatorLine(frame_2, "line_4"));
     right->addWidget(buttonDelete);
     bottom->addLayout(right);
-    column->addWidget(frame_2);
+    return frame_2;
 }

@@ -30,4 +30,9 @@ public:
     QPushButton* buttonSendMessage = nullptr;
     QPushButton* buttonEdit = nullptr;
     QPushButton* buttonDelete = nullptr;
+
+private:
+    /// The title, the two list modes and the search field.
+    QFrame* setupTitleBar(CRostik* view);
+    QFrame* setupToolBar(CRostik* view);
 };
