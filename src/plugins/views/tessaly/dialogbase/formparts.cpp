@@ -8,12 +8,6 @@
 
 namespace formparts {
 
-namespace {
-
-constexpr QSize kIconSize(24, 24);
-
-} // namespace
-
 QFrame* panel(QWidget* parent, const char* objectName, const char* themeRole)
 {
     auto* frame = new QFrame(parent);
@@ -41,11 +35,11 @@ QFrame* verticalLine(QWidget* parent, const char* objectName)
     return line;
 }
 
-QPushButton* button(QWidget* parent, const char* objectName)
+QPushButton* button(QWidget* parent, const char* objectName, QSize iconSize)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(objectName));
-    button->setIconSize(kIconSize);
+    button->setIconSize(iconSize);
     return button;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
@@ -14,7 +16,10 @@ QFrame* panel(QWidget* parent, const char* objectName, const char* themeRole);
 QHBoxLayout* row(const char* objectName, int spacing, int margin, QWidget* owner = nullptr);
 /// A sunken vertical line between groups of buttons.
 QFrame* verticalLine(QWidget* parent, const char* objectName);
-/// A push button whose icons have the size of the dialogs' buttons.
-QPushButton* button(QWidget* parent, const char* objectName);
+/// The size of the icons of the dialogs' buttons.
+inline constexpr QSize kButtonIconSize(24, 24);
+
+/// A push button with icons of `iconSize`.
+QPushButton* button(QWidget* parent, const char* objectName, QSize iconSize = kButtonIconSize);
 
 } // namespace formparts

@@ -1,11 +1,10 @@
 #include "tessaly/editor/meeform.h"
 
-#include "styleapi/corvix.h"
+#include "tessaly/dialogbase/formparts.h"
 #include "tessaly/editor/attachments/attachmentfield.h"
 #include "tessaly/editor/recipients/recipientfield.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -16,34 +15,11 @@ namespace {
 
 constexpr QSize kInitialSize{617, 482};
 constexpr QSize kRecipientIconSize{32, 32};
-constexpr QSize kIconSize{24, 24};
 
-QFrame* styledFrame(QWidget* parent, const char* name, const char* role)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setProperty(corvix::kThemeRole,
-                       QCoreApplication::translate("CMEE", role).toUtf8().constData());
-    return frame;
-}
-
-QPushButton* button(QWidget* parent, const char* name, QSize iconSize = kIconSize)
-{
-    auto* created = new QPushButton(parent);
-    created->setObjectName(name);
-    created->setIconSize(iconSize);
-    return created;
-}
-
-QFrame* verticalLine(QWidget* parent, const char* name)
-{
-    auto* created = new QFrame(parent);
-    created->setObjectName(name);
-    created->setFrameShape(QFrame::VLine);
-    created->setFrameShadow(QFrame::Sunken);
-    return created;
-}
+using formparts::button;
+using formparts::panel;
+using formparts::row;
+using formparts::verticalLine;
 
 QLabel* label(QWidget* parent, const char* name)
 {
@@ -61,15 +37,6 @@ QVBoxLayout* bottomColumn(const char* name, int bottomMargin = 0)
     column->setContentsMargins(0, 0, 0, bottomMargin);
     column->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     return column;
-}
-
-QHBoxLayout* row(const char* name, int spacing, int margins)
-{
-    auto* created = new QHBoxLayout;
-    created->setObjectName(name);
-    created->setSpacing(spacing);
-    created->setContentsMargins(margins, margins, margins, margins);
-    return created;
 }
 
 } // namespace
@@ -98,7 +65,7 @@ void CMEE_Form::setupUi(QDialog* dialog)
 
 QFrame* CMEE_Form::setupRecipientRows(QDialog* dialog)
 {
-    mp_frameTop = styledFrame(dialog, "mp_frameTop", "dialog.frame.top");
+    mp_frameTop = panel(dialog, "mp_frameTop", "dialog.frame.top");
     auto* gridLayout = new QGridLayout(mp_frameTop);
     gridLayout->setObjectName("gridLayout");
     gridLayout->setHorizontalSpacing(8);
@@ -153,7 +120,7 @@ QFrame* CMEE_Form::setupRecipientRows(QDialog* dialog)
 
 QFrame* CMEE_Form::setupDetailLine(QDialog* dialog)
 {
-    mp_frameDetail = styledFrame(dialog, "mp_frameDetail", "dialog.frame.detail");
+    mp_frameDetail = panel(dialog, "mp_frameDetail", "dialog.frame.detail");
     QHBoxLayout* hboxLayout = row("hboxLayout", 5, 5);
     mp_frameDetail->setLayout(hboxLayout);
     hboxLayout->addSpacerItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
@@ -176,7 +143,7 @@ QWidget* CMEE_Form::setupContent(QDialog* dialog)
 
 QFrame* CMEE_Form::setupSlideButtons(QDialog* dialog)
 {
-    mp_frameActionButtons = styledFrame(dialog, "mp_frameActionButtons", "dialog.frame.middle");
+    mp_frameActionButtons = panel(dialog, "mp_frameActionButtons", "dialog.frame.middle");
     QHBoxLayout* hboxLayout2 = row("hboxLayout2", 5, 5);
     mp_frameActionButtons->setLayout(hboxLayout2);
     QWidget* middle = mp_frameActionButtons;
@@ -211,7 +178,7 @@ QFrame* CMEE_Form::setupSlideButtons(QDialog* dialog)
 
 QFrame* CMEE_Form::setupBottomRow(QDialog* dialog)
 {
-    mp_frameBottom = styledFrame(dialog, "mp_frameBottom", "dialog.frame.bottom");
+    mp_frameBottom = panel(dialog, "mp_frameBottom", "dialog.frame.bottom");
     QHBoxLayout* hboxLayout6 = row("hboxLayout6", 5, 5);
     mp_frameBottom->setLayout(hboxLayout6);
     QWidget* bottom = mp_frameBottom;

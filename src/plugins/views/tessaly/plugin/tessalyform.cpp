@@ -1,5 +1,6 @@
 #include "tessaly/plugin/tessalyform.h"
 
+#include "tessaly/dialogbase/formparts.h"
 #include "tessaly/list/messageslist.h"
 #include "tessaly/plugin/messagessearchlineedit.h"
 
@@ -13,28 +14,14 @@
 namespace {
 
 constexpr QSize kViewSize(669, 595);
-constexpr QSize kButtonIconSize(24, 24);
 constexpr int kSearchWidth = 200;
 constexpr QSize kClearButtonSize(20, 20);
 constexpr int kBarSpacing = 6;
 constexpr int kBarMargin = 9;
 
-QPushButton* makeButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIconSize(kButtonIconSize);
-    return button;
-}
-
-QFrame* makeLine(QWidget* parent, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
+using formparts::button;
+using formparts::row;
+using formparts::verticalLine;
 
 QFrame* makePanel(QWidget* parent, const char* name)
 {
@@ -43,15 +30,6 @@ QFrame* makePanel(QWidget* parent, const char* name)
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Raised);
     return frame;
-}
-
-QHBoxLayout* makeRow(const char* name, int spacing, int margin)
-{
-    auto* row = new QHBoxLayout();
-    row->setObjectName(QString::fromLatin1(name));
-    row->setSpacing(spacing);
-    row->setContentsMargins(margin, margin, margin, margin);
-    return row;
 }
 
 } // namespace
@@ -110,15 +88,15 @@ void CTessalyForm::setupTop(QWidget* view)
 void CTessalyForm::setupBottom(QWidget* view)
 {
     mp_frameBottom = makePanel(view, "mp_frameBottom");
-    hboxLayout1 = makeRow("hboxLayout1", kBarSpacing, kBarMargin);
+    hboxLayout1 = row("hboxLayout1", kBarSpacing, kBarMargin);
     mp_frameBottom->setLayout(hboxLayout1);
 
-    hboxLayout2 = makeRow("hboxLayout2", kBarSpacing, 0);
-    mp_buttonHelp = makeButton(mp_frameBottom, "mp_buttonHelp");
-    line_7 = makeLine(mp_frameBottom, "line_7");
-    mp_buttonRefresh = makeButton(mp_frameBottom, "mp_buttonRefresh");
-    line_3 = makeLine(mp_frameBottom, "line_3");
-    mp_buttonNew = makeButton(mp_frameBottom, "mp_buttonNew");
+    hboxLayout2 = row("hboxLayout2", kBarSpacing, 0);
+    mp_buttonHelp = button(mp_frameBottom, "mp_buttonHelp");
+    line_7 = verticalLine(mp_frameBottom, "line_7");
+    mp_buttonRefresh = button(mp_frameBottom, "mp_buttonRefresh");
+    line_3 = verticalLine(mp_frameBottom, "line_3");
+    mp_buttonNew = button(mp_frameBottom, "mp_buttonNew");
     for (QWidget* widget : {static_cast<QWidget*>(mp_buttonHelp), static_cast<QWidget*>(line_7),
                             static_cast<QWidget*>(mp_buttonRefresh), static_cast<QWidget*>(line_3),
                             static_cast<QWidget*>(mp_buttonNew)})
@@ -127,14 +105,14 @@ void CTessalyForm::setupBottom(QWidget* view)
 
     hboxLayout1->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
-    hboxLayout3 = makeRow("hboxLayout3", kBarSpacing, 0);
-    mp_buttonOpen = makeButton(mp_frameBottom, "mp_buttonOpen");
-    line_6 = makeLine(mp_frameBottom, "line_6");
-    mp_buttonReply = makeButton(mp_frameBottom, "mp_buttonReply");
-    line_5 = makeLine(mp_frameBottom, "line_5");
-    mp_buttonForward = makeButton(mp_frameBottom, "mp_buttonForward");
-    line_4 = makeLine(mp_frameBottom, "line_4");
-    mp_buttonDelete = makeButton(mp_frameBottom, "mp_buttonDelete");
+    hboxLayout3 = row("hboxLayout3", kBarSpacing, 0);
+    mp_buttonOpen = button(mp_frameBottom, "mp_buttonOpen");
+    line_6 = verticalLine(mp_frameBottom, "line_6");
+    mp_buttonReply = button(mp_frameBottom, "mp_buttonReply");
+    line_5 = verticalLine(mp_frameBottom, "line_5");
+    mp_buttonForward = button(mp_frameBottom, "mp_buttonForward");
+    line_4 = verticalLine(mp_frameBottom, "line_4");
+    mp_buttonDelete = button(mp_frameBottom, "mp_buttonDelete");
     for (QWidget* widget : {static_cast<QWidget*>(mp_buttonOpen), static_cast<QWidget*>(line_6),
                             static_cast<QWidget*>(mp_buttonReply), static_cast<QWidget*>(line_5),
                             static_cast<QWidget*>(mp_buttonForward), static_cast<QWidget*>(line_4),
