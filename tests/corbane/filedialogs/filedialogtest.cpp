@@ -1,5 +1,6 @@
 #include "dialogdriver.h"
 
+#include "corbane/views/commonlistview.h"
 #include "corbane/views/treecombobox.h"
 #include "platform/folders.h"
 #include "styleapi/corvix.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
 
@@ -209,6 +211,34 @@ TEST_F(FileDialog, RemembersItsLayout)
         user.trigger("Show details");
         EXPECT_EQ(details(user)->columnWidth(0), 150);
     });
+}
+
+TEST_F(FileDialog, KeepsItsLayoutApartFromAListStoredUnderTheSameKey)
+{
+    // A view passes its own list's key to its file dialogs.
+    QStandardItemModel contacts(2, 6);
+    CCommonListView list(nullptr, true);
+    list.setModel(&contacts);
+    auto* const table = static_cast<QTreeView*>(list.detailViewWidget());
+    table->setColumnWidth(0, 90);
+    list.setVisibleColumns({0, 1, 2, 3, 4, 5});
+    list.onThumbnailView();
+    list.WriteSettings("view", CCommonListView::AllParts);
+    {
+        Dialog dialog(nullptr, "view", kOpenMany);
+        DialogDriver::run(dialog, [&](DialogDriver& user) {
+            auto* const details = qobject_cast<QTreeView*>(&user.view());
+            ASSERT_TRUE(details);
+            EXPECT_EQ(details->columnWidth(0), 212);
+            details->setColumnWidth(0, 150);
+        });
+    }
+
+    CCommonListView fresh(nullptr, true);
+    fresh.setModel(&contacts);
+    ASSERT_TRUE(fresh.ReadSettings("view", CCommonListView::AllParts));
+    EXPECT_EQ(static_cast<QTreeView*>(fresh.detailViewWidget())->columnWidth(0), 90);
+    EXPECT_EQ(fresh.currentIndex(), CCommonListView::ViewModeThumbnail);
 }
 
 TEST_F(FileDialog, ShowsPicturesAsThumbnailsUnderTheSuitesStyle)

@@ -49,7 +49,12 @@ CFileDialog::~CFileDialog()
     for (const QString& path : std::as_const(m_tempFiles))
         QFile::remove(path);
     if (!m_settingsKey.isEmpty())
-        m_listView->WriteSettings(m_settingsKey, CCommonListView::AllParts);
+        m_listView->WriteSettings(layoutKey(), CCommonListView::AllParts);
+}
+
+QString CFileDialog::layoutKey() const
+{
+    return m_settingsKey + QStringLiteral("/FileDialog");
 }
 
 void CFileDialog::setMultiSelection(bool multi)
@@ -95,7 +100,7 @@ void CFileDialog::setDefaultSettings(bool detailView, int sortColumn, bool ascen
 void CFileDialog::restoreSettings()
 {
     if (!m_settingsKey.isEmpty())
-        m_listView->ReadSettings(m_settingsKey, CCommonListView::AllParts);
+        m_listView->ReadSettings(layoutKey(), CCommonListView::AllParts);
 }
 
 QStringList CFileDialog::selectedFileNames() const

@@ -55,6 +55,8 @@ private:
     void connectViews();
 
     // filedialog.cpp
+    /// Where the list's layout is kept: apart from a list that the owner keeps under the same key.
+    QString layoutKey() const;
     QModelIndexList selectedItems() const;
     void selectItem(const QModelIndex& index);
     /// Tells the user when the target is missing.
