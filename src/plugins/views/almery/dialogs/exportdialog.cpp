@@ -1,6 +1,7 @@
 #include "almery/dialogs/exportdialog.h"
 
 #include "almery/widgets/dateeditpopup.h"
+#include "corbane/dialogs/formparts.h"
 #include "corbane/frame/commondialogframe.h"
 
 #include <QCoreApplication>
@@ -14,14 +15,7 @@ namespace {
 
 constexpr QSize kInitialSize(484, 197);
 
-QFrame* createPanel(QWidget* parent, const char* name)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
+using corbane::formparts::raisedPanel;
 
 } // namespace
 
@@ -53,7 +47,7 @@ void CExportDialog::setupUi()
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
 
-    frameTop = createPanel(this, "frameTop");
+    frameTop = raisedPanel(this, "frameTop");
     auto* top = new QVBoxLayout(frameTop);
     top->setObjectName("verticalLayout");
     top->setSpacing(10);
@@ -86,7 +80,7 @@ void CExportDialog::setupUi()
     top->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     column->addWidget(frameTop);
 
-    frameButtons = createPanel(this, "frameButtons");
+    frameButtons = raisedPanel(this, "frameButtons");
     auto* buttons = new QHBoxLayout(frameButtons);
     buttons->setObjectName("horizontalLayout");
     buttons->setSpacing(0);

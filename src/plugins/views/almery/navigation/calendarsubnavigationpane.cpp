@@ -2,6 +2,7 @@
 
 #include "almery/model/calendartexts.h"
 #include "almery/widgets/almeryclient.h"
+#include "corbane/dialogs/formparts.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -24,14 +25,7 @@ QSpacerItem* expanding(int width, int height)
     return new QSpacerItem(width, height, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
-QFrame* createPanel(QWidget* parent, const char* name)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
+using corbane::formparts::raisedPanel;
 
 QHBoxLayout* createRow(const char* name)
 {
@@ -90,7 +84,7 @@ void CCalendarSubnavigationPane::setupUi()
     mp_prevButton->setObjectName("prevButton");
     mp_prevButton->setFixedSize(kStepButtonSize);
     steps->addWidget(mp_prevButton);
-    QFrame* outer = createPanel(this, "frame_2");
+    QFrame* outer = raisedPanel(this, "frame_2");
     outer->setMinimumSize(100, 16);
     steps->addWidget(outer);
     mp_nextButton = new QPushButton(">", this);
@@ -104,7 +98,7 @@ void CCalendarSubnavigationPane::setupUi()
     outerRow->setContentsMargins(0, 0, 0, 0);
     outer->setLayout(outerRow);
     outerRow->addItem(expanding(41, 22));
-    QFrame* inner = createPanel(outer, "frame");
+    QFrame* inner = raisedPanel(outer, "frame");
     outerRow->addWidget(inner);
     outerRow->addItem(expanding(31, 22));
 

@@ -4,6 +4,7 @@
 #include "almery/shell/calendarlistview.h"
 #include "almery/shell/calendarsearchlineedit.h"
 #include "almery/widgets/almeryclient.h"
+#include "corbane/dialogs/formparts.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -189,11 +190,11 @@ void Ui_Almery::setupCommandBar(QWidget* form)
     hboxLayout2->setContentsMargins(0, 0, 0, 0);
     buttonHelp = createCommandButton("buttonHelp");
     hboxLayout2->addWidget(buttonHelp);
-    line_6 = createSeparatorLine("line_6");
+    line_6 = corbane::formparts::verticalLine(frame_2, "line_6");
     hboxLayout2->addWidget(line_6);
     buttonRefresh = createCommandButton("buttonRefresh");
     hboxLayout2->addWidget(buttonRefresh);
-    line_3 = createSeparatorLine("line_3");
+    line_3 = corbane::formparts::verticalLine(frame_2, "line_3");
     hboxLayout2->addWidget(line_3);
     buttonNew = new QPushButton(frame_2);
     buttonNew->setObjectName("buttonNew");
@@ -211,7 +212,7 @@ void Ui_Almery::setupCommandBar(QWidget* form)
     buttonEdit = createCommandButton("buttonEdit");
     buttonEdit->setDefault(true);
     hboxLayout3->addWidget(buttonEdit);
-    line_4 = createSeparatorLine("line_4");
+    line_4 = corbane::formparts::verticalLine(frame_2, "line_4");
     hboxLayout3->addWidget(line_4);
     buttonDelete = createCommandButton("buttonDelete");
     hboxLayout3->addWidget(buttonDelete);
@@ -228,15 +229,6 @@ QPushButton* Ui_Almery::createCommandButton(const char* name)
     button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     button->setIconSize(kCommandIconSize);
     return button;
-}
-
-QFrame* Ui_Almery::createSeparatorLine(const char* name)
-{
-    auto* line = new QFrame(frame_2);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 void Ui_Almery::retranslateUi(QWidget* form)

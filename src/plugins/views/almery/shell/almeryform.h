@@ -75,7 +75,6 @@ private:
     void setupCommandBar(QWidget* form);
     QPushButton* createViewButton(const char* name);
     QPushButton* createCommandButton(const char* name);
-    QFrame* createSeparatorLine(const char* name);
     CAlmeryClient* addClientPage(const char* pageName, const char* layoutName,
                                  const char* clientName, QGridLayout** layout, QWidget** page);
 };

@@ -1,5 +1,6 @@
 #include "rostik/plugin/rostikform.h"
 
+#include "corbane/dialogs/formparts.h"
 #include "rostik/model/list/contactlistview.h"
 #include "rostik/plugin/rostik.h"
 
@@ -12,24 +13,10 @@
 
 namespace {
 
-constexpr QSize kToolBarIconSize(24, 24);
-
-QFrame* separatorLine(QWidget* parent, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-QPushButton* toolBarButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIconSize(kToolBarIconSize);
-    return button;
-}
+using corbane::formparts::button;
+using corbane::formparts::raisedPanel;
+using corbane::formparts::row;
+using corbane::formparts::verticalLine;
 
 QToolButton* toggleButton(QWidget* parent, const char* name, int iconSize, Qt::FocusPolicy focus)
 {
@@ -40,14 +27,6 @@ QToolButton* toggleButton(QWidget* parent, const char* name, int iconSize, Qt::F
     button->setIconSize({iconSize, iconSize});
     button->setAutoRaise(true);
     return button;
-}
-
-QHBoxLayout* rowLayout(int spacing, int margin)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(spacing);
-    row->setContentsMargins(margin, margin, margin, margin);
-    return row;
 }
 
 } // namespace
@@ -72,10 +51,7 @@ void CRostikForm::setupUi(CRostik* view)
 
 QFrame* CRostikForm::setupTitleBar(CRostik* view)
 {
-    frame = new QFrame(view);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
+    frame = raisedPanel(view, "frame");
     frame->setLineWidth(0);
     auto* top = new QHBoxLayout(frame);
     top->setObjectName(QStringLiteral("hboxLayout"));
@@ -112,37 +88,32 @@ QFrame* CRostikForm::setupTitleBar(CRostik* view)
 
 QFrame* CRostikForm::setupToolBar(CRostik* view)
 {
-    frame_2 = new QFrame(view);
-    frame_2->setObjectName(QStringLiteral("frame_2"));
-    frame_2->setFrameShape(QFrame::StyledPanel);
-    frame_2->setFrameShadow(QFrame::Raised);
+    frame_2 = raisedPanel(view, "frame_2");
     auto* bottom = new QHBoxLayout(frame_2);
     bottom->setObjectName(QStringLiteral("hboxLayout1"));
     bottom->setSpacing(6);
     bottom->setContentsMargins(9, 9, 9, 9);
-    QHBoxLayout* left = rowLayout(6, 0);
-    left->setObjectName(QStringLiteral("hboxLayout2"));
-    buttonHelp = toolBarButton(frame_2, "buttonHelp");
-    buttonRefresh = toolBarButton(frame_2, "buttonRefresh");
-    buttonNew = toolBarButton(frame_2, "buttonNew");
+    QHBoxLayout* left = row("hboxLayout2", 6, 0);
+    buttonHelp = button(frame_2, "buttonHelp");
+    buttonRefresh = button(frame_2, "buttonRefresh");
+    buttonNew = button(frame_2, "buttonNew");
     left->addWidget(buttonHelp);
-    left->addWidget(separatorLine(frame_2, "line_6"));
+    left->addWidget(verticalLine(frame_2, "line_6"));
     left->addWidget(buttonRefresh);
-    left->addWidget(separatorLine(frame_2, "line_3"));
+    left->addWidget(verticalLine(frame_2, "line_3"));
     left->addWidget(buttonNew);
     bottom->addLayout(left);
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    QHBoxLayout* right = rowLayout(6, 0);
-    right->setObjectName(QStringLiteral("hboxLayout3"));
-    buttonSendMessage = toolBarButton(frame_2, "buttonSendMessage");
+    QHBoxLayout* right = row("hboxLayout3", 6, 0);
+    buttonSendMessage = button(frame_2, "buttonSendMessage");
     buttonSendMessage->setDefault(true);
-    buttonEdit = toolBarButton(frame_2, "buttonEdit");
+    buttonEdit = button(frame_2, "buttonEdit");
     buttonEdit->setDefault(false);
-    buttonDelete = toolBarButton(frame_2, "buttonDelete");
+    buttonDelete = button(frame_2, "buttonDelete");
     right->addWidget(buttonSendMessage);
-    right->addWidget(separatorLine(frame_2, "line_7"));
+    right->addWidget(verticalLine(frame_2, "line_7"));
     right->addWidget(buttonEdit);
-    right->addWidget(separatorLine(frame_2, "line_4"));
+    right->addWidget(verticalLine(frame_2, "line_4"));
     right->addWidget(buttonDelete);
     bottom->addLayout(right);
     return frame_2;

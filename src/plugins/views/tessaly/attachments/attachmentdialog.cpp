@@ -1,10 +1,10 @@
 #include "tessaly/attachments/attachmentdialog.h"
 
+#include "corbane/dialogs/formparts.h"
 #include "corbane/frame/commondialogframe.h"
 #include "corbane/services/corbane.h"
 #include "styleapi/corvix.h"
 #include "tessaly/dialogbase/actioncontainer.h"
-#include "tessaly/dialogbase/formparts.h"
 #include "tessaly/model/features/featureobjectcontainer_editbusinesscard.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/utils/context.h"
@@ -92,19 +92,19 @@ void AAttachmentDialog::buildForm()
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
 
-    mp_frameTop = formparts::panel(this, "mp_frameTop", "dialog.frame.top");
+    mp_frameTop = corbane::formparts::panel(this, "mp_frameTop", "dialog.frame.top");
     mp_labelTitle = new QLabel(mp_frameTop);
     mp_labelTitle->setObjectName(QStringLiteral("mp_labelTitle"));
     mp_labelTitle->setText(QCoreApplication::translate("Header text", "Attached business cards"));
-    formparts::row("hboxLayout", 5, 5, mp_frameTop)->addWidget(mp_labelTitle);
+    corbane::formparts::row("hboxLayout", 5, 5, mp_frameTop)->addWidget(mp_labelTitle);
 
     mp_list = new QListWidget(this);
     mp_list->setObjectName(QStringLiteral("mp_list"));
     mp_list->setProperty(corvix::kThemeRole, QStringLiteral("dialog.frame.content"));
     mp_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    mp_frameBottom = formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
-    QHBoxLayout* buttons = formparts::row("hboxLayout1", 5, 5, mp_frameBottom);
+    mp_frameBottom = corbane::formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
+    QHBoxLayout* buttons = corbane::formparts::row("hboxLayout1", 5, 5, mp_frameBottom);
     mp_buttonHelp = addButton("mp_buttonHelp", {});
     mp_buttonHelp->setText(buttonText("Help"));
     buttons->addWidget(mp_buttonHelp);
@@ -115,10 +115,10 @@ void AAttachmentDialog::buildForm()
     mp_buttonAddBusinessCard =
         addButton("mp_buttonAddBusinessCard", QStringLiteral("MEEIcon_AddBusinessCard.png"));
     mp_buttonAddFile = addButton("mp_buttonAddFile", QStringLiteral("MEEIcon_AddFile.png"));
-    mp_line1 = formparts::verticalLine(mp_frameBottom, "mp_line1");
+    mp_line1 = corbane::formparts::verticalLine(mp_frameBottom, "mp_line1");
     mp_buttonRemove = addButton("mp_buttonRemove", {});
     mp_buttonRemove->setText(buttonText("Delete"));
-    mp_line2 = formparts::verticalLine(mp_frameBottom, "mp_line2");
+    mp_line2 = corbane::formparts::verticalLine(mp_frameBottom, "mp_line2");
     mp_buttonOk = addButton("mp_buttonOk", {});
     mp_buttonOk->setText(buttonText("OK"));
     for (QWidget* widget : std::initializer_list<QWidget*>{
@@ -137,7 +137,7 @@ void AAttachmentDialog::buildForm()
 
 QPushButton* AAttachmentDialog::addButton(const char* objectName, const QString& icon)
 {
-    QPushButton* button = formparts::button(mp_frameBottom, objectName);
+    QPushButton* button = corbane::formparts::button(mp_frameBottom, objectName);
     if (!icon.isEmpty())
         button->setIcon(QIcon(tessalyResource(icon)));
     return button;

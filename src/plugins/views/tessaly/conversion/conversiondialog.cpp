@@ -1,11 +1,11 @@
 #include "tessaly/conversion/conversiondialog.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/dialogs/formparts.h"
 #include "corbane/frame/commondialogframe.h"
 #include "corbane/services/corbane.h"
 #include "tessaly/conversion/conversiondata.h"
 #include "tessaly/conversion/conversionutils.h"
-#include "tessaly/dialogbase/formparts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -80,27 +80,29 @@ void AMEE_ConversionDialog::BuildSkeleton(const SkeletonStyle& style)
     mp_layout->setSpacing(0);
     mp_layout->setContentsMargins(0, 0, 0, 0);
 
-    mp_frameTop = formparts::panel(this, "mp_frameTop", "dialog.frame.top");
+    mp_frameTop = corbane::formparts::panel(this, "mp_frameTop", "dialog.frame.top");
     mp_labelTitle = new QLabel(mp_frameTop);
     mp_labelTitle->setObjectName(QStringLiteral("mp_labelTitle"));
     mp_labelTitle->setTextFormat(Qt::PlainText);
-    formparts::row("hboxLayout", 5, 5, mp_frameTop)->addWidget(mp_labelTitle);
-    mp_frameContent = formparts::panel(this, "mp_frameContent", "dialog.frame.content");
+    corbane::formparts::row("hboxLayout", 5, 5, mp_frameTop)->addWidget(mp_labelTitle);
+    mp_frameContent = corbane::formparts::panel(this, "mp_frameContent", "dialog.frame.content");
     mp_layout->addWidget(mp_frameTop);
     mp_layout->addWidget(mp_frameContent);
 
     if (style.useWithAllFrame) {
-        mp_frameUseWithAll = formparts::panel(this, "mp_frameUseWithAll", "dialog.frame.middle");
+        mp_frameUseWithAll =
+            corbane::formparts::panel(this, "mp_frameUseWithAll", "dialog.frame.middle");
         mp_checkUseWithAll = new QCheckBox(mp_frameUseWithAll);
-        formparts::row("hboxLayout2", 5, 5, mp_frameUseWithAll)->addWidget(mp_checkUseWithAll);
+        corbane::formparts::row("hboxLayout2", 5, 5, mp_frameUseWithAll)
+            ->addWidget(mp_checkUseWithAll);
         mp_layout->addWidget(mp_frameUseWithAll);
     } else {
         mp_checkUseWithAll = new QCheckBox(mp_frameContent);
     }
     mp_checkUseWithAll->setObjectName(QStringLiteral("mp_checkUseWithAll"));
 
-    mp_frameBottom = formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
-    QHBoxLayout* buttons = formparts::row(style.bottomLayoutName, 5, 5, mp_frameBottom);
+    mp_frameBottom = corbane::formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
+    QHBoxLayout* buttons = corbane::formparts::row(style.bottomLayoutName, 5, 5, mp_frameBottom);
     mp_buttonHelp = makeButton(mp_frameBottom, "mp_buttonHelp", "Help");
     mp_buttonConvert = makeButton(mp_frameBottom, style.convertName, style.convertText);
     mp_buttonOriginal = makeButton(mp_frameBottom, style.originalName, style.originalText);

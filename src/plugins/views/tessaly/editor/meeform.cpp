@@ -1,6 +1,6 @@
 #include "tessaly/editor/meeform.h"
 
-#include "tessaly/dialogbase/formparts.h"
+#include "corbane/dialogs/formparts.h"
 #include "tessaly/editor/attachments/attachmentfield.h"
 #include "tessaly/editor/recipients/recipientfield.h"
 
@@ -16,10 +16,10 @@ namespace {
 constexpr QSize kInitialSize{617, 482};
 constexpr QSize kRecipientIconSize{32, 32};
 
-using formparts::button;
-using formparts::panel;
-using formparts::row;
-using formparts::verticalLine;
+using corbane::formparts::button;
+using corbane::formparts::panel;
+using corbane::formparts::row;
+using corbane::formparts::verticalLine;
 
 QLabel* label(QWidget* parent, const char* name)
 {

@@ -1,6 +1,6 @@
 #include "tessaly/plugin/tessalyform.h"
 
-#include "tessaly/dialogbase/formparts.h"
+#include "corbane/dialogs/formparts.h"
 #include "tessaly/list/messageslist.h"
 #include "tessaly/plugin/messagessearchlineedit.h"
 
@@ -19,18 +19,10 @@ constexpr QSize kClearButtonSize(20, 20);
 constexpr int kBarSpacing = 6;
 constexpr int kBarMargin = 9;
 
-using formparts::button;
-using formparts::row;
-using formparts::verticalLine;
-
-QFrame* makePanel(QWidget* parent, const char* name)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
+using corbane::formparts::button;
+using corbane::formparts::raisedPanel;
+using corbane::formparts::row;
+using corbane::formparts::verticalLine;
 
 } // namespace
 
@@ -57,7 +49,7 @@ void CTessalyForm::setupUi(QWidget* view)
 
 void CTessalyForm::setupTop(QWidget* view)
 {
-    mp_frameTop = makePanel(view, "mp_frameTop");
+    mp_frameTop = raisedPanel(view, "mp_frameTop");
     hboxLayout = new QHBoxLayout(mp_frameTop);
     hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
 
@@ -87,7 +79,7 @@ void CTessalyForm::setupTop(QWidget* view)
 
 void CTessalyForm::setupBottom(QWidget* view)
 {
-    mp_frameBottom = makePanel(view, "mp_frameBottom");
+    mp_frameBottom = raisedPanel(view, "mp_frameBottom");
     hboxLayout1 = row("hboxLayout1", kBarSpacing, kBarMargin);
     mp_frameBottom->setLayout(hboxLayout1);
 

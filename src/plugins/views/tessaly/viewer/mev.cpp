@@ -1,10 +1,10 @@
 #include "tessaly/viewer/mev.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "corbane/dialogs/formparts.h"
 #include "corbane/services/corbane.h"
 #include "corbane/services/texts.h"
 #include "tessaly/dialogbase/actioncontainer.h"
-#include "tessaly/dialogbase/formparts.h"
 #include "tessaly/media/multimediaplayer.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/mms/attachmentfile.h"
@@ -142,8 +142,8 @@ void CMEV::BuildForm()
 
 QFrame* CMEV::BuildHeader()
 {
-    mp_frameTop = formparts::panel(this, "mp_frameTop", "dialog.frame.top");
-    auto* outer = formparts::row("hboxLayout", 0, 5);
+    mp_frameTop = corbane::formparts::panel(this, "mp_frameTop", "dialog.frame.top");
+    auto* outer = corbane::formparts::row("hboxLayout", 0, 5);
     mp_frameTop->setLayout(outer);
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("gridLayout"));
@@ -170,7 +170,7 @@ QFrame* CMEV::BuildHeader()
         line.caption = makeLabel(mp_frameTop, names.caption);
         line.thumbnail = makeLabel(mp_frameTop, names.thumbnail);
         line.value = makeLabel(mp_frameTop, names.value);
-        QHBoxLayout* values = formparts::row(names.row, 5, 0);
+        QHBoxLayout* values = corbane::formparts::row(names.row, 5, 0);
         values->addWidget(line.thumbnail);
         values->addWidget(line.value);
         values->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -192,13 +192,14 @@ QFrame* CMEV::BuildHeader()
 
 QFrame* CMEV::BuildSlideButtons()
 {
-    mp_frameActionButtons = formparts::panel(this, "mp_frameActionButtons", "dialog.frame.middle");
-    QHBoxLayout* row = formparts::row("hboxLayout4", 5, 5);
+    mp_frameActionButtons =
+        corbane::formparts::panel(this, "mp_frameActionButtons", "dialog.frame.middle");
+    QHBoxLayout* row = corbane::formparts::row("hboxLayout4", 5, 5);
     mp_frameActionButtons->setLayout(row);
-    mp_buttonPrevious = formparts::button(mp_frameActionButtons, "mp_buttonPrevious");
-    mp_buttonStop = formparts::button(mp_frameActionButtons, "mp_buttonStop");
-    mp_buttonPlay = formparts::button(mp_frameActionButtons, "mp_buttonPlay");
-    mp_buttonNext = formparts::button(mp_frameActionButtons, "mp_buttonNext");
+    mp_buttonPrevious = corbane::formparts::button(mp_frameActionButtons, "mp_buttonPrevious");
+    mp_buttonStop = corbane::formparts::button(mp_frameActionButtons, "mp_buttonStop");
+    mp_buttonPlay = corbane::formparts::button(mp_frameActionButtons, "mp_buttonPlay");
+    mp_buttonNext = corbane::formparts::button(mp_frameActionButtons, "mp_buttonNext");
     row->addSpacerItem(wideSpacer());
     for (QPushButton* button : {mp_buttonPrevious, mp_buttonStop, mp_buttonPlay, mp_buttonNext})
         row->addWidget(button);
@@ -208,24 +209,24 @@ QFrame* CMEV::BuildSlideButtons()
 
 QFrame* CMEV::BuildBottomRow()
 {
-    mp_frameBottom = formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
-    QHBoxLayout* row = formparts::row("hboxLayout5", 5, 5);
+    mp_frameBottom = corbane::formparts::panel(this, "mp_frameBottom", "dialog.frame.bottom");
+    QHBoxLayout* row = corbane::formparts::row("hboxLayout5", 5, 5);
     mp_frameBottom->setLayout(row);
-    mp_buttonHelp = formparts::button(mp_frameBottom, "mp_buttonHelp");
-    mp_line1 = formparts::verticalLine(mp_frameBottom, "mp_line1");
-    mp_buttonAddToContacts = formparts::button(mp_frameBottom, "mp_buttonAddToContacts");
+    mp_buttonHelp = corbane::formparts::button(mp_frameBottom, "mp_buttonHelp");
+    mp_line1 = corbane::formparts::verticalLine(mp_frameBottom, "mp_line1");
+    mp_buttonAddToContacts = corbane::formparts::button(mp_frameBottom, "mp_buttonAddToContacts");
     mp_buttonAddToContacts->setIcon(QIcon(tessalyResource(u"ButtonIcon_AddToContacts.png")));
-    mp_buttonAttachments = formparts::button(mp_frameBottom, "mp_buttonAttachments");
+    mp_buttonAttachments = corbane::formparts::button(mp_frameBottom, "mp_buttonAttachments");
     mp_buttonAttachments->setIcon(dimmableIcon("ButtonIcon_ViewAttContact.png"));
-    mp_buttonPrint = formparts::button(mp_frameBottom, "mp_buttonPrint");
-    mp_buttonReply = formparts::button(mp_frameBottom, "mp_buttonReply");
+    mp_buttonPrint = corbane::formparts::button(mp_frameBottom, "mp_buttonPrint");
+    mp_buttonReply = corbane::formparts::button(mp_frameBottom, "mp_buttonReply");
     mp_buttonReply->setIcon(dimmableIcon("ButtonIcon_Reply.png"));
-    mp_buttonForward = formparts::button(mp_frameBottom, "mp_buttonForward");
+    mp_buttonForward = corbane::formparts::button(mp_frameBottom, "mp_buttonForward");
     mp_buttonForward->setIcon(dimmableIcon("ButtonIcon_Forward.png"));
-    mp_line2 = formparts::verticalLine(mp_frameBottom, "mp_line2");
-    mp_buttonDelete = formparts::button(mp_frameBottom, "mp_buttonDelete");
-    mp_line3 = formparts::verticalLine(mp_frameBottom, "mp_line3");
-    mp_buttonClose = formparts::button(mp_frameBottom, "mp_buttonClose");
+    mp_line2 = corbane::formparts::verticalLine(mp_frameBottom, "mp_line2");
+    mp_buttonDelete = corbane::formparts::button(mp_frameBottom, "mp_buttonDelete");
+    mp_line3 = corbane::formparts::verticalLine(mp_frameBottom, "mp_line3");
+    mp_buttonClose = corbane::formparts::button(mp_frameBottom, "mp_buttonClose");
 
     for (QWidget* widget : std::initializer_list<QWidget*>{
              mp_buttonHelp, mp_line1, mp_buttonAddToContacts, mp_buttonAttachments})

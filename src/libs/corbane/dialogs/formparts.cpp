@@ -1,4 +1,4 @@
-#include "tessaly/dialogbase/formparts.h"
+#include "corbane/dialogs/formparts.h"
 
 #include "styleapi/corvix.h"
 
@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-namespace formparts {
+namespace corbane::formparts {
 
 QFrame* panel(QWidget* parent, const char* objectName, const char* themeRole)
 {
@@ -14,6 +14,15 @@ QFrame* panel(QWidget* parent, const char* objectName, const char* themeRole)
     frame->setObjectName(QString::fromLatin1(objectName));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setProperty(corvix::kThemeRole, QString::fromLatin1(themeRole));
+    return frame;
+}
+
+QFrame* raisedPanel(QWidget* parent, const char* objectName)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QString::fromLatin1(objectName));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
     return frame;
 }
 
@@ -43,4 +52,4 @@ QPushButton* button(QWidget* parent, const char* objectName, QSize iconSize)
     return button;
 }
 
-} // namespace formparts
+} // namespace corbane::formparts
