@@ -113,6 +113,20 @@ TEST_F(Window, TheMenuBarMovesAndMaximisesTheWindowButNotFromTheTitleButtons)
     EXPECT_FALSE(window->isMaximized());
 }
 
+TEST_F(Window, TheScanResultsOfferAConversionOnlyForASelection)
+{
+    addClip("clip.avi");
+    open();
+    scan(); // The scan shows its results.
+    QTreeWidget* results = window->scanView();
+    QAbstractButton* convert = ui().toolButton_Copy2MyCollectionFolder;
+
+    results->setCurrentItem(results->topLevelItem(0));
+    EXPECT_TRUE(convert->isEnabled());
+    results->clearSelection();
+    EXPECT_FALSE(convert->isEnabled());
+}
+
 TEST_F(Window, StoppedScanRecoversThePreviousResults)
 {
     addClip("old.avi");

@@ -51,6 +51,8 @@ void ScanView::updateSelectionState()
         menuBar().actionSingle_view_2->setEnabled(false);
         host().setButtonEnabled("toolButton_SingleView", false);
         host().setButtonEnabled("toolButton_Open", false);
+        // The conversion takes the selected rows: without them its button would do nothing.
+        host().enableCopyToMyCollection(false);
         host().disableSelectionActions();
         return;
     }
