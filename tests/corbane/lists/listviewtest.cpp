@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -314,4 +315,21 @@ TEST_F(ListView, AGroupThatANewRowMakesIsOpen)
     EXPECT_TRUE(table.isExpanded(model.index(3, 0)));
     EXPECT_FALSE(table.isExpanded(model.index(1, 0)));
     EXPECT_TRUE(table.isExpanded(model.index(0, 0)));
+}
+
+TEST_F(ListView, TheStoredWidthOfTheLastColumnDoesNotWidenTheList)
+{
+    // The last column fills what the others leave; the width it had when stored was that rest.
+    list.resize(400, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QHeaderView& header = *table.header();
+    const int last = header.logicalIndex(header.count() - 1);
+    QVariantList widths;
+    for (int column = 0; column < header.count(); ++column)
+        widths.append(column == last ? 900 : 40);
+    table.setColumnWidths(widths);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(header.length(), table.viewport()->width());
 }

@@ -116,11 +116,28 @@ void CDetailView::setColumnOrder(const QList<QVariant>& order)
 
 void CDetailView::setColumnWidths(const QList<QVariant>& widths)
 {
+    // The stretched column was stored with the rest of the width it had then; set, that width
+    // would become its least and could widen the list beyond the view.
+    const int stretched = stretchedColumn();
     for (int column = 0; column < modelColumnCount(); ++column) {
         // A column that was hidden is stored with width 0; it is to come back with a usable one.
-        if (const int width = widths.value(column).toInt(); width > 0)
+        const int width = widths.value(column).toInt();
+        if (width > 0 && column != stretched)
             setColumnWidth(column, width);
     }
+}
+
+int CDetailView::stretchedColumn() const
+{
+    const QHeaderView* const columns = header();
+    if (!columns->stretchLastSection())
+        return -1;
+    for (int position = columns->count() - 1; position >= 0; --position) {
+        const int column = columns->logicalIndex(position);
+        if (!columns->isSectionHidden(column))
+            return column;
+    }
+    return -1;
 }
 
 void CDetailView::setVisibleColumns(const QList<QVariant>& columns)

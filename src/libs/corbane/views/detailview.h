@@ -85,6 +85,8 @@ protected:
 
 private:
     int modelColumnCount() const;
+    /// The column that fills the rest of the width, or -1 when the header does not stretch one.
+    int stretchedColumn() const;
     bool isGroupRow(const QModelIndex& index) const;
     void pressOnGroup(QMouseEvent* event, const QModelIndex& group);
     void openContextMenu(QMouseEvent* release);
