@@ -6,8 +6,29 @@
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace editortest {
+namespace {
+
+QString textOf(QWidget& box)
+{
+    QStringList texts;
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        texts << label->text();
+    return texts.join('\n');
+}
+
+} // namespace
+
+void answerBox(CCommonMessageBox::StandardButton answer, QStringList* texts)
+{
+    support::whenModal<CCommonMessageBox>([answer, texts](CCommonMessageBox& box) {
+        if (texts)
+            texts->append(textOf(box));
+        box.done(answer);
+    });
+}
 
 EditorFixture::EditorFixture(const QByteArray& cards, QSize openingSize)
     : phone(cards)

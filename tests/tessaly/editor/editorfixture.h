@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corbane/dialogs/commonmessagebox.h"
 #include "editorphone.h"
 #include "tessaly/editor/mee.h"
 #include "tessaly/editor/meeform.h"
@@ -11,6 +12,9 @@
 #include <memory>
 
 namespace editortest {
+
+/// Answers the next message box with `answer` and keeps its labels' texts, joined by line breaks.
+void answerBox(CCommonMessageBox::StandardButton answer, QStringList* texts = nullptr);
 
 /// An editor over a virtual phone, shown as the workspace shows it: with its style and the
 /// view's pictures.

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+using editortest::answerBox;
 using editortest::card;
 
 namespace {
@@ -36,25 +37,6 @@ constexpr int kSent = 3;
 constexpr int kDrafts = 5;
 /// What the virtual phone answers when its memory is full.
 constexpr std::int32_t kMemoryFull = std::int32_t(0x80300001);
-
-/// The texts of a message box, joined.
-QString textOf(QWidget& box)
-{
-    QStringList texts;
-    for (const QLabel* label : box.findChildren<QLabel*>())
-        texts << label->text();
-    return texts.join('\n');
-}
-
-/// Answers the next message box with `answer` and keeps its text.
-void answerBox(CCommonMessageBox::StandardButton answer, QStringList* texts = nullptr)
-{
-    support::whenModal<CCommonMessageBox>([answer, texts](CCommonMessageBox& box) {
-        if (texts)
-            texts->append(textOf(box));
-        box.done(answer);
-    });
-}
 
 class MessageEditor : public editortest::EditorFixture
 {

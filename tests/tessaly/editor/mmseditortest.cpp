@@ -52,29 +52,13 @@
 
 #include <gtest/gtest.h>
 
+using editortest::answerBox;
 using editortest::card;
 
 namespace {
 
 constexpr int kDrafts = 5;
 constexpr qint64 kLimit = 307200;
-
-QString textOf(QWidget& box)
-{
-    QStringList texts;
-    for (const QLabel* label : box.findChildren<QLabel*>())
-        texts << label->text();
-    return texts.join('\n');
-}
-
-void answerBox(CCommonMessageBox::StandardButton answer, QStringList* texts = nullptr)
-{
-    support::whenModal<CCommonMessageBox>([answer, texts](CCommonMessageBox& box) {
-        if (texts)
-            texts->append(textOf(box));
-        box.done(answer);
-    });
-}
 
 /// Takes the conversion that the option dialog proposes.
 void convertWhenAsked()
