@@ -2,6 +2,7 @@
 #include "rostik/model/list/contactsmodel.h"
 #include "rostik/plugin/viewfixture.h"
 #include "support/actions.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -70,11 +71,7 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
+        return support::writeFile(folder.filePath(name), bytes);
     }
 
     QTemporaryDir folder;

@@ -1,5 +1,6 @@
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/plugin/viewfixture.h"
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/printers.h"
 #include "support/process.h"
@@ -10,7 +11,6 @@
 #include <gmock/gmock.h>
 
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -51,11 +51,7 @@ protected:
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
+        return support::writeFile(folder.filePath(name), bytes);
     }
 
     QTemporaryDir folder;
