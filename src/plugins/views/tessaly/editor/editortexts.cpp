@@ -1,7 +1,6 @@
 #include "tessaly/editor/editortexts.h"
 
 #include "corbane/services/texts.h"
-#include "tessaly/model/utils/texts.h"
 
 #include <QCoreApplication>
 
@@ -12,11 +11,6 @@ QString boxTitle()
     return QCoreApplication::translate("Header text", "%1 - Message Editor",
                                        "Header text: %1 is application name")
         .arg(corbane::applicationTitle());
-}
-
-QString errorMessage(const char* text)
-{
-    return tessaly::errorText(text);
 }
 
 QString header(const char* text)

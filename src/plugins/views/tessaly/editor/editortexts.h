@@ -7,8 +7,6 @@ namespace editortexts {
 
 /// "Kavrel Palisade - Message Editor": the title of the editor's message boxes.
 QString boxTitle();
-/// A text of the context "Error message", whose comment repeats it.
-QString errorMessage(const char* text);
 /// A text of the context "Header text".
 QString header(const char* text);
 /// "Kavrel Palisade - Message Editor - <phone>": the title of the editor's windows.

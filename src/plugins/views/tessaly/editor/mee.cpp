@@ -500,7 +500,7 @@ bool CMEE::confirmClose()
 
     const int answer = CCommonMessageBox::question(
         this, editortexts::boxTitle(),
-        editortexts::errorMessage("Do you want to save the changes to the edited message?"),
+        tessaly::errorText("Do you want to save the changes to the edited message?"),
         CCommonMessageBox::Yes | CCommonMessageBox::No | CCommonMessageBox::Cancel,
         CCommonMessageBox::Yes);
     if (answer == CCommonMessageBox::No)
@@ -521,9 +521,9 @@ bool CMEE::confirmDiscardWithoutPhone()
 {
     const int answer = CCommonMessageBox::question(
         this, editortexts::boxTitle(),
-        editortexts::errorMessage("The phone is not connected, so the edited message cannot be "
-                                  "saved. Do you want to close the editor and discard the "
-                                  "changes?"),
+        tessaly::errorText("The phone is not connected, so the edited message cannot be "
+                           "saved. Do you want to close the editor and discard the "
+                           "changes?"),
         CCommonMessageBox::Yes | CCommonMessageBox::No, CCommonMessageBox::No);
     return answer == CCommonMessageBox::Yes;
 }

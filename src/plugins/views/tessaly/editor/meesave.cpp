@@ -12,6 +12,7 @@
 #include "tessaly/model/phone/aosavemessage.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -142,7 +143,7 @@ void CMEE::ActivateAction_Save()
 void CMEE::showSendFailure()
 {
     CCommonMessageBox::critical(this, editortexts::boxTitle(),
-                                editortexts::errorMessage("Failed to send the message."),
+                                tessaly::errorText("Failed to send the message."),
                                 CCommonMessageBox::Ok);
 }
 
@@ -243,8 +244,8 @@ void CMEE::SaveFailed(std::uint32_t)
     const bool sending = GetMessage() && GetMessage()->GetFolderType() == kOutbox;
     CCommonMessageBox::critical(
         this, editortexts::boxTitle(),
-        editortexts::errorMessage(sending ? "Failed to send the message."
-                                          : "Failed to save the message to the phone."),
+        tessaly::errorText(sending ? "Failed to send the message."
+                                   : "Failed to save the message to the phone."),
         CCommonMessageBox::Ok);
 }
 

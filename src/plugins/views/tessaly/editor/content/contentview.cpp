@@ -9,6 +9,7 @@
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/context.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -311,7 +312,7 @@ void AMEE_ContentView::ShowEditingMMSSlidesNote()
 {
     CCommonMessageBox::information(
         this, editortexts::boxTitle(),
-        editortexts::errorMessage(
+        tessaly::errorText(
             "Text messages cannot contain slides. You are now editing an MMS message."),
         CCommonMessageBox::Ok, CCommonMessageBox::Ok);
 }
@@ -320,7 +321,7 @@ void AMEE_ContentView::ShowEditingMMSAttachmentsNote()
 {
     CCommonMessageBox::information(
         this, editortexts::boxTitle(),
-        editortexts::errorMessage(
+        tessaly::errorText(
             "Text messages cannot contain attachments. You are now editing an MMS message."),
         CCommonMessageBox::Ok, CCommonMessageBox::Ok);
 }

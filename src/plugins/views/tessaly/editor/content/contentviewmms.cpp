@@ -20,6 +20,7 @@
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/context.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QAction>
@@ -314,7 +315,7 @@ void CMEE_ContentViewMMS::ActivateAction_RemoveSlide()
     }
     if (CCommonMessageBox::question(
             this, editortexts::boxTitle(),
-            editortexts::errorMessage("Are you sure you want to remove the selected slide?"),
+            tessaly::errorText("Are you sure you want to remove the selected slide?"),
             CCommonMessageBox::Yes | CCommonMessageBox::No, CCommonMessageBox::Yes)
         != CCommonMessageBox::Yes)
         return;

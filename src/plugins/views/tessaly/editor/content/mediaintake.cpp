@@ -12,6 +12,7 @@
 #include "tessaly/editor/editortexts.h"
 #include "tessaly/model/messages/amessage.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QApplication>
@@ -65,15 +66,14 @@ bool AMEE_ContentView::QueueFile(const QString& path, int slideDuration, int kin
     if (kind == kDetectKind || kind == kImageOrVideo) {
         const int detected = CMessageUtils::GetMediaFileType(path);
         if (kind == kImageOrVideo && detected != 0 && detected != 2) {
-            showCritical(
-                editortexts::errorMessage("The attachment \"%1\" is not an image or video.")
-                    .arg(fileNameOf(path)));
+            showCritical(tessaly::errorText("The attachment \"%1\" is not an image or video.")
+                             .arg(fileNameOf(path)));
             return false;
         }
         kind = detected;
     }
     if (kind < 0 || kind >= CMEE_ConversionQueue::kKindCount) {
-        showCritical(editortexts::errorMessage(
+        showCritical(tessaly::errorText(
                          "The attachment \"%1\" cannot be attached to the message. It is not any "
                          "of the supported attachment types.")
                          .arg(fileNameOf(path)));
@@ -128,7 +128,7 @@ int AMEE_ContentView::askAboutUnsupported(const AMEE_ConversionData* record, boo
     const CompatibilityResult result =
         CMEE_ConversionUtils::CheckCoreCompatibility(record, judgesSource(record));
     const auto text = [&](const char* action) {
-        const QString sentence = editortexts::errorMessage(action);
+        const QString sentence = tessaly::errorText(action);
         return convertible ? CMEE_ConversionUtils::NotWidelySupportedMessage(
                    result, record->GetTargetName(), record->kind(), sentence)
                            : CMEE_ConversionUtils::CannotConvertMessage(

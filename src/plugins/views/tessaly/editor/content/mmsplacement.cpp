@@ -14,6 +14,7 @@
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
 #include "tessaly/model/utils/messageutils.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QApplication>
@@ -117,10 +118,10 @@ bool CMEE_ContentViewMMS::ConfirmSlideTarget(int kind, bool useDropTarget)
     if (!texts.line)
         return true;
     const QString text =
-        editortexts::errorMessage("%1\nA slide can contain only one item of each type and cannot "
-                                  "contain an image and a video clip, or a video clip and a music "
-                                  "track simultaneously.\n%2")
-            .arg(editortexts::errorMessage(texts.line), editortexts::errorMessage(texts.question));
+        tessaly::errorText("%1\nA slide can contain only one item of each type and cannot "
+                           "contain an image and a video clip, or a video clip and a music "
+                           "track simultaneously.\n%2")
+            .arg(tessaly::errorText(texts.line), tessaly::errorText(texts.question));
     return CCommonMessageBox::question(this, editortexts::boxTitle(), text,
                                        CCommonMessageBox::Yes | CCommonMessageBox::No,
                                        CCommonMessageBox::Yes)
@@ -245,7 +246,7 @@ int CMEE_ContentViewMMS::CheckMessageSize(CMessageSlide* target, QIODevice* data
     const QString limit = CUtils::GetSizeText(kMaxMessageSize);
     const bool reducible = isReducible(data, kind);
     const auto text = [&](const char* sentence) {
-        return editortexts::errorMessage(sentence).arg(limit, fileName);
+        return tessaly::errorText(sentence).arg(limit, fileName);
     };
     const QString title = editortexts::boxTitle();
     switch (GetCreationMode()) {

@@ -4,6 +4,7 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/recipients/selectnumberpopup.h"
 #include "tessaly/editor/editortexts.h"
+#include "tessaly/model/utils/texts.h"
 
 #include <QScrollBar>
 
@@ -158,8 +159,7 @@ void CMEE_ProposeRecipientsList::informNoNumber()
 {
     CCommonMessageBox::information(
         this, editortexts::boxTitle(),
-        editortexts::errorMessage(
-            "The selected contact cannot be added because it has no phone number."),
+        tessaly::errorText("The selected contact cannot be added because it has no phone number."),
         CCommonMessageBox::Ok);
 }
 

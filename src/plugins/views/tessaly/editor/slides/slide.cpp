@@ -6,6 +6,7 @@
 #include "tessaly/editor/editortexts.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
+#include "tessaly/model/utils/texts.h"
 #include "tessaly/model/utils/utils.h"
 #include "tessaly/slides/slideimageitem.h"
 #include "tessaly/slides/slidemusicitem.h"
@@ -107,7 +108,7 @@ QString CMEE_Slide::keepWithinSize(const QString& text)
     if (m_creationMode == EMMSCreationModeRestricted) {
         const QString cut = withoutLastOctets(text, excess);
         putBackText(cut);
-        inform(editortexts::errorMessage(
+        inform(tessaly::errorText(
                    "The maximum size of an MMS message (%1) was exceeded. No more text can be "
                    "typed.")
                    .arg(limit));
@@ -117,9 +118,9 @@ QString CMEE_Slide::keepWithinSize(const QString& text)
         return text;
     const int answer = CCommonMessageBox::question(
         this, editortexts::boxTitle(),
-        editortexts::errorMessage("The maximum size of an MMS message (%1) was exceeded. Some "
-                                  "phone models may not be able to show the message. Are you sure "
-                                  "you want to type more text?")
+        tessaly::errorText("The maximum size of an MMS message (%1) was exceeded. Some "
+                           "phone models may not be able to show the message. Are you sure "
+                           "you want to type more text?")
             .arg(limit),
         CCommonMessageBox::Yes | CCommonMessageBox::No, CCommonMessageBox::Yes);
     if (answer == CCommonMessageBox::Yes) {
@@ -143,8 +144,8 @@ void CMEE_Slide::TextContentChanged()
     if (text.size() > kMaximumTextLength) {
         text = text.left(kMaximumTextLength);
         putBackText(text);
-        inform(editortexts::errorMessage("One slide can contain up to %1 characters. No more text "
-                                         "can be typed to this slide.")
+        inform(tessaly::errorText("One slide can contain up to %1 characters. No more text "
+                                  "can be typed to this slide.")
                    .arg(kMaximumTextLength));
     }
     text = keepWithinSize(text);
