@@ -328,8 +328,17 @@ TEST_F(ListView, TheStoredWidthOfTheLastColumnDoesNotWidenTheList)
     QVariantList widths;
     for (int column = 0; column < header.count(); ++column)
         widths.append(column == last ? 900 : 40);
+    const auto fillsTheView = [&] {
+        QCoreApplication::processEvents();
+        return table.horizontalScrollBar()->maximum() == 0
+               && header.length() == table.viewport()->width();
+    };
     table.setColumnWidths(widths);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(header.length(), table.viewport()->width());
+    EXPECT_TRUE(fillsTheView());
+
+    // As a stored layout comes back: the widths first, then the columns shown.
+    widths[1] = 900;
+    table.setColumnWidths(widths);
+    table.setVisibleColumns({0, 1});
+    EXPECT_TRUE(fillsTheView());
 }

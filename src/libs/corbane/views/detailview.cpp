@@ -116,8 +116,6 @@ void CDetailView::setColumnOrder(const QList<QVariant>& order)
 
 void CDetailView::setColumnWidths(const QList<QVariant>& widths)
 {
-    // The stretched column was stored with the rest of the width it had then; set, that width
-    // would become its least and could widen the list beyond the view.
     const int stretched = stretchedColumn();
     for (int column = 0; column < modelColumnCount(); ++column) {
         // A column that was hidden is stored with width 0; it is to come back with a usable one.
@@ -125,6 +123,15 @@ void CDetailView::setColumnWidths(const QList<QVariant>& widths)
         if (width > 0 && column != stretched)
             setColumnWidth(column, width);
     }
+    releaseStretchedColumn();
+}
+
+void CDetailView::releaseStretchedColumn()
+{
+    // The stretched column was stored with the rest of the width it had then. A width set on it
+    // becomes its least, and could widen the list beyond the view.
+    if (const int column = stretchedColumn(); column >= 0)
+        setColumnWidth(column, header()->minimumSectionSize());
 }
 
 int CDetailView::stretchedColumn() const
@@ -146,6 +153,7 @@ void CDetailView::setVisibleColumns(const QList<QVariant>& columns)
         return;
     for (int column = 0; column < modelColumnCount(); ++column)
         setColumnHidden(column, !columns.contains(QVariant(column)));
+    releaseStretchedColumn();
 }
 
 void CDetailView::setSortOrder(int column, int order)

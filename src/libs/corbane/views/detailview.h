@@ -87,6 +87,8 @@ private:
     int modelColumnCount() const;
     /// The column that fills the rest of the width, or -1 when the header does not stretch one.
     int stretchedColumn() const;
+    /// Lets the stretched column fill the rest of the width, whatever width it was given.
+    void releaseStretchedColumn();
     bool isGroupRow(const QModelIndex& index) const;
     void pressOnGroup(QMouseEvent* event, const QModelIndex& group);
     void openContextMenu(QMouseEvent* release);
