@@ -71,7 +71,7 @@ std::optional<bool> SortKeys::lessThan(const QModelIndex& left, const QModelInde
     if (!leftKey || !rightKey || leftKey->kind != rightKey->kind)
         return std::nullopt;
     if (leftKey->kind == Kind::Text && leftKey->rank == rightKey->rank)
-        return m_texts[left.row()] < m_texts[right.row()];
+        return leftKey->text < rightKey->text;
     return leftKey->rank < rightKey->rank;
 }
 
@@ -94,9 +94,7 @@ void SortKeys::append(const QModelIndex& index, const TextOrder& order, bool let
     default:
         const QString text = value.toString();
         const bool comesLast = lettersFirst && getFirstLetter(text) == kNoLetter;
-        m_texts.resize(m_keys.size());
-        m_texts.push_back(order.key(text));
-        m_keys.push_back({index, Kind::Text, comesLast ? 1u : 0u});
+        m_keys.push_back({index, Kind::Text, comesLast ? 1u : 0u, order.key(text)});
     }
 }
 

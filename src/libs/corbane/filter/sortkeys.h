@@ -34,13 +34,14 @@ private:
         Kind kind = Kind::Text;
         /// Orders like the value. For a text it only tells letters from the rest.
         quint64 rank = 0;
+        /// Kept in the row's entry, so that a comparison reaches one place in memory for each row.
+        TextOrder::Key text;
     };
 
     void append(const QModelIndex& index, const TextOrder& order, bool lettersFirst);
     const Key* find(const QModelIndex& index) const;
 
     std::vector<Key> m_keys;
-    std::vector<TextOrder::Key> m_texts; ///< By row; reaches as far as the last text.
 };
 
 } // namespace corbane
