@@ -16,16 +16,28 @@ bool isFocusedAndActive(const QString& window)
     return answer("getwindowfocus") == window && answer("getactivewindow") == window;
 }
 
+/// The X server still knows the window; it forgets it once its program destroys it.
+bool exists(const QString& window)
+{
+    return run("xdotool", {"getwindowname", window}).exitCode == 0;
+}
+
 } // namespace
 
 bool pressKeysIn(const QString& window, const QString& keys)
 {
     // Under load the window may hold the X focus well before the window manager sees it active;
-    // a key pressed in between is lost.
+    // a key pressed in between is lost. A window destroyed meanwhile, such as an editor that an
+    // earlier key closed, never takes the focus: there is nothing to wait for.
     run("xdotool", {"windowactivate", window});
-    if (!waitUntil([&] { return isFocusedAndActive(window); }))
-        return false;
-    return run("xdotool", {"key", keys}).exitCode == 0;
+    bool gone = false;
+    const bool ready = waitUntil([&] {
+        if (isFocusedAndActive(window))
+            return true;
+        gone = !exists(window);
+        return gone;
+    });
+    return ready && !gone && run("xdotool", {"key", keys}).exitCode == 0;
 }
 
 } // namespace support

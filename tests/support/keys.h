@@ -6,7 +6,8 @@ namespace support {
 
 /// Asks the window manager to activate the X window, waits until the window has the keyboard focus
 /// and the window manager reports it active, and then presses the keys there ("alt+F4"). A key
-/// pressed before then is lost, so this presses nothing, and is false, when that never came.
+/// pressed before then is lost, so this presses nothing, and is false, when that never came or the
+/// window was destroyed first.
 [[nodiscard]] bool pressKeysIn(const QString& window, const QString& keys);
 
 } // namespace support
