@@ -47,6 +47,7 @@ void stop(pid_t process, int signal)
 XServer::XServer()
 {
     startServer();
+    settleKeyboard();
     startWindowManager();
 }
 
@@ -80,6 +81,18 @@ void XServer::startServer()
     if (number.isEmpty())
         qFatal("Xvfb did not start");
     m_display = ':' + number;
+}
+
+void XServer::settleKeyboard() const
+{
+    // On a new server the first key that xdotool presses tells every client that the keyboard
+    // mapping changed. A window manager then releases its key bindings and takes them anew, and a
+    // key such as alt+F4 that comes in between reaches the window instead. Pressed here, before
+    // any client runs, that first key changes nothing.
+    const pid_t press = spawn({"env", "DISPLAY=" + m_display, "xdotool", "key", "shift"});
+    int status = 0;
+    if (::waitpid(press, &status, 0) != press || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("xdotool pressed no key on Xvfb");
 }
 
 void XServer::startWindowManager()

@@ -22,6 +22,7 @@ public:
 
 private:
     void startServer();
+    void settleKeyboard() const;
     void startWindowManager();
 
     QByteArray m_display;
