@@ -4,6 +4,7 @@
 #include "phone/contentconnection.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
+#include "support/surroundings.h"
 #include "tessaly/list/messagesmodel.h"
 #include "tessaly/model/messages/messagesms.h"
 
@@ -225,4 +226,31 @@ TEST_F(OpenDialog, AnEditorAndTheViewFollowAPhoneThatComesBackWhileTheEditorTell
     answerNextBox(CCommonMessageBox::No);
     editor->close();
     support::dropWaitingAnswers();
+}
+
+// The frame may end the view without asking it first, as the close alert does, here while the
+// editor's read of the contacts still runs. The editors and viewers go with the view, and nothing
+// paints the folders and messages that it frees.
+TEST_F(OpenDialog, EditorsAndViewersEndWithTheView)
+{
+    CMessageSMS file;
+    file.SetText(u"From a file"_qs);
+    const QString path = support::scratchPath(u"kept.vmg"_qs);
+    ASSERT_EQ(file.SaveToFile(path), 0);
+    start();
+    button("mp_buttonNew")->click();
+    ASSERT_TRUE(shownWindow("CMEE"));
+    ASSERT_TRUE(open("lunch", "CMEV"));
+    workspace->selectView(kTessalyId, {path}, 1);
+    ASSERT_TRUE(support::waitUntil([] {
+        int viewers = 0;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            viewers += window->inherits("CMEV") && window->isVisible();
+        return viewers == 2;
+    }));
+
+    workspace.reset();
+    support::processPendingEvents();
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->inherits("AMessageDialog")) << window->metaObject()->className();
 }

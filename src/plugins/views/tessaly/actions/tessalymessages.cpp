@@ -229,6 +229,7 @@ void CTessaly::OpenMessageFile(const QString& path)
     AMessageDialog* dialog = createFileViewer();
     if (!dialog)
         return;
+    m_fileViewers.append(dialog);
     if (mp_currentManager)
         dialog->SetPhone(mp_currentManager->GetPhone());
     connect(dialog, &AMessageDialog::Print, this, &CTessaly::Print);

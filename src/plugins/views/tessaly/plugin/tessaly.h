@@ -311,6 +311,7 @@ private:
     bool handleDragEnter(QEvent* event);
     bool handleDrop(QEvent* event);
     void cleanTempFolder();
+    void deleteOpenDialogs();
 
     // tessalyphone.cpp
     void onPhoneConnected(const QString& id);
@@ -403,6 +404,8 @@ private:
     CMessagesSettingsData* mp_currentSettings = nullptr;
     QMap<QString, CMessagesSettingsData*> m_settingsObjects;
     QList<AMessageDialog*> m_openDialogs;
+    /// Viewers of message files, which no manager holds; they delete themselves when closed.
+    QList<QPointer<AMessageDialog>> m_fileViewers;
     CPhoneDevice* mp_currentPhone = nullptr;
     CMessageManager* mp_currentManager = nullptr;
     CMessageFolder* mp_currentFolder = nullptr;

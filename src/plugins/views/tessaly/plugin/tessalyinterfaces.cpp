@@ -40,6 +40,8 @@
 #include <QPluginLoader>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 using tessaly::buttonText;
@@ -262,6 +264,7 @@ bool CTessaly::okToExit()
 
 void CTessaly::uninitialize()
 {
+    deleteOpenDialogs();
     m_selectedMessages.clear();
     saveListLayout();
     for (qint32 service : {kServiceSendMessage, kServiceContactAsMms, kServiceMediaAsMms})
@@ -269,6 +272,13 @@ void CTessaly::uninitialize()
     if (mp_pluginGraphics)
         mp_pluginGraphics->unload();
 
+    // The list and the folder pane let go of the folders and messages that the managers take with
+    // them: ending a manager may wait for its reads, and the widgets paint meanwhile.
+    mp_currentFolder = nullptr;
+    if (mp_messagesModel)
+        mp_messagesModel->SetFolder(nullptr);
+    if (mp_folderPane)
+        mp_folderPane->SetManager(nullptr);
     qDeleteAll(m_messageManagers);
     m_messageManagers.clear();
     mp_currentManager = nullptr;
@@ -287,6 +297,16 @@ void CTessaly::uninitialize()
     }
     QCoreApplication::processEvents();
     phone::CAAPI_Terminate(nullptr);
+}
+
+void CTessaly::deleteOpenDialogs()
+{
+    // Once okToExit has closed them none is left. A frame that ends the view without asking, as the
+    // close alert does, leaves them open; they point into the managers, contacts, phones and
+    // context that go next, so they go first.
+    qDeleteAll(std::exchange(m_openDialogs, {}));
+    for (const QPointer<AMessageDialog>& viewer : std::exchange(m_fileViewers, {}))
+        delete viewer.data();
 }
 
 void CTessaly::cleanTempFolder()
