@@ -104,22 +104,19 @@ void CTessaly::createHelpActions()
     auto* help = makeContainer(CommandHelp, new QAction(buttonText("Help"), this));
     help->SetButton(form.mp_buttonHelp, CActionContainer::kPrimary);
     form.mp_buttonHelp->setShortcut(QKeySequence::HelpContents);
-    help->AddToolTip(tooltipText("Open help"), CActionContainer::kPrimary);
-    help->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
+    help->SetPrimaryToolTip(tooltipText("Open help"));
 
     auto* topics = makeContainer(CommandHelpTopics, new QAction(menuText("Help &Topics"), this));
     topics->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::HelpContents);
-    topics->AddToolTip(tooltipText("Help topics"), CActionContainer::kPrimary);
-    topics->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
+    topics->SetPrimaryToolTip(tooltipText("Help topics"));
 
     auto* create = makeContainer(CommandNew, new QAction(menuText("New"), this));
     create->SetAction(new QAction(menuText("&Message"), this), kNewItemMenu);
     create->SetButton(form.mp_buttonNew, CActionContainer::kPrimary);
     form.mp_buttonNew->setAccessibleName(buttonText("New message"));
-    create->AddToolTip(tooltipText("Create a new message"), CActionContainer::kPrimary);
+    create->SetPrimaryToolTip(tooltipText("Create a new message"));
     create->AddToolTip(tooltipText("Create a new message (your device needs to be connected)"),
                        kPhoneDisconnected);
-    create->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 }
 
 void CTessaly::createFileActions()
@@ -157,8 +154,7 @@ void CTessaly::createFileActions()
             : entry.tipComment
                 ? QCoreApplication::translate("Tooltip", entry.tipText, entry.tipComment)
                 : tooltipText(entry.tipText);
-        made->AddToolTip(tipText, CActionContainer::kPrimary);
-        made->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
+        made->SetPrimaryToolTip(tipText);
     }
 }
 
@@ -174,18 +170,15 @@ void CTessaly::createEditActions()
     auto* openShortcut = new QShortcut(QKeySequence::Open, form.mp_list->detailViewWidget());
     openShortcut->setContext(Qt::WidgetShortcut);
     open->SetShortcut(openShortcut, CActionContainer::kPrimary);
-    open->AddToolTip(tooltipText("Open message"), CActionContainer::kPrimary);
-    open->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
+    open->SetPrimaryToolTip(tooltipText("Open message"));
 
     auto* copy = makeContainer(CommandCopy, new QAction(menuText("&Copy"), this));
     copy->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::Copy);
-    copy->AddToolTip(tooltipText("Copy message"), CActionContainer::kPrimary);
-    copy->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
+    copy->SetPrimaryToolTip(tooltipText("Copy message"));
 
     auto* paste = makeContainer(CommandPaste, new QAction(menuText("&Paste"), this));
     paste->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::Paste);
-    paste->AddToolTip(tooltipText("Paste message"), CActionContainer::kPrimary);
-    paste->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
+    paste->SetPrimaryToolTip(tooltipText("Paste message"));
 }
 
 void CTessaly::createMessageActions()
@@ -214,28 +207,25 @@ void CTessaly::createMessageActions()
             "Menu text", "Ctrl+F", "Menu text: Key shortcut for forward message")));
     forward->SetButton(form.mp_buttonForward, CActionContainer::kPrimary);
     form.mp_buttonForward->setAccessibleName(buttonText("Forward message"));
-    forward->AddToolTip(tooltipText("Forward message"), CActionContainer::kPrimary);
+    forward->SetPrimaryToolTip(tooltipText("Forward message"));
     forward->AddToolTip(
         tooltipText("Forward message (select only one message to enable this command)"),
         kMultiselection);
-    forward->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 
     auto* refresh = makeContainer(CommandRefresh, new QAction(menuText("&Refresh"), this));
     refresh->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::Refresh);
     refresh->SetButton(form.mp_buttonRefresh, CActionContainer::kPrimary);
     form.mp_buttonRefresh->setText(buttonText("Refresh"));
-    refresh->AddToolTip(tooltipText("Refresh messages"), CActionContainer::kPrimary);
+    refresh->SetPrimaryToolTip(tooltipText("Refresh messages"));
     refresh->AddToolTip(tooltipText("Refresh messages (your device needs to be connected)"),
                         kPhoneDisconnected);
-    refresh->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 
     auto* remove = makeContainer(CommandDelete, new QAction(menuText("&Delete"), this));
     remove->GetAction(CActionContainer::kPrimary)->setShortcut(QKeySequence::Delete);
     remove->SetButton(form.mp_buttonDelete, CActionContainer::kPrimary);
-    remove->AddToolTip(tooltipText("Delete message"), CActionContainer::kPrimary);
+    remove->SetPrimaryToolTip(tooltipText("Delete message"));
     remove->AddToolTip(tooltipText("Delete messages (all the selected messages need to be closed)"),
                        kOpenMessages);
-    remove->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
 }
 
 void CTessaly::createContactActions()

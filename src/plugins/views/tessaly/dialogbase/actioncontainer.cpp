@@ -74,6 +74,12 @@ void CActionContainer::SetToolTip(const QString& name, const QString& target)
         button->setToolTip(*text);
 }
 
+void CActionContainer::SetPrimaryToolTip(const QString& text)
+{
+    AddToolTip(text, kPrimary);
+    SetToolTip(kPrimary, kAll);
+}
+
 void CActionContainer::SetVisible(bool a_bVisible)
 {
     m_visible = a_bVisible;

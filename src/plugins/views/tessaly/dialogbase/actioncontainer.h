@@ -43,6 +43,8 @@ public:
     /// Gives the action and the button named `target`, or with `kAll` every action and button, the
     /// tool tip stored under `name`. Nothing when no text is stored under it.
     void SetToolTip(const QString& name, const QString& target);
+    /// Stores `text` as the tool tip of `kPrimary` and gives it to every action and button.
+    void SetPrimaryToolTip(const QString& text);
 
     bool IsVisible() const { return m_visible; }
     bool IsEnabled() const { return m_enabled; }

@@ -137,8 +137,7 @@ void CMEE::CreateMessageCommands()
     }
 
     CActionContainer* help = addCommand(CommandHelp, ui.mp_buttonHelp, &CMEE::ActivateAction_Help);
-    help->AddToolTip(buttonText("Help"), kPrimary);
-    help->SetToolTip(kPrimary, CActionContainer::kAll);
+    help->SetPrimaryToolTip(buttonText("Help"));
 
     CActionContainer* preview =
         addCommand(CommandPreview, ui.mp_buttonPreview, &CMEE::ActivateAction_Preview);
@@ -200,8 +199,7 @@ void CMEE::CreateContentCommands()
         CActionContainer* command =
             addCommand(int(CommandFirstContent) + index, kButtons[index], nullptr);
         if (const char* tip = kContent[index].toolTip) {
-            command->AddToolTip(tooltipText(tip), kPrimary);
-            command->SetToolTip(kPrimary, CActionContainer::kAll);
+            command->SetPrimaryToolTip(tooltipText(tip));
             kButtons[index]->setAccessibleName(buttonText(kContent[index].accessibleName));
         }
     }
