@@ -54,7 +54,10 @@ void decode(benchmark::State& state)
     state.SetComplexityN(state.range());
 }
 
-BENCHMARK(encode)->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN);
-BENCHMARK(decode)->RangeMultiplier(10)->Range(10, 1000)->Complexity(benchmark::oN);
+// Up to 100 parts the message and its copy stay in the processor's cache; from 1,000 parts on (16
+// MB) they do not, and the throughput is that of memory. Linear cost shows between 1,000 and
+// 10,000.
+BENCHMARK(encode)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
+BENCHMARK(decode)->RangeMultiplier(10)->Range(10, 10000)->Complexity(benchmark::oN);
 
 } // namespace
