@@ -44,7 +44,10 @@ endif()
 
 find_program(SUITE_MOLD mold)
 if(SUITE_MOLD)
-    add_link_options(-fuse-ld=mold)
+    # Each segment starts on a page of its own: mold otherwise may begin the read-only part after
+    # relocation with thread-local data a few bytes before a page that nothing maps, and the
+    # loader then refuses the program ("cannot apply additional memory protection").
+    add_link_options(-fuse-ld=mold LINKER:-z,separate-loadable-segments)
 endif()
 
 # Relative paths let working copies share cache entries; the sloppiness admits precompiled headers.
