@@ -289,6 +289,29 @@ TEST_F(Window, ThePhonesOwnSettingFetchesNewVideosUnasked)
         waitUntil([&] { return support::readFile(collectionFolder + "/filmed.mp4") == video; }));
 }
 
+TEST_F(Window, ALengthReadOnThePcIsShownOnlyOnTheVideoItWasReadFrom)
+{
+    const support::VirtualPhone phone;
+    // Another video of the same name on the phone, listed before the one on the PC.
+    phone.putFile(R"(E:\Videos\clip.mp4)", "only on the phone");
+    ASSERT_TRUE(QFile::rename(support::makeClip("clip.mp4", {.seconds = 3}),
+                              collectionFolder + "/clip.mp4"));
+    productSettings().setValue("Settings/NewToPCConfirm", 1);
+    open();
+
+    const auto durationOf = [this](Location location) {
+        for (const FileItem* item : window->myCollectionView()->allFileItems()) {
+            if (item->location() == location)
+                return window->myCollectionView()->findTreeItem(item->uuid())->text(1);
+        }
+        return QString("no such row");
+    };
+    ASSERT_TRUE(waitUntil([&] { return !durationOf(Location::PcOnly).isEmpty(); }));
+    EXPECT_EQ(durationOf(Location::PcOnly), "00:00:03");
+    // Nothing reads the length of a video on the phone.
+    EXPECT_EQ(durationOf(Location::PhoneOnly), "");
+}
+
 TEST_F(Window, AnOverwrittenFileStaysUntilItsReplacementIsComplete)
 {
     const support::VirtualPhone phone;
