@@ -2,6 +2,7 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace corbane {
 
@@ -30,6 +31,18 @@ int textObjectBefore(const QTextDocument& document, int position)
     QTextCursor cursor(const_cast<QTextDocument*>(&document));
     cursor.setPosition(position);
     return cursor.position() == position ? textObjectNumber(cursor.charFormat()) : 0;
+}
+
+FittedHeight fittedHeight(const QTextEdit& field, const QTextDocument& document, int maximumLines)
+{
+    const int lineHeight = qMax(1, field.fontMetrics().height());
+    const int textHeight = document.size().toSize().height();
+    int lines = textHeight / lineHeight;
+    const int rest = textHeight - lines * lineHeight;
+    const bool overflows = lines > maximumLines;
+    if (overflows)
+        lines = maximumLines;
+    return {lineHeight * lines + rest + 2 * field.frameWidth(), overflows};
 }
 
 } // namespace corbane

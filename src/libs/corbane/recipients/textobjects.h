@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 
 class QTextDocument;
+class QTextEdit;
 
 namespace corbane {
 
@@ -20,5 +21,15 @@ KAVREL_EXPORT int textObjectNumber(const QTextCharFormat& format);
 /// The object of the character before `position`; 0 for none, or when the position lies outside
 /// the document.
 KAVREL_EXPORT int textObjectBefore(const QTextDocument& document, int position);
+
+/// The height of a field that shows its document's lines, at most `maximumLines` of them in its
+/// font, with its frame; and whether the document has more lines than that.
+struct FittedHeight
+{
+    int height = 0;
+    bool overflows = false;
+};
+KAVREL_EXPORT FittedHeight fittedHeight(const QTextEdit& field, const QTextDocument& document,
+                                        int maximumLines);
 
 } // namespace corbane

@@ -82,18 +82,14 @@ void CMEE_AttachmentField::AdjustHeight()
 {
     if (!mp_document)
         return;
-    const int lineHeight = qMax(1, fontMetrics().height());
-    const int textHeight = mp_document->size().toSize().height();
-    int lines = textHeight / lineHeight;
-    const int rest = textHeight - lines * lineHeight;
-    if (lines < kMaximumLines + 1) {
-        setVerticalScrollBarPolicy(height() < textHeight ? Qt::ScrollBarAsNeeded
-                                                         : Qt::ScrollBarAlwaysOff);
-    } else {
-        lines = kMaximumLines;
+    const corbane::FittedHeight fitted = corbane::fittedHeight(*this, *mp_document, kMaximumLines);
+    if (fitted.overflows) {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    } else {
+        const bool cut = height() < mp_document->size().toSize().height();
+        setVerticalScrollBarPolicy(cut ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     }
-    const QSize hint(-1, lineHeight * lines + rest + 2 * frameWidth());
+    const QSize hint(-1, fitted.height);
     if (hint != m_sizeHint) {
         m_sizeHint = hint;
         updateGeometry();

@@ -185,18 +185,9 @@ void CMEE_RecipientField::Refresh_Height()
 {
     if (!mp_document)
         return;
-    const int lineHeight = qMax(1, fontMetrics().height());
-    const int textHeight = mp_document->size().toSize().height();
-    int lines = textHeight / lineHeight;
-    const int rest = textHeight - lines * lineHeight;
-    if (lines > kMaximumLines) {
-        lines = kMaximumLines;
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    } else {
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
-
-    const QSize hint(-1, lines * lineHeight + rest + 2 * frameWidth());
+    const corbane::FittedHeight fitted = corbane::fittedHeight(*this, *mp_document, kMaximumLines);
+    setVerticalScrollBarPolicy(fitted.overflows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const QSize hint(-1, fitted.height);
     if (hint != m_sizeHint) {
         m_sizeHint = hint;
         updateGeometry();
