@@ -94,6 +94,7 @@ int CMessageFolder::IndexOfMessage(AMessage* message) const
 {
     if (!m_positionsKnown) {
         m_positions.clear();
+        m_positions.reserve(m_messages.size());
         for (int index = 0; index < m_messages.size(); ++index)
             m_positions.insert(m_messages.at(index), index);
         m_positionsKnown = true;

@@ -157,6 +157,7 @@ void CMessageManager::UnlinkAllContacts()
 void CMessageManager::RelinkAllContacts()
 {
     QSet<AMessage*> unlinked;
+    unlinked.reserve(m_unlinkedMessages.size());
     for (const QPointer<AMessage>& message : std::as_const(m_unlinkedMessages)) {
         if (message)
             unlinked.insert(message);

@@ -247,10 +247,13 @@ void AMessage::DeleteTempFile()
 QList<CContactInfo*> AMessage::AllContactRecords()
 {
     QList<CContactInfo*> records{&m_sender};
-    for (CContactInfo& recipient : m_to)
-        records.append(&recipient);
-    for (CContactInfo& recipient : m_cc)
-        records.append(&recipient);
+    for (QList<CContactInfo>* list : {&m_to, &m_cc}) {
+        // Going through an empty list for writing would have Qt allocate it anew, each time.
+        if (list->isEmpty())
+            continue;
+        for (CContactInfo& recipient : *list)
+            records.append(&recipient);
+    }
     return records;
 }
 
@@ -271,11 +274,14 @@ void AMessage::UpdateContacts(int event, CContact* contact)
 
 bool AMessage::ApplyContactsEvent(int event, CContact* contact)
 {
+    // Every message is asked whenever the contacts are read again, so no list is made here.
     bool changed = CMessageUtils::ApplyContactsEvent(this, &m_sender, event, contact);
-    for (CContactInfo& recipient : m_to)
-        changed |= CMessageUtils::ApplyContactsEvent(this, &recipient, event, contact);
-    for (CContactInfo& recipient : m_cc)
-        changed |= CMessageUtils::ApplyContactsEvent(this, &recipient, event, contact);
+    for (QList<CContactInfo>* list : {&m_to, &m_cc}) {
+        if (list->isEmpty())
+            continue; // as in AllContactRecords
+        for (CContactInfo& recipient : *list)
+            changed |= CMessageUtils::ApplyContactsEvent(this, &recipient, event, contact);
+    }
     return changed;
 }
 
