@@ -34,7 +34,8 @@ private:
         Kind kind = Kind::Text;
         /// Orders like the value. For a text it only tells letters from the rest.
         quint64 rank = 0;
-        /// Kept in the row's entry, so that a comparison reaches one place in memory for each row.
+        /// Kept here rather than in a table of its own, so that a comparison reads one entry per
+        /// row.
         TextOrder::Key text;
     };
 
