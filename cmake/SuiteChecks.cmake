@@ -31,6 +31,11 @@ function(suite_add_test name)
     if(SUITE_SANITIZER_ENVIRONMENT)
         list(APPEND properties ENVIRONMENT "${SUITE_SANITIZER_ENVIRONMENT}")
     endif()
+    # A property of its own: the discovered tests take each property's value as a single one.
+    if(SUITE_SANITIZER_LIBRARY_PATH)
+        list(APPEND properties ENVIRONMENT_MODIFICATION
+             "LD_LIBRARY_PATH=path_list_prepend:${SUITE_SANITIZER_LIBRARY_PATH}")
+    endif()
 
     _suite_add_check_program(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES

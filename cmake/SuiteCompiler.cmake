@@ -27,10 +27,13 @@ if(SUITE_WARNINGS_AS_ERRORS)
 endif()
 
 # What the suite's own programs need in their environment when they run under a sanitizer: the
-# tests, and the tools that draw images while building.
+# tests, and the tools that draw images while building. The library path, when set, names a folder
+# of instrumented libraries to load before the system's.
 set(SUITE_SANITIZER_ENVIRONMENT "")
+set(SUITE_SANITIZER_LIBRARY_PATH "")
 if(SUITE_SANITIZERS MATCHES "thread")
     set(SUITE_SANITIZER_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
+    include(SuiteTsanQt)
 endif()
 
 if(SUITE_SANITIZERS)

@@ -10,7 +10,11 @@ PalisadeProgram::PalisadeProgram(const QStringList& plugins)
     : m_path(support::makeWorkspaceFolder(plugins) + "/Palisade")
 {
     QFile::copy(platform::findProgram("Palisade"), m_path);
-    qputenv("LD_LIBRARY_PATH", QFile::encodeName(platform::suiteFolder()));
+    // Before whatever the test was given, such as instrumented libraries.
+    QByteArray libraries = QFile::encodeName(platform::suiteFolder());
+    if (const QByteArray given = qgetenv("LD_LIBRARY_PATH"); !given.isEmpty())
+        libraries += ':' + given;
+    qputenv("LD_LIBRARY_PATH", libraries);
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
 }
 
