@@ -13,7 +13,12 @@ constexpr std::chrono::milliseconds kLongestTurn{20};
 
 ReportingThread::ReportingThread(QObject* parent)
     : QThread(parent)
-{}
+{
+    connect(this, &QThread::finished, this, [this] {
+        m_finished = true;
+        deleteOnceEnded();
+    });
+}
 
 void ReportingThread::report(std::unique_ptr<QScanFileEvent> event)
 {
@@ -57,10 +62,19 @@ void ReportingThread::deliver()
         QCoreApplication::sendEvent(parent(), event.get());
         if (!alive)
             return;
-        if (event->value() == QScanFileEvent::kEnd)
-            deleteLater();
+        if (event->value() == QScanFileEvent::kEnd) {
+            m_endDelivered = true;
+            deleteOnceEnded();
+        }
     }
     deliverLater();
+}
+
+/// Only once the thread has emitted finished(): deleting earlier would race with that emission.
+void ReportingThread::deleteOnceEnded()
+{
+    if (m_endDelivered && m_finished)
+        deleteLater();
 }
 
 } // namespace flickwell

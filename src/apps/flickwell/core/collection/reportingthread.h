@@ -13,8 +13,8 @@ namespace flickwell {
 
 /// A thread for one run, whose events reach its parent in order and in short turns, so that the
 /// window stays alive under thousands of them. It may be deleted at any time, also while its parent
-/// handles one of them: that stops it and waits. After an event with the value kEnd it deletes
-/// itself.
+/// handles one of them: that stops it and waits. After an event with the value kEnd, once its
+/// thread has ended, it deletes itself.
 class ReportingThread : public QThread
 {
     Q_OBJECT
@@ -36,12 +36,16 @@ private:
     void deliverLater();
     void deliver();
     std::unique_ptr<QScanFileEvent> takeEvent();
+    void deleteOnceEnded();
 
     std::stop_source m_stop;
     bool m_silenced = false;
     QMutex m_lock;
     std::deque<std::unique_ptr<QScanFileEvent>> m_events;
     bool m_deliveryPending = false;
+    // Both on the GUI thread.
+    bool m_endDelivered = false;
+    bool m_finished = false;
 };
 
 } // namespace flickwell
