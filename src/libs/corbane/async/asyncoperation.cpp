@@ -1,6 +1,7 @@
 #include "corbane/async/asyncoperation.h"
 
 #include "corbane/async/asyncmanager.h"
+#include "platform/abandonedthread.h"
 
 CAsyncOperation::CAsyncOperation(CAsyncManager* manager, int dependency)
     : m_operationId(manager ? manager->createOperationID() : 0)
@@ -58,8 +59,5 @@ void CAsyncOperation::abandon()
     m_manager = nullptr;
     emit operationFinished(m_operationId);
     disconnect();
-
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-    if (isFinished())
-        deleteLater();
+    platform::abandonThread(this);
 }

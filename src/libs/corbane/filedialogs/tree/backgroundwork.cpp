@@ -1,6 +1,7 @@
 #include "corbane/filedialogs/tree/backgroundwork.h"
 
 #include "corbane/filedialogs/tree/helperthread.h"
+#include "platform/abandonedthread.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,13 +15,6 @@ namespace {
 /// How long stopped threads get to end before they are left to themselves.
 constexpr std::chrono::milliseconds kGracePeriod{300};
 
-void abandon(CHelperThread* thread)
-{
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    if (thread->isFinished())
-        thread->deleteLater();
-}
-
 } // namespace
 
 BackgroundWork::BackgroundWork() = default;
@@ -33,7 +27,7 @@ BackgroundWork::~BackgroundWork()
         if (thread->wait(deadline))
             delete thread;
         else
-            abandon(thread);
+            platform::abandonThread(thread);
     }
 }
 
