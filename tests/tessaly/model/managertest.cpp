@@ -255,11 +255,13 @@ TEST_F(MessagePhone, LoadsFoldersInOrderAndFollowsTheirChanges)
             &CHarvaneAPI_Notifications::OnObjectAdded),
         manager.get(),
         qOverload<phone::CA_ITEM_ID*, phone::CA_DATA_MSG*>(&CMessageManager::OnObjectAdded));
+    // Counted on this thread, as the manager hears them, not on the phone's.
     int disconnects = 0;
-    QObject::connect(&notifications, &CHarvaneAPI_Notifications::Disconnect,
+    QObject::connect(&notifications, &CHarvaneAPI_Notifications::Disconnect, &notifications,
                      [&] { ++disconnects; });
     int refreshes = 0;
-    QObject::connect(&notifications, &CHarvaneAPI_Notifications::RefreshAll, [&] { ++refreshes; });
+    QObject::connect(&notifications, &CHarvaneAPI_Notifications::RefreshAll, &notifications,
+                     [&] { ++refreshes; });
     ASSERT_TRUE(
         notifications.Register(device.serial(), CHarvaneAPI_Notifications::kTextMessages, nullptr));
     device.deliver(u"+15559999998"_qs, u"Third"_qs);
