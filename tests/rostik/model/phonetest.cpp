@@ -64,8 +64,9 @@ TEST_F(PhoneContacts, TheSaveThreadAddsAContactThatWasDeletedMeanwhile)
     QSignalSpy finished(&thread, &CSaveThread::SaveFinished);
     thread.setup(device.serial(), &contact);
     thread.start();
-    ASSERT_TRUE(waitUntil([&] { return finished.size() == 1; }));
-    thread.wait();
+    // The spy hears the signal on the thread, so it is read only once that has ended.
+    ASSERT_TRUE(waitUntil([&] { return thread.isFinished(); }));
+    ASSERT_EQ(finished.size(), 1);
     EXPECT_EQ(finished[0][0].toUInt(), 0u);
     EXPECT_TRUE(contact.HasUid());
     EXPECT_FALSE(contact.HasSameUid(first));
