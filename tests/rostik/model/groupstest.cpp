@@ -363,6 +363,11 @@ TEST_F(Groups, LearnsHowManyGroupsThePhoneTakes)
     ASSERT_EQ(groups().ActivateRow(row(2)), 2);
     EXPECT_FALSE(groups().setData(row(2), "Work", Qt::EditRole));
     EXPECT_EQ(exceeded.size(), 1);
+    // The pane says so in a box that leaves the rest of the program usable.
+    const auto* told = pane->findChild<CCommonMessageBox*>();
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(told->isVisible());
+    EXPECT_FALSE(told->isModal());
     EXPECT_EQ(groups().GetGroups(), QStringList({"Family"}));
     ASSERT_TRUE(groups().IsGroupLimitReached());
 

@@ -416,6 +416,8 @@ void CContactsSubnavigation::showModelessWarning(const QString& text)
     QCoreApplication::processEvents();
     auto* box = new CCommonMessageBox(CCommonMessageBox::Warning, contactsTitle(), text,
                                       CCommonMessageBox::Ok, this, Qt::Dialog);
+    // A box is modal unless told otherwise; this one leaves the rest of the program usable.
+    box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }
