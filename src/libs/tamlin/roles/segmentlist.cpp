@@ -86,9 +86,10 @@ std::optional<SegmentList::Range> SegmentList::nextRangeAfter(std::uint32_t time
     return *range;
 }
 
-void SegmentList::cutVideo(ChunkPart& part) const
+/// Moves a chunk that lies inside a range back by the gaps before it, ends the stream at one after
+/// the last range, and drops any other.
+void SegmentList::placeWhole(ChunkPart& part, Classification where)
 {
-    const Classification where = classifyTime(part.time);
     switch (where.coverage) {
     case Inside:
         part.time -= where.gap;
@@ -101,6 +102,11 @@ void SegmentList::cutVideo(ChunkPart& part) const
         part.time = 0;
         break;
     }
+}
+
+void SegmentList::cutVideo(ChunkPart& part) const
+{
+    placeWhole(part, classifyTime(part.time));
 }
 
 void SegmentList::cutAudio(ChunkPart& part, const AudioDescription& format) const
@@ -119,22 +125,11 @@ void SegmentList::cutAudio(ChunkPart& part, const AudioDescription& format) cons
 
     SegmentList pieces;
     const Classification where = classifyRange(part.time, last, pieces);
-    switch (where.coverage) {
-    case Outside:
-        part.state = ChunkPart::Reset;
-        part.time = 0;
-        break;
-    case Inside:
-        part.time -= where.gap;
-        break;
-    case AfterLast:
-        part.state = ChunkPart::Last;
-        break;
-    default:
+    if (where.coverage == Outside || where.coverage == Inside || where.coverage == AfterLast)
+        placeWhole(part, where);
+    else
         cutPieces(part, pieces, bytesPer10ms, static_cast<std::uint32_t>(format.blockAlign),
                   where.gap);
-        break;
-    }
 }
 
 /// Joins the covered pieces of a partly covered chunk. Offsets are rounded down to whole sample

@@ -49,6 +49,7 @@ public:
     void cutVideo(ChunkPart& part) const;
 
 private:
+    static void placeWhole(ChunkPart& part, Classification where);
     void cutPieces(ChunkPart& part, const SegmentList& pieces, std::uint32_t bytesPer10ms,
                    std::uint32_t blockAlign, std::uint32_t gap) const;
 
