@@ -4,6 +4,7 @@
 #include "tamlin/builtin/kavrelfilter.h"
 #include "tamlin/builtin/kavrelpreviewer.h"
 #include "tamlin/builtin/kavrelsource.h"
+#include "tamlin/capabilities/declarations.h"
 #include "tamlin/immcu.h"
 
 namespace tamlin {
@@ -46,13 +47,13 @@ void announceSource(ILibraryCapability& library)
 /// A module that watches a stream of one format go by.
 IModuleCapability& announceWatcher(ILibraryCapability& library, const char16_t* name, FourCC format)
 {
-    IModuleCapability& module = library.createModuleCapability(name);
-    module.setTypeBits(TypeBit::SourceInfo | TypeBit::SourceAnalyze | TypeBit::MetaOnly
-                       | TypeBit::StaticFormats);
+    IModuleCapability& module = declareModule(library, name,
+                                              TypeBit::SourceInfo | TypeBit::SourceAnalyze
+                                                  | TypeBit::MetaOnly | TypeBit::StaticFormats,
+                                              {});
     IFunctionCapability& function = module.addFilterFunction();
     function.setTypeBits(TypeBit::InPlace);
-    function.addInput(format);
-    function.addOutput(format);
+    withFormats(function, {format}, {format});
     return module;
 }
 

@@ -1,6 +1,7 @@
 #include "tamlin/graph/directxmodule.h"
 
 #include "mediagraph/environment.h"
+#include "tamlin/capabilities/declarations.h"
 #include "tamlin/graph/destinationgraphmodule.h"
 #include "tamlin/graph/filtergraphmodule.h"
 #include "tamlin/graph/graphconnectormodule.h"
@@ -39,30 +40,10 @@ void registerStreamFormats(ModuleFactory& factory)
     factory.registerVideoFormat(kVideo, u"Manual graph internal video");
 }
 
-IModuleCapability& declareModule(ILibraryCapability& library, const char16_t* name,
-                                 std::uint32_t bits,
-                                 std::initializer_list<const char16_t*> pairingModules)
-{
-    IModuleCapability& module = library.createModuleCapability(name);
-    module.setTypeBits(bits | Threaded);
-    for (const char16_t* pairing : pairingModules)
-        module.addPairingModule(pairing);
-    return module;
-}
-
-IFunctionCapability& withFormats(IFunctionCapability& function, Codes inputs, Codes outputs)
-{
-    for (const FourCC code : inputs)
-        function.addInput(code);
-    for (const FourCC code : outputs)
-        function.addOutput(code);
-    return function;
-}
-
 void declareSource(ILibraryCapability& library)
 {
     IModuleCapability& module =
-        declareModule(library, SourceGraphModule::kName, AllProcessTypes,
+        declareModule(library, SourceGraphModule::kName, AllProcessTypes | Threaded,
                       {FilterGraphModule::kName, DestinationGraphModule::kName});
     IFunctionCapability& decompose =
         withFormats(module.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_ANY), {},
@@ -73,8 +54,9 @@ void declareSource(ILibraryCapability& library)
 
 void declareConnector(ILibraryCapability& library)
 {
-    IModuleCapability& module = declareModule(library, GraphConnectorModule::kName,
-                                              kRunningProcesses, {SourceGraphModule::kName});
+    IModuleCapability& module =
+        declareModule(library, GraphConnectorModule::kName, kRunningProcesses | Threaded,
+                      {SourceGraphModule::kName});
     const Codes inGraph = {kAudio, kVideo};
     const Codes inChunks = {TAMLIN_FOURCC_WAVE_PCM, TAMLIN_FOURCC_RGB24};
     withFormats(module.addFilterFunction(), inGraph, inChunks)
@@ -86,7 +68,7 @@ void declareConnector(ILibraryCapability& library)
 void declareFilter(ILibraryCapability& library)
 {
     IModuleCapability& module =
-        declareModule(library, FilterGraphModule::kName, kRunningProcesses,
+        declareModule(library, FilterGraphModule::kName, kRunningProcesses | Threaded,
                       {SourceGraphModule::kName, DestinationGraphModule::kName});
     withFormats(module.addFilterFunction(), {kAudio}, {kAudio});
     withFormats(module.addFilterFunction(), {kVideo}, {kVideo});
@@ -94,9 +76,9 @@ void declareFilter(ILibraryCapability& library)
 
 void declareDestination(ILibraryCapability& library)
 {
-    IModuleCapability& module =
-        declareModule(library, DestinationGraphModule::kName, kRunningProcesses | Standalone,
-                      {FilterGraphModule::kName, SourceGraphModule::kName});
+    IModuleCapability& module = declareModule(library, DestinationGraphModule::kName,
+                                              kRunningProcesses | Standalone | Threaded,
+                                              {FilterGraphModule::kName, SourceGraphModule::kName});
     withFormats(module.addPlaybackFunction(), {kAudio, kVideo}, {});
     IFunctionCapability& compose =
         withFormats(module.addComposeFunction(TAMLIN_FOURCC_DATATYPE_ANY), {kAudio, kVideo}, {});

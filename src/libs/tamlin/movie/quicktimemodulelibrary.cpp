@@ -2,6 +2,7 @@
 
 #include "mediagraph/filterlibrary.h"
 #include "platform/componentfactory.h"
+#include "tamlin/capabilities/declarations.h"
 #include "tamlin/movie/quicktimedestination.h"
 #include "tamlin/movie/quicktimesource.h"
 #include "tamlin/process/modulefactory.h"
@@ -14,26 +15,22 @@ constexpr int kSourcePriority = 10000;
 
 void declareSource(ILibraryCapability& library)
 {
-    IModuleCapability& module = library.createModuleCapability(QuickTimeSource::kName);
-    module.setTypeBits(TypeBit::AllProcessTypes);
-    module.addPairingModule(QuickTimeDestination::kName);
-
+    IModuleCapability& module = declareModule(
+        library, QuickTimeSource::kName, TypeBit::AllProcessTypes, {QuickTimeDestination::kName});
     IFunctionCapability& decompose = module.addDecomposeFunction(TAMLIN_FOURCC_DATATYPE_QT);
     decompose.setPriority(kSourcePriority);
-    for (const FourCC output : {kMovieInternalFormat.audio, kMovieInternalFormat.video,
-                                kAnyAudioFormat, kAnyVideoFormat, TAMLIN_FOURCC_INFORMATION})
-        decompose.addOutput(output);
+    withFormats(decompose, {},
+                {kMovieInternalFormat.audio, kMovieInternalFormat.video, kAnyAudioFormat,
+                 kAnyVideoFormat, TAMLIN_FOURCC_INFORMATION});
 }
 
 void declareDestination(ILibraryCapability& library)
 {
-    IModuleCapability& module = library.createModuleCapability(QuickTimeDestination::kName);
-    module.setTypeBits(TypeBit::Playback | TypeBit::Standalone | TypeBit::Threaded);
-    module.addPairingModule(QuickTimeSource::kName);
-
-    IFunctionCapability& playback = module.addPlaybackFunction();
-    playback.addInput(kMovieInternalFormat.audio);
-    playback.addInput(kMovieInternalFormat.video);
+    IModuleCapability& module = declareModule(
+        library, QuickTimeDestination::kName,
+        TypeBit::Playback | TypeBit::Standalone | TypeBit::Threaded, {QuickTimeSource::kName});
+    IFunctionCapability& playback = withFormats(
+        module.addPlaybackFunction(), {kMovieInternalFormat.audio, kMovieInternalFormat.video}, {});
     playback.setTypeBits(TypeBit::DelayedConnection);
     playback.setPriority(0);
 }
