@@ -43,6 +43,15 @@ public:
         return std::dynamic_pointer_cast<Object>(lookUp(handle));
     }
 
+    /// What `action` answers for the `Object` behind `handle`; ESARV_INVALID_HANDLE when there is
+    /// none.
+    template<typename Object, typename Action>
+    phone::Code with(const void* handle, Action action) const
+    {
+        const std::shared_ptr<Object> object = find<Object>(handle);
+        return object ? action(*object) : phone::ESARV_INVALID_HANDLE;
+    }
+
     template<typename Object>
     phone::Code close(const void* handle)
     {

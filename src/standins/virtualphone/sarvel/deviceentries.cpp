@@ -16,18 +16,11 @@ Family& family = *new Family;
 
 constexpr std::uint32_t kInstallSteps = 4;
 
-template<typename Action>
-Code withSession(DMHandle handle, Action action)
-{
-    const auto session = family.find<DeviceSession>(handle);
-    return session ? action(*session) : ESARV_INVALID_HANDLE;
-}
-
 /// For the functions that ask the phone itself, rather than the list.
 template<typename Action>
 Code withPhone(DMHandle handle, const char16_t* serial, const char* function, Action action)
 {
-    return withSession(handle, [&](DeviceSession&) -> Code {
+    return family.with<DeviceSession>(handle, [&](DeviceSession&) -> Code {
         const auto link = PhoneLink::open(serial, nullptr, function);
         return link ? action(**link) : link.error();
     });
@@ -110,7 +103,7 @@ VIRTUALPHONE_ENTRY(SARVCloseDM)(DMHandle handle)
 VIRTUALPHONE_ENTRY(SARVSetDeviceListOption)
 (DMHandle handle, std::uint32_t option, const char16_t* value)
 {
-    return withSession(handle, [&](DeviceSession& session) {
+    return family.with<DeviceSession>(handle, [&](DeviceSession& session) {
         if (option != kListManufacturer || !value)
             return ESARV_INVALID_PARAMETER;
         session.addManufacturer(fromWide(value));
@@ -120,7 +113,7 @@ VIRTUALPHONE_ENTRY(SARVSetDeviceListOption)
 
 VIRTUALPHONE_ENTRY(SARVRefreshDeviceList)(DMHandle handle, std::uint32_t)
 {
-    return withSession(handle, [](DeviceSession& session) {
+    return family.with<DeviceSession>(handle, [](DeviceSession& session) {
         session.refresh();
         return SARV_OK;
     });
@@ -130,7 +123,7 @@ VIRTUALPHONE_ENTRY(SARVGetDeviceCount)(DMHandle handle, std::uint32_t* count)
 {
     if (!count)
         return ESARV_INVALID_POINTER;
-    return withSession(handle, [&](DeviceSession& session) {
+    return family.with<DeviceSession>(handle, [&](DeviceSession& session) {
         *count = std::uint32_t(session.listedPhones().size());
         return SARV_OK;
     });
@@ -141,7 +134,7 @@ VIRTUALPHONE_ENTRY(SARVGetDevices)
 {
     if (!count || (*count > 0 && !devices))
         return ESARV_INVALID_POINTER;
-    return withSession(handle, [&](DeviceSession& session) {
+    return family.with<DeviceSession>(handle, [&](DeviceSession& session) {
         const std::vector<PhoneState> phones = session.listedPhones();
         *count = std::min(*count, std::uint32_t(phones.size()));
         std::ranges::transform(std::span(phones).first(*count), devices, makeDeviceRecord);
@@ -154,7 +147,7 @@ VIRTUALPHONE_ENTRY(SARVGetDevice)
 {
     if (!device)
         return ESARV_INVALID_POINTER;
-    return withSession(handle, [&](DeviceSession& session) {
+    return family.with<DeviceSession>(handle, [&](DeviceSession& session) {
         const std::vector<PhoneState> phones = session.listedPhones();
         const auto found = std::ranges::find(phones, fromWide(serial), &PhoneState::serial);
         if (found == phones.end())
@@ -188,15 +181,15 @@ VIRTUALPHONE_ENTRY(SARVRenameFriendlyName)
 VIRTUALPHONE_ENTRY(SARVRegisterNotifyCallback)
 (DMHandle handle, std::uint32_t action, DeviceCallback callback)
 {
-    return withSession(handle,
-                       [&](DeviceSession& session) { return session.apply(action, callback); });
+    return family.with<DeviceSession>(
+        handle, [&](DeviceSession& session) { return session.apply(action, callback); });
 }
 
 VIRTUALPHONE_ENTRY(SARVRegisterDMNotifyIF)
 (DMHandle handle, std::uint32_t action, IDMAPIDeviceNotify* listener)
 {
-    return withSession(handle,
-                       [&](DeviceSession& session) { return session.apply(action, listener); });
+    return family.with<DeviceSession>(
+        handle, [&](DeviceSession& session) { return session.apply(action, listener); });
 }
 
 VIRTUALPHONE_ENTRY(SARVGetDeviceInfo)

@@ -16,18 +16,11 @@ namespace {
 
 Family& family = *new Family;
 
-template<typename Action>
-Code withSession(FSHandle handle, Action action)
-{
-    const auto session = family.find<FileSystemSession>(handle);
-    return session ? action(*session) : ESARV_INVALID_HANDLE;
-}
-
 /// For the functions that reach the phone.
 template<typename Action>
 Code withCall(FSHandle handle, const char* function, Action action)
 {
-    return withSession(handle, [&](FileSystemSession& session) -> Code {
+    return family.with<FileSystemSession>(handle, [&](FileSystemSession& session) -> Code {
         const FileCall call(session, function);
         const Code code = call.enter();
         return code == SARV_OK ? action(call) : code;
@@ -62,14 +55,13 @@ Code findNext(FindHandle find, Result<Node> (FolderListing::*next)(),
 {
     if (!record)
         return ESARV_INVALID_POINTER;
-    const auto listing = family.find<FolderListing>(find);
-    if (!listing)
-        return ESARV_INVALID_HANDLE;
-    const Result<Node> node = std::invoke(next, *listing);
-    if (!node)
-        return node.error();
-    *record = describe(*node);
-    return SARV_OK;
+    return family.with<FolderListing>(find, [&](FolderListing& listing) -> Code {
+        const Result<Node> node = std::invoke(next, listing);
+        if (!node)
+            return node.error();
+        *record = describe(*node);
+        return SARV_OK;
+    });
 }
 
 void storeIfWanted(std::int64_t* place, std::int64_t value)
@@ -117,7 +109,7 @@ VIRTUALPHONE_ENTRY(SARVCloseFS)(FSHandle handle)
 VIRTUALPHONE_ENTRY(SARVRegisterFSNotifyCallback)
 (FSHandle handle, std::uint32_t action, FileCallback callback)
 {
-    return withSession(handle, [&](FileSystemSession& session) {
+    return family.with<FileSystemSession>(handle, [&](FileSystemSession& session) {
         return session.callbacks().apply(action, callback);
     });
 }
@@ -125,14 +117,14 @@ VIRTUALPHONE_ENTRY(SARVRegisterFSNotifyCallback)
 VIRTUALPHONE_ENTRY(SARVRegisterFSNotifyIF)
 (FSHandle handle, std::uint32_t action, IFSAPINotify* listener)
 {
-    return withSession(handle, [&](FileSystemSession& session) {
+    return family.with<FileSystemSession>(handle, [&](FileSystemSession& session) {
         return session.listeners().apply(action, listener);
     });
 }
 
 VIRTUALPHONE_ENTRY(SARVCancel)(FSHandle handle)
 {
-    return withSession(handle, std::mem_fn(&FileSystemSession::cancel));
+    return family.with<FileSystemSession>(handle, std::mem_fn(&FileSystemSession::cancel));
 }
 
 VIRTUALPHONE_ENTRY(SARVRefreshDeviceMemoryValues)(FSHandle handle)
