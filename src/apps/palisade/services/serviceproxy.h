@@ -2,33 +2,25 @@
 
 #include "viewapi/constants.h"
 #include "viewapi/interviewservice.h"
-#include "viewapi/plugininitialize.h"
+#include "viewapi/pluginwithoutlifecycle.h"
 
 class CServiceCache;
 
-/// What the frame's two built-in plug-in objects share: they have no widget and no life cycle, and
-/// they neither offer nor use a service unless they say otherwise.
-class CServiceProxy : public QObject, public IPluginInitialize, public IInterViewService
+/// What the frame's two built-in plug-in objects share: they have no widget, and they neither offer
+/// nor use a service unless they say otherwise.
+class CServiceProxy : public QObject,
+                      public viewapi::PluginWithoutLifeCycle,
+                      public IInterViewService
 {
     Q_OBJECT
     Q_INTERFACES(IPluginInitialize IInterViewService)
 
 public:
-    void initialize(QCoreApplication*, QWidget*, IFileAssociation*) override {}
     QWidget* getPluginWidget() override { return nullptr; }
     qint32 getPluginCategory(QString&) override
     {
         return viewapi::pluginCategory(viewapi::PluginKind::NoWidget, 1);
     }
-    QUuid getPluginId() override { return m_id; }
-    QList<QUuid> getPrimaryObjectTypes() override { return {}; }
-    void setBrowserControl(IBrowserControl*) override {}
-    void setLanguage(QString) override {}
-    bool okToExit() override { return true; }
-    void uninitialize() override {}
-    void installPlugin(QString, IFileAssociation*) override {}
-    void uninstallPlugin(IFileAssociation*) override {}
-    int initializationComplete() override { return 0; }
 
     QList<QUuid> getOfferedServiceTypes() override { return {}; }
     QList<QUuid> getSupportedServiceTypes() override { return {}; }
@@ -49,7 +41,7 @@ signals:
 
 protected:
     CServiceProxy(QUuid id, const char* name, CServiceCache& cache)
-        : m_id(id)
+        : PluginWithoutLifeCycle(id)
         , m_cache(cache)
     {
         setObjectName(name);
@@ -58,6 +50,5 @@ protected:
     CServiceCache& cache() const { return m_cache; }
 
 private:
-    QUuid m_id;
     CServiceCache& m_cache;
 };

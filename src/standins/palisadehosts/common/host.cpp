@@ -16,7 +16,7 @@ void acceptAsCopy(QDropEvent& event)
 } // namespace
 
 Host::Host(QUuid id, viewapi::PluginKind kind)
-    : m_id(id)
+    : PluginWithoutLifeCycle(id)
     , m_kind(kind)
 {
     setAcceptDrops(true);

@@ -3,7 +3,7 @@
 #include "viewapi/constants.h"
 #include "viewapi/controlhosting.h"
 #include "viewapi/dragdropregistering.h"
-#include "viewapi/plugininitialize.h"
+#include "viewapi/pluginwithoutlifecycle.h"
 
 #include <QFrame>
 #include <QMap>
@@ -16,7 +16,7 @@ namespace hosts {
 /// What both hosts are: a widget of the left column that keeps the views' controls and lets their
 /// drop handlers filter what is dragged onto it.
 class Host : public QFrame,
-             public IPluginInitialize,
+             public viewapi::PluginWithoutLifeCycle,
              public IControlHosting,
              public IDragDropRegistering
 {
@@ -24,18 +24,8 @@ class Host : public QFrame,
     Q_INTERFACES(IPluginInitialize IControlHosting IDragDropRegistering)
 
 public:
-    void initialize(QCoreApplication*, QWidget*, IFileAssociation*) override {}
     QWidget* getPluginWidget() override { return this; }
     qint32 getPluginCategory(QString&) override { return viewapi::pluginCategory(m_kind); }
-    QUuid getPluginId() override { return m_id; }
-    QList<QUuid> getPrimaryObjectTypes() override { return {}; }
-    void setBrowserControl(IBrowserControl*) override {}
-    void setLanguage(QString) override {}
-    bool okToExit() override { return true; }
-    void uninitialize() override {}
-    void installPlugin(QString, IFileAssociation*) override {}
-    void uninstallPlugin(IFileAssociation*) override {}
-    int initializationComplete() override { return 0; }
 
     qint32 hostControl(QWidget* control, QUuid ownerId, qint32 kind) override;
     QObject* releaseControl(qint32 handle) override;
@@ -67,7 +57,6 @@ protected:
 private:
     bool offer(QDropEvent& event);
 
-    QUuid m_id;
     viewapi::PluginKind m_kind;
     QUuid m_currentView;
     /// A handle is an index.
