@@ -1,32 +1,12 @@
 #include "platform/registryvalue.h"
 
+#include "platform/datastream.h"
 #include "platform/resolver.h"
-
-#include <QDataStream>
-#include <QIODevice>
 
 namespace platform {
 namespace {
 
 constexpr auto kStreamVersion = QDataStream::Qt_6_0;
-
-QByteArray serialise(const QVariant& value)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(kStreamVersion);
-    stream << value;
-    return bytes;
-}
-
-QVariant deserialise(const QByteArray& bytes)
-{
-    QDataStream stream(bytes);
-    stream.setVersion(kStreamVersion);
-    QVariant value;
-    stream >> value;
-    return stream.status() == QDataStream::Ok ? value : QVariant();
-}
 
 } // namespace
 
@@ -40,7 +20,7 @@ RegistryValue RegistryValue::from(const QVariant& value)
     case QMetaType::QByteArray:
         return {Kind::Binary, value};
     default:
-        return {Kind::OtherType, serialise(value)};
+        return {Kind::OtherType, streamed(value, kStreamVersion)};
     }
 }
 
@@ -53,7 +33,7 @@ QVariant RegistryValue::toVariant() const
     case Kind::Number:
         return data.toUInt();
     case Kind::OtherType:
-        return deserialise(data.toByteArray());
+        return readStreamed<QVariant>(data.toByteArray(), kStreamVersion);
     case Kind::TextWithSuiteFolder:
         return data.toString().replace(QLatin1String("${SUITE}"), suiteFolder());
     }

@@ -1,9 +1,9 @@
 #include "palisade/services/servicecache.h"
 
 #include "palisade/streams/stringlist.h"
+#include "platform/datastream.h"
 #include "platform/settings.h"
 
-#include <QIODevice>
 #include <QtEndian>
 
 namespace {
@@ -16,11 +16,7 @@ constexpr quint32 kLargestIconBytes = 16 << 20;
 
 QByteArray encodeIcon(const QIcon& icon)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(palisade::kStreamVersion);
-    out << icon;
-    return qCompress(bytes, kCompressionLevel);
+    return qCompress(platform::streamed(icon, palisade::kStreamVersion), kCompressionLevel);
 }
 
 QIcon decodeIcon(const QByteArray& compressed)
@@ -31,11 +27,7 @@ QIcon decodeIcon(const QByteArray& compressed)
         return {};
     }
 
-    QDataStream in(qUncompress(compressed));
-    in.setVersion(palisade::kStreamVersion);
-    QIcon icon;
-    in >> icon;
-    return in.status() == QDataStream::Ok ? icon : QIcon();
+    return platform::readStreamed<QIcon>(qUncompress(compressed), palisade::kStreamVersion);
 }
 
 ServiceEntry readEntry(const platform::Settings& settings, const QString& group)

@@ -1,16 +1,12 @@
 #include "palisade/streams/stringlist.h"
 
-#include <QIODevice>
+#include "platform/datastream.h"
 
 namespace palisade {
 
 QByteArray encodeStrings(const QStringList& strings)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(kStreamVersion);
-    out << strings;
-    return bytes;
+    return platform::streamed(strings, kStreamVersion);
 }
 
 QStringList decodeStrings(const QByteArray& bytes)
