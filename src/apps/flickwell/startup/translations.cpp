@@ -2,10 +2,10 @@
 
 #include "platform/resolver.h"
 #include "platform/settings.h"
+#include "platform/translation.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTranslator>
 
 #include <algorithm>
 
@@ -35,13 +35,6 @@ constexpr SpecialLanguage kSpecialLanguages[] = {
 };
 
 constexpr int kLargePointSize = 11;
-
-void installTranslator(const QString& path)
-{
-    auto* translator = new QTranslator(qApp);
-    if (translator->load(path))
-        QApplication::installTranslator(translator);
-}
 
 void adaptToScript(const TranslationChoice& choice, QFont font)
 {
@@ -86,8 +79,8 @@ void installTranslations(const QFont& systemFont)
     const QString language = machine.value("Current Language").toString();
     const TranslationChoice choice = chooseTranslation(files, language);
 
-    installTranslator(folder.filePath(choice.fileName));
-    installTranslator(folder.filePath("qt_" + language + ".qm"));
+    platform::installTranslation(folder.filePath(choice.fileName));
+    platform::installTranslation(folder.filePath("qt_" + language + ".qm"));
     adaptToScript(choice, systemFont);
 }
 

@@ -5,13 +5,13 @@
 #include "palisade/services/mainframeproxy.h"
 #include "palisade/services/trayproxy.h"
 #include "platform/settings.h"
+#include "platform/translation.h"
 #include "viewapi/trayapi.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QThread>
 #include <QTimer>
-#include <QTranslator>
 
 using palisade::connectByName;
 
@@ -54,13 +54,8 @@ int CProcessManager::loadTranslations(QString& language)
     int count = 0;
     for (const QString& name :
          folder.entryList({u"*%1.qm"_qs.arg(language)}, QDir::Files, QDir::Name)) {
-        auto* translator = new QTranslator(qApp);
-        if (translator->load(name, folder.absolutePath())) {
-            QCoreApplication::installTranslator(translator);
+        if (platform::installTranslation(folder.absoluteFilePath(name)))
             ++count;
-        } else {
-            delete translator;
-        }
     }
 
     const bool rightToLeft = language == u"heb" || language == u"ara";
