@@ -104,7 +104,6 @@ public:
     void updateRecommendedQuality(const QString& phoneId);
 
     const QString& currentPhoneId() const { return m_phone.id; }
-    const QString& currentPhoneName() const { return m_phone.name; }
     int connectionType() const { return m_phone.connection; }
     // These two follow the phone's profile as loadPhoneProfiles() read it last.
     int quality() const;
