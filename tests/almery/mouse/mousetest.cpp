@@ -121,43 +121,71 @@ TEST_F(EntryGestures, StretchingTheBottomEdgeChangesOnlyTheEnd)
 
 namespace {
 
-TEST_F(EntryGestures, DraggingTheMiddleOfAnEntryCarriesItOutOfTheView)
+/// Drags an entry by its middle out of the view, as a file that another program can take.
+class DragOut : public EntryGestures
 {
-    QStringList files;
-    QObject::connect(&model, &CCalendarModel::TemporaryFileCreated,
-                     [&](const QString& path) { files.append(path); });
-    // The plain arrow is also the cursor before any hover has arrived, so first show the view
-    // sees the pointer on this entry by its move handle, then leave the handle for the body.
-    const QPoint top = onScreen(box->mapToScene(QPointF(box->rect().width() / 2, 1)));
-    moveTo(top - QPoint(0, 3));
-    moveTo(top);
-    ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::OpenHandCursor; }));
-    const QPoint middle = onScreen(box->mapToScene(box->rect().center()));
-    moveTo(middle);
-    ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::ArrowCursor; }));
-    // The drag runs its own loop until the button goes up; this lets it go once it has begun.
-    QTimer release;
-    QObject::connect(&release, &QTimer::timeout, [&] {
-        if (!files.isEmpty()) {
-            release.stop();
-            xdotool({u"mousemove_relative"_qs, u"0"_qs, u"8"_qs, u"mouseup"_qs, u"1"_qs});
-        }
-    });
-    release.start(50);
-    xdotool({u"mousedown"_qs, u"1"_qs});
-    ASSERT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::LeftButton; }));
-    // The drag carries the selected entries, so the press must have reached the entry.
-    ASSERT_TRUE(waitUntil([&] { return box->isSelected(); }));
-    for (int step = 1; step <= 6 && files.isEmpty(); ++step) {
-        moveTo(middle + QPoint(0, 8 * step));
-        support::processPendingEvents();
+protected:
+    void SetUp() override
+    {
+        EntryGestures::SetUp();
+        QObject::connect(&model, &CCalendarModel::TemporaryFileCreated,
+                         [&](const QString& path) { files.append(path); });
     }
-    ASSERT_TRUE(waitUntil([&] { return !files.isEmpty(); }));
+
+    void dragOut(CEventItem* entry)
+    {
+        // The plain arrow is also the cursor before any hover has arrived, so first show the view
+        // sees the pointer on this entry by its move handle, then leave the handle for the body.
+        const QPoint top = onScreen(entry->mapToScene(QPointF(entry->rect().width() / 2, 1)));
+        moveTo(top - QPoint(0, 3));
+        moveTo(top);
+        ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::OpenHandCursor; }));
+        const QPoint middle = onScreen(entry->mapToScene(entry->rect().center()));
+        moveTo(middle);
+        ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::ArrowCursor; }));
+        // The drag runs its own loop until the button goes up; this lets it go once it has begun.
+        QTimer release;
+        QObject::connect(&release, &QTimer::timeout, [&] {
+            if (!files.isEmpty()) {
+                release.stop();
+                xdotool({u"mousemove_relative"_qs, u"0"_qs, u"8"_qs, u"mouseup"_qs, u"1"_qs});
+            }
+        });
+        release.start(50);
+        xdotool({u"mousedown"_qs, u"1"_qs});
+        ASSERT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::LeftButton; }));
+        // The drag carries the selected entries, so the press must have reached the entry.
+        ASSERT_TRUE(waitUntil([&] { return entry->isSelected(); }));
+        for (int step = 1; step <= 6 && files.isEmpty(); ++step) {
+            moveTo(middle + QPoint(0, 8 * step));
+            support::processPendingEvents();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !files.isEmpty(); }));
+        ASSERT_TRUE(waitUntil([] { return QApplication::mouseButtons() == Qt::NoButton; }));
+    }
+
+    QStringList files;
+};
+
+TEST_F(DragOut, DraggingTheMiddleOfAnEntryCarriesItOutOfTheView)
+{
+    dragOut(box);
     QFile dragged(files.first());
     ASSERT_TRUE(dragged.open(QIODevice::ReadOnly));
     const QByteArray carried = dragged.readAll();
     EXPECT_TRUE(carried.contains("Standup")) << carried.toStdString();
     EXPECT_TRUE(updates.isEmpty());
+}
+
+TEST_F(DragOut, TheNextClickAfterADragOutSelectsWhatItHits)
+{
+    dragOut(box);
+    // Below the entry: a cell of the afternoon. Delete and Edit act on what is selected.
+    const QPoint cell = onScreen(rowPoint(30, box->mapToScene(box->rect().center()).x()));
+    moveTo(cell);
+    support::processPendingEvents();
+    xdotool({u"click"_qs, u"1"_qs});
+    EXPECT_TRUE(waitUntil([&] { return !box->isSelected(); }));
 }
 
 } // namespace

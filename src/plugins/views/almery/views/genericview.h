@@ -243,6 +243,8 @@ private:
     void selectRange(QPoint from, QPoint to);
     void createGhost();
     void removeGhost();
+    /// A drag takes the release: the entry that the press gave the mouse to keeps it until this.
+    void releaseMouseGrabs();
     void requestContextMenu(QMouseEvent* event, CGenericItem* item, bool inMain);
     bool moveSelectionByKey(QKeyEvent* event, QGraphicsItem* first);
     void stepGhostResize(QPoint position);

@@ -425,6 +425,14 @@ void CGenericView::createGhost()
     m_lastHoveredCell = nullptr;
 }
 
+void CGenericView::releaseMouseGrabs()
+{
+    for (QGraphicsScene* scene : {m_mainScene, m_headerScene, m_allDayScene}) {
+        if (QGraphicsItem* grabber = scene ? scene->mouseGrabberItem() : nullptr)
+            grabber->ungrabMouse();
+    }
+}
+
 void CGenericView::removeGhost()
 {
     if (!m_ghost)
@@ -474,6 +482,8 @@ void CGenericView::mouseMoveEvent(QMouseEvent* event)
                 drag->setMimeData(data);
                 m_pressPoint = kUnset;
                 drag->exec(Qt::CopyAction | Qt::MoveAction);
+                // Otherwise the next press would go to that entry, wherever it is made.
+                releaseMouseGrabs();
             }
         }
         return;
