@@ -14,6 +14,4 @@ public:
 
 protected:
     void run() override;
-
-private:
 };

@@ -154,8 +154,7 @@ CActionContainer* CMessagesSubnavigation::makeAction(const char* context, const 
     auto* container = new CActionContainer(this);
     container->SetAction(new QAction(translatedText(context, text), this),
                          CActionContainer::kPrimary);
-    container->AddToolTip(tooltipText(tip), CActionContainer::kPrimary);
-    container->SetToolTip(CActionContainer::kPrimary, CActionContainer::kAll);
+    container->SetPrimaryToolTip(tooltipText(tip));
     connect(container, &CActionContainer::Activated, this, slot);
     return container;
 }
