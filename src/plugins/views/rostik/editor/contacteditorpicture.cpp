@@ -17,10 +17,7 @@ namespace {
 
 constexpr int kPictureDialogFlags = 186;
 
-QString menuText(const char* text)
-{
-    return QCoreApplication::translate("Menu text", text);
-}
+using rostik::menuText;
 
 QString pictureFilter()
 {

@@ -8,6 +8,7 @@
 #include "rostik/model/list/contactsmodel.h"
 #include "rostik/model/widgets/thumbnaildata.h"
 #include "rostik/model/widgets/tooltiplabel.h"
+#include "styleapi/corvix.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,22 +27,11 @@ constexpr QSize kPaneSize(303, 182);
 constexpr int kPaneMinimumHeight = 163;
 constexpr int kLowPaneHeight = 192;
 constexpr QSize kSmallPicture(40, 48);
-const char kThemeRole[] = "com_kavrel_themeRole";
 
-QString menuText(const char* text)
-{
-    return QCoreApplication::translate("Menu text", text);
-}
-
-QString errorText(const char* text)
-{
-    return QCoreApplication::translate("Error message", text);
-}
-
-QString contactsTitle()
-{
-    return QCoreApplication::translate("Messagebox title", "Contacts");
-}
+using corvix::kThemeRole;
+using rostik::contactsMessageTitle;
+using rostik::errorText;
+using rostik::menuText;
 
 QFrame* newFrame(QWidget* parent, const char* name, QFrame::Shape shape)
 {
@@ -295,7 +285,7 @@ void CContactsSubnavigation::onDeleteContactGroup()
     if (!askQuestion(question))
         return;
     if (!mp_groupsModel->DeleteGroup(current)) {
-        CCommonMessageBox::warning(this, contactsTitle(),
+        CCommonMessageBox::warning(this, contactsMessageTitle(),
                                    errorText("The group could not be deleted due to errors. "
                                              "Retry later."),
                                    CCommonMessageBox::Ok);
@@ -414,7 +404,7 @@ void CContactsSubnavigation::onContactGroupsEnumerated()
 void CContactsSubnavigation::showModelessWarning(const QString& text)
 {
     QCoreApplication::processEvents();
-    auto* box = new CCommonMessageBox(CCommonMessageBox::Warning, contactsTitle(), text,
+    auto* box = new CCommonMessageBox(CCommonMessageBox::Warning, contactsMessageTitle(), text,
                                       CCommonMessageBox::Ok, this, Qt::Dialog);
     // A box is modal unless told otherwise; this one leaves the rest of the program usable.
     box->setWindowModality(Qt::NonModal);
@@ -435,7 +425,7 @@ void CContactsSubnavigation::onContactGroupNumberExceeded()
 
 bool CContactsSubnavigation::askQuestion(const QString& text)
 {
-    return CCommonMessageBox::question(this, contactsTitle(), text,
+    return CCommonMessageBox::question(this, contactsMessageTitle(), text,
                                        CCommonMessageBox::Yes | CCommonMessageBox::No)
            == CCommonMessageBox::Yes;
 }
