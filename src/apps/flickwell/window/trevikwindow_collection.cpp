@@ -11,6 +11,7 @@
 #include "flickwell/window/phoneselection.h"
 #include "flickwell/window/trevikmenubar.h"
 #include "flickwell/window/trevikwindow.h"
+#include "platform/abandonedthread.h"
 #include "platform/folders.h"
 
 #include <QFileInfo>
@@ -26,14 +27,6 @@ QList<FileItem*> phoneOnlyItems()
     QList<FileItem*> items = FileManager::instance()->myCollectionItems();
     items.removeIf([](const FileItem* item) { return item->location() != Location::PhoneOnly; });
     return items;
-}
-
-/// Deleting a thread waits for it, which a slow disk could make long.
-void deleteWhenFinished(QThread* thread)
-{
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    if (thread->isFinished())
-        thread->deleteLater();
 }
 
 } // namespace
@@ -67,7 +60,8 @@ void CTrevikWindow::on_toolButton_StopScan_clicked()
     if (!isScanning())
         return;
     m_scanThread->softTerminate();
-    deleteWhenFinished(std::exchange(m_scanThread, nullptr));
+    // Deleting the thread here would wait for it, which a slow disk could make long.
+    platform::abandonThread(std::exchange(m_scanThread, nullptr));
     ui.ScanInfoLabel->setText(tr("Scanning stopped"));
     setScanning(false);
 
@@ -81,7 +75,7 @@ void CTrevikWindow::on_toolButton_StopScan_clicked()
 
 void CTrevikWindow::scanCompleted()
 {
-    deleteWhenFinished(std::exchange(m_scanThread, nullptr));
+    platform::abandonThread(std::exchange(m_scanThread, nullptr));
     ui.ScanInfoLabel->setText(tr("Scanning completed"));
     setScanning(false);
     m_scanView->fill(FileManager::instance()->scanResults());
