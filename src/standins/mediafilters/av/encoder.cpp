@@ -2,6 +2,14 @@
 
 namespace mediafilters {
 
+MediaType codedAs(MediaType type, AVCodecID codec)
+{
+    auto coding = std::make_shared<Coding>();
+    coding->parameters->codec_id = codec;
+    type.attachment = std::move(coding);
+    return type;
+}
+
 Status Encoder::open(const char* codecName, Time origin,
                      const std::function<void(AVCodecContext&)>& configure)
 {

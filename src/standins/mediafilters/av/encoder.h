@@ -6,6 +6,10 @@
 
 namespace mediafilters {
 
+/// `type` marked as coded by `codec`: what an encoder offers before it is open and knows its stream
+/// headers.
+MediaType codedAs(MediaType type, AVCodecID codec);
+
 /// Encodes one stream into packets that are stamped in graph time and carry their Coding.
 class Encoder
 {

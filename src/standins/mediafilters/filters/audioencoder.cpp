@@ -97,11 +97,8 @@ bool AudioEncoder::accepts(const MediaType& type) const
 
 std::vector<MediaType> AudioEncoder::outputTypes() const
 {
-    auto coding = std::make_shared<Coding>();
-    coding->parameters->codec_id = m_codec.id;
-    MediaType type = MediaType::audio(m_codec.subtype, inputType().waveFormat().value());
-    type.attachment = std::move(coding);
-    return {type};
+    return {
+        codedAs(MediaType::audio(m_codec.subtype, inputType().waveFormat().value()), m_codec.id)};
 }
 
 Status AudioEncoder::startStreaming()

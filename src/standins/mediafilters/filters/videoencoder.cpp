@@ -83,11 +83,8 @@ std::vector<MediaType> VideoEncoder::outputTypes() const
     info.height = format.height;
     info.bitRate = std::uint32_t(m_settings.bitRate);
 
-    auto coding = std::make_shared<Coding>();
-    coding->parameters->codec_id = isH263() ? AV_CODEC_ID_H263 : AV_CODEC_ID_H264;
-    MediaType type = MediaType::video(isH263() ? subtypes::kH263 : subtypes::kH264, info);
-    type.attachment = std::move(coding);
-    return {type};
+    return {codedAs(MediaType::video(isH263() ? subtypes::kH263 : subtypes::kH264, info),
+                    isH263() ? AV_CODEC_ID_H263 : AV_CODEC_ID_H264)};
 }
 
 PictureFormat VideoEncoder::targetFormat() const
