@@ -259,6 +259,49 @@ TEST_F(TaskQueue, AFailedDeletionOnThePhoneKeepsTheFileAndTellsWhy)
     EXPECT_EQ(shownErrors(), QStringList{"Operation failed because of timeout."});
 }
 
+TEST_F(TaskQueue, OfTheDeletionsOnlyOneThatFailsOnThePhoneReportsToTheTransfers)
+{
+    QStringList reports;
+    QObject::connect(&queue, &CTaskManager::taskCreated, &receiver, [&](CTaskItem* task) {
+        QObject::connect(task, &CTaskItem::transferViewUpdatedSlot, &receiver,
+                         [&](FileItem* record, bool ended) {
+                             reports << QString("%1 %2 %3")
+                                            .arg(record->fileName(), record->statusText(),
+                                                 ended ? "ended" : "");
+                         });
+    });
+    int failures = 0;
+    QObject::connect(&queue, &CTaskManager::SetStatusFailedSignal, &receiver, [&] { ++failures; });
+
+    phone->putFile(R"(E:\Videos\gone.mp4)", "gone");
+    phone->putFile(R"(E:\Videos\kept.mp4)", "kept");
+    refreshCollection();
+    FileItem local = recordOf(collectionFile("local.mp4", "local"));
+    // A folder in place of the file cannot be removed, not even by root.
+    const QString folder = collectionFile("stuck.mp4/inside", "x").section('/', 0, -2);
+    FileItem stuck = recordOf(folder);
+
+    addTask(local, TaskKind::DeleteFromPC);
+    addTask(*collectionItem("gone.mp4"), TaskKind::DeleteFromPhone);
+    addTask(stuck, TaskKind::DeleteFromPC);
+    waitForQueue();
+    phone->failCall("SARVDeleteFile", phone::ESARV_FAILED_TIMEOUT, 1);
+    FileItem& kept = *collectionItem("kept.mp4");
+    addTask(kept, TaskKind::DeleteFromPhone);
+    waitForQueue();
+
+    EXPECT_FALSE(QFile::exists(local.pc.path));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(reports, QStringList{"kept.mp4 Failed "});
+    EXPECT_EQ(failures, 1);
+    // The failed one stays for its row; those that no row shows are gone.
+    EXPECT_EQ(kept.taskState(), TASK_DELETE_FAILED);
+    EXPECT_FALSE(stuck.task());
+    EXPECT_FALSE(local.task());
+    EXPECT_TRUE(queue.AllTasksEnded());
+    EXPECT_EQ(queue.GetOngoingTransfersCount(), 0);
+}
+
 TEST_F(TaskQueue, ACopyToAMemoryWithoutFolderCountsAsNoPhone)
 {
     int noPhone = 0;

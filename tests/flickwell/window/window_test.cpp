@@ -434,3 +434,55 @@ TEST(Program, SecondStartHandsOverAnAbsolutePath)
     EXPECT_EQ(second.exitCode(), 255);
     EXPECT_EQ(handedOver, clip.canonicalFilePath());
 }
+
+TEST_F(Window, AFailedDeletionOnThePhoneStaysAmongTheTransfersUntilItIsRemoved)
+{
+    const support::VirtualPhone phone;
+    phone.putFile(R"(E:\Videos\gone.mp4)", "gone");
+    phone.putFile(R"(E:\Videos\kept.mp4)", "kept");
+    const QString local = support::writeFile(collectionFolder + "/local.mp4", "local");
+    productSettings().setValue("Settings/NewToPCConfirm", 1);
+    open();
+    MyCollectionView& collection = *window->myCollectionView();
+    TransferView& transfers = *window->transfersView();
+    // The question, and then what went wrong.
+    const auto remove = [&](const QString& name, const char* action, int messageCount = 1) {
+        for (const FileItem* item : collection.allFileItems()) {
+            if (item->fileName() == name)
+                collection.setCurrentItem(collection.findTreeItem(item->uuid()));
+        }
+        for (int message = 0; message < messageCount; ++message)
+            answerMessage(true);
+        trigger(action);
+        ASSERT_TRUE(waitUntil([this] { return window->taskManager()->AllTasksEnded(); }));
+        support::processPendingEvents();
+    };
+
+    remove("local.mp4", "actionRemove_from_PC");
+    remove("gone.mp4", "actionRemove_from_phone");
+    EXPECT_FALSE(QFile::exists(local));
+    EXPECT_FALSE(QFile::exists(phone.pcPath(R"(E:\Videos\gone.mp4)")));
+    EXPECT_EQ(transfers.topLevelItemCount(), 0);
+
+    phone.failCall("SARVDeleteFile", phone::ESARV_FAILED_TIMEOUT, 1);
+    remove("kept.mp4", "actionRemove_from_phone", 2);
+    ASSERT_TRUE(waitUntil([this] { return messages.size() == 4; }));
+    EXPECT_TRUE(messages.last().contains("Operation failed because of timeout."))
+        << qPrintable(messages.last());
+    EXPECT_EQ(collection.allFileItems().size(), 1);
+
+    trigger("actionTransfers");
+    ASSERT_EQ(transfers.topLevelItemCount(), 1);
+    QStringList columns;
+    for (int column = 0; column < transfers.columnCount(); ++column)
+        columns << transfers.topLevelItem(0)->text(column);
+    EXPECT_EQ(columns, QStringList({"kept", "4 B", "", "", "Failed"}));
+
+    transfers.selectAll();
+    EXPECT_FALSE(menuAction("actionCancel")->isEnabled());
+    EXPECT_FALSE(menuAction("actionCancelAll")->isEnabled());
+    EXPECT_FALSE(ui().toolButton_CancelAllTransfers->isEnabled());
+    trigger("actionRemoveSelected");
+    EXPECT_EQ(transfers.topLevelItemCount(), 0);
+    EXPECT_EQ(ui().TaskInfoLabel->text(), "No ongoing transfers");
+}

@@ -41,6 +41,7 @@ CTaskItem::CTaskItem(CTaskManager* manager, TaskKind kind, const FileItem& item,
     , m_state(initialState(kind))
     , m_record(item)
     , m_device(device)
+    , m_shown(!isDeletion(kind))
 {
     m_record.setTask(this);
     if (kind == TaskKind::CopyToPC && item.replacesPcFile)
@@ -81,7 +82,7 @@ void CTaskItem::setProgress(int percent)
 
 void CTaskItem::updateView(bool ended)
 {
-    if (!isDeletion(m_kind) && !m_removed)
+    if (m_shown && !m_removed)
         emit transferViewUpdatedSlot(&m_record, ended);
 }
 
@@ -196,6 +197,10 @@ void CTaskItem::deletionFinished(const CTaskJob& job)
     } else if (m_kind == TaskKind::DeleteFromPC && !std::exchange(m_playerStopped, true)) {
         emit m_manager->playerStopRequested();
         setState(TASK_PENDING_DELETE_PC);
+    } else if (m_kind == TaskKind::DeleteFromPhone) {
+        // The video is still on the phone: a row among the transfers tells of the failure.
+        m_deleteFailed = true;
+        setCancelled();
     } else {
         setState(TASK_DELETE_FAILED);
     }
@@ -240,6 +245,8 @@ void CTaskItem::endWhileIdle(TaskState state)
         return;
     if (m_kind == TaskKind::ConvertToPhone && m_state == TASK_PENDING_COPY_TO_PHONE)
         emit m_manager->copyEnded(m_record.uuid());
+    // Every cancelled task reports its end, a deletion too.
+    m_shown |= state == TASK_CANCELLED;
     setState(state);
 }
 
@@ -259,7 +266,7 @@ void CTaskItem::retire()
     if (failed && !m_removed)
         discardConversion();
     if (failed && m_state != TASK_DELETE_FAILED)
-        setState(TASK_FAILED);
+        setState(m_deleteFailed ? TASK_DELETE_FAILED : TASK_FAILED);
 
     if (m_removed)
         finishRemoved();
@@ -268,8 +275,8 @@ void CTaskItem::retire()
     else
         emit m_manager->taskFinished();
 
-    // No row shows these.
-    if (m_removed || isDeletion(m_kind))
+    // A task that has a row stays while the row may show it.
+    if (m_removed || !m_shown)
         deleteLater();
 }
 
@@ -278,7 +285,7 @@ void CTaskItem::finishFailed()
     updateView(false);
     emit RefreshAfterCancel(&m_record);
     emit m_manager->taskFinished();
-    if (m_state == TASK_FAILED)
+    if (m_shown)
         emit m_manager->SetStatusFailedSignal();
 }
 

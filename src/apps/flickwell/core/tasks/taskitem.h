@@ -78,8 +78,13 @@ private:
     /// The PC file that the user agreed, when the task was queued, to have replaced by its copy.
     PcFileStamp m_replaceable;
     int m_progress = 0;
+    /// Whether the task reports to the Transfers view. A deletion reports only once it has been
+    /// cancelled, which is how a deletion on the phone that fails ends.
+    bool m_shown;
     bool m_removed = false;
     bool m_playerStopped = false;
+    /// Ends as a cancelled task does, yet keeps the state of a failed deletion.
+    bool m_deleteFailed = false;
 
     std::unique_ptr<CTaskJob> m_job;
     std::jthread m_thread;
