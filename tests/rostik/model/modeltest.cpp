@@ -157,6 +157,18 @@ TEST_F(ContactsModel, ShowsPicturesTilesAndNamesInEitherOrder)
     EXPECT_EQ(name(ann), "Lee Ann");
 }
 
+TEST_F(ContactsModel, TheFirstTileIsDrawnAsTheOthers)
+{
+    importCards({card("Jörgen", "Lindqvist", "+15552000012")});
+    readPhone();
+    const auto tile = [&] {
+        return qvariant_cast<QPixmap>(model.index(0, 0).data(TilePixmapRole)).toImage();
+    };
+    // The first shows the whole number too, not one cut to the form's width before its layout.
+    const QImage first = tile();
+    EXPECT_EQ(first, tile());
+}
+
 TEST_F(ContactsModel, FindsContactsThroughTheFilter)
 {
     importCards(

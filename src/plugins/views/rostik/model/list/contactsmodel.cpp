@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QMimeData>
 #include <QSet>
 #include <QTimer>
@@ -242,6 +243,8 @@ QPixmap CContactsModel::tile(const CContactItem& contact) const
     if (picture.isNull())
         picture.load(QString::fromLatin1(kPlaceholderPicture));
     ContactTileForm& form = *mp_tileForm;
+    // The form is never shown, so nothing lays it out before its labels are measured below.
+    form.frame->layout()->activate();
     form.labelImage->setPixmap(
         picture.scaled(kTilePictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     form.labelName->setText(
