@@ -1,6 +1,7 @@
 #include "tessaly/view/viewfixture.h"
 
 #include "corbane/dialogs/commonmessagebox.h"
+#include "phone/api/messages.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/surroundings.h"
@@ -15,7 +16,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,4 +123,40 @@ TEST_F(Attachments, SavesSeveralIntoAFolderUnderFreshNamesThatStayInIt)
         EXPECT_EQ(contents.count(picture), 1);
     for (const QString& above : {parent, QFileInfo(parent).path()})
         EXPECT_FALSE(filesIn(above).contains("escape.png")) << qPrintable(above);
+}
+
+TEST_F(Attachments, SavesThoseOfAMessageThatAReadOfItsFolderReplacesWhileTheFolderIsChosen)
+{
+    const QByteArray left = pngPicture(Qt::red);
+    const QByteArray right = pngPicture(Qt::green);
+    showInDrafts(
+        writeMessageWithPictures("Two pictures", {{"left.png", left}, {"right.png", right}}),
+        "Two pictures");
+    QObject* manager = messageManager();
+    ASSERT_TRUE(manager);
+    QList<QPointer<QObject>> multimedia;
+    for (QObject* object : manager->findChildren<QObject*>()) {
+        if (object->inherits("CMessageMMS"))
+            multimedia.append(object);
+    }
+    ASSERT_FALSE(multimedia.isEmpty());
+
+    // The folder is read again while the user chooses where to save: the message shown, with its
+    // attachments, is replaced by a copy and deleted.
+    acceptFolderDialog([&] {
+        EXPECT_TRUE(QMetaObject::invokeMethod(manager, "RefreshFolders",
+                                              Q_ARG(QList<std::uint32_t>, {phone::kFolderDrafts}),
+                                              Q_ARG(std::uint32_t, 0)));
+        EXPECT_TRUE(support::waitUntil([&] {
+            return std::any_of(multimedia.begin(), multimedia.end(),
+                               [](const QPointer<QObject>& message) { return !message; });
+        }));
+    });
+    trigger({"Tools", "Save Attachments..."});
+
+    const QString folder = CWindowsUtils::GetSpecialFolder("My Documents");
+    ASSERT_TRUE(support::waitUntil([&] { return filesIn(folder).size() == 2; }))
+        << qPrintable(QStringList(filesIn(folder).keys()).join(", "));
+    EXPECT_EQ(filesIn(folder).value("left.png"), left);
+    EXPECT_EQ(filesIn(folder).value("right.png"), right);
 }

@@ -88,15 +88,6 @@ protected:
         ASSERT_EQ(operation->commit().firstFailure(), 0);
     }
 
-    /// The view's manager of the phone's messages; the view holds its own copy of the class.
-    QObject* messageManager() const
-    {
-        for (QObject* child : view()->children())
-            if (child->inherits("CMessageManager"))
-                return child;
-        return nullptr;
-    }
-
     QWidget* open(const QString& part, const char* className)
     {
         selectMessages(part);

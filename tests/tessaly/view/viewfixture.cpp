@@ -93,6 +93,15 @@ QPushButton* TessalyView::button(const char* name) const
     return view()->findChild<QPushButton*>(name);
 }
 
+QObject* TessalyView::messageManager() const
+{
+    for (QObject* child : view()->children()) {
+        if (child->inherits("CMessageManager"))
+            return child;
+    }
+    return nullptr;
+}
+
 QStringList TessalyView::folderTexts() const
 {
     QStringList texts;
@@ -235,11 +244,13 @@ void TessalyView::answerFileDialog(const QString& path)
     });
 }
 
-void TessalyView::acceptFolderDialog()
+void TessalyView::acceptFolderDialog(std::function<void()> meanwhile)
 {
-    support::offerModalWidgets([](QWidget& widget) {
+    support::offerModalWidgets([meanwhile = std::move(meanwhile)](QWidget& widget) {
         if (!widget.inherits("CFileFolderBaseDialog"))
             return false;
+        if (meanwhile)
+            meanwhile();
         EXPECT_TRUE(support::waitUntil([&] { return support::isFileDialogIdle(widget); }));
         // Return in the folder tree accepts the folder that is current there.
         auto* tree = widget.findChild<QTreeView*>();

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 
 class QAbstractItemView;
@@ -43,6 +44,8 @@ protected:
     QListView* folderList() const;
     QTreeView* rows() const;
     QPushButton* button(const char* name) const;
+    /// The view's manager of the phone's messages; the view holds its own copy of the class.
+    QObject* messageManager() const;
 
     /// The texts of the folder list, as shown.
     QStringList folderTexts() const;
@@ -61,8 +64,9 @@ protected:
     void answerNextBox(int button);
     /// Answers the next file dialog with the path, typed into its name field.
     void answerFileDialog(const QString& path);
-    /// Answers the next folder dialog with the folder it opens at.
-    void acceptFolderDialog();
+    /// Answers the next folder dialog with the folder it opens at; `meanwhile` runs while the
+    /// dialog is open, before the answer.
+    void acceptFolderDialog(std::function<void()> meanwhile = {});
     /// Triggers an entry of the menu bar, such as {"File", "Export..."}.
     void trigger(const QStringList& menuPath) const;
     /// Drops a drag of the selected messages on the folder list's row of that folder.

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 
 namespace {
@@ -39,12 +40,35 @@ QString uniqueFileFor(const QString& folder, const QString& attachmentName)
     return CUtils::GetUniqueFileName(folder + u'/' + platform::safeLastComponent(attachmentName));
 }
 
+/// What is written of an attachment. It is taken before a dialog runs: a read of the phone's
+/// folders that ends meanwhile replaces the message and deletes its attachments.
+struct AttachmentCopy
+{
+    QString name;
+    QByteArray data;
+};
+
+AttachmentCopy copyOf(const AAttachmentFile& attachment)
+{
+    return {attachment.GetFilePath(), attachment.GetDataRef()};
+}
+
+QList<AttachmentCopy> copiesOf(const QList<AAttachmentFile*>& attachments)
+{
+    QList<AttachmentCopy> copies;
+    for (const AAttachmentFile* attachment : attachments) {
+        if (attachment)
+            copies.append(copyOf(*attachment));
+    }
+    return copies;
+}
+
 /// How writing an attachment to a file of the user's ended.
 enum class WriteResult { Written, NotOpened, NotWritten };
 
 /// Writes through a save file, so that a failed copy leaves the file at `path` as it was. `error`
 /// is the file's error when the result is not `Written`.
-WriteResult writeAttachment(const AAttachmentFile& attachment, const QString& path,
+WriteResult writeAttachment(const AttachmentCopy& attachment, const QString& path,
                             QFileDevice::FileError& error)
 {
     QSaveFile file(path);
@@ -52,7 +76,7 @@ WriteResult writeAttachment(const AAttachmentFile& attachment, const QString& pa
         error = file.error();
         return WriteResult::NotOpened;
     }
-    if (file.write(attachment.GetDataRef()) != attachment.GetDataSize() || !file.commit()) {
+    if (file.write(attachment.data) != attachment.data.size() || !file.commit()) {
         error = file.error();
         return WriteResult::NotWritten;
     }
@@ -77,14 +101,15 @@ public:
     {}
     ~LoadedContent()
     {
-        if (!m_wasLoaded)
+        // A dialog may have run meanwhile, and a read of the folders deleted the message.
+        if (mp_message && !m_wasLoaded)
             mp_message->ClearContent();
     }
     LoadedContent(const LoadedContent&) = delete;
     LoadedContent& operator=(const LoadedContent&) = delete;
 
 private:
-    CMessageMMS* mp_message;
+    QPointer<CMessageMMS> mp_message;
     bool m_wasLoaded;
 };
 
@@ -116,18 +141,17 @@ void CTessaly::SaveAttachments(QList<AAttachmentFile*> a_listAttachments, QWidge
     if (a_listAttachments.isEmpty())
         return;
 
+    const QList<AttachmentCopy> attachments = copiesOf(a_listAttachments);
     const QString folder = CMessageUtils::GetExistingDirectory(a_parent, rememberedFolder(key));
     if (folder.isEmpty())
         return;
     CWaitCursor wait;
-    for (const AAttachmentFile* attachment : std::as_const(a_listAttachments)) {
-        if (!attachment)
-            continue;
-        const QString target = uniqueFileFor(folder, attachment->GetFilePath());
+    for (const AttachmentCopy& attachment : attachments) {
+        const QString target = uniqueFileFor(folder, attachment.name);
         QFileDevice::FileError error = QFileDevice::NoError;
         // A target that cannot be opened is reported like one that cannot be written: the user
         // would otherwise miss the file without a word.
-        if (writeAttachment(*attachment, target, error) != WriteResult::Written) {
+        if (writeAttachment(attachment, target, error) != WriteResult::Written) {
             removeReservation(target);
             CCommonMessageBox::critical(
                 a_parent, boxTitle("%1 - Save Attachments"),
@@ -145,17 +169,17 @@ void CTessaly::SaveAttachment(AAttachmentFile* ap_attachment, QWidget* a_parent)
                             : QString();
     if (!ap_attachment)
         return;
+    const AttachmentCopy attachment = copyOf(*ap_attachment);
     // A received name may hold folders; only a safe last component of it is proposed.
     const QString path = CMessageUtils::GetSaveFileName(
-        a_parent, rememberedFolder(key), platform::safeLastComponent(ap_attachment->GetFilePath()),
-        QString());
+        a_parent, rememberedFolder(key), platform::safeLastComponent(attachment.name), QString());
     if (path.isEmpty())
         return;
 
     CWaitCursor wait;
     // The chosen file may be one of the user's own: it is replaced only once the copy is whole.
     QFileDevice::FileError error = QFileDevice::NoError;
-    switch (writeAttachment(*ap_attachment, path, error)) {
+    switch (writeAttachment(attachment, path, error)) {
     case WriteResult::NotOpened:
         CCommonMessageBox::critical(a_parent, boxTitle("%1 - Attachment saving failed"),
                                     GetErrorMessageText(ErrorCodeFromFileError(error)));
