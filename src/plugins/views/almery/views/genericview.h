@@ -218,18 +218,46 @@ protected:
     QMutex m_collectorLock;
 
 private:
+    /// A time slot's length where a range of selected cells ends: the day and week pages end a
+    /// range half an hour after its last cell.
+    static constexpr int kHalfHourSecs = 1800;
+    /// Marks a point or a cell that is not set.
+    static constexpr QPoint kUnset{-1, -1};
+    static bool isSet(QPoint point) { return point != kUnset; }
+    static bool isEntry(const CGenericItem* item);
+    static bool isCell(const CGenericItem* item);
+
     void createPanes();
     void connectCell(CCellItem* cell, bool withMore);
     void disconnectCells(QGraphicsScene* scene);
     void resetGrid(std::unique_ptr<CCellGrid>& grid, QMutex& lock, int rows, int columns);
+    /// The room that the panes keep for a vertical scroll bar, and how far the all-day and main
+    /// scenes are indented while theirs is hidden.
+    struct ScrollBarRoom
+    {
+        int allowance = 0;
+        int allDayIndent = 0;
+        int mainIndent = 0;
+        bool allDayBarShown = false;
+    };
+    void showSeparator(bool shown);
+    ScrollBarRoom scrollBarRoom() const;
+    void layOutAllDayPane(const ScrollBarRoom& room);
+    void layOutMainAndHeader(const ScrollBarRoom& room);
+    /// Header, all-day pane, separator and main pane, top to bottom.
+    void stackPanes();
     void placeCells(CCellGrid* grid, QSize (CGenericView::*size)() const,
                     QPointF (CGenericView::*position)(int, int) const, bool allDay);
     void stopCollector();
     /// Allows the scroll to the default hour again, and brings back the scroll position that a
     /// change of the entries kept.
     void restoreKeptScrollValue();
+    /// The day and week pages, whose rows are the time slots of a day.
+    bool isTimeView() const;
+    /// The earliest and latest date-times of the selected cells; there must be one.
+    std::pair<QDateTime, QDateTime> selectedCellRange() const;
 
-    // Keyboard and mouse, in genericviewinput.cpp.
+    // Keyboard, hover and mouse.
     void handleHover(QPoint position);
     bool handleToolTip(QHelpEvent* event);
     bool testEntryHandles(QPoint position, CEventItem* item);
@@ -247,7 +275,16 @@ private:
     void releaseMouseGrabs();
     void requestContextMenu(QMouseEvent* event, CGenericItem* item, bool inMain);
     bool moveSelectionByKey(QKeyEvent* event, QGraphicsItem* first);
+    void stepMiniMonthDate(CCellItem* cell, int key);
+    /// An arrow key led from `cell` to (`column`, `row`), outside the grid.
+    void stepOutOfGrid(CCellItem* cell, int column, int row);
+    void stepToCell(CCellItem* cell, int column, int row);
+    /// Starts dragging the selected entries out once the pointer has gone far enough.
+    void dragOutFrom(QPoint position);
+    /// Selects the cells from the anchor to the one under the pointer.
+    void extendRangeTo(QPoint position);
     void stepGhostResize(QPoint position);
+    void stepGhostMove();
     void finishResize();
     void finishMove();
     bool inAllDayBand(QPoint position) const;

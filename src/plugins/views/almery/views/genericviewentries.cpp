@@ -1,0 +1,139 @@
+// The entries of the shown days, in display order, and the cells and boxes that show them.
+
+#include "almery/views/cellgrid.h"
+#include "almery/views/cellitem.h"
+#include "almery/views/entryplacement.h"
+#include "almery/views/eventitem.h"
+#include "almery/views/genericview.h"
+
+#include <algorithm>
+
+namespace {
+
+/// What the display order compares, worked out once for each entry: local times are costly to
+/// compare again and again.
+struct OrderKey
+{
+    bool allDay;
+    qint64 duration;
+    qint64 effectiveStart;
+};
+
+OrderKey orderKeyOf(const CDefaultCalendarItem& entry)
+{
+    if (entry.isAllDay())
+        return {true, entry.durationSecs(), 0};
+    const QDateTime occurrence = entry.occurrenceDateTime();
+    const QDateTime start = occurrence.isNull() ? entry.startDateTime() : occurrence;
+    return {false, 0, start.toMSecsSinceEpoch()};
+}
+
+/// Longer all-day entries first, then all-day before timed, then timed by their occurrence.
+bool entryLessThan(const OrderKey& a, const OrderKey& b)
+{
+    if (a.allDay && b.allDay)
+        return b.duration < a.duration;
+    if (a.allDay != b.allDay)
+        return a.allDay;
+    return a.effectiveStart < b.effectiveStart;
+}
+
+/// Sorts the entries stably in display order.
+void sortForDisplay(QList<CDefaultCalendarItem>* entries)
+{
+    QList<std::pair<OrderKey, qsizetype>> keys;
+    keys.reserve(entries->size());
+    for (qsizetype i = 0; i < entries->size(); ++i)
+        keys.append({orderKeyOf(entries->at(i)), i});
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return entryLessThan(a.first, b.first); });
+    QList<CDefaultCalendarItem> sorted;
+    sorted.reserve(entries->size());
+    for (const auto& key : keys)
+        sorted.append(std::move((*entries)[key.second]));
+    *entries = std::move(sorted);
+}
+
+} // namespace
+
+int CGenericView::entriesForDay(const QDateTime& day, QList<CDefaultCalendarItem>* out) const
+{
+    if (!out)
+        return 0;
+    const QList<CDefaultCalendarItem> entries = m_dayEntries.value(int(day.date().toJulianDay()));
+    out->append(entries);
+    sortForDisplay(out);
+    return int(entries.size());
+}
+
+// Timed entries ----------------------------------------------------------------------------
+
+void CGenericView::prepareTimeCells(int column, QDate day, bool inCurrentMonth)
+{
+    constexpr int kCellZStep = 2000;
+    for (int row = 0; row < m_rows; ++row) {
+        CCellItem* cell = m_mainGrid->cellAt(column, row);
+        cell->setBottomSeparator(true);
+        cell->setAlternateSeparator(row % 2 == 1);
+        cell->setZValue((m_rows - row) * kCellZStep);
+        cell->setVerticalStacking(false);
+        cell->setText(QString(), 0);
+        cell->setEntryList(&m_entryList);
+        cell->setDateTime(QDateTime(day, timeFromMinutes(m_minutes * row)));
+        cell->setEnabled(true);
+        cell->setFlag(QGraphicsItem::ItemIsSelectable, true);
+        cell->setFlag(QGraphicsItem::ItemIsFocusable, true);
+        cell->setInCurrentMonth(inCurrentMonth);
+    }
+}
+
+void CGenericView::prepareAllDayCell(int column, QDate day, qreal z, bool inCurrentMonth)
+{
+    CCellItem* band = m_allDayGrid->cellAt(column, 0);
+    band->setZValue(z);
+    band->setVerticalStacking(true);
+    band->setText(QString(), 0);
+    band->setEntryList(&m_entryList);
+    band->setDateTime(midnight(day));
+    band->setEnabled(true);
+    band->setFlag(QGraphicsItem::ItemIsSelectable, false);
+    band->setFlag(QGraphicsItem::ItemIsFocusable, false);
+    band->setInCurrentMonth(inCurrentMonth);
+}
+
+void CGenericView::placeTimedEntries(int column, QDate day,
+                                     const QList<CDefaultCalendarItem>& entries,
+                                     const EntryItemMaker& make)
+{
+    struct Placed
+    {
+        int row;
+        int span;
+        const CDefaultCalendarItem* entry;
+    };
+    QList<Placed> placed;
+    for (const CDefaultCalendarItem& entry : entries) {
+        if (entry.isAllDay())
+            continue;
+        const almery::TimedPlacement placement = almery::timedPlacement(entry, day);
+        int span = slotsSpanned(placement.from, placement.to);
+        if (span > slotsPerDay()) {
+            const QDateTime start = almery::occurrenceStart(entry);
+            span = slotsSpanned(start, QDateTime(start.date(), QTime(23, 59, 59)));
+        }
+        placed.append({almery::slotOf(placement.start, m_minutes), span, &entry});
+    }
+    // Rows are filled from the top, so that a box keeps the slot it took in its first row.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.row < b.row; });
+    for (const Placed& box : placed) {
+        CCellItem* cell = m_mainGrid->cellAt(column, box.row);
+        if (!cell)
+            continue;
+        CEventItem* item = make(*box.entry, cell);
+        item->setSizeFactors(1.0, box.span);
+        const int slot = cell->addEntry(item);
+        for (int next = box.row + 1; next <= box.row + box.span - 1 && next < m_rows; ++next)
+            m_mainGrid->cellAt(column, next)->addContinuation(item, slot);
+    }
+}
