@@ -9,26 +9,17 @@
 
 namespace {
 
-constexpr int kAllDayLineHeight = 24;
-constexpr int kMinutesPerSlot = 30;
-constexpr int kRowLabelWidth = 40;
 constexpr int kEntryLineHeight = 20;
 constexpr int kMaxEntriesPerDay = 20;
-constexpr int kMaxGrowingAllDayEntries = 5;
 constexpr int kTimeCellKind = 0;
-constexpr int kRowLabelKind = 4;
-constexpr int kCellZStep = 2000;
 
 } // namespace
 
 CDayView::CDayView(QWidget* parent)
     : CGenericView(parent)
 {
-    m_allDayLineHeight = kAllDayLineHeight;
-    m_allDayHeight = 0;
     m_currentDate = m_selectedDate = QDate::currentDate();
-    setMinutes(kMinutesPerSlot);
-    mainPane()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    useTimeRows();
 }
 
 int CDayView::entryLineHeight() const
@@ -42,16 +33,6 @@ void CDayView::buildDay()
     m_allDayHeight = 0;
     buildAllDayRow(1);
     buildCellGrid(slotsPerDay(), 1, kTimeCellKind);
-}
-
-void CDayView::buildRowLabels()
-{
-    QList<QString> labels;
-    for (int row = 0; row < slotsPerDay(); ++row) {
-        const QTime time = timeFromMinutes(minutes() * row);
-        labels.append(time.minute() == 0 ? time.toString(QStringLiteral("hh:mm")) : QString());
-    }
-    buildRowHeader(kRowLabelWidth, int(labels.size()), labels, kRowLabelKind);
 }
 
 void CDayView::populateView()
@@ -69,7 +50,7 @@ void CDayView::populateView()
         return;
     }
     emit Sig_setTitleText(almery::localDateText(m_currentDate, false));
-    buildRowLabels();
+    buildTimeLabels();
     layOut();
     const QDateTime day = midnight(m_currentDate);
     startCollector(day, day, kMaxEntriesPerDay, false);
@@ -77,9 +58,7 @@ void CDayView::populateView()
 
 void CDayView::handleEventsEnumerated()
 {
-    QPoint selected(-1, -1);
-    if (const QList<CCellItem*> cells = selectedCells(); !cells.isEmpty() && mainGrid())
-        mainGrid()->findCell(cells.first(), selected.rx(), selected.ry());
+    const QPoint selected = selectedCellPosition();
     m_entryList.clear();
     if (!model()) {
         m_busy = false;
@@ -87,7 +66,7 @@ void CDayView::handleEventsEnumerated()
     }
     emit Sig_setTitleText(almery::localDateText(m_currentDate, false));
     buildDay();
-    buildRowLabels();
+    buildTimeLabels();
     // Cells need their size before the boxes are made to fit them.
     layOut();
 
@@ -102,49 +81,30 @@ void CDayView::handleEventsEnumerated()
         }
         placeTimedEntries(column, m_currentDate, entries,
                           [&](const CDefaultCalendarItem& entry, CCellItem* cell) {
-                              return newEntryItem(entry, cell->rect().width(), cell->getDateTime());
+                              return newEntryItem(entry, *cell);
                           });
     }
     settleLayout();
-
-    if (CCellItem* cell = mainGrid()->cellAt(selected.x(), selected.y());
-        cell && selected.x() >= 0) {
-        cell->setSelected(true);
-        cell->setFocus(Qt::OtherFocusReason);
-    } else {
-        scrollToDefaultHour();
-    }
+    reselectOrScrollToDefaultHour(selected);
     m_busy = false;
 }
 
 void CDayView::prepareCells(int column)
 {
-    prepareAllDayCell(column, m_currentDate, (m_columns - column) * kCellZStep, true);
+    prepareAllDayCell(column, m_currentDate, spanningZ(column, m_columns), true);
     prepareTimeCells(column, m_currentDate, true);
 }
 
-CEventItem* CDayView::newEntryItem(const CDefaultCalendarItem& entry, qreal width,
-                                   const QDateTime& display)
+CEventItem* CDayView::newEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell)
 {
-    auto* item = new CEventItem(QRectF(0, 0, width, kEntryLineHeight), nullptr);
-    connectEntryItem(item);
-    item->setEntry(entry);
-    item->setDisplayMode(CEventItem::DayBox);
-    item->setText(entry.shortText(), kEntryLineHeight);
-    item->setDisplayDateTime(display);
-    item->setRounded(true);
-    item->setGradient(true);
-    m_entryList.append(item);
-    return item;
+    return makeEntryItem(entry, cell, CEventItem::DayBox, entry.shortText());
 }
 
 void CDayView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, int* allDayCount)
 {
-    ++*allDayCount;
-    if (*allDayCount <= kMaxGrowingAllDayEntries)
-        m_allDayHeight += m_allDayLineHeight;
+    growAllDayBand(++*allDayCount);
     CCellItem* band = allDayGrid()->cellAt(column, 0);
-    CEventItem* item = newEntryItem(entry, band->rect().width(), band->getDateTime());
+    CEventItem* item = newEntryItem(entry, *band);
     item->setSizeFactors(1.0, 1.0);
     band->addEntry(item);
 }
@@ -165,20 +125,5 @@ void CDayView::handleOtherViewScrolled(GraphicViews) {}
 void CDayView::updateItemFromSpecificView(CDefaultCalendarItem entry, QDateTime newStart,
                                           QDateTime newEnd, int offsetSecs)
 {
-    if (!model())
-        return;
-    if (!entry.isAllDay()) {
-        if (entry.startDateTime() == newStart && entry.endDateTime() == newEnd)
-            return;
-        entry.setStartDateTime(newStart);
-        entry.setEndDateTime(newEnd);
-        model()->updateItem(entry, offsetSecs);
-        return;
-    }
-    if (entry.startDateTime().date() == newStart.date()
-        && entry.endDateTime().date() == newEnd.date())
-        return;
-    entry.setStartDateTime(QDateTime(newStart.date(), entry.startDateTime().time()));
-    entry.setEndDateTime(QDateTime(newEnd.date(), entry.endDateTime().time()));
-    model()->updateItem(entry, offsetSecs);
+    writeEntryBack(entry, newStart, newEnd, offsetSecs, entry.isAllDay());
 }

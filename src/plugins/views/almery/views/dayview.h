@@ -22,9 +22,7 @@ public:
 
 private:
     void buildDay();
-    void buildRowLabels();
     void prepareCells(int column);
     void placeAllDayEntry(const CDefaultCalendarItem& entry, int column, int* allDayCount);
-    CEventItem* newEntryItem(const CDefaultCalendarItem& entry, qreal width,
-                             const QDateTime& display);
+    CEventItem* newEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell);
 };

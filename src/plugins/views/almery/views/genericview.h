@@ -161,6 +161,11 @@ protected:
     void buildColumnHeader(int height, int count, const QList<QString>& labels, int kind,
                            const CDateGrid& dates);
     void buildAllDayRow(int count);
+    /// The column of hours beside the time rows of the day and week pages.
+    void buildTimeLabels();
+    /// Sets each column header's text in the longest of the forms 0 to `lastForm` that lets
+    /// every header fit.
+    void fitHeaderTexts(int lastForm, const std::function<QString(QDate, int)>& textOf);
     /// Empties the grids, then the scenes, without selection signals on the way.
     void clearScenes();
     /// Lays the panes and cells out for the present size, as a resize would.
@@ -175,11 +180,36 @@ protected:
     void prepareTimeCells(int column, QDate day, bool inCurrentMonth);
     /// Readies the all-day cell of `column` for the entries of `day`; it takes no selection.
     void prepareAllDayCell(int column, QDate day, qreal z, bool inCurrentMonth);
+    /// A box for the entry in `cell`, as wide as the cell and shown at its date-time, connected to
+    /// the view and kept in its entry list.
+    CEventItem* makeEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell, int mode,
+                              const QString& text);
+    /// Adds the box to the cell at (`column`, `row`) of `grid` and continues it over the next
+    /// `span` - 1 cells of the row in reading order; returns the slot it took.
+    int addSpanningEntry(CCellGrid& grid, int column, int row, CEventItem* item, int span);
+    /// The stacking value of a cell of a row of `columns` days: spans run from the day they start
+    /// in over the later days, which must not cover them.
+    static qreal spanningZ(int column, int columns);
+    /// The all-day band of the day and week pages grows by a line for each of its first entries;
+    /// `entries` counts the one just placed.
+    void growAllDayBand(int entries);
     using EntryItemMaker = std::function<CEventItem*(const CDefaultCalendarItem&, CCellItem*)>;
     /// Puts the day's timed entries into the time rows of `column`, each from the row in which it
     /// starts and over the rows it covers; `make` creates each box for its first cell.
     void placeTimedEntries(int column, QDate day, const QList<CDefaultCalendarItem>& entries,
                            const EntryItemMaker& make);
+    /// The grid position of the first selected cell of the main grid; (-1, -1) without one.
+    QPoint selectedCellPosition() const;
+    /// Selects the cell at `position` again after a rebuild; without one, scrolls to the default
+    /// hour.
+    void reselectOrScrollToDefaultHour(QPoint position);
+    /// Writes a moved or stretched entry back through the model unless nothing changed. With
+    /// `byDate` only its dates change, and it keeps its times of day.
+    void writeEntryBack(CDefaultCalendarItem entry, const QDateTime& newStart,
+                        const QDateTime& newEnd, int offset, bool byDate);
+    /// Day and week pages: half-hour rows under an all-day band, with a scroll bar as needed.
+    void useTimeRows();
+
     /// Starts the collection of the days from `from` to `to` into the day maps.
     void startCollector(const QDateTime& from, const QDateTime& to, int maxPerDay, bool busyOnly);
 

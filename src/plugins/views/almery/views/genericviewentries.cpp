@@ -1,14 +1,20 @@
 // The entries of the shown days, in display order, and the cells and boxes that show them.
 
+#include "almery/model/layout/graphicmodel.h"
 #include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
 #include "almery/views/entryplacement.h"
 #include "almery/views/eventitem.h"
 #include "almery/views/genericview.h"
 
+#include <QApplication>
+
 #include <algorithm>
 
 namespace {
+
+constexpr int kCellZStep = 2000;
+constexpr int kMaxGrowingAllDayEntries = 5;
 
 /// What the display order compares, worked out once for each entry: local times are costly to
 /// compare again and again.
@@ -70,7 +76,6 @@ int CGenericView::entriesForDay(const QDateTime& day, QList<CDefaultCalendarItem
 
 void CGenericView::prepareTimeCells(int column, QDate day, bool inCurrentMonth)
 {
-    constexpr int kCellZStep = 2000;
     for (int row = 0; row < m_rows; ++row) {
         CCellItem* cell = m_mainGrid->cellAt(column, row);
         cell->setBottomSeparator(true);
@@ -136,4 +141,83 @@ void CGenericView::placeTimedEntries(int column, QDate day,
         for (int next = box.row + 1; next <= box.row + box.span - 1 && next < m_rows; ++next)
             m_mainGrid->cellAt(column, next)->addContinuation(item, slot);
     }
+}
+
+// Boxes ---------------------------------------------------------------------------------------
+
+CEventItem* CGenericView::makeEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell,
+                                        int mode, const QString& text)
+{
+    auto* item = new CEventItem(QRectF(0, 0, cell.rect().width(), entryLineHeight()), nullptr);
+    connectEntryItem(item);
+    item->setEntry(entry);
+    item->setDisplayMode(mode);
+    item->setText(text, entryLineHeight());
+    item->setDisplayDateTime(cell.getDateTime());
+    item->setRounded(true);
+    item->setGradient(true);
+    m_entryList.append(item);
+    return item;
+}
+
+int CGenericView::addSpanningEntry(CCellGrid& grid, int column, int row, CEventItem* item, int span)
+{
+    const int slot = grid.cellAt(column, row)->addEntry(item);
+    const int direction = QApplication::isRightToLeft() ? -1 : 1;
+    for (int i = 1; i < span; ++i)
+        grid.cellAt(column + direction * i, row)->addContinuation(item, slot);
+    return slot;
+}
+
+qreal CGenericView::spanningZ(int column, int columns)
+{
+    return QApplication::isRightToLeft() ? column * kCellZStep + kCellZStep
+                                         : (columns - column) * kCellZStep;
+}
+
+void CGenericView::growAllDayBand(int entries)
+{
+    if (entries <= kMaxGrowingAllDayEntries)
+        m_allDayHeight += m_allDayLineHeight;
+}
+
+// Rebuilding ----------------------------------------------------------------------------------
+
+QPoint CGenericView::selectedCellPosition() const
+{
+    QPoint selected = kUnset;
+    if (const QList<CCellItem*> cells = selectedCells(); !cells.isEmpty() && m_mainGrid)
+        m_mainGrid->findCell(cells.first(), selected.rx(), selected.ry());
+    return selected;
+}
+
+void CGenericView::reselectOrScrollToDefaultHour(QPoint position)
+{
+    CCellItem* cell = position.x() >= 0 ? m_mainGrid->cellAt(position.x(), position.y()) : nullptr;
+    if (cell) {
+        cell->setSelected(true);
+        cell->setFocus(Qt::OtherFocusReason);
+    } else {
+        scrollToDefaultHour();
+    }
+}
+
+void CGenericView::writeEntryBack(CDefaultCalendarItem entry, const QDateTime& newStart,
+                                  const QDateTime& newEnd, int offset, bool byDate)
+{
+    if (!m_model)
+        return;
+    if (byDate) {
+        if (entry.startDateTime().date() == newStart.date()
+            && entry.endDateTime().date() == newEnd.date())
+            return;
+        entry.setStartDateTime(QDateTime(newStart.date(), entry.startDateTime().time()));
+        entry.setEndDateTime(QDateTime(newEnd.date(), entry.endDateTime().time()));
+    } else {
+        if (entry.startDateTime() == newStart && entry.endDateTime() == newEnd)
+            return;
+        entry.setStartDateTime(newStart);
+        entry.setEndDateTime(newEnd);
+    }
+    m_model->updateItem(entry, offset);
 }

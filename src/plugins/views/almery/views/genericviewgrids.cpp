@@ -6,6 +6,7 @@
 #include "almery/views/cellitem.h"
 #include "almery/views/genericview.h"
 
+#include <QFontMetrics>
 #include <QGraphicsScene>
 
 namespace {
@@ -13,6 +14,9 @@ namespace {
 constexpr int kHeaderLabelHeight = 20;
 constexpr int kAllDayCellKind = 10;
 constexpr qreal kHeaderZ = 100000;
+constexpr int kTimeLabelWidth = 40;
+constexpr int kTimeLabelKind = 4;
+constexpr int kLabelMargin = 4;
 
 } // namespace
 
@@ -113,6 +117,32 @@ void CGenericView::buildAllDayRow(int count)
         cell->setKeepOverflowingEntries(true);
         m_allDayScene->addItem(cell);
         m_allDayGrid->setItem(i, 0, cell);
+    }
+}
+
+void CGenericView::buildTimeLabels()
+{
+    QList<QString> labels;
+    for (int row = 0; row < slotsPerDay(); ++row) {
+        const QTime time = timeFromMinutes(minutes() * row);
+        labels.append(time.minute() == 0 ? time.toString(QStringLiteral("hh:mm")) : QString());
+    }
+    buildRowHeader(kTimeLabelWidth, int(labels.size()), labels, kTimeLabelKind);
+}
+
+void CGenericView::fitHeaderTexts(int lastForm, const std::function<QString(QDate, int)>& textOf)
+{
+    if (!m_headerGrid)
+        return;
+    for (int form = 0; form <= lastForm; ++form) {
+        int widest = 0;
+        for (CCellItem* cell : m_headerGrid->items()) {
+            const QString text = textOf(cell->getDateTime().date(), form);
+            cell->setText(text, cell->labelHeight());
+            widest = std::max(widest, QFontMetrics(cell->font()).horizontalAdvance(text));
+        }
+        if (widest <= columnHeaderCellSize().width() - kLabelMargin)
+            break;
     }
 }
 

@@ -19,6 +19,8 @@ constexpr int kPixelsPerSlot = 25;
 constexpr int kDefaultScrollBarAllowance = 11;
 constexpr int kDefaultMainIndent = 5;
 constexpr int kScrollMargin = 50;
+constexpr int kAllDayLineHeight = 24;
+constexpr int kMinutesPerTimeRow = 30;
 
 } // namespace
 
@@ -285,6 +287,14 @@ void CGenericView::scrollToDefaultHour()
     m_mainPane->ensureVisible(
         QRectF(0, m_defaultScrollPosition, m_mainPane->width(), m_mainPane->height()),
         kScrollMargin, kScrollMargin);
+}
+
+void CGenericView::useTimeRows()
+{
+    m_allDayLineHeight = kAllDayLineHeight;
+    m_allDayHeight = 0;
+    setMinutes(kMinutesPerTimeRow);
+    m_mainPane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 bool CGenericView::isTimeView() const

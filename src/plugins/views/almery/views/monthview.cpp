@@ -23,7 +23,6 @@ constexpr int kHeaderKind = 5;
 constexpr int kEntryLineHeight = 20;
 constexpr int kMaxEntriesPerDay = 10;
 constexpr int kAdoptedScrollValue = 49;
-constexpr int kCellZStep = 2000;
 constexpr int kLabelMargin = 4;
 
 bool isMonthEdge(QDate date)
@@ -164,42 +163,26 @@ void CMonthView::prepareCell(CCellItem* cell, QDate date)
     cell->setShowMoreMarker(true);
 }
 
-CEventItem* CMonthView::newEntryItem(const CDefaultCalendarItem& entry, CCellItem* cell)
+CEventItem* CMonthView::newEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell)
 {
-    auto* item = new CEventItem(QRectF(0, 0, cell->rect().width(), kEntryLineHeight), nullptr);
-    connectEntryItem(item);
-    item->setEntry(entry);
-    item->setDisplayMode(CEventItem::OneLine);
-    item->setDisplayDateTime(cell->getDateTime());
-    item->setText(entry.subject(), kEntryLineHeight);
-    item->setRounded(true);
-    item->setGradient(true);
-    return item;
+    return makeEntryItem(entry, cell, CEventItem::OneLine, entry.subject());
 }
 
 void CMonthView::placeEntry(const CDefaultCalendarItem& entry, int column, int row, QDate date)
 {
     CCellItem* cell = mainGrid()->cellAt(column, row);
-    const bool rightToLeft = QApplication::isRightToLeft();
     if (entry.isAllDay()) {
         const int span = m_spans.spanAt(entry, date, column, row, kColumns);
         if (span == 0)
             return;
-        CEventItem* item = newEntryItem(entry, cell);
+        CEventItem* item = newEntryItem(entry, *cell);
         item->setSizeFactors(span, 1);
-        cell->setZValue(rightToLeft ? column * kCellZStep + kCellZStep
-                                    : (kColumns - column) * kCellZStep);
-        m_entryList.append(item);
-        const int slot = cell->addEntry(item);
-        for (int i = 1; i < span; ++i)
-            mainGrid()
-                ->cellAt(rightToLeft ? column - i : column + i, row)
-                ->addContinuation(item, slot);
+        cell->setZValue(spanningZ(column, kColumns));
+        addSpanningEntry(*mainGrid(), column, row, item, span);
         return;
     }
-    CEventItem* item = newEntryItem(entry, cell);
+    CEventItem* item = newEntryItem(entry, *cell);
     item->setSizeFactors(1, 1);
-    m_entryList.append(item);
     cell->addEntry(item);
 }
 
@@ -239,20 +222,8 @@ void CMonthView::fitLabels()
 
 void CMonthView::fitHeaderLabels()
 {
-    CCellGrid* header = headerGrid();
-    if (!header)
-        return;
     constexpr int kLetterForm = 2;
-    for (int form = 0; form <= kLetterForm; ++form) {
-        int widest = 0;
-        for (CCellItem* cell : header->items()) {
-            const QString name = almery::dayNameOf(cell->getDateTime().date(), form);
-            cell->setText(name, cell->labelHeight());
-            widest = std::max(widest, QFontMetrics(cell->font()).horizontalAdvance(name));
-        }
-        if (widest <= columnHeaderCellSize().width() - kLabelMargin)
-            break;
-    }
+    fitHeaderTexts(kLetterForm, &almery::dayNameOf);
 }
 
 void CMonthView::fitMonthNames()
@@ -367,12 +338,5 @@ void CMonthView::handleOtherViewScrolled(GraphicViews)
 void CMonthView::updateItemFromSpecificView(CDefaultCalendarItem entry, QDateTime newStart,
                                             QDateTime newEnd, int offset)
 {
-    if (!model())
-        return;
-    if (entry.startDateTime().date() == newStart.date()
-        && entry.endDateTime().date() == newEnd.date())
-        return;
-    entry.setStartDateTime(QDateTime(newStart.date(), entry.startDateTime().time()));
-    entry.setEndDateTime(QDateTime(newEnd.date(), entry.endDateTime().time()));
-    model()->updateItem(entry, offset);
+    writeEntryBack(entry, newStart, newEnd, offset, true);
 }

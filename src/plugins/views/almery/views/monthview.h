@@ -44,7 +44,7 @@ private:
     QString monthTitle() const;
     void prepareCell(CCellItem* cell, QDate date);
     void placeEntry(const CDefaultCalendarItem& entry, int column, int row, QDate date);
-    CEventItem* newEntryItem(const CDefaultCalendarItem& entry, CCellItem* cell);
+    CEventItem* newEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell);
     bool extendScrollRange(int action);
     void selectDate(QDate date);
     void fitLabels();

@@ -10,24 +10,16 @@
 #include "almery/views/minimonthview.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGraphicsScene>
 
 namespace {
 
 constexpr int kDays = 7;
 constexpr int kGridRows = 6;
-constexpr int kAllDayLineHeight = 24;
-constexpr int kMinutesPerSlot = 30;
-constexpr int kTimeLabelWidth = 40;
 constexpr int kEntryLineHeight = 20;
 constexpr int kMaxEntriesPerDay = 20;
-constexpr int kMaxGrowingAllDayEntries = 5;
 constexpr int kTimeCellKind = 0;
 constexpr int kHeaderKind = 5;
-constexpr int kTimeLabelKind = 4;
-constexpr int kCellZStep = 2000;
-constexpr int kLabelMargin = 4;
 constexpr int kShortestDateForm = 4;
 
 } // namespace
@@ -37,11 +29,8 @@ CWeekView::CWeekView(QWidget* parent)
     , m_rangeStart(QDate::currentDate())
     , m_rangeEnd(QDate::currentDate())
 {
-    m_allDayLineHeight = kAllDayLineHeight;
-    m_allDayHeight = 0;
     m_currentDate = m_selectedDate = QDate::currentDate();
-    setMinutes(kMinutesPerSlot);
-    mainPane()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    useTimeRows();
 }
 
 int CWeekView::entryLineHeight() const
@@ -98,13 +87,7 @@ void CWeekView::buildHeaderAndLabels(const CDateGrid& dates)
             names[column] = almery::dateText(day, 0);
     }
     buildColumnHeader(textHeight(), kDays, names, kHeaderKind, header);
-
-    QList<QString> labels;
-    for (int row = 0; row < slotsPerDay(); ++row) {
-        const QTime time = timeFromMinutes(minutes() * row);
-        labels.append(time.minute() == 0 ? time.toString(QStringLiteral("hh:mm")) : QString());
-    }
-    buildRowHeader(kTimeLabelWidth, int(labels.size()), labels, kTimeLabelKind);
+    buildTimeLabels();
 }
 
 void CWeekView::populateView()
@@ -128,9 +111,7 @@ void CWeekView::populateView()
 
 void CWeekView::handleEventsEnumerated()
 {
-    QPoint selected(-1, -1);
-    if (const QList<CCellItem*> cells = selectedCells(); !cells.isEmpty() && mainGrid())
-        mainGrid()->findCell(cells.first(), selected.rx(), selected.ry());
+    const QPoint selected = selectedCellPosition();
     m_entryList.clear();
     if (!model()) {
         m_busy = false;
@@ -158,46 +139,26 @@ void CWeekView::handleEventsEnumerated()
         }
         placeTimedEntries(column, day, entries,
                           [&](const CDefaultCalendarItem& entry, CCellItem* cell) {
-                              return newEntryItem(entry, cell->rect().width(), cell->getDateTime());
+                              return newEntryItem(entry, *cell);
                           });
     }
     m_spans.clear();
     settleLayout();
     fitHeaderLabels();
-
-    CCellItem* cell = selected.x() >= 0 ? mainGrid()->cellAt(selected.x(), selected.y()) : nullptr;
-    if (cell) {
-        cell->setSelected(true);
-        cell->setFocus(Qt::OtherFocusReason);
-    } else {
-        scrollToDefaultHour();
-    }
+    reselectOrScrollToDefaultHour(selected);
     m_busy = false;
 }
 
 void CWeekView::prepareColumn(int column, QDate day)
 {
     const bool inMonth = day.month() == m_currentDate.month();
-    // Spans run from the day they start in over the later days, which must not cover them.
-    const qreal z = QApplication::isRightToLeft() ? column * kCellZStep + kCellZStep
-                                                  : (kDays - column) * kCellZStep;
-    prepareAllDayCell(column, day, z, inMonth);
+    prepareAllDayCell(column, day, spanningZ(column, kDays), inMonth);
     prepareTimeCells(column, day, inMonth);
 }
 
-CEventItem* CWeekView::newEntryItem(const CDefaultCalendarItem& entry, qreal width,
-                                    const QDateTime& display)
+CEventItem* CWeekView::newEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell)
 {
-    auto* item = new CEventItem(QRectF(0, 0, width, kEntryLineHeight), nullptr);
-    connectEntryItem(item);
-    item->setEntry(entry);
-    item->setDisplayMode(CEventItem::WeekBox);
-    item->setText(entry.subject(), kEntryLineHeight);
-    item->setDisplayDateTime(display);
-    item->setRounded(true);
-    item->setGradient(true);
-    m_entryList.append(item);
-    return item;
+    return makeEntryItem(entry, cell, CEventItem::WeekBox, entry.subject());
 }
 
 void CWeekView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, QDate day)
@@ -205,15 +166,10 @@ void CWeekView::placeAllDayEntry(const CDefaultCalendarItem& entry, int column, 
     const int span = m_spans.spanAt(entry, day, column, 0, kDays);
     if (span == 0)
         return;
-    if (++m_allDayCount <= kMaxGrowingAllDayEntries)
-        m_allDayHeight += m_allDayLineHeight;
-    CCellItem* band = allDayGrid()->cellAt(column, 0);
-    CEventItem* item = newEntryItem(entry, band->rect().width(), band->getDateTime());
+    growAllDayBand(++m_allDayCount);
+    CEventItem* item = newEntryItem(entry, *allDayGrid()->cellAt(column, 0));
     item->setSizeFactors(span, 1);
-    const int slot = band->addEntry(item);
-    const int direction = QApplication::isRightToLeft() ? -1 : 1;
-    for (int i = 1; i < span; ++i)
-        allDayGrid()->cellAt(column + direction * i, 0)->addContinuation(item, slot);
+    addSpanningEntry(*allDayGrid(), column, 0, item, span);
 }
 
 // Labels -------------------------------------------------------------------------------------
@@ -226,18 +182,7 @@ void CWeekView::resizeEvent(QResizeEvent* event)
 
 void CWeekView::fitHeaderLabels()
 {
-    if (CCellGrid* header = headerGrid()) {
-        for (int form = 0; form <= kShortestDateForm; ++form) {
-            int widest = 0;
-            for (CCellItem* cell : header->items()) {
-                const QString label = almery::dateText(cell->getDateTime().date(), form);
-                cell->setText(label, cell->labelHeight());
-                widest = std::max(widest, QFontMetrics(cell->font()).horizontalAdvance(label));
-            }
-            if (widest <= columnHeaderCellSize().width() - kLabelMargin)
-                break;
-        }
-    }
+    fitHeaderTexts(kShortestDateForm, &almery::dateText);
     mainScene()->update(mainScene()->sceneRect());
     headerScene()->update(headerScene()->sceneRect());
     allDayScene()->update(allDayScene()->sceneRect());
@@ -308,19 +253,5 @@ void CWeekView::doSilentDateChanged(QDateTime dt)
 void CWeekView::updateItemFromSpecificView(CDefaultCalendarItem entry, QDateTime newStart,
                                            QDateTime newEnd, int offset)
 {
-    if (!model())
-        return;
-    if (entry.isAllDay()) {
-        if (entry.startDateTime().date() == newStart.date()
-            && entry.endDateTime().date() == newEnd.date())
-            return;
-        entry.setStartDateTime(QDateTime(newStart.date(), entry.startDateTime().time()));
-        entry.setEndDateTime(QDateTime(newEnd.date(), entry.endDateTime().time()));
-    } else {
-        if (entry.startDateTime() == newStart && entry.endDateTime() == newEnd)
-            return;
-        entry.setStartDateTime(newStart);
-        entry.setEndDateTime(newEnd);
-    }
-    model()->updateItem(entry, offset);
+    writeEntryBack(entry, newStart, newEnd, offset, entry.isAllDay());
 }

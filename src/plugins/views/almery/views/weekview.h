@@ -44,8 +44,7 @@ private:
     void buildHeaderAndLabels(const CDateGrid& dates);
     void prepareColumn(int column, QDate day);
     void placeAllDayEntry(const CDefaultCalendarItem& entry, int column, QDate day);
-    CEventItem* newEntryItem(const CDefaultCalendarItem& entry, qreal width,
-                             const QDateTime& display);
+    CEventItem* newEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell);
     void fitHeaderLabels();
 
     int m_weekRow = 0;
