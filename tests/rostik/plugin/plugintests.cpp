@@ -72,6 +72,20 @@ TEST_F(ContactViewTest, RegistersAndRemovesTheVCardFileType)
     EXPECT_EQ(associations.calls, (QStringList{u"remove .VCF Rostik"_qs, u"drop Rostik"_qs}));
 }
 
+TEST_F(ContactViewTest, APhoneSelectedAfterTheViewHasEndedChangesNothing)
+{
+    phone->seed(1);
+    startWithContacts(1);
+    ASSERT_TRUE(waitForIdle());
+    qobject_cast<IPluginInitialize*>(view())->uninitialize();
+
+    const QString serial = phone->serial();
+    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onPhoneSelected", Q_ARG(QString, QString()),
+                                          Q_ARG(QString, serial), Q_ARG(qint32, 0)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(view(), "onPhoneSelected", Q_ARG(QString, serial),
+                                          Q_ARG(QString, QString()), Q_ARG(qint32, 0)));
+}
+
 TEST_F(ContactViewTest, ShowsThePhonesContactsInPalisade)
 {
     phone->seed(5);

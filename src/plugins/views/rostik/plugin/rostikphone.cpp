@@ -73,7 +73,9 @@ bool CRostik::phoneSupportsContacts(const QString& serial) const
 
 void CRostik::onPhoneSelected(QString newPhoneID, QString oldPhoneID, qint32 /*reason*/)
 {
-    if (newPhoneID == oldPhoneID)
+    // The phone pane may still pass on a selection while the frame ends its views, after this
+    // view has let go of its list.
+    if (newPhoneID == oldPhoneID || !ui.treeView)
         return;
     if (!m_phoneId.isEmpty() && m_phoneId != newPhoneID)
         m_phoneId.clear();
