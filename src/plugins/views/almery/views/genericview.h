@@ -299,6 +299,11 @@ private:
     void moveItemFromView(const QDateTime& origin, const CDefaultCalendarItem& entry);
     QPoint pointerCell(QPoint position) const;
     void selectRange(QPoint from, QPoint to);
+    /// Shift and a press in the main area with an anchor set: the range from the anchor.
+    void shiftPressAt(QPoint position, bool onEntry, bool onCell);
+    /// A plain press on an entry box: the start of a drag out, or of the gesture that hovering
+    /// armed.
+    void pressEntryAt(QPoint position);
     void createGhost();
     void removeGhost();
     /// A drag takes the release: the entry that the press gave the mouse to keeps it until this.

@@ -45,15 +45,8 @@ void CGenericView::mousePressEvent(QMouseEvent* event)
     if (modifiers & Qt::ShiftModifier) {
         if (entry)
             otherBand->clearSelection();
-        if (!isSet(m_anchorCell) || !inMain)
-            return;
-        if (entry) {
-            m_anchorCell = kUnset;
-            return;
-        }
-        const QPoint target = pointerCell(position);
-        if (cell && target != m_anchorCell && target.y() < m_rows && target.x() < m_columns)
-            selectRange(m_anchorCell, target);
+        if (isSet(m_anchorCell) && inMain)
+            shiftPressAt(position, entry, cell);
         return;
     }
 
@@ -62,19 +55,34 @@ void CGenericView::mousePressEvent(QMouseEvent* event)
     setFocus();
     m_pressPoint = m_anchorCell = m_lastDragPoint = m_lowestDragPoint = kUnset;
     otherBand->clearSelection();
-    if (entry && !m_busy) {
-        m_pressPoint = m_lastDragPoint = m_lowestDragPoint = position;
-        if (m_moveArmed)
-            setCursor(Qt::ClosedHandCursor);
-        if (m_resizeArmed)
-            m_resizing = true;
-        if (m_moveArmed)
-            m_moving = true;
-        if ((m_resizeArmed || m_moveArmed) && m_pressedEntry)
-            createGhost();
-    } else if (cell && inMain && (viewType() == WeekView || viewType() == DayView)) {
+    if (entry && !m_busy)
+        pressEntryAt(position);
+    else if (cell && inMain && (viewType() == WeekView || viewType() == DayView))
         m_anchorCell = pointerCell(position);
+}
+
+void CGenericView::shiftPressAt(QPoint position, bool onEntry, bool onCell)
+{
+    if (onEntry) {
+        m_anchorCell = kUnset;
+        return;
     }
+    const QPoint target = pointerCell(position);
+    if (onCell && target != m_anchorCell && target.y() < m_rows && target.x() < m_columns)
+        selectRange(m_anchorCell, target);
+}
+
+void CGenericView::pressEntryAt(QPoint position)
+{
+    m_pressPoint = m_lastDragPoint = m_lowestDragPoint = position;
+    if (m_moveArmed)
+        setCursor(Qt::ClosedHandCursor);
+    if (m_resizeArmed)
+        m_resizing = true;
+    if (m_moveArmed)
+        m_moving = true;
+    if ((m_resizeArmed || m_moveArmed) && m_pressedEntry)
+        createGhost();
 }
 
 void CGenericView::requestContextMenu(QMouseEvent* event, CGenericItem* item, bool inMain)
