@@ -1,5 +1,6 @@
 #include "almery/views/genericview.h"
 
+#include "almery/model/layout/dategrid.h"
 #include "almery/model/layout/eventcollector.h"
 #include "almery/model/layout/graphicmodel.h"
 #include "almery/views/cellgrid.h"
@@ -169,6 +170,13 @@ void CGenericView::onOtherViewScrolled(GraphicViews view, QDateTime dt)
 void CGenericView::doSilentDateChanged(QDateTime dt)
 {
     m_currentDate = m_selectedDate = dt.date();
+}
+
+void CGenericView::takeDateKeepingRange(QDate date, QDate rangeStart, QDate rangeEnd)
+{
+    if (m_model && !intervalGrid(rangeStart, rangeEnd).containsDate(date))
+        m_currentDate = date;
+    m_selectedDate = date;
 }
 
 void CGenericView::doFirstDayOftheWeekChanged()

@@ -66,6 +66,8 @@ public:
     void clearSelections();
     /// The row of the date in the six weeks the model lays out for its month; -1 when not there.
     int weekRowOf(QDate date) const;
+    /// The six weeks that the model lays out for the days from `from` to `to`.
+    CDateGrid intervalGrid(QDate from, QDate to) const;
     /// Appends the collected entries of the day in display order; returns how many it appended.
     int entriesForDay(const QDateTime& day, QList<CDefaultCalendarItem>* out) const;
 
@@ -207,6 +209,9 @@ protected:
     /// `byDate` only its dates change, and it keeps its times of day.
     void writeEntryBack(CDefaultCalendarItem entry, const QDateTime& newStart,
                         const QDateTime& newEnd, int offset, bool byDate);
+    /// Selects the date without a repopulation; it becomes the current date only when the range
+    /// from `rangeStart` to `rangeEnd` does not show it.
+    void takeDateKeepingRange(QDate date, QDate rangeStart, QDate rangeEnd);
     /// Day and week pages: half-hour rows under an all-day band, with a scroll bar as needed.
     void useTimeRows();
 

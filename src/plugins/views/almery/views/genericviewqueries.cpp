@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kRightToLeftPointerOffset = 11;
+constexpr int kWeeks = 6;
+constexpr int kDaysPerWeek = 7;
 
 } // namespace
 
@@ -111,11 +113,18 @@ void CGenericView::clearSelections()
 
 int CGenericView::weekRowOf(QDate date) const
 {
-    CDateGrid grid(6, 7);
+    CDateGrid grid(kWeeks, kDaysPerWeek);
     m_model->fillMonthGrid(&grid, date);
     int column = -1;
     int row = -1;
     return grid.findDate(date, &column, &row) ? row : -1;
+}
+
+CDateGrid CGenericView::intervalGrid(QDate from, QDate to) const
+{
+    CDateGrid grid(kWeeks, kDaysPerWeek);
+    m_model->fillIntervalGrid(&grid, from, to);
+    return grid;
 }
 
 bool CGenericView::isEntry(const CGenericItem* item)

@@ -62,9 +62,7 @@ void CMonthView::keepCurrentDateInRange()
 
 CDateGrid CMonthView::rangeGrid() const
 {
-    CDateGrid dates(kRows, kColumns);
-    model()->fillIntervalGrid(&dates, m_rangeStart, m_rangeEnd);
-    return dates;
+    return intervalGrid(m_rangeStart, m_rangeEnd);
 }
 
 void CMonthView::buildMonth(const CDateGrid& dates)
@@ -325,9 +323,7 @@ void CMonthView::doDateChanged(QDate new_date)
 
 void CMonthView::doSilentDateChanged(QDateTime dt)
 {
-    if (model() && !rangeGrid().containsDate(dt.date()))
-        m_currentDate = dt.date();
-    m_selectedDate = dt.date();
+    takeDateKeepingRange(dt.date(), m_rangeStart, m_rangeEnd);
 }
 
 void CMonthView::handleOtherViewScrolled(GraphicViews)

@@ -48,9 +48,7 @@ void CWeekView::keepCurrentDateInRange()
 
 CDateGrid CWeekView::rangeGrid() const
 {
-    CDateGrid dates(kGridRows, kDays);
-    model()->fillIntervalGrid(&dates, m_rangeStart, m_rangeEnd);
-    return dates;
+    return intervalGrid(m_rangeStart, m_rangeEnd);
 }
 
 QDate CWeekView::shownDay(const CDateGrid& dates, int column) const
@@ -60,11 +58,9 @@ QDate CWeekView::shownDay(const CDateGrid& dates, int column) const
 
 int CWeekView::weekRowInRange(QDate from, QDate to) const
 {
-    CDateGrid dates(kGridRows, kDays);
-    model()->fillIntervalGrid(&dates, from, to);
     int column = -1;
     int row = -1;
-    return dates.findDate(from, &column, &row) ? row : -1;
+    return intervalGrid(from, to).findDate(from, &column, &row) ? row : -1;
 }
 
 void CWeekView::buildWeek()
@@ -245,9 +241,7 @@ void CWeekView::showWeekOfMonth(int row)
 
 void CWeekView::doSilentDateChanged(QDateTime dt)
 {
-    if (model() && !rangeGrid().containsDate(dt.date()))
-        m_currentDate = dt.date();
-    m_selectedDate = dt.date();
+    takeDateKeepingRange(dt.date(), m_rangeStart, m_rangeEnd);
 }
 
 void CWeekView::updateItemFromSpecificView(CDefaultCalendarItem entry, QDateTime newStart,
