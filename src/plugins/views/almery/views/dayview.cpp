@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kEntryLineHeight = 20;
 constexpr int kMaxEntriesPerDay = 20;
-constexpr int kTimeCellKind = 0;
 
 } // namespace
 
@@ -27,14 +26,6 @@ int CDayView::entryLineHeight() const
     return kEntryLineHeight;
 }
 
-void CDayView::buildDay()
-{
-    clearScenes();
-    m_allDayHeight = 0;
-    buildAllDayRow(1);
-    buildCellGrid(slotsPerDay(), 1, kTimeCellKind);
-}
-
 void CDayView::populateView()
 {
     if (activeView() != DayView)
@@ -44,7 +35,7 @@ void CDayView::populateView()
         return;
     m_busy = true;
     if (!mainGrid() || m_rows == 0 || m_columns == 0)
-        buildDay();
+        buildTimeGrid(1);
     if (!model()) {
         m_busy = false;
         return;
@@ -65,7 +56,7 @@ void CDayView::handleEventsEnumerated()
         return;
     }
     emit Sig_setTitleText(almery::localDateText(m_currentDate, false));
-    buildDay();
+    buildTimeGrid(1);
     buildTimeLabels();
     // Cells need their size before the boxes are made to fit them.
     layOut();

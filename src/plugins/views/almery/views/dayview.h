@@ -21,7 +21,6 @@ public:
                                     QDateTime newEnd, int offsetSecs) override;
 
 private:
-    void buildDay();
     void prepareCells(int column);
     void placeAllDayEntry(const CDefaultCalendarItem& entry, int column, int* allDayCount);
     CEventItem* newEntryItem(const CDefaultCalendarItem& entry, const CCellItem& cell);

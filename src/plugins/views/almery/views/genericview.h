@@ -163,6 +163,9 @@ protected:
     void buildColumnHeader(int height, int count, const QList<QString>& labels, int kind,
                            const CDateGrid& dates);
     void buildAllDayRow(int count);
+    /// The day and week pages' grids, emptied: an all-day row over a column of time rows for each
+    /// of the `days`.
+    void buildTimeGrid(int days);
     /// The column of hours beside the time rows of the day and week pages.
     void buildTimeLabels();
     /// Sets each column header's text in the longest of the forms 0 to `lastForm` that lets

@@ -14,6 +14,7 @@ namespace {
 constexpr int kHeaderLabelHeight = 20;
 constexpr int kAllDayCellKind = 10;
 constexpr qreal kHeaderZ = 100000;
+constexpr int kTimeCellKind = 0;
 constexpr int kTimeLabelWidth = 40;
 constexpr int kTimeLabelKind = 4;
 constexpr int kLabelMargin = 4;
@@ -118,6 +119,14 @@ void CGenericView::buildAllDayRow(int count)
         m_allDayScene->addItem(cell);
         m_allDayGrid->setItem(i, 0, cell);
     }
+}
+
+void CGenericView::buildTimeGrid(int days)
+{
+    clearScenes();
+    m_allDayHeight = 0;
+    buildAllDayRow(days);
+    buildCellGrid(slotsPerDay(), days, kTimeCellKind);
 }
 
 void CGenericView::buildTimeLabels()

@@ -18,7 +18,6 @@ constexpr int kDays = 7;
 constexpr int kGridRows = 6;
 constexpr int kEntryLineHeight = 20;
 constexpr int kMaxEntriesPerDay = 20;
-constexpr int kTimeCellKind = 0;
 constexpr int kHeaderKind = 5;
 constexpr int kShortestDateForm = 4;
 
@@ -63,14 +62,6 @@ int CWeekView::weekRowInRange(QDate from, QDate to) const
     return intervalGrid(from, to).findDate(from, &column, &row) ? row : -1;
 }
 
-void CWeekView::buildWeek()
-{
-    clearScenes();
-    m_allDayHeight = 0;
-    buildAllDayRow(kDays);
-    buildCellGrid(slotsPerDay(), kDays, kTimeCellKind);
-}
-
 void CWeekView::buildHeaderAndLabels(const CDateGrid& dates)
 {
     QStringList names;
@@ -95,7 +86,7 @@ void CWeekView::populateView()
         return;
     m_busy = true;
     if (!mainGrid() || m_rows == 0 || m_columns == 0)
-        buildWeek();
+        buildTimeGrid(kDays);
     keepCurrentDateInRange();
     const CDateGrid dates = rangeGrid();
     buildHeaderAndLabels(dates);
@@ -113,7 +104,7 @@ void CWeekView::handleEventsEnumerated()
         m_busy = false;
         return;
     }
-    buildWeek();
+    buildTimeGrid(kDays);
     m_spans.clear();
     m_allDayCount = 0;
     keepCurrentDateInRange();

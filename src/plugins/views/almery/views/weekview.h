@@ -40,7 +40,6 @@ private:
     void showWeekOfMonth(int row);
     CDateGrid rangeGrid() const;
     QDate shownDay(const CDateGrid& dates, int column) const;
-    void buildWeek();
     void buildHeaderAndLabels(const CDateGrid& dates);
     void prepareColumn(int column, QDate day);
     void placeAllDayEntry(const CDefaultCalendarItem& entry, int column, QDate day);
