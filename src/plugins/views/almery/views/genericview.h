@@ -317,6 +317,9 @@ private:
     /// A drag takes the release: the entry that the press gave the mouse to keeps it until this.
     void releaseMouseGrabs();
     void requestContextMenu(QMouseEvent* event, CGenericItem* item, bool inMain);
+    /// A key while cells are selected, or Escape: a new entry, or the selection cleared and
+    /// moved by an arrow key.
+    void keyOnSelectedCells(QKeyEvent* event, const QList<QGraphicsItem*>& selected, bool inMain);
     bool moveSelectionByKey(QKeyEvent* event, QGraphicsItem* first);
     void stepMiniMonthDate(CCellItem* cell, int key);
     /// An arrow key led from `cell` to (`column`, `row`), outside the grid.

@@ -29,18 +29,7 @@ void CGenericView::keyPressEvent(QKeyEvent* event)
     const bool inBand = firstCell && m_allDayGrid && m_allDayGrid->containsItem(firstCell);
 
     if ((first && (inMain || inBand)) || key == Qt::Key_Escape) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && inMain) {
-            if (!selectedCells().isEmpty()) {
-                const auto [from, to] = selectedCellRange();
-                emit Sig_newEventForDates(from, to.addSecs(kHalfHourSecs));
-                QWidget::keyPressEvent(event);
-                return;
-            }
-        }
-        for (QGraphicsItem* item : selected)
-            item->setSelected(false);
-        if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape && first)
-            moveSelectionByKey(event, first);
+        keyOnSelectedCells(event, selected, inMain);
         QWidget::keyPressEvent(event);
         return;
     }
@@ -48,6 +37,23 @@ void CGenericView::keyPressEvent(QKeyEvent* event)
         if (auto* cell = dynamic_cast<CCellItem*>(first->parentItem()))
             cell->doKeyPressedForward(event);
     }
+}
+
+void CGenericView::keyOnSelectedCells(QKeyEvent* event, const QList<QGraphicsItem*>& selected,
+                                      bool inMain)
+{
+    const int key = event->key();
+    // Return or Enter asks for a new entry over the selected time.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && inMain && !selectedCells().isEmpty()) {
+        const auto [from, to] = selectedCellRange();
+        emit Sig_newEventForDates(from, to.addSecs(kHalfHourSecs));
+        return;
+    }
+    for (QGraphicsItem* item : selected)
+        item->setSelected(false);
+    QGraphicsItem* first = selected.isEmpty() ? nullptr : selected.first();
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape && first)
+        moveSelectionByKey(event, first);
 }
 
 bool CGenericView::moveSelectionByKey(QKeyEvent* event, QGraphicsItem* first)
