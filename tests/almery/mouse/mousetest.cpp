@@ -66,18 +66,23 @@ protected:
         return cell->mapToScene(QPointF(x, cell->rect().height() / 2));
     }
 
-    /// Hovers `fromScene` until the cursor shows the handle, then drags to `toScene` in steps.
-    /// The window manager may still be placing the window when a gesture begins, so the screen
-    /// points are found anew until the view has seen the pointer over the handle.
-    void drag(QPointF fromScene, QPointF toScene, Qt::CursorShape handle)
+    /// Hovers the scene point until the view shows that cursor. The window manager may still be
+    /// placing the window when a gesture begins, so the screen point is found anew each time.
+    [[nodiscard]] bool hoverUntil(QPointF scenePoint, Qt::CursorShape shape) const
     {
-        ASSERT_TRUE(waitUntil([&] {
-            const QPoint point = onScreen(fromScene);
+        return waitUntil([&] {
+            const QPoint point = onScreen(scenePoint);
             moveTo(point - QPoint(0, 3));
             moveTo(point);
             support::processPendingEvents();
-            return view->cursor().shape() == handle;
-        }));
+            return view->cursor().shape() == shape;
+        });
+    }
+
+    /// Hovers `fromScene` until the cursor shows the handle, then drags to `toScene` in steps.
+    void drag(QPointF fromScene, QPointF toScene, Qt::CursorShape handle)
+    {
+        ASSERT_TRUE(hoverUntil(fromScene, handle));
         const QPoint from = onScreen(fromScene);
         const QPoint to = onScreen(toScene);
         xdotool({u"mousedown"_qs, u"1"_qs});
@@ -136,13 +141,10 @@ protected:
     {
         // The plain arrow is also the cursor before any hover has arrived, so first show the view
         // sees the pointer on this entry by its move handle, then leave the handle for the body.
-        const QPoint top = onScreen(entry->mapToScene(QPointF(entry->rect().width() / 2, 1)));
-        moveTo(top - QPoint(0, 3));
-        moveTo(top);
-        ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::OpenHandCursor; }));
+        ASSERT_TRUE(hoverUntil(entry->mapToScene(QPointF(entry->rect().width() / 2, 1)),
+                               Qt::OpenHandCursor));
+        ASSERT_TRUE(hoverUntil(entry->mapToScene(entry->rect().center()), Qt::ArrowCursor));
         const QPoint middle = onScreen(entry->mapToScene(entry->rect().center()));
-        moveTo(middle);
-        ASSERT_TRUE(waitUntil([&] { return view->cursor().shape() == Qt::ArrowCursor; }));
         // The drag runs its own loop until the button goes up; this lets it go once it has begun.
         QTimer release;
         QObject::connect(&release, &QTimer::timeout, [&] {
