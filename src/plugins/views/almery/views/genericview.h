@@ -278,6 +278,9 @@ private:
         int mainIndent = 0;
         bool allDayBarShown = false;
     };
+    /// The place of a cell of a row of `columns` cells of `size` that starts beside the row
+    /// header, mirrored: column 0 rightmost, the row header on the right.
+    QPointF besideRowHeader(int column, int row, int columns, QSize size) const;
     void showSeparator(bool shown);
     ScrollBarRoom scrollBarRoom() const;
     void layOutAllDayPane(const ScrollBarRoom& room);

@@ -68,12 +68,16 @@ QSize CGenericView::allDayCellSize() const
                  std::max(int(allDayContentHeight()), m_allDayHeight));
 }
 
+QPointF CGenericView::besideRowHeader(int column, int row, int columns, QSize size) const
+{
+    if (QApplication::isRightToLeft())
+        return QPointF((columns - column - 1) * size.width(), row * size.height());
+    return QPointF(column * size.width() + m_rowHeaderWidth, row * size.height());
+}
+
 QPointF CGenericView::cellPosition(int column, int row) const
 {
-    const QSize size = cellSize();
-    if (QApplication::isRightToLeft())
-        return QPointF((m_columns - column - 1) * size.width(), row * size.height());
-    return QPointF(column * size.width() + m_rowHeaderWidth, row * size.height());
+    return besideRowHeader(column, row, m_columns, cellSize());
 }
 
 QPointF CGenericView::rowHeaderPosition(int column, int row) const
@@ -87,19 +91,13 @@ QPointF CGenericView::rowHeaderPosition(int column, int row) const
 
 QPointF CGenericView::columnHeaderPosition(int column, int row) const
 {
-    const QSize size = columnHeaderCellSize();
-    if (QApplication::isRightToLeft())
-        return QPointF((m_headerCount - column - 1) * size.width(), row * size.height());
-    return QPointF(column * size.width() + m_rowHeaderWidth, row * size.height());
+    return besideRowHeader(column, row, m_headerCount, columnHeaderCellSize());
 }
 
 QPointF CGenericView::allDayPosition(int column, int row) const
 {
-    const QSize size = allDayCellSize();
     const int columns = m_allDayGrid ? m_allDayGrid->columnCount() : 0;
-    if (QApplication::isRightToLeft())
-        return QPointF((columns - column - 1) * size.width(), row * size.height());
-    return QPointF(column * size.width() + m_rowHeaderWidth, row * size.height());
+    return besideRowHeader(column, row, columns, allDayCellSize());
 }
 
 // Layout -------------------------------------------------------------------------------------
