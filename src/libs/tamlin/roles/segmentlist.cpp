@@ -157,7 +157,8 @@ void SegmentList::cutPieces(ChunkPart& part, const SegmentList& pieces, std::uin
             break;
         piece = pieces.nextRangeAfter(piece->second + 1);
     }
-    std::memcpy(bytes, joined.data(), joined.size());
+    if (!joined.empty())
+        std::memcpy(bytes, joined.data(), joined.size());
     part.resource->endAccess();
 
     if (joined.empty()) {
