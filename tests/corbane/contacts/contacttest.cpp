@@ -91,8 +91,19 @@ TEST(Contact, TheStoreDropsRepeatedUidsAndNeverReusesAnId)
     store.clear();
     store.insert(makeContact({{kFirstName, u"Anna"}, {kLastName, u"Berg"}}, {0xAB}));
     EXPECT_EQ(store.withId(1000), nullptr);
-    EXPECT_EQ(store.withId(1001)->GetName(), "Berg Anna");
+    EXPECT_EQ(store.withId(1001)->GetName(), "Anna Berg");
     EXPECT_EQ(store.completing("aN").size(), 1);
+}
+
+TEST(Contact, ANameOfOnePartHasNoStraySpaceInEitherOrder)
+{
+    const auto first = makeContact({{kFirstName, u"Anna"}});
+    const auto last = makeContact({{kLastName, u"Berg"}});
+    for (const bool firstNameFirst : {false, true}) {
+        CContactManager::SetNameOrder(firstNameFirst);
+        EXPECT_EQ(first->GetName(), "Anna") << firstNameFirst;
+        EXPECT_EQ(last->GetName(), "Berg") << firstNameFirst;
+    }
 }
 
 TEST(Contact, TheNameOrderIsThatOfTheContactsView)
@@ -100,15 +111,21 @@ TEST(Contact, TheNameOrderIsThatOfTheContactsView)
     const auto contact = makeContact({{kFirstName, u"Anna"}, {kLastName, u"Berg"}});
     const QString key = "{DA479C8F-72DA-407a-BF46-1FD318D8D29F}/NameOrder";
     platform::Settings settings;
-    settings.setValue(key, true);
-    CContactManager::NameOrderChanged();
-    settings.remove(key);
+    // Until the user chooses, the first name comes first, as in the contacts view.
     CContactManager::NameOrderChanged();
     EXPECT_EQ(contact->GetName(), "Anna Berg");
 
     settings.setValue(key, false);
     CContactManager::NameOrderChanged();
     EXPECT_EQ(contact->GetName(), "Berg Anna");
+    // A choice that is no longer stored leaves the order as it was.
+    settings.remove(key);
+    CContactManager::NameOrderChanged();
+    EXPECT_EQ(contact->GetName(), "Berg Anna");
+
+    settings.setValue(key, true);
+    CContactManager::NameOrderChanged();
+    EXPECT_EQ(contact->GetName(), "Anna Berg");
 }
 
 TEST(Contact, ANumberOfDifferentlyNamedContactsIsAmbiguous)

@@ -1,5 +1,5 @@
 #include "rostik/model/contact/contactitem.h"
-#include "rostik/model/contact/nameorder.h"
+#include "corbane/contacts/contactmanager.h"
 
 #include <QLocale>
 
@@ -12,7 +12,7 @@ using namespace phone::field;
 class NameOrder : public testing::Test
 {
 protected:
-    ~NameOrder() override { setFirstNameFirst(true); }
+    ~NameOrder() override { CContactManager::SetNameOrder(true); }
 };
 
 CContactItem named(const QString& title, const QString& first, const QString& middle,
@@ -38,7 +38,7 @@ TEST_F(NameOrder, BuildsDisplayAndFullNamesInEitherOrder)
     EXPECT_EQ(john.GetFullName(), "Dr John Q Smith Jr");
     EXPECT_EQ(onlyLast.GetDisplayName(), "Smith");
     EXPECT_EQ(onlyName.GetDisplayName(), "Ann");
-    setFirstNameFirst(false);
+    CContactManager::SetNameOrder(false);
     EXPECT_EQ(john.GetDisplayName(), "Smith John");
     EXPECT_EQ(john.GetFullName(), "Dr Smith Q John Jr");
     EXPECT_EQ(onlyLast.GetDisplayName(), "Smith");

@@ -1,8 +1,8 @@
+#include "corbane/contacts/contactmanager.h"
 #include "corbane/filter/filtermodel.h"
 #include "corbane/filter/listroles.h"
 #include "phone/contentconnection.h"
 #include "rostik/model/contact/contactitem.h"
-#include "rostik/model/contact/nameorder.h"
 #include "rostik/model/groups/contactgroup.h"
 #include "rostik/model/list/contactsmodel.h"
 #include "samplephone.h"
@@ -32,7 +32,7 @@ protected:
         EXPECT_TRUE(support::loadResourceLibrary("Rostik_Kavrel"));
         device.select();
     }
-    ~ContactsModel() override { setFirstNameFirst(true); }
+    ~ContactsModel() override { CContactManager::SetNameOrder(true); }
 
     void importCards(const QList<QByteArray>& cards) const
     {
@@ -153,7 +153,7 @@ TEST_F(ContactsModel, ShowsPicturesTilesAndNamesInEitherOrder)
               QSize(200, 100));
     EXPECT_EQ(model.index(ann, 1).data().toString(), "+1555");
 
-    setFirstNameFirst(false);
+    CContactManager::SetNameOrder(false);
     EXPECT_EQ(name(ann), "Lee Ann");
 }
 

@@ -212,6 +212,93 @@ TEST(ContactViewWithMessages, TradesServicesWithTheMessageViewThroughTheFrame)
     }));
 }
 
+/// Palisade with the contact and the message view, around a phone whose messages come from its
+/// contacts.
+class ContactsAndMessages : public testing::Test
+{
+protected:
+    static inline const QUuid kContactsId{u"{DA479C8F-72DA-407a-BF46-1FD318D8D29F}"_qs};
+    static inline const QUuid kMessagesId{u"{DCFE9F94-57A7-47a3-BF32-055264C02DBE}"_qs};
+
+    ContactsAndMessages() { phone.seed(5, 8); }
+
+    void start()
+    {
+        workspace = std::make_unique<support::Workspace>(QStringList{u"Rostik"_qs, u"Tessaly"_qs});
+        workspace->start();
+    }
+
+    /// The names of the contact list, once the view shows them all.
+    QStringList contactNames() const
+    {
+        workspace->selectView(kContactsId);
+        QObject* view = workspace->plugin(kContactsId);
+        EXPECT_TRUE(waitForContactsRead(*view));
+        QStringList names;
+        const QAbstractItemModel& model = *view->findChild<QTreeView*>()->model();
+        for (int row = 0; row < model.rowCount(); ++row)
+            names << model.index(row, 0).data().toString();
+        return names;
+    }
+
+    /// Whether the message list shows `name` as a sender, waiting for the names to be read.
+    bool messagesShowSender(const QString& name) const
+    {
+        workspace->selectView(kMessagesId);
+        QWidget* list = workspace->plugin(kMessagesId)->findChild<QWidget*>(u"mp_list"_qs);
+        return support::waitUntil(
+            [&] { return list && senders(*list->findChild<QTreeView*>()).contains(name); });
+    }
+
+    void chooseInContacts(const QString& order) const
+    {
+        workspace->selectView(kContactsId);
+        QAction* choice = workspace->menuAction({u"View"_qs, u"Name Order"_qs, order});
+        ASSERT_TRUE(choice);
+        choice->trigger();
+    }
+
+    support::VirtualPhone phone;
+    std::unique_ptr<support::Workspace> workspace;
+
+private:
+    /// The texts of the From column in every row below the date groups.
+    static QStringList senders(const QTreeView& tree)
+    {
+        const QAbstractItemModel& model = *tree.model();
+        int from = -1;
+        for (int column = 0; column < model.columnCount(); ++column)
+            if (model.headerData(column, Qt::Horizontal).toString() == u"From")
+                from = column;
+        QStringList names;
+        for (int group = 0; group < model.rowCount(); ++group) {
+            const QModelIndex parent = model.index(group, 0);
+            for (int row = 0; row < model.rowCount(parent); ++row)
+                names << model.index(row, from, parent).data().toString();
+        }
+        return names;
+    }
+};
+
+TEST_F(ContactsAndMessages, ShowEveryNameInTheOneOrderChosenInTheContactView)
+{
+    start();
+    // Before the user has chosen, both views put the first name first.
+    EXPECT_TRUE(contactNames().contains(u"Alice Whitlow"_qs));
+    EXPECT_TRUE(messagesShowSender(u"Alice Whitlow"_qs));
+
+    chooseInContacts(u"Last Name First"_qs);
+    EXPECT_TRUE(contactNames().contains(u"Whitlow Alice"_qs));
+    EXPECT_TRUE(messagesShowSender(u"Whitlow Alice"_qs));
+    ASSERT_TRUE(workspace->close());
+
+    // The choice holds after a restart, also in the message view shown before the contact view.
+    start();
+    EXPECT_TRUE(messagesShowSender(u"Whitlow Alice"_qs));
+    EXPECT_TRUE(contactNames().contains(u"Whitlow Alice"_qs));
+    ASSERT_TRUE(workspace->close());
+}
+
 TEST_F(ContactViewTest, HasEverySignalAndSlotThatTheFrameAndTheMessageViewConnectByName)
 {
     workspace.start();

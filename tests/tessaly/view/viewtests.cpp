@@ -46,7 +46,7 @@ TEST_F(TessalyView, ListsTheInboxBySenderNamesWithItsUnreadCount)
     EXPECT_EQ(column(CMessagesModel::ColumnMessage).size(), inbox);
     // The seeded messages come from the seeded contacts, whose read may end after the messages'.
     EXPECT_TRUE(support::waitUntil([this] {
-        return column(CMessagesModel::ColumnFrom).contains(QStringLiteral("Whitlow Alice"));
+        return column(CMessagesModel::ColumnFrom).contains(QStringLiteral("Alice Whitlow"));
     }));
     EXPECT_THAT(view()->findChild<QLabel*>("mp_labelName")->text().toStdString(),
                 HasSubstr("Inbox"));

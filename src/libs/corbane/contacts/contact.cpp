@@ -103,7 +103,10 @@ QString CContact::GetName() const
     const bool firstNameFirst = CContactManager::GetNameOrder();
     const QString& leading = firstNameFirst ? m_firstName : m_lastName;
     const QString& trailing = firstNameFirst ? m_lastName : m_firstName;
-    return leading.isEmpty() ? trailing : QString(leading + u' ' + trailing);
+    // A contact with one of the two names reads as that name alone, without a stray space.
+    if (leading.isEmpty() || trailing.isEmpty())
+        return leading + trailing;
+    return leading + u' ' + trailing;
 }
 
 bool CContact::GetVCard(QByteArray& out) const

@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -15,7 +16,9 @@ constexpr int kSearchMemoryMs = 5000;
 /// The id of the contacts view, under which it stores its settings.
 constexpr char kContactsViewGroup[] = "{DA479C8F-72DA-407a-BF46-1FD318D8D29F}";
 
-bool g_firstNameFirst = false;
+/// The one name order of the process. Until the user has picked one in the contacts view, names
+/// show first name first. Contacts are named on worker threads too, so it is read atomically.
+std::atomic<bool> g_firstNameFirst = true;
 
 /// Null when the object is not in the list. It is nearly always one of the last.
 template<typename Object>
@@ -244,10 +247,16 @@ void CContactManager::NameOrderChanged()
 {
     platform::Settings settings;
     settings.beginGroup(kContactsViewGroup);
-    g_firstNameFirst = settings.value(corbane::kNameOrderKey, g_firstNameFirst).toBool();
+    if (settings.contains(corbane::kNameOrderKey))
+        SetNameOrder(settings.value(corbane::kNameOrderKey).toBool());
+}
+
+void CContactManager::SetNameOrder(bool firstNameFirst)
+{
+    g_firstNameFirst.store(firstNameFirst, std::memory_order_relaxed);
 }
 
 bool CContactManager::GetNameOrder()
 {
-    return g_firstNameFirst;
+    return g_firstNameFirst.load(std::memory_order_relaxed);
 }

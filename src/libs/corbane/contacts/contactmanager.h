@@ -83,9 +83,12 @@ public:
     /// The contact that the number stands for; null when contacts of different names have it.
     CContact* FindContact(const QString& number);
 
-    /// Reads again, for all managers, which name order the user chose in the contacts view.
+    /// Reads again, for all managers, which name order the user chose in the contacts view. While
+    /// no choice is stored the order stays as it was: first name first at the start.
     static void NameOrderChanged();
-    /// True when the first name comes first.
+    /// Changes the order for every contact of the process; the caller stores the choice.
+    static void SetNameOrder(bool firstNameFirst);
+    /// True when the first name comes first. Safe from any thread; changed on the GUI thread only.
     static bool GetNameOrder();
 
 signals:

@@ -1,5 +1,6 @@
 #include "rostik/editor/contacteditor.h"
 
+#include "corbane/contacts/contactmanager.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/frame/commondialogframe.h"
@@ -14,7 +15,6 @@
 #include "rostik/editor/thumbnailbutton.h"
 #include "rostik/editor/urlvalidator.h"
 #include "rostik/model/contact/contactitem.h"
-#include "rostik/model/contact/nameorder.h"
 #include "rostik/model/list/contactlistview.h"
 #include "rostik/model/phone/savethread.h"
 
@@ -144,7 +144,7 @@ void CContactEditor::arrangeNameFields()
              ui.fNameProncunciationEdit, ui.lNameProncunciationEdit,
              ui.commonFNameProncunciationEdit, ui.commonLNameProncunciationEdit})
         pronunciation->setVisible(japanese);
-    if (firstNameFirst())
+    if (CContactManager::GetNameOrder())
         return;
 
     const auto relayOut = [](QFrame* frame, const std::array<QWidget*, 4>& fields) {

@@ -1,13 +1,13 @@
 // The contact editor's fields: filling the form from the contact, storing it back, and keeping
 // the Simple page in step with the Advanced page's tabs.
 
+#include "corbane/contacts/contactmanager.h"
 #include "rostik/common/helpers.h"
 #include "rostik/editor/contacteditor.h"
 #include "rostik/editor/contactstextedit.h"
 #include "rostik/editor/nameedit.h"
 #include "rostik/editor/thumbnailbutton.h"
 #include "rostik/model/contact/contactitem.h"
-#include "rostik/model/contact/nameorder.h"
 #include "rostik/model/list/contactlistview.h"
 
 #include <QCheckBox>
@@ -270,7 +270,7 @@ QString CContactEditor::updateTitle()
 {
     const QString first = ui.commonFNameEdit->enteredText();
     const QString last = ui.commonLNameEdit->enteredText();
-    const bool firstFirst = firstNameFirst();
+    const bool firstFirst = CContactManager::GetNameOrder();
     QString name = QStringList{m_title, firstFirst ? first : last, m_middleName,
                                firstFirst ? last : first, m_suffix}
                        .join(u' ')

@@ -1,6 +1,7 @@
 // The contact view's everyday actions: deleting, copying and pasting, printing, searching, help,
 // and the name order and view settings.
 
+#include "corbane/contacts/contactmanager.h"
 #include "corbane/dialogs/commonbusyprogressdialog.h"
 #include "corbane/dialogs/commonmessagebox.h"
 #include "corbane/filter/filtermodel.h"
@@ -10,7 +11,6 @@
 #include "rostik/common/helpers.h"
 #include "rostik/editor/contacteditor.h"
 #include "rostik/model/contact/contactitem.h"
-#include "rostik/model/contact/nameorder.h"
 #include "rostik/model/groups/contactgroupsmodel.h"
 #include "rostik/model/groups/contactssubnavigation.h"
 #include "rostik/model/list/contactlistview.h"
@@ -403,8 +403,8 @@ void CRostik::onLastNameFirst()
 
 void CRostik::saveNameOrder(bool first)
 {
-    setFirstNameFirst(first);
-    viewSettings().setValue(QStringLiteral("NameOrder"), unsigned(first));
+    CContactManager::SetNameOrder(first);
+    viewSettings().setValue(QString::fromLatin1(corbane::kNameOrderKey), unsigned(first));
     if (ui.treeView) {
         if (QAbstractItemView* details = ui.treeView->detailViewWidget())
             details->viewport()->update();
@@ -415,10 +415,8 @@ void CRostik::saveNameOrder(bool first)
 
 bool CRostik::loadNameOrder()
 {
-    const platform::Settings settings = viewSettings();
-    if (settings.contains(QStringLiteral("NameOrder")))
-        setFirstNameFirst(settings.value(QStringLiteral("NameOrder")).toBool());
-    return firstNameFirst();
+    CContactManager::NameOrderChanged();
+    return CContactManager::GetNameOrder();
 }
 
 void CRostik::saveSelectedView(int view)

@@ -3,7 +3,6 @@
 #include "corbane/filter/filtermodel.h"
 #include "rostik/common/helpers.h"
 #include "rostik/model/contact/contactitem.h"
-#include "rostik/model/contact/nameorder.h"
 #include "rostik/model/groups/contactssubnavigation.h"
 #include "rostik/model/list/contactlistview.h"
 #include "rostik/model/list/contactsmodel.h"

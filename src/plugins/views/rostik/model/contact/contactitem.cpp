@@ -1,7 +1,7 @@
 #include "rostik/model/contact/contactitem.h"
 
+#include "corbane/contacts/contactmanager.h"
 #include "rostik/common/helpers.h"
-#include "rostik/model/contact/nameorder.h"
 
 using namespace phone::field;
 
@@ -192,12 +192,13 @@ QString CContactItem::GetDisplayName() const
 {
     const QString first = GetFirstName();
     const QString last = GetLastName();
-    return joinedSimplified(firstNameFirst() ? QStringList{first, last} : QStringList{last, first});
+    return joinedSimplified(CContactManager::GetNameOrder() ? QStringList{first, last}
+                                                            : QStringList{last, first});
 }
 
 QString CContactItem::GetFullName() const
 {
-    const bool firstFirst = firstNameFirst();
+    const bool firstFirst = CContactManager::GetNameOrder();
     const QString x = firstFirst ? GetFirstName() : GetLastName();
     const QString y = firstFirst ? GetLastName() : GetFirstName();
     return joinedSimplified({GetTitle(), x, GetMiddleName(), y, GetSuffix()});
