@@ -279,7 +279,7 @@ private:
         bool allDayBarShown = false;
     };
     /// The place of a cell of a row of `columns` cells of `size` that starts beside the row
-    /// header, mirrored: column 0 rightmost, the row header on the right.
+    /// header; right to left, the row is mirrored: column 0 rightmost, the row header on the right.
     QPointF besideRowHeader(int column, int row, int columns, QSize size) const;
     void showSeparator(bool shown);
     ScrollBarRoom scrollBarRoom() const;
