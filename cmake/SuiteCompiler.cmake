@@ -54,11 +54,11 @@ if(SUITE_MOLD)
 endif()
 
 # Relative paths let working copies share cache entries; the sloppiness admits precompiled headers.
+# ccache keeps checking that no header changed while it was being compiled: a header saved during
+# a build would otherwise leave an object made from its old text filed under its new one.
 find_program(SUITE_CCACHE ccache)
 if(SUITE_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER
         env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-        CCACHE_INODECACHE=1
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${SUITE_CCACHE})
+        CCACHE_INODECACHE=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${SUITE_CCACHE})
 endif()
