@@ -1,7 +1,6 @@
 #include "corbane/filter/sortkeys.h"
 
 #include "corbane/filter/listroles.h"
-#include "corbane/filter/textorder.h"
 
 #include <QDateTime>
 
@@ -57,12 +56,12 @@ bool valueLessThan(const QVariant& left, const QVariant& right, bool lettersFirs
 }
 
 SortKeys::SortKeys(const QAbstractItemModel& model, int column, bool lettersFirst)
-    : m_texts(TextOrder())
 {
+    const TextOrder order;
     const int rowCount = model.rowCount();
     m_keys.reserve(rowCount);
     for (int row = 0; row < rowCount; ++row)
-        append(model.index(row, column), lettersFirst);
+        append(model.index(row, column), order, lettersFirst);
 }
 
 std::optional<bool> SortKeys::lessThan(const QModelIndex& left, const QModelIndex& right) const
@@ -72,11 +71,11 @@ std::optional<bool> SortKeys::lessThan(const QModelIndex& left, const QModelInde
     if (!leftKey || !rightKey || leftKey->kind != rightKey->kind)
         return std::nullopt;
     if (leftKey->kind == Kind::Text && leftKey->rank == rightKey->rank)
-        return m_texts.lessThan(leftKey->text, rightKey->text);
+        return leftKey->text < rightKey->text;
     return leftKey->rank < rightKey->rank;
 }
 
-void SortKeys::append(const QModelIndex& index, bool lettersFirst)
+void SortKeys::append(const QModelIndex& index, const TextOrder& order, bool lettersFirst)
 {
     const QVariant value = index.data(SortValueRole);
     switch (value.typeId()) {
@@ -95,7 +94,7 @@ void SortKeys::append(const QModelIndex& index, bool lettersFirst)
     default:
         const QString text = value.toString();
         const bool comesLast = lettersFirst && getFirstLetter(text) == kNoLetter;
-        m_keys.push_back({index, Kind::Text, comesLast ? 1u : 0u, m_texts.add(text)});
+        m_keys.push_back({index, Kind::Text, comesLast ? 1u : 0u, order.key(text)});
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "corbane/filter/textkeys.h"
+#include "corbane/filter/textorder.h"
 
 #include <QAbstractItemModel>
 
@@ -34,14 +34,15 @@ private:
         Kind kind = Kind::Text;
         /// Orders like the value. For a text it only tells letters from the rest.
         quint64 rank = 0;
-        TextKeys::Key text;
+        /// Kept here rather than in a table of its own, so that a comparison reads one entry per
+        /// row.
+        TextOrder::Key text;
     };
 
-    void append(const QModelIndex& index, bool lettersFirst);
+    void append(const QModelIndex& index, const TextOrder& order, bool lettersFirst);
     const Key* find(const QModelIndex& index) const;
 
     std::vector<Key> m_keys;
-    TextKeys m_texts;
 };
 
 } // namespace corbane

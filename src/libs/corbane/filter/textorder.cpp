@@ -11,6 +11,13 @@ bool isLetter(QChar character)
 
 } // namespace
 
+bool TextOrder::Key::operator<(const Key& other) const
+{
+    if (m_collated && other.m_collated)
+        return m_collated->compare(*other.m_collated) < 0;
+    return m_folded < other.m_folded;
+}
+
 int TextOrder::compare(QStringView left, QStringView right) const
 {
     if (m_hasAlphabet)
@@ -21,6 +28,16 @@ int TextOrder::compare(QStringView left, QStringView right) const
 int TextOrder::CompareLetters(QChar left, QChar right) const
 {
     return left == right ? 0 : compare(QStringView(&left, 1), QStringView(&right, 1));
+}
+
+TextOrder::Key TextOrder::key(const QString& text) const
+{
+    Key key;
+    if (m_hasAlphabet)
+        key.m_collated = m_collator.sortKey(text);
+    else
+        key.m_folded = text.toCaseFolded();
+    return key;
 }
 
 QChar getFirstLetter(QStringView text)

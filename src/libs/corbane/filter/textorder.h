@@ -2,6 +2,8 @@
 
 #include <QCollator>
 
+#include <optional>
+
 namespace corbane {
 
 /// The alphabetical order of the default locale. The C locale has none, so there texts are
@@ -9,11 +11,22 @@ namespace corbane {
 class TextOrder
 {
 public:
+    /// A text prepared for being compared many times.
+    class Key
+    {
+    public:
+        Key() = default;
+        bool operator<(const Key& other) const;
+
+    private:
+        friend class TextOrder;
+        QString m_folded;
+        std::optional<QCollatorSortKey> m_collated;
+    };
+
     int compare(QStringView left, QStringView right) const;
     int CompareLetters(QChar left, QChar right) const;
-
-    /// The collator that compares texts; null in the C locale.
-    const QCollator* collator() const { return m_hasAlphabet ? &m_collator : nullptr; }
+    Key key(const QString& text) const;
 
 private:
     QCollator m_collator;
