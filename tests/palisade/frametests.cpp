@@ -86,6 +86,18 @@ TEST_F(Frame, MergesTheMenusOfTheActiveViewOnly)
     EXPECT_THAT(textsOf(file), ElementsAre("New", "-", "Exit"));
 }
 
+TEST_F(Frame, ViewMenuEntrySlotsSelectTheirViewWhateverTheCheckState)
+{
+    workspace.start();
+    clearJournal();
+    QAction* entry = workspace.menuAction({"View", "Go to", "Notes"});
+    ASSERT_TRUE(QMetaObject::invokeMethod(entry, "wasTriggered", Q_ARG(bool, true)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(entry, "wasTriggered"));
+
+    EXPECT_THAT(noted("activate"), ElementsAre("Tasks activate 0 256", "Notes activate 1 256",
+                                               "Notes activate 1 256"));
+}
+
 TEST_F(Frame, StyleMenuSwitchesTheStyle)
 {
     platform::Settings().setValue("MainFrame/StyleMenu", true);

@@ -4,7 +4,17 @@
 
 CViewMenuAction::CViewMenuAction(const QString& text, QObject* parent, QUuid viewId)
     : QAction(text, parent)
+    , m_viewId(viewId)
 {
-    connect(this, &QAction::triggered, this,
-            [this, viewId] { emit viewSelected(viewId, {}, viewapi::kFrameOperation); });
+    connect(this, &QAction::triggered, this, qOverload<bool>(&CViewMenuAction::wasTriggered));
+}
+
+void CViewMenuAction::wasTriggered(bool)
+{
+    emit viewSelected(m_viewId, {}, viewapi::kFrameOperation);
+}
+
+void CViewMenuAction::wasTriggered()
+{
+    wasTriggered(false);
 }

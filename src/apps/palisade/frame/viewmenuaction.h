@@ -11,6 +11,16 @@ class CViewMenuAction : public QAction
 public:
     CViewMenuAction(const QString& text, QObject* parent, QUuid viewId);
 
+    QUuid viewId() const { return m_viewId; }
+
+public slots:
+    /// Both ask for the view with the frame's own operation, whatever `checked` is.
+    void wasTriggered(bool checked);
+    void wasTriggered();
+
 signals:
     void viewSelected(QUuid viewID, QStringList unused, qint32 opCode);
+
+private:
+    const QUuid m_viewId;
 };
