@@ -25,7 +25,7 @@ int ReadParameterList(IMMCU* unit, const char16_t* key, ParameterMap& values)
     return result;
 }
 
-int WriteParameterMap(IMMCU* unit, const char16_t* key, const ParameterMap& values)
+int WriteParameterList(IMMCU* unit, const char16_t* key, const ParameterMap& values)
 {
     if (!unit || values.empty())
         return IMMCU::ERROR_INVALID_PARAM;

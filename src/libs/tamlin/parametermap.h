@@ -20,6 +20,6 @@ KAVREL_EXPORT int ReadParameterList(IMMCU* unit, const char16_t* key, ParameterM
 
 /// Sets `values` as one list parameter at `key`, each under its name. Invalid parameter without a
 /// unit or values; otherwise the unit's answer.
-KAVREL_EXPORT int WriteParameterMap(IMMCU* unit, const char16_t* key, const ParameterMap& values);
+KAVREL_EXPORT int WriteParameterList(IMMCU* unit, const char16_t* key, const ParameterMap& values);
 
 } // namespace tamlin

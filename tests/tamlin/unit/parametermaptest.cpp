@@ -40,17 +40,17 @@ TEST(ParameterMap, ReadsAConversionAndSetsItBack)
     ParameterMap settings;
     ASSERT_EQ(tamlin::ReadParameterList(&*unit, key.c_str(), settings), IMMCU::ERROR_NONE);
     ASSERT_TRUE(settings.contains(u"audioBitrate"));
-    EXPECT_EQ(tamlin::WriteParameterMap(&*unit, key.c_str(), settings), IMMCU::ERROR_NONE);
+    EXPECT_EQ(tamlin::WriteParameterList(&*unit, key.c_str(), settings), IMMCU::ERROR_NONE);
 }
 
 TEST(ParameterMap, RefusesWithoutUnitOrValues)
 {
     ParameterMap values;
     EXPECT_EQ(tamlin::ReadParameterList(nullptr, u"process", values), IMMCU::ERROR_INVALID_PARAM);
-    EXPECT_EQ(tamlin::WriteParameterMap(nullptr, u"process", {{u"a", ParameterElement(1)}}),
+    EXPECT_EQ(tamlin::WriteParameterList(nullptr, u"process", {{u"a", ParameterElement(1)}}),
               IMMCU::ERROR_INVALID_PARAM);
     RecordingUnit unit(IMMCU::PROCESS_TYPE_CONVERT);
-    EXPECT_EQ(tamlin::WriteParameterMap(&*unit, u"process.segments", values),
+    EXPECT_EQ(tamlin::WriteParameterList(&*unit, u"process.segments", values),
               IMMCU::ERROR_INVALID_PARAM);
     EXPECT_NE(tamlin::ReadParameterList(&*unit, u"process.nothing", values), IMMCU::ERROR_NONE);
     EXPECT_TRUE(values.empty());

@@ -146,13 +146,13 @@ int AMEE_ConversionOperation_Media::ConfigureEngine(const Plan& plan, const QStr
         settings.erase(name);
         settings.emplace(name, value);
     }
-    if (store(tamlin::WriteParameterMap(unit, optionKey.c_str(), settings)))
+    if (store(tamlin::WriteParameterList(unit, optionKey.c_str(), settings)))
         return m_error;
 
     if (plan.cropDuration > 0) {
         if (plan.writesSegments
-            && store(tamlin::WriteParameterMap(unit, u"process.segments",
-                                               {{u"E0", segmentTo(plan.cropDuration)}})))
+            && store(tamlin::WriteParameterList(unit, u"process.segments",
+                                                {{u"E0", segmentTo(plan.cropDuration)}})))
             return m_error;
         if (store(
                 tamlin::setParameter(*unit, u"destination.container.duration", plan.cropDuration)))

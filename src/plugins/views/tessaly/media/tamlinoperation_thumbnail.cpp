@@ -105,7 +105,7 @@ bool CTamlinOperation_Thumbnail::MakeThumbnail(QImage& thumbnail)
     m_error = engine->setParameters(u"process.type", &type);
     tamlin::ParameterMap previewer;
     tamlin::ReadParameterList(engine, kPreviewerKey, previewer);
-    tamlin::WriteParameterMap(engine, kPreviewerKey, previewer);
+    tamlin::WriteParameterList(engine, kPreviewerKey, previewer);
 
     if (m_error == 0 && engine->open(m_path.toStdU16String().c_str()) == 0) {
         m_status = tamlin::IMMCU::STATUS_STARTING;
