@@ -88,6 +88,27 @@ TEST_F(PhoneLayer, DescribesAPhone)
     EXPECT_EQ(files.freeMemory(), 0);
 }
 
+TEST_F(PhoneLayer, ReadsTheFreeMemoryAgainOffTheGuiThreadOnceMoreWhenAskedMeanwhile)
+{
+    connectPhone();
+    DeviceInfo* info = device();
+    const qint64 before = info->getAvailableMemory();
+    QList<qint64> readings;
+    QObject::connect(info, &DeviceInfo::sig_MemoryUpdated, info,
+                     [&](const QString&, qint64 available) { readings << available; });
+
+    constexpr qint64 kVideoSize = 1 << 20;
+    phone->putFile(R"(E:\Videos\big.3gp)", QByteArray(kVideoSize, 'x'));
+    info->getAvailableMemory(true);
+    info->getAvailableMemory(true);
+    ASSERT_TRUE(waitUntil([&] { return readings.size() == 2; }));
+    EXPECT_LE(readings.last(), before - kVideoSize);
+    EXPECT_EQ(info->getAvailableMemory(), readings.last());
+
+    // The device waits for this reading when it goes.
+    info->getAvailableMemory(true);
+}
+
 TEST_F(PhoneLayer, FollowsPhonesThatComeAndGo)
 {
     ASSERT_TRUE(dispatcher.init());

@@ -2,6 +2,7 @@
 
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/collection/filemanager.h"
+#include "flickwell/core/phone/availablememoryreadthread.h"
 #include "flickwell/core/phone/phoneicon.h"
 #include "flickwell/core/phone/phonetrace.h"
 
@@ -18,7 +19,11 @@ DeviceInfo::DeviceInfo(const phone::Device& device)
     saveSettings();
 }
 
-DeviceInfo::~DeviceInfo() = default;
+DeviceInfo::~DeviceInfo()
+{
+    // The reading uses this object's members, which go before its children do.
+    delete m_memoryThread;
+}
 
 QString DeviceInfo::friendlyName() const
 {
@@ -182,7 +187,7 @@ qint64 DeviceInfo::availableMemory() const
 qint64 DeviceInfo::getAvailableMemory(bool readAgain)
 {
     // A reading that is under way may have begun before the change that the caller knows of.
-    if (readAgain && m_memoryThread.joinable())
+    if (readAgain && m_memoryThread)
         m_memoryReadingWanted = true;
     else if (readAgain)
         startMemoryReading();
@@ -191,12 +196,10 @@ qint64 DeviceInfo::getAvailableMemory(bool readAgain)
 
 void DeviceInfo::startMemoryReading()
 {
-    m_memoryThread = std::jthread([this] {
-        if (readMemoryList())
-            traceMemoryRead();
-        QMetaObject::invokeMethod(this, &DeviceInfo::onDoneThreadMemoryReading,
-                                  Qt::QueuedConnection);
-    });
+    m_memoryThread = new CAvailableMemoryReadThread(this);
+    connect(m_memoryThread, &CAvailableMemoryReadThread::sig_FinishedReadingMemory, this,
+            &DeviceInfo::onDoneThreadMemoryReading);
+    m_memoryThread->start();
 }
 
 void DeviceInfo::traceMemoryRead() const
@@ -207,9 +210,12 @@ void DeviceInfo::traceMemoryRead() const
                                          + QString::number(availableMemory() / kBytesPerMiB);
 }
 
-void DeviceInfo::onDoneThreadMemoryReading()
+void DeviceInfo::onDoneThreadMemoryReading(bool status)
 {
-    m_memoryThread.join();
+    // The signal came queued, so the thread is past its emission and about to end.
+    delete std::exchange(m_memoryThread, nullptr);
+    if (status)
+        traceMemoryRead();
     if (std::exchange(m_memoryReadingWanted, false))
         startMemoryReading();
 }

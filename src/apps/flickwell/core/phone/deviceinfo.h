@@ -7,9 +7,11 @@
 
 #include <QIcon>
 
-#include <thread>
+#include <stop_token>
 
 namespace flickwell {
+
+class CAvailableMemoryReadThread;
 
 /// One phone that has been seen. It is made on the GUI thread, where its icon and
 /// getAvailableMemory() stay; the rest may be used from any thread.
@@ -64,10 +66,12 @@ signals:
     void sig_DeviceDisconnected();
 
 private:
+    friend class CAvailableMemoryReadThread;
+
     bool readMemoryList();
     void startMemoryReading();
     void traceMemoryRead() const;
-    void onDoneThreadMemoryReading();
+    void onDoneThreadMemoryReading(bool status);
     QStringList memoryTexts(QString MemoryRecord::*text) const;
     qint64 availableMemory() const;
     phone::DeviceTypeRecord typeRecord();
@@ -89,7 +93,8 @@ private:
     QList<PhoneFileEntry> m_videoFiles;
 
     bool m_memoryReadingWanted = false;
-    std::jthread m_memoryThread;
+    /// A child, from the start of a reading until its end has been handled.
+    CAvailableMemoryReadThread* m_memoryThread = nullptr;
 };
 
 } // namespace flickwell
