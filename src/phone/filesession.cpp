@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace phone {
 namespace {
 
@@ -45,14 +47,16 @@ FileEntry fileEntry(const PhoneFileRecord& record)
 
 template<typename Record, auto next, auto release>
 Code appendAll(FindHandle find, FileEntry (*toEntry)(const Record&),
-               std::vector<FileEntry>& entries)
+               std::vector<FileEntry>& entries,
+               std::size_t most = std::numeric_limits<std::size_t>::max())
 {
-    while (true) {
+    for (std::size_t count = 0; count < most; ++count) {
         Filled<Record, release> record;
         if (const Code code = next(find, record.out()); failed(code))
             return code == ESARV_ALL_LISTED ? SARV_OK : code;
         entries.push_back(toEntry(*record));
     }
+    return SARV_OK;
 }
 
 std::uint32_t copyOptions(std::uint32_t direction, Overwrite overwrite)
@@ -90,10 +94,15 @@ Result<QStringList> FileSession::memoryTypes() const
     return types;
 }
 
-Result<MemoryValues> FileSession::memoryValues(const QString& memoryType) const
+Code FileSession::refreshMemoryValues() const
+{
+    return SARVRefreshDeviceMemoryValues(handle());
+}
+
+Result<MemoryValues> FileSession::memoryValues(const QString& memoryType, Measure measure) const
 {
     MemoryValues values;
-    Code code = SARVRefreshDeviceMemoryValues(handle());
+    Code code = measure == Measure::Anew ? refreshMemoryValues() : SARV_OK;
     if (succeeded(code))
         code = SARVGetMemoryValues(handle(), wide(memoryType), &values.free, &values.total,
                                    &values.used);
@@ -117,6 +126,23 @@ Result<std::vector<FileEntry>> FileSession::list(const PhonePath& folder) const
         code = appendAll<PhoneFileRecord, SARVFindNextFile, SARVFreeFileInfoStructure>(
             find, fileEntry, entries);
     if (failed(code))
+        return code;
+    return entries;
+}
+
+Result<std::vector<FileEntry>> FileSession::folders(const PhonePath& folder, std::size_t most) const
+{
+    FindHandle find = nullptr;
+    if (const Code code = SARVFindBegin(handle(), kFindFresh, &find, wide(folder.toString()));
+        failed(code))
+        return code;
+    const UniqueHandle<FindHandle, SARVFindEnd> owner(find);
+
+    std::vector<FileEntry> entries;
+    if (const Code code =
+            appendAll<PhoneFolderRecord, SARVFindNextFolder, SARVFreeFolderInfoStructure>(
+                find, folderEntry, entries, most);
+        failed(code))
         return code;
     return entries;
 }

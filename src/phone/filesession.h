@@ -32,6 +32,10 @@ struct MemoryValues
 
 enum class Overwrite { No, Yes };
 
+/// Whether the phone measures its memories for the figures asked, or gives those it measured at
+/// the last refreshMemoryValues().
+enum class Measure { Anew, AsRefreshed };
+
 /// The open file system of one phone, with the family initialised for as long as it lives.
 /// Every call blocks until the phone has answered.
 class KAVREL_EXPORT FileSession
@@ -43,10 +47,15 @@ public:
 
     /// Such as "DEV" and "MMC", in the order of the root's folders.
     Result<QStringList> memoryTypes() const;
-    Result<MemoryValues> memoryValues(const QString& memoryType) const;
+    /// Has the phone measure all its memories, once for the figures of several.
+    Code refreshMemoryValues() const;
+    Result<MemoryValues> memoryValues(const QString& memoryType,
+                                      Measure measure = Measure::Anew) const;
 
     /// The folders, then the files.
     Result<std::vector<FileEntry>> list(const PhonePath& folder) const;
+    /// No more than the first `most` folders, without asking for the files.
+    Result<std::vector<FileEntry>> folders(const PhonePath& folder, std::size_t most) const;
     Result<FileEntry> folderInfo(const PhonePath& folder) const;
     Result<FileEntry> fileInfo(const PhonePath& file) const;
     /// An encoded image; empty for a file that has none.

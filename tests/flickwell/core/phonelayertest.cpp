@@ -1,8 +1,10 @@
 #include "flickwell/core/base/product.h"
 #include "flickwell/core/phone/confserver.h"
+#include "flickwell/core/phone/phonecontents.h"
 #include "flickwell/core/phone/phoneicon.h"
 #include "flickwell/core/phone/phonemanagement.h"
 #include "flickwell/fixtures/corefixture.h"
+#include "phone/filesession.h"
 #include "support/files.h"
 #include "support/printers.h"
 #include "support/wait.h"
@@ -161,6 +163,29 @@ TEST_F(PhoneLayer, AnEndedDispatcherHearsNoMore)
     ASSERT_TRUE(waitUntil([&] { return witnessed.size() == 3; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(heard, QStringList());
+}
+
+TEST_F(PhoneLayer, ReadsTheMemoriesWithOneMeasurementAndNoFileListing)
+{
+    // Each call costs a slow phone its time: the second measurement from now and the first
+    // listing of files fail, and are still to come after the memories have been read.
+    phone.emplace();
+    const phone::Code unused = phone::ESARV_BAD_ARGUMENT;
+    phone->failCall("SARVRefreshDeviceMemoryValues", unused, 2);
+    phone->failCall("SARVFindNextFile", unused, 1);
+
+    const auto memories = readMemories(phone->serial(), "KV-500");
+    ASSERT_TRUE(memories);
+    QStringList described;
+    for (const MemoryRecord& memory : *memories)
+        described << memory.name + '|' + memory.folder;
+    EXPECT_EQ(described, QStringList({"DEV|C:", "MMC|E:"}));
+    EXPECT_GT(memories->at(1).free, 0);
+
+    const auto session = phone::FileSession::open(phone->serial());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->refreshMemoryValues(), unused);
+    EXPECT_EQ(session->list({}).error(), unused);
 }
 
 TEST_F(PhoneLayer, ListsVideosOutsideSystemFolders)

@@ -18,14 +18,12 @@ bool hasFlatRoot(const QString& model)
 /// The root lists the memories' folders in the order of their types.
 phone::Code assignFolders(const FileSession& session, QList<MemoryRecord>& memories)
 {
-    const auto root = session.list({});
+    const auto root = session.folders({}, std::size_t(memories.size()));
     if (!root)
         return root.error();
 
     auto memory = memories.begin();
     for (const phone::FileEntry& entry : *root) {
-        if (!entry.isFolder || memory == memories.end())
-            break;
         memory->secondText = entry.label;
         memory->folder = entry.name;
         ++memory;
@@ -97,6 +95,8 @@ phone::Result<QList<MemoryRecord>> readMemories(const QString& serial, const QSt
     const auto session = FileSession::open(serial);
     if (!session)
         return session.error();
+    if (const phone::Code code = session->refreshMemoryValues(); phone::failed(code))
+        return code;
     const auto types = session->memoryTypes();
     if (!types)
         return types.error();
@@ -105,7 +105,7 @@ phone::Result<QList<MemoryRecord>> readMemories(const QString& serial, const QSt
     for (const QString& type : *types) {
         if (type.isEmpty() || type == "N/A" || (type == "MMC" && hasFlatRoot(model)))
             continue;
-        if (const auto values = session->memoryValues(type))
+        if (const auto values = session->memoryValues(type, phone::Measure::AsRefreshed))
             memories.append({type, {}, {}, values->free, values->total, values->used});
         else if (phone::isPhoneGone(values.error()))
             return values.error();
