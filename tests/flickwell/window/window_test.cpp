@@ -7,6 +7,7 @@
 #include "flickwell/dialogs/messagedialog.h"
 #include "flickwell/views/mycollectionview.h"
 #include "flickwell/views/scanview.h"
+#include "flickwell/views/storagebtns.h"
 #include "flickwell/views/transferview.h"
 #include "flickwell/views/videoplayerwidget.h"
 #include "flickwell/window/contextswitcher.h"
@@ -31,6 +32,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 
 #include "platform/resolver.h"
 
@@ -482,6 +484,63 @@ TEST_F(Window, AFailedDeletionOnThePhoneStaysAmongTheTransfersUntilItIsRemoved)
     EXPECT_FALSE(menuAction("actionCancel")->isEnabled());
     EXPECT_FALSE(menuAction("actionCancelAll")->isEnabled());
     EXPECT_FALSE(ui().toolButton_CancelAllTransfers->isEnabled());
+    trigger("actionRemoveSelected");
+    EXPECT_EQ(transfers.topLevelItemCount(), 0);
+    EXPECT_EQ(ui().TaskInfoLabel->text(), "No ongoing transfers");
+}
+
+TEST_F(Window, DeletionsUnderWayOfferNoCancelAndThoseThatAnUnpluggingStopsCanBeRemoved)
+{
+    const support::VirtualPhone phone;
+    phone.putFile(R"(E:\Videos\one.mp4)", "one");
+    phone.putFile(R"(E:\Videos\two.mp4)", "two");
+    productSettings().setValue("Settings/NewToPCConfirm", 1);
+    productSettings().setValue("Settings/RemoveDeviceDoNotAsk", 1);
+    open();
+    MyCollectionView& collection = *window->myCollectionView();
+    TransferView& transfers = *window->transfersView();
+    const QList<FileItem*> records = collection.allFileItems();
+    ASSERT_EQ(records.size(), 2);
+    const auto cancelButton = [&](const FileItem* record) {
+        return collection.storageButtons(collection.findTreeItem(record->uuid()))
+            ->findChild<QToolButton*>("cancelButton");
+    };
+
+    phone.fault({"hang", "--function", "SARVDeleteFile"});
+    collection.selectAll();
+    answerMessage(true);
+    trigger("actionRemove_from_phone");
+    ASSERT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(records, [](const FileItem* record) {
+            return record->taskState() == TASK_DELETING_FROM_PHONE;
+        });
+    }));
+    support::processPendingEvents();
+    for (const FileItem* record : records) {
+        EXPECT_TRUE(cancelButton(record)->isVisible());
+        EXPECT_FALSE(cancelButton(record)->isEnabled());
+    }
+    trigger("actionTransfers");
+    EXPECT_EQ(transfers.topLevelItemCount(), 0);
+    EXPECT_FALSE(menuAction("actionCancelAll")->isEnabled());
+
+    // Each deletion tells what went wrong.
+    answerMessage(true);
+    answerMessage(true);
+    phone.unplug();
+    ASSERT_TRUE(waitUntil([this] { return window->taskManager()->AllTasksEnded(); }));
+    ASSERT_TRUE(waitUntil([&] { return transfers.topLevelItemCount() == 2; }));
+    support::processPendingEvents();
+    for (int row = 0; row < 2; ++row) {
+        const QTreeWidgetItem* item = transfers.topLevelItem(row);
+        EXPECT_EQ(QStringList({item->text(2), item->text(3), item->text(4)}),
+                  QStringList({"", "", "Failed"}));
+    }
+    EXPECT_TRUE(QFile::exists(phone.pcPath(R"(E:\Videos\one.mp4)")));
+
+    transfers.selectAll();
+    EXPECT_FALSE(menuAction("actionCancel")->isEnabled());
+    EXPECT_FALSE(menuAction("actionCancelAll")->isEnabled());
     trigger("actionRemoveSelected");
     EXPECT_EQ(transfers.topLevelItemCount(), 0);
     EXPECT_EQ(ui().TaskInfoLabel->text(), "No ongoing transfers");

@@ -111,6 +111,7 @@ void StorageBtns::refresh()
     if (!m_phoneConnected)
         m_phoneButton->setToolTip(QObject::tr("No phone connected"));
     setTransferring(!m_record->isTaskActive());
+    m_cancelButton->setEnabled(!isDeleting(m_record->taskState()));
     updateStorageLabel();
 }
 
@@ -218,7 +219,9 @@ void StorageBtns::CancelClicked()
         return;
 
     QList<FileItem*> records = selectionOrOwnRecord();
-    records.removeIf([](const FileItem* record) { return !record->isTaskActive(); });
+    records.removeIf([](const FileItem* record) {
+        return !record->isTaskActive() || isDeleting(record->taskState());
+    });
     if (records.isEmpty())
         return;
 

@@ -60,6 +60,12 @@ constexpr bool isCopying(TaskState state)
     return state == TASK_COPYING_TO_PHONE || state == TASK_COPYING_TO_PC;
 }
 
+/// A deletion that has begun cannot be stopped.
+constexpr bool isDeleting(TaskState state)
+{
+    return state == TASK_DELETING_FROM_PHONE || state == TASK_DELETING_FROM_PC;
+}
+
 constexpr bool isDeletion(TaskKind kind)
 {
     return kind == TaskKind::DeleteFromPC || kind == TaskKind::DeleteFromPhone;
