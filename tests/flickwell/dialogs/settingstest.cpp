@@ -102,4 +102,20 @@ TEST_F(SettingsDialog, UntickingLeavesAnotherProgramsEntry)
     EXPECT_EQ(platform::openCommandFor(".mpeg").value(0), "/bin/cat");
 }
 
+TEST_F(SettingsDialog, AProgIdOpensItsTypeWithThisProgramUntilItIsUnregistered)
+{
+    const platform::Registry user = platform::Registry::user();
+    const QString progId = "Software\\Classes\\Kavrel.qt";
+    registerProgId("Kavrel.qt");
+    EXPECT_EQ(user.string(progId), "Kavrel Flickwell");
+    EXPECT_EQ(user.string(progId + "\\shell"), "Open");
+    EXPECT_EQ(user.string(progId + "\\shell\\Open\\DropTarget", "Clsid"), "");
+    EXPECT_EQ(user.string(progId + "\\shell\\Open\\Command"),
+              '"' + QCoreApplication::applicationFilePath() + "\" \"%1\"");
+
+    unregisterProgId("Kavrel.qt");
+    EXPECT_EQ(user.string(progId), std::nullopt);
+    EXPECT_TRUE(user.subkeys(progId).isEmpty());
+}
+
 } // namespace

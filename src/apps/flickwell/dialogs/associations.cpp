@@ -90,10 +90,20 @@ void associate(const QString& extension)
 {
     const QString progId = progIdOf(extension);
     setDefault(extension, progId);
+    registerProgId(progId);
+}
+
+void registerProgId(const QString& progId)
+{
     registerClass(progId, kProductName);
     setDefault(progId + "\\shell", "Open");
     Registry::user().setString(classKey(progId + "\\shell\\Open\\DropTarget"), "Clsid", u""_qs);
-    platform::reclaimFileType(extension);
+    platform::reclaimFileType(progId.mid(progId.indexOf(u'.')));
+}
+
+void unregisterProgId(const QString& progId)
+{
+    Registry::user().removeKey(classKey(progId));
 }
 
 void dissociate(const QString& extension)
@@ -101,7 +111,7 @@ void dissociate(const QString& extension)
     const Registry registry = Registry::user();
     if (isRegisteredToThisProgram(extension) && registry.subkeys(classKey(extension)).isEmpty())
         registry.removeKey(classKey(extension));
-    registry.removeKey(classKey(progIdOf(extension)));
+    unregisterProgId(progIdOf(extension));
     if (isRegisteredToThisProgram(extension))
         removeZorvAssoc(extension);
 }

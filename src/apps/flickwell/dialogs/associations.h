@@ -12,6 +12,12 @@ bool isAssociatedToZorv(const QString& extension);
 /// For the current user, and over whatever the user chose on the desktop.
 void associate(const QString& extension);
 
+/// Writes the class "Kavrel.<suffix>" that opens the files of that extension with this program,
+/// and takes the type back from whatever the user chose on the desktop since.
+void registerProgId(const QString& progId);
+/// Removes that class.
+void unregisterProgId(const QString& progId);
+
 /// Leaves the entries of other programs alone.
 void dissociate(const QString& extension);
 
