@@ -109,8 +109,7 @@ AssociationsPage::AssociationsPage()
     QList<QWidget*> rows{
         createTextLabel(tr("Use Kavrel Flickwell as a default viewer for the following files."))};
     const auto add = [&](const char* name, const QString& text, const QStringList& extensions) {
-        const bool associated = isAssociatedToZorv(extensions.first());
-        m_types.append({createCheckBox(name, text, associated), extensions, associated});
+        m_types.append({createCheckBox(name, text, false), extensions});
         rows.append(m_types.last().box);
     };
     add("cB3gp", tr("3gp"), {".3gp"});
@@ -121,6 +120,16 @@ AssociationsPage::AssociationsPage()
     add("cBqt", tr("qt"), {".qt"});
     add("cBwmv", tr("wmv"), {".wmv"});
     layOut(this, rows, 11);
+    readAssociations();
+}
+
+void AssociationsPage::readAssociations()
+{
+    // A type of two extensions shows the state of its first.
+    for (Type& type : m_types) {
+        type.wasAssociated = isAssociatedToZorv(type.extensions.first());
+        type.box->setChecked(type.wasAssociated);
+    }
 }
 
 void AssociationsPage::applyAssociations() const

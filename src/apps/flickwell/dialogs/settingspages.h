@@ -46,6 +46,8 @@ class AssociationsPage : public QWidget
 public:
     AssociationsPage();
 
+    /// Ticks the box of each type that the desktop opens with this program now, and remembers it.
+    void readAssociations();
     /// Registers or removes the types whose box the user has changed.
     void applyAssociations() const;
 
@@ -54,7 +56,7 @@ private:
     {
         QCheckBox* box;
         QStringList extensions;
-        bool wasAssociated;
+        bool wasAssociated = false;
     };
 
     QList<Type> m_types;
