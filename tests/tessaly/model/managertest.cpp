@@ -21,6 +21,7 @@
 #include "tessaly/model/phone/harvaneapinotifications.h"
 #include "tessaly/model/phone/phonedevice.h"
 #include "tessaly/model/utils/context.h"
+#include "tessaly/model/utils/messageutils.h"
 #include "tessaly/model/utils/utils.h"
 
 #include <QBuffer>
@@ -314,10 +315,20 @@ TEST_F(MessagePhone, AnnouncesEachRelinkedMessageOnceWhenTheContactsAreReadAgain
     QMap<AMessage*, int> announced;
     QObject::connect(manager.get(), &CMessageManager::MessageChanged,
                      [&](AMessage* message) { ++announced[message]; });
+    // A dialog's copy, held by the manager, is watched through its own signal.
+    CMessageSMS* draft = CMessageUtils::CreateNewSMS(manager.get());
+    draft->AddRecipient(AMessage::ListTo, QString::fromLatin1(kContactNumber));
+    ASSERT_NE(draft->GetRecipients(AMessage::ListTo).value(0).GetContact(), nullptr);
+    int draftAnnounced = 0;
+    QObject::connect(draft, &AMessage::Changed_Content, [&] { ++draftAnnounced; });
 
     ASSERT_TRUE(contacts.Read(CContactManager::ReadEverythingInBackground));
     ASSERT_TRUE(support::waitUntil([&] { return !contacts.IsReading(); }));
     support::processPendingEvents();
+    EXPECT_EQ(draftAnnounced, 1);
+    EXPECT_EQ(draft->GetRecipients(AMessage::ListTo).value(0).GetContact(),
+              contacts.FindContact(QString::fromLatin1(kContactNumber)));
+    EXPECT_FALSE(announced.contains(draft));
     int linked = 0;
     for (AMessage* message : folder(phone::kFolderInbox)->GetMessages()) {
         const CContact* contact = message->GetSender().GetContact();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -171,6 +172,7 @@ private:
     void UnlinkAllContacts();
     void RelinkAllContacts();
     void AnnounceUnlinkedMessages();
+    void AnnounceRelinkedMessage(AMessage* message);
     void DisposeSome();
     bool CanLoad() const;
     void ConnectFolder(CMessageFolder* folder);
@@ -221,7 +223,8 @@ private:
     QList<AMessage*> m_leftBehind;
     /// Held by viewers while their folders are being read anew; the manager is their parent.
     QList<QPointer<AMessage>> m_pinnedWithoutFolder;
-    /// Let go of their contacts by a new read, and not yet announced.
-    QList<QPointer<AMessage>> m_unlinkedMessages;
+    /// Let go of their contacts by a new read, and not yet announced. Only compared with the
+    /// messages that the manager holds, never followed: one may have gone since.
+    QSet<const AMessage*> m_unlinkedMessages;
     QTimer m_disposal;
 };

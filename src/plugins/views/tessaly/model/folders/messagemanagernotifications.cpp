@@ -6,6 +6,7 @@
 #include "phone/api/messages.h"
 #include "tessaly/model/messages/messagesms.h"
 #include "tessaly/model/mms/messagemms.h"
+#include "tessaly/model/utils/messageutils.h"
 
 #include <QMetaObject>
 #include <QSet>
@@ -145,9 +146,11 @@ QList<AMessage*> CMessageManager::MessagesLinkedToContacts() const
 
 void CMessageManager::UnlinkAllContacts()
 {
-    for (AMessage* message : MessagesLinkedToContacts()) {
+    const QList<AMessage*> messages = MessagesLinkedToContacts();
+    m_unlinkedMessages.reserve(messages.size());
+    for (AMessage* message : messages) {
         if (message->ApplyContactsEvent(CContactManager::ReadStarted, nullptr))
-            m_unlinkedMessages.append(message);
+            m_unlinkedMessages.insert(message);
     }
     // Should the new contacts not follow at once, the messages are announced without them.
     if (!m_unlinkedMessages.isEmpty())
@@ -156,25 +159,33 @@ void CMessageManager::UnlinkAllContacts()
 
 void CMessageManager::RelinkAllContacts()
 {
-    QSet<AMessage*> unlinked;
-    unlinked.reserve(m_unlinkedMessages.size());
-    for (const QPointer<AMessage>& message : std::as_const(m_unlinkedMessages)) {
-        if (message)
-            unlinked.insert(message);
-    }
-    m_unlinkedMessages.clear();
+    const QSet<const AMessage*> unlinked = std::exchange(m_unlinkedMessages, {});
     for (AMessage* message : MessagesLinkedToContacts()) {
-        const bool relinked = message->ApplyContactsEvent(CContactManager::ReadFinished, nullptr);
+        // Every one of them has the manager's contacts.
+        const bool relinked = message->LinkContacts(mp_contactManager);
         if (relinked || unlinked.contains(message))
-            emit message->Changed_Content(message);
+            AnnounceRelinkedMessage(message);
     }
+}
+
+void CMessageManager::AnnounceRelinkedMessage(AMessage* message)
+{
+    // Only its folder listens to a folder's message, and passes its changes on as the manager's;
+    // dialogs work on copies held here. Going through the connections of tens of thousands of
+    // messages costs more than finding their contacts, so the manager announces them itself.
+    if (CMessageUtils::GetMessageFolder(message))
+        emit MessageChanged(message);
+    else
+        emit message->Changed_Content(message);
 }
 
 void CMessageManager::AnnounceUnlinkedMessages()
 {
-    const QList<QPointer<AMessage>> unlinked = std::exchange(m_unlinkedMessages, {});
-    for (const QPointer<AMessage>& message : unlinked) {
-        if (message)
-            emit message->Changed_Content(message);
+    const QSet<const AMessage*> unlinked = std::exchange(m_unlinkedMessages, {});
+    if (unlinked.isEmpty())
+        return;
+    for (AMessage* message : MessagesLinkedToContacts()) {
+        if (unlinked.contains(message))
+            AnnounceRelinkedMessage(message);
     }
 }

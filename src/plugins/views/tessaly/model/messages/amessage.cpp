@@ -272,17 +272,31 @@ void AMessage::UpdateContacts(int event, CContact* contact)
         emit Changed_Content(this);
 }
 
-bool AMessage::ApplyContactsEvent(int event, CContact* contact)
+template<typename Apply>
+bool AMessage::applyToContactRecords(const Apply& apply)
 {
     // Every message is asked whenever the contacts are read again, so no list is made here.
-    bool changed = CMessageUtils::ApplyContactsEvent(this, &m_sender, event, contact);
+    bool changed = apply(&m_sender);
     for (QList<CContactInfo>* list : {&m_to, &m_cc}) {
         if (list->isEmpty())
             continue; // as in AllContactRecords
         for (CContactInfo& recipient : *list)
-            changed |= CMessageUtils::ApplyContactsEvent(this, &recipient, event, contact);
+            changed |= apply(&recipient);
     }
     return changed;
+}
+
+bool AMessage::ApplyContactsEvent(int event, CContact* contact)
+{
+    return applyToContactRecords([&](CContactInfo* record) {
+        return CMessageUtils::ApplyContactsEvent(this, record, event, contact);
+    });
+}
+
+bool AMessage::LinkContacts(CContactManager* contacts)
+{
+    return applyToContactRecords(
+        [&](CContactInfo* record) { return CMessageUtils::RelinkContact(record, contacts); });
 }
 
 bool AMessage::LoadCommonData(std::uint32_t info, const void* date, std::uint32_t folderId)

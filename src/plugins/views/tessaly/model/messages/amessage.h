@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CContact;
+class CContactManager;
 class CContext;
 class CMessageFolder;
 
@@ -149,6 +150,9 @@ public:
     void UpdateContacts(int event, CContact* contact);
     /// The same without `Changed_Content`, which the caller emits when this is true.
     bool ApplyContactsEvent(int event, CContact* contact);
+    /// Links every record to its contact among these, the contacts of the message's manager, for
+    /// a caller that goes through many messages. Without `Changed_Content`: true when one changed.
+    bool LinkContacts(CContactManager* contacts);
 
     // Requests, each emitting its signal.
     void RequestSave(QWidget* parent) { emit Request_Save(this, parent); }
@@ -179,6 +183,9 @@ protected:
 private:
     QList<CContactInfo>* RecipientList(int list);
     const QList<CContactInfo>* RecipientList(int list) const;
+    /// Calls `apply` on the records of `AllContactRecords`; true when one call was.
+    template<typename Apply>
+    bool applyToContactRecords(const Apply& apply);
 
     QUuid m_id;
     bool m_copy = false;

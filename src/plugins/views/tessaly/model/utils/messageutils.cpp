@@ -224,8 +224,13 @@ bool CMessageUtils::RelinkContact(CContactInfo* recipient, const QObject* owner)
 {
     if (!recipient)
         return false;
-    const auto* message = qobject_cast<const AMessage*>(owner);
-    CContactManager* contacts = GetContactManager(message);
+    return RelinkContact(recipient, GetContactManager(qobject_cast<const AMessage*>(owner)));
+}
+
+bool CMessageUtils::RelinkContact(CContactInfo* recipient, CContactManager* contacts)
+{
+    if (!recipient)
+        return false;
     // While the first contacts are read, a lookup would ask the phone for every address; the end
     // of the read links every record.
     const bool firstRead = contacts && contacts->IsReading() && contacts->GetContactCount() == 0;

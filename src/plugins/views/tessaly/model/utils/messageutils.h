@@ -57,6 +57,8 @@ public:
     static bool ApplyContactsEvent(const QObject* owner, CContactInfo* recipient, int event,
                                    CContact* contact);
     static bool RelinkContact(CContactInfo* recipient, const QObject* owner);
+    /// The same with the contacts of the record's owner, for a caller that has found them.
+    static bool RelinkContact(CContactInfo* recipient, CContactManager* contacts);
 
     // Files on the PC.
     static bool CreateTempMessageFileToPC(AMessage* message, QString& path);
