@@ -4,6 +4,7 @@
 #include "flickwell/core/collection/ordering.h"
 #include "flickwell/core/collection/scanthread.h"
 #include "flickwell/fixtures/corefixture.h"
+#include "phone/filesession.h"
 #include "support/files.h"
 #include "support/media.h"
 #include "support/printers.h"
@@ -153,6 +154,25 @@ TEST_F(Collection, AnotherPhoneWithEqualFreeSpaceIsListedAnew)
     files.setPhoneFromDevice(dispatcher.deviceInfo(second.serial()));
     refreshCollection();
     EXPECT_TRUE(collectionItem("b.mp4") && !collectionItem("a.mp4"));
+}
+
+TEST_F(Collection, ARefreshWhileAPhoneIsFirstReadTakesThatReading)
+{
+    // The phone is slow to tell its memories the first time, and the second measurement from now
+    // fails: a refresh that begins meanwhile waits for the reading and makes none of its own.
+    phone.emplace();
+    phone->putFile(R"(E:\Videos\clip.mp4)", "1234");
+    phone->fault({"slow", "1500", "--function", "SARVGetMemoryTypes"});
+    const phone::Code unused = phone::ESARV_BAD_ARGUMENT;
+    phone->failCall("SARVRefreshDeviceMemoryValues", unused, 2);
+    ASSERT_TRUE(dispatcher.init());
+    files.setPhoneFromDevice(dispatcher.deviceInfo(phone->serial()));
+    refreshCollection();
+    EXPECT_TRUE(collectionItem("clip.mp4"));
+
+    const auto session = phone::FileSession::open(phone->serial());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->refreshMemoryValues(), unused);
 }
 
 TEST_F(Collection, NewNamesAvoidThePcAndThePhone)

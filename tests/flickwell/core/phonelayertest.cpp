@@ -14,6 +14,8 @@
 #include <QDataStream>
 #include <QFileInfo>
 
+#include <thread>
+
 using namespace flickwell;
 using namespace flickwell::Kavrel_API;
 using support::waitUntil;
@@ -109,6 +111,35 @@ TEST_F(PhoneLayer, ReadsTheFreeMemoryAgainOffTheGuiThreadOnceMoreWhenAskedMeanwh
 
     // The device waits for this reading when it goes.
     info->getAvailableMemory(true);
+}
+
+TEST_F(PhoneLayer, APhoneIsListedWhileItsMemoriesAreStillBeingRead)
+{
+    // A phone that does not answer holds up neither the list of phones nor the window that shows
+    // it. Should the list wait after all, the phone is let go so that the test ends.
+    phone.emplace(QStringList{"--name", "Slow"});
+    phone->fault({"hang"});
+    std::atomic<bool> listed = false;
+    const std::jthread safety([&](std::stop_token stop) {
+        if (!waitUntil([&] { return listed || stop.stop_requested(); }))
+            phone->clearFaults();
+    });
+    ASSERT_TRUE(dispatcher.init());
+    listed = true;
+    DeviceInfo* device = dispatcher.deviceInfo(phone->serial());
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->friendlyName(), "Slow");
+    EXPECT_FALSE(device->knowsMemories());
+
+    std::optional<qint64> announced;
+    QObject::connect(&dispatcher, &PhoneDispatcher::sig_MemoryUpdated, &receiver,
+                     [&](const QString&, qint64 available) { announced = available; });
+    phone->clearFaults();
+    ASSERT_TRUE(waitUntil([&] { return announced.has_value(); }));
+    EXPECT_EQ(device->memoryNames(), QStringList({"DEV", "MMC"}));
+    EXPECT_EQ(*announced, device->getAvailableMemory());
+    EXPECT_EQ(productSettings().value("Settings/" + phone->serial() + "/SupportedMemory"),
+              "DEV$MMC");
 }
 
 TEST_F(PhoneLayer, FollowsPhonesThatComeAndGo)

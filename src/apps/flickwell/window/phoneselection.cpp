@@ -157,7 +157,12 @@ void PhoneSelection::applySelectedPhone()
     if (DeviceInfo* device = selectedDeviceInfo()) {
         files->setSelectedPhone(m_selectedPhone);
         files->setPhoneFromDevice(device);
-        onSomePhoneMemoryUpdated(m_selectedPhone, device->getAvailableMemory());
+        m_freeMemory = device->getAvailableMemory();
+        // Until the phone has told, "0 MB" would look like a full memory.
+        if (device->knowsMemories())
+            showMemoryAvailable(m_freeMemory);
+        else
+            ui.label_MemoryAvail->clear();
     } else {
         files->resetPhone();
         m_freeMemory = 0;
@@ -196,6 +201,12 @@ void PhoneSelection::onSomePhoneMemoryUpdated(const QString& serial, qint64 avai
 {
     if (serial != m_selectedPhone)
         return;
+    FileManager* files = FileManager::instance();
+    if (DeviceInfo* device = selectedDeviceInfo(); device && files->memoryNames().isEmpty()) {
+        // The phone was selected before its memories were read.
+        files->setPhoneFromDevice(device);
+        updateMemoryTitle();
+    }
     m_freeMemory = available;
     showMemoryAvailable(available);
 }

@@ -248,7 +248,7 @@ void FileManager::setPhoneFromDevice(DeviceInfo* device)
 {
     loadPhoneProfiles();
     device->applyProfile();
-    device->memoryList();
+    // Nothing is asked of the phone here, on the GUI thread: the memories are those read so far.
     m_phone = {
         .id = device->serial(),
         .name = device->friendlyName(),

@@ -98,7 +98,7 @@ public:
     const QString& selectedPhoneId() const { return m_selectedPhoneId; }
     /// Makes the selected phone current, from what is stored of it.
     void selectPhone();
-    /// Makes a connected phone current.
+    /// Makes a connected phone current, with the memories that it has read so far.
     void setPhoneFromDevice(DeviceInfo* device);
     void resetPhone() { m_phone = {}; }
     void updateRecommendedQuality(const QString& phoneId);

@@ -14,8 +14,6 @@ DeviceInfo::DeviceInfo(const phone::Device& device)
     , m_friendlyName(device.friendlyName)
     , m_connectionMedia(int(device.bestMedia()))
 {
-    readMemoryList();
-    typeRecord();
     saveSettings();
 }
 
@@ -102,23 +100,54 @@ std::uint32_t DeviceInfo::deviceTypeDetail()
 
 phone::DeviceTypeRecord DeviceInfo::typeRecord()
 {
-    const QMutexLocker locker(&m_stateLock);
-    if (m_type.deviceType == 0) {
-        if (const auto manager = phone::DeviceManager::open())
-            m_type = manager->type(m_serial).valueOr({});
-    }
+    QMutexLocker locker(&m_stateLock);
+    if (m_type.deviceType != 0)
+        return m_type;
+    // The other fields stay readable while the phone answers.
+    locker.unlock();
+    phone::DeviceTypeRecord type;
+    if (const auto manager = phone::DeviceManager::open())
+        type = manager->type(m_serial).valueOr({});
+
+    locker.relock();
+    if (m_type.deviceType == 0)
+        m_type = type;
     return m_type;
 }
 
 QList<MemoryRecord> DeviceInfo::memoryList(bool reread)
 {
-    if (reread || memoryNames().isEmpty())
+    std::unique_lock readings(m_readingsLock);
+    const int readBefore = m_readings;
+    m_readingEnded.wait(readings, [this] { return m_readingsUnderWay == 0; });
+    const bool joinedOne = m_readings != readBefore;
+    if ((reread && !joinedOne) || memoryNames().isEmpty()) {
+        ++m_readingsUnderWay;
+        readings.unlock();
         readMemoryList();
+    }
+
     const QMutexLocker locker(&m_stateLock);
     return m_memories;
 }
 
 bool DeviceInfo::readMemoryList()
+{
+    const bool read = readAndKeepMemories();
+    std::unique_lock readings(m_readingsLock);
+    --m_readingsUnderWay;
+    const bool isFirst = read && m_readings++ == 0;
+    readings.unlock();
+    m_readingEnded.notify_all();
+
+    if (isFirst)
+        saveSettings();
+    if (read)
+        emit sig_MemoryUpdated(m_serial, availableMemory());
+    return read;
+}
+
+bool DeviceInfo::readAndKeepMemories()
 {
     const auto memories = readMemories(m_serial, m_model);
     if (!memories)
@@ -129,7 +158,6 @@ bool DeviceInfo::readMemoryList()
     locker.unlock();
 
     applyProfile();
-    emit sig_MemoryUpdated(m_serial, availableMemory());
     return true;
 }
 
@@ -196,6 +224,9 @@ qint64 DeviceInfo::getAvailableMemory(bool readAgain)
 
 void DeviceInfo::startMemoryReading()
 {
+    // Counted at once, so that memoryList() waits for it even before the thread runs.
+    const std::lock_guard readings(m_readingsLock);
+    ++m_readingsUnderWay;
     m_memoryThread = new CAvailableMemoryReadThread(this);
     connect(m_memoryThread, &CAvailableMemoryReadThread::sig_FinishedReadingMemory, this,
             &DeviceInfo::onDoneThreadMemoryReading);

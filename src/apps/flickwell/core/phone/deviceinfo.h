@@ -7,6 +7,8 @@
 
 #include <QIcon>
 
+#include <condition_variable>
+#include <mutex>
 #include <stop_token>
 
 namespace flickwell {
@@ -23,6 +25,7 @@ public:
     /// The theme has an icon for each but the first.
     enum class MediaKind { Unknown, Serial, Bluetooth, Usb };
 
+    /// Asks the phone nothing: getAvailableMemory(true) reads its memories off the GUI thread.
     explicit DeviceInfo(const phone::Device& device);
     ~DeviceInfo() override;
 
@@ -43,8 +46,12 @@ public:
     std::uint32_t deviceType();
     std::uint32_t deviceTypeDetail();
 
-    /// Asks the phone when `reread` is set or no memory is known.
+    /// Asks the phone when `reread` is set or no memory is known. A reading under way on another
+    /// thread is waited for, and serves as the one asked for: it began before the call, so that
+    /// figures compared with later ones still show any change made since.
     QList<MemoryRecord> memoryList(bool reread = false);
+    /// Whether a reading has told the memories.
+    bool knowsMemories() const { return m_readings > 0; }
     QStringList memoryNames() const;
     QStringList memorySecondTexts() const;
     QStringList memoryFolders() const;
@@ -68,7 +75,9 @@ signals:
 private:
     friend class CAvailableMemoryReadThread;
 
+    /// One reading, which the caller has counted among those under way.
     bool readMemoryList();
+    bool readAndKeepMemories();
     void startMemoryReading();
     void traceMemoryRead() const;
     void onDoneThreadMemoryReading(bool status);
@@ -82,6 +91,13 @@ private:
     const QString m_model;
     std::atomic<bool> m_connected = true;
     std::optional<QIcon> m_icon;
+
+    /// Guards the two counts of readings of the memories, and is never held during one.
+    std::mutex m_readingsLock;
+    std::condition_variable m_readingEnded;
+    int m_readingsUnderWay = 0;
+    /// The readings that succeeded.
+    std::atomic<int> m_readings = 0;
 
     mutable QMutex m_stateLock;
     QString m_friendlyName;

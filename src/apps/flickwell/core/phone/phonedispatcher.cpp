@@ -155,6 +155,8 @@ void PhoneDispatcher::store(const phone::Device& device)
         stored = std::make_unique<DeviceInfo>(device);
         connect(stored.get(), &DeviceInfo::sig_MemoryUpdated, this,
                 &PhoneDispatcher::sig_MemoryUpdated);
+        // Off the GUI thread, where a slow phone would hold up the window.
+        stored->getAvailableMemory(/*readAgain=*/true);
     }
     stored->setConnected(true);
 }
