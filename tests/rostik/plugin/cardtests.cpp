@@ -131,6 +131,9 @@ TEST_F(Cards, UnpluggingWarnsOnceAndASaveAfterwardsCreatesADeletedContactAnew)
 
     phone->plug();
     ASSERT_TRUE(support::waitUntil([&] { return company->isEnabled(); }));
+    // The view reads the phone again once it is back. Deleting the contact while that read
+    // still lists it would fail the read, whose warning would then wait behind the save.
+    ASSERT_TRUE(waitForIdle());
     ASSERT_TRUE(ann.Delete(phone->serial()));
     dialog->findChild<QPushButton*>(u"saveButton"_qs)->click();
     EXPECT_TRUE(support::waitUntil([&] { return !dialog->isVisible(); }));
