@@ -1,4 +1,5 @@
 #include "palisade/frame/launcherpopup.h"
+#include "palisade/frame/viewmenuaction.h"
 #include "palisade/process/commandlineprocessor.h"
 #include "palisade/process/processmanager.h"
 #include "palisade/samplefixture.h"
@@ -7,12 +8,15 @@
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/screenshot.h"
+#include "viewapi/constants.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 using namespace samples;
 using testing::ElementsAre;
@@ -96,6 +100,23 @@ TEST_F(Frame, ViewMenuEntrySlotsSelectTheirViewWhateverTheCheckState)
 
     EXPECT_THAT(noted("activate"), ElementsAre("Tasks activate 0 256", "Notes activate 1 256",
                                                "Notes activate 1 256"));
+}
+
+TEST(ViewMenuAction, EveryConstructorMakesAnEntryThatSelectsItsView)
+{
+    const QUuid view = QUuid::createUuid();
+    QObject owner;
+    const std::unique_ptr<CViewMenuAction> entries[] = {
+        std::make_unique<CViewMenuAction>(&owner, view),
+        std::make_unique<CViewMenuAction>("Notes", &owner, view),
+        std::make_unique<CViewMenuAction>(QIcon(), "Notes", &owner, view),
+    };
+    for (const auto& entry : entries) {
+        QSignalSpy selected(entry.get(), &CViewMenuAction::viewSelected);
+        entry->trigger();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected[0], QVariantList({view, QStringList(), viewapi::kFrameOperation}));
+    }
 }
 
 TEST_F(Frame, StyleMenuSwitchesTheStyle)

@@ -9,7 +9,9 @@ class CViewMenuAction : public QAction
     Q_OBJECT
 
 public:
+    CViewMenuAction(QObject* parent, QUuid viewId);
     CViewMenuAction(const QString& text, QObject* parent, QUuid viewId);
+    CViewMenuAction(const QIcon& icon, const QString& text, QObject* parent, QUuid viewId);
 
     QUuid viewId() const { return m_viewId; }
 
@@ -22,5 +24,7 @@ signals:
     void viewSelected(QUuid viewID, QStringList unused, qint32 opCode);
 
 private:
+    void connectTrigger();
+
     const QUuid m_viewId;
 };
