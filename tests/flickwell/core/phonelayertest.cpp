@@ -116,20 +116,23 @@ TEST_F(PhoneLayer, ReadsTheFreeMemoryAgainOffTheGuiThreadOnceMoreWhenAskedMeanwh
 TEST_F(PhoneLayer, APhoneIsListedWhileItsMemoriesAreStillBeingRead)
 {
     // A phone that does not answer holds up neither the list of phones nor the window that shows
-    // it. Should the list wait after all, the phone is let go so that the test ends.
+    // it. Should one of them wait after all, the phone is let go so that the test ends.
     phone.emplace(QStringList{"--name", "Slow"});
     phone->fault({"hang"});
-    std::atomic<bool> listed = false;
+    std::atomic<bool> shown = false;
     const std::jthread safety([&](std::stop_token stop) {
-        if (!waitUntil([&] { return listed || stop.stop_requested(); }))
+        if (!waitUntil([&] { return shown || stop.stop_requested(); }))
             phone->clearFaults();
     });
     ASSERT_TRUE(dispatcher.init());
-    listed = true;
     DeviceInfo* device = dispatcher.deviceInfo(phone->serial());
     ASSERT_TRUE(device);
+    // The picture, which no earlier run has kept, comes with the memories.
+    const QIcon pictureMeanwhile = dispatcher.deviceIcon(phone->serial());
+    shown = true;
     EXPECT_EQ(device->friendlyName(), "Slow");
     EXPECT_FALSE(device->knowsMemories());
+    EXPECT_TRUE(pictureMeanwhile.isNull());
 
     std::optional<qint64> announced;
     QObject::connect(&dispatcher, &PhoneDispatcher::sig_MemoryUpdated, &receiver,
@@ -138,6 +141,8 @@ TEST_F(PhoneLayer, APhoneIsListedWhileItsMemoriesAreStillBeingRead)
     ASSERT_TRUE(waitUntil([&] { return announced.has_value(); }));
     EXPECT_EQ(device->memoryNames(), QStringList({"DEV", "MMC"}));
     EXPECT_EQ(*announced, device->getAvailableMemory());
+    EXPECT_FALSE(
+        dispatcher.deviceIcon(phone->serial()).pixmap(48, QIcon::Normal, QIcon::On).isNull());
     EXPECT_EQ(productSettings().value("Settings/" + phone->serial() + "/SupportedMemory"),
               "DEV$MMC");
 }

@@ -203,9 +203,10 @@ void PhoneSelection::onSomePhoneMemoryUpdated(const QString& serial, qint64 avai
         return;
     FileManager* files = FileManager::instance();
     if (DeviceInfo* device = selectedDeviceInfo(); device && files->memoryNames().isEmpty()) {
-        // The phone was selected before its memories were read.
+        // The phone was selected before its memories, and perhaps its picture, were read.
         files->setPhoneFromDevice(device);
         updateMemoryTitle();
+        setPhoneImage(m_dispatcher.deviceIcon(serial));
     }
     m_freeMemory = available;
     showMemoryAvailable(available);

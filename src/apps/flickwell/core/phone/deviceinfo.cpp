@@ -54,19 +54,34 @@ QIcon DeviceInfo::icon()
 {
     if (!m_icon)
         m_icon = makeIcon();
-    return *m_icon;
+    return m_icon.value_or(QIcon());
 }
 
-QIcon DeviceInfo::makeIcon() const
+std::optional<QIcon> DeviceInfo::makeIcon() const
 {
     const bool reachable = connectionMedia() != 0;
-    const QString folder = FileManager::dataFolder();
     Kavrel_API::API_PhoneIcon picture;
     if (reachable || readPhoneProfile(m_serial))
-        picture.loadFromConfiguration(m_serial, folder);
-    if (reachable && !picture.hasIcon())
-        picture.loadFromPhone(m_serial, m_model, folder);
+        picture.loadFromConfiguration(m_serial, FileManager::dataFolder());
+    if (reachable && !picture.hasIcon()) {
+        QMutexLocker locker(&m_stateLock);
+        const std::optional<QByteArray> fromPhone = m_phonePicture;
+        locker.unlock();
+        if (!fromPhone)
+            return std::nullopt;
+        picture.loadFromData(*fromPhone);
+    }
     return picture.icon();
+}
+
+void DeviceInfo::fetchPhonePicture()
+{
+    const QString folder = FileManager::dataFolder();
+    QByteArray picture;
+    if (connectionMedia() != 0 && !Kavrel_API::API_PhoneIcon::isConfigured(m_serial, folder))
+        picture = Kavrel_API::API_PhoneIcon::readFromPhone(m_serial, m_model, folder);
+    const QMutexLocker locker(&m_stateLock);
+    m_phonePicture = picture;
 }
 
 void DeviceInfo::setConnected(bool connected)
@@ -140,8 +155,11 @@ bool DeviceInfo::readMemoryList()
     readings.unlock();
     m_readingEnded.notify_all();
 
-    if (isFirst)
+    if (isFirst) {
         saveSettings();
+        // Here rather than on the GUI thread, which makes the icon from it.
+        fetchPhonePicture();
+    }
     if (read)
         emit sig_MemoryUpdated(m_serial, availableMemory());
     return read;

@@ -34,7 +34,8 @@ public:
     QString friendlyName() const;
     int connectionMedia() const;
     MediaKind mediaKind() const;
-    /// Made at the first call. Its pictures have the state QIcon::On; null when there is none.
+    /// Its pictures have the state QIcon::On; null when there is none, or while the picture is
+    /// still to come from the phone with the first reading of its memories.
     QIcon icon();
 
     bool isConnected() const { return m_connected; }
@@ -85,7 +86,10 @@ private:
     qint64 availableMemory() const;
     phone::DeviceTypeRecord typeRecord();
     void saveSettings() const;
-    QIcon makeIcon() const;
+    /// None while the picture is still to come from the phone.
+    std::optional<QIcon> makeIcon() const;
+    /// The phone's own picture, unless the configuration names one that is there already.
+    void fetchPhonePicture();
 
     const QString m_serial;
     const QString m_model;
@@ -107,6 +111,8 @@ private:
     int m_memoryIndex = 0;
     int m_qualityLevel = QualityMedium;
     QList<PhoneFileEntry> m_videoFiles;
+    /// The picture file that the phone gave at its first reading; empty when none was needed.
+    std::optional<QByteArray> m_phonePicture;
 
     bool m_memoryReadingWanted = false;
     /// A child, from the start of a reading until its end has been handled.

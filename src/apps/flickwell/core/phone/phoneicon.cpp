@@ -31,6 +31,29 @@ QString imagePath(const QString& folder, const QString& name, const QString& mod
 
 } // namespace
 
+bool API_PhoneIcon::isConfigured(const QString& phoneId, const QString& folder)
+{
+    const auto name = configuredImageName(phoneId);
+    return name && !name->isEmpty() && QFile::exists(imagePath(folder, *name));
+}
+
+QByteArray API_PhoneIcon::readFromPhone(const QString& phoneId, const QString& model,
+                                        const QString& folder)
+{
+    const auto name = configuredImageName(phoneId);
+    const auto manager = phone::DeviceManager::open();
+    if (!name || !manager)
+        return {};
+    const auto iconFile = manager->icon(phoneId, "DEV");
+    if (!iconFile)
+        return {};
+
+    const QString path = imagePath(folder, *name, model);
+    if (!iconFile->isEmpty() && !folder.isEmpty() && !QFile::exists(path))
+        platform::replaceFile(path, *iconFile);
+    return *iconFile;
+}
+
 void API_PhoneIcon::loadFromConfiguration(const QString& phoneId, const QString& folder)
 {
     const auto name = configuredImageName(phoneId);
@@ -42,24 +65,13 @@ void API_PhoneIcon::loadFromFile(const QString& path)
 {
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        parse(file.readAll());
+        loadFromData(file.readAll());
 }
 
 void API_PhoneIcon::loadFromPhone(const QString& phoneId, const QString& model,
                                   const QString& folder)
 {
-    const auto name = configuredImageName(phoneId);
-    const auto manager = phone::DeviceManager::open();
-    if (!name || !manager)
-        return;
-    const auto iconFile = manager->icon(phoneId, "DEV");
-    if (!iconFile)
-        return;
-
-    parse(*iconFile);
-    const QString path = imagePath(folder, *name, model);
-    if (!iconFile->isEmpty() && !folder.isEmpty() && !QFile::exists(path))
-        platform::replaceFile(path, *iconFile);
+    loadFromData(readFromPhone(phoneId, model, folder));
 }
 
 bool API_PhoneIcon::hasIcon() const
@@ -67,7 +79,7 @@ bool API_PhoneIcon::hasIcon() const
     return m_icon.actualSize(kLargestPicture).width() > 0;
 }
 
-void API_PhoneIcon::parse(const QByteArray& iconFile)
+void API_PhoneIcon::loadFromData(const QByteArray& iconFile)
 {
     QList<QImage> images;
     CIcoReader::ConvertIcoToImages(iconFile, images);

@@ -4,13 +4,23 @@
 
 namespace flickwell::Kavrel_API {
 
-/// The picture of a phone model. A load that fails leaves it as it was. GUI thread only.
+/// The picture of a phone model. A load that fails leaves it as it was. Loads belong to the GUI
+/// thread; the static functions may run on any.
 class API_PhoneIcon
 {
 public:
+    /// Whether `folder` holds the file that the phone's configuration names.
+    static bool isConfigured(const QString& phoneId, const QString& folder);
+    /// The picture file that the phone gives, with a copy left in `folder` for the next time;
+    /// empty when there is none.
+    static QByteArray readFromPhone(const QString& phoneId, const QString& model,
+                                    const QString& folder);
+
     /// From the file in `folder` that the phone's configuration names.
     void loadFromConfiguration(const QString& phoneId, const QString& folder);
     void loadFromFile(const QString& path);
+    /// From a picture file such as readFromPhone() gives.
+    void loadFromData(const QByteArray& iconFile);
     /// From the phone, leaving a copy in `folder` for the next time.
     void loadFromPhone(const QString& phoneId, const QString& model, const QString& folder);
 
@@ -18,8 +28,6 @@ public:
     QIcon icon() const { return m_icon; }
 
 private:
-    void parse(const QByteArray& iconFile);
-
     QIcon m_icon;
 };
 
