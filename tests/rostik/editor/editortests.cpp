@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kImei = u"356000000000001"_qs;
@@ -131,27 +133,46 @@ TEST_F(EditorTest, NotesAndStreetsKeepTheirLinesAndMarkup)
     EXPECT_EQ(stored.GetHomeAddress().street(), u"Flat 2\rRose Street"_qs);
 }
 
-QStringList warnings;
+/// The Qt warnings that `step` prints, one a line, without the offscreen platform's notes on what
+/// it does not do.
+QString warningsWhile(const std::function<void()>& step)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && !text.startsWith(u"This plugin does not support"))
+                warnings << text;
+        });
+    step();
+    qInstallMessageHandler(previous);
+    return warnings.join(u'\n');
+}
 
 TEST_F(EditorTest, TheTitleFollowsTheNameAndAnEmptyFormIsUnmodified)
 {
     open(CContactItem());
     EXPECT_EQ(editor->windowTitle(), u"New Contact - Sandpiper"_qs);
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg)
-                warnings << text;
-        });
-    QTest::keyClicks(form().fnameEdit, u"x"_qs);
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(warningsWhile([&] { QTest::keyClicks(form().fnameEdit, u"x"_qs); }), QString());
     EXPECT_EQ(editor->windowTitle(), u"x - Sandpiper"_qs);
     EXPECT_TRUE(editor->isWindowModified());
     EXPECT_TRUE(form().saveButton->isEnabled());
     QTest::keyClick(form().fnameEdit, Qt::Key_Backspace);
     EXPECT_FALSE(editor->isWindowModified());
     EXPECT_FALSE(form().saveButton->isEnabled());
+}
+
+TEST_F(EditorTest, AnEditorGivenANumberBeforeItShowsIsModifiedWithoutAMarkInItsTitle)
+{
+    open(CContactItem());
+    EXPECT_EQ(warningsWhile([&] {
+                  editor->setMobileNumber(u"+15550100"_qs);
+                  editor->show();
+              }),
+              QString());
+    EXPECT_EQ(editor->windowTitle(), u"New Contact - Sandpiper"_qs);
+    EXPECT_TRUE(editor->isWindowModified());
+    EXPECT_TRUE(form().saveButton->isEnabled());
 }
 
 TEST_F(EditorTest, DisconnectingWarnsOnceAboutUnsavedChangesAndLocksTheFields)
@@ -170,8 +191,12 @@ TEST_F(EditorTest, DisconnectingWarnsOnceAboutUnsavedChangesAndLocksTheFields)
     });
     editor->onPhoneDisconnected(u"another phone"_qs);
     EXPECT_TRUE(form().commonCompanyEdit->isEnabled());
-    editor->onPhoneDisconnected(kImei);
-    editor->onPhoneDisconnected(kImei);
+    // The box is the first window shown over the hidden, modified editor.
+    EXPECT_EQ(warningsWhile([&] {
+                  editor->onPhoneDisconnected(kImei);
+                  editor->onPhoneDisconnected(kImei);
+              }),
+              QString());
     EXPECT_EQ(warnings, 1);
     EXPECT_FALSE(saveOfferedBehindTheBox);
     EXPECT_FALSE(form().commonCompanyEdit->isEnabled());

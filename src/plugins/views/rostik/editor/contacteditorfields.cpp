@@ -218,8 +218,12 @@ void CContactEditor::storeLocation(Location where)
 
 void CContactEditor::setContactModified(bool modified)
 {
-    // The flag of the window, set without asking its title for a mark that it does not show.
-    setAttribute(Qt::WA_WindowModified, isFormEmpty() ? false : modified);
+    const bool flagged = !isFormEmpty() && modified;
+    // The title shows no mark for the flag. Qt looks for one whenever it makes the native window
+    // of a flagged widget, also for a box shown over a hidden editor, so the window is made first.
+    if (flagged && !testAttribute(Qt::WA_WState_Created))
+        create();
+    setAttribute(Qt::WA_WindowModified, flagged);
     updateControls();
 }
 
