@@ -77,7 +77,13 @@ void PhoneDispatcher::OnDeviceListUpdated()
 
 void PhoneDispatcher::OnDeviceAdded(const char16_t* serial, std::uint32_t)
 {
-    post(&PhoneDispatcher::addDevice, serial);
+    const QString text = QStringView(serial).toString();
+    if (text.isEmpty())
+        return;
+    // Asked here rather than on the GUI thread, since the phone may be slow to answer.
+    const bool enabled = Kavrel_API::API_ConfServer(text).isProgramEnabled();
+    QMetaObject::invokeMethod(
+        this, [this, text, enabled] { addDevice(text, enabled); }, Qt::QueuedConnection);
 }
 
 void PhoneDispatcher::OnDeviceRemoved(const char16_t* serial, std::uint32_t)
@@ -109,10 +115,10 @@ void PhoneDispatcher::readDeviceList()
     }
 }
 
-void PhoneDispatcher::addDevice(const QString& serial)
+void PhoneDispatcher::addDevice(const QString& serial, bool programEnabled)
 {
     DeviceInfo* known = knownDevice(serial);
-    if (!Kavrel_API::API_ConfServer(serial).isProgramEnabled()) {
+    if (!programEnabled) {
         // A change of the list may have been announced before the phone itself.
         m_ignoredSerials.insert(serial);
         if (known)

@@ -50,7 +50,7 @@ private:
     void post(void (PhoneDispatcher::*handler)(const QString&), const char16_t* serial);
 
     void readDeviceList();
-    void addDevice(const QString& serial);
+    void addDevice(const QString& serial, bool programEnabled);
     void removeDevice(const QString& serial);
     void updateDevice(const QString& serial);
     void store(const phone::Device& device);
