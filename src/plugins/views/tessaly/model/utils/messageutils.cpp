@@ -222,8 +222,6 @@ bool CMessageUtils::ApplyContactsEvent(const QObject* owner, CContactInfo* recip
 
 bool CMessageUtils::RelinkContact(CContactInfo* recipient, const QObject* owner)
 {
-    if (!recipient)
-        return false;
     return RelinkContact(recipient, GetContactManager(qobject_cast<const AMessage*>(owner)));
 }
 
