@@ -151,6 +151,9 @@ TEST_F(ContactManager, F5InTheRecipientDialogReadsThePhoneAgainAndDropsTheChoice
     });
     EXPECT_TRUE(CRES::SelectContacts(nullptr, "Title", manager.get(), chosen));
     EXPECT_TRUE(chosen.isEmpty());
+    // The manager watches the phone's contacts until it goes.
+    EXPECT_EQ(device.openHandleCount(), 1);
+    manager.reset();
     EXPECT_EQ(device.openHandleCount(), 0);
 }
 

@@ -340,6 +340,32 @@ TEST_F(MessagePhone, AnnouncesEachRelinkedMessageOnceWhenTheContactsAreReadAgain
     EXPECT_GT(linked, 0);
 }
 
+TEST_F(MessagePhone, NamesTheSenderOnceAContactWithTheNumberIsAddedOnThePhone)
+{
+    device.seed(3);
+    const QString number = u"+15557770001"_qs;
+    device.deliver(number, u"Who is this?"_qs);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return contacts.IsContactsLoaded(); }));
+    AMessage* message = folder(phone::kFolderInbox)->GetMessages().value(0);
+    for (AMessage* each : folder(phone::kFolderInbox)->GetMessages()) {
+        if (each->GetSender().GetNumber() == number)
+            message = each;
+    }
+    ASSERT_EQ(message->GetSender().GetNumber(), number);
+    ASSERT_EQ(message->GetSenderName(), number);
+    int announced = 0;
+    QObject::connect(manager.get(), &CMessageManager::MessageChanged,
+                     [&](const AMessage* changed) { announced += changed == message ? 1 : 0; });
+
+    // As the contacts view, or any other program, would add it.
+    device.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Newcombe;Zelda\r\n"
+                                 "TEL;CELL:+15557770001\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(support::waitUntil([&] { return message->GetSender().GetContact(); }));
+    EXPECT_EQ(message->GetSenderName(), u"Zelda Newcombe"_qs);
+    EXPECT_GT(announced, 0);
+}
+
 TEST_F(MessagePhone, SavesGreekTextAndSlidesAndReadsThemBack)
 {
     open();

@@ -1,6 +1,7 @@
 #include "corbane/contacts/contactmanager.h"
 
 #include "corbane/async/asyncmanager.h"
+#include "corbane/contacts/contactwatch.h"
 #include "corbane/contacts/loadcontacts.h"
 #include "corbane/contacts/numbersearch.h"
 #include "corbane/services/corbane.h"
@@ -47,8 +48,11 @@ CContactManager::CContactManager(QObject* parent)
     : QObject(parent)
     , m_search(std::make_unique<corbane::NumberSearch>())
     , m_operations(std::make_unique<CAsyncManager>())
+    , m_watch(std::make_unique<corbane::ContactWatch>())
 {
     NameOrderChanged();
+    connect(m_watch.get(), &corbane::ContactWatch::contactsChanged, this,
+            [this] { Read(ReadContacts | ReadGroups | ReadInBackground); });
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(kSearchMemoryMs);
     connect(&m_searchTimer, &QTimer::timeout, this, &CContactManager::CloseCASearchHandle);
@@ -59,6 +63,7 @@ CContactManager::~CContactManager()
     // Waiting serves the load's last requests, so everything else must still be there.
     m_searchTimer.stop();
     m_operations.reset();
+    m_watch.reset();
 }
 
 void CContactManager::Initialize()
@@ -179,7 +184,15 @@ void CContactManager::finishRead()
 
     m_incomingGroups.clear();
     m_incoming.restartAt(m_contacts.nextId());
+    watchPhone();
     startRequestedRead();
+}
+
+void CContactManager::watchPhone()
+{
+    // Not while the manager is being deleted.
+    if (m_operations && !m_watch->isWatching())
+        m_watch->start(m_imei);
 }
 
 void CContactManager::abandonRead(int loadId)

@@ -16,8 +16,9 @@
 class CAsyncManager;
 
 namespace corbane {
+class ContactWatch;
 class NumberSearch;
-}
+} // namespace corbane
 
 /// The contacts and contact groups of one phone. It owns every contact and group that it hands out.
 /// Used from the GUI thread only.
@@ -108,6 +109,9 @@ private:
     /// A load that ended without finishing: the loaded contacts stay as they were.
     void abandonRead(int loadId);
     void startRequestedRead();
+    /// Once contacts are loaded, each change of them on the phone reads them again, so that
+    /// whoever shows their names follows.
+    void watchPhone();
     /// Where an inserted contact goes: to the running read, else straight to the loaded ones.
     corbane::ContactStore& arrivingContacts();
 
@@ -130,4 +134,5 @@ private:
     QHash<QString, QList<CContact*>> m_numberCache;
     QTimer m_searchTimer;
     std::unique_ptr<CAsyncManager> m_operations;
+    std::unique_ptr<corbane::ContactWatch> m_watch;
 };
