@@ -152,6 +152,24 @@ TEST_F(MessageEditor, RefusesADottedNumberAndAnAddressForATextMessage)
     EXPECT_TRUE(phone.device.dump("messages").isEmpty());
 }
 
+TEST_F(MessageEditor, NamesARecipientOnceTheContactIsAddedOnThePhone)
+{
+    const QString number = "+358401999999";
+    CMessageSMS* message = CMessageUtils::CreateNewSMS(&phone.manager);
+    message->AddRecipient(AMessage::ListTo, CContactInfo(number, nullptr), false);
+    open(message);
+    EXPECT_TRUE(form().mp_texteditTo->toPlainText().contains(number));
+
+    // As the contacts view would add it while the editor is open.
+    const int reads = phone.readsFinished;
+    phone.device.importData("vcf", card("Zelda", "Newcombe", {"TEL;CELL:" + number}));
+    ASSERT_TRUE(support::waitUntil([&] { return phone.readsFinished > reads; }));
+    support::processPendingEvents();
+    const QString shown = form().mp_texteditTo->toPlainText().replace(QChar(0x00A0), ' ');
+    EXPECT_TRUE(shown.contains("Zelda Newcombe")) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains(number)) << qPrintable(shown);
+}
+
 TEST_F(MessageEditor, RefusesToSendWithoutARecipientAndLeavesTheDraftAsItWas)
 {
     auto* draft = CMessageUtils::CreateNewSMS(&phone.manager);

@@ -386,10 +386,20 @@ void CMEE::ContactsEvent(int a_iEvent, CContact*)
 {
     if (a_iEvent < 0 || a_iEvent > kContactsEventLast)
         return;
+    if (a_iEvent == CContactManager::ReadFinished)
+        refreshRecipientNames();
     UpdateAction_Recipients();
     // Tab goes through the To and Cc buttons only while they are enabled, which a read of the
     // contacts changes.
     Refresh_TabOrder();
+}
+
+void CMEE::refreshRecipientNames()
+{
+    for (CMEE_RecipientField* field : {mp_form->mp_texteditTo, mp_form->mp_texteditCc}) {
+        if (!field->hasFocus())
+            field->ParseRecipients();
+    }
 }
 
 void CMEE::ActivateAction_To()

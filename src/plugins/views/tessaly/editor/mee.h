@@ -110,6 +110,9 @@ private:
     void CreateContentView();
     void ApplyMode(EMEEMode mode);
     void SelectRecipients(int list);
+    /// Shows the names of the contacts just read in the recipient fields. A field that is being
+    /// typed in is left alone: its own parsing names its recipients.
+    void refreshRecipientNames();
     bool computeModified() const;
     /// Whether closing may go on: asks while something worth saving would be lost.
     bool confirmClose();
