@@ -285,6 +285,23 @@ TEST_F(PhoneLayer, APhonesNamesStayInsideTheConfigurationFolder)
     EXPECT_EQ(QSize(caps.width, caps.height), QSize(2, 2));
 }
 
+TEST_F(PhoneLayer, APictureFileThatIsNoPictureIsTakenFromThePhoneInstead)
+{
+    phone.emplace();
+    support::writeFile(
+        phone::configurationFilePath("Kavrel;Quendra;KV-500;" + phone->serial() + ".xml"),
+        "<Conf><Phone><Property Name='ImgWallpaperSize' Value='320,240'/>"
+        "<Property Name='DEV' Value='mine.ico'/></Phone></Conf>");
+    support::writeFile(FileManager::dataFolder() + "/mine.ico", "junk");
+
+    ASSERT_TRUE(dispatcher.init());
+    EXPECT_TRUE(waitUntil([&] {
+        return !dispatcher.deviceIcon(phone->serial())
+                    .pixmap(48, QIcon::Normal, QIcon::On)
+                    .isNull();
+    }));
+}
+
 TEST_F(PhoneLayer, APhonesPictureIsKeptUnderItsModelsName)
 {
     phone.emplace();

@@ -24,6 +24,20 @@ std::optional<QString> configuredImageName(const QString& phoneId)
     return caps.imageName;
 }
 
+/// The images of a picture file, of which the icon takes the fifth and the sixth.
+QList<QImage> imagesOf(const QByteArray& iconFile)
+{
+    QList<QImage> images;
+    CIcoReader::ConvertIcoToImages(iconFile, images);
+    return images;
+}
+
+/// Whether loadFromData() would make an icon of it.
+bool holdsPicture(const QByteArray& iconFile)
+{
+    return imagesOf(iconFile).size() > kDisabledImage;
+}
+
 QString imagePath(const QString& folder, const QString& name, const QString& model = {})
 {
     return folder + '/' + platform::safeFileName(name.isEmpty() ? model + ".ico" : name);
@@ -34,7 +48,10 @@ QString imagePath(const QString& folder, const QString& name, const QString& mod
 bool API_PhoneIcon::isConfigured(const QString& phoneId, const QString& folder)
 {
     const auto name = configuredImageName(phoneId);
-    return name && !name->isEmpty() && QFile::exists(imagePath(folder, *name));
+    if (!name || name->isEmpty())
+        return false;
+    QFile file(imagePath(folder, *name));
+    return file.open(QIODevice::ReadOnly) && holdsPicture(file.readAll());
 }
 
 QByteArray API_PhoneIcon::readFromPhone(const QString& phoneId, const QString& model,
@@ -81,8 +98,7 @@ bool API_PhoneIcon::hasIcon() const
 
 void API_PhoneIcon::loadFromData(const QByteArray& iconFile)
 {
-    QList<QImage> images;
-    CIcoReader::ConvertIcoToImages(iconFile, images);
+    const QList<QImage> images = imagesOf(iconFile);
     if (images.size() > kDisabledImage)
         m_icon.addPixmap(QPixmap::fromImage(images[kDisabledImage]), QIcon::Disabled, QIcon::On);
     if (images.size() > kNormalImage)

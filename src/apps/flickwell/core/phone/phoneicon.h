@@ -9,7 +9,7 @@ namespace flickwell::Kavrel_API {
 class API_PhoneIcon
 {
 public:
-    /// Whether `folder` holds the file that the phone's configuration names.
+    /// Whether `folder` holds the file that the phone's configuration names, and it is a picture.
     static bool isConfigured(const QString& phoneId, const QString& folder);
     /// The picture file that the phone gives, with a copy left in `folder` for the next time;
     /// empty when there is none.
