@@ -1,3 +1,4 @@
+#include "flickwell/core/base/product.h"
 #include "flickwell/fixtures/corefixture.h"
 #include "support/files.h"
 #include "support/media.h"
@@ -314,5 +315,46 @@ TEST_F(TaskQueue, ACopyToAMemoryWithoutFolderCountsAsNoPhone)
 
     EXPECT_EQ(record.statusText(), "Failed");
     EXPECT_EQ(noPhone, 1);
+    EXPECT_EQ(shownErrors(), QStringList());
+}
+
+namespace {
+
+/// A phone that has just been plugged in, whose memories take until release() to be told.
+class FirstMemoryReading : public CoreFixture
+{
+protected:
+    FirstMemoryReading()
+    {
+        phone.emplace();
+        productSettings().setValue("Settings/" + phone->serial() + "/Memory", 1);
+        phone->fault({"hang", "--function", "SARVGetMemoryTypes"});
+    }
+    ~FirstMemoryReading() override { release(); }
+
+    void release() const { phone->clearFaults(); }
+};
+
+} // namespace
+
+TEST_F(FirstMemoryReading, CopiesQueuedMeanwhileGoWhereThatReadingSays)
+{
+    ASSERT_TRUE(dispatcher.init());
+    files.setPhoneFromDevice(dispatcher.deviceInfo(phone->serial()));
+    ASSERT_FALSE(device()->knowsMemories());
+
+    FileItem copied = recordOf(collectionFile("copied.mp4", "c"));
+    FileItem converted = recordOf(support::makeClip("converted.avi"));
+    addTask(converted, TaskKind::ConvertToPhone);
+    addTask(copied, TaskKind::CopyToPhone);
+    ASSERT_TRUE(waitUntil([&] { return converted.taskState() == TASK_PENDING_COPY_TO_PHONE; }));
+    EXPECT_EQ(copied.taskState(), TASK_COPYING_TO_PHONE);
+    release();
+    waitForQueue();
+
+    EXPECT_EQ(copied.taskState(), TASK_COPIED_TO_PHONE);
+    EXPECT_EQ(converted.taskState(), TASK_COPIED_TO_PHONE);
+    EXPECT_EQ(phone->fileContents(R"(E:\Videos\copied.mp4)"), "c");
+    EXPECT_TRUE(phone->fileContents(R"(E:\Videos\converted.mp4)").size() > 0);
     EXPECT_EQ(shownErrors(), QStringList());
 }

@@ -36,17 +36,25 @@ CTaskJob::Outcome doneIf(bool succeeded)
 
 } // namespace
 
-CCopy2PhoneJob::CCopy2PhoneJob(const FileItem& record, const DeviceInfo* device)
+CCopy2PhoneJob::CCopy2PhoneJob(const FileItem& record, DeviceInfo* device)
     : m_serial(serialOf(device))
     , m_pcFile(record.pc.path)
+    , m_device(device)
 {
     if (m_serial.isEmpty())
         return;
 
     // The task's own phone decides; the user may have selected another since it was queued.
-    const auto profile = readPhoneProfile(m_serial);
-    m_memoryIndex = profile ? profile->memory : device->memoryIndex();
-    m_memoryFolders = device->memoryFolders();
+    if (const auto profile = readPhoneProfile(m_serial))
+        m_profileMemory = profile->memory;
+    if (device->knowsMemories())
+        takeMemories();
+}
+
+void CCopy2PhoneJob::takeMemories()
+{
+    m_memoryIndex = m_profileMemory.value_or(m_device->memoryIndex());
+    m_memoryFolders = m_device->memoryFolders();
 }
 
 CTaskJob::Outcome CCopy2PhoneJob::Perform(std::stop_token stop)
@@ -55,6 +63,16 @@ CTaskJob::Outcome CCopy2PhoneJob::Perform(std::stop_token stop)
     // Runs on the thread that terminates the job.
     const std::stop_callback traceTermination(
         stop, [] { qCDebug(taskTrace) << "CCopy2PhoneJob::Terminate()"; });
+    if (m_serial.isEmpty())
+        return Outcome::NoPhone;
+    if (m_memoryFolders.isEmpty()) {
+        // Waits for the reading under way, or makes one when none has told the memories.
+        m_device->memoryList();
+        takeMemories();
+    }
+    if (stop.stop_requested())
+        return Outcome::Failed;
+
     m_phoneFolder = videoFolderOf(m_serial, m_memoryFolders, m_memoryIndex);
     if (m_phoneFolder.isEmpty())
         return Outcome::NoPhone;

@@ -7,23 +7,31 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 namespace flickwell {
 
 class DeviceInfo;
 class FileWorker;
 
+/// A phone whose memories are still being read when the job is made gives its folders once that
+/// reading has ended, on the job's own thread.
 class CCopy2PhoneJob : public CTaskJob
 {
 public:
-    CCopy2PhoneJob(const FileItem& record, const DeviceInfo* device);
+    /// `device` outlives the job: the dispatcher keeps every phone until the queue is gone.
+    CCopy2PhoneJob(const FileItem& record, DeviceInfo* device);
 
     void applyTo(FileItem& record) const override;
 
 private:
     Outcome Perform(std::stop_token stop) override;
+    void takeMemories();
 
     QString m_serial;
     QString m_pcFile;
+    DeviceInfo* m_device = nullptr;
+    std::optional<int> m_profileMemory;
     QStringList m_memoryFolders;
     int m_memoryIndex = 0;
     QString m_phoneFolder;
