@@ -34,7 +34,7 @@ protected:
     Context currentContext() const override { return context; }
     bool isScanning() const override { return false; }
     DeviceInfo* currentDevice() const override { return device(); }
-    qint64 phoneFreeMemory() const override { return files.freeMemory(); }
+    std::optional<qint64> phoneFreeMemory() const override { return files.freeMemory(); }
 
     void enablePlay(bool) override {}
     void enableCopyToMyCollection(bool enabled) override { canCopyToCollection = enabled; }

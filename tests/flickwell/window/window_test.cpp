@@ -173,6 +173,33 @@ TEST_F(Window, FollowsThePhonesThatComeAndGo)
     EXPECT_TRUE(waitUntil([this] { return ui().comboBox_Phones->isEnabled(); }));
 }
 
+TEST_F(Window, AFreeMemoryThatThePhoneHasYetToTellFitsAnySelection)
+{
+    const support::VirtualPhone phone;
+    phone.fault({"hang", "--function", "SARVGetMemoryTypes"});
+    const auto release = qScopeGuard([&] { phone.clearFaults(); });
+    window = std::make_unique<CTrevikWindow>();
+    window->show();
+    const QLabel* selectionSize = ui().label_MemorySelectionSize;
+    const auto sizeColour = [&] { return selectionSize->palette().color(QPalette::WindowText); };
+    const QColor fits = sizeColour();
+    constexpr qint64 kHuge = qint64(1) << 40;
+
+    ASSERT_TRUE(window->currentDevice());
+    EXPECT_EQ(window->phoneFreeMemory(), std::nullopt);
+    EXPECT_TRUE(ui().label_MemoryAvail->text().isEmpty());
+    window->showFreeMemory(kHuge, /*compare=*/true);
+    EXPECT_EQ(sizeColour(), fits);
+    EXPECT_EQ(selectionSize->text(), formatSize(kHuge));
+
+    phone.clearFaults();
+    ASSERT_TRUE(waitUntil([this] { return window->phoneFreeMemory().has_value(); }));
+    waitForCollection();
+    EXPECT_FALSE(ui().label_MemoryAvail->text().isEmpty());
+    window->showFreeMemory(kHuge, /*compare=*/true);
+    EXPECT_NE(sizeColour(), fits);
+}
+
 TEST_F(Window, APhoneThatComesBackWithdrawsTheNoticeOfItsLoss)
 {
     const support::VirtualPhone phone;

@@ -207,7 +207,7 @@ void StorageBtns::copyToPhone(const QList<FileItem*>& records)
     for (const FileItem* record : records)
         total += record->pc.size;
 
-    if (total <= m_host.phoneFreeMemory())
+    if (m_host.phoneHasRoomFor(total))
         addPhoneTasks(m_host, records, TaskKind::CopyToPhone);
     else
         showPhoneMemoryFull();

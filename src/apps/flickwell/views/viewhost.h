@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace flickwell {
 
 class CTaskManager;
@@ -38,7 +40,14 @@ public:
     virtual bool isScanning() const = 0;
     /// Null when no phone is selected.
     virtual DeviceInfo* currentDevice() const = 0;
-    virtual qint64 phoneFreeMemory() const = 0;
+    /// 0 without a phone; none while the selected phone has yet to tell its first figure.
+    virtual std::optional<qint64> phoneFreeMemory() const = 0;
+    /// A figure that is not known yet refuses nothing.
+    bool phoneHasRoomFor(qint64 bytes) const
+    {
+        const std::optional<qint64> free = phoneFreeMemory();
+        return !free || bytes <= *free;
+    }
 
     // The commands that follow the selection.
     virtual void enablePlay(bool enabled) = 0;

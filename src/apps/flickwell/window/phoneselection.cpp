@@ -157,12 +157,13 @@ void PhoneSelection::applySelectedPhone()
     if (DeviceInfo* device = selectedDeviceInfo()) {
         files->setSelectedPhone(m_selectedPhone);
         files->setPhoneFromDevice(device);
-        m_freeMemory = device->getAvailableMemory();
         // Until the phone has told, "0 MB" would look like a full memory.
-        if (device->knowsMemories())
-            showMemoryAvailable(m_freeMemory);
-        else
-            ui.label_MemoryAvail->clear();
+        m_freeMemory.reset();
+        ui.label_MemoryAvail->clear();
+        if (device->knowsMemories()) {
+            m_freeMemory = device->getAvailableMemory();
+            showMemoryAvailable(*m_freeMemory);
+        }
     } else {
         files->resetPhone();
         m_freeMemory = 0;

@@ -29,7 +29,8 @@ public:
     DeviceInfo* selectedDeviceInfo() const { return m_dispatcher.deviceInfo(m_selectedPhone); }
     bool selectedPhoneReady() const { return selectedDeviceInfo() != nullptr; }
     bool listsPhone() const;
-    qint64 freeMemory() const { return m_freeMemory; }
+    /// None while the selected phone has yet to tell it.
+    std::optional<qint64> freeMemory() const { return m_freeMemory; }
 
 signals:
     /// Another phone is selected, or none any more, or the list was read again.
@@ -55,7 +56,7 @@ private:
     Ui::TrevikClass& ui;
     PhoneDispatcher m_dispatcher;
     QString m_selectedPhone;
-    qint64 m_freeMemory = 0;
+    std::optional<qint64> m_freeMemory = 0;
     bool m_busy = false;
 };
 

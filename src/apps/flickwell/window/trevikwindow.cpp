@@ -201,7 +201,7 @@ void CTrevikWindow::setViewTitle(const QString& text)
 void CTrevikWindow::showFreeMemory(qint64 size, bool compare)
 {
     QPalette colors;
-    if (compare && m_phones->listsPhone() && size > phoneFreeMemory())
+    if (compare && m_phones->listsPhone() && !phoneHasRoomFor(size))
         colors.setColor(QPalette::WindowText, kTooLarge);
     ui.label_MemorySelectionSize->setPalette(colors);
     ui.label_MemorySelectionSize->setText(size != 0 ? formatSize(size) : QString());
@@ -217,7 +217,7 @@ DeviceInfo* CTrevikWindow::currentDevice() const
     return m_phones->selectedDeviceInfo();
 }
 
-qint64 CTrevikWindow::phoneFreeMemory() const
+std::optional<qint64> CTrevikWindow::phoneFreeMemory() const
 {
     return m_phones->freeMemory();
 }

@@ -84,7 +84,7 @@ public:
     Context currentContext() const override;
     bool isScanning() const override { return ui.toolButton_StopScan->isEnabled(); }
     DeviceInfo* currentDevice() const override;
-    qint64 phoneFreeMemory() const override;
+    std::optional<qint64> phoneFreeMemory() const override;
     void enablePlay(bool enabled) override;
     void enableCopyToMyCollection(bool enabled) override;
     void enableCopyToPhone(bool enabled) override;

@@ -146,7 +146,7 @@ void CTrevikWindow::on_toolButton_Copy2Phone_clicked()
         total += item->pc.size;
 
     setCopyButtonsEnabled(false);
-    if (total <= phoneFreeMemory())
+    if (phoneHasRoomFor(total))
         transferFiles(TaskKind::CopyToPhone, items);
     else
         notices::showMemoryFull();
@@ -162,6 +162,7 @@ void CTrevikWindow::on_actionImport_triggered()
 
     QStringList paths = dialog.selectedFilePaths();
     paths.removeIf([](const QString& path) { return !matchesVideoPattern(path); });
+    // A phone that has yet to tell its figure is there to take the videos.
     const bool toPhone = dialog.transferToDevice() && phoneFreeMemory() != 0;
     transferPaths(toPhone ? TaskKind::ConvertToPhone : TaskKind::ConvertToCollection, paths);
 }
