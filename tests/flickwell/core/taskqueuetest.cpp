@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <thread>
+
 using namespace flickwell;
 using support::waitUntil;
 
@@ -160,6 +162,29 @@ TEST_F(TaskQueue, AFullMemoryIsReported)
     EXPECT_EQ(record.taskState(), TASK_FAILED);
     ASSERT_EQ(shownErrors().size(), 1);
     EXPECT_TRUE(shownErrors().first().startsWith("Phone memory is full."));
+}
+
+TEST_F(TaskQueue, AConversionAsksThePhoneForItsTypeOffTheGuiThread)
+{
+    // Should the GUI thread ask after all, the phone is let go so that the test ends.
+    phone->fault({"hang", "--function", "SARVGetDeviceInfo"});
+    std::atomic<bool> converting = false;
+    std::atomic<bool> letGo = false;
+    const std::jthread safety([&](std::stop_token stop) {
+        if (!waitUntil([&] { return converting || stop.stop_requested(); })) {
+            letGo = true;
+            phone->clearFaults();
+        }
+    });
+    FileItem record = recordOf(support::makeClip("clip.avi"));
+    addTask(record, TaskKind::ConvertToCollection);
+    ASSERT_TRUE(waitUntil([&] { return record.taskState() == TASK_CONVERTING; }));
+    converting = true;
+    EXPECT_FALSE(letGo);
+
+    phone->clearFaults();
+    waitForQueue();
+    EXPECT_EQ(record.taskState(), TASK_CONVERTED);
 }
 
 TEST_F(TaskQueue, ACopyToThePcIsRetriedUnlessCancelled)

@@ -33,11 +33,6 @@ ConversionTarget currentTarget()
         configuration.readVideoCapabilities(target.capabilities);
     else
         target.capabilities = Phone_VideoCapabilities::preset(target.quality);
-
-    if (DeviceInfo* device = files.currentDevice()) {
-        target.deviceType = device->deviceType();
-        target.deviceTypeDetail = device->deviceTypeDetail();
-    }
     return target;
 }
 
@@ -81,10 +76,17 @@ CVideoConversionJob::CVideoConversionJob(const FileItem& record)
     , m_destination(FileManager::instance()->uniqueCollectionPath(FileManager::myCollectionFolder()
                                                                   + '/' + record.pc.name + ".mp4"))
     , m_target(currentTarget())
+    , m_device(FileManager::instance()->currentDevice())
 {}
 
 CTaskJob::Outcome CVideoConversionJob::Perform(std::stop_token stop)
 {
+    if (m_device) {
+        // Asked here rather than where the job is made: the phone may be slow to answer.
+        m_target.deviceType = m_device->deviceType();
+        m_target.deviceTypeDetail = m_device->deviceTypeDetail();
+    }
+
     VideoConverter* converter = VideoConverter::instance();
     const auto progress = connect(converter, &VideoConverter::sig_progress, this,
                                   &CTaskJob::progressChanged, Qt::DirectConnection);

@@ -5,6 +5,8 @@
 
 namespace flickwell {
 
+class DeviceInfo;
+
 namespace Kavrel_API {
 class VideoConverter;
 }
@@ -27,6 +29,8 @@ private:
     QString m_source;
     QString m_destination;
     ConversionTarget m_target;
+    /// The current phone, which the dispatcher keeps until the queue is gone; null when none.
+    DeviceInfo* m_device;
 };
 
 } // namespace flickwell
