@@ -1,7 +1,9 @@
 #include "corbane/contacts/contactmanager.h"
 #include "corbane/recipients/contactslist.h"
+#include "corbane/recipients/recipientsfield.h"
 #include "corbane/recipients/res.h"
 #include "phone/contentconnection.h"
+#include "phone/versitconverter.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
@@ -56,6 +58,25 @@ protected:
             operation->write({}, phone::CA_DATA_CONTACT_GROUP{.name = phone::wide(name),
                                                               .memberCount = 2,
                                                               .members = members.data()});
+        }
+        ASSERT_EQ(operation->commit().firstFailure(), 0);
+    }
+
+    /// Changes the phone's contact at this place of its list as another program would: replaced
+    /// by the card, or deleted without one.
+    void changeOnPhone(int position, const QByteArray& card = {}) const
+    {
+        const auto contacts =
+            phone::ContentConnection::open(device.serial(), phone::Target::Contacts);
+        const auto listed = contacts->list();
+        const phone::CA_ITEM_ID& id = listed->ids()[position];
+        const auto operation = contacts->begin();
+        if (card.isEmpty()) {
+            ASSERT_EQ(operation->remove(id), phone::SARV_OK);
+        } else {
+            const auto record = phone::VersitConverter().fromText<phone::CA_DATA_CONTACT>(card);
+            ASSERT_TRUE(record);
+            ASSERT_EQ(operation->write(id, **record), phone::SARV_OK);
         }
         ASSERT_EQ(operation->commit().firstFailure(), 0);
     }
@@ -155,6 +176,60 @@ TEST_F(ContactManager, F5InTheRecipientDialogReadsThePhoneAgainAndDropsTheChoice
     EXPECT_EQ(device.openHandleCount(), 1);
     manager.reset();
     EXPECT_EQ(device.openHandleCount(), 0);
+}
+
+TEST_F(ContactManager, TheRecipientDialogKeepsItsChoiceWhileTheContactsChangeOnThePhone)
+{
+    addContacts(3);
+    ASSERT_TRUE(manager->Read(CContactManager::ReadContacts));
+    const auto readAgain = [&] {
+        const qsizetype before = events.size();
+        return waitUntil([&] { return events.size() == before + 2; });
+    };
+
+    // A failed assertion leaves it, and the dialog closes all the same.
+    const auto work = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<CContactsList*>();
+        const auto* field = dialog.findChild<CRecipientsField*>();
+        const auto chosen = [&] { return field->toPlainText().remove(u'\u200D').trimmed(); };
+        const auto rowOf = [&](const QString& name) {
+            const QModelIndexList found = list->model()->match(
+                list->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly);
+            return found.value(0);
+        };
+        for (const QString name : {"First Last0", "First Last2"}) {
+            const QPoint point = list->visualRect(rowOf(name)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, point);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, point);
+        }
+        ASSERT_EQ(chosen(), "555; First Last0; First Last2;");
+
+        changeOnPhone(1, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Renamed;Middle\r\n"
+                         "TEL;CELL:+358401000001\r\nEND:VCARD\r\n");
+        ASSERT_TRUE(readAgain());
+        EXPECT_TRUE(rowOf("Middle Renamed").isValid());
+        EXPECT_EQ(chosen(), "555; First Last0; First Last2;");
+        EXPECT_FALSE(rowOf("First Last0").flags().testFlag(Qt::ItemIsEnabled));
+        EXPECT_FALSE(rowOf("First Last2").flags().testFlag(Qt::ItemIsEnabled));
+        EXPECT_TRUE(rowOf("Middle Renamed").flags().testFlag(Qt::ItemIsEnabled));
+
+        changeOnPhone(0);
+        ASSERT_TRUE(readAgain());
+        EXPECT_FALSE(rowOf("First Last0").isValid());
+        EXPECT_EQ(chosen(), "555; First Last2;");
+    };
+    support::whenModal([&](QDialog& dialog) {
+        work(dialog);
+        dialog.accept();
+    });
+    // A number without a contact stays as it is.
+    QVector<QPair<CContact*, QString>> recipients = {{nullptr, "555"}};
+    EXPECT_TRUE(
+        CRES::SelectRecipients(nullptr, "Title", manager.get(), ERecipientNumbers, recipients));
+    const QString kept = "+358401000002";
+    EXPECT_EQ(recipients, (QVector<QPair<CContact*, QString>>{{nullptr, "555"},
+                                                              {manager->FindContact(kept), kept}}));
+    EXPECT_TRUE(recipients.value(1).first);
 }
 
 TEST_F(ContactManager, KeepsTheLoadedContactsUntilTheNextReadHasThemAll)

@@ -1,5 +1,6 @@
 #include "corbane/recipients/recipientselection.h"
 
+#include "corbane/contacts/contactmanager.h"
 #include "corbane/recipients/contactslistitem.h"
 
 void CRecipientSelection::GetRecipients(QVector<QPair<CContact*, QString>>& out) const
@@ -102,4 +103,25 @@ void CRecipientSelection::RemoveAllRecipients()
 {
     while (!m_recipients.empty())
         RemoveRecipient(m_recipients.begin()->first);
+}
+
+void CRecipientSelection::FollowContacts(const CContactManager& manager)
+{
+    QVector<QPair<CContact*, QString>> following;
+    for (const auto& [id, recipient] : m_recipients) {
+        const CContact* before = recipient.GetContact();
+        const QString address = recipient.GetAddress();
+        if (!before) {
+            following.append({nullptr, address});
+            continue;
+        }
+        CContact* now = manager.GetContactByUID(before->GetUid());
+        if (now && (address.isEmpty() || now->HasAddress(address)))
+            following.append({now, address});
+    }
+
+    // Added anew, so that the field shows the names as they are now.
+    RemoveAllRecipients();
+    for (const auto& [contact, address] : following)
+        AddRecipient(contact, address);
 }

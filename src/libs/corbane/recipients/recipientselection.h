@@ -6,6 +6,7 @@
 
 #include <map>
 
+class CContactManager;
 class CContactsListItem;
 
 /// The recipients chosen so far in one dialog. Every list is in the order of choosing.
@@ -38,6 +39,10 @@ public slots:
     /// Removes only the contact's first recipient.
     void RemoveRecipient(CContact* ap_contact);
     void RemoveAllRecipients();
+    /// Moves the recipients over to the contacts that the manager has just read, matched by
+    /// their uids, in the same order. A recipient whose contact, or whose number or address in
+    /// it, has gone is removed. Called while the manager still has the contacts it replaced.
+    void FollowContacts(const CContactManager& manager);
 
 signals:
     /// The pointer stays valid until `RecipientRemoved` names its id.

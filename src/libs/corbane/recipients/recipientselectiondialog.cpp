@@ -15,6 +15,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr QSize kInitialSize(367, 424);
@@ -153,10 +155,23 @@ void CRecipientSelectionDialog::OnOK()
 
 void CRecipientSelectionDialog::ContactsEvent(int a_iEvent, CContact* ap_contact)
 {
-    if (a_iEvent == CContactManager::ReadStarted || a_iEvent == CContactManager::ReadFinished)
-        m_selection->RemoveAllRecipients();
-    else if (a_iEvent == CContactManager::ContactRemoved)
+    switch (a_iEvent) {
+    case CContactManager::ReadStarted:
+        if (m_readAsked)
+            m_selection->RemoveAllRecipients();
+        break;
+    case CContactManager::ReadFinished:
+        if (std::exchange(m_readAsked, false))
+            m_selection->RemoveAllRecipients();
+        else if (m_manager)
+            m_selection->FollowContacts(*m_manager);
+        break;
+    case CContactManager::ContactRemoved:
         m_selection->RemoveRecipient(ap_contact);
+        break;
+    default:
+        break;
+    }
 }
 
 void CRecipientSelectionDialog::keyPressEvent(QKeyEvent* event)
@@ -171,6 +186,9 @@ void CRecipientSelectionDialog::readAgain()
 {
     const QCursor previous = cursor();
     setCursor(Qt::WaitCursor);
-    m_manager->Read(CContactManager::ReadContacts | CContactManager::ReadGroups);
+    // Set beforehand: the read may have finished by the time that it returns.
+    m_readAsked = true;
+    if (!m_manager->Read(CContactManager::ReadContacts | CContactManager::ReadGroups))
+        m_readAsked = false;
     setCursor(previous);
 }

@@ -49,4 +49,7 @@ private:
     QPointer<CContactManager> m_manager;
     QPointer<CContact> m_selectedContact;
     CRecipientSelection* m_selection;
+    /// From F5 until the read that it asked for has finished: that read drops the choice. Any
+    /// other read, as when a contact changes on the phone, keeps it.
+    bool m_readAsked = false;
 };
