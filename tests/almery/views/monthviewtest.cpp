@@ -83,6 +83,17 @@ TEST_F(MonthPage, RightToLeftMirrorsTheWeeksAndTheirSpans)
     support::screenshot(*view, u"almery-month-view-right-to-left"_qs);
 }
 
+TEST_F(MonthPage, ANarrowEntryGivesUpItsIconsBeforeItsSubject)
+{
+    const QString subject = u"Budget review"_qs;
+    show({meetingWithIcons(at(2011, 3, 9, 9), 3600, subject)}, QDate(2011, 3, 1), {480, 520});
+    const QFont font = view->mainPane()->viewport()->font();
+    const QList<CEventItem*> found = boxes(subject);
+    ASSERT_FALSE(found.isEmpty());
+    for (const CEventItem* box : found)
+        EXPECT_GE(box->subjectRect(font).width(), readableStartWidth(subject, font));
+}
+
 TEST_F(MonthPage, ARecurringEntryIsSpannedFromItsOccurrence)
 {
     CCalendarItem birthday =

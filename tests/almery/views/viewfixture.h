@@ -4,6 +4,7 @@
 
 #include "almery/model/calendarmodel.h"
 #include "almery/model/layout/graphicmodel.h"
+#include "almery/model/recurrence.h"
 #include "almery/views/cellgrid.h"
 #include "almery/views/cellitem.h"
 #include "almery/views/eventitem.h"
@@ -12,6 +13,7 @@
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGraphicsScene>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,24 @@ inline QList<CEventItem*> entryItems(QGraphicsScene* scene, const QString& subje
             items.append(entry);
     }
     return items;
+}
+
+/// A weekly meeting with an alarm, whose box has three icons to show.
+inline CCalendarItem meetingWithIcons(const QDateTime& start, qint64 seconds,
+                                      const QString& subject)
+{
+    const int weekday = 1 << (start.date().dayOfWeek() - 1);
+    CCalendarItem item = series(start, rule(almery::kRecurrenceWeekly, 1, weekday), 1, seconds);
+    item.setAlarm(CCalendarItem::AlarmWithTone, start.addSecs(-900));
+    item.setSubject(subject);
+    return item;
+}
+
+/// The bold width of the first three characters of a subject and an ellipsis.
+inline int readableStartWidth(const QString& subject, QFont font)
+{
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(subject.left(3) + QChar(0x2026));
 }
 
 /// The row of the main grid in which the box starts; -1 for none.

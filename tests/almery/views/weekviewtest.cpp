@@ -2,6 +2,7 @@
 
 #include "almery/model/layout/weekmodel.h"
 #include "almery/model/recurrence.h"
+#include "almery/views/calendarstyle.h"
 #include "almery/views/graphicview.h"
 #include "almery/views/minimonthview.h"
 #include "almery/views/weekview.h"
@@ -76,6 +77,34 @@ TEST_F(WeekPage, TimedEntriesArePlacedByTheDayViewsRule)
     EXPECT_EQ(placed(u"Late"_qs), (QList<Placed>{{1, 44, 4.0}, {2, 0, 2.0}}));
     EXPECT_EQ(placed(u"Edge"_qs), (QList<Placed>{{3, 18, 2.0}}));
     support::screenshot(*view, u"almery-week-view"_qs);
+}
+
+TEST_F(WeekPage, SideBySideEntriesGiveUpTheirIconsBeforeTheirSubjects)
+{
+    const QStringList squeezed{u"Budget review"_qs, u"Design talk"_qs, u"Planning"_qs};
+    showWeek({meetingWithIcons(at(2011, 3, 9, 9), 5400, squeezed[0]),
+              meetingWithIcons(at(2011, 3, 9, 9, 30), 5400, squeezed[1]),
+              meetingWithIcons(at(2011, 3, 9, 10), 5400, squeezed[2]),
+              meetingWithIcons(at(2011, 3, 10, 9), 3600, u"Alone"_qs)},
+             QDate(2011, 3, 9));
+    const QFont font = view->mainPane()->viewport()->font();
+    for (const QString& subject : squeezed) {
+        const QList<CEventItem*> found = entryItems(view->mainScene(), subject);
+        ASSERT_EQ(found.size(), 1) << subject.toStdString();
+        EXPECT_LT(found[0]->rect().width(), 50) << subject.toStdString();
+        EXPECT_GE(found[0]->subjectRect(font).width(), readableStartWidth(subject, font))
+            << subject.toStdString();
+    }
+
+    // A box with room shows its three icons before the subject.
+    int iconsWidth = 0;
+    for (const QPixmap& icon :
+         {almery::categoryPixmap(1), almery::repeatPixmap(), almery::alarmPixmap()})
+        iconsWidth += icon.width() + 2;
+    const QList<CEventItem*> alone = entryItems(view->mainScene(), u"Alone"_qs);
+    ASSERT_EQ(alone.size(), 1);
+    EXPECT_GE(alone[0]->subjectRect(font).left(), 4 + iconsWidth);
+    support::screenshot(*view, u"almery-week-view-side-by-side"_qs);
 }
 
 TEST_F(WeekPage, AllDayEntriesAreSpannedByTheMonthViewsRule)

@@ -17,6 +17,10 @@ namespace {
 constexpr int kEntryKind = 3;
 constexpr int kIconTopMargin = 2;
 constexpr qreal kCornerRadius = 3.0;
+constexpr int kIconGap = 2;
+constexpr qreal kBoxHeaderIndent = 4;
+constexpr int kKeptSubjectCharacters = 3;
+const QChar kEllipsis(0x2026);
 
 QString oneLine(QString text)
 {
@@ -45,24 +49,70 @@ QList<QPixmap> iconsOf(const CDefaultCalendarItem& entry)
         icons.append(almery::repeatPixmap());
     if (entry.hasAlarm())
         icons.append(almery::alarmPixmap());
+    icons.removeIf([](const QPixmap& icon) { return icon.isNull(); });
     return icons;
 }
 
-/// Draws one icon in `line` at the offset `x` when it fits; returns the offset after it.
-int drawIcon(const QPixmap& icon, QPainter* painter, const QRectF& line, int x, bool fromRight)
+/// The width of the start of a subject that stays readable however narrow its box: its first
+/// few characters and an ellipsis, or all of it when it is that short.
+int keptSubjectWidth(const QString& subject, const QFontMetrics& boldMetrics)
 {
-    if (icon.isNull())
-        return x;
-    const int y = (int(line.height()) - icon.height() - kIconTopMargin) / 2 + kIconTopMargin;
-    const qreal left = fromRight ? line.width() - x - icon.width() : line.left() + x;
-    const bool fits = fromRight ? line.left() <= left : left + icon.width() <= line.width();
-    if (!fits)
-        return x;
-    painter->drawPixmap(QPointF(left, line.top() + y), icon);
-    return x + icon.width() + 2;
+    if (subject.size() <= kKeptSubjectCharacters)
+        return boldMetrics.horizontalAdvance(subject);
+    return boldMetrics.horizontalAdvance(subject.left(kKeptSubjectCharacters) + kEllipsis);
+}
+
+/// Gives up icons, the last first, while the rest would leave the subject less than `kept` of
+/// the `shared` width.
+QList<QPixmap> iconsLeavingRoom(QList<QPixmap> icons, qreal shared, int kept)
+{
+    const auto iconsWidth = [&icons] {
+        int width = 0;
+        for (const QPixmap& icon : icons)
+            width += icon.width() + kIconGap;
+        return width;
+    };
+    while (!icons.isEmpty() && shared - iconsWidth() < kept)
+        icons.removeLast();
+    return icons;
+}
+
+struct IconRow
+{
+    QList<std::pair<QPointF, QPixmap>> icons;
+    int offset = 0;
+};
+
+/// Places the icons in `line` from the offset 0 on; an icon that does not fit is left out and
+/// the next is tried at the same offset.
+IconRow placeIcons(const QList<QPixmap>& icons, const QRectF& line, bool fromRight)
+{
+    IconRow row;
+    for (const QPixmap& icon : icons) {
+        const int y = (int(line.height()) - icon.height() - kIconTopMargin) / 2 + kIconTopMargin;
+        const qreal left =
+            fromRight ? line.width() - row.offset - icon.width() : line.left() + row.offset;
+        const bool fits = fromRight ? line.left() <= left : left + icon.width() <= line.width();
+        if (!fits)
+            continue;
+        row.icons.append({QPointF(left, line.top() + y), icon});
+        row.offset += icon.width() + kIconGap;
+    }
+    return row;
 }
 
 } // namespace
+
+/// The first line of a box: its icons, in the one-line layout its start time, and its subject.
+struct CEventItem::FirstLine
+{
+    IconRow icons;
+    int height = 0;
+    QString time;
+    QRectF timeRect;
+    /// Empty when the subject has no room.
+    QRectF subjectRect;
+};
 
 CEventItem::CEventItem(const QRectF& rect, QGraphicsItem* parent)
     : CGenericItem(rect, parent)
@@ -99,15 +149,22 @@ void CEventItem::doItemActivated()
 void CEventItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     paintBox(painter);
-    const qreal height = rect().height();
-    const int lineHeight = height < labelHeight() ? int(height) : labelHeight();
+    const FirstLine line = firstLine(painter->font());
     painter->save();
     painter->translate(rect().topLeft());
+    for (const auto& [position, icon] : line.icons.icons)
+        painter->drawPixmap(position, icon);
+    painter->setPen(textColor);
     if (m_displayMode == OneLine)
-        paintOneLine(painter, lineHeight);
+        paintOneLine(painter, line);
     else
-        paintBoxLayout(painter, lineHeight);
+        paintBoxLayout(painter, line);
     painter->restore();
+}
+
+QRectF CEventItem::subjectRect(const QFont& font) const
+{
+    return firstLine(font).subjectRect;
 }
 
 void CEventItem::paintBox(QPainter* painter)
@@ -130,55 +187,82 @@ void CEventItem::paintBox(QPainter* painter)
         painter->fillRect(rect(), painter->brush());
 }
 
-int CEventItem::drawIcons(QPainter* painter, const QRectF& line, int x, bool fromRight) const
+int CEventItem::lineHeight() const
 {
-    for (const QPixmap& icon : iconsOf(m_entry))
-        x = drawIcon(icon, painter, line, x, fromRight);
-    return x;
+    const qreal height = rect().height();
+    return height < labelHeight() ? int(height) : labelHeight();
 }
 
-void CEventItem::paintOneLine(QPainter* painter, int lineHeight)
+CEventItem::FirstLine CEventItem::firstLine(const QFont& font) const
+{
+    return m_displayMode == OneLine ? oneLineLayout(font) : boxLayout(font);
+}
+
+CEventItem::FirstLine CEventItem::oneLineLayout(const QFont& font) const
 {
     const bool rightToLeft = QApplication::isRightToLeft();
     const QRectF box(QPointF(0, 0), rect().size());
-    const int x = drawIcons(painter, box, 0, !rightToLeft);
-    painter->setPen(textColor);
-    int available = int(box.width() - 2 - x);
-
+    const QFontMetrics metrics(font);
     const QString time = m_entry.isAllDay() ? QString()
                                             : m_entry.startDateTime().time().toString(
                                                 CSystemDateTime::Instance()->getTimeFormat(false));
-    const QFontMetrics metrics(painter->font());
-    const QString shownTime = metrics.elidedText(time, Qt::ElideRight, available);
-    const QRect timeRect =
-        rightToLeft ? QRect(x + 2, 2, available, lineHeight) : QRect(2, 2, available, lineHeight);
-    painter->drawText(timeRect, Qt::AlignVCenter, shownTime);
-    if (metrics.horizontalAdvance(time) >= available)
-        return;
+    const int timeWidth = metrics.horizontalAdvance(time);
+    const int kept = keptSubjectWidth(oneLine(m_entry.subject()), QFontMetrics(bold(font)));
 
-    const int timeWidth = metrics.horizontalAdvance(shownTime) + 4;
-    available -= timeWidth;
-    const QFont boldFont = bold(painter->font());
-    painter->setFont(boldFont);
-    const QString subject =
-        QFontMetrics(boldFont).elidedText(oneLine(m_entry.subject()), Qt::ElideRight, available);
-    const QRect subjectRect = rightToLeft ? QRect(x, 2, available, lineHeight)
-                                          : QRect(timeWidth, 2, available, lineHeight);
-    painter->drawText(subjectRect, Qt::AlignVCenter, subject);
+    FirstLine line;
+    line.height = lineHeight();
+    const qreal shared = box.width() - 2 - (timeWidth + 4);
+    line.icons = placeIcons(iconsLeavingRoom(iconsOf(m_entry), shared, kept), box, !rightToLeft);
+    const int x = line.icons.offset;
+    int available = int(box.width() - 2 - x);
+    line.time = metrics.elidedText(time, Qt::ElideRight, available);
+    line.timeRect =
+        rightToLeft ? QRect(x + 2, 2, available, line.height) : QRect(2, 2, available, line.height);
+    if (timeWidth >= available)
+        return line;
+
+    const int timeSpace = metrics.horizontalAdvance(line.time) + 4;
+    available -= timeSpace;
+    line.subjectRect = rightToLeft ? QRect(x, 2, available, line.height)
+                                   : QRect(timeSpace, 2, available, line.height);
+    return line;
 }
 
-void CEventItem::paintBoxLayout(QPainter* painter, int lineHeight)
+CEventItem::FirstLine CEventItem::boxLayout(const QFont& font) const
 {
     const bool rightToLeft = QApplication::isRightToLeft();
     const QSizeF size = rect().size();
-    painter->setPen(textColor);
-    const QRectF header(4, 0, size.width(), lineHeight);
-    const int x = drawIcons(painter, header, 0, rightToLeft);
+    const int kept = keptSubjectWidth(oneLine(m_entry.subject()), QFontMetrics(bold(font)));
 
-    const QSizeF subjectSize(size.width() - (header.left() + x), lineHeight);
-    const QRectF subjectRect(rightToLeft ? QPointF(0, header.top() + 2)
-                                         : QPointF(header.left() + x, header.top() + 2),
-                             subjectSize);
+    FirstLine line;
+    line.height = lineHeight();
+    const QRectF header(kBoxHeaderIndent, 0, size.width(), line.height);
+    const qreal shared = size.width() - header.left();
+    line.icons = placeIcons(iconsLeavingRoom(iconsOf(m_entry), shared, kept), header, rightToLeft);
+    const int x = line.icons.offset;
+    const QSizeF subjectSize(size.width() - (header.left() + x), line.height);
+    line.subjectRect = QRectF(rightToLeft ? QPointF(0, header.top() + 2)
+                                          : QPointF(header.left() + x, header.top() + 2),
+                              subjectSize);
+    return line;
+}
+
+void CEventItem::paintOneLine(QPainter* painter, const FirstLine& line)
+{
+    painter->drawText(line.timeRect, Qt::AlignVCenter, line.time);
+    if (line.subjectRect.isEmpty())
+        return;
+    const QFont boldFont = bold(painter->font());
+    painter->setFont(boldFont);
+    const QString subject = QFontMetrics(boldFont).elidedText(
+        oneLine(m_entry.subject()), Qt::ElideRight, int(line.subjectRect.width()));
+    painter->drawText(line.subjectRect, Qt::AlignVCenter, subject);
+}
+
+void CEventItem::paintBoxLayout(QPainter* painter, const FirstLine& line)
+{
+    const QSizeF size = rect().size();
+    const QRectF& subjectRect = line.subjectRect;
     const QFont normalFont = painter->font();
     const QFont boldFont = bold(normalFont);
     const QFontMetrics boldMetrics(boldFont);
@@ -189,8 +273,8 @@ void CEventItem::paintBoxLayout(QPainter* painter, int lineHeight)
     painter->drawText(subjectRect, Qt::AlignVCenter, shownSubject);
     painter->setFont(normalFont);
 
-    if (labelHeight() <= size.height() - lineHeight) {
-        const QRectF body(2, lineHeight - 2, size.width() - 4, size.height() - lineHeight);
+    if (labelHeight() <= size.height() - line.height) {
+        const QRectF body(2, line.height - 2, size.width() - 4, size.height() - line.height);
         painter->drawText(body, Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere,
                           bodyText(false));
         return;
@@ -198,9 +282,10 @@ void CEventItem::paintBoxLayout(QPainter* painter, int lineHeight)
     if (subjectRect.width() <= boldMetrics.horizontalAdvance(subject))
         return;
     const int used = boldMetrics.horizontalAdvance(shownSubject);
-    const QSizeF tailSize(subjectRect.width() - used, lineHeight);
-    const QRectF tailRect(rightToLeft ? QPointF(0, subjectRect.top())
-                                      : QPointF(subjectRect.left() + used, subjectRect.top()),
+    const QSizeF tailSize(subjectRect.width() - used, line.height);
+    const QRectF tailRect(QApplication::isRightToLeft()
+                              ? QPointF(0, subjectRect.top())
+                              : QPointF(subjectRect.left() + used, subjectRect.top()),
                           tailSize);
     const QString tail =
         QFontMetrics(normalFont).elidedText(tailText(), Qt::ElideRight, int(tailRect.width()));

@@ -39,6 +39,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    /// Where the subject is drawn, from the box's top-left corner, when the box is painted in
+    /// `font`; empty when the box has no room for it.
+    QRectF subjectRect(const QFont& font) const;
+
 signals:
     void Sig_ItemActivated(CDefaultCalendarItem item);
     void Sig_ItemSelected(CDefaultCalendarItem item);
@@ -54,11 +58,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    struct FirstLine;
+
     void paintBox(QPainter* painter);
-    void paintOneLine(QPainter* painter, int lineHeight);
-    void paintBoxLayout(QPainter* painter, int lineHeight);
-    /// The icons in the order category, repeat, alarm; returns the offset after the last drawn.
-    int drawIcons(QPainter* painter, const QRectF& line, int x, bool fromRight) const;
+    void paintOneLine(QPainter* painter, const FirstLine& line);
+    void paintBoxLayout(QPainter* painter, const FirstLine& line);
+    int lineHeight() const;
+    /// The icons, time and subject of the first line as they are painted in `font`.
+    FirstLine firstLine(const QFont& font) const;
+    FirstLine oneLineLayout(const QFont& font) const;
+    FirstLine boxLayout(const QFont& font) const;
     QString bodyText(bool forTail) const;
     QString tailText() const;
 
