@@ -383,3 +383,18 @@ TEST_F(FirstMemoryReading, CopiesQueuedMeanwhileGoWhereThatReadingSays)
     EXPECT_TRUE(phone->fileContents(R"(E:\Videos\converted.mp4)").size() > 0);
     EXPECT_EQ(shownErrors(), QStringList());
 }
+
+TEST_F(FirstMemoryReading, ACopyWaitingForThatReadingCanBeCancelled)
+{
+    ASSERT_TRUE(dispatcher.init());
+    files.setPhoneFromDevice(dispatcher.deviceInfo(phone->serial()));
+    FileItem record = recordOf(collectionFile("copied.mp4", "c"));
+    addTask(record, TaskKind::CopyToPhone);
+    ASSERT_TRUE(waitUntil([&] { return record.taskState() == TASK_COPYING_TO_PHONE; }));
+
+    queue.CancelTasks({record.task()});
+    waitForQueue();
+    EXPECT_EQ(record.taskState(), TASK_FAILED);
+    release();
+    EXPECT_EQ(phone->fileContents(R"(E:\Videos\copied.mp4)"), QByteArray());
+}

@@ -5,7 +5,7 @@ namespace flickwell {
 QList<PhoneFileEntry> PhoneListing::videosOf(DeviceInfo& device, std::stop_token stop)
 {
     QList<qint64> freeBytes;
-    for (const MemoryRecord& memory : device.memoryList(/*reread=*/true))
+    for (const MemoryRecord& memory : device.memoryList(/*reread=*/true, stop))
         freeBytes.append(memory.free);
 
     const QMutexLocker locker(&m_lock);

@@ -130,13 +130,15 @@ phone::DeviceTypeRecord DeviceInfo::typeRecord()
     return m_type;
 }
 
-QList<MemoryRecord> DeviceInfo::memoryList(bool reread)
+QList<MemoryRecord> DeviceInfo::memoryList(bool reread, std::stop_token stop)
 {
     std::unique_lock readings(m_readingsLock);
     const int readBefore = m_readings;
-    m_readingEnded.wait(readings, [this] { return m_readingsUnderWay == 0; });
+    const bool ended =
+        m_readingEnded.wait(readings, stop, [this] { return m_readingsUnderWay == 0; });
     const bool joinedOne = m_readings != readBefore;
-    if ((reread && !joinedOne) || memoryNames().isEmpty()) {
+    const bool mayRead = ended && !stop.stop_requested();
+    if (mayRead && ((reread && !joinedOne) || memoryNames().isEmpty())) {
         ++m_readingsUnderWay;
         readings.unlock();
         readMemoryList();

@@ -50,7 +50,9 @@ public:
     /// Asks the phone when `reread` is set or no memory is known. A reading under way on another
     /// thread is waited for, and serves as the one asked for: it began before the call, so that
     /// figures compared with later ones still show any change made since.
-    QList<MemoryRecord> memoryList(bool reread = false);
+    /// Once `stop` is requested it waits no longer and reads nothing: the memories are those
+    /// known then.
+    QList<MemoryRecord> memoryList(bool reread = false, std::stop_token stop = {});
     /// Whether a reading has told the memories.
     bool knowsMemories() const { return m_readings > 0; }
     QStringList memoryNames() const;
@@ -98,7 +100,7 @@ private:
 
     /// Guards the two counts of readings of the memories, and is never held during one.
     std::mutex m_readingsLock;
-    std::condition_variable m_readingEnded;
+    std::condition_variable_any m_readingEnded;
     int m_readingsUnderWay = 0;
     /// The readings that succeeded.
     std::atomic<int> m_readings = 0;

@@ -67,7 +67,7 @@ CTaskJob::Outcome CCopy2PhoneJob::Perform(std::stop_token stop)
         return Outcome::NoPhone;
     if (m_memoryFolders.isEmpty()) {
         // Waits for the reading under way, or makes one when none has told the memories.
-        m_device->memoryList();
+        m_device->memoryList(/*reread=*/false, stop);
         takeMemories();
     }
     if (stop.stop_requested())
