@@ -17,6 +17,7 @@ MediaClient::MediaClient(bool conversion)
 
 void MediaClient::releaseUnit()
 {
+    m_released = true;
     control(&IMMCU::close);
     m_unit.reset();
 }
@@ -51,6 +52,8 @@ std::optional<double> MediaClient::number(const char16_t* key) const
 
 void MediaClient::callback(IMMCU*, int type, const char16_t* key)
 {
+    if (m_released)
+        return;
     switch (type) {
     case IMMCU::CALLBACK_TYPE_ERROR:
         if (const tamlin::ParameterCopy error =

@@ -3,6 +3,8 @@
 #include "flickwell/core/base/apibase.h"
 #include "tamlin/unitparameters.h"
 
+#include <atomic>
+
 namespace flickwell::Kavrel_API {
 
 struct UnitDeleter
@@ -21,7 +23,9 @@ class MediaClient : public API_Base, private tamlin::IMMCUCallback
 protected:
     explicit MediaClient(bool conversion);
 
-    /// A subclass calls this in its destructor; no callback arrives afterwards.
+    /// A subclass calls this in its destructor. Once it has begun, no callback reaches the
+    /// subclass, whose listeners may be half destroyed; one already under way is waited for, as
+    /// closing the unit waits for the callbacks on their way.
     void releaseUnit();
     bool hasUnit() const { return m_unit != nullptr; }
 
@@ -48,6 +52,7 @@ private:
 
     const bool m_conversion;
     UnitPointer m_unit;
+    std::atomic<bool> m_released = false;
 };
 
 } // namespace flickwell::Kavrel_API

@@ -21,8 +21,6 @@ VideoPlayer::VideoPlayer()
 
 VideoPlayer::~VideoPlayer()
 {
-    // Whoever listens may be half destroyed.
-    blockSignals(true);
     releaseUnit();
 }
 
