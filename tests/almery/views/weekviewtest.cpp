@@ -107,6 +107,42 @@ TEST_F(WeekPage, SideBySideEntriesGiveUpTheirIconsBeforeTheirSubjects)
     support::screenshot(*view, u"almery-week-view-side-by-side"_qs);
 }
 
+TEST_F(WeekPage, ANarrowBoxDrawsOnlyTheTextLinesThatFitWhole)
+{
+    const auto described = [](CCalendarItem item) {
+        item.setLocation(u"Room 4"_qs);
+        item.setDescription(u"Bring the printed budget and the notes of the last meeting"_qs);
+        return item;
+    };
+    const QStringList squeezed{u"Budget review"_qs, u"Design talk"_qs, u"Planning"_qs};
+    showWeek({described(meetingWithIcons(at(2011, 3, 9, 9), 5400, squeezed[0])),
+              described(meetingWithIcons(at(2011, 3, 9, 9, 30), 5400, squeezed[1])),
+              described(meetingWithIcons(at(2011, 3, 9, 10), 5400, squeezed[2])),
+              described(entry(CCalendarItem::Meeting, at(2011, 3, 10, 9), at(2011, 3, 10, 13),
+                              u"Alone"_qs))},
+             QDate(2011, 3, 9));
+    const QFont font = view->mainPane()->viewport()->font();
+    for (const QString& subject : squeezed) {
+        const QList<CEventItem*> found = entryItems(view->mainScene(), subject);
+        ASSERT_EQ(found.size(), 1) << subject.toStdString();
+        const QRectF box(QPointF(0, 0), found[0]->rect().size());
+        const QList<CEventItem::BodyLine> lines = found[0]->bodyLines(font);
+        ASSERT_FALSE(lines.isEmpty()) << subject.toStdString();
+        for (const CEventItem::BodyLine& line : lines)
+            EXPECT_TRUE(box.contains(line.rect)) << line.text.toStdString();
+        EXPECT_TRUE(lines.last().text.endsWith(QChar(0x2026))) << subject.toStdString();
+    }
+
+    // A box with room for all of its text shows it whole, without an ellipsis.
+    const QList<CEventItem*> alone = entryItems(view->mainScene(), u"Alone"_qs);
+    ASSERT_EQ(alone.size(), 1);
+    QString shown;
+    for (const CEventItem::BodyLine& line : alone[0]->bodyLines(font))
+        shown += line.text;
+    EXPECT_EQ(shown, u" (Room 4) Bring the printed budget and the notes of the last meeting"_qs);
+    support::screenshot(*view, u"almery-week-view-described"_qs);
+}
+
 TEST_F(WeekPage, AllDayEntriesAreSpannedByTheMonthViewsRule)
 {
     QList<CCalendarItem> entries{

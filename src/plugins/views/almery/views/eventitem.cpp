@@ -11,6 +11,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 
@@ -99,6 +100,40 @@ IconRow placeIcons(const QList<QPixmap>& icons, const QRectF& line, bool fromRig
         row.offset += icon.width() + kIconGap;
     }
     return row;
+}
+
+/// Wraps `text` anywhere, as a box with word wrap and wrap anywhere does, into the lines
+/// that fit whole in `area`. When text is left out, the last line shown ends with an ellipsis.
+QList<CEventItem::BodyLine> wrappedLines(const QString& text, const QFont& font, const QRectF& area)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    const qreal leading = qMax(QFontMetricsF(font).leading(), 0.0);
+
+    QList<CEventItem::BodyLine> lines;
+    int shownEnd = 0;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        if (y + leading + line.height() > area.height())
+            break;
+        y += leading;
+        lines.append({QRectF(area.left(), area.top() + y, area.width(), line.height()),
+                      text.mid(line.textStart(), line.textLength())});
+        y += line.height();
+        shownEnd = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+
+    if (!lines.isEmpty() && !text.mid(shownEnd).trimmed().isEmpty()) {
+        CEventItem::BodyLine& last = lines.last();
+        const QString rest = text.mid(shownEnd - last.text.size());
+        last.text = QFontMetrics(font).elidedText(rest, Qt::ElideRight, int(area.width()));
+    }
+    return lines;
 }
 
 } // namespace
@@ -274,9 +309,8 @@ void CEventItem::paintBoxLayout(QPainter* painter, const FirstLine& line)
     painter->setFont(normalFont);
 
     if (labelHeight() <= size.height() - line.height) {
-        const QRectF body(2, line.height - 2, size.width() - 4, size.height() - line.height);
-        painter->drawText(body, Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                          bodyText(false));
+        for (const BodyLine& bodyLine : bodyLines(normalFont))
+            painter->drawText(bodyLine.rect, Qt::AlignTop | Qt::AlignLeft, bodyLine.text);
         return;
     }
     if (subjectRect.width() <= boldMetrics.horizontalAdvance(subject))
@@ -290,6 +324,18 @@ void CEventItem::paintBoxLayout(QPainter* painter, const FirstLine& line)
     const QString tail =
         QFontMetrics(normalFont).elidedText(tailText(), Qt::ElideRight, int(tailRect.width()));
     painter->drawText(tailRect, Qt::AlignVCenter, tail);
+}
+
+QList<CEventItem::BodyLine> CEventItem::bodyLines(const QFont& font) const
+{
+    if (m_displayMode == OneLine)
+        return {};
+    const QSizeF size = rect().size();
+    const int headerHeight = lineHeight();
+    if (labelHeight() > size.height() - headerHeight)
+        return {};
+    const QRectF body(2, headerHeight - 2, size.width() - 4, size.height() - headerHeight);
+    return wrappedLines(bodyText(false), font, body);
 }
 
 QString CEventItem::bodyText(bool forTail) const

@@ -43,6 +43,17 @@ public:
     /// `font`; empty when the box has no room for it.
     QRectF subjectRect(const QFont& font) const;
 
+    /// One line of the text below the subject, where it is drawn from the box's top-left corner.
+    struct BodyLine
+    {
+        QRectF rect;
+        QString text;
+    };
+
+    /// The lines of the text below the subject that are drawn when the box is painted in `font`:
+    /// only those that fit whole, the last ending with an ellipsis when text is left out.
+    QList<BodyLine> bodyLines(const QFont& font) const;
+
 signals:
     void Sig_ItemActivated(CDefaultCalendarItem item);
     void Sig_ItemSelected(CDefaultCalendarItem item);
