@@ -121,6 +121,12 @@ bool CMultimediaPlayer::PlayVideoFile(AAttachmentFile* file, ASlide* slide)
     return true;
 }
 
+void CMultimediaPlayer::EndOperations()
+{
+    m_operations->cancelAll();
+    m_operations->waitForOperations();
+}
+
 void CMultimediaPlayer::Stop()
 {
     if (!mp_playing || !m_media)

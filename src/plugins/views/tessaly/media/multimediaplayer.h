@@ -30,6 +30,9 @@ public:
     /// Starts the slide's music, or stops it when it is the one that plays.
     bool PlayMusicItem(ASlide* slide);
     void Stop();
+    /// Cancels the thumbnails being made and waits for them, running the event loop meanwhile.
+    /// The owner calls this while its widgets are whole, since waiting paints them.
+    void EndOperations();
     bool RefreshVideoWindow();
     bool RequestVideoThumbnail(ASlide* slide);
     int GetState() const { return m_state; }

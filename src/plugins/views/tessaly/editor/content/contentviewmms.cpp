@@ -83,6 +83,9 @@ CMEE_ContentViewMMS::CMEE_ContentViewMMS(CContext* context, int creationMode, QW
 CMEE_ContentViewMMS::~CMEE_ContentViewMMS()
 {
     delete mp_dialogAttachments;
+    // Waiting for the thumbnails runs the event loop, which must find the editor's widgets whole.
+    if (mp_slidesPanel)
+        mp_slidesPanel->EndMedia();
     // The layout asks for the view's minimum size while the area goes.
     delete std::exchange(mp_slidesArea, nullptr);
     mp_slidesPanel = nullptr;

@@ -51,6 +51,12 @@ CMEE_SlidesPanel::~CMEE_SlidesPanel()
     mp_player->Stop();
 }
 
+void CMEE_SlidesPanel::EndMedia()
+{
+    mp_player->Stop();
+    mp_player->EndOperations();
+}
+
 void CMEE_SlidesPanel::SetMessage(CPhoneDevice* phone, CMessageMMS* message)
 {
     mp_phone = phone;

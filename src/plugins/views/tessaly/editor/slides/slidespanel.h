@@ -31,6 +31,8 @@ public:
 
     CMEE_SlidesPanel(CContext* context, int creationMode);
     ~CMEE_SlidesPanel() override;
+    /// Stops the slide that plays and waits for the thumbnails being made.
+    void EndMedia();
 
     void SetMessage(CPhoneDevice* phone, CMessageMMS* message);
     /// 0 the command that Insert triggers, 1 the one that Delete triggers.
