@@ -35,12 +35,6 @@ EditorFixture::EditorFixture(const QByteArray& cards, QSize openingSize)
     , m_openingSize(openingSize)
 {}
 
-EditorFixture::~EditorFixture()
-{
-    support::dropWaitingAnswers();
-    editor.reset();
-}
-
 void EditorFixture::SetUp()
 {
     ASSERT_TRUE(support::loadResourceLibrary("Tessaly_Kavrel"));
@@ -49,6 +43,10 @@ void EditorFixture::SetUp()
 
 void EditorFixture::TearDown()
 {
+    // The editor's threads end with it; the application's style changes only once they have, as
+    // a thread that makes a picture reads the application's settings that a new style writes.
+    support::dropWaitingAnswers();
+    editor.reset();
     qApp->setStyleSheet({});
     QApplication::setStyle("Fusion");
 }

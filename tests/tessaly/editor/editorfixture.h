@@ -23,7 +23,6 @@ class EditorFixture : public testing::Test
 protected:
     /// `cards` are the phone's contacts; `openingSize`, when valid, the editor's size on opening.
     explicit EditorFixture(const QByteArray& cards = {}, QSize openingSize = {});
-    ~EditorFixture() override;
 
     void SetUp() override;
     void TearDown() override;
