@@ -57,7 +57,6 @@ private:
     std::optional<Run> runAt(const QTextCursor& cursor) const;
     CRecipient* recipientWithId(int id) const;
 
-    void setTextColour(const QColor& colour);
     void select(int anchor, int position);
     void selectRun(const Run& run);
     void moveOver(QTextCursor::MoveOperation direction, bool extend);
@@ -66,5 +65,4 @@ private:
 
     CRecipientSelection* m_selection = nullptr;
     ERecipientMode m_mode = ERecipientAll;
-    bool m_showsPlaceholder = true;
 };
