@@ -165,9 +165,15 @@ TEST_F(ContactManager, F5InTheRecipientDialogReadsThePhoneAgainAndDropsTheChoice
 
     support::whenModal([](QDialog& dialog) {
         const QAbstractItemModel* rows = dialog.findChild<CContactsList*>()->model();
+        const auto* field = dialog.findChild<CRecipientsField*>();
         EXPECT_EQ(rows->rowCount(), 2);
+        EXPECT_FALSE(field->document()->isEmpty());
+
         QTest::keyClick(&dialog, Qt::Key_F5);
         EXPECT_TRUE(waitUntil([&] { return rows->rowCount() == 3; }));
+        EXPECT_TRUE(field->document()->isEmpty());
+        // Shown by the field whenever it is empty.
+        EXPECT_EQ(field->placeholderText(), "Choose recipient by double clicking the contact");
         dialog.accept();
     });
     EXPECT_TRUE(CRES::SelectContacts(nullptr, "Title", manager.get(), chosen));
@@ -207,6 +213,7 @@ TEST_F(ContactManager, TheRecipientDialogKeepsItsChoiceWhileTheContactsChangeOnT
         changeOnPhone(1, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Renamed;Middle\r\n"
                          "TEL;CELL:+358401000001\r\nEND:VCARD\r\n");
         ASSERT_TRUE(readAgain());
+        EXPECT_EQ(list->currentIndex(), rowOf("First Last2"));
         EXPECT_TRUE(rowOf("Middle Renamed").isValid());
         EXPECT_EQ(chosen(), "555; First Last0; First Last2;");
         EXPECT_FALSE(rowOf("First Last0").flags().testFlag(Qt::ItemIsEnabled));
@@ -217,6 +224,7 @@ TEST_F(ContactManager, TheRecipientDialogKeepsItsChoiceWhileTheContactsChangeOnT
         ASSERT_TRUE(readAgain());
         EXPECT_FALSE(rowOf("First Last0").isValid());
         EXPECT_EQ(chosen(), "555; First Last2;");
+        EXPECT_EQ(list->currentIndex(), rowOf("First Last2"));
     };
     support::whenModal([&](QDialog& dialog) {
         work(dialog);

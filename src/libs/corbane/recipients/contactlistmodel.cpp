@@ -68,15 +68,14 @@ void CContactListModel::ResetContacts()
 
 void CContactListModel::ContactsEvent(int a_iEvent, CContact* /*ap_contact*/)
 {
-    if (a_iEvent == CContactManager::ReadStarted)
-        m_root = CContactsListItem();
-    else if (a_iEvent == CContactManager::ReadFinished)
-        m_root = CContactsListItem(readRows());
-    else
+    if (a_iEvent != CContactManager::ReadStarted && a_iEvent != CContactManager::ReadFinished)
         return;
 
-    // Announcing this beforehand would make the filter model keep indexes of the deleted rows.
-    emit layoutChanged();
+    // A reset, so that neither the filter model nor the view keeps indexes of the deleted rows.
+    beginResetModel();
+    m_root = a_iEvent == CContactManager::ReadStarted ? CContactsListItem()
+                                                      : CContactsListItem(readRows());
+    endResetModel();
 }
 
 const CContactsListItem* CContactListModel::itemOf(const QModelIndex& index)

@@ -28,6 +28,64 @@ void CContactsList::SetContactMode(bool contactMode, bool multiple)
     m_multiple = multiple;
 }
 
+void CContactsList::setModel(QAbstractItemModel* model)
+{
+    QTreeView::setModel(model);
+    m_current.reset();
+    if (model)
+        connect(model, &QAbstractItemModel::modelReset, this, &CContactsList::restoreCurrent);
+}
+
+void CContactsList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (const CContactsListItem* item = itemAt(current))
+        m_current = identityOf(*item);
+}
+
+CContactsList::RowIdentity CContactsList::identityOf(const CContactsListItem& item)
+{
+    const QString uid = item.contact() ? item.contact()->GetUid() : QString();
+    return {item.kind(), uid, item.label(), item.address()};
+}
+
+const CContactsListItem* CContactsList::itemAt(const QModelIndex& index) const
+{
+    const auto* filter = qobject_cast<CFilterModel*>(model());
+    return filter && index.isValid() ? CContactListModel::itemOf(filter->mapToSource(index))
+                                     : nullptr;
+}
+
+/// Looks among the top-level rows and the rows just below them.
+QModelIndex CContactsList::rowWithIdentity(const RowIdentity& identity) const
+{
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex top = model()->index(row, 0);
+        if (identityOf(*itemAt(top)) == identity)
+            return top;
+        for (int below = 0; below < model()->rowCount(top); ++below) {
+            const QModelIndex child = model()->index(below, 0, top);
+            if (identityOf(*itemAt(child)) == identity)
+                return child;
+        }
+    }
+    return {};
+}
+
+/// A read of the contacts replaces every row: the current one is found again by what it stands for.
+void CContactsList::restoreCurrent()
+{
+    if (!m_current)
+        return;
+    const QModelIndex found = rowWithIdentity(*m_current);
+    if (!found.isValid())
+        return;
+    if (found.parent().isValid())
+        expand(found.parent());
+    selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect
+                                                 | QItemSelectionModel::Rows);
+}
+
 void CContactsList::FindRecipient(const QString& a_strLocated)
 {
     if (auto* filter = qobject_cast<CFilterModel*>(model())) {

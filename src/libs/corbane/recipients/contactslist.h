@@ -1,8 +1,11 @@
 #pragma once
 
 #include "corbane/contacts/contact.h"
+#include "corbane/recipients/contactslistitem.h"
 
 #include <QTreeView>
+
+#include <optional>
 
 class CContactsListItem;
 
@@ -35,7 +38,10 @@ public slots:
     void ActivateRecipientUp();
     void ActivateRecipientDown();
 
+    void setModel(QAbstractItemModel* model) override;
+
 protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -53,6 +59,22 @@ private:
         bool chosen;
     };
 
+    /// What a row stands for, which outlasts a read of the contacts.
+    struct RowIdentity
+    {
+        CContactsListItem::Kind kind;
+        QString uid;
+        QString label;
+        QString address;
+
+        bool operator==(const RowIdentity&) const = default;
+    };
+
+    static RowIdentity identityOf(const CContactsListItem& item);
+    const CContactsListItem* itemAt(const QModelIndex& index) const;
+    QModelIndex rowWithIdentity(const RowIdentity& identity) const;
+    void restoreCurrent();
+
     QList<Row> selectedRows() const;
     void reportSingleContact(const CContactsListItem& item);
     void reportContacts(const Row& row);
@@ -62,4 +84,6 @@ private:
 
     bool m_contactMode = false;
     bool m_multiple = false;
+    /// The current row's, kept while a read has emptied the list.
+    std::optional<RowIdentity> m_current;
 };
