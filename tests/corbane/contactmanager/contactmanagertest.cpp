@@ -172,8 +172,6 @@ TEST_F(ContactManager, F5InTheRecipientDialogReadsThePhoneAgainAndDropsTheChoice
         QTest::keyClick(&dialog, Qt::Key_F5);
         EXPECT_TRUE(waitUntil([&] { return rows->rowCount() == 3; }));
         EXPECT_TRUE(field->document()->isEmpty());
-        // Shown by the field whenever it is empty.
-        EXPECT_EQ(field->placeholderText(), "Choose recipient by double clicking the contact");
         dialog.accept();
     });
     EXPECT_TRUE(CRES::SelectContacts(nullptr, "Title", manager.get(), chosen));

@@ -35,18 +35,27 @@ CRecipientsField::CRecipientsField(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     setUndoRedoEnabled(false);
-    // Shown in grey whenever the field is empty, and never part of its text.
-    setPlaceholderText(QCoreApplication::translate(
+    setTextColour(Qt::gray);
+    insertPlainText(QCoreApplication::translate(
         "Recipient Selection Dialog", "Choose recipient by double clicking the contact",
         "Text shown on recipient field when it has no recipients."));
+}
+
+void CRecipientsField::setTextColour(const QColor& colour)
+{
     QPalette colours = palette();
-    colours.setColor(QPalette::Text, Qt::black);
-    colours.setColor(QPalette::PlaceholderText, Qt::gray);
+    colours.setColor(QPalette::Text, colour);
     setPalette(colours);
 }
 
 void CRecipientsField::RecipientAdded(CRecipient* ap_recipient)
 {
+    if (m_showsPlaceholder) {
+        m_showsPlaceholder = false;
+        setTextColour(Qt::black);
+        clear();
+    }
+
     const QTextCharFormat tagged = corbane::textObjectFormat(ap_recipient->GetId());
 
     QTextCursor cursor = textCursor();

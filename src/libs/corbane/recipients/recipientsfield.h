@@ -57,6 +57,7 @@ private:
     std::optional<Run> runAt(const QTextCursor& cursor) const;
     CRecipient* recipientWithId(int id) const;
 
+    void setTextColour(const QColor& colour);
     void select(int anchor, int position);
     void selectRun(const Run& run);
     void moveOver(QTextCursor::MoveOperation direction, bool extend);
@@ -65,4 +66,5 @@ private:
 
     CRecipientSelection* m_selection = nullptr;
     ERecipientMode m_mode = ERecipientAll;
+    bool m_showsPlaceholder = true;
 };
