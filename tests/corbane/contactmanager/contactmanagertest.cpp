@@ -74,7 +74,8 @@ protected:
         if (card.isEmpty()) {
             ASSERT_EQ(operation->remove(id), phone::SARV_OK);
         } else {
-            const auto record = phone::VersitConverter().fromText<phone::CA_DATA_CONTACT>(card);
+            const phone::VersitConverter converter;
+            const auto record = converter.fromText<phone::CA_DATA_CONTACT>(card);
             ASSERT_TRUE(record);
             ASSERT_EQ(operation->write(id, **record), phone::SARV_OK);
         }
