@@ -9,13 +9,14 @@ namespace phone::binder {
 ApiFamily& familyOf(FamilyId id)
 {
     // In the order of FamilyId.
-    static auto& families = *new std::array<ApiFamily, 6>{{
+    static auto& families = *new std::array<ApiFamily, 7>{{
         {"CFAPI", "Sarvel.dll"},
         {"DMAPI", "Sarvel.dll"},
         {"FSAPI", "Sarvel.dll"},
         {"CAAPI", "Mirelda.dll"},
         {"VCAPI", "Pellucar.dll"},
         {"CCAPI", "Tarnby_ABAPI.dll"},
+        {"SAAPI", "Sarvel.dll"},
     }};
     // A program may end with families initialised; no watcher is to run while it is taken down.
     static const QScopeGuard atExit([] {

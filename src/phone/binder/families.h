@@ -4,7 +4,7 @@
 
 namespace phone::binder {
 
-enum class FamilyId { Common, Devices, Files, Content, Versit, Calls };
+enum class FamilyId { Common, Devices, Files, Content, Versit, Calls, SyncAgent };
 
 /// Lives to the very end of the process, so that static objects may still close their handles.
 ApiFamily& familyOf(FamilyId id);
