@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/storage/storageerror.h"
+#include "platform/storage/stream.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace platform {
+
+/// A position in bytes held elsewhere, with the reads and writes of a stream over them. Growth
+/// beyond `limit` bytes fails with `tooLarge`.
+class ByteCursor
+{
+public:
+    ByteCursor(std::uint64_t limit, StorageStatus tooLarge)
+        : m_limit(limit)
+        , m_tooLarge(tooLarge)
+    {}
+
+    StorageStatus read(const QByteArray& bytes, void* buffer, std::uint32_t count,
+                       std::uint32_t* done);
+    StorageStatus write(QByteArray& bytes, const void* data, std::uint32_t count,
+                        std::uint32_t* done);
+    StorageStatus seek(const QByteArray& bytes, std::int64_t offset, SeekOrigin origin,
+                       std::uint64_t* position);
+    StorageStatus setSize(QByteArray& bytes, std::uint64_t size) const;
+
+    void rewind() { m_position = 0; }
+
+private:
+    std::uint64_t m_position = 0;
+    std::uint64_t m_limit;
+    StorageStatus m_tooLarge;
+};
+
+} // namespace platform
