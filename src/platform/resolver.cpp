@@ -39,6 +39,18 @@ QString findFile(const QDir& folder, const QStringList& names)
     return {};
 }
 
+/// The entry of the folder that is `name` in another letter case, or an empty text.
+QString entryInAnyCase(const QDir& folder, const QString& name)
+{
+    const QStringList entries =
+        folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
 } // namespace
 
 QString suiteFolder()
@@ -50,6 +62,36 @@ QString suiteFolder()
 QString resourceFolder()
 {
     return suiteFolder() + QStringLiteral("/resource");
+}
+
+QString languageFolder()
+{
+    return suiteFolder() + QStringLiteral("/lang");
+}
+
+QString findPath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QString text = path;
+    text.replace('\\', '/');
+    QString found = QDir::isAbsolutePath(text) ? QStringLiteral("/") : suiteFolder();
+    for (const QString& name : text.split('/', Qt::SkipEmptyParts)) {
+        if (name == u".")
+            continue;
+        if (name == u"..") {
+            found = QFileInfo(found).path();
+            continue;
+        }
+        const QDir folder(found);
+        QString entry = name;
+        if (!QFileInfo::exists(folder.filePath(name)))
+            entry = entryInAnyCase(folder, name);
+        if (entry.isEmpty())
+            return {};
+        found = folder.filePath(entry);
+    }
+    return QFileInfo::exists(found) ? QDir::cleanPath(found) : QString();
 }
 
 QString findProgram(const QString& name)

@@ -9,8 +9,17 @@ namespace platform {
 /// The folder of the suite's programs and libraries, wherever the tree has been copied.
 KAVREL_EXPORT QString suiteFolder();
 
-/// The suite's "resource" folder.
+/// The suite's "resource" folder, which holds the theme modules.
 KAVREL_EXPORT QString resourceFolder();
+
+/// The suite's "lang" folder, which holds the language modules.
+KAVREL_EXPORT QString languageFolder();
+
+/// The file or folder that `path` names, in any letter case and with "\" or "/" between its
+/// names, as callers that upper-case paths or build them the Windows way have it; an exact
+/// spelling wins over another letter case. A relative path starts at the suite's folder.
+/// Empty when there is none.
+KAVREL_EXPORT QString findPath(const QString& path);
 
 /// The suite's program of that name ("Ferrule.exe" or "Ferrule", in any letter case), or an empty
 /// text. A name with a folder is looked for there; a relative folder starts at the suite's.
