@@ -1,0 +1,44 @@
+#pragma once
+
+// The phone side of a synchronisation: one object for all data types, handed to the synchronizer
+// by the sync control server. Every member gets the run's progress sink first, or null.
+
+#include "syncapi/progress3.h"
+
+#include "platform/component.h"
+
+#include <QString>
+
+#include <cstdint>
+
+inline constexpr const char16_t* kSynchApp2ProgId = u"%COMPANY%.%PRODUCT%.SyncML.ISynchApp2";
+inline constexpr const char16_t* kSynchApp2ClassId = u"{22FF7AF0-%VARIANT%-4c38-8140-0F5F89BB6C74}";
+
+class ISynchApp2 : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{66CB84AD-9AED-4E6A-937C-5C27F36E70FE}");
+
+    /// 0 when ready. The application may rewrite both setup streams.
+    virtual std::int32_t Init2(IProgress3* sink, platform::IComponent* mainSetup,
+                               platform::IComponent* applicationSetup) = 0;
+    virtual std::int32_t Term2(IProgress3* sink) = 0;
+    virtual std::int32_t Open2(IProgress3* sink) = 0;
+    virtual std::int32_t Close2(IProgress3* sink) = 0;
+    /// 0 normal; -4 leave the type out of this run; -2 slow synchronisation; -3 re-read the
+    /// source; 1 ask the user; other negative values are failures.
+    virtual std::int32_t CheckSource2(IProgress3* sink, std::int16_t dataType) = 0;
+    virtual std::int32_t ReadSource2(IProgress3* sink, platform::IComponent* stream,
+                                     std::int16_t dataType, std::int16_t entryState,
+                                     const QString& text) = 0;
+    virtual std::int32_t WriteSource2(IProgress3* sink, platform::IComponent* stream,
+                                      std::int16_t dataType, std::int16_t entryState,
+                                      const QString& text) = 0;
+    virtual std::int32_t UpdateSource2(IProgress3* sink, platform::IComponent* stream,
+                                       std::int16_t dataType, std::int16_t entryState,
+                                       const QString& text) = 0;
+
+protected:
+    ~ISynchApp2() = default;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/export.h"
+#include "platform/guid.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace phone {
+class CKetl2InfoReader;
+}
+namespace platform {
+class NamedEvent;
+class ResourceModule;
+} // namespace platform
+
+namespace syncmodel {
+
+/// Shows a message box for the environment control: (text, caption, type) → the button.
+/// Filled by the skinned message box of the sync programs; without it nothing is shown.
+using MessageBoxHook = std::function<int(const QString& text, const QString& caption, int type)>;
+
+/// Fills the identity of the installation (company, product, variant) into the family's keys,
+/// ProgIDs, class ids and event names, and answers questions about the environment. Each
+/// deliverable owns one; it opens no window.
+class KAVREL_EXPORT CEnvironmentControl
+{
+public:
+    CEnvironmentControl();
+    ~CEnvironmentControl();
+
+    CEnvironmentControl(const CEnvironmentControl&) = delete;
+    CEnvironmentControl& operator=(const CEnvironmentControl&) = delete;
+
+    bool IsRTL() const { return m_rightToLeft; }
+    /// The phone-information library's manufacturer, "Kavrel" without one; `format` holds "%s".
+    QString GetCompanyName(const QString& format = {});
+    /// The variant as "%04lX" (or `format`); 0001 without one.
+    QString GetVariant(const QString& format = {});
+    QString ExpandCompanyProduct(const QString& text);
+    QString ExpandVariant(const QString& text);
+    QString ExpandProgID(const QString& text);
+    platform::Guid GetCLSID(const QString& text);
+    QString GetSettingsKey();
+    /// The cached "LoggingLevel" (3 when missing or 0), read afresh with `refresh`.
+    std::uint16_t GetLoggingLevel(bool refresh = false);
+    /// "Current Language", lower case; empty when missing.
+    QString GetLanguage();
+    bool IsJapanese();
+    bool IsChinese();
+    /// The language module of `module` (the deliverable's name, "Quenlo2" by default) from
+    /// "Lang" of the suite's folder; null, after a message box, when it cannot be loaded.
+    const platform::ResourceModule* LoadLanguageResources(const QString& module = u"Quenlo2"_qs);
+    int ShowMessageBox(const QString& text, const QString& caption, int type);
+    void SetMessageBoxHook(MessageBoxHook hook) { m_messageBox = std::move(hook); }
+    /// Opens an existing event of the expanded name; none when there is no such event.
+    std::optional<platform::NamedEvent> OpenNamedEvent(const QString& nameTemplate);
+    /// Creates (or opens) a manual-reset event, not signalled.
+    std::optional<platform::NamedEvent> CreateNamedEvent(const QString& nameTemplate);
+
+    /// Expands "%COMPANY%" and "%PRODUCT%".
+    static QString productName() { return u"Quenlo"_qs; }
+
+private:
+    void locateReader(bool wantVariant);
+
+    bool m_rightToLeft = false;
+    std::unique_ptr<phone::CKetl2InfoReader> m_reader;
+    QString m_company;
+    std::uint16_t m_variant = 0;
+    std::uint32_t m_loggingLevel = 0;
+    MessageBoxHook m_messageBox;
+};
+
+/// Sets (or resets) an existing event of the expanded name; an event that does not exist is
+/// not created.
+KAVREL_EXPORT void SignalNamedEvent(CEnvironmentControl& environment, const QString& nameTemplate,
+                                    bool set);
+/// The system version as a code: 3 NT 4, 4 2000, 6 XP, 7 Vista, 8 Windows 7, −1 others.
+KAVREL_EXPORT int GetOSVersionCode();
+
+} // namespace syncmodel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "syncmodel/setup/devinfrecords.h"
+#include "syncmodel/setup/protocolmode.h"
+#include "syncmodel/setup/syncmlsetup.h"
+
+#include "platform/export.h"
+
+#include <memory>
+
+namespace syncmodel {
+
+/// The SyncML settings of a partner and what the SyncML engine learned of its client, in one
+/// stream: the SyncML block first, exactly as `CSyncMLSetup` stores it, then the device
+/// information from byte 16,688.
+class KAVREL_EXPORT CSyncMLSetupHandler : public CBaseSetup
+{
+public:
+    CSyncMLSetupHandler();
+    ~CSyncMLSetupHandler() override;
+
+    /// Keeps the DevInf version.
+    int Reset() override;
+    /// The result of reading the device information: 0, S_FALSE when there is none, E_FAIL for
+    /// an unknown tag or a damaged part.
+    HRESULT Load(platform::IComponent* source) override;
+    /// Writes whatever the modified flag says, then cuts the stream to what it wrote. The
+    /// result of writing the device information, or the first failed write.
+    HRESULT Save(platform::IComponent* target) override;
+    int Dump(QString* text, bool all) override;
+    void DumpExtendedContents(QString* text) const;
+
+    CSyncMLSetup& GetSetup() { return m_setup; }
+    const CSyncMLSetup& GetSetup() const { return m_setup; }
+
+    void SetDevInfVersion(std::int16_t version);
+    /// −1 without a version.
+    std::int16_t GetDevInfVersion() const;
+    HRESULT CreateDataStoreList() { return CreateList(m_dataStores); }
+    HRESULT CreateDataTypeList() { return CreateList(m_dataTypes); }
+    CBaseSetupArray* GetDataStores() const { return m_dataStores.get(); }
+    CBaseSetupArray* GetDataTypes() const { return m_dataTypes.get(); }
+    CSyncMLStateInfo* GetStateInfo() const { return m_stateInfo.get(); }
+    CSyncMLFolders* GetFolders() const { return m_folders.get(); }
+    CSyncMLHierarchyFolders* GetHierarchyFolders() const { return m_hierarchyFolders.get(); }
+    void SetStateInfo(std::unique_ptr<CSyncMLStateInfo> info) { m_stateInfo = std::move(info); }
+    void SetFolders(std::unique_ptr<CSyncMLFolders> folders) { m_folders = std::move(folders); }
+    void SetHierarchyFolders(std::unique_ptr<CSyncMLHierarchyFolders> folders)
+    {
+        m_hierarchyFolders = std::move(folders);
+    }
+
+    HRESULT SaveSetupBlock(platform::IStream* stream);
+    HRESULT LoadSetupBlock(platform::IStream* stream);
+    HRESULT SaveAll(platform::IStream* stream);
+    HRESULT LoadAll(platform::IStream* stream);
+    HRESULT SaveDevInf(platform::IStream* stream);
+    HRESULT LoadDevInf(platform::IStream* stream);
+
+private:
+    HRESULT saveDevInf11(platform::IStream* stream) const;
+    HRESULT saveDevInf12(platform::IStream* stream) const;
+    HRESULT loadDevInf12(platform::IStream* stream);
+    HRESULT loadDevInf11(platform::IStream* stream);
+
+    CSyncMLSetup m_setup;
+    std::unique_ptr<CProtocolMode> m_devInfVersion;
+    std::unique_ptr<CBaseSetupArray> m_dataStores;
+    std::unique_ptr<CBaseSetupArray> m_dataTypes;
+    std::unique_ptr<CSyncMLStateInfo> m_stateInfo;
+    std::unique_ptr<CSyncMLFolders> m_folders;
+    std::unique_ptr<CSyncMLHierarchyFolders> m_hierarchyFolders;
+};
+
+} // namespace syncmodel

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace syncmodel {
+
+enum TagKind : std::int32_t {
+    kStartTag = 0,
+    kEndTag = 1,
+    kEmptyTag = 2,
+    kInvalidTag = 3,
+};
+
+/// One tag of a document: its text without attributes ("<%s>", "</%s>", "<%s/>"), its
+/// attribute words, and offsets into the document's bytes. Content is never copied.
+class KAVREL_EXPORT CTag
+{
+public:
+    CTag(const QString& text, std::int32_t startOffset, std::int32_t contentOffset,
+         std::int32_t contentLength);
+    /// Text XML: the bytes in the system code page.
+    CTag(const QByteArray& bytes, std::int32_t startOffset, std::int32_t contentOffset,
+         std::int32_t contentLength);
+    virtual ~CTag() = default;
+
+    static QString MakeTagText(const QString& name, int kind, const QString& attributes = {});
+
+    const QString& GetText() const { return m_text; }
+    const QStringList& GetAttributes() const { return m_attributes; }
+    /// The element name of the tag's text.
+    QString GetName() const;
+    std::int32_t GetStartOffset() const { return m_startOffset; }
+    std::int32_t GetContentOffset() const { return m_contentOffset; }
+    std::int32_t GetContentLength() const { return m_contentLength; }
+    void SetContentRange(std::int32_t offset, std::int32_t length);
+    std::int32_t GetMatchIndex() const { return m_pairIndex; }
+    void SetMatchIndex(std::int32_t index) { m_pairIndex = index; }
+    std::int32_t GetLevel() const { return m_level; }
+    void SetLevel(std::int32_t level) { m_level = level; }
+    std::int32_t GetOwnIndex() const { return m_ownIndex; }
+    void SetOwnIndex(std::int32_t index) { m_ownIndex = index; }
+    std::int32_t GetKind() const { return m_kind; }
+    void ShiftOffsets(std::int32_t delta);
+
+    /// A CDATA section inside the element: its content's offset and length.
+    void AddCdataSection(std::int32_t offset, std::int32_t length);
+    bool HasCdata() const { return !m_cdata.empty(); }
+
+private:
+    void Parse(const QString& text, std::int32_t startOffset, std::int32_t contentOffset,
+               std::int32_t contentLength);
+
+    QString m_text;
+    QStringList m_attributes;
+    std::int32_t m_startOffset = -1;
+    std::int32_t m_contentOffset = -1;
+    std::int32_t m_contentLength = -1;
+    std::int32_t m_pairIndex = -1;
+    std::int32_t m_level = 0;
+    std::int32_t m_ownIndex = -1;
+    std::int32_t m_kind = kInvalidTag;
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_cdata;
+};
+
+} // namespace syncmodel
