@@ -39,7 +39,7 @@ struct DialogItem
 };
 
 /// A dialog's layout, read from a module's DIALOG entry or filled in by code.
-struct DialogTemplate
+struct KAVREL_EXPORT DialogTemplate
 {
     std::uint32_t style = 0;
     std::uint32_t extendedStyle = 0;

@@ -5,6 +5,8 @@
 #include "support/printers.h"
 #include "support/process.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -37,14 +39,29 @@ TEST(SystemVersion, ReadsTheTextsOfTheSetting)
     }
 }
 
-TEST(SystemVersion, IsTheTreesDefaultUntilTheSettingChanges)
+namespace {
+
+/// The system version as a process started now reads it.
+QByteArray readInANewProcess()
+{
+    const support::Finished reader = support::run(
+        QCoreApplication::applicationDirPath() + "/platform_resourcesreader", {"version"});
+    EXPECT_EQ(reader.exitCode, 0) << reader.errors.toStdString();
+    return reader.output;
+}
+
+} // namespace
+
+TEST(SystemVersion, IsTheTreesDefaultUntilKavrelRegSetsIt)
 {
     EXPECT_EQ(systemVersion(), (SystemVersion{2, 6, 1, 7601, "Service Pack 1"}));
+    EXPECT_EQ(readInANewProcess(), R"([2,6,1,7601,"Service Pack 1"])");
 
-    const support::Finished set =
-        support::run("kavrel-reg", {"set", "HKLM\\Software\\Kavrel", "SystemVersion", "5.1.2600"});
+    const support::Finished set = support::run(
+        "kavrel-reg", {"set", "HKLM\\Software\\Kavrel", "SystemVersion", "Windows 4.10.2222 A"});
     ASSERT_EQ(set.exitCode, 0) << set.errors.toStdString();
-    EXPECT_EQ(systemVersion(), (SystemVersion{2, 5, 1, 2600, ""}));
+    EXPECT_EQ(readInANewProcess(), R"([1,4,10,2222,"A"])");
+    EXPECT_EQ(systemVersion(), (SystemVersion{1, 4, 10, 2222, "A"}));
 
     ASSERT_TRUE(Registry::machine().setString("Software\\Kavrel", "SystemVersion", "no version"));
     EXPECT_EQ(systemVersion(), SystemVersion());

@@ -1,0 +1,97 @@
+# Resource modules: the language (.zrl) and theme (.zrg) files that programs read their texts,
+# dialogs, menus, pictures and fonts from, as binary resource files with entries "<TYPE>/<id>".
+
+set(SUITE_RESOURCE_MODULE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/resourcemodule.py)
+# The suite's type, which theme modules carry as their fonts.
+find_path(SUITE_FONT_FOLDER Roboto-Regular.ttf
+          PATHS /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF NO_DEFAULT_PATH REQUIRED)
+
+# suite_add_resource_module(name [OUTPUT_NAME file] [DESTINATION folder | FOR_TESTS]
+#                           [STRINGS files...] [DIALOGS files...] [MENUS files...]
+#                           [ACCELERATORS files...] [IMAGES manifests...] [FILES TYPE/ID=path...])
+#
+# Builds the module `file` (by default `name`) into a folder of the suite's tree, or with
+# FOR_TESTS beside the test programs; `name` is the target that builds it.
+#
+#   STRINGS        "id text" lines; "\n", "\t" and "\\" in a text are a line end, a tab and "\";
+#                  blank lines and lines starting with "#" are skipped
+#   DIALOGS        JSON files, one dialog each, whose names start with its id ("20500-main.json");
+#                  platform/resources/dialogtemplate.h describes their content
+#   MENUS          likewise, menus (menu.h)
+#   ACCELERATORS   likewise, accelerator tables (accelerators.h)
+#   IMAGES         asset generator manifests; each picture or file in them is named after its id,
+#                  "100.png", and its suffix tells its type
+#   FILES          single files, such as fonts: "TTF/34001=${path}/Roboto-Regular.ttf"
+#
+# Entries are never compressed, so that a module's bytes can be read where they lie.
+function(suite_add_resource_module name)
+    cmake_parse_arguments(arg "FOR_TESTS" "OUTPUT_NAME;DESTINATION"
+                          "STRINGS;DIALOGS;MENUS;ACCELERATORS;IMAGES;FILES" ${ARGN})
+    if(arg_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "${name}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT arg_OUTPUT_NAME)
+        set(arg_OUTPUT_NAME ${name})
+    endif()
+    if(arg_FOR_TESTS)
+        set(output ${SUITE_BIN_DIR}/${arg_OUTPUT_NAME})
+    else()
+        set(output ${SUITE_DIR}/${arg_DESTINATION}/${arg_OUTPUT_NAME})
+    endif()
+    cmake_path(GET output PARENT_PATH output_folder)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-module)
+
+    foreach(list STRINGS DIALOGS MENUS ACCELERATORS IMAGES)
+        list(TRANSFORM arg_${list} PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+    endforeach()
+    set(file_sources "")
+    foreach(spec IN LISTS arg_FILES)
+        string(REGEX REPLACE "^[^=]*=" "" path ${spec})
+        list(APPEND file_sources ${path})
+    endforeach()
+
+    set(bundles "")
+    foreach(manifest IN LISTS arg_IMAGES)
+        _suite_draw_module_images(bundle ${manifest} ${work})
+        list(APPEND bundles ${bundle})
+    endforeach()
+
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${SUITE_PYTHON} ${SUITE_RESOURCE_MODULE_SCRIPT}
+                --folder ${work}/entries --list ${work}/entries.qrc
+                --strings ${arg_STRINGS} --dialogs ${arg_DIALOGS} --menus ${arg_MENUS}
+                --accelerators ${arg_ACCELERATORS} --bundles ${bundles} --files ${arg_FILES}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
+        COMMAND Qt6::rcc --binary --no-compress --output ${output} ${work}/entries.qrc
+        DEPENDS ${SUITE_RESOURCE_MODULE_SCRIPT} ${arg_STRINGS} ${arg_DIALOGS} ${arg_MENUS}
+                ${arg_ACCELERATORS} ${bundles} ${file_sources}
+        COMMENT "Building the resource module ${arg_OUTPUT_NAME}"
+        VERBATIM)
+    add_custom_target(${name} ALL DEPENDS ${output})
+    if(NOT arg_FOR_TESTS)
+        add_dependencies(suite ${name})
+    endif()
+endfunction()
+
+# Draws one manifest's pictures; `result` is the list of them that the asset generator writes.
+function(_suite_draw_module_images result manifest work)
+    cmake_path(GET manifest STEM stem)
+    set(folder ${work}/${stem}-images)
+    set(environment ASAN_OPTIONS=detect_leaks=0 ${SUITE_SANITIZER_ENVIRONMENT})
+    if(SUITE_SANITIZER_LIBRARY_PATH)
+        list(APPEND environment LD_LIBRARY_PATH=${SUITE_SANITIZER_LIBRARY_PATH})
+    endif()
+    add_custom_command(
+        OUTPUT ${folder}/images.qrc
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
+        COMMAND ${CMAKE_COMMAND} -E env ${environment}
+                $<TARGET_FILE:assetgen> ${manifest} --output ${folder}
+                --icons ${SUITE_ICON_THEME} --library ${SUITE_IMAGE_LIBRARY}
+                --depfile ${folder}.d --depfile-target ${folder}/images.qrc
+        DEPENDS assetgen ${manifest}
+        DEPFILE ${folder}.d
+        COMMENT "Drawing the images of ${stem}"
+        VERBATIM)
+    set(${result} ${folder}/images.qrc PARENT_SCOPE)
+endfunction()
