@@ -53,6 +53,15 @@ int connectWithPatience(int socket, const sockaddr* address, socklen_t size)
     return -1;
 }
 
+/// Whether the process at the other end runs as this user: nothing may reach another.
+bool isOwnUser(const FileDescriptor& socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(socket.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == ::getuid();
+}
+
 bool waitUntilReadable(const FileDescriptor& socket, Timeout timeout)
 {
     const QDeadlineTimer deadline = deadlineAfter(timeout);
@@ -71,6 +80,8 @@ Result<MessagePipe, std::errc> MessagePipe::connect(const QString& name)
     auto socket = openSocket(name, connectWithPatience);
     if (!socket)
         return socket.error();
+    if (!isOwnUser(*socket))
+        return std::errc::permission_denied;
     return MessagePipe(std::move(*socket));
 }
 
@@ -125,7 +136,7 @@ std::optional<MessagePipe> MessagePipeServer::accept(Timeout timeout)
         return std::nullopt;
 
     FileDescriptor socket(::accept4(descriptor(), nullptr, nullptr, SOCK_CLOEXEC));
-    if (!socket)
+    if (!socket || !isOwnUser(socket))
         return std::nullopt;
     return MessagePipe(std::move(socket));
 }

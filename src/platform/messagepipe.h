@@ -14,14 +14,15 @@
 namespace platform {
 
 /// One end of a connection between two of the user's processes that keeps messages apart.
-/// A peer that has gone gives a failure, never a signal.
+/// A peer that has gone gives a failure, never a signal. A process of another user is refused
+/// at both ends, by its user id.
 class KAVREL_EXPORT MessagePipe
 {
 public:
     explicit MessagePipe(FileDescriptor socket);
 
-    /// Fails at once when nobody listens under that name, and with `timed_out` when the server
-    /// has been too busy for five seconds.
+    /// Fails at once when nobody listens under that name, with `permission_denied` when another
+    /// user does, and with `timed_out` when the server has been too busy for five seconds.
     static Result<MessagePipe, std::errc> connect(const QString& name);
 
     /// The sequenced-packet socket behind a name. A leading "\\.\pipe\" is ignored.
