@@ -1,0 +1,73 @@
+#include "platform/threads/callonthread.h"
+
+#include "platform/threads/threadport.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+
+namespace platform {
+namespace {
+
+/// How often a waiting caller looks whether the thread it waits for has ended meanwhile.
+constexpr Timeout kLookForEnd{100};
+
+/// Waits for `call`, running the calls that reach this thread meanwhile.
+void waitServing(const std::atomic<bool>& done, QThread* target, ThreadPort& targetPort,
+                 ThreadPort& ownPort)
+{
+    while (!done) {
+        if (!ownPort.callArrived().wait(kLookForEnd)) {
+            if (target->isFinished())
+                targetPort.close();
+            continue;
+        }
+        ownPort.serveCalls();
+    }
+}
+
+bool callOnOtherThread(QThread* thread, const std::function<void()>& function)
+{
+    const std::shared_ptr<ThreadPort> targetPort = ThreadPort::of(thread);
+    const std::shared_ptr<ThreadPort> ownPort = ThreadPort::current();
+    if (!targetPort || !ownPort)
+        return false;
+
+    std::atomic<bool> done = false;
+    auto call = std::make_shared<PendingCall>();
+    call->function = function;
+    call->finished = [&done, ownPort](PendingCall&) {
+        done = true;
+        ownPort->callArrived().set();
+    };
+    if (!targetPort->call(call))
+        return false;
+
+    waitServing(done, thread, *targetPort, *ownPort);
+    if (call->state != PendingCall::State::Ran)
+        return false;
+    if (call->error)
+        std::rethrow_exception(call->error);
+    return true;
+}
+
+} // namespace
+
+bool callOnThread(QThread* thread, const std::function<void()>& function)
+{
+    if (!thread)
+        return false;
+    if (thread == QThread::currentThread()) {
+        function();
+        return true;
+    }
+    return callOnOtherThread(thread, function);
+}
+
+bool callOnThread(const QObject* context, const std::function<void()>& function)
+{
+    return context && callOnThread(context->thread(), function);
+}
+
+} // namespace platform

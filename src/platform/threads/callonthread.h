@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <functional>
+
+class QObject;
+class QThread;
+
+namespace platform {
+
+/// Runs `function` on the thread that `context` lives in, and returns once it has run there.
+///
+/// On that thread itself the function runs at once. Another thread runs it from its event loop,
+/// also from a nested one such as waitPumping(), or while it is blocked in a call of its own
+/// (so two threads that call each other do not deadlock). The caller's thread, while it waits,
+/// runs the calls that reach it in the same way, and nothing else.
+///
+/// False, at once, when the thread has ended or `context` is null; the function has not run.
+/// An exception that the function throws is thrown again to the caller.
+KAVREL_EXPORT bool callOnThread(const QObject* context, const std::function<void()>& function);
+
+/// The same for the thread that `thread` stands for, not the one that the QThread object lives in.
+KAVREL_EXPORT bool callOnThread(QThread* thread, const std::function<void()>& function);
+
+} // namespace platform

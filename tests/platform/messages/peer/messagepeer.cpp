@@ -1,0 +1,133 @@
+// A process that takes part in the window message tests, started by the test, never by the other
+// peer. It says what it saw on its standard output, one line at a time.
+//
+//   register NAME   prints the number of a registered message
+//   answer NAME     waits for the broadcast message NAME, and answers its sender with 0x401
+//   ask NAME        broadcasts NAME with its own handle, and waits for the answer
+//   idle            waits to be killed
+
+#include "platform/messages/messageevent.h"
+#include "platform/messages/messagereceiver.h"
+#include "platform/messages/windowmessages.h"
+#include "platform/threads/pumpingwait.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t kAnswer = 0x401;
+
+void say(const QString& line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+/// A top-level receiver that hands its messages to a function, noting whether a wait runs.
+class Window : public QObject
+{
+public:
+    explicit Window(const QString& className)
+        : m_receiver(this, className, className + QLatin1String(" window"))
+    {}
+
+    WindowHandle handle() const { return m_receiver.handle(); }
+
+    std::function<void(const MessageEvent&)> onMessage;
+    bool waiting = false;
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != MessageEvent::eventType())
+            return QObject::event(event);
+        onMessage(*static_cast<MessageEvent*>(event));
+        return true;
+    }
+
+private:
+    MessageReceiver m_receiver;
+};
+
+QString during(const Window& window)
+{
+    return window.waiting ? QStringLiteral("inside") : QStringLiteral("outside");
+}
+
+int waitForMessages(Window& window, Event& done)
+{
+    window.waiting = true;
+    const bool set = waitPumping(done);
+    window.waiting = false;
+    return set ? 0 : 1;
+}
+
+int answer(const QString& name)
+{
+    const std::uint32_t question = registerMessage(name);
+    Window window(QStringLiteral("KavrelAnswerer"));
+    Event done;
+    window.onMessage = [&](const MessageEvent& message) {
+        if (message.message() != question)
+            return;
+        say(QStringLiteral("asked %1 %2").arg(message.lParam()).arg(during(window)));
+        postMessage(WindowHandle(std::uint32_t(message.lParam())), kAnswer, 1,
+                    window.handle().value());
+        done.set();
+    };
+    say(QStringLiteral("ready %1").arg(window.handle().value()));
+    return waitForMessages(window, done);
+}
+
+int ask(const QString& name)
+{
+    const std::uint32_t question = registerMessage(name);
+    Window window(QStringLiteral("KavrelAsker"));
+    Event done;
+    window.onMessage = [&](const MessageEvent& message) {
+        if (message.message() != kAnswer)
+            return;
+        say(QStringLiteral("answered %1 %2").arg(message.lParam()).arg(during(window)));
+        done.set();
+    };
+    say(QStringLiteral("ready %1").arg(window.handle().value()));
+    if (!broadcastMessage(question, 1, window.handle().value()))
+        return 2;
+    return waitForMessages(window, done);
+}
+
+int idle()
+{
+    Window window(QStringLiteral("KavrelIdler"));
+    window.onMessage = [](const MessageEvent& message) {
+        say(QStringLiteral("got %1").arg(message.message()));
+    };
+    say(QStringLiteral("ready %1").arg(window.handle().value()));
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    const QString role = arguments.value(1);
+    const QString name = arguments.value(2);
+
+    if (role == QLatin1String("register")) {
+        say(QString::number(registerMessage(name)));
+        return 0;
+    }
+    if (role == QLatin1String("answer"))
+        return answer(name);
+    if (role == QLatin1String("ask"))
+        return ask(name);
+    if (role == QLatin1String("idle"))
+        return idle();
+    return 3;
+}

@@ -1,0 +1,158 @@
+#include "platform/threads/callonthread.h"
+#include "platform/threads/pumpingwait.h"
+
+#include "support/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+using namespace platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+/// A thread with an event loop, and an object that lives in it.
+class LoopThread
+{
+public:
+    LoopThread()
+    {
+        m_object.moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    ~LoopThread() { end(); }
+
+    void end()
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QObject* object() { return &m_object; }
+    QThread* thread() { return &m_thread; }
+
+private:
+    QThread m_thread;
+    QObject m_object;
+};
+
+} // namespace
+
+TEST(CallOnThread, RunsAtOnceOnTheContextsOwnThread)
+{
+    QObject here;
+    bool ran = false;
+    EXPECT_TRUE(callOnThread(&here, [&] { ran = true; }));
+    EXPECT_TRUE(ran);
+}
+
+TEST(CallOnThread, RunsOnTheOtherThreadAndPassesItsExceptionBack)
+{
+    LoopThread other;
+    QThread* ranOn = nullptr;
+    EXPECT_TRUE(callOnThread(other.object(), [&] { ranOn = QThread::currentThread(); }));
+    EXPECT_EQ(ranOn, other.thread());
+
+    EXPECT_THROW(callOnThread(other.object(), [] { throw std::runtime_error("inside"); }),
+                 std::runtime_error);
+    EXPECT_TRUE(callOnThread(other.thread(), [] {}));
+}
+
+TEST(CallOnThread, FailsAtOnceWhenTheThreadHasEnded)
+{
+    LoopThread ended;
+    ASSERT_TRUE(callOnThread(ended.object(), [] {}));
+    ended.end();
+
+    bool ran = false;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(callOnThread(ended.object(), [&] { ran = true; }));
+    EXPECT_FALSE(callOnThread(ended.thread(), [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    RecordProperty("ended_call_ms", int(clock.elapsed()));
+    EXPECT_FALSE(callOnThread(static_cast<QObject*>(nullptr), [] {}));
+}
+
+TEST(CallOnThread, CallWaitingForAThreadThatEndsFails)
+{
+    // The thread has no event loop, and ends without running the call, before or after it came.
+    std::atomic<bool> release = false;
+    QThread* busy = QThread::create([&] {
+        while (!release)
+            std::this_thread::sleep_for(1ms);
+    });
+    busy->start();
+
+    std::thread caller([&] {
+        EXPECT_FALSE(callOnThread(busy, [] { ADD_FAILURE() << "ran on an ending thread"; }));
+    });
+    release = true;
+    caller.join();
+    busy->wait();
+    delete busy;
+}
+
+TEST(CallOnThread, TwoThreadsThatCallEachOtherDoNotDeadlock)
+{
+    LoopThread worker;
+    QObject gui;
+    int depth = 0;
+    ASSERT_TRUE(callOnThread(worker.object(), [&] {
+        EXPECT_TRUE(callOnThread(
+            &gui, [&] { EXPECT_TRUE(callOnThread(worker.object(), [&] { depth = 3; })); }));
+    }));
+    EXPECT_EQ(depth, 3);
+}
+
+TEST(CallOnThread, ManyCallsFromAWorkerAreServedInsideAPumpingWait)
+{
+    constexpr int kCalls = 10'000;
+    QObject gui;
+    Event workerDone;
+    int served = 0;
+    std::atomic<int> refused = 0;
+
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(1);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (sinceTick.isValid())
+            longestGap = std::max(longestGap, sinceTick.elapsed());
+        sinceTick.start();
+        ++ticks;
+    });
+    timer.start();
+
+    std::thread worker([&] {
+        for (int call = 0; call < kCalls; ++call) {
+            if (!callOnThread(&gui, [&] { ++served; }))
+                ++refused;
+        }
+        workerDone.set();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(waitPumping(workerDone, support::kPatience));
+    const qint64 elapsed = clock.elapsed();
+    worker.join();
+
+    EXPECT_EQ(served, kCalls);
+    EXPECT_EQ(refused, 0);
+    EXPECT_GT(ticks, 0);
+    RecordProperty("calls", kCalls);
+    RecordProperty("elapsed_ms", int(elapsed));
+    RecordProperty("timer_ticks", ticks);
+    RecordProperty("longest_timer_gap_ms", int(longestGap));
+    std::printf("%d calls in %lld ms; the timer ticked %d times, its longest gap %lld ms\n", kCalls,
+                elapsed, ticks, longestGap);
+}
