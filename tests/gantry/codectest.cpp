@@ -1,3 +1,4 @@
+#include "gantry/codec/headerfields.h"
 #include "gantry/mmscodec2.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -124,6 +125,39 @@ std::string receivedMessage()
            "hi"s;
 }
 
+/// A value length and the octets that it announces, fewer than 128.
+std::string sized(const std::string& value)
+{
+    const std::string length(1, char(value.size()));
+    return (value.size() < 0x1F ? length : "\x1F" + length) + value;
+}
+
+/// One body entry of a content type written in its general form, part headers and data.
+std::string bodyEntry(const std::string& contentType, const std::string& headers,
+                      const std::string& data)
+{
+    const std::string fields = sized(contentType) + headers;
+    return char(fields.size()) + (char(data.size()) + fields) + data;
+}
+
+/// A Latin-1 text and a named picture, in a message whose start and type, charset and names are
+/// coded, or named by text as some phones write them.
+std::string messageWithParameters(bool namedByText)
+{
+    const std::string related = namedByText ? "\xB3Start\0<pres.smil>\0TYPE\0\"application/smil\0"s
+                                            : "\xB3\x8A<pres.smil>\0\x89"
+                                              "application/smil\0"s;
+    const std::string text = namedByText ? "text/plain\0charset\0ISO-8859-1\0name\0words.txt\0"s
+                                         : "\x83\x81\x84\x85words.txt\0"s;
+    const std::string picture =
+        namedByText ? "image/jpeg\0Name\0\"photo.jpg\0"s : "\x9E\x85photo.jpg\0"s;
+    return "\x8C\x84\x98T1\0\x8D\x92\x89\x0E\x80+1/TYPE=PLMN\0\x84"s + sized(related) + "\x02"
+           + bodyEntry(text, "\xC0\"<t1>\0"s,
+                       "Gr\xFC\xDF"
+                       "e")
+           + bodyEntry(picture, "\xC0\"<p1>\0"s, "\xFF\xD8\xFF\xD9");
+}
+
 TEST(Codec, WritesTheExactOctets)
 {
     CMMSCodec2 codec;
@@ -182,6 +216,40 @@ TEST(Codec, AnIndependentDissectorAgrees)
         EXPECT_TRUE(report.contains(expected)) << expected << report.constData();
     EXPECT_FALSE(report.contains("Malformed")) << report.constData();
     EXPECT_FALSE(dissect(receivedMessage()).contains("Malformed"));
+}
+
+TEST(Codec, ReadsParametersNamedByText)
+{
+    CMMSCodec2 coded;
+    CMMSCodec2 named;
+    ASSERT_GT(parse(coded, messageWithParameters(false)), 0);
+    ASSERT_GT(parse(named, messageWithParameters(true)), 0);
+
+    for (CMMSCodec2* codec : {&coded, &named}) {
+        const CMMSHeader& header = *codec->GetHeader();
+        EXPECT_EQ(header.GetContentType(), kMultipartRelated);
+        EXPECT_STREQ(header.GetStartParam(), "<pres.smil>");
+        EXPECT_STREQ(header.GetStartParamType(), "application/smil");
+
+        ASSERT_EQ(codec->GetMultipartContainer()->GetCountOfFiles(), 2);
+        CMultipartFile& text = partAt(*codec, 0);
+        EXPECT_EQ(text.GetFileType(), kTypeTextPlain);
+        EXPECT_EQ(text.GetContentCodepage(), 28591);
+        EXPECT_STREQ(text.GetFilename(), "words.txt");
+        EXPECT_STREQ(text.GetContentID(), "t1");
+        CMultipartFile& picture = partAt(*codec, 1);
+        EXPECT_EQ(picture.GetFileType(), 0x1E);
+        EXPECT_STREQ(picture.GetFilename(), "photo.jpg");
+        EXPECT_STREQ(picture.GetContentID(), "p1");
+        EXPECT_EQ(dataOf(picture), "\xFF\xD8\xFF\xD9");
+    }
+
+    const QByteArray report = dissect(messageWithParameters(true));
+    for (const char* expected :
+         {"Start: <pres.smil>", "charset: ISO-8859-1", "name: words.txt", "Name: \"photo.jpg\"",
+          "Content-Id: \"<t1>\"", "Content-Id: \"<p1>\""})
+        EXPECT_TRUE(report.contains(expected)) << expected << report.constData();
+    EXPECT_FALSE(report.contains("Malformed")) << report.constData();
 }
 
 TEST(Codec, PassesOverWhatItDoesNotKnow)

@@ -5,6 +5,7 @@
 
 using namespace gantry;
 using Wsp = CWSPEncoding;
+using namespace std::literals;
 
 namespace {
 
@@ -68,6 +69,21 @@ TEST(ContentTypes, MapBothWays)
     EXPECT_STREQ(MapTypeCodeToMimeString(0x26), "x-wap.multipart/alternative");
     EXPECT_EQ(MapTypeCodeToMimeString(0x46), nullptr);
     EXPECT_EQ(MapTypeCodeToMimeString(kTypeNone), nullptr);
+}
+
+TEST(WspEncoding, CharacterSetsByNumberOrName)
+{
+    const std::pair<std::string, int> cases[] = {
+        {"\x81\x84", 28591},         {"\x81iso-8859-1\0"s, 28591}, {"\x81\"Latin2\0"s, 28592},
+        {"\x81UTF-8\0"s, 65001},     {"\x81shift_jis\0"s, 932},    {"\x81windows-1251\0"s, 1252},
+        {"\x81\x02\x07\xEA", 10002},
+    };
+    for (const auto& [parameter, codePage] : cases) {
+        const Octets octets(parameter.begin(), parameter.end());
+        OctetReader in(octets);
+        EXPECT_EQ(Wsp::DecodeCharsetParameter(in), codePage) << parameter;
+        EXPECT_TRUE(in.atEnd() && !in.failed()) << parameter;
+    }
 }
 
 } // namespace

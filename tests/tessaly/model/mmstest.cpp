@@ -11,6 +11,7 @@
 #include "tessaly/model/mms/attachmentfile_video.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
+#include "tessaly/model/parametermessages.h"
 #include "tessaly/model/utils/errors.h"
 
 #include <QBuffer>
@@ -254,6 +255,27 @@ TEST(Mms, ConvertsTextFromTheCharacterSetItNames)
     const auto texts = message.GetAttachments(AAttachmentFile::KindText);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(static_cast<CAttachmentFile_Text*>(texts.first())->GetText(), u"h\u00E9t"_qs);
+}
+
+TEST(Mms, ReadsPartParametersNamedByText)
+{
+    for (const bool namedByText : {false, true}) {
+        CMessageMMS message;
+        ASSERT_EQ(message.LoadFromFile(support::writeFile(
+                      u"parameters.mms"_qs,
+                      tessalytest::messageWithParameters(namedByText, pngOf(4, 4)))),
+                  0);
+        const auto texts = message.GetAttachments(AAttachmentFile::KindText);
+        const auto pictures = message.GetAttachments(AAttachmentFile::KindImage);
+        ASSERT_EQ(texts.size(), 1);
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(static_cast<CAttachmentFile_Text*>(texts.first())->GetText(), u"h\u00E9t"_qs);
+        EXPECT_EQ(texts.first()->GetFilePath(), u"t.txt"_qs);
+        EXPECT_EQ(texts.first()->GetContentName(), u"t1"_qs);
+        EXPECT_EQ(pictures.first()->GetFilePath(), u"photo.png"_qs);
+        EXPECT_EQ(pictures.first()->GetContentName(), u"p1"_qs);
+        EXPECT_EQ(pictures.first()->GetData(), pngOf(4, 4));
+    }
 }
 
 TEST(Mms, RefusesDamagedFiles)

@@ -9,6 +9,7 @@
 #include "tessaly/model/mms/attachmentfile_image.h"
 #include "tessaly/model/mms/messagemms.h"
 #include "tessaly/model/mms/messageslide.h"
+#include "tessaly/model/parametermessages.h"
 #include "tessaly/model/utils/windowsutils.h"
 
 #include <QBuffer>
@@ -159,4 +160,20 @@ TEST_F(Attachments, SavesThoseOfAMessageThatAReadOfItsFolderReplacesWhileTheFold
         << qPrintable(QStringList(filesIn(folder).keys()).join(", "));
     EXPECT_EQ(filesIn(folder).value("left.png"), left);
     EXPECT_EQ(filesIn(folder).value("right.png"), right);
+}
+
+TEST_F(Attachments, SavesThePartsOfAPhoneThatNamesParametersByText)
+{
+    const QByteArray picture = pngPicture(QColor(10, 20, 30));
+    ASSERT_LT(picture.size(), 128);
+    showInDrafts(support::writeFile("named.mms", tessalytest::messageWithParameters(true, picture)),
+                 "Pictures");
+
+    const QString folder = CWindowsUtils::GetSpecialFolder("My Documents");
+    acceptFolderDialog();
+    trigger({"Tools", "Save Attachments..."});
+    ASSERT_TRUE(support::waitUntil([&] { return filesIn(folder).size() == 2; }))
+        << qPrintable(QStringList(filesIn(folder).keys()).join(", "));
+    EXPECT_EQ(filesIn(folder).value("photo.png"), picture);
+    EXPECT_EQ(QString::fromUtf8(filesIn(folder).value("t.txt")), u"h\u00E9t"_qs);
 }

@@ -1,6 +1,7 @@
 #include "gantry/codec/bodyformat.h"
 
 #include "gantry/codec/files.h"
+#include "gantry/codec/parameternames.h"
 #include "gantry/codec/partfields.h"
 #include "gantry/wsp/wspencoding.h"
 
@@ -10,6 +11,8 @@ namespace gantry {
 namespace {
 
 using Wsp = CWSPEncoding;
+
+constexpr std::uint8_t kPadding = 0x00;
 
 void readMediaType(OctetReader& in, CMultipartFile& part)
 {
@@ -29,20 +32,23 @@ void readMediaType(OctetReader& in, CMultipartFile& part)
         part.PutMIMEType(name.c_str());
 }
 
-/// One parameter or part header: those that name the part are kept, any other is passed over.
-void readNamingEntry(OctetReader& in, CMultipartFile& part)
+bool namesThePart(std::uint8_t code)
 {
-    const std::uint8_t code = in.peek();
-    Wsp::SkipValue(in); // the code, or a name in its place
-    if (code == 0)
-        return; // padding
+    return code == kPartNameParameter || code == kPartFilenameParameter
+           || code == kPartContentLocation;
+}
 
-    const bool isName = code == kPartNameParameter || code == kPartFilenameParameter
-                        || code == kPartContentLocation;
+/// One parameter or part header: those that name the part or tell its character set are kept, any
+/// other is passed over.
+void readEntry(OctetReader& in, CMultipartFile& part)
+{
+    const std::optional<std::uint8_t> code = readParameterName(in);
     const bool hasText = !(in.peek() & Wsp::kShortIntegerFlag);
-    if (hasText && isName)
+    if (code == Wsp::kCharsetParameter)
+        part.PutContentCodepage(Wsp::DecodeCharset(in));
+    else if (code && namesThePart(*code) && hasText)
         part.PutFilename(textOrNull(Wsp::DecodeEncodedString(in)));
-    else if (hasText && code == kPartContentId)
+    else if (code == kPartContentId && hasText)
         part.PutContentID(textOrNull(Wsp::DecodeEncodedString(in)));
     else
         Wsp::SkipValue(in);
@@ -51,10 +57,8 @@ void readNamingEntry(OctetReader& in, CMultipartFile& part)
 bool readEntries(OctetReader& in, CMultipartFile& part)
 {
     while (!in.atEnd()) {
-        if (const std::optional<int> codePage = Wsp::DecodeCharsetParameter(in))
-            part.PutContentCodepage(*codePage);
-        else
-            readNamingEntry(in, part);
+        if (!in.accept(kPadding))
+            readEntry(in, part);
     }
     return !in.failed();
 }

@@ -1,5 +1,7 @@
 #include "gantry/codec/headerfields.h"
 #include "gantry/codec/headerformat.h"
+#include "gantry/codec/parameternames.h"
+#include "gantry/contenttypes.h"
 #include "gantry/wsp/wspencoding.h"
 
 namespace gantry {
@@ -61,27 +63,26 @@ void ReadMessageClass(OctetReader& in, CMMSHeader& header)
         header.SetMessageClass({octet, std::nullopt});
 }
 
-/// A parameter's text; nothing when its value has another form, such as a well-known type.
-NullableText<char> readParameterText(OctetReader& in)
-{
-    if (!(in.peek() & Wsp::kShortIntegerFlag))
-        return Wsp::DecodeEncodedString(in);
-    in.takeOctet();
-    return std::nullopt;
-}
-
 void readRelatedParameters(OctetReader& parameters, CMMSHeader& header)
 {
     while (!parameters.atEnd()) {
-        if (parameters.accept(kStartParameter)) {
+        const std::optional<std::uint8_t> code = readParameterName(parameters);
+        if (code == kStartParameter)
             header.SetStartParam(textOrNull(readParameterText(parameters)));
-        } else if (parameters.accept(kTypeParameter)) {
+        else if (code == kTypeParameter)
             header.SetStartParamType(textOrNull(readParameterText(parameters)));
-        } else {
-            Wsp::SkipValue(parameters); // its name
+        else
             Wsp::SkipValue(parameters);
-        }
     }
+}
+
+/// The content type's octet as a well-known code carries it; 0 for a type that has none.
+std::uint8_t readMediaType(OctetReader& in)
+{
+    if (in.peek() & Wsp::kShortIntegerFlag || in.peek() < Wsp::kFirstTextOctet)
+        return in.takeOctet();
+    const ContentType* known = contentTypeByName(in.takeText());
+    return known ? known->code | Wsp::kShortIntegerFlag : 0;
 }
 
 void ReadContentType(OctetReader& in, CMMSHeader& header)
@@ -95,7 +96,7 @@ void ReadContentType(OctetReader& in, CMMSHeader& header)
         header.SetContentType(0);
     } else {
         OctetReader value(Wsp::DecodeSizedValue(in));
-        header.SetContentType(value.takeOctet());
+        header.SetContentType(readMediaType(value));
         if (header.GetContentType() == kMultipartRelated)
             readRelatedParameters(value, header);
     }

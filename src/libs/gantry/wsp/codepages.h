@@ -17,6 +17,8 @@ std::string toUtf8(std::u16string_view text);
 
 /// The code page for an IANA character set number, or 0 when it is not a known one.
 int codePageOfCharset(unsigned mibEnum);
+/// The same for a character set's IANA name or alias, whatever its case.
+int codePageOfCharsetName(std::string_view name);
 
 template<typename Char>
 bool isAscii(std::basic_string_view<Char> text)

@@ -11,6 +11,8 @@ constexpr std::uint8_t kMoreOctets = 0x80;
 constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::uint8_t kLengthQuote = 0x1F;
 constexpr std::uint8_t kQuote = 0x7F;
+/// Opens a Quoted-string, a text value that may stand where a token could.
+constexpr std::uint8_t kQuotationMark = 0x22;
 
 struct RawText
 {
@@ -171,11 +173,18 @@ std::optional<int> CWSPEncoding::DecodeCharsetParameter(OctetReader& in)
 {
     if (!in.accept(kCharsetParameter))
         return std::nullopt;
+    return DecodeCharset(in);
+}
+
+int CWSPEncoding::DecodeCharset(OctetReader& in)
+{
+    if (in.peek() >= kFirstTextOctet && !(in.peek() & kShortIntegerFlag)) {
+        in.accept(kQuotationMark);
+        const int known = codePageOfCharsetName(in.takeText());
+        return known ? known : kCodePageDefault;
+    }
     int codePage = kCodePageDefault;
-    if (in.peek() >= kFirstTextOctet && !(in.peek() & kShortIntegerFlag))
-        in.takeText(); // a character set given by its name
-    else
-        CharsetToCodePage(DecodeIntegerValue(in), codePage);
+    CharsetToCodePage(DecodeIntegerValue(in), codePage);
     return codePage;
 }
 

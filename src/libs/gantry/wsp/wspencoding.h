@@ -41,6 +41,9 @@ public:
     static std::optional<std::u16string> DecodeEncodedStringW(OctetReader& in);
     /// The code page, if a Charset parameter comes next.
     static std::optional<int> DecodeCharsetParameter(OctetReader& in);
+    /// The code page of a Charset parameter's value: a number, or an IANA name as text. The
+    /// default code page for a character set that we do not know.
+    static int DecodeCharset(OctetReader& in);
     /// Passes over a value of unknown meaning: its first octet tells how long it is.
     static void SkipValue(OctetReader& in);
 
