@@ -1,15 +1,114 @@
 #include "platform/storage/compoundfile.h"
 
+#include "platform/storage/cfbreader.h"
+#include "platform/storage/compoundfilewriting.h"
+#include "platform/storage/compoundstorage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace platform {
 
-IStorage::Opened<IStorage> CompoundFile::open(const QString&, std::uint32_t)
+namespace {
+
+constexpr std::uint32_t kAccess = 0x3;
+constexpr std::uint32_t kShare = 0x70;
+constexpr std::uint32_t kRootModes = kAccess | kShare | STGM_CREATE | STGM_TRANSACTED;
+
+StorageStatus checkRootMode(std::uint32_t mode, std::uint32_t allowed)
 {
-    return STG_E_INVALIDFUNCTION;
+    if ((mode & ~allowed) != 0 || (mode & kAccess) == kAccess || (mode & kShare) > 0x40)
+        return STG_E_INVALIDFLAG;
+    return 0;
 }
 
-IStorage::Opened<IStorage> CompoundFile::create(const QString&, std::uint32_t)
+/// The same file has one name here, however the path spells it.
+QString lockName(const QFileInfo& file)
 {
-    return STG_E_INVALIDFUNCTION;
+    const QString folder = QDir(file.absolutePath()).canonicalPath();
+    return QLatin1String("compoundfile:")
+           + (folder.isEmpty() ? file.absoluteFilePath() : folder + '/' + file.fileName());
+}
+
+Result<std::unique_ptr<RootFile>, StorageStatus> lockFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.fileName().isEmpty())
+        return STG_E_INVALIDNAME;
+    auto file = std::make_unique<RootFile>();
+    file->path = info.absoluteFilePath();
+    file->lock = std::make_unique<NamedLock>(lockName(info));
+    if (!file->lock->tryLock())
+        return STG_E_SHAREVIOLATION;
+    return file;
+}
+
+StorageStatus readFailure(const QFile& file)
+{
+    if (!file.exists())
+        return QFileInfo(file.fileName()).dir().exists() ? STG_E_FILENOTFOUND : STG_E_PATHNOTFOUND;
+    return file.error() == QFileDevice::OpenError || file.error() == QFileDevice::PermissionsError
+               ? STG_E_ACCESSDENIED
+               : STG_E_READFAULT;
+}
+
+} // namespace
+
+IStorage::Opened<IStorage> CompoundFile::open(const QString& path, std::uint32_t mode)
+{
+    if (const StorageStatus status = checkRootMode(mode, kRootModes & ~STGM_CREATE))
+        return status;
+    auto root = lockFile(path);
+    if (!root)
+        return root.error();
+
+    QFile file((*root)->path);
+    if (QFileInfo(file).isDir())
+        return STG_E_ACCESSDENIED;
+    if (!file.open(QIODevice::ReadOnly))
+        return readFailure(file);
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    if (file.error() != QFileDevice::NoError)
+        return STG_E_READFAULT;
+
+    auto tree = readCompoundFile(bytes);
+    if (!tree)
+        return tree.error();
+    return CompoundStorage::makeRoot(std::move(*root), std::move(*tree), mode, false);
+}
+
+IStorage::Opened<IStorage> CompoundFile::create(const QString& path, std::uint32_t mode)
+{
+    if (const StorageStatus status = checkRootMode(mode, kRootModes))
+        return status;
+    if ((mode & kAccess) == STGM_READ)
+        return STG_E_INVALIDFLAG;
+    auto root = lockFile(path);
+    if (!root)
+        return root.error();
+
+    const QFileInfo file((*root)->path);
+    if (!file.dir().exists())
+        return STG_E_PATHNOTFOUND;
+    const bool exists = file.exists() || file.isSymLink();
+    if (exists && (mode & STGM_CREATE) == 0)
+        return STG_E_FILEALREADYEXISTS;
+    if (exists && file.isDir())
+        return STG_E_ACCESSDENIED;
+
+    auto tree = std::make_shared<StorageNode>(StorageNode::Kind::Storage);
+    if (!exists) {
+        if (const StorageStatus status = writeCompoundFileAtomically(file.filePath(), *tree))
+            return status;
+    }
+    // Replacing a file keeps its content until the first commit, which then has to write.
+    return CompoundStorage::makeRoot(std::move(*root), std::move(tree), mode, exists);
 }
 
 } // namespace platform

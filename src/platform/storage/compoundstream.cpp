@@ -1,0 +1,100 @@
+#include "platform/storage/compoundstream.h"
+
+namespace platform {
+
+namespace {
+
+/// The largest stream that a version 3 file can describe.
+constexpr std::uint64_t kLargestStream = 0xFFFFFFFFu;
+
+constexpr std::uint32_t kAccess = 0x3;
+
+} // namespace
+
+CompoundStream::CompoundStream(ComponentPtr<CompoundStorage> parent,
+                               std::shared_ptr<StorageNode> node, std::uint32_t mode)
+    : m_parent(std::move(parent))
+    , m_node(std::move(node))
+    , m_cursor(kLargestStream, STG_E_DOCFILETOOLARGE)
+    , m_readable((mode & kAccess) != STGM_WRITE)
+    , m_writable((mode & kAccess) != STGM_READ)
+{
+    m_node->open = true;
+}
+
+CompoundStream::~CompoundStream()
+{
+    m_node->open = false;
+    m_parent->forget(this);
+}
+
+StorageStatus CompoundStream::usable() const
+{
+    return m_reverted ? STG_E_REVERTED : m_parent->usable();
+}
+
+StorageStatus CompoundStream::read(void* buffer, std::uint32_t count, std::uint32_t* done)
+{
+    if (done)
+        *done = 0;
+    if (const StorageStatus status = usable())
+        return status;
+    if (!m_readable)
+        return STG_E_ACCESSDENIED;
+    return m_cursor.read(m_node->data, buffer, count, done);
+}
+
+StorageStatus CompoundStream::write(const void* data, std::uint32_t count, std::uint32_t* done)
+{
+    if (done)
+        *done = 0;
+    if (const StorageStatus status = usable())
+        return status;
+    if (!m_writable)
+        return STG_E_ACCESSDENIED;
+    const StorageStatus status = m_cursor.write(m_node->data, data, count, done);
+    if (status == 0 && count > 0)
+        m_parent->markModified();
+    return status;
+}
+
+StorageStatus CompoundStream::seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* position)
+{
+    if (const StorageStatus status = usable())
+        return status;
+    return m_cursor.seek(m_node->data, offset, origin, position);
+}
+
+StorageStatus CompoundStream::setSize(std::uint64_t size)
+{
+    if (const StorageStatus status = usable())
+        return status;
+    if (!m_writable)
+        return STG_E_ACCESSDENIED;
+    if (size == std::uint64_t(m_node->data.size()))
+        return 0;
+    const StorageStatus status = m_cursor.setSize(m_node->data, size);
+    if (status == 0)
+        m_parent->markModified();
+    return status;
+}
+
+StorageStatus CompoundStream::size(std::uint64_t& size)
+{
+    if (const StorageStatus status = usable())
+        return status;
+    size = std::uint64_t(m_node->data.size());
+    return 0;
+}
+
+StorageStatus CompoundStream::commit(std::uint32_t)
+{
+    return usable();
+}
+
+StorageStatus CompoundStream::revert()
+{
+    return usable();
+}
+
+} // namespace platform

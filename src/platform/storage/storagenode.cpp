@@ -1,0 +1,79 @@
+#include "platform/storage/storagenode.h"
+
+#include <algorithm>
+
+namespace platform {
+
+std::shared_ptr<StorageNode> StorageNode::copy() const
+{
+    auto result = std::make_shared<StorageNode>(kind, name);
+    result->assignContentOf(*this);
+    return result;
+}
+
+void StorageNode::assignContentOf(const StorageNode& other)
+{
+    kind = other.kind;
+    data = other.data;
+    classId = other.classId;
+    stateBits = other.stateBits;
+    created = other.created;
+    modified = other.modified;
+    QHash<QString, std::shared_ptr<StorageNode>> copied;
+    copied.reserve(other.children.size());
+    for (auto it = other.children.cbegin(); it != other.children.cend(); ++it)
+        copied.insert(it.key(), it.value()->copy());
+    children = std::move(copied);
+}
+
+StorageNode* StorageNode::child(const QString& name) const
+{
+    const auto found = children.constFind(nameKey(name));
+    return found == children.cend() ? nullptr : found.value().get();
+}
+
+std::vector<StorageNode*> StorageNode::orderedChildren() const
+{
+    std::vector<StorageNode*> result;
+    result.reserve(children.size());
+    for (const auto& node : children)
+        result.push_back(node.get());
+    std::sort(result.begin(), result.end(),
+              [](const StorageNode* first, const StorageNode* second) {
+                  return precedes(first->name, second->name);
+              });
+    return result;
+}
+
+QString nameKey(QStringView name)
+{
+    QString key(name.size(), Qt::Uninitialized);
+    for (qsizetype at = 0; at < name.size(); ++at)
+        key[at] = name[at].toUpper();
+    return key;
+}
+
+bool precedes(QStringView first, QStringView second)
+{
+    if (first.size() != second.size())
+        return first.size() < second.size();
+    for (qsizetype at = 0; at < first.size(); ++at) {
+        const char16_t one = first[at].toUpper().unicode();
+        const char16_t other = second[at].toUpper().unicode();
+        if (one != other)
+            return one < other;
+    }
+    return false;
+}
+
+bool isValidName(QStringView name)
+{
+    constexpr QStringView kForbidden = u"/\\:!";
+    if (name.isEmpty() || name.size() > StorageNode::kLongestName)
+        return false;
+    return std::none_of(name.begin(), name.end(), [&](QChar unit) {
+        return unit.unicode() == 0 || kForbidden.contains(unit);
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+/// One element of a compound file's tree in memory: a storage with its children, or a stream
+/// with its bytes. The fields that the format stores but this library does not use are kept, so
+/// that a file read and written again loses nothing.
+struct StorageNode
+{
+    enum class Kind { Storage, Stream };
+
+    static constexpr qsizetype kLongestName = 31;
+
+    explicit StorageNode(Kind kind, QString name = {})
+        : kind(kind)
+        , name(std::move(name))
+    {}
+
+    Kind kind;
+    QString name;
+    QByteArray data;
+    /// By the folded name (nameKey), so that finding one does not grow with their number.
+    QHash<QString, std::shared_ptr<StorageNode>> children;
+    std::array<std::uint8_t, 16> classId{};
+    std::uint32_t stateBits = 0;
+    std::uint64_t created = 0;
+    std::uint64_t modified = 0;
+    /// An object works on this node; never copied.
+    bool open = false;
+
+    /// A copy of this node and everything below it. Stream bytes are shared until written.
+    std::shared_ptr<StorageNode> copy() const;
+    /// Takes the content of `other`, which stays as it is; this node's name and open mark stay.
+    void assignContentOf(const StorageNode& other);
+
+    StorageNode* child(const QString& name) const;
+    /// The children in the format's order.
+    std::vector<StorageNode*> orderedChildren() const;
+};
+
+/// The key under which a name is found: each UTF-16 unit in upper case.
+QString nameKey(QStringView name);
+/// The format's order of names: shorter first, then by their units in upper case.
+bool precedes(QStringView first, QStringView second);
+bool isValidName(QStringView name);
+
+} // namespace platform
