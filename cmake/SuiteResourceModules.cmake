@@ -11,7 +11,8 @@ find_path(SUITE_FONT_FOLDER Roboto-Regular.ttf
 #                           [ACCELERATORS files...] [IMAGES manifests...] [FILES TYPE/ID=path...])
 #
 # Builds the module `file` (by default `name`) into a folder of the suite's tree, or with
-# FOR_TESTS beside the test programs; `name` is the target that builds it.
+# FOR_TESTS beside the test programs, for those that name it in NEEDS; `name` is the target that
+# builds it.
 #
 #   STRINGS        "id text" lines; "\n", "\t" and "\\" in a text are a line end, a tab and "\";
 #                  blank lines and lines starting with "#" are skipped
@@ -68,8 +69,10 @@ function(suite_add_resource_module name)
                 ${arg_ACCELERATORS} ${bundles} ${file_sources}
         COMMENT "Building the resource module ${arg_OUTPUT_NAME}"
         VERBATIM)
-    add_custom_target(${name} ALL DEPENDS ${output})
-    if(NOT arg_FOR_TESTS)
+    if(arg_FOR_TESTS)
+        add_custom_target(${name} DEPENDS ${output})
+    else()
+        add_custom_target(${name} ALL DEPENDS ${output})
         add_dependencies(suite ${name})
     endif()
 endfunction()

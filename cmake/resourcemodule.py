@@ -25,7 +25,7 @@ TYPES_BY_SUFFIX = {
     ".ttf": "TTF",
 }
 FILE_TYPES = set(TYPES_BY_SUFFIX.values())
-LARGEST_ID = 0xFFFF
+LARGEST_ID = 0xFFFFFFFF
 ESCAPES = {"n": "\n", "t": "\t", "\\": "\\"}
 
 DIALOG_FIELDS = {"style", "extendedStyle", "caption", "font", "position", "size", "items"}

@@ -134,7 +134,40 @@ bool isSoundTree(const Reader& reader, const Layout& layout)
     return true;
 }
 
+QString nameAt(const Reader& reader, const Layout& layout, std::int64_t node)
+{
+    const std::int64_t start = layout.names + reader.word32(layout.tree + node * layout.nodeSize);
+    const std::int64_t units = reader.word16(start);
+    QString name(units, Qt::Uninitialized);
+    for (std::int64_t unit = 0; unit < units; ++unit)
+        name[unit] = QChar(reader.word16(start + kNameHeaderSize + unit * 2));
+    return name;
+}
+
 } // namespace
+
+std::vector<File> files(QByteArrayView bytes)
+{
+    const Reader reader(bytes);
+    const Layout layout = *readHeader(bytes, reader);
+    std::vector<File> found;
+    std::vector<std::pair<std::int64_t, QString>> pending{{0, QString()}};
+    while (!pending.empty()) {
+        const auto [node, folder] = pending.back();
+        pending.pop_back();
+        const std::int64_t at = layout.tree + node * layout.nodeSize;
+        const QString path = node == 0 ? QString() : folder + nameAt(reader, layout, node);
+        if (reader.word16(at + 4) & kDirectory) {
+            const std::int64_t first = reader.word32(at + 10);
+            for (std::int64_t child = first + reader.word32(at + 6) - 1; child >= first; --child)
+                pending.emplace_back(child, node == 0 ? QString() : path + '/');
+            continue;
+        }
+        const std::int64_t start = layout.data + reader.word32(at + 10);
+        found.push_back({path, bytes.sliced(start + kDataHeaderSize, reader.word32(start))});
+    }
+    return found;
+}
 
 bool isSound(QByteArrayView bytes)
 {

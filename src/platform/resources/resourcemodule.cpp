@@ -32,6 +32,25 @@ std::optional<QByteArray> readWhole(const QString& fileName)
     return content;
 }
 
+std::optional<ResourceType> typeNamed(QStringView name)
+{
+    for (std::size_t index = 0; index < kTypeNames.size(); ++index) {
+        if (name == QStringView(kTypeNames[index]))
+            return static_cast<ResourceType>(index);
+    }
+    return std::nullopt;
+}
+
+/// The id that an entry's name is, written as QString::number() writes it.
+std::optional<std::uint32_t> idNamed(QStringView name)
+{
+    bool isNumber = false;
+    const std::uint32_t id = name.toUInt(&isNumber);
+    if (!isNumber || QString::number(id) != name)
+        return std::nullopt;
+    return id;
+}
+
 } // namespace
 
 /// Every module mounted in this process, by its file's canonical path. Neither the list nor a
@@ -83,7 +102,22 @@ ResourceModule::ResourceModule(QString fileName, QString root, QByteArray conten
     : m_fileName(std::move(fileName))
     , m_root(std::move(root))
     , m_content(std::move(content))
-{}
+{
+    for (const rcc::File& file : rcc::files(m_content)) {
+        const QStringView path(file.path);
+        const qsizetype slash = path.indexOf(u'/');
+        const std::optional<ResourceType> type =
+            typeNamed(path.first(std::max<qsizetype>(slash, 0)));
+        const std::optional<std::uint32_t> id = idNamed(path.sliced(slash + 1));
+        if (slash > 0 && type && id && !m_entries.contains(keyOf(*type, *id)))
+            m_entries.insert(keyOf(*type, *id), file.content);
+    }
+}
+
+std::uint64_t ResourceModule::keyOf(ResourceType type, std::uint32_t id)
+{
+    return (std::uint64_t(type) << 32) | id;
+}
 
 const ResourceModule* ResourceModule::load(const QString& path)
 {
@@ -100,19 +134,18 @@ bool ResourceModule::isModule(QByteArrayView bytes)
 
 QString ResourceModule::path(ResourceType type, std::uint32_t id) const
 {
-    const QString entry = m_root + '/' + resourceTypeName(type) + '/' + QString::number(id);
-    const QResource resource(entry);
-    return resource.isValid() && resource.data() != nullptr ? entry : QString();
+    if (!m_entries.contains(keyOf(type, id)))
+        return {};
+    return m_root + '/' + resourceTypeName(type) + '/' + QString::number(id);
 }
 
 std::optional<QByteArray> ResourceModule::data(ResourceType type, std::uint32_t id) const
 {
-    const QResource resource(m_root + '/' + resourceTypeName(type) + '/' + QString::number(id));
-    if (!resource.isValid() || resource.data() == nullptr)
+    const auto found = m_entries.constFind(keyOf(type, id));
+    if (found == m_entries.constEnd())
         return std::nullopt;
-    // The module is never unmounted, and its entries are never compressed.
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
-                                   static_cast<qsizetype>(resource.size()));
+    // The module is never unmounted, so its bytes can be handed out where they lie.
+    return QByteArray::fromRawData(found->data(), found->size());
 }
 
 std::optional<QString> ResourceModule::string(std::uint32_t id) const

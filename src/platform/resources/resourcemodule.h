@@ -6,6 +6,7 @@
 #include "platform/resources/menu.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -61,9 +62,13 @@ private:
     ResourceModule(QString fileName, QString root, QByteArray content);
     friend class ResourceModuleMounts;
 
+    static std::uint64_t keyOf(ResourceType type, std::uint32_t id);
+
     QString m_fileName;
     QString m_root;
     QByteArray m_content;
+    /// Each entry's bytes within the content, so that finding one costs the same in any module.
+    QHash<std::uint64_t, QByteArrayView> m_entries;
 };
 
 } // namespace platform
