@@ -97,14 +97,20 @@ QString findPath(const QString& path)
 QString findProgram(const QString& name)
 {
     const QFileInfo file = locate(name);
-    return findFile(file.dir(), {withoutSuffix(file.fileName(), u".exe")});
+    const QString folder = findPath(file.path());
+    if (folder.isEmpty())
+        return {};
+    return findFile(QDir(folder), {withoutSuffix(file.fileName(), u".exe")});
 }
 
 QString findLibrary(const QString& name)
 {
     const QFileInfo file = locate(name);
+    const QString folder = findPath(file.path());
+    if (folder.isEmpty())
+        return {};
     const QString stem = withoutSuffix(withoutSuffix(file.fileName(), u".dll"), u".so");
-    return findFile(file.dir(), {stem + ".so", "lib" + stem + ".so"});
+    return findFile(QDir(folder), {stem + ".so", "lib" + stem + ".so"});
 }
 
 } // namespace platform

@@ -37,3 +37,14 @@ TEST(FindPath, PrefersTheExactSpellingAndStartsRelativePathsAtTheSuite)
     EXPECT_EQ(findPath("LIBKAVRELPLATFORM.SO"), library);
     EXPECT_EQ(findPath(".\\libkavrelplatform.so"), library);
 }
+
+TEST(FindPath, LeadsProgramsAndLibrariesInFoldersOfAnyLetterCase)
+{
+    const QString library =
+        support::writeFile("Suite/Components/QuenloComponents/libSarvel.so", "");
+    const QString program = support::writeFile("Suite/Components/Quenlo2", "");
+    const QString upper = QFileInfo(library).path().toUpper();
+    EXPECT_EQ(findLibrary(upper + "\\SARVEL.DLL"), library);
+    EXPECT_EQ(findProgram(upper + "\\..\\QUENLO2.EXE"), program);
+    EXPECT_EQ(findLibrary(upper + "\\Missing\\Sarvel.dll"), "");
+}
