@@ -1,5 +1,6 @@
 #include "platform/componentfactory.h"
 
+#include "platform/automation/localserver.h"
 #include "platform/library.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
@@ -98,8 +99,11 @@ ComponentPtr<IComponent> createComponent(const Guid& classId, HResult* failure)
 
     const QString id = QString::fromStdString(classId.toString());
     const QString library = classesValue(QStringLiteral("CLSID/%1/InprocServer32").arg(id));
+    const QString program = classesValue(QStringLiteral("CLSID/%1/LocalServer32").arg(id));
     if (!library.isEmpty())
         object = createInProcess(classId, library, reason);
+    else if (!program.isEmpty())
+        object = createInServer(classId, QProcess::splitCommand(program), reason);
 
     if (failure)
         *failure = object ? 0 : reason;
