@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kUtf16 = "UTF-16LE";
 
+/// Converted here, since iconv refuses the bytes that the code page leaves unassigned.
+constexpr const char* kWindows1252 = "CP1252";
+
 struct NamedCodePage
 {
     int number;
@@ -21,7 +24,7 @@ struct NamedCodePage
 
 /// Those that iconv does not know as "CP<number>".
 constexpr NamedCodePage kNamedCodePages[] = {
-    {0, "CP1252"},      {1200, "UTF-16LE"},     {1201, "UTF-16BE"}, {10000, "MACINTOSH"},
+    {0, kWindows1252},  {1200, "UTF-16LE"},     {1201, "UTF-16BE"}, {10000, "MACINTOSH"},
     {10002, "BIG5"},    {20127, "US-ASCII"},    {20866, "KOI8-R"},  {20932, "EUC-JP"},
     {21866, "KOI8-U"},  {50220, "ISO-2022-JP"}, {51932, "EUC-JP"},  {51949, "EUC-KR"},
     {54936, "GB18030"}, {65000, "UTF-7"},       {65001, "UTF-8"},
@@ -29,6 +32,59 @@ constexpr NamedCodePage kNamedCodePages[] = {
 
 constexpr int kIso8859Base = 28590;
 constexpr int kIso8859Parts = 16;
+
+constexpr char kReplacementByte = '?';
+
+/// The characters of the bytes 0x80 to 0x9F in code page 1252; those that it leaves unassigned
+/// stand for the control character of the same number, so that every byte comes back.
+constexpr char16_t kWindows1252High[] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+constexpr char16_t kFirstHighByte = 0x80;
+constexpr char16_t kFirstLatin1Byte = 0xA0;
+constexpr char16_t kLastByte = 0xFF;
+
+bool isWindows1252(const QByteArray& charset)
+{
+    return charset.compare(kWindows1252, Qt::CaseInsensitive) == 0
+           || charset.compare("WINDOWS-1252", Qt::CaseInsensitive) == 0;
+}
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
+        const auto byte = char16_t(uchar(bytes[index]));
+        const bool high = byte >= kFirstHighByte && byte < kFirstLatin1Byte;
+        text[index] = QChar(high ? kWindows1252High[byte - kFirstHighByte] : byte);
+    }
+    return text;
+}
+
+char encodeWindows1252(char16_t character)
+{
+    if (character < kFirstHighByte || (character >= kFirstLatin1Byte && character <= kLastByte))
+        return char(character);
+    const auto* found = std::ranges::find(kWindows1252High, character);
+    if (found == std::end(kWindows1252High))
+        return kReplacementByte;
+    return char(kFirstHighByte + (found - std::begin(kWindows1252High)));
+}
+
+QByteArray encodeWindows1252(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const bool isPair = index + 1 < text.size() && text[index].isHighSurrogate()
+                            && text[index + 1].isLowSurrogate();
+        bytes.append(isPair ? kReplacementByte : encodeWindows1252(text[index].unicode()));
+        index += isPair ? 1 : 0;
+    }
+    return bytes;
+}
 
 /// Converts as much of `input` as is valid and removes that from it. Null input ends the text.
 void convertValidStart(iconv_t converter, QByteArrayView& input, QByteArray& output)
@@ -93,6 +149,8 @@ QByteArray charsetOfCodePage(int codePage)
 
 std::optional<QString> decodeText(QByteArrayView bytes, const QByteArray& charset)
 {
+    if (isWindows1252(charset))
+        return decodeWindows1252(bytes);
     const qsizetype unit = charset.startsWith("UTF-16") ? 2 : 1;
     const auto skipUnit = [unit](iconv_t, QByteArrayView& input, QByteArray& output) {
         input = input.sliced(std::min(unit, input.size()));
@@ -106,6 +164,8 @@ std::optional<QString> decodeText(QByteArrayView bytes, const QByteArray& charse
 
 std::optional<QByteArray> encodeText(QStringView text, const QByteArray& charset)
 {
+    if (isWindows1252(charset))
+        return encodeWindows1252(text);
     const auto skipCharacter = [](iconv_t converter, QByteArrayView& input, QByteArray& output) {
         const QStringView rest = textOf(input);
         const bool isPair =

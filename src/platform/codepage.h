@@ -12,7 +12,9 @@ namespace platform {
 inline constexpr int kSystemCodePage = 1252;
 inline constexpr int kUtf8CodePage = 65001;
 
-/// iconv's name for a code page number.
+/// iconv's name for a code page number. Code pages 0 and 1252 give "CP1252", which this library
+/// converts itself: every byte stands for one character and back, the five that the code page
+/// leaves unassigned for U+0081, U+008D, U+008F, U+0090 and U+009D.
 KAVREL_EXPORT QByteArray charsetOfCodePage(int codePage);
 
 /// Bytes that are not of the character set become U+FFFD. None when the set is unknown.

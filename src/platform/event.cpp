@@ -3,14 +3,17 @@
 #include "platform/deadline.h"
 #include "platform/runtimefile.h"
 
+#include <QFile>
 #include <QScopeGuard>
 
 #include <atomic>
 #include <climits>
 
+#include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 
 namespace platform {
@@ -31,27 +34,65 @@ namespace {
 constexpr std::uint64_t kFlag = 1;
 constexpr std::uint64_t kOneGeneration = 2;
 
+const QLatin1String kEventSuffix(".event");
+
+EventState* mapState(const FileDescriptor& file)
+{
+    void* memory =
+        ::mmap(nullptr, sizeof(EventState), PROT_READ | PROT_WRITE, MAP_SHARED, file.get(), 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<EventState*>(memory);
+}
+
+void unmapState(EventState* state)
+{
+    ::munmap(state, sizeof(EventState));
+}
+
+/// Every holder keeps a shared lock, so an exclusive one shows that the state is a leftover, of
+/// which only the generation stays.
+void clearLeftover(EventState& state)
+{
+    state.word &= ~kFlag;
+    state.groupWaiters = 0;
+}
+
 /// Falls back to a state that only this object sees when the runtime folder is unusable.
 std::shared_ptr<EventState> openSharedState(const QString& name)
 {
-    const auto file =
-        std::make_shared<FileDescriptor>(openRuntimeFile(name, QLatin1String(".event")));
+    const auto file = std::make_shared<FileDescriptor>(openRuntimeFile(name, kEventSuffix));
     if (::ftruncate(file->get(), sizeof(EventState)) != 0)
         return std::make_shared<EventState>();
 
-    void* memory =
-        ::mmap(nullptr, sizeof(EventState), PROT_READ | PROT_WRITE, MAP_SHARED, file->get(), 0);
-    if (memory == MAP_FAILED)
+    EventState* state = mapState(*file);
+    if (!state)
         return std::make_shared<EventState>();
+    if (lockFile(*file, LOCK_EX | LOCK_NB))
+        clearLeftover(*state);
+    lockFile(*file, LOCK_SH);
+    return {state, [file](EventState* mapped) { unmapState(mapped); }};
+}
 
-    // Every holder keeps a shared lock, so an exclusive one shows that the state is a leftover.
-    auto* state = static_cast<EventState*>(memory);
+/// The state that another object holds; null when there is none.
+std::shared_ptr<EventState> openHeldState(const QString& name)
+{
+    const QByteArray path = QFile::encodeName(runtimePath(name, kEventSuffix));
+    const auto file =
+        std::make_shared<FileDescriptor>(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    struct stat status;
+    if (!*file || ::fstat(file->get(), &status) != 0 || status.st_size < qint64(sizeof(EventState)))
+        return nullptr;
+
+    EventState* state = mapState(*file);
+    if (!state)
+        return nullptr;
     if (lockFile(*file, LOCK_EX | LOCK_NB)) {
-        state->word &= ~kFlag;
-        state->groupWaiters = 0;
+        // A holder that opened it meanwhile did not clear it, since this lock was in its way.
+        clearLeftover(*state);
+        unmapState(state);
+        return nullptr;
     }
     lockFile(*file, LOCK_SH);
-    return {state, [file](EventState* mapped) { ::munmap(mapped, sizeof(EventState)); }};
+    return {state, [file](EventState* mapped) { unmapState(mapped); }};
 }
 
 /// A thread can sleep on one bell only, so all who wait for several events share this one.
@@ -174,5 +215,17 @@ bool Event::take(std::uint32_t generationAtStart)
 NamedEvent::NamedEvent(const QString& name, Reset reset)
     : Event(reset, openSharedState(name))
 {}
+
+NamedEvent::NamedEvent(Reset reset, std::shared_ptr<EventState> state)
+    : Event(reset, std::move(state))
+{}
+
+std::unique_ptr<NamedEvent> NamedEvent::open(const QString& name, Reset reset)
+{
+    std::shared_ptr<EventState> state = openHeldState(name);
+    if (!state)
+        return nullptr;
+    return std::unique_ptr<NamedEvent>(new NamedEvent(reset, std::move(state)));
+}
 
 } // namespace platform

@@ -65,6 +65,13 @@ class KAVREL_EXPORT NamedEvent : public Event
 {
 public:
     explicit NamedEvent(const QString& name, Reset reset = Reset::Manual);
+
+    /// The event of that name that another object holds. None when there is no such event; then
+    /// nothing is made.
+    static std::unique_ptr<NamedEvent> open(const QString& name, Reset reset = Reset::Manual);
+
+private:
+    NamedEvent(Reset reset, std::shared_ptr<EventState> state);
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/defaultprograms.h"
+#include "platform/desktopentry.h"
 #include "platform/folders.h"
 #include "platform/outwardactions.h"
 #include "platform/settings.h"
@@ -55,15 +56,12 @@ QStringList splitCommand(const QString& commandLine)
     return words;
 }
 
-/// One word of a desktop file's Exec line: quoted for the command, then escaped as a value.
-QString execWord(QString word)
+/// One word of the Exec line, where "%1" stands for the file.
+QString execWord(const QString& word)
 {
     if (word == "%1")
         return QStringLiteral("%f");
-
-    static const QRegularExpression special(R"((["`$\\]))");
-    word.replace(special, R"(\\1)");
-    return '"' + word.replace('\\', R"(\\)").replace('\n', R"(\n)").replace('%', "%%") + '"';
+    return desktopExecWord(word);
 }
 
 bool writeDesktopFile(const QString& extension, const QStringList& command)

@@ -10,6 +10,8 @@
 namespace platform {
 namespace {
 
+/// The user's own folders are looked for, the suite's are private, and the desktop's and other
+/// programs' are created as the user's others are.
 enum class Owner { User, Suite, Desktop };
 
 struct Location
@@ -37,6 +39,10 @@ constexpr Location kLocations[] = {
     {Folder::Runtime, Owner::Suite, "run", Paths::GenericCacheLocation, "/kavrel/run"},
     {Folder::DesktopData, Owner::Desktop, "home/.local/share", Paths::GenericDataLocation},
     {Folder::DesktopConfig, Owner::Desktop, "home/.config", Paths::GenericConfigLocation},
+    {Folder::Favorites, Owner::Desktop, "home/Favorites", Paths::HomeLocation, "/Favorites"},
+    {Folder::Contacts, Owner::Desktop, "home/Contacts", Paths::HomeLocation, "/Contacts"},
+    {Folder::RoamingAppData, Owner::Desktop, "home/.config", Paths::GenericConfigLocation},
+    {Folder::LocalAppData, Owner::Desktop, "home/.local/share", Paths::GenericDataLocation},
 };
 
 QString create(const QString& path, Owner owner)

@@ -26,11 +26,18 @@ enum class Folder {
     /// The desktop's own data and settings: desktop files, file types, default programs.
     DesktopData,
     DesktopConfig,
+    /// Where other programs of the user keep their data: web favourites, contacts, and the
+    /// settings that go with the user (roaming) or stay on this computer (local).
+    Favorites,
+    Contacts,
+    RoamingAppData,
+    LocalAppData,
 };
 
 /// The folder's absolute path, without a trailing separator. With KAVREL_ROOT set every folder
 /// lies under it; otherwise they follow XDG. The suite's own folders are created when missing;
-/// one of the user's (Desktop to Videos) that does not exist gives the home folder.
+/// one of the user's (Desktop to Videos) that does not exist gives the home folder; the folders of
+/// other programs (Favorites to LocalAppData) are created when missing.
 KAVREL_EXPORT QString knownFolder(Folder folder);
 
 } // namespace platform

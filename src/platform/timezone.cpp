@@ -1,5 +1,7 @@
 #include "platform/timezone.h"
 
+#include "platform/zones/zonefolder.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -10,37 +12,12 @@ namespace platform {
 namespace {
 
 constexpr auto kZoneVariable = "TZ";
-/// Where the C library and Qt look up a zone given by name.
-constexpr auto kZoneFolder = "/usr/share/zoneinfo/";
-/// A zone file links to others through at most this many steps before it reaches the folder.
-constexpr int kMostLinks = 40;
-
-/// The name of the zone that `zoneFile` links to, as the C library and Qt both read it, or an
-/// empty text when the file does not link into the zone folder.
-QString zoneName(const QString& zoneFile)
-{
-    const QString folder = QString::fromLatin1(kZoneFolder);
-    const QString target = QFileInfo(zoneFile).canonicalFilePath();
-    QString path = zoneFile;
-    for (int step = 0; step < kMostLinks; ++step) {
-        path = QFileInfo(path).symLinkTarget();
-        if (path.isEmpty())
-            return {};
-        const qsizetype start = path.indexOf(u"/zoneinfo/");
-        if (start >= 0) {
-            const QString name = path.mid(start + qsizetype(sizeof("/zoneinfo/")) - 1);
-            // The name is only right when it leads to the same file from the zone folder.
-            return QFileInfo(folder + name).canonicalFilePath() == target ? name : QString();
-        }
-    }
-    return {};
-}
 
 /// The value of the environment's zone that stands for `zoneFile`: its zone's name, which changes
 /// with the link, or else the file itself, which is then read once.
 QByteArray zoneSetting(const QString& zoneFile)
 {
-    const QString name = zoneName(zoneFile);
+    const QString name = zoneNameOfFile(zoneFile);
     return ':' + (name.isEmpty() ? zoneFile : name).toLocal8Bit();
 }
 

@@ -4,11 +4,13 @@
 #include "platform/event.h"
 #include "platform/namedlock.h"
 #include "platform/registry.h"
+#include "platform/sections/sharedsection.h"
 #include "platform/singleinstance.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace platform;
 
@@ -46,6 +48,18 @@ int holdLock(const QString& name)
     return QCoreApplication::exec();
 }
 
+/// Makes a section and writes its name into it.
+int holdSection(const QString& name)
+{
+    const auto section = SharedSection::create(name, 4096);
+    if (!section)
+        return 1;
+    const QByteArray text = name.toUtf8();
+    std::memcpy(section->data(), text.constData(), std::size_t(text.size()));
+    say("made");
+    return QCoreApplication::exec();
+}
+
 /// The first instance answers a request with its length; a later one exits with the answer.
 int beInstance(const QString& request)
 {
@@ -75,5 +89,7 @@ int main(int argc, char** argv)
         return awaitEvent(word);
     if (role == "lock")
         return holdLock(word);
+    if (role == "section")
+        return holdSection(word);
     return beInstance(word);
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QStringList>
+
+namespace platform {
+
+// A program that starts when the user logs in has an autostart entry of the desktop, named after
+// the program's `name` ("Kavrel.Quenlo").
+
+/// Whether the entry of `name` exists and is not hidden. Read afresh on every call, so that a
+/// change by another process or by the desktop's own settings shows at once.
+KAVREL_EXPORT bool startsAtLogin(const QString& name);
+
+/// Writes the entry of `name` that runs `command`, a program and its arguments, or with `start`
+/// false removes it. False when the entry could not be written or removed.
+KAVREL_EXPORT bool setStartAtLogin(const QString& name, bool start,
+                                   const QStringList& command = {});
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/autostart.h"
+#include "platform/folders.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QString entryPath()
+{
+    return knownFolder(Folder::DesktopConfig) + u"/autostart/Kavrel.Quenlo.desktop"_qs;
+}
+
+QByteArray entry()
+{
+    QFile file(entryPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeEntry(const QByteArray& content)
+{
+    QFile file(entryPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+TEST(StartAtLogin, IsADesktopEntryReadAfreshEachTime)
+{
+    EXPECT_FALSE(startsAtLogin("Kavrel.Quenlo"));
+    ASSERT_TRUE(setStartAtLogin("Kavrel.Quenlo", true, {"/opt/my suite/Quenlo2", "/NoDialog"}));
+    EXPECT_TRUE(startsAtLogin("Kavrel.Quenlo"));
+    EXPECT_TRUE(entry().contains("Exec=\"/opt/my suite/Quenlo2\" \"/NoDialog\"\n"));
+    EXPECT_TRUE(entry().startsWith("[Desktop Entry]\nType=Application\n"));
+
+    // The desktop's own settings switch it off by a line of the entry.
+    writeEntry(entry() + "Hidden=true\n");
+    EXPECT_FALSE(startsAtLogin("Kavrel.Quenlo"));
+    writeEntry(entry().replace("Hidden=true", "X-GNOME-Autostart-enabled=false"));
+    EXPECT_FALSE(startsAtLogin("Kavrel.Quenlo"));
+
+    EXPECT_TRUE(setStartAtLogin("Kavrel.Quenlo", false));
+    EXPECT_FALSE(QFile::exists(entryPath()));
+    EXPECT_FALSE(startsAtLogin("Kavrel.Quenlo"));
+    EXPECT_TRUE(setStartAtLogin("Quenlo", false)) << "nothing to remove";
+}
+
+TEST(KnownFolders, OtherProgramsKeepTheirDataInTheHomeFolder)
+{
+    const QString home = knownFolder(Folder::Home);
+    const struct
+    {
+        Folder folder;
+        const char* path;
+    } cases[] = {
+        {Folder::Favorites, "/Favorites"},
+        {Folder::Contacts, "/Contacts"},
+        {Folder::RoamingAppData, "/.config"},
+        {Folder::LocalAppData, "/.local/share"},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(knownFolder(each.folder), home + QLatin1String(each.path));
+        EXPECT_TRUE(QFileInfo(knownFolder(each.folder)).isDir()) << each.path;
+    }
+    EXPECT_NE(knownFolder(Folder::AppData), knownFolder(Folder::RoamingAppData));
+}
