@@ -128,3 +128,24 @@ TEST(Ferrule, NineWordsAreTooFew)
 {
     EXPECT_EQ(run("Ferrule", {"no_pipe", "a", "b", "0", "0", "0", "0", ""}).exitCode, 108);
 }
+
+TEST(Ferrule, TurnsAClipUprightAsItsMarkAsks)
+{
+    const QString source =
+        makeClip("filmed.mov", {.seconds = 2, .options = {"-c:v", "libx264", "-crf", "12"}});
+    for (const int degrees : {0, 90, 180, 270}) {
+        SCOPED_TRACE(degrees);
+        const QString marked = markTurn("marked.mp4", source, degrees);
+        const QString upright = turnPictures("upright.mp4", source, degrees);
+        const Probe fromMarked = convert(marked, "from marked.mp4", {"0", "0", "0", "0", "", "0"});
+        const Probe fromUpright =
+            convert(upright, "from upright.mp4", {"0", "0", "0", "0", "", "0"});
+
+        EXPECT_EQ(fromMarked.video["width"], fromUpright.video["width"]);
+        EXPECT_EQ(fromMarked.video["height"], fromUpright.video["height"]);
+        EXPECT_FALSE(fromMarked.video.contains("side_data_list"));
+        EXPECT_NEAR(fromMarked.seconds, fromUpright.seconds, 0.05);
+        EXPECT_GT(picturesMatch(scratchPath("from marked.mp4"), scratchPath("from upright.mp4")),
+                  30);
+    }
+}

@@ -5,6 +5,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,33 @@ QString makeClip(const QString& name, const Clip& clip)
         arguments << toneInput(clip.seconds);
     return makeMedia(name, arguments << "-pix_fmt"
                                      << "yuv420p" << clip.options);
+}
+
+QString markTurn(const QString& name, const QString& source, int degrees)
+{
+    // This ffmpeg takes the tag of a QuickTime file for a counter-clockwise turn, and a stream
+    // copy carries it into the MP4 file as its display matrix.
+    const QString tagged =
+        makeMedia(name + ".mov", {"-i", source, "-c", "copy", "-metadata:s:v:0",
+                                  QString::number((360 - degrees) % 360).prepend("rotate=")});
+    return makeMedia(name, {"-i", tagged, "-c", "copy"});
+}
+
+QString turnPictures(const QString& name, const QString& source, int degrees)
+{
+    const QHash<int, QString> filters = {
+        {0, "null"}, {90, "transpose=clock"}, {180, "hflip,vflip"}, {270, "transpose=cclock"}};
+    return makeMedia(name, {"-i", source, "-vf", filters.value(degrees), "-c:v", "libx264", "-crf",
+                            "12", "-c:a", "copy"});
+}
+
+double picturesMatch(const QString& first, const QString& second)
+{
+    const Finished compared = run("ffmpeg", {"-i", "file:" + first, "-i", "file:" + second,
+                                             "-lavfi", "psnr", "-an", "-f", "null", "-"});
+    const QString average =
+        QRegularExpression("average:([0-9.]+|inf)").match(compared.errors).captured(1);
+    return average == "inf" ? std::numeric_limits<double>::infinity() : average.toDouble();
 }
 
 QString makeTone(const QString& name, double seconds, const QStringList& options)

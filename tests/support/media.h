@@ -22,6 +22,17 @@ struct Clip
 /// A moving test picture with a 440 Hz tone.
 QString makeClip(const QString& name, const Clip& clip = {});
 
+/// The clip at `source` as a phone that films upright stores it: its pictures as they are, and a
+/// mark in its MP4 track that asks for them to be turned `degrees` clockwise (0, 90, 180 or 270).
+QString markTurn(const QString& name, const QString& source, int degrees);
+
+/// The clip at `source` with its pictures turned `degrees` clockwise and no mark: what the clip
+/// that `markTurn` makes looks like when played.
+QString turnPictures(const QString& name, const QString& source, int degrees);
+
+/// How closely the pictures of two clips of one size match, in dB (PSNR).
+double picturesMatch(const QString& first, const QString& second);
+
 /// A 440 Hz tone.
 QString makeTone(const QString& name, double seconds = 1, const QStringList& options = {});
 

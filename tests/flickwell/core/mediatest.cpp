@@ -265,6 +265,50 @@ TEST_F(Media, PlaysPausesAndSeeks)
     EXPECT_EQ(shownErrors(), QStringList());
 }
 
+TEST_F(Media, ConvertsAndPlaysAClipFilmedStandingAsItStood)
+{
+    const QString source = support::makeClip(
+        "filmed.mov",
+        {.seconds = 2, .size = {320, 240}, .options = {"-c:v", "libx264", "-crf", "12"}});
+    const QString marked = support::markTurn("marked.mp4", source, 90);
+    const QString upright = support::turnPictures("upright.mp4", source, 90);
+
+    connectPhone();
+    FileItem fromMarked = recordOf(marked);
+    FileItem fromUpright = recordOf(upright);
+    addTask(fromMarked, TaskKind::ConvertToCollection);
+    addTask(fromUpright, TaskKind::ConvertToCollection);
+    waitForQueue();
+    ASSERT_EQ(shownErrors(), QStringList());
+    const support::Probe probe = support::probe(fromMarked.task()->pcPath());
+    const support::Probe twin = support::probe(fromUpright.task()->pcPath());
+    EXPECT_EQ(probe.video["width"], twin.video["width"]);
+    EXPECT_EQ(probe.video["height"], twin.video["height"]);
+    EXPECT_GT(support::picturesMatch(fromMarked.task()->pcPath(), fromUpright.task()->pcPath()),
+              30);
+
+    // The player is shown the pictures standing, as their twin's.
+    std::vector<support::RecordingSurface::Frame> shown[2];
+    for (const int index : {0, 1}) {
+        support::RecordingSurface surface;
+        VideoPlayer player;
+        ASSERT_TRUE(player.Open(&surface, index == 0 ? marked : upright));
+        ASSERT_TRUE(player.play());
+        ASSERT_TRUE(waitUntil([&] { return !surface.frames().empty(); }));
+        shown[index] = surface.frames();
+    }
+    const support::RecordingSurface::Frame& first = shown[0].front();
+    EXPECT_EQ(QSize(first.width, first.height), QSize(240, 320));
+    const auto near = [](std::uint32_t one, std::uint32_t other) {
+        return qAbs(qRed(one) - qRed(other)) + qAbs(qGreen(one) - qGreen(other))
+                   + qAbs(qBlue(one) - qBlue(other))
+               < 48;
+    };
+    EXPECT_TRUE(near(first.topPixel, shown[1].front().topPixel));
+    EXPECT_TRUE(near(first.bottomPixel, shown[1].front().bottomPixel));
+    EXPECT_FALSE(near(first.topPixel, first.bottomPixel));
+}
+
 TEST_F(Media, PlayerReportsAFileThatItCannotOpen)
 {
     support::RecordingSurface surface;

@@ -73,6 +73,34 @@ TEST(Player, MakesAThumbnailAndRemovesItsCopy)
     EXPECT_TRUE(support::waitUntil([&] { return temporaryFiles().isEmpty(); }));
 }
 
+/// The thumbnail that the player makes of a clip.
+QImage thumbnailOf(const QString& clip)
+{
+    CContext context;
+    CMultimediaPlayer player(&context, nullptr);
+    player.Initialize();
+    SlideWithMedia media;
+    CAttachmentFile_Video* video =
+        media.add<CAttachmentFile_Video>(u"clip.mp4"_qs, support::readFile(clip));
+    EXPECT_TRUE(player.RequestVideoThumbnail(&media.widget));
+    EXPECT_TRUE(support::waitUntil([&] { return !video->GetThumbnail().isNull(); }));
+    return video->GetThumbnail();
+}
+
+TEST(Player, ShowsAClipFilmedStandingAsItStood)
+{
+    const QString source = support::makeClip(
+        u"filmed.mov"_qs, {.options = {u"-c:v"_qs, u"libx264"_qs, u"-crf"_qs, u"12"_qs}});
+    const QImage marked = thumbnailOf(support::markTurn(u"marked.mp4"_qs, source, 270));
+    const QImage upright = thumbnailOf(support::turnPictures(u"upright.mp4"_qs, source, 270));
+    ASSERT_EQ(marked.size(), QSize(240, 320));
+    ASSERT_EQ(upright.size(), marked.size());
+    for (const QPoint point :
+         {QPoint(120, 20), QPoint(120, 300), QPoint(20, 160), QPoint(220, 160)})
+        EXPECT_NEAR(qGray(marked.pixel(point)), qGray(upright.pixel(point)), 24)
+            << point.x() << point.y();
+}
+
 TEST(Player, GivesThePlaceholderForAVideoItCannotOpen)
 {
     CContext context;

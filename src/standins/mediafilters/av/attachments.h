@@ -10,6 +10,9 @@ struct Coding : Attachment
     CodecParametersPtr parameters{notNull(avcodec_parameters_alloc())};
     /// The time of the first sample that its encoder was given.
     Time origin = 0;
+    /// Degrees, clockwise, that turn its pictures upright. The pictures that its decoder gives are
+    /// upright, and the sizes that a media type of it tells are theirs.
+    int uprightTurn = 0;
 };
 
 struct CodedPacket : Attachment

@@ -1,5 +1,7 @@
 #include "mediafilters/av/decoder.h"
 
+#include "mediafilters/av/rotation.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -25,6 +27,7 @@ Status Decoder::open(const Coding& coding, Time frameTime)
 {
     *this = {};
     m_frameTime = frameTime > 0 ? frameTime : kDefaultFrameTime;
+    m_uprightTurn = coding.uprightTurn;
 
     const AVCodec* codec = avcodec_find_decoder(coding.parameters->codec_id);
     if (!codec)
@@ -65,9 +68,15 @@ Status Decoder::receive(FramePtr& frame)
 
         m_hasDecoded = true;
         frame->pts = frame->best_effort_timestamp;
-        if (m_context->codec_type == AVMEDIA_TYPE_VIDEO)
-            stampPicture(*frame);
-        return kOk;
+        if (m_context->codec_type != AVMEDIA_TYPE_VIDEO)
+            return kOk;
+        stampPicture(*frame);
+        if (m_uprightTurn == 0)
+            return kOk;
+        FramePtr upright;
+        const Status status = turnPicture(*frame, m_uprightTurn, m_turnScaler, upright);
+        frame = std::move(upright);
+        return status;
     }
     return kFalse;
 }

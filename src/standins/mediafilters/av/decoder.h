@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mediafilters/av/attachments.h"
+#include "mediafilters/av/scaler.h"
 
 namespace mediafilters {
 
@@ -18,13 +19,15 @@ public:
     Status send(const AVPacket* packet);
 
     /// Gives the next frame, with its time in `pts`; for sound that may be AV_NOPTS_VALUE.
-    /// kFalse when another packet is needed first, or the stream has ended.
+    /// Pictures are upright. kFalse when another packet is needed first, or the stream has ended.
     Status receive(FramePtr& frame);
 
 private:
     void stampPicture(AVFrame& frame);
 
     CodecContextPtr m_context;
+    int m_uprightTurn = 0;
+    Scaler m_turnScaler;
     Time m_frameTime = 0;
     std::optional<Time> m_lastTime;
     bool m_hasDecoded = false;

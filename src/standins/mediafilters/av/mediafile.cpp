@@ -1,5 +1,7 @@
 #include "mediafilters/av/mediafile.h"
 
+#include "mediafilters/av/rotation.h"
+
 #include <algorithm>
 
 namespace mediafilters {
@@ -48,11 +50,11 @@ MediaType audioType(const AVCodecParameters& coding)
     return MediaType::audio(subtypeOf(coding.codec_id), wave);
 }
 
-MediaType videoType(const AVCodecParameters& coding, AVRational frameRate)
+MediaType videoType(const AVCodecParameters& coding, AVRational frameRate, int uprightTurn)
 {
     VideoInfo info;
-    info.width = coding.width;
-    info.height = coding.height;
+    info.width = swapsSides(uprightTurn) ? coding.height : coding.width;
+    info.height = swapsSides(uprightTurn) ? coding.width : coding.height;
     info.bitRate = std::uint32_t(coding.bit_rate);
     info.bitCount = std::uint16_t(coding.bits_per_coded_sample);
     if (frameRate.num > 0)
@@ -148,11 +150,12 @@ std::optional<Time> MediaFile::duration(const AVStream& stream) const
 MediaType MediaFile::mediaType(AVStream& stream) const
 {
     const AVCodecParameters& coding = *stream.codecpar;
-    MediaType type =
-        coding.codec_type == AVMEDIA_TYPE_AUDIO
-            ? audioType(coding)
-            : videoType(coding, av_guess_frame_rate(m_context.get(), &stream, nullptr));
-    type.attachment = codingOf(stream);
+    auto attachment = codingOf(stream);
+    MediaType type = coding.codec_type == AVMEDIA_TYPE_AUDIO
+                         ? audioType(coding)
+                         : videoType(coding, av_guess_frame_rate(m_context.get(), &stream, nullptr),
+                                     attachment->uprightTurn);
+    type.attachment = std::move(attachment);
     return type;
 }
 
@@ -177,6 +180,8 @@ std::shared_ptr<const Coding> codingOf(const AVStream& stream)
         throw std::bad_alloc();
     if (stream.sample_aspect_ratio.num > 0)
         coding->parameters->sample_aspect_ratio = stream.sample_aspect_ratio;
+    if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+        coding->uprightTurn = uprightTurnOf(stream);
     return coding;
 }
 

@@ -1,5 +1,6 @@
 #include "mediafilters/movie/movie.h"
 
+#include "mediafilters/av/rotation.h"
 #include "mediafilters/movie/audioextraction.h"
 #include "mediafilters/movie/graphicsworld.h"
 #include "mediafilters/movie/movieplayer.h"
@@ -88,8 +89,9 @@ MovieTrack Movie::describe(const AVStream& stream) const
     track.sampleRate = coding.sample_rate;
     track.channels = coding.ch_layout.nb_channels;
     track.bitsPerSample = coding.bits_per_coded_sample;
-    track.width = coding.width;
-    track.height = coding.height;
+    const bool turnsSideways = swapsSides(uprightTurnOf(stream));
+    track.width = turnsSideways ? coding.height : coding.width;
+    track.height = turnsSideways ? coding.width : coding.height;
     if (hasKnownLayout(coding) && avcodec_find_decoder(coding.codec_id))
         track.maxChunkSize = maxChunkSize(track);
     return track;
