@@ -12,11 +12,12 @@ namespace platform {
 
 /// Gives a QObject a WindowHandle for as long as this lives, so that window messages reach it as
 /// MessageEvents, on its thread. A receiver without a parent is top-level: it gets broadcasts,
-/// and other processes list it. Destroying the object also ends its registration.
+/// and other processes list it. The object stays on its thread while it has a handle; destroying
+/// it also ends the registration.
 class KAVREL_EXPORT MessageReceiver
 {
 public:
-    /// Made on the object's thread. `className` and `title` are what others find it by.
+    /// `className` and `title` are what others find it by. No handle when `object` is null.
     MessageReceiver(QObject* object, const QString& className, const QString& title = {},
                     WindowHandle parent = {});
     ~MessageReceiver();

@@ -49,6 +49,8 @@ ReceiverTable& ReceiverTable::instance()
 WindowHandle ReceiverTable::add(QObject* object, const QString& className, const QString& title,
                                 WindowHandle parent)
 {
+    if (!object)
+        return {};
     std::shared_ptr<ThreadPort> port = ThreadPort::of(object->thread());
     std::lock_guard guard(m_lock);
     const WindowHandle handle = freeHandle();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/export.h"
 #include "platform/messages/windowhandle.h"
 #include "platform/messages/windowmessages.h"
 
@@ -10,7 +11,8 @@
 #include <vector>
 
 /// What processes say to each other's message endpoints: one request a packet, and one answer.
-/// Numbers are little-endian; texts are UTF-16 units after their count.
+/// Numbers are little-endian; texts are UTF-16 units after their count. The readers are offered
+/// for the fuzz targets.
 namespace platform::wire {
 
 enum class Kind : std::uint8_t {
@@ -31,20 +33,21 @@ struct Request
     std::int32_t lParam = 0;
 };
 
-QByteArray encodeRequest(const Request& request);
+KAVREL_EXPORT QByteArray encodeRequest(const Request& request);
 /// None for anything that is not one whole request.
-std::optional<Request> decodeRequest(const QByteArray& bytes);
+KAVREL_EXPORT std::optional<Request> decodeRequest(const QByteArray& bytes);
 
 /// The answer to a post or a broadcast: whether it was taken.
 QByteArray encodeTaken(bool taken);
-std::optional<bool> decodeTaken(const QByteArray& bytes);
+KAVREL_EXPORT std::optional<bool> decodeTaken(const QByteArray& bytes);
 
 /// The answer to a send: the receiver's result, or none.
 QByteArray encodeResult(std::optional<std::int64_t> result);
-std::optional<std::optional<std::int64_t>> decodeResult(const QByteArray& bytes);
+KAVREL_EXPORT std::optional<std::optional<std::int64_t>> decodeResult(const QByteArray& bytes);
 
 QByteArray encodeDescription(const std::optional<ReceiverDescription>& description);
-std::optional<std::optional<ReceiverDescription>> decodeDescription(const QByteArray& bytes);
+KAVREL_EXPORT std::optional<std::optional<ReceiverDescription>>
+decodeDescription(const QByteArray& bytes);
 
 /// One page of a process's top-level receivers, in the order of their handles.
 struct ListPage
@@ -54,6 +57,6 @@ struct ListPage
 };
 
 QByteArray encodeListPage(const ListPage& page);
-std::optional<ListPage> decodeListPage(const QByteArray& bytes);
+KAVREL_EXPORT std::optional<ListPage> decodeListPage(const QByteArray& bytes);
 
 } // namespace platform::wire

@@ -174,7 +174,7 @@ TEST(WindowMessages, AnotherProcessTakesPostsAndSendsUntilItIsKilled)
     EXPECT_EQ(idler.nextLine(), QStringList({"got", QString::number(0x2405)}));
     EXPECT_FALSE(postMessage(handle, 0x401, 0, std::int64_t(1) << 40))
         << "lParam travels as 32 bits";
-    EXPECT_EQ(sendMessage(handle, 0x401, 5, 6), 0);
+    EXPECT_EQ(sendMessage(handle, 0x401, 5, -6), -1);
     EXPECT_EQ(idler.nextLine(), QStringList({"got", QString::number(0x401)}));
 
     const auto description = describeReceiver(handle);

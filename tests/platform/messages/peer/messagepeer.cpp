@@ -4,7 +4,7 @@
 //   register NAME   prints the number of a registered message
 //   answer NAME     waits for the broadcast message NAME, and answers its sender with 0x401
 //   ask NAME        broadcasts NAME with its own handle, and waits for the answer
-//   idle            waits to be killed
+//   idle            answers a send with wParam + lParam, until it is killed
 
 #include "platform/messages/messageevent.h"
 #include "platform/messages/messagereceiver.h"
@@ -38,7 +38,7 @@ public:
 
     WindowHandle handle() const { return m_receiver.handle(); }
 
-    std::function<void(const MessageEvent&)> onMessage;
+    std::function<void(MessageEvent&)> onMessage;
     bool waiting = false;
 
     bool event(QEvent* event) override
@@ -103,8 +103,9 @@ int ask(const QString& name)
 int idle()
 {
     Window window(QStringLiteral("KavrelIdler"));
-    window.onMessage = [](const MessageEvent& message) {
+    window.onMessage = [](MessageEvent& message) {
         say(QStringLiteral("got %1").arg(message.message()));
+        message.setResult(std::int64_t(message.wParam()) + message.lParam());
     };
     say(QStringLiteral("ready %1").arg(window.handle().value()));
     return QCoreApplication::exec();
