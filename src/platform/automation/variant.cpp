@@ -6,12 +6,6 @@ namespace {
 /// Automation's truth values.
 constexpr std::int32_t kTrue = -1;
 
-template<typename... Handlers>
-struct Overloaded : Handlers...
-{
-    using Handlers::operator()...;
-};
-
 } // namespace
 
 Variant::Variant(std::int16_t number)
@@ -50,14 +44,22 @@ Variant Variant::reference(std::int32_t* number)
 
 std::int32_t Variant::toInt32() const
 {
-    return std::visit(Overloaded{
-                          [](std::int16_t number) { return std::int32_t(number); },
-                          [](std::int32_t number) { return number; },
-                          [](bool truth) { return truth ? kTrue : 0; },
-                          [](std::int32_t* number) { return number ? *number : 0; },
-                          [](const auto&) { return 0; },
-                      },
-                      m_value);
+    switch (type()) {
+    case Type::Int16:
+        return std::get<std::int16_t>(m_value);
+    case Type::Int32:
+        return std::get<std::int32_t>(m_value);
+    case Type::Bool:
+        return std::get<bool>(m_value) ? kTrue : 0;
+    case Type::Int32Reference:
+        return int32Reference() ? *int32Reference() : 0;
+    case Type::Empty:
+    case Type::Text:
+    case Type::Object:
+    case Type::TextReference:
+        break;
+    }
+    return 0;
 }
 
 QString Variant::toText() const
