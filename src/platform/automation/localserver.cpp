@@ -18,6 +18,8 @@ constexpr Timeout kStartPatience = std::chrono::seconds(30);
 /// How long a running server may take to greet.
 constexpr Timeout kGreetingPatience = std::chrono::seconds(5);
 constexpr unsigned long kRetryAfterMs = 20;
+/// Creations that may meet a server while it ends.
+constexpr int kAttempts = 3;
 
 std::optional<QByteArray> greeting(MessagePipe& pipe)
 {
@@ -85,21 +87,26 @@ std::shared_ptr<Connection> startServer(const Guid& classId, const QStringList& 
 ComponentPtr<IComponent> createInServer(const Guid& classId, const QStringList& command,
                                         HResult& failure)
 {
-    auto connection = connectToClass(classId);
-    if (!connection)
-        connection = startServer(classId, command);
-    if (!connection) {
-        failure = CO_E_SERVER_EXEC_FAILURE;
-        return {};
-    }
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        auto connection = connectToClass(classId);
+        if (!connection)
+            connection = startServer(classId, command);
+        if (!connection) {
+            failure = CO_E_SERVER_EXEC_FAILURE;
+            return {};
+        }
 
-    auto object = connection->create(classId);
-    if (!object) {
+        auto object = connection->create(classId);
+        if (object) {
+            failure = 0;
+            return ComponentPtr<IComponent>(object->get());
+        }
         failure = object.error();
-        return {};
+        // A server that ends as it is reached leaves the class to a new one.
+        if (failure != kServerUnavailable)
+            break;
     }
-    failure = 0;
-    return ComponentPtr<IComponent>(object->get());
+    return {};
 }
 
 } // namespace platform

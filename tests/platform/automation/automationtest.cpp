@@ -1,6 +1,7 @@
 #include "platform/automation/automation.h"
 #include "platform/componentfactory.h"
 #include "platform/event.h"
+#include "platform/messagepipe.h"
 
 #include "platform/automation/testserver.h"
 #include "support/wait.h"
@@ -235,6 +236,24 @@ TEST_F(Automation, AKilledServerFailsTheNextCallAndTheNextCreationStartsAnother)
     ASSERT_TRUE(again);
     EXPECT_NE(serverOf(again), first);
     EXPECT_EQ(call(again, Add, {1, 2}).value.toInt32(), 3);
+}
+
+TEST_F(Automation, AClientThatSendsNonsenseIsCutOffAndTheServerGoesOn)
+{
+    const auto object = create();
+    ASSERT_TRUE(object);
+
+    const QString pipe = "automation-" + QString::fromStdString(kTestServerClass.toString());
+    for (const QByteArray& nonsense : {QByteArray("\x03\x01\x02", 3), QByteArray(5000, '\xff'),
+                                       QByteArray("\x04\x00\x00\x00\x00", 5)}) {
+        auto client = MessagePipe::connect(pipe);
+        ASSERT_TRUE(client);
+        ASSERT_TRUE(client->receive(std::chrono::seconds(10))) << "the server greets first";
+        ASSERT_TRUE(client->send(QByteArray("\x01\x31\x56\x41\x4b", 5) + QByteArray(16, 'e')));
+        ASSERT_TRUE(client->send(nonsense));
+        EXPECT_FALSE(client->receive(std::chrono::seconds(10))) << "and then hangs up";
+    }
+    EXPECT_EQ(call(object, Add, {1, 2}).value.toInt32(), 3);
 }
 
 TEST_F(Automation, AProgramThatDoesNotPublishTheClassFailsToStart)
