@@ -1,0 +1,92 @@
+// Compound files of 1 and 10 MB opened and committed, and one element found among 1,000 and
+// 100,000.
+
+#include "platform/storage/compoundfile.h"
+
+#include "support/surroundings.h"
+
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t kReadWrite = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr std::uint32_t kTransacted = kReadWrite | STGM_TRANSACTED;
+constexpr std::int64_t kMegabyte = 1 << 20;
+
+void writeStream(IStorage& storage, const QString& name, qsizetype size)
+{
+    auto stream = storage.createStream(name, kReadWrite);
+    const QByteArray bytes(size, 'x');
+    if (!stream || (*stream)->write(bytes.constData(), std::uint32_t(size)) != 0)
+        std::abort();
+}
+
+/// A profile of `megabytes`: per megabyte, one sub-storage with a large stream and 25 small ones.
+QString makeProfile(int megabytes)
+{
+    const QString path = support::scratchPath(QString("profile-%1").arg(megabytes));
+    auto root = CompoundFile::create(path, kTransacted | STGM_CREATE);
+    for (int part = 0; part < megabytes; ++part) {
+        auto storage = (*root)->createStorage(QString("Type%1").arg(part), kReadWrite);
+        writeStream(*storage->get(), "0000000000", 3 * kMegabyte / 4);
+        for (int small = 0; small < 25; ++small)
+            writeStream(*storage->get(), QString("Small%1").arg(small), kMegabyte / 100);
+    }
+    if ((*root)->commit() != 0)
+        std::abort();
+    return path;
+}
+
+void open(benchmark::State& state)
+{
+    const QString path = makeProfile(int(state.range()));
+    for (auto _ : state) {
+        auto root = CompoundFile::open(path, kTransacted);
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range() * kMegabyte);
+}
+
+void commit(benchmark::State& state)
+{
+    const QString path = makeProfile(int(state.range()));
+    auto root = CompoundFile::open(path, kTransacted);
+    auto storage = (*root)->openStorage("Type0", kReadWrite);
+    auto changed = (*storage)->openStream("Small0", kReadWrite);
+    char byte = 0;
+    for (auto _ : state) {
+        ++byte;
+        (*changed)->seek(0, SeekOrigin::Start);
+        (*changed)->write(&byte, 1);
+        if ((*root)->commit() != 0)
+            std::abort();
+    }
+    state.SetBytesProcessed(state.iterations() * state.range() * kMegabyte);
+}
+
+void findElement(benchmark::State& state)
+{
+    const int count = int(state.range());
+    const QString path = support::scratchPath(QString("elements-%1").arg(count));
+    auto root = CompoundFile::create(path, kTransacted | STGM_CREATE);
+    for (int index = 0; index < count; ++index)
+        writeStream(*root->get(), QString("%1").arg(index, 10, 16, QChar('0')), 16);
+
+    QRandomGenerator random(1);
+    for (auto _ : state) {
+        const QString name = QString("%1").arg(random.bounded(count), 10, 16, QChar('0'));
+        auto stream = (*root)->openStream(name, kReadWrite);
+        if (!stream)
+            std::abort();
+    }
+}
+
+} // namespace
+
+BENCHMARK(open)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(commit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(findElement)->Arg(1000)->Arg(100000);
