@@ -1,80 +1,91 @@
 #include "platform/messages/wireformat.h"
 
-#include <QtEndian>
+#include <QDataStream>
 
-#include <cstring>
+#include <bit>
+#include <concepts>
+#include <tuple>
 #include <type_traits>
 
 namespace platform::wire {
 namespace {
 
+/// The integer of QDataStream's own that `Number` travels as.
+template<typename Number>
+using StreamInteger =
+    std::conditional_t<std::is_signed_v<Number>,
+                       std::tuple_element_t<std::bit_width(sizeof(Number)) - 1,
+                                            std::tuple<qint8, qint16, qint32, qint64>>,
+                       std::tuple_element_t<std::bit_width(sizeof(Number)) - 1,
+                                            std::tuple<quint8, quint16, quint32, quint64>>>;
+
+/// Writes numbers little-endian, and texts as QDataStream does.
 class Writer
 {
 public:
-    template<typename Number>
-    Writer& number(Number value)
+    Writer()
+        : m_stream(&m_bytes, QIODevice::WriteOnly)
     {
-        char bytes[sizeof(Number)];
-        qToLittleEndian(value, bytes);
-        m_bytes.append(bytes, sizeof bytes);
+        m_stream.setVersion(QDataStream::Qt_6_0);
+        m_stream.setByteOrder(QDataStream::LittleEndian);
+    }
+
+    template<std::integral Number>
+    Writer& operator<<(Number value)
+    {
+        m_stream << StreamInteger<Number>(value);
         return *this;
     }
 
-    Writer& text(const QString& value)
+    Writer& operator<<(const QString& text)
     {
-        number(std::uint32_t(value.size()));
-        for (const QChar unit : value)
-            number(unit.unicode());
+        m_stream << text;
         return *this;
     }
 
-    Writer& description(const ReceiverDescription& receiver)
+    Writer& operator<<(WindowHandle handle) { return *this << handle.value(); }
+
+    Writer& operator<<(const ReceiverDescription& receiver)
     {
-        return number(receiver.handle.value())
-            .number(std::int64_t(receiver.processId))
-            .text(receiver.className)
-            .text(receiver.title)
-            .number(receiver.parent.value());
+        return *this << receiver.handle << std::int64_t(receiver.processId) << receiver.className
+                     << receiver.title << receiver.parent;
     }
 
     QByteArray bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
+    QDataStream m_stream;
 };
 
-/// Reads from the front; once anything is missing every later read fails too.
+/// Reads what Writer wrote; once anything is missing or damaged, every later read fails too.
 class Reader
 {
 public:
     explicit Reader(const QByteArray& bytes)
-        : m_bytes(bytes)
-    {}
-
-    template<typename Number>
-    std::optional<Number> number()
+        : m_stream(bytes)
     {
-        if (!m_good || m_bytes.size() - m_offset < qsizetype(sizeof(Number)))
-            return fail<Number>();
-        const Number value = qFromLittleEndian<Number>(m_bytes.constData() + m_offset);
-        m_offset += sizeof(Number);
-        return value;
+        m_stream.setVersion(QDataStream::Qt_6_0);
+        m_stream.setByteOrder(QDataStream::LittleEndian);
     }
 
-    std::optional<QString> text()
+    template<typename Value>
+    std::optional<Value> read()
     {
-        const auto size = number<std::uint32_t>();
-        if (!size || (m_bytes.size() - m_offset) / 2 < qsizetype(*size))
-            return fail<QString>();
-        QString value(qsizetype(*size), Qt::Uninitialized);
-        for (QChar& unit : value)
-            unit = QChar(*number<char16_t>());
-        return value;
+        if constexpr (std::is_integral_v<Value>) {
+            StreamInteger<Value> value = 0;
+            m_stream >> value;
+            return good() ? std::optional(Value(value)) : std::nullopt;
+        } else {
+            Value value;
+            m_stream >> value;
+            return good() ? std::optional(std::move(value)) : std::nullopt;
+        }
     }
 
     std::optional<WindowHandle> handle()
     {
-        const auto value = number<std::uint32_t>();
+        const auto value = read<std::uint32_t>();
         return value ? std::optional(WindowHandle(*value)) : std::nullopt;
     }
 
@@ -82,9 +93,9 @@ public:
     {
         ReceiverDescription receiver;
         const auto handle = this->handle();
-        const auto processId = number<std::int64_t>();
-        const auto className = text();
-        const auto title = text();
+        const auto processId = read<std::int64_t>();
+        const auto className = read<QString>();
+        const auto title = read<QString>();
         const auto parent = this->handle();
         if (!parent)
             return std::nullopt;
@@ -97,19 +108,12 @@ public:
     }
 
     /// True when everything was read, and nothing is left over.
-    bool atEnd() const { return m_good && m_offset == m_bytes.size(); }
+    bool atEnd() const { return good() && m_stream.atEnd(); }
 
 private:
-    template<typename Value>
-    std::optional<Value> fail()
-    {
-        m_good = false;
-        return std::nullopt;
-    }
+    bool good() const { return m_stream.status() == QDataStream::Ok; }
 
-    const QByteArray& m_bytes;
-    qsizetype m_offset = 0;
-    bool m_good = true;
+    QDataStream m_stream;
 };
 
 template<typename Value>
@@ -138,18 +142,18 @@ bool isKnown(std::uint8_t kind)
 QByteArray encodeRequest(const Request& request)
 {
     Writer writer;
-    writer.number(std::uint8_t(request.kind));
+    writer << std::uint8_t(request.kind);
     if (carriesHandle(request.kind))
-        writer.number(request.handle.value());
+        writer << request.handle;
     if (carriesMessage(request.kind))
-        writer.number(request.message).number(request.wParam).number(request.lParam);
+        writer << request.message << request.wParam << request.lParam;
     return writer.bytes();
 }
 
 std::optional<Request> decodeRequest(const QByteArray& bytes)
 {
     Reader reader(bytes);
-    const auto kind = reader.number<std::uint8_t>();
+    const auto kind = reader.read<std::uint8_t>();
     if (!kind || !isKnown(*kind))
         return std::nullopt;
 
@@ -158,59 +162,59 @@ std::optional<Request> decodeRequest(const QByteArray& bytes)
     if (carriesHandle(request.kind))
         request.handle = reader.handle().value_or(WindowHandle());
     if (carriesMessage(request.kind)) {
-        request.message = reader.number<std::uint32_t>().value_or(0);
-        request.wParam = reader.number<std::uint64_t>().value_or(0);
-        request.lParam = reader.number<std::int32_t>().value_or(0);
+        request.message = reader.read<std::uint32_t>().value_or(0);
+        request.wParam = reader.read<std::uint64_t>().value_or(0);
+        request.lParam = reader.read<std::int32_t>().value_or(0);
     }
     return whole(reader, std::optional(request));
 }
 
 QByteArray encodeTaken(bool taken)
 {
-    return Writer().number(std::uint8_t(taken)).bytes();
+    return (Writer() << std::uint8_t(taken)).bytes();
 }
 
 std::optional<bool> decodeTaken(const QByteArray& bytes)
 {
     Reader reader(bytes);
-    const auto taken = reader.number<std::uint8_t>();
+    const auto taken = reader.read<std::uint8_t>();
     return whole(reader, taken ? std::optional(*taken != 0) : std::nullopt);
 }
 
 QByteArray encodeResult(std::optional<std::int64_t> result)
 {
     Writer writer;
-    writer.number(std::uint8_t(result.has_value()));
+    writer << std::uint8_t(result.has_value());
     if (result)
-        writer.number(*result);
+        writer << *result;
     return writer.bytes();
 }
 
 std::optional<std::optional<std::int64_t>> decodeResult(const QByteArray& bytes)
 {
     Reader reader(bytes);
-    const auto present = reader.number<std::uint8_t>();
+    const auto present = reader.read<std::uint8_t>();
     if (!present)
         return std::nullopt;
     std::optional<std::int64_t> result;
     if (*present)
-        result = reader.number<std::int64_t>();
+        result = reader.read<std::int64_t>();
     return whole(reader, std::optional(result));
 }
 
 QByteArray encodeDescription(const std::optional<ReceiverDescription>& description)
 {
     Writer writer;
-    writer.number(std::uint8_t(description.has_value()));
+    writer << std::uint8_t(description.has_value());
     if (description)
-        writer.description(*description);
+        writer << *description;
     return writer.bytes();
 }
 
 std::optional<std::optional<ReceiverDescription>> decodeDescription(const QByteArray& bytes)
 {
     Reader reader(bytes);
-    const auto present = reader.number<std::uint8_t>();
+    const auto present = reader.read<std::uint8_t>();
     if (!present)
         return std::nullopt;
     std::optional<ReceiverDescription> description;
@@ -222,17 +226,17 @@ std::optional<std::optional<ReceiverDescription>> decodeDescription(const QByteA
 QByteArray encodeListPage(const ListPage& page)
 {
     Writer writer;
-    writer.number(std::uint8_t(page.complete)).number(std::uint32_t(page.receivers.size()));
+    writer << std::uint8_t(page.complete) << std::uint32_t(page.receivers.size());
     for (const ReceiverDescription& receiver : page.receivers)
-        writer.description(receiver);
+        writer << receiver;
     return writer.bytes();
 }
 
 std::optional<ListPage> decodeListPage(const QByteArray& bytes)
 {
     Reader reader(bytes);
-    const auto complete = reader.number<std::uint8_t>();
-    const auto count = reader.number<std::uint32_t>();
+    const auto complete = reader.read<std::uint8_t>();
+    const auto count = reader.read<std::uint32_t>();
     if (!count)
         return std::nullopt;
 

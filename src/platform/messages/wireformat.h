@@ -11,7 +11,7 @@
 #include <vector>
 
 /// What processes say to each other's message endpoints: one request a packet, and one answer.
-/// Numbers are little-endian; texts are UTF-16 units after their count. The readers are offered
+/// Numbers are little-endian; texts are QDataStream's. The readers are offered
 /// for the fuzz targets.
 namespace platform::wire {
 

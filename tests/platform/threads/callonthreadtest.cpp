@@ -79,6 +79,12 @@ TEST(CallOnThread, FailsAtOnceWhenTheThreadHasEnded)
     EXPECT_FALSE(ran);
     RecordProperty("ended_call_ms", int(clock.elapsed()));
     EXPECT_FALSE(callOnThread(static_cast<QObject*>(nullptr), [] {}));
+
+    // A thread that Qt did not start, and an object that stayed behind in it.
+    std::unique_ptr<QObject> leftBehind;
+    std::thread([&] { leftBehind = std::make_unique<QObject>(); }).join();
+    EXPECT_FALSE(callOnThread(leftBehind.get(), [&] { ran = true; }));
+    EXPECT_FALSE(ran);
 }
 
 TEST(CallOnThread, CallWaitingForAThreadThatEndsFails)
