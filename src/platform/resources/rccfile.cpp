@@ -1,6 +1,9 @@
 #include "platform/resources/rccfile.h"
 
+#include <QSet>
 #include <QtEndian>
+
+#include <optional>
 
 #include <cstdint>
 #include <vector>
@@ -72,13 +75,44 @@ std::optional<Layout> readHeader(QByteArrayView bytes, const Reader& reader)
     return layout;
 }
 
-bool isSoundName(const Reader& reader, const Layout& layout, std::uint32_t offset)
+/// A name that QDir takes for a single entry: not empty, ".", "..", nor with a "/" or "\\", which
+/// would make a path lead elsewhere than the tree, even round in a circle.
+bool isSingleName(const QString& name)
 {
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/')
+           && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+/// The name of a node, or none when it does not lie inside the bytes.
+std::optional<QString> readName(const Reader& reader, const Layout& layout, std::int64_t node)
+{
+    const std::uint32_t offset = reader.word32(layout.tree + node * layout.nodeSize);
     const std::int64_t start = layout.names + offset;
     if (offset > INT32_MAX || !reader.fits(start, kNameHeaderSize))
-        return false;
+        return std::nullopt;
     const std::int64_t units = reader.word16(start);
-    return units > 0 && reader.fits(start + kNameHeaderSize, units * 2);
+    if (!reader.fits(start + kNameHeaderSize, units * 2))
+        return std::nullopt;
+    QString name(units, Qt::Uninitialized);
+    for (std::int64_t unit = 0; unit < units; ++unit)
+        name[unit] = QChar(reader.word16(start + kNameHeaderSize + unit * 2));
+    return name;
+}
+
+/// The children of a folder have sound names, each once, so that a path finds one node only.
+bool haveSoundNames(const Reader& reader, const Layout& layout, std::int64_t first,
+                    std::int64_t count)
+{
+    QSet<QString> names;
+    for (std::int64_t child = first; child < first + count; ++child) {
+        if (!reader.fits(layout.tree + child * layout.nodeSize, layout.nodeSize))
+            return false;
+        const std::optional<QString> name = readName(reader, layout, child);
+        if (!name || !isSingleName(*name) || names.contains(*name))
+            return false;
+        names.insert(*name);
+    }
+    return true;
 }
 
 bool isSoundData(const Reader& reader, const Layout& layout, std::uint32_t offset)
@@ -104,9 +138,6 @@ bool isSoundTree(const Reader& reader, const Layout& layout)
         const std::int64_t at = layout.tree + node * layout.nodeSize;
         if (!reader.fits(at, layout.nodeSize))
             return false;
-        if (node != 0 && !isSoundName(reader, layout, reader.word32(at)))
-            return false;
-
         const std::uint16_t flags = reader.word16(at + 4);
         if (flags & (kCompressed | kCompressedZstd))
             return false;
@@ -122,7 +153,8 @@ bool isSoundTree(const Reader& reader, const Layout& layout)
         const std::int64_t first = reader.word32(at + 10);
         if (count == 0)
             continue;
-        if (first <= node || first > nodeCount || count > nodeCount - first)
+        if (first <= node || first > nodeCount || count > nodeCount - first
+            || !haveSoundNames(reader, layout, first, count))
             return false;
         for (std::int64_t child = first; child < first + count; ++child) {
             if (seen[static_cast<std::size_t>(child)])
@@ -132,16 +164,6 @@ bool isSoundTree(const Reader& reader, const Layout& layout)
         }
     }
     return true;
-}
-
-QString nameAt(const Reader& reader, const Layout& layout, std::int64_t node)
-{
-    const std::int64_t start = layout.names + reader.word32(layout.tree + node * layout.nodeSize);
-    const std::int64_t units = reader.word16(start);
-    QString name(units, Qt::Uninitialized);
-    for (std::int64_t unit = 0; unit < units; ++unit)
-        name[unit] = QChar(reader.word16(start + kNameHeaderSize + unit * 2));
-    return name;
 }
 
 } // namespace
@@ -156,7 +178,7 @@ std::vector<File> files(QByteArrayView bytes)
         const auto [node, folder] = pending.back();
         pending.pop_back();
         const std::int64_t at = layout.tree + node * layout.nodeSize;
-        const QString path = node == 0 ? QString() : folder + nameAt(reader, layout, node);
+        const QString path = node == 0 ? QString() : folder + *readName(reader, layout, node);
         if (reader.word16(at + 4) & kDirectory) {
             const std::int64_t first = reader.word32(at + 10);
             for (std::int64_t child = first + reader.word32(at + 6) - 1; child >= first; --child)

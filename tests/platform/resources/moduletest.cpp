@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QResource>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,50 @@ QJsonArray numbers(std::initializer_list<qint64> values)
     for (qint64 value : values)
         array.append(value);
     return array;
+}
+
+void appendWord32(QByteArray& bytes, quint32 word)
+{
+    const quint32 big = qToBigEndian(word);
+    bytes.append(reinterpret_cast<const char*>(&big), 4);
+}
+
+void appendWord16(QByteArray& bytes, quint16 word)
+{
+    const quint16 big = qToBigEndian(word);
+    bytes.append(reinterpret_cast<const char*>(&big), 2);
+}
+
+/// A binary resource file whose root holds one file "x" for each name, in that order.
+QByteArray moduleOfNames(const QStringList& names)
+{
+    constexpr int kHeaderSize = 24;
+    QByteArray data, nameTable, tree;
+    appendWord32(data, 1);
+    data.append('x');
+    appendWord32(tree, 0);
+    appendWord16(tree, 0x02);
+    appendWord32(tree, quint32(names.size()));
+    appendWord32(tree, 1);
+    tree.append(8, '\0');
+    for (const QString& name : names) {
+        appendWord32(tree, quint32(nameTable.size()));
+        appendWord16(tree, 0);
+        appendWord32(tree, 0);
+        appendWord32(tree, 0);
+        tree.append(8, '\0');
+        appendWord16(nameTable, quint16(name.size()));
+        appendWord32(nameTable, qHash(name));
+        for (QChar unit : name)
+            appendWord16(nameTable, unit.unicode());
+    }
+    QByteArray file("qres");
+    appendWord32(file, 3);
+    appendWord32(file, quint32(kHeaderSize + data.size() + nameTable.size()));
+    appendWord32(file, kHeaderSize);
+    appendWord32(file, quint32(kHeaderSize + data.size()));
+    appendWord32(file, 0);
+    return file + data + nameTable + tree;
 }
 
 } // namespace
@@ -217,6 +262,14 @@ TEST(ResourceModule, RefusesCutAndRandomFiles)
         const QString file = support::writeFile(QString("cut/%1.zrl").arg(length), cut);
         EXPECT_EQ(ResourceModule::load(file), nullptr) << length;
     }
+
+    // Names that would lead a path out of its folder, here round in a circle, or to two entries.
+    EXPECT_TRUE(ResourceModule::isModule(moduleOfNames({"a", "b.png"})));
+    for (const QStringList& names :
+         {QStringList{"/"}, QStringList{".."}, QStringList{"."}, QStringList{""},
+          QStringList{"a\\b"}, QStringList{"a/b"}, QStringList{"a", "a"}})
+        EXPECT_FALSE(ResourceModule::isModule(moduleOfNames(names)))
+            << names.join('|').toStdString();
 
     for (int attempt = 0; attempt < 50; ++attempt) {
         QByteArray noise(random.bounded(1, 4096), Qt::Uninitialized);
