@@ -27,15 +27,10 @@ const platform::ResourceModule& moduleOf(std::int64_t count)
     return *module;
 }
 
-void findStringById(benchmark::State& state)
+/// Looks up `ids` in turn.
+void findStrings(benchmark::State& state, const std::vector<std::uint32_t>& ids)
 {
-    const std::int64_t count = state.range(0);
-    const platform::ResourceModule& module = moduleOf(count);
-    QRandomGenerator random(27);
-    std::vector<std::uint32_t> ids(4096);
-    for (std::uint32_t& id : ids)
-        id = idOf(random.bounded(std::uint32_t(count)));
-
+    const platform::ResourceModule& module = moduleOf(state.range(0));
     std::size_t next = 0;
     for (auto _ : state) {
         std::optional<QString> text = module.string(ids[next++ % ids.size()]);
@@ -44,7 +39,29 @@ void findStringById(benchmark::State& state)
         benchmark::DoNotOptimize(text);
     }
 }
-BENCHMARK(findStringById)->Arg(1'000)->Arg(100'000);
+/// Any of the module's strings: those of the larger module do not all fit in the processor's
+/// caches, so that each lookup also waits for memory.
+void findAnyString(benchmark::State& state)
+{
+    QRandomGenerator random(27);
+    std::vector<std::uint32_t> ids(4096);
+    for (std::uint32_t& id : ids)
+        id = idOf(random.bounded(std::uint32_t(state.range(0))));
+    findStrings(state, ids);
+}
+BENCHMARK(findAnyString)->Arg(1'000)->Arg(100'000);
+
+/// A thousand strings spread over the whole module, as a program uses some of its many.
+void findOneOfAThousandStrings(benchmark::State& state)
+{
+    QRandomGenerator random(27);
+    const std::uint32_t step = std::uint32_t(state.range(0) / 1000);
+    std::vector<std::uint32_t> ids(4096);
+    for (std::uint32_t& id : ids)
+        id = idOf(random.bounded(1000u) * step);
+    findStrings(state, ids);
+}
+BENCHMARK(findOneOfAThousandStrings)->Arg(1'000)->Arg(100'000);
 
 void findMissingString(benchmark::State& state)
 {
