@@ -7,35 +7,50 @@
 namespace platform {
 namespace {
 
-struct NamedKey
+template<typename Value>
+struct Named
 {
     const char16_t* name;
-    Qt::Key key;
+    Value value;
 };
 
-constexpr std::array kNamedKeys{
-    NamedKey{u"Left", Qt::Key_Left},     NamedKey{u"Right", Qt::Key_Right},
-    NamedKey{u"Up", Qt::Key_Up},         NamedKey{u"Down", Qt::Key_Down},
-    NamedKey{u"Tab", Qt::Key_Tab},       NamedKey{u"Return", Qt::Key_Return},
-    NamedKey{u"Enter", Qt::Key_Enter},   NamedKey{u"Escape", Qt::Key_Escape},
-    NamedKey{u"Space", Qt::Key_Space},   NamedKey{u"Backspace", Qt::Key_Backspace},
-    NamedKey{u"Delete", Qt::Key_Delete}, NamedKey{u"Insert", Qt::Key_Insert},
-    NamedKey{u"Home", Qt::Key_Home},     NamedKey{u"End", Qt::Key_End},
-    NamedKey{u"PageUp", Qt::Key_PageUp}, NamedKey{u"PageDown", Qt::Key_PageDown},
-    NamedKey{u"Plus", Qt::Key_Plus},     NamedKey{u"Minus", Qt::Key_Minus},
-};
+constexpr std::array<Named<Qt::Key>, 18> kNamedKeys{{
+    {u"Left", Qt::Key_Left},
+    {u"Right", Qt::Key_Right},
+    {u"Up", Qt::Key_Up},
+    {u"Down", Qt::Key_Down},
+    {u"Tab", Qt::Key_Tab},
+    {u"Return", Qt::Key_Return},
+    {u"Enter", Qt::Key_Enter},
+    {u"Escape", Qt::Key_Escape},
+    {u"Space", Qt::Key_Space},
+    {u"Backspace", Qt::Key_Backspace},
+    {u"Delete", Qt::Key_Delete},
+    {u"Insert", Qt::Key_Insert},
+    {u"Home", Qt::Key_Home},
+    {u"End", Qt::Key_End},
+    {u"PageUp", Qt::Key_PageUp},
+    {u"PageDown", Qt::Key_PageDown},
+    {u"Plus", Qt::Key_Plus},
+    {u"Minus", Qt::Key_Minus},
+}};
 
-struct NamedModifier
+constexpr std::array<Named<Qt::KeyboardModifier>, 3> kNamedModifiers{{
+    {u"Ctrl", Qt::ControlModifier},
+    {u"Shift", Qt::ShiftModifier},
+    {u"Alt", Qt::AltModifier},
+}};
+
+/// The value of that name, in any letter case.
+template<typename Value, std::size_t count>
+std::optional<Value> valueNamed(const std::array<Named<Value>, count>& table, QStringView name)
 {
-    const char16_t* name;
-    Qt::KeyboardModifier modifier;
-};
-
-constexpr std::array kNamedModifiers{
-    NamedModifier{u"Ctrl", Qt::ControlModifier},
-    NamedModifier{u"Shift", Qt::ShiftModifier},
-    NamedModifier{u"Alt", Qt::AltModifier},
-};
+    for (const Named<Value>& named : table) {
+        if (name.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
+            return named.value;
+    }
+    return std::nullopt;
+}
 
 constexpr int kLastFunctionKey = 24;
 
@@ -52,20 +67,7 @@ std::optional<Qt::Key> readKey(QStringView name)
         if (isNumber && number >= 1 && number <= kLastFunctionKey && name[1] != u'0')
             return static_cast<Qt::Key>(Qt::Key_F1 + number - 1);
     }
-    for (const NamedKey& named : kNamedKeys) {
-        if (name.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
-            return named.key;
-    }
-    return std::nullopt;
-}
-
-std::optional<Qt::KeyboardModifier> readModifier(QStringView name)
-{
-    for (const NamedModifier& named : kNamedModifiers) {
-        if (name.compare(QStringView(named.name), Qt::CaseInsensitive) == 0)
-            return named.modifier;
-    }
-    return std::nullopt;
+    return valueNamed(kNamedKeys, name);
 }
 
 } // namespace
@@ -75,7 +77,8 @@ std::optional<QKeyCombination> readKeyCombination(QStringView text)
     const QList<QStringView> words = text.split(u'+');
     Qt::KeyboardModifiers modifiers;
     for (qsizetype index = 0; index + 1 < words.size(); ++index) {
-        const std::optional<Qt::KeyboardModifier> modifier = readModifier(words[index].trimmed());
+        const std::optional<Qt::KeyboardModifier> modifier =
+            valueNamed(kNamedModifiers, words[index].trimmed());
         if (!modifier)
             return std::nullopt;
         modifiers |= *modifier;
