@@ -21,7 +21,8 @@ public:
     ///
     /// An object of another process may be called from any thread. The caller then waits pumping:
     /// calls to its own objects, such as a sink that the callee calls back, are served meanwhile.
-    /// When that process has gone, the call answers kServerUnavailable.
+    /// When that process has gone, the call answers kServerUnavailable. A call, and its answer,
+    /// travel as one message of about 200 KB at most: a longer one answers kBadCallData.
     virtual HResult invoke(std::int32_t member, const QList<Variant>& arguments,
                            Variant& result) = 0;
 

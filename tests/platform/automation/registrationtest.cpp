@@ -1,3 +1,4 @@
+#include "platform/automation/automationserver.h"
 #include "platform/componentfactory.h"
 #include "platform/registry.h"
 
@@ -132,4 +133,20 @@ TEST(ClassRegistration, AnUnknownClassIsNotRegistered)
     EXPECT_EQ(failure, REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(createComponent("No.Such.Class", &failure));
     EXPECT_EQ(failure, REGDB_E_CLASSNOTREG);
+}
+
+TEST(ClassRegistration, AServerRegistersItsClassesUnderItsOwnProgram)
+{
+    constexpr auto kServed = Guid::of("{3C8F1E54-9B47-4A06-8D21-6E5A0B7C4F93}");
+    AutomationServer server;
+    ASSERT_TRUE(server.publish(kServed, "Test.Served", [] { return ComponentPtr<IAutomation>(); }));
+    EXPECT_FALSE(AutomationServer().publish(kServed, "Test.Served", {})) << "one server a class";
+
+    ASSERT_TRUE(server.registerClasses());
+    const QString key = "Software\\Classes\\CLSID\\" + QString::fromStdString(kServed.toString());
+    const QString command = Registry::user().string(key + "\\LocalServer32").value_or("");
+    EXPECT_EQ(QProcess::splitCommand(command),
+              QStringList{QCoreApplication::applicationFilePath()});
+    EXPECT_EQ(Registry::user().string("Software\\Classes\\Test.Served\\CLSID"),
+              QString::fromStdString(kServed.toString()));
 }
