@@ -209,12 +209,16 @@ TEST_F(Automation, CallsArriveInsideTheServersPumpingWait)
     ASSERT_TRUE(object);
 
     // A worker's call keeps the server's thread in its pumping wait.
+    NamedEvent go("go");
+    NamedEvent waiting("go.waiting");
     HResult waited = -1;
     std::thread worker([&] { waited = call(object, WaitFor, {QString("go")}).code; });
-    EXPECT_EQ(call(object, Add, {20, 22}).value.toInt32(), 42);
-    EXPECT_EQ(waited, -1);
+    EXPECT_TRUE(waiting.wait(support::kPatience));
 
-    NamedEvent("go").set();
+    EXPECT_EQ(call(object, Add, {20, 22}).value.toInt32(), 42);
+    EXPECT_EQ(waited, -1) << "the wait goes on";
+
+    go.set();
     worker.join();
     EXPECT_EQ(waited, 0);
 }

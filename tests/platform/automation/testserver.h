@@ -22,7 +22,8 @@ enum TestMember : std::int32_t {
     /// The objects of this class that live in the server
     LiveObjects,
     Throw,
-    /// (event name): waits pumping, for a minute at most, until the named event is set
+    /// (event name): sets "<name>.waiting", then waits pumping, for a minute at most, until the
+    /// named event is set
     WaitFor,
     /// (object): keeps it
     Keep,

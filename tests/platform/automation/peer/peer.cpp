@@ -48,7 +48,9 @@ public:
         case Throw:
             throw std::runtime_error("asked to");
         case WaitFor: {
-            NamedEvent event(arguments.value(0).toText());
+            const QString name = arguments.value(0).toText();
+            NamedEvent event(name);
+            NamedEvent(name + ".waiting").set();
             return waitPumping(event, std::chrono::minutes(1)) ? 0 : 1;
         }
         case Keep:
