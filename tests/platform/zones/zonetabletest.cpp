@@ -1,6 +1,7 @@
 #include "platform/zones/zonetable.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -177,4 +178,10 @@ TEST(ZoneTable, TheCurrentZoneFollowsTheEnvironment)
         }
     }
     qunsetenv("TZ");
+    const QString link = QFileInfo(u"/etc/localtime"_qs).symLinkTarget();
+    const qsizetype folder = link.indexOf(u"/zoneinfo/"_qs);
+    if (folder >= 0) {
+        ASSERT_TRUE(currentTimeZone());
+        EXPECT_EQ(currentTimeZone()->keyName, link.mid(folder + 10)) << "the system's zone";
+    }
 }
