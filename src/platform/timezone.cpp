@@ -11,8 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr auto kZoneVariable = "TZ";
-
 /// The value of the environment's zone that stands for `zoneFile`: its zone's name, which changes
 /// with the link, or else the file itself, which is then read once.
 QByteArray zoneSetting(const QString& zoneFile)

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+/// The environment's variable that names the process's zone.
+inline constexpr auto kZoneVariable = "TZ";
+
 /// Where the C library and Qt look up a zone given by name.
 inline constexpr auto kZoneFolder = "/usr/share/zoneinfo/";
 

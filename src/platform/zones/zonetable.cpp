@@ -11,7 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr auto kZoneVariable = "TZ";
 /// The zone of a process whose environment names an empty zone.
 constexpr auto kUniversalZone = "UTC";
 /// Files of the zone folder that hold zones but name none.
