@@ -77,6 +77,9 @@ public:
     std::int32_t GetCodePage() const { return m_codePage; }
     void SetCodePage(std::int32_t codePage) { m_codePage = codePage; }
     void SetWbxml(bool wbxml) { m_wbxml = wbxml; }
+    /// Keep a copy of each complete document (readers set it from bit 0x4000 of the logging
+    /// level).
+    void SetKeepReceivedCopy(bool keep) { m_keepReceivedCopy = keep; }
 
     /// Reads attribute strings after an element token up to 0x00 or END; names and values
     /// alternate. 1 for any other token.
@@ -86,8 +89,10 @@ private:
     enum class Step { Go, Stop, Fail, StopInCdata };
 
     void startScan(bool resume, HRESULT& result);
+    Step decideFormat(std::uint8_t first);
     Step readHeader(std::uint8_t first);
     Step scanText(std::uint8_t byte);
+    Step scanCdataStart();
     Step scanCdata();
     Step scanToken(std::uint8_t token);
     Step scanGlobalToken(std::uint8_t token);
@@ -117,6 +122,9 @@ private:
     std::unique_ptr<CByteStream> m_receivedCopy;
     std::unique_ptr<CByteStream> m_sentCopy;
     int m_failures = 0;
+    bool m_formatDecided = false;
+    bool m_stopInsideCdata = false;
+    bool m_keepReceivedCopy = false;
     HRESULT m_result = S_OK;
     std::int32_t m_lastReported = 0;
 };

@@ -1,0 +1,409 @@
+#include "syncmodel/xml/tagptrarray.h"
+
+#include "syncmodel/xml/streamhandler.h"
+
+#include <QHash>
+
+#include <deque>
+
+namespace syncmodel {
+
+namespace {
+
+constexpr std::uint8_t kEnd = 0x01;
+constexpr std::uint8_t kEntity = 0x02;
+constexpr std::uint8_t kInlineString = 0x03;
+constexpr std::uint8_t kTableString = 0x04;
+constexpr std::uint8_t kTableReference = 0x83;
+constexpr std::uint8_t kOpaque = 0xC3;
+
+const QByteArray kCdataStart = "<![CDATA[";
+const QByteArray kCdataEnd = "]]>";
+
+/// The end tag's text that closes a start tag.
+QString expectedEndText(const QString& startText)
+{
+    QString end = startText;
+    end.insert(1, u'/');
+    const qsizetype blank = end.indexOf(u' ');
+    if (blank >= 0)
+        end = end.left(blank) + u'>';
+    return end;
+}
+
+/// The text of element content: references decoded outside CDATA sections, the pieces joined.
+QString textOfContent(QByteArrayView bytes, unsigned codePage)
+{
+    QString text;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qsizetype start = bytes.indexOf(kCdataStart, at);
+        const qsizetype plainEnd = start < 0 ? bytes.size() : start;
+        text += DecodeXmlReferences(
+            CByteStream(bytes.data() + at, int(plainEnd - at)).GetString(codePage));
+        if (start < 0)
+            break;
+        const qsizetype contentStart = start + kCdataStart.size();
+        const qsizetype end = bytes.indexOf(kCdataEnd, contentStart);
+        const qsizetype contentEnd = end < 0 ? bytes.size() : end;
+        text += CByteStream(bytes.data() + contentStart, int(contentEnd - contentStart))
+                    .GetString(codePage);
+        at = end < 0 ? bytes.size() : end + kCdataEnd.size();
+    }
+    return text;
+}
+
+/// The bytes of element content with the CDATA markers taken out.
+QByteArray bytesOfContent(QByteArrayView bytes)
+{
+    QByteArray out;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qsizetype start = bytes.indexOf(kCdataStart, at);
+        if (start < 0) {
+            out.append(bytes.sliced(at));
+            break;
+        }
+        out.append(bytes.sliced(at, start - at));
+        const qsizetype contentStart = start + kCdataStart.size();
+        const qsizetype end = bytes.indexOf(kCdataEnd, contentStart);
+        out.append(bytes.sliced(contentStart, (end < 0 ? bytes.size() : end) - contentStart));
+        at = end < 0 ? bytes.size() : end + kCdataEnd.size();
+    }
+    return out;
+}
+
+/// Keeps a stream handler's read position across a content read.
+class PositionKeeper
+{
+public:
+    explicit PositionKeeper(CStreamHandler* stream)
+        : m_stream(stream)
+        , m_position(stream->GetPosition())
+    {}
+    ~PositionKeeper() { m_stream->SetPosition(m_position); }
+
+private:
+    CStreamHandler* m_stream;
+    std::int32_t m_position;
+};
+
+} // namespace
+
+QString DecodeXmlReferences(const QString& text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    static const std::pair<QStringView, QChar> kNamed[] = {
+        {u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"apos", u'\''}, {u"quot", u'"'}};
+    QString out;
+    out.reserve(text.size());
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype amp = text.indexOf(u'&', at);
+        if (amp < 0) {
+            out += QStringView(text).mid(at);
+            break;
+        }
+        out += QStringView(text).mid(at, amp - at);
+        const qsizetype semicolon = text.indexOf(u';', amp + 1);
+        const QStringView name =
+            semicolon < 0 ? QStringView() : QStringView(text).mid(amp + 1, semicolon - amp - 1);
+        bool decoded = false;
+        for (const auto& [entity, character] : kNamed) {
+            if (name == entity) {
+                out += character;
+                decoded = true;
+                break;
+            }
+        }
+        if (!decoded && name.size() > 1 && name[0] == u'#') {
+            bool ok = false;
+            const uint code = name[1] == u'x' || name[1] == u'X' ? name.mid(2).toUInt(&ok, 16)
+                                                                 : name.mid(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF) {
+                const char32_t point = code;
+                out += QString::fromUcs4(&point, 1);
+                decoded = true;
+            }
+        }
+        if (decoded) {
+            at = semicolon + 1;
+        } else {
+            out += u'&';
+            at = amp + 1;
+        }
+    }
+    return out;
+}
+
+int CTagPtrArray::Add(std::unique_ptr<CTag> tag)
+{
+    m_tags.push_back(std::move(tag));
+    return int(m_tags.size()) - 1;
+}
+
+CTag* CTagPtrArray::GetAt(int index) const
+{
+    if (index < 0 || index >= int(m_tags.size()))
+        return nullptr;
+    return m_tags[std::size_t(index)].get();
+}
+
+int CTagPtrArray::ShiftOffsets(std::int32_t delta)
+{
+    for (const auto& tag : m_tags)
+        tag->ShiftOffsets(delta);
+    return int(m_tags.size());
+}
+
+int CTagPtrArray::FindTag(const QString& name, int kind, int from, int to) const
+{
+    const int last = GetSize() - 1;
+    if (to >= 0 && to <= last && from > to)
+        return -1;
+    if (to < 0 || to > last)
+        to = last;
+    if (from > to)
+        return -1;
+    if (from < 0)
+        from = 0;
+
+    auto search = [&](auto matches) {
+        for (int i = from; i <= to;) {
+            const CTag* tag = m_tags[std::size_t(i)].get();
+            if (matches(tag->GetText()))
+                return i;
+            if (tag->GetText().contains(u'/')) {
+                ++i;
+                continue;
+            }
+            const int pair = tag->GetMatchIndex();
+            if (pair > to)
+                return -1;
+            if (pair >= from && !(i == from && pair == to) && pair > i)
+                i = pair;
+            else
+                ++i;
+        }
+        return -1;
+    };
+
+    const QString pattern = CTag::MakeTagText(name, kind);
+    int found = search([&](const QString& text) { return text == pattern; });
+    if (found < 0 && kind != kEndTag) {
+        const QString prefix = u'<' + name + u' ';
+        found = search([&](const QString& text) { return text.startsWith(prefix); });
+    }
+    return found;
+}
+
+int CTagPtrArray::FindClosingTag(const QString& name, int from, int to) const
+{
+    if (to < 0 || to >= GetSize())
+        to = GetSize() - 1;
+    const QString start = CTag::MakeTagText(name, kStartTag);
+    for (int i = std::max(from, 0); i <= to; ++i) {
+        const CTag* tag = m_tags[std::size_t(i)].get();
+        if (tag->GetKind() == kStartTag && tag->GetText() == start)
+            return tag->GetMatchIndex() <= to ? tag->GetMatchIndex() : -1;
+    }
+    return -1;
+}
+
+bool CTagPtrArray::contentRange(int index, std::int32_t& offset, std::int32_t& length) const
+{
+    const CTag* tag = GetAt(index);
+    if (!tag)
+        return false;
+    const CTag* end = GetAt(tag->GetMatchIndex());
+    if (!end)
+        return false;
+    offset = tag->GetContentOffset();
+    length = tag->GetContentLength() != -1 ? tag->GetContentLength()
+                                           : end->GetStartOffset() + 1 - offset;
+    return offset >= 0;
+}
+
+HRESULT CTagPtrArray::readWbxmlPieces(int index, CStreamHandler* stream, CByteStream& out,
+                                      bool& wholeRange) const
+{
+    wholeRange = false;
+    const CTag* tag = GetAt(index);
+    stream->SetPosition(tag->GetContentOffset() - 1);
+    bool first = true;
+    for (;;) {
+        std::uint8_t token = 0;
+        if (stream->MoveNext(&token) != S_OK)
+            return first ? E_INVALIDARG : S_OK;
+        HRESULT result = S_OK;
+        std::uint32_t value = 0;
+        switch (token) {
+        case kEnd:
+            return first ? S_FALSE : S_OK;
+        case kInlineString:
+            result = stream->ReadInlineString(out);
+            break;
+        case kTableString:
+        case kTableReference:
+            result = stream->ReadTableString(out, &value, m_stringTable);
+            break;
+        case kOpaque:
+            result = stream->ReadOpaque(out, &value);
+            break;
+        case kEntity:
+            result = stream->ReadMbUInt32(&value);
+            if (result == S_OK && value > 0 && value <= 0x10FFFF) {
+                const char32_t point = value;
+                out.AppendString(QString::fromUcs4(&point, 1), m_stringTable.GetCodePage());
+            }
+            break;
+        default:
+            if (first)
+                wholeRange = true;
+            return S_OK;
+        }
+        if (result != S_OK)
+            return result;
+        first = false;
+    }
+}
+
+HRESULT CTagPtrArray::GetContentText(int index, CStreamHandler* stream, QString* out,
+                                     unsigned codePage) const
+{
+    if (!out)
+        return E_POINTER;
+    out->clear();
+    std::int32_t offset = 0;
+    std::int32_t length = 0;
+    if (!stream || !stream->GetInput() || !contentRange(index, offset, length))
+        return E_INVALIDARG;
+    const CByteStream& input = *stream->GetInput();
+    if (offset > input.GetLength())
+        return E_INVALIDARG;
+    length = std::clamp(length, 0, input.GetLength() - offset);
+    const QByteArrayView range(input.bytes().constData() + offset, length);
+    if (!m_binary) {
+        *out = textOfContent(range, codePage);
+        return S_OK;
+    }
+    PositionKeeper keeper(stream);
+    CByteStream pieces;
+    bool wholeRange = false;
+    const HRESULT result = readWbxmlPieces(index, stream, pieces, wholeRange);
+    if (wholeRange)
+        pieces = CByteStream(range.data(), int(range.size()));
+    *out = pieces.GetString(m_stringTable.GetCodePage());
+    return failed(result) ? result : S_OK;
+}
+
+HRESULT CTagPtrArray::GetContentBytes(int index, CStreamHandler* stream, CByteStream* out) const
+{
+    if (!out)
+        return E_POINTER;
+    out->Clear();
+    if (!stream || !stream->GetInput())
+        return E_INVALIDARG;
+    const CByteStream& input = *stream->GetInput();
+    std::int32_t offset = 0;
+    std::int32_t length = 0;
+    const bool paired = contentRange(index, offset, length);
+    if (paired) {
+        offset = std::min(offset, input.GetLength());
+        length = std::clamp(length, 0, input.GetLength() - offset);
+    }
+    if (!m_binary) {
+        if (!paired)
+            return E_INVALIDARG;
+        *out =
+            CByteStream(bytesOfContent(QByteArrayView(input.bytes().constData() + offset, length)));
+        return S_OK;
+    }
+    const CTag* tag = GetAt(index);
+    if (!tag || tag->GetContentOffset() < 0)
+        return E_INVALIDARG;
+    PositionKeeper keeper(stream);
+    bool wholeRange = false;
+    const HRESULT result = readWbxmlPieces(index, stream, *out, wholeRange);
+    if (!wholeRange)
+        return result;
+    if (!paired)
+        return E_INVALIDARG;
+    *out = CByteStream(input.GetData() + offset, length);
+    return S_OK;
+}
+
+void CTagPtrArray::PairTags(const PairingProgress& progress, bool sameLevelOnly)
+{
+    const int count = GetSize();
+    for (int i = 0; i < count; ++i) {
+        if (progress)
+            progress(i, count);
+        CTag* start = m_tags[std::size_t(i)].get();
+        if (start->GetKind() != kStartTag)
+            continue;
+        const QString expected = expectedEndText(start->GetText());
+        int depth = 0;
+        for (int j = i + 1; j < count; ++j) {
+            CTag* tag = m_tags[std::size_t(j)].get();
+            if (tag->GetKind() == kEndTag && tag->GetText() == expected
+                && (!sameLevelOnly || tag->GetLevel() == start->GetLevel())) {
+                if (depth == 0) {
+                    start->SetMatchIndex(j);
+                    tag->SetMatchIndex(i);
+                    break;
+                }
+                --depth;
+            } else if (tag->GetText() == start->GetText()) {
+                ++depth;
+            }
+        }
+    }
+}
+
+void CTagPtrArray::PairTagsByLevel(const PairingProgress& progress)
+{
+    const int count = GetSize();
+    if (count == 0)
+        return;
+    const std::int32_t base = m_tags.front()->GetLevel();
+    // End tags waiting for their start, by level and text, in document order.
+    QHash<std::pair<std::int32_t, QString>, std::deque<int>> pending;
+    for (int i = 0; i < count; ++i) {
+        CTag* tag = m_tags[std::size_t(i)].get();
+        tag->SetOwnIndex(i);
+        if (tag->GetKind() != kEndTag)
+            continue;
+        if (tag->GetLevel() < 0 || tag->GetLevel() < base) {
+            PairTags(progress, true);
+            return;
+        }
+        pending[{tag->GetLevel(), tag->GetText()}].push_back(i);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (progress)
+            progress(i, count);
+        CTag* start = m_tags[std::size_t(i)].get();
+        if (start->GetKind() != kStartTag)
+            continue;
+        if (start->GetLevel() < 0) {
+            PairTags(progress, true);
+            return;
+        }
+        auto found = pending.find({start->GetLevel(), expectedEndText(start->GetText())});
+        if (found == pending.end())
+            continue;
+        std::deque<int>& ends = found.value();
+        while (!ends.empty() && ends.front() < i)
+            ends.pop_front();
+        if (ends.empty())
+            continue;
+        const int end = ends.front();
+        ends.pop_front();
+        start->SetMatchIndex(end);
+        m_tags[std::size_t(end)]->SetMatchIndex(i);
+    }
+}
+
+} // namespace syncmodel
