@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace phone {
 class CKetl2InfoReader;
@@ -58,15 +57,12 @@ public:
     int ShowMessageBox(const QString& text, const QString& caption, int type);
     void SetMessageBoxHook(MessageBoxHook hook) { m_messageBox = std::move(hook); }
     /// Opens an existing event of the expanded name; none when there is no such event.
-    std::optional<platform::NamedEvent> OpenNamedEvent(const QString& nameTemplate);
+    std::unique_ptr<platform::NamedEvent> OpenNamedEvent(const QString& nameTemplate);
     /// Creates (or opens) a manual-reset event, not signalled.
-    std::optional<platform::NamedEvent> CreateNamedEvent(const QString& nameTemplate);
-
-    /// Expands "%COMPANY%" and "%PRODUCT%".
-    static QString productName() { return u"Quenlo"_qs; }
+    std::unique_ptr<platform::NamedEvent> CreateNamedEvent(const QString& nameTemplate);
 
 private:
-    void locateReader(bool wantVariant);
+    phone::CKetl2InfoReader* reader();
 
     bool m_rightToLeft = false;
     std::unique_ptr<phone::CKetl2InfoReader> m_reader;

@@ -58,7 +58,7 @@ public:
     IProgress3* DetachDispatch();
     void ReleaseDispatch();
     /// The attached sink; the version is ignored.
-    virtual IProgress3* IsAttached(std::int16_t version = 0) const { return m_sink; }
+    virtual IProgress3* IsAttached(std::int16_t = 0) const { return m_sink; }
 
     std::int32_t Init(std::int16_t flags, const QString& logFile, std::int16_t mode,
                       const QString& title);

@@ -1,5 +1,7 @@
 #include "syncmodel/setup/synchsetup.h"
 
+#include "platform/registry.h"
+#include "platform/resources/resourcemodule.h"
 #include "platform/utf16.h"
 
 #include <cstring>
@@ -174,6 +176,14 @@ void CSynchSetup::SetSynchronisationName(const QString& name)
     char16_t cut[kNameUnits] = {};
     platform::toUtf16Field(QStringView(name).left(kNameUnits - 1), cut);
     storeText(m_block->synchronisationName, platform::fromUtf16Field(cut));
+}
+
+void CSynchSetup::SetSynchronisationNameFromResource(int stringId,
+                                                     const platform::ResourceModule* strings)
+{
+    const std::optional<QString> name =
+        strings ? strings->string(std::uint32_t(stringId)) : std::nullopt;
+    SetSynchronisationName(name.value_or(QString()));
 }
 
 QString CSynchSetup::GetLastSynchronisedDate() const
@@ -1073,6 +1083,15 @@ void CSynchSetup::SetRunWord(int index, std::int32_t value)
 {
     if (index >= 0 && index < int(m_runWords.size()))
         m_runWords[index] = value;
+}
+
+std::uint32_t GetModuleBuildNumber(const QString&)
+{
+    const QString number = platform::Registry::machine()
+                               .value(u"Software\\Kavrel"_qs, u"HarvaneBuildNumber"_qs)
+                               .toString();
+    const QStringList parts = number.split(u'.');
+    return parts.size() < 4 ? 0 : parts[3].toUInt() & 0xFFFF;
 }
 
 } // namespace syncmodel

@@ -10,6 +10,10 @@
 #include <array>
 #include <cstdint>
 
+namespace platform {
+class ResourceModule;
+}
+
 namespace syncmodel {
 
 class CSynchSetup;
@@ -86,7 +90,7 @@ public:
     QString GetSynchronisationName() const;
     void SetSynchronisationName(const QString& name);
     /// The string of that number from the sync application's resources (empty when none).
-    void SetSynchronisationNameFromResource(int stringId);
+    void SetSynchronisationNameFromResource(int stringId, const platform::ResourceModule* strings);
     QString GetLastSynchronisedDate() const;
     bool SetLastSynchronisedDate(const QString& date);
     QString GetPcLogFile() const;

@@ -1,0 +1,216 @@
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include "phone/info/ketlreaders.h"
+#include "platform/event.h"
+#include "platform/registry.h"
+#include "platform/resolver.h"
+#include "platform/resources/resourcemodule.h"
+#include "platform/resources/systemversion.h"
+
+#include <QDir>
+
+namespace syncmodel {
+
+namespace {
+
+const QString kDefaultCompany = u"Kavrel"_qs;
+const QString kProduct = u"Quenlo"_qs;
+constexpr int kCompanyUnits = 255;
+constexpr std::uint16_t kNoVariant = 0xFFFF;
+constexpr std::uint32_t kDefaultLoggingLevel = 3;
+constexpr int kRightToLeftBoxFlags = 0x180000;
+constexpr int kExclamationBox = 0x30;
+
+QString cutAtWholeCharacter(const QString& text, int units)
+{
+    if (text.size() <= units)
+        return text;
+    int used = units;
+    if (text[used - 1].isHighSurrogate())
+        --used;
+    return text.left(used);
+}
+
+} // namespace
+
+CEnvironmentControl::CEnvironmentControl()
+{
+    const QString language = GetLanguage();
+    m_rightToLeft = language == u"ara"_qs || language == u"heb"_qs;
+}
+
+CEnvironmentControl::~CEnvironmentControl() = default;
+
+phone::CKetl2InfoReader* CEnvironmentControl::reader()
+{
+    if (!m_reader) {
+        m_reader = std::make_unique<phone::CKetl2InfoReader>();
+        m_reader->ReadKetl(nullptr);
+    }
+    return m_reader.get();
+}
+
+QString CEnvironmentControl::GetCompanyName(const QString& format)
+{
+    if (m_company.isEmpty()) {
+        const char16_t* manufacturer = reader()->GetUIManufacturer();
+        if (manufacturer)
+            m_company = cutAtWholeCharacter(QString::fromUtf16(manufacturer), kCompanyUnits);
+        if (m_company.isEmpty())
+            m_company = kDefaultCompany;
+    }
+    return format.isEmpty() ? m_company : QString(format).replace(u"%s"_qs, m_company);
+}
+
+QString CEnvironmentControl::GetVariant(const QString& format)
+{
+    if (m_variant == 0) {
+        std::uint16_t variant = reader()->Ketl_GetVariantID();
+        if (variant == kNoVariant) {
+            m_reader.reset();
+            variant = reader()->Ketl_GetVariantID();
+        }
+        m_variant = variant == 0 || variant == kNoVariant ? 1 : variant;
+    }
+    const QString digits = QString::number(m_variant, 16).toUpper().rightJustified(4, u'0');
+    return format.isEmpty() ? digits : QString(format).replace(u"%04lX"_qs, digits);
+}
+
+QString CEnvironmentControl::ExpandCompanyProduct(const QString& text)
+{
+    return QString(text).replace(u"%COMPANY%"_qs, GetCompanyName()).replace(u"%PRODUCT%"_qs,
+                                                                              kProduct);
+}
+
+QString CEnvironmentControl::ExpandVariant(const QString& text)
+{
+    return QString(text).replace(u"%VARIANT%"_qs, GetVariant());
+}
+
+QString CEnvironmentControl::ExpandProgID(const QString& text)
+{
+    QString progId = ExpandCompanyProduct(text);
+    while (progId.contains(u".."_qs))
+        progId.replace(u".."_qs, u"."_qs);
+    while (progId.startsWith(u'.'))
+        progId.remove(0, 1);
+    return progId;
+}
+
+platform::Guid CEnvironmentControl::GetCLSID(const QString& text)
+{
+    return platform::Guid::parse(ExpandVariant(text).toStdString()).value_or(platform::Guid{});
+}
+
+QString CEnvironmentControl::GetSettingsKey()
+{
+    return ExpandCompanyProduct(u"SOFTWARE\\%COMPANY%\\%PRODUCT%\\Settings"_qs);
+}
+
+std::uint16_t CEnvironmentControl::GetLoggingLevel(bool refresh)
+{
+    if (m_loggingLevel != 0 && !refresh)
+        return std::uint16_t(m_loggingLevel);
+    const QVariant stored = platform::Registry::user().value(GetSettingsKey(), u"LoggingLevel"_qs);
+    bool ok = false;
+    const std::uint32_t value = stored.toUInt(&ok);
+    if (ok)
+        m_loggingLevel = value;
+    if (m_loggingLevel == 0)
+        m_loggingLevel = kDefaultLoggingLevel;
+    return std::uint16_t(m_loggingLevel);
+}
+
+QString CEnvironmentControl::GetLanguage()
+{
+    const QString key = GetCompanyName(u"SOFTWARE\\%s\\Harvane"_qs);
+    return platform::Registry::machine().value(key, u"Current Language"_qs).toString().toLower();
+}
+
+bool CEnvironmentControl::IsJapanese()
+{
+    return GetLanguage() == u"jpn"_qs;
+}
+
+bool CEnvironmentControl::IsChinese()
+{
+    const QString language = GetLanguage();
+    return language == u"chi-tc"_qs || language == u"chi-sc"_qs || language == u"chi-hk"_qs;
+}
+
+const platform::ResourceModule* CEnvironmentControl::LoadLanguageResources(const QString& module)
+{
+    const QString key = GetCompanyName(u"SOFTWARE\\%s\\Harvane"_qs);
+    const QString language =
+        platform::Registry::machine().value(key, u"Current Language"_qs).toString();
+    const QString path =
+        QDir(platform::languageFolder()).filePath(u"%1_%2.zrl"_qs.arg(module, language));
+    const platform::ResourceModule* resources = platform::ResourceModule::load(path);
+    if (!resources)
+        ShowMessageBox(u"Unable to load resources:\n\n%1"_qs.arg(path), u"Resource Error"_qs,
+                       kExclamationBox);
+    return resources;
+}
+
+int CEnvironmentControl::ShowMessageBox(const QString& text, const QString& caption, int type)
+{
+    if (m_rightToLeft)
+        type |= kRightToLeftBoxFlags;
+    return m_messageBox ? m_messageBox(text, caption, type) : 0;
+}
+
+std::unique_ptr<platform::NamedEvent>
+CEnvironmentControl::OpenNamedEvent(const QString& nameTemplate)
+{
+    return platform::NamedEvent::open(ExpandCompanyProduct(nameTemplate));
+}
+
+std::unique_ptr<platform::NamedEvent>
+CEnvironmentControl::CreateNamedEvent(const QString& nameTemplate)
+{
+    return std::make_unique<platform::NamedEvent>(ExpandCompanyProduct(nameTemplate));
+}
+
+void SignalNamedEvent(CEnvironmentControl& environment, const QString& nameTemplate, bool set)
+{
+    std::unique_ptr<platform::NamedEvent> event = environment.OpenNamedEvent(nameTemplate);
+    if (!event)
+        return;
+    if (set)
+        event->set();
+    else
+        event->reset();
+}
+
+int GetOSVersionCode()
+{
+    const platform::SystemVersion version = platform::systemVersion();
+    const std::uint32_t major = version.majorVersion;
+    const std::uint32_t minor = version.minorVersion;
+    switch (version.platformId) {
+    case platform::SystemVersion::Win32s:
+        return 0;
+    case platform::SystemVersion::Windows:
+        if (major < 4 || (major == 4 && minor == 0))
+            return 1;
+        if (major == 4 && minor < 90)
+            return 2;
+        return 5;
+    case platform::SystemVersion::WindowsNt:
+        if (major == 4)
+            return 3;
+        if (major == 5 && minor == 0)
+            return 4;
+        if (major == 5 && minor == 1)
+            return 6;
+        if (major == 6 && minor == 0)
+            return 7;
+        if (major == 6 && minor == 1)
+            return 8;
+        return -1;
+    default:
+        return -1;
+    }
+}
+
+} // namespace syncmodel
