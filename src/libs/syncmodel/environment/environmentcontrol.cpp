@@ -78,8 +78,9 @@ QString CEnvironmentControl::GetVariant(const QString& format)
 
 QString CEnvironmentControl::ExpandCompanyProduct(const QString& text)
 {
-    return QString(text).replace(u"%COMPANY%"_qs, GetCompanyName()).replace(u"%PRODUCT%"_qs,
-                                                                              kProduct);
+    return QString(text)
+        .replace(u"%COMPANY%"_qs, GetCompanyName())
+        .replace(u"%PRODUCT%"_qs, kProduct);
 }
 
 QString CEnvironmentControl::ExpandVariant(const QString& text)

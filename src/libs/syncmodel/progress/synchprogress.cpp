@@ -120,8 +120,8 @@ bool ISynchProgress::Aborted(bool force)
     return m_aborted != 0;
 }
 
-std::int16_t ISynchProgress::Report(const QString& text, const QString& heading,
-                                    std::int16_t style, bool beep)
+std::int16_t ISynchProgress::Report(const QString& text, const QString& heading, std::int16_t style,
+                                    bool beep)
 {
     return m_sink ? m_sink->Report(text, heading, style, beep) : 0;
 }
@@ -131,17 +131,16 @@ std::int32_t ISynchProgress::GetParentWnd()
     return m_sink ? m_sink->GetParentWnd() : 0;
 }
 
-std::int32_t ISynchProgress::LogEx(std::int16_t type, std::int32_t number1,
-                                   std::int32_t number2, std::int32_t number3,
-                                   const QString& text1, const QString& text2,
+std::int32_t ISynchProgress::LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,
+                                   std::int32_t number3, const QString& text1, const QString& text2,
                                    const QString& text3)
 {
     if (!m_sink)
         return 0;
     const qsizetype limit = kLogExSplitLimit;
     const qsizetype length1 = text1.size();
-    if (!splitsLongTexts(type) || length1 + text2.size() + text3.size() <= limit ||
-        length1 >= limit)
+    if (!splitsLongTexts(type) || length1 + text2.size() + text3.size() <= limit
+        || length1 >= limit)
         return m_sink->LogEx(type, number1, number2, number3, text1, text2, text3);
 
     QString second = text2;
@@ -209,8 +208,7 @@ std::int32_t ISynchProgress3::SetStageText(std::int16_t stage, const QString& te
     }
 }
 
-std::int32_t ISynchProgress3::SetStageRange(std::int16_t stage, std::int16_t low,
-                                            std::int16_t high)
+std::int32_t ISynchProgress3::SetStageRange(std::int16_t stage, std::int16_t low, std::int16_t high)
 {
     return m_sink ? m_sink->SetStageRange(stage, low, high) : 0;
 }

@@ -82,6 +82,7 @@ HRESULT CXMLParser::ParseStream(bool formatKnown, bool resume, bool stopInsideCd
     if (m_stream->IsConsumed())
         return resume ? kScanIncomplete : S_OK;
     startScan(resume, m_result);
+    m_firstNewTag = m_tags.GetSize();
     if (resume)
         formatKnown = m_formatDecided;
     else if (formatKnown)
@@ -414,7 +415,7 @@ void CXMLParser::finishDocument(HRESULT& result)
         return;
     const QString rootEnd = CTag::MakeTagText(m_rootName, kEndTag);
     int rootEndIndex = -1;
-    for (int i = m_tags.GetSize() - 1; i >= 0; --i) {
+    for (int i = m_tags.GetSize() - 1; i >= m_firstNewTag; --i) {
         if (m_tags.GetAt(i)->GetText() == rootEnd) {
             rootEndIndex = i;
             break;
@@ -423,8 +424,6 @@ void CXMLParser::finishDocument(HRESULT& result)
     if (rootEndIndex < 0)
         return;
     result = S_OK;
-    m_resumePoint = {};
-    m_resumeLevel = 0;
     if (UsesLevelPairing())
         m_tags.PairTagsByLevel({});
     else

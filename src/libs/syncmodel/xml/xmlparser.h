@@ -122,6 +122,7 @@ private:
     std::unique_ptr<CByteStream> m_receivedCopy;
     std::unique_ptr<CByteStream> m_sentCopy;
     int m_failures = 0;
+    int m_firstNewTag = 0;
     bool m_formatDecided = false;
     bool m_stopInsideCdata = false;
     bool m_keepReceivedCopy = false;
