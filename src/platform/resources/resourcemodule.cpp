@@ -8,6 +8,7 @@
 #include <QResource>
 
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -84,11 +85,27 @@ public:
             delete module;
             return nullptr;
         }
+        if (m_modules.empty())
+            std::atexit(&ResourceModuleMounts::unmountAtExit);
         m_modules.emplace(key, module);
         return module;
     }
 
 private:
+    /// At exit Qt drops its list of mounts without freeing them, which a leak checker reports;
+    /// they are taken down just before. Qt's list was made before this was registered, so it is
+    /// still there, and the modules themselves stay.
+    static void unmountAtExit()
+    {
+        ResourceModuleMounts& mounts = instance();
+        const std::lock_guard lock(mounts.m_mutex);
+        for (const auto& [key, module] : mounts.m_modules) {
+            QResource::unregisterResource(
+                reinterpret_cast<const uchar*>(module->m_content.constData()),
+                module->m_root.mid(1));
+        }
+    }
+
     std::mutex m_mutex;
     std::map<QString, const ResourceModule*> m_modules;
 };
