@@ -18,7 +18,8 @@ namespace platform {
 ///   class; otherwise the failure is CO_E_SERVER_EXEC_FAILURE.
 ///
 /// Calls of an object of another process arrive there through the connection: its callbacks, into
-/// objects that this process handed over, are served on the threads that handed them over.
+/// objects that this process handed over, are served on the threads that handed them over. Such
+/// connections need the application object.
 KAVREL_EXPORT ComponentPtr<IComponent> createComponent(const Guid& classId,
                                                        HResult* failure = nullptr);
 

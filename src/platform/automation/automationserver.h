@@ -15,7 +15,7 @@ namespace platform {
 ///
 /// Objects are made, and their calls arrive, on the thread that published the class, through its
 /// event loop and also inside its pumping waits. The objects that a client holds are released when
-/// the client ends, however it ends.
+/// the client ends, however it ends. Needs the application object.
 class KAVREL_EXPORT AutomationServer
 {
 public:

@@ -242,6 +242,14 @@ TEST_F(Automation, AKilledServerFailsTheNextCallAndTheNextCreationStartsAnother)
     EXPECT_EQ(call(again, Add, {1, 2}).value.toInt32(), 3);
 }
 
+TEST_F(Automation, AServerThatEndsDuringACallFailsIt)
+{
+    const auto object = create();
+    ASSERT_TRUE(object);
+    EXPECT_EQ(call(object, Die).code, kServerUnavailable);
+    EXPECT_TRUE(create()) << "and a new one serves the class";
+}
+
 TEST_F(Automation, AClientThatSendsNonsenseIsCutOffAndTheServerGoesOn)
 {
     const auto object = create();

@@ -33,4 +33,6 @@ enum TestMember : std::int32_t {
     NewObject,
     /// (value) → the same value
     Echo,
+    /// Ends the server at once, in the middle of the call
+    Die,
 };

@@ -64,6 +64,8 @@ public:
         case Echo:
             result = arguments.value(0);
             return 0;
+        case Die:
+            ::_exit(3);
         }
         return DISP_E_MEMBERNOTFOUND;
     }
