@@ -21,7 +21,9 @@ enum class ResourceType { String, Png, Gif, Jpeg, Html, Ttf, Dialog, Menu, Accel
 /// "ACCELERATOR".
 KAVREL_EXPORT QString resourceTypeName(ResourceType type);
 
-/// A language (".zrl") or theme (".zrg") module: a binary resource file, read as data alone.
+/// A language (".zrl") or theme (".zrg") module: a binary resource file, read as data alone, as
+/// suite_add_resource_module builds it. Files with compressed entries are refused, like damaged
+/// ones.
 ///
 /// A module is mounted once per file and stays mounted until the process ends, so the module,
 /// the paths it gives and the bytes it hands out stay valid that long; it is safe to use from

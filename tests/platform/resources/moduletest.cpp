@@ -60,8 +60,9 @@ void appendWord16(QByteArray& bytes, quint16 word)
     bytes.append(reinterpret_cast<const char*>(&big), 2);
 }
 
-/// A binary resource file whose root holds one file "x" for each name, in that order.
-QByteArray moduleOfNames(const QStringList& names)
+/// A binary resource file whose root holds one file "x" for each name, in that order, with
+/// `flags` for each file and `fileFlags` in its header.
+QByteArray moduleOfNames(const QStringList& names, quint16 flags = 0, quint32 fileFlags = 0)
 {
     constexpr int kHeaderSize = 24;
     QByteArray data, nameTable, tree;
@@ -74,7 +75,7 @@ QByteArray moduleOfNames(const QStringList& names)
     tree.append(8, '\0');
     for (const QString& name : names) {
         appendWord32(tree, quint32(nameTable.size()));
-        appendWord16(tree, 0);
+        appendWord16(tree, flags);
         appendWord32(tree, 0);
         appendWord32(tree, 0);
         tree.append(8, '\0');
@@ -88,7 +89,7 @@ QByteArray moduleOfNames(const QStringList& names)
     appendWord32(file, quint32(kHeaderSize + data.size() + nameTable.size()));
     appendWord32(file, kHeaderSize);
     appendWord32(file, quint32(kHeaderSize + data.size()));
-    appendWord32(file, 0);
+    appendWord32(file, fileFlags);
     return file + data + nameTable + tree;
 }
 
