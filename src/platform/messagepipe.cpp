@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
 namespace platform {
@@ -125,7 +126,10 @@ std::optional<MessagePipeServer> MessagePipeServer::listen(const QString& name)
 
     QFile::remove(MessagePipe::socketPath(name));
     auto socket = openSocket(name, ::bind);
-    if (!socket || ::listen(socket->get(), SOMAXCONN) != 0)
+    // Only its owner may connect, whatever the folder allows.
+    const QByteArray path = QFile::encodeName(MessagePipe::socketPath(name));
+    if (!socket || ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0
+        || ::listen(socket->get(), SOMAXCONN) != 0)
         return std::nullopt;
     return MessagePipeServer(std::move(lock), std::move(*socket));
 }

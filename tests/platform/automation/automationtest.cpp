@@ -256,6 +256,9 @@ TEST_F(Automation, AClientThatSendsNonsenseIsCutOffAndTheServerGoesOn)
     ASSERT_TRUE(object);
 
     const QString pipe = "automation-" + QString::fromStdString(kTestServerClass.toString());
+    EXPECT_EQ(QFileInfo(MessagePipe::socketPath(pipe)).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+        << "only its owner may connect";
     for (const QByteArray& nonsense : {QByteArray("\x03\x01\x02", 3), QByteArray(5000, '\xff'),
                                        QByteArray("\x04\x00\x00\x00\x00", 5)}) {
         auto client = MessagePipe::connect(pipe);
