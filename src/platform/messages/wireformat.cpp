@@ -1,6 +1,7 @@
 #include "platform/messages/wireformat.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 #include <bit>
 #include <concepts>
