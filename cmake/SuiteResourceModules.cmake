@@ -45,9 +45,13 @@ function(suite_add_resource_module name)
     foreach(list STRINGS DIALOGS MENUS ACCELERATORS IMAGES)
         list(TRANSFORM arg_${list} PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
     endforeach()
+    set(files "")
     set(file_sources "")
     foreach(spec IN LISTS arg_FILES)
+        string(REGEX MATCH "^[^=]*=" entry ${spec})
         string(REGEX REPLACE "^[^=]*=" "" path ${spec})
+        cmake_path(ABSOLUTE_PATH path)
+        list(APPEND files ${entry}${path})
         list(APPEND file_sources ${path})
     endforeach()
 
@@ -62,7 +66,7 @@ function(suite_add_resource_module name)
         COMMAND ${SUITE_PYTHON} ${SUITE_RESOURCE_MODULE_SCRIPT}
                 --folder ${work}/entries --list ${work}/entries.qrc
                 --strings ${arg_STRINGS} --dialogs ${arg_DIALOGS} --menus ${arg_MENUS}
-                --accelerators ${arg_ACCELERATORS} --bundles ${bundles} --files ${arg_FILES}
+                --accelerators ${arg_ACCELERATORS} --bundles ${bundles} --files ${files}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
         COMMAND Qt6::rcc --binary --no-compress --output ${output} ${work}/entries.qrc
         DEPENDS ${SUITE_RESOURCE_MODULE_SCRIPT} ${arg_STRINGS} ${arg_DIALOGS} ${arg_MENUS}

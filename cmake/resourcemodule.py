@@ -54,9 +54,21 @@ def unescaped(text):
     return re.sub(r"\\([nt\\])", lambda match: ESCAPES[match.group(1)], text)
 
 
+def read_text(path):
+    """A text file: by its byte-order mark, else as UTF-8."""
+    content = pathlib.Path(path).read_bytes()
+    utf16 = content[:2] in (b"\xff\xfe", b"\xfe\xff")
+    try:
+        return content.decode("utf-16" if utf16 else "utf-8-sig")
+    except UnicodeDecodeError as error:
+        kind = "UTF-16" if utf16 else "UTF-8"
+        raise InputError(f"{path}: not {kind} text ({error.reason} at byte {error.start})") from None
+
+
 def read_strings(path):
     strings = {}
-    lines = pathlib.Path(path).read_text(encoding="utf-8-sig").splitlines()
+    # Only line ends end a line: a text may hold any other character.
+    lines = [line.removesuffix("\r") for line in read_text(path).split("\n")]
     for number, line in enumerate(lines, 1):
         if not line.strip() or line.lstrip().startswith("#"):
             continue
@@ -115,7 +127,7 @@ def read_json_entry(path, kind):
         raise InputError(f"{path}: the file's name does not start with its id")
     entry_id = read_id(match.group(1), path)
     try:
-        value = json.loads(pathlib.Path(path).read_text(encoding="utf-8-sig"))
+        value = json.loads(read_text(path))
     except json.JSONDecodeError as error:
         raise InputError(f"{path}:{error.lineno}: {error.msg}") from None
     JSON_CHECKS[kind](value, path)
