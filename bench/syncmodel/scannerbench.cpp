@@ -9,8 +9,8 @@ using namespace syncmodel;
 
 namespace {
 
-constexpr std::uint8_t kSyncML = 0x2D, kSyncBody = 0x2B, kAdd = 0x05, kItem = 0x14,
-                       kCmdID = 0x0B, kData = 0x0F, kLocURI = 0x17, kSource = 0x27;
+constexpr std::uint8_t kSyncML = 0x2D, kSyncBody = 0x2B, kAdd = 0x05, kItem = 0x14, kCmdID = 0x0B,
+                       kData = 0x0F, kLocURI = 0x17, kSource = 0x27;
 
 const char* nameOf(std::uint8_t token)
 {

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CStreamHandler stream{CByteStream(document)};
         reader.SetStreamHandler(&stream);
         const HRESULT result = reader.ParseStream(false, false, data[0] & 1);
-        if (result != S_OK && result != kScanIncomplete && result != E_FAIL &&
-            result != E_UNEXPECTED)
+        if (result != S_OK && result != kScanIncomplete && result != E_FAIL
+            && result != E_UNEXPECTED)
             std::abort();
         readEverything(reader, stream);
     }
