@@ -49,6 +49,26 @@ COrgSetup::COrgSetup(CBaseSetup* parent)
     : CBlockSetup(u"ORGSETUP"_qs, parent)
 {}
 
+QString COrgSetup::GetPostOffice() const
+{
+    return text(block().postOffice);
+}
+
+QString COrgSetup::GetLogin() const
+{
+    return text(block().login);
+}
+
+QString COrgSetup::GetPassword() const
+{
+    return text(block().password);
+}
+
+QString COrgSetup::GetServer() const
+{
+    return text(block().server);
+}
+
 QString COrgSetup::GetFilename() const
 {
     return text(block().filename);

@@ -32,6 +32,11 @@ public:
 
     int Dump(QString* text, bool all) override;
 
+    std::int16_t GetGroupmode() const { return block().groupmode; }
+    QString GetPostOffice() const;
+    QString GetLogin() const;
+    QString GetPassword() const;
+    QString GetServer() const;
     QString GetFilename() const;
     /// Marks APT, EVE, ANN, TOD, CON and NOT on a change.
     bool SetFilename(const QString& filename);

@@ -89,6 +89,46 @@ void CResynchFlags::ClearResynchFlags()
     std::memset(block.newSource2, 0, sizeof(block.newSource2));
 }
 
+void CResynchFlags::SetNewShadow(std::uint16_t mask)
+{
+    m_owner->store(m_owner->m_block->newShadow, mask);
+}
+
+void CResynchFlags::SetNewSource(std::uint16_t mask)
+{
+    m_owner->store(m_owner->m_block->newSource, mask);
+}
+
+void CResynchFlags::SetNewSource2(int node, std::uint16_t mask)
+{
+    if (validNode(node))
+        m_owner->store(m_owner->m_block->newSource2[node], mask);
+}
+
+void CResynchFlags::SetFieldLevel(int node, std::uint16_t mask)
+{
+    if (validNode(node))
+        m_owner->store(m_owner->m_block->fieldLevel[node], mask);
+}
+
+void CResynchFlags::SetResynch(int type, std::int32_t value)
+{
+    m_owner->SetDataRequired(type, value);
+    m_owner->SetResynchNextTime(type, value);
+}
+
+void CResynchFlags::ModifyWindowChange(int index, std::uint32_t set, std::uint32_t clear)
+{
+    if (index == 0 || index == 1)
+        m_owner->SetRunWord(
+            index, std::int32_t((std::uint32_t(m_owner->GetRunWord(index)) | set) & ~clear));
+}
+
+std::uint32_t CResynchFlags::GetWindowChange(int index) const
+{
+    return index == 0 || index == 1 ? std::uint32_t(m_owner->GetRunWord(index)) : 0;
+}
+
 CSynchSetup::CSynchSetup()
     : CBaseSetup(u"SYNCHSETUP"_qs)
     , m_block(std::make_unique<SynchSetupBlock>())
@@ -196,7 +236,7 @@ bool CSynchSetup::SetLastSynchronisedDate(const QString& date)
     return storeText(m_block->lastSynchronisedDate, date);
 }
 
-QString CSynchSetup::GetPcLogFile() const
+QString CSynchSetup::GetPCLogfile() const
 {
     return fieldText(m_block->pcLogfile);
 }
@@ -975,6 +1015,36 @@ void CSynchSetup::SetLastAppResult(std::int32_t result)
 std::int16_t CSynchSetup::GetTrueCompositeFields() const
 {
     return m_block->trueCompositeFields;
+}
+
+void CSynchSetup::SetTrueCompositeFields(std::int16_t flag)
+{
+    store(m_block->trueCompositeFields, flag);
+}
+
+std::int16_t CSynchSetup::GetWarnCleanUp() const
+{
+    return m_block->warnCleanUp;
+}
+
+void CSynchSetup::SetWarnCleanUp(std::int16_t flag)
+{
+    store(m_block->warnCleanUp, flag);
+}
+
+std::uint32_t CSynchSetup::GetLockFlags() const
+{
+    return m_block->lockFlags;
+}
+
+void CSynchSetup::SetLockFlags(std::uint32_t flags)
+{
+    store(m_block->lockFlags, flags);
+}
+
+void CSynchSetup::AddUseShadowCutoff(std::uint16_t bits)
+{
+    modifyMask(m_block->useShadowCutoff, bits, 0);
 }
 
 std::uint16_t CSynchSetup::GetUseShadowCutoff() const

@@ -58,6 +58,16 @@ public:
     QString GetLastEndDateText(int type) const;
     /// NewShadow, NewSource, NewSynch and NewSource2 to 0, leaving the record's flag alone.
     void ClearResynchFlags();
+    void SetNewShadow(std::uint16_t mask);
+    void SetNewSource(std::uint16_t mask);
+    void SetNewSource2(int node, std::uint16_t mask);
+    void SetFieldLevel(int node, std::uint16_t mask);
+    /// Both run-time marks of the type (excluded from this run, re-synchronise next time); the
+    /// record is not marked modified.
+    void SetResynch(int type, std::int32_t value);
+    /// Sets, then clears, data-type bits of window-change word 0 or 1 (run-time, not stored).
+    void ModifyWindowChange(int index, std::uint32_t set, std::uint32_t clear);
+    std::uint32_t GetWindowChange(int index) const;
 
 private:
     CSynchSetup* m_owner;
@@ -93,7 +103,7 @@ public:
     void SetSynchronisationNameFromResource(int stringId, const platform::ResourceModule* strings);
     QString GetLastSynchronisedDate() const;
     bool SetLastSynchronisedDate(const QString& date);
-    QString GetPcLogFile() const;
+    QString GetPCLogfile() const;
     bool SetPcLogFile(const QString& path);
     QString GetDeviceLogFile() const;
     QString GetMinStartTime() const;
@@ -247,8 +257,14 @@ public:
     std::int32_t GetLastAppResult() const;
     void SetLastAppResult(std::int32_t result);
     std::int16_t GetTrueCompositeFields() const;
+    void SetTrueCompositeFields(std::int16_t flag);
+    std::int16_t GetWarnCleanUp() const;
+    void SetWarnCleanUp(std::int16_t flag);
+    std::uint32_t GetLockFlags() const;
+    void SetLockFlags(std::uint32_t flags);
     std::uint16_t GetUseShadowCutoff() const;
     void SetUseShadowCutoff(std::uint16_t mask);
+    void AddUseShadowCutoff(std::uint16_t bits);
     std::uint32_t GetLastKnownConfigVersion() const;
     void SetLastKnownConfigVersion(std::uint32_t version);
     std::uint16_t GetBookmarkBrowser() const;
