@@ -168,6 +168,29 @@ TEST_F(Actions, ReportsAJunkCardAmongGoodOnes)
     EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 2; }));
 }
 
+TEST_F(Actions, ImportsEveryCardOfAFileAndCountsTheOneThatDoesNotRead)
+{
+    startWith({});
+    const QByteArray card =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nTEL;CELL:+1\r\nEND:VCARD\r\n";
+    const QByteArray broken = "BEGIN:VCARD\r\nVERSION:2.1\r\nno property here\r\nEND:VCARD\r\n";
+    answerBox(&boxes);
+    importFiles({write(u"three.vcf"_qs, card + broken + QByteArray(card).replace("Ann", "Bea"))});
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_THAT(boxes,
+                ElementsAre(u"2 contacts imported successfully.\nFailed to import 1 contact."_qs));
+    EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 2; }));
+
+    // A file without a card that reads says so once.
+    boxes.clear();
+    answerBox(&boxes);
+    answerBox(&boxes);
+    importFiles({write(u"broken.vcf"_qs, broken + broken)});
+    ASSERT_TRUE(support::waitUntil([&] { return boxes.size() == 2; }));
+    EXPECT_THAT(boxes, ElementsAre(u"The contacts cannot be imported. Check the file format."_qs,
+                                   u"Failed to import 2 contacts."_qs));
+}
+
 TEST_F(Actions, AHeaderOnlyCsvFileImportsNothing)
 {
     startWith({contact(u"Ann"_qs, u"+1"_qs)});

@@ -7,11 +7,28 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 namespace {
 
 using testing::ElementsAre;
+
+/// The phone's contacts as its own dump gives them, without their uids, in a fixed order.
+QStringList phoneContacts(const support::VirtualPhone& phone)
+{
+    QStringList contacts;
+    for (const QJsonValue row : phone.dump(u"contacts"_qs)) {
+        QJsonObject contact = row.toObject();
+        contact.remove(u"uid"_qs);
+        contacts.append(QString::fromUtf8(QJsonDocument(contact).toJson(QJsonDocument::Compact)));
+    }
+    contacts.sort();
+    return contacts;
+}
 
 /// Any kind of line break counts as the same.
 QString lines(QString text)
@@ -143,6 +160,49 @@ TEST_F(ImportExport, ATextFileTakesEveryFieldToThePhoneAndBack)
     deleteAll();
     import(path, 2);
     EXPECT_EQ(listed(), originals);
+}
+
+TEST_F(ImportExport, AVCardFileOfManyContactsTakesThemAllToThePhoneAndBack)
+{
+    for (int index = 0; index < 18; ++index) {
+        CContactItem contact;
+        contact.SetFirstName(u"Person %1"_qs.arg(index));
+        contact.SetLastName(u"Nguyễn"_qs);
+        contact.SetGeneralMobile(u"+1555%1"_qs.arg(1000 + index));
+        contact.SetHomePhone(u"+44 20 %1"_qs.arg(7000 + index));
+        contact.SetNotes(u"Met in spring\rNote %1 with ünïcode"_qs.arg(index));
+        contact.SetPostalAddressParts(257, {}, {}, u"%1 Long Street"_qs.arg(index), u"Åbo"_qs, {},
+                                      u"20100"_qs, {});
+        if (index % 3 == 0) {
+            QPixmap picture(16 + index, 12);
+            picture.fill(QColor(index * 10, 200, 255 - index * 10));
+            contact.SetThumbnail(picture);
+        }
+        ASSERT_EQ(contact.Save(phone->serial()), 0u);
+        originals << fieldsOf(contact);
+    }
+    std::sort(originals.begin(), originals.end());
+    invoke("onRefresh");
+    ASSERT_TRUE(support::waitUntil([&] { return rowCount() == 20; }));
+    ASSERT_TRUE(waitForIdle());
+    const QStringList before = phoneContacts(*phone);
+
+    const QString path = folder.filePath(u"everyone.vcf"_qs);
+    exportAllTo(path);
+    EXPECT_THAT(boxes, ElementsAre(u"20 contacts exported."_qs));
+    const auto read = support::runPython(u"import sys, vobject\n"
+                                         "cards = list(vobject.readComponents(open(sys.argv[1])))\n"
+                                         "print(len(cards), sum('photo' in card.contents "
+                                         "for card in cards))\n"_qs,
+                                         {path});
+    EXPECT_EQ(read.output.trimmed(), "20 6") << read.errors.constData();
+
+    deleteAll();
+    boxes.clear();
+    import(path, 20);
+    EXPECT_THAT(boxes, ElementsAre(u"20 contacts imported successfully."_qs));
+    EXPECT_EQ(listed(), originals);
+    EXPECT_EQ(phoneContacts(*phone), before);
 }
 
 TEST_F(ImportExport, ATextFileWithoutAFinalEmptyLineKeepsItsLastValue)

@@ -262,7 +262,8 @@ private:
     QStringList askImportFiles();
     QString askExportFile(const QString& defaultName, bool oneContact);
     void importContactFiles(const QStringList& paths);
-    bool importVCardFile(const QString& path);
+    int importVCardFile(const QString& path);
+    bool importVCard(CContactItem& contact);
     int importCsvFile(const QString& path);
     int importTextFile(const QString& path);
     void advanceFileProgress(int percent);

@@ -6,6 +6,7 @@
 #include "platform/filenames.h"
 #include "platform/folders.h"
 #include "rostik/common/helpers.h"
+#include "rostik/files/vcardfile.h"
 #include "rostik/model/contact/contactitem.h"
 #include "rostik/model/list/contactsmodel.h"
 #include "rostik/model/phone/caapi.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -96,8 +98,7 @@ void CRostik::importContactFiles(const QStringList& paths)
             const QString& path = paths.at(i);
             const QString suffix = QFileInfo(path).suffix().toLower();
             if (suffix == QStringLiteral("vcf")) {
-                ++m_itemCount;
-                imported += importVCardFile(path) ? 1 : 0;
+                imported += importVCardFile(path);
             } else if (suffix == QStringLiteral("csv")) {
                 imported += importCsvFile(path);
             } else if (suffix == QStringLiteral("txt")) {
@@ -120,19 +121,44 @@ void CRostik::importContactFiles(const QStringList& paths)
     mp_caApi->Commit(mp_contactsModel, false, false);
 }
 
-bool CRostik::importVCardFile(const QString& path)
+int CRostik::importVCardFile(const QString& path)
 {
     if (m_phoneId.isEmpty() || path.isEmpty())
-        return false;
-    CContactItem contact;
-    if (contact.LoadVCardFile(path)) {
-        contact.ClearUid();
-        contact.SetFilePath({});
-        if (contact.Write(m_operation, mp_caApi->folderId()) == 0)
-            return true;
+        return 0;
+    QFile file(path);
+    const QByteArrayList cards =
+        file.open(QIODevice::ReadOnly) ? rostik::splitVCards(file.readAll()) : QByteArrayList();
+
+    // A file of one card, or of none that we can tell, is read whole, as one contact.
+    if (cards.size() <= 1) {
+        ++m_itemCount;
+        CContactItem contact;
+        if (contact.LoadVCardFile(path) && importVCard(contact))
+            return 1;
+        showImportError(0);
+        return 0;
     }
-    showImportError(0);
-    return false;
+
+    // Several cards count as a CSV file's rows do: each one attempted, the readable ones kept.
+    int imported = 0;
+    for (qsizetype index = 0; index < cards.size() && !m_cancelRequested; ++index) {
+        ++m_itemCount;
+        CContactItem contact;
+        if (contact.FromVersit(cards.at(index)) && importVCard(contact))
+            ++imported;
+        advanceFileProgress(int((index + 1) * 100 / cards.size()));
+    }
+    if (imported == 0 && !m_cancelRequested)
+        showImportError(0);
+    return imported;
+}
+
+/// Writes a contact read from a vCard into the open operation, as a new one.
+bool CRostik::importVCard(CContactItem& contact)
+{
+    contact.ClearUid();
+    contact.SetFilePath({});
+    return contact.Write(m_operation, mp_caApi->folderId()) == 0;
 }
 
 void CRostik::advanceFileProgress(int percent)
