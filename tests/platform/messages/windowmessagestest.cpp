@@ -97,6 +97,32 @@ TEST(WindowMessages, PostReachesTheReceiversThreadAndSendReturnsItsResult)
     EXPECT_EQ(window.threads.back(), QThread::currentThread());
 }
 
+TEST(WindowMessages, AReceiverOnAnotherThreadGetsItsPostsThere)
+{
+    QThread worker;
+    worker.start();
+    std::unique_ptr<Window> window;
+    ASSERT_TRUE(callOnThread(&worker, [&] { window = std::make_unique<Window>(); }));
+
+    ASSERT_TRUE(postMessage(window->receiver.handle(), 0x401));
+    ASSERT_TRUE(postMessage(window->receiver.handle(), 0x402));
+    std::vector<std::uint32_t> seen;
+    std::vector<QThread*> threads;
+    ASSERT_TRUE(support::waitUntil([&] {
+        callOnThread(&worker, [&] {
+            seen = window->seen;
+            threads = window->threads;
+        });
+        return seen.size() == 2;
+    }));
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{0x401, 0x402}));
+    EXPECT_EQ(threads, (std::vector<QThread*>{&worker, &worker}));
+
+    ASSERT_TRUE(callOnThread(&worker, [&] { window.reset(); }));
+    worker.quit();
+    worker.wait();
+}
+
 TEST(WindowMessages, AGoneReceiverTakesNothing)
 {
     WindowHandle handle;

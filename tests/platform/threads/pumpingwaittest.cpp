@@ -105,6 +105,8 @@ TEST(WaitPumping, HoldsBackWhatItsDeferralPicksUntilItReturns)
             {kDeviceEvent, 1}, {kAnswer, 2}, {kDeviceEvent, 5}, {kDeviceEvent, 3}, {kAnswer, 4}};
         for (const auto& [message, wParam] : posts)
             postMessage(receiver.handle(), message, wParam);
+        // Its sender is blocked, so a send is never held back.
+        sendMessage(receiver.handle(), kDeviceEvent, 9);
         callOnThread(&recorder, [&] { done.set(); });
     });
     const Deferral deviceEventsButTheFifth = [](const MessageEvent& message) {
@@ -112,10 +114,10 @@ TEST(WaitPumping, HoldsBackWhatItsDeferralPicksUntilItReturns)
     };
     EXPECT_TRUE(waitNoting(recorder, done, support::kPatience, deviceEventsButTheFifth));
     poster.join();
-    ASSERT_TRUE(support::waitUntil([&] { return recorder.seen.size() == 5; }));
+    ASSERT_TRUE(support::waitUntil([&] { return recorder.seen.size() == 6; }));
 
     const std::vector<std::pair<std::uint64_t, bool>> expected = {
-        {2, true}, {5, true}, {4, true}, {1, false}, {3, false}};
+        {2, true}, {5, true}, {4, true}, {9, true}, {1, false}, {3, false}};
     for (std::size_t index = 0; index < expected.size(); ++index) {
         EXPECT_EQ(recorder.seen[index].wParam, expected[index].first) << index;
         EXPECT_EQ(recorder.seen[index].duringWait, expected[index].second) << index;
