@@ -5,6 +5,8 @@
 #include "syncmodel/names/vobjectnames.h"
 #include "syncmodel/setup/dumpformat.h"
 
+#include "platform/storage/memorystream.h"
+
 #include <QBuffer>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,15 @@ TEST(MbUInt32, EncodesAndRefusesMoreThanFiveBytes)
     EXPECT_EQ(count, 2);
     EXPECT_EQ(readFrom(QByteArray("\x81\x81\x81\x81\x81\x01"), value, count), S_FALSE);
     EXPECT_EQ(readFrom(QByteArray("\x81"), value, count), S_FALSE);
+
+    auto stream = platform::createMemoryStream();
+    ASSERT_EQ(WriteMbUInt32(16384, stream.get()), S_OK);
+    stream->seek(0, platform::SeekOrigin::Start);
+    EXPECT_EQ(ReadMbUInt32FromIStream(stream.get(), &value, &count), S_OK);
+    EXPECT_EQ(value, 16384u);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(ReadMbUInt32FromIStream(stream.get(), &value, &count), S_FALSE);
+    EXPECT_EQ(ReadMbUInt32FromIStream(nullptr, &value, &count), E_FAIL);
 }
 
 TEST(DumpFormat, LinesAndNames)

@@ -5,7 +5,9 @@
 
 #include "support/files.h"
 #include "support/process.h"
+#include "syncmodel/setup/kavrelsetup.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/syncmlsetup.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +248,55 @@ TEST(SynchSetup, SettersChangeOnlyWhatTheyMay)
     setup.Reset();
     EXPECT_EQ(setup.GetDataRequired(kNotes), 0);
     EXPECT_EQ(setup.GetMaxSize(40), 0);
+}
+
+TEST(SetupBlocks, TheSyncMLAndPhoneBlocksLieWhereAnIndependentReaderLooks)
+{
+    CSyncMLSetup syncml;
+    syncml.SetServerLocURI(u"http://sync.example/"_qs);
+    syncml.SetAuthUserName(u"user"_qs);
+    syncml.GetServerStores()->SetServerDataStore(kCalendarStore, u"Calendar"_qs, 0x11);
+    syncml.SetSupportedSyncModes(0x47);
+    syncml.editBlock().clientDataStore[2].maxGUIDSize = 64;
+    CKavrelSetup phone;
+    phone.SetPhoneIMEI(u"350000000000001"_qs);
+    std::uint8_t limits[kPhoneLimitsSize] = {};
+    limits[0] = 0x01;
+    limits[22] = 40;
+    limits[24] = 0xFF;
+    limits[25] = 0x01;
+    phone.SetPhoneLimits(limits);
+
+    auto syncmlStream = platform::createMemoryStream();
+    auto phoneStream = platform::createMemoryStream();
+    ASSERT_EQ(syncml.Save(syncmlStream.get()), S_OK);
+    ASSERT_EQ(phone.Save(phoneStream.get()), S_OK);
+    EXPECT_EQ(syncml.Save(syncmlStream.get()), S_FALSE);
+    const QString syncmlPath =
+        support::writeFile(u"syncml.bin"_qs, test::contentOf(syncmlStream.get()));
+    const QString phonePath =
+        support::writeFile(u"phone.bin"_qs, test::contentOf(phoneStream.get()));
+    const support::Finished python = support::runPython(uR"(
+import struct, sys
+s = open(sys.argv[1], 'rb').read()
+p = open(sys.argv[2], 'rb').read()
+text = lambda b, at, units: b[at:at + 2 * units].decode('utf-16-le').split('\0')[0]
+print(len(s), text(s, 512, 256), text(s, 1024, 256))
+print(text(s, 3908 + 514, 256), hex(struct.unpack_from('<H', s, 3908 + 514 + 512)[0]))
+print(hex(struct.unpack_from('<H', s, 8054)[0]), struct.unpack_from('<I', s, 11508 + 2 * 1036 + 1032)[0])
+print(len(p), text(p, 0, 64), *struct.unpack_from('<Hhh', p, 8324), struct.unpack_from('<h', p, 8346)[0])
+)"_qs,
+                                                        {syncmlPath, phonePath});
+    ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.output),
+              u"16688 http://sync.example/ user\nCalendar 0x11\n0x47 64\n"
+              u"8352 350000000000001 1 0 0 40\n"_qs);
+
+    CSyncMLSetup syncmlBack;
+    CKavrelSetup phoneBack;
+    ASSERT_EQ(syncmlBack.Load(syncmlStream.get()), S_OK);
+    ASSERT_EQ(phoneBack.Load(phoneStream.get()), S_OK);
+    EXPECT_EQ(std::memcmp(&syncmlBack.block(), &syncml.block(), sizeof(SyncMLSetupBlock)), 0);
+    EXPECT_EQ(std::memcmp(&phoneBack.block(), &phone.block(), sizeof(KavrelSetupBlock)), 0);
+    EXPECT_EQ(phoneBack.GetNoteTextSize(), 0x1FF);
 }

@@ -1,5 +1,7 @@
 #include "syncmodel/bytes/mbuint32.h"
 
+#include "platform/storage/stream.h"
+
 namespace syncmodel {
 
 HRESULT EncodeMbUInt32(std::uint32_t value, std::uint8_t (&bytes)[5], int& count)
@@ -46,6 +48,34 @@ HRESULT ReadMbUInt32FromSource(const ByteSource& source, std::uint32_t* value, i
         }
     }
     return S_FALSE;
+}
+
+HRESULT WriteMbUInt32(std::uint32_t value, platform::IStream* stream)
+{
+    if (!stream)
+        return E_POINTER;
+    std::uint8_t bytes[kMaxMbUInt32Bytes];
+    int count = 0;
+    const HRESULT result = EncodeMbUInt32(value, bytes, count);
+    if (result != S_OK)
+        return result;
+    std::uint32_t done = 0;
+    const platform::StorageStatus written = stream->write(bytes, std::uint32_t(count), &done);
+    if (written < 0)
+        return written;
+    return done == std::uint32_t(count) ? S_OK : platform::STG_E_WRITEFAULT;
+}
+
+HRESULT ReadMbUInt32FromIStream(platform::IStream* stream, std::uint32_t* value, int* count)
+{
+    if (!stream)
+        return E_FAIL;
+    return ReadMbUInt32FromSource(
+        [stream](std::uint8_t& byte) {
+            std::uint32_t done = 0;
+            return stream->read(&byte, 1, &done) == 0 && done == 1 ? 0 : 1;
+        },
+        value, count);
 }
 
 } // namespace syncmodel
