@@ -13,7 +13,7 @@ namespace {
 /// How often a waiting caller looks whether the thread it waits for has ended meanwhile.
 constexpr Timeout kLookForEnd{100};
 
-/// Waits for `call`, running the calls that reach this thread meanwhile.
+/// Waits until the call is `done`, running the calls that reach this thread meanwhile.
 void waitServing(const std::atomic<bool>& done, QThread* target, ThreadPort& targetPort,
                  ThreadPort& ownPort)
 {
