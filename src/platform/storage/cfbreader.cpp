@@ -3,6 +3,8 @@
 #include "platform/storage/cfbformat.h"
 
 #include <cstring>
+
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -18,14 +20,19 @@ class Damaged
 {
 };
 
+class ReadFailure
+{
+};
+
 /// Reads one file. Every failure of its checks throws Damaged, which the entry point turns into
 /// STG_E_DOCFILECORRUPT; each sector and mini sector may belong to one chain only, so that what is
 /// allocated never exceeds the file.
 class Reader
 {
 public:
-    explicit Reader(const QByteArray& file)
+    explicit Reader(QFile& file)
         : m_file(file)
+        , m_fileSize(file.size())
     {}
 
     std::shared_ptr<StorageNode> read()
@@ -38,75 +45,122 @@ public:
     }
 
 private:
-    template<typename Value>
-    Value at(qsizetype offset) const
-    {
-        if (offset < 0 || offset + qsizetype(sizeof(Value)) > m_file.size())
-            throw Damaged();
-        return qFromLittleEndian<Value>(m_file.constData() + offset);
-    }
-
     static void check(bool condition)
     {
         if (!condition)
             throw Damaged();
     }
 
+    /// `count` bytes of the file from `offset`, which must all be there.
+    void readInto(char* target, qint64 offset, qint64 count)
+    {
+        check(offset >= 0 && count >= 0 && offset + count <= m_fileSize);
+        while (count > 0) {
+            const ssize_t done =
+                TEMP_FAILURE_RETRY(::pread(m_file.handle(), target, count, offset));
+            if (done < 0)
+                throw ReadFailure();
+            check(done > 0);
+            target += done;
+            offset += done;
+            count -= done;
+        }
+    }
+
+    /// The given sectors, which belong to no other chain, one after another.
+    QByteArray ownSectors(const std::vector<std::uint32_t>& sectors, qint64 size)
+    {
+        for (const std::uint32_t sector : sectors)
+            own(sector);
+        return sectorBytes(sectors, size);
+    }
+
+    /// The first `size` bytes of these sectors, each run of consecutive ones read at once.
+    QByteArray sectorBytes(const std::vector<std::uint32_t>& sectors, qint64 size)
+    {
+        check(size <= qint64(sectors.size()) * m_sectorSize);
+        QByteArray bytes(size, Qt::Uninitialized);
+        qint64 done = 0;
+        for (std::size_t first = 0; first < sectors.size() && done < size;) {
+            std::size_t end = first + 1;
+            while (end < sectors.size() && sectors[end] == sectors[end - 1] + 1)
+                ++end;
+            const qint64 part = std::min<qint64>(qint64(end - first) * m_sectorSize, size - done);
+            readInto(bytes.data() + done, offsetOf(sectors[first]), part);
+            done += part;
+            first = end;
+        }
+        return bytes;
+    }
+
+    template<typename Value>
+    Value header(int offset) const
+    {
+        return qFromLittleEndian<Value>(m_header.constData() + offset);
+    }
+
+    template<typename Value>
+    static Value field(const QByteArray& bytes, qsizetype offset)
+    {
+        return qFromLittleEndian<Value>(bytes.constData() + offset);
+    }
+
     void readHeader()
     {
-        check(m_file.size() >= qsizetype(kHeaderSize));
-        check(at<std::uint16_t>(kAtByteOrder) == kByteOrder);
-        const auto major = at<std::uint16_t>(kAtMajorVersion);
-        const auto shift = at<std::uint16_t>(kAtSectorShift);
+        check(m_fileSize >= qint64(kHeaderSize));
+        m_header.resize(kHeaderSize);
+        readInto(m_header.data(), 0, kHeaderSize);
+        check(header<std::uint16_t>(kAtByteOrder) == kByteOrder);
+        const auto major = header<std::uint16_t>(kAtMajorVersion);
+        const auto shift = header<std::uint16_t>(kAtSectorShift);
         check((major == kMajorVersion3 && shift == kSectorShift3)
               || (major == kMajorVersion4 && shift == kSectorShift4));
-        check(at<std::uint16_t>(kAtMiniSectorShift) == kMiniSectorShift);
-        check(at<std::uint32_t>(kAtMiniStreamCutoff) == kMiniStreamCutoff);
+        check(header<std::uint16_t>(kAtMiniSectorShift) == kMiniSectorShift);
+        check(header<std::uint32_t>(kAtMiniStreamCutoff) == kMiniStreamCutoff);
         m_sectorSize = 1u << shift;
         m_slotsPerSector = m_sectorSize / 4;
-        check(m_file.size() >= qsizetype(m_sectorSize));
-        m_sectorCount = std::uint32_t(std::min<qsizetype>(
-            (m_file.size() - m_sectorSize + m_sectorSize - 1) / m_sectorSize, kLastRegularSector));
+        check(m_fileSize >= qint64(m_sectorSize));
+        m_sectorCount = std::uint32_t(std::min<qint64>(
+            (m_fileSize - m_sectorSize + m_sectorSize - 1) / m_sectorSize, kLastRegularSector));
         m_owned.assign(m_sectorCount, false);
     }
 
-    qsizetype offsetOf(std::uint32_t sector) const
+    qint64 offsetOf(std::uint32_t sector) const
     {
         check(sector < m_sectorCount);
-        return qsizetype(sector + 1) * m_sectorSize;
+        return qint64(sector + 1) * m_sectorSize;
     }
+
+    QByteArray ownSector(std::uint32_t sector) { return ownSectors({sector}, m_sectorSize); }
 
     /// The sector numbers of the FAT, from the header and the DIFAT chain.
     std::vector<std::uint32_t> fatSectors()
     {
-        const auto count = at<std::uint32_t>(kAtFatSectorCount);
+        const auto count = header<std::uint32_t>(kAtFatSectorCount);
         check(count <= m_sectorCount);
         std::vector<std::uint32_t> sectors;
         sectors.reserve(count);
         for (std::uint32_t index = 0; index < std::min(count, kHeaderFatSlots); ++index)
-            sectors.push_back(at<std::uint32_t>(kAtHeaderFat + index * 4));
+            sectors.push_back(header<std::uint32_t>(kAtHeaderFat + int(index) * 4));
 
-        std::uint32_t difat = at<std::uint32_t>(kAtFirstDifatSector);
+        std::uint32_t difat = header<std::uint32_t>(kAtFirstDifatSector);
         while (sectors.size() < count) {
-            own(difat);
-            const qsizetype base = offsetOf(difat);
+            const QByteArray table = ownSector(difat);
             for (std::uint32_t slot = 0; slot + 1 < m_slotsPerSector && sectors.size() < count;
                  ++slot)
-                sectors.push_back(at<std::uint32_t>(base + slot * 4));
-            difat = at<std::uint32_t>(base + (m_slotsPerSector - 1) * 4);
+                sectors.push_back(field<std::uint32_t>(table, slot * 4));
+            difat = field<std::uint32_t>(table, (m_slotsPerSector - 1) * 4);
         }
         return sectors;
     }
 
     void readFat()
     {
-        for (const std::uint32_t sector : fatSectors()) {
-            own(sector);
-            const qsizetype base = offsetOf(sector);
-            check(base + m_sectorSize <= m_file.size());
-            for (std::uint32_t slot = 0; slot < m_slotsPerSector; ++slot)
-                m_fat.push_back(at<std::uint32_t>(base + slot * 4));
-        }
+        const std::vector<std::uint32_t> sectors = fatSectors();
+        const QByteArray table = ownSectors(sectors, qint64(sectors.size()) * m_sectorSize);
+        m_fat.resize(std::size_t(table.size() / 4));
+        for (std::size_t slot = 0; slot < m_fat.size(); ++slot)
+            m_fat[slot] = field<std::uint32_t>(table, qsizetype(slot) * 4);
     }
 
     void own(std::uint32_t sector)
@@ -133,28 +187,16 @@ private:
 
     QByteArray chainBytes(std::uint32_t start, std::uint64_t size)
     {
-        check(size <= std::uint64_t(m_file.size()));
-        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-        qsizetype done = 0;
-        for (const std::uint32_t sector : chain(start, size)) {
-            const qsizetype part = std::min<qsizetype>(m_sectorSize, bytes.size() - done);
-            const qsizetype offset = offsetOf(sector);
-            check(offset + part <= m_file.size());
-            std::memcpy(bytes.data() + done, m_file.constData() + offset, std::size_t(part));
-            done += part;
-        }
-        return bytes;
+        check(size <= std::uint64_t(m_fileSize));
+        return sectorBytes(chain(start, size), qint64(size));
     }
 
     void readDirectory()
     {
-        const auto first = at<std::uint32_t>(kAtFirstDirectorySector);
+        const auto first = header<std::uint32_t>(kAtFirstDirectorySector);
         check(first != kEndOfChain);
-        for (const std::uint32_t sector : chain(first)) {
-            const qsizetype offset = offsetOf(sector);
-            check(offset + m_sectorSize <= m_file.size());
-            m_directory.append(m_file.constData() + offset, m_sectorSize);
-        }
+        const std::vector<std::uint32_t> sectors = chain(first);
+        m_directory = sectorBytes(sectors, qint64(sectors.size()) * m_sectorSize);
         m_entryCount = std::uint32_t(m_directory.size() / kDirectoryEntrySize);
         check(entryByte(0, kAtType) == kRoot);
         m_visited.assign(m_entryCount, false);
@@ -186,8 +228,8 @@ private:
         if (size > 0)
             m_miniStream = chainBytes(entryField<std::uint32_t>(0, kAtStart), size);
 
-        const auto miniFatSectors = at<std::uint32_t>(kAtMiniFatSectorCount);
-        const auto firstMiniFat = at<std::uint32_t>(kAtFirstMiniFatSector);
+        const auto miniFatSectors = header<std::uint32_t>(kAtMiniFatSectorCount);
+        const auto firstMiniFat = header<std::uint32_t>(kAtFirstMiniFatSector);
         if (miniFatSectors == 0 || firstMiniFat == kEndOfChain)
             return;
         check(miniFatSectors <= m_sectorCount);
@@ -307,7 +349,9 @@ private:
         }
     }
 
-    const QByteArray& m_file;
+    QFile& m_file;
+    const qint64 m_fileSize;
+    QByteArray m_header;
     std::uint32_t m_sectorSize = 0;
     std::uint32_t m_slotsPerSector = 0;
     std::uint32_t m_sectorCount = 0;
@@ -321,15 +365,16 @@ private:
     std::vector<bool> m_miniOwned;
 };
 
-bool hasSignature(const QByteArray& file)
+bool hasSignature(QFile& file)
 {
-    return file.size() >= qsizetype(kSignature.size())
-           && std::memcmp(file.constData(), kSignature.data(), kSignature.size()) == 0;
+    std::array<char, kSignature.size()> start{};
+    return ::pread(file.handle(), start.data(), start.size(), 0) == ssize_t(start.size())
+           && std::memcmp(start.data(), kSignature.data(), kSignature.size()) == 0;
 }
 
 } // namespace
 
-Result<std::shared_ptr<StorageNode>, StorageStatus> readCompoundFile(const QByteArray& file)
+Result<std::shared_ptr<StorageNode>, StorageStatus> readCompoundFile(QFile& file)
 {
     if (!hasSignature(file))
         return STG_E_FILEALREADYEXISTS;
@@ -337,6 +382,8 @@ Result<std::shared_ptr<StorageNode>, StorageStatus> readCompoundFile(const QByte
         return Reader(file).read();
     } catch (const Damaged&) {
         return STG_E_DOCFILECORRUPT;
+    } catch (const ReadFailure&) {
+        return STG_E_READFAULT;
     } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;
     }

@@ -4,15 +4,14 @@
 #include "platform/storage/storageerror.h"
 #include "platform/storage/storagenode.h"
 
-#include <QByteArray>
+#include <QFile>
 
 #include <memory>
 
 namespace platform {
 
-/// The tree of a compound file's bytes: STG_E_FILEALREADYEXISTS when they are no compound file,
-/// STG_E_DOCFILECORRUPT when they are damaged. Never reads outside `file` nor allocates more than
-/// it holds.
-Result<std::shared_ptr<StorageNode>, StorageStatus> readCompoundFile(const QByteArray& file);
+/// The tree of a compound file, open for reading: STG_E_FILEALREADYEXISTS when it is no compound
+/// file, STG_E_DOCFILECORRUPT when it is damaged. Never allocates more than the file holds.
+Result<std::shared_ptr<StorageNode>, StorageStatus> readCompoundFile(QFile& file);
 
 } // namespace platform

@@ -66,18 +66,9 @@ IStorage::Opened<IStorage> CompoundFile::open(const QString& path, std::uint32_t
     QFile file((*root)->path);
     if (QFileInfo(file).isDir())
         return STG_E_ACCESSDENIED;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return readFailure(file);
-    QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
-        return STG_E_INSUFFICIENTMEMORY;
-    }
-    if (file.error() != QFileDevice::NoError)
-        return STG_E_READFAULT;
-
-    auto tree = readCompoundFile(bytes);
+    auto tree = readCompoundFile(file);
     if (!tree)
         return tree.error();
     return CompoundStorage::makeRoot(std::move(*root), std::move(*tree), mode, false);
