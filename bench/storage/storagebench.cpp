@@ -73,13 +73,15 @@ void findElement(benchmark::State& state)
     const int count = int(state.range());
     const QString path = support::scratchPath(QString("elements-%1").arg(count));
     auto root = CompoundFile::create(path, kTransacted | STGM_CREATE);
-    for (int index = 0; index < count; ++index)
-        writeStream(*root->get(), QString("%1").arg(index, 10, 16, QChar('0')), 16);
+    QStringList names;
+    for (int index = 0; index < count; ++index) {
+        names << QString("%1").arg(index, 10, 16, QChar('0'));
+        writeStream(*root->get(), names.back(), 16);
+    }
 
     QRandomGenerator random(1);
     for (auto _ : state) {
-        const QString name = QString("%1").arg(random.bounded(count), 10, 16, QChar('0'));
-        auto stream = (*root)->openStream(name, kReadWrite);
+        auto stream = (*root)->openStream(names[random.bounded(count)], kReadWrite);
         if (!stream)
             std::abort();
     }
