@@ -207,6 +207,12 @@ TEST(WindowMessages, AnotherProcessTakesPostsAndSendsUntilItIsKilled)
     ASSERT_TRUE(description);
     EXPECT_EQ(description->processId, idler.processId());
 
+    // The other process sends back while this thread is blocked in its send.
+    Window here;
+    EXPECT_EQ(sendMessage(handle, 0x500, 40, here.receiver.handle().value()), 41);
+    EXPECT_EQ(idler.nextLine(), QStringList({"got", QString::number(0x500)}));
+    EXPECT_EQ(here.seen, std::vector<std::uint32_t>{0x500});
+
     idler.crash();
     EXPECT_FALSE(postMessage(handle, 0x401));
     EXPECT_EQ(sendMessage(handle, 0x401), std::nullopt);

@@ -4,7 +4,8 @@
 //   register NAME   prints the number of a registered message
 //   answer NAME     waits for the broadcast message NAME, and answers its sender with 0x401
 //   ask NAME        broadcasts NAME with its own handle, and waits for the answer
-//   idle            answers a send with wParam + lParam, until it is killed
+//   idle            answers a send with wParam + lParam, or 0x500 with one more than what
+//                   a send of 0x500 and the same wParam back to lParam gives, until it is killed
 
 #include "platform/messages/messageevent.h"
 #include "platform/messages/messagereceiver.h"
@@ -21,6 +22,7 @@ using namespace platform;
 namespace {
 
 constexpr std::uint32_t kAnswer = 0x401;
+constexpr std::uint32_t kSendBack = 0x500;
 
 void say(const QString& line)
 {
@@ -105,6 +107,13 @@ int idle()
     Window window(QStringLiteral("KavrelIdler"));
     window.onMessage = [](MessageEvent& message) {
         say(QStringLiteral("got %1").arg(message.message()));
+        if (message.message() == kSendBack) {
+            // The sender is blocked in its own send meanwhile.
+            const auto back = sendMessage(WindowHandle(std::uint32_t(message.lParam())), kSendBack,
+                                          message.wParam());
+            message.setResult(back.value_or(-1000) + 1);
+            return;
+        }
         message.setResult(std::int64_t(message.wParam()) + message.lParam());
     };
     say(QStringLiteral("ready %1").arg(window.handle().value()));
