@@ -214,8 +214,7 @@ TEST(DamagedStreams, EveryCutEndsWithTheRecordsResultAndNoCrash)
         auto stream = platform::createMemoryStream();
         ASSERT_TRUE(succeeded(record->Save(stream.get()))) << kind.name;
         const QByteArray whole = test::contentOf(stream.get());
-        const int step = whole.size() > 1000 ? 97 : 1;
-        for (int length = 0; length < whole.size(); length += step) {
+        for (int length = 0; length < whole.size(); ++length) {
             auto cut = platform::createMemoryStream(whole.left(length));
             auto loaded = kind.make();
             const HRESULT result = loaded->Load(cut.get());
