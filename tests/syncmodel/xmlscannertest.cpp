@@ -239,7 +239,7 @@ TEST(XmlScanner, ReferencesAndSplitCdataReadAsOneText)
 
     CByteStream bytes;
     ASSERT_EQ(reader.GetTokens().GetContentBytes(0, &stream, &bytes), S_OK);
-    EXPECT_EQ(bytes.bytes(), QByteArray("x &amp;amp; 1&amp;<2]]>3 y&#x41;"));
+    EXPECT_EQ(bytes.bytes(), QByteArray("x &amp; 1&amp;<2]]>3 yA"));
 }
 
 TEST(XmlScanner, CommentsCdataAndDeclarations)

@@ -53,7 +53,36 @@ QString textOfContent(QByteArrayView bytes, unsigned codePage)
     return text;
 }
 
-/// The bytes of element content with the CDATA markers taken out.
+/// References decoded in bytes; a numeric one becomes the UTF-8 of its character.
+QByteArray decodeReferenceBytes(QByteArrayView bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qsizetype amp = bytes.indexOf('&', at);
+        if (amp < 0) {
+            out.append(bytes.sliced(at));
+            break;
+        }
+        out.append(bytes.sliced(at, amp - at));
+        const qsizetype semicolon = bytes.indexOf(';', amp + 1);
+        const QString reference =
+            semicolon < 0 ? QString() : QString::fromLatin1(bytes.sliced(amp, semicolon - amp + 1));
+        const QString decoded = DecodeXmlReferences(reference);
+        if (!reference.isEmpty() && decoded != reference) {
+            out.append(decoded.toUtf8());
+            at = semicolon + 1;
+        } else {
+            out.append('&');
+            at = amp + 1;
+        }
+    }
+    return out;
+}
+
+/// The bytes of element content: references decoded outside CDATA sections, the markers taken
+/// out.
 QByteArray bytesOfContent(QByteArrayView bytes)
 {
     QByteArray out;
@@ -61,10 +90,10 @@ QByteArray bytesOfContent(QByteArrayView bytes)
     while (at < bytes.size()) {
         const qsizetype start = bytes.indexOf(kCdataStart, at);
         if (start < 0) {
-            out.append(bytes.sliced(at));
+            out.append(decodeReferenceBytes(bytes.sliced(at)));
             break;
         }
-        out.append(bytes.sliced(at, start - at));
+        out.append(decodeReferenceBytes(bytes.sliced(at, start - at)));
         const qsizetype contentStart = start + kCdataStart.size();
         const qsizetype end = bytes.indexOf(kCdataEnd, contentStart);
         out.append(bytes.sliced(contentStart, (end < 0 ? bytes.size() : end) - contentStart));

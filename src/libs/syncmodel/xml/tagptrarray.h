@@ -49,7 +49,8 @@ public:
     /// the text around and between sections joined. WBXML: every string and opaque piece joined.
     HRESULT GetContentText(int index, CStreamHandler* stream, QString* out,
                            unsigned codePage) const;
-    /// The element's content as bytes, the pieces joined as for the text.
+    /// The element's content as bytes, decoded and joined as for the text (a numeric reference
+    /// becomes the UTF-8 of its character).
     HRESULT GetContentBytes(int index, CStreamHandler* stream, CByteStream* out) const;
 
     /// Pairs start and end tags by name, counting nested tags of the same name.
