@@ -71,28 +71,6 @@ private:
     HRESULT m_result = S_OK;
 };
 
-/// A record that the stream ended inside is damaged.
-HRESULT damagedIfCut(HRESULT result)
-{
-    return result == S_FALSE ? E_FAIL : result;
-}
-
-/// Reads `count` records into a list created on first use; stops at the first that fails.
-template<typename Record>
-HRESULT readRecords(platform::IStream* stream, std::int32_t count,
-                    std::unique_ptr<CBaseSetupArray>& list)
-{
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto record = std::make_unique<Record>();
-        const HRESULT result = record->ReadFrom(stream);
-        if (result != S_OK)
-            return damagedIfCut(result);
-        CreateList(list);
-        list->Add(std::move(record));
-    }
-    return S_OK;
-}
-
 template<typename Record>
 HRESULT readList(platform::IStream* stream, std::unique_ptr<CBaseSetupArray>& list,
                  std::uint64_t bytesEach)
@@ -100,27 +78,8 @@ HRESULT readList(platform::IStream* stream, std::unique_ptr<CBaseSetupArray>& li
     std::int32_t count = 0;
     const HRESULT result = readStoredCount(stream, count, bytesEach);
     if (result != S_OK)
-        return damagedIfCut(result);
-    return readRecords<Record>(stream, count, list);
-}
-
-/// The count (0 without a list), then each present record.
-HRESULT writeList(platform::IStream* stream, const CBaseSetupArray* list)
-{
-    FirstFailure outcome;
-    std::int32_t count = 0;
-    if (list) {
-        for (int i = 0; i < list->GetSize(); ++i)
-            count += list->GetAt(i) ? 1 : 0;
-    }
-    outcome += CBaseSetup::WriteLong(stream, &count);
-    if (list) {
-        for (int i = 0; i < list->GetSize(); ++i) {
-            if (auto* record = list->GetAt<CDevInfRecord>(i))
-                outcome += record->WriteTo(stream);
-        }
-    }
-    return outcome.result;
+        return result == S_FALSE ? E_FAIL : result;
+    return ReadRecordList<Record>(stream, count, list);
 }
 
 } // namespace
@@ -131,6 +90,20 @@ HRESULT CreateList(std::unique_ptr<CBaseSetupArray>& list)
         return S_FALSE;
     list = std::make_unique<CBaseSetupArray>();
     return S_OK;
+}
+
+HRESULT WriteRecordList(platform::IStream* stream, const CBaseSetupArray* list)
+{
+    FirstFailure outcome;
+    std::int32_t count = 0;
+    for (int i = 0; list && i < list->GetSize(); ++i)
+        count += list->GetAt(i) ? 1 : 0;
+    outcome += CBaseSetup::WriteLong(stream, &count);
+    for (int i = 0; list && i < list->GetSize(); ++i) {
+        if (auto* record = list->GetAt<CDevInfRecord>(i))
+            outcome += record->WriteTo(stream);
+    }
+    return outcome.result;
 }
 
 HRESULT CParamSupport::WriteTo(platform::IStream* stream) const
@@ -174,7 +147,7 @@ HRESULT CPropSupport::WriteTo(platform::IStream* stream) const
     outcome += WriteShort(stream, &MaxSize);
     outcome += WriteShort(stream, &MaxOccur);
     outcome += WriteShort(stream, &noTruncate);
-    outcome += writeList(stream, Parameters.get());
+    outcome += WriteRecordList(stream, Parameters.get());
     return outcome.result;
 }
 
@@ -193,7 +166,7 @@ HRESULT CPropSupport::ReadFrom(platform::IStream* stream)
         .count(count, kParamSupportBytes);
     if (!reader.ok())
         return reader.result();
-    return readRecords<CParamSupport>(stream, count, Parameters);
+    return ReadRecordList<CParamSupport>(stream, count, Parameters);
 }
 
 HRESULT CDataStore::WriteTo(platform::IStream* stream) const
@@ -208,8 +181,8 @@ HRESULT CDataStore::WriteTo(platform::IStream* stream) const
     outcome += WriteShort(stream, &hierarchical);
     outcome += WriteLong(stream, &MaxGUIDSize);
     outcome += WriteText(stream, Name);
-    outcome += writeList(stream, Properties.get());
-    outcome += writeList(stream, MiscProperties.get());
+    outcome += WriteRecordList(stream, Properties.get());
+    outcome += WriteRecordList(stream, MiscProperties.get());
     return outcome.result;
 }
 
@@ -271,7 +244,7 @@ HRESULT CDataType11::WriteTo(platform::IStream* stream) const
     FirstFailure outcome;
     const auto dataType = std::int16_t(DataType);
     outcome += WriteShort(stream, &dataType);
-    outcome += writeList(stream, Properties.get());
+    outcome += WriteRecordList(stream, Properties.get());
     return outcome.result;
 }
 
@@ -330,7 +303,7 @@ HRESULT CSyncMLStateInfo::WriteTo(platform::IStream* stream) const
     outcome += WriteLong(stream, &CurSyncMLState);
     outcome += WriteLong(stream, &PrevSyncMLState);
     outcome += WriteLong(stream, &CurSyncMLPackage);
-    outcome += writeList(stream, Sessions.get());
+    outcome += WriteRecordList(stream, Sessions.get());
     outcome += WriteText(stream, ChunkText);
     outcome += WriteLong(stream, &ChunkValue);
     outcome += WriteBytes(stream, ChunkData);

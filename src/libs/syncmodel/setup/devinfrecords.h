@@ -19,6 +19,26 @@ namespace syncmodel {
 /// Creates a list on first use: 1 when it existed, 0 when it was created.
 KAVREL_EXPORT HRESULT CreateList(std::unique_ptr<CBaseSetupArray>& list);
 
+/// The count of the present records of a list (0 without one), then each of them.
+KAVREL_EXPORT HRESULT WriteRecordList(platform::IStream* stream, const CBaseSetupArray* list);
+
+/// Reads `count` records into the list, created on first use. A record that the stream ends
+/// inside makes the part damaged: E_FAIL, keeping the records read before it.
+template<typename Record>
+HRESULT ReadRecordList(platform::IStream* stream, std::int32_t count,
+                       std::unique_ptr<CBaseSetupArray>& list)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto record = std::make_unique<Record>();
+        const HRESULT result = record->ReadFrom(stream);
+        if (result != S_OK)
+            return result == S_FALSE ? E_FAIL : result;
+        CreateList(list);
+        list->Add(std::move(record));
+    }
+    return S_OK;
+}
+
 /// A record that only its handler stores.
 class KAVREL_EXPORT CDevInfRecord : public CBaseSetup
 {

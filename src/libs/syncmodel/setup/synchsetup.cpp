@@ -1,5 +1,7 @@
 #include "syncmodel/setup/synchsetup.h"
 
+#include "syncmodel/setup/blocksetup.h"
+
 #include "platform/registry.h"
 #include "platform/resources/resourcemodule.h"
 #include "platform/utf16.h"
@@ -170,12 +172,11 @@ void CSynchSetup::store(Field& field, Value value)
 template<std::size_t units>
 bool CSynchSetup::storeText(char16_t (&field)[units], const QString& text)
 {
-    if (std::size_t(text.size()) >= units)
+    bool changed = false;
+    if (!StoreFieldText(field, int(units), text, changed))
         return false;
-    if (fieldText(field) == text)
-        return true;
-    platform::toUtf16Field(text, field);
-    SetModified();
+    if (changed)
+        SetModified();
     return true;
 }
 

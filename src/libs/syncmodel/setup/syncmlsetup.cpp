@@ -1,5 +1,6 @@
 #include "syncmodel/setup/syncmlsetup.h"
 
+#include "syncmodel/setup/blocksetup.h"
 #include "syncmodel/setup/dumpformat.h"
 #include "syncmodel/setup/setupstream.h"
 
@@ -146,12 +147,11 @@ SyncMLSetupBlock& CSyncMLSetup::editBlock()
 template<std::size_t units>
 bool CSyncMLSetup::storeText(char16_t (&field)[units], const QString& value)
 {
-    if (std::size_t(value.size()) >= units)
+    bool changed = false;
+    if (!StoreFieldText(field, int(units), value, changed))
         return false;
-    if (text(field) == value)
-        return true;
-    platform::toUtf16Field(value, field);
-    SetModified();
+    if (changed)
+        SetModified();
     return true;
 }
 

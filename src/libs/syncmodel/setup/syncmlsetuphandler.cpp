@@ -14,20 +14,6 @@ constexpr std::uint64_t kDevInfStart = sizeof(SyncMLSetupBlock);
 constexpr std::uint64_t kDataStoreBytes = 22;
 constexpr std::uint64_t kDataType11Bytes = 6;
 
-HRESULT writeRecords(platform::IStream* stream, const CBaseSetupArray* list)
-{
-    FirstFailure outcome;
-    std::int32_t count = 0;
-    for (int i = 0; list && i < list->GetSize(); ++i)
-        count += list->GetAt(i) ? 1 : 0;
-    outcome += CBaseSetup::WriteLong(stream, &count);
-    for (int i = 0; list && i < list->GetSize(); ++i) {
-        if (auto* record = list->GetAt<CDevInfRecord>(i))
-            outcome += record->WriteTo(stream);
-    }
-    return outcome.result;
-}
-
 HRESULT writeOptional(platform::IStream* stream, const CDevInfRecord* record)
 {
     FirstFailure outcome;
@@ -36,22 +22,6 @@ HRESULT writeOptional(platform::IStream* stream, const CDevInfRecord* record)
     if (record)
         outcome += record->WriteTo(stream);
     return outcome.result;
-}
-
-/// Reads `count` records into the list; a cut record makes the part damaged.
-template<typename Record>
-HRESULT readRecords(platform::IStream* stream, std::int32_t count,
-                    std::unique_ptr<CBaseSetupArray>& list)
-{
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto record = std::make_unique<Record>();
-        const HRESULT result = record->ReadFrom(stream);
-        if (result != S_OK)
-            return result == S_FALSE ? E_FAIL : result;
-        CreateList(list);
-        list->Add(std::move(record));
-    }
-    return S_OK;
 }
 
 /// A presence flag, then the record. S_FALSE when the stream ends at the flag.
@@ -175,7 +145,7 @@ HRESULT CSyncMLSetupHandler::saveDevInf11(platform::IStream* stream) const
         return S_OK;
     FirstFailure outcome;
     outcome += WriteText(stream, kDevInf11Tag);
-    outcome += writeRecords(stream, m_dataTypes.get());
+    outcome += WriteRecordList(stream, m_dataTypes.get());
     return outcome.result;
 }
 
@@ -183,7 +153,7 @@ HRESULT CSyncMLSetupHandler::saveDevInf12(platform::IStream* stream) const
 {
     FirstFailure outcome;
     outcome += WriteText(stream, kDevInf12Tag);
-    outcome += writeRecords(stream, m_dataStores.get());
+    outcome += WriteRecordList(stream, m_dataStores.get());
     outcome += writeOptional(stream, m_stateInfo.get());
     outcome += writeOptional(stream, m_folders.get());
     outcome += writeOptional(stream, m_hierarchyFolders.get());
@@ -217,7 +187,7 @@ HRESULT CSyncMLSetupHandler::loadDevInf12(platform::IStream* stream)
     HRESULT result = readStoredCount(stream, count, kDataStoreBytes);
     if (result != S_OK)
         return E_FAIL;
-    result = readRecords<CDataStore>(stream, count, m_dataStores);
+    result = ReadRecordList<CDataStore>(stream, count, m_dataStores);
     if (result != S_OK)
         return result;
     result = readOptional(stream, m_stateInfo);
@@ -238,7 +208,7 @@ HRESULT CSyncMLSetupHandler::loadDevInf11(platform::IStream* stream)
     HRESULT result = readStoredCount(stream, count, kDataType11Bytes);
     if (result != S_OK)
         return E_FAIL;
-    return readRecords<CDataType11>(stream, count, m_dataTypes);
+    return ReadRecordList<CDataType11>(stream, count, m_dataTypes);
 }
 
 } // namespace syncmodel

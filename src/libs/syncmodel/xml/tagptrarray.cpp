@@ -1,6 +1,7 @@
 #include "syncmodel/xml/tagptrarray.h"
 
 #include "syncmodel/xml/streamhandler.h"
+#include "syncmodel/xml/wbxmltokens.h"
 
 #include <QHash>
 
@@ -8,14 +9,9 @@
 
 namespace syncmodel {
 
-namespace {
+using namespace wbxml;
 
-constexpr std::uint8_t kEnd = 0x01;
-constexpr std::uint8_t kEntity = 0x02;
-constexpr std::uint8_t kInlineString = 0x03;
-constexpr std::uint8_t kTableString = 0x04;
-constexpr std::uint8_t kTableReference = 0x83;
-constexpr std::uint8_t kOpaque = 0xC3;
+namespace {
 
 const QByteArray kCdataStart = "<![CDATA[";
 const QByteArray kCdataEnd = "]]>";

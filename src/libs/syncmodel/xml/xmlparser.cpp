@@ -1,22 +1,17 @@
 #include "syncmodel/xml/xmlparser.h"
 
+#include "syncmodel/xml/wbxmltokens.h"
+
 #include "syncmodel/bytes/mbuint32.h"
 
 #include <cstring>
 
 namespace syncmodel {
 
+using namespace wbxml;
+
 namespace {
 
-constexpr std::uint8_t kSwitchPage = 0x00;
-constexpr std::uint8_t kEnd = 0x01;
-constexpr std::uint8_t kInlineString = 0x03;
-constexpr std::uint8_t kTableString = 0x04;
-constexpr std::uint8_t kTableReference = 0x83;
-constexpr std::uint8_t kOpaque = 0xC3;
-constexpr std::uint8_t kAttributesBit = 0x80;
-constexpr std::uint8_t kContentBit = 0x40;
-constexpr std::uint32_t kUtf8Charset = 106;
 constexpr int kMostUnknownTokens = 64;
 /// Progress is told once per this many bytes.
 constexpr std::int32_t kProgressBlock = 64 * 1024;
