@@ -1,0 +1,24 @@
+#pragma once
+
+// Conversions between UTC and a zone's local time by its rules, in one clock: the offset is the
+// one in force at the instant converted.
+
+#include "syncmodel/datetime/datetime.h"
+
+#include "platform/export.h"
+#include "platform/zones/zonetable.h"
+
+namespace syncmodel {
+
+/// Daylight time is kept at that UTC instant.
+KAVREL_EXPORT bool IsDaylightAtUtc(const platform::TziRecord& zone, const CDateTime& utc);
+/// Minutes, UTC = local + bias, in force at the UTC instant.
+KAVREL_EXPORT int BiasAtUtc(const platform::TziRecord& zone, const CDateTime& utc);
+KAVREL_EXPORT CDateTime UtcToLocal(const platform::TziRecord& zone, const CDateTime& utc);
+/// A local time that exists twice is taken as the earlier instant; one skipped by the change to
+/// daylight time is read with the standard offset.
+KAVREL_EXPORT CDateTime LocalToUtc(const platform::TziRecord& zone, const CDateTime& local);
+/// The rules of the process's zone; none (UTC) when the table does not know it.
+KAVREL_EXPORT platform::TziRecord CurrentZoneRules();
+
+} // namespace syncmodel

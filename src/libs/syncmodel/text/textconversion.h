@@ -1,0 +1,46 @@
+#pragma once
+
+// Text between UTF-16 and a code page with the codec's treatment of line breaks: a line feed
+// inside a value travels as U+2029 in a code page other than 0, and in code page 0 the line and
+// paragraph separators become CR LF.
+
+#include "platform/export.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace platform {
+class IStream;
+}
+
+namespace syncmodel {
+
+/// The bytes in a code page (0 the system's, 65000 UTF-7, 65001 UTF-8, 28591… ISO 8859): true
+/// when there are characters.
+KAVREL_EXPORT bool AllocWideFromBytes(QByteArrayView bytes, QString& out, int codePage);
+KAVREL_EXPORT bool AllocBytesFromWide(QStringView text, QByteArray& out, int codePage);
+
+/// Every line feed to U+2029, in place: 0 when one was replaced, 1 when none.
+KAVREL_EXPORT int LineFeedsToParagraphSeps(QString& text);
+KAVREL_EXPORT int ParagraphSepsToLineFeeds(QString& text);
+/// Every U+2028 and U+2029 to CR LF.
+KAVREL_EXPORT void ReplaceLineSeparators(QString& text);
+
+/// With `toLineFeeds` in a code page other than 0, U+2029 becomes a line feed.
+KAVREL_EXPORT bool CodePageToWide(int codePage, QByteArrayView bytes, QString& out,
+                                  bool toLineFeeds);
+/// With `fromLineFeeds` in a code page other than 0 the caller's line feeds become U+2029 in
+/// place; code page 0 writes the separators as CR LF.
+KAVREL_EXPORT bool WideToCodePage(int codePage, QString& text, QByteArray& out, bool fromLineFeeds);
+/// At most `limit` bytes. In a code page other than 0 a longer text is cut, never inside a
+/// UTF-8 character; in code page 0 a longer text gives no bytes.
+KAVREL_EXPORT bool WideToCodePageLimited(int codePage, QString& text, QByteArray& out, int limit,
+                                         bool fromLineFeeds);
+/// The text's bytes in the code page written to the stream: true when there were any.
+KAVREL_EXPORT bool WriteWideToStream(platform::IStream* stream, const QString& text, int codePage);
+
+/// Each backslash removed, the character after it kept; a last backslash stays.
+KAVREL_EXPORT void RemoveBackslashEscapes(QString& text);
+
+} // namespace syncmodel

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "syncmodel/vobject/ownedarray.h"
+
+#include "platform/export.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace syncmodel {
+
+/// The statistics of one component and function.
+struct KAVREL_EXPORT CFuncInfo
+{
+    CFuncInfo(const QString& componentName, const QString& functionName)
+        : component(componentName)
+        , function(functionName)
+    {}
+
+    QString component;
+    QString function;
+    std::int32_t calls = 0;
+    /// Milliseconds.
+    std::uint32_t timeTaken = 0;
+};
+
+/// Exclusive wall-clock time of nested steps: the innermost step open is charged. Each program
+/// owns one for its run; it has no lock and is used from the thread that runs the sync.
+class KAVREL_EXPORT CDebugTimer
+{
+public:
+    /// Milliseconds of a monotonic clock.
+    using TickSource = std::function<std::uint32_t()>;
+
+    CDebugTimer();
+    explicit CDebugTimer(TickSource ticks);
+
+    void Reset();
+    /// Enters (component, function), or with `enter` false leaves the innermost step and goes on
+    /// charging the one that called it. Empty names leave. Answers 0.
+    int Switch(const QString& component, const QString& function, bool enter);
+    int Leave() { return Switch({}, {}, false); }
+    int LeaveAndEnter(const QString& component, const QString& function, bool enter);
+    /// Closes every open step and writes the report: true when nothing was timed.
+    bool GetReport(QString& html);
+
+    const COwnedArray<CFuncInfo>& GetStatistics() const { return m_statistics; }
+    int GetDepth() const { return m_stack.GetSize(); }
+
+private:
+    void pop(QString& component, QString& function);
+    CFuncInfo* entryOf(const QString& component, const QString& function);
+
+    TickSource m_ticks;
+    CFuncInfo* m_current = nullptr;
+    COwnedArray<CFuncInfo> m_statistics;
+    std::uint32_t m_lastTick = 0;
+    COwnedArray<CFuncInfo> m_stack;
+};
+
+/// Times the scope it lives in.
+class KAVREL_EXPORT CFunctionTimer
+{
+public:
+    /// Enters the step when both names are given.
+    CFunctionTimer(CDebugTimer& timer, const QString& component, const QString& function);
+    ~CFunctionTimer();
+
+    CFunctionTimer(const CFunctionTimer&) = delete;
+    CFunctionTimer& operator=(const CFunctionTimer&) = delete;
+
+    /// Leaves the step once; later calls and the destructor do nothing more.
+    void Stop();
+
+private:
+    CDebugTimer* m_timer;
+    QString m_component;
+    QString m_function;
+};
+
+} // namespace syncmodel

@@ -1,0 +1,7 @@
+#include "syncmodel/vobject/object.h"
+
+namespace syncmodel {
+
+CObject::~CObject() = default;
+
+} // namespace syncmodel
