@@ -199,3 +199,35 @@ TEST(SyncMLSetup, SettersCompareAndClearTheWholeField)
     EXPECT_TRUE(setup.IsModified());
     EXPECT_FALSE(setup.GetServerStores()->SetServerDataStore(5, u"x"_qs, 1));
 }
+
+TEST(SyncMLSetupHandler, TheDevInf11FormKeepsItsTypesAndLeavesTheVersionAlone)
+{
+    CSyncMLSetupHandler handler;
+    handler.SetDevInfVersion(2);
+    handler.CreateDataTypeList();
+    auto type = std::make_unique<CDataType11>();
+    type->DataType = 0x11;
+    auto property = std::make_unique<CPropSupport11>();
+    property->Name = u"DTSTART"_qs;
+    property->ParameterNames = std::make_unique<QStringList>(QStringList{u"TZID"_qs});
+    CreateList(type->Properties);
+    type->Properties->Add(std::move(property));
+    handler.GetDataTypes()->Add(std::move(type));
+    auto stream = platform::createMemoryStream();
+    ASSERT_EQ(handler.Save(stream.get()), S_OK);
+
+    CSyncMLSetupHandler loaded;
+    loaded.SetDevInfVersion(1);
+    ASSERT_EQ(loaded.Load(stream.get()), S_OK);
+    EXPECT_EQ(loaded.GetDevInfVersion(), 1);
+    EXPECT_EQ(dumpOf(loaded), dumpOf(handler));
+    EXPECT_TRUE(dumpOf(loaded).contains(u"\tDataType:- [0x0011] - 'Agenda & Todo'\r\n"_qs));
+    EXPECT_TRUE(dumpOf(loaded).contains(u"\t\t\tParameter Name(s):- 'TZID'\r\n"_qs));
+
+    QByteArray renamed = test::contentOf(stream.get());
+    renamed[kBlock + 4 + 2 * 9] = '3';
+    auto unknown = platform::createMemoryStream(renamed);
+    EXPECT_EQ(loaded.Load(unknown.get()), E_FAIL);
+    EXPECT_EQ(loaded.GetDataTypes(), nullptr);
+    EXPECT_EQ(loaded.GetSetup().GetServerLocURI(), handler.GetSetup().GetServerLocURI());
+}
