@@ -8,8 +8,6 @@ namespace phone {
 
 using CallHandle = struct OpaqueCallControl*;
 
-class ICCAPINotify;
-
 inline constexpr std::uint32_t kCallApiVersion = 11;
 
 /// The mode of CCAPI_CreateCall.
@@ -23,6 +21,48 @@ struct CallRequest
     const char16_t* number = nullptr;
     std::uint8_t numberingPlan = 1;
     std::uint8_t presentation = 4;
+};
+
+// The states of a call that its listeners hear of.
+inline constexpr std::uint8_t kCallConnected = 6;
+inline constexpr std::uint8_t kCallIncoming = 4;
+inline constexpr std::uint8_t kCallWaiting = 5;
+inline constexpr std::uint8_t kCallReleased = 8;
+inline constexpr std::uint8_t kCallRejected = 9;
+inline constexpr std::uint8_t kCallMissed = 10;
+
+// The kinds of a call's entries.
+inline constexpr std::uint8_t kCallEntryName = 4;
+inline constexpr std::uint8_t kCallEntryNumber = 5;
+
+struct CallEntry
+{
+    std::uint32_t size = sizeof(CallEntry);
+    std::uint8_t kind = 0;
+    const char16_t* text = nullptr;
+};
+
+/// Valid during the listener's call.
+struct CallInfo
+{
+    std::uint32_t size = sizeof(CallInfo);
+    std::uint8_t callId = 0;
+    std::uint8_t state = 0;
+    std::uint8_t entryCount = 0;
+    const CallEntry* entries = nullptr;
+};
+
+/// Called on a thread of the layer; the answers are not used.
+class ICCAPINotify
+{
+public:
+    virtual Code OnCallNotify(std::uint32_t reserved, std::uint32_t options, std::uint32_t cause,
+                              const CallInfo* call) = 0;
+    /// The phone was unplugged; the handle is dead.
+    virtual Code OnConnectionLost() = 0;
+
+protected:
+    ~ICCAPINotify() = default;
 };
 
 KAVREL_EXPORT Code CCAPI_Initialize(std::uint32_t version, void* reserved = nullptr);

@@ -9,7 +9,7 @@ namespace phone::binder {
 ApiFamily& familyOf(FamilyId id)
 {
     // In the order of FamilyId.
-    static auto& families = *new std::array<ApiFamily, 7>{{
+    static auto& families = *new std::array<ApiFamily, 12>{{
         {"CFAPI", "Sarvel.dll"},
         {"DMAPI", "Sarvel.dll"},
         {"FSAPI", "Sarvel.dll"},
@@ -17,6 +17,11 @@ ApiFamily& familyOf(FamilyId id)
         {"VCAPI", "Pellucar.dll"},
         {"CCAPI", "Tarnby_ABAPI.dll"},
         {"SAAPI", "Sarvel.dll"},
+        {"FSyncAPI", "Mirelda.dll"},
+        {"IEAPI", "Mirelda.dll"},
+        {"UPAPI", "Sarvel.dll"},
+        {"MCAPI", "Sarvel.dll"},
+        {"DIAPI", "Tarnby_ABAPI.dll"},
     }};
     // A program may end with families initialised; no watcher is to run while it is taken down.
     static const QScopeGuard atExit([] {

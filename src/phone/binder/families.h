@@ -4,7 +4,20 @@
 
 namespace phone::binder {
 
-enum class FamilyId { Common, Devices, Files, Content, Versit, Calls, SyncAgent };
+enum class FamilyId {
+    Common,
+    Devices,
+    Files,
+    Content,
+    Versit,
+    Calls,
+    SyncAgent,
+    FolderSync,
+    ImageExchange,
+    UsbPersonality,
+    Media,
+    DeviceInfo,
+};
 
 /// Lives to the very end of the process, so that static objects may still close their handles.
 ApiFamily& familyOf(FamilyId id);
