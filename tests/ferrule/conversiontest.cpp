@@ -131,10 +131,14 @@ TEST(Ferrule, NineWordsAreTooFew)
 
 TEST(Ferrule, TurnsAClipUprightAsItsMarkAsks)
 {
-    const QString source =
-        makeClip("filmed.mov", {.seconds = 2, .options = {"-c:v", "libx264", "-crf", "12"}});
-    for (const int degrees : {0, 90, 180, 270}) {
-        SCOPED_TRACE(degrees);
+    // Chroma halved only across is turned through a layout that halves it both ways.
+    const std::pair<int, const char*> cases[] = {
+        {0, "yuv420p"}, {90, "yuv420p"}, {180, "yuv420p"}, {270, "yuv420p"}, {90, "yuv422p"}};
+    for (const auto& [degrees, layout] : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(degrees).arg(layout).toStdString());
+        const QString source = makeClip(
+            "filmed.mov",
+            {.seconds = 2, .options = {"-c:v", "libx264", "-crf", "12", "-pix_fmt", layout}});
         const QString marked = markTurn("marked.mp4", source, degrees);
         const QString upright = turnPictures("upright.mp4", source, degrees);
         const Probe fromMarked = convert(marked, "from marked.mp4", {"0", "0", "0", "0", "", "0"});

@@ -276,10 +276,11 @@ TEST_F(Media, ConvertsAndPlaysAClipFilmedStandingAsItStood)
     connectPhone();
     FileItem fromMarked = recordOf(marked);
     FileItem fromUpright = recordOf(upright);
-    addTask(fromMarked, TaskKind::ConvertToCollection);
-    addTask(fromUpright, TaskKind::ConvertToCollection);
+    addTask(fromMarked, TaskKind::ConvertToPhone);
+    addTask(fromUpright, TaskKind::ConvertToPhone);
     waitForQueue();
     ASSERT_EQ(shownErrors(), QStringList());
+    EXPECT_EQ(fromMarked.task()->state(), TASK_COPIED_TO_PHONE);
     const support::Probe probe = support::probe(fromMarked.task()->pcPath());
     const support::Probe twin = support::probe(fromUpright.task()->pcPath());
     EXPECT_EQ(probe.video["width"], twin.video["width"]);

@@ -19,7 +19,7 @@ constexpr int kDisplayMatrixSize = 9 * sizeof(std::int32_t);
 /// What a picture is brought into when its own layout cannot be turned as it stands.
 constexpr AVPixelFormat kTurnableLayout = AV_PIX_FMT_YUV420P;
 
-/// One plane of a picture: `elementSize` bytes for each of its width × height elements.
+/// One plane of a picture, of width × height elements, each as wide as the plane's pixel step.
 struct Plane
 {
     std::uint8_t* data;
