@@ -333,7 +333,7 @@ private:
             m_visited[entry] = true;
 
             auto node = readEntry(entry);
-            const QString key = nameKey(node->name);
+            const NameKey key = nameKey(node->name);
             check(!storage.node->children.contains(key));
             if (node->kind == StorageNode::Kind::Storage) {
                 check(storage.depth < kDeepestStorage);

@@ -99,7 +99,7 @@ CompoundStorage::newElement(const QString& name, std::uint32_t mode, StorageNode
         return status;
     if (!allowsWriting(mode))
         return STG_E_INVALIDFLAG;
-    const QString key = nameKey(name);
+    const NameKey key = nameKey(name);
     const auto existing = m_node->children.constFind(key);
     if (existing != m_node->children.cend()) {
         if ((mode & STGM_CREATE) == 0)
@@ -209,7 +209,7 @@ StorageStatus CompoundStorage::renameElement(const QString& oldName, const QStri
         return STG_E_FILENOTFOUND;
     if (found.value()->open)
         return STG_E_ACCESSDENIED;
-    const QString newKey = nameKey(newName);
+    const NameKey newKey = nameKey(newName);
     if (newKey != found.key() && m_node->children.contains(newKey))
         return STG_E_ACCESSDENIED;
     std::shared_ptr<StorageNode> node = found.value();

@@ -19,7 +19,7 @@ void StorageNode::assignContentOf(const StorageNode& other)
     stateBits = other.stateBits;
     created = other.created;
     modified = other.modified;
-    QHash<QString, std::shared_ptr<StorageNode>> copied;
+    QHash<NameKey, std::shared_ptr<StorageNode>> copied;
     copied.reserve(other.children.size());
     for (auto it = other.children.cbegin(); it != other.children.cend(); ++it)
         copied.insert(it.key(), it.value()->copy());
@@ -45,12 +45,22 @@ std::vector<StorageNode*> StorageNode::orderedChildren() const
     return result;
 }
 
-QString nameKey(QStringView name)
+NameKey nameKey(QStringView name)
 {
-    QString key(name.size(), Qt::Uninitialized);
+    NameKey key;
+    if (name.size() > qsizetype(key.units.size())) {
+        key.size = NameKey::kNoElement;
+        return key;
+    }
+    key.size = std::uint8_t(name.size());
     for (qsizetype at = 0; at < name.size(); ++at)
-        key[at] = name[at].toUpper();
+        key.units[std::size_t(at)] = name[at].toUpper().unicode();
     return key;
+}
+
+size_t qHash(const NameKey& key, size_t seed)
+{
+    return qHashBits(key.units.data(), sizeof(char16_t) * key.size, seed);
 }
 
 bool precedes(QStringView first, QStringView second)

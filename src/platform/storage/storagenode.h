@@ -11,6 +11,22 @@
 
 namespace platform {
 
+/// A name as it is found: each UTF-16 unit in upper case, held in place so that comparing keys
+/// reads no further memory. A name longer than any element's has a key that none has.
+struct NameKey
+{
+    static constexpr std::uint8_t kNoElement = 0xFF;
+
+    std::array<char16_t, 31> units{};
+    std::uint8_t size = 0;
+
+    bool operator==(const NameKey&) const = default;
+};
+
+size_t qHash(const NameKey& key, size_t seed = 0);
+
+NameKey nameKey(QStringView name);
+
 /// One element of a compound file's tree in memory: a storage with its children, or a stream
 /// with its bytes. The fields that the format stores but this library does not use are kept, so
 /// that a file read and written again loses nothing.
@@ -26,16 +42,16 @@ struct StorageNode
     {}
 
     Kind kind;
+    /// An object works on this node; never copied.
+    bool open = false;
     QString name;
     QByteArray data;
-    /// By the folded name (nameKey), so that finding one does not grow with their number.
-    QHash<QString, std::shared_ptr<StorageNode>> children;
+    /// By their keys, so that finding one does not grow with their number.
+    QHash<NameKey, std::shared_ptr<StorageNode>> children;
     std::array<std::uint8_t, 16> classId{};
     std::uint32_t stateBits = 0;
     std::uint64_t created = 0;
     std::uint64_t modified = 0;
-    /// An object works on this node; never copied.
-    bool open = false;
 
     /// A copy of this node and everything below it. Stream bytes are shared until written.
     std::shared_ptr<StorageNode> copy() const;
@@ -47,8 +63,6 @@ struct StorageNode
     std::vector<StorageNode*> orderedChildren() const;
 };
 
-/// The key under which a name is found: each UTF-16 unit in upper case.
-QString nameKey(QStringView name);
 /// The format's order of names: shorter first, then by their units in upper case.
 bool precedes(QStringView first, QStringView second);
 bool isValidName(QStringView name);
