@@ -1,5 +1,5 @@
-// Compound files of 1 and 10 MB opened and committed, and one element found among 1,000 and
-// 100,000.
+// Compound files of 1 and 10 MB opened and committed, and a stream found among 1,000 and
+// 100,000 elements.
 
 #include "platform/storage/compoundfile.h"
 
@@ -68,7 +68,9 @@ void commit(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range() * kMegabyte);
 }
 
-void findElement(benchmark::State& state)
+/// Finds streams of a root with `count` of them: any of them, or with `spread` one of a thousand
+/// spread over them, which keeps what is looked up as large as with 1,000 streams.
+void find(benchmark::State& state, bool spread)
 {
     const int count = int(state.range());
     const QString path = support::scratchPath(QString("elements-%1").arg(count));
@@ -78,17 +80,30 @@ void findElement(benchmark::State& state)
         names << QString("%1").arg(index, 10, 16, QChar('0'));
         writeStream(*root->get(), names.back(), 16);
     }
+    const int step = spread ? count / 1000 : 1;
 
     QRandomGenerator random(1);
     for (auto _ : state) {
-        auto stream = (*root)->openStream(names[random.bounded(count)], kReadWrite);
+        const int index = random.bounded(count / step) * step;
+        auto stream = (*root)->openStream(names[index], kReadWrite);
         if (!stream)
             std::abort();
     }
+}
+
+void findAny(benchmark::State& state)
+{
+    find(state, false);
+}
+
+void findOneOfAThousand(benchmark::State& state)
+{
+    find(state, true);
 }
 
 } // namespace
 
 BENCHMARK(open)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(commit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(findElement)->Arg(1000)->Arg(100000);
+BENCHMARK(findAny)->Arg(1000)->Arg(100000);
+BENCHMARK(findOneOfAThousand)->Arg(1000)->Arg(100000);
