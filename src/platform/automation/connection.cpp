@@ -353,7 +353,8 @@ Result<Connection::Answer, HResult> Connection::request(std::uint32_t call,
     const auto pending = std::make_shared<Pending>();
     {
         const std::lock_guard lock(m_mutex);
-        if (!m_alive)
+        // Nothing would read the answer.
+        if (!m_alive || !Hub::instance().isReading())
             return kServerUnavailable;
         m_pending.emplace(call, pending);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/automation/connection.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QThread>
@@ -31,11 +32,19 @@ QString Hub::pipeName(const Guid& classId)
 }
 
 Hub::Hub()
+    : m_thread(new QThread)
 {
-    auto* thread = new QThread;
-    thread->setObjectName(QStringLiteral("automation"));
-    moveToThread(thread);
-    thread->start();
+    m_thread->setObjectName(QStringLiteral("automation"));
+    moveToThread(m_thread);
+    m_thread->start();
+    qAddPostRoutine([] { instance().stopReading(); });
+}
+
+void Hub::stopReading()
+{
+    m_reading = false;
+    m_thread->quit();
+    m_thread->wait();
 }
 
 void Hub::publish(const Guid& classId, Publication publication, MessagePipeServer server)

@@ -8,7 +8,9 @@
 #include <QObject>
 
 class QSocketNotifier;
+class QThread;
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,12 +57,21 @@ public:
     /// Reads the connection's messages from now on, until it ends.
     void watch(std::shared_ptr<Connection> connection);
 
+    /// Whether messages are still read: they no longer are once the application object has gone.
+    bool isReading() const { return m_reading; }
+
 private:
     Hub();
+
+    /// Ends the thread, which must not handle events while the application object goes.
+    void stopReading();
 
     /// On the hub's thread.
     void acceptOn(const Guid& classId, const std::shared_ptr<MessagePipeServer>& server);
     void stopAccepting(const Guid& classId);
+
+    QThread* m_thread;
+    std::atomic<bool> m_reading = true;
 
     mutable std::mutex m_mutex;
     std::map<Guid, Publication> m_publications;

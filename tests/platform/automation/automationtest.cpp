@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <thread>
 
@@ -211,7 +212,7 @@ TEST_F(Automation, CallsArriveInsideTheServersPumpingWait)
     // A worker's call keeps the server's thread in its pumping wait.
     NamedEvent go("go");
     NamedEvent waiting("go.waiting");
-    HResult waited = -1;
+    std::atomic<HResult> waited = -1;
     std::thread worker([&] { waited = call(object, WaitFor, {QString("go")}).code; });
     EXPECT_TRUE(waiting.wait(support::kPatience));
 
