@@ -1,0 +1,133 @@
+#include "ostrel/frame/popupstyle.h"
+
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+
+namespace ostrel {
+
+namespace {
+
+constexpr int kSeparatorHeight = 8;
+constexpr int kItemHeight = 18;
+constexpr int kCheckSize = 13;
+constexpr int kTextGap = 4;
+
+QColor argb(std::uint32_t colour)
+{
+    return QColor::fromRgba(colour);
+}
+
+/// A 0x00BBGGRR text colour.
+QColor colorRef(std::uint32_t colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+} // namespace
+
+MenuPopupStyle::MenuPopupStyle(const CZeltMenuBarSkin& skin)
+    : m_skin(skin)
+{}
+
+int MenuPopupStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                                const QWidget* widget) const
+{
+    if (metric == PM_MenuPanelWidth)
+        return 1;
+    if (metric == PM_MenuHMargin || metric == PM_MenuVMargin)
+        return 1;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void MenuPopupStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                   QPainter* painter, const QWidget* widget) const
+{
+    if (element == PE_PanelMenu || element == PE_FrameMenu) {
+        painter->fillRect(option->rect, argb(m_skin.skinDef().itemBackground));
+        painter->setPen(argb(m_skin.skinDef().separator));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QSize MenuPopupStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                       const QSize& size, const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type != CT_MenuItem || !item)
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (item->menuItemType == QStyleOptionMenuItem::Separator)
+        return QSize(0, kSeparatorHeight);
+    const int textWidth = QFontMetrics(m_skin.popupFont())
+                              .horizontalAdvance(QString(item->text).remove(QLatin1Char('&')));
+    return QSize(kCheckSize + int(textWidth * 1.2) + 8 + 2 * kTextGap + 16, kItemHeight);
+}
+
+void MenuPopupStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const
+{
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuItem || !item) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const int level = widget ? widget->property(kLevelProperty).toInt() : 0;
+    drawItem(*item, *painter, level);
+}
+
+void MenuPopupStyle::drawItem(const QStyleOptionMenuItem& item, QPainter& painter, int level) const
+{
+    const CZeltMenuBarSkinDef& def = m_skin.skinDef();
+    const QRect rc = item.rect;
+    const bool separator = item.menuItemType == QStyleOptionMenuItem::Separator;
+    const bool enabled = item.state & State_Enabled;
+    const bool selected = (item.state & State_Selected) && !separator && enabled;
+    const std::uint32_t background =
+        selected ? (level == 0 ? def.selectedBackground : def.selectedSubmenuBackground)
+                 : def.itemBackground;
+    painter.save();
+    painter.fillRect(rc, argb(background));
+    const int middle = rc.top() + rc.height() / 2;
+    if (separator) {
+        painter.setPen(argb(def.separator));
+        painter.drawLine(rc.left(), middle, rc.right(), middle);
+        painter.restore();
+        return;
+    }
+    const QRect visualRc = rc;
+    if (item.checked) {
+        const QRect check(visualRc.left() + 2, middle - kCheckSize / 2, kCheckSize, kCheckSize);
+        painter.setPen(QPen(Qt::black, 1.5));
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (item.checkType == QStyleOptionMenuItem::Exclusive) {
+            painter.setBrush(Qt::black);
+            painter.drawEllipse(check.center(), 3, 3);
+        } else {
+            painter.drawPolyline(
+                QPolygonF({QPointF(check.left() + 3, middle), QPointF(check.left() + 6, middle + 3),
+                           QPointF(check.right() - 2, middle - 4)}));
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    painter.setFont(m_skin.popupFont());
+    painter.setPen(colorRef(enabled ? def.itemText : def.disabledText));
+    const QRect textArea(rc.left() + kCheckSize + kTextGap, rc.top(),
+                         rc.width() - kCheckSize - 2 * kTextGap - 12, rc.height());
+    const QString text = item.text;
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+    painter.drawText(textArea, flags | Qt::AlignLeft, tab < 0 ? text : text.left(tab));
+    if (tab >= 0)
+        painter.drawText(textArea, flags | Qt::AlignRight, text.mid(tab + 1));
+    if (item.menuItemType == QStyleOptionMenuItem::SubMenu) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(argb(enabled ? def.arrow : def.disabledArrow));
+        painter.drawPolygon(
+            QPolygon({QPoint(rc.right() - 8, middle), QPoint(rc.right() - 11, middle + 3),
+                      QPoint(rc.right() - 11, middle - 3)}));
+    }
+    painter.restore();
+}
+
+} // namespace ostrel

@@ -1,0 +1,545 @@
+#include "ostrel/frame/windowbackground.h"
+
+#include "ostrel/core/reshandler.h"
+#include "ostrel/core/themeresources.h"
+#include "ostrel/core/zeltlib.h"
+#include "ostrel/frame/windowmenu.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QStyle>
+#include <QWindow>
+
+namespace ostrel {
+
+namespace {
+
+constexpr char kOrgWinprocProperty[] = "__HarvaneCZeltWindowBackgroundOrgWinproc";
+constexpr char kIsDialogProperty[] = "__HarvaneCZeltWindowBackgroundCaptionIsDialog";
+constexpr char kViewProperty[] = "__HarvaneCZeltWindowBackgroundViewWindow";
+
+constexpr int kBand = CZeltWindowBackgroundCtrl::kCaptionHeight;
+constexpr int kBottomBand = 49;
+constexpr int kButtonMargin = 15;
+constexpr int kTextMargin = 5;
+constexpr int kResizeEdge = 4;
+constexpr std::uint32_t kVeil = 0x48FFFFFF;
+constexpr int kCancel = 2;
+
+enum Strings : std::uint32_t {
+    kCloseText = 35002,
+    kMinimizeText = 35003,
+    kMaximizeText = 35004,
+    kRestoreText = 35005,
+    kCloseMenuText = 35011,
+    kRestoreMenuText = 35012,
+    kSizeMenuText = 35013,
+    kMinimizeMenuText = 35014,
+    kMaximizeMenuText = 35015,
+    kMoveMenuText = 35016,
+};
+
+enum SystemCommand : std::uint32_t {
+    SC_SIZE = 0xF000,
+    SC_MOVE = 0xF010,
+    SC_MINIMIZE = 0xF020,
+    SC_MAXIMIZE = 0xF030,
+    SC_CLOSE = 0xF060,
+    SC_RESTORE = 0xF120,
+};
+
+constexpr CZeltCaptionButtonSkinDef kMaximizeLook{{32532}, {32531}, {32533}};
+constexpr CZeltCaptionButtonSkinDef kRestoreLook{{32538}, {32537}, {32539}};
+
+QColor argb(std::uint32_t colour)
+{
+    return QColor::fromRgba(colour);
+}
+
+QColor colorRef(std::uint32_t colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+QSize pictureSize(const CZeltCaptionButtonCtrl* button)
+{
+    const CZeltBitmap* picture =
+        button && button->skin() ? button->skin()->normalBitmap() : nullptr;
+    return picture ? QSize(picture->GetWidth(), picture->GetHeight()) : QSize(0, 0);
+}
+
+QRegion roundedRegion(QSize size)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, size.width() + 1, size.height() + 1), 2, 2);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+Qt::Edges resizeEdgesAt(const QWidget* frame, QPoint point)
+{
+    Qt::Edges edges;
+    if (point.x() < kResizeEdge)
+        edges |= Qt::LeftEdge;
+    if (point.x() >= frame->width() - kResizeEdge)
+        edges |= Qt::RightEdge;
+    if (point.y() < kResizeEdge)
+        edges |= Qt::TopEdge;
+    if (point.y() >= frame->height() - kResizeEdge)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+} // namespace
+
+CZeltWindowBackgroundSkinDef CZeltWindowBackgroundSkin::m_DefaultSkinDef;
+
+CZeltWindowBackgroundSkin::CZeltWindowBackgroundSkin()
+{
+    m_SkinDef = m_DefaultSkinDef;
+    Load();
+}
+
+void CZeltWindowBackgroundSkin::Load()
+{
+    Unload();
+    m_font = suiteFont(17, 400);
+    Validate();
+}
+
+void CZeltWindowBackgroundSkin::Unload()
+{
+    m_font.reset();
+}
+
+void CZeltWindowBackgroundSkin::Validate()
+{
+    if (m_font)
+        m_validity = kValid;
+}
+
+void CZeltWindowBackgroundSkin::Draw(CZeltWindow* window, CZeltGraphics* graphics, int width,
+                                     int height)
+{
+    if (!graphics)
+        return;
+    QPainter& painter = graphics->painter();
+    const auto& def = m_SkinDef;
+    const int w = width;
+    const int h = height;
+    painter.save();
+    painter.fillRect(QRect(0, 0, w, kBand), argb(def.m_clrCaption));
+    int clientTop = kBand;
+    if (def.m_bMenuBarVisible) {
+        painter.fillRect(QRect(0, kBand, w, kBand), argb(def.m_clrCaption));
+        painter.setPen(argb(def.m_clrMenuLine1));
+        painter.drawLine(0, kBand, w - 1, kBand);
+        painter.setPen(argb(def.m_clrMenuLine2));
+        painter.drawLine(0, kBand + 1, w - 1, kBand + 1);
+        clientTop = 2 * kBand;
+    }
+    painter.fillRect(QRect(0, clientTop, w, h - clientTop), argb(def.m_clrClient));
+    painter.setPen(argb(def.m_clrBottomLine));
+    painter.drawLine(0, h - 50, w - 1, h - 50);
+    QLinearGradient gradient(0, h - kBottomBand, 0, h);
+    gradient.setColorAt(0, argb(def.m_clrBottomTop));
+    gradient.setColorAt(1, argb(def.m_clrBottomBottom));
+    painter.fillRect(QRect(0, h - kBottomBand, w, kBottomBand), gradient);
+
+    painter.setPen(argb(def.m_clrBorder));
+    painter.drawRect(QRect(0, 0, w - 1, h - 1));
+    painter.drawLine(0, 2, 2, 0);
+    painter.drawLine(w - 3, 0, w - 1, 2);
+    painter.drawLine(0, h - 3, 2, h - 1);
+    painter.drawLine(w - 3, h - 1, w - 1, h - 3);
+
+    auto* frame = dynamic_cast<CZeltWindowBackgroundCtrl*>(window);
+    QWidget* framed = frame ? frame->frameWindow() : nullptr;
+    if (framed && !framed->isActiveWindow())
+        painter.fillRect(QRect(0, 0, w, def.m_bMenuBarVisible ? 2 * kBand : kBand), argb(kVeil));
+    if (framed && !framed->windowTitle().isEmpty() && m_font) {
+        const bool rtl = CZeltLib::IsLayoutRTL();
+        const QRect area = QStyle::visualRect(rtl ? Qt::RightToLeft : Qt::LeftToRight,
+                                              QRect(0, 0, w, h), frame->captionTextArea(w));
+        painter.setFont(*m_font);
+        painter.setPen(colorRef(def.m_clrCaptionText));
+        const QString text =
+            QFontMetrics(*m_font).elidedText(framed->windowTitle(), Qt::ElideRight, area.width());
+        painter.drawText(
+            area, Qt::AlignVCenter | Qt::TextSingleLine | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+            text);
+    }
+    painter.restore();
+}
+
+CZeltWindowBackgroundCtrl::~CZeltWindowBackgroundCtrl()
+{
+    m_menuBar.reset();
+    m_close.reset();
+    m_maximize.reset();
+    m_minimize.reset();
+    m_appIcon.reset();
+    if (m_frame && !m_sameWindow)
+        m_frame->removeEventFilter(this);
+    if (m_frame) {
+        m_frame->setProperty(kOrgWinprocProperty, QVariant());
+        m_frame->setProperty(kIsDialogProperty, QVariant());
+        m_frame->setProperty(kViewProperty, QVariant());
+    }
+}
+
+const platform::Menu* CZeltWindowBackgroundCtrl::GetMenuHandle() const
+{
+    return m_menuBar ? &m_menuBar->GetSourceMenu() : nullptr;
+}
+
+bool CZeltWindowBackgroundCtrl::SubclassWindow(QWidget* view, QWidget* frame,
+                                               const CAPTIONAPPICONDATA* appIcon,
+                                               std::uint32_t flags)
+{
+    if (!view || !frame)
+        return false;
+    m_isDialog = (flags & CAPTION_ISDIALOG) != 0;
+    if (view->parentWidget() != frame && !(m_isDialog && view == frame))
+        return false;
+    m_frame = frame;
+    m_sameWindow = view == frame;
+    frame->setProperty(kOrgWinprocProperty, true);
+    frame->setProperty(kIsDialogProperty, m_isDialog ? 1 : 0);
+    frame->setProperty(kViewProperty, QVariant::fromValue<QObject*>(view));
+    const bool shown = frame->isVisible();
+    frame->setWindowFlag(Qt::FramelessWindowHint, true);
+    if (shown)
+        frame->show();
+    frame->setMouseTracking(true);
+    if (!m_sameWindow)
+        frame->installEventFilter(this);
+    if (!CZeltWindowImpl::SubclassWindow(view))
+        return false;
+    view->setMouseTracking(true);
+    createCaptionButtons(appIcon, flags);
+    OnSize();
+    if (const platform::Menu* menu = GetMenu(frame)) {
+        m_menuBar = std::make_unique<CZeltMenuBarCtrl>();
+        if (m_menuBar->Create(*menu, view, QPoint(0, kBand), frame)) {
+            ostrel::SetMenu(frame, std::nullopt);
+            OnSize();
+        } else {
+            m_menuBar.reset();
+        }
+    }
+    return true;
+}
+
+void CZeltWindowBackgroundCtrl::createCaptionButtons(const CAPTIONAPPICONDATA* appIcon,
+                                                     std::uint32_t flags)
+{
+    if (flags == 0)
+        return;
+    auto make = [this](int type, std::uint32_t text) {
+        auto button = std::make_unique<CZeltCaptionButtonCtrl>();
+        if (QWidget* widget = button->Create(m_hWnd, type, QPoint(0, 0)); widget && text) {
+            const QString label = Ostrel_LoadString(text);
+            widget->setAccessibleName(label);
+            button->SetTooltip(label);
+        }
+        return button;
+    };
+    const bool closeOnly =
+        (flags & CAPTION_CLOSE) && !(flags & (CAPTION_MINIMIZE | CAPTION_MAXIMIZE | CAPTION_HELP));
+    m_close = make(closeOnly ? CZeltCaptionButtonCtrl::kCloseOnly : CZeltCaptionButtonCtrl::kClose,
+                   kCloseText);
+    if (flags & CAPTION_MAXIMIZE)
+        m_maximize = make(CZeltCaptionButtonCtrl::kMaximize, kMaximizeText);
+    if (flags & CAPTION_MINIMIZE)
+        m_minimize = make(CZeltCaptionButtonCtrl::kMinimize, kMinimizeText);
+    if ((flags & CAPTION_APPICON) && appIcon) {
+        const ModuleHandle saved = CZeltLib::m_hInstRes;
+        CZeltLib::m_hInstRes = appIcon->hIconInstance;
+        m_appIcon = make(CZeltCaptionButtonCtrl::kAppIcon, 0);
+        if (CZeltCaptionButtonSkin* skin = m_appIcon->skin()) {
+            const std::uint32_t id = appIcon->nIconBitmapId;
+            skin->SetSkinDef({{id}, {id}, {id}});
+            // The icon keeps its orientation in a right-to-left layout.
+            const std::uint32_t layout = CZeltLib::SetLayout(0);
+            skin->Load();
+            CZeltLib::SetLayout(layout);
+            m_appIcon->SizeToContent();
+        }
+        CZeltLib::m_hInstRes = saved;
+    }
+}
+
+QRect CZeltWindowBackgroundCtrl::captionTextArea(int width) const
+{
+    const QSize icon = pictureSize(m_appIcon.get());
+    const int left = m_appIcon && icon.width() > 0 ? icon.width() + kButtonMargin : kTextMargin;
+    int right = width - kTextMargin;
+    for (const auto* button : {m_minimize.get(), m_maximize.get(), m_close.get()}) {
+        if (button && button->GetHWND()) {
+            right = button->property("layoutX").toInt() - kTextMargin;
+            break;
+        }
+    }
+    return QRect(QPoint(left, 0), QPoint(right - 1, kBand - 1));
+}
+
+void CZeltWindowBackgroundCtrl::updateMaximizeLook()
+{
+    if (!m_maximize || !m_maximize->GetHWND() || !m_frame)
+        return;
+    const bool maximized = m_frame->isMaximized();
+    const QString wanted = Ostrel_LoadString(maximized ? kRestoreText : kMaximizeText);
+    QWidget* widget = m_maximize->GetHWND();
+    if (widget->property("lookText").isValid() && widget->property("lookText").toString() == wanted
+        && widget->property("lookMaximized").toBool() == maximized)
+        return;
+    widget->setProperty("lookText", wanted);
+    widget->setProperty("lookMaximized", maximized);
+    m_maximize->DeleteBackBuffer();
+    m_maximize->SetTooltip(wanted);
+    widget->setAccessibleName(wanted);
+    m_maximize->skin()->SetSkinDef(maximized ? kRestoreLook : kMaximizeLook);
+    const ModuleHandle saved = CZeltLib::m_hInstRes;
+    CZeltLib::m_hInstRes = CResHandler::instance().GetThemeInstance();
+    m_maximize->skin()->Load();
+    CZeltLib::m_hInstRes = saved;
+    widget->update();
+}
+
+void CZeltWindowBackgroundCtrl::OnSize()
+{
+    DeleteBackBuffer();
+    if (!m_hWnd)
+        return;
+    const int w = m_hWnd->width();
+    const bool rtl = CZeltLib::IsLayoutRTL();
+    const QRect view = m_hWnd->rect();
+    // Places a button by its left-to-right position, mirrored in a right-to-left layout.
+    auto place = [&](CZeltCaptionButtonCtrl* button, int x, int y) {
+        QWidget* widget = button->GetHWND();
+        widget->setProperty("layoutX", x);
+        const QRect target = QStyle::visualRect(rtl ? Qt::RightToLeft : Qt::LeftToRight, view,
+                                                QRect(QPoint(x, y), widget->size()));
+        widget->move(target.topLeft());
+    };
+    int edge = w - kButtonMargin;
+    if (m_close && m_close->GetHWND()) {
+        place(m_close.get(), w - pictureSize(m_close.get()).width() - kButtonMargin, 1);
+        edge = m_close->GetHWND()->property("layoutX").toInt();
+    }
+    if (m_maximize && m_maximize->GetHWND()) {
+        updateMaximizeLook();
+        m_maximize->SizeToContent();
+        place(m_maximize.get(), edge - pictureSize(m_maximize.get()).width(), 1);
+        edge = m_maximize->GetHWND()->property("layoutX").toInt();
+    }
+    if (m_minimize && m_minimize->GetHWND())
+        place(m_minimize.get(), edge - pictureSize(m_minimize.get()).width(), 1);
+    if (m_appIcon && m_appIcon->GetHWND())
+        place(m_appIcon.get(), 10, 15 - pictureSize(m_appIcon.get()).height() / 2);
+    if (m_menuBar && m_menuBar->GetHWND())
+        m_menuBar->GetHWND()->setGeometry(0, kBand, w, kBand);
+    applyRegion();
+    m_hWnd->update();
+}
+
+void CZeltWindowBackgroundCtrl::applyRegion()
+{
+    QWidget* region = m_isDialog ? m_hWnd.data() : m_frame.data();
+    if (region && region->isWindow())
+        region->setMask(region->isMaximized() ? QRegion() : roundedRegion(region->size()));
+}
+
+bool CZeltWindowBackgroundCtrl::WindowProc(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+        OnSize();
+        return false;
+    case QEvent::WindowTitleChange:
+        repaint();
+        return false;
+    default:
+        break;
+    }
+    if (!m_sameWindow || !CustomCaptionProc(event))
+        return CZeltWindowImpl::WindowProc(event);
+    return true;
+}
+
+void CZeltWindowBackgroundCtrl::OnPaint(QPaintEvent* event)
+{
+    QPainter painter(m_hWnd);
+    if (SkinIsValid())
+        DrawBackBuffer(painter, m_hWnd->rect(), event->rect());
+    else
+        DrawPlaceHolder(painter);
+    sendSkinMessage(m_hWnd, WM_SKIN_POSTPAINT, pointerParameter(&painter));
+}
+
+bool CZeltWindowBackgroundCtrl::OnMessage(platform::MessageEvent* message)
+{
+    switch (message->message()) {
+    case WM_COMMAND:
+        return OnCommand(message->wParam());
+    case WM_SKIN_INVALIDATEBACKBUFFER:
+        repaint();
+        if (m_menuBar)
+            sendSkinMessage(m_menuBar->GetHWND(), WM_SKIN_INVALIDATEBACKBUFFER);
+        return true;
+    case WM_SKIN_POSTPAINT:
+        return false;
+    default:
+        return CZeltWindowImpl::OnMessage(message);
+    }
+}
+
+bool CZeltWindowBackgroundCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frame.data() && !m_sameWindow)
+        return CustomCaptionProc(event);
+    return CZeltWindowImpl::eventFilter(watched, event);
+}
+
+bool CZeltWindowBackgroundCtrl::CustomCaptionProc(QEvent* event)
+{
+    QWidget* frame = m_frame;
+    if (!frame || !frame->property(kOrgWinprocProperty).isValid())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint point = mouse->position().toPoint();
+        if (mouse->button() == Qt::RightButton && point.y() <= kBand) {
+            ShowSystemMenu(mouse->globalPosition().toPoint());
+            return true;
+        }
+        if (mouse->button() != Qt::LeftButton || !frame->windowHandle())
+            return false;
+        if (const Qt::Edges edges = resizeEdgesAt(frame, point); edges && !frame->isMaximized()) {
+            frame->windowHandle()->startSystemResize(edges);
+            return true;
+        }
+        if (point.y() <= kBand) {
+            frame->windowHandle()->startSystemMove();
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && mouse->position().y() <= kBand) {
+            sendSkinMessage(m_hWnd, WM_COMMAND, CZeltCaptionButtonCtrl::kMaximizeCommand);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::ActivationChange:
+        sendSkinMessage(m_hWnd, WM_SKIN_INVALIDATEBACKBUFFER);
+        return false;
+    case QEvent::WindowStateChange:
+        OnSize();
+        return false;
+    default:
+        break;
+    }
+    if (platform::MessageEvent* message = messageOf(event);
+        message && message->message() == WM_SYSCOMMAND) {
+        switch (message->wParam() & 0xFFF0) {
+        case SC_MAXIMIZE:
+            sendSkinMessage(m_hWnd, WM_COMMAND,
+                            commandParameter(CZeltCaptionButtonCtrl::kMaximizeCommand, 1));
+            return true;
+        case SC_RESTORE:
+            sendSkinMessage(m_hWnd, WM_COMMAND, CZeltCaptionButtonCtrl::kMaximizeCommand);
+            return true;
+        case SC_MINIMIZE:
+            frame->showMinimized();
+            return true;
+        case SC_MOVE:
+            if (frame->windowHandle())
+                frame->windowHandle()->startSystemMove();
+            return true;
+        case SC_SIZE:
+            if (frame->windowHandle())
+                frame->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
+            return true;
+        case SC_CLOSE:
+            sendSkinMessage(m_hWnd, WM_COMMAND, CZeltCaptionButtonCtrl::kCloseCommand);
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+void CZeltWindowBackgroundCtrl::maximizeOrRestore(bool forceMaximize)
+{
+    QWidget* frame = m_frame;
+    if (!frame)
+        return;
+    if ((frame->isMaximized() || frame->isMinimized()) && !forceMaximize) {
+        frame->showNormal();
+        return;
+    }
+    if (!m_maximize)
+        return;
+    frame->showMaximized();
+    QRect area;
+    if (GetMonitorWorkArea(frame, area))
+        frame->setGeometry(area);
+}
+
+bool CZeltWindowBackgroundCtrl::OnCommand(std::uint64_t wParam)
+{
+    const std::uint32_t id = wParam & 0xFFFF;
+    switch (id) {
+    case CZeltCaptionButtonCtrl::kCloseCommand:
+        if (m_isDialog)
+            postSkinMessage(m_frame, WM_COMMAND, kCancel);
+        else if (m_frame)
+            m_frame->close();
+        return true;
+    case CZeltCaptionButtonCtrl::kMaximizeCommand:
+        maximizeOrRestore((wParam >> 16) != 0);
+        return true;
+    case CZeltCaptionButtonCtrl::kMinimizeCommand:
+        if (m_frame)
+            m_frame->showMinimized();
+        return true;
+    case CZeltCaptionButtonCtrl::kAppIconCommand:
+        ShowSystemMenu(QCursor::pos());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CZeltWindowBackgroundCtrl::ShowSystemMenu(QPoint globalPosition)
+{
+    QWidget* frame = m_frame;
+    if (!frame)
+        return;
+    const bool normal = !frame->isMaximized() && !frame->isMinimized();
+    QMenu menu(frame);
+    auto add = [&](std::uint32_t text, std::uint32_t command, bool enabled) {
+        QAction* action = menu.addAction(Ostrel_LoadString(text));
+        action->setData(command);
+        action->setEnabled(enabled);
+    };
+    add(kRestoreMenuText, SC_RESTORE, !normal);
+    add(kMoveMenuText, SC_MOVE, normal);
+    add(kSizeMenuText, SC_SIZE, normal && m_maximize != nullptr);
+    add(kMinimizeMenuText, SC_MINIMIZE, m_minimize != nullptr && !frame->isMinimized());
+    add(kMaximizeMenuText, SC_MAXIMIZE, m_maximize != nullptr && !frame->isMaximized());
+    menu.addSeparator();
+    add(kCloseMenuText, SC_CLOSE, true);
+    QAction* chosen = menu.exec(globalPosition);
+    sendSkinMessage(frame, WM_SYSCOMMAND, chosen ? chosen->data().toUInt() : 0);
+}
+
+} // namespace ostrel

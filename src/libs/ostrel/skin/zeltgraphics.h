@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+namespace ostrel {
+
+class CZeltBitmap;
+
+/// Draws skin pictures with a painter, blending each mask over what the painter's device shows.
+/// It paints only on an image or within a paint event.
+class KAVREL_EXPORT CZeltGraphics
+{
+public:
+    explicit CZeltGraphics(QPainter& painter)
+        : m_painter(&painter)
+    {}
+    virtual ~CZeltGraphics() = default;
+
+    QPainter& painter() const { return *m_painter; }
+
+    void DrawImage(const CZeltBitmap* bitmap, int x, int y);
+    void DrawImage(const CZeltBitmap* bitmap, int x, int y, int width, int height);
+    void DrawImage(const CZeltBitmap* bitmap, const QRect& destination);
+    void DrawImage(const CZeltBitmap* bitmap, const QRect& destination, const QRect& source);
+    void DrawImage(const CZeltBitmap* bitmap, const QRect& destination, int x, int y, int width,
+                   int height);
+
+protected:
+    static QImage CopyBitmapPart(const QImage& bitmap, const QRect& source, int width, int height);
+    /// What the painter's device now shows under the area, when it is an image.
+    QImage backgroundUnder(const QRect& area) const;
+
+private:
+    QPainter* m_painter;
+};
+
+} // namespace ostrel

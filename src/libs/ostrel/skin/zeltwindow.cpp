@@ -1,0 +1,156 @@
+#include "ostrel/skin/zeltwindow.h"
+
+#include "ostrel/skin/buttonimpl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace ostrel {
+
+namespace {
+
+constexpr std::uint32_t kButtonKind = 0xF;
+constexpr std::uint32_t kCheckBox = 0x2, kAutoCheckBox = 0x3, kRadio = 0x4, kThreeState = 0x5,
+                        kAutoThreeState = 0x6, kGroupBox = 0x7, kAutoRadio = 0x9;
+constexpr std::uint32_t kMultiLine = 0x4;
+constexpr std::uint32_t kPassword = 0x20;
+constexpr std::uint32_t kGroupStart = 0x00020000;
+
+QWidget* createButton(std::uint32_t style, const QString& text, QWidget* parent)
+{
+    switch (style & kButtonKind) {
+    case kCheckBox:
+    case kAutoCheckBox:
+    case kThreeState:
+    case kAutoThreeState:
+        return new QCheckBox(text, parent);
+    case kRadio:
+    case kAutoRadio:
+        return new QRadioButton(text, parent);
+    case kGroupBox:
+        return new QGroupBox(text, parent);
+    default:
+        return new QPushButton(text, parent);
+    }
+}
+
+QWidget* createEdit(std::uint32_t style, const QString& text, QWidget* parent)
+{
+    if (style & kMultiLine)
+        return new QPlainTextEdit(text, parent);
+    auto* edit = new QLineEdit(text, parent);
+    if (style & kPassword)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+} // namespace
+
+QWidget* createStockWidget(const QString& className, std::uint32_t style, const QString& text,
+                           QWidget* parent)
+{
+    const QString kind = className.toLower();
+    QWidget* widget = nullptr;
+    if (kind == u"button") {
+        widget = createButton(style, text, parent);
+    } else if (kind == u"static") {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        widget = label;
+    } else if (kind == u"edit") {
+        widget = createEdit(style, text, parent);
+    } else if (kind == u"combobox") {
+        widget = new QComboBox(parent);
+    } else if (kind == u"listbox") {
+        widget = new QListWidget(parent);
+    } else if (kind == u"syslistview32" || kind == u"systreeview32") {
+        widget = new QTreeWidget(parent);
+    } else if (kind == u"systabcontrol32") {
+        widget = new QTabWidget(parent);
+    } else if (kind == u"msctls_progress32") {
+        widget = new QProgressBar(parent);
+    } else if (kind == u"richedit20w") {
+        widget = new QTextEdit(text, parent);
+    } else if (kind == u"scrollbar") {
+        widget = new QScrollBar(parent);
+    } else {
+        widget = new QWidget(parent);
+    }
+    setWindowStyle(widget, style);
+    return widget;
+}
+
+QWidget* CZeltWindow::Create(const QString& className, QWidget* parent, const QRect& rectangle,
+                             const QString& windowName, std::uint32_t id, std::uint32_t style,
+                             std::uint32_t)
+{
+    QWidget* widget = createStockWidget(className, style, windowName, parent);
+    widget->setGeometry(rectangle);
+    setControlId(widget, id);
+    constexpr std::uint32_t kVisible = 0x10000000;
+    if (parent)
+        widget->setVisible((style & kVisible) != 0);
+    m_hWnd = widget;
+    return widget;
+}
+
+bool CZeltWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_hWnd.data())
+        return false;
+    return WindowProc(event);
+}
+
+platform::MessageEvent* CZeltWindow::messageOf(QEvent* event)
+{
+    if (event->type() != platform::MessageEvent::eventType())
+        return nullptr;
+    return static_cast<platform::MessageEvent*>(event);
+}
+
+std::vector<QWidget*> dialogGroupOf(QWidget* widget)
+{
+    QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    if (!parent)
+        return {};
+    const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const qsizetype at = siblings.indexOf(widget);
+    qsizetype first = at;
+    while (first > 0 && !(windowStyle(siblings[first]) & kGroupStart))
+        --first;
+    std::vector<QWidget*> group;
+    for (qsizetype i = first; i < siblings.size(); ++i) {
+        if (i > first && (windowStyle(siblings[i]) & kGroupStart))
+            break;
+        group.push_back(siblings[i]);
+    }
+    return group;
+}
+
+void uncheckRadio(QWidget* widget)
+{
+    if (widget->property(kWindowObjectProperty).value<void*>()) {
+        sendSkinMessage(widget, BM_SETCHECK, 0);
+        return;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        const bool exclusive = button->autoExclusive();
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(exclusive);
+    }
+}
+
+} // namespace ostrel
