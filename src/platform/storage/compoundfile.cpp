@@ -23,12 +23,15 @@ StorageStatus checkRootMode(std::uint32_t mode, std::uint32_t allowed)
     return 0;
 }
 
-/// The same file has one name here, however the path spells it.
+/// The same file has one name here, however the path spells it and whatever links lead to it.
 QString lockName(const QFileInfo& file)
 {
-    const QString folder = QDir(file.absolutePath()).canonicalPath();
-    return QLatin1String("compoundfile:")
-           + (folder.isEmpty() ? file.absoluteFilePath() : folder + '/' + file.fileName());
+    QString path = file.canonicalFilePath();
+    if (path.isEmpty()) {
+        const QString folder = QDir(file.absolutePath()).canonicalPath();
+        path = folder.isEmpty() ? file.absoluteFilePath() : folder + '/' + file.fileName();
+    }
+    return QLatin1String("compoundfile:") + path;
 }
 
 Result<std::unique_ptr<RootFile>, StorageStatus> lockFile(const QString& path)

@@ -221,7 +221,7 @@ TEST(CompoundFile, OpeningGivesTheCodeOfWhatIsInTheWay)
     EXPECT_EQ(CompoundFile::open(folder + "/text", 0x3).error(), STG_E_INVALIDFLAG);
 }
 
-TEST(CompoundFile, OneOpenerAtATimeInTheProcessHoweverThePathIsSpelt)
+TEST(CompoundFile, OneOpenerAtATimeInTheProcessHoweverThePathIsSpeltOrLinked)
 {
     const QString path = support::scratchPath("profile");
     auto root = createFile(path);
@@ -231,6 +231,9 @@ TEST(CompoundFile, OneOpenerAtATimeInTheProcessHoweverThePathIsSpelt)
     EXPECT_EQ(CompoundFile::open(otherSpelling, STGM_READ | STGM_SHARE_DENY_WRITE).error(),
               STG_E_SHAREVIOLATION);
     EXPECT_EQ(CompoundFile::create(path, kTransacted | STGM_CREATE).error(), STG_E_SHAREVIOLATION);
+    const QString link = support::scratchPath("link");
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_EQ(CompoundFile::open(link, kTransacted).error(), STG_E_SHAREVIOLATION);
 
     // An object opened below the root keeps it, and the file, until it is released too.
     auto stream = root->createStream("s", kReadWrite);
