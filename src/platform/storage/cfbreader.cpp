@@ -3,9 +3,9 @@
 #include "platform/storage/cfbformat.h"
 
 #include <cstring>
+#include <vector>
 
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 

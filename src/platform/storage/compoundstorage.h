@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/namedlock.h"
-#include "platform/storage/bytecursor.h"
 #include "platform/storage/storage.h"
 #include "platform/storage/storagenode.h"
 
@@ -62,7 +61,6 @@ private:
                     std::uint32_t mode);
     ~CompoundStorage() override;
 
-    bool writable() const { return m_writable; }
     StorageStatus checkChange(const QString& name) const;
     Opened<IStream> makeStream(const std::shared_ptr<StorageNode>& node, std::uint32_t mode);
     Opened<IStorage> makeStorage(const std::shared_ptr<StorageNode>& node, std::uint32_t mode);
