@@ -4,6 +4,7 @@
 #include "platform/messagepipe.h"
 
 #include "platform/automation/testserver.h"
+#include "support/process.h"
 #include "support/wait.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,11 @@ class Plain final : public Component<IPlain>
 {
 };
 
+QString peerProgram()
+{
+    return QCoreApplication::applicationDirPath() + "/platform_automationpeer";
+}
+
 bool isRunning(std::int32_t processId)
 {
     return ::kill(processId, 0) == 0 && QFileInfo::exists(QString("/proc/%1").arg(processId));
@@ -74,7 +80,7 @@ protected:
     void SetUp() override
     {
         ClassRegistration registration{kTestServerClass, kTestServerProgId};
-        registration.program = QCoreApplication::applicationDirPath() + "/platform_automationpeer";
+        registration.program = peerProgram();
         ASSERT_TRUE(registerClass(registration));
     }
 
@@ -178,8 +184,7 @@ TEST_F(Automation, ASecondClientSharesTheServerAndItsObjectsGoWhenItIsKilled)
     ASSERT_TRUE(object);
 
     QProcess client;
-    client.start(QCoreApplication::applicationDirPath() + "/platform_automationpeer",
-                 {"hold", "3"});
+    client.start(peerProgram(), {"hold", "3"});
     ASSERT_TRUE(support::waitUntil([&] { return client.canReadLine(); }));
     EXPECT_EQ(client.readLine().trimmed(), "held " + QByteArray::number(serverOf(object)));
     EXPECT_EQ(call(object, LiveObjects).value.toInt32(), 4);
@@ -217,6 +222,9 @@ TEST_F(Automation, CallsArriveInsideTheServersPumpingWait)
     EXPECT_TRUE(waiting.wait(support::kPatience));
 
     EXPECT_EQ(call(object, Add, {20, 22}).value.toInt32(), 42);
+    const support::Finished other = support::run(peerProgram(), {"add", "1", "2"});
+    EXPECT_EQ(other.exitCode, 0);
+    EXPECT_EQ(other.output.trimmed(), "3") << "another client is served too";
     EXPECT_EQ(waited, -1) << "the wait goes on";
 
     go.set();

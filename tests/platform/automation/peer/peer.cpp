@@ -1,6 +1,7 @@
 // The other process of the automation tests. Started with the automation argument it serves the
 // test class, and ends when its last object does. "hold COUNT" makes that many objects of the
-// class, prints the server's process id, and waits to be killed. "idle" ends without serving.
+// class, prints the server's process id, and waits to be killed. "add A B" prints what a new
+// object answers to Add. "idle" ends without serving.
 
 #include "platform/automation/automationserver.h"
 #include "platform/componentfactory.h"
@@ -130,6 +131,16 @@ int hold(int count)
     return QCoreApplication::exec();
 }
 
+int add(int first, int second)
+{
+    const auto object = createComponent(kTestServerProgId).as<IAutomation>();
+    Variant sum;
+    if (!object || object->invoke(Add, {first, second}, sum) != 0)
+        return 1;
+    std::printf("%d\n", sum.toInt32());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,5 +153,7 @@ int main(int argc, char** argv)
         return serve();
     if (arguments.value(1) == "hold")
         return hold(arguments.value(2).toInt());
+    if (arguments.value(1) == "add")
+        return add(arguments.value(2).toInt(), arguments.value(3).toInt());
     return 1;
 }
