@@ -3,7 +3,6 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace gantry {
 namespace {
@@ -42,9 +41,11 @@ bool equalsIgnoringCase(std::string_view lower, std::string_view text)
 
 bool isNamed(const Charset& charset, std::string_view name)
 {
-    for (const auto word : std::views::split(charset.names, ' ')) {
-        if (equalsIgnoringCase(std::string_view(word.begin(), word.end()), name))
+    for (std::string_view names = charset.names; !names.empty();) {
+        const std::size_t space = std::min(names.find(' '), names.size());
+        if (equalsIgnoringCase(names.substr(0, space), name))
             return true;
+        names.remove_prefix(std::min(space + 1, names.size()));
     }
     return false;
 }
