@@ -1,5 +1,6 @@
 #include "corbane/csv/csvline.h"
 #include "rostik/files/contactfilereader.h"
+#include "rostik/files/vcardfile.h"
 
 #include <QIODevice>
 #include <QTextStream>
@@ -45,15 +46,28 @@ void readText(QByteArray bytes)
     }
 }
 
+void splitCards(const QByteArray& bytes)
+{
+    // The cards are pieces of the file, in its order, that do not overlap.
+    qsizetype from = 0;
+    for (const QByteArray& card : rostik::splitVCards(bytes)) {
+        const qsizetype at = bytes.indexOf(card, from);
+        if (card.isEmpty() || at < 0)
+            std::abort();
+        from = at + card.size();
+    }
+}
+
 } // namespace
 
 /// Reads the bytes as a CSV file, with one and with several separator characters, and as a text
-/// file of contacts.
+/// file of contacts, and splits them into vCards.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     readCsv(bytes, u",");
     readCsv(bytes, u" ; ");
     readText(bytes);
+    splitCards(bytes);
     return 0;
 }
