@@ -82,6 +82,9 @@ protected:
         ClassRegistration registration{kTestServerClass, kTestServerProgId};
         registration.program = peerProgram();
         ASSERT_TRUE(registerClass(registration));
+        ClassRegistration second{kSecondTestServerClass, kSecondTestServerProgId};
+        second.program = peerProgram();
+        ASSERT_TRUE(registerClass(second));
     }
 
     void TearDown() override
@@ -91,10 +94,10 @@ protected:
     }
 
     /// A new object in the test server, which is started when none runs.
-    ComponentPtr<IAutomation> create()
+    ComponentPtr<IAutomation> create(const QString& progId = kTestServerProgId)
     {
         HResult failure = -1;
-        auto object = createComponent(kTestServerProgId, &failure).as<IAutomation>();
+        auto object = createComponent(progId, &failure).as<IAutomation>();
         EXPECT_EQ(failure, 0);
         if (object)
             m_servers << serverOf(object);
@@ -176,6 +179,18 @@ TEST_F(Automation, ObjectsTravelBothWaysAndComeHomeAsThemselves)
     const auto plain = ComponentPtr<IPlain>(new Plain);
     EXPECT_EQ(call(object, Echo, {plain}).code, DISP_E_TYPEMISMATCH)
         << "only what answers automation can be called from another process";
+}
+
+TEST_F(Automation, TwoClassesOfOneServerShareOneConnection)
+{
+    const auto first = create();
+    const auto second = create(kSecondTestServerProgId);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(serverOf(first), serverOf(second));
+
+    const auto echoed = call(first, Echo, {second}).value.toObject<IAutomation>();
+    EXPECT_EQ(echoed.get(), second.get())
+        << "the server's object came home through the other class";
 }
 
 TEST_F(Automation, ASecondClientSharesTheServerAndItsObjectsGoWhenItIsKilled)

@@ -9,6 +9,10 @@
 inline constexpr auto kTestServerClass =
     platform::Guid::of("{3C8F1E52-9B47-4A06-8D21-6E5A0B7C4F93}");
 inline const QString kTestServerProgId = QStringLiteral("Kavrel.Test.Automation");
+/// A second class of the same server, whose objects are the same.
+inline constexpr auto kSecondTestServerClass =
+    platform::Guid::of("{3C8F1E55-9B47-4A06-8D21-6E5A0B7C4F93}");
+inline const QString kSecondTestServerProgId = QStringLiteral("Kavrel.Test.Automation.Second");
 
 enum TestMember : std::int32_t {
     /// (a, b) → a + b

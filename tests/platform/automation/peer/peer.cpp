@@ -110,9 +110,11 @@ private:
 
 int serve()
 {
+    const auto factory = [] { return ComponentPtr<IAutomation>(new TestObject); };
     AutomationServer server;
-    const bool published = server.publish(kTestServerClass, kTestServerProgId,
-                                          [] { return ComponentPtr<IAutomation>(new TestObject); });
+    const bool published =
+        server.publish(kTestServerClass, kTestServerProgId, factory)
+        && server.publish(kSecondTestServerClass, kSecondTestServerProgId, factory);
     return published ? QCoreApplication::exec() : 1;
 }
 
