@@ -346,3 +346,27 @@ TEST(XmlWriting, OpaqueItemsAndElements)
     EXPECT_EQ(element.bytes(), QByteArray("<Data>1 < 2</Data>"));
     EXPECT_EQ(WbxmlTagByte(0xC5, false, false), 0x05);
 }
+
+TEST(XmlScanner, TheContentTypeOrTheFirstByteDecidesTheFormat)
+{
+    const struct
+    {
+        const char* contentType;
+        QByteArray bytes;
+        bool wbxml;
+    } cases[] = {
+        {"", "<SyncML></SyncML>", false},
+        {"", QByteArray("\x03\x01\x6A\x00\x6D\x01", 6), true},
+        {"Content-Type: application/vnd.syncml+xml; charset=UTF-8", "<SyncML></SyncML>", false},
+        {"Content-Type: application/vnd.syncml+wbxml", "<SyncML></SyncML>", true},
+    };
+    for (const auto& c : cases) {
+        TestReader reader(u"SyncML"_qs, kSyncMLTokens, 0x2D);
+        CStreamHandler stream{CByteStream(c.bytes)};
+        if (*c.contentType)
+            stream.SetHeaderLines({QString::fromLatin1(c.contentType)});
+        reader.SetStreamHandler(&stream);
+        reader.ParseStream(false, false, false);
+        EXPECT_EQ(reader.GetTokens().IsBinary(), c.wbxml) << c.contentType;
+    }
+}
