@@ -3,7 +3,7 @@
 // Filling and freeing the records that describe files and folders.
 
 #include "phone/api/files.h"
-#include "virtualphone/sarvel/phonefiles.h"
+#include "virtualphone/files/phonefiles.h"
 
 namespace virtualphone {
 

@@ -4,7 +4,7 @@
 #include "virtualphone/core/family.h"
 #include "virtualphone/core/handleticket.h"
 #include "virtualphone/core/listenerlist.h"
-#include "virtualphone/sarvel/phonefiles.h"
+#include "virtualphone/files/phonefiles.h"
 
 class QIODevice;
 

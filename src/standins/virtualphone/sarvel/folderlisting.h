@@ -2,7 +2,7 @@
 
 #include "virtualphone/core/family.h"
 #include "virtualphone/core/handleticket.h"
-#include "virtualphone/sarvel/phonefiles.h"
+#include "virtualphone/files/phonefiles.h"
 
 #include <deque>
 

@@ -1,4 +1,4 @@
-#include "virtualphone/sarvel/phonefiles.h"
+#include "virtualphone/files/phonefiles.h"
 
 #include "virtualphone/core/phonestore.h"
 

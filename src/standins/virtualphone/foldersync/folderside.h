@@ -1,0 +1,55 @@
+#pragma once
+
+#include "phone/api/files.h"
+#include "phone/result.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace virtualphone::foldersync {
+
+/// A file or folder below the synchronised folder of one side.
+struct SideEntry
+{
+    QStringList parts; ///< The names below the synchronised folder, as this side writes them.
+    bool isFolder = false;
+    qint64 bytes = 0;
+    phone::FileTime modified = 0;
+};
+
+/// One of the two folders of a run. Nothing it does leaves its folder: links are neither listed
+/// nor followed, and a name that could lead elsewhere is refused.
+class FolderSide
+{
+public:
+    virtual ~FolderSide() = default;
+
+    /// Whether the folder exists; every other call expects it to.
+    virtual phone::Code check() const = 0;
+    /// Everything below the folder, each folder before what it holds.
+    virtual phone::Result<std::vector<SideEntry>> list() const = 0;
+    virtual std::optional<SideEntry> describe(const QStringList& parts) const = 0;
+
+    /// The name under which this side stores a name of the other side; empty when it cannot.
+    virtual QString acceptName(const QString& name) const = 0;
+
+    virtual phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const = 0;
+    /// A file that replaces the one of that name only when it is committed; `bytes` is its size.
+    virtual phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
+                                                                 qint64 bytes) const = 0;
+    virtual phone::Code removeFile(const QStringList& parts) const = 0;
+    virtual phone::Code makeFolder(const QStringList& parts) const = 0;
+    /// Only an empty folder.
+    virtual phone::Code removeFolder(const QStringList& parts) const = 0;
+    virtual phone::Code rename(const QStringList& parts, const QString& newName) const = 0;
+
+    /// What a write that finds no room answers.
+    virtual phone::Code noRoom() const = 0;
+    /// ESARV_CONNECTION_LOST once a phone went; 0 for the PC.
+    virtual phone::Code proceed() const = 0;
+};
+
+} // namespace virtualphone::foldersync

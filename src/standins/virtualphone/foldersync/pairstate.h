@@ -1,0 +1,52 @@
+#pragma once
+
+#include "phone/api/files.h"
+#include "phone/result.h"
+
+#include <QStringList>
+
+#include <map>
+
+namespace virtualphone::foldersync {
+
+/// What one side had of a file or folder.
+struct Seen
+{
+    qint64 bytes = 0;
+    phone::FileTime modified = 0;
+
+    bool operator==(const Seen&) const = default;
+};
+
+/// A file or folder that both sides had, as each had it.
+struct PairRecord
+{
+    bool isFolder = false;
+    Seen pc;
+    Seen phone;
+};
+
+/// The key of a path below the synchronised folders: names compare without regard to case, as
+/// on the phone, and a folder sorts just before all that it holds, since the separator sorts
+/// before every character of a name.
+QString keyOf(const QStringList& parts);
+
+inline constexpr char16_t kKeySeparator = 1;
+
+/// What the two folders of a pair held at the end of their last run, kept by the phone.
+class PairState
+{
+public:
+    /// The file of the pair of a PC folder and a phone's folder.
+    static QString fileFor(const QString& serial, const QString& pcFolder,
+                           const QString& phonePath);
+
+    /// Empty when the pair never ran; ESARV_FILE_DATA_INVALID when the file cannot be read,
+    /// which must not pass for a first run.
+    static phone::Result<PairState> load(const QString& file);
+    phone::Code save(const QString& file) const;
+
+    std::map<QString, PairRecord> records;
+};
+
+} // namespace virtualphone::foldersync

@@ -1,0 +1,160 @@
+#include "virtualphone/foldersync/pcside.h"
+
+#include "phone/api/conversions.h"
+#include "platform/filenames.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+namespace virtualphone::foldersync {
+namespace {
+
+using namespace phone;
+
+constexpr auto kListed =
+    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks;
+
+bool hasDotParts(const QString& path)
+{
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    return parts.contains(u"."_qs) || parts.contains(u".."_qs);
+}
+
+SideEntry entryOf(const QStringList& parts, const QFileInfo& info)
+{
+    return {parts, info.isDir(), info.isDir() ? 0 : info.size(), toFileTime(info.lastModified())};
+}
+
+} // namespace
+
+std::unique_ptr<PcSide> PcSide::create(const QString& folder)
+{
+    if (folder.isEmpty() || QDir::isRelativePath(folder) || hasDotParts(folder))
+        return nullptr;
+    return std::unique_ptr<PcSide>(new PcSide(QDir::cleanPath(folder)));
+}
+
+PcSide::PcSide(QString root)
+    : m_root(std::move(root))
+{}
+
+QString PcSide::pathOf(const QStringList& parts) const
+{
+    return parts.isEmpty() ? m_root : m_root + u'/' + parts.join(u'/');
+}
+
+bool PcSide::isReachable(const QStringList& parts) const
+{
+    for (qsizetype depth = 1; depth <= parts.size(); ++depth) {
+        const QString& name = parts[depth - 1];
+        if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'/'))
+            return false;
+        const QFileInfo info(pathOf(parts.first(depth)));
+        if (info.isSymLink() || (depth < parts.size() && !info.isDir()))
+            return false;
+    }
+    return true;
+}
+
+Code PcSide::check() const
+{
+    const QFileInfo info(m_root);
+    if (info.isSymLink())
+        return ESARV_FOLDER_NO_PERMISSION_ON_PC;
+    return info.isDir() ? SARV_OK : ESARV_FOLDER_NOT_FOUND;
+}
+
+Result<std::vector<SideEntry>> PcSide::list() const
+{
+    if (const Code code = check(); failed(code))
+        return code;
+    std::vector<SideEntry> entries;
+    std::vector<QStringList> folders{{}};
+    while (!folders.empty()) {
+        const QStringList folder = std::move(folders.back());
+        folders.pop_back();
+        const QDir directory(pathOf(folder));
+        if (!directory.isReadable())
+            return ESARV_FOLDER_NO_PERMISSION_ON_PC;
+        for (const QFileInfo& info : directory.entryInfoList(kListed)) {
+            QStringList parts = folder;
+            parts.append(info.fileName());
+            if (info.isDir())
+                folders.push_back(parts);
+            entries.push_back(entryOf(parts, info));
+        }
+    }
+    return entries;
+}
+
+std::optional<SideEntry> PcSide::describe(const QStringList& parts) const
+{
+    if (!isReachable(parts))
+        return std::nullopt;
+    const QFileInfo info(pathOf(parts));
+    if (!info.exists() || (!info.isDir() && !info.isFile()))
+        return std::nullopt;
+    return entryOf(parts, info);
+}
+
+QString PcSide::acceptName(const QString& name) const
+{
+    return platform::safeFileName(name, {}) == name ? name : QString();
+}
+
+Result<std::unique_ptr<QIODevice>> PcSide::openFile(const QStringList& parts) const
+{
+    if (!isReachable(parts))
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    auto file = std::make_unique<QFile>(pathOf(parts));
+    if (!file->open(QIODevice::ReadOnly))
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    return std::unique_ptr<QIODevice>(std::move(file));
+}
+
+Result<std::unique_ptr<QSaveFile>> PcSide::createFile(const QStringList& parts, qint64) const
+{
+    if (!isReachable(parts) || QFileInfo(pathOf(parts)).isDir())
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    auto file = std::make_unique<QSaveFile>(pathOf(parts));
+    if (!file->open(QIODevice::WriteOnly))
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    return file;
+}
+
+Code PcSide::removeFile(const QStringList& parts) const
+{
+    if (!isReachable(parts) || !QFileInfo(pathOf(parts)).isFile())
+        return ESARV_FILE_NOT_FOUND;
+    return QFile::remove(pathOf(parts)) ? SARV_OK : ESARV_FILE_NO_PERMISSION_ON_PC;
+}
+
+Code PcSide::makeFolder(const QStringList& parts) const
+{
+    if (!isReachable(parts))
+        return ESARV_FOLDER_NO_PERMISSION_ON_PC;
+    if (QFileInfo(pathOf(parts)).isDir())
+        return SARV_OK;
+    return QDir().mkdir(pathOf(parts)) ? SARV_OK : ESARV_FOLDER_NO_PERMISSION_ON_PC;
+}
+
+Code PcSide::removeFolder(const QStringList& parts) const
+{
+    if (!isReachable(parts) || !QFileInfo(pathOf(parts)).isDir())
+        return ESARV_FOLDER_NOT_FOUND;
+    if (!QDir(pathOf(parts))
+             .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return ESARV_FOLDER_NOT_EMPTY;
+    return QDir().rmdir(pathOf(parts)) ? SARV_OK : ESARV_FOLDER_NO_PERMISSION_ON_PC;
+}
+
+Code PcSide::rename(const QStringList& parts, const QString& newName) const
+{
+    QStringList renamed = parts;
+    renamed.last() = newName;
+    if (!isReachable(parts) || !isReachable(renamed) || QFileInfo::exists(pathOf(renamed)))
+        return ESARV_FILE_NO_PERMISSION_ON_PC;
+    return QFile::rename(pathOf(parts), pathOf(renamed)) ? SARV_OK : ESARV_FILE_NO_PERMISSION_ON_PC;
+}
+
+} // namespace virtualphone::foldersync

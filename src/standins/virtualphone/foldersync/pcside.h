@@ -1,0 +1,40 @@
+#pragma once
+
+#include "virtualphone/foldersync/folderside.h"
+
+namespace virtualphone::foldersync {
+
+/// A folder of the PC, named by an absolute path.
+class PcSide : public FolderSide
+{
+public:
+    /// Null for an empty or relative path, or one with "." or "..".
+    static std::unique_ptr<PcSide> create(const QString& folder);
+
+    const QString& root() const { return m_root; }
+
+    phone::Code check() const override;
+    phone::Result<std::vector<SideEntry>> list() const override;
+    std::optional<SideEntry> describe(const QStringList& parts) const override;
+    QString acceptName(const QString& name) const override;
+    phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const override;
+    phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
+                                                         qint64 bytes) const override;
+    phone::Code removeFile(const QStringList& parts) const override;
+    phone::Code makeFolder(const QStringList& parts) const override;
+    phone::Code removeFolder(const QStringList& parts) const override;
+    phone::Code rename(const QStringList& parts, const QString& newName) const override;
+    phone::Code noRoom() const override { return phone::ESARV_NOT_ENOUGH_MEMORY; }
+    phone::Code proceed() const override { return phone::SARV_OK; }
+
+private:
+    explicit PcSide(QString root);
+
+    QString pathOf(const QStringList& parts) const;
+    /// Whether the folder that holds `parts` lies inside the root by no link.
+    bool isReachable(const QStringList& parts) const;
+
+    QString m_root;
+};
+
+} // namespace virtualphone::foldersync

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "phone/phonepath.h"
+#include "virtualphone/files/phonefiles.h"
+#include "virtualphone/foldersync/folderside.h"
+
+namespace virtualphone::foldersync {
+
+/// A folder on a phone, below one of its memories.
+class PhoneSide : public FolderSide
+{
+public:
+    /// The folder must name a memory and be valid; the phone must be plugged in.
+    static phone::Result<std::unique_ptr<PhoneSide>> open(const QString& serial,
+                                                          const QString& folder);
+
+    const QString& serial() const { return m_link->serial(); }
+    const phone::PhonePath& root() const { return m_root; }
+
+    phone::Code check() const override;
+    phone::Result<std::vector<SideEntry>> list() const override;
+    std::optional<SideEntry> describe(const QStringList& parts) const override;
+    QString acceptName(const QString& name) const override;
+    phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const override;
+    phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
+                                                         qint64 bytes) const override;
+    phone::Code removeFile(const QStringList& parts) const override;
+    phone::Code makeFolder(const QStringList& parts) const override;
+    phone::Code removeFolder(const QStringList& parts) const override;
+    phone::Code rename(const QStringList& parts, const QString& newName) const override;
+    phone::Code noRoom() const override { return phone::ESARV_MEMORY_FULL; }
+    phone::Code proceed() const override;
+
+private:
+    PhoneSide(std::shared_ptr<PhoneLink> link, phone::PhonePath root);
+
+    PhoneFiles files() const { return PhoneFiles(m_link->state()); }
+    phone::PhonePath pathOf(const QStringList& parts) const;
+    phone::Result<Node> findNode(const QStringList& parts) const;
+
+    std::shared_ptr<PhoneLink> m_link;
+    phone::PhonePath m_root;
+};
+
+} // namespace virtualphone::foldersync

@@ -1,0 +1,544 @@
+#include "virtualphone/foldersync/synchronizer.h"
+
+#include "phone/api/conversions.h"
+#include "virtualphone/foldersync/entrychain.h"
+
+#include <QFileInfo>
+
+namespace virtualphone::foldersync {
+namespace {
+
+using namespace phone;
+
+constexpr qint64 kChunk = 64 * 1024;
+
+bool endsTheRun(Code code)
+{
+    return code == ESARV_CANCELLED || code == ESARV_MEMORY_FULL || code == ESARV_CONNECTION_LOST
+           || code == ESARV_CONNECTION_REMOVED;
+}
+
+const FolderSyncItem& phoneItemOf(const FolderSyncItem& source, const FolderSyncItem& target)
+{
+    return source.kind() == kFolderSyncPhoneItem ? source : target;
+}
+
+const FolderSyncItem& pcItemOf(const FolderSyncItem& source, const FolderSyncItem& target)
+{
+    return source.kind() == kFolderSyncPcItem ? source : target;
+}
+
+FolderSyncCounts& countsOf(FolderSyncStatistics& statistics, bool isFolder)
+{
+    return isFolder ? statistics.folders : statistics.files;
+}
+
+} // namespace
+
+Synchronizer::Synchronizer(FolderSyncSession& session, FolderSyncItem& source,
+                           FolderSyncItem& target, bool twoWay)
+    : m_session(session)
+    , m_source(source)
+    , m_target(target)
+    , m_twoWay(twoWay)
+    , m_sourceIsPc(source.kind() == kFolderSyncPcItem)
+    , m_stateFile(PairState::fileFor(phoneItemOf(source, target).serial(),
+                                     pcItemOf(source, target).folder(),
+                                     phoneItemOf(source, target).folder()))
+{}
+
+FolderSyncItem& Synchronizer::item(Where where) const
+{
+    return where == Where::Source ? m_source : m_target;
+}
+
+Code Synchronizer::run(FolderSyncStatistics& statistics)
+{
+    const Code code = synchronize();
+    announce(kFolderSyncEnded, 100, nullptr);
+    statistics.files = m_statistics.files;
+    statistics.folders = m_statistics.folders;
+    return failed(code) ? code : m_firstItemFailure;
+}
+
+Code Synchronizer::synchronize()
+{
+    if (const Code code = readBoth(); failed(code)) {
+        if (code == ESARV_CONNECTION_LOST)
+            announce(kFolderSyncConnectionLost, 0, nullptr);
+        return code;
+    }
+    if (const Code code = announce(kFolderSyncComparing, 0, nullptr); failed(code))
+        return code;
+    const std::vector<Action> actions = plan(m_pairs, m_twoWay, judge());
+    if (const Code code = announce(kFolderSyncComparing, 100, nullptr); failed(code))
+        return code;
+    if (const Code code = announce(kFolderSyncPreparing, 100, nullptr); failed(code))
+        return code;
+
+    const Code code = carryOut(actions);
+    if (const Code saved = saveState(); failed(saved)) {
+        announce(kFolderSyncStateFailed, 0, nullptr);
+        return failed(code) ? code : saved;
+    }
+    announce(kFolderSyncStateSaved, 100, nullptr);
+    return code;
+}
+
+// Reading
+
+Code Synchronizer::readBoth()
+{
+    if (const Code code = announce(kFolderSyncReading, 0, nullptr); failed(code))
+        return code;
+    for (const Where where : {Where::Source, Where::Target}) {
+        if (const Code code = side(where).check(); failed(code))
+            return code;
+    }
+    const auto before = PairState::load(m_stateFile);
+    if (!before)
+        return before.error();
+    m_before = *before;
+
+    const auto sourceEntries = m_source.side().list();
+    if (!sourceEntries)
+        return sourceEntries.error();
+    if (const Code code = announce(kFolderSyncReading, 50, nullptr); failed(code))
+        return code;
+    const auto targetEntries = m_target.side().list();
+    if (!targetEntries)
+        return targetEntries.error();
+
+    for (const SideEntry& entry : *sourceEntries)
+        m_pairs[keyOf(entry.parts)].source = entry;
+    for (const SideEntry& entry : *targetEntries)
+        m_pairs[keyOf(entry.parts)].target = entry;
+
+    // A folder that was emptied, or made anew, is met as if for the first time: nothing that the
+    // other side has counts as deleted.
+    const bool firstRun = sourceEntries->empty() || targetEntries->empty();
+    if (!firstRun) {
+        for (auto& [key, pair] : m_pairs) {
+            const auto seen = m_before.records.find(key);
+            if (seen == m_before.records.end())
+                continue;
+            const PairRecord& previous = seen->second;
+            pair.sourceBefore = m_sourceIsPc ? previous.pc : previous.phone;
+            pair.targetBefore = m_sourceIsPc ? previous.phone : previous.pc;
+            pair.wasFolder = previous.isFolder;
+        }
+    }
+    return announce(kFolderSyncReading, 100, nullptr);
+}
+
+// Deciding
+
+Judge Synchronizer::judge()
+{
+    return {[this](const SideEntry& entry) { return isFiltered(entry); },
+            [this](const SideEntry& source, const SideEntry& target) {
+                return resolve(source, target);
+            },
+            [this](const SideEntry& source, const SideEntry& target) {
+                return sameContent(source, target);
+            }};
+}
+
+bool Synchronizer::isFiltered(const SideEntry& entry)
+{
+    const EntryChain chain(entry);
+    bool filtered = false;
+    auto& filters = entry.isFolder ? m_session.folderFilters : m_session.fileFilters;
+    filters.notify([&](IFolderSyncFileFilter* filter) {
+        const std::int32_t answer = entry.isFolder ? filter->FilterFolder(chain.entry())
+                                                   : filter->FilterFile(chain.entry());
+        filtered = filtered || answer == kFolderSyncKeep;
+    });
+    return filtered;
+}
+
+std::int32_t Synchronizer::resolve(const SideEntry& source, const SideEntry& target)
+{
+    const EntryChain sourceChain(source);
+    const EntryChain targetChain(target);
+    std::optional<std::int32_t> answer;
+    m_session.resolvers.notify([&](IFolderSyncConflictResolver* resolver) {
+        const std::int32_t given =
+            resolver->ResolveConflict(sourceChain.entry(), targetChain.entry());
+        if (!answer)
+            answer = given;
+    });
+    return answer.value_or(kFolderSyncKeepBoth);
+}
+
+bool Synchronizer::sameContent(const SideEntry& source, const SideEntry& target) const
+{
+    if (source.bytes != target.bytes)
+        return false;
+    const auto sourceFile = m_source.side().openFile(source.parts);
+    const auto targetFile = m_target.side().openFile(target.parts);
+    if (!sourceFile || !targetFile)
+        return false;
+    while (true) {
+        const QByteArray one = (*sourceFile)->read(kChunk);
+        const QByteArray other = (*targetFile)->read(kChunk);
+        if (one != other)
+            return false;
+        if (one.isEmpty())
+            return true;
+    }
+}
+
+// Carrying out
+
+Code Synchronizer::carryOut(const std::vector<Action>& actions)
+{
+    if (const Code code = announce(kFolderSyncCopying, 0, nullptr); failed(code))
+        return code;
+    // Folders go last, innermost first, once their contents are gone.
+    std::vector<const Action*> folderDeletions;
+    std::size_t done = 0;
+    auto pair = m_pairs.begin();
+    Code stop = SARV_OK;
+    for (const Action& action : actions) {
+        const PathPair& paths = (pair++)->second;
+        m_progress = std::uint32_t(done++ * 100 / std::max<std::size_t>(actions.size(), 1));
+        if (failed(stop)) {
+            carryOver(action.key);
+            continue;
+        }
+        const bool deletesFolder =
+            action.isFolder
+            && (action.step == Step::DeleteOnSource || action.step == Step::DeleteOnTarget);
+        if (deletesFolder) {
+            folderDeletions.push_back(&action);
+            continue;
+        }
+        stop = carryOut(action, paths);
+    }
+    for (auto action = folderDeletions.rbegin(); action != folderDeletions.rend(); ++action) {
+        if (failed(stop))
+            carryOver((*action)->key);
+        else
+            stop = carryOut(**action, m_pairs.at((*action)->key));
+    }
+    return stop;
+}
+
+/// Answers only a code that ends the run.
+Code Synchronizer::carryOut(const Action& action, const PathPair& pair)
+{
+    count(action);
+    const QString& key = action.key;
+    switch (action.step) {
+    case Step::Leave:
+        carryOver(key);
+        return SARV_OK;
+    case Step::Record:
+        recordListed(key, pair);
+        return SARV_OK;
+    case Step::Forget:
+        return SARV_OK;
+    case Step::Clash:
+        announceFailure(*pair.source);
+        carryOver(key);
+        return SARV_OK;
+    case Step::CopyToTarget:
+        return copy(key, pair, Where::Target, action.isNew);
+    case Step::CopyToSource:
+        return copy(key, pair, Where::Source, action.isNew);
+    case Step::MakeOnTarget:
+        return make(key, pair, Where::Target);
+    case Step::MakeOnSource:
+        return make(key, pair, Where::Source);
+    case Step::DeleteOnTarget:
+        return remove(key, pair, Where::Target);
+    case Step::DeleteOnSource:
+        return remove(key, pair, Where::Source);
+    case Step::KeepBoth:
+        return keepBoth(key, pair);
+    }
+    return SARV_OK;
+}
+
+void Synchronizer::count(const Action& action)
+{
+    FolderSyncCounts& counts = countsOf(m_statistics, action.isFolder);
+    if (action.conflict)
+        ++counts.conflicts;
+    switch (action.step) {
+    case Step::Record:
+        if (!action.conflict)
+            ++counts.unaffected;
+        break;
+    case Step::CopyToTarget:
+    case Step::CopyToSource:
+        ++(action.isNew ? counts.added : counts.modified);
+        break;
+    case Step::MakeOnTarget:
+    case Step::MakeOnSource:
+        ++counts.added;
+        break;
+    case Step::DeleteOnTarget:
+    case Step::DeleteOnSource:
+        ++counts.deleted;
+        break;
+    default:
+        break;
+    }
+}
+
+QStringList Synchronizer::namesOn(Where where, const QString& key) const
+{
+    QStringList names;
+    qsizetype end = -1;
+    do {
+        end = key.indexOf(QChar(kKeySeparator), end + 1);
+        const PathPair& pair = m_pairs.at(end < 0 ? key : key.left(end));
+        const auto& own = where == Where::Source ? pair.source : pair.target;
+        const auto& other = where == Where::Source ? pair.target : pair.source;
+        const QString name = own ? own->parts.last() : side(where).acceptName(other->parts.last());
+        if (name.isEmpty())
+            return {};
+        names.append(name);
+    } while (end >= 0);
+    return names;
+}
+
+Code Synchronizer::copy(const QString& key, const PathPair& pair, Where to, bool isNew)
+{
+    const SideEntry& from = to == Where::Target ? *pair.source : *pair.target;
+    const QStringList toParts = namesOn(to, key);
+    if (const Code code =
+            announceChange(isNew ? kFolderSyncAdded : kFolderSyncModified, to, false, from);
+        failed(code))
+        return code;
+    if (toParts.isEmpty())
+        return endItem(ESARV_FILE_NAME_INVALID, from);
+    const Code code = copyFile(from.parts, toParts, from, to);
+    if (failed(code))
+        return endItem(code, from);
+    record(key);
+    return SARV_OK;
+}
+
+Code Synchronizer::copyFile(const QStringList& fromParts, const QStringList& toParts,
+                            const SideEntry& entry, Where to) const
+{
+    const FolderSide& source = side(to == Where::Target ? Where::Source : Where::Target);
+    const FolderSide& target = side(to);
+    const auto input = source.openFile(fromParts);
+    if (!input)
+        return input.error();
+    const auto output = target.createFile(toParts, entry.bytes);
+    if (!output)
+        return output.error();
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    while (true) {
+        for (const FolderSide* each : {&source, &target}) {
+            if (const Code code = each->proceed(); failed(code))
+                return code; // the unfinished file is dropped with its temporary name
+        }
+        const qint64 read = (*input)->read(chunk.data(), chunk.size());
+        if (read < 0)
+            return source.noRoom() == ESARV_MEMORY_FULL ? ESARV_FILE_NO_PERMISSION
+                                                        : ESARV_FILE_NO_PERMISSION_ON_PC;
+        if (read == 0)
+            break;
+        if ((*output)->write(chunk.constData(), read) != read)
+            return target.noRoom();
+    }
+    if (!(*output)->flush())
+        return target.noRoom();
+    (*output)->setFileTime(fromFileTime(entry.modified), QFileDevice::FileModificationTime);
+    return (*output)->commit() ? SARV_OK : target.noRoom();
+}
+
+Code Synchronizer::make(const QString& key, const PathPair& pair, Where on)
+{
+    const SideEntry& from = on == Where::Target ? *pair.source : *pair.target;
+    const QStringList parts = namesOn(on, key);
+    if (const Code code = announceChange(kFolderSyncAdded, on, true, from); failed(code))
+        return code;
+    if (parts.isEmpty())
+        return endItem(ESARV_FOLDER_NAME_INVALID, from);
+    if (const Code code = side(on).makeFolder(parts); failed(code))
+        return endItem(code, from);
+    record(key);
+    return SARV_OK;
+}
+
+bool Synchronizer::keptByListener(const QString&, const SideEntry& entry, Where on)
+{
+    const EntryChain chain(entry);
+    bool kept = false;
+    FolderSyncItem& owner = item(on);
+    auto& listeners = entry.isFolder ? owner.folderPreDelete : owner.filePreDelete;
+    listeners.notify([&](IFolderSyncPreDeleteAction* listener) {
+        const std::int32_t answer = entry.isFolder ? listener->BeforeFolderDelete(chain.entry())
+                                                   : listener->BeforeFileDelete(chain.entry());
+        kept = kept || answer == kFolderSyncKeep;
+    });
+    return kept;
+}
+
+Code Synchronizer::remove(const QString& key, const PathPair& pair, Where on)
+{
+    const SideEntry& entry = on == Where::Target ? *pair.target : *pair.source;
+    if (keptByListener(key, entry, on))
+        return SARV_OK;
+    if (const Code code = announceChange(kFolderSyncDeleted, on, entry.isFolder, entry);
+        failed(code))
+        return code;
+    const Code code =
+        entry.isFolder ? side(on).removeFolder(entry.parts) : side(on).removeFile(entry.parts);
+    // A folder that still holds what a listener kept stays, and is not a failure.
+    if (code == ESARV_FOLDER_NOT_EMPTY)
+        return SARV_OK;
+    return failed(code) ? endItem(code, entry) : SARV_OK;
+}
+
+QString Synchronizer::freeName(const QString& key, const QStringList& parts) const
+{
+    const QString& name = parts.last();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    const QString stem = name.left(name.size() - suffix.size());
+    const qsizetype separator = key.lastIndexOf(QChar(kKeySeparator));
+    const QString folderKey = separator < 0 ? QString() : key.left(separator + 1);
+    for (int number = 2;; ++number) {
+        const QString candidate = stem + u" ("_qs + QString::number(number) + u')' + suffix;
+        if (!m_pairs.contains(folderKey + candidate.toCaseFolded()))
+            return candidate;
+    }
+}
+
+Code Synchronizer::keepBoth(const QString& key, const PathPair& pair)
+{
+    const SideEntry& target = *pair.target;
+    const QString newName = freeName(key, target.parts);
+    QStringList renamed = target.parts;
+    renamed.last() = newName;
+    SideEntry moved = target;
+    moved.parts = renamed;
+    if (const Code code = announceChange(kFolderSyncAdded, Where::Target, false, moved);
+        failed(code))
+        return code;
+    if (const Code code = side(Where::Target).rename(target.parts, newName); failed(code))
+        return endItem(code, target);
+    if (const Code code = announceChange(kFolderSyncModified, Where::Target, false, *pair.source);
+        failed(code))
+        return code;
+    if (const Code code = copyFile(pair.source->parts, target.parts, *pair.source, Where::Target);
+        failed(code))
+        return endItem(code, *pair.source);
+    record(key);
+    if (!m_twoWay)
+        return SARV_OK;
+
+    QStringList onSource = pair.source->parts;
+    onSource.last() = newName;
+    if (const Code code = announceChange(kFolderSyncAdded, Where::Source, false, moved);
+        failed(code))
+        return code;
+    if (const Code code = copyFile(renamed, onSource, moved, Where::Source); failed(code))
+        return endItem(code, moved);
+    const auto sourceNow = side(Where::Source).describe(onSource);
+    const auto targetNow = side(Where::Target).describe(renamed);
+    if (sourceNow && targetNow) {
+        const Seen sourceSeen{sourceNow->bytes, sourceNow->modified};
+        const Seen targetSeen{targetNow->bytes, targetNow->modified};
+        m_after.records[keyOf(renamed)] = {false, m_sourceIsPc ? sourceSeen : targetSeen,
+                                           m_sourceIsPc ? targetSeen : sourceSeen};
+    }
+    return SARV_OK;
+}
+
+// Announcing
+
+Code Synchronizer::announce(std::uint32_t operation, std::uint32_t progress,
+                            const FolderSyncChange* change)
+{
+    Code answer = SARV_OK;
+    m_session.notifiers.notify([&](IFolderSyncNotify* listener) {
+        if (listener->Notify(operation, progress, change) == ESARV_CANCELLED)
+            answer = ESARV_CANCELLED;
+    });
+    return answer;
+}
+
+Code Synchronizer::announceChange(std::uint32_t operation, Where where, bool isFolder,
+                                  const SideEntry& entry)
+{
+    const std::u16string path = relativePath(entry.parts);
+    FolderSyncChange change;
+    change.side = where == Where::Target ? kFolderSyncOnTarget : kFolderSyncOnSource;
+    change.kind = isFolder ? kFolderSyncFolder : kFolderSyncFile;
+    change.path = path.c_str();
+    change.modified = entry.modified;
+    change.bytes = std::uint64_t(entry.bytes);
+    return announce(operation, m_progress, &change);
+}
+
+void Synchronizer::announceFailure(const SideEntry& entry)
+{
+    const std::u16string name = entry.parts.last().toStdU16String();
+    FolderSyncChange change;
+    change.kind = entry.isFolder ? kFolderSyncFolder : kFolderSyncFile;
+    change.path = name.c_str();
+    announce(entry.isFolder ? kFolderSyncFolderFailed : kFolderSyncFileFailed, m_progress, &change);
+}
+
+/// What a failed item makes of the run: the ones that concern all items end it.
+Code Synchronizer::endItem(Code code, const SideEntry& entry)
+{
+    if (code == ESARV_CONNECTION_LOST || code == ESARV_CONNECTION_REMOVED)
+        announce(kFolderSyncConnectionLost, m_progress, nullptr);
+    else
+        announceFailure(entry);
+    if (endsTheRun(code))
+        return code;
+    if (!failed(m_firstItemFailure))
+        m_firstItemFailure = code;
+    carryOver(keyOf(entry.parts));
+    return SARV_OK;
+}
+
+// The state of the pair
+
+void Synchronizer::record(const QString& key)
+{
+    const PathPair& pair = m_pairs.at(key);
+    const QStringList sourceParts = namesOn(Where::Source, key);
+    const QStringList targetParts = namesOn(Where::Target, key);
+    const auto sourceNow = side(Where::Source).describe(sourceParts);
+    const auto targetNow = side(Where::Target).describe(targetParts);
+    if (!sourceNow || !targetNow)
+        return;
+    const Seen sourceSeen{sourceNow->bytes, sourceNow->modified};
+    const Seen targetSeen{targetNow->bytes, targetNow->modified};
+    const bool isFolder = (pair.source ? pair.source : pair.target)->isFolder;
+    m_after.records[key] = {isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
+                            m_sourceIsPc ? targetSeen : sourceSeen};
+}
+
+void Synchronizer::recordListed(const QString& key, const PathPair& pair)
+{
+    const Seen sourceSeen{pair.source->bytes, pair.source->modified};
+    const Seen targetSeen{pair.target->bytes, pair.target->modified};
+    m_after.records[key] = {pair.source->isFolder, m_sourceIsPc ? sourceSeen : targetSeen,
+                            m_sourceIsPc ? targetSeen : sourceSeen};
+}
+
+void Synchronizer::carryOver(const QString& key)
+{
+    if (const auto previous = m_before.records.find(key); previous != m_before.records.end())
+        m_after.records[key] = previous->second;
+}
+
+Code Synchronizer::saveState()
+{
+    return m_after.save(m_stateFile);
+}
+
+} // namespace virtualphone::foldersync

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "virtualphone/foldersync/plan.h"
+#include "virtualphone/foldersync/session.h"
+
+namespace virtualphone::foldersync {
+
+/// One run of FolderSyncSynchronize, on the calling thread.
+class Synchronizer
+{
+public:
+    /// One item must name a PC folder and the other a phone's; either may be the source.
+    Synchronizer(FolderSyncSession& session, FolderSyncItem& source, FolderSyncItem& target,
+                 bool twoWay);
+
+    phone::Code run(phone::FolderSyncStatistics& statistics);
+
+private:
+    enum class Where { Source, Target };
+
+    phone::Code synchronize();
+    phone::Code readBoth();
+    phone::Code carryOut(const std::vector<Action>& actions);
+    phone::Code carryOut(const Action& action, const PathPair& pair);
+    phone::Code copy(const QString& key, const PathPair& pair, Where to, bool isNew);
+    phone::Code make(const QString& key, const PathPair& pair, Where on);
+    phone::Code remove(const QString& key, const PathPair& pair, Where on);
+    phone::Code keepBoth(const QString& key, const PathPair& pair);
+    phone::Code copyFile(const QStringList& fromParts, const QStringList& toParts,
+                         const SideEntry& entry, Where to) const;
+
+    FolderSyncItem& item(Where where) const;
+    const FolderSide& side(Where where) const { return item(where).side(); }
+    /// The names of a path on one side: its own where it has them, else the other side's.
+    QStringList namesOn(Where where, const QString& key) const;
+    QString freeName(const QString& key, const QStringList& parts) const;
+
+    phone::Code announce(std::uint32_t operation, std::uint32_t progress,
+                         const phone::FolderSyncChange* change);
+    phone::Code announceChange(std::uint32_t operation, Where where, bool isFolder,
+                               const SideEntry& entry);
+    void announceFailure(const SideEntry& entry);
+    phone::Code endItem(phone::Code code, const SideEntry& entry);
+
+    Judge judge();
+    bool isFiltered(const SideEntry& entry);
+    std::int32_t resolve(const SideEntry& source, const SideEntry& target);
+    bool sameContent(const SideEntry& source, const SideEntry& target) const;
+    bool keptByListener(const QString& key, const SideEntry& entry, Where on);
+
+    /// As both sides have it now.
+    void record(const QString& key);
+    /// As both sides listed it.
+    void recordListed(const QString& key, const PathPair& pair);
+    void carryOver(const QString& key);
+    phone::Code saveState();
+    void count(const Action& action);
+
+    FolderSyncSession& m_session;
+    FolderSyncItem& m_source;
+    FolderSyncItem& m_target;
+    const bool m_twoWay;
+    const bool m_sourceIsPc;
+    const QString m_stateFile;
+
+    PairState m_before;
+    PairState m_after;
+    PathPairs m_pairs;
+    phone::FolderSyncStatistics m_statistics;
+    std::uint32_t m_progress = 0;
+    phone::Code m_firstItemFailure = phone::SARV_OK;
+};
+
+} // namespace virtualphone::foldersync

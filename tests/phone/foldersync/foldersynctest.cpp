@@ -1,0 +1,401 @@
+#include "phone/api/foldersync.h"
+#include "phone/api/conversions.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace phone;
+
+namespace {
+
+constexpr char16_t kPhoneFolder[] = u"E:\\Sync";
+
+struct Announced
+{
+    std::uint32_t operation;
+    std::uint32_t side;
+    std::uint32_t kind;
+    QString path;
+};
+
+/// Hears everything that a run announces, and answers as its test wishes.
+class Listener : public IFolderSyncNotify,
+                 public IFolderSyncFileFilter,
+                 public IFolderSyncPreDeleteAction,
+                 public IFolderSyncConflictResolver
+{
+public:
+    Code Notify(std::uint32_t operation, std::uint32_t, const FolderSyncChange* item) override
+    {
+        Announced entry{operation, item ? item->side : 0, item ? item->kind : 0,
+                        item ? fromWide(item->path) : QString()};
+        announced.push_back(entry);
+        return onNotify ? onNotify(entry) : SARV_OK;
+    }
+    std::int32_t FilterFile(const FolderSyncEntry* file) override
+    {
+        return filteredNames.contains(fromWide(file->name)) ? kFolderSyncKeep : 0;
+    }
+    std::int32_t FilterFolder(const FolderSyncEntry* folder) override
+    {
+        return filteredNames.contains(fromWide(folder->name)) ? kFolderSyncKeep : 0;
+    }
+    std::int32_t BeforeFileDelete(const FolderSyncEntry* file) override
+    {
+        askedBeforeDelete.append(fromWide(file->folder) + fromWide(file->name));
+        return keepOnDelete ? kFolderSyncKeep : 0;
+    }
+    std::int32_t BeforeFolderDelete(const FolderSyncEntry*) override { return 0; }
+    std::int32_t ResolveConflict(const FolderSyncEntry*, const FolderSyncEntry*) override
+    {
+        return resolution;
+    }
+
+    std::vector<Announced> changes() const
+    {
+        std::vector<Announced> found;
+        for (const Announced& entry : announced) {
+            if (entry.operation == kFolderSyncAdded || entry.operation == kFolderSyncModified
+                || entry.operation == kFolderSyncDeleted)
+                found.push_back(entry);
+        }
+        return found;
+    }
+
+    std::vector<Announced> announced;
+    std::function<Code(const Announced&)> onNotify;
+    QStringList filteredNames;
+    QStringList askedBeforeDelete;
+    bool keepOnDelete = false;
+    std::int32_t resolution = kFolderSyncKeepBoth;
+};
+
+/// Every file below a folder with its contents, by its path relative to the folder.
+QMap<QString, QByteArray> contentsOf(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo info = entries.nextFileInfo();
+        const QString path = QDir(folder).relativeFilePath(info.filePath());
+        contents[path] = info.isDir() ? QByteArray("<folder>") : support::readFile(info.filePath());
+    }
+    return contents;
+}
+
+class FolderSync : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(FSyncAPI_Initialize(kFolderSyncApiVersion), SARV_OK);
+        ASSERT_EQ(DAOpenFolderSync(0, &session), SARV_OK);
+        ASSERT_EQ(FolderSyncRegisterNotificationIF(session, kRegister, &listener), SARV_OK);
+        ASSERT_EQ(FolderSyncRegisterFileFilterIF(session, kRegister, &listener), SARV_OK);
+        ASSERT_EQ(FolderSyncRegisterFolderFilterIF(session, kRegister, &listener), SARV_OK);
+        ASSERT_EQ(FolderSyncRegisterConflictResolverIF(session, kRegister, &listener), SARV_OK);
+        QDir().mkpath(pcRoot());
+        device.putFile(u"E:\\Sync\\.keep"_qs, "");
+        QFile::remove(phoneRoot() + u"/.keep"_qs);
+        openItems();
+    }
+
+    void TearDown() override
+    {
+        closeItems();
+        DACloseFolderSync(session);
+        FSyncAPI_Terminate();
+    }
+
+    void openItems()
+    {
+        ASSERT_EQ(FolderSyncItemCreate(session, kFolderSyncPcItem, nullptr, wide(pcRoot()), &pc),
+                  SARV_OK);
+        ASSERT_EQ(FolderSyncItemRegisterFilePreDeleteIF(pc, kRegister, &listener), SARV_OK);
+        ASSERT_EQ(FolderSyncItemCreate(session, kFolderSyncPhoneItem, device.wideSerial(),
+                                       kPhoneFolder, &onPhone),
+                  SARV_OK);
+        ASSERT_EQ(FolderSyncItemRegisterFilePreDeleteIF(onPhone, kRegister, &listener), SARV_OK);
+    }
+
+    void closeItems()
+    {
+        FolderSyncItemClose(pc);
+        FolderSyncItemClose(onPhone);
+    }
+
+    /// The PC as the source, as a user's own folder usually is.
+    Code synchronize(std::uint32_t option = kFolderSyncTwoWay)
+    {
+        listener.announced.clear();
+        statistics = {};
+        return FolderSyncSynchronize(session, pc, onPhone, option, 0, &statistics);
+    }
+
+    QString pcRoot() const { return pcFolder.filePath(u"Mine"_qs); }
+    QString phoneRoot() const { return device.pcPath(QString::fromUtf16(kPhoneFolder)); }
+    QString onPc(const QString& path) const { return pcRoot() + u'/' + path; }
+    QString onThePhone(const QString& path) const { return phoneRoot() + u'/' + path; }
+
+    void expectBothEqual() const
+    {
+        EXPECT_EQ(contentsOf(pcRoot()), contentsOf(phoneRoot()));
+        QProcess diff;
+        diff.start(u"diff"_qs, {u"-r"_qs, pcRoot(), phoneRoot()});
+        ASSERT_TRUE(diff.waitForFinished());
+        EXPECT_EQ(diff.exitCode(), 0) << diff.readAllStandardOutput().toStdString();
+    }
+
+    /// With the PC as the source, every file on the phone is one of the PC's.
+    void expectNoTemporaryFiles() const
+    {
+        const auto onPc = contentsOf(pcRoot());
+        for (const QString& path : contentsOf(phoneRoot()).keys())
+            EXPECT_TRUE(onPc.contains(path)) << path.toStdString();
+    }
+
+    QTemporaryDir pcFolder;
+    support::VirtualPhone device;
+    Listener listener;
+    FolderSyncHandle session = nullptr;
+    FolderSyncItemHandle pc = nullptr;
+    FolderSyncItemHandle onPhone = nullptr;
+    FolderSyncStatistics statistics;
+};
+
+TEST_F(FolderSync, ATwoWayRunMakesBothEqualAndASecondChangesNothing)
+{
+    support::writeFile(onPc(u"Reisen/Straße/Übersicht.txt"_qs), "plan");
+    support::writeFile(onPc(u"Reisen/日本/写真.jpg"_qs), QByteArray(200'000, 'j'));
+    support::writeFile(onPc(u"top.txt"_qs), "top");
+    device.putFile(u"E:\\Sync\\Fotos\\Été\\plage.jpg"_qs, "sand");
+    device.putFile(u"E:\\Sync\\Notizen.txt"_qs, "notes");
+
+    ASSERT_EQ(synchronize(), SARV_OK);
+    expectBothEqual();
+    EXPECT_EQ(statistics.files.added, 5u);
+    EXPECT_EQ(statistics.folders.added, 5u);
+
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_TRUE(listener.changes().empty());
+    EXPECT_EQ(statistics.files.unaffected, 5u);
+    EXPECT_EQ(statistics.files.added + statistics.files.modified + statistics.files.deleted, 0u);
+    expectBothEqual();
+}
+
+TEST_F(FolderSync, PhasesComeFirstEachChangeIsAnnouncedBeforeItAndTheEndComesLast)
+{
+    support::writeFile(onPc(u"a/new.txt"_qs), "new");
+    device.putFile(u"E:\\Sync\\back.txt"_qs, "back");
+    bool announcedBeforeMade = true;
+    listener.onNotify = [&](const Announced& entry) {
+        if (entry.operation == kFolderSyncAdded && entry.kind == kFolderSyncFile) {
+            const QString where = entry.side == kFolderSyncOnTarget ? phoneRoot() : pcRoot();
+            announcedBeforeMade =
+                announcedBeforeMade
+                && !QFileInfo::exists(where + QString(entry.path).replace(u'\\', u'/'));
+        }
+        return SARV_OK;
+    };
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_TRUE(announcedBeforeMade);
+
+    const auto& announced = listener.announced;
+    ASSERT_FALSE(announced.empty());
+    EXPECT_LT(announced.front().operation, 9u);
+    EXPECT_EQ(announced.back().operation, kFolderSyncEnded);
+    const auto changes = listener.changes();
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].kind, kFolderSyncFolder);
+    EXPECT_EQ(changes[0].path, u"\\a");
+    EXPECT_EQ(changes[0].side, kFolderSyncOnTarget);
+    EXPECT_EQ(changes[1].path, u"\\a\\new.txt");
+    EXPECT_EQ(changes[2].path, u"\\back.txt");
+    EXPECT_EQ(changes[2].side, kFolderSyncOnSource);
+}
+
+TEST_F(FolderSync, OnlyWhatBothSidesHadAtTheLastRunIsDeleted)
+{
+    support::writeFile(onPc(u"old.txt"_qs), "old");
+    support::writeFile(onPc(u"kept/edited.txt"_qs), "first");
+    ASSERT_EQ(synchronize(), SARV_OK);
+
+    device.putFile(u"E:\\Sync\\fresh.txt"_qs, "fresh");
+    QDir(pcRoot()).removeRecursively(); // made anew, empty: nothing counts as deleted
+    QDir().mkpath(pcRoot());
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_EQ(statistics.files.deleted, 0u);
+    expectBothEqual();
+
+    QFile::remove(onPc(u"old.txt"_qs));
+    QFile::remove(onThePhone(u"fresh.txt"_qs));
+    support::writeFile(onThePhone(u"kept/edited.txt"_qs), "changed on the phone");
+    QDir(onPc(u"kept"_qs)).removeRecursively();
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_FALSE(QFileInfo::exists(onThePhone(u"old.txt"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(onPc(u"fresh.txt"_qs)));
+    EXPECT_EQ(support::readFile(onPc(u"kept/edited.txt"_qs)), "changed on the phone");
+    EXPECT_EQ(listener.askedBeforeDelete, (QStringList{u"\\fresh.txt"_qs, u"\\old.txt"_qs}));
+    expectBothEqual();
+}
+
+TEST_F(FolderSync, APreDeleteAnswerOfOneKeepsTheFileAndFiltersLeaveFilesAlone)
+{
+    support::writeFile(onPc(u"doomed.txt"_qs), "doomed");
+    ASSERT_EQ(synchronize(), SARV_OK);
+    QFile::remove(onThePhone(u"doomed.txt"_qs));
+    listener.keepOnDelete = true;
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_EQ(support::readFile(onPc(u"doomed.txt"_qs)), "doomed");
+
+    support::writeFile(onPc(u"Backup/copy.txt"_qs), "backup");
+    support::writeFile(onPc(u"big.bin"_qs), "big");
+    device.putFile(u"E:\\Sync\\big.bin"_qs, "other big");
+    listener.filteredNames = {u"Backup"_qs, u"big.bin"_qs};
+    ASSERT_EQ(synchronize(), SARV_OK);
+    EXPECT_FALSE(QFileInfo::exists(onThePhone(u"Backup"_qs)));
+    EXPECT_EQ(support::readFile(onPc(u"big.bin"_qs)), "big");
+    EXPECT_EQ(support::readFile(onThePhone(u"big.bin"_qs)), "other big");
+}
+
+TEST_F(FolderSync, TheResolverChoosesTheWinnerOfAConflict)
+{
+    struct Case
+    {
+        std::int32_t resolution;
+        QByteArray onPc;
+        QByteArray onPhone;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {kFolderSyncSourceWins, "pc", "pc", {u"c.txt"_qs}},
+        {kFolderSyncTargetWins, "phone", "phone", {u"c.txt"_qs}},
+        {kFolderSyncKeepBoth, "pc", "pc", {u"c (2).txt"_qs, u"c.txt"_qs}},
+        {kFolderSyncNoAction, "pc", "pc", {u"c (2).txt"_qs, u"c.txt"_qs}},
+    };
+    for (const Case& test : cases) {
+        QDir(pcRoot()).removeRecursively();
+        QDir(phoneRoot()).removeRecursively();
+        QDir().mkpath(pcRoot());
+        QDir().mkpath(phoneRoot());
+        support::writeFile(onPc(u"c.txt"_qs), "both");
+        ASSERT_EQ(synchronize(), SARV_OK);
+        support::writeFile(onPc(u"c.txt"_qs), "pc");
+        support::writeFile(onThePhone(u"c.txt"_qs), "phone");
+        listener.resolution = test.resolution;
+        ASSERT_EQ(synchronize(), SARV_OK);
+        EXPECT_EQ(statistics.files.conflicts, 1u);
+        EXPECT_EQ(support::readFile(onPc(u"c.txt"_qs)), test.onPc) << test.resolution;
+        EXPECT_EQ(support::readFile(onThePhone(u"c.txt"_qs)), test.onPhone) << test.resolution;
+        EXPECT_EQ(QDir(phoneRoot()).entryList(QDir::Files), test.names) << test.resolution;
+        expectBothEqual();
+    }
+}
+
+TEST_F(FolderSync, OneWayTakesTheSourcesChangesAndLeavesTheTargetsOwn)
+{
+    support::writeFile(onPc(u"both.txt"_qs), "both");
+    ASSERT_EQ(synchronize(kFolderSyncOneWay), SARV_OK);
+    support::writeFile(onPc(u"new.txt"_qs), "new");
+    device.putFile(u"E:\\Sync\\own.txt"_qs, "own");
+    support::writeFile(onThePhone(u"both.txt"_qs), "edited there");
+    ASSERT_EQ(synchronize(kFolderSyncOneWay), SARV_OK);
+    EXPECT_EQ(support::readFile(onThePhone(u"new.txt"_qs)), "new");
+    EXPECT_FALSE(QFileInfo::exists(onPc(u"own.txt"_qs)));
+    EXPECT_EQ(support::readFile(onPc(u"both.txt"_qs)), "both");
+    EXPECT_EQ(support::readFile(onThePhone(u"both.txt"_qs)), "edited there");
+}
+
+TEST_F(FolderSync, AFullPhoneACancelAndAnUnplugLeaveNoHalfFileAndTheNextRunCompletes)
+{
+    for (int file = 0; file < 4; ++file)
+        support::writeFile(onPc(u"f%1.bin"_qs.arg(file)), QByteArray(300'000, char('a' + file)));
+
+    device.set({u"capacity"_qs, u"E"_qs, u"500000"_qs});
+    EXPECT_EQ(synchronize(), ESARV_MEMORY_FULL);
+    EXPECT_EQ(listener.announced.back().operation, kFolderSyncEnded);
+    EXPECT_TRUE(std::ranges::any_of(listener.announced, [](const Announced& entry) {
+        return entry.operation == kFolderSyncFileFailed && entry.path == u"f1.bin";
+    }));
+    expectNoTemporaryFiles();
+    device.set({u"capacity"_qs, u"E"_qs, u"0"_qs});
+
+    int adds = 0;
+    listener.onNotify = [&](const Announced& entry) {
+        return entry.operation == kFolderSyncAdded && ++adds == 2 ? ESARV_CANCELLED : SARV_OK;
+    };
+    EXPECT_EQ(synchronize(), ESARV_CANCELLED);
+    expectNoTemporaryFiles();
+
+    device.fault({u"slow"_qs, u"20"_qs, u"--function"_qs, u"FolderSyncSynchronize"_qs});
+    listener.onNotify = [&](const Announced& entry) {
+        if (entry.operation == kFolderSyncAdded)
+            device.unplug();
+        return SARV_OK;
+    };
+    EXPECT_EQ(synchronize(), ESARV_CONNECTION_LOST);
+    expectNoTemporaryFiles();
+    for (const auto& [path, contents] : contentsOf(phoneRoot()).asKeyValueRange())
+        EXPECT_EQ(contents, support::readFile(onPc(path))) << path.toStdString();
+
+    device.clearFaults();
+    device.plug();
+    listener.onNotify = {};
+    closeItems();
+    openItems();
+    ASSERT_EQ(synchronize(), SARV_OK);
+    expectBothEqual();
+}
+
+TEST_F(FolderSync, NoPathLeadsOutOfEitherFolder)
+{
+    FolderSyncItemHandle refused = nullptr;
+    for (const char16_t* folder : {u"", u"relative/path", u"/tmp/../etc"}) {
+        EXPECT_EQ(FolderSyncItemCreate(session, kFolderSyncPcItem, nullptr, folder, &refused),
+                  ESARV_INVALID_PARAMETER);
+    }
+    for (const char16_t* folder : {u"E:\\Sync\\..\\..", u"", u"\\\\"}) {
+        EXPECT_EQ(FolderSyncItemCreate(session, kFolderSyncPhoneItem, device.wideSerial(), folder,
+                                       &refused),
+                  ESARV_INVALID_PARAMETER);
+    }
+
+    QTemporaryDir outside;
+    support::writeFile(outside.filePath(u"secret.txt"_qs), "secret");
+    QDir().mkpath(pcRoot());
+    QFile::link(outside.path(), onPc(u"linked"_qs));
+    QFile::link(outside.filePath(u"secret.txt"_qs), onPc(u"secret.txt"_qs));
+    support::writeFile(onPc(u"what?.txt"_qs), "no phone takes this name");
+    ASSERT_EQ(synchronize(), ESARV_FILE_NAME_INVALID);
+    EXPECT_FALSE(QFileInfo::exists(onThePhone(u"linked"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(onThePhone(u"secret.txt"_qs)));
+    EXPECT_TRUE(std::ranges::any_of(listener.announced, [](const Announced& entry) {
+        return entry.operation == kFolderSyncFileFailed && entry.path == u"what?.txt";
+    }));
+
+    device.putFile(u"E:\\Sync\\secret.txt"_qs, "the phone's");
+    ASSERT_EQ(synchronize(), ESARV_FILE_NO_PERMISSION_ON_PC);
+    EXPECT_EQ(support::readFile(outside.filePath(u"secret.txt"_qs)), "secret");
+
+    FolderSyncItemHandle linkedRoot = nullptr;
+    QFile::link(outside.path(), pcFolder.filePath(u"LinkedRoot"_qs));
+    ASSERT_EQ(FolderSyncItemCreate(session, kFolderSyncPcItem, nullptr,
+                                   wide(pcFolder.filePath(u"LinkedRoot"_qs)), &linkedRoot),
+              SARV_OK);
+    EXPECT_EQ(FolderSyncSynchronize(session, linkedRoot, onPhone, kFolderSyncTwoWay, 0, nullptr),
+              ESARV_FOLDER_NO_PERMISSION_ON_PC);
+    FolderSyncItemClose(linkedRoot);
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{u"secret.txt"_qs});
+}
+
+} // namespace
