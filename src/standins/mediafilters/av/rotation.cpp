@@ -8,7 +8,9 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace mediafilters {
 namespace {
@@ -16,6 +18,8 @@ namespace {
 constexpr int kFullTurn = 360;
 constexpr int kQuarterTurn = 90;
 constexpr int kDisplayMatrixSize = 9 * sizeof(std::int32_t);
+/// Elements turned at a time across and down.
+constexpr int kSquareSide = 32;
 /// What a picture is brought into when its own layout cannot be turned as it stands.
 constexpr AVPixelFormat kTurnableLayout = AV_PIX_FMT_YUV420P;
 
@@ -28,26 +32,43 @@ struct Plane
     int height;
 };
 
+/// Where the element that lands at (x, y) of the turned plane comes from, and how far the next
+/// one along the turned row lies from it, in bytes.
+struct SourceWalk
+{
+    const std::uint8_t* start;
+    std::ptrdiff_t step;
+};
+
+SourceWalk walkFor(const Plane& from, int degrees, int x, int y, std::ptrdiff_t size)
+{
+    const auto address = [&](int column, int row) {
+        return from.data + std::ptrdiff_t(row) * from.lineSize + column * size;
+    };
+    if (degrees == kQuarterTurn)
+        return {address(y, from.height - 1 - x), -std::ptrdiff_t(from.lineSize)};
+    if (degrees == 2 * kQuarterTurn)
+        return {address(from.width - 1 - x, from.height - 1 - y), -size};
+    return {address(from.width - 1 - y, x), std::ptrdiff_t(from.lineSize)};
+}
+
 /// Copies `from` into `to`, turned; `to` has the turned plane's size. Each element of `Size`
-/// bytes is copied in one move.
+/// bytes is copied in one move, a square of them at a time, so that the rows that a quarter turn
+/// reads across stay in the cache.
 template<std::size_t Size>
 void turnPlane(const Plane& from, const Plane& to, int degrees)
 {
-    struct Element
-    {
-        std::uint8_t bytes[Size];
-    };
-    const auto at = [](const Plane& plane, int x, int y) -> Element& {
-        return reinterpret_cast<Element*>(plane.data + std::ptrdiff_t(y) * plane.lineSize)[x];
-    };
-    for (int y = 0; y < to.height; ++y) {
-        for (int x = 0; x < to.width; ++x) {
-            if (degrees == kQuarterTurn)
-                at(to, x, y) = at(from, y, from.height - 1 - x);
-            else if (degrees == 2 * kQuarterTurn)
-                at(to, x, y) = at(from, from.width - 1 - x, from.height - 1 - y);
-            else
-                at(to, x, y) = at(from, from.width - 1 - y, x);
+    for (int top = 0; top < to.height; top += kSquareSide) {
+        for (int left = 0; left < to.width; left += kSquareSide) {
+            const int bottom = std::min(top + kSquareSide, to.height);
+            const int right = std::min(left + kSquareSide, to.width);
+            for (int y = top; y < bottom; ++y) {
+                const auto [start, step] = walkFor(from, degrees, left, y, Size);
+                const std::uint8_t* source = start;
+                std::uint8_t* target = to.data + std::ptrdiff_t(y) * to.lineSize + left * Size;
+                for (int x = left; x < right; ++x, source += step, target += Size)
+                    std::memcpy(target, source, Size);
+            }
         }
     }
 }
