@@ -244,6 +244,17 @@ TEST(Codec, ReadsParametersNamedByText)
         EXPECT_EQ(dataOf(picture), "\xFF\xD8\xFF\xD9");
     }
 
+    // A phone that names parameters may name the message's type too.
+    const std::pair<std::string, std::uint8_t> types[] = {
+        {"application/vnd.wap.multipart.related\0start\0<pres.smil>\0"s, kMultipartRelated},
+        {"application/x-of-its-own\0start\0<pres.smil>\0"s, 0}};
+    for (const auto& [type, code] : types) {
+        CMMSCodec2 codec;
+        EXPECT_EQ(parse(codec, "\x8C\x84\x84"s + sized(type)), 0);
+        EXPECT_EQ(codec.GetHeader()->GetContentType(), code);
+        EXPECT_STREQ(codec.GetHeader()->GetStartParam(), code ? "<pres.smil>" : nullptr);
+    }
+
     const QByteArray report = dissect(messageWithParameters(true));
     for (const char* expected :
          {"Start: <pres.smil>", "charset: ISO-8859-1", "name: words.txt", "Name: \"photo.jpg\"",
