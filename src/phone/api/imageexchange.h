@@ -35,8 +35,6 @@ inline constexpr std::uint32_t kImageFetchStarted = 0x201;    ///< 0, the file's
 inline constexpr std::uint32_t kImageFetchProgress = 0x202;   ///< percent, the file's name
 inline constexpr std::uint32_t kImageFetchDone = 0x203;       ///< 100
 inline constexpr std::uint32_t kImageOperationEnded = 0x204;  ///< 0; only after a cancel
-inline constexpr std::uint32_t kImageFetchFailed = 0x205;     ///< the code
-inline constexpr std::uint32_t kImageConnectionLost = 0x206;  ///< the code
 
 inline constexpr std::size_t kImagePcFolderLength = 260;
 

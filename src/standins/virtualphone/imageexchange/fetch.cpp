@@ -1,0 +1,141 @@
+#include "phone/api/conversions.h"
+#include "platform/filenames.h"
+#include "virtualphone/files/phonefiles.h"
+#include "virtualphone/imageexchange/imagesession.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+namespace virtualphone::imageexchange {
+namespace {
+
+using namespace phone;
+
+constexpr qint64 kChunk = 64 * 1024;
+constexpr char kFunction[] = "IEFetchFile";
+
+/// Gives the copy its name without replacing a file that has it: the first of "a.jpg",
+/// "a (2).jpg", ... that is free. Answers the path, or empty.
+QString linkUnderFreeName(const QString& temporary, const QString& folder, const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    const QString stem = name.left(name.size() - suffix.size());
+    for (int number = 1; number < 10'000; ++number) {
+        const QString candidate =
+            number == 1 ? name : stem + u" ("_qs + QString::number(number) + u')' + suffix;
+        const QString path = QDir(folder).filePath(candidate);
+        if (::link(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
+            == 0)
+            return path;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+class Fetch
+{
+public:
+    Fetch(ImageListing& listing, const ListedFile& file)
+        : m_listing(listing)
+        , m_session(listing.session())
+        , m_file(file)
+        , m_name(file.path.name().toStdU16String())
+    {}
+
+    Code run(const QString& pcFolder, bool erase)
+    {
+        if (const Code code = m_session.link()->enter(kFunction); failed(code))
+            return code;
+        if (!QFileInfo(pcFolder).isDir() || QFileInfo(pcFolder).isSymLink())
+            return ESARV_FILE_NO_PERMISSION_ON_PC;
+        const PhoneFiles files(m_session.link()->state());
+        const auto node = files.findFile(m_file.path.parent(), m_file.path.name());
+        if (!node)
+            return node.error();
+
+        QString copied;
+        if (const Code code = copy(*node, pcFolder, copied); failed(code))
+            return code;
+        if (const Code code = remember(copied); failed(code))
+            return code;
+        if (erase && failed(files.removeFile(*node)))
+            return ESARV_FILE_NO_PERMISSION;
+        return SARV_OK;
+    }
+
+private:
+    Code notify(std::uint32_t type, std::uint32_t value)
+    {
+        return m_session.notify(type, value, reinterpret_cast<std::uintptr_t>(m_name.c_str()));
+    }
+
+    Code cancelled()
+    {
+        m_session.notify(kImageOperationEnded, 0);
+        return ESARV_CANCELLED;
+    }
+
+    Code copy(const Node& node, const QString& pcFolder, QString& copied)
+    {
+        QFile source(node.info.filePath());
+        if (!source.open(QIODevice::ReadOnly))
+            return ESARV_FILE_NO_PERMISSION;
+        QTemporaryFile target(QDir(pcFolder).filePath(u".fetch-XXXXXX"_qs));
+        if (!target.open())
+            return ESARV_FILE_NO_PERMISSION_ON_PC;
+        if (notify(kImageFetchStarted, 0) == ESARV_CANCELLED)
+            return cancelled();
+
+        const qint64 total = std::max<qint64>(source.size(), 1);
+        QByteArray chunk(kChunk, Qt::Uninitialized);
+        qint64 done = 0;
+        while (true) {
+            if (const Code code = m_session.link()->proceed(kFunction); failed(code))
+                return code;
+            const qint64 read = source.read(chunk.data(), chunk.size());
+            if (read < 0)
+                return ESARV_FILE_NO_PERMISSION;
+            if (read == 0)
+                break;
+            if (target.write(chunk.constData(), read) != read)
+                return ESARV_NOT_ENOUGH_MEMORY;
+            done += read;
+            if (notify(kImageFetchProgress, std::uint32_t(done * 100 / total)) == ESARV_CANCELLED)
+                return cancelled();
+        }
+        if (!target.flush())
+            return ESARV_NOT_ENOUGH_MEMORY;
+        target.setFileTime(node.info.lastModified(), QFileDevice::FileModificationTime);
+        const QString name = platform::safeFileName(m_file.path.name());
+        copied = linkUnderFreeName(target.fileName(), pcFolder, name);
+        if (copied.isEmpty())
+            return ESARV_FILE_NO_PERMISSION_ON_PC;
+        notify(kImageFetchDone, 100);
+        return SARV_OK;
+    }
+
+    Code remember(const QString& copied)
+    {
+        TransferLog& log = m_listing.log();
+        log.add({m_file.path.toString(), m_file.bytes, m_file.modified}, copied);
+        return log.save(m_listing.logFile());
+    }
+
+    ImageListing& m_listing;
+    ImageSession& m_session;
+    const ListedFile& m_file;
+    const std::u16string m_name;
+};
+
+} // namespace
+
+Code fetchFile(ImageListing& listing, const ListedFile& file, const QString& pcFolder, bool erase)
+{
+    return Fetch(listing, file).run(pcFolder, erase);
+}
+
+} // namespace virtualphone::imageexchange
