@@ -1,0 +1,164 @@
+// The image utility's operations on frames.
+
+#include "imagefixtures.h"
+
+#include "ostrel/imaging/bitmaputil.h"
+
+#include <gtest/gtest.h>
+
+using namespace ostrel;
+using namespace ostreltest;
+
+namespace {
+
+QImage flat(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+TEST(ImageOps, BlendingWeighsTheBackgroundByTheMaskAndDividesBy256)
+{
+    struct Case
+    {
+        QRgb mask;
+        QRgb expected;
+    };
+    // Image 200, background 100 in every byte.
+    const Case cases[] = {{0x000000, 0xC7C7C7}, {0xFFFFFF, 0x636363}, {0x808080, 0x959595}};
+    for (const Case& test : cases) {
+        CQuibBitmapUtil utility;
+        utility.CreateBitmapFromHandle(flat(6, 3, 0xC8C8C8), kImage, 0);
+        utility.CreateBitmapFromHandle(flat(6, 3, test.mask), kMask, 0);
+        utility.CreateBitmapFromHandle(flat(6, 3, 0x646464), kBackground, 0);
+        EXPECT_EQ(utility.AlphaBlendBitmaps(2, 0, 0), 3);
+        EXPECT_EQ(utility.GetBitmapHandle(kResult, 0).pixel(5, 2) & 0xFFFFFF, test.expected)
+            << std::hex << test.mask;
+    }
+}
+
+TEST(ImageOps, BlendingFramesOfUnequalSizesGivesMinusOneAndNoError)
+{
+    CQuibBitmapUtil utility;
+    utility.CreateBitmapFromHandle(flat(6, 3, 0), kImage, 0);
+    utility.CreateBitmapFromHandle(flat(6, 3, 0), kMask, 0);
+    utility.CreateBitmapFromHandle(flat(7, 3, 0), kBackground, 0);
+    EXPECT_EQ(utility.AlphaBlendBitmaps(0, 0, 0), -1);
+    EXPECT_EQ(utility.GetLastError(), kZolbOk);
+}
+
+TEST(ImageOps, TilingRepeatsTheSourceFromTheTopLeft)
+{
+    CQuibBitmapUtil utility;
+    const QImage source = blocks(10, 10);
+    utility.CreateBitmapFromHandle(source, kImage, 0);
+    ASSERT_EQ(utility.CreateTiledBitmap(25, 20, kImage, 0), 1);
+    const QImage tiled = utility.GetBitmapHandle(kResult, 0);
+    ASSERT_EQ(tiled.size(), QSize(25, 20));
+    for (const QPoint point : {QPoint(0, 0), QPoint(13, 4), QPoint(24, 19), QPoint(21, 11)})
+        EXPECT_EQ(tiled.pixel(point), source.pixel(point.x() % 10, point.y() % 10));
+}
+
+TEST(ImageOps, DitheredResizingWithoutDitherInterpolatesAndKeepsSamplesOnPixels)
+{
+    CQuibBitmapUtil utility;
+    const QImage source = blocks(8, 6);
+    utility.CreateBitmapFromHandle(source, kImage, 0);
+    // A target of the source's size samples every pixel itself; the last column and row take
+    // the edge pixels beyond them.
+    utility.ResizeDither(kImage, 0, 0, 0, 8, 6, 8, 6, 0, 0);
+    EXPECT_TRUE(samePixels(utility.GetBitmapHandle(kImage2, 0), source));
+
+    CQuibBitmapUtil halves;
+    QImage two(2, 1, QImage::Format_RGB32);
+    two.setPixel(0, 0, 0x000000);
+    two.setPixel(1, 0, 0xC8C8C8);
+    halves.CreateBitmapFromHandle(two, kImage, 0);
+    halves.ResizeDither(kImage, 0, 0, 0, 2, 1, 4, 1, 0, 0);
+    const QImage wide = halves.GetBitmapHandle(kImage2, 0);
+    EXPECT_EQ(wide.pixel(1, 0) & 0xFF, 100u) << "halfway between 0 and 200";
+    EXPECT_EQ(wide.pixel(3, 0) & 0xFF, 200u) << "beyond the last column the edge pixel";
+}
+
+TEST(ImageOps, DitheredResizingScattersColoursAroundTheInterpolation)
+{
+    CQuibBitmapUtil utility;
+    utility.CreateBitmapFromHandle(blocks(40, 30), kImage, 0);
+    utility.ResizeDither(kImage, 0, 0, 0, 40, 30, 97, 71, 2, 200);
+    const QImage dithered = utility.GetBitmapHandle(kImage2, 0);
+    ASSERT_EQ(dithered.size(), QSize(97, 71));
+    CQuibBitmapUtil plain;
+    plain.CreateBitmapFromHandle(blocks(40, 30), kImage, 0);
+    plain.ResizeDither(kImage, 0, 0, 0, 40, 30, 97, 71, 0, 0);
+    EXPECT_FALSE(samePixels(dithered, plain.GetBitmapHandle(kImage2, 0)));
+}
+
+TEST(ImageOps, KeyColourTestsReachOneFurtherBelowThanAbove)
+{
+    struct Case
+    {
+        std::uint32_t pixel, colour, tolerance;
+        int match;
+    };
+    const Case cases[] = {
+        {0x808080, 0x808080, 0, 1},        {0x808081, 0x808080, 0, 0},
+        {0x7E7E7E, 0x808080, 0x010101, 1}, {0x818181, 0x808080, 0x010101, 1},
+        {0x7D8080, 0x808080, 0x010101, 0}, {0x808082, 0x808080, 0x010101, 0},
+        {0x0A0A0A, 0x0B0B0B, 0x000100, 1}, {0x0C0C0C, 0x0B0B0B, 0x000100, 0},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(CQuibBitmapUtil::TestColorMatch(test.pixel, test.colour, test.tolerance),
+                  test.match)
+            << std::hex << test.pixel << " " << test.colour << " " << test.tolerance;
+}
+
+TEST(ImageOps, RegionsHoldTheRunsThatDoNotMatch)
+{
+    CQuibBitmapUtil utility;
+    QImage stripes(3000, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 3000; ++x) {
+        stripes.setPixel(x, 0, x % 2 ? 0xFFFFFF : 0x000000);
+        stripes.setPixel(x, 1, x % 2 ? 0xFFFFFF : 0x000000);
+    }
+    utility.CreateBitmapFromHandle(stripes, kMask, 0);
+    const QRegion region = utility.BitmapToRegion(kMask, 0, 0xFFFFFF, 0);
+    EXPECT_EQ(region.rectCount(), 3000) << "one rectangle for each run of each row";
+    EXPECT_TRUE(region.contains(QPoint(2998, 1)));
+    EXPECT_FALSE(region.contains(QPoint(2999, 1)));
+
+    utility.CreateBitmapFromHandle(flat(5, 5, 0xFFFFFF), kMask, 1);
+    EXPECT_TRUE(utility.BitmapToRegion(kMask, 1, 0xFFFFFF, 0).isEmpty());
+}
+
+TEST(ImageOps, LoadingAnotherSizeIntoAFrameEmptiesTheSlot)
+{
+    CQuibBitmapUtil utility;
+    utility.CreateBitmapFromHandle(blocks(32, 32), kImage, 0);
+    utility.CreateBitmapFromHandle(blocks(32, 32), kImage, 1);
+    utility.CreateBitmapFromHandle(blocks(16, 16), kImage, 3);
+    EXPECT_EQ(utility.GetNumberOfBitmaps(kImage), 1);
+    EXPECT_EQ(utility.GetBitmapWidth(kImage), 16);
+}
+
+TEST(ImageOps, CloningAFrameOntoItselfFails)
+{
+    CQuibBitmapUtil utility;
+    utility.CreateBitmapFromHandle(blocks(4, 4), kImage, 2);
+    EXPECT_EQ(utility.Clone(kImage, 2, kImage, 2), 0);
+    EXPECT_EQ(utility.GetLastError(), kZolbFailed);
+    EXPECT_EQ(utility.Clone(kImage, 2, kResult2, 0), 1);
+    EXPECT_TRUE(samePixels(utility.GetBitmapHandle(kResult2, 0), blocks(4, 4)));
+}
+
+TEST(ImageOps, RelativeResizingTruncatesThePercentOfTheSize)
+{
+    CQuibBitmapUtil utility;
+    utility.CreateBitmapFromHandle(blocks(33, 10), kImage, 0);
+    ASSERT_EQ(utility.ResizeRelative(kImage, 0, 50, 100, 1), 1);
+    EXPECT_EQ(utility.GetBitmapWidth(kImage2), 16);
+    EXPECT_EQ(utility.SetJPEGCompressionFactor(101), -1);
+    EXPECT_EQ(utility.SetJPEGCompressionFactor(60), 50);
+}
