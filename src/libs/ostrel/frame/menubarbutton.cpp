@@ -136,6 +136,8 @@ QWidget* CZeltMenuBarButtonCtrl::Create(QWidget* parent, QPoint topLeft, const Q
 
 void CZeltMenuBarButtonCtrl::Click()
 {
+    if (m_hWnd)
+        m_cursor = m_hWnd->rect().center();
     OnLButtonDown();
     OnLButtonUp();
 }

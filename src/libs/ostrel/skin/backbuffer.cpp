@@ -6,10 +6,8 @@
 
 namespace ostrel {
 
-CZeltBackBuffer::~CZeltBackBuffer()
-{
-    DeleteBackBuffer();
-}
+// The owner drops the buffer and its property while it is whole; the client is gone here.
+CZeltBackBuffer::~CZeltBackBuffer() = default;
 
 QImage CZeltBackBuffer::publishedBuffer(const QWidget* widget)
 {

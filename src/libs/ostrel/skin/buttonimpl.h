@@ -84,9 +84,13 @@ protected:
         case QEvent::MouseButtonDblClick:
             return mouseButton(event, [this] { OnLButtonDblClick(); });
         case QEvent::MouseMove:
-        case QEvent::Enter:
+            m_cursor = static_cast<QMouseEvent*>(event)->position().toPoint();
             OnMouseMove();
-            return event->type() == QEvent::MouseMove;
+            return true;
+        case QEvent::Enter:
+            m_cursor = static_cast<QEnterEvent*>(event)->position().toPoint();
+            OnMouseMove();
+            return false;
         case QEvent::Leave:
             OnMouseLeave();
             return false;
@@ -208,10 +212,11 @@ protected:
         return true;
     }
 
+    /// Whether the mouse, where its last event was, lies over the button.
     bool cursorIsOver() const
     {
         QWidget* widget = this->m_hWnd;
-        return widget && widget->rect().contains(widget->mapFromGlobal(QCursor::pos()));
+        return widget && widget->rect().contains(m_cursor);
     }
     void postClick()
     {
@@ -235,14 +240,18 @@ protected:
     bool m_hot = false;
     bool m_tracking = false;
     bool m_captured = false;
+    /// Where the mouse was at its last event, in the button's coordinates.
+    QPoint m_cursor;
     CZeltTooltip m_tooltip;
 
 private:
     template<typename Handler>
     bool mouseButton(QEvent* event, Handler handler)
     {
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
             return false;
+        m_cursor = mouse->position().toPoint();
         handler();
         return true;
     }

@@ -53,7 +53,11 @@ public:
         : CZeltBackBuffer(this)
     {}
     /// Detaches, so that the widget's next event does not reach a deleted object.
-    ~CZeltWindowImpl() override { UnsubclassWindow(true); }
+    ~CZeltWindowImpl() override
+    {
+        DeleteBackBuffer();
+        UnsubclassWindow(true);
+    }
 
     QWidget* Create(const QString& className, QWidget* parent, const QRect& rectangle,
                     const QString& windowName, std::uint32_t id, std::uint32_t style,
