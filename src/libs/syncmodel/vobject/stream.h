@@ -167,6 +167,8 @@ private:
     std::uint32_t m_position = 0;
     std::uint32_t m_fill = 0;
     bool m_ended = false;
+    /// The last failing read of the stream, until the next seek.
+    HRESULT m_readFailure = S_OK;
     std::int32_t m_codePage = kVersitUtf8;
     std::uint32_t m_options = VSF_DECODE_QP;
 };

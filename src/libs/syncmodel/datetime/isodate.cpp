@@ -1,0 +1,287 @@
+#include "syncmodel/datetime/isodate.h"
+
+#include "syncmodel/datetime/zoneclock.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <ctime>
+
+namespace syncmodel {
+
+namespace {
+
+const CDateTime kRangeStart(100, 1, 1);
+const CDateTime kRangeEnd(4501, 1, 1);
+
+/// The number the characters spell, each taken as a digit whatever it is: a text with other
+/// characters gives a number out of every range.
+int digitsAt(const QString& text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        value = value * 10 + (text.at(i).unicode() - u'0');
+    return value;
+}
+
+/// The first number of the characters, as far as they are digits.
+int leadingDigits(QStringView text)
+{
+    int value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+CDateTime fallbackDate()
+{
+    return CDateTime(1999, 12, 31);
+}
+
+/// Date and time fields of the text as they stand; the text has at least eight characters.
+CDateTime fieldsOf(const QString& text)
+{
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    if (text.size() > 14 && text.at(8) == u'T') {
+        hour = digitsAt(text, 9, 2);
+        minute = digitsAt(text, 11, 2);
+        second = digitsAt(text, 13, 2);
+    }
+    CDateTime value;
+    value.SetDateTime(digitsAt(text, 0, 4), digitsAt(text, 4, 2), digitsAt(text, 6, 2), hour,
+                      minute, second);
+    return value;
+}
+
+bool isUtcText(const QString& text)
+{
+    return text.size() > 15 && text.at(15) == u'Z';
+}
+
+void shiftDateText(QString& text, int days)
+{
+    if (text.isEmpty())
+        return;
+    CDateTime value;
+    ParseIsoDateTime(&text, value);
+    if (!value.IsValid())
+        return;
+    FormatIsoDateTime(value.AddDays(days), text, false);
+}
+
+} // namespace
+
+void GetCurrentDateTime(CDateTime& out, bool utc)
+{
+    const std::time_t now = std::time(nullptr);
+    if (now == std::time_t(-1)) {
+        out = CDateTime::Invalid();
+        return;
+    }
+    tzset();
+    std::tm parts{};
+    if (!(utc ? gmtime_r(&now, &parts) : localtime_r(&now, &parts))) {
+        out = CDateTime::Invalid();
+        return;
+    }
+    out.SetDateTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
+                    parts.tm_min, std::min(parts.tm_sec, 59));
+}
+
+bool IsDateInRange(const CDateTime& date)
+{
+    return date.IsValid() && date >= kRangeStart && date < kRangeEnd;
+}
+
+int FormatIsoDateTime(const CDateTime& date, QString& out, bool force)
+{
+    if ((IsDateInRange(date) || force) && date.IsValid()) {
+        out = date.Format();
+        return 1;
+    }
+    out.clear();
+    return 0;
+}
+
+int FormatUtcDateTime(const CDateTime& date, QString& out, bool force)
+{
+    const int written = FormatIsoDateTime(date, out, force);
+    if (written)
+        out += u'Z';
+    return written;
+}
+
+QString FormatLocalDateTimeText(const CDateTime& date, bool force)
+{
+    QString text;
+    FormatIsoDateTime(date, text, force);
+    return text;
+}
+
+void ParseIsoDate(const QString* text, CDateTime& out)
+{
+    if (!text || text->size() < 8) {
+        out = fallbackDate();
+        return;
+    }
+    out.SetDateTime(digitsAt(*text, 0, 4), digitsAt(*text, 4, 2), digitsAt(*text, 6, 2), 0, 0, 0);
+}
+
+void ParseIsoDateTimeAsIs(const QString* text, CDateTime& out)
+{
+    if (!text || text->size() < 8) {
+        out = fallbackDate();
+        return;
+    }
+    out = fieldsOf(*text);
+}
+
+void ParseIsoDateTime(const QString* text, CDateTime& out)
+{
+    ParseIsoDateTimeAsIs(text, out);
+    if (text && text->size() >= 8 && isUtcText(*text) && out.IsValid())
+        out = UtcToLocal(CurrentZoneRules(), out);
+}
+
+void ParseIsoDateTimeAsUtc(const QString* text, CDateTime& out)
+{
+    ParseIsoDateTimeAsIs(text, out);
+    if (text && text->size() >= 8 && !isUtcText(*text) && out.IsValid())
+        out = LocalToUtc(CurrentZoneRules(), out);
+}
+
+void SetDateTimeClamped(CDateTime& out, int year, int month, int day, int hour, int minute,
+                        int second)
+{
+    while (month > 12) {
+        month -= 12;
+        ++year;
+    }
+    if (month >= 1)
+        day = std::min(day, DaysInMonth(year, month));
+    if (day <= 0)
+        day = 1;
+    if (out.SetDateTime(year, month, day, hour, minute, second))
+        return;
+    year = std::clamp(year, 100, 9999);
+    if (month <= 0)
+        month = 1;
+    day = std::min(day, DaysInMonth(year, month));
+    out.SetDateTime(year, month, day, std::clamp(hour, 0, 23), std::clamp(minute, 0, 59),
+                    std::clamp(second, 0, 59));
+}
+
+HRESULT TransitionDate(const platform::SystemTime& rule, int year, CDateTime& out)
+{
+    if (rule.year != 0) {
+        SetDateTimeClamped(out, year, rule.month, rule.day, rule.hour, rule.minute, rule.second);
+        return out.IsValid() ? S_OK : E_FAIL;
+    }
+    CDateTime first(year, rule.month, 1, rule.hour, rule.minute, rule.second);
+    if (!first.IsValid()) {
+        out = first;
+        return E_FAIL;
+    }
+    const int forward = (rule.dayOfWeek - first.GetDayOfWeek() + 7) % 7;
+    CDateTime day = first.AddDays(forward);
+    if (rule.day >= 5) {
+        day = day.AddDays(28);
+        if (day.GetMonth() != rule.month)
+            day = day.AddDays(-7);
+    } else if (rule.day > 1) {
+        day = day.AddDays(7 * (rule.day - 1));
+    }
+    out = day;
+    return out.IsValid() ? S_OK : E_FAIL;
+}
+
+int DaysInMonth(int year, int month)
+{
+    switch (month) {
+    case 2:
+        return (year % 400 == 0 || (year % 4 == 0 && year % 100 != 0)) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    default:
+        return 31;
+    }
+}
+
+QString FormatUtcOffset(int bias)
+{
+    const QChar sign = bias < 1 ? u'+' : u'-';
+    const int span = bias < 1 ? -bias : bias;
+    if (span % 60)
+        return QString::asprintf("%c%02d:%02d", char(sign.unicode()), span / 60, span % 60);
+    return QString::asprintf("%c%02d", char(sign.unicode()), span / 60);
+}
+
+int ParseUtcOffset(const QString& text)
+{
+    qsizetype digit = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) >= u'0' && text.at(i) <= u'9') {
+            digit = i;
+            break;
+        }
+    }
+    const bool negative = text.contains(u'-');
+    const bool withMinutes = text.contains(u':') || text.size() > 3;
+    int minutes = withMinutes ? leadingDigits(QStringView(text).right(2)) : 0;
+    int hours = leadingDigits(QStringView(text).mid(std::max<qsizetype>(digit, 0), 2));
+    if (negative) {
+        minutes = -minutes;
+        hours = -hours;
+    }
+    return hours * 60 + minutes;
+}
+
+int GetBiasAt(const CDateTime& local)
+{
+    const platform::TimeZone* zone = platform::currentTimeZone();
+    if (!zone)
+        return 0;
+    const CDateTime utc = LocalToUtc(zone->tzi, local);
+    if (!utc.IsValid())
+        return zone->tzi.bias + zone->tzi.standardBias;
+    return int(utc.SecondsSince(local) / 60);
+}
+
+int GetBiasAtText(const QString& text)
+{
+    CDateTime local;
+    ParseIsoDateTime(&text, local);
+    return GetBiasAt(local);
+}
+
+QString SelectByDaylight(const QString& inside, bool enabled, const CDateTime& start,
+                         const CDateTime& end, const QString& outside, const QString& text)
+{
+    if (!enabled || text.isEmpty() || !start.IsValid() || !end.IsValid())
+        return inside;
+    CDateTime at;
+    ParseIsoDateTimeAsIs(&text, at);
+    if (start <= end)
+        return start <= at && at < end ? inside : outside;
+    return end <= at && at < start ? outside : inside;
+}
+
+void DateTextMinusOneDay(QString& text)
+{
+    shiftDateText(text, -1);
+}
+
+void DateTextPlusOneDay(QString& text)
+{
+    shiftDateText(text, 1);
+}
+
+} // namespace syncmodel

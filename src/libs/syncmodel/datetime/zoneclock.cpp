@@ -1,0 +1,78 @@
+#include "syncmodel/datetime/zoneclock.h"
+
+#include "syncmodel/datetime/isodate.h"
+
+namespace syncmodel {
+
+namespace {
+
+bool hasDaylight(const platform::TziRecord& zone)
+{
+    return zone.daylightDate.month != 0 && zone.standardDate.month != 0;
+}
+
+/// The two changes of the year as UTC instants: the change to daylight time is given in
+/// standard time, the change back in daylight time.
+bool changesInUtc(const platform::TziRecord& zone, int year, CDateTime& toDaylight,
+                  CDateTime& toStandard)
+{
+    CDateTime start;
+    CDateTime end;
+    if (failed(TransitionDate(zone.daylightDate, year, start))
+        || failed(TransitionDate(zone.standardDate, year, end)))
+        return false;
+    toDaylight = start.AddMinutes(zone.bias + zone.standardBias);
+    toStandard = end.AddMinutes(zone.bias + zone.daylightBias);
+    return toDaylight.IsValid() && toStandard.IsValid();
+}
+
+} // namespace
+
+bool IsDaylightAtUtc(const platform::TziRecord& zone, const CDateTime& utc)
+{
+    if (!hasDaylight(zone) || !utc.IsValid())
+        return false;
+    const CDateTime standardLocal = utc.AddMinutes(-(zone.bias + zone.standardBias));
+    if (!standardLocal.IsValid())
+        return false;
+    CDateTime toDaylight;
+    CDateTime toStandard;
+    if (!changesInUtc(zone, standardLocal.GetYear(), toDaylight, toStandard))
+        return false;
+    if (toDaylight < toStandard)
+        return toDaylight <= utc && utc < toStandard;
+    return utc < toStandard || utc >= toDaylight;
+}
+
+int BiasAtUtc(const platform::TziRecord& zone, const CDateTime& utc)
+{
+    return zone.bias + (IsDaylightAtUtc(zone, utc) ? zone.daylightBias : zone.standardBias);
+}
+
+CDateTime UtcToLocal(const platform::TziRecord& zone, const CDateTime& utc)
+{
+    if (!utc.IsValid())
+        return CDateTime::Invalid();
+    return utc.AddMinutes(-BiasAtUtc(zone, utc));
+}
+
+CDateTime LocalToUtc(const platform::TziRecord& zone, const CDateTime& local)
+{
+    if (!local.IsValid())
+        return CDateTime::Invalid();
+    if (hasDaylight(zone)) {
+        const CDateTime asDaylight = local.AddMinutes(zone.bias + zone.daylightBias);
+        if (IsDaylightAtUtc(zone, asDaylight))
+            return asDaylight;
+    }
+    return local.AddMinutes(zone.bias + zone.standardBias);
+}
+
+platform::TziRecord CurrentZoneRules()
+{
+    if (const platform::TimeZone* zone = platform::currentTimeZone())
+        return zone->tzi;
+    return {};
+}
+
+} // namespace syncmodel

@@ -1,0 +1,452 @@
+// Reading one property line, byte by byte: name, parameters, value with its transfer encoding,
+// folded lines, and the character set of the value.
+
+#include "syncmodel/text/textconversion.h"
+#include "syncmodel/vobject/binaryvalue.h"
+#include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/property.h"
+#include "syncmodel/vobject/stream.h"
+
+#include <cstdlib>
+
+namespace syncmodel {
+
+namespace {
+
+constexpr std::uint8_t kCR = '\r';
+constexpr std::uint8_t kLF = '\n';
+/// Raw BINARY2 bytes are taken in pieces of this size, however many the count claims.
+constexpr std::uint32_t kBinaryChunk = 64 * 1024;
+
+enum class Phase { Name, Parameters, Value, Done };
+
+/// What the parameter text says about the value.
+struct ValueForm
+{
+    bool quotedPrintable = false;
+    bool binary = false;
+    bool utf7 = false;
+    bool utf8 = false;
+    bool iso8859 = false;
+    bool base64 = false;
+};
+
+ValueForm formOf(const QString& parameters)
+{
+    ValueForm form;
+    form.quotedPrintable = parameters.contains(u"QUOTED-PRINTABLE");
+    form.binary = parameters.contains(u"VALUE=BINARY2");
+    form.utf7 = parameters.contains(u"CHARSET=UTF-7");
+    form.utf8 = FindParam(parameters, u"CHARSET=UTF-8"_qs) >= 0;
+    form.iso8859 = parameters.contains(u"CHARSET=ISO-8859-");
+    form.base64 = parameters.contains(u"BASE64");
+    return form;
+}
+
+/// The code page that CHARSET=ISO-8859-n names; 0 for a part it does not know.
+int isoCodePage(const QString& parameters)
+{
+    const qsizetype at = parameters.indexOf(u"CHARSET=ISO-8859-");
+    QStringView rest = QStringView(parameters).mid(at + 17);
+    const qsizetype end = rest.indexOf(u';');
+    if (end >= 0)
+        rest = rest.left(end);
+    bool ok = false;
+    const int part = rest.toInt(&ok);
+    if (!ok)
+        return 0;
+    if (part >= 1 && part <= 9)
+        return 28590 + part;
+    if (part == 15)
+        return 28605;
+    return 0;
+}
+
+int codePageOf(const ValueForm& form, const QString& parameters, bool backslashText)
+{
+    if (backslashText)
+        return kVersitUtf8;
+    if (form.iso8859)
+        return isoCodePage(parameters);
+    if (form.utf8)
+        return kVersitUtf8;
+    if (form.utf7)
+        return kVersitUtf7;
+    return kVersitAnsi;
+}
+
+bool isStructuredName(const CvProperty& property)
+{
+    const QString& name = property.GetName();
+    return name == u"N" || name == u"ADR" || name == u"ORG"
+           || (name == u"SOUND" && property.GetParameters() == u"X-IRMC-N");
+}
+
+std::uint32_t hexCount(const std::uint8_t (&digits)[8])
+{
+    char text[9];
+    for (int i = 0; i < 8; ++i)
+        text[i] = char(digits[i]);
+    text[8] = 0;
+    return std::uint32_t(std::strtoul(text, nullptr, 16));
+}
+
+} // namespace
+
+/// The state of one property being read.
+class CvStream::PropertyReader
+{
+public:
+    PropertyReader(CvStream& stream, CvProperty& property)
+        : m_stream(stream)
+        , m_property(property)
+        , m_options(stream.m_options)
+    {}
+
+    /// The read result; the property is filled.
+    int read(bool& started);
+
+private:
+    enum class Step { Go, Stop };
+
+    Step lineEnd(std::uint8_t& byte, bool& ordinary);
+    void nameByte(std::uint8_t byte);
+    void parameterByte(std::uint8_t byte);
+    void startValue();
+    Step valueByte(std::uint8_t byte);
+    Step binaryValue();
+    Step quotedPrintableEscape();
+    Step backslashEscape();
+    void finishValue();
+    void cleanUp();
+
+    CvStream& m_stream;
+    CvProperty& m_property;
+    std::uint32_t m_options;
+    Phase m_phase = Phase::Name;
+    QString m_name;
+    QString m_parameters;
+    QByteArray m_parameterBytes;
+    QByteArray m_value;
+    ValueForm m_form;
+    bool m_quoted = false;
+    bool m_literal = false;
+    bool m_binaryDone = false;
+    int m_result = 0;
+};
+
+int CvStream::PropertyReader::read(bool& started)
+{
+    while (m_phase != Phase::Done) {
+        std::uint8_t byte = 0;
+        const int got = m_stream.readByte(byte);
+        if (got < 0)
+            return got;
+        if (got != 0) {
+            m_result = started ? 0 : 1;
+            if (m_value.endsWith(char(kCR)))
+                m_value.chop(1);
+            if (!started)
+                return m_result;
+            if (m_phase != Phase::Value)
+                startValue();
+            m_phase = Phase::Done;
+            break;
+        }
+        started = true;
+        if (byte == kCR) {
+            bool ordinary = false;
+            if (lineEnd(byte, ordinary) == Step::Stop)
+                break;
+            if (!ordinary)
+                continue;
+        }
+        switch (m_phase) {
+        case Phase::Name:
+            nameByte(byte);
+            break;
+        case Phase::Parameters:
+            parameterByte(byte);
+            break;
+        case Phase::Value:
+            if (valueByte(byte) == Step::Stop)
+                return m_result;
+            break;
+        case Phase::Done:
+            break;
+        }
+    }
+    finishValue();
+    cleanUp();
+    return m_result;
+}
+
+CvStream::PropertyReader::Step CvStream::PropertyReader::lineEnd(std::uint8_t& byte, bool& ordinary)
+{
+    const bool base64Value = m_phase == Phase::Value && m_form.base64;
+    std::uint8_t next = 0;
+    if (m_stream.readByte(next) != 0) {
+        ordinary = true;
+        return Step::Go;
+    }
+    if (next != kLF) {
+        m_stream.stepBack(1);
+        ordinary = true;
+        return Step::Go;
+    }
+    std::uint8_t after = 0;
+    if (m_stream.readByte(after) != 0) {
+        m_phase = Phase::Done;
+        return Step::Stop;
+    }
+    if (after == ' ' || after == '\t') {
+        if (base64Value) {
+            m_stream.stepBack(2);
+            ordinary = true;
+            return Step::Go;
+        }
+        if (m_options & VSF_UNFOLD_STRICT)
+            return Step::Go;
+        std::uint8_t more = 0;
+        int got = 0;
+        while ((got = m_stream.readByte(more)) == 0 && more == after) {
+        }
+        if (got == 0)
+            m_stream.stepBack(1);
+        byte = after;
+        ordinary = true;
+        return Step::Go;
+    }
+    if (after == kCR && base64Value) {
+        std::uint8_t last = 0;
+        const int got = m_stream.readByte(last);
+        if (got == 0 && last == kLF) {
+            m_phase = Phase::Done;
+            return Step::Stop;
+        }
+        m_stream.stepBack(got == 0 ? 3 : 2);
+        ordinary = true;
+        return Step::Go;
+    }
+    m_stream.stepBack(1);
+    if (m_phase != Phase::Value)
+        startValue();
+    m_phase = Phase::Done;
+    return Step::Stop;
+}
+
+void CvStream::PropertyReader::nameByte(std::uint8_t byte)
+{
+    if (byte == ' ' || byte == '\t')
+        return;
+    if (byte == ':') {
+        startValue();
+        return;
+    }
+    if (byte == ';') {
+        m_phase = Phase::Parameters;
+        return;
+    }
+    m_name += QChar(char16_t(byte));
+}
+
+void CvStream::PropertyReader::parameterByte(std::uint8_t byte)
+{
+    if (!m_literal) {
+        if (byte == '\\') {
+            m_literal = true;
+            return;
+        }
+        if (byte == '"')
+            m_quoted = !m_quoted;
+        else if (byte == ':' && !m_quoted) {
+            startValue();
+            return;
+        }
+    }
+    m_literal = false;
+    if (m_options & VSF_BACKSLASH_TEXT)
+        m_parameterBytes.append(char(byte));
+    else
+        m_parameters += QChar(char16_t(byte));
+}
+
+void CvStream::PropertyReader::startValue()
+{
+    if (m_options & VSF_BACKSLASH_TEXT)
+        m_parameters = QString::fromUtf8(m_parameterBytes);
+    m_form = formOf(m_parameters);
+    m_phase = Phase::Value;
+}
+
+CvStream::PropertyReader::Step CvStream::PropertyReader::valueByte(std::uint8_t byte)
+{
+    if (m_form.binary && byte == '*')
+        return binaryValue();
+    if (m_form.quotedPrintable && byte == '=')
+        return quotedPrintableEscape();
+    if ((m_options & VSF_BACKSLASH_TEXT) && byte == '\\')
+        return backslashEscape();
+    m_value.append(char(byte));
+    return Step::Go;
+}
+
+CvStream::PropertyReader::Step CvStream::PropertyReader::binaryValue()
+{
+    std::uint8_t digits[8] = {'0', '0', '0', '0', '0', '0', '0', '0'};
+    std::uint32_t got = 0;
+    m_stream.ReadBytes(digits, 8, &got);
+    std::uint8_t closing = 0;
+    m_stream.ReadBytes(&closing, 1, &got);
+    const std::uint32_t count = hexCount(digits);
+
+    QString text;
+    AllocWideFromBytes(m_value, text, codePageOf(m_form, m_parameters, false));
+    while (text.endsWith(u';'))
+        text.chop(1);
+
+    // The bytes are taken as they come: a count is never trusted before they are there.
+    QByteArray bytes;
+    while (std::uint32_t(bytes.size()) < count) {
+        const std::uint32_t want = std::min(kBinaryChunk, count - std::uint32_t(bytes.size()));
+        const qsizetype at = bytes.size();
+        bytes.resize(at + want);
+        std::uint32_t read = 0;
+        m_stream.ReadBytes(bytes.data() + at, want, &read);
+        bytes.resize(at + read);
+        if (read < want) {
+            m_result = 1;
+            return Step::Stop;
+        }
+    }
+    std::uint8_t lineEnd[2];
+    m_stream.ReadBytes(lineEnd, 2, &got);
+    m_property.Value() = MakeBinaryValue(text, bytes);
+    m_binaryDone = true;
+    m_phase = Phase::Done;
+    return Step::Go;
+}
+
+CvStream::PropertyReader::Step CvStream::PropertyReader::quotedPrintableEscape()
+{
+    std::uint8_t pair[2];
+    std::uint32_t got = 0;
+    m_stream.ReadBytes(pair, 2, &got);
+    if (got < 2) {
+        m_result = 1;
+        return Step::Stop;
+    }
+    const bool decode = m_options & VSF_DECODE_QP;
+    if (pair[0] == kCR && pair[1] == kLF) {
+        if (!decode) {
+            m_stream.stepBack(2);
+            m_value.append('=');
+        }
+        return Step::Go;
+    }
+    if (pair[0] == kCR && pair[1] == '=') {
+        std::uint8_t rest[2];
+        m_stream.ReadBytes(rest, 2, &got);
+        if (got == 2 && rest[0] == kLF && rest[1] == '=') {
+            m_value.append("\r\n");
+            return Step::Go;
+        }
+        m_stream.stepBack(2 + got);
+        m_value.append('=');
+        return Step::Go;
+    }
+    if (decode) {
+        const char text[3] = {char(pair[0]), char(pair[1]), 0};
+        const unsigned long number = std::strtoul(text, nullptr, 16);
+        if (number != 0) {
+            m_value.append(char(std::uint8_t(number)));
+            return Step::Go;
+        }
+    }
+    m_stream.stepBack(2);
+    m_value.append('=');
+    return Step::Go;
+}
+
+CvStream::PropertyReader::Step CvStream::PropertyReader::backslashEscape()
+{
+    std::uint8_t next = 0;
+    if (m_stream.readByte(next) != 0) {
+        m_result = 1;
+        return Step::Stop;
+    }
+    if (next == 'n')
+        m_value.append("\r\n");
+    else
+        m_value.append(char(next));
+    return Step::Go;
+}
+
+void CvStream::PropertyReader::finishValue()
+{
+    if ((m_options & VSF_BACKSLASH_TEXT) && m_parameters.isEmpty())
+        m_parameters = QString::fromUtf8(m_parameterBytes);
+    m_property.Name() = m_name;
+    m_property.Parameters() = m_parameters;
+    if (m_binaryDone)
+        return;
+    QString value;
+    if (!m_value.isEmpty()) {
+        const bool backslashText = m_options & VSF_BACKSLASH_TEXT;
+        AllocWideFromBytes(m_value, value, codePageOf(m_form, m_parameters, backslashText));
+    }
+    m_property.Value() = value;
+}
+
+void CvStream::PropertyReader::cleanUp()
+{
+    QString& value = m_property.Value();
+    const bool structured = isStructuredName(m_property);
+    if ((m_options & VSF_UNESCAPE) && !structured && !m_form.binary && !m_form.base64)
+        RemoveBackslashEscapes(value);
+    if ((m_options & VSF_ESCAPE_STRUCTURED) && structured) {
+        value.replace(u"\\"_qs, u"\\\\"_qs);
+        value.replace(u"\\\\;"_qs, u"\\;"_qs);
+    }
+    QString& parameters = m_property.Parameters();
+    if (m_form.utf8)
+        RemoveParam(parameters, u"CHARSET=UTF-8"_qs);
+    else if (m_form.utf7)
+        RemoveParam(parameters, u"CHARSET=UTF-7"_qs);
+    if (m_form.quotedPrintable) {
+        RemoveParam(parameters, u"ENCODING=QUOTED-PRINTABLE"_qs);
+        RemoveParam(parameters, u"QUOTED-PRINTABLE"_qs);
+    }
+    RemoveParam(parameters, u"ENCODING=8BIT"_qs);
+    m_property.UpdateHash();
+}
+
+int CvStream::ReadProperty(CvProperty** property)
+{
+    if (!property)
+        return E_POINTER;
+    std::unique_ptr<CvProperty> made;
+    CvProperty* target = *property;
+    if (!target) {
+        made = std::make_unique<CvProperty>();
+        target = made.get();
+    }
+    bool started = false;
+    const int result = PropertyReader(*this, *target).read(started);
+    if (failed(result) || !started)
+        return result;
+    if (made)
+        *property = made.release();
+    return result;
+}
+
+std::unique_ptr<CvProperty> CvStream::ReadProperty(int* result)
+{
+    CvProperty* property = nullptr;
+    const int read = ReadProperty(&property);
+    if (result)
+        *result = read;
+    return std::unique_ptr<CvProperty>(property);
+}
+
+} // namespace syncmodel

@@ -1,0 +1,402 @@
+// Writing vObject text: value encodings, property lines, BEGIN and END lines, whole entries.
+
+#include "syncmodel/setup/setupstream.h"
+#include "syncmodel/text/textconversion.h"
+#include "syncmodel/vobject/binaryvalue.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/codepage.h"
+
+namespace syncmodel {
+
+namespace {
+
+constexpr int kQpFoldColumn = 75;
+constexpr int kQpFoldBeforeEscape = 73;
+constexpr int kQpFoldBeforeBreak = 70;
+constexpr int kTextFoldColumn = 70;
+
+const QByteArray kSoftBreak = QByteArrayLiteral("=\r\n");
+
+bool isCrLf(const QByteArray& bytes, qsizetype i)
+{
+    return bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n';
+}
+
+/// A backslash before every ":" outside double quotes.
+QString escapeParameterColons(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool quoted = false;
+    for (QChar c : text) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u':' && !quoted)
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+bool isStructuredProperty(const QString& name, const QString& parameters)
+{
+    return name == u"N" || name == u"ADR" || name == u"ORG"
+           || (name == u"SOUND" && parameters == u"X-IRMC-N");
+}
+
+/// Undoes the reader's doubling of backslashes; a ";" after an even run of them gets a blank so
+/// that it is not read as escaped.
+QString structuredValue(const QString& value)
+{
+    QString copy;
+    if (value.contains(u"\\\\;"_qs)) {
+        int run = 0;
+        for (QChar c : value) {
+            if (c == u';' && run >= 2 && run % 2 == 0)
+                copy += u' ';
+            run = c == u'\\' ? run + 1 : 0;
+            copy += c;
+        }
+    } else {
+        copy = value;
+    }
+    copy.replace(u"\\\\"_qs, u"\\"_qs);
+    return copy;
+}
+
+struct ValueCheck
+{
+    bool quotedPrintable = false;
+    bool nonAscii = false;
+};
+
+ValueCheck checkValue(const QString& value)
+{
+    ValueCheck check;
+    for (QChar c : value) {
+        if (c == u'\r' || c == u'\n')
+            check.quotedPrintable = true;
+        if (c.unicode() > 0x7F) {
+            check.nonAscii = true;
+            break;
+        }
+    }
+    return check;
+}
+
+bool hasLineBreak(const QString& value)
+{
+    return value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0x2028))
+           || value.contains(QChar(0x2029));
+}
+
+} // namespace
+
+void CvStream::writeBytes(const QByteArray& bytes)
+{
+    if (m_stream && !bytes.isEmpty())
+        writeAll(m_stream.get(), bytes.constData(), std::uint32_t(bytes.size()));
+}
+
+QByteArray CvStream::bodyBytes(const QString& text, bool utf7, bool utf8) const
+{
+    QByteArray bytes;
+    if (utf8) {
+        bytes = text.toUtf8();
+    } else if (utf7) {
+        AllocBytesFromWide(text, bytes, kVersitUtf7);
+    } else {
+        QString copy = text;
+        ReplaceLineSeparators(copy);
+        bytes = platform::toSystemCodePage(copy);
+    }
+    return bytes;
+}
+
+void CvStream::writeQuotedPrintable(const QByteArray& bytes)
+{
+    const bool fold = m_options & VSF_FOLD_QP;
+    const bool encode = m_options & VSF_DECODE_QP;
+    QByteArray out;
+    out.reserve(bytes.size() * 3 / 2 + 8);
+    int column = 0;
+    auto softBreak = [&] {
+        out += kSoftBreak;
+        column = 0;
+    };
+    if (fold)
+        out += kSoftBreak;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = std::uint8_t(bytes.at(i));
+        if (isCrLf(bytes, i)) {
+            if (fold && column >= kQpFoldBeforeBreak)
+                softBreak();
+            if (m_options & VSF_BACKSLASH_TEXT)
+                out += "\\n";
+            else if (!encode)
+                out += "=\r=\n=";
+            else if (m_options & VSF_QP_CRLF_ONLY)
+                out += "=0D=0A";
+            else
+                out += "=0D=0A=\r\n";
+            column = 0;
+            ++i;
+            continue;
+        }
+        if (encode && (byte >= 0x80 || byte < 0x20 || byte == '=')) {
+            if (fold && column >= kQpFoldBeforeEscape)
+                softBreak();
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '=';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            column += 3;
+            continue;
+        }
+        if (fold && column >= kQpFoldColumn && i + 1 < bytes.size())
+            softBreak();
+        out += char(byte);
+        ++column;
+    }
+    writeBytes(out);
+}
+
+void CvStream::writeBinary(const QString& value, bool utf7, bool utf8)
+{
+    const BinaryValueParts parts = SplitBinaryValue(value);
+    QByteArray out = bodyBytes(parts.text, utf7, utf8);
+    out += ';';
+    if (parts.count > 0) {
+        out += '*';
+        out += QByteArray::number(parts.count, 16).toUpper().rightJustified(8, '0');
+        out += '*';
+        out.append(reinterpret_cast<const char*>(value.constData() + parts.bytesStart),
+                   qsizetype(parts.count));
+    }
+    writeBytes(out);
+}
+
+void CvStream::writeBackslashText(const QByteArray& bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 64 + 8);
+    int column = 0;
+    auto fold = [&] {
+        out += "\r\n ";
+        column = 0;
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (isCrLf(bytes, i)) {
+            if (column >= kTextFoldColumn)
+                fold();
+            out += "\\n";
+            column = 0;
+            ++i;
+            continue;
+        }
+        if (bytes.at(i) == '\\') {
+            if (column + 1 >= kTextFoldColumn)
+                fold();
+            out += "\\\\";
+            continue;
+        }
+        if (column >= kTextFoldColumn && i + 1 < bytes.size())
+            fold();
+        out += bytes.at(i);
+        ++column;
+    }
+    writeBytes(out);
+}
+
+int CvStream::WriteValue(const CvWriteRequest& request)
+{
+    if (!request.prefix.isEmpty())
+        writeBytes(platform::toSystemCodePage(request.prefix));
+    if (!request.text || request.text->isEmpty())
+        return 0;
+    const QString& text = *request.text;
+    const bool backslashText = m_options & VSF_BACKSLASH_TEXT;
+    if (request.parameterText) {
+        const QString escaped = escapeParameterColons(text);
+        writeBytes(backslashText ? escaped.toUtf8() : platform::toSystemCodePage(escaped));
+    } else if (request.quotedPrintable) {
+        writeQuotedPrintable(bodyBytes(text, request.utf7, request.utf8));
+    } else if (request.binary) {
+        writeBinary(text, request.utf7, request.utf8);
+    } else if (backslashText) {
+        writeBackslashText(bodyBytes(text, request.utf7, request.utf8));
+    } else {
+        writeBytes(bodyBytes(text, request.utf7, request.utf8));
+    }
+    return 0;
+}
+
+int CvStream::WriteProperty(const CvProperty* property, bool noLineEnd)
+{
+    if (!property)
+        return 1;
+    const QString& name = property->GetName();
+    QString parameters = property->GetParameters();
+    const bool base64 = !parameters.isEmpty() && parameters.contains(u"BASE64");
+    const bool binary = !parameters.isEmpty() && parameters.contains(u"VALUE=BINARY2");
+    const bool backslashText = m_options & VSF_BACKSLASH_TEXT;
+
+    bool structured = false;
+    bool escaped = false;
+    ValueCheck check;
+    if (name != u"BEGIN" && name != u"END") {
+        if (!base64 && !binary) {
+            const bool structuredName = isStructuredProperty(name, parameters);
+            structured = structuredName && (m_options & VSF_ESCAPE_STRUCTURED);
+            escaped = !structuredName && (m_options & VSF_UNESCAPE);
+            if (!backslashText) {
+                check = checkValue(property->GetValue());
+                if (check.nonAscii)
+                    check.quotedPrintable = check.quotedPrintable || (m_options & VSF_QP_NON_ASCII)
+                                            || hasLineBreak(property->GetValue());
+            }
+        }
+        if (!check.quotedPrintable) {
+            RemoveParam(parameters, u"ENCODING=QUOTED-PRINTABLE"_qs);
+            RemoveParam(parameters, u"QUOTED-PRINTABLE"_qs);
+        } else {
+            AddParameter(parameters, (m_options & VSF_ENCODING_PREFIX)
+                                         ? u"ENCODING=QUOTED-PRINTABLE"_qs
+                                         : u"QUOTED-PRINTABLE"_qs);
+            RemoveParam(parameters, u"ENCODING=8BIT"_qs);
+        }
+    }
+
+    bool utf7 = false;
+    bool utf8 = false;
+    if (name != u"BEGIN" && name != u"END") {
+        switch (m_codePage) {
+        case kVersitAnsi:
+            RemoveParam(parameters, u"CHARSET=UTF-8"_qs);
+            break;
+        case kVersitUtf7:
+            if (check.nonAscii) {
+                AddParameter(parameters, u"CHARSET=UTF-7"_qs);
+                utf7 = true;
+            } else {
+                RemoveParam(parameters, u"CHARSET=UTF-7"_qs);
+            }
+            RemoveParam(parameters, u"CHARSET=UTF-8"_qs);
+            break;
+        case kVersitUtf8:
+            if (check.nonAscii) {
+                AddParameter(parameters, u"CHARSET=UTF-8"_qs);
+                utf8 = true;
+            } else {
+                RemoveParam(parameters, u"CHARSET=UTF-8"_qs);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    CvWriteRequest head;
+    head.prefix = name;
+    WriteValue(head);
+    if (!parameters.isEmpty()) {
+        CvWriteRequest list;
+        list.prefix = u";"_qs;
+        list.text = &parameters;
+        list.parameterText = true;
+        WriteValue(list);
+    }
+
+    QString value;
+    if (structured)
+        value = structuredValue(property->GetValue());
+    else if (escaped)
+        value = QString(property->GetValue()).replace(u"\\"_qs, u"\\\\"_qs);
+    else
+        value = property->GetValue();
+    CvWriteRequest body;
+    body.prefix = u":"_qs;
+    body.text = &value;
+    body.quotedPrintable = check.quotedPrintable;
+    body.binary = binary;
+    body.utf7 = utf7;
+    body.utf8 = utf8 || backslashText;
+    WriteValue(body);
+
+    if (base64)
+        writeBytes(QByteArrayLiteral("\r\n"));
+    if (!noLineEnd)
+        writeBytes(QByteArrayLiteral("\r\n"));
+    return 0;
+}
+
+int CvStream::WriteBegin(std::int32_t kind)
+{
+    const QString name = ObjectName(kind);
+    const bool endOnly = (kind & 0x0F) == 1 && kind >= kVAlarmEnd;
+    if (name.isEmpty() || endOnly)
+        return 1;
+    if ((kind & 0x0F) == 1 && (m_options & VSF_BARE_OBJECTS))
+        return 0;
+    const CvProperty line(u"BEGIN"_qs, {}, name);
+    return WriteProperty(&line, false);
+}
+
+int CvStream::WriteEnd(std::int32_t kind)
+{
+    const QString name = ObjectName(kind);
+    if (name.isEmpty())
+        return 1;
+    const bool container = (kind & 0x0F) == 1;
+    if (container && (m_options & VSF_BARE_OBJECTS))
+        return 0;
+    const CvProperty line(u"END"_qs, {}, name);
+    // A container's END closes the text: no line end after it.
+    return WriteProperty(&line, container && kind < kVAlarmEnd);
+}
+
+int CvStream::WriteEntry(const CEntry& entry, bool withVersion)
+{
+    const std::int32_t kind = entry.GetType();
+    WriteBegin(kind);
+    const bool block =
+        kind == kVAlarm || kind == kVTimeZone || kind == kStandard || kind == kDaylight;
+    if (!block)
+        WriteProperty(entry.GetUid(), false);
+    if (withVersion) {
+        CvWriteRequest version;
+        version.prefix = kind == kVCard ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
+        WriteValue(version);
+    }
+    WriteProperties(*entry.GetData(), false, nullptr, false);
+    if (const CEntryArray* blocks = entry.GetSubEntries()) {
+        // A block carries no VERSION line of its own: it would be read back as its property.
+        for (const auto& sub : *blocks)
+            WriteEntry(*sub, false);
+    }
+    WriteEnd(kind);
+    return 0;
+}
+
+int CvStream::WriteProperties(const CvData& data, bool onlyWithNumber, CvData* copyTo,
+                              bool skipParentUid)
+{
+    for (const auto& property : data.Properties()) {
+        if (skipParentUid && property->GetName() == u"X-VOSSA-PARENT-UID")
+            continue;
+        if (onlyWithNumber && property->GetNumber() == 0)
+            continue;
+        WriteProperty(property.get(), false);
+        if (copyTo)
+            copyTo->AddProperty(std::make_unique<CvProperty>(
+                property->GetName(), property->GetParameters(), property->GetValue()));
+    }
+    return 0;
+}
+
+} // namespace syncmodel

@@ -1,0 +1,264 @@
+// The vObject reader on the lines and objects that phones and PC programs write: encodings,
+// folding, character sets, escapes, nesting, blocks, and data that end too early.
+
+#include "streams.h"
+
+#include "syncmodel/vobject/binaryvalue.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+
+#include <gtest/gtest.h>
+
+using namespace syncmodel;
+using vobjecttest::streamOf;
+
+namespace {
+
+struct Read
+{
+    int result = 0;
+    QString name;
+    QString parameters;
+    QString value;
+};
+
+Read readOne(const QByteArray& bytes, std::uint32_t options = VSF_DECODE_QP)
+{
+    auto stream = streamOf(bytes);
+    CvStream reader(stream.get());
+    reader.SetOption(~0u, false);
+    reader.SetOption(options, true);
+    Read read;
+    std::unique_ptr<CvProperty> property = reader.ReadProperty(&read.result);
+    if (property) {
+        read.name = property->GetName();
+        read.parameters = property->GetParameters();
+        read.value = property->GetValue();
+    }
+    return read;
+}
+
+std::vector<std::unique_ptr<CEntry>>
+readAll(const QByteArray& bytes, std::uint32_t options = VSF_DECODE_QP, int* last = nullptr)
+{
+    auto stream = streamOf(bytes);
+    CvStream reader(stream.get());
+    reader.SetOption(~0u, false);
+    reader.SetOption(options, true);
+    std::vector<std::unique_ptr<CEntry>> entries;
+    int result = 0;
+    while (auto entry = reader.ReadEntry(1, &result))
+        entries.push_back(std::move(entry));
+    if (last)
+        *last = result;
+    return entries;
+}
+
+QStringList namesOf(const CvData& data)
+{
+    QStringList names;
+    for (const auto& property : data.Properties())
+        names << property->GetName();
+    return names;
+}
+
+struct LineCase
+{
+    const char* label;
+    QByteArray bytes;
+    std::uint32_t options;
+    QString name;
+    QString parameters;
+    QString value;
+};
+
+class PropertyLines : public testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P(PropertyLines, ReadAsPhonesMeanThem)
+{
+    const LineCase& line = GetParam();
+    const Read read = readOne(line.bytes, line.options);
+    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.name, line.name);
+    EXPECT_EQ(read.parameters, line.parameters);
+    EXPECT_EQ(read.value, line.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, PropertyLines,
+    testing::Values(LineCase{"soft breaks and a folded space",
+                             "NOTE;ENCODING=QUOTED-PRINTABLE:a=0D=0Ab=\r\n c\r\n", VSF_DECODE_QP,
+                             u"NOTE"_qs, u""_qs, u"a\r\nb c"_qs},
+                    LineCase{"a zero escape stays", "NOTE;QUOTED-PRINTABLE:x=00y\r\n",
+                             VSF_DECODE_QP, u"NOTE"_qs, u""_qs, u"x=00y"_qs},
+                    LineCase{"a fold is one space", "NOTE:a\r\n   x\r\n", VSF_DECODE_QP, u"NOTE"_qs,
+                             u""_qs, u"a x"_qs},
+                    LineCase{"a strict fold keeps the rest", "NOTE:a\r\n   x\r\n",
+                             VSF_DECODE_QP | VSF_UNFOLD_STRICT, u"NOTE"_qs, u""_qs, u"a  x"_qs},
+                    LineCase{"UTF-8 in lower case", "TEL;CHARSET=utf-8:\xC3\xA9\r\n", VSF_DECODE_QP,
+                             u"TEL"_qs, u""_qs, u"\u00E9"_qs},
+                    LineCase{"UTF-7 only in upper case", "TEL;charset=UTF-7:+AOk-\r\n",
+                             VSF_DECODE_QP, u"TEL"_qs, u"charset=UTF-7"_qs, u"+AOk-"_qs},
+                    LineCase{"code page 0 widens every byte", "N:\xE9\x81\r\n", VSF_DECODE_QP,
+                             u"N"_qs, u""_qs, u"\u00E9\u0081"_qs},
+                    LineCase{"ISO 8859-7 Greek", "N;CHARSET=ISO-8859-7:\xE1\xE2\r\n", VSF_DECODE_QP,
+                             u"N"_qs, u"CHARSET=ISO-8859-7"_qs, u"\u03B1\u03B2"_qs},
+                    LineCase{"a group stays with the name", "item1.TEL;TYPE=CELL:1\r\n",
+                             VSF_DECODE_QP, u"item1.TEL"_qs, u"TYPE=CELL"_qs, u"1"_qs},
+                    LineCase{"quoted colon in parameters", "X-A;P=\"a:b\";Q=c\\:d:v\r\n",
+                             VSF_DECODE_QP, u"X-A"_qs, u"P=\"a:b\";Q=c:d"_qs, u"v"_qs},
+                    LineCase{"structured escapes kept", "N:a\\;b\r\n",
+                             VSF_DECODE_QP | VSF_ESCAPE_STRUCTURED, u"N"_qs, u""_qs, u"a\\;b"_qs},
+                    LineCase{"structured backslash doubled", "N:a\\b\r\n",
+                             VSF_DECODE_QP | VSF_ESCAPE_STRUCTURED, u"N"_qs, u""_qs, u"a\\\\b"_qs},
+                    LineCase{"ordinary escapes removed", "NOTE:a\\,b\\\\c\r\n",
+                             VSF_DECODE_QP | VSF_UNESCAPE, u"NOTE"_qs, u""_qs, u"a,b\\c"_qs},
+                    LineCase{"backslash text", "DESCRIPTION:a\\nb\\,c\r\n", VSF_BACKSLASH_TEXT,
+                             u"DESCRIPTION"_qs, u""_qs, u"a\r\nb,c"_qs},
+                    LineCase{"private line break", "NOTE;QUOTED-PRINTABLE:a=\r=\n=b\r\n", 0,
+                             u"NOTE"_qs, u""_qs, u"a\r\nb"_qs},
+                    LineCase{"no final line end, lone CR lost", "NOTE:abc\r", VSF_DECODE_QP,
+                             u"NOTE"_qs, u""_qs, u"abc"_qs},
+                    LineCase{"8bit is dropped", "NOTE;ENCODING=8BIT;X:a\r\n", VSF_DECODE_QP,
+                             u"NOTE"_qs, u"X"_qs, u"a"_qs},
+                    LineCase{"Base64 keeps its lines up to the blank line",
+                             "PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n QUJD\r\n REVG\r\n\r\nNOTE:x\r\n",
+                             VSF_DECODE_QP, u"PHOTO"_qs, u"ENCODING=BASE64;TYPE=JPEG"_qs,
+                             u"\r\n QUJD\r\n REVG"_qs}),
+    [](const testing::TestParamInfo<LineCase>& info) {
+        std::string name;
+        for (const char* c = info.param.label; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST(Reader, BinaryValueKeepsItsRawBytes)
+{
+    const QByteArray raw("\x00\xFF\r\n*;", 6);
+    const Read read = readOne("PHOTO;VALUE=BINARY2:pic.jpg;*00000006*" + raw + "\r\nN:x\r\n");
+    EXPECT_EQ(read.result, 0);
+    EXPECT_EQ(read.parameters, u"VALUE=BINARY2"_qs);
+    const BinaryValueParts parts = SplitBinaryValue(read.value);
+    EXPECT_EQ(parts.text, u"pic.jpg"_qs);
+    EXPECT_EQ(BinaryValueBytes(read.value), raw);
+}
+
+TEST(Reader, BinaryCountBeyondTheDataEndsThePropertyWithoutAllocatingIt)
+{
+    const Read read = readOne("PHOTO;VALUE=BINARY2:x;*FFFFFFFF*abc");
+    EXPECT_EQ(read.result, 1);
+    int result = 0;
+    EXPECT_TRUE(readAll("BEGIN:VCARD\r\nPHOTO;VALUE=BINARY2:x;*FFFFFFFF*abc",
+                        VSF_DECODE_QP | VSF_BARE_OBJECTS, &result)
+                    .empty());
+    EXPECT_EQ(result, 1);
+}
+
+TEST(Reader, CutEscapesEndWithResultOne)
+{
+    EXPECT_EQ(readOne("NOTE;QUOTED-PRINTABLE:abc=4").result, 1);
+    EXPECT_EQ(readOne("NOTE:abc\\", VSF_BACKSLASH_TEXT).result, 1);
+    EXPECT_EQ(readOne("").result, 1);
+}
+
+TEST(Reader, ABareCardNeedsTheBareOption)
+{
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;John\r\nEND:VCARD\r\n";
+    EXPECT_TRUE(readAll(card).empty());
+    const auto entries = readAll(card, VSF_DECODE_QP | VSF_BARE_OBJECTS);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetType(), kVCard);
+    EXPECT_EQ(namesOf(*entries[0]->GetData()), QStringList{u"N"_qs});
+}
+
+TEST(Reader, EntriesOfACalendarOneByOne)
+{
+    const QByteArray calendar =
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nPRODID:x\r\n"
+        "BEGIN:VEVENT\r\nUID:1\r\nVERSION:1.0\r\nSUMMARY:a\r\nEND:VEVENT\r\n"
+        "BEGIN:VTODO\r\nUID:2\r\nSUMMARY:b\r\nEND:VTODO\r\n"
+        "END:VCALENDAR\r\n";
+    int last = 0;
+    const auto entries = readAll(calendar, VSF_DECODE_QP, &last);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(entries[0]->GetType(), kVEvent);
+    EXPECT_EQ(entries[0]->GetUid()->GetValue(), u"1"_qs);
+    EXPECT_EQ(namesOf(*entries[0]->GetData()), QStringList{u"SUMMARY"_qs});
+    EXPECT_EQ(entries[1]->GetType(), kVTodo);
+    EXPECT_EQ(entries[1]->GetAction(), 1);
+}
+
+TEST(Reader, EveryAlarmBlockIsASubEntryOfItsOwn)
+{
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:a\r\n"
+                                "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
+                                "BEGIN:VALARM\r\nACTION:AUDIO\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\n"
+                                "LOCATION:b\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const auto entries = readAll(calendar);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(namesOf(*entries[0]->GetData()), (QStringList{u"SUMMARY"_qs, u"LOCATION"_qs}));
+    const CEntryArray* blocks = entries[0]->GetSubEntries();
+    ASSERT_NE(blocks, nullptr);
+    ASSERT_EQ(blocks->GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(blocks->GetAt(i)->GetType(), kVAlarm);
+        EXPECT_EQ(namesOf(*blocks->GetAt(i)->GetData()),
+                  (QStringList{u"ACTION"_qs, u"TRIGGER"_qs}));
+    }
+    EXPECT_EQ(blocks->GetAt(1)->GetData()->GetAt(0)->GetValue(), u"AUDIO"_qs);
+}
+
+TEST(Reader, TimeZoneKeepsOnlyWhatComesBeforeItsFirstBlock)
+{
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nBEGIN:VTIMEZONE\r\nTZID:Berlin\r\n"
+                                "BEGIN:STANDARD\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+                                "BEGIN:DAYLIGHT\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n"
+                                "LAST-MODIFIED:20090101T000000Z\r\nEND:VTIMEZONE\r\n"
+                                "END:VCALENDAR\r\n";
+    const auto entries = readAll(calendar);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->GetType(), kVTimeZone);
+    EXPECT_EQ(namesOf(*entries[0]->GetData()), QStringList{u"TZID"_qs});
+    ASSERT_EQ(entries[0]->GetSubEntries()->GetSize(), 2);
+    EXPECT_EQ(entries[0]->GetSubEntries()->GetAt(0)->GetType(), kStandard);
+    EXPECT_EQ(entries[0]->GetSubEntries()->GetAt(1)->GetType(), kDaylight);
+}
+
+TEST(Reader, AnEntryWithoutEndIsDropped)
+{
+    int last = 0;
+    EXPECT_TRUE(
+        readAll("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:a\r\n", VSF_DECODE_QP, &last).empty());
+    EXPECT_EQ(last, 1);
+}
+
+TEST(Reader, ANestedObjectIsLeftOut)
+{
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:a\r\n"
+                                "BEGIN:VCARD\r\nN:x\r\nEND:VCARD\r\nBEGIN:X-OWN\r\nEND:X-OWN\r\n"
+                                "DESCRIPTION:b\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const auto entries = readAll(calendar);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(namesOf(*entries[0]->GetData()),
+              (QStringList{u"SUMMARY"_qs, u"BEGIN"_qs, u"END"_qs, u"DESCRIPTION"_qs}));
+}
+
+TEST(Reader, HeaderKeepsContainerLevelValues)
+{
+    auto stream = streamOf("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nPRODID:p\r\nTZ:+01\r\n"
+                           "BEGIN:VEVENT\r\nSUMMARY:a\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    CvStream reader(stream.get());
+    CvData header;
+    EXPECT_EQ(reader.ReadHeader(&header), 0);
+    EXPECT_EQ(namesOf(header), (QStringList{u"VERSION"_qs, u"PRODID"_qs, u"TZ"_qs}));
+    int result = 0;
+    const auto entry = reader.ReadEntry(0, &result);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(namesOf(*entry->GetData()), QStringList{u"SUMMARY"_qs});
+}
+
+} // namespace
