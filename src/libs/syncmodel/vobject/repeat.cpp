@@ -1,0 +1,472 @@
+#include "syncmodel/vobject/repeat.h"
+
+#include "syncmodel/datetime/isodate.h"
+
+#include <array>
+
+namespace syncmodel {
+
+namespace {
+
+constexpr std::array<const char16_t*, 7> kWeekdayNames = {u"SU", u"MO", u"TU", u"WE",
+                                                          u"TH", u"FR", u"SA"};
+constexpr std::array<const char16_t*, 7> kFrequencyNames = {u"",   u"D",  u"W", u"MP",
+                                                            u"MD", u"YM", u"YD"};
+/// A word this long is an end date.
+constexpr qsizetype kDateWordLength = 15;
+/// The last day that a rule can reach; beyond it a rule has no usable end.
+const CDateTime kLastUsableDay(4500, 12, 31);
+
+int weekdayIndex(QStringView word)
+{
+    for (int i = 0; i < 7; ++i) {
+        if (word == QStringView(kWeekdayNames[std::size_t(i)]))
+            return i;
+    }
+    return -1;
+}
+
+/// The day of the month: a day counted from the start (positive) or from the end (negative),
+/// 0 when the month does not have it.
+int dayOfMonth(int year, int month, int day)
+{
+    const int length = DaysInMonth(year, month);
+    if (day > 0)
+        return day <= length ? day : 0;
+    const int fromEnd = length + 1 + day;
+    return fromEnd >= 1 ? fromEnd : 0;
+}
+
+QString toLocalDateText(const QString& text)
+{
+    CDateTime value;
+    ParseIsoDateTime(&text, value);
+    return FormatLocalDateTimeText(value.GetDate(), false);
+}
+
+/// Counts the occurrences of one period that fall on or after `first`, in date order: the last
+/// one when `remaining` runs out in it.
+struct OccurrenceCounter
+{
+    std::int64_t remaining;
+    CDateTime first;
+    CDateTime found;
+
+    /// True when the count ended at this day.
+    bool take(const CDateTime& day)
+    {
+        if (!day.IsValid() || day < first)
+            return false;
+        if (--remaining > 0)
+            return false;
+        found = day;
+        return true;
+    }
+};
+
+void rotate(std::array<std::uint8_t, 7>& marks, bool earlier)
+{
+    if (earlier)
+        std::rotate(marks.begin(), marks.begin() + 1, marks.end());
+    else
+        std::rotate(marks.rbegin(), marks.rbegin() + 1, marks.rend());
+}
+
+} // namespace
+
+void CvRepeat::setEndDate(const QString& text)
+{
+    endDate = text.left(kEndDateLength);
+}
+
+void CvRepeat::Parse(const QString& rule)
+{
+    const QStringList words = rule.split(u' ');
+    if (words.isEmpty() || words.first().isEmpty())
+        return;
+    const QString& head = words.first();
+    std::int16_t parsed = kNone;
+    int letters = 1;
+    if (head.startsWith(u'D')) {
+        parsed = kDaily;
+    } else if (head.startsWith(u'W')) {
+        parsed = kWeekly;
+    } else if (head.startsWith(u"MP")) {
+        parsed = kMonthlyByPosition;
+        letters = 2;
+    } else if (head.startsWith(u"MD")) {
+        parsed = kMonthlyByDay;
+        letters = 2;
+    } else if (head.startsWith(u"YD")) {
+        parsed = kYearlyByDay;
+        letters = 2;
+    } else if (head.startsWith(u"YM")) {
+        parsed = kYearlyByMonth;
+        letters = 2;
+    } else {
+        return;
+    }
+    frequency = parsed;
+    interval = head.mid(letters).toInt();
+
+    int slot = 0;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        if (word.isEmpty())
+            continue;
+        if (word.startsWith(u'#')) {
+            count = word.mid(1).toInt();
+        } else if (word.size() >= kDateWordLength) {
+            setEndDate(word);
+        } else if (word == u"LD") {
+            // The last day of the month: the first day counted from the end.
+            readNumberWord(u"1-"_qs, slot);
+        } else if (word.at(0) >= u'1' && word.at(0) <= u'9') {
+            readNumberWord(word, slot);
+        } else if (const int day = weekdayIndex(word); day >= 0) {
+            weekdays[std::size_t(slot)][std::size_t(day)] = 1;
+        }
+    }
+}
+
+void CvRepeat::readNumberWord(const QString& word, int& slot)
+{
+    int number = 0;
+    for (QChar c : word) {
+        if (c < u'0' || c > u'9')
+            break;
+        number = std::min(number * 10 + (c.unicode() - u'0'), 1000);
+    }
+    const bool fromEnd = word.endsWith(u'-');
+    switch (frequency) {
+    case kMonthlyByPosition:
+        if (number >= 1 && number <= 5)
+            slot = fromEnd ? number + 4 : number - 1;
+        break;
+    case kMonthlyByDay:
+        if (number >= 1 && number <= 31)
+            (fromEnd ? monthDaysFromEnd : monthDays)[std::size_t(number - 1)] = 1;
+        break;
+    case kYearlyByMonth:
+        if (number >= 1 && number <= 12)
+            months[std::size_t(number - 1)] = 1;
+        break;
+    default:
+        break;
+    }
+}
+
+void CvRepeat::SetExceptionDates(const QString& text)
+{
+    for (const QString& piece : text.split(u';')) {
+        const QString date = piece.trimmed();
+        if (!date.isEmpty())
+            exceptionDates.append(date);
+    }
+}
+
+void CvRepeat::Format(QString& rule, QString* exceptions, bool toLocalDate) const
+{
+    rule.clear();
+    if (exceptions)
+        exceptions->clear();
+    if (frequency <= kNone || frequency > kYearlyByDay || interval < 1)
+        return;
+    rule = QString::fromUtf16(kFrequencyNames[std::size_t(frequency)]) + QString::number(interval);
+    auto appendWeekdays = [&](int slot) {
+        for (int day = 0; day < 7; ++day) {
+            if (weekdays[std::size_t(slot)][std::size_t(day)])
+                rule += u' ' + QString::fromUtf16(kWeekdayNames[std::size_t(day)]);
+        }
+    };
+    switch (frequency) {
+    case kWeekly:
+        appendWeekdays(0);
+        break;
+    case kMonthlyByPosition:
+        for (int slot = 0; slot < kWeekSlots; ++slot) {
+            const auto& marks = weekdays[std::size_t(slot)];
+            if (std::none_of(marks.begin(), marks.end(), [](std::uint8_t m) { return m; }))
+                continue;
+            rule += slot < 5 ? QString::asprintf(" %d+", slot + 1)
+                             : QString::asprintf(" %d-", slot - 4);
+            appendWeekdays(slot);
+        }
+        break;
+    case kMonthlyByDay:
+        for (int day = 0; day < 31; ++day) {
+            if (monthDays[std::size_t(day)])
+                rule += QString::asprintf(" %d+", day + 1);
+        }
+        for (int day = 0; day < 31; ++day) {
+            if (monthDaysFromEnd[std::size_t(day)])
+                rule += QString::asprintf(" %d-", day + 1);
+        }
+        break;
+    case kYearlyByMonth:
+        for (int month = 0; month < 12; ++month) {
+            if (months[std::size_t(month)])
+                rule += QString::asprintf(" %d", month + 1);
+        }
+        break;
+    default:
+        break;
+    }
+    if (endDate.isEmpty())
+        rule += QString::asprintf(" #%d", count);
+    else
+        rule += u' ' + (toLocalDate ? toLocalDateText(endDate) : endDate);
+    if (exceptions) {
+        QStringList dates;
+        for (const QString& date : exceptionDates)
+            dates << (toLocalDate ? toLocalDateText(date) : date);
+        *exceptions = dates.join(u';');
+    }
+}
+
+QString CvRepeat::GetEndDate(const QString& start) const
+{
+    if (!endDate.isEmpty())
+        return endDate;
+    const QString open = QString::fromLatin1(kOpenEndDate);
+    if (count < 1 || start.isEmpty())
+        return open;
+    CDateTime first;
+    ParseIsoDateTime(&start, first);
+    if (!first.IsValid())
+        return open;
+    first = first.GetDate();
+    const int step = std::max(interval, 1);
+    OccurrenceCounter counter{count, first, {}};
+
+    switch (frequency) {
+    case kDaily:
+        counter.found = first.AddDays(std::int64_t(count - 1) * step);
+        break;
+    case kWeekly: {
+        // Weeks begin on the start's weekday; without a marked day the rule keeps that day.
+        std::vector<int> offsets;
+        for (int offset = 0; offset < 7; ++offset) {
+            if (weekdays[0][std::size_t((first.GetDayOfWeek() + offset) % 7)])
+                offsets.push_back(offset);
+        }
+        if (offsets.empty())
+            offsets.push_back(0);
+        const std::int64_t k = std::int64_t(offsets.size());
+        const std::int64_t weeks = (std::int64_t(count) - 1) / k;
+        const int offset = offsets[std::size_t((std::int64_t(count) - 1) % k)];
+        counter.found = first.AddDays(weeks * 7 * step + offset);
+        break;
+    }
+    case kMonthlyByPosition:
+    case kMonthlyByDay:
+        for (int year = first.GetYear(), month = first.GetMonth(); !counter.found.IsValid();) {
+            std::vector<int> days;
+            if (frequency == kMonthlyByDay) {
+                const bool none = std::none_of(monthDays.begin(), monthDays.end(),
+                                               [](std::uint8_t m) { return m; })
+                                  && std::none_of(monthDaysFromEnd.begin(), monthDaysFromEnd.end(),
+                                                  [](std::uint8_t m) { return m; });
+                for (int day = 1; day <= 31; ++day) {
+                    if (monthDays[std::size_t(day - 1)] || (none && day == first.GetDay()))
+                        days.push_back(dayOfMonth(year, month, day));
+                    if (monthDaysFromEnd[std::size_t(day - 1)])
+                        days.push_back(dayOfMonth(year, month, -day));
+                }
+            } else {
+                const CDateTime monthStart(year, month, 1);
+                const int length = DaysInMonth(year, month);
+                for (int slot = 0; slot < kWeekSlots; ++slot) {
+                    for (int weekday = 0; weekday < 7; ++weekday) {
+                        if (!weekdays[std::size_t(slot)][std::size_t(weekday)])
+                            continue;
+                        const int firstDay = 1 + (weekday - monthStart.GetDayOfWeek() + 7) % 7;
+                        const int lastDay = firstDay + (length - firstDay) / 7 * 7;
+                        const int day = slot < 5 ? firstDay + 7 * slot : lastDay - 7 * (slot - 5);
+                        days.push_back(day >= 1 && day <= length ? day : 0);
+                    }
+                }
+            }
+            std::sort(days.begin(), days.end());
+            days.erase(std::unique(days.begin(), days.end()), days.end());
+            for (int day : days) {
+                if (day > 0 && counter.take(CDateTime(year, month, day)))
+                    break;
+            }
+            month += step;
+            year += (month - 1) / 12;
+            month = (month - 1) % 12 + 1;
+            if (!counter.found.IsValid() && CDateTime(year, month, 1) > kLastUsableDay)
+                return open;
+        }
+        break;
+    case kYearlyByMonth:
+    case kYearlyByDay:
+        for (int year = first.GetYear(); !counter.found.IsValid(); year += step) {
+            for (int month = 1; month <= 12; ++month) {
+                const bool marked = frequency == kYearlyByMonth
+                                        ? months[std::size_t(month - 1)] != 0
+                                        : month == first.GetMonth();
+                if (marked && dayOfMonth(year, month, first.GetDay()) > 0
+                    && counter.take(CDateTime(year, month, first.GetDay())))
+                    break;
+            }
+            if (!counter.found.IsValid() && CDateTime(year + step, 1, 1) > kLastUsableDay)
+                return open;
+        }
+        break;
+    default:
+        return FormatLocalDateTimeText(first, false);
+    }
+    if (!counter.found.IsValid() || counter.found > kLastUsableDay)
+        return open;
+    return FormatLocalDateTimeText(counter.found, false);
+}
+
+void CvRepeat::ShiftBackOneDay(const QString& reference, bool moveEnd)
+{
+    CDateTime date;
+    ParseIsoDateTime(&reference, date);
+    switch (frequency) {
+    case kWeekly:
+        rotate(weekdays[0], true);
+        break;
+    case kMonthlyByPosition:
+        for (auto& slot : weekdays)
+            rotate(slot, true);
+        break;
+    case kMonthlyByDay: {
+        if (!date.IsValid())
+            break;
+        const int d = date.GetDay();
+        const int n = DaysInMonth(date.GetYear(), date.GetMonth());
+        const int next = d == n ? 1 : d + 1;
+        const std::uint8_t taken = monthDays[std::size_t(next - 1)];
+        monthDays[std::size_t(next - 1)] = 0;
+        const std::uint8_t firstMark = monthDays[0];
+        for (int day = 1; day < n; ++day)
+            monthDays[std::size_t(day - 1)] = monthDays[std::size_t(day)];
+        for (int day = n; day <= 31; ++day)
+            monthDays[std::size_t(day - 1)] = 0;
+        monthDays[std::size_t(n - 1)] = firstMark;
+        monthDays[std::size_t(d - 1)] = taken;
+        if (std::none_of(monthDays.begin(), monthDays.begin() + n,
+                         [](std::uint8_t m) { return m; }))
+            monthDays[std::size_t(d - 1)] = 1;
+        break;
+    }
+    case kYearlyByMonth: {
+        if (!date.IsValid() || date.GetDay() != DaysInMonth(date.GetYear(), date.GetMonth()))
+            break;
+        const int m = date.GetMonth();
+        const int next = m == 12 ? 1 : m + 1;
+        const std::uint8_t taken = months[std::size_t(next - 1)];
+        months[std::size_t(next - 1)] = 0;
+        const std::uint8_t firstMark = months[0];
+        for (int month = 1; month < 12; ++month)
+            months[std::size_t(month - 1)] = months[std::size_t(month)];
+        months[11] = firstMark;
+        months[std::size_t(m - 1)] = taken;
+        break;
+    }
+    default:
+        break;
+    }
+    if (moveEnd && !endDate.isEmpty()) {
+        QString text = endDate;
+        DateTextMinusOneDay(text);
+        setEndDate(text);
+    }
+}
+
+void CvRepeat::ShiftForwardOneDay(const QString& reference, bool moveEnd)
+{
+    CDateTime date;
+    ParseIsoDateTime(&reference, date);
+    switch (frequency) {
+    case kWeekly:
+        rotate(weekdays[0], false);
+        break;
+    case kMonthlyByPosition:
+        for (auto& slot : weekdays)
+            rotate(slot, false);
+        break;
+    case kMonthlyByDay: {
+        if (!date.IsValid())
+            break;
+        const int d = date.GetDay();
+        const int n = DaysInMonth(date.GetYear(), date.GetMonth());
+        int p = d - 1;
+        int e = n;
+        if (p < 1) {
+            const int previousMonth = date.GetMonth() == 1 ? 12 : date.GetMonth() - 1;
+            const int previousYear = date.GetMonth() == 1 ? date.GetYear() - 1 : date.GetYear();
+            p = e = DaysInMonth(previousYear, previousMonth);
+        }
+        const std::uint8_t taken = monthDays[std::size_t(p - 1)];
+        monthDays[std::size_t(p - 1)] = 0;
+        const std::uint8_t lastMark = monthDays[std::size_t(e - 1)];
+        for (int day = n; day <= 31; ++day)
+            monthDays[std::size_t(day - 1)] = 0;
+        for (int day = n; day >= 2; --day)
+            monthDays[std::size_t(day - 1)] = monthDays[std::size_t(day - 2)];
+        monthDays[0] = lastMark;
+        monthDays[std::size_t(d - 1)] = taken;
+        if (std::none_of(monthDays.begin(), monthDays.begin() + n,
+                         [](std::uint8_t m) { return m; }))
+            monthDays[std::size_t(d - 1)] = 1;
+        break;
+    }
+    case kYearlyByMonth: {
+        if (!date.IsValid() || date.GetDay() != 1)
+            break;
+        const int m = date.GetMonth();
+        const int previous = m == 1 ? 12 : m - 1;
+        const std::uint8_t taken = months[std::size_t(previous - 1)];
+        months[std::size_t(previous - 1)] = 0;
+        const std::uint8_t lastMark = months[11];
+        for (int month = 12; month >= 2; --month)
+            months[std::size_t(month - 1)] = months[std::size_t(month - 2)];
+        months[0] = lastMark;
+        months[std::size_t(m - 1)] = taken;
+        break;
+    }
+    default:
+        break;
+    }
+    if (moveEnd && !endDate.isEmpty()) {
+        QString text = endDate;
+        DateTextPlusOneDay(text);
+        setEndDate(text);
+    }
+}
+
+CvAAlarm::CvAAlarm(const QString* text)
+{
+    if (text)
+        Parse(*text);
+}
+
+void CvAAlarm::Parse(const QString& text)
+{
+    const QStringList fields = text.split(u';');
+    if (fields.size() > 0)
+        runTime = fields.at(0).left(kTimeLength);
+    if (fields.size() > 1)
+        snoozeTime = fields.at(1).left(kTimeLength);
+    if (fields.size() > 2) {
+        bool ok = false;
+        const int number = fields.at(2).toInt(&ok);
+        repeatCount = ok ? std::int16_t(std::clamp(number, -1, 0x7FFF)) : std::int16_t(-1);
+    }
+    if (fields.size() > 3)
+        content = fields.mid(3).join(u';').left(kContentLength);
+}
+
+void CvAAlarm::Format(QString& out) const
+{
+    out = runTime + u';' + snoozeTime + u';'
+          + (repeatCount >= 0 ? QString::number(repeatCount) : QString()) + u';' + content;
+}
+
+} // namespace syncmodel
