@@ -9,8 +9,13 @@
 #include <array>
 #include <memory>
 
+namespace platform {
+class ResourceModule;
+}
+
 namespace syncmodel {
 
+class CEnvironmentControl;
 class CMapData;
 class CSynchSetup;
 
@@ -71,9 +76,12 @@ private:
     std::unique_ptr<CvData> m_common[kDataTypes];
 };
 
-/// The display text of an application key: the suite's own name for the engines it knows, the
-/// description of its "SupportedApps" key, the phone's name, or the key itself.
+/// The display text of an application key: the suite's own name for the engines it knows (from
+/// the language module when given), the description of its "SupportedApps" key, the phone's
+/// name, or the key itself. Without an environment control one is made for the call.
 KAVREL_EXPORT QString DescribeApplicationKey(const QString& key, int node,
-                                             const CSynchSetup* settings);
+                                             const CSynchSetup* settings,
+                                             CEnvironmentControl* environment = nullptr,
+                                             const platform::ResourceModule* strings = nullptr);
 
 } // namespace syncmodel
