@@ -17,8 +17,11 @@ int limitOf(const Limits& limits, Kind kind)
         return limits.groups;
     case Kind::CalendarEntry:
         return limits.calendarEntries;
-    default:
+    case Kind::TextMessage:
+    case Kind::MultimediaMessage:
         return limits.messages;
+    default:
+        return 0;
     }
 }
 
@@ -42,10 +45,10 @@ Editor::Editor(ItemStore& store, const PhoneState& phone)
 
 Result<ItemPlace> Editor::add(const Content& content, std::uint32_t folderId)
 {
-    if (!isMessage(kindOf(content)))
-        folderId = kFolderRoot;
-    else if (!isMessageFolder(m_store, folderId))
-        return ESARV_FOLDER_NOT_FOUND;
+    if (const Code code = checkFolder(kindOf(content), folderId); failed(code))
+        return code;
+    if (const Code code = checkParent(content); failed(code))
+        return code;
     if (const Code code = takeRoomFor(content); failed(code))
         return code;
 
@@ -68,7 +71,9 @@ Result<ItemPlace> Editor::replace(ItemNumber number, const Content& content, std
         return ESARV_ITEM_NOT_FOUND;
     if (const Code code = checkContent(content); failed(code))
         return code;
-    if (!isMessage(item->place.kind) || !isMessageFolder(m_store, folderId))
+    if (const Code code = checkParent(content); failed(code))
+        return code;
+    if (failed(checkFolder(item->place.kind, folderId)))
         folderId = item->place.folderId;
 
     const ItemPlace place = m_store.replace(item->place, content, folderId);
@@ -133,6 +138,27 @@ std::optional<Item> Editor::find(ItemNumber number, Kind kind)
     return item && item->place.kind == kind ? std::move(item) : std::nullopt;
 }
 
+Code Editor::checkFolder(Kind kind, std::uint32_t& folderId)
+{
+    if (kind == Kind::Email)
+        return emailFolderName(folderId).isEmpty() ? ESARV_FOLDER_NOT_FOUND : SARV_OK;
+    if (!isMessage(kind))
+        folderId = kFolderRoot;
+    else if (!isMessageFolder(m_store, folderId))
+        return ESARV_FOLDER_NOT_FOUND;
+    return SARV_OK;
+}
+
+Code Editor::checkParent(const Content& content)
+{
+    const auto* bookmark = std::get_if<Bookmark>(&content);
+    if (!bookmark || bookmark->parent == 0)
+        return SARV_OK;
+    const std::optional<Item> parent = find(bookmark->parent, Kind::Bookmark);
+    const bool isFolder = parent && std::get<Bookmark>(parent->content).isFolder;
+    return isFolder ? SARV_OK : ESARV_FOLDER_NOT_FOUND;
+}
+
 Code Editor::checkContent(const Content& content) const
 {
     if (!m_phone.has(featureOf(kindOf(content))))
@@ -189,7 +215,7 @@ Code Editor::checkFolderName(const QString& name, std::uint32_t ownId)
 /// The virtual network takes no time, so a message is never left unsent by a process that ends.
 void Editor::sendIfInOutbox(const ItemPlace& place, const Content& content)
 {
-    if (place.folderId != kFolderOutbox)
+    if (place.folderId != kFolderOutbox || !isMessage(place.kind))
         return;
     Message sent = std::get<Message>(content);
     if (!sent.isMultimedia && sent.addresses.empty())

@@ -15,6 +15,7 @@ class Editor
 public:
     Editor(ItemStore& store, const PhoneState& phone);
 
+    /// An e-mail goes into `folderId`, one of the four e-mail folders.
     Result<ItemPlace> add(const Content& content, std::uint32_t folderId = phone::kFolderRoot);
     /// A message from the network.
     Result<ItemPlace> receive(const Message& message);
@@ -30,6 +31,10 @@ public:
 
 private:
     std::optional<Item> find(ItemNumber number, Kind kind);
+    /// A message or an e-mail needs a folder of its kind; other items lie in the root.
+    phone::Code checkFolder(Kind kind, std::uint32_t& folderId);
+    /// A bookmark's folder must be there before it.
+    phone::Code checkParent(const Content& content);
     phone::Code checkContent(const Content& content) const;
     phone::Code takeRoomFor(const Content& content);
     int& countOf(Kind kind);

@@ -46,8 +46,41 @@ Feature featureOf(Kind kind)
         return MultimediaMessages;
     case Kind::Group:
         return Groups;
+    case Kind::Note:
+        return Notes;
+    case Kind::Bookmark:
+        return Bookmarks;
+    case Kind::Email:
+        return Mail;
     }
     return Feature(0);
+}
+
+namespace {
+
+constexpr std::pair<std::uint32_t, QStringView> kEmailFolders[] = {{kEmailInbox, u"Inbox"},
+                                                                   {kEmailOutbox, u"Outbox"},
+                                                                   {kEmailDraft, u"Draft"},
+                                                                   {kEmailSent, u"Sent"}};
+
+} // namespace
+
+QString emailFolderName(std::uint32_t folderId)
+{
+    for (const auto& [id, name] : kEmailFolders) {
+        if (id == folderId)
+            return name.toString();
+    }
+    return {};
+}
+
+std::uint32_t emailFolderId(QStringView name)
+{
+    for (const auto& [id, folderName] : kEmailFolders) {
+        if (folderName == name)
+            return id;
+    }
+    return 0;
 }
 
 QString Field::text() const
@@ -156,7 +189,10 @@ Kind kindOf(const Content& content)
                                  [](const Message& message) {
                                      return message.isMultimedia ? Kind::MultimediaMessage
                                                                  : Kind::TextMessage;
-                                 }},
+                                 },
+                                 [](const Note&) { return Kind::Note; },
+                                 [](const Bookmark&) { return Kind::Bookmark; },
+                                 [](const Email&) { return Kind::Email; }},
                       content);
 }
 

@@ -18,7 +18,10 @@ enum class Kind : std::uint32_t {
     CalendarEntry = 2,
     TextMessage = 4,
     MultimediaMessage = 5,
-    Group = 8
+    Group = 8,
+    Note = 16,
+    Bookmark = 32,
+    Email = 64
 };
 
 constexpr bool isMessage(Kind kind)
@@ -163,7 +166,62 @@ struct Message
     bool operator==(const Message&) const = default;
 };
 
-using Content = std::variant<Contact, Group, CalendarEntry, Message>;
+/// A note's first line is its subject.
+struct Note
+{
+    QString text;
+    Date modified;
+
+    bool operator==(const Note&) const = default;
+};
+
+/// A link or a folder of them. A folder is always added before what it holds.
+struct Bookmark
+{
+    QString title;
+    QString url; ///< Empty for a folder.
+    bool isFolder = false;
+    qint64 parent = 0; ///< The number of the folder that holds it; 0 at the top.
+
+    bool operator==(const Bookmark&) const = default;
+};
+
+// The folders of e-mail, which are the folder ids of its items.
+inline constexpr std::uint32_t kEmailInbox = 1;
+inline constexpr std::uint32_t kEmailOutbox = 2;
+inline constexpr std::uint32_t kEmailDraft = 3;
+inline constexpr std::uint32_t kEmailSent = 4;
+
+/// "Inbox", "Outbox", "Draft" or "Sent"; empty for another id.
+QString emailFolderName(std::uint32_t folderId);
+/// 0 for another name.
+std::uint32_t emailFolderId(QStringView name);
+
+struct Attachment
+{
+    QString name;
+    QString mimeType;
+    QByteArray data;
+
+    bool operator==(const Attachment&) const = default;
+};
+
+struct Email
+{
+    bool isRead = false;
+    QString from;
+    QStringList to;
+    QStringList cc;
+    QString subject;
+    QString body;
+    Date date;
+    std::vector<Attachment> attachments;
+
+    bool operator==(const Email&) const = default;
+};
+
+/// The alternatives keep their order, which is stored.
+using Content = std::variant<Contact, Group, CalendarEntry, Message, Note, Bookmark, Email>;
 
 Kind kindOf(const Content& content);
 

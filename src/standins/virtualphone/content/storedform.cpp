@@ -65,6 +65,27 @@ auto members(Is<Message> auto& message)
                     message.data);
 }
 
+auto members(Is<Note> auto& note)
+{
+    return std::tie(note.text, note.modified);
+}
+
+auto members(Is<Bookmark> auto& bookmark)
+{
+    return std::tie(bookmark.title, bookmark.url, bookmark.isFolder, bookmark.parent);
+}
+
+auto members(Is<Attachment> auto& attachment)
+{
+    return std::tie(attachment.name, attachment.mimeType, attachment.data);
+}
+
+auto members(Is<Email> auto& email)
+{
+    return std::tie(email.isRead, email.from, email.to, email.cc, email.subject, email.body,
+                    email.date, email.attachments);
+}
+
 /// Numbers, and records of numbers without gaps, are stored as they lie in memory.
 template<typename Type>
 concept Plain = std::has_unique_object_representations_v<Type>;

@@ -15,13 +15,15 @@ constexpr std::uint32_t kFewFeatures = Contacts | Calendar | TextMessages;
 
 constexpr Model kModels[] = {
     {u"KV-500", u"every capability", kDeviceTypeSmart, 500, AllFeatures, 320, 240, 384, u"5.0",
-     true},
-    {u"KV-40", u"a basic phone", kDeviceTypeBasic, 0, AllFeatures, 176, 144, 128, u"1.0", true},
+     true, SyncKind::SyncML},
+    {u"KV-40", u"a basic phone", kDeviceTypeBasic, 0, AllFeatures, 176, 144, 128, u"1.0", true,
+     SyncKind::Direct},
     {u"KV-10", u"only contacts, calendar and text messages", kDeviceTypeBasic, 0, kFewFeatures, 128,
-     96, 64, u"1.0", true},
+     96, 64, u"1.0", true, SyncKind::Direct},
     {u"TK-83", u"an early smartphone", kDeviceTypeEarlySmart, 320, AllFeatures, 320, 240, 192,
-     u"3.2", true},
-    {u"XP-1", u"not supported by the suite", kDeviceTypeBasic, 0, 0, 128, 96, 64, u"1.0", false},
+     u"3.2", true, SyncKind::SyncML},
+    {u"XP-1", u"not supported by the suite", kDeviceTypeBasic, 0, 0, 128, 96, 64, u"1.0", false,
+     SyncKind::Direct},
 };
 
 } // namespace

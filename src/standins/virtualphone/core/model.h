@@ -19,8 +19,15 @@ enum Feature : std::uint32_t {
     MultimediaMessages = 1 << 5,
     UserFolders = 1 << 6,
     Calls = 1 << 7,
-    AllFeatures = (1 << 8) - 1
+    Notes = 1 << 8,
+    Bookmarks = 1 << 9,
+    Mail = 1 << 10,
+    AllFeatures = (1 << 11) - 1
 };
+
+/// How the PC synchronises a model's items: through its SyncML client and the sync agent (listed
+/// as device kind 1), or directly through its data servers (kind 0).
+enum class SyncKind { SyncML, Direct };
 
 /// What all phones of one model have in common.
 struct Model
@@ -35,6 +42,7 @@ struct Model
     int maxBitrate; ///< Of video, in kbit/s.
     QStringView generation;
     bool isSupported; ///< Whether the configuration server lists it for the suite.
+    SyncKind syncKind;
 };
 
 /// The first is the default.

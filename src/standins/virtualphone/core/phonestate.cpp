@@ -80,6 +80,8 @@ void members(Is<PhoneState> auto& state, auto visit)
     visit("capabilities", state.capabilities);
     visit("limits", state.limits);
     visit("faults", state.faults);
+    visit("syncml", state.syncml);
+    visit("syncRequests", state.syncRequests);
 }
 
 template<typename Value>

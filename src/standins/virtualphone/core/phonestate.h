@@ -91,6 +91,10 @@ struct PhoneState
     QMap<QString, QString> capabilities;
     Limits limits;
     Faults faults;
+    /// The settings of its SyncML client, by name; a missing one has its default.
+    QMap<QString, QString> syncml;
+    /// Counts the times that the phone's user asked for a sync with the PC.
+    int syncRequests = 0;
 
     bool has(Feature feature) const { return features & feature; }
 

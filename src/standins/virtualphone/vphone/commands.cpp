@@ -2,6 +2,7 @@
 #include "virtualphone/vphone/items/itemcommands.h"
 #include "virtualphone/vphone/items/itemdumps.h"
 #include "virtualphone/vphone/phonecommands.h"
+#include "virtualphone/vphone/syncmlcommands.h"
 
 namespace virtualphone {
 namespace {
@@ -44,7 +45,7 @@ const std::vector<Command>& commands()
          runDemo},
         {"import",
          "SERIAL FILE...",
-         "Adds what is in .vcf, .vcs, .vmg and .mms files: all of it, or nothing.",
+         "Adds what is in .vcf, .vcs, .vnt, .vmg and .mms files: all of it, or nothing.",
          {},
          runImport},
         {"deliver",
@@ -53,10 +54,16 @@ const std::vector<Command>& commands()
          {"from", "text"},
          runDeliver},
         {"seed",
-         "SERIAL [--contacts N] [--messages N] [--events N]",
+         "SERIAL [--contacts N] [--messages N] [--events N] [--notes N] [--bookmarks N]\n"
+         "       [--mails N]",
          "Adds invented items: the same ones every time, dated around today.",
-         {"contacts", "messages", "events"},
+         {"contacts", "messages", "events", "notes", "bookmarks", "mails"},
          runSeed},
+        {"sync",
+         "SERIAL",
+         "Starts a sync with the PC from the phone, as its user would; the PC must take it.",
+         {},
+         runSync},
         {"dump", "SERIAL " + dumpNames(), "Prints them as a JSON array.", {}, runDump},
         {"set", "SERIAL SETTING...", "Changes a phone:\n" + describeSettings(), {}, runSet},
         {"fault",
@@ -71,9 +78,10 @@ const std::vector<Command>& commands()
 const std::vector<Dump>& dumps()
 {
     static const std::vector<Dump> table = {
-        {"contacts", dumpContacts}, {"groups", dumpGroups},   {"calendar", dumpCalendar},
-        {"messages", dumpMessages}, {"folders", dumpFolders}, {"calls", dumpCalls},
-        {"memories", dumpMemories}, {"handles", dumpHandles},
+        {"contacts", dumpContacts},   {"groups", dumpGroups},   {"calendar", dumpCalendar},
+        {"messages", dumpMessages},   {"folders", dumpFolders}, {"calls", dumpCalls},
+        {"memories", dumpMemories},   {"handles", dumpHandles}, {"notes", dumpNotes},
+        {"bookmarks", dumpBookmarks}, {"email", dumpEmail},     {"syncml", dumpSyncML},
     };
     return table;
 }

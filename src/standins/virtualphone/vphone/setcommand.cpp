@@ -1,5 +1,6 @@
 #include "phone/api/devices.h"
 #include "virtualphone/core/phonestore.h"
+#include "virtualphone/syncml/client/settings.h"
 #include "virtualphone/vphone/configurationfiles.h"
 #include "virtualphone/vphone/phonecommands.h"
 #include "virtualphone/vphone/phonesetup.h"
@@ -137,6 +138,17 @@ void setNewSoftware(Arguments& arguments, PhoneState& state)
     state.hasNewSoftware = nextSwitch(arguments);
 }
 
+void setSyncML(Arguments& arguments, PhoneState& state)
+{
+    const QString name = arguments.next(u"SETTING"_qs);
+    QString error;
+    const std::optional<QString> value =
+        syncml::settingValue(name, arguments.next(u"VALUE"_qs), error);
+    if (!value)
+        throw CommandError(error);
+    state.syncml.insert(name, *value);
+}
+
 struct Setting
 {
     QStringView name;
@@ -156,6 +168,7 @@ constexpr Setting kSettings[] = {
     {u"capability", u"calendar|contacts FILE|default  (the XML that the phone gives)",
      setCapability},
     {u"new-software", u"on|off", setNewSoftware},
+    {u"syncml", u"SETTING VALUE  (of its SyncML client, below)", setSyncML},
 };
 
 } // namespace
@@ -178,6 +191,7 @@ QString describeSettings()
     QStringList lines;
     for (const Setting& setting : kSettings)
         lines.append(u"  %1 %2"_qs.arg(setting.name, setting.synopsis));
+    lines.append(syncml::describeClientSettings());
     return lines.join(u'\n');
 }
 

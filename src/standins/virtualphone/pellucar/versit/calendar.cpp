@@ -58,6 +58,8 @@ QDateTime timeOf(const Property* property)
     return property ? timeOf(property, property->components().first()) : QDateTime();
 }
 
+constexpr char kTodo[] = "VTODO";
+
 std::uint32_t typeOf(const Component& event)
 {
     const QString mark = event.text(kEntryTypeProperty).trimmed().toUpper();
@@ -65,12 +67,26 @@ std::uint32_t typeOf(const Component& event)
         if (mark == QLatin1StringView(row.name))
             return row.type;
     }
+    if (event.name == kTodo)
+        return kEntryTodo;
     return event.text("DTSTART").contains(u'T') ? kEntryMeeting : kEntryMemo;
+}
+
+/// A to-do may have only a due time, which is then its start as well.
+const Property* startOf(const Component& event)
+{
+    const Property* start = event.property("DTSTART");
+    return start || event.name != kTodo ? start : event.property("DUE");
+}
+
+const Property* endOf(const Component& event)
+{
+    return event.name == kTodo ? event.property("DUE") : event.property("DTEND");
 }
 
 void readSpan(const Component& event, const QDateTime& start, CalendarEntry& entry)
 {
-    QDateTime end = timeOf(event.property("DTEND"));
+    QDateTime end = timeOf(endOf(event));
     if (!end.isValid())
         end = entry.type == kEntryMemo ? start.addDays(1) : start;
     const auto toRecord = [&](const QDateTime& moment) {
@@ -130,12 +146,21 @@ QByteArray fieldLines(const CalendarEntry& entry)
     return lines;
 }
 
-QByteArray timeLines(const CalendarEntry& entry)
+/// vCalendar's own words for whether a to-do is done; the phone's number is kept beside them.
+QByteArray todoStatusLine(const CalendarEntry& entry)
+{
+    const auto status = std::ranges::find(entry.fields, field::kTodoStatus, &Field::subType);
+    const auto* number =
+        status == entry.fields.end() ? nullptr : std::get_if<std::uint32_t>(&status->value);
+    return plainLine("STATUS", number && *number != 0 ? "COMPLETED" : "NEEDS ACTION");
+}
+
+QByteArray timeLines(const CalendarEntry& entry, bool isTodo)
 {
     const auto spanText = entry.lastsWholeDays() ? localText : utcText;
     QByteArray lines = plainLine("DTSTART", spanText(entry.start));
     if (!entry.end.isEmpty())
-        lines += plainLine("DTEND", spanText(entry.end));
+        lines += plainLine(isTodo ? "DUE" : "DTEND", spanText(entry.end));
     for (const auto& [state, name] : kAlarms) {
         if (entry.alarmState == state && !entry.alarm.isEmpty())
             lines += plainLine(name, utcText(entry.alarm) + ";;;");
@@ -153,7 +178,7 @@ QByteArray timeLines(const CalendarEntry& entry)
 
 std::optional<CalendarEntry> readEvent(const Component& event)
 {
-    const QDateTime start = timeOf(event.property("DTSTART"));
+    const QDateTime start = timeOf(startOf(event));
     CalendarEntry entry{.type = typeOf(event)};
     readSpan(event, start, entry);
     if (entry.start.isEmpty())
@@ -167,15 +192,17 @@ std::optional<CalendarEntry> readEvent(const Component& event)
     return entry;
 }
 
-QByteArray writeCalendar(const CalendarEntry& entry)
+QByteArray writeCalendar(const CalendarEntry& entry, CalendarStyle style)
 {
     const auto type = std::ranges::find(kEntryTypes, entry.type, &EntryType::type);
+    const bool isTodo = style == CalendarStyle::WithTodos && entry.type == kEntryTodo;
+    const QByteArray component = isTodo ? kTodo : "VEVENT";
     return plainLine("BEGIN", "VCALENDAR") + plainLine("VERSION", "1.0")
-           + plainLine("BEGIN", "VEVENT")
+           + plainLine("BEGIN", component)
            + plainLine(kEntryTypeProperty,
                        (type != std::end(kEntryTypes) ? type : kEntryTypes)->name)
-           + fieldLines(entry) + timeLines(entry) + plainLine("END", "VEVENT")
-           + plainLine("END", "VCALENDAR");
+           + fieldLines(entry) + (isTodo ? todoStatusLine(entry) : QByteArray())
+           + timeLines(entry, isTodo) + plainLine("END", component) + plainLine("END", "VCALENDAR");
 }
 
 } // namespace virtualphone::versit

@@ -8,6 +8,17 @@
 namespace virtualphone::versit {
 namespace {
 
+/// How a version of vCard writes its lines.
+struct Style
+{
+    const char* version;
+    QByteArray (*textLine)(const QByteArray& head, const QStringList& components);
+    QByteArray (*binaryLine)(const QByteArray& head, const QByteArray& bytes);
+};
+
+constexpr Style kModern{"3.0", escapedLine, base64Line};
+constexpr Style kClassic{"2.1", classicLine, classicBase64Line};
+
 QByteArray numberParameter(const char* name, std::uint32_t value)
 {
     return ';' + QByteArray(name) + '=' + QByteArray::number(value);
@@ -22,20 +33,20 @@ QByteArray headOf(const Field& field)
     return *row->types ? QByteArray(row->name) + ";TYPE=" + row->types : QByteArray(row->name);
 }
 
-QByteArray valueLine(const QByteArray& head, const QString& text)
+QByteArray valueLine(const Style& style, const QByteArray& head, const QString& text)
 {
-    return escapedLine(head, {text});
+    return style.textLine(head, {text});
 }
 
-QByteArray valueLine(const QByteArray& head, const Date& date)
+QByteArray valueLine(const Style& style, const QByteArray& head, const Date& date)
 {
     QString text = QString::asprintf("%04d-%02d-%02d", date.year, date.month, date.day);
     if (date.hour || date.minute || date.second)
         text += QString::asprintf("T%02d:%02d:%02d", date.hour, date.minute, date.second);
-    return valueLine(head, text);
+    return valueLine(style, head, text);
 }
 
-QByteArray valueLine(const QByteArray& head, const Picture& picture)
+QByteArray valueLine(const Style& style, const QByteArray& head, const Picture& picture)
 {
     constexpr std::pair<const char*, const char*> kSignatures[] = {{"\xFF\xD8", ";TYPE=JPEG"},
                                                                    {"\x89PNG", ";TYPE=PNG"},
@@ -43,32 +54,33 @@ QByteArray valueLine(const QByteArray& head, const Picture& picture)
                                                                    {"BM", ";TYPE=BMP"}};
     for (const auto& [signature, type] : kSignatures) {
         if (picture.data.startsWith(signature))
-            return base64Line(head + type, picture.data);
+            return style.binaryLine(head + type, picture.data);
     }
-    return base64Line(head, picture.data);
+    return style.binaryLine(head, picture.data);
 }
 
-QByteArray valueLine(const QByteArray& head, const PostalAddress& address)
+QByteArray valueLine(const Style& style, const QByteArray& head, const PostalAddress& address)
 {
-    return escapedLine(head, {address.poBox, address.extension, address.street, address.city,
-                              address.state, address.postalCode, address.country});
+    return style.textLine(head, {address.poBox, address.extension, address.street, address.city,
+                                 address.state, address.postalCode, address.country});
 }
 
-QByteArray valueLine(const QByteArray& head, const Impp& impp)
+QByteArray valueLine(const Style& style, const QByteArray& head, const Impp& impp)
 {
-    return valueLine(head + numberParameter(kFirstParameter, impp.first)
+    return valueLine(style,
+                     head + numberParameter(kFirstParameter, impp.first)
                          + numberParameter(kSecondParameter, impp.second),
                      impp.address);
 }
 
-QByteArray valueLine(const QByteArray& head, std::uint32_t number)
+QByteArray valueLine(const Style& style, const QByteArray& head, std::uint32_t number)
 {
-    return valueLine(head, QString::number(number));
+    return valueLine(style, head, QString::number(number));
 }
 
-QByteArray valueLine(const QByteArray& head, std::monostate)
+QByteArray valueLine(const Style& style, const QByteArray& head, std::monostate)
 {
-    return valueLine(head, QString());
+    return valueLine(style, head, QString());
 }
 
 /// Takes the first field of each sub-type out of `fields`.
@@ -86,29 +98,31 @@ QStringList takeComponents(Fields& fields, std::span<const std::uint32_t> subTyp
 
 } // namespace
 
-QByteArray writeCard(const Contact& contact)
+QByteArray writeCard(const Contact& contact, CardVersion version)
 {
+    const Style& style = version == CardVersion::V21 ? kClassic : kModern;
     Fields fields = contact.fields;
-    QByteArray card = plainLine("BEGIN", "VCARD") + plainLine("VERSION", "3.0");
-    card += escapedLine("N", takeComponents(fields, kNameComponents));
+    QByteArray card = plainLine("BEGIN", "VCARD") + plainLine("VERSION", style.version);
+    card += style.textLine("N", takeComponents(fields, kNameComponents));
 
     // Every card needs an FN; the parameter marks one that is a field of the contact.
     const QString formatted = takeComponents(fields, {{phone::field::kFormattedName}}).first();
     if (formatted.isEmpty())
-        card += valueLine("FN", contact.displayName());
+        card += valueLine(style, "FN", contact.displayName());
     else
-        card += valueLine("FN" + numberParameter(kSubTypeParameter, phone::field::kFormattedName),
+        card += valueLine(style,
+                          "FN" + numberParameter(kSubTypeParameter, phone::field::kFormattedName),
                           formatted);
 
     QStringList organisation = takeComponents(fields, kOrganisationComponents);
     while (!organisation.isEmpty() && organisation.last().isEmpty())
         organisation.removeLast();
     if (!organisation.isEmpty())
-        card += escapedLine("ORG", organisation);
+        card += style.textLine("ORG", organisation);
 
     for (const Field& field : fields)
-        card += std::visit([&](const auto& value) { return valueLine(headOf(field), value); },
-                           field.value);
+        card += std::visit(
+            [&](const auto& value) { return valueLine(style, headOf(field), value); }, field.value);
     return card + plainLine("END", "VCARD");
 }
 

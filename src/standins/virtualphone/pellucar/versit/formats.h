@@ -9,10 +9,21 @@
 namespace virtualphone::versit {
 
 std::optional<Contact> readCard(const Component& card);
-QByteArray writeCard(const Contact& contact);
+enum class CardVersion { V21, V30 };
+
+QByteArray writeCard(const Contact& contact, CardVersion version = CardVersion::V30);
 
 std::optional<CalendarEntry> readEvent(const Component& event);
-QByteArray writeCalendar(const CalendarEntry& entry);
+/// Whether to-dos are written as VTODO, as vCalendar 1.0 has them, or as events of their own type.
+enum class CalendarStyle { EventsOnly, WithTodos };
+
+/// A to-do is read from a VTODO as well as from an event of its type.
+QByteArray writeCalendar(const CalendarEntry& entry,
+                         CalendarStyle style = CalendarStyle::EventsOnly);
+
+/// A vNote 1.1: its body, or its summary when it has none.
+std::optional<Note> readNote(const Component& note);
+QByteArray writeNote(const Note& note);
 
 std::optional<Message> readMessage(const Component& envelope);
 QByteArray writeMessage(const Message& message);

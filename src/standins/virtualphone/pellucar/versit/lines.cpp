@@ -85,6 +85,33 @@ QByteArray quotedPrintableLine(const QByteArray& head, const QString& text)
     return result + "\r\n";
 }
 
+QByteArray classicLine(const QByteArray& head, const QStringList& components)
+{
+    QStringList escaped;
+    for (const QString& component : components)
+        escaped.append(withLineBreaks(component, u'\n').replace(u';', u"\\;"_qs));
+    const QByteArray bytes = escaped.join(u';').toUtf8();
+    const bool isPlain = std::ranges::all_of(
+        bytes, [](char byte) { return byte >= ' ' && byte <= '~' && byte != '='; });
+    if (isPlain)
+        return folded(QByteArray(head + ':' + bytes));
+
+    QString joined = escaped.join(u';');
+    QByteArray line = quotedPrintableLine(head, joined);
+    // Keep the separators of the components readable as such.
+    line.replace("=3B", ";");
+    return line;
+}
+
+QByteArray classicBase64Line(const QByteArray& head, const QByteArray& bytes)
+{
+    QByteArray result = head + ";ENCODING=BASE64:\r\n";
+    const QByteArray encoded = bytes.toBase64();
+    for (qsizetype start = 0; start < encoded.size(); start += 72)
+        result += "  " + encoded.mid(start, 72) + "\r\n";
+    return result + "\r\n";
+}
+
 QString withLineBreaks(QString text, QChar lineBreak)
 {
     text.replace(u"\r\n"_qs, lineBreak);

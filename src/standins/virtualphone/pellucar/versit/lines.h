@@ -16,6 +16,11 @@ QByteArray base64Line(const QByteArray& head, const QByteArray& bytes);
 /// In the manner of vCalendar 1.0: ASCII, quoted-printable where the text needs it.
 QByteArray asciiLine(const QByteArray& head, const QString& text);
 QByteArray quotedPrintableLine(const QByteArray& head, const QString& text);
+/// Components in the manner of vCard 2.1: semicolons within them escaped, quoted-printable where
+/// the text needs it.
+QByteArray classicLine(const QByteArray& head, const QStringList& components);
+/// Base64 in the manner of vCard 2.1, ended by an empty line.
+QByteArray classicBase64Line(const QByteArray& head, const QByteArray& bytes);
 
 /// With every kind of line break turned into `lineBreak`.
 QString withLineBreaks(QString text, QChar lineBreak);

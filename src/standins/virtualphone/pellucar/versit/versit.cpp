@@ -19,16 +19,20 @@ bool collect(const Component& parent, const char* name, Read readOne, std::vecto
     return true;
 }
 
-bool collectKind(Kind kind, const Component& root, std::vector<Content>& items)
+bool collectKind(Kind kind, const Component& root, std::vector<Content>& items,
+                 bool withTodos = false)
 {
     if (kind == Kind::Contact)
         return collect(root, "VCARD", readCard, items);
     if (kind == Kind::TextMessage)
         return collect(root, "VMSG", readMessage, items);
+    if (kind == Kind::Note)
+        return collect(root, "VNOTE", readNote, items);
     return kind == Kind::CalendarEntry
            && std::ranges::all_of(root.children, [&](const Component& calendar) {
                   return calendar.name != "VCALENDAR"
-                         || collect(calendar, "VEVENT", readEvent, items);
+                         || (collect(calendar, "VEVENT", readEvent, items)
+                             && (!withTodos || collect(calendar, "VTODO", readEvent, items)));
               });
 }
 
@@ -43,12 +47,31 @@ std::vector<Content> read(Kind kind, QByteArrayView text)
     return items;
 }
 
+std::vector<Content> readClassic(Kind kind, QByteArrayView text)
+{
+    std::vector<Content> items;
+    const std::optional<Component> root = parseDocument(text);
+    if (!root || !collectKind(kind, *root, items, true))
+        items.clear();
+    return items;
+}
+
+QByteArray writeClassic(const Content& content)
+{
+    if (const auto* contact = std::get_if<Contact>(&content))
+        return writeCard(*contact, CardVersion::V21);
+    if (const auto* entry = std::get_if<CalendarEntry>(&content))
+        return writeCalendar(*entry, CalendarStyle::WithTodos);
+    return write(content);
+}
+
 QByteArray write(const Content& content)
 {
     return std::visit(Overloaded{[](const Contact& contact) { return writeCard(contact); },
                                  [](const CalendarEntry& entry) { return writeCalendar(entry); },
                                  [](const Message& message) { return writeMessage(message); },
-                                 [](const Group&) { return QByteArray(); }},
+                                 [](const Note& note) { return writeNote(note); },
+                                 [](const auto&) { return QByteArray(); }},
                       content);
 }
 

@@ -56,9 +56,9 @@ QByteArray Filling::add(const Content& content)
     return m_store.uidOf(note(m_editor.add(content, folderFor(content))).number);
 }
 
-void Filling::addTo(std::uint32_t folderId, const Message& message)
+ItemPlace Filling::addTo(std::uint32_t folderId, const Content& content)
 {
-    note(m_editor.add(message, folderId));
+    return note(m_editor.add(content, folderId));
 }
 
 void Filling::receive(const Message& message)

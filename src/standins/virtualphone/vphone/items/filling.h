@@ -13,7 +13,7 @@ public:
 
     /// Answers the item's uid. A message goes into the folder that suits its type and status.
     QByteArray add(const Content& content);
-    void addTo(std::uint32_t folderId, const Message& message);
+    ItemPlace addTo(std::uint32_t folderId, const Content& content);
     void receive(const Message& message);
     std::uint32_t addFolder(const QString& name);
 

@@ -40,6 +40,9 @@ void runSeed(Arguments& arguments)
     const int contacts = arguments.number(u"contacts"_qs);
     const int messages = arguments.number(u"messages"_qs);
     const int events = arguments.number(u"events"_qs);
+    const int notes = arguments.number(u"notes"_qs);
+    const int bookmarks = arguments.number(u"bookmarks"_qs);
+    const int mails = arguments.number(u"mails"_qs);
     const QDate today = QDate::currentDate();
 
     Filling::run(phone, [&](Filling& filling) {
@@ -49,6 +52,19 @@ void runSeed(Arguments& arguments)
             filling.add(inventMessage(index, contacts, today));
         for (int index = 0; index < events; ++index)
             filling.add(inventEntry(index, today));
+        for (int index = 0; index < notes; ++index)
+            filling.add(inventNote(index, today));
+        std::vector<qint64> folders;
+        for (int index = 0; index < bookmarks; ++index) {
+            const Bookmark bookmark = inventBookmark(index, folders);
+            const ItemPlace place = filling.addTo(phone::kFolderRoot, bookmark);
+            if (bookmark.isFolder)
+                folders.push_back(place.number);
+        }
+        for (int index = 0; index < mails; ++index) {
+            const auto [mail, folder] = inventMail(index, today);
+            filling.addTo(folder, mail);
+        }
     });
 }
 

@@ -106,6 +106,37 @@ QJsonObject describe(const Message& message, const ItemPlace& place)
     return object;
 }
 
+QJsonObject describe(const Note& note, const ItemPlace&)
+{
+    return {{"text", note.text}, {"modified", timeJson(note.modified)}};
+}
+
+QJsonObject describe(const Bookmark& bookmark, const ItemPlace&)
+{
+    return {{"title", bookmark.title},
+            {"url", bookmark.url},
+            {"isFolder", bookmark.isFolder},
+            {"parent", bookmark.parent}};
+}
+
+QJsonObject describe(const Email& email, const ItemPlace& place)
+{
+    QJsonArray attachments;
+    for (const Attachment& attachment : email.attachments)
+        attachments.append(QJsonObject{{"name", attachment.name},
+                                       {"mimeType", attachment.mimeType},
+                                       {"data", QString::fromLatin1(attachment.data.toBase64())}});
+    return {{"folder", emailFolderName(place.folderId)},
+            {"status", email.isRead ? "READ" : "UNREAD"},
+            {"from", email.from},
+            {"to", QJsonArray::fromStringList(email.to)},
+            {"cc", QJsonArray::fromStringList(email.cc)},
+            {"subject", email.subject},
+            {"body", email.body},
+            {"date", timeJson(email.date)},
+            {"attachments", attachments}};
+}
+
 QJsonArray dump(const PhoneState& phone,
                 const std::function<void(ItemStore&, QJsonArray&)>& addRows)
 {
@@ -157,6 +188,21 @@ QJsonArray dumpCalendar(const PhoneState& phone)
 QJsonArray dumpMessages(const PhoneState& phone)
 {
     return dumpItems(phone, {Kind::TextMessage, Kind::MultimediaMessage});
+}
+
+QJsonArray dumpNotes(const PhoneState& phone)
+{
+    return dumpItems(phone, {Kind::Note});
+}
+
+QJsonArray dumpBookmarks(const PhoneState& phone)
+{
+    return dumpItems(phone, {Kind::Bookmark});
+}
+
+QJsonArray dumpEmail(const PhoneState& phone)
+{
+    return dumpItems(phone, {Kind::Email});
 }
 
 QJsonArray dumpFolders(const PhoneState& phone)

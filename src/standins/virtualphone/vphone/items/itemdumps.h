@@ -16,6 +16,13 @@ QJsonArray dumpGroups(const PhoneState& phone);
 QJsonArray dumpCalendar(const PhoneState& phone);
 /// uid, kind ("sms" or "mms"), folder, type, status, addresses, date; text and unicode, or data
 QJsonArray dumpMessages(const PhoneState& phone);
+/// uid, text, modified
+QJsonArray dumpNotes(const PhoneState& phone);
+/// uid, title, url, isFolder, parent (the number of its folder, 0 at the top); folders first
+QJsonArray dumpBookmarks(const PhoneState& phone);
+/// uid, folder ("Inbox", "Outbox", "Draft" or "Sent"), status ("READ" or "UNREAD"), from, to, cc,
+/// subject, body, date, attachments [{name, mimeType, data}]
+QJsonArray dumpEmail(const PhoneState& phone);
 /// The user's message folders: id, name
 QJsonArray dumpFolders(const PhoneState& phone);
 /// number, time

@@ -21,6 +21,7 @@ struct FileType
 
 constexpr FileType kFileTypes[] = {{u"vcf", Kind::Contact},
                                    {u"vcs", Kind::CalendarEntry},
+                                   {u"vnt", Kind::Note},
                                    {u"vmg", Kind::TextMessage},
                                    {u"mms", Kind::MultimediaMessage}};
 

@@ -16,6 +16,15 @@ Contact inventContact(int index);
 /// Each lies further before `today` than the one before.
 Message inventMessage(int index, int contactCount, QDate today);
 
+Note inventNote(int index, QDate today);
+
+/// A folder every fifth, which holds the links after it; every other folder lies in the one
+/// before. `folders` are the numbers of the folders made so far, in order.
+Bookmark inventBookmark(int index, const std::vector<qint64>& folders);
+
+/// With its e-mail folder: they take turns, and every third mail has an attachment.
+std::pair<Email, std::uint32_t> inventMail(int index, QDate today);
+
 /// The entries spread around `today`; the first twenty have every type and kind of repetition.
 CalendarEntry inventEntry(int index, QDate today);
 

@@ -1,0 +1,785 @@
+#include "virtualphone/syncml/client/clientsession.h"
+
+#include "virtualphone/content/editor.h"
+#include "virtualphone/syncml/client/devinf.h"
+#include "virtualphone/syncml/codec/codec.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+
+#include <set>
+
+namespace virtualphone::syncml {
+namespace {
+
+using namespace phone;
+
+constexpr char kServerName[] = "Harvane";
+constexpr char kMd5[] = "syncml:auth-md5";
+constexpr char kBasic[] = "syncml:auth-basic";
+
+// Alert codes.
+constexpr int kTwoWay = 200;
+constexpr int kSlow = 201;
+constexpr int kOneWayFromClient = 202;
+constexpr int kRefreshFromClient = 203;
+constexpr int kOneWayFromServer = 204;
+constexpr int kRefreshFromServer = 205;
+constexpr int kServerAlertedFirst = 206;
+constexpr int kServerAlertedLast = 210;
+constexpr int kNextMessage = 222;
+
+// Status codes.
+constexpr int kOk = 200;
+constexpr int kItemAdded = 201;
+constexpr int kAuthenticated = 212;
+constexpr int kChunkTaken = 213;
+constexpr int kNotDeleted = 211;
+constexpr int kUnauthorized = 401;
+constexpr int kNotFound = 404;
+constexpr int kNotAllowed = 406;
+constexpr int kLoginRequired = 407;
+constexpr int kObjectTooLarge = 413;
+constexpr int kUnsupportedType = 415;
+constexpr int kDeviceFull = 420;
+constexpr int kSizeMismatch = 424;
+constexpr int kCommandFailed = 500;
+constexpr int kRefreshRequired = 508;
+
+/// Room kept in every message for its end and the Final.
+constexpr qsizetype kClosingRoom = 48;
+constexpr int kMostLoginTries = 2;
+
+/// What each mode does: whether the phone sends its changes, all its items, or none.
+bool sendsIn(int mode)
+{
+    return mode == kTwoWay || mode == kSlow || mode == kOneWayFromClient
+           || mode == kRefreshFromClient;
+}
+
+bool sendsAllIn(int mode)
+{
+    return mode == kSlow || mode == kRefreshFromClient;
+}
+
+/// What the phone asks in package 1 for the code of a server's notification.
+int requestFor(int alerted, bool hasAnchor)
+{
+    switch (alerted) {
+    case 207:
+        return kOneWayFromClient;
+    case 208:
+        return kRefreshFromClient;
+    case 209:
+        return kOneWayFromServer;
+    case 210:
+        return kRefreshFromServer;
+    default:
+        return hasAnchor ? kTwoWay : kSlow;
+    }
+}
+
+Element plain(const QByteArray& name, const QByteArray& text = {})
+{
+    return Element{.name = name, .text = text};
+}
+
+Element located(const QByteArray& name, const QByteArray& uri)
+{
+    Element element = plain(name);
+    element.add("LocURI", uri);
+    return element;
+}
+
+Element meta(std::initializer_list<std::pair<QByteArray, QByteArray>> entries)
+{
+    Element element = plain("Meta");
+    for (const auto& [name, text] : entries)
+        element.add(onPage(Page::MetInf, name, text));
+    return element;
+}
+
+Element anchors(const QByteArray& last, const QByteArray& next)
+{
+    Element anchor = onPage(Page::MetInf, "Anchor");
+    if (!last.isEmpty())
+        anchor.add("Last", last);
+    anchor.add("Next", next);
+    return anchor;
+}
+
+/// A command that is given its number when it is sent.
+Element numbered(const QByteArray& name)
+{
+    Element element = plain(name);
+    element.add("CmdID");
+    return element;
+}
+
+QByteArray nowAnchor()
+{
+    return QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs).toLatin1();
+}
+
+QByteArray md5(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+bool isChange(QByteArrayView name)
+{
+    return name == "Add" || name == "Replace" || name == "Delete";
+}
+
+int statusOfRefusal(Code code)
+{
+    return code == ESARV_MEMORY_FULL || code == ESARV_NOT_ENOUGH_MEMORY ? kDeviceFull
+                                                                        : kCommandFailed;
+}
+
+} // namespace
+
+ClientSession::ClientSession(PhoneState phone, ClientSettings settings)
+    : m_phone(std::move(phone))
+    , m_settings(settings)
+    , m_items(m_phone.serial)
+    , m_state(m_phone.serial)
+    , m_version(settings.version)
+    , m_encoding(settings.encoding)
+{}
+
+ClientSession::Reply ClientSession::startAlerted(QByteArrayView notification)
+{
+    std::optional<Notification> request = readNotification(notification);
+    if (!request)
+        return fail(kMalformed);
+    m_version = request->version;
+    if (request->encoding)
+        m_encoding = *request->encoding;
+    m_target = request->server;
+    m_sessionId = request->sessionId;
+    std::erase_if(request->stores, [&](const AlertedStore& alerted) {
+        return !m_phone.has(alerted.store->feature);
+    });
+    return begin(std::move(request->stores));
+}
+
+ClientSession::Reply ClientSession::start()
+{
+    m_target = kServerName;
+    std::vector<AlertedStore> alerted;
+    for (const Store& store : stores()) {
+        if (m_phone.has(store.feature))
+            alerted.push_back({&store, kServerAlertedFirst, store.name.toByteArray()});
+    }
+    return begin(std::move(alerted));
+}
+
+ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
+{
+    if (alerted.empty() || !m_state.isReadable())
+        return fail(alerted.empty() ? kMalformed : kStoreFailure);
+    if (m_sessionId.isEmpty() || m_sessionId == "0")
+        m_sessionId = QByteArray::number(QDateTime::currentMSecsSinceEpoch() % 1'000'000 + 1);
+
+    const qint64 position = m_items.lastChangePosition();
+    const QByteArray next = nowAnchor();
+    for (const AlertedStore& request : alerted) {
+        const std::optional<SyncState::Anchor> anchor =
+            m_state.anchor(request.store->name.toByteArray());
+        StoreSession& session = m_stores.emplace_back();
+        session.store = request.store;
+        session.serverUri =
+            request.serverUri.isEmpty() ? request.store->name.toByteArray() : request.serverUri;
+        session.requested = requestFor(request.code, anchor.has_value());
+        session.last = anchor ? anchor->last : QByteArray();
+        session.next = next == session.last ? next + "1" : next;
+        session.startPosition = position;
+    }
+    return std::optional(firstPackage());
+}
+
+ClientSession::Reply ClientSession::fail(Code code)
+{
+    m_phase = Phase::Ended;
+    return code;
+}
+
+ClientSession::Reply ClientSession::receive(QByteArrayView message)
+{
+    if (m_phase == Phase::Ended)
+        return fail(kMalformed);
+    if (message.size() > m_settings.maxMessageSize)
+        return fail(kTooLarge);
+    const std::optional<Element> root = decode(message);
+    if (!root || root->name != "SyncML")
+        return fail(kMalformed);
+    if (const Code code = readMessage(*root); failed(code))
+        return fail(code);
+    return nextMessage();
+}
+
+// Reading the server's message.
+
+Code ClientSession::readMessage(const Element& message)
+{
+    const Element* head = message.find("SyncHdr");
+    const Element* body = message.find("SyncBody");
+    if (!head || !body)
+        return kMalformed;
+    readHeader(*head);
+    m_statuses.push_back(
+        status(*head, kOk, head->textAt("Target/LocURI"), head->textAt("Source/LocURI")));
+    m_serverFinal = body->find("Final") != nullptr;
+
+    for (const Element& command : body->children) {
+        if (command.name == "Status") {
+            if (const Code code = readStatus(command); failed(code))
+                return code;
+        } else if (command.name == "Alert") {
+            readAlert(command);
+        } else if (command.name == "Get") {
+            readGet(command);
+        } else if (command.name == "Sync") {
+            readSync(command);
+        } else if (command.name == "Put" || command.name == "Results") {
+            m_statuses.push_back(status(command, kOk));
+        } else if (command.name != "Final") {
+            m_statuses.push_back(status(command, kNotAllowed));
+        }
+    }
+    if (m_mustRepeatFirst)
+        m_statuses.clear();
+    return SARV_OK;
+}
+
+void ClientSession::readHeader(const Element& head)
+{
+    m_serverMessageId = head.textAt("MsgID");
+    if (const QByteArray respond = head.textAt("RespURI"); !respond.isEmpty())
+        m_target = respond;
+    if (const Element* size = head.find("Meta/MaxMsgSize"))
+        m_serverMaxMessageSize = std::max<qsizetype>(0, size->text.trimmed().toLongLong());
+}
+
+Code ClientSession::readStatus(const Element& reply)
+{
+    const int code = reply.textAt("Data").trimmed().toInt();
+    if (reply.textAt("Cmd") == "SyncHdr")
+        return readHeaderStatus(code, reply);
+
+    const auto sent = m_sent.find(reply.textAt("MsgRef") + ':' + reply.textAt("CmdRef"));
+    if (sent == m_sent.end() || !sent->second.store)
+        return SARV_OK;
+    StoreSession& session = *sent->second.store;
+    if (sent->second.name == "Alert" && code != kRefreshRequired && code >= 300)
+        session.isRefused = true;
+    return SARV_OK;
+}
+
+Code ClientSession::readHeaderStatus(int code, const Element& reply)
+{
+    if (code == kOk || code == kAuthenticated) {
+        if (code == kAuthenticated)
+            m_authType.clear();
+        return SARV_OK;
+    }
+    const bool asksLogin = code == kUnauthorized || code == kLoginRequired;
+    if (!asksLogin || m_phase != Phase::Initialising || m_settings.user.isEmpty()
+        || ++m_loginTries > kMostLoginTries)
+        return kRefused;
+    const QByteArray type = reply.textAt("Chal/Meta/Type");
+    m_authType = type == kMd5 ? kMd5 : kBasic;
+    const QByteArray nonce = reply.textAt("Chal/Meta/NextNonce");
+    if (!nonce.isEmpty())
+        m_nonce = QByteArray::fromBase64(nonce);
+    m_mustRepeatFirst = true;
+    return SARV_OK;
+}
+
+void ClientSession::readAlert(const Element& request)
+{
+    const int code = request.textAt("Data").trimmed().toInt();
+    if (code == kNextMessage) {
+        m_statuses.push_back(status(request, kOk));
+        return;
+    }
+    const int mode = code >= kServerAlertedFirst && code <= kServerAlertedLast ? code - 6 : code;
+    for (const Element* item : request.all("Item")) {
+        const QByteArray local = item->textAt("Target/LocURI");
+        const QByteArray remote = item->textAt("Source/LocURI");
+        StoreSession* session = sessionOf(local);
+        const bool isKnownMode = mode >= kTwoWay && mode <= kRefreshFromServer;
+        const int code = !session ? kNotFound : isKnownMode ? kOk : kNotAllowed;
+        Element answer = status(request, code, local, remote);
+        if (code == kOk) {
+            session->mode = mode;
+            if (!remote.isEmpty())
+                session->serverUri = remote;
+            Element& data = answer.add("Item").add("Data");
+            Element anchor = onPage(Page::MetInf, "Anchor");
+            anchor.add("Next", item->textAt("Meta/Anchor/Next"));
+            data.add(std::move(anchor));
+        }
+        m_statuses.push_back(std::move(answer));
+    }
+}
+
+void ClientSession::readGet(const Element& request)
+{
+    const QByteArray wanted = request.textAt("Item/Target/LocURI");
+    const bool isDeviceInfo = wanted == deviceInfoUri(m_version);
+    m_statuses.push_back(status(request, isDeviceInfo ? kOk : kNotFound));
+    if (!isDeviceInfo)
+        return;
+    Element results = deviceInfoCommand("Results");
+    results.children.insert(
+        results.children.begin() + 1,
+        {plain("MsgRef", m_serverMessageId), plain("CmdRef", request.textAt("CmdID"))});
+    m_commands.push_back(std::move(results));
+}
+
+void ClientSession::readSync(const Element& sync)
+{
+    const QByteArray local = sync.textAt("Target/LocURI");
+    StoreSession* session = sessionOf(local);
+    const QByteArray remote = sync.textAt("Source/LocURI");
+    m_statuses.push_back(status(sync, session ? kOk : kNotFound, local, remote));
+    if (!session)
+        return;
+    if (!remote.isEmpty())
+        session->serverUri = remote;
+
+    const QByteArray type = sync.textAt("Meta/Type");
+    std::vector<Element> answers;
+    m_items.transact([&] {
+        const qint64 before = m_items.lastChangePosition();
+        for (const Element& command : sync.children) {
+            if (!isChange(command.name)) {
+                if (command.name == "Atomic" || command.name == "Sequence" || command.name == "Copy"
+                    || command.name == "Move")
+                    answers.push_back(status(command, kNotAllowed));
+                continue;
+            }
+            const QByteArray commandType = command.textAt("Meta/Type");
+            for (const Element* item : command.all("Item")) {
+                const int code = applyChange(*session, command, *item,
+                                             commandType.isEmpty() ? type : commandType);
+                answers.push_back(status(command, code, item->textAt("Target/LocURI"),
+                                         item->textAt("Source/LocURI")));
+            }
+        }
+        if (const qint64 after = m_items.lastChangePosition(); after > before)
+            m_echoes.push_back({before + 1, after});
+        return SARV_OK;
+    });
+    std::ranges::move(answers, std::back_inserter(m_statuses));
+}
+
+int ClientSession::applyChange(StoreSession& session, const Element& command, const Element& item,
+                               const QByteArray& type)
+{
+    const QByteArray source = item.textAt("Source/LocURI");
+    const QByteArray target = item.textAt("Target/LocURI");
+    const QByteArray data = item.textAt("Data");
+    const bool hasMore = item.find("MoreData") != nullptr;
+    if (!hasMore && !session.chunk)
+        return applyWhole(session, command.name, source, target, data);
+
+    if (!session.chunk) {
+        QByteArray size = item.textAt("Meta/Size");
+        if (size.isEmpty())
+            size = command.textAt("Meta/Size");
+        session.chunk = Chunk{command.name, source, target, type, {}, size.trimmed().toLongLong()};
+    }
+    Chunk& chunk = *session.chunk;
+    chunk.data += data;
+    if (chunk.data.size() > m_settings.maxObjectSize) {
+        session.chunk.reset();
+        return kObjectTooLarge;
+    }
+    if (hasMore)
+        return kChunkTaken;
+    const Chunk whole = std::move(chunk);
+    session.chunk.reset();
+    if (whole.size > 0 && whole.size != whole.data.size())
+        return kSizeMismatch;
+    return applyWhole(session, whole.command, whole.source, whole.target, whole.data);
+}
+
+int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
+                              const QByteArray& source, const QByteArray& target,
+                              const QByteArray& data)
+{
+    Editor editor(m_items, m_phone);
+    const Kind kind = session.store->kind;
+    const ItemNumber number = m_items.numberOf(target);
+    if (command == "Delete")
+        return number && editor.remove(number, kind) ? kOk : kNotDeleted;
+    if (data.size() > m_settings.maxObjectSize)
+        return kObjectTooLarge;
+    if (m_settings.isFull)
+        return kDeviceFull;
+    const std::optional<Content> content = fromData(*session.store, data);
+    if (!content)
+        return kUnsupportedType;
+
+    const std::uint32_t folder = kind == Kind::Email ? kEmailInbox : kFolderRoot;
+    if (command == "Replace" && number) {
+        const auto replaced = editor.replace(number, *content, folder);
+        if (replaced)
+            return kOk;
+        if (replaced.error() != ESARV_ITEM_NOT_FOUND)
+            return statusOfRefusal(replaced.error());
+    }
+    const auto added = editor.add(*content, folder);
+    if (!added)
+        return statusOfRefusal(added.error());
+    if (!source.isEmpty())
+        session.mappings.emplace_back(source, m_items.uidOf(added->number));
+    return kItemAdded;
+}
+
+// Writing the phone's.
+
+ClientSession::Reply ClientSession::nextMessage()
+{
+    if (m_mustRepeatFirst) {
+        m_mustRepeatFirst = false;
+        return std::optional(firstPackage());
+    }
+    switch (m_phase) {
+    case Phase::Initialising:
+        if (!m_serverFinal)
+            break;
+        m_phase = Phase::Sending;
+        for (StoreSession& session : m_stores)
+            prepareOutgoing(session);
+        break;
+    case Phase::Sending:
+        break;
+    case Phase::Receiving:
+        if (!m_serverFinal)
+            break;
+        queueMaps();
+        m_phase = Phase::Mapping;
+        break;
+    case Phase::Mapping:
+        if (!m_serverFinal)
+            break;
+        if (!commit())
+            return fail(kStoreFailure);
+        m_phase = Phase::Ended;
+        return std::optional<QByteArray>();
+    case Phase::Ended:
+        return std::optional<QByteArray>();
+    }
+
+    // While its own package is under way the phone goes on with it; otherwise it asks for more.
+    const bool isSendingOwn = m_phase == Phase::Sending;
+    if (!m_serverFinal && !isSendingOwn && m_commands.empty()) {
+        Element more = numbered("Alert");
+        more.add("Data", QByteArray::number(kNextMessage));
+        if (!m_stores.empty()) {
+            Element& item = more.add("Item");
+            item.add(located("Target", m_stores.front().serverUri));
+            item.add(located("Source", m_stores.front().store->localUri.toByteArray()));
+        }
+        m_commands.push_back(std::move(more));
+    }
+    const std::optional<QByteArray> message = buildMessage(isSendingOwn);
+    if (!message)
+        return fail(m_settings.dropAfter > 0 && m_sentMessages >= m_settings.dropAfter
+                        ? kLinkDropped
+                        : kTooLarge);
+    return message;
+}
+
+QByteArray ClientSession::firstPackage()
+{
+    m_commands.clear();
+    m_statuses.clear();
+    for (const StoreSession& session : m_stores)
+        m_commands.push_back(alert(session));
+    m_commands.push_back(deviceInfoCommand("Put"));
+    return buildMessage(false).value_or(QByteArray());
+}
+
+std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
+{
+    if (m_settings.dropAfter > 0 && m_sentMessages >= m_settings.dropAfter)
+        return std::nullopt;
+    // Until the server says what it takes, the phone sends no more than it takes itself.
+    const qsizetype limit = m_serverMaxMessageSize.value_or(m_settings.maxMessageSize);
+    m_commandId = 0;
+    Element root = plain("SyncML");
+    root.add(header());
+    Element& body = root.add("SyncBody");
+    qsizetype room = limit - encodedSize(root, m_encoding, m_version) - kClosingRoom;
+
+    for (std::deque<Element>* queue : {&m_statuses, &m_commands}) {
+        while (!queue->empty()) {
+            Element& next = queue->front();
+            const QByteArray name = next.name;
+            const QByteArray key = command(next, name);
+            const qsizetype size = encodedSize(next, m_encoding, m_version);
+            if (size > room) {
+                m_sent.erase(key);
+                if (body.children.empty())
+                    return std::nullopt;
+                break;
+            }
+            room -= size;
+            body.add(std::move(next));
+            queue->pop_front();
+        }
+    }
+    const bool hasSentAll =
+        m_statuses.empty() && m_commands.empty() && (!withChanges || addChanges(body, room));
+    if (hasSentAll)
+        body.add("Final");
+    if (body.children.empty())
+        return std::nullopt;
+    if (hasSentAll && m_phase == Phase::Sending)
+        m_phase = Phase::Receiving;
+    ++m_sentMessages;
+    return encode(root, m_encoding, m_version);
+}
+
+Element ClientSession::header()
+{
+    Element head = plain("SyncHdr");
+    head.add("VerDTD", versionText(m_version));
+    head.add("VerProto", "SyncML/" + versionText(m_version));
+    head.add("SessionID", m_sessionId);
+    head.add("MsgID", QByteArray::number(++m_messageId));
+    head.add(located("Target", m_target));
+    head.add(located("Source", "IMEI:" + m_phone.serial.toLatin1()));
+    if (!m_authType.isEmpty()) {
+        const QByteArray login = (m_settings.user + u':' + m_settings.password).toUtf8();
+        Element& credentials = head.add("Cred");
+        if (m_authType == kMd5) {
+            const QByteArray digest = md5(md5(login).toBase64() + ':' + m_nonce);
+            credentials.add(meta({{"Type", kMd5}, {"Format", "b64"}}));
+            credentials.add("Data", digest.toBase64());
+        } else {
+            credentials.add(meta({{"Type", kBasic}, {"Format", "b64"}}));
+            credentials.add("Data", login.toBase64());
+        }
+    }
+    head.add(meta({{"MaxMsgSize", QByteArray::number(m_settings.maxMessageSize)},
+                   {"MaxObjSize", QByteArray::number(m_settings.maxObjectSize)}}));
+    return head;
+}
+
+Element ClientSession::status(const Element& command, int code, const QByteArray& targetRef,
+                              const QByteArray& sourceRef)
+{
+    Element answer = numbered("Status");
+    answer.add("MsgRef", m_serverMessageId);
+    answer.add("CmdRef", command.name == "SyncHdr" ? QByteArray("0") : command.textAt("CmdID"));
+    answer.add("Cmd", command.name);
+    if (!targetRef.isEmpty())
+        answer.add("TargetRef", targetRef);
+    if (!sourceRef.isEmpty())
+        answer.add("SourceRef", sourceRef);
+    answer.add("Data", QByteArray::number(code));
+    return answer;
+}
+
+Element ClientSession::alert(const StoreSession& session)
+{
+    Element request = numbered("Alert");
+    request.add("Data", QByteArray::number(session.requested));
+    Element& item = request.add("Item");
+    item.add(located("Target", session.serverUri));
+    item.add(located("Source", session.store->localUri.toByteArray()));
+    Element itemMeta = plain("Meta");
+    itemMeta.add(anchors(session.last, session.next));
+    itemMeta.add(onPage(Page::MetInf, "MaxObjSize", QByteArray::number(m_settings.maxObjectSize)));
+    item.add(std::move(itemMeta));
+    return request;
+}
+
+Element ClientSession::deviceInfoCommand(const QByteArray& name)
+{
+    Element command = numbered(name);
+    command.add(meta({{"Type", deviceInfoType(m_encoding)}}));
+    Element& item = command.add("Item");
+    item.add(located("Source", deviceInfoUri(m_version)));
+    Element& data = item.add("Data");
+    data.add(deviceInfo(m_phone, m_settings));
+    return command;
+}
+
+bool ClientSession::addChanges(Element& body, qsizetype& room)
+{
+    for (StoreSession& session : m_stores) {
+        if (!sendsChanges(session) || (session.hasSentSync && session.outgoing.empty()))
+            continue;
+        Element sync = numbered("Sync");
+        command(sync, "Sync", &session);
+        sync.add(located("Target", session.serverUri));
+        sync.add(located("Source", session.store->localUri.toByteArray()));
+        if (!session.hasSentSync && m_version == Version::V12)
+            sync.add("NumberOfChanges", QByteArray::number(qsizetype(session.outgoing.size())));
+        const qsizetype frame = encodedSize(sync, m_encoding, m_version);
+        if (frame > room)
+            return false;
+        room -= frame;
+        while (!session.outgoing.empty()) {
+            std::optional<Element> change = changeCommand(session, session.outgoing.front());
+            if (change) {
+                const qsizetype size = encodedSize(*change, m_encoding, m_version);
+                if (size > room)
+                    break;
+                room -= size;
+                sync.add(std::move(*change));
+            }
+            session.outgoing.pop_front();
+        }
+        body.add(std::move(sync));
+        session.hasSentSync = true;
+        if (!session.outgoing.empty())
+            return false;
+    }
+    return true;
+}
+
+std::optional<Element> ClientSession::changeCommand(StoreSession& session, const Change& change)
+{
+    const QByteArray uid = m_items.uidOf(change.number);
+    const QByteArray name = change.reason == CA_REASON_ITEM_DELETED ? "Delete"
+                            : change.reason == CA_REASON_ITEM_ADDED ? "Add"
+                                                                    : "Replace";
+    Element element = numbered(name);
+    command(element, name, &session);
+    if (name == "Delete") {
+        element.add("Item").add(located("Source", uid));
+        return element;
+    }
+    const std::optional<Item> item = m_items.find(change.number);
+    if (!item || item->place.kind != session.store->kind)
+        return std::nullopt;
+    const QByteArray data = toData(*session.store, item->content);
+    if (data.isEmpty())
+        return std::nullopt;
+    element.add(meta({{"Type", session.store->type.toByteArray()}}));
+    Element& entry = element.add("Item");
+    entry.add(located("Source", uid));
+    Element& dataElement = entry.add("Data", data);
+    dataElement.isOpaque = true;
+    return element;
+}
+
+void ClientSession::queueMaps()
+{
+    for (StoreSession& session : m_stores) {
+        if (session.mappings.empty())
+            continue;
+        Element map = numbered("Map");
+        map.add(located("Target", session.serverUri));
+        map.add(located("Source", session.store->localUri.toByteArray()));
+        for (const auto& [remote, local] : session.mappings) {
+            Element& item = map.add("MapItem");
+            item.add(located("Target", remote));
+            item.add(located("Source", local));
+        }
+        session.mappings.clear();
+        m_commands.push_back(std::move(map));
+    }
+}
+
+QByteArray ClientSession::command(Element& element, const QByteArray& name, StoreSession* store)
+{
+    const QByteArray id = QByteArray::number(++m_commandId);
+    if (!element.children.empty() && element.children.front().name == "CmdID")
+        element.children.front().text = id;
+    const QByteArray key = QByteArray::number(m_messageId) + ':' + id;
+    if (!store && name == "Alert") {
+        const QByteArray local = element.textAt("Item/Source/LocURI");
+        store = sessionOf(local);
+    }
+    m_sent[key] = {name, store};
+    return key;
+}
+
+void ClientSession::prepareOutgoing(StoreSession& session)
+{
+    const Kind kind = session.store->kind;
+    if (session.mode == kRefreshFromServer) {
+        m_items.transact([&] {
+            const qint64 before = m_items.lastChangePosition();
+            for (const Item& item : m_items.all(kind))
+                m_items.remove(item.place);
+            if (const qint64 after = m_items.lastChangePosition(); after > before)
+                m_echoes.push_back({before + 1, after});
+            return SARV_OK;
+        });
+    }
+    if (!sendsChanges(session))
+        return;
+    if (sendsAllIn(session.mode)) {
+        for (const Item& item : m_items.all(kind))
+            session.outgoing.push_back({CA_REASON_ITEM_UPDATED, item.place.number});
+        return;
+    }
+
+    const std::optional<SyncState::Anchor> anchor =
+        m_state.anchor(session.store->name.toByteArray());
+    const std::vector<Span> echoes = m_state.echoes();
+    const auto isEcho = [&](qint64 position) {
+        return std::ranges::any_of(
+            echoes, [&](const Span& span) { return position >= span.from && position <= span.to; });
+    };
+    // The first and the last reason of each item, in the order of their first change.
+    std::map<ItemNumber, std::pair<std::uint32_t, std::uint32_t>> reasons;
+    std::vector<ItemNumber> order;
+    for (const LoggedChange& change : m_items.changesAfter(anchor ? anchor->position : 0)) {
+        if (change.place.kind != kind || change.position > session.startPosition
+            || isEcho(change.position))
+            continue;
+        const auto [entry, isNew] =
+            reasons.try_emplace(change.place.number, change.reason, change.reason);
+        if (isNew)
+            order.push_back(change.place.number);
+        entry->second.second = change.reason;
+    }
+    for (const ItemNumber number : order) {
+        const auto [first, last] = reasons[number];
+        if (first == CA_REASON_ITEM_ADDED && last == CA_REASON_ITEM_DELETED)
+            continue;
+        const std::uint32_t reason = last == CA_REASON_ITEM_DELETED  ? last
+                                     : first == CA_REASON_ITEM_ADDED ? first
+                                                                     : CA_REASON_ITEM_UPDATED;
+        session.outgoing.push_back({reason, number});
+    }
+}
+
+bool ClientSession::sendsChanges(const StoreSession& session) const
+{
+    return !session.isRefused && sendsIn(session.mode);
+}
+
+ClientSession::StoreSession* ClientSession::sessionOf(QByteArrayView localUri)
+{
+    const Store* store = storeOfLocalUri(localUri);
+    for (StoreSession& session : m_stores) {
+        if (session.store == store)
+            return &session;
+    }
+    return nullptr;
+}
+
+bool ClientSession::commit()
+{
+    std::vector<std::pair<QByteArray, SyncState::Anchor>> kept;
+    for (const StoreSession& session : m_stores) {
+        if (!session.isRefused && session.mode != 0)
+            kept.push_back(
+                {session.store->name.toByteArray(), {session.next, session.startPosition}});
+    }
+    return m_state.commit(kept, m_echoes);
+}
+
+} // namespace virtualphone::syncml

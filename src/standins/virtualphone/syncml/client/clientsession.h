@@ -1,0 +1,151 @@
+#pragma once
+
+#include "phone/api/codes.h"
+#include "platform/result.h"
+#include "virtualphone/content/itemstore.h"
+#include "virtualphone/syncml/client/notification.h"
+#include "virtualphone/syncml/client/settings.h"
+#include "virtualphone/syncml/client/syncstate.h"
+
+#include <deque>
+#include <map>
+
+namespace virtualphone::syncml {
+
+// What a session answers for messages that it cannot take.
+inline constexpr phone::Code kMalformed = phone::ESARV_BAD_ARGUMENT;      ///< Cut or garbage.
+inline constexpr phone::Code kTooLarge = phone::ESARV_NOT_ENOUGH_MEMORY;  ///< Over a limit.
+inline constexpr phone::Code kRefused = phone::ESARV_UNAUTHORIZED_DEVICE; ///< Login failed.
+inline constexpr phone::Code kLinkDropped = phone::ESARV_CONNECTION_LOST;
+
+/// The phone's side of one SyncML session: takes the server's messages one by one and answers
+/// each with its own, over the phone's items. Nothing that a session learns is kept unless the
+/// server confirms its end; the change log and the anchors move on only then.
+class ClientSession
+{
+public:
+    using Reply = platform::Result<std::optional<QByteArray>, phone::Code>;
+
+    ClientSession(PhoneState phone, ClientSettings settings);
+
+    /// A session that the server asked for with its package 0. Answers package 1.
+    Reply startAlerted(QByteArrayView notification);
+    /// A session that the phone's user started. Answers package 1.
+    Reply start();
+    /// Answers the server's next message with the phone's; nothing once the session has ended
+    /// well. After a failure the session is over.
+    Reply receive(QByteArrayView message);
+
+    bool hasEnded() const { return m_phase == Phase::Ended; }
+    /// How many messages the phone has sent.
+    int sentMessages() const { return m_sentMessages; }
+
+private:
+    enum class Phase { Initialising, Sending, Receiving, Mapping, Ended };
+
+    struct Change
+    {
+        std::uint32_t reason = 0;
+        ItemNumber number = 0;
+    };
+
+    struct Chunk
+    {
+        QByteArray command;
+        QByteArray source;
+        QByteArray target;
+        QByteArray type;
+        QByteArray data;
+        qint64 size = 0;
+    };
+
+    struct StoreSession
+    {
+        const Store* store = nullptr;
+        QByteArray serverUri;
+        int requested = 0; ///< The Alert code that the phone sent.
+        int mode = 0;      ///< The one that the server answered; 0 until then.
+        bool isRefused = false;
+        QByteArray last;
+        QByteArray next;
+        qint64 startPosition = 0;
+        std::deque<Change> outgoing;
+        bool hasSentSync = false;
+        std::vector<std::pair<QByteArray, QByteArray>> mappings; ///< Server's id, local uid.
+        std::optional<Chunk> chunk;
+    };
+
+    /// A command that the phone sent, so that its status can be told apart.
+    struct SentCommand
+    {
+        QByteArray name;
+        StoreSession* store = nullptr;
+    };
+
+    Reply begin(std::vector<AlertedStore> alerted);
+    Reply fail(phone::Code code);
+
+    // Reading the server's message.
+    phone::Code readMessage(const Element& message);
+    void readHeader(const Element& header);
+    phone::Code readStatus(const Element& status);
+    phone::Code readHeaderStatus(int code, const Element& status);
+    void readAlert(const Element& alert);
+    void readGet(const Element& get);
+    void readSync(const Element& sync);
+    int applyChange(StoreSession& session, const Element& command, const Element& item,
+                    const QByteArray& type);
+    int applyWhole(StoreSession& session, const QByteArray& command, const QByteArray& source,
+                   const QByteArray& target, const QByteArray& data);
+
+    // Writing the phone's.
+    Reply nextMessage();
+    QByteArray firstPackage();
+    std::optional<QByteArray> buildMessage(bool withChanges);
+    Element header();
+    Element status(const Element& command, int code, const QByteArray& targetRef = {},
+                   const QByteArray& sourceRef = {});
+    Element alert(const StoreSession& session);
+    Element deviceInfoCommand(const QByteArray& name);
+    bool addChanges(Element& body, qsizetype& room);
+    std::optional<Element> changeCommand(StoreSession& session, const Change& change);
+    void queueMaps();
+    QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
+
+    void prepareOutgoing(StoreSession& session);
+    bool sendsChanges(const StoreSession& session) const;
+    StoreSession* sessionOf(QByteArrayView localUri);
+    bool commit();
+
+    PhoneState m_phone;
+    ClientSettings m_settings;
+    ItemStore m_items;
+    SyncState m_state;
+
+    Phase m_phase = Phase::Initialising;
+    Version m_version;
+    Encoding m_encoding;
+    QByteArray m_sessionId;
+    QByteArray m_target;
+    std::optional<qsizetype> m_serverMaxMessageSize;
+    int m_messageId = 0;
+    int m_commandId = 0;
+    int m_sentMessages = 0;
+    QByteArray m_serverMessageId;
+    bool m_serverFinal = false;
+    bool m_wantsMore = false;
+
+    // Login.
+    QByteArray m_authType;
+    QByteArray m_nonce;
+    int m_loginTries = 0;
+    bool m_mustRepeatFirst = false;
+
+    std::vector<StoreSession> m_stores;
+    std::deque<Element> m_statuses;
+    std::deque<Element> m_commands;
+    std::map<QByteArray, SentCommand> m_sent; ///< By "message:command".
+    std::vector<Span> m_echoes;
+};
+
+} // namespace virtualphone::syncml

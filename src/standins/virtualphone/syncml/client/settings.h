@@ -1,0 +1,32 @@
+#pragma once
+
+// What a phone's user has set up for its SyncML client (`vphone set SERIAL syncml NAME VALUE`).
+
+#include "virtualphone/core/phonestate.h"
+#include "virtualphone/syncml/codec/element.h"
+
+namespace virtualphone::syncml {
+
+struct ClientSettings
+{
+    Version version = Version::V12;
+    Encoding encoding = Encoding::Xml;
+    int maxMessageSize = 16 * 1024; ///< The largest message the phone takes, and sends at first.
+    int maxObjectSize = 64 * 1024;  ///< The largest item the phone takes.
+    QString user;
+    QString password;
+    bool declaresCapabilities = false; ///< Whether its device information lists properties.
+    bool isFull = false;               ///< Whether it refuses every item that it is sent.
+    int dropAfter = 0;                 ///< The link fails after this many messages; 0 never.
+
+    /// Defaults for settings that the phone lacks or that make no sense.
+    static ClientSettings of(const PhoneState& phone);
+};
+
+/// The value of one setting as the phone keeps it; nothing, with the reason in `error`, when the
+/// name or the value is wrong.
+std::optional<QString> settingValue(const QString& name, const QString& value, QString& error);
+/// One line for each setting: its name, its values and what it does.
+QString describeClientSettings();
+
+} // namespace virtualphone::syncml

@@ -1,0 +1,33 @@
+#pragma once
+
+// The phone's five SyncML stores, and how their items travel.
+
+#include "virtualphone/content/items.h"
+
+#include <span>
+
+namespace virtualphone::syncml {
+
+struct Store
+{
+    QByteArrayView name;     ///< The server's store, which is the Target of its Alert.
+    QByteArrayView localUri; ///< The phone's store, which is the Source.
+    Kind kind;
+    Feature feature;
+    QByteArrayView type; ///< Of the items, as received and sent.
+    QByteArrayView typeVersion;
+    std::uint32_t contentType; ///< The number of its type in a server's notification.
+};
+
+/// In the order in which they are alerted.
+std::span<const Store> stores();
+const Store* findStore(QByteArrayView name);
+const Store* storeOfContentType(std::uint32_t contentType);
+const Store* storeOfLocalUri(QByteArrayView uri);
+
+/// The bytes that carry an item; empty when the item cannot travel.
+QByteArray toData(const Store& store, const Content& content);
+/// Nothing for data that is no item of the store.
+std::optional<Content> fromData(const Store& store, QByteArrayView data);
+
+} // namespace virtualphone::syncml

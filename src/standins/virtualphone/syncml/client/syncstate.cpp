@@ -1,0 +1,86 @@
+#include "virtualphone/syncml/client/syncstate.h"
+
+#include "virtualphone/core/phonestore.h"
+
+#include <algorithm>
+
+namespace virtualphone::syncml {
+namespace {
+
+constexpr const char* kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS anchors (store TEXT PRIMARY KEY, last TEXT NOT NULL,"
+    " position INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS echoes (first INTEGER NOT NULL, last INTEGER NOT NULL)",
+};
+
+} // namespace
+
+SyncState::SyncState(const QString& serial)
+    : m_database(phoneFolder(serial) + u"/syncml.db"_qs)
+{
+    m_isReady = std::ranges::all_of(
+        kSchema, [&](const char* sql) { return m_database.run(sql).has_value(); });
+}
+
+std::optional<SyncState::Anchor> SyncState::anchor(const QByteArray& store)
+{
+    const auto rows = m_database.run("SELECT last, position FROM anchors WHERE store = ?",
+                                     {QString::fromLatin1(store)});
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    return Anchor{rows->front()[0].toByteArray(), rows->front()[1].toLongLong()};
+}
+
+std::vector<Span> SyncState::echoes()
+{
+    std::vector<Span> spans;
+    if (const auto rows = m_database.run("SELECT first, last FROM echoes ORDER BY first")) {
+        for (const QVariantList& row : *rows)
+            spans.push_back({row[0].toLongLong(), row[1].toLongLong()});
+    }
+    return spans;
+}
+
+bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors,
+                       const std::vector<Span>& echoes)
+{
+    return m_isReady && m_database.transact([&] {
+        qint64 oldest = std::numeric_limits<qint64>::max();
+        for (const auto& [store, anchor] : anchors) {
+            oldest = std::min(oldest, anchor.position);
+            if (!m_database.run("INSERT OR REPLACE INTO anchors (store, last, position)"
+                                " VALUES (?, ?, ?)",
+                                {QString::fromLatin1(store), anchor.last, anchor.position}))
+                return false;
+        }
+        for (const Span& span : echoes) {
+            if (!m_database.run("INSERT INTO echoes (first, last) VALUES (?, ?)",
+                                {span.from, span.to}))
+                return false;
+        }
+        // No store reads the log before its own position again.
+        const auto least = m_database.run("SELECT min(position) FROM anchors");
+        const qint64 needed = least && !least->isEmpty() ? least->front()[0].toLongLong() : oldest;
+        return m_database.run("DELETE FROM echoes WHERE last <= ?", {needed}).has_value();
+    });
+}
+
+bool SyncState::forget(const QByteArray& store)
+{
+    return m_database.run("DELETE FROM anchors WHERE store = ?", {QString::fromLatin1(store)})
+        .has_value();
+}
+
+std::vector<std::pair<QByteArray, SyncState::Anchor>> SyncState::anchors()
+{
+    std::vector<std::pair<QByteArray, Anchor>> all;
+    if (const auto rows =
+            m_database.run("SELECT store, last, position FROM anchors ORDER BY store")) {
+        for (const QVariantList& row : *rows)
+            all.push_back(
+                {row[0].toString().toLatin1(), {row[1].toByteArray(), row[2].toLongLong()}});
+    }
+    return all;
+}
+
+} // namespace virtualphone::syncml

@@ -1,0 +1,90 @@
+#include "virtualphone/vphone/syncmlcommands.h"
+
+#include "virtualphone/content/itemstore.h"
+#include "virtualphone/syncml/client/stores.h"
+#include "virtualphone/syncml/client/syncstate.h"
+#include "virtualphone/vphone/phonesetup.h"
+
+#include <QJsonObject>
+
+namespace virtualphone {
+namespace {
+
+using namespace phone;
+
+QString changeName(std::uint32_t reason)
+{
+    switch (reason) {
+    case CA_REASON_ITEM_ADDED:
+        return u"added"_qs;
+    case CA_REASON_ITEM_DELETED:
+        return u"deleted"_qs;
+    default:
+        return u"changed"_qs;
+    }
+}
+
+/// The settings as the phone keeps them, but never the password.
+QJsonObject settingsJson(const PhoneState& phone)
+{
+    QJsonObject settings;
+    for (auto setting = phone.syncml.begin(); setting != phone.syncml.end(); ++setting) {
+        const bool isLogin = setting.key() == u"login";
+        settings.insert(setting.key(),
+                        isLogin ? setting.value().section(u':', 0, 0) : setting.value());
+    }
+    return settings;
+}
+
+/// What the store's next session sends, as far as the change log tells it now.
+QJsonArray pendingChanges(ItemStore& items, Kind kind, qint64 position,
+                          const std::vector<syncml::Span>& echoes)
+{
+    QJsonArray changes;
+    for (const LoggedChange& change : items.changesAfter(position)) {
+        const bool isEcho = std::ranges::any_of(echoes, [&](const syncml::Span& span) {
+            return change.position >= span.from && change.position <= span.to;
+        });
+        if (change.place.kind == kind && !isEcho)
+            changes.append(
+                QJsonObject{{"uid", QString::fromLatin1(items.uidOf(change.place.number))},
+                            {"change", changeName(change.reason)}});
+    }
+    return changes;
+}
+
+} // namespace
+
+void runSync(Arguments& arguments)
+{
+    const PhoneState phone = arguments.nextPhone();
+    arguments.finish();
+    if (!phone.plugged)
+        throw CommandError(u"the phone is not plugged in"_qs);
+    if (phone.model->syncKind != SyncKind::SyncML)
+        throw CommandError(u"a %1 has no SyncML client"_qs.arg(phone.model->name));
+    changePhone(phone.serial, [](PhoneState& state) { ++state.syncRequests; });
+}
+
+QJsonArray dumpSyncML(const PhoneState& phone)
+{
+    syncml::SyncState state(phone.serial);
+    if (!state.isReadable())
+        throw CommandError(u"the phone's SyncML state cannot be read"_qs);
+    ItemStore items(phone.serial);
+    const std::vector<syncml::Span> echoes = state.echoes();
+    QJsonArray stores;
+    for (const syncml::Store& store : syncml::stores()) {
+        const auto anchor = state.anchor(store.name.toByteArray());
+        const qint64 position = anchor ? anchor->position : 0;
+        stores.append(QJsonObject{
+            {"store", QString::fromLatin1(store.name)},
+            {"last", anchor ? QJsonValue(QString::fromLatin1(anchor->last)) : QJsonValue()},
+            {"position", position},
+            {"changes", pendingChanges(items, store.kind, position, echoes)},
+        });
+    }
+    return {QJsonObject{{"settings", settingsJson(phone)}, {"stores", stores}}};
+}
+
+} // namespace virtualphone
