@@ -1,0 +1,114 @@
+#include "syncevolution.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <chrono>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr QStringView kStores[][2] = {
+    {u"contacts", u"text/vcard"}, {u"calendar", u"text/x-vcalendar"}, {u"notes", u"text/plain"}};
+
+constexpr seconds kStartPatience{60};
+
+quint16 freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+bool SyncEvolutionServer::isInstalled()
+{
+    return QFile::exists(u"/usr/bin/syncevo-http-server"_qs)
+           && QFile::exists(u"/usr/bin/syncevolution"_qs)
+           && QFile::exists(u"/usr/bin/dbus-run-session"_qs);
+}
+
+SyncEvolutionServer::SyncEvolutionServer(const Options& options)
+    : m_port(freePort())
+{
+    for (const auto& store : kStores)
+        QDir().mkpath(storeFolder(store[0].toString()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString home = m_folder.filePath(u"home"_qs);
+    environment.insert(u"HOME"_qs, home);
+    environment.insert(u"XDG_CONFIG_HOME"_qs, home + u"/.config"_qs);
+    environment.insert(u"XDG_DATA_HOME"_qs, home + u"/.local/share"_qs);
+    environment.insert(u"XDG_CACHE_HOME"_qs, home + u"/.cache"_qs);
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // A group of its own, so that the server and its D-Bus daemon end with it.
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_process.start(u"dbus-run-session"_qs, {u"--"_qs, u"bash"_qs, u"-c"_qs, script(options)});
+    m_isReady = m_process.waitForStarted() && waitUntilListening();
+}
+
+SyncEvolutionServer::~SyncEvolutionServer()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    ::kill(-pid_t(m_process.processId()), SIGTERM);
+    if (!m_process.waitForFinished(10'000))
+        ::kill(-pid_t(m_process.processId()), SIGKILL);
+    m_process.waitForFinished();
+}
+
+QString SyncEvolutionServer::url() const
+{
+    return u"http://127.0.0.1:%1/syncevolution"_qs.arg(m_port);
+}
+
+QString SyncEvolutionServer::storeFolder(const QString& store) const
+{
+    return m_folder.filePath(u"stores/"_qs + store);
+}
+
+QByteArray SyncEvolutionServer::output()
+{
+    m_output += m_process.readAll();
+    return m_output;
+}
+
+QString SyncEvolutionServer::script(const Options& options) const
+{
+    QStringList lines{u"set -e"_qs};
+    QStringList names;
+    for (const auto& [name, format] : kStores) {
+        lines.append(
+            u"syncevolution --configure --template none backend=file databaseFormat=%1"
+            " database=file://%2 @server %3"_qs.arg(format, storeFolder(name.toString()), name));
+        names.append(name.toString());
+    }
+    QString peer = u"syncevolution --configure --template none peerIsClient=1 remoteDeviceId=%1"
+                   " sync=two-way"_qs.arg(options.deviceId);
+    if (!options.user.isEmpty())
+        peer += u" username=%1 password=%2"_qs.arg(options.user, options.password);
+    lines.append(peer + u" phone@server "_qs + names.join(u' '));
+    lines.append(u"exec /usr/bin/python3 /usr/bin/syncevo-http-server %1"_qs.arg(url()));
+    return lines.join(u'\n');
+}
+
+bool SyncEvolutionServer::waitUntilListening()
+{
+    const auto deadline = steady_clock::now() + kStartPatience;
+    while (steady_clock::now() < deadline && m_process.state() == QProcess::Running) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_port);
+        if (socket.waitForConnected(500))
+            return true;
+        m_process.waitForReadyRead(200);
+        m_output += m_process.readAll();
+    }
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+/// Debian's SyncML server over HTTP on 127.0.0.1, with a file store of its own for contacts,
+/// calendar and notes, that takes one phone as its client. It runs under a D-Bus session of its
+/// own, with a home of its own.
+class SyncEvolutionServer
+{
+public:
+    struct Options
+    {
+        QString deviceId;
+        QString user; ///< With a password, the phone must log in.
+        QString password;
+    };
+
+    /// Whether Debian's server is installed, which packages.txt asks for.
+    static bool isInstalled();
+
+    explicit SyncEvolutionServer(const Options& options);
+    ~SyncEvolutionServer();
+    Q_DISABLE_COPY_MOVE(SyncEvolutionServer)
+
+    /// Whether it answers on its port.
+    bool isReady() const { return m_isReady; }
+    QString url() const;
+    /// "contacts", "calendar" or "notes": the folder of one file for each item.
+    QString storeFolder(const QString& store) const;
+    /// What it printed.
+    QByteArray output();
+
+private:
+    QString script(const Options& options) const;
+    bool waitUntilListening();
+
+    QTemporaryDir m_folder;
+    quint16 m_port = 0;
+    QProcess m_process;
+    QByteArray m_output;
+    bool m_isReady = false;
+};
