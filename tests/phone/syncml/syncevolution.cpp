@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -49,7 +50,10 @@ SyncEvolutionServer::SyncEvolutionServer(const Options& options)
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     // A group of its own, so that the server and its D-Bus daemon end with it.
-    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
     m_process.start(u"dbus-run-session"_qs, {u"--"_qs, u"bash"_qs, u"-c"_qs, script(options)});
     m_isReady = m_process.waitForStarted() && waitUntilListening();
 }
@@ -93,7 +97,7 @@ QString SyncEvolutionServer::script(const Options& options) const
     QString peer = u"syncevolution --configure --template none peerIsClient=1 remoteDeviceId=%1"
                    " sync=two-way"_qs.arg(options.deviceId);
     if (!options.user.isEmpty())
-        peer += u" username=%1 password=%2"_qs.arg(options.user, options.password);
+        peer += u" keyring=no username=%1 password=%2"_qs.arg(options.user, options.password);
     lines.append(peer + u" phone@server "_qs + names.join(u' '));
     lines.append(u"exec /usr/bin/python3 /usr/bin/syncevo-http-server %1"_qs.arg(url()));
     return lines.join(u'\n');

@@ -113,13 +113,15 @@ protected:
         ++m_sessions;
         const auto keep = [&](const QByteArrayList& messages, qsizetype offset,
                               const QString& side) {
-            for (qsizetype index = 0; index < messages.size(); ++index)
-                support::writeFile(
-                    u"%1/%2-%3-%4-%5.xml"_qs.arg(folder, QString::fromLatin1(GetParam().name))
+            for (qsizetype index = 0; index < messages.size(); ++index) {
+                const QString stem =
+                    u"%1/%2-%3-%4-%5"_qs.arg(folder, QString::fromLatin1(GetParam().name))
                         .arg(m_sessions)
                         .arg(index * 2 + offset, 2, 10, QChar(u'0'))
-                        .arg(side),
-                    asXml(messages[index]));
+                        .arg(side);
+                support::writeFile(stem + u".xml"_qs, asXml(messages[index]));
+                support::writeFile(stem + u".raw"_qs, messages[index]);
+            }
         };
         keep(exchange.fromPhone, 1, u"phone"_qs);
         keep(exchange.fromServer, 2, u"server"_qs);

@@ -49,6 +49,8 @@ constexpr int kRefreshRequired = 508;
 /// Room kept in every message for its end and the Final.
 constexpr qsizetype kClosingRoom = 48;
 constexpr int kMostLoginTries = 2;
+/// Messages in a row in which a server neither ends its package nor sends a command.
+constexpr int kMostIdleRounds = 50;
 
 /// What each mode does: whether the phone sends its changes, all its items, or none.
 bool sendsIn(int mode)
@@ -232,10 +234,15 @@ Code ClientSession::readMessage(const Element& message)
         status(*head, kOk, head->textAt("Target/LocURI"), head->textAt("Source/LocURI")));
     m_serverFinal = body->find("Final") != nullptr;
 
+    bool hasCommands = false;
     for (const Element& command : body->children) {
+        hasCommands = hasCommands || (command.name != "Status" && command.name != "Final");
         if (command.name == "Status") {
             if (const Code code = readStatus(command); failed(code))
                 return code;
+            // A server that asks the phone to log in has taken nothing of its message.
+            if (m_mustRepeatFirst)
+                break;
         } else if (command.name == "Alert") {
             readAlert(command);
         } else if (command.name == "Get") {
@@ -250,7 +257,8 @@ Code ClientSession::readMessage(const Element& message)
     }
     if (m_mustRepeatFirst)
         m_statuses.clear();
-    return SARV_OK;
+    m_idleRounds = hasCommands || m_serverFinal ? 0 : m_idleRounds + 1;
+    return m_idleRounds > kMostIdleRounds ? kMalformed : SARV_OK;
 }
 
 void ClientSession::readHeader(const Element& head)
@@ -554,7 +562,11 @@ Element ClientSession::header()
     head.add("SessionID", m_sessionId);
     head.add("MsgID", QByteArray::number(++m_messageId));
     head.add(located("Target", m_target));
-    head.add(located("Source", "IMEI:" + m_phone.serial.toLatin1()));
+    Element source = located("Source", "IMEI:" + m_phone.serial.toLatin1());
+    // An MD5 digest does not tell who logs in.
+    if (!m_authType.isEmpty())
+        source.add("LocName", m_settings.user.toUtf8());
+    head.add(std::move(source));
     if (!m_authType.isEmpty()) {
         const QByteArray login = (m_settings.user + u':' + m_settings.password).toUtf8();
         Element& credentials = head.add("Cred");
@@ -608,7 +620,14 @@ Element ClientSession::deviceInfoCommand(const QByteArray& name)
     Element& item = command.add("Item");
     item.add(located("Source", deviceInfoUri(m_version)));
     Element& data = item.add("Data");
-    data.add(deviceInfo(m_phone, m_settings));
+    // In WBXML the device information is a document of its own, which servers expect as opaque
+    // data.
+    if (m_encoding == Encoding::Wbxml) {
+        data.text = encodeWbxml(deviceInfo(m_phone, m_settings), m_version);
+        data.isOpaque = true;
+    } else {
+        data.add(deviceInfo(m_phone, m_settings));
+    }
     return command;
 }
 

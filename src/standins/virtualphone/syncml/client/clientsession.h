@@ -133,7 +133,7 @@ private:
     int m_sentMessages = 0;
     QByteArray m_serverMessageId;
     bool m_serverFinal = false;
-    bool m_wantsMore = false;
+    int m_idleRounds = 0;
 
     // Login.
     QByteArray m_authType;
