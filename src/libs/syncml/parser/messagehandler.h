@@ -1,0 +1,87 @@
+#pragma once
+
+#include "syncml/codec.h"
+
+#include "platform/export.h"
+
+#include <cstdint>
+
+namespace syncml {
+
+class CSMLParser;
+
+/// Collects the objects of one outgoing message in order, numbers the commands, keeps the
+/// message under the phone's size limit and writes the body as text XML or WBXML. The server
+/// engine puts the SyncML, SyncHdr and SyncBody objects in and opens Sync containers; commands
+/// go in at the insertion index, a Status among the Statuses already there by MsgRef and CmdRef.
+class KAVREL_EXPORT CSMLMessageHandler
+{
+public:
+    CSMLMessageHandler();
+    virtual ~CSMLMessageHandler();
+
+    CSMLMessageHandler(const CSMLMessageHandler&) = delete;
+    CSMLMessageHandler& operator=(const CSMLMessageHandler&) = delete;
+
+    void SetParser(CSMLParser* parser) { m_parser = parser; }
+    void SetOutputFormat(bool wbxml, const CProtocolMode* version);
+    /// 0, or E_FAIL when a size other than 0 is below the body last built.
+    HRESULT SetMaxMessageSize(std::int32_t size);
+    /// 0, or E_FAIL when no Sync is open: later commands follow the Sync's end marker.
+    HRESULT CloseSync();
+    /// 0, `kMessageFull` (the caller keeps the object) or E_FAIL (refused: no header, a Sync, or
+    /// an insertion point outside the list). Takes the object on success.
+    HRESULT AddCommand(std::unique_ptr<CXMLObject>& object);
+    void BuildBody(bool wbxml);
+    /// Without Final when the message was full. 1, or E_FAIL for a null output.
+    HRESULT GetMessageBody(CByteStream* out, bool wbxml);
+    std::int32_t GetMessageBodySize();
+    /// 0 when a Final was removed, 1 when there was none.
+    HRESULT RemoveLastFinal();
+    void ResetState();
+    HRESULT Reset()
+    {
+        ResetState();
+        return 0;
+    }
+
+    bool IsMessageFull() const { return m_messageFull; }
+    bool HasHeader() const { return m_headerPresent; }
+    bool IsSyncOpen() const { return m_syncOpen; }
+    bool IsWbxml() const { return m_wbxml; }
+    int GetInsertionIndex() const { return m_insertAt; }
+    int GetBodyStart() const { return m_bodyStart; }
+    std::int32_t GetMaxMessageSize() const { return m_maxSize; }
+    std::int32_t GetSizeEstimate() const { return m_sizeEstimate; }
+    int GetNextCmdID() const { return m_nextCmdId; }
+    const CProtocolMode* GetVersion() const { return m_version; }
+    CSMLParser* GetParser() const { return m_parser; }
+    CXMLObjectArray& GetCommands() { return m_commands; }
+
+protected:
+    /// The size of the empty message before any header objects are put in.
+    static constexpr std::int32_t kInitialEstimate = 50;
+
+    int insertStatus(const CXMLObject& status) const;
+
+    bool m_messageFull = false;
+    bool m_headerPresent = false;
+    bool m_changed = false;
+    bool m_syncOpen = false;
+    bool m_wbxml = true;
+    int m_insertAt = 0;
+    int m_bodyStart = 0;
+    std::int32_t m_maxSize = 0;
+    std::int32_t m_sizeEstimate = kInitialEstimate;
+    const CProtocolMode* m_version = nullptr;
+    int m_nextCmdId = 1;
+    CByteStream m_textBody;
+    CByteStream m_wbxmlBody;
+    CSMLParser* m_parser = nullptr;
+    CXMLObjectArray m_commands;
+};
+
+/// True for the names of commands that carry a CmdID numbered by the message builder.
+KAVREL_EXPORT bool IsNumberedCommand(const QString& name);
+
+} // namespace syncml

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "syncml/codec.h"
+
+#include "platform/export.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace syncml {
+
+/// WBXML code pages of SyncML.
+enum CodePage : std::int32_t {
+    kSyncMLPage = 0,
+    kMetInfPage = 1,
+    kDevInfPage = 2,
+};
+
+/// The reader of SyncML messages: the SyncML, MetInf and DevInf token tables, the public
+/// identifiers, and the walk that turns a complete message into a flat list of element objects
+/// (one object per command, containers as a start object, their commands and an end marker).
+/// It also writes outgoing messages with their XML declaration or WBXML header.
+class KAVREL_EXPORT CSMLParser : public CXMLParser
+{
+public:
+    explicit CSMLParser(CStreamHandler* source);
+    ~CSMLParser() override;
+
+    HRESULT TokenToName(std::uint8_t token, QString* name, std::int32_t codePage) override;
+    HRESULT NameToToken(const QString& name, const QString& attributes, std::uint8_t* token,
+                        std::int32_t codePage) override;
+    /// Appends the objects of the first complete message to the object array: always 0.
+    HRESULT BuildObjects() override;
+    HRESULT SetPublicId(std::uint32_t publicId) override;
+    HRESULT SetPublicIdText(const CByteStream& publicId) override;
+    HRESULT CheckRoot(std::uint8_t token) override;
+
+    /// The WBXML header of a message of the session's version: the public identifier as a
+    /// number when the last message read had one, else as a string. Empty without a version.
+    CByteStream BuildWbxmlHeader(const CProtocolMode* version);
+    /// The XML declaration or WBXML header, then the body, as the stream handler's output.
+    /// E_FAIL without a stream handler, for an empty body or a refused output.
+    HRESULT WriteMessage(const CByteStream* body, const CProtocolMode* version);
+    /// Keep a copy of every message written, for the log.
+    void SetKeepSentCopy(bool keep) { m_keepSentCopy = keep; }
+    std::unique_ptr<CByteStream> TakeSentCopy() { return std::move(m_sentCopy); }
+
+    /// Where the objects go (owned by the caller).
+    void SetObjectArray(CXMLObjectArray* objects, std::int32_t owner = 0);
+    CXMLObjectArray* GetObjectArray() const { return m_objects; }
+    int GetCompleteMessageCount() const { return int(m_messageEnds.size()); }
+    /// The index in the object array of the n-th message's SyncML end marker (from 1), or −1.
+    int GetMessageEnd(int n) const;
+    /// Removes the first complete message's tags and bytes; the objects stay. The tags that
+    /// remain keep pointing at their bytes and at each other.
+    void DiscardFirstMessage();
+    bool IsReady() const { return true; }
+
+private:
+    std::unique_ptr<CXMLObject> makeObject(const QString& text, int index, bool& finalSeen,
+                                           bool& skipToPair, std::int32_t& flags,
+                                           std::int32_t& type) const;
+    void nameObject(CXMLObject& object, const QString& text, std::int32_t type, int index);
+    void renumberTags(int removed);
+
+    CXMLObjectArray* m_objects = nullptr;
+    std::int32_t m_owner = 0;
+    QList<int> m_messageEnds;
+    bool m_keepSentCopy = false;
+    std::unique_ptr<CByteStream> m_sentCopy;
+};
+
+} // namespace syncml
