@@ -1,12 +1,16 @@
-// Call control (CCAPI). A call that is made is recorded, for "vphone dump" to show.
+// Call control (CCAPI). A call that is made is recorded, for "vphone dump" to show; one that
+// rings ("vphone ring") is told to the listeners, and can be answered and released.
 
 #include "phone/api/calls.h"
 #include "phone/api/conversions.h"
+#include "virtualphone/abapi/statewatch.h"
 #include "virtualphone/content/itemstore.h"
 #include "virtualphone/core/entry.h"
 #include "virtualphone/core/family.h"
 #include "virtualphone/core/handleticket.h"
+#include "virtualphone/core/listenerlist.h"
 #include "virtualphone/core/phonelink.h"
+#include "virtualphone/core/phonestore.h"
 
 using namespace virtualphone;
 using phone::CallHandle;
@@ -20,13 +24,80 @@ Family& family = *new Family;
 
 constexpr std::uint8_t kOnlyCallId = 1;
 
+bool isRinging(const PhoneCall& call)
+{
+    return call.state == phone::kCallIncoming || call.state == phone::kCallWaiting;
+}
+
+/// What a listener hears of a call; valid while `call` lives.
+class CallNotice
+{
+public:
+    explicit CallNotice(const PhoneCall& call)
+    {
+        if (!call.name.isEmpty())
+            m_entries.push_back({.kind = phone::kCallEntryName, .text = phone::wide(call.name)});
+        if (!call.number.isEmpty())
+            m_entries.push_back(
+                {.kind = phone::kCallEntryNumber, .text = phone::wide(call.number)});
+        m_info.callId = std::uint8_t(call.id);
+        m_info.state = std::uint8_t(call.state);
+        m_info.entryCount = std::uint8_t(m_entries.size());
+        m_info.entries = m_entries.data();
+    }
+
+    const phone::CallInfo* info() const { return &m_info; }
+
+private:
+    std::vector<phone::CallEntry> m_entries;
+    phone::CallInfo m_info;
+};
+
 class CallSession : public HandleObject
 {
 public:
     explicit CallSession(std::shared_ptr<PhoneLink> link)
         : m_link(std::move(link))
         , m_ticket(m_link->serial(), "calls")
+        , m_seen(m_link->state()->call)
+        , m_watch(
+              m_link, [this](const PhoneState& state) { tell(state.call); },
+              [this] {
+                  m_listeners.notify(
+                      [](phone::ICCAPINotify* listener) { listener->OnConnectionLost(); });
+              })
     {}
+
+    Code apply(std::uint32_t action, phone::ICCAPINotify* listener)
+    {
+        const Code code = m_listeners.apply(action, listener);
+        if (m_listeners.isEmpty())
+            m_watch.stop();
+        else
+            m_watch.start();
+        return code;
+    }
+
+    /// Answering connects a ringing call; releasing rejects it or ends it.
+    Code change(const char* function, std::uint32_t callId, bool answer) const
+    {
+        if (const Code code = m_link->enter(function, m_closing.get_token()); code != SARV_OK)
+            return code;
+        Code code = ESARV_INVALID_PARAMETER;
+        updatePhone(m_link->serial(), [&](PhoneState& state) {
+            PhoneCall& call = state.call;
+            if (call.id != callId)
+                return;
+            if (answer && isRinging(call)) {
+                call.state = phone::kCallConnected;
+                code = SARV_OK;
+            } else if (!answer && (isRinging(call) || call.state == phone::kCallConnected)) {
+                call.state = isRinging(call) ? phone::kCallRejected : phone::kCallReleased;
+                code = SARV_OK;
+            }
+        });
+        return code;
+    }
 
     Code dial(const QString& number) const
     {
@@ -40,12 +111,31 @@ public:
         });
     }
 
-    void close() override { m_closing.request_stop(); }
+    void close() override
+    {
+        m_closing.request_stop();
+        m_watch.stop();
+        m_listeners.clear();
+    }
 
 private:
+    /// On the watch's thread alone.
+    void tell(const PhoneCall& call)
+    {
+        if (call == m_seen)
+            return;
+        m_seen = call;
+        const CallNotice notice(call);
+        m_listeners.notify(
+            [&](phone::ICCAPINotify* listener) { listener->OnCallNotify(0, 0, 0, notice.info()); });
+    }
+
     const std::shared_ptr<PhoneLink> m_link;
     const HandleTicket m_ticket;
     std::stop_source m_closing;
+    PhoneCall m_seen;
+    ListenerList<phone::ICCAPINotify*> m_listeners;
+    StateWatch m_watch;
 };
 
 } // namespace
@@ -104,4 +194,31 @@ VIRTUALPHONE_ENTRY(CCAPI_CreateCall)
     if (cause)
         *cause = 0;
     return code;
+}
+
+VIRTUALPHONE_ENTRY(CCAPI_AnswerCall)
+(CallHandle handle, std::uint32_t, std::uint32_t callId, std::uint32_t* cause)
+{
+    if (cause)
+        *cause = 0;
+    return family.with<CallSession>(handle, [&](const CallSession& session) {
+        return session.change("CCAPI_AnswerCall", callId, true);
+    });
+}
+
+VIRTUALPHONE_ENTRY(CCAPI_ReleaseCall)
+(CallHandle handle, std::uint32_t, std::uint32_t callId, std::uint32_t* cause)
+{
+    if (cause)
+        *cause = 0;
+    return family.with<CallSession>(handle, [&](const CallSession& session) {
+        return session.change("CCAPI_ReleaseCall", callId, false);
+    });
+}
+
+VIRTUALPHONE_ENTRY(CCAPI_RegisterNotifyIF)
+(CallHandle handle, std::uint32_t action, phone::ICCAPINotify* listener)
+{
+    return family.with<CallSession>(
+        handle, [&](CallSession& session) { return session.apply(action, listener); });
 }

@@ -57,7 +57,7 @@ PhoneLink::open(const char16_t* serial, std::uint32_t* media, const char* functi
     if (!serial)
         return phone::ESARV_INVALID_PARAMETER;
     std::optional<PhoneState> state = loadPhone(phone::fromWide(serial));
-    if (!state || !state->plugged)
+    if (!state || !state->plugged || state->isInWrongUsbMode())
         return phone::ESARV_DEVICE_NOT_FOUND;
     const auto connection = chooseConnection(*state, media ? *media : phone::kMediaAny);
     if (!connection)

@@ -1,5 +1,6 @@
 #include "virtualphone/core/phonestate.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 
 namespace virtualphone {
@@ -56,6 +57,20 @@ void members(Is<Faults> auto& faults, auto visit)
     visit("items", faults.items);
 }
 
+void members(Is<Battery> auto& battery, auto visit)
+{
+    visit("level", battery.level);
+    visit("powerStatus", battery.powerStatus);
+}
+
+void members(Is<PhoneCall> auto& call, auto visit)
+{
+    visit("id", call.id);
+    visit("state", call.state);
+    visit("number", call.number);
+    visit("name", call.name);
+}
+
 void members(Is<Limits> auto& limits, auto visit)
 {
     visit("contacts", limits.contacts);
@@ -73,6 +88,9 @@ void members(Is<PhoneState> auto& state, auto visit)
     visit("plugged", state.plugged);
     visit("plugId", state.plugId);
     visit("hasNewSoftware", state.hasNewSoftware);
+    visit("usbPersonality", state.usbPersonality);
+    visit("battery", state.battery);
+    visit("call", state.call);
     visit("connections", state.connections);
     visit("memories", state.memories);
     visit("services", state.services);
@@ -139,6 +157,20 @@ void decode(const QJsonValue& json, Value& value)
 }
 
 } // namespace
+
+bool PhoneState::isInWrongUsbMode() const
+{
+    const bool usable = usbPersonality == phone::kUsbPersonalitySuite
+                        || usbPersonality == phone::kUsbPersonalityDefault;
+    return plugged && !usable && std::ranges::any_of(connections, [](const Connection& connection) {
+               return connection.media == phone::kMediaUsb;
+           });
+}
+
+void PhoneState::renewPlugId()
+{
+    plugId = std::max(plugId + 1, QDateTime::currentMSecsSinceEpoch());
+}
 
 QJsonObject PhoneState::toJson() const
 {

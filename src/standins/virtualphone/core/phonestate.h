@@ -1,6 +1,7 @@
 #pragma once
 
 #include "phone/api/codes.h"
+#include "phone/api/usbpersonality.h"
 #include "virtualphone/core/model.h"
 
 #include <QJsonObject>
@@ -62,6 +63,26 @@ struct Faults
     std::vector<ItemFault> items;
 };
 
+/// What the phone tells of its battery.
+struct Battery
+{
+    std::uint32_t level = 80;      ///< From 0 to 100.
+    std::uint32_t powerStatus = 2; ///< 1 on battery, 2 charging.
+
+    bool operator==(const Battery&) const = default;
+};
+
+/// The call that rings or rang last; its id grows with each new one.
+struct PhoneCall
+{
+    std::uint32_t id = 0;
+    std::uint32_t state = 0;
+    QString number;
+    QString name;
+
+    bool operator==(const PhoneCall&) const = default;
+};
+
 /// The most items that a phone keeps; 0 is no limit.
 struct Limits
 {
@@ -83,6 +104,10 @@ struct PhoneState
     /// Differs for each time that the phone is plugged in; handles of an earlier time are dead.
     qint64 plugId = 0;
     bool hasNewSoftware = false;
+    /// The role in which it offers itself on the USB; in most, the PC cannot reach it.
+    std::uint32_t usbPersonality = phone::kUsbPersonalitySuite;
+    Battery battery;
+    PhoneCall call;
     std::vector<Connection> connections;
     std::vector<Memory> memories;
     std::vector<Service> services;
@@ -97,6 +122,10 @@ struct PhoneState
     int syncRequests = 0;
 
     bool has(Feature feature) const { return features & feature; }
+    /// Plugged by USB in a role in which the PC sees only that it is there.
+    bool isInWrongUsbMode() const;
+    /// Kills the handles of the time before, as unplugging and plugging in again does.
+    void renewPlugId();
 
     QJsonObject toJson() const;
     static std::optional<PhoneState> fromJson(const QJsonObject& json);

@@ -149,7 +149,9 @@ VIRTUALPHONE_ENTRY(SARVGetDevice)
         return ESARV_INVALID_POINTER;
     return family.with<DeviceSession>(handle, [&](DeviceSession& session) {
         const std::vector<PhoneState> phones = session.listedPhones();
-        const auto found = std::ranges::find(phones, fromWide(serial), &PhoneState::serial);
+        if (!serial || !*serial)
+            return ESARV_DEVICE_NOT_FOUND;
+        const auto found = std::ranges::find(phones, fromWide(serial), listedSerial);
         if (found == phones.end())
             return ESARV_DEVICE_NOT_FOUND;
         *device = makeDeviceRecord(*found);

@@ -150,10 +150,40 @@ void freeProperties(DevicePropertyList& list)
         heap::release(property.value);
 }
 
+/// All that the PC sees of a phone in the wrong USB mode: its model and name on a connection that
+/// cannot be used.
+PhoneDeviceRecord makeUnusableRecord(const PhoneState& state)
+{
+    const auto usb = std::ranges::find(state.connections, kMediaUsb, &Connection::media);
+    auto* connection = heap::newRecords<PhoneConnectionRecord>(1);
+    *connection = {usb->id, kMediaUsb, heap::copyText(state.name),
+                   heap::copyText(usbIdentifier(state)), kConnectionWrongUsbMode};
+    return {heap::copyText(u""),
+            heap::copyText(state.name),
+            heap::copyText(state.model->name),
+            heap::copyText(kManufacturer),
+            1,
+            connection};
+}
+
 } // namespace
+
+QString listedSerial(const PhoneState& state)
+{
+    return state.isInWrongUsbMode() ? QString() : state.serial;
+}
+
+QString usbIdentifier(const PhoneState& state)
+{
+    const auto usb = std::ranges::find(state.connections, kMediaUsb, &Connection::media);
+    const std::uint32_t id = usb == state.connections.end() ? 0 : usb->id;
+    return u"USB\\VID_4B56&PID_%1\\%2"_qs.arg(state.usbPersonality, 4, 16, QChar(u'0')).arg(id);
+}
 
 PhoneDeviceRecord makeDeviceRecord(const PhoneState& state)
 {
+    if (state.isInWrongUsbMode())
+        return makeUnusableRecord(state);
     auto* connections = heap::newRecords<PhoneConnectionRecord>(state.connections.size());
     std::ranges::transform(state.connections, connections, [&](const Connection& connection) {
         return PhoneConnectionRecord{connection.id, connection.media, heap::copyText(state.name),

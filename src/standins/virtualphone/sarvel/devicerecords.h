@@ -7,6 +7,11 @@
 
 namespace virtualphone {
 
+/// Empty for a phone in the wrong USB mode, which lists without it.
+QString listedSerial(const PhoneState& state);
+/// The address of its USB connection, which names the phone to the USB personality functions.
+QString usbIdentifier(const PhoneState& state);
+
 phone::PhoneDeviceRecord makeDeviceRecord(const PhoneState& state);
 void freeDeviceRecord(phone::PhoneDeviceRecord& record);
 

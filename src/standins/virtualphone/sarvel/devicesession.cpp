@@ -2,6 +2,7 @@
 
 #include "phone/api/conversions.h"
 #include "virtualphone/core/phonestore.h"
+#include "virtualphone/sarvel/devicerecords.h"
 
 namespace virtualphone {
 namespace {
@@ -107,13 +108,13 @@ void DeviceSession::reportChanges()
     const std::vector<PhoneState> before = std::exchange(m_reported, listedPhones());
     for (const PhoneState& old : before) {
         if (!findSame(m_reported, old))
-            report(old.serial, deviceStatus(kDeviceRemoved, 0, firstMedia(old)));
+            report(listedSerial(old), deviceStatus(kDeviceRemoved, 0, firstMedia(old)));
     }
     for (const PhoneState& current : m_reported) {
         if (const PhoneState* old = findSame(before, current))
             reportUpdates(*old, current);
         else
-            report(current.serial, deviceStatus(kDeviceAdded, 0, firstMedia(current)));
+            report(listedSerial(current), deviceStatus(kDeviceAdded, 0, firstMedia(current)));
     }
     if (m_refreshed.exchange(false))
         report({}, deviceStatus(kDeviceListUpdated, 0, 0));

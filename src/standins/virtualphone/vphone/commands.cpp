@@ -1,3 +1,4 @@
+#include "virtualphone/vphone/callcommands.h"
 #include "virtualphone/vphone/command.h"
 #include "virtualphone/vphone/items/itemcommands.h"
 #include "virtualphone/vphone/items/itemdumps.h"
@@ -64,6 +65,12 @@ const std::vector<Command>& commands()
          "Starts a sync with the PC from the phone, as its user would; the PC must take it.",
          {},
          runSync},
+        {"ring",
+         "SERIAL --from NUMBER [--name NAME]",
+         "Lets a call arrive.",
+         {"from", "name"},
+         runRing},
+        {"hangup", "SERIAL", "Ends the call: missed when nobody answered it.", {}, runHangup},
         {"dump", "SERIAL " + dumpNames(), "Prints them as a JSON array.", {}, runDump},
         {"set", "SERIAL SETTING...", "Changes a phone:\n" + describeSettings(), {}, runSet},
         {"fault",

@@ -1,3 +1,4 @@
+#include "phone/api/deviceinfo.h"
 #include "phone/api/devices.h"
 #include "virtualphone/core/phonestore.h"
 #include "virtualphone/syncml/client/settings.h"
@@ -133,6 +134,31 @@ void setCapability(Arguments& arguments, PhoneState& state)
     state.capabilities.insert(kind, QString::fromUtf8(file.readAll()));
 }
 
+constexpr Named<std::uint32_t> kPowerStatuses[] = {
+    {u"on-battery", phone::kOnBattery},
+    {u"charging", phone::kCharging},
+};
+
+void setBattery(Arguments& arguments, PhoneState& state)
+{
+    const int level = parseNumber(arguments.next(u"LEVEL"_qs), u"LEVEL"_qs);
+    if (level > 100)
+        throw CommandError(u"LEVEL runs from 0 to 100"_qs);
+    state.battery = {std::uint32_t(level), nextOf(arguments, kPowerStatuses, u"power status"_qs)};
+}
+
+/// The phone leaves the USB and comes back in its new role, as when its user chose it.
+void setUsbMode(Arguments& arguments, PhoneState& state)
+{
+    const int personality = parseNumber(arguments.next(u"PERSONALITY"_qs), u"PERSONALITY"_qs);
+    if (personality < 1 || personality > 5)
+        throw CommandError(u"PERSONALITY runs from 1 to 5"_qs);
+    if (std::uint32_t(personality) == state.usbPersonality)
+        return;
+    state.usbPersonality = std::uint32_t(personality);
+    state.renewPlugId();
+}
+
 void setNewSoftware(Arguments& arguments, PhoneState& state)
 {
     state.hasNewSoftware = nextSwitch(arguments);
@@ -169,6 +195,8 @@ constexpr Setting kSettings[] = {
      setCapability},
     {u"new-software", u"on|off", setNewSoftware},
     {u"syncml", u"SETTING VALUE  (of its SyncML client, below)", setSyncML},
+    {u"battery", u"LEVEL on-battery|charging  (LEVEL from 0 to 100)", setBattery},
+    {u"usb-mode", u"PERSONALITY  (5 the suite's, 1 the default; 2-4 hide the phone)", setUsbMode},
 };
 
 } // namespace
