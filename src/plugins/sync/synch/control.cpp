@@ -1,0 +1,274 @@
+#include "control.h"
+
+#include "synchapp.h"
+
+#include "syncmodel/bytes/scramblebytes.h"
+
+#include "platform/storage/compoundfile.h"
+#include "platform/storage/memorystream.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace platform;
+
+namespace synch {
+
+namespace {
+
+constexpr std::int32_t kInvalidName = std::int32_t(0x8007007Bu);
+constexpr std::int32_t kFailure = std::int32_t(0x80004005u);
+constexpr std::uint32_t kStorageMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
+constexpr std::uint32_t kStreamMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr std::uint32_t kCopyPiece = 256;
+
+const QString kSetupStorage = u"Setup"_qs;
+const QString kMainSetup = u"Setup"_qs;
+const QString kMapping = u"Mapping"_qs;
+
+QString applicationSetupName(int application)
+{
+    return u"AppSetup[%1]"_qs.arg(application);
+}
+
+QString externalEngineName(int slot)
+{
+    return u"ExternalEngine_%1"_qs.arg(slot);
+}
+
+/// Opens an element, or makes it when (and only when) it is missing.
+template<typename Element, typename Open, typename Create>
+IStorage::Opened<Element> openOrCreate(Open open, Create create)
+{
+    IStorage::Opened<Element> opened = open();
+    if (opened || opened.error() != STG_E_FILENOTFOUND)
+        return opened;
+    return create();
+}
+
+/// Writes `bytes` at the target's position unless the same bytes lie there already.
+void writeIfChanged(IStream* target, const std::uint8_t* bytes, std::uint32_t count)
+{
+    QByteArray present(int(count), Qt::Uninitialized);
+    std::uint32_t read = 0;
+    if (target->read(present.data(), count, &read) < 0)
+        return;
+    if (read == count && std::equal(bytes, bytes + count, present.constData()))
+        return;
+    target->seek(-std::int64_t(read), SeekOrigin::Current);
+    target->write(bytes, count);
+}
+
+} // namespace
+
+QString EncodedName(const QString& plainName)
+{
+    return u"Encoded"_qs + plainName;
+}
+
+void CopyEncoded(IStream* source, IStream* target)
+{
+    std::uint64_t size = 0;
+    if (source->size(size) < 0)
+        return;
+    source->seek(0, SeekOrigin::Start);
+    target->seek(0, SeekOrigin::Start);
+    std::uint64_t copied = 0;
+    std::uint8_t buffer[kCopyPiece];
+    while (copied < size) {
+        std::uint32_t read = 0;
+        if (source->read(buffer, kCopyPiece, &read) < 0 || read == 0)
+            break;
+        syncmodel::ScrambleBytes(buffer, read);
+        writeIfChanged(target, buffer, read);
+        copied += read;
+    }
+    // A tail that the record no longer holds would load again at the next open.
+    std::uint64_t targetSize = 0;
+    if (target->size(targetSize) >= 0 && targetSize > copied)
+        target->setSize(copied);
+}
+
+CControl::CControl()
+{
+    CSynchApp::instance().objectCreated();
+}
+
+CControl::~CControl()
+{
+    Close();
+    CSynchApp::instance().objectDestroyed();
+}
+
+std::int32_t CControl::Open(const QString& path, std::int32_t parentWindow)
+{
+    try {
+        if (path.isEmpty())
+            return kInvalidName;
+        m_strPath = QFileInfo(path).absoluteFilePath();
+        m_hWndParent = parentWindow;
+
+        if (std::int32_t result = openRoot(); result < 0)
+            return result;
+        if (std::int32_t result = openSetupStorage(); result < 0)
+            return result;
+        if (std::int32_t result = openPair(kMainSetup, m_setup); result < 0)
+            return result;
+        for (int application = 0; application < 2; ++application) {
+            const QString name = applicationSetupName(application);
+            if (std::int32_t result = openPair(name, m_appSetup[application]); result < 0)
+                return result;
+        }
+        if (std::int32_t result = openPair(kMapping, m_mapping); result < 0)
+            return result;
+        return openPair(externalEngineName(0), m_externalEngine[0]);
+    } catch (const std::exception&) {
+        return kFailure;
+    }
+}
+
+std::int32_t CControl::openRoot()
+{
+    if (m_root)
+        return 0;
+    auto opened = openOrCreate<IStorage>(
+        [&] { return CompoundFile::open(m_strPath, kStorageMode); },
+        [&] {
+            auto created = CompoundFile::create(m_strPath, kStorageMode);
+            // Some engines' passwords lie in the settings: only the owner reads them.
+            if (created)
+                QFile::setPermissions(m_strPath, QFile::ReadOwner | QFile::WriteOwner);
+            return created;
+        });
+    if (!opened)
+        return opened.error();
+    m_root = *opened;
+    return 0;
+}
+
+std::int32_t CControl::openSetupStorage()
+{
+    if (m_pSetupStorage)
+        return 0;
+    auto opened =
+        openOrCreate<IStorage>([&] { return m_root->openStorage(kSetupStorage, kStorageMode); },
+                               [&] { return m_root->createStorage(kSetupStorage, kStorageMode); });
+    if (!opened)
+        return opened.error();
+    m_pSetupStorage = *opened;
+    return 0;
+}
+
+std::int32_t CControl::openPair(const QString& plainName, SetupStreamPair& pair)
+{
+    if (std::int32_t result = openStoredStream(plainName, pair); result < 0)
+        return result;
+    if (pair.twin)
+        return 0;
+    if (std::int32_t result = migratePlainStream(plainName, pair); result < 0)
+        return result;
+    ComponentPtr<IStream> twin = createMemoryStream();
+    if (!twin)
+        return STG_E_INSUFFICIENTMEMORY;
+    CopyEncoded(pair.stored.get(), twin.get());
+    twin->seek(0, SeekOrigin::Start);
+    pair.twin = twin;
+    return 0;
+}
+
+std::int32_t CControl::openStoredStream(const QString& plainName, SetupStreamPair& pair)
+{
+    if (pair.stored)
+        return 0;
+    const QString name = EncodedName(plainName);
+    auto opened =
+        openOrCreate<IStream>([&] { return m_pSetupStorage->openStream(name, kStreamMode); },
+                              [&] { return m_pSetupStorage->createStream(name, kStreamMode); });
+    if (!opened)
+        return opened.error();
+    pair.stored = *opened;
+    return 0;
+}
+
+/// A file of an older build holds the stream in the clear under its plain name.
+std::int32_t CControl::migratePlainStream(const QString& plainName, SetupStreamPair& pair)
+{
+    auto old = m_pSetupStorage->openStream(plainName, kStreamMode);
+    if (!old)
+        return old.error() == STG_E_FILENOTFOUND ? 0 : old.error();
+    CopyEncoded(old->get(), pair.stored.get());
+    *old = {};
+    return m_pSetupStorage->destroyElement(plainName);
+}
+
+IStream* CControl::GetSetupStream(int which) const
+{
+    try {
+        IStream* stream = nullptr;
+        switch (which) {
+        case 0:
+        case 1:
+            stream = m_appSetup[which].twin.get();
+            break;
+        case -1:
+            stream = m_setup.twin.get();
+            break;
+        case -2:
+            stream = m_mapping.twin.get();
+            break;
+        case -10:
+            stream = m_externalEngine[0].twin.get();
+            break;
+        default:
+            return nullptr;
+        }
+        if (stream)
+            stream->seek(0, SeekOrigin::Start);
+        return stream;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::int32_t CControl::WriteSetup()
+{
+    try {
+        if (!m_root)
+            return kFailure;
+        copyTwinsBack();
+        m_pSetupStorage->commit();
+        return m_root->commit();
+    } catch (const std::exception&) {
+        return kFailure;
+    }
+}
+
+std::int32_t CControl::copyTwinsBack()
+{
+    for (SetupStreamPair* pair : {&m_setup, &m_mapping, &m_appSetup[0], &m_appSetup[1]}) {
+        if (pair->twin && pair->stored)
+            CopyEncoded(pair->twin.get(), pair->stored.get());
+    }
+    for (SetupStreamPair& pair : m_externalEngine) {
+        if (pair.twin && pair.stored)
+            CopyEncoded(pair.twin.get(), pair.stored.get());
+    }
+    return 0;
+}
+
+std::int32_t CControl::Close()
+{
+    for (SetupStreamPair& pair : m_appSetup)
+        pair = {};
+    for (SetupStreamPair& pair : m_externalEngine)
+        pair = {};
+    m_mapping = {};
+    m_setup = {};
+    m_pSetupStorage = {};
+    m_root = {};
+    return 0;
+}
+
+} // namespace synch

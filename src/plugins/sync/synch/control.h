@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/storage/storage.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace synch {
+
+/// One settings stream of the profile: the stored "Encoded…" stream and its plain twin in
+/// memory, which records read and write.
+struct SetupStreamPair
+{
+    platform::ComponentPtr<platform::IStream> twin;
+    platform::ComponentPtr<platform::IStream> stored;
+};
+
+/// The keeper of a profile's settings compound file between `Open` and `Close`. The file is held
+/// exclusively; nothing reaches it until `WriteSetup` copies the twins back and commits.
+class CControl
+{
+public:
+    static constexpr int kExternalEngines = 8;
+
+    CControl();
+    virtual ~CControl();
+
+    CControl(const CControl&) = delete;
+    CControl& operator=(const CControl&) = delete;
+
+    /// Opens the file and every settings stream, making what is missing. A file that cannot be
+    /// opened for another reason than its absence is left as it is and its code returned.
+    std::int32_t Open(const QString& path, std::int32_t parentWindow);
+    /// 0 the first application's twin, 1 the second's, −1 the main one, −2 the property maps,
+    /// −10 the first external engine's; at its start, without an added reference. Else null.
+    platform::IStream* GetSetupStream(int which) const;
+    /// Copies every twin into its stored stream and commits: the root's commit result.
+    std::int32_t WriteSetup();
+    /// Releases everything without committing. Answers 0.
+    std::int32_t Close();
+
+    bool IsOpen() const { return bool(m_root); }
+    const QString& path() const { return m_strPath; }
+    std::int32_t parentWindow() const { return m_hWndParent; }
+    platform::IStorage* root() const { return m_root.get(); }
+
+protected:
+    QString m_strPath;
+    std::int32_t m_hWndParent = 0;
+
+private:
+    std::int32_t openRoot();
+    std::int32_t openSetupStorage();
+    std::int32_t openPair(const QString& plainName, SetupStreamPair& pair);
+    std::int32_t openStoredStream(const QString& plainName, SetupStreamPair& pair);
+    std::int32_t migratePlainStream(const QString& plainName, SetupStreamPair& pair);
+    std::int32_t copyTwinsBack();
+
+    platform::ComponentPtr<platform::IStorage> m_root;
+    platform::ComponentPtr<platform::IStorage> m_pSetupStorage;
+    SetupStreamPair m_setup;
+    std::array<SetupStreamPair, 2> m_appSetup;
+    SetupStreamPair m_mapping;
+    std::array<SetupStreamPair, kExternalEngines> m_externalEngine;
+};
+
+/// The name of a stored settings stream: "Encoded" before its plain name.
+QString EncodedName(const QString& plainName);
+
+/// Copies the whole of `source` into `target` through the byte transform, writing only the
+/// pieces that differ, and cuts `target` to the copied size.
+void CopyEncoded(platform::IStream* source, platform::IStream* target);
+
+} // namespace synch

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "syncapi/synchapp2.h"
+#include "syncapi/synchappu.h"
+
+#include "platform/component.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace synch {
+
+/// One engine of a run as the synchronizer calls it: a PC-side `ISynchAppU`, or the phone side's
+/// `ISynchApp2` for all data types. An exception out of the engine becomes 0x80020009.
+class EngineDriver
+{
+public:
+    static constexpr std::int32_t kException = std::int32_t(0x80020009u);
+
+    explicit EngineDriver(platform::ComponentPtr<ISynchAppU> engine);
+    /// The phone side; the caller keeps the reference.
+    explicit EngineDriver(ISynchApp2* phoneSide);
+
+    bool isPhoneSide() const { return m_phoneSide != nullptr; }
+
+    std::int32_t init(IProgress3* sink, platform::IComponent* mainSetup,
+                      platform::IComponent* applicationSetup);
+    std::int32_t term(IProgress3* sink);
+    std::int32_t open(IProgress3* sink);
+    std::int32_t close(IProgress3* sink);
+    /// `CheckSource`, or `CheckSource2` of that data type on the phone side.
+    std::int32_t checkSource(IProgress3* sink, std::int16_t dataType);
+    std::int32_t readSource(IProgress3* sink, platform::IComponent* stream, std::int16_t dataType,
+                            std::int16_t entryState, const QString& shadowTime);
+    std::int32_t writeSource(IProgress3* sink, platform::IComponent* stream, std::int16_t dataType,
+                             std::int16_t entryState, const QString& shadowTime);
+    /// Only the phone side answers; a PC engine gives 0x80004001.
+    std::int32_t updateSource(IProgress3* sink, platform::IComponent* stream, std::int16_t dataType,
+                              std::int16_t entryState, const QString& shadowTime);
+
+    /// The member names of the traces and timings.
+    QString memberName(const char* pcName) const;
+
+private:
+    template<typename Call>
+    std::int32_t guarded(Call call);
+
+    platform::ComponentPtr<ISynchAppU> m_engine;
+    ISynchApp2* m_phoneSide = nullptr;
+};
+
+} // namespace synch

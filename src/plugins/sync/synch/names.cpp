@@ -1,0 +1,68 @@
+#include "names.h"
+
+#include <array>
+
+namespace synch {
+
+namespace {
+
+constexpr int kFilesType = 16;
+
+constexpr std::array<const char16_t*, 8> kEntryStates = {u"SRC", u"INS", u"AMD", u"DEL",
+                                                         u"SHD", u"DTD", u"REI", u"UND"};
+constexpr std::array<const char16_t*, 8> kLongNames = {
+    u"Appointment", u"Event", u"Anniversary", u"To-Do", u"Contact", u"Bookmark", u"Email", u"Note"};
+constexpr std::array<const char16_t*, 8> kShortNames = {u"APT", u"EVE", u"ANN", u"TOD",
+                                                        u"CON", u"BKM", u"EML", u"NOT"};
+
+template<std::size_t count>
+QString pick(const std::array<const char16_t*, count>& names, int index, const QString& other)
+{
+    if (index < 0 || index >= int(count))
+        return other;
+    return QString::fromUtf16(names[std::size_t(index)]);
+}
+
+} // namespace
+
+QString EntryStateName(int code)
+{
+    return pick(kEntryStates, code, u"UNK"_qs);
+}
+
+QString DataTypeName(int type)
+{
+    return type == kFilesType ? u"Files"_qs : pick(kLongNames, type, u"Unknown"_qs);
+}
+
+QString DataTypeShortName(int type)
+{
+    return type == kFilesType ? u"FIL"_qs : pick(kShortNames, type, QString());
+}
+
+QString FormatText(const QString& format, const QStringList& values)
+{
+    QString text;
+    qsizetype next = 0;
+    for (qsizetype index = 0; index < format.size(); ++index) {
+        const QChar character = format[index];
+        const QChar following = index + 1 < format.size() ? format[index + 1] : QChar();
+        if (character != u'%' || following.isNull()) {
+            text += character;
+            continue;
+        }
+        if (following == u's' || following == u'd') {
+            text += next < values.size() ? values[next] : QString();
+            ++next;
+            ++index;
+        } else if (following == u'%') {
+            text += u'%';
+            ++index;
+        } else {
+            text += character;
+        }
+    }
+    return text;
+}
+
+} // namespace synch

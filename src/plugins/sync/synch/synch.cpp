@@ -1,0 +1,160 @@
+#include "synch.h"
+
+#include "codes.h"
+#include "names.h"
+#include "synchapp.h"
+
+#include <exception>
+
+namespace synch {
+
+namespace {
+constexpr int kStringWriteSetupTitle = 4004;
+constexpr int kStringMediumFull = 1030;
+constexpr int kStringSynchronizerCaption = 1009;
+} // namespace
+
+CSynch::CSynch() = default;
+
+CSynch::~CSynch()
+{
+    Term();
+}
+
+std::int32_t CSynch::Init(const QString& path, std::int32_t parentWindow)
+{
+    const std::int32_t result = Open(path, parentWindow);
+    m_bShadowRead = false;
+    m_bWriteFailureReported = false;
+    return result;
+}
+
+std::int32_t CSynch::Init2(const QString& path, std::int32_t parentWindow, ISynchApp2* phoneSide)
+{
+    if (phoneSide)
+        m_pPhoneAppDispatch = platform::ComponentPtr<ISynchApp2>(phoneSide);
+    return Init(path, parentWindow);
+}
+
+std::int32_t CSynch::Synchronise2(std::int16_t mode, IProgress3* sink)
+{
+    if (sink)
+        m_pSinkDispatch = platform::ComponentPtr<IProgress3>(sink);
+    return Synchronise(mode);
+}
+
+std::int32_t CSynch::Term()
+{
+    try {
+        CloseEngines();
+        TermEngines();
+        std::int32_t result = Close();
+        if (m_pProgress) {
+            m_pProgress->DetachDispatch();
+            m_pProgress.reset();
+            result = kSinkWasUsed;
+        }
+        return result;
+    } catch (const std::exception&) {
+        return kFailure;
+    }
+}
+
+platform::IComponent* CSynch::ReadSetup(std::int16_t which)
+{
+    try {
+        return GetSetupStream(which);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::int32_t CSynch::WriteSetup()
+{
+    try {
+        return reportWriteSetup(CControl::WriteSetup());
+    } catch (const std::exception&) {
+        return kFailure;
+    }
+}
+
+std::int32_t CSynch::reportWriteSetup(std::int32_t result)
+{
+    CSynchApp& module = CSynchApp::instance();
+    if (result != 0 && m_pProgress && (loggingLevel() & 0xFFFF) > kLogCommitFailures) {
+        const QString outcome = result < 0 ? u"failed"_qs : u"succeeded"_qs;
+        const QString text = u"CControl::WriteSetup() has '%1' with return code: 0x%2"_qs.arg(
+            outcome, QString::number(std::uint32_t(result), 16).toUpper().rightJustified(8, u'0'));
+        m_pProgress->LogEx(kLogError, 0, 0, 0, module.string(kStringWriteSetupTitle), text, {});
+    }
+    if (result < 0 && !m_bWriteFailureReported) {
+        const QString mediumFull = module.string(kStringMediumFull);
+        if (m_pProgress && result == kMediumFull && !mediumFull.isEmpty())
+            m_pProgress->Report(mediumFull, module.string(kStringSynchronizerCaption),
+                                kExclamationIcon, true);
+        m_bWriteFailureReported = true;
+    }
+    return result < 0 ? result : 0;
+}
+
+IProgress3* CSynch::sink() const
+{
+    return m_pProgress ? m_pProgress->IsAttached() : nullptr;
+}
+
+bool CSynch::cancelled()
+{
+    return m_pProgress && m_pProgress->Aborted();
+}
+
+std::uint16_t CSynch::loggingLevel()
+{
+    return CSynchApp::instance().environment().GetLoggingLevel();
+}
+
+bool CSynch::takesPart(int type) const
+{
+    return m_Setup.IsDataTypeEnabled(type) != 0 && m_Setup.GetDataRequired(type) == 0;
+}
+
+bool CSynch::anyTypeTakesPart() const
+{
+    for (int type = 0; type < kDataTypes; ++type) {
+        if (takesPart(type))
+            return true;
+    }
+    return false;
+}
+
+QString CSynch::applicationKey(int application, int type) const
+{
+    return m_Setup.GetApplicationKey(application, type);
+}
+
+void CSynch::snapshot(const QString& title, const QString& text)
+{
+    if (!m_pProgress || text.isEmpty() || !(loggingLevel() & kSettingsSnapshots))
+        return;
+    m_pProgress->LogEx(kLogSnapshot, 0, 0, 0, title, text, {});
+}
+
+QString CSynch::dumpSetup(bool all)
+{
+    QString text;
+    m_Setup.Dump(&text, all);
+    return text;
+}
+
+void CSynch::reloadSetup()
+{
+    if (platform::IStream* stream = GetSetupStream(-1))
+        m_Setup.Load(stream);
+}
+
+void CSynch::saveSetup()
+{
+    if (platform::IStream* stream = GetSetupStream(-1))
+        m_Setup.Save(stream);
+}
+
+} // namespace synch

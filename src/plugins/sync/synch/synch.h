@@ -1,0 +1,118 @@
+#pragma once
+
+#include "control.h"
+#include "enginedriver.h"
+
+#include "syncapi/synch2.h"
+#include "syncapi/synchu.h"
+
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/synchsetup.h"
+
+#include "platform/component.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace synch {
+
+struct CheckAnswers;
+
+/// The synchronizer: keeps a profile's settings file (`CControl`) and runs a synchronisation
+/// between its two applications. Application 0 is the phone side when one was handed in.
+class CSynch : public platform::Component<ISynchU>, public CControl
+{
+public:
+    CSynch();
+
+    // ISynchU
+    std::int32_t Init(const QString& path, std::int32_t parentWindow) override;
+    std::int32_t Term() override;
+    platform::IComponent* ReadSetup(std::int16_t which) override;
+    std::int32_t WriteSetup() override;
+    std::int32_t Synchronise(std::int16_t mode) override;
+
+    /// What `ISynch2` adds: the phone side before `Init`, the sink before the run.
+    std::int32_t Init2(const QString& path, std::int32_t parentWindow, ISynchApp2* phoneSide);
+    std::int32_t Synchronise2(std::int16_t mode, IProgress3* sink);
+
+protected:
+    ~CSynch() override;
+
+private:
+    using EngineSlots = std::array<std::array<std::shared_ptr<EngineDriver>, 8>, 2>;
+    using SessionSlots = std::array<std::array<EngineDriver*, 8>, 2>;
+
+    // The run's steps.
+    std::int32_t runSynchronisation(std::int16_t mode);
+    bool makeProgressDriver();
+    void checkLogPath();
+    void initSink(std::int16_t mode);
+    std::int32_t createEngines();
+    std::int32_t initPhoneSide();
+    std::int32_t initPcSide(int application);
+    struct StageOutcome
+    {
+        std::int32_t value = 0;
+        /// Read and verify again.
+        bool repeat = false;
+        /// End the run at once, without closing.
+        bool abandon = false;
+    };
+    std::int32_t runStages(bool& entered, bool& abandoned);
+    StageOutcome runStage(int stage);
+
+    // Opening, checking and closing the engines.
+    std::int32_t OpenEngines();
+    std::int32_t Check();
+    std::int32_t askCleanUp();
+    void checkPhoneSide(CheckAnswers& answers);
+    void checkPcSide(int application, CheckAnswers& answers);
+    void markServedTypes(int application, EngineDriver* engine, std::int32_t value,
+                         CheckAnswers& answers);
+    std::int32_t settleCheck(CheckAnswers& answers);
+    void rebuildShadow();
+    std::int32_t CloseEngines();
+    void TermEngines();
+
+    // The stages that move entries.
+    std::int32_t Read();
+    std::int32_t Verify();
+    std::int32_t Write();
+    std::int32_t Update(std::int16_t mode);
+
+    bool hasPhoneSide(int application) const { return application == 0 && m_pPhoneApp; }
+    bool takesPart(int type) const;
+    bool anyTypeTakesPart() const;
+    QString applicationKey(int application, int type) const;
+    QString displayName(int application, int type);
+    IProgress3* sink() const;
+    bool cancelled();
+    std::uint16_t loggingLevel();
+    void snapshot(const QString& title, const QString& text);
+    QString dumpSetup(bool all);
+    void reloadSetup();
+    void saveSetup();
+    std::int32_t reportWriteSetup(std::int32_t result);
+
+    void TraceFailure(int application, const QString& operation, int type, int entryState,
+                      std::int32_t code);
+    void TraceStream(platform::IStream* stream, int application, const QString& operation, int type,
+                     int entryState, const QString& direction);
+
+    syncmodel::CSynchSetup m_Setup;
+    std::array<bool, 2> m_bAppCreated{};
+    EngineSlots m_pEngine;
+    SessionSlots m_pSession{};
+    bool m_bWriteFailureReported = false;
+    bool m_bShadowRead = false;
+    std::unique_ptr<syncmodel::ISynchProgress3> m_pProgress;
+    std::unique_ptr<EngineDriver> m_pPhoneApp;
+    platform::ComponentPtr<IProgress3> m_pSinkDispatch;
+    platform::ComponentPtr<ISynchApp2> m_pPhoneAppDispatch;
+};
+
+} // namespace synch

@@ -1,0 +1,285 @@
+// Opening, checking, closing and ending the engines of both applications.
+
+#include "codes.h"
+#include "names.h"
+#include "synch.h"
+#include "synchapp.h"
+
+#include <exception>
+
+namespace synch {
+
+namespace {
+
+constexpr int kStringFullResynchQuestion = 1008;
+constexpr int kStringCaption = 1009;
+constexpr int kStringApplicationCaption = 1018;
+constexpr int kStringCheckFailed = 1019;
+constexpr int kStringCleanUpQuestion = 1036;
+constexpr int kCloseTraceType = 8;
+constexpr std::int32_t kPlainCancel = -1;
+const QString kSyncMlKey = u"SYNCML"_qs;
+
+bool isProtocolAnswer(std::int32_t value)
+{
+    return value == kSlowSynch || value == kRereadSource;
+}
+
+} // namespace
+
+std::int32_t CSynch::OpenEngines()
+{
+    std::int32_t result = 0;
+    for (int application = 0; application < kApplications && result == 0; ++application) {
+        if (cancelled())
+            break;
+        if (hasPhoneSide(application)) {
+            result = m_pPhoneApp->open(sink());
+            if (result < 0)
+                TraceFailure(application, u"Open"_qs, kWholeApplication, 0, result);
+            continue;
+        }
+        for (int type = 0; type < kDataTypes && result == 0; ++type) {
+            if (EngineDriver* session = m_pSession[application][type]) {
+                result = session->open(sink());
+                if (result < 0)
+                    TraceFailure(application, u"Open"_qs, type, 0, result);
+            }
+        }
+    }
+    return result;
+}
+
+std::int32_t CSynch::askCleanUp()
+{
+    if (!m_Setup.GetWarnCleanUp())
+        return 0;
+    CSynchApp& module = CSynchApp::instance();
+    for (int application = 0; application < kApplications; ++application) {
+        if (!m_Setup.block().useCleanUp[application])
+            continue;
+        const std::int16_t answer =
+            m_pProgress->Report(module.string(kStringCleanUpQuestion),
+                                module.string(kStringCaption), kYesNoCancel, true);
+        if (answer == kAnswerNo)
+            m_Setup.SetWarnCleanUp(0);
+        else if (answer != kAnswerYes)
+            return kCancelled;
+        return 0;
+    }
+    return 0;
+}
+
+/// The answers of one application's checks. A real failure ends the checks and is the result;
+/// a slow synchronisation or a re-read that an engine asks for holds for every data type it serves.
+struct CheckAnswers
+{
+    std::uint16_t slowMask = 0;
+    std::array<std::uint16_t, 2> sourceMask{};
+    bool sourceFlag = false;
+    bool changed = false;
+    bool askUser = false;
+    std::int32_t protocolAnswer = 0;
+    std::int32_t failure = 0;
+    int failedApplication = -1;
+};
+
+std::int32_t CSynch::Check()
+{
+    if (std::int32_t asked = askCleanUp(); asked != 0)
+        return asked;
+
+    CheckAnswers answers;
+    for (int application = 0; application < kApplications && answers.failure == 0; ++application) {
+        if (cancelled())
+            break;
+        if (hasPhoneSide(application))
+            checkPhoneSide(answers);
+        else
+            checkPcSide(application, answers);
+        if (answers.failure != 0)
+            answers.failedApplication = application;
+    }
+    return settleCheck(answers);
+}
+
+void CSynch::checkPhoneSide(CheckAnswers& answers)
+{
+    for (int type = 0; type < kDataTypes; ++type) {
+        if (!takesPart(type))
+            continue;
+        const std::int32_t value = m_pPhoneApp->checkSource(sink(), std::int16_t(type));
+        if (value == kLeaveTypeOut) {
+            m_Setup.SetDataRequired(type, 1);
+            answers.changed = true;
+        } else if (value == kSlowSynch) {
+            answers.slowMask |= std::uint16_t(1u << type);
+        } else if (value == kRereadSource) {
+            answers.sourceMask[0] |= std::uint16_t(1u << type);
+            answers.sourceFlag = true;
+        } else if (value < 0 || value == kAskFullResynch) {
+            if (value == kAskFullResynch)
+                answers.askUser = true;
+            else
+                answers.failure = value;
+            return;
+        }
+    }
+}
+
+void CSynch::checkPcSide(int application, CheckAnswers& answers)
+{
+    for (int type = 0; type < kDataTypes; ++type) {
+        EngineDriver* session = m_pSession[application][type];
+        if (!session)
+            continue;
+        const std::int32_t value = session->checkSource(sink(), std::int16_t(type));
+        if (isProtocolAnswer(value)) {
+            markServedTypes(application, session, value, answers);
+            answers.protocolAnswer = value;
+        } else if (value == kAskFullResynch) {
+            answers.askUser = true;
+        } else if (value < 0) {
+            answers.failure = value;
+            return;
+        }
+    }
+}
+
+/// Every data type that the engine serves shares its answer.
+void CSynch::markServedTypes(int application, EngineDriver* engine, std::int32_t value,
+                             CheckAnswers& answers)
+{
+    for (int type = 0; type < kDataTypes; ++type) {
+        if (m_pEngine[application][type].get() != engine)
+            continue;
+        const auto bit = std::uint16_t(1u << type);
+        if (value == kRereadSource) {
+            answers.sourceMask[application] |= bit;
+            answers.sourceFlag = true;
+        } else if (m_pPhoneApp && applicationKey(0, type) == kSyncMlKey) {
+            // The phone side cannot be synchronised slowly now: next time.
+            m_Setup.GetResynchFlags()->SetResynch(type, 1);
+            answers.changed = true;
+        } else {
+            answers.slowMask |= bit;
+        }
+    }
+}
+
+std::int32_t CSynch::settleCheck(CheckAnswers& answers)
+{
+    CSynchApp& module = CSynchApp::instance();
+    std::int32_t result = answers.failure;
+    if (result == 0 && answers.askUser)
+        result = kAskFullResynch;
+
+    QString caption;
+    if (result != 0) {
+        const int application = answers.failedApplication < 0 ? 0 : answers.failedApplication;
+        caption = FormatText(module.string(kStringApplicationCaption),
+                             {displayName(application, kWholeApplication)});
+    }
+
+    syncmodel::CResynchFlags* flags = m_Setup.GetResynchFlags();
+    if (result == kAskFullResynch) {
+        std::int16_t answer = kAnswerCancel;
+        if (!cancelled())
+            answer = m_pProgress->Report(module.string(kStringFullResynchQuestion), caption,
+                                         kQuestionYesNoCancel, true);
+        if (answer == kAnswerCancel)
+            return kCancelled;
+        result = 0;
+        if (answer == kAnswerYes) {
+            flags->SetNewShadow(0xFFFF);
+            flags->SetNewSynch(1);
+            answers.changed = true;
+        }
+    } else if (result == 0
+               && (answers.protocolAnswer != 0 || answers.sourceFlag || answers.slowMask != 0)) {
+        flags->SetNewShadow(answers.slowMask);
+        for (int application = 0; application < kApplications; ++application)
+            flags->SetNewSource2(application, answers.sourceMask[application]);
+        flags->SetNewSynch(1);
+        answers.changed = true;
+    }
+
+    if (answers.changed) {
+        rebuildShadow();
+    } else if (result < 0) {
+        m_pProgress->Report(module.string(kStringCheckFailed), caption, kErrorIcon, true);
+        if (result == kPlainCancel)
+            result = kCancelled;
+    }
+    return result;
+}
+
+std::int32_t CSynch::CloseEngines()
+{
+    std::int32_t result = 0;
+    for (int application = 0; application < kApplications; ++application) {
+        if (!m_bAppCreated[application])
+            continue;
+        std::int32_t closed = 0;
+        auto keepFirst = [&closed](std::int32_t value) {
+            if (value < 0 && closed >= 0)
+                closed = value;
+        };
+        if (hasPhoneSide(application)) {
+            keepFirst(m_pPhoneApp->close(sink()));
+        } else {
+            for (EngineDriver* session : m_pSession[application]) {
+                if (session)
+                    keepFirst(session->close(sink()));
+            }
+        }
+        if (closed < 0) {
+            TraceFailure(application, u"Close"_qs, kCloseTraceType, 0, closed);
+            if (result >= 0)
+                result = closed;
+        }
+    }
+    if (IsOpen() && m_bAppCreated[0]) {
+        std::uint16_t mask = 0;
+        for (int type = 0; type < kDataTypes; ++type) {
+            if (m_Setup.GetResynchNextTime(type))
+                mask |= std::uint16_t(1u << type);
+        }
+        if (mask != 0) {
+            m_Setup.GetResynchFlags()->ModifyNewShadow(mask, 0);
+            saveSetup();
+        }
+        WriteSetup();
+    }
+    return result;
+}
+
+void CSynch::TermEngines()
+{
+    for (int application = 0; application < kApplications; ++application) {
+        if (hasPhoneSide(application)) {
+            m_pPhoneApp->term(sink());
+            m_pPhoneApp.reset();
+        }
+        for (int type = 0; type < kDataTypes; ++type) {
+            std::shared_ptr<EngineDriver> engine = m_pEngine[application][type];
+            m_pSession[application][type] = nullptr;
+            if (!engine)
+                continue;
+            engine->term(sink());
+            for (auto& slot : m_pEngine[application]) {
+                if (slot == engine)
+                    slot.reset();
+            }
+        }
+        m_bAppCreated[application] = false;
+    }
+}
+
+QString CSynch::displayName(int application, int type)
+{
+    QString key = applicationKey(application, type);
+    return key.isEmpty() ? applicationKey(application, kWholeApplication) : key;
+}
+
+} // namespace synch

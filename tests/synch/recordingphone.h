@@ -1,0 +1,58 @@
+#pragma once
+
+// The phone side of a run for the tests: scripted answers, and every call in order.
+
+#include "synch/engines/testengines.h"
+
+#include "syncapi/synchapp2.h"
+
+#include "platform/component.h"
+
+namespace synchtest {
+
+class RecordingPhone : public platform::Component<ISynchApp2>
+{
+public:
+    EngineScript script;
+    /// CheckSource2's answer by data type; 0 for the others.
+    std::map<int, std::int32_t> checkAnswers;
+
+    std::int32_t Init2(IProgress3*, platform::IComponent*, platform::IComponent*) override
+    {
+        return answer(u"Init2"_qs);
+    }
+    std::int32_t Term2(IProgress3*) override { return answer(u"Term2"_qs); }
+    std::int32_t Open2(IProgress3*) override { return answer(u"Open2"_qs); }
+    std::int32_t Close2(IProgress3*) override { return answer(u"Close2"_qs); }
+    std::int32_t CheckSource2(IProgress3*, std::int16_t type) override
+    {
+        answer(u"CheckSource2"_qs, type);
+        const auto found = checkAnswers.find(type);
+        return found == checkAnswers.end() ? 0 : found->second;
+    }
+    std::int32_t ReadSource2(IProgress3*, platform::IComponent*, std::int16_t type,
+                             std::int16_t state, const QString&) override
+    {
+        return answer(u"ReadSource2"_qs, type, state);
+    }
+    std::int32_t WriteSource2(IProgress3*, platform::IComponent*, std::int16_t type,
+                              std::int16_t state, const QString&) override
+    {
+        return answer(u"WriteSource2"_qs, type, state);
+    }
+    std::int32_t UpdateSource2(IProgress3*, platform::IComponent*, std::int16_t type,
+                               std::int16_t state, const QString&) override
+    {
+        return answer(u"UpdateSource2"_qs, type, state);
+    }
+
+private:
+    std::int32_t answer(const QString& member, int type = -1, int state = -1)
+    {
+        script.calls.push_back({member, type, state});
+        const auto found = script.answers.find(member);
+        return found == script.answers.end() ? 0 : found->second;
+    }
+};
+
+} // namespace synchtest

@@ -1,0 +1,65 @@
+#include "recordingsink.h"
+
+namespace synchtest {
+
+int RecordingSink::logged(std::int16_t type) const
+{
+    int found = 0;
+    for (const LogRecord& record : log)
+        found += record.type == type;
+    return found;
+}
+
+std::int32_t RecordingSink::Init(std::int16_t, const QString&, std::int16_t, const QString&)
+{
+    return note(u"Init"_qs);
+}
+
+bool RecordingSink::Aborted()
+{
+    note(u"Aborted"_qs);
+    return cancel;
+}
+
+std::int16_t RecordingSink::Report(const QString& text, const QString&, std::int16_t, bool)
+{
+    note(u"Report"_qs);
+    reports << text;
+    if (answers.empty())
+        return 6;
+    const std::int16_t answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::int32_t RecordingSink::LogEx(std::int16_t type, std::int32_t, std::int32_t, std::int32_t,
+                                  const QString& title, const QString& text1, const QString&)
+{
+    note(u"LogEx"_qs);
+    log.push_back({type, title, text1});
+    return 0;
+}
+
+std::int32_t RecordingSink::SetStageState(std::int16_t stage, std::int16_t state)
+{
+    return note(u"SetStageState(%1,%2)"_qs.arg(stage).arg(state));
+}
+
+std::int32_t RecordingSink::Query(const QString&, const QString&, const QString&, const QString&,
+                                  const QString&, const QString&, const QString&, const QString&,
+                                  std::int16_t, bool)
+{
+    return note(u"Query"_qs);
+}
+
+std::int32_t RecordingSink::SetStageValue(std::int16_t stage, std::int16_t value)
+{
+    return note(u"SetStageValue(%1,%2)"_qs.arg(stage).arg(value));
+}
+
+std::int32_t RecordingSink::SetStageComplete(std::int16_t stage)
+{
+    return note(u"SetStageComplete(%1)"_qs.arg(stage));
+}
+
+} // namespace synchtest

@@ -1,0 +1,88 @@
+#pragma once
+
+// A progress sink that keeps what the synchronizer reports and answers its questions.
+
+#include "syncapi/progress3.h"
+
+#include "platform/component.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace synchtest {
+
+struct LogRecord
+{
+    std::int16_t type = 0;
+    QString title;
+    QString text;
+};
+
+class RecordingSink : public platform::Component<IProgress3>
+{
+public:
+    /// Every call by member name, with its first argument where it has one.
+    QStringList calls;
+    std::vector<LogRecord> log;
+    QStringList reports;
+    /// Answers of `Report`, one a question; 6 (yes) once they run out.
+    std::deque<std::int16_t> answers;
+    bool cancel = false;
+
+    int count(const QString& member) const { return int(calls.count(member)); }
+    int logged(std::int16_t type) const;
+
+    std::int32_t Init(std::int16_t, const QString&, std::int16_t, const QString&) override;
+    std::int32_t Term() override { return note(u"Term"_qs); }
+    void Clear(const QString&) override { note(u"Clear"_qs); }
+    void SetSynchText(const QString&) override { note(u"SetSynchText"_qs); }
+    void SetAppText(const QString&) override { note(u"SetAppText"_qs); }
+    void SetRange(std::int16_t, std::int16_t) override { note(u"SetRange"_qs); }
+    void SetValue(std::int16_t) override { note(u"SetValue"_qs); }
+    bool Aborted() override;
+    std::int16_t Report(const QString& text, const QString& heading, std::int16_t style,
+                        bool beep) override;
+    std::int32_t Log(const QString&, const QString&, std::int16_t) override
+    {
+        return note(u"Log"_qs);
+    }
+    std::int32_t GetParentWnd() override { return 0; }
+    std::int32_t SetMaxStages(std::int16_t) override { return note(u"SetMaxStages"_qs); }
+    std::int32_t SetStage(std::int16_t) override { return note(u"SetStage"_qs); }
+    std::int32_t LogEx(std::int16_t type, std::int32_t, std::int32_t, std::int32_t,
+                       const QString& title, const QString& text1, const QString&) override;
+    std::int32_t Abort() override { return note(u"Abort"_qs); }
+    std::int32_t ShowComplete() override { return note(u"ShowComplete"_qs); }
+    std::int32_t Term2() override { return note(u"Term2"_qs); }
+    std::int32_t SetStageState(std::int16_t stage, std::int16_t state) override;
+    std::int32_t Query(const QString&, const QString&, const QString&, const QString&,
+                       const QString&, const QString&, const QString&, const QString&, std::int16_t,
+                       bool) override;
+    std::int32_t SetStageText(std::int16_t, const QString&) override
+    {
+        return note(u"SetStageText"_qs);
+    }
+    std::int32_t SetStageRange(std::int16_t, std::int16_t, std::int16_t) override
+    {
+        return note(u"SetStageRange"_qs);
+    }
+    std::int32_t SetStageValue(std::int16_t stage, std::int16_t value) override;
+    std::int32_t SetStageComplete(std::int16_t stage) override;
+    std::int32_t SetFriendlyName(std::int16_t, std::int16_t, const QString&) override
+    {
+        return note(u"SetFriendlyName"_qs);
+    }
+    QString GetFriendlyName(std::int16_t, std::int16_t) override { return {}; }
+
+private:
+    std::int32_t note(const QString& call)
+    {
+        calls << call;
+        return 0;
+    }
+};
+
+} // namespace synchtest

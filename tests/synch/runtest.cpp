@@ -1,0 +1,134 @@
+#include "recordingphone.h"
+#include "recordingsink.h"
+#include "synchfixture.h"
+
+#include "platform/automation/automationcodes.h"
+
+using namespace platform;
+using namespace synchtest;
+using syncmodel::CSynchSetup;
+
+namespace {
+
+constexpr std::int32_t kFailure = std::int32_t(0x80004005u);
+
+template<typename Object>
+ComponentPtr<Object> make()
+{
+    return ComponentPtr<Object>(new Object);
+}
+
+} // namespace
+
+TEST_F(SynchTest, WithoutAProgressSinkTheRunCreatesNoEngine)
+{
+    writeProfile(enableTwoTypes);
+    auto synch = createSynch();
+    ASSERT_EQ(synch->Init(m_profile, 0), 0);
+    EXPECT_EQ(synch->Synchronise(0), 0);
+    EXPECT_EQ(synch->Term(), 0);
+    EXPECT_EQ(engine(u"MEMA"_qs).objects + engine(u"MEMB"_qs).objects, 0);
+}
+
+TEST_F(SynchTest, WithNothingEnabledTheRunIsRefusedBeforeAnyEngine)
+{
+    writeProfile([](CSynchSetup& setup) {
+        enableTwoTypes(setup);
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 0);
+        setup.SetDataTypeEnabled(syncmodel::kContacts, 0);
+    });
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), kFailure);
+    EXPECT_EQ(sink->count(u"Report"_qs), 1);
+    EXPECT_EQ(synch->Term2(), 1);
+    EXPECT_EQ(engine(u"MEMA"_qs).objects + engine(u"MEMB"_qs).objects, 0);
+}
+
+TEST_F(SynchTest, OneEngineServesEveryTypeThatNamesItsKeyAndIsCalledOnce)
+{
+    writeProfile(enableTwoTypes);
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+    synch->Synchronise2(0, sink.get());
+    EXPECT_EQ(synch->Term2(), 1);
+    EXPECT_EQ(synch->Term2(), 0);
+
+    for (const QString& key : {u"MEMA"_qs, u"MEMB"_qs}) {
+        const EngineScript& script = engine(key);
+        EXPECT_EQ(script.objects, 1) << key.toStdString();
+        for (const QString& once : {u"Init"_qs, u"Open"_qs, u"CheckSource"_qs, u"Term"_qs})
+            EXPECT_EQ(script.count(once), 1) << key.toStdString() << " " << once.toStdString();
+        EXPECT_EQ(script.count(u"Close"_qs), 2) << key.toStdString();
+    }
+}
+
+TEST_F(SynchTest, AnEngineThatIsNotRegisteredStopsTheRunWithTheCreationsCode)
+{
+    writeProfile([](CSynchSetup& setup) {
+        enableTwoTypes(setup);
+        setup.SetApplicationKey(1, syncmodel::kContacts, u"NOPE"_qs);
+    });
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(sink->count(u"Abort"_qs), 1);
+    ASSERT_EQ(sink->reports.size(), 1);
+    EXPECT_TRUE(sink->reports[0].contains(u"Kavrel.Quenlo.NOPE.ISynchAppU"_qs));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"Open"_qs), 0);
+    synch->Term2();
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"Term"_qs), 1);
+}
+
+TEST_F(SynchTest, AFailedInitialisationIsNotHiddenByALaterEngine)
+{
+    writeProfile([](CSynchSetup& setup) {
+        enableTwoTypes(setup);
+        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMA"_qs);
+    });
+    engine(u"MEMA"_qs).answers[u"Init"_qs] = -7;
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), -7);
+    EXPECT_EQ(engine(u"MEMA"_qs).count(u"Open"_qs) + engine(u"MEMB"_qs).count(u"Open"_qs), 0);
+    synch->Term2();
+}
+
+TEST_F(SynchTest, ACheckFailureIsTheResultWhateverTheOtherSideAskedFor)
+{
+    writeProfile(enableTwoTypes);
+    engine(u"MEMA"_qs).answers[u"CheckSource"_qs] = -2;
+    engine(u"MEMB"_qs).answers[u"CheckSource"_qs] = -9;
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), -9);
+    EXPECT_EQ(sink->count(u"Report"_qs), 1);
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"ReadSource"_qs), 0);
+    synch->Term2();
+}
+
+TEST_F(SynchTest, ThePhoneSideIsOneObjectForEveryType)
+{
+    writeProfile(enableTwoTypes);
+    auto phone = make<RecordingPhone>();
+    phone->checkAnswers[syncmodel::kContacts] = -4;
+    phone->script.answers[u"Open2"_qs] = -5;
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, phone.get()), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), -5);
+    synch->Term2();
+
+    QStringList members;
+    for (const EngineCall& call : phone->script.calls)
+        members << call.member;
+    EXPECT_EQ(members,
+              QStringList({u"Init2"_qs, u"Open2"_qs, u"Close2"_qs, u"Close2"_qs, u"Term2"_qs}));
+    EXPECT_EQ(engine(u"MEMA"_qs).objects, 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"Open"_qs), 0);
+}

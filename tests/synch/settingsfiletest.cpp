@@ -1,0 +1,201 @@
+#include "synchfixture.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/bytes/scramblebytes.h"
+
+#include "platform/storage/compoundfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace platform;
+using namespace synchtest;
+
+namespace {
+
+constexpr std::int32_t kInvalidName = std::int32_t(0x8007007Bu);
+constexpr std::int32_t kFailure = std::int32_t(0x80004005u);
+
+QByteArray content(IComponent* component)
+{
+    auto* stream = static_cast<IStream*>(component->queryInterface(IStream::kInterfaceId));
+    std::uint64_t size = 0;
+    stream->size(size);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    stream->seek(0, SeekOrigin::Start);
+    stream->read(bytes.data(), std::uint32_t(size));
+    stream->seek(0, SeekOrigin::Start);
+    return bytes;
+}
+
+IStream* streamOf(IComponent* component)
+{
+    return static_cast<IStream*>(component->queryInterface(IStream::kInterfaceId));
+}
+
+/// Each stream of the file, as an independent reader lists it: "path size hex".
+QStringList listedByOlefile(const QString& path)
+{
+    const support::Finished listed = support::runPython(uR"(
+import sys, olefile
+with olefile.OleFileIO(sys.argv[1]) as ole:
+    for entry in ole.listdir(streams=True, storages=False):
+        data = ole.openstream(entry).read()
+        print("/".join(entry), len(data), data.hex())
+)"_qs,
+                                                        {path});
+    EXPECT_EQ(listed.exitCode, 0) << listed.errors.constData();
+    return QString::fromLatin1(listed.output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QByteArray scrambled(QByteArray bytes)
+{
+    syncmodel::ScrambleBytes(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                             std::uint32_t(bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(SynchTest, NewProfileHoldsTheSetupStorageWithFiveEncodedStreams)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetSynchronisationName(u"Work"_qs); });
+
+    auto synch = createSynch();
+    ASSERT_EQ(synch->Init(m_profile, 0), 0);
+    const QByteArray plain = content(synch->ReadSetup(-1));
+    synch->Term();
+    EXPECT_EQ(plain.size(), 8524);
+
+    const QStringList streams = listedByOlefile(m_profile);
+    QStringList names;
+    for (const QString& line : streams)
+        names << line.section(u' ', 0, 1);
+    names.sort();
+    EXPECT_EQ(names,
+              QStringList({u"Setup/EncodedAppSetup[0] 0"_qs, u"Setup/EncodedAppSetup[1] 0"_qs,
+                           u"Setup/EncodedExternalEngine_0 0"_qs, u"Setup/EncodedMapping 0"_qs,
+                           u"Setup/EncodedSetup 8524"_qs}));
+    for (const QString& line : streams) {
+        if (!line.startsWith(u"Setup/EncodedSetup "_qs))
+            continue;
+        EXPECT_EQ(QByteArray::fromHex(line.section(u' ', 2).toLatin1()), scrambled(plain));
+    }
+
+    const support::Finished sevenZip = support::run(u"7z"_qs, {u"l"_qs, m_profile});
+    EXPECT_EQ(sevenZip.exitCode, 0);
+    EXPECT_TRUE(sevenZip.output.contains("EncodedSetup"));
+    // Owner only: group and others get nothing.
+    EXPECT_EQ(QFileInfo(m_profile).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
+}
+
+TEST_F(SynchTest, SetupStreamsAreHandedOutAtTheirStartAndKept)
+{
+    auto synch = createSynch();
+    ASSERT_EQ(synch->Init(m_profile, 0), 0);
+    for (std::int16_t which : {5, 2, -3, -11})
+        EXPECT_EQ(synch->ReadSetup(which), nullptr) << which;
+
+    IComponent* main = synch->ReadSetup(-1);
+    ASSERT_NE(main, nullptr);
+    streamOf(main)->write("abc", 3);
+    EXPECT_EQ(synch->ReadSetup(-1), main);
+    std::uint64_t position = 1;
+    streamOf(main)->seek(0, SeekOrigin::Current, &position);
+    EXPECT_EQ(position, 0u);
+    for (std::int16_t which : {0, 1, -2, -10})
+        EXPECT_NE(synch->ReadSetup(which), nullptr) << which;
+    EXPECT_EQ(synch->Term(), 0);
+}
+
+TEST_F(SynchTest, AnEmptyPathOpensNothing)
+{
+    auto synch = createSynch();
+    EXPECT_EQ(synch->Init({}, 0), kInvalidName);
+    EXPECT_EQ(synch->WriteSetup(), kFailure);
+    EXPECT_EQ(synch->Synchronise(0), kFailure);
+    EXPECT_EQ(synch->ReadSetup(-1), nullptr);
+}
+
+TEST_F(SynchTest, AProfileThatCannotBeReadIsRefusedAndKeptByteForByte)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetSynchronisationName(u"Kept"_qs); });
+    const QByteArray whole = support::readFile(m_profile);
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"cut", whole.left(whole.size() / 2), STG_E_DOCFILECORRUPT},
+        {"not a compound file", "BEGIN:VCARD\r\nEND:VCARD\r\n", STG_E_FILEALREADYEXISTS},
+    };
+    for (const Case& test : cases) {
+        const QString path = support::writeFile(QString::fromLatin1(test.name), test.bytes);
+        auto synch = createSynch();
+        EXPECT_EQ(synch->Init(path, 0), test.expected) << test.name;
+        EXPECT_EQ(synch->WriteSetup(), kFailure) << test.name;
+        synch->Term();
+        EXPECT_EQ(support::readFile(path), test.bytes) << test.name;
+    }
+
+    auto holder = createSynch();
+    ASSERT_EQ(holder->Init(m_profile, 0), 0);
+    auto second = createSynch();
+    EXPECT_EQ(second->Init(m_profile, 0), STG_E_SHAREVIOLATION);
+    second->Term();
+    holder->Term();
+    EXPECT_EQ(support::readFile(m_profile), whole);
+}
+
+TEST_F(SynchTest, APlainSetupStreamOfAnOlderFileIsTakenOverEncoded)
+{
+    syncmodel::CSynchSetup old;
+    old.SetSynchronisationName(u"Older"_qs);
+    auto plain = createSynch();
+    ASSERT_EQ(plain->Init(support::scratchPath(u"scratch.qsf"_qs), 0), 0);
+    old.Save(plain->ReadSetup(-1));
+    const QByteArray oldBytes = content(plain->ReadSetup(-1));
+    plain->Term();
+    {
+        auto root = CompoundFile::create(m_profile, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        ASSERT_TRUE(root);
+        auto setup = (*root)->createStorage(u"Setup"_qs, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        auto stream = (*setup)->createStream(u"Setup"_qs, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        (*stream)->write(oldBytes.constData(), std::uint32_t(oldBytes.size()));
+        (*root)->commit();
+    }
+
+    syncmodel::CSynchSetup loaded;
+    readProfile(loaded);
+    EXPECT_EQ(loaded.GetSynchronisationName(), u"Older"_qs);
+
+    auto synch = createSynch();
+    ASSERT_EQ(synch->Init(m_profile, 0), 0);
+    EXPECT_EQ(synch->WriteSetup(), 0);
+    synch->Term();
+    const QStringList streams = listedByOlefile(m_profile);
+    EXPECT_TRUE(streams.filter(u"Setup/EncodedSetup 8524"_qs).size() == 1);
+    EXPECT_TRUE(streams.filter(u"Setup/Setup "_qs).isEmpty());
+}
+
+TEST_F(SynchTest, SettingsThatShrinkLeaveNoOldTailBehind)
+{
+    auto synch = createSynch();
+    ASSERT_EQ(synch->Init(m_profile, 0), 0);
+    IStream* engine = streamOf(synch->ReadSetup(-10));
+    engine->write(QByteArray(300, 'x').constData(), 300);
+    ASSERT_EQ(synch->WriteSetup(), 0);
+    engine->setSize(10);
+    ASSERT_EQ(synch->WriteSetup(), 0);
+    synch->Term();
+
+    ASSERT_EQ(synch->Init(m_profile, 0), 0);
+    EXPECT_EQ(content(synch->ReadSetup(-10)), QByteArray(10, 'x'));
+    synch->Term();
+}
