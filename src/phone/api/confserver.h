@@ -7,6 +7,7 @@
 
 #include "platform/component.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <optional>
@@ -52,6 +53,24 @@ public:
 
 protected:
     ~IConfServerValues() = default;
+};
+
+/// Keeps one date for the suite, such as that of the last daily check.
+inline constexpr platform::Guid kTimeStampClass =
+    platform::Guid::of("{99CE747A-AF04-4677-A393-FCB9670C1D35}");
+
+class IDailyTimeStamp : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{6ACFA6DE-A325-485F-A8A8-C027EE05D8C3}");
+
+    /// Nothing before a date was first stored.
+    virtual std::optional<QDateTime> storedDate() = 0;
+    virtual bool storeDate(const QDateTime& date) = 0;
+
+protected:
+    ~IDailyTimeStamp() = default;
 };
 
 } // namespace phone

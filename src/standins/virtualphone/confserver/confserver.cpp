@@ -1,8 +1,9 @@
-// The configuration server. It knows the virtual phone's models, and takes its other values from
-// the machine's registry.
+// The configuration server. It knows the virtual phone's models and how each one synchronises,
+// and takes its other values from the machine's registry. The daily time stamp lives here too.
 
 #include "phone/api/confserver.h"
 #include "platform/registry.h"
+#include "virtualphone/confserver/syncvalues.h"
 #include "virtualphone/core/phonestore.h"
 
 namespace virtualphone {
@@ -63,7 +64,7 @@ public:
             return model->generation.toString();
         if (model && key == u"JavaAppFolder")
             return u"C:\\Data\\Applications\\"_qs;
-        return std::nullopt;
+        return capabilityValue(phone, key);
     }
 
     std::optional<QString> configValue(const QString& key) override
@@ -71,12 +72,34 @@ public:
         return platform::Registry::machine().string(kValuesKey, key);
     }
 
-    /// Objects describe how a phone synchronises, which the virtual phone does not.
-    std::optional<QStringList> objectValues(const QString&, const QString&, const QString&,
-                                            const QString&) override
+    std::optional<QStringList> objectValues(const QString& phone, const QString& object,
+                                            const QString&, const QString& valueName) override
     {
-        return std::nullopt;
+        const std::optional<QString> value = objectValue(phone, object, valueName);
+        return value ? std::optional(QStringList{*value}) : std::nullopt;
     }
+};
+
+/// In the user's part of the registry, to the second.
+class DailyTimeStamp : public platform::Component<phone::IDailyTimeStamp>
+{
+public:
+    std::optional<QDateTime> storedDate() override
+    {
+        const std::optional<QString> text = platform::Registry::user().string(kKey, kName);
+        const QDateTime date = text ? QDateTime::fromString(*text, Qt::ISODate) : QDateTime();
+        return date.isValid() ? std::optional(date) : std::nullopt;
+    }
+
+    bool storeDate(const QDateTime& date) override
+    {
+        return date.isValid()
+               && platform::Registry::user().setString(kKey, kName, date.toString(Qt::ISODate));
+    }
+
+private:
+    static inline const QString kKey = u"Software\\Kavrel\\ConfServer\\TimeStamp"_qs;
+    static inline const QString kName = u"Date"_qs;
 };
 
 } // namespace
@@ -84,6 +107,9 @@ public:
 
 platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
 {
-    return classId == phone::kConfServerClass ? (new virtualphone::ConfServer)->identity()
-                                              : nullptr;
+    if (classId == phone::kConfServerClass)
+        return (new virtualphone::ConfServer)->identity();
+    if (classId == phone::kTimeStampClass)
+        return (new virtualphone::DailyTimeStamp)->identity();
+    return nullptr;
 }

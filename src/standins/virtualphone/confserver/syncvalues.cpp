@@ -1,0 +1,146 @@
+#include "virtualphone/confserver/syncvalues.h"
+
+#include "phone/api/confserver.h"
+#include "virtualphone/core/phonestore.h"
+#include "virtualphone/syncml/client/settings.h"
+
+namespace virtualphone {
+namespace {
+
+/// A phone that exists, or only a model.
+struct Described
+{
+    const Model* model = nullptr;
+    std::optional<PhoneState> phone;
+
+    bool has(Feature feature) const
+    {
+        return (phone ? phone->features : model->features) & feature;
+    }
+    std::optional<QString> property(const QString& name) const
+    {
+        if (phone && phone->properties.contains(name))
+            return phone->properties.value(name);
+        return std::nullopt;
+    }
+};
+
+std::optional<Described> describe(const QString& text)
+{
+    const qsizetype separator = text.indexOf(phone::kSerialSeparator);
+    const QString serial =
+        separator < 0 ? text : text.mid(separator + phone::kSerialSeparator.size());
+    const QString modelName = separator < 0 ? QString() : text.left(separator);
+    Described described;
+    if (isValidSerial(serial))
+        described.phone = loadPhone(serial);
+    if (described.phone && described.phone->serial == serial)
+        described.model = described.phone->model;
+    else
+        described.phone.reset();
+    if (!described.model)
+        described.model = findModel(separator < 0 ? text : modelName);
+    if (!described.model)
+        return std::nullopt;
+    return described;
+}
+
+QString syncMLType(const Described& described)
+{
+    const syncml::ClientSettings settings =
+        described.phone ? syncml::ClientSettings::of(*described.phone) : syncml::ClientSettings();
+    return settings.encoding == syncml::Encoding::Wbxml ? u"application/vnd.syncml+wbxml"_qs
+                                                        : u"application/vnd.syncml+xml"_qs;
+}
+
+QString syncMLVersion(const Described& described)
+{
+    const syncml::ClientSettings settings =
+        described.phone ? syncml::ClientSettings::of(*described.phone) : syncml::ClientSettings();
+    return QString::fromLatin1(syncml::versionText(settings.version));
+}
+
+/// Phones before the fifth generation keep bookmarks in the older form, which sorts before 1001.
+QString bookmarksVersion(const Described& described)
+{
+    return described.model->generation < u"5" ? u"1000"_qs : u"1001"_qs;
+}
+
+QString flag(bool isSet)
+{
+    return isSet ? u"1"_qs : u"0"_qs;
+}
+
+struct Capability
+{
+    QStringView key;
+    std::optional<QString> (*value)(const Described& described);
+};
+
+std::optional<QString> calendarKept(const Described& described)
+{
+    return flag(described.has(Calendar));
+}
+
+const Capability kCapabilities[] = {
+    {u"Harvane_MinStartTime",
+     [](const Described&) { return std::optional(u"19800101T000000"_qs); }},
+    {u"Harvane_AptSupported", calendarKept},
+    {u"Harvane_EveSupported", calendarKept},
+    {u"Harvane_AnnSupported", calendarKept},
+    {u"Harvane_TodoSupported", calendarKept},
+    {u"Harvane_ConSupported",
+     [](const Described& described) { return std::optional(flag(described.has(Contacts))); }},
+    {u"Harvane_NoteSupported",
+     [](const Described& described) { return std::optional(flag(described.has(Notes))); }},
+    {u"Harvane_EmailSupported",
+     [](const Described& described) { return std::optional(flag(described.has(Mail))); }},
+    {u"Harvane_BkMkSupported",
+     [](const Described& described) { return std::optional(flag(described.has(Bookmarks))); }},
+    {u"Harvane_FilesSupported",
+     [](const Described& described) { return std::optional(flag(described.has(UserFolders))); }},
+    {u"Harvane_FolderMask",
+     [](const Described& described) {
+         return described.has(Mail) ? std::optional(u"1,2,3,4"_qs) : std::nullopt;
+     }},
+    {u"Harvane_BookmarkMaxNestingLevel",
+     [](const Described& described) {
+         return described.has(Bookmarks) ? std::optional(u"4"_qs) : std::nullopt;
+     }},
+};
+
+} // namespace
+
+std::optional<QString> objectValue(const QString& phone, const QString& object,
+                                   const QString& valueName)
+{
+    const std::optional<Described> described = describe(phone);
+    if (!described)
+        return std::nullopt;
+    if (const auto own = described->property(object + u'.' + valueName))
+        return own;
+    const bool bySyncML = described->model->syncKind == SyncKind::SyncML;
+    if (object == u"SyncML" && bySyncML && valueName == u"Type")
+        return syncMLType(*described);
+    if (object == u"SyncML" && bySyncML && valueName == u"Version")
+        return syncMLVersion(*described);
+    if (object == u"Bookmarks" && valueName == u"Version" && described->has(Bookmarks))
+        return bookmarksVersion(*described);
+    return std::nullopt;
+}
+
+std::optional<QString> capabilityValue(const QString& phone, const QString& key)
+{
+    const std::optional<Described> described = describe(phone);
+    if (!described)
+        return std::nullopt;
+    if (const auto own = described->property(key))
+        return own;
+    for (const Capability& capability : kCapabilities) {
+        if (capability.key == key)
+            return capability.value(*described);
+    }
+    return std::nullopt;
+}
+
+} // namespace virtualphone
