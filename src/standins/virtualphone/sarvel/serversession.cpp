@@ -170,7 +170,8 @@ bool ServerSession::runMessages(const PhoneDeviceRecord& device)
                                      &length, &reply, 0);
         const QByteArray answered(reinterpret_cast<const char*>(reply), reply ? length : 0);
         heap::release(reply);
-        if (answer != SARV_OK || answered.isEmpty())
+        // The server may have ended the session from inside the callback.
+        if (answer != SARV_OK || answered.isEmpty() || m_isEnding)
             return false;
         next = session.receive(answered);
     }
