@@ -198,7 +198,15 @@ ClientSession::Reply ClientSession::begin(std::vector<AlertedStore> alerted)
         session.next = next == session.last ? next + "1" : next;
         session.startPosition = position;
     }
-    return std::optional(firstPackage());
+    return firstPackageOrFailure();
+}
+
+ClientSession::Reply ClientSession::firstPackageOrFailure()
+{
+    std::optional<QByteArray> first = firstPackage();
+    if (!first)
+        return fail(kTooLarge);
+    return first;
 }
 
 ClientSession::Reply ClientSession::fail(Code code)
@@ -454,7 +462,7 @@ ClientSession::Reply ClientSession::nextMessage()
 {
     if (m_mustRepeatFirst) {
         m_mustRepeatFirst = false;
-        return std::optional(firstPackage());
+        return firstPackageOrFailure();
     }
     switch (m_phase) {
     case Phase::Initialising:
@@ -503,14 +511,14 @@ ClientSession::Reply ClientSession::nextMessage()
     return message;
 }
 
-QByteArray ClientSession::firstPackage()
+std::optional<QByteArray> ClientSession::firstPackage()
 {
     m_commands.clear();
     m_statuses.clear();
     for (const StoreSession& session : m_stores)
         m_commands.push_back(alert(session));
     m_commands.push_back(deviceInfoCommand("Put"));
-    return buildMessage(false).value_or(QByteArray());
+    return buildMessage(false);
 }
 
 std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)

@@ -100,7 +100,8 @@ private:
 
     // Writing the phone's.
     Reply nextMessage();
-    QByteArray firstPackage();
+    std::optional<QByteArray> firstPackage();
+    Reply firstPackageOrFailure();
     std::optional<QByteArray> buildMessage(bool withChanges);
     Element header();
     Element status(const Element& command, int code, const QByteArray& targetRef = {},

@@ -235,15 +235,19 @@ public:
     }
 
 private:
+    /// An element whose name its page lacks, which only a reader can have made, is left out.
     void element(const Element& element)
     {
+        const std::uint8_t token = tokenOf(element.page, element.name);
+        if (token == 0)
+            return;
         if (element.page != m_page) {
             m_out += char(kSwitchPage);
             m_out += char(element.page);
             m_page = element.page;
         }
         const bool hasContent = !element.children.empty() || !element.text.isEmpty();
-        m_out += char(tokenOf(element.page, element.name) | (hasContent ? kHasContent : 0));
+        m_out += char(token | (hasContent ? kHasContent : 0));
         if (!hasContent)
             return;
         if (!element.text.isEmpty())

@@ -1,0 +1,159 @@
+// Packages that no phone should take: cut short, garbage, too large, nested without end, and a
+// server that takes no message at all. Each ends the session with the layer's code for it.
+
+#include "relay.h"
+
+#include "support/phone/virtualphone.h"
+
+#include <gtest/gtest.h>
+
+using namespace phone;
+
+namespace {
+
+const std::vector<StoreAlert> kContactsOnly = {{"contacts", "./Contacts", 0x000007}};
+
+/// The server's answer to package 1: it takes the phone, asks for a slow sync and ends its package.
+QByteArray serverAnswer(const QByteArray& headerMeta = {}, const QByteArray& padding = {})
+{
+    return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD><VerProto>SyncML/1.2"
+           "</VerProto><SessionID>1</SessionID><MsgID>1</MsgID><Target><LocURI>IMEI:1</LocURI>"
+           "</Target><Source><LocURI>Harvane</LocURI></Source>"
+           + headerMeta
+           + "</SyncHdr><SyncBody><Status><CmdID>1</CmdID><MsgRef>1</MsgRef><CmdRef>0</CmdRef>"
+             "<Cmd>SyncHdr</Cmd><Data>200</Data></Status><Alert><CmdID>2</CmdID><Data>201</Data>"
+             "<Item><Target><LocURI>./Contacts</LocURI></Target><Source><LocURI>contacts</LocURI>"
+             "</Source><Meta><Anchor xmlns=\"syncml:metinf\"><Next>1</Next></Anchor></Meta></Item>"
+             "</Alert>"
+           + padding + "<Final/></SyncBody></SyncML>";
+}
+
+/// A WBXML message whose elements nest deeper than any stack would hold if read naively.
+QByteArray endlessNesting()
+{
+    QByteArray message("\x02\xa4\x01\x6a\x00\x6d", 6);
+    message += QByteArray(10'000, '\x6b');
+    return message;
+}
+
+class Packages : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SARVInitializeAPI(kSarvelApiVersion, u"Kavrel", nullptr), SARV_OK);
+    }
+
+    void TearDown() override
+    {
+        if (m_agent)
+            SARVCloseSA(m_agent);
+        SARVTerminateAPI(nullptr);
+    }
+
+    void open()
+    {
+        std::uint32_t options = 1;
+        std::uint32_t reserved = 0;
+        ASSERT_EQ(SARVOpenSA(m_phone.wideSerial(), kSyncAgentSyncML, &options, &m_agent, &reserved),
+                  SARV_OK);
+    }
+
+    Code put(const QByteArray& package)
+    {
+        return SARVSAPutPackage(m_agent, std::uint32_t(package.size()),
+                                reinterpret_cast<const std::uint8_t*>(package.constData()), 300, 0);
+    }
+
+    Code get(QByteArray* message = nullptr)
+    {
+        std::uint32_t length = 0;
+        std::uint8_t* package = nullptr;
+        const Code code = SARVSAGetPackage(m_agent, &length, &package, 5, 0);
+        if (message)
+            *message = QByteArray(reinterpret_cast<const char*>(package), length);
+        SARVSAFreePackage(package);
+        return code;
+    }
+
+    /// The notification put and package 1 got.
+    void begin()
+    {
+        open();
+        ASSERT_EQ(put(binaryNotification("Harvane", kContactsOnly)), SARV_OK);
+        ASSERT_EQ(get(), SARV_OK);
+    }
+
+    support::VirtualPhone m_phone{{u"--model"_qs, u"KV-500"_qs}};
+    SAHandle m_agent = nullptr;
+};
+
+TEST_F(Packages, NotificationsThatAreNoneAreRefused)
+{
+    const QByteArray whole = binaryNotification("Harvane", kContactsOnly);
+    const QByteArray message = alertMessage("Harvane", "IMEI:1", kContactsOnly);
+    const std::pair<const char*, QByteArray> refused[] = {
+        {"empty", {}},
+        {"garbage", "\x7f\x45\x4c\x46 not a notification at all"},
+        {"binary cut in its header", whole.first(20)},
+        {"binary cut in its alert", whole.first(whole.size() - 3)},
+        {"binary with bytes after its end", whole + "x"},
+        {"message cut", message.first(message.size() / 2)},
+        {"message without alerts", alertMessage("Harvane", "IMEI:1", {})},
+        {"nested without end", endlessNesting()},
+    };
+    for (const auto& [name, package] : refused) {
+        open();
+        EXPECT_EQ(put(package), ESARV_BAD_ARGUMENT) << name;
+        EXPECT_EQ(get(), ESARV_BAD_ARGUMENT) << name;
+        SARVCloseSA(std::exchange(m_agent, nullptr));
+    }
+}
+
+TEST_F(Packages, AnAnswerCutShortOrGarbageEndsTheSession)
+{
+    const QByteArray answer = serverAnswer();
+    for (const QByteArray& bad :
+         {answer.first(answer.size() - 20), QByteArray("<SyncML><SyncBody>"),
+          QByteArray("<NotSyncML/>"), endlessNesting()}) {
+        begin();
+        EXPECT_EQ(put(bad), ESARV_BAD_ARGUMENT) << bad.left(40).toStdString();
+        SARVCloseSA(std::exchange(m_agent, nullptr));
+    }
+}
+
+TEST_F(Packages, AnAnswerLargerThanThePhoneTakesIsRefused)
+{
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4000"_qs});
+    begin();
+    const QByteArray padding =
+        "<Put><CmdID>3</CmdID><Item><Data>" + QByteArray(5000, 'x') + "</Data></Item></Put>";
+    EXPECT_EQ(put(serverAnswer({}, padding)), ESARV_NOT_ENOUGH_MEMORY);
+}
+
+TEST_F(Packages, APhoneThatTakesNoMessageSendsNone)
+{
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"0"_qs});
+    open();
+    EXPECT_EQ(put(binaryNotification("Harvane", kContactsOnly)), ESARV_NOT_ENOUGH_MEMORY);
+}
+
+TEST_F(Packages, AServerThatTakesNoMessageGetsNone)
+{
+    begin();
+    const QByteArray none = "<Meta><MaxMsgSize xmlns=\"syncml:metinf\">0</MaxMsgSize></Meta>";
+    EXPECT_EQ(put(serverAnswer(none)), ESARV_NOT_ENOUGH_MEMORY);
+    EXPECT_EQ(get(), ESARV_NOT_ENOUGH_MEMORY);
+}
+
+TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)
+{
+    begin();
+    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    QByteArray package3;
+    ASSERT_EQ(get(&package3), SARV_OK);
+    EXPECT_TRUE(package3.contains("<Sync>")) << package3.toStdString();
+    EXPECT_TRUE(package3.contains("<Final/>"));
+}
+
+} // namespace
