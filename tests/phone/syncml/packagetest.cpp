@@ -5,6 +5,8 @@
 
 #include "support/phone/virtualphone.h"
 
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 using namespace phone;
@@ -12,6 +14,9 @@ using namespace phone;
 namespace {
 
 const std::vector<StoreAlert> kContactsOnly = {{"contacts", "./Contacts", 0x000007}};
+
+const QByteArray kChunkedCard = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Chunked;Carla\r\nNOTE:"
+                                + QByteArray(3000, 'n') + "\r\nEND:VCARD\r\n";
 
 /// The server's answer to package 1: it takes the phone, asks for a slow sync and ends its package.
 QByteArray serverAnswer(const QByteArray& headerMeta = {}, const QByteArray& padding = {})
@@ -34,6 +39,26 @@ QByteArray endlessNesting()
     QByteArray message("\x02\xa4\x01\x6a\x00\x6d", 6);
     message += QByteArray(10'000, '\x6b');
     return message;
+}
+
+/// A message of the server's package 4 that carries one part of a contact.
+QByteArray chunkMessage(int id, const QByteArray& part, bool isLast)
+{
+    const QByteArray size = isLast
+                                ? QByteArray()
+                                : "<Meta><Size xmlns=\"syncml:metinf\">"
+                                      + QByteArray::number(kChunkedCard.size()) + "</Size></Meta>";
+    return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD><VerProto>SyncML/1.2"
+           "</VerProto><SessionID>1</SessionID><MsgID>"
+           + QByteArray::number(id)
+           + "</MsgID><Target><LocURI>IMEI:1</LocURI></Target><Source><LocURI>Harvane</LocURI>"
+             "</Source></SyncHdr><SyncBody><Sync><CmdID>1</CmdID><Target><LocURI>./Contacts</"
+             "LocURI>"
+             "</Target><Source><LocURI>contacts</LocURI></Source><Add><CmdID>2</CmdID><Meta><Type "
+             "xmlns=\"syncml:metinf\">text/x-vcard</Type></Meta><Item><Source><LocURI>s1</LocURI>"
+             "</Source>"
+           + size + "<Data><![CDATA[" + part + "]]></Data>" + (isLast ? "" : "<MoreData/>")
+           + "</Item></Add></Sync>" + (isLast ? "<Final/>" : "") + "</SyncBody></SyncML>";
 }
 
 class Packages : public testing::Test
@@ -144,6 +169,39 @@ TEST_F(Packages, AServerThatTakesNoMessageGetsNone)
     const QByteArray none = "<Meta><MaxMsgSize xmlns=\"syncml:metinf\">0</MaxMsgSize></Meta>";
     EXPECT_EQ(put(serverAnswer(none)), ESARV_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(get(), ESARV_NOT_ENOUGH_MEMORY);
+}
+
+TEST_F(Packages, ALinkThatDropsKeepsTheLastAnchors)
+{
+    m_phone.set({u"syncml"_qs, u"drop-after"_qs, u"1"_qs});
+    begin();
+    EXPECT_EQ(put(serverAnswer()), ESARV_CONNECTION_LOST);
+    EXPECT_EQ(get(), ESARV_CONNECTION_LOST);
+    for (const QJsonValue store : m_phone.dump(u"syncml"_qs)[0][u"stores"].toArray())
+        EXPECT_TRUE(store[u"last"].isNull());
+}
+
+TEST_F(Packages, AnItemInChunksIsTakenWholeAndMapped)
+{
+    begin();
+    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    ASSERT_EQ(get(), SARV_OK);
+
+    const qsizetype half = kChunkedCard.size() / 2;
+    ASSERT_EQ(put(chunkMessage(2, kChunkedCard.first(half), false)), SARV_OK);
+    QByteArray answer;
+    ASSERT_EQ(get(&answer), SARV_OK);
+    EXPECT_TRUE(answer.contains("<Cmd>Add</Cmd><SourceRef>s1</SourceRef><Data>213</Data>"))
+        << answer.toStdString();
+    EXPECT_TRUE(answer.contains("<Data>222</Data>")) << "asks for the rest";
+
+    ASSERT_EQ(put(chunkMessage(3, kChunkedCard.sliced(half), true)), SARV_OK);
+    ASSERT_EQ(get(&answer), SARV_OK);
+    EXPECT_TRUE(answer.contains("<Data>201</Data>")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("<MapItem><Target><LocURI>s1</LocURI></Target>"));
+    const QJsonArray contacts = m_phone.dump(u"contacts"_qs);
+    ASSERT_EQ(contacts.size(), 1);
+    EXPECT_EQ(contacts[0][u"name"].toString(), u"Carla Chunked");
 }
 
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)

@@ -133,6 +133,14 @@ bool isChange(QByteArrayView name)
     return name == "Add" || name == "Replace" || name == "Delete";
 }
 
+/// XML turns every CR LF into LF, so a size that the server counted with CR LF holds as well.
+bool hasSize(const QByteArray& data, qint64 size)
+{
+    if (data.size() == size)
+        return true;
+    return !data.contains('\r') && data.size() + data.count('\n') == size;
+}
+
 int statusOfRefusal(Code code)
 {
     return code == ESARV_MEMORY_FULL || code == ESARV_NOT_ENOUGH_MEMORY ? kDeviceFull
@@ -418,7 +426,7 @@ int ClientSession::applyChange(StoreSession& session, const Element& command, co
         return kChunkTaken;
     const Chunk whole = std::move(chunk);
     session.chunk.reset();
-    if (whole.size > 0 && whole.size != whole.data.size())
+    if (whole.size > 0 && !hasSize(whole.data, whole.size))
         return kSizeMismatch;
     return applyWhole(session, whole.command, whole.source, whole.target, whole.data);
 }
