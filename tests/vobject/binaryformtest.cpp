@@ -84,7 +84,8 @@ TEST_P(EveryOption, EntriesComeBackWithTheirHashes)
         ASSERT_EQ(back->GetData()->GetCount(), entry->GetData()->GetCount());
         for (int i = 0; i < entry->GetData()->GetCount(); ++i) {
             EXPECT_EQ(back->GetData()->GetAt(i)->GetHash(), entry->GetData()->GetAt(i)->GetHash());
-            EXPECT_EQ(back->GetData()->GetAt(i)->GetValue(), entry->GetData()->GetAt(i)->GetValue());
+            EXPECT_EQ(back->GetData()->GetAt(i)->GetValue(),
+                      entry->GetData()->GetAt(i)->GetValue());
         }
     }
 }
@@ -104,8 +105,8 @@ TEST(BinaryForm, BinaryValuesStayUtf16AndKeepEveryByte)
         EXPECT_EQ(SplitBinaryValue(value).text, u"all.bin"_qs);
     }
     CEntry entry(0, kVCard);
-    entry.GetData()->AddProperty(std::make_unique<CvProperty>(u"PHOTO"_qs, u"VALUE=BINARY2"_qs,
-                                                              everyByteValue(3)));
+    entry.GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"PHOTO"_qs, u"VALUE=BINARY2"_qs, everyByteValue(3)));
     const QByteArray bytes = saved(entry, VBF_UTF8);
     // The value's unit count and its units: "all.bin;", two byte units and the mark.
     const QByteArray units = QByteArray("\x0b\x00\x00\x00", 4);

@@ -120,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ValueCase{"escapes", VSF_DECODE_QP, u"\u00E9\t="_qs, "=E9=09=3D"},
         ValueCase{"soft break after a line break", VSF_DECODE_QP, u"a\r\nb"_qs, "a=0D=0A=\r\nb"},
-        ValueCase{"line break alone", VSF_DECODE_QP | VSF_QP_CRLF_ONLY, u"a\r\nb"_qs,
-                  "a=0D=0Ab"},
+        ValueCase{"line break alone", VSF_DECODE_QP | VSF_QP_CRLF_ONLY, u"a\r\nb"_qs, "a=0D=0Ab"},
         ValueCase{"private line break", 0, u"a\r\nb"_qs, "a=\r=\n=b"},
         ValueCase{"separator as a line break", VSF_DECODE_QP | VSF_QP_CRLF_ONLY, u"a\u2029b"_qs,
                   "a=0D=0Ab"}),
@@ -157,7 +156,8 @@ TEST(Writer, BinaryValueOnTheWire)
     EXPECT_EQ(value.size(), 5 + 1 + 2 + 1);
     EXPECT_EQ(value.back().unicode(), 3);
     const CvProperty property(u"PHOTO"_qs, u"VALUE=BINARY2"_qs, value);
-    EXPECT_EQ(propertyLine(property), QByteArray("PHOTO;VALUE=BINARY2:photo;*00000003*\x01\x02\x03\r\n"));
+    EXPECT_EQ(propertyLine(property),
+              QByteArray("PHOTO;VALUE=BINARY2:photo;*00000003*\x01\x02\x03\r\n"));
 }
 
 TEST(Writer, ParametersFollowTheValue)
@@ -183,20 +183,21 @@ TEST(Writer, BareObjectsAndBlocks)
     CEntry card(0, kVCard);
     card.GetUid()->SetValue(u"1"_qs);
     card.GetData()->AddProperty(std::make_unique<CvProperty>(u"N"_qs, QString(), u"Doe"_qs));
-    const QByteArray bare = written(VSF_DECODE_QP | VSF_BARE_OBJECTS, kVersitUtf8, [&](CvStream& w) {
-        EXPECT_EQ(w.WriteBegin(kVCardContainer), 0);
-        w.WriteEntry(card, true);
-        EXPECT_EQ(w.WriteEnd(kVCardContainer), 0);
-    });
+    const QByteArray bare =
+        written(VSF_DECODE_QP | VSF_BARE_OBJECTS, kVersitUtf8, [&](CvStream& w) {
+            EXPECT_EQ(w.WriteBegin(kVCardContainer), 0);
+            w.WriteEntry(card, true);
+            EXPECT_EQ(w.WriteEnd(kVCardContainer), 0);
+        });
     EXPECT_EQ(bare, "BEGIN:VCARD\r\nUID:1\r\nVERSION:2.1\r\nN:Doe\r\nEND:VCARD\r\n");
 
     CEntry event(0, kVEvent);
     auto alarm = std::make_unique<CEntry>(0, kVAlarm);
-    alarm->GetData()->AddProperty(std::make_unique<CvProperty>(u"ACTION"_qs, QString(), u"AUDIO"_qs));
+    alarm->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"ACTION"_qs, QString(), u"AUDIO"_qs));
     event.SubEntries().Add(std::move(alarm));
-    const QByteArray blocks = written(VSF_DECODE_QP, kVersitUtf8, [&](CvStream& w) {
-        w.WriteEntry(event, true);
-    });
+    const QByteArray blocks =
+        written(VSF_DECODE_QP, kVersitUtf8, [&](CvStream& w) { w.WriteEntry(event, true); });
     EXPECT_EQ(blocks, "BEGIN:VEVENT\r\nUID:\r\nVERSION:1.0\r\nBEGIN:VALARM\r\nACTION:AUDIO\r\n"
                       "END:VALARM\r\nEND:VEVENT\r\n");
 }
@@ -276,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Writer, ThroughWriter,
                                                    VSF_BARE_OBJECTS, kCardCheck},
                                          RoundTrip{"card1252.vcf", kVCardContainer, kVersitAnsi,
                                                    VSF_BARE_OBJECTS, kCardCp1252Check},
-                                         RoundTrip{"calendar.vcs", kVCalendarContainer,
-                                                   kVersitUtf8, 0, kCalendarCheck}));
+                                         RoundTrip{"calendar.vcs", kVCalendarContainer, kVersitUtf8,
+                                                   0, kCalendarCheck}));
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "syncmodel/timing/html.h"
 
+#include <QStringList>
+
 #include <chrono>
 #include <vector>
 

@@ -2,6 +2,8 @@
 
 #include "syncmodel/vobject/property.h"
 
+#include <QList>
+
 #include <array>
 
 namespace syncmodel {

@@ -1,0 +1,325 @@
+// Dates and zones: UTC texts read in the local time of three zones around their changes, checked
+// with Python's zoneinfo; repeat rules' last dates checked with dateutil's rrule; offsets,
+// DAYLIGHT values, alarms and the zone table's matching.
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/datetime/zoneclock.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "support/files.h"
+#include "support/process.h"
+
+#include "platform/storage/memorystream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace syncmodel;
+
+namespace {
+
+/// The process's zone for the scope.
+class ZoneScope
+{
+public:
+    explicit ZoneScope(const char* zone)
+        : m_old(qgetenv("TZ"))
+        , m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+QString parsedLocal(const QString& text)
+{
+    CDateTime value;
+    ParseIsoDateTime(&text, value);
+    return value.Format();
+}
+
+QString parsedUtc(const QString& text)
+{
+    CDateTime value;
+    ParseIsoDateTimeAsUtc(&text, value);
+    return value.Format();
+}
+
+constexpr auto kZoneScript = R"(
+import sys, datetime, zoneinfo
+zone = zoneinfo.ZoneInfo(sys.argv[1])
+utc = datetime.timezone.utc
+for year in (2009, 2011):
+    t = datetime.datetime(year, 1, 1, tzinfo=utc)
+    moments = []
+    last = t.astimezone(zone).utcoffset()
+    while t.year == year:
+        offset = t.astimezone(zone).utcoffset()
+        if offset != last:
+            moments.append(t)
+        last = offset
+        t += datetime.timedelta(minutes=30)
+    if not moments:
+        moments = [datetime.datetime(year, 3, 1, tzinfo=utc), datetime.datetime(year, 9, 1, tzinfo=utc)]
+    for change in moments:
+        for step in range(-8, 9):
+            u = change + datetime.timedelta(minutes=30 * step)
+            local = u.astimezone(zone).replace(tzinfo=None)
+            back = local.replace(fold=0, tzinfo=zone).astimezone(utc)
+            print(u.strftime('%Y%m%dT%H%M%SZ'), local.strftime('%Y%m%dT%H%M%S'),
+                  back.strftime('%Y%m%dT%H%M%S'))
+)";
+
+class Zones : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(Zones, UtcTimesAroundTheChangesAgreeWithZoneinfo)
+{
+    const auto python =
+        support::runPython(QString::fromLatin1(kZoneScript), {QString::fromLatin1(GetParam())});
+    ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
+    const QList<QByteArray> lines = python.output.trimmed().split('\n');
+    ASSERT_GE(lines.size(), 17);
+    const ZoneScope zone(GetParam());
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        ASSERT_EQ(fields.size(), 3);
+        const QString utc = QString::fromLatin1(fields[0]);
+        const QString local = QString::fromLatin1(fields[1]);
+        EXPECT_EQ(parsedLocal(utc), local) << utc.toStdString();
+        EXPECT_EQ(parsedUtc(local), QString::fromLatin1(fields[2])) << local.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, Zones,
+                         testing::Values("Europe/Berlin", "Australia/Sydney", "Asia/Kolkata"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
+
+struct RuleCase
+{
+    const char* rule;
+    const char* start;
+    /// dateutil's arguments, or none when the rule has no usable end.
+    const char* rrule;
+};
+
+constexpr RuleCase kRules[] = {
+    {"D2 #3", "20090110T093000", "freq=DAILY, interval=2, count=3"},
+    {"W1 MO WE FR #10", "20090105T080000", "freq=WEEKLY, byweekday=(MO, WE, FR), count=10"},
+    {"W2 TU TH #7", "20090106T080000", "freq=WEEKLY, interval=2, byweekday=(TU, TH), count=7"},
+    {"W1 #5", "20090107T080000", "freq=WEEKLY, count=5"},
+    {"W1 MO #3", "20090107T080000", "freq=WEEKLY, byweekday=MO, count=3"},
+    {"MP1 1+ MO #6", "20090105T080000", "freq=MONTHLY, byweekday=MO(+1), count=6"},
+    {"MP2 1- FR #4", "20090130T080000", "freq=MONTHLY, interval=2, byweekday=FR(-1), count=4"},
+    {"MP1 5+ SU #3", "20090104T080000", "freq=MONTHLY, byweekday=SU(+5), count=3"},
+    {"MD1 1 15 #5", "20090101T080000", "freq=MONTHLY, bymonthday=(1, 15), count=5"},
+    {"MD1 LD #4", "20090131T080000", "freq=MONTHLY, bymonthday=-1, count=4"},
+    {"MD1 31 #3", "20090131T080000", "freq=MONTHLY, bymonthday=31, count=3"},
+    {"MD3 #4", "20090110T080000", "freq=MONTHLY, interval=3, count=4"},
+    {"YM1 6 #5", "20090615T080000", "freq=YEARLY, bymonth=6, count=5"},
+    {"YM2 3 9 #5", "20090310T080000", "freq=YEARLY, interval=2, bymonth=(3, 9), count=5"},
+    {"YD1 #5", "20090305T080000", "freq=YEARLY, count=5"},
+    {"YD1 #3", "20080229T080000", "freq=YEARLY, count=3"},
+    {"YD2 #10", "20090305T080000", "freq=YEARLY, interval=2, count=10"},
+    {"D1 #2000000000", "20090101T080000", nullptr},
+    {"YM1 1 #2000000000", "20090101T080000", nullptr},
+    {"MD1 1 #2000000000", "20090101T080000", nullptr},
+};
+
+TEST(Dates, LastOccurrencesAgreeWithRrule)
+{
+    const ZoneScope zone("UTC");
+    QString script = u"from dateutil.rrule import *\nimport datetime\n"_qs;
+    for (const RuleCase& rule : kRules) {
+        if (!rule.rrule)
+            continue;
+        script += QStringLiteral("s = datetime.datetime.strptime('%1', '%Y%m%dT%H%M%S')\n"
+                                 "print(list(rrule(%2, dtstart=s, wkst=s.weekday()))[-1]"
+                                 ".strftime('%Y%m%dT000000'))\n")
+                      .arg(QLatin1String(rule.start), QLatin1String(rule.rrule));
+    }
+    const auto python = support::runPython(script);
+    ASSERT_EQ(python.exitCode, 0) << python.errors.toStdString();
+    QList<QByteArray> expected = python.output.trimmed().split('\n');
+    for (const RuleCase& rule : kRules) {
+        CvRepeat repeat;
+        repeat.Parse(QString::fromLatin1(rule.rule));
+        const QString end = repeat.GetEndDate(QString::fromLatin1(rule.start));
+        if (!rule.rrule) {
+            EXPECT_EQ(end, QString::fromLatin1(kOpenEndDate)) << rule.rule;
+            continue;
+        }
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(end, QString::fromLatin1(expected.takeFirst())) << rule.rule;
+    }
+}
+
+TEST(Dates, RulesFormatBackToTheirText)
+{
+    for (const char* text : {"W1 MO WE FR #10", "MP1 1+ SU 1- SA #0", "YD1 #5", "YM1 6 12 #3",
+                             "D2 20091231T000000Z"}) {
+        CvRepeat repeat;
+        repeat.Parse(QString::fromLatin1(text));
+        QString formatted;
+        repeat.Format(formatted, nullptr, false);
+        EXPECT_EQ(formatted, QString::fromLatin1(text));
+    }
+    CvRepeat byDay;
+    byDay.Parse(u"MD1 1 15- LD 20021231T000000Z"_qs);
+    QString formatted;
+    byDay.Format(formatted, nullptr, false);
+    EXPECT_EQ(formatted, u"MD1 1+ 1- 15- 20021231T000000Z"_qs);
+    CvRepeat unknown;
+    unknown.Parse(u"X1 #3"_qs);
+    unknown.Format(formatted, nullptr, false);
+    EXPECT_TRUE(formatted.isEmpty());
+}
+
+TEST(Dates, ShiftedStartsMoveTheMarks)
+{
+    CvRepeat weekly;
+    weekly.Parse(u"W1 SU"_qs);
+    weekly.ShiftBackOneDay(u"20090104T000000"_qs, false);
+    QString text;
+    weekly.Format(text, nullptr, false);
+    EXPECT_EQ(text, u"W1 SA #0"_qs);
+    weekly.ShiftForwardOneDay(u"20090103T000000"_qs, false);
+    weekly.Format(text, nullptr, false);
+    EXPECT_EQ(text, u"W1 SU #0"_qs);
+
+    const ZoneScope zone("Europe/Berlin");
+    CvRepeat ending;
+    ending.Parse(u"D1 20091231T230000Z"_qs);
+    ending.ShiftForwardOneDay(u"20090101T000000"_qs, true);
+    EXPECT_EQ(ending.endDate, u"20100102T000000"_qs);
+}
+
+TEST(Dates, AlarmsKeepTheirFields)
+{
+    const QString text = u"20090110T090000Z;;;beep.wav"_qs;
+    const CvAAlarm alarm(&text);
+    EXPECT_EQ(alarm.runTime, u"20090110T090000Z"_qs);
+    EXPECT_TRUE(alarm.snoozeTime.isEmpty());
+    EXPECT_EQ(alarm.repeatCount, -1);
+    QString out;
+    alarm.Format(out);
+    EXPECT_EQ(out, text);
+}
+
+TEST(Dates, TextsOffsetsAndDays)
+{
+    const ZoneScope zone("Europe/Berlin");
+    EXPECT_EQ(parsedLocal(u"20090701"_qs), u"20090701T000000"_qs);
+    EXPECT_EQ(parsedLocal(u"2009"_qs), u"19991231T000000"_qs);
+    EXPECT_EQ(parsedLocal(u"20091332T250000"_qs), QString());
+    EXPECT_EQ(parsedLocal(u"2009x701T120000"_qs), QString());
+    EXPECT_EQ(parsedUtc(u"19600115T120000"_qs), u"19600115T110000"_qs);
+
+    for (const auto& [bias, text] :
+         {std::pair{-330, "+05:30"}, {-60, "+01"}, {0, "+00"}, {300, "-05"}}) {
+        EXPECT_EQ(FormatUtcOffset(bias), QString::fromLatin1(text));
+        EXPECT_EQ(ParseUtcOffset(QString::fromLatin1(text)), -bias);
+    }
+    EXPECT_EQ(ParseUtcOffset(u"+0530"_qs), 330);
+    EXPECT_EQ(ParseUtcOffset(u"-8"_qs), -480);
+    EXPECT_EQ(ParseUtcOffset(u"Z"_qs), 0);
+
+    QString text;
+    EXPECT_EQ(FormatUtcDateTime(CDateTime(4501, 1, 1), text, false), 0);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(FormatUtcDateTime(CDateTime(4501, 1, 1), text, true), 1);
+    EXPECT_EQ(text, u"45010101T000000Z"_qs);
+
+    CDateTime last;
+    TransitionDate({0, 10, 0, 5, 3, 0, 0, 0}, 2009, last);
+    EXPECT_EQ(last.Format(), u"20091025T030000"_qs);
+    EXPECT_EQ(DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(GetBiasAt(CDateTime(2009, 7, 1, 12)), -120);
+    EXPECT_EQ(GetBiasAt(CDateTime(2009, 1, 1, 12)), -60);
+
+    const CDateTime start(2009, 3, 29, 2);
+    const CDateTime end(2009, 10, 25, 3);
+    EXPECT_EQ(SelectByDaylight(u"in"_qs, true, start, end, u"out"_qs, u"20090701T000000"_qs),
+              u"in"_qs);
+    EXPECT_EQ(SelectByDaylight(u"in"_qs, true, end, start, u"out"_qs, u"20090701T000000"_qs),
+              u"out"_qs);
+}
+
+TEST(Dates, PhoneZonesMatchTheTable)
+{
+    const ZoneScope zone("Europe/Berlin");
+    CTimeZoneInfoHelper helper;
+    ASSERT_EQ(helper.Load(), CTimeZoneInfoHelper::kAllZonesRead);
+    ASSERT_NE(helper.GetCurrentZone(), nullptr);
+    const QString daylight = u"TRUE;+02;20090329T010000Z;20091025T010000Z;;"_qs;
+    const CTimeZoneInfo* found = helper.FindZone(u"+01"_qs, daylight);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->tzi.bias, -60);
+    EXPECT_EQ(found->tzi.daylightBias, -60);
+    EXPECT_EQ(helper.FindZone(u"+01"_qs, daylight), found);
+
+    const CTimeZoneInfo* eastern = helper.FindZone(u"-05"_qs, u"FALSE"_qs);
+    ASSERT_NE(eastern, nullptr);
+    EXPECT_EQ(eastern->tzi.bias, 300);
+    EXPECT_FALSE(eastern->HasDaylightRules());
+
+    CDateTime local;
+    ASSERT_EQ(helper.UtcToLocal(CDateTime(2009, 7, 1, 12), local, found), S_OK);
+    EXPECT_EQ(local.Format(), u"20090701T140000"_qs);
+    ASSERT_EQ(helper.UtcToLocal(CDateTime(2009, 1, 1, 12), local, found), S_OK);
+    EXPECT_EQ(local.Format(), u"20090101T130000"_qs);
+    // The hour after the autumn change is standard time.
+    ASSERT_EQ(helper.UtcToLocal(CDateTime(2009, 10, 25, 1, 30), local, found), S_OK);
+    EXPECT_EQ(local.Format(), u"20091025T023000"_qs);
+
+    QStringList rules;
+    ASSERT_EQ(helper.BuildDaylightRules(u"+01"_qs, daylight, 3, rules, false), S_OK);
+    EXPECT_EQ(rules, (QStringList{u"TRUE;+02;20090329T010000Z;20091025T010000Z;;"_qs,
+                                  u"TRUE;+02;20100328T010000Z;20101031T010000Z;;"_qs,
+                                  u"TRUE;+02;20110327T010000Z;20111030T010000Z;;"_qs}));
+}
+
+TEST(Dates, CalendarDaylightValuesArePerYear)
+{
+    auto memory = platform::createMemoryStream(
+        "BEGIN:VCALENDAR\r\nTZ:+11\r\nDAYLIGHT:TRUE;+11;20081005T020000;20090405T030000;;\r\n"
+        "DAYLIGHT:TRUE;+11;20091004T020000;20100404T030000;;\r\nBEGIN:VEVENT\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    CvStream stream(memory.get());
+    CvData data;
+    EXPECT_EQ(ReadCalendarTimeZone(data, stream, true, true), S_OK);
+    ASSERT_EQ(data.GetCount(), 2);
+    EXPECT_EQ(data.GetAt(1)->GetValue(), u"TRUE;+11;20091004T020000;20090405T030000;;"_qs);
+
+    auto plain = platform::createMemoryStream("BEGIN:VCALENDAR\r\nTZ:-05\r\nEND:VCALENDAR\r\n");
+    CvStream other(plain.get());
+    CvData zoneOnly;
+    EXPECT_EQ(ReadCalendarTimeZone(zoneOnly, other, true, true), S_OK);
+    ASSERT_EQ(zoneOnly.GetCount(), 2);
+    EXPECT_EQ(zoneOnly.GetAt(1)->GetValue(), u"FALSE"_qs);
+}
+
+} // namespace
