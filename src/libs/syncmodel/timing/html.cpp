@@ -111,7 +111,7 @@ QString HtmlRuledCell(const QString& text, const QString& bgColor)
 
 QString HtmlFontSize(const QString& text, int steps, bool larger)
 {
-    return QStringLiteral("<FONT SIZE=%1%2>").arg(larger ? u'+' : u'-').arg(steps) + text
+    return QStringLiteral("<FONT SIZE=%1%2>").arg(QChar(larger ? u'+' : u'-')).arg(steps) + text
            + u"</FONT>"_qs;
 }
 
