@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entry.Save(copy.get(), options);
     copy->seek(0, platform::SeekOrigin::Start);
     CEntry again(0, kVCard);
-    if (failed(again.Load(copy.get(), options)) || again.GetData()->GetHash() != entry.GetData()->GetHash())
+    if (failed(again.Load(copy.get(), options))
+        || again.GetData()->GetHash() != entry.GetData()->GetHash())
         __builtin_trap();
     return 0;
 }

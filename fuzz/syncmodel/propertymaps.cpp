@@ -7,8 +7,8 @@ using namespace syncmodel;
 /// Any bytes loaded as a profile's "Mapping" stream, dumped, saved and loaded again.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    auto input =
-        platform::createMemoryStream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    auto input = platform::createMemoryStream(
+        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     CMapSetup maps;
     if (failed(maps.Load(input.get())))
         return 0;
