@@ -36,7 +36,8 @@ TEST(SyncRoute, EachModelIsGivenItsSyncMLKind)
         const support::VirtualPhone device({u"--model"_qs, test.model});
         if (!test.settings.isEmpty())
             device.set(QStringList{u"syncml"_qs} + test.settings);
-        EXPECT_EQ(server.GetObjectType(device.serial(), u"SyncML"_qs), test.type) << test.model.toStdString();
+        EXPECT_EQ(server.GetObjectType(device.serial(), u"SyncML"_qs), test.type)
+            << test.model.toStdString();
         EXPECT_EQ(server.GetObjectVersion(device.serial(), u"SyncML"_qs), test.version);
     }
     EXPECT_EQ(server.GetObjectType(u"KV-500"_qs, u"SyncML"_qs), u"application/vnd.syncml+xml");

@@ -1,0 +1,116 @@
+#pragma once
+
+// The data servers of a phone that is synchronised directly, without SyncML: components created
+// by class id, each working on the phone that is connected (the selected one, when several are).
+//
+// Every call answers a Code; a failure also sets the server's last status, which tells why.
+
+#include "phone/api/codes.h"
+#include "platform/component.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace phone {
+
+/// Tells which phone the servers work on.
+inline constexpr platform::Guid kPhoneInfoObjectClass =
+    platform::Guid::of("{A610B401-E596-11D1-A292-0060977D8743}");
+
+class IPhoneInfoObject : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{D40EB3F0-E5A3-11D1-A292-0060977D8743}");
+
+    /// Empty when no phone is connected.
+    virtual Code serial(QString& serial) = 0;
+    virtual Code close() = 0;
+
+protected:
+    ~IPhoneInfoObject() = default;
+};
+
+// The types of a contact's fields.
+namespace directfield {
+inline constexpr std::int32_t kName = 1;
+inline constexpr std::int32_t kNote = 3;
+inline constexpr std::int32_t kEmail = 4;
+inline constexpr std::int32_t kAddress = 5;
+inline constexpr std::int32_t kGeneralNumber = 7;
+inline constexpr std::int32_t kHomeNumber = 8;
+inline constexpr std::int32_t kMobileNumber = 9;
+inline constexpr std::int32_t kFaxNumber = 10;
+inline constexpr std::int32_t kWorkNumber = 12;
+/// What a new general number is added as; it reads back as kGeneralNumber.
+inline constexpr std::int32_t kOtherNumber = 18;
+inline constexpr std::int32_t kWebAddress = 24;
+inline constexpr std::int32_t kReadingName = 25;
+} // namespace directfield
+
+// The last status of a server.
+inline constexpr std::int32_t kDirectStatusOk = 0;
+inline constexpr std::int32_t kDirectAddFailed = 7684;
+inline constexpr std::int32_t kDirectLocationEmpty = 7689;
+inline constexpr std::int32_t kDirectMemoryFull = 7696;
+inline constexpr std::int32_t kDirectFailed = 7935;
+
+/// One contact: an ordered list of typed text fields, addressed from 1. A value longer than the
+/// phone keeps is cut when the contact is stored.
+class IPhoneContact : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{3E1B3C52-8A7D-4F0E-9C61-5D2B7A40C8E1}");
+
+    virtual std::int32_t fieldCount() = 0;
+    virtual Code fieldType(std::int32_t index, std::int32_t& type) = 0;
+    virtual Code fieldValue(std::int32_t index, QString& value) = 0;
+    virtual Code setFieldValue(std::int32_t index, const QString& value) = 0;
+    virtual Code addField(std::int32_t type, const QString& value) = 0;
+    virtual Code deleteField(std::int32_t index) = 0;
+
+protected:
+    ~IPhoneContact() = default;
+};
+
+/// The contacts by their locations on the phone, which run from 1 to the total.
+inline constexpr platform::Guid kPhoneContactServerClass =
+    platform::Guid::of("{FAB877D8-D79F-11D1-99A5-0060979AC1B6}");
+
+/// A location that stands for the first free one, where a new contact is stored.
+inline constexpr std::uint32_t kFirstFreeLocation = 0xFFFF;
+inline constexpr std::uint32_t kMostContactLocations = 1024;
+
+enum class ContactFetch : std::int32_t { ByLocation = 0, First = 1, Next = 3 };
+
+struct ContactCounts
+{
+    std::uint32_t total = 0;
+    std::uint32_t used = 0;
+    std::uint32_t free = 0;
+};
+
+class IPhoneContactServer : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{24E2A501-C2A2-11D3-AA8F-0004AC969B31}");
+
+    virtual std::int32_t status() = 0;
+    /// First and Next skip empty locations and store the location found; ByLocation reads the one
+    /// given. ESARV_ITEM_NOT_FOUND, with status kDirectLocationEmpty, when there is none.
+    virtual Code fetch(ContactFetch mode, std::uint32_t& location,
+                       platform::ComponentPtr<IPhoneContact>& contact) = 0;
+    /// Replaces the contact at `location`, or adds it at the first free one and stores where.
+    virtual Code store(std::uint32_t& location, IPhoneContact* contact) = 0;
+    virtual Code remove(std::uint32_t location) = 0;
+    virtual Code counts(ContactCounts& counts) = 0;
+    virtual platform::ComponentPtr<IPhoneContact> newContact() = 0;
+
+protected:
+    ~IPhoneContactServer() = default;
+};
+
+} // namespace phone

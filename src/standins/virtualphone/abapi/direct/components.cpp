@@ -1,0 +1,13 @@
+// The direct servers are components, found by their class ids.
+
+#include "virtualphone/abapi/direct/contactserver.h"
+#include "virtualphone/abapi/direct/infoobject.h"
+
+platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
+{
+    if (classId == phone::kPhoneContactServerClass)
+        return (new virtualphone::ContactServer)->identity();
+    if (classId == phone::kPhoneInfoObjectClass)
+        return (new virtualphone::PhoneInfoObject)->identity();
+    return nullptr;
+}

@@ -1,0 +1,190 @@
+#include "virtualphone/abapi/direct/contactserver.h"
+
+#include "phone/api/conversions.h"
+#include "platform/settings.h"
+#include "virtualphone/abapi/direct/contactlocations.h"
+#include "virtualphone/content/editor.h"
+#include "virtualphone/core/phonestore.h"
+
+namespace virtualphone {
+namespace {
+
+using namespace phone;
+
+int sizeProperty(const PhoneState& phone, const QString& name, int fallback)
+{
+    bool isNumber = false;
+    const int size = phone.properties.value(name).toInt(&isNumber);
+    return isNumber && size >= 0 ? size : fallback;
+}
+
+DirectContact::Sizes sizesOf(const PhoneState& phone)
+{
+    const DirectContact::Sizes defaults;
+    return {sizeProperty(phone, u"ContactNameSize"_qs, defaults.name),
+            sizeProperty(phone, u"ContactTextSize"_qs, defaults.text),
+            sizeProperty(phone, u"ContactNumberSize"_qs, defaults.number)};
+}
+
+} // namespace
+
+platform::Result<std::shared_ptr<PhoneLink>, Code> openDirectPhone(const char* function)
+{
+    const QString selected =
+        platform::Settings(u"Kavrel"_qs, u"Portmoot"_qs).value(u"selectedPhone"_qs).toString();
+    QString serial;
+    for (const PhoneState& state : loadPhones()) {
+        if (state.plugged && (serial.isEmpty() || state.serial == selected))
+            serial = state.serial;
+    }
+    if (serial.isEmpty())
+        return ESARV_DEVICE_NOT_FOUND;
+    return PhoneLink::open(wide(serial), nullptr, function);
+}
+
+Code ContactServer::failed(Code code, std::int32_t status)
+{
+    m_status = status;
+    return code;
+}
+
+Code ContactServer::fetch(ContactFetch mode, std::uint32_t& location,
+                          platform::ComponentPtr<IPhoneContact>& contact)
+{
+    const auto link = openDirectPhone("PhoneContactServer::fetch");
+    if (!link)
+        return failed(link.error(), kDirectFailed);
+    ItemStore items((*link)->serial());
+    const auto locations =
+        ContactLocations::read((*link)->serial(), items, (*link)->state()->limits.contacts);
+    if (!locations)
+        return failed(locations.error(), kDirectFailed);
+    std::uint32_t wanted = location;
+    if (mode == ContactFetch::First)
+        wanted = locations->nextUsedAfter(0);
+    else if (mode == ContactFetch::Next)
+        wanted = locations->nextUsedAfter(m_lastFetched);
+    const ItemNumber number = locations->numberAt(wanted);
+    const auto item = items.reading([&] { return items.find(number); });
+    if (!item)
+        return failed(item.error(), kDirectFailed);
+    if (number == 0 || !*item)
+        return failed(ESARV_ITEM_NOT_FOUND, kDirectLocationEmpty);
+    if (const Code code = locations->save(); phone::failed(code))
+        return failed(code, kDirectFailed);
+    location = wanted;
+    m_lastFetched = wanted;
+    contact = platform::ComponentPtr<IPhoneContact>(
+        new DirectContact(std::get<Contact>((*item)->content)));
+    m_status = kDirectStatusOk;
+    return SARV_OK;
+}
+
+Code ContactServer::store(std::uint32_t& location, IPhoneContact* contact)
+{
+    auto* direct = dynamic_cast<DirectContact*>(contact);
+    if (!direct)
+        return failed(ESARV_INVALID_POINTER, kDirectFailed);
+    const auto link = openDirectPhone("PhoneContactServer::store");
+    if (!link)
+        return failed(link.error(),
+                      location == kFirstFreeLocation ? kDirectAddFailed : kDirectFailed);
+    return storeContact(**link, location, direct->toStored(sizesOf(*(*link)->state())));
+}
+
+Code ContactServer::storeContact(const PhoneLink& link, std::uint32_t& location,
+                                 const Contact& contact)
+{
+    const bool adds = location == kFirstFreeLocation;
+    ItemStore items(link.serial());
+    std::optional<ContactLocations> locations;
+    std::uint32_t placed = location;
+    std::int32_t status = adds ? kDirectAddFailed : kDirectFailed;
+    const Code code = items.transact([&]() -> Code {
+        auto read = ContactLocations::read(link.serial(), items, link.state()->limits.contacts);
+        if (!read)
+            return read.error();
+        locations = std::move(*read);
+        Editor editor(items, *link.state());
+        if (adds) {
+            placed = locations->firstFree();
+            if (placed == 0) {
+                status = kDirectMemoryFull;
+                return ESARV_MEMORY_FULL;
+            }
+            const auto added = editor.add(contact);
+            if (!added) {
+                status = added.error() == ESARV_MEMORY_FULL ? kDirectMemoryFull : status;
+                return added.error();
+            }
+            locations->place(placed, added->number);
+            return SARV_OK;
+        }
+        const ItemNumber number = locations->numberAt(location);
+        if (number == 0) {
+            status = kDirectLocationEmpty;
+            return ESARV_ITEM_NOT_FOUND;
+        }
+        const auto replaced = editor.replace(number, contact, kFolderRoot);
+        return replaced ? SARV_OK : replaced.error();
+    });
+    if (phone::failed(code))
+        return failed(code, status);
+    if (const Code saved = locations->save(); phone::failed(saved))
+        return failed(saved, kDirectFailed);
+    location = placed;
+    m_status = kDirectStatusOk;
+    return SARV_OK;
+}
+
+Code ContactServer::remove(std::uint32_t location)
+{
+    const auto link = openDirectPhone("PhoneContactServer::remove");
+    if (!link)
+        return failed(link.error(), kDirectFailed);
+    ItemStore items((*link)->serial());
+    std::optional<ContactLocations> locations;
+    std::int32_t status = kDirectFailed;
+    const Code code = items.transact([&]() -> Code {
+        auto read =
+            ContactLocations::read((*link)->serial(), items, (*link)->state()->limits.contacts);
+        if (!read)
+            return read.error();
+        locations = std::move(*read);
+        const ItemNumber number = locations->numberAt(location);
+        if (number == 0) {
+            status = kDirectLocationEmpty;
+            return ESARV_ITEM_NOT_FOUND;
+        }
+        const auto removed = Editor(items, *(*link)->state()).remove(number, Kind::Contact);
+        locations->clear(location);
+        return removed ? SARV_OK : removed.error();
+    });
+    if (phone::failed(code))
+        return failed(code, status);
+    m_status = kDirectStatusOk;
+    return locations->save();
+}
+
+Code ContactServer::counts(ContactCounts& counts)
+{
+    const auto link = openDirectPhone("PhoneContactServer::counts");
+    if (!link)
+        return failed(link.error(), kDirectFailed);
+    ItemStore items((*link)->serial());
+    const auto locations =
+        ContactLocations::read((*link)->serial(), items, (*link)->state()->limits.contacts);
+    if (!locations)
+        return failed(locations.error(), kDirectFailed);
+    counts = {locations->total(), std::uint32_t(locations->used()),
+              locations->total() - std::uint32_t(locations->used())};
+    m_status = kDirectStatusOk;
+    return SARV_OK;
+}
+
+platform::ComponentPtr<IPhoneContact> ContactServer::newContact()
+{
+    return platform::ComponentPtr<IPhoneContact>(new DirectContact);
+}
+
+} // namespace virtualphone

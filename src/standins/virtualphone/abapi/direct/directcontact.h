@@ -1,0 +1,48 @@
+#pragma once
+
+#include "phone/api/phoneservers.h"
+#include "virtualphone/content/items.h"
+
+namespace virtualphone {
+
+/// A contact as the direct servers show it: typed texts, in the order of the stored fields. The
+/// stored fields that it does not show are kept as they are when it is stored again.
+class DirectContact : public platform::Component<phone::IPhoneContact>
+{
+public:
+    /// The phone's limits on the length of names, other texts and numbers.
+    struct Sizes
+    {
+        int name = 50;
+        int text = 255;
+        int number = 40;
+    };
+
+    DirectContact() = default;
+    explicit DirectContact(const Contact& stored);
+
+    /// What the phone keeps of it, with long values cut.
+    Contact toStored(const Sizes& sizes) const;
+
+    std::int32_t fieldCount() override;
+    phone::Code fieldType(std::int32_t index, std::int32_t& type) override;
+    phone::Code fieldValue(std::int32_t index, QString& value) override;
+    phone::Code setFieldValue(std::int32_t index, const QString& value) override;
+    phone::Code addField(std::int32_t type, const QString& value) override;
+    phone::Code deleteField(std::int32_t index) override;
+
+private:
+    struct Shown
+    {
+        std::int32_t type;
+        QString value;
+        Fields origin; ///< What it was made from; empty for a field added here.
+    };
+
+    Shown* at(std::int32_t index);
+
+    std::vector<Shown> m_shown;
+    Fields m_hidden;
+};
+
+} // namespace virtualphone

@@ -1,0 +1,180 @@
+#include "phone/api/conversions.h"
+#include "phone/api/phoneservers.h"
+#include "phone/content/itemsupport.h"
+#include "phone/contentconnection.h"
+#include "phone/contentoperation.h"
+#include "platform/componentfactory.h"
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace phone;
+namespace df = phone::directfield;
+
+namespace {
+
+using ContactPtr = platform::ComponentPtr<IPhoneContact>;
+
+QStringList textsOf(IPhoneContact& contact)
+{
+    QStringList texts;
+    for (std::int32_t index = 1; index <= contact.fieldCount(); ++index) {
+        std::int32_t type = 0;
+        QString value;
+        EXPECT_EQ(contact.fieldType(index, type), SARV_OK);
+        EXPECT_EQ(contact.fieldValue(index, value), SARV_OK);
+        texts.append(QString::number(type) + u'=' + value);
+    }
+    return texts;
+}
+
+class Direct : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        device.seed(5);
+        device.select();
+        server = platform::createComponent(kPhoneContactServerClass).as<IPhoneContactServer>();
+        ASSERT_TRUE(server);
+    }
+
+    ContactPtr fetchAt(std::uint32_t location)
+    {
+        ContactPtr contact;
+        EXPECT_EQ(server->fetch(ContactFetch::ByLocation, location, contact), SARV_OK);
+        return contact;
+    }
+
+    /// The uids of the contacts that the SyncML client has still to send.
+    QStringList pendingForSyncML() const
+    {
+        QStringList uids;
+        const QJsonArray dump =
+            QJsonDocument::fromJson(device.run(u"dump"_qs, {u"syncml"_qs})).array();
+        for (const QJsonValue store : dump.at(0)[u"stores"_qs].toArray()) {
+            if (store[u"store"_qs].toString() != u"Contacts")
+                continue;
+            for (const QJsonValue change : store[u"changes"_qs].toArray())
+                uids.append(change[u"change"_qs].toString());
+        }
+        return uids;
+    }
+
+    support::VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
+    platform::ComponentPtr<IPhoneContactServer> server;
+};
+
+TEST_F(Direct, TheInfoObjectNamesThePhone)
+{
+    const auto info = platform::createComponent(kPhoneInfoObjectClass).as<IPhoneInfoObject>();
+    ASSERT_TRUE(info);
+    QString serial;
+    ASSERT_EQ(info->serial(serial), SARV_OK);
+    EXPECT_EQ(serial, device.serial());
+    EXPECT_EQ(info->close(), SARV_OK);
+}
+
+TEST_F(Direct, ContactsLieAtLocationsFromOneToTheTotal)
+{
+    ContactCounts counts;
+    ASSERT_EQ(server->counts(counts), SARV_OK);
+    EXPECT_EQ(counts.total, kMostContactLocations);
+    EXPECT_EQ(counts.used, 5u);
+    EXPECT_EQ(counts.free, kMostContactLocations - 5);
+
+    int found = 0;
+    for (std::uint32_t location = 1; location <= counts.total; ++location) {
+        ContactPtr contact;
+        std::uint32_t at = location;
+        const Code code = server->fetch(ContactFetch::ByLocation, at, contact);
+        if (code == SARV_OK)
+            ++found;
+        else
+            EXPECT_EQ(server->status(), kDirectLocationEmpty);
+    }
+    EXPECT_EQ(found, 5);
+
+    std::vector<std::uint32_t> walked;
+    ContactPtr contact;
+    std::uint32_t location = 0;
+    for (Code code = server->fetch(ContactFetch::First, location, contact); code == SARV_OK;
+         code = server->fetch(ContactFetch::Next, location, contact))
+        walked.push_back(location);
+    EXPECT_EQ(walked, (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(Direct, AContactAddedAtTheFirstFreeLocationIsFetchedThereAndCutToWhatThePhoneKeeps)
+{
+    device.set({u"property"_qs, u"ContactNameSize"_qs, u"12"_qs});
+    ASSERT_EQ(server->remove(2), SARV_OK);
+    const ContactPtr added = server->newContact();
+    ASSERT_EQ(added->addField(df::kName, u"Zoë Quist-Hämäläinen"_qs), SARV_OK);
+    ASSERT_EQ(added->addField(df::kMobileNumber, u"+49 170 1234567"_qs), SARV_OK);
+    ASSERT_EQ(added->addField(df::kOtherNumber, u"030 555"_qs), SARV_OK);
+    EXPECT_EQ(added->addField(99, u"?"_qs), ESARV_INVALID_PARAMETER);
+    std::uint32_t location = kFirstFreeLocation;
+    ASSERT_EQ(server->store(location, added.get()), SARV_OK);
+    EXPECT_EQ(location, 2u);
+    EXPECT_EQ(textsOf(*fetchAt(2).get()),
+              (QStringList{u"1=Zoë Quist-Hä"_qs, u"9=+49 170 1234567"_qs, u"7=030 555"_qs}));
+}
+
+TEST_F(Direct, AnEditThroughContentAccessShowsHereAndInTheSyncMLChangeLog)
+{
+    const QStringList before = pendingForSyncML();
+    const ContactPtr third = fetchAt(3);
+    const QString oldName = textsOf(*third.get()).front();
+
+    const auto contacts = ContentConnection::open(device.serial(), Target::Contacts);
+    ASSERT_TRUE(contacts);
+    const auto ids = contacts->list();
+    ASSERT_TRUE(ids);
+    ASSERT_EQ(ids->ids().size(), 5u);
+    const auto operation = contacts->begin();
+    const auto read = operation->read<CA_DATA_CONTACT>(ids->ids()[2]);
+    ASSERT_TRUE(read);
+    auto contact = itemtests::copyOf<virtualphone::Contact>(virtualphone::Kind::Contact, **read);
+    std::erase_if(contact.fields, [](const virtualphone::Field& field) {
+        return field.subType == field::kLastName || field.subType == field::kName;
+    });
+    contact.add(field::kLastName, u"Edited"_qs);
+    ASSERT_EQ(operation->write(ids->ids()[2], itemtests::RecordOf<CA_DATA_CONTACT>(contact).get()),
+              SARV_OK);
+    ASSERT_EQ(operation->commit().code, SARV_OK);
+
+    EXPECT_NE(textsOf(*fetchAt(3).get()).front(), oldName);
+    EXPECT_TRUE(textsOf(*fetchAt(3).get()).front().contains(u"Edited"));
+    EXPECT_EQ(pendingForSyncML().size(), before.size() + 1);
+}
+
+TEST_F(Direct, AFullPhoneAndAFailureOnRequestSetTheirStatus)
+{
+    device.set({u"limit"_qs, u"contacts"_qs, u"5"_qs});
+    const ContactPtr added = server->newContact();
+    ASSERT_EQ(added->addField(df::kName, u"One more"_qs), SARV_OK);
+    std::uint32_t location = kFirstFreeLocation;
+    EXPECT_EQ(server->store(location, added.get()), ESARV_MEMORY_FULL);
+    EXPECT_EQ(server->status(), kDirectMemoryFull);
+    ContactCounts counts;
+    ASSERT_EQ(server->counts(counts), SARV_OK);
+    EXPECT_EQ(counts.total, 5u);
+
+    device.set({u"limit"_qs, u"contacts"_qs, u"0"_qs});
+    device.failCall(u"PhoneContactServer::store"_qs, ESARV_UNKNOWN_ERROR_DEVICE, 1);
+    EXPECT_EQ(server->store(location, added.get()), ESARV_UNKNOWN_ERROR_DEVICE);
+    EXPECT_EQ(server->status(), kDirectAddFailed);
+    EXPECT_EQ(server->store(location, added.get()), SARV_OK);
+    EXPECT_EQ(server->status(), kDirectStatusOk);
+    std::uint32_t empty = 900;
+    ContactPtr none;
+    EXPECT_EQ(server->fetch(ContactFetch::ByLocation, empty, none), ESARV_ITEM_NOT_FOUND);
+    EXPECT_EQ(server->status(), kDirectLocationEmpty);
+}
+
+} // namespace
