@@ -3,6 +3,9 @@
 #include "synchfixture.h"
 
 #include "platform/automation/automationcodes.h"
+#include "platform/registry.h"
+
+#include <algorithm>
 
 using namespace platform;
 using namespace synchtest;
@@ -131,4 +134,32 @@ TEST_F(SynchTest, ThePhoneSideIsOneObjectForEveryType)
               QStringList({u"Init2"_qs, u"Open2"_qs, u"Close2"_qs, u"Close2"_qs, u"Term2"_qs}));
     EXPECT_EQ(engine(u"MEMA"_qs).objects, 0);
     EXPECT_EQ(engine(u"MEMB"_qs).count(u"Open"_qs), 0);
+}
+
+TEST_F(SynchTest, FailedCallsAndTimingsAreLoggedOnlyWhenTheLevelAsks)
+{
+    writeProfile(enableTwoTypes);
+    engine(u"MEMA"_qs).answers[u"Open"_qs] = -6;
+    struct Case
+    {
+        std::uint32_t level;
+        int traces;
+        int timings;
+    };
+    for (const Case& test : {Case{0x0003, 0, 0}, Case{0x3000, 1, 1}}) {
+        Registry::user().setValue(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs, u"LoggingLevel"_qs,
+                                  test.level);
+        auto synch = createSynch2();
+        auto sink = make<RecordingSink>();
+        ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+        EXPECT_EQ(synch->Synchronise2(0, sink.get()), -6);
+        EXPECT_EQ(synch->Term2(), 1);
+        EXPECT_EQ(sink->logged(11), test.traces) << test.level;
+        EXPECT_EQ(sink->logged(14), test.timings) << test.level;
+        if (test.traces == 1) {
+            const auto trace = std::ranges::find(sink->log, 11, &LogRecord::type);
+            EXPECT_EQ(trace->title, u"MEMA->Open(Appointment, SRC)"_qs);
+            EXPECT_EQ(trace->text, u"Failed with code : 0xFFFFFFFA"_qs);
+        }
+    }
 }

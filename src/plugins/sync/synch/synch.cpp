@@ -23,6 +23,9 @@ CSynch::~CSynch()
 
 std::int32_t CSynch::Init(const QString& path, std::int32_t parentWindow)
 {
+    CSynchApp::instance().timer().Reset();
+    CSynchApp::instance().environment().GetLoggingLevel(true);
+    auto timing = timed(u"CSynch"_qs, u"Init"_qs);
     const std::int32_t result = Open(path, parentWindow);
     m_bShadowRead = false;
     m_bWriteFailureReported = false;
@@ -46,10 +49,13 @@ std::int32_t CSynch::Synchronise2(std::int16_t mode, IProgress3* sink)
 std::int32_t CSynch::Term()
 {
     try {
+        auto timing = timed(u"CSynch"_qs, u"Term"_qs);
         CloseEngines();
         TermEngines();
         std::int32_t result = Close();
+        timing.Stop();
         if (m_pProgress) {
+            reportTimings();
             m_pProgress->DetachDispatch();
             m_pProgress.reset();
             result = kSinkWasUsed;
@@ -72,6 +78,7 @@ platform::IComponent* CSynch::ReadSetup(std::int16_t which)
 std::int32_t CSynch::WriteSetup()
 {
     try {
+        auto timing = timed(u"CSynch"_qs, u"WriteSetup"_qs);
         return reportWriteSetup(CControl::WriteSetup());
     } catch (const std::exception&) {
         return kFailure;
@@ -95,6 +102,26 @@ std::int32_t CSynch::reportWriteSetup(std::int32_t result)
         m_bWriteFailureReported = true;
     }
     return result < 0 ? result : 0;
+}
+
+syncmodel::CFunctionTimer CSynch::timed(const QString& component, const QString& function)
+{
+    return syncmodel::CFunctionTimer(CSynchApp::instance().timer(), component, function);
+}
+
+void CSynch::reportTimings()
+{
+    if (!(loggingLevel() & kTimingReports))
+        return;
+    QString report;
+    if (!CSynchApp::instance().timer().GetReport(report))
+        m_pProgress->LogEx(kLogTiming, 0, 0, 0, u"\nEngine Timings\n"_qs, report, {});
+}
+
+QString CSynch::engineKey(int application, int type) const
+{
+    QString key = applicationKey(application, type);
+    return key.isEmpty() ? applicationKey(application, kWholeApplication) : key;
 }
 
 IProgress3* CSynch::sink() const

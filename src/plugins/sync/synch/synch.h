@@ -6,8 +6,10 @@
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
 
+#include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/timing/debugtimer.h"
 
 #include "platform/component.h"
 
@@ -98,12 +100,18 @@ private:
     void saveSetup();
     std::int32_t reportWriteSetup(std::int32_t result);
 
+    /// Times one call under (component, function) for the timing report.
+    static syncmodel::CFunctionTimer timed(const QString& component, const QString& function);
+    QString engineKey(int application, int type) const;
+    void reportTimings();
+
     void TraceFailure(int application, const QString& operation, int type, int entryState,
                       std::int32_t code);
     void TraceStream(platform::IStream* stream, int application, const QString& operation, int type,
                      int entryState, const QString& direction);
 
     syncmodel::CSynchSetup m_Setup;
+    syncmodel::CMapSetup m_MapSetup;
     std::array<bool, 2> m_bAppCreated{};
     EngineSlots m_pEngine;
     SessionSlots m_pSession{};

@@ -30,10 +30,8 @@ QString CSynchApp::modulePath() const
 
 const platform::ResourceModule* CSynchApp::resources()
 {
-    if (!m_resourcesTried) {
-        m_resourcesTried = true;
-        m_resources = m_environment.LoadLanguageResources(kModuleName);
-    }
+    std::call_once(m_resourcesLoaded,
+                   [this] { m_resources = m_environment.LoadLanguageResources(kModuleName); });
     return m_resources;
 }
 

@@ -2,10 +2,12 @@
 
 #include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/timing/debugtimer.h"
 
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 namespace platform {
 class ResourceModule;
@@ -22,6 +24,10 @@ public:
 
     syncmodel::CEnvironmentControl& environment() { return m_environment; }
     syncmodel::AbortQueryClock& abortClock() { return m_abortClock; }
+    /// The timings of every synchronizer of the process, reset by each `Init`.
+    syncmodel::CDebugTimer& timer() { return m_timer; }
+    /// The language resources, or null when they cannot be loaded.
+    const platform::ResourceModule* resources();
 
     /// A string of the language resources; empty when there is none.
     QString string(int id);
@@ -34,12 +40,12 @@ public:
 
 private:
     CSynchApp() = default;
-    const platform::ResourceModule* resources();
 
     syncmodel::CEnvironmentControl m_environment;
     syncmodel::AbortQueryClock m_abortClock;
+    syncmodel::CDebugTimer m_timer;
+    std::once_flag m_resourcesLoaded;
     const platform::ResourceModule* m_resources = nullptr;
-    bool m_resourcesTried = false;
     std::atomic<int> m_objects = 0;
 };
 

@@ -29,11 +29,13 @@ bool isProtocolAnswer(std::int32_t value)
 
 std::int32_t CSynch::OpenEngines()
 {
+    auto timing = timed(u"CSynch"_qs, u"Open"_qs);
     std::int32_t result = 0;
     for (int application = 0; application < kApplications && result == 0; ++application) {
         if (cancelled())
             break;
         if (hasPhoneSide(application)) {
+            auto call = timed(engineKey(application, kWholeApplication), u"Open2"_qs);
             result = m_pPhoneApp->open(sink());
             if (result < 0)
                 TraceFailure(application, u"Open"_qs, kWholeApplication, 0, result);
@@ -41,6 +43,7 @@ std::int32_t CSynch::OpenEngines()
         }
         for (int type = 0; type < kDataTypes && result == 0; ++type) {
             if (EngineDriver* session = m_pSession[application][type]) {
+                auto call = timed(engineKey(application, type), u"Open"_qs);
                 result = session->open(sink());
                 if (result < 0)
                     TraceFailure(application, u"Open"_qs, type, 0, result);
@@ -86,6 +89,7 @@ struct CheckAnswers
 
 std::int32_t CSynch::Check()
 {
+    auto timing = timed(u"CSynch"_qs, u"Check"_qs);
     if (std::int32_t asked = askCleanUp(); asked != 0)
         return asked;
 
@@ -108,7 +112,9 @@ void CSynch::checkPhoneSide(CheckAnswers& answers)
     for (int type = 0; type < kDataTypes; ++type) {
         if (!takesPart(type))
             continue;
+        auto call = timed(engineKey(0, kWholeApplication), u"CheckSource2"_qs);
         const std::int32_t value = m_pPhoneApp->checkSource(sink(), std::int16_t(type));
+        call.Stop();
         if (value == kLeaveTypeOut) {
             m_Setup.SetDataRequired(type, 1);
             answers.changed = true;
@@ -133,7 +139,9 @@ void CSynch::checkPcSide(int application, CheckAnswers& answers)
         EngineDriver* session = m_pSession[application][type];
         if (!session)
             continue;
+        auto call = timed(engineKey(application, type), u"CheckSource"_qs);
         const std::int32_t value = session->checkSource(sink(), std::int16_t(type));
+        call.Stop();
         if (isProtocolAnswer(value)) {
             markServedTypes(application, session, value, answers);
             answers.protocolAnswer = value;
@@ -216,6 +224,7 @@ std::int32_t CSynch::settleCheck(CheckAnswers& answers)
 
 std::int32_t CSynch::CloseEngines()
 {
+    auto timing = timed(u"CSynch"_qs, u"Close"_qs);
     std::int32_t result = 0;
     for (int application = 0; application < kApplications; ++application) {
         if (!m_bAppCreated[application])
@@ -226,11 +235,15 @@ std::int32_t CSynch::CloseEngines()
                 closed = value;
         };
         if (hasPhoneSide(application)) {
+            auto call = timed(engineKey(application, kWholeApplication), u"Close2"_qs);
             keepFirst(m_pPhoneApp->close(sink()));
         } else {
-            for (EngineDriver* session : m_pSession[application]) {
-                if (session)
-                    keepFirst(session->close(sink()));
+            for (int type = 0; type < kDataTypes; ++type) {
+                EngineDriver* session = m_pSession[application][type];
+                if (!session)
+                    continue;
+                auto call = timed(engineKey(application, type), u"Close"_qs);
+                keepFirst(session->close(sink()));
             }
         }
         if (closed < 0) {
@@ -258,6 +271,7 @@ void CSynch::TermEngines()
 {
     for (int application = 0; application < kApplications; ++application) {
         if (hasPhoneSide(application)) {
+            auto call = timed(engineKey(application, kWholeApplication), u"Term2"_qs);
             m_pPhoneApp->term(sink());
             m_pPhoneApp.reset();
         }
@@ -266,6 +280,7 @@ void CSynch::TermEngines()
             m_pSession[application][type] = nullptr;
             if (!engine)
                 continue;
+            auto call = timed(engineKey(application, type), u"Term"_qs);
             engine->term(sink());
             for (auto& slot : m_pEngine[application]) {
                 if (slot == engine)
@@ -278,8 +293,9 @@ void CSynch::TermEngines()
 
 QString CSynch::displayName(int application, int type)
 {
-    QString key = applicationKey(application, type);
-    return key.isEmpty() ? applicationKey(application, kWholeApplication) : key;
+    CSynchApp& module = CSynchApp::instance();
+    return syncmodel::DescribeApplicationKey(engineKey(application, type), application, &m_Setup,
+                                             &module.environment(), module.resources());
 }
 
 } // namespace synch

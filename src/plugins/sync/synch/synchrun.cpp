@@ -44,6 +44,7 @@ std::int32_t CSynch::Synchronise(std::int16_t mode)
 {
     if (!IsOpen())
         return kFailure;
+    auto timing = timed(u"CSynch"_qs, u"Synchronise"_qs);
     return runSynchronisation(mode);
 }
 
@@ -75,6 +76,12 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
                                 kExclamationIcon, true);
             return kFailure;
         }
+
+        if (platform::IStream* mapping = GetSetupStream(-2))
+            m_MapSetup.Load(mapping);
+        QString maps;
+        m_MapSetup.Dump(&maps, true);
+        snapshot(u"Property Maps (Engine)"_qs, maps);
 
         std::int32_t initResult = 0;
         if (!m_bAppCreated[0] || !m_bAppCreated[1])
@@ -178,7 +185,9 @@ std::int32_t CSynch::initPhoneSide()
     const QString key = applicationKey(0, kWholeApplication);
     m_bAppCreated[0] = true;
     m_pPhoneApp = std::make_unique<EngineDriver>(m_pPhoneAppDispatch.get());
+    auto timing = timed(key, u"Init2"_qs);
     const std::int32_t result = m_pPhoneApp->init(sink(), GetSetupStream(-1), GetSetupStream(0));
+    timing.Stop();
     reloadSetup();
     snapshot(u"Synch Setup (%1)"_qs.arg(key), dumpSetup(false));
     return result;
@@ -213,8 +222,10 @@ std::int32_t CSynch::initPcSide(int application)
         auto driver = std::make_shared<EngineDriver>(std::move(engine));
         m_pEngine[application][type] = driver;
         // A later engine's success never hides an engine that is not ready.
+        auto timing = timed(key, u"Init"_qs);
         const std::int32_t initialised =
             driver->init(sink(), GetSetupStream(-1), GetSetupStream(application));
+        timing.Stop();
         if (result == 0)
             result = initialised;
         m_pSession[application][type] = driver.get();
