@@ -51,6 +51,7 @@ std::int32_t CSynch::Term()
     try {
         auto timing = timed(u"CSynch"_qs, u"Term"_qs);
         CloseEngines();
+        m_pShadow.reset();
         TermEngines();
         std::int32_t result = Close();
         timing.Stop();

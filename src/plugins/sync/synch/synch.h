@@ -2,6 +2,7 @@
 
 #include "control.h"
 #include "enginedriver.h"
+#include "sync/synch/shadow/shadow.h"
 
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
@@ -117,6 +118,7 @@ private:
     SessionSlots m_pSession{};
     bool m_bWriteFailureReported = false;
     bool m_bShadowRead = false;
+    std::unique_ptr<CShadow> m_pShadow;
     std::unique_ptr<syncmodel::ISynchProgress3> m_pProgress;
     std::unique_ptr<EngineDriver> m_pPhoneApp;
     platform::ComponentPtr<IProgress3> m_pSinkDispatch;

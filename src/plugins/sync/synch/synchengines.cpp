@@ -267,6 +267,13 @@ std::int32_t CSynch::CloseEngines()
     return result;
 }
 
+void CSynch::rebuildShadow()
+{
+    m_pShadow.reset();
+    m_pShadow = std::make_unique<CShadow>(path(), root(), &m_Setup, &m_MapSetup,
+                                          CSynchApp::instance().resources());
+}
+
 void CSynch::TermEngines()
 {
     for (int application = 0; application < kApplications; ++application) {

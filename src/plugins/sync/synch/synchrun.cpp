@@ -82,6 +82,11 @@ std::int32_t CSynch::runSynchronisation(std::int16_t mode)
         QString maps;
         m_MapSetup.Dump(&maps, true);
         snapshot(u"Property Maps (Engine)"_qs, maps);
+        if (!m_pShadow) {
+            rebuildShadow();
+            snapshot(u"Synch Setup (Shadow Loaded)"_qs, dumpSetup(false));
+        }
+        saveSetup();
 
         std::int32_t initResult = 0;
         if (!m_bAppCreated[0] || !m_bAppCreated[1])

@@ -28,6 +28,4 @@ std::int32_t CSynch::Update(std::int16_t)
     return kNotImplemented;
 }
 
-void CSynch::rebuildShadow() {}
-
 } // namespace synch

@@ -1,0 +1,218 @@
+#include "sync/synch/shadow/shadow.h"
+
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/setup/synchsetup.h"
+
+#include "platform/storage/compoundfile.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace synch;
+using syncmodel::CEntry;
+using syncmodel::CSynchSetup;
+using syncmodel::CvProperty;
+
+namespace {
+
+constexpr std::uint32_t kMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_TRANSACTED;
+constexpr std::int16_t kShadowOnly = 4;
+constexpr std::int16_t kDeletionDone = 5;
+
+class ShadowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_path = support::scratchPath(u"shadow.qsf"_qs);
+        m_setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
+        m_setup.SetVersion(0x20003);
+        reopen();
+    }
+
+    void reopen()
+    {
+        m_root = {};
+        auto opened = QFileInfo::exists(m_path) ? CompoundFile::open(m_path, kMode)
+                                                : CompoundFile::create(m_path, kMode);
+        ASSERT_TRUE(opened);
+        m_root = *opened;
+    }
+
+    std::unique_ptr<CShadow> shadow()
+    {
+        return std::make_unique<CShadow>(m_path, m_root.get(), &m_setup, &m_maps);
+    }
+
+    /// Entities of contacts with both entries; the UIDs are "a<n>" and "b<n>".
+    static void addContacts(CShadow& shadow, int count, std::int16_t action = 0)
+    {
+        for (int n = 0; n < count; ++n) {
+            auto entity = std::make_unique<CEntity>(syncmodel::kContacts, QString(), 0);
+            for (int side = 0; side < 2; ++side) {
+                CEntry& entry = *entity->entry[side];
+                entry.SetAction(action);
+                const QString uid = (side == 0 ? u"a"_qs : u"b"_qs) + QString::number(n);
+                entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+                entry.GetData()->AddProperty(
+                    std::make_unique<CvProperty>(u"N"_qs, QString(), u"Name;%1"_qs.arg(n)));
+            }
+            shadow.entities().add(std::move(entity));
+        }
+        shadow.setDirty();
+    }
+
+    void writeAndCommit(CShadow& shadow)
+    {
+        ASSERT_EQ(shadow.WriteShadow(nullptr), 0);
+        ASSERT_EQ(m_root->commit(), 0);
+    }
+
+    /// The streams of the contacts' sub-storage with their sizes, as an independent reader sees
+    /// them.
+    QStringList storedStreams()
+    {
+        m_root = {};
+        const support::Finished listed = support::runPython(uR"(
+import sys, olefile
+with olefile.OleFileIO(sys.argv[1]) as ole:
+    for entry in sorted(ole.listdir(streams=True, storages=False)):
+        if entry[0] == "Con":
+            print("/".join(entry))
+)"_qs,
+                                                            {m_path});
+        EXPECT_EQ(listed.exitCode, 0) << listed.errors.constData();
+        reopen();
+        return QString::fromLatin1(listed.output).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QString m_path;
+    CSynchSetup m_setup;
+    syncmodel::CMapSetup m_maps;
+    ComponentPtr<IStorage> m_root;
+};
+
+} // namespace
+
+TEST_F(ShadowTest, EntitiesComeBackWithTheirEntriesAndUids)
+{
+    {
+        auto written = shadow();
+        addContacts(*written, 5);
+        writeAndCommit(*written);
+    }
+    EXPECT_EQ(storedStreams(),
+              QStringList({u"Con/0400000000"_qs, u"Con/0400000001"_qs, u"Con/0400000002"_qs}));
+
+    auto read = shadow();
+    ASSERT_EQ(read->ReadShadow(nullptr), 0);
+    ASSERT_EQ(read->entities().size(), 5);
+    EXPECT_FALSE(read->isDirty());
+    CEntryMap* sideOne = read->uidMap(1, syncmodel::kContacts);
+    ASSERT_NE(sideOne, nullptr);
+    EXPECT_EQ(sideOne->size(), 5);
+    CEntry* found = sideOne->value(u"b3"_qs);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, read->entities().at(3)->entry[1].get());
+    EXPECT_EQ(found->GetAction(), kShadowOnly);
+    EXPECT_EQ(found->GetData()->GetAt(0)->GetValue(), u"Name;3"_qs);
+    EXPECT_EQ(read->entities().at(4)->id, u"0400000002"_qs);
+}
+
+TEST_F(ShadowTest, StreamsOutOfSequenceAreNumberedAfreshAndLeftoversRemoved)
+{
+    {
+        auto written = shadow();
+        addContacts(*written, 7);
+        writeAndCommit(*written);
+    }
+    {
+        auto storage = m_root->openStorage(u"Con"_qs, kMode);
+        ASSERT_EQ((*storage)->renameElement(u"0400000000"_qs, u"0400000009"_qs), 0);
+        ASSERT_EQ((*storage)->commit(), 0);
+        ASSERT_EQ(m_root->commit(), 0);
+    }
+    {
+        auto read = shadow();
+        ASSERT_EQ(read->ReadShadow(nullptr), 0);
+        EXPECT_TRUE(read->isDirty());
+        ASSERT_EQ(read->entities().size(), 7);
+        // Entities that lack an entry, or that both sides deleted, are not kept.
+        read->entities().at(0)->entry[1].reset();
+        for (int side = 0; side < 2; ++side)
+            read->entities().at(1)->entry[side]->SetAction(kDeletionDone);
+        writeAndCommit(*read);
+    }
+    EXPECT_EQ(storedStreams(),
+              QStringList({u"Con/0400000000"_qs, u"Con/0400000001"_qs, u"Con/0400000002"_qs}));
+    auto again = shadow();
+    ASSERT_EQ(again->ReadShadow(nullptr), 0);
+    EXPECT_EQ(again->entities().size(), 5);
+}
+
+TEST_F(ShadowTest, ACutRecordEndsItsStreamAndKeepsWhatCameBefore)
+{
+    {
+        auto written = shadow();
+        addContacts(*written, 2);
+        writeAndCommit(*written);
+    }
+    {
+        auto storage = m_root->openStorage(u"Con"_qs, kMode);
+        auto stream =
+            (*storage)->openStream(u"0400000000"_qs, STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
+        std::uint64_t size = 0;
+        (*stream)->size(size);
+        (*stream)->setSize(size - 5);
+        stream = IStorage::Opened<IStream>(STG_E_FILENOTFOUND);
+        (*storage)->commit();
+        m_root->commit();
+    }
+    auto read = shadow();
+    ASSERT_EQ(read->ReadShadow(nullptr), 0);
+    EXPECT_EQ(read->entities().size(), 1);
+}
+
+TEST_F(ShadowTest, AStoreThatCannotBeOpenedFailsTheReading)
+{
+    {
+        auto written = shadow();
+        addContacts(*written, 2);
+        writeAndCommit(*written);
+    }
+    auto holder = m_root->openStorage(u"Con"_qs, kMode);
+    ASSERT_TRUE(holder);
+    auto read = shadow();
+    EXPECT_EQ(read->ReadShadow(nullptr), STG_E_ACCESSDENIED);
+    EXPECT_EQ(read->entities().size(), 0);
+}
+
+TEST_F(ShadowTest, ATypeAskedToStartAfreshLosesItsStore)
+{
+    {
+        auto written = shadow();
+        addContacts(*written, 3);
+        writeAndCommit(*written);
+    }
+    m_setup.SetShadowTime(1, syncmodel::kContacts, u"20260101T000000Z"_qs);
+    m_setup.GetResynchFlags()->SetNewShadow(1u << syncmodel::kContacts);
+    auto read = shadow();
+    ASSERT_EQ(read->ReadShadow(nullptr), 0);
+    EXPECT_EQ(read->entities().size(), 0);
+    EXPECT_TRUE(read->isDirty());
+    EXPECT_TRUE(m_setup.GetShadowTime(1, syncmodel::kContacts).isEmpty());
+}
+
+TEST_F(ShadowTest, SettingsOfALaterVersionStartEveryTypeAfresh)
+{
+    m_setup.SetVersion(0x20004);
+    auto created = shadow();
+    EXPECT_EQ(m_setup.GetVersion(), 0x20003u);
+    EXPECT_EQ(m_setup.GetNewShadow(), 0xFFFF);
+    EXPECT_EQ(m_setup.GetNewSynch(), 1);
+}
