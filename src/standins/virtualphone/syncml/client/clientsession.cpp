@@ -444,19 +444,20 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
         return kObjectTooLarge;
     if (m_settings.isFull)
         return kDeviceFull;
-    const std::optional<Content> content = fromData(*session.store, data);
-    if (!content)
+    const std::optional<Arrived> arrived = fromData(*session.store, data);
+    if (!arrived)
         return kUnsupportedType;
 
-    const std::uint32_t folder = kind == Kind::Email ? kEmailInbox : kFolderRoot;
+    const Content& content = arrived->content;
+    const std::uint32_t folder = arrived->folderId;
     if (command == "Replace" && number) {
-        const auto replaced = editor.replace(number, *content, folder);
+        const auto replaced = editor.replace(number, content, folder);
         if (replaced)
             return kOk;
         if (replaced.error() != ESARV_ITEM_NOT_FOUND)
             return statusOfRefusal(replaced.error());
     }
-    const auto added = editor.add(*content, folder);
+    const auto added = editor.add(content, folder);
     if (!added)
         return statusOfRefusal(added.error());
     if (!source.isEmpty())
@@ -696,10 +697,10 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     const std::optional<Item> item = m_items.find(change.number);
     if (!item || item->place.kind != session.store->kind)
         return std::nullopt;
-    const QByteArray data = toData(*session.store, item->content);
+    const QByteArray data = toData(*session.store, *item, m_version);
     if (data.isEmpty())
         return std::nullopt;
-    element.add(meta({{"Type", session.store->type.toByteArray()}}));
+    element.add(meta({{"Type", typeOf(*session.store, m_version)}}));
     Element& entry = element.add("Item");
     entry.add(located("Source", uid));
     Element& dataElement = entry.add("Data", data);

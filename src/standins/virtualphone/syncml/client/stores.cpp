@@ -2,6 +2,7 @@
 
 #include "phone/api/conversions.h"
 #include "virtualphone/pellucar/versit/versit.h"
+#include "virtualphone/syncml/client/mail.h"
 
 #include <QDateTime>
 
@@ -69,27 +70,44 @@ const Store* storeOfLocalUri(QByteArrayView uri)
     return found == std::end(kStores) ? findStore(uri) : found;
 }
 
-QByteArray toData(const Store& store, const Content& content)
+QByteArray typeOf(const Store& store, Version version)
+{
+    if (store.kind == Kind::Email && version == Version::V11)
+        return "message/x-rfc822";
+    return store.type.toByteArray();
+}
+
+QByteArray toData(const Store& store, const Item& item, Version version)
 {
     switch (store.kind) {
     case Kind::Contact:
     case Kind::CalendarEntry:
-        return versit::writeClassic(content);
+        return versit::writeClassic(item.content);
     case Kind::Note:
-        return noteData(std::get<Note>(content));
+        return noteData(std::get<Note>(item.content));
+    case Kind::Email: {
+        const FiledEmail mail{std::get<Email>(item.content), item.place.folderId};
+        return version == Version::V12 ? writeEmailObject(mail) : writeMessage(mail);
+    }
     default:
         return {};
     }
 }
 
-std::optional<Content> fromData(const Store& store, QByteArrayView data)
+std::optional<Arrived> fromData(const Store& store, QByteArrayView data)
 {
     switch (store.kind) {
     case Kind::Contact:
     case Kind::CalendarEntry:
-        return versitItem(store.kind, data);
+        if (std::optional<Content> item = versitItem(store.kind, data))
+            return Arrived{std::move(*item)};
+        return std::nullopt;
     case Kind::Note:
-        return noteOf(data);
+        return Arrived{noteOf(data)};
+    case Kind::Email:
+        if (std::optional<FiledEmail> mail = readEmailObject(data))
+            return Arrived{std::move(mail->email), mail->folder};
+        return std::nullopt;
     default:
         return std::nullopt;
     }

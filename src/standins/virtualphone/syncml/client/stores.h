@@ -2,7 +2,8 @@
 
 // The phone's five SyncML stores, and how their items travel.
 
-#include "virtualphone/content/items.h"
+#include "virtualphone/content/itemstore.h"
+#include "virtualphone/syncml/codec/element.h"
 
 #include <span>
 
@@ -25,9 +26,19 @@ const Store* findStore(QByteArrayView name);
 const Store* storeOfContentType(std::uint32_t contentType);
 const Store* storeOfLocalUri(QByteArrayView uri);
 
+/// The type of the store's items in a version: e-mail travels as bare messages before 1.2.
+QByteArray typeOf(const Store& store, Version version);
+
 /// The bytes that carry an item; empty when the item cannot travel.
-QByteArray toData(const Store& store, const Content& content);
+QByteArray toData(const Store& store, const Item& item, Version version);
+
+struct Arrived
+{
+    Content content;
+    std::uint32_t folderId = phone::kFolderRoot;
+};
+
 /// Nothing for data that is no item of the store.
-std::optional<Content> fromData(const Store& store, QByteArrayView data);
+std::optional<Arrived> fromData(const Store& store, QByteArrayView data);
 
 } // namespace virtualphone::syncml
