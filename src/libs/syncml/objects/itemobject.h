@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace syncml {
@@ -113,10 +114,14 @@ public:
     void DeleteAllElements() { DeleteAll(); }
 };
 
+/// Told each Item read, with the range of its element.
+using ItemReader = std::function<void(CSMLItemObject& item, int start, int end)>;
+
 /// Reads every Item child of [start, end] into `items` (replaced): 0, or 1 when there was no
 /// Item (the list is then deleted) or one was dropped.
 KAVREL_EXPORT HRESULT ParseItems(CTagPtrArray* tags, CStreamHandler* source, int start, int end,
-                                 std::unique_ptr<CSMLItemObjectArray>& items);
+                                 std::unique_ptr<CSMLItemObjectArray>& items,
+                                 const ItemReader& afterEach = {});
 /// Appends the output of every Item that writes: true when one did.
 KAVREL_EXPORT bool AppendItems(CByteStream& out, CSMLItemObjectArray* items, bool wbxml,
                                CXMLParser* parser, const CProtocolMode* version);

@@ -62,7 +62,9 @@ protected:
     /// The size of the empty message before any header objects are put in.
     static constexpr std::int32_t kInitialEstimate = 50;
 
+    /// Where a new Status goes: before the Statuses that answer later commands of its message.
     int insertStatus(const CXMLObject& status) const;
+    int previousStatus(int index) const;
 
     bool m_messageFull = false;
     bool m_headerPresent = false;
@@ -70,6 +72,8 @@ protected:
     bool m_syncOpen = false;
     bool m_wbxml = true;
     int m_insertAt = 0;
+    /// The index of the Status placed last, −1 for none.
+    int m_lastStatus = -1;
     int m_bodyStart = 0;
     std::int32_t m_maxSize = 0;
     std::int32_t m_sizeEstimate = kInitialEstimate;

@@ -54,7 +54,8 @@ public:
     /// The index in the object array of the n-th message's SyncML end marker (from 1), or −1.
     int GetMessageEnd(int n) const;
     /// Removes the first complete message's tags and bytes; the objects stay. The tags that
-    /// remain keep pointing at their bytes and at each other.
+    /// remain keep pointing at their bytes and at each other, so that `BuildObjects` then reads
+    /// the next message when its tags are complete.
     void DiscardFirstMessage();
     bool IsReady() const { return true; }
 
@@ -63,7 +64,8 @@ private:
                                            bool& skipToPair, std::int32_t& flags,
                                            std::int32_t& type) const;
     void nameObject(CXMLObject& object, const QString& text, std::int32_t type, int index);
-    void renumberTags(int removed);
+    /// Deletes the first `count` tags; the others keep their pairs under their new indexes.
+    void removeTags(int count);
 
     CXMLObjectArray* m_objects = nullptr;
     std::int32_t m_owner = 0;

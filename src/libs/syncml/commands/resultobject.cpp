@@ -1,0 +1,149 @@
+#include "syncml/commands/resultobject.h"
+
+#include "syncml/objects/elementio.h"
+#include "syncml/parser/smlparser.h"
+#include "syncml/parser/tokens.h"
+
+#include "syncmodel/xml/wbxmltokens.h"
+
+namespace syncml {
+
+using syncmodel::CTag;
+using syncmodel::E_FAIL;
+using syncmodel::kEndTag;
+using syncmodel::S_FALSE;
+using syncmodel::S_OK;
+
+namespace {
+
+const QString kDevInfType = u"application/vnd.syncml-devinf"_qs;
+
+/// The bytes between the element's tags exactly as they stand in a text message.
+bool rawContent(const CTagPtrArray* tags, CStreamHandler* source, int index, CByteStream& out)
+{
+    const CTag* start = tags->GetAt(index);
+    const CTag* end = tags->GetAt(io::pairOf(tags, index));
+    if (!start || !end || start->GetContentOffset() < 0)
+        return false;
+    const std::int32_t length = end->GetStartOffset() + 1 - start->GetContentOffset();
+    return syncmodel::succeeded(source->CopyInputBytes(out, start->GetContentOffset(), length));
+}
+
+} // namespace
+
+HRESULT ReadElementOpaque(const CTag* tag, CStreamHandler* source, CByteStream& out)
+{
+    if (!tag || !source)
+        return E_FAIL;
+    const std::int32_t saved = source->GetPosition();
+    // The read moves to the byte after the position: the token after the element's tag.
+    source->SetPosition(tag->GetContentOffset());
+    std::uint8_t token = 0;
+    if (source->GetCurrent(&token) == S_OK && token == syncmodel::wbxml::kOpaque) {
+        std::uint32_t length = 0;
+        source->ReadOpaque(out, &length);
+    }
+    source->SetPosition(saved);
+    return S_OK;
+}
+
+void ReadItemDevInf(CSMLItemObject& item, const CSMLMetaObject* commandMeta, CTagPtrArray* tags,
+                    CStreamHandler* source, int start, int end)
+{
+    const CSMLMetaObject* meta = item.GetMeta() ? item.GetMeta() : commandMeta;
+    if (!meta || !meta->GetType().contains(kDevInfType))
+        return;
+    const int data = io::findStart(tags, u"Data"_qs, start, end);
+    if (data < 0 || data >= end)
+        return;
+    CByteStream bytes;
+    if (source->IsWbxml())
+        ReadElementOpaque(tags->GetAt(data), source, bytes);
+    else if (!rawContent(tags, source, data, bytes))
+        return;
+
+    CStreamHandler nestedSource(bytes);
+    CSMLParser nested(&nestedSource);
+    nested.SetWbxml(source->IsWbxml());
+    nested.SetCodePage(kDevInfPage);
+    nested.ParseStream(false, false, true);
+    nested.GetTokens().PairTags({}, true);
+    item.DeleteDevInf();
+    item.CreateDevInf();
+    item.GetDevInf()->ParseDevInf(&nested.GetTokens(), &nestedSource);
+    item.SetDataText({});
+    item.ClearData();
+}
+
+CSMLResultObject::CSMLResultObject()
+{
+    SetName(u"Results"_qs);
+}
+
+CSMLResultObject::~CSMLResultObject()
+{
+    DeleteItems();
+    m_meta.reset();
+}
+
+int CSMLResultObject::CreateMeta()
+{
+    if (m_meta)
+        return 1;
+    m_meta = std::make_unique<CSMLMetaObject>();
+    return 0;
+}
+
+HRESULT CSMLResultObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
+{
+    if (!tags || !source)
+        return E_FAIL;
+    if (io::findStart(tags, u"Results"_qs, start, end) < 0
+        || tags->FindTag(u"Results"_qs, kEndTag, start, end) < 0)
+        return E_FAIL;
+    CSMLCmdObject::Parse(tags, source, start, end);
+    QString msgRef;
+    m_msgRef = io::readChild(tags, source, u"MsgRef"_qs, start, end, msgRef)
+                   ? std::int32_t(io::unsignedNumber(msgRef))
+                   : 1;
+    io::readChild(tags, source, u"CmdRef"_qs, start, end, m_cmdRef);
+    const int meta = io::findStart(tags, u"Meta"_qs, start, end);
+    if (meta >= 0) {
+        m_meta = std::make_unique<CSMLMetaObject>();
+        const int metaEnd = io::pairOf(tags, meta);
+        if (metaEnd < 0 || syncmodel::failed(m_meta->Parse(tags, source, meta, metaEnd)))
+            m_meta.reset();
+    }
+    io::readChild(tags, source, u"TargetRef"_qs, start, end, m_targetRef);
+    io::readChild(tags, source, u"SourceRef"_qs, start, end, m_sourceRef);
+    return ParseItems(tags, source, start, end, m_items,
+                      [&](CSMLItemObject& item, int itemStart, int itemEnd) {
+                          ReadItemDevInf(item, m_meta.get(), tags, source, itemStart, itemEnd);
+                      });
+}
+
+HRESULT CSMLResultObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser* parser,
+                                       const CProtocolMode* version)
+{
+    const bool empty = GetCmdID().isEmpty() && m_cmdRef.isEmpty() && m_targetRef.isEmpty()
+                       && m_sourceRef.isEmpty() && !m_meta && !m_items;
+    if (!out || !parser || empty)
+        return E_FAIL;
+    CByteStream content;
+    if (!GetCmdID().isEmpty())
+        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
+    io::appendOpaque(content, wbxml, u"MsgRef"_qs, token::kMsgRef,
+                     QString::number(m_msgRef == 0 ? 1 : m_msgRef));
+    if (!m_cmdRef.isEmpty())
+        io::appendText(content, wbxml, u"CmdRef"_qs, token::kCmdRef, m_cmdRef);
+    const bool metaWritten = io::appendObject(content, m_meta.get(), wbxml, parser, version);
+    if (!m_targetRef.isEmpty())
+        io::appendText(content, wbxml, u"TargetRef"_qs, token::kTargetRef, m_targetRef);
+    if (!m_sourceRef.isEmpty())
+        io::appendText(content, wbxml, u"SourceRef"_qs, token::kSourceRef, m_sourceRef);
+    AppendItems(content, m_items.get(), wbxml, parser, version);
+    *out = content;
+    return m_meta && metaWritten ? S_OK : S_FALSE;
+}
+
+} // namespace syncml

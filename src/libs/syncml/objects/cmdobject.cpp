@@ -1,0 +1,22 @@
+#include "syncml/objects/cmdobject.h"
+
+#include "syncml/objects/elementio.h"
+
+namespace syncml {
+
+HRESULT CSMLCmdObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
+{
+    if (!tags || !source)
+        return syncmodel::S_OK;
+    io::readChild(tags, source, u"CmdID"_qs, start, end, m_cmdId);
+    m_noResp = io::hasEmpty(tags, u"NoResp"_qs, start, end);
+    return syncmodel::S_OK;
+}
+
+void MakeRelativeURI(QString& uri)
+{
+    if (!uri.startsWith(u"./"))
+        uri.prepend(u"./");
+}
+
+} // namespace syncml
