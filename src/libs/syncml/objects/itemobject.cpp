@@ -18,18 +18,19 @@ namespace {
 
 const QString kMetInfAttribute = u"xmlns='syncml:metinf'"_qs;
 
-/// A Data element around bytes: text XML as they stand, WBXML as opaque data.
+/// A Data element around bytes: text XML as they stand, WBXML as opaque data. Without bytes the
+/// element is empty.
 void appendDataBytes(CByteStream& out, bool wbxml, const CByteStream& bytes)
 {
-    if (wbxml) {
+    if (wbxml && !bytes.IsEmpty()) {
         out.AppendByte(syncmodel::WbxmlTagByte(token::kData, true, false));
         syncmodel::AppendWbxmlOpaqueBytes(out, bytes);
         out.AppendByte(syncmodel::wbxml::kEnd);
         return;
     }
-    io::appendStart(out, false, u"Data"_qs, token::kData);
+    io::appendStart(out, wbxml, u"Data"_qs, token::kData);
     out.Append(bytes);
-    io::appendEnd(out, false, u"Data"_qs);
+    io::appendEnd(out, wbxml, u"Data"_qs);
 }
 
 } // namespace
