@@ -408,13 +408,15 @@ int ClientSession::applyChange(StoreSession& session, const Element& command, co
     const QByteArray data = item.textAt("Data");
     const bool hasMore = item.find("MoreData") != nullptr;
     if (!hasMore && !session.chunk)
-        return applyWhole(session, command.name, source, target, data);
+        return applyWhole(session, command.name, source, target, data, parentOf(session, item));
 
     if (!session.chunk) {
         QByteArray size = item.textAt("Meta/Size");
         if (size.isEmpty())
             size = command.textAt("Meta/Size");
-        session.chunk = Chunk{command.name, source, target, type, {}, size.trimmed().toLongLong()};
+        session.chunk =
+            Chunk{command.name,           source, target, type, {}, size.trimmed().toLongLong(),
+                  parentOf(session, item)};
     }
     Chunk& chunk = *session.chunk;
     chunk.data += data;
@@ -428,12 +430,25 @@ int ClientSession::applyChange(StoreSession& session, const Element& command, co
     session.chunk.reset();
     if (whole.size > 0 && !hasSize(whole.data, whole.size))
         return kSizeMismatch;
-    return applyWhole(session, whole.command, whole.source, whole.target, whole.data);
+    return applyWhole(session, whole.command, whole.source, whole.target, whole.data, whole.parent);
+}
+
+qint64 ClientSession::parentOf(const StoreSession& session, const Element& item)
+{
+    if (const QByteArray own = item.textAt("TargetParent/LocURI"); !own.isEmpty())
+        return m_items.numberOf(own);
+    // A folder that the server added earlier in the session is known by its mapping.
+    const QByteArray remote = item.textAt("SourceParent/LocURI");
+    for (const auto& [server, local] : session.mappings) {
+        if (server == remote && remote != kFeedRoot)
+            return m_items.numberOf(local);
+    }
+    return 0;
 }
 
 int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
                               const QByteArray& source, const QByteArray& target,
-                              const QByteArray& data)
+                              const QByteArray& data, qint64 parent)
 {
     Editor editor(m_items, m_phone);
     const Kind kind = session.store->kind;
@@ -448,7 +463,9 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
     if (!arrived)
         return kUnsupportedType;
 
-    const Content& content = arrived->content;
+    Content content = arrived->content;
+    if (auto* bookmark = std::get_if<Bookmark>(&content))
+        bookmark->parent = parent;
     const std::uint32_t folder = arrived->folderId;
     if (command == "Replace" && number) {
         const auto replaced = editor.replace(number, content, folder);
@@ -700,9 +717,13 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     const QByteArray data = toData(*session.store, *item, m_version);
     if (data.isEmpty())
         return std::nullopt;
-    element.add(meta({{"Type", typeOf(*session.store, m_version)}}));
+    element.add(meta({{"Type", typeOf(*session.store, *item, m_version)}}));
     Element& entry = element.add("Item");
     entry.add(located("Source", uid));
+    if (const auto* bookmark = std::get_if<Bookmark>(&item->content);
+        bookmark && m_version == Version::V12)
+        entry.add(located("SourceParent", bookmark->parent ? m_items.uidOf(bookmark->parent)
+                                                           : kFeedRoot.toByteArray()));
     Element& dataElement = entry.add("Data", data);
     dataElement.isOpaque = true;
     return element;

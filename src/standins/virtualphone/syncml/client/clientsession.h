@@ -57,6 +57,7 @@ private:
         QByteArray type;
         QByteArray data;
         qint64 size = 0;
+        qint64 parent = 0;
     };
 
     struct StoreSession
@@ -96,7 +97,9 @@ private:
     int applyChange(StoreSession& session, const Element& command, const Element& item,
                     const QByteArray& type);
     int applyWhole(StoreSession& session, const QByteArray& command, const QByteArray& source,
-                   const QByteArray& target, const QByteArray& data);
+                   const QByteArray& target, const QByteArray& data, qint64 parent);
+    /// The phone's number of the folder that holds an item of the server; 0 at the top.
+    qint64 parentOf(const StoreSession& session, const Element& item);
 
     // Writing the phone's.
     Reply nextMessage();

@@ -5,6 +5,7 @@
 #include "virtualphone/syncml/client/mail.h"
 
 #include <QDateTime>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -31,6 +32,53 @@ Note noteOf(QByteArrayView data)
     QString text = QString::fromUtf8(data);
     text.replace(u"\r\n"_qs, u"\n"_qs);
     return Note{.text = text, .modified = phone::toDateRecord(QDateTime::currentDateTimeUtc())};
+}
+
+QByteArray escapedXml(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+/// A link as a vBookmark, a folder as an OMA DS folder object.
+QByteArray bookmarkData(const Bookmark& bookmark)
+{
+    if (bookmark.isFolder)
+        return "<Folder><name>" + escapedXml(bookmark.title) + "</name></Folder>";
+    return "BEGIN:VBKM\r\nVERSION:1.0\r\nTITLE;CHARSET=UTF-8:" + bookmark.title.toUtf8()
+           + "\r\nURL:" + bookmark.url.toUtf8() + "\r\nEND:VBKM\r\n";
+}
+
+std::optional<Bookmark> folderOf(QByteArrayView data)
+{
+    QXmlStreamReader reader(data.toByteArray());
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"name")
+            return Bookmark{.title = reader.readElementText().trimmed(), .isFolder = true};
+    }
+    return std::nullopt;
+}
+
+std::optional<Bookmark> bookmarkOf(QByteArrayView data)
+{
+    if (data.trimmed().startsWith("<"))
+        return folderOf(data);
+    Bookmark bookmark;
+    for (const QByteArray& line : data.toByteArray().replace("\r\n", "\n").split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray head = line.first(colon);
+        const QByteArray name =
+            head.first(head.contains(';') ? head.indexOf(';') : head.size()).trimmed().toUpper();
+        const QString value = QString::fromUtf8(line.sliced(colon + 1)).trimmed();
+        if (name == "TITLE")
+            bookmark.title = value;
+        else if (name == "URL")
+            bookmark.url = value;
+    }
+    if (bookmark.url.isEmpty())
+        return std::nullopt;
+    return bookmark;
 }
 
 std::optional<Content> versitItem(Kind kind, QByteArrayView data)
@@ -77,6 +125,14 @@ QByteArray typeOf(const Store& store, Version version)
     return store.type.toByteArray();
 }
 
+constexpr char kFolderType[] = "application/vnd.omads-folder+xml";
+
+QByteArray typeOf(const Store& store, const Item& item, Version version)
+{
+    const auto* bookmark = std::get_if<Bookmark>(&item.content);
+    return bookmark && bookmark->isFolder ? QByteArray(kFolderType) : typeOf(store, version);
+}
+
 QByteArray toData(const Store& store, const Item& item, Version version)
 {
     switch (store.kind) {
@@ -85,6 +141,8 @@ QByteArray toData(const Store& store, const Item& item, Version version)
         return versit::writeClassic(item.content);
     case Kind::Note:
         return noteData(std::get<Note>(item.content));
+    case Kind::Bookmark:
+        return bookmarkData(std::get<Bookmark>(item.content));
     case Kind::Email: {
         const FiledEmail mail{std::get<Email>(item.content), item.place.folderId};
         return version == Version::V12 ? writeEmailObject(mail) : writeMessage(mail);
@@ -104,6 +162,10 @@ std::optional<Arrived> fromData(const Store& store, QByteArrayView data)
         return std::nullopt;
     case Kind::Note:
         return Arrived{noteOf(data)};
+    case Kind::Bookmark:
+        if (std::optional<Bookmark> bookmark = bookmarkOf(data))
+            return Arrived{std::move(*bookmark)};
+        return std::nullopt;
     case Kind::Email:
         if (std::optional<FiledEmail> mail = readEmailObject(data))
             return Arrived{std::move(mail->email), mail->folder};

@@ -29,6 +29,12 @@ const Store* storeOfLocalUri(QByteArrayView uri);
 /// The type of the store's items in a version: e-mail travels as bare messages before 1.2.
 QByteArray typeOf(const Store& store, Version version);
 
+/// The type of one item: a bookmark folder travels as a folder object.
+QByteArray typeOf(const Store& store, const Item& item, Version version);
+
+/// The parent that stands for the top of a store's folders.
+inline constexpr QByteArrayView kFeedRoot = "50000";
+
 /// The bytes that carry an item; empty when the item cannot travel.
 QByteArray toData(const Store& store, const Item& item, Version version);
 
