@@ -3,24 +3,88 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/property.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 
+namespace syncmodel {
+class CSynchSetup;
+}
+
 namespace synch {
 
-/// The key properties by which the entries of the two sides are compared: a property list of the
-/// entry's object type, with the phone numbers of a contact beside it.
+/// One key property of a summary: how an entry's value is normalised into it. Its number word is
+/// 0 while it waits for a value and 1 once it has one.
+class CvSumProp : public syncmodel::CvProperty
+{
+public:
+    using CvProperty::CvProperty;
+
+    /// The text with each CR LF turned into a space, trimmed. Answers 1.
+    int SetValue(const QString& text);
+
+    /// Contact summaries: the value differs from what the property held before.
+    std::int32_t changed = 0;
+    /// The value is made of ";"-separated components.
+    std::int32_t structured = 0;
+    /// Bit i set: component i is left out.
+    std::uint16_t componentMask = 0;
+    /// How the components are ordered and joined for display (1 a name, 2 an organisation).
+    std::uint16_t displayFormat = 0;
+    std::uint16_t displayFlags = 0;
+    /// Characters kept; 0 for any number.
+    std::int32_t maximumLength = 0;
+    /// Only the day counts.
+    std::int32_t date = 0;
+};
+
+/// The key properties by which the entries of the two sides are compared, normalised, with the
+/// phone numbers of a contact beside them.
 class CvSummary : public syncmodel::CvData
 {
 public:
-    explicit CvSummary(std::int32_t type = 0)
-        : CvData(type)
-    {}
+    static constexpr int kDifferent = 0;
+    static constexpr int kPartial = 1;
+    static constexpr int kSame = 2;
 
-    /// 1 for a contact summary.
+    explicit CvSummary(std::int32_t type = 0);
+    ~CvSummary() override;
+
+    /// Empties the summary and puts in the key properties of its type. Answers 0.
+    int Build(const syncmodel::CSynchSetup& setup);
+    /// Offers one property of the entry. Answers 0.
+    int AddValue(const QString& name, const QString& parameters, const QString& value);
+    /// kDifferent, kPartial or kSame.
+    int Compare(const CvSummary& other) const;
+
+    bool isContact() const { return contactMode != 0; }
+    const syncmodel::CvPropertyArray* numberList() const { return numbers.get(); }
+
     std::int32_t contactMode = 0;
-    std::unique_ptr<syncmodel::CvProperty> numberTemplate;
+    std::unique_ptr<CvSumProp> numberTemplate;
     std::unique_ptr<syncmodel::CvPropertyArray> numbers;
+
+private:
+    CvSumProp* key(int index) const;
+    void addKey(std::unique_ptr<CvSumProp> property);
+    void addNumber(const QString& parameters, const QString& value);
+    void fill(CvSumProp& property, const QString& value);
+    int compareNumbers(const CvSummary& other, int sofar) const;
 };
+
+/// 1 when the names are equal and so are the parameters without their transfer tokens.
+int PropertyEquals(const syncmodel::CvProperty& a, const syncmodel::CvProperty& b);
+/// Every CR LF becomes `replacement`.
+void ReplaceLineBreaks(QString& text, QChar replacement);
+/// Removes every character not in `allowed`.
+void KeepOnly(QString& text, const QString& allowed);
+/// Removes every character in `characters`.
+void RemoveAny(QString& text, const QString& characters);
+/// The components whose bit is clear in `mask`, each with its line breaks turned into spaces and
+/// trimmed, joined by ";" with the places of the others kept empty: 1 when one was kept.
+int MaskComponents(const QString& components, QString& out, std::uint16_t mask);
+/// 1 for a WORK parameter, 2 for HOME, 0 for neither.
+int GetWorkHome(const syncmodel::CvProperty& property);
 
 } // namespace synch

@@ -1,0 +1,322 @@
+#include "sync/synch/shadow/summary.h"
+
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/compoundvalue.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/valuetext.h"
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+
+// MaxSize entries by role.
+enum MaxSizeRole { kEventSummary, kTodoSummary, kContactName, kPhoneNumber, kNoteSubject };
+
+constexpr std::uint16_t kFirstComponentOnly = 0xFFFE;
+constexpr std::uint32_t kDetailOrganisation = 0x40;
+constexpr int kDayLength = 8;
+constexpr int kDateTimeLength = 15;
+const QString kDialCharacters = u"0123456789*#pw"_qs;
+const QString kNumberName = u"TEL"_qs;
+const QString kTemplateParameters = u"VOICE"_qs;
+
+std::unique_ptr<CvSumProp> keyProperty(const QString& name)
+{
+    return std::make_unique<CvSumProp>(name);
+}
+
+std::unique_ptr<CvSumProp> limitedKey(const QString& name, std::uint16_t flags, std::int32_t limit)
+{
+    auto property = keyProperty(name);
+    property->displayFlags = flags;
+    property->maximumLength = limit;
+    return property;
+}
+
+std::unique_ptr<CvSumProp> structuredKey(const QString& name, std::uint16_t mask,
+                                         std::uint16_t format, std::uint16_t flags = 0,
+                                         std::int32_t limit = 0)
+{
+    auto property = limitedKey(name, flags, limit);
+    property->structured = 1;
+    property->componentMask = mask;
+    property->displayFormat = format;
+    return property;
+}
+
+QString cut(const QString& text, std::int32_t limit)
+{
+    return limit > 0 && text.size() > limit ? text.left(limit) : text;
+}
+
+/// The day alone; a time becomes midnight, and what follows the time (a "Z") stays.
+QString dayOf(const QString& value)
+{
+    QString day = value.left(kDayLength);
+    if (value.size() > kDayLength)
+        day += u"T000000"_qs + value.mid(kDateTimeLength);
+    return day;
+}
+
+/// File systems round times to two seconds: an odd second counts as the one before.
+QString evenSeconds(const QString& value)
+{
+    CDateTime date;
+    ParseIsoDateTime(&value, date);
+    if (!date.IsValid() || date.GetSecond() % 2 == 0)
+        return value;
+    QString text;
+    FormatIsoDateTime(date.AddSeconds(-1), text, false);
+    return text;
+}
+
+QString displayName(const QString& masked, const CvSumProp& property)
+{
+    CvCompoundValue components(CvCompoundValue::kMaxComponents, true, &masked);
+    QString text;
+    ComposeDisplayText(components, text, property.displayFormat, property.displayFlags);
+    return cut(text, property.maximumLength);
+}
+
+} // namespace
+
+int CvSumProp::SetValue(const QString& text)
+{
+    QString value = text;
+    ReplaceLineBreaks(value, u' ');
+    CvProperty::SetValue(value.trimmed());
+    return 1;
+}
+
+CvSummary::CvSummary(std::int32_t type)
+    : CvData(type)
+{}
+
+CvSummary::~CvSummary() = default;
+
+CvSumProp* CvSummary::key(int index) const
+{
+    return static_cast<CvSumProp*>(GetAt(index));
+}
+
+void CvSummary::addKey(std::unique_ptr<CvSumProp> property)
+{
+    AddProperty(std::move(property));
+}
+
+int CvSummary::Build(const CSynchSetup& setup)
+{
+    Properties().DeleteAll();
+    UpdateHash();
+    const auto flags = std::uint16_t(setup.GetRunFlags(0));
+    switch (GetType()) {
+    case kVEvent:
+        addKey(limitedKey(u"SUMMARY"_qs, flags, setup.GetMaxSize(kEventSummary)));
+        addKey(keyProperty(u"DTSTART"_qs));
+        break;
+    case kVTodo: {
+        addKey(limitedKey(u"SUMMARY"_qs, flags, setup.GetMaxSize(kTodoSummary)));
+        auto due = keyProperty(u"DUE"_qs);
+        due->date = 1;
+        addKey(std::move(due));
+        addKey(keyProperty(u"CATEGORIES"_qs));
+        break;
+    }
+    case kVCard: {
+        contactMode = 1;
+        addKey(structuredKey(u"N"_qs, setup.GetUnsupFlags(0), kDisplayName, flags,
+                             setup.GetMaxSize(kContactName)));
+        const std::uint32_t detail0 = setup.GetDetailLevel(0);
+        const std::uint32_t detail1 = setup.GetDetailLevel(1);
+        const bool organisationDropped = (detail0 != 0 && !(detail0 & kDetailOrganisation))
+                                         || (detail1 != 0 && !(detail1 & kDetailOrganisation));
+        if (!organisationDropped)
+            addKey(structuredKey(u"ORG"_qs, kFirstComponentOnly, kDisplayOrganisation));
+        if (!numberTemplate)
+            numberTemplate = std::make_unique<CvSumProp>(kNumberName, kTemplateParameters);
+        if (!numbers)
+            numbers = std::make_unique<CvPropertyArray>();
+        break;
+    }
+    case kVBookmark:
+        for (const QString& name :
+             {u"TITLE"_qs, u"URL"_qs, u"X-VOSSA-TYPE"_qs, u"X-VOSSA-PARENTPATH"_qs})
+            addKey(keyProperty(name));
+        break;
+    case kVMemo:
+        for (const QString& name : {u"SUBJECT"_qs, u"DATE"_qs, u"FOLDER"_qs})
+            addKey(keyProperty(name));
+        break;
+    case kVNote:
+        addKey(limitedKey(u"SUBJECT"_qs, flags, setup.GetMaxSize(kNoteSubject)));
+        break;
+    default:
+        break;
+    }
+    if (numbers)
+        numbers->DeleteAll();
+    return 0;
+}
+
+int CvSummary::AddValue(const QString& name, const QString& parameters, const QString& value)
+{
+    if (numberTemplate && name == numberTemplate->GetName()) {
+        addNumber(parameters, value);
+        return 0;
+    }
+    for (int index = 0; index < GetCount(); ++index) {
+        CvSumProp& property = *key(index);
+        if (property.GetNumber() == 0 && property.GetName() == name)
+            fill(property, value);
+    }
+    return 0;
+}
+
+void CvSummary::addNumber(const QString& parameters, const QString& value)
+{
+    auto number = std::make_unique<CvSumProp>(numberTemplate->GetName(), parameters);
+    if (!parameters.isEmpty()) {
+        QString plain = GetComparableParameters(*number);
+        RemoveParam(plain, numberTemplate->GetParameters());
+        number->SetParameters(plain);
+    }
+    number->SetValue(value);
+    QString digits = number->GetValue();
+    KeepOnly(digits, kDialCharacters);
+    number->CvProperty::SetValue(digits.toUpper());
+    number->SetNumber(1);
+    number->UpdateHash();
+    numbers->Add(std::move(number));
+}
+
+void CvSummary::fill(CvSumProp& property, const QString& value)
+{
+    const QString before = property.GetValue();
+    const QString& name = property.GetName();
+    if (property.structured) {
+        QString masked;
+        MaskComponents(value, masked, property.componentMask);
+        property.CvProperty::SetValue(name == u"N" ? displayName(masked, property) : masked);
+    } else if (property.date) {
+        property.SetValue(dayOf(value));
+    } else {
+        property.SetValue(value);
+        QString text = property.GetValue();
+        if (name == u"SUMMARY" || name == u"TITLE")
+            text = cut(text, property.maximumLength);
+        else if (name == u"DATE")
+            text = evenSeconds(text);
+        else if (name == u"URL")
+            while (text.endsWith(u'/'))
+                text.chop(1);
+        property.CvProperty::SetValue(text);
+    }
+    property.CvProperty::SetValue(property.GetValue().toUpper());
+    if (contactMode)
+        property.changed = property.GetValue() != before ? 1 : 0;
+    property.SetNumber(1);
+    property.UpdateHash();
+    UpdateHash();
+}
+
+int CvSummary::Compare(const CvSummary& other) const
+{
+    if (GetType() != other.GetType() || GetCount() == 0)
+        return kDifferent;
+    if (!contactMode)
+        return GetHash() == other.GetHash() ? kSame : kDifferent;
+
+    int result = kDifferent;
+    const int count = std::min(GetCount(), other.GetCount());
+    for (int index = 0; index < count; ++index) {
+        const CvSumProp* mine = key(index);
+        const CvSumProp* theirs = other.key(index);
+        if (!mine->changed && !theirs->changed)
+            continue;
+        if (mine->GetHash() != theirs->GetHash())
+            return kDifferent;
+        result = kPartial;
+        break;
+    }
+    return compareNumbers(other, result);
+}
+
+/// Names that agree are the same contact when a number agrees too, or when one side has none.
+int CvSummary::compareNumbers(const CvSummary& other, int sofar) const
+{
+    if (numberTemplate && other.numberTemplate && numbers && other.numbers) {
+        if (!numbers->IsEmpty() && !other.numbers->IsEmpty()) {
+            bool sameKind = false;
+            for (const auto& mine : *numbers) {
+                for (const auto& theirs : *other.numbers) {
+                    if (mine->GetParameters() != theirs->GetParameters())
+                        continue;
+                    if (mine->GetValue() == theirs->GetValue())
+                        return kSame;
+                    sameKind = true;
+                }
+            }
+            return sofar == kDifferent || sameKind ? kDifferent : kPartial;
+        }
+        if (numbers->IsEmpty() != other.numbers->IsEmpty())
+            return sofar;
+    }
+    return sofar == kPartial ? kSame : kDifferent;
+}
+
+int PropertyEquals(const CvProperty& a, const CvProperty& b)
+{
+    return a.GetName() == b.GetName() && StripTransferParameters(a) == StripTransferParameters(b)
+               ? 1
+               : 0;
+}
+
+void ReplaceLineBreaks(QString& text, QChar replacement)
+{
+    text.replace(u"\r\n"_qs, QString(replacement));
+}
+
+void KeepOnly(QString& text, const QString& allowed)
+{
+    text.removeIf([&allowed](QChar character) { return !allowed.contains(character); });
+}
+
+void RemoveAny(QString& text, const QString& characters)
+{
+    text.removeIf([&characters](QChar character) { return characters.contains(character); });
+}
+
+int MaskComponents(const QString& components, QString& out, std::uint16_t mask)
+{
+    const CvCompoundValue parsed(CvCompoundValue::kMaxComponents, true, &components);
+    CvCompoundValue kept(CvCompoundValue::kMaxComponents, true);
+    bool anyKept = false;
+    for (int index = 0; index < CvCompoundValue::kMaxComponents; ++index) {
+        QString text;
+        if (!parsed.GetComponent(index, text) || (mask & (1u << index)))
+            continue;
+        ReplaceLineBreaks(text, u' ');
+        kept.SetComponent(index, text.trimmed());
+        anyKept = true;
+    }
+    out.clear();
+    kept.Join(out, false);
+    return anyKept ? 1 : 0;
+}
+
+int GetWorkHome(const CvProperty& property)
+{
+    const QStringList elements = property.GetParameters().split(u';');
+    if (elements.contains(u"WORK"_qs))
+        return 1;
+    if (elements.contains(u"HOME"_qs))
+        return 2;
+    return 0;
+}
+
+} // namespace synch

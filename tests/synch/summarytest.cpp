@@ -1,0 +1,109 @@
+#include "sync/synch/shadow/summary.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using namespace synch;
+using namespace syncmodel;
+
+namespace {
+
+struct Value
+{
+    QString name;
+    QString parameters;
+    QString value;
+};
+
+std::unique_ptr<CvSummary> summaryOf(std::int32_t type, std::initializer_list<Value> values,
+                                     const CSynchSetup& setup)
+{
+    auto summary = std::make_unique<CvSummary>(type);
+    summary->Build(setup);
+    for (const Value& value : values)
+        summary->AddValue(value.name, value.parameters, value.value);
+    return summary;
+}
+
+} // namespace
+
+TEST(Summary, EntriesThatDifferOnlyInWhatIsNotKeptCompareAlike)
+{
+    CSynchSetup setup;
+    setup.SetMaxSize(0, 10);
+    struct Case
+    {
+        const char* name;
+        std::int32_t type;
+        std::initializer_list<Value> one;
+        std::initializer_list<Value> other;
+        int expected;
+    };
+    const Case cases[] = {
+        {"event summary beyond its size",
+         kVEvent,
+         {{u"SUMMARY"_qs, {}, u"Team meeting in room 4"_qs},
+          {u"DTSTART"_qs, {}, u"20260310T100000"_qs}},
+         {{u"SUMMARY"_qs, {}, u"team meetinG"_qs}, {u"DTSTART"_qs, {}, u"20260310T100000"_qs}},
+         CvSummary::kSame},
+        {"event at another start",
+         kVEvent,
+         {{u"SUMMARY"_qs, {}, u"Lunch"_qs}, {u"DTSTART"_qs, {}, u"20260310T120000"_qs}},
+         {{u"SUMMARY"_qs, {}, u"Lunch"_qs}, {u"DTSTART"_qs, {}, u"20260310T130000"_qs}},
+         CvSummary::kDifferent},
+        {"to-dos due the same day",
+         kVTodo,
+         {{u"SUMMARY"_qs, {}, u"Pay"_qs}, {u"DUE"_qs, {}, u"20260310T080000Z"_qs}},
+         {{u"SUMMARY"_qs, {}, u"Pay"_qs}, {u"DUE"_qs, {}, u"20260310T173000Z"_qs}},
+         CvSummary::kSame},
+        {"mail times two seconds apart",
+         kVMemo,
+         {{u"SUBJECT"_qs, {}, u"Hi"_qs}, {u"DATE"_qs, {}, u"20260310T100001"_qs}},
+         {{u"SUBJECT"_qs, {}, u"Hi"_qs}, {u"DATE"_qs, {}, u"20260310T100000"_qs}},
+         CvSummary::kSame},
+        {"bookmark with a closing slash",
+         kVBookmark,
+         {{u"TITLE"_qs, {}, u"News"_qs}, {u"URL"_qs, {}, u"http://example.org/"_qs}},
+         {{u"TITLE"_qs, {}, u"News"_qs}, {u"URL"_qs, {}, u"http://example.org"_qs}},
+         CvSummary::kSame},
+        {"contacts sharing a number",
+         kVCard,
+         {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"+44 (20) 7946-0018"_qs}},
+         {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"442079460018"_qs}},
+         CvSummary::kSame},
+        {"contacts with other numbers of one kind",
+         kVCard,
+         {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"111"_qs}},
+         {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"222"_qs}},
+         CvSummary::kDifferent},
+        {"contacts with numbers on one side only",
+         kVCard,
+         {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"111"_qs}},
+         {{u"N"_qs, {}, u"Doe;Jane"_qs}},
+         CvSummary::kPartial},
+        {"contacts of other names",
+         kVCard,
+         {{u"N"_qs, {}, u"Doe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"111"_qs}},
+         {{u"N"_qs, {}, u"Roe;Jane"_qs}, {u"TEL"_qs, u"CELL"_qs, u"111"_qs}},
+         CvSummary::kDifferent},
+    };
+    for (const Case& test : cases) {
+        auto one = summaryOf(test.type, test.one, setup);
+        auto other = summaryOf(test.type, test.other, setup);
+        EXPECT_EQ(one->Compare(*other), test.expected) << test.name;
+    }
+}
+
+TEST(Summary, APhoneNumberKeepsOnlyItsDialCharacters)
+{
+    CSynchSetup setup;
+    auto contact =
+        summaryOf(kVCard, {{u"TEL"_qs, u"WORK;VOICE"_qs, u"+1 (555) 010-9 p2"_qs}}, setup);
+    ASSERT_EQ(contact->numberList()->GetSize(), 1);
+    EXPECT_EQ(contact->numberList()->GetAt(0)->GetValue(), u"15550109P2"_qs);
+    EXPECT_EQ(contact->numberList()->GetAt(0)->GetParameters(), u"WORK"_qs);
+}
