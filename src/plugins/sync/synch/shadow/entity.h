@@ -13,6 +13,11 @@
 #include <memory>
 #include <vector>
 
+namespace syncmodel {
+class CMapSetup;
+class CSynchSetup;
+} // namespace syncmodel
+
 namespace synch {
 
 /// One item of the profile: the entry as side 0 holds it and as side 1 holds it, and the key
@@ -32,6 +37,10 @@ public:
     std::array<std::unique_ptr<syncmodel::CEntry>, 2> entry;
 
     bool hasBothEntries() const { return entry[0] && entry[1]; }
+
+    /// The key properties anew from the entry of that side.
+    void RebuildSummary(int side, const syncmodel::CSynchSetup& setup,
+                        const syncmodel::CMapSetup& maps);
 
     /// One stored record: 1 when it is invalid or cut short, else 0.
     int Load(platform::IStream* stream);

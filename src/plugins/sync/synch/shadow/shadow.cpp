@@ -249,6 +249,8 @@ void CShadow::enterIntoMaps(CEntity& entity)
 {
     for (int side = 0; side < 2; ++side) {
         CEntry* entry = entity.entry[side].get();
+        if (entry)
+            m_entityOf.insert(entry, &entity);
         CEntryMap* map = m_uidMap[side][entity.type].get();
         if (!entry || !map || !entry->GetUid() || entry->GetUid()->GetValue().isEmpty())
             continue;
@@ -351,11 +353,13 @@ std::int32_t CShadow::WriteShadow(ISynchProgress*)
     if (!m_dirty)
         return 0;
     const bool storeDeletes = m_setup->GetStoreDeletes() != 0;
-    m_entities.removeIf([storeDeletes](const CEntity& entity) {
-        if (!entity.hasBothEntries())
-            return true;
-        return !storeDeletes && entity.entry[0]->GetAction() == kDeletionDone
-               && entity.entry[1]->GetAction() == kDeletionDone;
+    m_entities.removeIf([&](const CEntity& entity) {
+        const bool drop = !entity.hasBothEntries()
+                          || (!storeDeletes && entity.entry[0]->GetAction() == kDeletionDone
+                              && entity.entry[1]->GetAction() == kDeletionDone);
+        if (drop)
+            forget(entity);
+        return drop;
     });
     const std::int32_t result = writeEntities();
     if (result < 0)
@@ -368,6 +372,20 @@ std::int32_t CShadow::WriteShadow(ISynchProgress*)
             return committed;
     }
     return 0;
+}
+
+/// Nothing keeps pointing at an entity that goes.
+void CShadow::forget(const CEntity& entity)
+{
+    for (int side = 0; side < 2; ++side) {
+        const CEntry* entry = entity.entry[side].get();
+        if (!entry)
+            continue;
+        m_entityOf.remove(entry);
+        CEntryMap* map = entity.type < kTypeSlots ? m_uidMap[side][entity.type].get() : nullptr;
+        if (map && entry->GetUid() && map->value(entry->GetUid()->GetValue()) == entry)
+            map->remove(entry->GetUid()->GetValue());
+    }
 }
 
 std::int32_t CShadow::writeEntities()

@@ -21,6 +21,7 @@ namespace platform {
 class ResourceModule;
 }
 namespace syncmodel {
+class CMapEntry;
 class CMapSetup;
 class CSynchSetup;
 class ISynchProgress;
@@ -54,7 +55,26 @@ public:
     /// Writes the entities back when the shadow is dirty: 0, or the first storage failure.
     std::int32_t WriteShadow(syncmodel::ISynchProgress* progress);
 
+    /// Takes a reported entry in: beside the shadow's entry of its UID, or as a new entity. On
+    /// return `entry` is null, or the shadow's entry that the report was merged into.
+    int FileEntry(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
+                  syncmodel::CEntry** matched = nullptr);
+    /// Gives the shadow's entry of the reported UID the client's identifier. Always takes the
+    /// report.
+    int ApplyClientId(int side, std::unique_ptr<syncmodel::CEntry> entry, int type);
+    /// Puts the entry that an engine returned after a write in place of the entity's entry of
+    /// that side: 0, or 1 when it has no UID. `changed` tells whether it differs.
+    int ReplaceEntry(int side, std::unique_ptr<syncmodel::CEntry>& entry, CEntity& entity,
+                     bool& changed);
+    /// Gives the entry's mapped properties their map data: 0 when any was mapped, else 1.
+    static int NumberMappedProperties(int type, syncmodel::CEntry& entry,
+                                      const syncmodel::CMapEntry* map);
+
     CEntityArray& entities() { return m_entities; }
+    syncmodel::CSynchSetup& setup() const { return *m_setup; }
+    syncmodel::CMapSetup& maps() const { return *m_maps; }
+    /// The entity that holds the entry, or null.
+    CEntity* entityOf(const syncmodel::CEntry* entry) const;
     CEntryMap* uidMap(int side, int type) { return m_uidMap[side][type].get(); }
     syncmodel::CvData* scratch(int side) { return m_scratch[side].get(); }
     const QString& shadowTime(int side, int type) const { return m_shadowTime[side][type]; }
@@ -81,7 +101,16 @@ private:
     void migrateEmail(syncmodel::CvData& data);
     void migrateBookmark(int side, syncmodel::CEntry& entry);
     void enterIntoMaps(CEntity& entity);
+    QString newEntityId(int type);
+    void mergeReport(syncmodel::CEntry& report, syncmodel::CEntry& stored, bool changed);
+    void rebuildSummariesOf(int side, const syncmodel::CEntry* entry);
+    void mergeReturned(syncmodel::CEntry& returned, syncmodel::CEntry& stored,
+                       const syncmodel::CEntry& other, bool& changed);
 
+    /// Each entry's entity, so that an entry finds its item without a search.
+    QHash<const syncmodel::CEntry*, CEntity*> m_entityOf;
+
+    void forget(const CEntity& entity);
     std::int32_t writeEntities();
     void removeLeftovers(int type);
 

@@ -1,0 +1,422 @@
+// Matching reported entries to the shadow by their UID, and merging them property by property.
+
+#include "sync/synch/shadow/shadow.h"
+
+#include "syncmodel/maps/mapdata.h"
+#include "syncmodel/maps/mapentry.h"
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/parameters.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+
+enum Action : std::int16_t { kSrc = 0, kIns = 1, kAmd = 2, kDel = 3, kShd = 4, kUnd = 7 };
+constexpr std::int16_t kOutsideWindow = 2;
+
+QString uidOf(const CEntry& entry)
+{
+    return entry.GetUid() ? entry.GetUid()->GetValue() : QString();
+}
+
+bool hasProperties(const CEntry& entry)
+{
+    return entry.GetData() && entry.GetData()->GetCount() > 0;
+}
+
+const CMapData* mapDataOf(const CvProperty& property)
+{
+    return dynamic_cast<const CMapData*>(property.GetLink());
+}
+
+bool sameMapState(const CvProperty& a, const CvProperty& b)
+{
+    const CMapData* first = mapDataOf(a);
+    const CMapData* second = mapDataOf(b);
+    if (!first || !second)
+        return !first && !second;
+    return first->GetMapId() == second->GetMapId();
+}
+
+bool isChanged(const CvProperty& property)
+{
+    return property.GetNumber() != 0;
+}
+
+void markChanged(CvProperty& property, bool changed = true)
+{
+    property.SetNumber(changed ? 1 : 0);
+}
+
+/// The first property of the list that is the same property, or −1.
+int findSame(const CvPropertyArray& list, const CvProperty& property)
+{
+    for (int index = 0; index < list.GetSize(); ++index) {
+        if (PropertyEquals(*list.GetAt(index), property))
+            return index;
+    }
+    return -1;
+}
+
+std::unique_ptr<CvProperty> copyWithMapData(const CvProperty& property)
+{
+    auto copy = property.Clone();
+    if (const CMapData* data = mapDataOf(property))
+        copy->SetLink(std::make_unique<CMapData>(*data));
+    return copy;
+}
+
+int firstNamed(const CvPropertyArray& list, const QString& name)
+{
+    for (int index = 0; index < list.GetSize(); ++index) {
+        if (list.GetAt(index)->GetName() == name)
+            return index;
+    }
+    return -1;
+}
+
+} // namespace
+
+CEntity* CShadow::entityOf(const CEntry* entry) const
+{
+    return m_entityOf.value(entry, nullptr);
+}
+
+QString CShadow::newEntityId(int type)
+{
+    return ShadowStreamName(type, m_nextStream[type]++);
+}
+
+int CShadow::FileEntry(int side, std::unique_ptr<CEntry>& entry, int type, CEntry** matched)
+{
+    if (matched)
+        *matched = nullptr;
+    CEntryMap* map = m_uidMap[side][type].get();
+    const QString uid = uidOf(*entry);
+    if (uid.isEmpty() || !map) {
+        entry.reset();
+        return 0;
+    }
+    CEntry* stored = map->value(uid, nullptr);
+    if (!stored) {
+        const std::int16_t action = entry->GetAction();
+        if (action == kUnd || action == kAmd || (action == kDel && !hasProperties(*entry))) {
+            entry.reset();
+            return 0;
+        }
+        m_dirty = true;
+        auto entity = std::make_unique<CEntity>(std::int16_t(type), newEntityId(type),
+                                                entry->GetData()->GetType());
+        if (action == kSrc)
+            entry->SetAction(kIns);
+        CEntry* reported = entry.get();
+        entity->entry[side] = std::move(entry);
+        entity->RebuildSummary(side, *m_setup, *m_maps);
+        CEntity* added = m_entities.add(std::move(entity));
+        for (const auto& own : added->entry)
+            m_entityOf.insert(own.get(), added);
+        map->insert(uid, reported);
+        return 0;
+    }
+
+    bool changed = entry->GetData()->GetHash() != stored->GetData()->GetHash();
+    std::int16_t action = kDel;
+    switch (entry->GetAction()) {
+    case kDel:
+        if (changed && !hasProperties(*entry))
+            changed = false;
+        break;
+    case kUnd:
+        changed = false;
+        action = stored->GetAction() == kShd ? std::int16_t(kSrc) : stored->GetAction();
+        break;
+    default:
+        if (!changed && entry->GetAction() == kSrc && stored->GetAction() == kShd)
+            action = kSrc;
+        else if (stored->GetAction() == kIns)
+            action = kIns;
+        else
+            action = kAmd;
+        break;
+    }
+    if (action != kSrc)
+        m_dirty = true;
+    stored->SetNew(1);
+    stored->SetAction(action);
+    if (changed)
+        mergeReport(*entry, *stored, changed);
+    stored->GetData()->UpdateHash();
+    if (stored->GetAction() == kIns)
+        rebuildSummariesOf(side, stored);
+    entry.reset();
+    if (matched)
+        *matched = stored;
+    return 0;
+}
+
+void CShadow::mergeReport(CEntry& report, CEntry& stored, bool)
+{
+    CvPropertyArray& reported = report.GetData()->Properties();
+    CvPropertyArray& kept = stored.GetData()->Properties();
+    const bool amendment = report.GetAction() == kAmd;
+    if (amendment) {
+        // Only what changed was reported: it goes into the shadow's record.
+        while (!reported.IsEmpty()) {
+            std::unique_ptr<CvProperty> property = reported.TakeAt(0);
+            const int same = findSame(kept, *property);
+            if (same < 0) {
+                markChanged(*property);
+                kept.Add(std::move(property));
+                continue;
+            }
+            const CvProperty& old = *kept.GetAt(same);
+            if (old.GetHash() == property->GetHash() && sameMapState(old, *property))
+                continue;
+            markChanged(*property);
+            kept.RemoveAt(same);
+            kept.InsertAt(same, std::move(property));
+        }
+        return;
+    }
+
+    for (int index = 0; index < reported.GetSize(); ++index) {
+        CvProperty& property = *reported.GetAt(index);
+        const int same = findSame(kept, property);
+        if (same < 0) {
+            markChanged(property);
+            continue;
+        }
+        const CvProperty& old = *kept.GetAt(same);
+        if (isChanged(old) || old.GetHash() != property.GetHash() || !sameMapState(old, property))
+            markChanged(property);
+        kept.RemoveAt(same);
+    }
+    // What the full record no longer holds was removed: it goes back flagged and empty, so that
+    // the other side loses it too.
+    if (stored.GetAction() != kDel) {
+        while (!kept.IsEmpty()) {
+            std::unique_ptr<CvProperty> removed = copyWithMapData(*kept.GetAt(0));
+            kept.RemoveAt(0);
+            removed->SetValue({});
+            markChanged(*removed);
+            const int before = firstNamed(reported, removed->GetName());
+            if (before < 0)
+                reported.Add(std::move(removed));
+            else
+                reported.InsertAt(before, std::move(removed));
+        }
+    }
+    auto data = std::make_unique<CvData>(report.GetData()->GetType());
+    for (int index = 0; index < reported.GetSize();)
+        data->Properties().Add(reported.TakeAt(index));
+    data->UpdateHash();
+    stored.SetData(std::move(data));
+}
+
+void CShadow::rebuildSummariesOf(int side, const CEntry* entry)
+{
+    if (CEntity* entity = entityOf(entry))
+        entity->RebuildSummary(side, *m_setup, *m_maps);
+}
+
+int CShadow::ApplyClientId(int side, std::unique_ptr<CEntry> entry, int type)
+{
+    const QString uid = uidOf(*entry);
+    CEntryMap* map = m_uidMap[side][type].get();
+    CEntry* stored = map && !uid.isEmpty() ? map->value(uid, nullptr) : nullptr;
+    if (!stored)
+        return 0;
+    CvPropertyArray& properties = entry->GetData()->Properties();
+    const int clientId = firstNamed(properties, u"X-VOSSA-CLIENTID"_qs);
+    if (clientId < 0)
+        return 0;
+    std::unique_ptr<CvProperty> identifier = properties.TakeAt(clientId);
+    identifier->SetName(stored->GetUid() ? stored->GetUid()->GetName() : u"UID"_qs);
+    identifier->UpdateHash();
+    stored->SetUid(std::move(identifier));
+    return 0;
+}
+
+int CShadow::ReplaceEntry(int side, std::unique_ptr<CEntry>& entry, CEntity& entity, bool& changed)
+{
+    changed = false;
+    if (uidOf(*entry).isEmpty()) {
+        entry.reset();
+        return 1;
+    }
+    m_dirty = true;
+    CEntry* stored = entity.entry[side].get();
+    const CEntry* other = entity.entry[1 - side].get();
+    if (!other || !stored)
+        return 0;
+    if (other->GetRunWord() == 0 && stored->GetAction() == kSrc)
+        changed = entry->GetData()->GetHash() != stored->GetData()->GetHash();
+    else
+        mergeReturned(*entry, *stored, *other, changed);
+
+    CEntryMap* map = m_uidMap[side][entity.type].get();
+    if (map)
+        map->remove(uidOf(*stored));
+    m_entityOf.remove(stored);
+    if (other->GetFilterWord() & kOutsideWindow)
+        entry->SetFilterWord(std::int16_t(entry->GetFilterWord() | kOutsideWindow));
+    CEntry* returned = entry.get();
+    entity.entry[side] = std::move(entry);
+    entity.summary->Build(*m_setup);
+    m_entityOf.insert(returned, &entity);
+    if (map)
+        map->insert(uidOf(*returned), returned);
+    return 0;
+}
+
+void CShadow::mergeReturned(CEntry& returned, CEntry& stored, const CEntry& other, bool& changed)
+{
+    const bool fieldLevel = other.GetRunWord() != 0;
+    const int storedCount = stored.GetData()->GetCount();
+    returned.SetAction(stored.GetAction());
+    returned.SetCompanion1(std::unique_ptr<CObject>());
+    returned.SetCompanion2(std::unique_ptr<CObject>());
+    returned.SetMarkWord(stored.GetMarkWord());
+    returned.SetRunWord(stored.GetRunWord());
+
+    CvPropertyArray& given = returned.GetData()->Properties();
+    CvPropertyArray& kept = stored.GetData()->Properties();
+    const CvPropertyArray& otherSide = other.GetData()->Properties();
+    for (int index = 0; index < given.GetSize();) {
+        CvProperty& property = *given.GetAt(index);
+        const int same = findSame(kept, property);
+        bool differs = same < 0;
+        bool stays = true;
+        if (same >= 0 && !isChanged(*kept.GetAt(same)) && !fieldLevel) {
+            differs = kept.GetAt(same)->GetHash() != property.GetHash();
+        } else if (same >= 0) {
+            differs = kept.GetAt(same)->GetHash() != property.GetHash();
+            if (!changed)
+                changed = differs;
+            markChanged(property, isChanged(*kept.GetAt(same)));
+            kept.RemoveAt(same);
+            if (fieldLevel) {
+                kept.InsertAt(same, given.TakeAt(index));
+                stays = false;
+            }
+        }
+        if (stays && !isChanged(property) && differs) {
+            changed = true;
+            const int twin = findSame(otherSide, property);
+            if (twin >= 0 && !isChanged(*otherSide.GetAt(twin)))
+                markChanged(property);
+        }
+        if (stays)
+            ++index;
+    }
+    while (!kept.IsEmpty()) {
+        std::unique_ptr<CvProperty> rest = kept.TakeAt(0);
+        if (fieldLevel)
+            given.Add(std::move(rest));
+        else if (isChanged(*rest))
+            given.Add(copyWithMapData(*rest));
+    }
+    if (!changed)
+        changed = returned.GetData()->GetCount() < storedCount;
+    returned.GetData()->UpdateHash();
+}
+
+int CShadow::NumberMappedProperties(int, CEntry& entry, const CMapEntry* map)
+{
+    if (!map)
+        return 1;
+    CvPropertyArray& properties = entry.GetData()->Properties();
+    std::vector<CvProperty*> mapped;
+    for (int index = 0; index < properties.GetSize(); ++index) {
+        CvProperty& property = *properties.GetAt(index);
+        property.SetLink(nullptr);
+        int start = 0;
+        int end = 0;
+        map->FindNameRange(property.GetName(), start, end);
+        const CvData* sources = map->GetData();
+        auto look = [&](const QString& parameters) -> const CMapData* {
+            for (int at = start; at < end; ++at) {
+                const CvProperty* source = sources->GetAt(at);
+                if (source->GetName() == property.GetName()
+                    && source->GetParameters() == parameters)
+                    return mapDataOf(*source);
+            }
+            return nullptr;
+        };
+        const QString plain = StripTransferParameters(property);
+        const CMapData* found = look(plain);
+        if (!found) {
+            const QString loose = GetComparableParameters(property);
+            if (loose != plain)
+                found = look(loose);
+        }
+        if (!found)
+            continue;
+        auto data = std::make_unique<CMapData>(*found);
+        data->assigned = 0;
+        property.SetLink(std::move(data));
+        mapped.push_back(&property);
+    }
+    auto dataOf = [](CvProperty* property) { return static_cast<CMapData*>(property->GetLink()); };
+    // Filled values before empty ones, each in the order of its map instance.
+    auto orderKey = [&](CvProperty* property) {
+        return dataOf(property)->instance + 1 + (property->GetValue().isEmpty() ? 16 : 0);
+    };
+    // Within the places that one map index holds, its properties go in order of their keys.
+    std::map<std::uint16_t, std::vector<std::size_t>> places;
+    for (std::size_t at = 0; at < mapped.size(); ++at)
+        places[dataOf(mapped[at])->index].push_back(at);
+    for (const auto& [index, positions] : places) {
+        std::vector<CvProperty*> group;
+        for (std::size_t position : positions)
+            group.push_back(mapped[position]);
+        std::stable_sort(group.begin(), group.end(),
+                         [&](CvProperty* a, CvProperty* b) { return orderKey(a) < orderKey(b); });
+        for (std::size_t at = 0; at < positions.size(); ++at)
+            mapped[positions[at]] = group[at];
+    }
+    for (std::size_t at = 0; at < mapped.size(); ++at) {
+        CMapData* first = dataOf(mapped[at]);
+        if (first->assigned)
+            continue;
+        first->instance = 0;
+        first->assigned = 1;
+        std::uint16_t next = 1;
+        for (std::size_t later = at + 1; later < mapped.size(); ++later) {
+            CMapData* data = dataOf(mapped[later]);
+            if (!data->assigned && data->index == first->index) {
+                data->instance = next++;
+                data->assigned = 1;
+            }
+        }
+    }
+    return mapped.empty() ? 1 : 0;
+}
+
+void CEntity::RebuildSummary(int side, const CSynchSetup& setup, const CMapSetup& maps)
+{
+    const CEntry* own = entry[side].get();
+    if (!own)
+        return;
+    summary->Build(setup);
+    const CvData* data = own->GetData();
+    for (int index = 0; data && index < data->GetCount(); ++index) {
+        const CvProperty& property = *data->GetAt(index);
+        if (const CMapData* mapData = mapDataOf(property)) {
+            QString name;
+            QString parameters;
+            if (maps.GetTargetProperty(type, mapData, name, parameters))
+                summary->AddValue(name, parameters, property.GetValue());
+            continue;
+        }
+        summary->AddValue(property.GetName(), property.GetParameters(), property.GetValue());
+    }
+}
+
+} // namespace synch

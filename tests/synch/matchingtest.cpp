@@ -1,0 +1,126 @@
+#include "sync/synch/shadow/shadow.h"
+
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using namespace synch;
+using namespace syncmodel;
+
+namespace {
+
+enum : std::int16_t { kSrc = 0, kIns = 1, kAmd = 2, kDel = 3, kShd = 4 };
+
+struct Line
+{
+    QString name;
+    QString value;
+};
+
+std::unique_ptr<CEntry> contact(const QString& uid, std::int16_t action,
+                                std::initializer_list<Line> lines)
+{
+    auto entry = std::make_unique<CEntry>(action, kVCard);
+    if (!uid.isEmpty())
+        entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+    for (const Line& line : lines)
+        entry->GetData()->AddProperty(
+            std::make_unique<CvProperty>(line.name, QString(), line.value));
+    return entry;
+}
+
+QStringList linesOf(const CEntry& entry)
+{
+    QStringList lines;
+    const CvData& data = *entry.GetData();
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& property = *data.GetAt(index);
+        lines << u"%1:%2%3"_qs.arg(property.GetName(), property.GetValue(),
+                                   property.GetNumber() ? u" *"_qs : QString());
+    }
+    return lines;
+}
+
+class MatchingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_setup.SetDataTypeEnabled(kContacts, 1);
+        m_setup.SetVersion(0x20003);
+        m_shadow = std::make_unique<CShadow>(QString(), nullptr, &m_setup, &m_maps);
+    }
+
+    /// Files a report and answers the shadow's entry of that UID afterwards.
+    CEntry* file(std::unique_ptr<CEntry> entry)
+    {
+        const QString uid = entry->GetUid() ? entry->GetUid()->GetValue() : QString();
+        m_shadow->FileEntry(1, entry, kContacts);
+        EXPECT_EQ(entry, nullptr);
+        return m_shadow->uidMap(1, kContacts)->value(uid, nullptr);
+    }
+
+    /// A shadow entry as loaded from the last run: known, not reported yet.
+    CEntry* known(std::initializer_list<Line> lines)
+    {
+        CEntry* entry = file(contact(u"c1"_qs, kSrc, lines));
+        entry->SetAction(kShd);
+        entry->SetNew(0);
+        for (int index = 0; index < entry->GetData()->GetCount(); ++index)
+            entry->GetData()->GetAt(index)->SetNumber(0);
+        return entry;
+    }
+
+    CSynchSetup m_setup;
+    CMapSetup m_maps;
+    std::unique_ptr<CShadow> m_shadow;
+};
+
+} // namespace
+
+TEST_F(MatchingTest, ReportsWithoutAPlaceAreDiscardedAndNewOnesBecomeEntities)
+{
+    EXPECT_EQ(file(contact({}, kSrc, {{u"N"_qs, u"A"_qs}})), nullptr);
+    EXPECT_EQ(file(contact(u"x"_qs, kAmd, {{u"N"_qs, u"A"_qs}})), nullptr);
+    EXPECT_EQ(file(contact(u"y"_qs, kDel, {})), nullptr);
+    EXPECT_EQ(m_shadow->entities().size(), 0);
+
+    CEntry* deleted = file(contact(u"z"_qs, kDel, {{u"N"_qs, u"A"_qs}}));
+    ASSERT_NE(deleted, nullptr);
+    EXPECT_EQ(deleted->GetAction(), kDel);
+    CEntry* inserted = file(contact(u"w"_qs, kSrc, {{u"N"_qs, u"B"_qs}}));
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(inserted->GetAction(), kIns);
+    EXPECT_EQ(m_shadow->entities().size(), 2);
+    EXPECT_EQ(m_shadow->entityOf(inserted), m_shadow->entities().at(1));
+}
+
+TEST_F(MatchingTest, AFullRecordIsComparedPropertyByProperty)
+{
+    known({{u"N"_qs, u"Doe;Jane"_qs}, {u"TEL"_qs, u"1"_qs}, {u"NOTE"_qs, u"old"_qs}});
+    CEntry* same =
+        file(contact(u"c1"_qs, kSrc,
+                     {{u"N"_qs, u"Doe;Jane"_qs}, {u"TEL"_qs, u"1"_qs}, {u"NOTE"_qs, u"old"_qs}}));
+    EXPECT_EQ(same->GetAction(), kSrc);
+    EXPECT_EQ(same->IsNew(), 1);
+
+    SetUp();
+    known({{u"N"_qs, u"Doe;Jane"_qs}, {u"TEL"_qs, u"1"_qs}, {u"NOTE"_qs, u"old"_qs}});
+    CEntry* changed =
+        file(contact(u"c1"_qs, kSrc, {{u"N"_qs, u"Doe;Jane"_qs}, {u"NOTE"_qs, u"new"_qs}}));
+    EXPECT_EQ(changed->GetAction(), kAmd);
+    // The number that the record lost comes back flagged and empty: the other side loses it too.
+    EXPECT_EQ(linesOf(*changed), QStringList({u"N:Doe;Jane"_qs, u"NOTE:new *"_qs, u"TEL: *"_qs}));
+}
+
+TEST_F(MatchingTest, AnAmendmentChangesOnlyWhatItReports)
+{
+    known({{u"N"_qs, u"Doe;Jane"_qs}, {u"TEL"_qs, u"1"_qs}});
+    CEntry* amended = file(contact(u"c1"_qs, kAmd, {{u"TEL"_qs, u"2"_qs}}));
+    EXPECT_EQ(amended->GetAction(), kAmd);
+    EXPECT_EQ(linesOf(*amended), QStringList({u"N:Doe;Jane"_qs, u"TEL:2 *"_qs}));
+}
