@@ -109,6 +109,11 @@ HRESULT CvStream::ReadBytes(void* buffer, std::uint32_t count, std::uint32_t* go
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::uint32_t copied = 0;
     while (copied < count) {
+        // A large read goes straight to the caller once the buffer is used up.
+        if (m_position == m_fill && count - copied >= kBlockSize && m_stream && !m_ended) {
+            copied += readDirect(out + copied, count - copied);
+            break;
+        }
         if (m_position == m_fill && !refill())
             break;
         const std::uint32_t take = std::min(count - copied, m_fill - m_position);
@@ -119,6 +124,29 @@ HRESULT CvStream::ReadBytes(void* buffer, std::uint32_t count, std::uint32_t* go
     if (got)
         *got = copied;
     return m_readFailure;
+}
+
+std::uint32_t CvStream::readDirect(std::uint8_t* out, std::uint32_t count)
+{
+    std::uint32_t got = 0;
+    const platform::StorageStatus status = m_stream->read(out, count, &got);
+    m_position = m_fill = 0;
+    if (status < 0)
+        m_readFailure = status;
+    if (status < 0 || got < count)
+        m_ended = true;
+    return std::min(got, count);
+}
+
+std::uint64_t CvStream::AvailableBytes() const
+{
+    std::uint64_t size = 0;
+    std::uint64_t position = 0;
+    if (!m_stream || m_stream->size(size) < 0
+        || m_stream->seek(0, platform::SeekOrigin::Current, &position) < 0)
+        return 0;
+    const std::uint64_t buffered = m_fill - m_position;
+    return (m_ended ? 0 : (size > position ? size - position : 0)) + buffered;
 }
 
 int CvStream::IsName(const QString& text, const QString& literal)

@@ -94,6 +94,8 @@ public:
     HRESULT Seek(std::int64_t offset, platform::SeekOrigin origin);
     /// Up to `count` bytes through the read buffer.
     HRESULT ReadBytes(void* buffer, std::uint32_t count, std::uint32_t* got);
+    /// The bytes that reading can still give.
+    std::uint64_t AvailableBytes() const;
 
     /// 1 when the text is not empty and equals the literal exactly.
     static int IsName(const QString& text, const QString& literal);
@@ -145,6 +147,7 @@ private:
     int readByte(std::uint8_t& byte);
     void stepBack(std::uint32_t count);
     bool refill();
+    std::uint32_t readDirect(std::uint8_t* out, std::uint32_t count);
     void trackOutside(const CvProperty& property, bool begin, bool end);
     void trackContainerLevel(const CvProperty& property, bool begin, bool end);
     void trackEntry(const CvProperty& property, bool begin, bool end);

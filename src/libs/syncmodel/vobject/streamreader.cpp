@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::uint8_t kCR = '\r';
 constexpr std::uint8_t kLF = '\n';
-/// Raw BINARY2 bytes are taken in pieces of this size, however many the count claims.
-constexpr std::uint32_t kBinaryChunk = 64 * 1024;
 
 enum class Phase { Name, Parameters, Value, Done };
 
@@ -305,23 +303,24 @@ CvStream::PropertyReader::Step CvStream::PropertyReader::binaryValue()
     while (text.endsWith(u';'))
         text.chop(1);
 
-    // The bytes are taken as they come: a count is never trusted before they are there.
-    QByteArray bytes;
-    while (std::uint32_t(bytes.size()) < count) {
-        const std::uint32_t want = std::min(kBinaryChunk, count - std::uint32_t(bytes.size()));
-        const qsizetype at = bytes.size();
-        bytes.resize(at + want);
-        std::uint32_t read = 0;
-        m_stream.ReadBytes(bytes.data() + at, want, &read);
-        bytes.resize(at + read);
-        if (read < want) {
-            m_result = 1;
-            return Step::Stop;
-        }
+    // A count is never trusted: it sizes the value only when the stream still holds that many
+    // bytes.
+    if (count > m_stream.AvailableBytes()) {
+        m_stream.Seek(0, platform::SeekOrigin::End);
+        m_result = 1;
+        return Step::Stop;
+    }
+    QString& value = m_property.Value();
+    const qsizetype start = BuildBinaryValue(value, text, count);
+    std::uint32_t read = 0;
+    m_stream.ReadBytes(value.data() + start, count, &read);
+    if (read < count) {
+        value.clear();
+        m_result = 1;
+        return Step::Stop;
     }
     std::uint8_t lineEnd[2];
     m_stream.ReadBytes(lineEnd, 2, &got);
-    m_property.Value() = MakeBinaryValue(text, bytes);
     m_binaryDone = true;
     m_phase = Phase::Done;
     return Step::Go;

@@ -219,7 +219,7 @@ void CvStream::takeIntoEntry(std::unique_ptr<CvProperty>& property, CEntry*& ent
     }
     if (property->GetName() == u"VERSION")
         return;
-    property->UpdateHash();
+    // The reader has refreshed the hash already.
     entry->GetData()->AddProperty(std::move(property));
 }
 
@@ -245,7 +245,6 @@ int CvStream::ReadEntry(CEntry** entry, std::int16_t action)
                     block = current->SubEntries().GetAt(
                         current->SubEntries().Add(std::make_unique<CEntry>(action, m_state)));
                 }
-                property->UpdateHash();
                 block->GetData()->AddProperty(std::move(property));
             }
         } else if (m_state == kContainerLevel && current) {

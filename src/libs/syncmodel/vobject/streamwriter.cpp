@@ -169,16 +169,16 @@ void CvStream::writeQuotedPrintable(const QByteArray& bytes)
 void CvStream::writeBinary(const QString& value, bool utf7, bool utf8)
 {
     const BinaryValueParts parts = SplitBinaryValue(value);
-    QByteArray out = bodyBytes(parts.text, utf7, utf8);
-    out += ';';
+    QByteArray head = bodyBytes(parts.text, utf7, utf8);
+    head += ';';
     if (parts.count > 0) {
-        out += '*';
-        out += QByteArray::number(parts.count, 16).toUpper().rightJustified(8, '0');
-        out += '*';
-        out.append(reinterpret_cast<const char*>(value.constData() + parts.bytesStart),
-                   qsizetype(parts.count));
+        head += '*';
+        head += QByteArray::number(parts.count, 16).toUpper().rightJustified(8, '0');
+        head += '*';
     }
-    writeBytes(out);
+    writeBytes(head);
+    if (m_stream && parts.count > 0)
+        writeAll(m_stream.get(), value.constData() + parts.bytesStart, parts.count);
 }
 
 void CvStream::writeBackslashText(const QByteArray& bytes)
