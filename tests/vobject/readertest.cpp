@@ -8,6 +8,8 @@
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace syncmodel;
