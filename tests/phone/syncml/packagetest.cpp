@@ -204,6 +204,34 @@ TEST_F(Packages, AnItemInChunksIsTakenWholeAndMapped)
     EXPECT_EQ(contacts[0][u"name"].toString(), u"Carla Chunked");
 }
 
+TEST_F(Packages, AnItemTooLargeForAMessageGoesInPieces)
+{
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"6000"_qs});
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Large;Lena\r\nNOTE:"
+                                      + QByteArray(9000, 'w') + "\r\nEND:VCARD\r\n");
+    begin();
+    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    QByteArray pieces;
+    QByteArray message;
+    for (int id = 2; get(&message) == SARV_OK && !message.contains("<Final/>"); ++id) {
+        EXPECT_LE(message.size(), 6000);
+        EXPECT_TRUE(message.contains("<MoreData/>")) << message.toStdString();
+        pieces += message;
+        const QByteArray statuses =
+            "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD>"
+            "<VerProto>SyncML/1.2</VerProto><SessionID>1</SessionID><MsgID>"
+            + QByteArray::number(id)
+            + "</MsgID><Target><LocURI>IMEI:1</LocURI></Target><Source><LocURI>"
+              "Harvane</LocURI></Source></SyncHdr><SyncBody/></SyncML>";
+        ASSERT_EQ(put(statuses), SARV_OK);
+        ASSERT_LT(id, 10);
+    }
+    EXPECT_TRUE(pieces.contains("<Size xmlns=\"syncml:metinf\">"));
+    EXPECT_FALSE(message.contains("<MoreData/>"));
+    EXPECT_TRUE(message.contains("END:VCARD"));
+    EXPECT_GE(pieces.count("<MoreData/>"), 1);
+}
+
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)
 {
     begin();

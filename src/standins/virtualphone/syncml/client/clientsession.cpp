@@ -49,6 +49,9 @@ constexpr int kRefreshRequired = 508;
 /// Room kept in every message for its end and the Final.
 constexpr qsizetype kClosingRoom = 48;
 constexpr int kMostLoginTries = 2;
+/// What a piece of a large item leaves for its command around it, and its smallest size.
+constexpr qsizetype kChunkRoom = 32;
+constexpr qsizetype kSmallestChunk = 256;
 /// Messages in a row in which a server neither ends its package nor sends a command.
 constexpr int kMostIdleRounds = 50;
 
@@ -126,6 +129,12 @@ QByteArray nowAnchor()
 QByteArray md5(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+Element* childNamed(Element& parent, QByteArrayView name)
+{
+    const auto found = std::ranges::find(parent.children, name, &Element::name);
+    return found == parent.children.end() ? nullptr : &*found;
 }
 
 bool isChange(QByteArrayView name)
@@ -557,7 +566,7 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
     Element root = plain("SyncML");
     root.add(header());
     Element& body = root.add("SyncBody");
-    qsizetype room = limit - encodedSize(root, m_encoding, m_version) - kClosingRoom;
+    qsizetype room = limit - encode(root, m_encoding, m_version).size() - kClosingRoom;
 
     for (std::deque<Element>* queue : {&m_statuses, &m_commands}) {
         while (!queue->empty()) {
@@ -567,7 +576,10 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
             const qsizetype size = encodedSize(next, m_encoding, m_version);
             if (size > room) {
                 m_sent.erase(key);
-                if (body.children.empty())
+                // Every message begins with its statuses, so a command that has no room beside
+                // them alone never will.
+                if (std::ranges::all_of(body.children,
+                                        [](const Element& sent) { return sent.name == "Status"; }))
                     return std::nullopt;
                 break;
             }
@@ -684,11 +696,15 @@ bool ClientSession::addChanges(Element& body, qsizetype& room)
             std::optional<Element> change = changeCommand(session, session.outgoing.front());
             if (change) {
                 const qsizetype size = encodedSize(*change, m_encoding, m_version);
-                if (size > room)
+                const bool isLarge = size > room || session.sentOfFront > 0;
+                if (isLarge && !addChunk(session, std::move(*change), room, sync))
                     break;
-                room -= size;
-                sync.add(std::move(*change));
+                if (!isLarge) {
+                    room -= size;
+                    sync.add(std::move(*change));
+                }
             }
+            session.sentOfFront = 0;
             session.outgoing.pop_front();
         }
         body.add(std::move(sync));
@@ -697,6 +713,40 @@ bool ClientSession::addChanges(Element& body, qsizetype& room)
             return false;
     }
     return true;
+}
+
+bool ClientSession::addChunk(StoreSession& session, Element change, qsizetype& room, Element& sync)
+{
+    Element* item = childNamed(change, "Item");
+    Element* data = item ? childNamed(*item, "Data") : nullptr;
+    if (!data)
+        return false;
+    const QByteArray whole = data->text;
+    if (session.sentOfFront == 0) {
+        const auto dataAt = std::ranges::find(item->children, "Data", &Element::name);
+        item->children.insert(dataAt, meta({{"Size", QByteArray::number(whole.size())}}));
+    }
+    data = childNamed(*item, "Data");
+    data->text.clear();
+    const qsizetype frame = encodedSize(change, m_encoding, m_version)
+                            + encodedSize(plain("MoreData"), m_encoding, m_version) + kChunkRoom;
+    qsizetype length = std::min(room - frame, whole.size() - session.sentOfFront);
+    // A piece ends between two characters, so that each is text of its own.
+    while (length > 0 && session.sentOfFront + length < whole.size()
+           && (uchar(whole[session.sentOfFront + length]) & 0xC0) == 0x80)
+        --length;
+    if (length < kSmallestChunk && session.sentOfFront + length < whole.size())
+        return false;
+
+    data = childNamed(*childNamed(change, "Item"), "Data");
+    data->text = whole.mid(session.sentOfFront, length);
+    session.sentOfFront += length;
+    const bool isLast = session.sentOfFront >= whole.size();
+    if (!isLast)
+        childNamed(change, "Item")->add("MoreData");
+    room -= encodedSize(change, m_encoding, m_version);
+    sync.add(std::move(change));
+    return isLast;
 }
 
 std::optional<Element> ClientSession::changeCommand(StoreSession& session, const Change& change)

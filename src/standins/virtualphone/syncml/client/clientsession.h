@@ -71,6 +71,7 @@ private:
         QByteArray next;
         qint64 startPosition = 0;
         std::deque<Change> outgoing;
+        qsizetype sentOfFront = 0; ///< Of the data of the first outgoing item, sent in pieces.
         bool hasSentSync = false;
         std::vector<std::pair<QByteArray, QByteArray>> mappings; ///< Server's id, local uid.
         std::optional<Chunk> chunk;
@@ -112,6 +113,8 @@ private:
     Element alert(const StoreSession& session);
     Element deviceInfoCommand(const QByteArray& name);
     bool addChanges(Element& body, qsizetype& room);
+    /// The next piece of an item too large for one message; true once its last piece is in.
+    bool addChunk(StoreSession& session, Element change, qsizetype& room, Element& sync);
     std::optional<Element> changeCommand(StoreSession& session, const Change& change);
     void queueMaps();
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
