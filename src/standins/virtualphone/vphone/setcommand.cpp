@@ -34,6 +34,8 @@ constexpr Named<Feature> kFeatures[] = {
     {u"groups", Groups},       {u"calendar", Calendar},
     {u"sms", TextMessages},    {u"mms", MultimediaMessages},
     {u"folders", UserFolders}, {u"calls", Calls},
+    {u"notes", Notes},         {u"bookmarks", Bookmarks},
+    {u"email", Mail},
 };
 
 constexpr Named<int Limits::*> kLimits[] = {
@@ -186,7 +188,9 @@ constexpr Setting kSettings[] = {
     {u"name", u"NAME", setName},
     {u"connection", u"usb|bluetooth|serial|infrared on|off", setConnection},
     {u"capacity", u"LETTER BYTES  (0: as much as the disk has)", setCapacity},
-    {u"feature", u"contacts|pictures|groups|calendar|sms|mms|folders|calls on|off", setFeature},
+    {u"feature",
+     u"contacts|pictures|groups|calendar|sms|mms|folders|calls|notes|bookmarks|email on|off",
+     setFeature},
     {u"limit", u"contacts|groups|events|messages|picture-bytes N  (0: none)", setLimit},
     {u"service", u"Contacts|Messages|Calendar|Calls|Status current|unavailable|missing|outdated",
      setService},
@@ -194,7 +198,7 @@ constexpr Setting kSettings[] = {
     {u"capability", u"calendar|contacts FILE|default  (the XML that the phone gives)",
      setCapability},
     {u"new-software", u"on|off", setNewSoftware},
-    {u"syncml", u"SETTING VALUE  (of its SyncML client, below)", setSyncML},
+    {u"syncml", u"SETTING VALUE  (of its SyncML client, see the end)", setSyncML},
     {u"battery", u"LEVEL on-battery|charging  (LEVEL from 0 to 100)", setBattery},
     {u"usb-mode", u"PERSONALITY  (5 the suite's, 1 the default; 2-4 hide the phone)", setUsbMode},
 };
@@ -219,6 +223,7 @@ QString describeSettings()
     QStringList lines;
     for (const Setting& setting : kSettings)
         lines.append(u"  %1 %2"_qs.arg(setting.name, setting.synopsis));
+    lines.append(u"  The settings of its SyncML client:"_qs);
     lines.append(syncml::describeClientSettings());
     return lines.join(u'\n');
 }
