@@ -5,12 +5,28 @@
 
 namespace platform {
 
-bool replaceFile(const QString& path, const QByteArray& content, QFileDevice::FileError* error)
+namespace {
+
+/// A new file's temporary twin is narrowed before any content reaches it.
+bool open(QSaveFile& file, NewFileAccess access)
+{
+    const bool isNew = !QFileInfo::exists(file.fileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (isNew && access == NewFileAccess::OwnerOnly)
+        return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+} // namespace
+
+bool replaceFile(const QString& path, const QByteArray& content, QFileDevice::FileError* error,
+                 NewFileAccess access)
 {
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
     const bool replaced =
-        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+        open(file, access) && file.write(content) == content.size() && file.commit();
     if (error)
         *error = replaced ? QFileDevice::NoError : file.error();
     return replaced;

@@ -7,9 +7,18 @@
 
 namespace platform {
 
+/// Who may read a file that replaceFile makes. A file that exists already keeps its permissions.
+enum class NewFileAccess {
+    /// As the process's umask allows.
+    Default,
+    /// Its owner alone: for files that hold a user's settings, credentials or personal data.
+    OwnerOnly,
+};
+
 /// Gives a file new content, creating its folder when missing. After a failure or a crash the file
 /// is as it was; `error` (may be null) then tells why.
 KAVREL_EXPORT bool replaceFile(const QString& path, const QByteArray& content,
-                               QFileDevice::FileError* error = nullptr);
+                               QFileDevice::FileError* error = nullptr,
+                               NewFileAccess access = NewFileAccess::Default);
 
 } // namespace platform

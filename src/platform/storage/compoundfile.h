@@ -14,6 +14,9 @@ namespace platform {
 /// released or its process ends. A transacted root writes only at `commit`, through a temporary
 /// file that is synced and renamed over the path, so after a crash the file is old or new, whole.
 /// A direct root also writes its changes when it is released.
+///
+/// The files hold settings, credentials and personal data: one that is made here may be read and
+/// written by its owner alone, and a file that exists keeps the permissions it has.
 class KAVREL_EXPORT CompoundFile
 {
 public:

@@ -48,7 +48,7 @@ StorageStatus writeCompoundFileAtomically(const QString& path, const StorageNode
         return STG_E_INSUFFICIENTMEMORY;
     }
     QFileDevice::FileError error = QFileDevice::NoError;
-    if (!replaceFile(path, content, &error))
+    if (!replaceFile(path, content, &error, NewFileAccess::OwnerOnly))
         return failureOf(error, path, content.size());
     syncFolder(path);
     return 0;

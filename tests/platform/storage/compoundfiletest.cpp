@@ -35,10 +35,21 @@ QMap<QString, QByteArray> fileTree(const QString& path)
     return describe(*openFile(path, STGM_READ | STGM_SHARE_EXCLUSIVE).get());
 }
 
-ino_t inodeOf(const QString& path)
+struct stat statusOf(const QString& path)
 {
     struct stat status = {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    return status;
+}
+
+ino_t inodeOf(const QString& path)
+{
+    return statusOf(path).st_ino;
+}
+
+mode_t permissionsOf(const QString& path)
+{
+    return statusOf(path).st_mode & 0777;
 }
 
 } // namespace
@@ -191,6 +202,29 @@ TEST(CompoundFile, ReplacingAFileKeepsItUntilTheFirstCommit)
         ASSERT_EQ(root->commit(), 0);
     }
     EXPECT_EQ(fileTree(path), (QMap<QString, QByteArray>{}));
+}
+
+TEST(CompoundFile, AFileMadeHereIsItsOwnersAloneAndAnotherKeepsItsPermissions)
+{
+    const mode_t umask = ::umask(022);
+    const QString made = support::scratchPath("made");
+    {
+        auto root = createFile(made);
+        EXPECT_EQ(permissionsOf(made), 0600u);
+        writeStream(*root.get(), "password", "secret");
+        ASSERT_EQ(root->commit(), 0);
+    }
+    EXPECT_EQ(permissionsOf(made), 0600u);
+
+    const QString shared = support::scratchPath("shared");
+    {
+        auto root = createFile(shared);
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0640), 0);
+        writeStream(*root.get(), "stream", "content");
+        ASSERT_EQ(root->commit(), 0);
+    }
+    EXPECT_EQ(permissionsOf(shared), 0640u);
+    ::umask(umask);
 }
 
 TEST(CompoundFile, OpeningGivesTheCodeOfWhatIsInTheWay)
