@@ -90,6 +90,12 @@ bool removeWithEmptyParents(const Registry& registry, QString key, const QString
     return removed;
 }
 
+/// Where the class lives: one library or one program.
+bool namesOnePlace(const ClassRegistration& registration)
+{
+    return registration.library.isEmpty() != registration.program.isEmpty();
+}
+
 } // namespace
 
 ComponentPtr<IComponent> createComponent(const Guid& classId, HResult* failure)
@@ -122,7 +128,7 @@ ComponentPtr<IComponent> createComponent(const QString& progId, HResult* failure
 
 bool registerClass(const ClassRegistration& registration)
 {
-    if (!isProgId(registration.progId))
+    if (!isProgId(registration.progId) || !namesOnePlace(registration))
         return false;
 
     const Registry user = Registry::user();

@@ -43,7 +43,8 @@ struct ClassRegistration
 
 /// Writes the class's keys into the user's "Software\Classes": "CLSID\{id}" with "ProgID" and
 /// "InprocServer32" (and its "ThreadingModel") or "LocalServer32", and "<ProgID>\CLSID". Writing
-/// it again replaces what was there. True when every value was stored.
+/// it again replaces what was there. True when every value was stored; false, with nothing
+/// written, for a registration that names both a library and a program, or neither.
 ///
 /// The suite's own classes need no registering: each deliverable's "registry.defaults" lists them
 /// under "HKLM\Software\Classes", so that the built tree creates them as it is.

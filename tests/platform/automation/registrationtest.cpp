@@ -126,6 +126,18 @@ TEST(ClassRegistration, RefusesProgIdsThatWouldReachOtherKeys)
     }
 }
 
+TEST(ClassRegistration, RefusesAClassThatLivesNowhereOrInTwoPlaces)
+{
+    const QStringList before = dump();
+    ClassRegistration nowhere{kCounterClass, kProgId};
+    ClassRegistration twice = counterInLibrary();
+    twice.program = counterInProgram().program;
+    for (const ClassRegistration& registration : {nowhere, twice}) {
+        EXPECT_FALSE(registerClass(registration));
+        EXPECT_EQ(dump(), before);
+    }
+}
+
 TEST(ClassRegistration, AnUnknownClassIsNotRegistered)
 {
     HResult failure = 0;
