@@ -98,8 +98,14 @@ protected:
         Exchange exchange = runPcSession(m_phone.wideSerial(), notification, relay);
         EXPECT_EQ(exchange.failure, SARV_OK) << std::hex << exchange.failure;
         EXPECT_TRUE(exchange.error.isEmpty()) << exchange.error.toStdString();
-        for (const QByteArray& message : exchange.fromPhone)
-            EXPECT_FALSE(asXml(message).isEmpty()) << message.toHex().toStdString();
+        // Every message of the phone is read by an independent reader: wbxml2xml, then xmllint.
+        for (const QByteArray& message : exchange.fromPhone) {
+            const QByteArray xml = asXml(message);
+            EXPECT_FALSE(xml.isEmpty()) << message.toHex().toStdString();
+            const support::Finished lint =
+                support::run(u"xmllint"_qs, {u"--noout"_qs, u"-"_qs}, xml);
+            EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
+        }
         keepMessages(exchange);
         return exchange;
     }
