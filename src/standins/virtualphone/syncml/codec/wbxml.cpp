@@ -1,6 +1,8 @@
 #include "virtualphone/syncml/codec/codec.h"
 #include "virtualphone/syncml/codec/tokens.h"
 
+#include <QString>
+
 namespace virtualphone::syncml {
 namespace {
 
