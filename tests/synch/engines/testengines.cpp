@@ -1,5 +1,10 @@
 #include "synch/engines/testengines.h"
 
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/storage/stream.h"
+
 #include <algorithm>
 
 using namespace synchtest;
@@ -29,18 +34,84 @@ public:
     std::int32_t Open(IProgress3*) override { return answer(u"Open"_qs); }
     std::int32_t Close(IProgress3*) override { return answer(u"Close"_qs); }
     std::int32_t CheckSource(IProgress3*) override { return answer(u"CheckSource"_qs); }
-    std::int32_t ReadSource(IProgress3*, platform::IComponent*, std::int16_t type,
+    /// Every card of the store in the first pass; nothing changed in the others.
+    std::int32_t ReadSource(IProgress3*, platform::IComponent* stream, std::int16_t type,
                             std::int16_t state, const QString&) override
     {
-        return answer(u"ReadSource"_qs, type, state);
+        const std::int32_t scripted = answer(u"ReadSource"_qs, type, state);
+        if (scripted != 0 || m_script.store.empty())
+            return scripted;
+        if (state != 0)
+            return 1;
+        QByteArray text;
+        for (const auto& [uid, lines] : m_script.store)
+            text += card(uid, lines);
+        replace(stream, wrapped(text));
+        return 0;
     }
-    std::int32_t WriteSource(IProgress3*, platform::IComponent*, std::int16_t type,
+
+    /// Stores an inserted, amended or deleted card and gives back what it keeps.
+    std::int32_t WriteSource(IProgress3*, platform::IComponent* stream, std::int16_t type,
                              std::int16_t state, const QString&) override
     {
-        return answer(u"WriteSource"_qs, type, state);
+        const std::int32_t scripted = answer(u"WriteSource"_qs, type, state);
+        if (scripted != 0)
+            return scripted;
+        auto* bytes = static_cast<platform::IStream*>(
+            stream->queryInterface(platform::IStream::kInterfaceId));
+        syncmodel::CvStream reader(bytes);
+        int read = 0;
+        std::unique_ptr<syncmodel::CEntry> entry = reader.ReadEntry(0, &read);
+        if (!entry)
+            return std::int32_t(0x80004005u);
+        QString uid = entry->GetUid() ? entry->GetUid()->GetValue() : QString();
+        if (state == 3) {
+            m_script.store.erase(uid);
+            replace(stream, {});
+            return 0;
+        }
+        if (state == 1)
+            uid = QString::number(m_script.nextUid++);
+        QStringList& lines = m_script.store[uid];
+        const syncmodel::CvData& data = *entry->GetData();
+        for (int index = 0; index < data.GetCount(); ++index) {
+            const syncmodel::CvProperty& property = *data.GetAt(index);
+            const QString head = property.GetParameters().isEmpty()
+                                     ? property.GetName()
+                                     : property.GetName() + u';' + property.GetParameters();
+            lines.removeIf([&](const QString& line) { return line.section(u':', 0, 0) == head; });
+            if (!property.GetValue().isEmpty())
+                lines << head + u':' + property.GetValue();
+        }
+        replace(stream, wrapped(card(uid, lines)));
+        return 0;
     }
 
 private:
+    static QByteArray card(const QString& uid, const QStringList& lines)
+    {
+        QByteArray text = "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:" + uid.toUtf8() + "\r\n";
+        for (const QString& line : lines)
+            text += line.toUtf8() + "\r\n";
+        return text + "END:VCARD\r\n";
+    }
+
+    /// Cards travel inside one container.
+    static QByteArray wrapped(const QByteArray& cards)
+    {
+        return "BEGIN:VCARD\r\nVERSION:2.1\r\n" + cards + "END:VCARD\r\n";
+    }
+
+    static void replace(platform::IComponent* stream, const QByteArray& text)
+    {
+        auto* bytes = static_cast<platform::IStream*>(
+            stream->queryInterface(platform::IStream::kInterfaceId));
+        bytes->setSize(0);
+        bytes->seek(0, platform::SeekOrigin::Start);
+        bytes->write(text.constData(), std::uint32_t(text.size()));
+        bytes->seek(0, platform::SeekOrigin::Start);
+    }
+
     std::int32_t answer(const QString& member, int type = -1, int state = -1)
     {
         m_script.calls.push_back({member, type, state});

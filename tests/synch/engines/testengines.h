@@ -28,6 +28,10 @@ struct EngineScript
     std::map<QString, std::int32_t> answers;
     std::vector<EngineCall> calls;
     int objects = 0;
+    /// The engine's store: UID → the card's property lines ("TEL;CELL:123"), kept in order.
+    std::map<QString, QStringList> store;
+    /// Numbers the UIDs of inserted cards.
+    int nextUid = 1;
 
     int count(const QString& member) const
     {

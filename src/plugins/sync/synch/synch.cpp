@@ -80,6 +80,8 @@ std::int32_t CSynch::WriteSetup()
 {
     try {
         auto timing = timed(u"CSynch"_qs, u"WriteSetup"_qs);
+        if (m_pShadow)
+            m_pShadow->commitStorages();
         return reportWriteSetup(CControl::WriteSetup());
     } catch (const std::exception&) {
         return kFailure;

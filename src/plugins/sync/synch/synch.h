@@ -11,9 +11,11 @@
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/timing/debugtimer.h"
+#include "syncmodel/vobject/stream.h"
 
 #include "platform/component.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <array>
@@ -23,6 +25,9 @@
 namespace synch {
 
 struct CheckAnswers;
+
+/// 1 when the date is a working day of the settings and its time of day lies in working hours.
+int IsInWorkHours(const QString& text, const syncmodel::CSynchSetup& setup);
 
 /// The synchronizer: keeps a profile's settings file (`CControl`) and runs a synchronisation
 /// between its two applications. Application 0 is the phone side when one was handed in.
@@ -81,6 +86,49 @@ private:
     std::int32_t CloseEngines();
     void TermEngines();
 
+    // Filing what the engines give back.
+    std::unique_ptr<syncmodel::CvStream> openAnswer(platform::IStream* stream, int side, int type,
+                                                    bool bare);
+    bool isMapped(int side, int type) const;
+    std::int32_t ensureShadowRead();
+    std::int32_t fileOne(int side, std::unique_ptr<syncmodel::CEntry>& entry, int type,
+                         syncmodel::CEntry** matched);
+    std::int32_t FileReadAnswer(int side, platform::IStream* stream, int type, int pass);
+    std::int32_t FileUpdateAnswer(int side, platform::IStream* stream, int type, int mode);
+    std::int32_t FileReturnedEntry(int side, platform::IStream* stream, CEntity& entity,
+                                   bool& changed);
+    void PrepareEntry(int type, syncmodel::CEntry& entry, int side);
+    void prepareAppointment(syncmodel::CvData& data, std::uint16_t flags, bool& changed);
+    void prepareTodo(syncmodel::CvData& data, std::uint16_t flags, bool& changed);
+    void prepareContact(syncmodel::CvData& data, std::uint16_t flags, int side, bool& changed);
+    void composeContactName(syncmodel::CvData& data, int side, bool& changed);
+    void prepareBookmark(syncmodel::CvData& data, int side, bool& changed);
+
+    // Reading.
+    void writeShadowUids(platform::IStream* stream, int side, int type, bool wholeBookmarks);
+    std::int32_t handOverShadow();
+    std::int32_t readType(int side, int type);
+
+    // Verification.
+    QString sideNames(int side);
+    std::int32_t saveAfterVerify();
+    std::int32_t confirmDeletions(bool& cancelChosen);
+    bool otherSideCanTakeBack(int side) const;
+
+    // Writing.
+    bool isToBeWritten(const CEntity& entity, const syncmodel::CEntry* entry, int side,
+                       std::int16_t writeMode, std::int16_t sweep) const;
+    std::int32_t writeEntry(int index, int side, std::int16_t writeMode, std::int16_t sweep);
+    void writeOutgoing(platform::IStream* stream, CEntity& entity, syncmodel::CEntry& entry,
+                       int receiver, std::int16_t action, bool fieldLevel);
+    QString translatedParent(const CEntity& entity, const syncmodel::CEntry& entry, int receiver,
+                             bool fieldLevel);
+    void CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index, int side,
+                            int receiver, bool commit, CEntity& entity, syncmodel::CEntry& entry,
+                            const QString& display, const QString& member);
+    bool overlapsUnchanged(const syncmodel::CEntry& stored, int receiver, QString& other);
+    void rewriteEntityStream(CEntity& entity, int index);
+
     // The stages that move entries.
     std::int32_t Read();
     std::int32_t Verify();
@@ -116,6 +164,13 @@ private:
     std::array<bool, 2> m_bAppCreated{};
     EngineSlots m_pEngine;
     SessionSlots m_pSession{};
+    /// Entries written between two commits of the write step.
+    int m_writeInterval = 1;
+    /// The settings file is committed while writing at most once in this many milliseconds.
+    static constexpr int kCommitInterval = 1000;
+    QElapsedTimer m_commitClock;
+    std::int32_t m_written = 0;
+    std::int32_t m_writeResult = 0;
     bool m_bWriteFailureReported = false;
     bool m_bShadowRead = false;
     std::unique_ptr<CShadow> m_pShadow;

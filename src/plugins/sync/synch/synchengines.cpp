@@ -270,8 +270,9 @@ std::int32_t CSynch::CloseEngines()
 void CSynch::rebuildShadow()
 {
     m_pShadow.reset();
-    m_pShadow = std::make_unique<CShadow>(path(), root(), &m_Setup, &m_MapSetup,
-                                          CSynchApp::instance().resources());
+    CSynchApp& module = CSynchApp::instance();
+    m_pShadow = std::make_unique<CShadow>(path(), root(), &m_Setup, &m_MapSetup, module.resources(),
+                                          &module.environment());
 }
 
 void CSynch::TermEngines()

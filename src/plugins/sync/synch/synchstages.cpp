@@ -8,21 +8,6 @@ namespace {
 constexpr std::int32_t kNotImplemented = std::int32_t(0x80004001u);
 }
 
-std::int32_t CSynch::Read()
-{
-    return kNotImplemented;
-}
-
-std::int32_t CSynch::Verify()
-{
-    return kNotImplemented;
-}
-
-std::int32_t CSynch::Write()
-{
-    return kNotImplemented;
-}
-
 std::int32_t CSynch::Update(std::int16_t)
 {
     return kNotImplemented;

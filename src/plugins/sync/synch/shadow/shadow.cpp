@@ -54,11 +54,12 @@ QString stripLeadingBackslashes(QString text)
 } // namespace
 
 CShadow::CShadow(const QString& name, IStorage* root, CSynchSetup* setup, CMapSetup* maps,
-                 const ResourceModule* strings)
+                 const ResourceModule* strings, CEnvironmentControl* environment)
     : m_name(name)
     , m_setup(setup)
     , m_maps(maps)
     , m_strings(strings)
+    , m_environment(environment)
 {
     migrateVersion();
     clearResetTypes();
@@ -372,6 +373,14 @@ std::int32_t CShadow::WriteShadow(ISynchProgress*)
             return committed;
     }
     return 0;
+}
+
+void CShadow::commitStorages()
+{
+    for (const auto& storage : m_typeStorage) {
+        if (storage)
+            storage->commit();
+    }
 }
 
 /// Nothing keeps pointing at an entity that goes.

@@ -16,11 +16,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class ResourceModule;
 }
 namespace syncmodel {
+class CEnvironmentControl;
 class CMapEntry;
 class CMapSetup;
 class CSynchSetup;
@@ -28,6 +30,9 @@ class ISynchProgress;
 } // namespace syncmodel
 
 namespace synch {
+
+/// 1 for a property whose conflicts are decided without a report.
+int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingLevel);
 
 /// The entries of one side and data type by their UID. It owns none of them.
 using CEntryMap = QHash<QString, syncmodel::CEntry*>;
@@ -43,7 +48,8 @@ public:
     /// Brings the settings' version up to date, honours their reset requests and opens (or
     /// makes) the sub-storage of every data type that takes part. `root` may be null.
     CShadow(const QString& name, platform::IStorage* root, syncmodel::CSynchSetup* setup,
-            syncmodel::CMapSetup* maps, const platform::ResourceModule* strings = nullptr);
+            syncmodel::CMapSetup* maps, const platform::ResourceModule* strings = nullptr,
+            syncmodel::CEnvironmentControl* environment = nullptr);
     ~CShadow();
 
     CShadow(const CShadow&) = delete;
@@ -70,6 +76,19 @@ public:
     static int NumberMappedProperties(int type, syncmodel::CEntry& entry,
                                       const syncmodel::CMapEntry* map);
 
+    /// Decides, for every entity, what each side's entry carries to the other side. Mode 1 also
+    /// restores every deletion whose item the other side still has. Answers 0.
+    int Reconcile(syncmodel::ISynchProgress* progress, int mode);
+    /// Pairs the insertions of one item made on both sides.
+    void PairInsertions(syncmodel::ISynchProgress* progress);
+    /// Completed to-dos outside the window leave the second side. Answers 0.
+    int RetireCompletedTodos(syncmodel::ISynchProgress* progress);
+    /// 0 when the entry may be written; E_FAIL for a contact without a usable name.
+    std::int32_t CheckContactName(int type, const syncmodel::CEntry& entry, int side) const;
+
+    /// Publishes every sub-storage to the root, which the settings file's commit then writes.
+    void commitStorages();
+
     CEntityArray& entities() { return m_entities; }
     syncmodel::CSynchSetup& setup() const { return *m_setup; }
     syncmodel::CMapSetup& maps() const { return *m_maps; }
@@ -78,6 +97,7 @@ public:
     CEntryMap* uidMap(int side, int type) { return m_uidMap[side][type].get(); }
     syncmodel::CvData* scratch(int side) { return m_scratch[side].get(); }
     const QString& shadowTime(int side, int type) const { return m_shadowTime[side][type]; }
+    void setShadowTime(int side, int type, const QString& time) { m_shadowTime[side][type] = time; }
     platform::IStorage* typeStorage(int type) const { return m_typeStorage[type].get(); }
     bool isDirty() const { return m_dirty; }
     void setDirty() { m_dirty = true; }
@@ -111,6 +131,22 @@ private:
     QHash<const syncmodel::CEntry*, CEntity*> m_entityOf;
 
     void forget(const CEntity& entity);
+
+    void markUnreported(CEntity& entity);
+    void decide(CEntity& entity, bool restore, syncmodel::ISynchProgress* progress);
+    void reinsertFrom(CEntity& entity, int side);
+    void resolveConflict(CEntity& entity, syncmodel::ISynchProgress* progress);
+    void sortIntoLists(CEntity& entity);
+    void settleSide(CEntity& entity, int side, syncmodel::ISynchProgress* progress);
+    void pairType(int type, syncmodel::ISynchProgress* progress);
+    void settleInsertions(int type, syncmodel::ISynchProgress* progress);
+    void logRefusedContact(const syncmodel::CEntry& entry, int side, int stringId,
+                           syncmodel::ISynchProgress* progress);
+    QString describe(const syncmodel::CEntry& entry, int side) const;
+    std::uint16_t loggingLevel() const;
+
+    /// Per side and type: the entities inserted on that side alone, while reconciling.
+    std::array<std::array<std::vector<CEntity*>, kTypeSlots>, 2> m_lists;
     std::int32_t writeEntities();
     void removeLeftovers(int type);
 
@@ -118,6 +154,7 @@ private:
     syncmodel::CSynchSetup* m_setup;
     syncmodel::CMapSetup* m_maps;
     const platform::ResourceModule* m_strings;
+    syncmodel::CEnvironmentControl* m_environment;
     std::array<platform::ComponentPtr<platform::IStorage>, kTypeSlots> m_typeStorage;
     std::array<std::uint32_t, kTypeSlots> m_nextStream{};
     std::array<QStringList, kTypeSlots> m_streamNames;

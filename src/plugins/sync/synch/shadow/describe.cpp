@@ -1,0 +1,290 @@
+#include "sync/synch/shadow/describe.h"
+
+#include "sync/synch/shadow/summary.h"
+
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/vobject/compoundvalue.h"
+#include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/valuetext.h"
+
+#include "platform/resources/resourcemodule.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+
+constexpr int kStringNoTitle = 1060;
+constexpr int kMailObject = 50;
+
+struct DescribedFields
+{
+    QString title;
+    QString start;
+    QString end;
+    QString organisation;
+    QString number;
+};
+
+QString valueOf(const CvData& data, const QString& name)
+{
+    const CvProperty* property = data.Find(name);
+    return property ? property->GetValue() : QString();
+}
+
+DescribedFields fieldsOf(const CvData& data, int type)
+{
+    DescribedFields fields;
+    switch (type) {
+    case 0:
+    case 1:
+        fields = {valueOf(data, u"SUMMARY"_qs), valueOf(data, u"DTSTART"_qs),
+                  valueOf(data, u"DTEND"_qs)};
+        break;
+    case 2:
+        fields = {valueOf(data, u"SUMMARY"_qs), valueOf(data, u"DTSTART"_qs)};
+        break;
+    case 3: {
+        QString end = valueOf(data, u"DUE"_qs);
+        if (end.isEmpty())
+            end = valueOf(data, u"DTEND"_qs);
+        fields = {valueOf(data, u"SUMMARY"_qs), valueOf(data, u"DTSTART"_qs), end};
+        break;
+    }
+    case 4:
+        fields.title = valueOf(data, u"N"_qs);
+        fields.organisation = valueOf(data, u"ORG"_qs);
+        fields.number = valueOf(data, u"TEL"_qs);
+        break;
+    case 5:
+        fields.title = valueOf(data, u"TITLE"_qs);
+        break;
+    case 6:
+    case 7:
+        fields = {valueOf(data, u"SUBJECT"_qs), valueOf(data, u"DATE"_qs)};
+        break;
+    case 16:
+        fields.title = valueOf(data, u"NAME"_qs);
+        break;
+    default:
+        break;
+    }
+    return fields;
+}
+
+CDateTime parsed(const QString& text)
+{
+    CDateTime date;
+    if (!text.isEmpty())
+        ParseIsoDateTime(&text, date);
+    return date;
+}
+
+QString dateText(const CDateTime& date)
+{
+    return QLocale().toString(QDate(date.GetYear(), date.GetMonth(), date.GetDay()),
+                              QLocale::ShortFormat);
+}
+
+QString timeText(const CDateTime& date)
+{
+    return QLocale().toString(QTime(date.GetHour(), date.GetMinute(), date.GetSecond()),
+                              QLocale::ShortFormat);
+}
+
+bool laterDay(const CDateTime& end, const CDateTime& start)
+{
+    const auto day = [](const CDateTime& date) {
+        return date.GetYear() * 10000 + date.GetMonth() * 100 + date.GetDay();
+    };
+    return day(end) > day(start);
+}
+
+void describeDates(int type, const QString& startValue, const QString& endValue, QString& start,
+                   QString& end)
+{
+    const CDateTime from = parsed(startValue);
+    const CDateTime to = parsed(endValue);
+    if (from.IsValid()) {
+        start = (type == 0 || type == 6) ? dateText(from) + u' ' + timeText(from) : dateText(from);
+    }
+    if (!to.IsValid())
+        return;
+    if (type == 0 || type == 6)
+        end = from.IsValid() && !laterDay(to, from) ? timeText(to)
+                                                    : dateText(to) + u' ' + timeText(to);
+    else if (type == 1)
+        end = from.IsValid() && laterDay(to, from) ? dateText(to) : QString();
+    else if (type == 2 || type == 3)
+        end = dateText(to);
+}
+
+QString contactTitle(const DescribedFields& fields, int nameFlags)
+{
+    QString text;
+    if (!fields.title.isEmpty()) {
+        const CvCompoundValue name(CvCompoundValue::kMaxComponents, true, &fields.title);
+        ComposeDisplayText(name, text, kDisplayName, nameFlags);
+    }
+    if (text.trimmed().isEmpty() && !fields.organisation.isEmpty()) {
+        const CvCompoundValue company(2, true, &fields.organisation);
+        QString first;
+        company.GetComponent(0, first);
+        const CvCompoundValue firstOnly(1, true, &first);
+        ComposeDisplayText(firstOnly, text, kDisplayOrganisation, nameFlags);
+    }
+    return text;
+}
+
+bool carriesValue(const CvProperty& property)
+{
+    return property.GetNumber() != 0;
+}
+
+const CvProperty* firstEqual(const CvPropertyArray& list, const CvProperty& property,
+                             bool valuedOnly)
+{
+    for (const auto& candidate : list) {
+        if ((!valuedOnly || carriesValue(*candidate)) && PropertyEquals(*candidate, property))
+            return candidate.get();
+    }
+    return nullptr;
+}
+
+CvProperty* firstEqual(CvPropertyArray& list, const CvProperty& property)
+{
+    for (const auto& candidate : list) {
+        if (PropertyEquals(*candidate, property))
+            return candidate.get();
+    }
+    return nullptr;
+}
+
+/// The list's property takes the value and the transfer encoding of `from`.
+void takeValue(CvProperty& target, const CvProperty& from, const QString& value)
+{
+    QString parameters = StripTransferParameters(target);
+    CopyEncodingParameters(parameters, from.GetParameters());
+    target.SetParameters(parameters);
+    target.SetValue(value);
+    target.SetNumber(1);
+    target.UpdateHash();
+}
+
+int writeFieldLevel(CvStream& stream, const MergeRequest& request)
+{
+    CvData list(request.data->GetType());
+    for (int index = 0; index < request.data->GetCount(); ++index) {
+        const CvProperty& property = *request.data->GetAt(index);
+        auto copy =
+            std::make_unique<CvProperty>(property.GetName(), StripTransferParameters(property));
+        if (carriesValue(property)) {
+            takeValue(*copy, property, property.GetValue());
+        }
+        list.AddProperty(std::move(copy));
+    }
+    for (int index = 0; index < request.data->GetCount(); ++index) {
+        const CvProperty& key = *request.data->GetAt(index);
+        if (!carriesValue(key))
+            continue;
+        for (const CompanionList& companions : *request.companions) {
+            if (companions.key != key.GetName())
+                continue;
+            for (const QString& name : companions.companions) {
+                const CvProperty probe(name);
+                if (firstEqual(list.Properties(), probe, true))
+                    continue;
+                const CvProperty* source =
+                    firstEqual(request.targetCopy->Properties(), probe, true);
+                if (!source)
+                    source = request.data->Find(name);
+                if (!source)
+                    continue;
+                if (CvProperty* present = firstEqual(list.Properties(), probe))
+                    takeValue(*present, *source, source->GetValue());
+                else {
+                    auto added =
+                        std::make_unique<CvProperty>(name, StripTransferParameters(*source));
+                    takeValue(*added, *source, source->GetValue());
+                    list.AddProperty(std::move(added));
+                }
+            }
+        }
+    }
+    return stream.WriteProperties(list, true, nullptr, false);
+}
+
+int writeUpdate(CvStream& stream, const MergeRequest& request)
+{
+    CvData list(request.data->GetType());
+    for (int index = 0; index < request.targetCopy->GetCount(); ++index) {
+        const CvProperty& kept = *request.targetCopy->GetAt(index);
+        auto copy = kept.Clone();
+        list.AddProperty(std::move(copy));
+    }
+    for (int index = 0; index < request.data->GetCount(); ++index) {
+        const CvProperty& property = *request.data->GetAt(index);
+        CvProperty* present = firstEqual(list.Properties(), property);
+        if (property.GetName() == u"X-VOSSA-PARENT-UID") {
+            if (!present)
+                list.AddProperty(std::make_unique<CvProperty>(
+                    property.GetName(), property.GetParameters(), request.parentUid));
+            else if (carriesValue(property))
+                takeValue(*present, property, request.parentUid);
+            continue;
+        }
+        if (present) {
+            const bool emptyAttachment = request.data->GetType() == kMailObject
+                                         && request.mailMode != 0 && property.GetName() == u"ATTACH"
+                                         && property.GetValue().isEmpty();
+            if (carriesValue(property) && !emptyAttachment)
+                takeValue(*present, property, property.GetValue());
+            continue;
+        }
+        list.AddProperty(property.Clone());
+    }
+    return stream.WriteProperties(list, false, nullptr, false);
+}
+
+} // namespace
+
+QString DescribeEntry(const CvData* data, int type, int nameFlags, bool detailed,
+                      const platform::ResourceModule* strings)
+{
+    if (!data)
+        return {};
+    const DescribedFields fields = fieldsOf(*data, type);
+    QString start;
+    QString end;
+    if (detailed)
+        describeDates(type, fields.start, fields.end, start, end);
+    QString title = type == 4 ? contactTitle(fields, nameFlags) : fields.title;
+    title = title.trimmed();
+    if (title.isEmpty() && strings)
+        title = strings->string(kStringNoTitle).value_or(QString());
+    if (detailed && type == 4 && !fields.number.isEmpty())
+        title += u' ' + fields.number;
+    if (!start.isEmpty() && !end.isEmpty())
+        return u"%1 - %2 %3"_qs.arg(start, end, title);
+    if (start.isEmpty() && end.isEmpty())
+        return title;
+    return u"%1%2 %3"_qs.arg(start, end, title);
+}
+
+int WriteMerged(CvStream& stream, const MergeRequest& request)
+{
+    if (request.fieldLevel && request.companions && request.targetCopy)
+        return writeFieldLevel(stream, request);
+    if (request.fieldLevel || !request.targetCopy
+        || (request.targetCopy->GetCount() == 0 && request.parentUid.isEmpty()))
+        return stream.WriteProperties(*request.data, request.fieldLevel, nullptr, true);
+    return writeUpdate(stream, request);
+}
+
+} // namespace synch

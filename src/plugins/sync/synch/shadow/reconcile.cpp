@@ -1,0 +1,635 @@
+// Reconciliation: what each side's entry carries to the other side, with conflicts resolved and
+// the insertions of one item on both sides paired.
+
+#include "sync/synch/shadow/shadow.h"
+
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/maps/mapdata.h"
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/compoundvalue.h"
+#include "syncmodel/vobject/entrytext.h"
+#include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/valuetext.h"
+
+#include "platform/resources/resourcemodule.h"
+
+#include <QMultiHash>
+
+#include <algorithm>
+#include <exception>
+#include <set>
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+
+enum Action : std::int16_t {
+    kSrc = 0,
+    kIns = 1,
+    kAmd = 2,
+    kDel = 3,
+    kShd = 4,
+    kDtd = 5,
+    kRei = 6,
+};
+enum IgnoreKind { kIgnoreInserts = 1, kIgnoreAmends = 2, kIgnoreDeletes = 3 };
+enum HoldMark : std::int16_t { kNoHold = 0, kDeletionIgnored = 1, kNameRefused = 2 };
+
+constexpr std::int16_t kOutsideWindow = 2;
+constexpr std::int16_t kFilterExactlyThree = 3;
+constexpr std::uint16_t kTraceLevel = 0x1000;
+constexpr int kEmailType = 6;
+constexpr int kContactsType = 4;
+constexpr int kTodoType = 3;
+constexpr int kLogPaired = 6;
+constexpr int kLogBothDeleted = 4;
+constexpr int kLogConflict = 5;
+constexpr int kLogRefused = 9;
+constexpr int kLogOverride = 0;
+constexpr int kStringRefusedInsertion = 20151;
+constexpr int kStringRefusedAmendment = 20152;
+constexpr int kStringRefusedContact = 20154;
+
+const char16_t* const kTypeNames[] = {u"Appointment", u"Event",    u"Anniversary", u"To-Do",
+                                      u"Contact",     u"Bookmark", u"Email",       u"Note"};
+
+bool hasBit(std::uint16_t mask, int type)
+{
+    return type < 16 && (mask & (1u << type)) != 0;
+}
+
+QString uidOf(const CEntry& entry)
+{
+    return entry.GetUid() ? entry.GetUid()->GetValue() : QString();
+}
+
+void clearUid(CEntry& entry)
+{
+    if (entry.GetUid())
+        entry.GetUid()->SetValue({});
+}
+
+bool outsideWindow(const CEntry& entry)
+{
+    return (entry.GetFilterWord() & kOutsideWindow) != 0;
+}
+
+const CMapData* mapDataOf(const CvProperty& property)
+{
+    return dynamic_cast<const CMapData*>(property.GetLink());
+}
+
+bool anyChanged(const CEntry& entry, bool skipAttachments)
+{
+    const CvData* data = entry.GetData();
+    for (int index = 0; data && index < data->GetCount(); ++index) {
+        const CvProperty& property = *data->GetAt(index);
+        if (skipAttachments && property.GetName() == u"ATTACH")
+            continue;
+        if (property.GetNumber() != 0)
+            return true;
+    }
+    return false;
+}
+
+void markAllUnchanged(CEntry& entry)
+{
+    CvData* data = entry.GetData();
+    for (int index = 0; index < data->GetCount(); ++index)
+        data->GetAt(index)->SetNumber(0);
+    data->UpdateHash();
+}
+
+bool sameForConflict(const CvProperty& a, const CvProperty& b)
+{
+    const CMapData* first = mapDataOf(a);
+    const CMapData* second = mapDataOf(b);
+    if (first && second)
+        return first->GetMapId() == second->GetMapId();
+    if (first || second)
+        return false;
+    return a.GetName() == b.GetName() && GetComparableParameters(a) == GetComparableParameters(b);
+}
+
+QString typeName(int type)
+{
+    if (type >= 0 && type < 8)
+        return QString::fromUtf16(kTypeNames[type]);
+    return type == 16 ? u"Files"_qs : u"Unknown"_qs;
+}
+
+QString vObjectText(const CEntry& entry)
+{
+    QString text;
+    EntryToText(text, &entry, nullptr, false);
+    return text;
+}
+
+/// The key by which a summary can only match summaries that share it.
+struct PairingKeys
+{
+    static QString ofHash(std::uint32_t hash) { return u"H"_qs + QString::number(hash); }
+    static QString ofKey(int index, std::uint32_t hash)
+    {
+        return u"K%1:%2"_qs.arg(index).arg(hash);
+    }
+    static QString ofNumber(const CvProperty& number)
+    {
+        return u"T"_qs + number.GetParameters() + QChar(0x1F) + number.GetValue();
+    }
+};
+
+QStringList pairingKeys(const CvSummary& summary)
+{
+    if (!summary.isContact())
+        return {PairingKeys::ofHash(summary.GetHash())};
+    QStringList keys;
+    for (int index = 0; index < summary.GetCount(); ++index) {
+        const CvProperty& key = *summary.GetAt(index);
+        if (key.GetNumber() != 0) {
+            keys << PairingKeys::ofKey(index, key.GetHash());
+            break;
+        }
+    }
+    if (keys.isEmpty())
+        keys << u"K-"_qs;
+    if (const CvPropertyArray* numbers = summary.numberList()) {
+        for (const auto& number : *numbers)
+            keys << PairingKeys::ofNumber(*number);
+    }
+    return keys;
+}
+
+} // namespace
+
+int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingLevel)
+{
+    if (name == u"UID")
+        return 1;
+    if (loggingLevel & kTraceLevel)
+        return 0;
+    if (name == u"STATUS" && (type == 0 || type == kTodoType || type == kEmailType))
+        return 0;
+    if (name == u"PRIORITY" && (type == kTodoType || type == kEmailType))
+        return 0;
+    static const QStringList kHousekeeping = {u"PRODID"_qs,
+                                              u"CLASS"_qs,
+                                              u"X-CLASS"_qs,
+                                              u"DALARM"_qs,
+                                              u"CATEGORIES"_qs,
+                                              u"X-CATEGORIES"_qs,
+                                              u"X-GWJ-CAT"_qs,
+                                              u"X-IRMC-LUID"_qs,
+                                              u"X-VELOAGENDAENTRYTYPE"_qs,
+                                              u"REV"_qs,
+                                              u"STATUS"_qs,
+                                              u"PRIORITY"_qs,
+                                              u"X-VOSSA-ORIGUID"_qs,
+                                              u"SEQUENCE"_qs,
+                                              u"X-METHOD"_qs,
+                                              u"X-MORLITH-LUID"_qs,
+                                              u"X-VELO-TODOLIST"_qs,
+                                              u"ATTENDEE"_qs,
+                                              u"LAST-MODIFIED"_qs,
+                                              u"X-VOSSA-PARENT-UID"_qs};
+    return kHousekeeping.contains(name) ? 1 : 0;
+}
+
+QString CShadow::describe(const CEntry& entry, int) const
+{
+    const CvData* data = entry.GetData();
+    for (const QString& name : {u"N"_qs, u"SUMMARY"_qs, u"TITLE"_qs, u"SUBJECT"_qs}) {
+        if (const CvProperty* property = data ? data->Find(name) : nullptr)
+            return property->GetValue();
+    }
+    return uidOf(entry);
+}
+
+std::uint16_t CShadow::loggingLevel() const
+{
+    return m_environment ? m_environment->GetLoggingLevel() : 0;
+}
+
+int CShadow::Reconcile(ISynchProgress* progress, int mode)
+{
+    for (auto& side : m_lists) {
+        for (auto& list : side)
+            list.clear();
+    }
+    for (int side = 0; side < 2; ++side) {
+        deleteByType[side].fill(0);
+        deleteTotal[side] = 0;
+    }
+    changeCount = 0;
+    deleteCount = 0;
+
+    for (const auto& owned : m_entities) {
+        CEntity& entity = *owned;
+        if (!entity.entry[0] || !entity.entry[1])
+            continue;
+        markUnreported(entity);
+        const bool skipAttachments = entity.type == kEmailType;
+        for (const auto& entry : entity.entry) {
+            if (entry->GetAction() == kAmd
+                && !anyChanged(*entry, skipAttachments && entry->GetAttachmentWord() != 0)) {
+                entry->SetAction(kSrc);
+                m_dirty = true;
+            }
+        }
+        bool restore = mode != 0;
+        if (mode == 0) {
+            for (int side = 0; side < 2; ++side) {
+                const CEntry& entry = *entity.entry[side];
+                if (entry.GetAction() == kDel && entry.GetHoldMark() == kDeletionIgnored
+                    && !hasBit(m_setup->GetIgnoreFlags(side, kIgnoreDeletes), entity.type))
+                    restore = true;
+            }
+        }
+        decide(entity, restore, progress);
+        sortIntoLists(entity);
+        for (int side = 0; side < 2; ++side)
+            settleSide(entity, side, progress);
+    }
+    return 0;
+}
+
+/// An entry that its engine did not report is gone, unless the engine reports only changes.
+void CShadow::markUnreported(CEntity& entity)
+{
+    for (int side = 0; side < 2; ++side) {
+        CEntry& entry = *entity.entry[side];
+        if (entry.GetAction() != kShd && entry.IsNew() != 0)
+            continue;
+        if (entry.GetAction() <= kShd) {
+            const bool changesOnly = hasBit(m_setup->GetUseShadowTimes(side), entity.type)
+                                     && !hasBit(m_setup->GetUseUndeletes(side), entity.type);
+            if (changesOnly && entry.GetAction() == kShd) {
+                entry.SetAction(kSrc);
+            } else if (entry.IsNew() == 0) {
+                entry.SetAction(kDel);
+                m_dirty = true;
+            }
+        }
+        entry.SetNew(1);
+    }
+}
+
+void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
+{
+    CEntry& zero = *entity.entry[0];
+    CEntry& one = *entity.entry[1];
+    const std::int16_t a = zero.GetAction();
+    const std::int16_t b = one.GetAction();
+    auto live = [](std::int16_t action) {
+        return action == kSrc || action == kIns || action == kAmd;
+    };
+    auto retire = [&] {
+        zero.SetAction(kDtd);
+        one.SetAction(kDtd);
+        clearUid(zero);
+        clearUid(one);
+        m_dirty = true;
+    };
+    if ((a == kDel && (uidOf(one).isEmpty() || b == kRei))
+        || (b == kDel && (uidOf(zero).isEmpty() || a == kRei))) {
+        retire();
+    } else if (a == kDel && b == kDel) {
+        if (progress) {
+            progress->LogEx(kLogBothDeleted, entity.type, 1, 0, describe(one, 1), vObjectText(one),
+                            {});
+        }
+        retire();
+    } else if (restore && a == kDel && live(b)) {
+        reinsertFrom(entity, 1);
+    } else if (restore && b == kDel && live(a)) {
+        reinsertFrom(entity, 0);
+    } else if ((a == kAmd && b == kDel) || (a == kDel && b == kAmd)) {
+        const int amended = a == kAmd ? 0 : 1;
+        reinsertFrom(entity, amended);
+        if (progress && (loggingLevel() & kTraceLevel)) {
+            const QString message =
+                u"The %1 %2 has been converted to an insertion (AMD/DEL override) !"_qs.arg(
+                    DescribeApplicationKey(m_setup->GetApplicationKey(amended, entity.type),
+                                           amended, m_setup, m_environment, m_strings),
+                    typeName(entity.type));
+            progress->LogEx(kLogOverride, entity.type, 0, 0, message,
+                            describe(*entity.entry[amended], amended), {});
+        }
+    } else if (a == kAmd && b == kAmd) {
+        resolveConflict(entity, progress);
+    }
+}
+
+/// The item goes back to the side that deleted it, from the side that still has it.
+void CShadow::reinsertFrom(CEntity& entity, int keeper)
+{
+    CEntry& gone = *entity.entry[1 - keeper];
+    gone.SetAction(kSrc);
+    clearUid(gone);
+    entity.entry[keeper]->SetAction(kIns);
+    entity.RebuildSummary(keeper, *m_setup, *m_maps);
+    m_dirty = true;
+}
+
+void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
+{
+    m_dirty = true;
+    const int mode = m_setup->GetDataConflictMode(entity.type);
+    const int winner = mode != 0 ? 1 : 0;
+    CEntry& zero = *entity.entry[0];
+    CEntry& one = *entity.entry[1];
+    CEntry winning(kAmd, zero.GetData()->GetType());
+    const bool bringAttachments =
+        entity.type == kEmailType && m_setup->GetExcludeAttachments() == 0
+        && (zero.GetAttachmentWord() != 0 || one.GetAttachmentWord() != 0);
+    bool resolved = false;
+    bool reported = false;
+    CvData& first = *zero.GetData();
+    CvData& second = *one.GetData();
+    for (int index = 0; index < first.GetCount(); ++index) {
+        CvProperty& p = *first.GetAt(index);
+        CvProperty* q = nullptr;
+        for (int other = 0; other < second.GetCount() && !q; ++other) {
+            if (sameForConflict(p, *second.GetAt(other)))
+                q = second.GetAt(other);
+        }
+        if (!q)
+            continue;
+        if (bringAttachments && (p.GetName() == u"ATTACH" || q->GetName() == u"ATTACH")) {
+            p.SetNumber(0);
+            q->SetNumber(0);
+            resolved = true;
+            continue;
+        }
+        if (p.GetNumber() && q->GetNumber() && p.GetValue() == q->GetValue()) {
+            p.SetNumber(0);
+            q->SetNumber(0);
+            resolved = true;
+            continue;
+        }
+        if (!p.GetNumber() || !q->GetNumber())
+            continue;
+        p.SetNumber(mode == 0 ? 1 : 0);
+        q->SetNumber(mode == 1 ? 1 : 0);
+        if (IsHousekeepingProperty(p.GetName(), entity.type, loggingLevel())) {
+            resolved = true;
+            continue;
+        }
+        const CvProperty& chosen = winner == 0 ? p : *q;
+        winning.GetData()->AddProperty(std::make_unique<CvProperty>(
+            chosen.GetName(), chosen.GetParameters(), chosen.GetValue()));
+        reported = true;
+    }
+    if (reported && progress) {
+        try {
+            progress->LogEx(kLogConflict, entity.type, 0, winner,
+                            describe(*entity.entry[winner], winner), vObjectText(winning), {});
+        } catch (const std::exception&) {
+        }
+    }
+    if (resolved || reported) {
+        for (const auto& entry : entity.entry) {
+            if (!anyChanged(*entry, false))
+                entry->SetAction(kSrc);
+        }
+    }
+}
+
+void CShadow::sortIntoLists(CEntity& entity)
+{
+    const CEntry& zero = *entity.entry[0];
+    const CEntry& one = *entity.entry[1];
+    const int type = entity.type;
+    if (zero.GetAction() == kIns && one.GetAction() == kSrc && uidOf(one).isEmpty()) {
+        m_lists[0][type].push_back(&entity);
+        return;
+    }
+    if (one.GetAction() == kIns && zero.GetAction() == kSrc && uidOf(zero).isEmpty()) {
+        m_lists[1][type].push_back(&entity);
+        return;
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (entity.entry[side]->GetAction() == kDel
+            && !hasBit(m_setup->GetIgnoreFlags(side, kIgnoreDeletes), type)) {
+            if (type < kDataTypes)
+                ++deleteByType[side][type];
+            ++deleteTotal[side];
+            ++deleteCount;
+            return;
+        }
+    }
+}
+
+void CShadow::settleSide(CEntity& entity, int side, ISynchProgress* progress)
+{
+    CEntry& entry = *entity.entry[side];
+    const int type = entity.type;
+    auto clearHold = [&] {
+        if (entry.GetHoldMark() != kNoHold) {
+            entry.SetHoldMark(kNoHold);
+            m_dirty = true;
+        }
+    };
+    switch (entry.GetAction()) {
+    case kIns:
+        break;
+    case kAmd:
+        if (hasBit(m_setup->GetIgnoreFlags(side, kIgnoreAmends), type)) {
+            entry.SetAction(kSrc);
+            markAllUnchanged(entry);
+        } else if (CheckContactName(type, entry, side) < 0) {
+            if (entry.GetHoldMark() == kNoHold)
+                entry.SetHoldMark(kNameRefused);
+            logRefusedContact(entry, side, kStringRefusedAmendment, progress);
+        } else {
+            if (entry.GetFilterWord() != kFilterExactlyThree)
+                ++changeCount;
+            clearHold();
+        }
+        break;
+    case kDel:
+        if (hasBit(m_setup->GetIgnoreFlags(side, kIgnoreDeletes), type)) {
+            if (entry.GetHoldMark() != kDeletionIgnored) {
+                entry.SetHoldMark(kDeletionIgnored);
+                m_dirty = true;
+            }
+            break;
+        }
+        if (!outsideWindow(entry)) {
+            ++changeCount;
+        } else {
+            if (type < kDataTypes)
+                --deleteByType[side][type];
+            --deleteTotal[side];
+            --deleteCount;
+        }
+        clearHold();
+        break;
+    case kSrc:
+    case kDtd:
+        clearHold();
+        break;
+    default:
+        ++changeCount;
+        clearHold();
+        break;
+    }
+}
+
+void CShadow::logRefusedContact(const CEntry& entry, int side, int stringId,
+                                ISynchProgress* progress)
+{
+    if (!progress || !m_strings)
+        return;
+    const int other = 1 - side;
+    const QString name = DescribeApplicationKey(m_setup->GetApplicationKey(other, kContactsType),
+                                                other, m_setup, m_environment, m_strings);
+    const QString message =
+        m_strings->string(std::uint32_t(stringId)).value_or(QString()).replace(u"%s"_qs, name);
+    progress->LogEx(kLogRefused, 0, 4, 0, message, vObjectText(entry),
+                    m_strings->string(kStringRefusedContact).value_or(QString()));
+}
+
+std::int32_t CShadow::CheckContactName(int type, const CEntry& entry, int side) const
+{
+    if (type != kContactsType)
+        return 0;
+    const CvData* data = entry.GetData();
+    const int flags = m_setup->GetRunFlags(side);
+    for (int index = 0; data && index < data->GetCount(); ++index) {
+        const CvProperty& property = *data->GetAt(index);
+        int kind = 0;
+        if (property.GetName() == u"N")
+            kind = kDisplayName;
+        else if (property.GetName() == u"ORG")
+            kind = kDisplayOrganisation;
+        else
+            continue;
+        const CvCompoundValue components(CvCompoundValue::kMaxComponents,
+                                         m_setup->GetTrueCompositeFields() != 0,
+                                         &property.GetValue());
+        QString text;
+        ComposeDisplayText(components, text, kind, flags);
+        if (!text.trimmed().isEmpty())
+            return 0;
+    }
+    return std::int32_t(0x80004005u);
+}
+
+void CShadow::PairInsertions(ISynchProgress* progress)
+{
+    for (int type = 0; type < kTypeSlots; ++type) {
+        pairType(type, progress);
+        settleInsertions(type, progress);
+    }
+}
+
+/// Each insertion of side 0 is compared only with those of side 1 that share a key with it.
+void CShadow::pairType(int type, ISynchProgress* progress)
+{
+    std::vector<CEntity*>& mine = m_lists[0][type];
+    std::vector<CEntity*>& theirs = m_lists[1][type];
+    if (mine.empty() || theirs.empty())
+        return;
+    QMultiHash<QString, std::size_t> index;
+    for (std::size_t at = 0; at < theirs.size(); ++at) {
+        for (const QString& key : pairingKeys(*theirs[at]->summary))
+            index.insert(key, at);
+    }
+    const int passes = type == kContactsType ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool finalPass = pass == passes - 1;
+        for (CEntity*& a : mine) {
+            if (!a || outsideWindow(*a->entry[0]))
+                continue;
+            std::set<std::size_t> candidates;
+            for (const QString& key : pairingKeys(*a->summary)) {
+                for (auto it = index.constFind(key); it != index.cend() && it.key() == key; ++it)
+                    candidates.insert(it.value());
+            }
+            for (std::size_t at : candidates) {
+                CEntity*& b = theirs[at];
+                if (!b || outsideWindow(*b->entry[1]))
+                    continue;
+                const int compared = a->summary->Compare(*b->summary);
+                if (compared == CvSummary::kSame
+                    || (compared == CvSummary::kPartial && finalPass)) {
+                    if (progress) {
+                        try {
+                            progress->LogEx(kLogPaired, type, 0, 0, describe(*a->entry[0], 0),
+                                            vObjectText(*a->entry[0]), vObjectText(*b->entry[1]));
+                        } catch (const std::exception&) {
+                        }
+                    }
+                    m_dirty = true;
+                    m_entityOf.remove(a->entry[1].get());
+                    a->entry[1] = std::move(b->entry[1]);
+                    m_entityOf.insert(a->entry[1].get(), a);
+                    a->entry[0]->SetAction(kSrc);
+                    a->entry[1]->SetAction(kSrc);
+                    m_entityOf.remove(b->entry[0].get());
+                    b->entry[0].reset();
+                    b = nullptr;
+                    a = nullptr;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void CShadow::settleInsertions(int type, ISynchProgress* progress)
+{
+    for (int side = 0; side < 2; ++side) {
+        for (CEntity* entity : m_lists[side][type]) {
+            if (!entity)
+                continue;
+            CEntry& entry = *entity->entry[side];
+            if (hasBit(m_setup->GetIgnoreFlags(side, kIgnoreInserts), type)) {
+                if (entry.GetHoldMark() != kDeletionIgnored) {
+                    entry.SetHoldMark(kDeletionIgnored);
+                    m_dirty = true;
+                }
+            } else if (CheckContactName(type, entry, side) < 0) {
+                if (entry.GetHoldMark() == kNoHold)
+                    entry.SetHoldMark(kNameRefused);
+                logRefusedContact(entry, side, kStringRefusedInsertion, progress);
+            } else {
+                if (!outsideWindow(entry))
+                    ++changeCount;
+                if (entry.GetHoldMark() != kNoHold) {
+                    entry.SetHoldMark(kNoHold);
+                    m_dirty = true;
+                }
+            }
+        }
+        m_lists[side][type].clear();
+    }
+}
+
+int CShadow::RetireCompletedTodos(ISynchProgress*)
+{
+    for (const auto& entity : m_entities) {
+        if (entity->type != kTodoType || !entity->hasBothEntries())
+            continue;
+        CEntry& zero = *entity->entry[0];
+        CEntry& one = *entity->entry[1];
+        if (zero.GetAction() != kSrc || one.GetAction() != kSrc || !outsideWindow(zero)
+            || !outsideWindow(one))
+            continue;
+        const CvProperty* first = zero.GetData()->Find(u"COMPLETED"_qs);
+        const CvProperty* second = one.GetData()->Find(u"COMPLETED"_qs);
+        if (!first || !second || first->GetValue().isEmpty() || second->GetValue().isEmpty())
+            continue;
+        m_dirty = true;
+        one.SetAction(kDel);
+        one.SetFilterWord(std::int16_t(one.GetFilterWord() & ~kOutsideWindow));
+    }
+    return 0;
+}
+
+} // namespace synch

@@ -1,0 +1,198 @@
+// The result of one write: the entry as the engine stored it goes into the shadow.
+
+#include "codes.h"
+#include "synch.h"
+#include "synchapp.h"
+
+#include "sync/synch/shadow/describe.h"
+#include "sync/synch/shadow/summary.h"
+
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/vobject/entrytext.h"
+
+#include <QDateTime>
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+
+enum Action : std::int16_t { kSrc = 0, kIns = 1, kAmd = 2, kDel = 3, kDtd = 5 };
+enum LogType : std::int16_t { kLogInserted = 2, kLogAmended = 3, kLogDeleted = 4, kLogOverlap = 7 };
+constexpr std::uint32_t kStreamMode = platform::STGM_READWRITE | platform::STGM_SHARE_EXCLUSIVE;
+
+QString textOf(const CEntry* entry)
+{
+    QString text;
+    if (entry)
+        EntryToText(text, entry, nullptr, false);
+    return text;
+}
+
+/// Start, end and the excluded dates of an appointment, with a start that its own exclusions
+/// name left out.
+struct Span
+{
+    QString start;
+    QString end;
+};
+
+Span spanOf(const CEntry& entry)
+{
+    const CvData& data = *entry.GetData();
+    auto value = [&data](const char16_t* name) {
+        const CvProperty* property = data.Find(QString::fromUtf16(name));
+        return property ? property->GetValue() : QString();
+    };
+    Span span{value(u"DTSTART"), value(u"DTEND")};
+    if (span.start.isEmpty())
+        span.start = span.end;
+    if (span.end.isEmpty())
+        span.end = span.start;
+    const CvProperty* excluded = data.Find(u"EXDATE"_qs);
+    if (!span.start.isEmpty() && excluded) {
+        const QString midnight = span.start.left(8) + u"T000000"_qs + span.start.mid(15);
+        if (excluded->GetValue().contains(span.start) || excluded->GetValue().contains(midnight))
+            span.start.clear();
+    }
+    return span;
+}
+
+} // namespace
+
+void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index,
+                                int side, int receiver, bool commit, CEntity& entity, CEntry& entry,
+                                const QString& display, const QString& member)
+{
+    const int type = entity.type;
+    const std::int16_t action = entry.GetAction();
+    if (result < 0) {
+        TraceFailure(receiver, member, type, action, result);
+        return;
+    }
+    if (result > 0)
+        return;
+    stream->seek(0, platform::SeekOrigin::Start);
+    const QString before =
+        (action == kAmd || action == kDel) ? textOf(entity.entry[receiver].get()) : QString();
+    bool changed = false;
+    result = FileReturnedEntry(receiver, stream, entity, changed);
+    if (result < 0) {
+        m_writeResult = m_writeResult < 0 ? m_writeResult : result;
+        return;
+    }
+    result = 0;
+    entry.SetRunWord(0);
+    entry.SetCompanion2(nullptr);
+    entry.SetCompanion1(nullptr);
+    entry.SetMarkWord(0);
+    if (action != kAmd)
+        changed = true;
+
+    CSynchApp& module = CSynchApp::instance();
+    CEntry* stored = entity.entry[receiver].get();
+    const int flags = m_Setup.GetRunFlags(receiver);
+    if (action == kDel) {
+        if (stored) {
+            stored->SetAction(kDtd);
+            if (stored->GetUid())
+                stored->GetUid()->SetValue({});
+        }
+        entry.SetAction(kDtd);
+        if (entry.GetUid())
+            entry.GetUid()->SetValue({});
+        m_pProgress->LogEx(kLogDeleted, type, receiver, 0, display, before, {});
+    } else {
+        CvPropertyArray& properties = entry.GetData()->Properties();
+        for (int at = properties.GetSize() - 1; at >= 0; --at) {
+            CvProperty& property = *properties.GetAt(at);
+            if (!property.GetNumber())
+                continue;
+            if (property.GetValue().isEmpty())
+                properties.RemoveAt(at);
+            else
+                property.SetNumber(0);
+        }
+        entry.GetData()->UpdateHash();
+        if (changed && stored) {
+            const QString description =
+                DescribeEntry(stored->GetData(), type, flags, true, module.resources());
+            if (action == kIns)
+                m_pProgress->LogEx(kLogInserted, type, receiver, 0, description, textOf(stored),
+                                   {});
+            else if (action == kAmd)
+                m_pProgress->LogEx(kLogAmended, type, receiver, 0, description, textOf(stored),
+                                   before);
+        }
+        QString other;
+        if (type == kAppointments && changed && stored
+            && overlapsUnchanged(*stored, receiver, other))
+            m_pProgress->LogEx(kLogOverlap, type, receiver, 0,
+                               DescribeEntry(stored->GetData(), type, 0, true, module.resources()),
+                               textOf(stored), other);
+        entry.SetAction(kSrc);
+        if (isMapped(side, type))
+            CShadow::NumberMappedProperties(type, entry, m_MapSetup.GetMapEntriesIn(side, type));
+    }
+    rewriteEntityStream(entity, index);
+    if (commit) {
+        if (platform::IStorage* storage = m_pShadow->typeStorage(type))
+            storage->commit();
+    }
+    const QString now = QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+    m_Setup.SetLastSynchronisedDate(now);
+    m_Setup.SetShadowTime(receiver, type, now);
+    m_pShadow->setShadowTime(receiver, type, m_Setup.GetShadowTime(receiver, type));
+    saveSetup();
+    if (commit)
+        result = WriteSetup();
+}
+
+/// Whether a stored appointment shares time with one that neither side changed.
+bool CSynch::overlapsUnchanged(const CEntry& stored, int receiver, QString& other)
+{
+    const Span span = spanOf(stored);
+    if (span.start.isEmpty())
+        return false;
+    for (const auto& entity : m_pShadow->entities()) {
+        if (entity->type != kAppointments || !entity->hasBothEntries())
+            continue;
+        if (entity->entry[0]->GetAction() != kSrc || entity->entry[1]->GetAction() != kSrc)
+            continue;
+        const CEntry& candidate = *entity->entry[receiver];
+        if (&candidate == &stored)
+            continue;
+        const Span theirs = spanOf(candidate);
+        if (theirs.start.isEmpty())
+            continue;
+        if (span.end > theirs.start && span.start < theirs.end) {
+            other = textOf(&candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The stream that holds the entity is written again with every entity it holds.
+void CSynch::rewriteEntityStream(CEntity& entity, int index)
+{
+    platform::IStorage* storage = m_pShadow->typeStorage(entity.type);
+    if (!storage)
+        return;
+    auto opened = storage->openStream(entity.id, kStreamMode);
+    if (!opened)
+        return;
+    platform::IStream* stream = opened->get();
+    stream->setSize(0);
+    CEntityArray& entities = m_pShadow->entities();
+    for (int at = std::max(0, index - entity.index); at < entities.size(); ++at) {
+        CEntity& neighbour = *entities.at(at);
+        if (neighbour.type != entity.type || neighbour.id != entity.id)
+            break;
+        if (neighbour.hasBothEntries())
+            neighbour.Save(stream, m_Setup.GetVersion());
+    }
+}
+
+} // namespace synch

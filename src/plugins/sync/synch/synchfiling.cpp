@@ -1,0 +1,134 @@
+// Filing the streams that engines give back: their entries go into the shadow.
+
+#include "codes.h"
+#include "synch.h"
+
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/vobject/stream.h"
+
+#include <new>
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+constexpr std::int32_t kOutOfMemory = std::int32_t(0x8007000Eu);
+constexpr int kPreparedTypes = 5;
+} // namespace
+
+/// A stream of that side and type, read with the side's options.
+std::unique_ptr<CvStream> CSynch::openAnswer(platform::IStream* stream, int side, int type,
+                                             bool bare)
+{
+    auto reader = std::make_unique<CvStream>(stream);
+    const auto bit = std::uint16_t(1u << type);
+    if (bare || (m_Setup.GetExcludeStreamDelims(side) & bit))
+        reader->SetOption(VSF_BARE_OBJECTS, true);
+    if (m_Setup.GetShortQP(side) & bit)
+        reader->SetOption(VSF_FOLD_QP, true);
+    reader->SetCodePage(m_Setup.GetPrefChar(side, type));
+    return reader;
+}
+
+bool CSynch::isMapped(int side, int type) const
+{
+    return (m_MapSetup.GetIsMapped(side) & (1u << type)) != 0;
+}
+
+/// The shadow is read with the first entry; a store that cannot be read ends the filing.
+std::int32_t CSynch::ensureShadowRead()
+{
+    if (m_bShadowRead)
+        return 0;
+    m_bShadowRead = true;
+    const std::int32_t read = m_pShadow->ReadShadow(m_pProgress.get());
+    return read == 1 ? kCancelled : read;
+}
+
+/// Files one entry, once more after freeing memory when the first try runs out of it.
+std::int32_t CSynch::fileOne(int side, std::unique_ptr<CEntry>& entry, int type, CEntry** matched)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            return m_pShadow->FileEntry(side, entry, type, matched);
+        } catch (const std::bad_alloc&) {
+            continue;
+        }
+    }
+    entry.reset();
+    return kOutOfMemory;
+}
+
+std::int32_t CSynch::FileReadAnswer(int side, platform::IStream* stream, int type, int pass)
+{
+    std::unique_ptr<CvStream> reader = openAnswer(stream, side, type, false);
+    reader->Seek(0, platform::SeekOrigin::Start);
+    std::int32_t result = reader->ReadHeader(m_pShadow->scratch(side));
+    CMapEntry* map = m_MapSetup.GetMapEntriesIn(side, type);
+    while (result == 0 && !cancelled()) {
+        int read = 0;
+        std::unique_ptr<CEntry> entry = reader->ReadEntry(std::int16_t(pass), &read);
+        result = read;
+        if (read != 0)
+            break;
+        if (!entry)
+            continue;
+        if (type <= kPreparedTypes)
+            PrepareEntry(type, *entry, side);
+        if (std::int32_t shadow = ensureShadowRead(); shadow != 0)
+            return shadow;
+        if (pass < 3 && isMapped(side, type))
+            CShadow::NumberMappedProperties(type, *entry, map);
+        CEntry* matched = nullptr;
+        result = fileOne(side, entry, type, &matched);
+        if (result >= 0 && (pass == 0 || pass == 2) && matched && isMapped(side, type))
+            CShadow::NumberMappedProperties(type, *matched, map);
+    }
+    return result;
+}
+
+std::int32_t CSynch::FileUpdateAnswer(int side, platform::IStream* stream, int type, int mode)
+{
+    std::uint64_t size = 0;
+    if (stream->size(size) < 0 || size == 0)
+        return 1;
+    std::unique_ptr<CvStream> reader = openAnswer(stream, side, type, true);
+    reader->Seek(0, platform::SeekOrigin::Start);
+    std::int32_t result = reader->ReadHeader(m_pShadow->scratch(side));
+    while (result == 0) {
+        int read = 0;
+        std::unique_ptr<CEntry> entry = reader->ReadEntry(std::int16_t(mode), &read);
+        result = read;
+        if (read != 0)
+            break;
+        if (!entry)
+            continue;
+        if (std::int32_t shadow = ensureShadowRead(); shadow != 0)
+            return shadow;
+        result = m_pShadow->ApplyClientId(side, std::move(entry), type);
+    }
+    return result;
+}
+
+std::int32_t CSynch::FileReturnedEntry(int side, platform::IStream* stream, CEntity& entity,
+                                       bool& changed)
+{
+    changed = false;
+    std::unique_ptr<CvStream> reader = openAnswer(stream, side, entity.type, false);
+    int read = 0;
+    std::unique_ptr<CEntry> entry = reader->ReadEntry(0, &read);
+    if (read != 0 || !entry)
+        return read < 0 ? read : 1;
+    if (entity.type <= kPreparedTypes)
+        PrepareEntry(entity.type, *entry, side);
+    CEntry* placed = entry.get();
+    const std::int32_t result = m_pShadow->ReplaceEntry(side, entry, entity, changed);
+    if (result >= 0 && entry == nullptr && isMapped(side, entity.type)
+        && entity.entry[side].get() == placed)
+        CShadow::NumberMappedProperties(entity.type, *placed,
+                                        m_MapSetup.GetMapEntriesIn(side, entity.type));
+    return result;
+}
+
+} // namespace synch

@@ -1,0 +1,311 @@
+// Writing: the decided changes go to the other side's engine, entry by entry.
+
+#include "codes.h"
+#include "names.h"
+#include "synch.h"
+#include "synchapp.h"
+
+#include "sync/synch/shadow/describe.h"
+
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/parameters.h"
+
+#include "platform/storage/memorystream.h"
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+
+enum Action : std::int16_t { kSrc = 0, kIns = 1, kAmd = 2, kDel = 3, kDtd = 5 };
+constexpr std::int16_t kFieldLevelFlag = 0x800;
+constexpr std::int16_t kOutsideWindow = 2;
+constexpr std::int16_t kFilterExactlyThree = 3;
+constexpr std::int32_t kWritten = 3;
+constexpr int kFilesMarker = 16;
+constexpr int kStringWriting = 1006;
+
+constexpr std::int32_t kContainers[8] = {
+    kVCalendarContainer, kVCalendarContainer, kVCalendarContainer, kVCalendarContainer,
+    kVCardContainer,     kVBookmarkContainer, kVMailContainer,     kVNotesContainer};
+
+int ignoreKind(std::int16_t action)
+{
+    switch (action) {
+    case kIns:
+        return 1;
+    case kAmd:
+        return 2;
+    case kDel:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::vector<CompanionList> companionsOf(int type)
+{
+    switch (type) {
+    case 0:
+    case 1:
+    case 2:
+        return {{u"DTSTART"_qs, {u"DTEND"_qs, u"AALARM"_qs, u"RRULE"_qs, u"EXDATE"_qs}},
+                {u"DTEND"_qs, {u"RRULE"_qs, u"EXDATE"_qs}},
+                {u"RRULE"_qs, {u"EXDATE"_qs}}};
+    case 3:
+        return {{u"COMPLETED"_qs, {u"DUE"_qs}},
+                {u"DUE"_qs, {u"DTSTART"_qs, u"AALARM"_qs, u"RRULE"_qs, u"EXDATE"_qs}},
+                {u"DTSTART"_qs, {u"AALARM"_qs, u"RRULE"_qs, u"EXDATE"_qs}},
+                {u"RRULE"_qs, {u"EXDATE"_qs}}};
+    case 6:
+        return {{u"STATUS"_qs, {u"FOLDER"_qs, u"X-VOSSA-ORIG-FOLDER"_qs}},
+                {u"FOLDER"_qs, {u"X-VOSSA-ORIG-FOLDER"_qs}}};
+    default:
+        return {};
+    }
+}
+
+/// A changed property with an empty value, or two alike of which one changed: the phone could
+/// not tell which of them a field-level write means.
+bool hasRepeatedConflict(const CvData& data)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& property = *data.GetAt(index);
+        if (property.GetNumber() && property.GetValue().isEmpty())
+            return true;
+        for (int other = index + 1; other < data.GetCount(); ++other) {
+            const CvProperty& second = *data.GetAt(other);
+            if (property.GetName() == second.GetName()
+                && GetComparableParameters(property) == GetComparableParameters(second)
+                && (property.GetNumber() || second.GetNumber()))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool onlyStatusChanged(const CvData& data)
+{
+    bool status = false;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& property = *data.GetAt(index);
+        if (!property.GetNumber())
+            continue;
+        if (property.GetName() != u"STATUS")
+            return false;
+        status = true;
+    }
+    return status;
+}
+
+QString versionLine(int type)
+{
+    return type == kContacts ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
+}
+
+} // namespace
+
+std::int32_t CSynch::Write()
+{
+    auto timing = timed(u"CSynch"_qs, u"Write"_qs);
+    m_written = 0;
+    m_writeResult = 0;
+    m_commitClock.start();
+    std::int32_t result = 0;
+    CEntityArray& entities = m_pShadow->entities();
+    m_pProgress->SetRange(0, std::int16_t(m_pShadow->changeCount));
+    m_pProgress->SetValue(0);
+    const int half = entities.size() / 2;
+    std::int16_t stage = 4;
+    m_pProgress->SetStageRange(stage, 0, std::int16_t(half));
+    const bool phone = m_pPhoneApp != nullptr;
+    const int passes = phone ? 2 : 1;
+    const std::int16_t writeMode = m_Setup.GetWriteMode();
+    for (int pass = 0; pass < passes && result >= 0; ++pass) {
+        if (cancelled())
+            break;
+        const std::vector<std::int16_t> sweeps = writeMode == 1
+                                                     ? std::vector<std::int16_t>{kDel, kAmd, kIns}
+                                                     : std::vector<std::int16_t>{0};
+        for (std::int16_t sweep : sweeps) {
+            if (result < 0 || cancelled())
+                break;
+            if (entities.size() == 0) {
+                m_pProgress->SetStageComplete(4);
+                m_pProgress->SetStageComplete(5);
+            }
+            for (int j = 0; j < entities.size() && result >= 0 && !cancelled(); ++j) {
+                if (j >= half && stage == 4) {
+                    m_pProgress->SetStageComplete(4);
+                    stage = 5;
+                    m_pProgress->SetStageRange(5, 0, std::int16_t(half));
+                }
+                m_pProgress->SetStageValue(stage, std::int16_t(stage == 4 ? j : j - half));
+                const std::vector<int> carriers =
+                    phone ? std::vector<int>{pass == 0 ? 1 : 0} : std::vector<int>{0, 1};
+                for (int side : carriers) {
+                    if (result < 0 || cancelled())
+                        break;
+                    result = writeEntry(j, side, writeMode, sweep);
+                }
+            }
+        }
+        if (phone && pass == 0)
+            result = m_pPhoneApp->writeSource(sink(), nullptr, kFilesMarker, 0, {});
+    }
+    m_pProgress->SetStageComplete(5);
+    return result >= 0 && m_writeResult < 0 ? m_writeResult : result;
+}
+
+bool CSynch::isToBeWritten(const CEntity& entity, const CEntry* entry, int side,
+                           std::int16_t writeMode, std::int16_t sweep) const
+{
+    if (!entry || entry->GetAction() == kSrc || entry->GetAction() == kDtd)
+        return false;
+    const std::int16_t action = entry->GetAction();
+    if (writeMode == 1 ? action != sweep : writeMode != 0)
+        return false;
+    if (const int kind = ignoreKind(action);
+        kind && (m_Setup.GetIgnoreFlags(side, kind) & (1u << entity.type)))
+        return false;
+    if (entry->GetHoldMark() != 0)
+        return false;
+    if ((action == kIns || action == kDel) && (entry->GetFilterWord() & kOutsideWindow))
+        return false;
+    if (action == kAmd && entry->GetFilterWord() == kFilterExactlyThree)
+        return false;
+    return true;
+}
+
+std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std::int16_t sweep)
+{
+    CEntity& entity = *m_pShadow->entities().at(index);
+    CEntry* entry = entity.entry[side].get();
+    if (!isToBeWritten(entity, entry, side, writeMode, sweep))
+        return 0;
+    const int receiver = 1 - side;
+    const int type = entity.type;
+    const std::int16_t action = entry->GetAction();
+    const bool toPhone = hasPhoneSide(receiver);
+    CvData& data = *entry->GetData();
+
+    bool fieldLevel = action == kAmd && !toPhone;
+    bool flagged = false;
+    if (action == kAmd && toPhone && (m_Setup.GetFieldLevel(0) & (1u << type))) {
+        fieldLevel = !hasRepeatedConflict(data);
+        if (fieldLevel) {
+            flagged = true;
+            if (type == kContacts) {
+                if (CvProperty* name = data.Find(u"N"_qs))
+                    name->SetNumber(1);
+            }
+        }
+    } else if (type == kEmail && onlyStatusChanged(data)) {
+        fieldLevel = true;
+        flagged = true;
+    }
+    if (type == kBookmarks)
+        fieldLevel = false;
+
+    auto stream = platform::createMemoryStream();
+    writeOutgoing(stream.get(), entity, *entry, receiver, action, fieldLevel);
+    const QString member = toPhone ? u"WriteSource2"_qs : u"WriteSource"_qs;
+    TraceStream(stream.get(), receiver, member, type, action, u"Out"_qs);
+
+    CSynchApp& module = CSynchApp::instance();
+    m_pProgress->SetStageText(
+        -1, FormatText(module.string(kStringWriting), {displayName(receiver, type)}));
+    m_pProgress->SetSynchText(module.string(kStringWriting));
+    const CEntry* receiving = entity.entry[receiver].get();
+    const QString display = DescribeEntry(receiving ? receiving->GetData() : nullptr, type,
+                                          m_Setup.GetRunFlags(receiver), true, module.resources());
+    std::int32_t result = 0;
+    if (toPhone) {
+        entry->SetRunWord(flagged ? 1 : 0);
+        auto call = timed(engineKey(0, type), member);
+        result = m_pPhoneApp->writeSource(sink(), stream.get(), std::int16_t(type),
+                                          std::int16_t(action | (flagged ? kFieldLevelFlag : 0)),
+                                          m_pShadow->shadowTime(receiver, type));
+    } else if (EngineDriver* engine = m_pEngine[receiver][type].get()) {
+        auto call = timed(engineKey(receiver, type), member);
+        result = engine->writeSource(sink(), stream.get(), std::int16_t(type), action,
+                                     m_pShadow->shadowTime(receiver, type));
+    } else {
+        return 0;
+    }
+
+    if (result == kWritten) {
+        std::unique_ptr<CvStream> reader = openAnswer(stream.get(), receiver, type, false);
+        int read = 0;
+        std::unique_ptr<CEntry> stored = reader->ReadEntry(0, &read);
+        if (stored && stored->GetUid())
+            entry->SetCompanion1(stored->GetUid()->Clone());
+        result = read < 0 ? read : 0;
+    } else {
+        TraceStream(stream.get(), receiver, member, type, action, u"In"_qs);
+        const bool commit = m_commitClock.hasExpired(kCommitInterval);
+        CommitWrittenEntry(result, stream.get(), index, side, receiver, commit, entity, *entry,
+                           display, member);
+        if (commit)
+            m_commitClock.restart();
+    }
+    ++m_written;
+    m_pProgress->SetValue(std::int16_t(m_written));
+    return result;
+}
+
+void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& entry, int receiver,
+                           std::int16_t action, bool fieldLevel)
+{
+    const int type = entity.type;
+    CvStream writer(stream);
+    const auto bit = std::uint16_t(1u << type);
+    const bool bare = (m_Setup.GetExcludeStreamDelims(receiver) & bit) != 0;
+    writer.SetOption(VSF_BARE_OBJECTS, bare);
+    writer.SetOption(VSF_FOLD_QP, (m_Setup.GetShortQP(receiver) & bit) != 0);
+    writer.SetCodePage(m_Setup.GetPrefChar(receiver, type));
+    const std::int32_t kind = entry.GetData()->GetType();
+    writer.WriteBegin(kContainers[type]);
+    if (!bare)
+        writer.WriteValue({versionLine(type)});
+    writer.WriteBegin(kind);
+    if (bare)
+        writer.WriteValue({versionLine(type)});
+    const CEntry* receiving = entity.entry[receiver].get();
+    if (action != kIns && receiving && receiving->GetUid())
+        writer.WriteProperty(receiving->GetUid());
+    if (action != kDel || type == kBookmarks) {
+        const std::vector<CompanionList> companions = companionsOf(type);
+        MergeRequest request;
+        request.data = entry.GetData();
+        request.fieldLevel = fieldLevel;
+        request.mailMode = entry.GetAttachmentWord();
+        request.targetCopy = receiving ? receiving->GetData() : nullptr;
+        request.companions = fieldLevel && !companions.empty() ? &companions : nullptr;
+        request.parentUid = translatedParent(entity, entry, receiver, fieldLevel);
+        WriteMerged(writer, request);
+    }
+    writer.WriteEnd(kind);
+    writer.WriteEnd(kContainers[type]);
+    writer.Rewind();
+}
+
+/// A bookmark's parent as the receiving side knows it.
+QString CSynch::translatedParent(const CEntity& entity, const CEntry& entry, int receiver,
+                                 bool fieldLevel)
+{
+    if (entity.type != kBookmarks)
+        return {};
+    const CvProperty* parent = entry.GetData()->Find(u"X-VOSSA-PARENT-UID"_qs);
+    if (!parent || parent->GetValue().isEmpty() || (fieldLevel && !parent->GetNumber()))
+        return {};
+    const int side = 1 - receiver;
+    CEntryMap* map = m_pShadow->uidMap(side, kBookmarks);
+    const CEntry* parentEntry = map ? map->value(parent->GetValue(), nullptr) : nullptr;
+    const CEntity* parentEntity = parentEntry ? m_pShadow->entityOf(parentEntry) : nullptr;
+    const CEntry* there = parentEntity ? parentEntity->entry[receiver].get() : nullptr;
+    return there && there->GetUid() ? there->GetUid()->GetValue() : QString();
+}
+
+} // namespace synch

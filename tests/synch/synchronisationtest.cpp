@@ -1,0 +1,94 @@
+#include "recordingsink.h"
+#include "synchfixture.h"
+
+#include <algorithm>
+
+using namespace platform;
+using namespace synchtest;
+using syncmodel::CSynchSetup;
+
+namespace {
+
+void contactsOnly(CSynchSetup& setup)
+{
+    setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
+    setup.SetApplicationKey(0, syncmodel::kContacts, u"MEMA"_qs);
+    setup.SetApplicationKey(1, syncmodel::kContacts, u"MEMB"_qs);
+    setup.SetDeleteThreshold(1000);
+}
+
+/// The cards of a store by name and number, sorted, without their UIDs.
+QStringList cardsOf(const EngineScript& script)
+{
+    QStringList cards;
+    for (const auto& [uid, lines] : script.store) {
+        QStringList sorted = lines;
+        sorted.sort();
+        cards << sorted.join(u'|');
+    }
+    cards.sort();
+    return cards;
+}
+
+} // namespace
+
+class SynchronisationTest : public SynchTest
+{
+protected:
+    std::int32_t run()
+    {
+        auto synch = createSynch2();
+        auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        EXPECT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+        const std::int32_t result = synch->Synchronise2(0, sink.get());
+        synch->Term2();
+        m_lastSink = sink;
+        return result;
+    }
+
+    int writes(const QString& key) { return engine(key).count(u"WriteSource"_qs); }
+
+    ComponentPtr<RecordingSink> m_lastSink;
+};
+
+TEST_F(SynchronisationTest, AFirstRunPairsTheSameCardsAndCopiesTheOthersBothWays)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs}},
+                                {u"a2"_qs, {u"N:Roe;Rick"_qs, u"TEL;CELL:222"_qs}},
+                                {u"a3"_qs, {u"N:Poe;Edgar"_qs}}};
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs}},
+                                {u"b2"_qs, {u"N:Loe;Lia"_qs, u"TEL;HOME:333"_qs}}};
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(m_lastSink->logged(6), 1);
+    EXPECT_EQ(writes(u"MEMA"_qs), 1);
+    EXPECT_EQ(writes(u"MEMB"_qs), 2);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
+    EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 4u);
+
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(writes(u"MEMA"_qs), 1);
+    EXPECT_EQ(writes(u"MEMB"_qs), 2);
+}
+
+TEST_F(SynchronisationTest, ChangesAndDeletionsOfEitherSideReachTheOther)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs}},
+                                {u"a2"_qs, {u"N:Roe;Rick"_qs, u"NOTE:keep"_qs}}};
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
+
+    // Side 0 changes a number and removes a field; side 1 deletes the other card.
+    engine(u"MEMA"_qs).store[u"a1"_qs] = {u"N:Doe;Jane"_qs, u"TEL;CELL:999"_qs};
+    auto& theirs = engine(u"MEMB"_qs).store;
+    const auto rick = std::ranges::find_if(
+        theirs, [](const auto& card) { return card.second.contains(u"N:Roe;Rick"_qs); });
+    ASSERT_NE(rick, theirs.end());
+    theirs.erase(rick);
+    engine(u"MEMA"_qs).store[u"a1"_qs].removeAll(u"NOTE:keep"_qs);
+
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), QStringList({u"N:Doe;Jane|TEL;CELL:999"_qs}));
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
+}
