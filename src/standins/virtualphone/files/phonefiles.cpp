@@ -208,6 +208,15 @@ Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& na
     const auto parent = findFolder(folder);
     if (!parent)
         return ESARV_FOLDER_NOT_FOUND;
+    return placeFile(folder, name, size, overwrite, use(*parent->memory).free);
+}
+
+Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& name, qint64 size,
+                                      bool overwrite, qint64 free) const
+{
+    const auto parent = findFolder(folder);
+    if (!parent)
+        return ESARV_FOLDER_NOT_FOUND;
     if (const Code code = checkNewName(folder, name, kFileRules); failed(code))
         return code;
 
@@ -219,7 +228,7 @@ Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& na
         return ESARV_FILE_NO_PERMISSION;
 
     const qint64 growth = size - (existing ? existing->info.size() : 0);
-    if (m_state->faults.full || growth > use(*parent->memory).free)
+    if (m_state->faults.full || growth > free)
         return ESARV_MEMORY_FULL;
     return path;
 }
