@@ -113,4 +113,42 @@ protected:
     ~IPhoneContactServer() = default;
 };
 
+/// One note: its whole text, whose first line is its subject. Its attribute is 0 for a note that
+/// may be changed.
+class IPhoneNote : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{B6EE107F-8095-438D-9391-E52A6B2487C2}");
+
+    virtual Code attribute(std::int32_t& attribute) = 0;
+    virtual Code text(QString& text) = 0;
+    virtual Code setText(const QString& text) = 0;
+
+protected:
+    ~IPhoneNote() = default;
+};
+
+inline constexpr platform::Guid kPhoneNoteServerClass =
+    platform::Guid::of("{5BE444AE-C4FF-48F1-960F-71BE661BD984}");
+
+/// The notes by their ids. A failed call leaves a text that says why.
+class IPhoneNoteServer : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{1CB9D08A-90C8-4620-8A88-BFEEF1020A51}");
+
+    virtual Code list(std::vector<std::int32_t>& ids) = 0;
+    virtual Code remove(std::int32_t id) = 0;
+    virtual Code fetch(std::int32_t id, platform::ComponentPtr<IPhoneNote>& note) = 0;
+    virtual Code add(IPhoneNote* note, std::int32_t& id) = 0;
+    virtual Code store(std::int32_t id, IPhoneNote* note) = 0;
+    virtual platform::ComponentPtr<IPhoneNote> newNote() = 0;
+    virtual QString errorText() = 0;
+
+protected:
+    ~IPhoneNoteServer() = default;
+};
+
 } // namespace phone

@@ -177,4 +177,39 @@ TEST_F(Direct, AFullPhoneAndAFailureOnRequestSetTheirStatus)
     EXPECT_EQ(server->status(), kDirectLocationEmpty);
 }
 
+TEST_F(Direct, NotesAreListedFetchedByTheIdThatAddingGaveChangedAndRemoved)
+{
+    device.run(u"seed"_qs, {u"--notes"_qs, u"3"_qs});
+    device.set({u"property"_qs, u"NoteTextSize"_qs, u"20"_qs});
+    const auto notes = platform::createComponent(kPhoneNoteServerClass).as<IPhoneNoteServer>();
+    ASSERT_TRUE(notes);
+    std::vector<std::int32_t> ids;
+    ASSERT_EQ(notes->list(ids), SARV_OK);
+    ASSERT_EQ(ids.size(), 3u);
+
+    const auto made = notes->newNote();
+    ASSERT_EQ(made->setText(u"Einkaufen: Äpfel, Brot und viel mehr"_qs), SARV_OK);
+    std::int32_t id = 0;
+    ASSERT_EQ(notes->add(made.get(), id), SARV_OK);
+    platform::ComponentPtr<IPhoneNote> fetched;
+    ASSERT_EQ(notes->fetch(id, fetched), SARV_OK);
+    QString text;
+    ASSERT_EQ(fetched->text(text), SARV_OK);
+    EXPECT_EQ(text, u"Einkaufen: Äpfel, Br");
+    std::int32_t attribute = -1;
+    EXPECT_EQ(fetched->attribute(attribute), SARV_OK);
+    EXPECT_EQ(attribute, 0);
+
+    ASSERT_EQ(fetched->setText(u"Done"_qs), SARV_OK);
+    ASSERT_EQ(notes->store(id, fetched.get()), SARV_OK);
+    ASSERT_EQ(notes->fetch(id, fetched), SARV_OK);
+    ASSERT_EQ(fetched->text(text), SARV_OK);
+    EXPECT_EQ(text, u"Done");
+    ASSERT_EQ(notes->remove(id), SARV_OK);
+    EXPECT_EQ(notes->fetch(id, fetched), ESARV_ITEM_NOT_FOUND);
+    EXPECT_FALSE(notes->errorText().isEmpty());
+    ASSERT_EQ(notes->list(ids), SARV_OK);
+    EXPECT_EQ(ids.size(), 3u);
+}
+
 } // namespace

@@ -2,11 +2,14 @@
 
 #include "virtualphone/abapi/direct/contactserver.h"
 #include "virtualphone/abapi/direct/infoobject.h"
+#include "virtualphone/abapi/direct/noteserver.h"
 
 platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
 {
     if (classId == phone::kPhoneContactServerClass)
         return (new virtualphone::ContactServer)->identity();
+    if (classId == phone::kPhoneNoteServerClass)
+        return (new virtualphone::NoteServer)->identity();
     if (classId == phone::kPhoneInfoObjectClass)
         return (new virtualphone::PhoneInfoObject)->identity();
     return nullptr;

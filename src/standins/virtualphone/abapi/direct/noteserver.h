@@ -1,0 +1,50 @@
+#pragma once
+
+#include "phone/api/phoneservers.h"
+#include "virtualphone/content/items.h"
+#include "virtualphone/core/phonelink.h"
+
+namespace virtualphone {
+
+class Editor;
+
+class DirectNote : public platform::Component<phone::IPhoneNote>
+{
+public:
+    DirectNote() = default;
+    explicit DirectNote(QString text)
+        : m_text(std::move(text))
+    {}
+
+    phone::Code attribute(std::int32_t& attribute) override;
+    phone::Code text(QString& text) override;
+    phone::Code setText(const QString& text) override;
+
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+/// The notes of the phone, over the same items as every other way to them.
+class NoteServer : public platform::Component<phone::IPhoneNoteServer>
+{
+public:
+    phone::Code list(std::vector<std::int32_t>& ids) override;
+    phone::Code remove(std::int32_t id) override;
+    phone::Code fetch(std::int32_t id, platform::ComponentPtr<phone::IPhoneNote>& note) override;
+    phone::Code add(phone::IPhoneNote* note, std::int32_t& id) override;
+    phone::Code store(std::int32_t id, phone::IPhoneNote* note) override;
+    platform::ComponentPtr<phone::IPhoneNote> newNote() override;
+    QString errorText() override { return m_error; }
+
+private:
+    phone::Code failed(phone::Code code, const QString& why);
+    /// What `edit` does to the phone's notes, in one transaction.
+    phone::Code change(const char* function,
+                       const std::function<phone::Code(class Editor&, const PhoneLink&)>& edit);
+
+    QString m_error;
+};
+
+} // namespace virtualphone
