@@ -1,0 +1,131 @@
+#include "phone/api/conversions.h"
+#include "phone/api/foldersync.h"
+#include "phone/api/imageexchange.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace phone;
+
+namespace {
+
+constexpr int kFilesPerFolder = 100;
+
+/// `count` small files in folders of a hundred, below `folder`.
+void makeFiles(const QString& folder, int count, const QString& suffix)
+{
+    for (int index = 0; index < count; ++index) {
+        const QString path =
+            u"%1/f%2/file%3.%4"_qs.arg(folder).arg(index / kFilesPerFolder).arg(index).arg(suffix);
+        support::writeFile(path, QByteArray(512, char('a' + index % 26)));
+    }
+}
+
+class FolderPair
+{
+public:
+    explicit FolderPair(const support::VirtualPhone& device)
+    {
+        FSyncAPI_Initialize(kFolderSyncApiVersion);
+        DAOpenFolderSync(0, &m_session);
+        device.putFile(u"E:\\Sync\\.made"_qs, "");
+        QFile::remove(device.pcPath(u"E:\\Sync\\.made"_qs));
+        FolderSyncItemCreate(m_session, kFolderSyncPcItem, nullptr, wide(pcFolder()), &m_pc);
+        FolderSyncItemCreate(m_session, kFolderSyncPhoneItem, device.wideSerial(), u"E:\\Sync",
+                             &m_phone);
+    }
+    ~FolderPair()
+    {
+        FolderSyncItemClose(m_pc);
+        FolderSyncItemClose(m_phone);
+        DACloseFolderSync(m_session);
+        FSyncAPI_Terminate();
+    }
+
+    QString pcFolder() const { return m_folder.path(); }
+
+    FolderSyncStatistics run() const
+    {
+        FolderSyncStatistics statistics;
+        if (FolderSyncSynchronize(m_session, m_pc, m_phone, kFolderSyncTwoWay, 0, &statistics)
+            != SARV_OK)
+            std::abort();
+        return statistics;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    FolderSyncHandle m_session = nullptr;
+    FolderSyncItemHandle m_pc = nullptr;
+    FolderSyncItemHandle m_phone = nullptr;
+};
+
+/// A run after which both folders are equal again: every file that changed is copied, once.
+void folderSyncAfterChanges(benchmark::State& state)
+{
+    const support::VirtualPhone device;
+    const FolderPair pair(device);
+    makeFiles(pair.pcFolder(), int(state.range()), u"txt"_qs);
+    pair.run();
+    std::uint32_t copied = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A tenth of the files change on the PC.
+        for (int index = 0; index < state.range(); index += 10) {
+            support::writeFile(u"%1/f%2/file%3.txt"_qs.arg(pair.pcFolder())
+                                   .arg(index / kFilesPerFolder)
+                                   .arg(index),
+                               QByteArray(600 + round, 'z'));
+        }
+        ++round;
+        state.ResumeTiming();
+        copied += pair.run().files.modified;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range());
+    state.counters["copied"] = double(copied) / double(state.iterations());
+}
+
+/// Listing the new pictures of a phone, none of which was fetched before.
+void listNewImages(benchmark::State& state)
+{
+    const support::VirtualPhone device;
+    device.putFile(u"E:\\Images\\.made"_qs, "");
+    makeFiles(device.pcPath(u"E:\\Images"_qs), int(state.range()), u"jpg"_qs);
+    QTemporaryDir scratch;
+    const std::u16string log = (scratch.path() + u"/TransferLog.xml"_qs).toStdU16String();
+    IEAPI_Initialize(kImageExchangeApiVersion);
+    IEHandle handle = nullptr;
+    std::uint32_t media = kMediaAny;
+    DAOpenIE(device.wideSerial(), &media, device.wideSerial(), &handle, 0);
+    IEFindFilter filter;
+    filter.transferLog = log.c_str();
+    filter.extensions = u"jpeg:jpg";
+    std::int64_t listed = 0;
+    for (auto _ : state) {
+        IEFindHandle find = nullptr;
+        IEFindFileBegin(handle, kImageExchangeWholePhone, &filter, &find);
+        IEFileInfo file;
+        while (IEFindFileNext(find, &file) == SARV_OK) {
+            ++listed;
+            IEFreeIEFileInfoStructure(find, &file);
+        }
+        IEFindFileEnd(&find);
+    }
+    DACloseIE(handle);
+    IEAPI_Terminate();
+    state.SetItemsProcessed(listed);
+}
+
+BENCHMARK(folderSyncAfterChanges)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(listNewImages)->Arg(1'000)->Arg(10'000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
