@@ -163,3 +163,46 @@ TEST_F(SynchTest, FailedCallsAndTimingsAreLoggedOnlyWhenTheLevelAsks)
         }
     }
 }
+
+TEST_F(SynchTest, ThePhoneSideIsCalledInTheOrderOfARun)
+{
+    writeProfile(enableTwoTypes);
+    auto phone = make<RecordingPhone>();
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, phone.get()), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), 0);
+    EXPECT_EQ(synch->Term2(), 1);
+
+    QStringList calls;
+    for (const EngineCall& call : phone->script.calls) {
+        calls << (call.dataType < 0
+                      ? call.member
+                      : u"%1(%2,%3)"_qs.arg(call.member).arg(call.dataType).arg(call.entryState));
+    }
+    const QStringList expected = {u"Init2"_qs,
+                                  u"Open2"_qs,
+                                  u"CheckSource2(0,-1)"_qs,
+                                  u"CheckSource2(4,-1)"_qs,
+                                  u"UpdateSource2(0,0)"_qs,
+                                  u"UpdateSource2(4,0)"_qs,
+                                  u"ReadSource2(16,4)"_qs,
+                                  u"ReadSource2(0,0)"_qs,
+                                  u"ReadSource2(0,1)"_qs,
+                                  u"ReadSource2(0,2)"_qs,
+                                  u"ReadSource2(0,3)"_qs,
+                                  u"ReadSource2(4,0)"_qs,
+                                  u"ReadSource2(4,1)"_qs,
+                                  u"ReadSource2(4,2)"_qs,
+                                  u"ReadSource2(4,3)"_qs,
+                                  u"ReadSource2(16,0)"_qs,
+                                  u"WriteSource2(16,0)"_qs,
+                                  u"UpdateSource2(0,0)"_qs,
+                                  u"UpdateSource2(4,0)"_qs,
+                                  u"Close2"_qs,
+                                  u"Close2"_qs,
+                                  u"Term2"_qs};
+    EXPECT_EQ(calls, expected);
+    // The PC side is read before the phone side.
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"ReadSource"_qs), 8);
+}

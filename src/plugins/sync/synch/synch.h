@@ -129,6 +129,12 @@ private:
     bool overlapsUnchanged(const syncmodel::CEntry& stored, int receiver, QString& other);
     void rewriteEntityStream(CEntity& entity, int index);
 
+    // The update exchange with the phone side.
+    std::int32_t collectPhoneReport(int type);
+    void askOutcomes(int type, std::int16_t action, std::int32_t& accumulated);
+    void writeOutcomeQuestion(platform::IStream* stream, int type, const syncmodel::CEntry& entry,
+                              const syncmodel::CvProperty& given);
+
     // The stages that move entries.
     std::int32_t Read();
     std::int32_t Verify();
