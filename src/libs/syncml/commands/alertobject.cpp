@@ -23,8 +23,7 @@ HRESULT CSMLAlertObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int s
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Alert"_qs, start, end) < 0
-        || tags->FindTag(u"Alert"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Alert"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     CSMLCredMetaObject::Parse(tags, source, start, end);
@@ -41,10 +40,8 @@ HRESULT CSMLAlertObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser* 
     if (!out || !parser || empty)
         return E_FAIL;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
-    if (GetNoResp())
-        io::appendEmpty(content, wbxml, u"NoResp"_qs, token::kNoResp);
+    AppendCmdID(content, wbxml);
+    AppendNoResp(content, wbxml);
     AppendCredMeta(content, wbxml, parser, version);
     if (!m_data.isEmpty())
         io::appendOpaque(content, wbxml, u"Data"_qs, token::kData, m_data);

@@ -24,8 +24,7 @@ HRESULT CSMLARDBaseObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, GetName(), start, end) < 0
-        || tags->FindTag(GetName(), kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, GetName(), start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     parseFlags(tags, start, end);
@@ -39,10 +38,8 @@ HRESULT CSMLARDBaseObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser
     if (GetCmdID().isEmpty() && !GetCred() && !GetMeta())
         return E_FAIL;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
-    if (GetNoResp())
-        io::appendEmpty(content, wbxml, u"NoResp"_qs, token::kNoResp);
+    AppendCmdID(content, wbxml);
+    AppendNoResp(content, wbxml);
     appendFlags(content, wbxml);
     AppendCredMeta(content, wbxml, parser, version);
     AppendItems(content, m_items.get(), wbxml, parser, version);

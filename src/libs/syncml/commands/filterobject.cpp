@@ -17,55 +17,19 @@ using syncmodel::S_OK;
 
 namespace {
 
-const QString kDevInfType = u"application/vnd.syncml-devinf"_qs;
-
-/// The Data bytes of the Item at [start, end], as the message holds them.
-bool itemData(CTagPtrArray* tags, CStreamHandler* source, int start, int end, CByteStream& out)
-{
-    const int data = io::findStart(tags, u"Data"_qs, start, end);
-    if (data < 0 || data >= end)
-        return false;
-    if (source->IsWbxml())
-        return ReadElementOpaque(tags->GetAt(data), source, out) == S_OK;
-    const syncmodel::CTag* open = tags->GetAt(data);
-    const syncmodel::CTag* close = tags->GetAt(io::pairOf(tags, data));
-    if (!open || !close)
-        return false;
-    const std::int32_t length = close->GetStartOffset() + 1 - open->GetContentOffset();
-    return syncmodel::succeeded(source->CopyInputBytes(out, open->GetContentOffset(), length));
-}
-
 /// The Property elements at the top level of a Field Item's Data become its property list.
 void readProperties(CSMLItemObject& item, CTagPtrArray* tags, CStreamHandler* source, int start,
                     int end)
 {
-    if (!item.GetMeta() || !item.GetMeta()->GetType().contains(kDevInfType))
+    CNestedDocument document;
+    if (!IsDevInfType(item.GetMeta()) || !document.Read(tags, source, start, end))
         return;
-    CByteStream bytes;
-    if (!itemData(tags, source, start, end, bytes))
-        return;
-    CStreamHandler nestedSource(bytes);
-    CSMLParser nested(&nestedSource);
-    nested.SetWbxml(source->IsWbxml());
-    nested.SetCodePage(kDevInfPage);
-    nested.ParseStream(false, false, true);
-    CTagPtrArray& nestedTags = nested.GetTokens();
-    nestedTags.PairTags({}, true);
-    int property = io::findStart(&nestedTags, u"Property"_qs, -1, -1);
-    if (property < 0)
+    CTagPtrArray& nestedTags = *document.GetTags();
+    if (io::findStart(&nestedTags, u"Property"_qs, -1, -1) < 0)
         return;
     item.CreatePropertyList();
-    while (property >= 0) {
-        const int propertyEnd = io::pairOf(&nestedTags, property);
-        auto object = std::make_unique<CPropertyObject>();
-        if (propertyEnd >= 0
-            && syncmodel::succeeded(
-                object->Parse(&nestedTags, &nestedSource, property, propertyEnd)))
-            item.GetPropertyList()->Add(std::move(object));
-        if (propertyEnd < 0)
-            break;
-        property = io::findStart(&nestedTags, u"Property"_qs, propertyEnd + 1, -1);
-    }
+    io::parseEach<CPropertyObject>(&nestedTags, document.GetStream(), u"Property"_qs, -1, -1,
+                                   *item.GetPropertyList());
     if (item.GetPropertyList()->IsEmpty())
         item.DeletePropertyList();
 }
@@ -95,26 +59,19 @@ void CSMLFilterObject::AddRecordItem(std::unique_ptr<CSMLItemObject> item)
 
 int CSMLFilterObject::DeleteFieldItems()
 {
-    if (!m_fieldItems)
-        return 1;
-    m_fieldItems.reset();
-    return 0;
+    return io::deleteOwned(m_fieldItems);
 }
 
 int CSMLFilterObject::DeleteRecordItems()
 {
-    if (!m_recordItems)
-        return 1;
-    m_recordItems.reset();
-    return 0;
+    return io::deleteOwned(m_recordItems);
 }
 
 HRESULT CSMLFilterObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Filter"_qs, start, end) < 0
-        || tags->FindTag(u"Filter"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Filter"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     io::readChild(tags, source, u"FilterType"_qs, start, end, m_filterType);
@@ -169,10 +126,8 @@ HRESULT CSMLFilterObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser*
         && VersionCode(version) == kSyncML12)
         return E_FAIL;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
-    if (GetNoResp())
-        io::appendEmpty(content, wbxml, u"NoResp"_qs, token::kNoResp);
+    AppendCmdID(content, wbxml);
+    AppendNoResp(content, wbxml);
     if (!m_filterType.isEmpty())
         io::appendText(content, wbxml, u"FilterType"_qs, token::kFilterType, m_filterType);
     const auto writeGroup = [&](CSMLItemObjectArray* items, const QString& element,

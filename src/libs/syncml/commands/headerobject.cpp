@@ -19,8 +19,7 @@ HRESULT CSMLHeaderObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int 
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"SyncHdr"_qs, start, end) < 0
-        || tags->FindTag(u"SyncHdr"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"SyncHdr"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     HRESULT result = S_OK;
@@ -66,8 +65,7 @@ HRESULT CSMLHeaderObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser*
         result = S_FALSE;
     if (!m_respUri.isEmpty())
         io::appendText(content, wbxml, u"RespURI"_qs, token::kRespURI, m_respUri);
-    if (GetNoResp())
-        io::appendEmpty(content, wbxml, u"NoResp"_qs, token::kNoResp);
+    AppendNoResp(content, wbxml);
     AppendCredMeta(content, wbxml, parser, version);
     *out = content;
     return result;

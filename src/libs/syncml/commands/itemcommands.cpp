@@ -11,24 +11,6 @@ using syncmodel::kEndTag;
 using syncmodel::S_FALSE;
 using syncmodel::S_OK;
 
-namespace {
-
-bool hasOwnTags(const CTagPtrArray* tags, const QString& name, int start, int end)
-{
-    return io::findStart(tags, name, start, end) >= 0
-           && tags->FindTag(name, kEndTag, start, end) >= 0;
-}
-
-void appendCmdIdAndNoResp(CByteStream& out, bool wbxml, const CSMLCmdObject& command)
-{
-    if (!command.GetCmdID().isEmpty())
-        io::appendText(out, wbxml, u"CmdID"_qs, token::kCmdID, command.GetCmdID());
-    if (command.GetNoResp())
-        io::appendEmpty(out, wbxml, u"NoResp"_qs, token::kNoResp);
-}
-
-} // namespace
-
 CSMLPutObject::CSMLPutObject()
     : CSMLPutObject(u"Put"_qs, true)
 {}
@@ -46,7 +28,7 @@ CSMLPutObject::~CSMLPutObject()
 
 HRESULT CSMLPutObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, GetName(), start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, GetName(), start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     io::readChild(tags, source, u"Lang"_qs, start, end, m_lang);
@@ -69,7 +51,8 @@ HRESULT CSMLPutObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser* pa
         && !m_items)
         return E_FAIL;
     CByteStream content;
-    appendCmdIdAndNoResp(content, wbxml, *this);
+    AppendCmdID(content, wbxml);
+    AppendNoResp(content, wbxml);
     if (!m_lang.isEmpty())
         io::appendText(content, wbxml, u"Lang"_qs, token::kLang, m_lang);
     AppendCredMeta(content, wbxml, parser, version);
@@ -98,7 +81,7 @@ CSMLCopyObject::~CSMLCopyObject()
 
 HRESULT CSMLCopyObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, GetName(), start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, GetName(), start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     CSMLCredMetaObject::Parse(tags, source, start, end);
@@ -114,7 +97,8 @@ HRESULT CSMLCopyObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser* p
         && refusesEmpty(version))
         return E_FAIL;
     CByteStream content;
-    appendCmdIdAndNoResp(content, wbxml, *this);
+    AppendCmdID(content, wbxml);
+    AppendNoResp(content, wbxml);
     AppendCredMeta(content, wbxml, parser, version);
     const bool written = AppendItems(content, m_items.get(), wbxml, parser, version);
     *out = content;
@@ -157,49 +141,31 @@ CSMLExecObject::~CSMLExecObject() = default;
 
 int CSMLExecObject::CreateItem()
 {
-    if (m_item)
-        return 1;
-    m_item = std::make_unique<CSMLItemObject>();
-    return 0;
+    return io::createOwned(m_item);
 }
 
 int CSMLExecObject::DeleteItem()
 {
-    if (!m_item)
-        return 1;
-    m_item.reset();
-    return 0;
+    return io::deleteOwned(m_item);
 }
 
 int CSMLExecObject::CreateSecondMeta()
 {
-    if (m_secondMeta)
-        return 1;
-    m_secondMeta = std::make_unique<CSMLMetaObject>();
-    return 0;
+    return io::createOwned(m_secondMeta);
 }
 
 int CSMLExecObject::DeleteSecondMeta()
 {
-    if (!m_secondMeta)
-        return 1;
-    m_secondMeta.reset();
-    return 0;
+    return io::deleteOwned(m_secondMeta);
 }
 
 HRESULT CSMLExecObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, u"Exec"_qs, start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, u"Exec"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     CSMLCredMetaObject::Parse(tags, source, start, end);
-    const int meta = io::findStart(tags, u"Meta"_qs, start, end);
-    if (meta >= 0) {
-        m_secondMeta = std::make_unique<CSMLMetaObject>();
-        const int metaEnd = io::pairOf(tags, meta);
-        if (metaEnd < 0 || syncmodel::failed(m_secondMeta->Parse(tags, source, meta, metaEnd)))
-            m_secondMeta.reset();
-    }
+    io::parseOwned(m_secondMeta, u"Meta"_qs, tags, source, start, end);
     m_item.reset();
     const int item = io::findStart(tags, u"Item"_qs, start, end);
     if (item < 0)
@@ -217,7 +183,8 @@ HRESULT CSMLExecObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser* p
     if (!out || !parser || (GetCmdID().isEmpty() && !GetNoResp() && !GetCred() && !m_item))
         return E_FAIL;
     CByteStream content;
-    appendCmdIdAndNoResp(content, wbxml, *this);
+    AppendCmdID(content, wbxml);
+    AppendNoResp(content, wbxml);
     AppendCredMeta(content, wbxml, parser, version);
     const std::int16_t code = VersionCode(version);
     if (code == kSyncML11 || code == kSyncML12)

@@ -12,12 +12,6 @@ using syncmodel::S_OK;
 
 namespace {
 
-bool hasOwnTags(const CTagPtrArray* tags, const QString& name, int start, int end)
-{
-    return io::findStart(tags, name, start, end) >= 0
-           && tags->FindTag(name, kEndTag, start, end) >= 0;
-}
-
 /// Target then Source; `absentIsIncomplete` makes a missing element count as a missing LocURI.
 HRESULT readAddresses(CTagPtrArray* tags, CStreamHandler* source, int start, int end,
                       CSMLAddressPair& address, bool absentIsIncomplete)
@@ -53,7 +47,7 @@ CSMLMapItemObject::CSMLMapItemObject()
 
 HRESULT CSMLMapItemObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, u"MapItem"_qs, start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, u"MapItem"_qs, start, end))
         return E_FAIL;
     return readAddresses(tags, source, start, end, m_address, false);
 }
@@ -80,43 +74,27 @@ CSMLMapObject::~CSMLMapObject() = default;
 
 int CSMLMapObject::CreateMapItems()
 {
-    if (m_mapItems)
-        return 1;
-    m_mapItems = std::make_unique<CXMLObjectArray>();
-    return 0;
+    return io::createOwned(m_mapItems);
 }
 
 int CSMLMapObject::DeleteMapItems()
 {
-    if (!m_mapItems)
-        return 1;
-    m_mapItems.reset();
-    return 0;
+    return io::deleteOwned(m_mapItems);
 }
 
 HRESULT CSMLMapObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, u"Map"_qs, start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, u"Map"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     HRESULT result = readAddresses(tags, source, start, end, m_address, true);
     CSMLCredMetaObject::Parse(tags, source, start, end);
     DeleteMapItems();
-    int item = io::findStart(tags, u"MapItem"_qs, start, end);
-    if (item < 0)
+    if (io::findStart(tags, u"MapItem"_qs, start, end) < 0)
         return S_FALSE;
     CreateMapItems();
-    while (item >= 0) {
-        const int itemEnd = io::pairOf(tags, item);
-        auto object = std::make_unique<CSMLMapItemObject>();
-        if (itemEnd < 0 || syncmodel::failed(object->Parse(tags, source, item, itemEnd)))
-            result = S_FALSE;
-        else
-            m_mapItems->Add(std::move(object));
-        if (itemEnd < 0)
-            break;
-        item = io::findStart(tags, u"MapItem"_qs, itemEnd + 1, end);
-    }
+    if (!io::parseEach<CSMLMapItemObject>(tags, source, u"MapItem"_qs, start, end, *m_mapItems))
+        result = S_FALSE;
     return result;
 }
 
@@ -129,8 +107,7 @@ HRESULT CSMLMapObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser* pa
         && !GetCred() && !GetMeta())
         return E_FAIL;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
+    AppendCmdID(content, wbxml);
     const HRESULT result = writeAddresses(content, wbxml, m_address);
     AppendCredMeta(content, wbxml, parser, version);
     if (m_mapItems) {

@@ -47,30 +47,40 @@ HRESULT ReadElementOpaque(const CTag* tag, CStreamHandler* source, CByteStream& 
     return S_OK;
 }
 
-void ReadItemDevInf(CSMLItemObject& item, const CSMLMetaObject* commandMeta, CTagPtrArray* tags,
-                    CStreamHandler* source, int start, int end)
+bool IsDevInfType(const CSMLMetaObject* meta)
 {
-    const CSMLMetaObject* meta = item.GetMeta() ? item.GetMeta() : commandMeta;
-    if (!meta || !meta->GetType().contains(kDevInfType))
-        return;
+    return meta && meta->GetType().contains(kDevInfType);
+}
+
+bool CNestedDocument::Read(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
+{
     const int data = io::findStart(tags, u"Data"_qs, start, end);
     if (data < 0 || data >= end)
-        return;
+        return false;
     CByteStream bytes;
     if (source->IsWbxml())
         ReadElementOpaque(tags->GetAt(data), source, bytes);
     else if (!rawContent(tags, source, data, bytes))
-        return;
+        return false;
+    m_stream = std::make_unique<CStreamHandler>(bytes);
+    m_parser = std::make_unique<CSMLParser>(m_stream.get());
+    m_parser->SetWbxml(source->IsWbxml());
+    m_parser->SetCodePage(kDevInfPage);
+    m_parser->ParseStream(false, false, true);
+    m_parser->GetTokens().PairTags({}, true);
+    return true;
+}
 
-    CStreamHandler nestedSource(bytes);
-    CSMLParser nested(&nestedSource);
-    nested.SetWbxml(source->IsWbxml());
-    nested.SetCodePage(kDevInfPage);
-    nested.ParseStream(false, false, true);
-    nested.GetTokens().PairTags({}, true);
+void ReadItemDevInf(CSMLItemObject& item, const CSMLMetaObject* commandMeta, CTagPtrArray* tags,
+                    CStreamHandler* source, int start, int end)
+{
+    CNestedDocument document;
+    if (!IsDevInfType(item.GetMeta() ? item.GetMeta() : commandMeta)
+        || !document.Read(tags, source, start, end))
+        return;
     item.DeleteDevInf();
     item.CreateDevInf();
-    item.GetDevInf()->ParseDevInf(&nested.GetTokens(), &nestedSource);
+    item.GetDevInf()->ParseDevInf(document.GetTags(), document.GetStream());
     item.SetDataText({});
     item.ClearData();
 }
@@ -88,18 +98,14 @@ CSMLResultObject::~CSMLResultObject()
 
 int CSMLResultObject::CreateMeta()
 {
-    if (m_meta)
-        return 1;
-    m_meta = std::make_unique<CSMLMetaObject>();
-    return 0;
+    return io::createOwned(m_meta);
 }
 
 HRESULT CSMLResultObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Results"_qs, start, end) < 0
-        || tags->FindTag(u"Results"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Results"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     QString msgRef;
@@ -107,13 +113,7 @@ HRESULT CSMLResultObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int 
                    ? std::int32_t(io::unsignedNumber(msgRef))
                    : 1;
     io::readChild(tags, source, u"CmdRef"_qs, start, end, m_cmdRef);
-    const int meta = io::findStart(tags, u"Meta"_qs, start, end);
-    if (meta >= 0) {
-        m_meta = std::make_unique<CSMLMetaObject>();
-        const int metaEnd = io::pairOf(tags, meta);
-        if (metaEnd < 0 || syncmodel::failed(m_meta->Parse(tags, source, meta, metaEnd)))
-            m_meta.reset();
-    }
+    io::parseOwned(m_meta, u"Meta"_qs, tags, source, start, end);
     io::readChild(tags, source, u"TargetRef"_qs, start, end, m_targetRef);
     io::readChild(tags, source, u"SourceRef"_qs, start, end, m_sourceRef);
     return ParseItems(tags, source, start, end, m_items,
@@ -130,8 +130,7 @@ HRESULT CSMLResultObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser*
     if (!out || !parser || empty)
         return E_FAIL;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
+    AppendCmdID(content, wbxml);
     io::appendOpaque(content, wbxml, u"MsgRef"_qs, token::kMsgRef,
                      QString::number(m_msgRef == 0 ? 1 : m_msgRef));
     if (!m_cmdRef.isEmpty())

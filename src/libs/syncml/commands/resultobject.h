@@ -3,6 +3,7 @@
 #include "syncml/objects/cmdobject.h"
 #include "syncml/objects/itemholder.h"
 #include "syncml/objects/metaobject.h"
+#include "syncml/parser/smlparser.h"
 
 #include "platform/export.h"
 
@@ -51,6 +52,24 @@ private:
 /// The opaque data of a WBXML element whose tag is `tag`, read without moving the read position.
 KAVREL_EXPORT HRESULT ReadElementOpaque(const syncmodel::CTag* tag, CStreamHandler* source,
                                         CByteStream& out);
+
+/// True when the Meta's type is one of device information ("+xml" or "+wbxml").
+KAVREL_EXPORT bool IsDevInfType(const CSMLMetaObject* meta);
+
+/// A device information document (or part of one) carried in the Data of an Item, scanned in
+/// the message's encoding on the DevInf code page, its tags paired.
+class KAVREL_EXPORT CNestedDocument
+{
+public:
+    /// False when the Item at [start, end] has no Data that can be read.
+    bool Read(CTagPtrArray* tags, CStreamHandler* source, int start, int end);
+    CTagPtrArray* GetTags() const { return m_parser ? &m_parser->GetTokens() : nullptr; }
+    CStreamHandler* GetStream() const { return m_stream.get(); }
+
+private:
+    std::unique_ptr<CStreamHandler> m_stream;
+    std::unique_ptr<CSMLParser> m_parser;
+};
 
 /// When the Meta names a device information type, reads the Data of the Item at [start, end]
 /// into the Item's DevInf object and empties its Data. Used by Results and Put.

@@ -20,26 +20,19 @@ CSMLSearchObject::~CSMLSearchObject() = default;
 
 int CSMLSearchObject::CreateSources()
 {
-    if (m_sources)
-        return 1;
-    m_sources = std::make_unique<CXMLObjectArray>();
-    return 0;
+    return io::createOwned(m_sources);
 }
 
 int CSMLSearchObject::DeleteSources()
 {
-    if (!m_sources)
-        return 1;
-    m_sources.reset();
-    return 0;
+    return io::deleteOwned(m_sources);
 }
 
 HRESULT CSMLSearchObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Search"_qs, start, end) < 0
-        || tags->FindTag(u"Search"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Search"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     m_noResults = io::hasEmpty(tags, u"NoResults"_qs, start, end);
@@ -49,20 +42,11 @@ HRESULT CSMLSearchObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int 
         != io::Location::Complete)
         result = S_FALSE;
     DeleteSources();
-    int element = io::findStart(tags, u"Source"_qs, start, end);
-    if (element < 0)
+    if (io::findStart(tags, u"Source"_qs, start, end) < 0)
         return S_FALSE;
     CreateSources();
-    while (element >= 0) {
-        const int elementEnd = io::pairOf(tags, element);
-        auto object = std::make_unique<CSMLSourceItemObject>();
-        if (elementEnd >= 0
-            && syncmodel::succeeded(object->Parse(tags, source, element, elementEnd)))
-            m_sources->Add(std::move(object));
-        if (elementEnd < 0)
-            break;
-        element = io::findStart(tags, u"Source"_qs, elementEnd + 1, end);
-    }
+    // A Source that does not read is left out without changing the result.
+    io::parseEach<CSMLSourceItemObject>(tags, source, u"Source"_qs, start, end, *m_sources);
     return result;
 }
 
@@ -73,10 +57,8 @@ HRESULT CSMLSearchObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser*
         return E_FAIL;
     HRESULT result = S_OK;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
-    if (GetNoResp())
-        io::appendEmpty(content, wbxml, u"NoResp"_qs, token::kNoResp);
+    AppendCmdID(content, wbxml);
+    AppendNoResp(content, wbxml);
     if (m_noResults)
         io::appendEmpty(content, wbxml, u"NoResults"_qs, token::kNoResults);
     AppendCredMeta(content, wbxml, parser, version);

@@ -19,8 +19,7 @@ HRESULT CSMLSourceItemObject::Parse(CTagPtrArray* tags, CStreamHandler* source, 
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Source"_qs, start, end) < 0
-        || tags->FindTag(u"Source"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Source"_qs, start, end))
         return E_FAIL;
     return io::readLocation(tags, source, u"Source"_qs, start, end, m_locUri, m_locName)
                    == io::Location::Complete

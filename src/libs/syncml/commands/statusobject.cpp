@@ -23,18 +23,14 @@ CSMLStatusObject::~CSMLStatusObject()
 
 int CSMLStatusObject::CreateChal()
 {
-    if (m_chal)
-        return 1;
-    m_chal = std::make_unique<CSMLMetaObject>();
-    return 0;
+    return io::createOwned(m_chal);
 }
 
 HRESULT CSMLStatusObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Status"_qs, start, end) < 0
-        || tags->FindTag(u"Status"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Status"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     HRESULT result = S_OK;
@@ -83,8 +79,7 @@ HRESULT CSMLStatusObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser*
         return E_FAIL;
     HRESULT result = S_OK;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
+    AppendCmdID(content, wbxml);
     io::appendOpaque(content, wbxml, u"MsgRef"_qs, token::kMsgRef,
                      QString::number(m_msgRef == 0 ? 1 : m_msgRef));
     if (!m_cmdRef.isEmpty())

@@ -10,16 +10,6 @@ using syncmodel::kEndTag;
 using syncmodel::S_FALSE;
 using syncmodel::S_OK;
 
-namespace {
-
-bool hasOwnTags(const CTagPtrArray* tags, const QString& name, int start, int end)
-{
-    return io::findStart(tags, name, start, end) >= 0
-           && tags->FindTag(name, kEndTag, start, end) >= 0;
-}
-
-} // namespace
-
 CSMLSyncObject::CSMLSyncObject()
 {
     SetName(u"Sync"_qs);
@@ -27,7 +17,7 @@ CSMLSyncObject::CSMLSyncObject()
 
 HRESULT CSMLSyncObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, u"Sync"_qs, start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, u"Sync"_qs, start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
     CSMLCredMetaObject::Parse(tags, source, start, end);
@@ -54,14 +44,12 @@ HRESULT CSMLSyncObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser* p
         return E_FAIL;
     HRESULT result = S_OK;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
+    AppendCmdID(content, wbxml);
     const std::int16_t code = VersionCode(version);
     if ((code == kSyncML11 || code == kSyncML12) && m_numberOfChanges != -1)
         io::appendText(content, wbxml, u"NumberOfChanges"_qs, token::kNumberOfChanges,
                        QString::number(m_numberOfChanges));
-    if (GetNoResp())
-        io::appendEmpty(content, wbxml, u"NoResp"_qs, token::kNoResp);
+    AppendNoResp(content, wbxml);
     AppendCredMeta(content, wbxml, parser, version);
     if (!io::appendLocation(content, wbxml, u"Target"_qs, token::kTarget, m_targetUri,
                             m_targetName))
@@ -82,24 +70,15 @@ CSMLContainerObject::~CSMLContainerObject() = default;
 
 int CSMLContainerObject::CreateMeta()
 {
-    if (m_meta)
-        return 1;
-    m_meta = std::make_unique<CSMLMetaObject>();
-    return 0;
+    return io::createOwned(m_meta);
 }
 
 HRESULT CSMLContainerObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, GetName(), start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, GetName(), start, end))
         return E_FAIL;
     CSMLCmdObject::Parse(tags, source, start, end);
-    const int meta = io::findStart(tags, u"Meta"_qs, start, end);
-    if (meta >= 0) {
-        m_meta = std::make_unique<CSMLMetaObject>();
-        const int metaEnd = io::pairOf(tags, meta);
-        if (metaEnd < 0 || syncmodel::failed(m_meta->Parse(tags, source, meta, metaEnd)))
-            m_meta.reset();
-    }
+    io::parseOwned(m_meta, u"Meta"_qs, tags, source, start, end);
     return S_OK;
 }
 
@@ -109,10 +88,8 @@ HRESULT CSMLContainerObject::WriteContent(CByteStream* out, bool wbxml, CXMLPars
     if (!out || !parser || (GetCmdID().isEmpty() && !GetNoResp() && !m_meta))
         return E_FAIL;
     CByteStream content;
-    if (!GetCmdID().isEmpty())
-        io::appendText(content, wbxml, u"CmdID"_qs, token::kCmdID, GetCmdID());
-    if (GetNoResp())
-        io::appendEmpty(content, wbxml, u"NoResp"_qs, token::kNoResp);
+    AppendCmdID(content, wbxml);
+    AppendNoResp(content, wbxml);
     io::appendObject(content, m_meta.get(), wbxml, parser, version);
     *out = content;
     return S_OK;

@@ -1,6 +1,7 @@
 #include "syncml/objects/cmdobject.h"
 
 #include "syncml/objects/elementio.h"
+#include "syncml/parser/tokens.h"
 
 namespace syncml {
 
@@ -11,6 +12,18 @@ HRESULT CSMLCmdObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int sta
     io::readChild(tags, source, u"CmdID"_qs, start, end, m_cmdId);
     m_noResp = io::hasEmpty(tags, u"NoResp"_qs, start, end);
     return syncmodel::S_OK;
+}
+
+void CSMLCmdObject::AppendCmdID(CByteStream& out, bool wbxml) const
+{
+    if (!m_cmdId.isEmpty())
+        io::appendText(out, wbxml, u"CmdID"_qs, token::kCmdID, m_cmdId);
+}
+
+void CSMLCmdObject::AppendNoResp(CByteStream& out, bool wbxml) const
+{
+    if (m_noResp)
+        io::appendEmpty(out, wbxml, u"NoResp"_qs, token::kNoResp);
 }
 
 void MakeRelativeURI(QString& uri)

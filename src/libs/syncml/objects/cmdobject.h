@@ -24,6 +24,12 @@ public:
     bool GetNoResp() const { return m_noResp; }
     void SetNoResp(bool noResp) { m_noResp = noResp; }
 
+protected:
+    /// The CmdID element, when there is a CmdID.
+    void AppendCmdID(CByteStream& out, bool wbxml) const;
+    /// The empty NoResp element, when the flag is set.
+    void AppendNoResp(CByteStream& out, bool wbxml) const;
+
 private:
     QString m_cmdId;
     bool m_noResp = false;

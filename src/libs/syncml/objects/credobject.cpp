@@ -19,27 +19,16 @@ CSMLCredObject::~CSMLCredObject() = default;
 
 int CSMLCredObject::CreateMeta()
 {
-    if (m_meta)
-        return 1;
-    m_meta = std::make_unique<CSMLMetaObject>();
-    return 0;
+    return io::createOwned(m_meta);
 }
 
 HRESULT CSMLCredObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Cred"_qs, start, end) < 0
-        || tags->FindTag(u"Cred"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Cred"_qs, start, end))
         return E_FAIL;
-    const int meta = io::findStart(tags, u"Meta"_qs, start, end);
-    if (meta >= 0) {
-        DeleteMeta();
-        CreateMeta();
-        const int metaEnd = io::pairOf(tags, meta);
-        if (metaEnd < 0 || syncmodel::failed(m_meta->Parse(tags, source, meta, metaEnd)))
-            DeleteMeta();
-    }
+    io::parseOwned(m_meta, u"Meta"_qs, tags, source, start, end);
     return io::readChild(tags, source, u"Data"_qs, start, end, m_data) ? S_OK : S_FALSE;
 }
 

@@ -33,6 +33,11 @@ int pairOf(const CTagPtrArray* tags, int index)
     return tags->GetAt(pair) ? pair : -1;
 }
 
+bool hasOwnTags(const CTagPtrArray* tags, const QString& name, int from, int to)
+{
+    return findStart(tags, name, from, to) >= 0 && tags->FindTag(name, kEndTag, from, to) >= 0;
+}
+
 bool readChild(CTagPtrArray* tags, CStreamHandler* source, const QString& name, int from, int to,
                QString& out)
 {

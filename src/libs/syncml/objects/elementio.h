@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace syncml::io {
 
@@ -23,6 +25,8 @@ int pairOf(const CTagPtrArray* tags, int index);
 /// True, with the element's decoded text, when the child is there and readable.
 bool readChild(CTagPtrArray* tags, CStreamHandler* source, const QString& name, int from, int to,
                QString& out);
+/// True when the range holds the element's start and end tags.
+bool hasOwnTags(const CTagPtrArray* tags, const QString& name, int from, int to);
 /// The text of the element at the index, or an empty text.
 QString contentText(CTagPtrArray* tags, CStreamHandler* source, int index);
 
@@ -35,6 +39,65 @@ Location readLocation(CTagPtrArray* tags, CStreamHandler* source, const QString&
 std::uint32_t unsignedNumber(const QString& text);
 /// An optional sign and leading digits; no digits give 0.
 std::int32_t signedNumber(const QString& text);
+
+/// Makes the owned object when there is none: 0 made, 1 there was one.
+template<typename Object>
+int createOwned(std::unique_ptr<Object>& owned)
+{
+    if (owned)
+        return 1;
+    owned = std::make_unique<Object>();
+    return 0;
+}
+
+/// Deletes the owned object: 0 deleted, 1 there was none.
+template<typename Object>
+int deleteOwned(std::unique_ptr<Object>& owned)
+{
+    if (!owned)
+        return 1;
+    owned.reset();
+    return 0;
+}
+
+/// When the range has a child element of the name, `child` becomes a new object read from it,
+/// or none when that element does not read. Without such a child `child` stays as it is.
+template<typename Child>
+void parseOwned(std::unique_ptr<Child>& child, const QString& name, CTagPtrArray* tags,
+                CStreamHandler* source, int from, int to)
+{
+    const int index = findStart(tags, name, from, to);
+    if (index < 0)
+        return;
+    child = std::make_unique<Child>();
+    const int last = pairOf(tags, index);
+    if (last < 0 || syncmodel::failed(child->Parse(tags, source, index, last)))
+        child.reset();
+}
+
+/// Every child element of the name, each read into a new object appended to `list` and told to
+/// `afterEach` with its range. False when one did not read (it is left out).
+template<typename Element, typename List>
+bool parseEach(CTagPtrArray* tags, CStreamHandler* source, const QString& name, int from, int to,
+               List& list, const std::function<void(Element&, int, int)>& afterEach = {})
+{
+    bool all = true;
+    for (int index = findStart(tags, name, from, to); index >= 0;) {
+        const int last = pairOf(tags, index);
+        auto element = std::make_unique<Element>();
+        if (last < 0 || syncmodel::failed(element->Parse(tags, source, index, last))) {
+            all = false;
+        } else {
+            if (afterEach)
+                afterEach(*element, index, last);
+            list.Add(std::move(element));
+        }
+        if (last < 0)
+            break;
+        index = findStart(tags, name, last + 1, to);
+    }
+    return all;
+}
 
 // Writing. Each appends one element to `out`.
 

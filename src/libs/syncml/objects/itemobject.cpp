@@ -44,42 +44,29 @@ CSMLItemObject::~CSMLItemObject() = default;
 
 int CSMLItemObject::CreateMeta()
 {
-    if (m_meta)
-        return 1;
-    m_meta = std::make_unique<CSMLMetaObject>();
-    return 0;
+    return io::createOwned(m_meta);
 }
 
 int CSMLItemObject::CreateDevInf()
 {
-    if (m_devInf)
-        return 1;
-    m_devInf = std::make_unique<syncmodel::CSMLDeviceObject>();
-    return 0;
+    return io::createOwned(m_devInf);
 }
 
 int CSMLItemObject::CreateAnchor()
 {
-    if (m_anchor)
-        return 1;
-    m_anchor = std::make_unique<MetAnchorObject>();
-    return 0;
+    return io::createOwned(m_anchor);
 }
 
 int CSMLItemObject::CreatePropertyList()
 {
-    if (m_properties)
-        return 1;
-    m_properties = std::make_unique<CXMLObjectArray>();
-    return 0;
+    return io::createOwned(m_properties);
 }
 
 HRESULT CSMLItemObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Item"_qs, start, end) < 0
-        || tags->FindTag(u"Item"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Item"_qs, start, end))
         return E_FAIL;
     HRESULT result = S_OK;
     if (io::readLocation(tags, source, u"Target"_qs, start, end, m_targetUri, m_targetName)
@@ -91,14 +78,7 @@ HRESULT CSMLItemObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int st
         == io::Location::WithoutUri)
         result = S_FALSE;
     io::readLocation(tags, source, u"SourceParent"_qs, start, end, m_sourceParentUri, unused);
-    const int meta = io::findStart(tags, u"Meta"_qs, start, end);
-    if (meta >= 0) {
-        DeleteMeta();
-        CreateMeta();
-        const int metaEnd = io::pairOf(tags, meta);
-        if (metaEnd < 0 || syncmodel::failed(m_meta->Parse(tags, source, meta, metaEnd)))
-            DeleteMeta();
-    }
+    io::parseOwned(m_meta, u"Meta"_qs, tags, source, start, end);
     if (io::hasEmpty(tags, u"MoreData"_qs, start, end))
         m_moreData = true;
     parseData(tags, source, start, end);
@@ -238,26 +218,10 @@ HRESULT ParseItems(CTagPtrArray* tags, CStreamHandler* source, int start, int en
                    std::unique_ptr<CSMLItemObjectArray>& items, const ItemReader& afterEach)
 {
     items.reset();
-    int item = io::findStart(tags, u"Item"_qs, start, end);
-    if (item < 0)
+    if (io::findStart(tags, u"Item"_qs, start, end) < 0)
         return S_FALSE;
     items = std::make_unique<CSMLItemObjectArray>();
-    HRESULT result = S_OK;
-    while (item >= 0) {
-        const int itemEnd = io::pairOf(tags, item);
-        auto object = std::make_unique<CSMLItemObject>();
-        if (itemEnd < 0 || syncmodel::failed(object->Parse(tags, source, item, itemEnd))) {
-            result = S_FALSE;
-        } else {
-            if (afterEach)
-                afterEach(*object, item, itemEnd);
-            items->Add(std::move(object));
-        }
-        if (itemEnd < 0)
-            break;
-        item = io::findStart(tags, u"Item"_qs, itemEnd + 1, end);
-    }
-    return result;
+    return io::parseEach(tags, source, u"Item"_qs, start, end, *items, afterEach) ? S_OK : S_FALSE;
 }
 
 bool AppendItems(CByteStream& out, CSMLItemObjectArray* items, bool wbxml, CXMLParser* parser,
@@ -273,18 +237,12 @@ bool AppendItems(CByteStream& out, CSMLItemObjectArray* items, bool wbxml, CXMLP
 
 int CSMLItemHolder::CreateItems()
 {
-    if (m_items)
-        return 1;
-    m_items = std::make_unique<CSMLItemObjectArray>();
-    return 0;
+    return io::createOwned(m_items);
 }
 
 int CSMLItemHolder::DeleteItems()
 {
-    if (!m_items)
-        return 1;
-    m_items.reset();
-    return 0;
+    return io::deleteOwned(m_items);
 }
 
 } // namespace syncml

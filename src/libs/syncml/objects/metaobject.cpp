@@ -49,8 +49,7 @@ HRESULT CSMLMetaObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int st
 {
     if (!tags || !source)
         return E_FAIL;
-    if (io::findStart(tags, u"Meta"_qs, start, end) < 0
-        || tags->FindTag(u"Meta"_qs, kEndTag, start, end) < 0)
+    if (!io::hasOwnTags(tags, u"Meta"_qs, start, end))
         return E_FAIL;
     const int wrapper = io::findStart(tags, u"MetInf"_qs, start, end);
     if (wrapper >= 0 && io::pairOf(tags, wrapper) >= 0)

@@ -19,12 +19,6 @@ const QString kEmailDates[] = {u"received"_qs, u"created"_qs, u"modified"_qs};
 const QString kFolderDates[] = {u"created"_qs, u"modified"_qs, u"accessed"_qs};
 const QString kFolderAttributes[] = {u"h"_qs, u"s"_qs, u"a"_qs, u"d"_qs, u"w"_qs, u"r"_qs, u"x"_qs};
 
-bool hasOwnTags(const CTagPtrArray* tags, const QString& name, int start, int end)
-{
-    return io::findStart(tags, name, start, end) >= 0
-           && tags->FindTag(name, kEndTag, start, end) >= 0;
-}
-
 bool readTrue(CTagPtrArray* tags, CStreamHandler* source, const QString& name, int start, int end)
 {
     QString text;
@@ -53,7 +47,7 @@ COMAEmailObject::COMAEmailObject()
 
 HRESULT COMAEmailObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, u"Email"_qs, start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, u"Email"_qs, start, end))
         return E_FAIL;
     SetName(u"Email"_qs);
     for (int flag = 0; flag < kFlagCount; ++flag)
@@ -100,7 +94,7 @@ HRESULT COMAEmailObject::WriteContent(CByteStream* out, bool wbxml, CXMLParser* 
 
 HRESULT COMAFolderObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int start, int end)
 {
-    if (!tags || !source || !hasOwnTags(tags, u"Folder"_qs, start, end))
+    if (!tags || !source || !io::hasOwnTags(tags, u"Folder"_qs, start, end))
         return E_FAIL;
     SetName(u"Folder"_qs);
     // The text comes with its references decoded already.
