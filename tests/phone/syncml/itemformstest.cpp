@@ -1,0 +1,71 @@
+// The forms in which the phone's SyncML client sends and takes its items: to-dos with their
+// alarms and repeat rules as vCalendar 1.0 has them, and notes from .vnt files.
+
+#include "phone/api/conversions.h"
+#include "support/phone/virtualphone.h"
+#include "virtualphone/pellucar/versit/versit.h"
+
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace phone;
+using namespace virtualphone;
+
+namespace {
+
+CalendarEntry weeklyTodo()
+{
+    CalendarEntry todo{.type = kEntryTodo};
+    todo.start = toDateRecord(QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC));
+    todo.end = toDateRecord(QDateTime(QDate(2026, 12, 3), QTime(17, 0), Qt::UTC));
+    todo.alarmState = kAlarmWithTone;
+    todo.alarm = toDateRecord(QDateTime(QDate(2026, 12, 3), QTime(16, 0), Qt::UTC));
+    todo.setRule({.type = kRepeatWeekly, .interval = 1, .weekdays = 1 << 1});
+    todo.add(field::kSubject, u"Water the plants"_qs);
+    todo.add(field::kPriority, 2u);
+    todo.add(field::kTodoStatus, 1u);
+    return todo;
+}
+
+TEST(ItemForms, ATodoTravelsAsAVTodoWithItsAlarmAndRule)
+{
+    const QByteArray text = versit::writeClassic(weeklyTodo());
+    for (const char* line : {"BEGIN:VTODO", "DUE:20261203T170000Z", "AALARM:20261203T160000Z",
+                             "STATUS:COMPLETED", "RRULE:W1 TU", "END:VTODO"})
+        EXPECT_TRUE(text.contains(line)) << line << " in\n" << text.toStdString();
+
+    const std::vector<Content> read = versit::readClassic(Kind::CalendarEntry, text);
+    ASSERT_EQ(read.size(), 1u);
+    const auto& entry = std::get<CalendarEntry>(read[0]);
+    const CalendarEntry written = weeklyTodo();
+    EXPECT_EQ(entry.type, kEntryTodo);
+    EXPECT_EQ(entry.end, written.end);
+    EXPECT_EQ(entry.alarm, written.alarm);
+    EXPECT_EQ(entry.rule().type, kRepeatWeekly);
+    EXPECT_EQ(textOf(entry.fields, field::kSubject), u"Water the plants");
+}
+
+TEST(ItemForms, AVTodoWithOnlyADueTimeIsATodo)
+{
+    const std::vector<Content> read = versit::readClassic(
+        Kind::CalendarEntry, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Renew\r\n"
+                             "DUE:20261210T090000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(std::get<CalendarEntry>(read[0]).type, kEntryTodo);
+}
+
+TEST(ItemForms, NotesAreImportedFromVNoteFiles)
+{
+    const support::VirtualPhone phone;
+    phone.importData(u"vnt"_qs,
+                     "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY;ENCODING=QUOTED-PRINTABLE;"
+                     "CHARSET=UTF-8:Shopping=0D=0Amilk\r\nEND:VNOTE\r\n"
+                     "BEGIN:VNOTE\r\nVERSION:1.1\r\nSUMMARY:Only a summary\r\nEND:VNOTE\r\n");
+    const QJsonArray notes = phone.dump(u"notes"_qs);
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_EQ(notes[0][u"text"].toString(), u"Shopping\nmilk");
+    EXPECT_EQ(notes[1][u"text"].toString(), u"Only a summary");
+}
+
+} // namespace
