@@ -5,6 +5,11 @@
 
 #include "platform/storage/stream.h"
 
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QUuid>
+
 #include <algorithm>
 
 using namespace synchtest;
@@ -22,8 +27,10 @@ class ScriptedEngine : public platform::Component<ISynchAppU>
 public:
     explicit ScriptedEngine(const QString& key)
         : m_script(scripts()[key])
+        , m_folder(qEnvironmentVariable(("SYNCH_TEST_STORE_" + key).toLatin1().constData()))
     {
         ++m_script.objects;
+        loadFolder();
     }
 
     std::int32_t Init(IProgress3*, platform::IComponent*, platform::IComponent*) override
@@ -67,11 +74,14 @@ public:
         QString uid = entry->GetUid() ? entry->GetUid()->GetValue() : QString();
         if (state == 3) {
             m_script.store.erase(uid);
+            if (!m_folder.isEmpty())
+                QFile::remove(QDir(m_folder).filePath(uid + u".vcf"_qs));
             replace(stream, {});
             return 0;
         }
         if (state == 1)
-            uid = QString::number(m_script.nextUid++);
+            uid = m_folder.isEmpty() ? QString::number(m_script.nextUid++)
+                                     : QUuid::createUuid().toString(QUuid::WithoutBraces);
         QStringList& lines = m_script.store[uid];
         const syncmodel::CvData& data = *entry->GetData();
         for (int index = 0; index < data.GetCount(); ++index) {
@@ -83,6 +93,8 @@ public:
             if (!property.GetValue().isEmpty())
                 lines << head + u':' + property.GetValue();
         }
+        if (!m_folder.isEmpty())
+            saveCard(uid, lines);
         replace(stream, wrapped(card(uid, lines)));
         return 0;
     }
@@ -94,6 +106,36 @@ private:
         for (const QString& line : lines)
             text += line.toUtf8() + "\r\n";
         return text + "END:VCARD\r\n";
+    }
+
+    /// With a folder, the store is its .vcf files, one card each, named by its UID.
+    void loadFolder()
+    {
+        if (m_folder.isEmpty())
+            return;
+        m_script.store.clear();
+        const QDir folder(m_folder);
+        for (const QString& name : folder.entryList({u"*.vcf"_qs}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QStringList lines;
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(u"\r\n"_qs)) {
+                if (!line.isEmpty() && !line.startsWith(u"BEGIN:") && !line.startsWith(u"END:")
+                    && !line.startsWith(u"VERSION:") && !line.startsWith(u"UID:"))
+                    lines << line;
+            }
+            m_script.store[name.chopped(4)] = lines;
+        }
+    }
+
+    void saveCard(const QString& uid, const QStringList& lines) const
+    {
+        QSaveFile file(QDir(m_folder).filePath(uid + u".vcf"_qs));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(card(uid, lines));
+            file.commit();
+        }
     }
 
     /// Cards travel inside one container.
@@ -120,6 +162,7 @@ private:
     }
 
     EngineScript& m_script;
+    QString m_folder;
 };
 
 class TestEngines : public platform::Component<ITestEngines>

@@ -1,0 +1,108 @@
+#include "synchfixture.h"
+
+#include "support/surroundings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+
+using namespace synchtest;
+
+namespace {
+
+constexpr int kCards = 3000;
+
+QString writeCards(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    for (int n = 0; n < count; ++n) {
+        QFile file(QDir(folder).filePath(u"a%1.vcf"_qs.arg(n)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(u"BEGIN:VCARD\r\nVERSION:2.1\r\nUID:a%1\r\nN:Family%1;Given\r\n"
+                   "TEL;CELL:%2\r\nEND:VCARD\r\n"_qs.arg(n)
+                       .arg(5550000 + n)
+                       .toUtf8());
+    }
+    return folder;
+}
+
+/// The cards of a folder without their UIDs, sorted: what both sides must agree on.
+QStringList cardsIn(const QString& folder)
+{
+    QStringList cards;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({u"*.vcf"_qs}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::ReadOnly);
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_qs);
+        lines.removeIf([](const QString& line) { return line.startsWith(u"UID:"); });
+        cards << lines.join(u'|');
+    }
+    cards.sort();
+    return cards;
+}
+
+int filesIn(const QString& folder)
+{
+    return int(QDir(folder).entryList({u"*.vcf"_qs}, QDir::Files).size());
+}
+
+} // namespace
+
+class KillTest : public SynchTest
+{
+protected:
+    QProcess* runner(const QString& one, const QString& other)
+    {
+        auto* process = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SYNCH_TEST_STORE_MEMA"_qs, one);
+        environment.insert(u"SYNCH_TEST_STORE_MEMB"_qs, other);
+        process->setProcessEnvironment(environment);
+        process->setProgram(QCoreApplication::applicationDirPath() + u"/synch_run"_qs);
+        process->setArguments({m_profile});
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        return process;
+    }
+};
+
+TEST_F(KillTest, ARunKilledWhileWritingEndsNextTimeWithEqualStoresAndNoDuplicates)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) {
+        setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
+        setup.SetApplicationKey(0, syncmodel::kContacts, u"MEMA"_qs);
+        setup.SetApplicationKey(1, syncmodel::kContacts, u"MEMB"_qs);
+        setup.SetDeleteThreshold(10000);
+    });
+    const QString one = writeCards(support::scratchPath(u"one"_qs), kCards);
+    const QString other = support::scratchPath(u"other"_qs);
+    QDir().mkpath(other);
+
+    std::unique_ptr<QProcess> killed(runner(one, other));
+    killed->start();
+    ASSERT_TRUE(killed->waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (filesIn(other) < kCards / 3 && waited.elapsed() < 300000
+           && killed->state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_EQ(killed->state(), QProcess::Running) << "the run ended before it could be killed";
+    ::kill(pid_t(killed->processId()), SIGKILL);
+    killed->waitForFinished();
+    const int written = filesIn(other);
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, kCards);
+
+    std::unique_ptr<QProcess> again(runner(one, other));
+    again->start();
+    ASSERT_TRUE(again->waitForFinished(300000));
+    EXPECT_EQ(again->exitCode(), 0) << again->readAllStandardOutput().constData();
+    EXPECT_EQ(filesIn(other), kCards);
+    EXPECT_EQ(filesIn(one), kCards);
+    EXPECT_EQ(cardsIn(one), cardsIn(other));
+}

@@ -1,0 +1,34 @@
+// synch_run PROFILE: one synchronisation of the profile through the registered synchronizer,
+// with a sink that answers yes. Prints the run's result and exits 0 when it is not negative.
+
+#include "synch/recordingsink.h"
+
+#include "syncapi/synch2.h"
+
+#include "platform/componentfactory.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 2) {
+        std::fprintf(stderr, "usage: synch_run PROFILE\n");
+        return 2;
+    }
+    auto synch = platform::createComponent(u"Kavrel.Quenlo.Synch.ISynch2"_qs).as<ISynch2>();
+    if (!synch) {
+        std::fprintf(stderr, "the synchronizer is not registered\n");
+        return 2;
+    }
+    platform::ComponentPtr<synchtest::RecordingSink> sink(new synchtest::RecordingSink);
+    std::int32_t result = synch->Init2(arguments[1], 0, nullptr);
+    if (result == 0)
+        result = synch->Synchronise2(0, sink.get());
+    synch->Term2();
+    std::printf("%08X\n", unsigned(result));
+    return result < 0 ? 1 : 0;
+}
