@@ -8,6 +8,7 @@
 #include "phone/api/codes.h"
 #include "platform/component.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -149,6 +150,62 @@ public:
 
 protected:
     ~IPhoneNoteServer() = default;
+};
+
+// The alarm flag of a to-do.
+inline constexpr std::int32_t kTodoAlarmOff = 0;
+inline constexpr std::int32_t kTodoAlarmOn = 2;
+
+/// One to-do. A due date that is not valid stands for none; the alarm comes its lead in minutes
+/// before the due date.
+class IPhoneTodo : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{09828608-5D68-481D-B4E1-0255FEBDF331}");
+
+    virtual Code priority(std::int32_t& priority) = 0;
+    virtual Code setPriority(std::int32_t priority) = 0;
+    virtual Code text(QString& text) = 0;
+    virtual Code setText(const QString& text) = 0;
+    /// 0 for one that was not stored yet.
+    virtual Code recordId(std::int32_t& id) = 0;
+    /// 1 done, 0 open.
+    virtual Code status(std::int32_t& status) = 0;
+    virtual Code setStatus(std::int32_t status) = 0;
+    virtual Code dueDate(QDateTime& due) = 0;
+    virtual Code setDueDate(const QDateTime& due) = 0;
+    virtual Code alarmFlag(std::int32_t& flag) = 0;
+    virtual Code setAlarmFlag(std::int32_t flag) = 0;
+    virtual Code alarmLead(std::int32_t& minutes) = 0;
+    virtual Code setAlarmLead(std::int32_t minutes) = 0;
+
+protected:
+    ~IPhoneTodo() = default;
+};
+
+inline constexpr platform::Guid kPhoneTodoServerClass =
+    platform::Guid::of("{17D73319-4375-4A3F-88F4-3C7EDC04C863}");
+
+/// The to-dos of the phone's calendar by their ids. A failed call leaves a text that says why.
+class IPhoneTodoServer : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{CA247E80-E68E-4D74-B5A5-E9CECCD2D19E}");
+
+    virtual platform::ComponentPtr<IPhoneTodo> newTodo() = 0;
+    virtual Code fetch(std::int32_t id, platform::ComponentPtr<IPhoneTodo>& todo) = 0;
+    virtual Code remove(std::int32_t id) = 0;
+    virtual Code add(IPhoneTodo* todo, std::int32_t& id) = 0;
+    /// Replaces the to-do of `id`.
+    virtual Code store(IPhoneTodo* todo, std::int32_t& id) = 0;
+    virtual Code count(std::int16_t& count) = 0;
+    virtual Code list(std::vector<std::int32_t>& ids) = 0;
+    virtual QString errorText() = 0;
+
+protected:
+    ~IPhoneTodoServer() = default;
 };
 
 } // namespace phone

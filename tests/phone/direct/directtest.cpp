@@ -212,4 +212,56 @@ TEST_F(Direct, NotesAreListedFetchedByTheIdThatAddingGaveChangedAndRemoved)
     EXPECT_EQ(ids.size(), 3u);
 }
 
+TEST_F(Direct, ToDosKeepTheirTextPriorityStatusDueDateAndAlarm)
+{
+    device.seed(0, 0, 4);
+    const auto todos = platform::createComponent(kPhoneTodoServerClass).as<IPhoneTodoServer>();
+    ASSERT_TRUE(todos);
+    std::vector<std::int32_t> before;
+    ASSERT_EQ(todos->list(before), SARV_OK);
+
+    const QDateTime due(QDate(2027, 1, 15), QTime(18, 0), Qt::UTC);
+    const auto made = todos->newTodo();
+    ASSERT_EQ(made->setText(u"Steuererklärung"_qs), SARV_OK);
+    ASSERT_EQ(made->setPriority(2), SARV_OK);
+    ASSERT_EQ(made->setDueDate(due), SARV_OK);
+    ASSERT_EQ(made->setAlarmFlag(kTodoAlarmOn), SARV_OK);
+    ASSERT_EQ(made->setAlarmLead(30), SARV_OK);
+    EXPECT_EQ(made->setStatus(5), ESARV_INVALID_PARAMETER);
+    std::int32_t id = 0;
+    ASSERT_EQ(todos->add(made.get(), id), SARV_OK);
+
+    platform::ComponentPtr<IPhoneTodo> fetched;
+    ASSERT_EQ(todos->fetch(id, fetched), SARV_OK);
+    QString text;
+    std::int32_t priority = 0;
+    std::int32_t lead = 0;
+    std::int32_t status = -1;
+    QDateTime fetchedDue;
+    std::int32_t recordId = 0;
+    fetched->text(text);
+    fetched->priority(priority);
+    fetched->alarmLead(lead);
+    fetched->status(status);
+    fetched->dueDate(fetchedDue);
+    fetched->recordId(recordId);
+    EXPECT_EQ(text, u"Steuererklärung");
+    EXPECT_EQ(priority, 2);
+    EXPECT_EQ(lead, 30);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fetchedDue, due);
+    EXPECT_EQ(recordId, id);
+
+    ASSERT_EQ(fetched->setStatus(1), SARV_OK);
+    ASSERT_EQ(todos->store(fetched.get(), id), SARV_OK);
+    ASSERT_EQ(todos->fetch(id, fetched), SARV_OK);
+    fetched->status(status);
+    EXPECT_EQ(status, 1);
+    std::int16_t count = 0;
+    ASSERT_EQ(todos->count(count), SARV_OK);
+    EXPECT_EQ(std::size_t(count), before.size() + 1);
+    ASSERT_EQ(todos->remove(id), SARV_OK);
+    EXPECT_EQ(todos->fetch(id, fetched), ESARV_ITEM_NOT_FOUND);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "virtualphone/abapi/direct/contactserver.h"
 #include "virtualphone/abapi/direct/infoobject.h"
 #include "virtualphone/abapi/direct/noteserver.h"
+#include "virtualphone/abapi/direct/todoserver.h"
 
 platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
 {
@@ -10,6 +11,8 @@ platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
         return (new virtualphone::ContactServer)->identity();
     if (classId == phone::kPhoneNoteServerClass)
         return (new virtualphone::NoteServer)->identity();
+    if (classId == phone::kPhoneTodoServerClass)
+        return (new virtualphone::TodoServer)->identity();
     if (classId == phone::kPhoneInfoObjectClass)
         return (new virtualphone::PhoneInfoObject)->identity();
     return nullptr;

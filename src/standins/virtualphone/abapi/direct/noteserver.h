@@ -1,12 +1,9 @@
 #pragma once
 
 #include "phone/api/phoneservers.h"
-#include "virtualphone/content/items.h"
-#include "virtualphone/core/phonelink.h"
+#include "virtualphone/abapi/direct/directitems.h"
 
 namespace virtualphone {
-
-class Editor;
 
 class DirectNote : public platform::Component<phone::IPhoneNote>
 {
@@ -36,15 +33,10 @@ public:
     phone::Code add(phone::IPhoneNote* note, std::int32_t& id) override;
     phone::Code store(std::int32_t id, phone::IPhoneNote* note) override;
     platform::ComponentPtr<phone::IPhoneNote> newNote() override;
-    QString errorText() override { return m_error; }
+    QString errorText() override { return m_notes.errorText(); }
 
 private:
-    phone::Code failed(phone::Code code, const QString& why);
-    /// What `edit` does to the phone's notes, in one transaction.
-    phone::Code change(const char* function,
-                       const std::function<phone::Code(class Editor&, const PhoneLink&)>& edit);
-
-    QString m_error;
+    DirectItems m_notes{Kind::Note};
 };
 
 } // namespace virtualphone
