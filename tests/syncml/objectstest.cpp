@@ -175,6 +175,29 @@ TEST(Reading, SearchFilterExecMoveAndMap)
     EXPECT_EQ(written(empty, false, kSyncML11), "<Move></Move>");
 }
 
+TEST(Reading, NumberOfChanges)
+{
+    Reading reading;
+    ASSERT_EQ(reading.feed(body("<Sync><CmdID>1</CmdID><NumberOfChanges>12</NumberOfChanges>"
+                                "<Target><LocURI>a</LocURI></Target><Source><LocURI>b</LocURI>"
+                                "</Source><Add><CmdID>2</CmdID><Item><Target><LocURI>x</LocURI>"
+                                "</Target></Item></Add></Sync><Sync><CmdID>3</CmdID>"
+                                "<NumberOfChanges>-1</NumberOfChanges></Sync>")),
+              0);
+    auto* sync = reading.first<CSMLSyncObject>();
+    ASSERT_TRUE(sync);
+    EXPECT_EQ(sync->GetNumberOfChanges(), 12);
+    EXPECT_EQ(sync->GetTargetLocURI(), u"a"_qs);
+    sync->SetFlags(0);
+    EXPECT_TRUE(
+        written(*sync, false, kSyncML12).startsWith("<Sync><CmdID>1</CmdID><NumberOfChanges>12"));
+    EXPECT_FALSE(written(*sync, false, kSyncML10).contains("NumberOfChanges"));
+    auto* second = reading.first<CSMLSyncObject>(reading.objects.IndexOf(sync) + 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetNumberOfChanges(), -1);
+    EXPECT_FALSE(written(*second, false, kSyncML12).contains("NumberOfChanges"));
+}
+
 TEST(Reading, MoveWithoutParentsIsIncomplete)
 {
     const QByteArray message = body("<Move><CmdID>4</CmdID><Item><Target><LocURI>1</LocURI>"

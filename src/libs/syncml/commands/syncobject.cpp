@@ -23,7 +23,8 @@ HRESULT CSMLSyncObject::Parse(CTagPtrArray* tags, CStreamHandler* source, int st
     CSMLCredMetaObject::Parse(tags, source, start, end);
     QString number;
     if (io::readChild(tags, source, u"NumberOfChanges"_qs, start, end, number))
-        m_numberOfChanges = std::int32_t(io::unsignedNumber(number));
+        m_numberOfChanges = io::signedNumber(number); // "-1" reads as absent
+
     HRESULT result = S_OK;
     if (io::readLocation(tags, source, u"Target"_qs, start, end, m_targetUri, m_targetName)
         != io::Location::Complete)
