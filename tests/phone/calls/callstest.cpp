@@ -71,6 +71,38 @@ public:
     std::atomic<int> lost = 0;
 };
 
+/// The device list's notices, as "added SERIAL" and "removed SERIAL".
+class DeviceListener : public IDMAPIDeviceNotify
+{
+public:
+    void OnDeviceListUpdated() override {}
+    void OnDeviceAdded(const char16_t* serial, std::uint32_t) override
+    {
+        keep(u"added "_qs + fromWide(serial));
+    }
+    void OnDeviceRemoved(const char16_t* serial, std::uint32_t) override
+    {
+        keep(u"removed "_qs + fromWide(serial));
+    }
+    void OnDeviceUpdated(const char16_t*, std::uint32_t) override {}
+
+    QStringList heard()
+    {
+        const std::lock_guard lock(mutex);
+        return notices;
+    }
+
+private:
+    void keep(const QString& notice)
+    {
+        const std::lock_guard lock(mutex);
+        notices.append(notice);
+    }
+
+    std::mutex mutex;
+    QStringList notices;
+};
+
 class Calls : public testing::Test
 {
 protected:
@@ -146,7 +178,14 @@ TEST_F(Calls, InTheWrongUsbModeAPhoneIsListedWithoutItsSerialUntilItsPersonality
         const auto devices = connectedDevices();
         return devices ? *devices : std::vector<Device>();
     };
+    const auto manager = DeviceManager::open();
+    ASSERT_TRUE(manager);
+    DeviceListener changes;
+    const auto registration = manager->listen(&changes);
+    ASSERT_TRUE(registration);
     device.set({u"usb-mode"_qs, u"3"_qs});
+    ASSERT_TRUE(support::waitUntil([&] { return changes.heard().size() == 2; }));
+    EXPECT_EQ(changes.heard(), (QStringList{u"removed "_qs + device.serial(), u"added "_qs}));
     ASSERT_EQ(listed().size(), 1u);
     const Device hidden = listed().front();
     EXPECT_TRUE(hidden.serial.isEmpty());
@@ -184,6 +223,9 @@ TEST_F(Calls, InTheWrongUsbModeAPhoneIsListedWithoutItsSerialUntilItsPersonality
     UPAPI_CloseUSBPersonality(personality);
     UPAPI_Terminate();
 
+    ASSERT_TRUE(support::waitUntil([&] { return changes.heard().size() == 4; }));
+    EXPECT_EQ(changes.heard().mid(2),
+              (QStringList{u"removed "_qs, u"added "_qs + device.serial()}));
     ASSERT_EQ(listed().size(), 1u);
     EXPECT_EQ(listed().front().serial, device.serial());
     EXPECT_NE(listed().front().connections.front().state, kConnectionWrongUsbMode);
