@@ -10,6 +10,8 @@
 #include "syncml/commands/statusobject.h"
 #include "syncml/objects/credobject.h"
 
+#include "syncmodel/devinf/smldeviceobject.h"
+
 #include <gtest/gtest.h>
 
 using namespace syncml;
@@ -101,6 +103,37 @@ TEST(CodePages, HeaderOfAMessageWithItsIdentifierAsText)
         hex("02 00 00 6A 1E") + QByteArray("-//SYNCML//DTD SyncML 1.2//EN") + '\0';
     EXPECT_EQ(parser.BuildWbxmlHeader(&mode).bytes(), expected);
     EXPECT_TRUE(parser.BuildWbxmlHeader(nullptr).IsEmpty());
+}
+
+TEST(CodePages, NumericIdentifiersAnswerInKind)
+{
+    // A WBXML message whose public identifier is the number of SyncML 1.1.
+    CStreamHandler stream;
+    stream.AppendInput(std::make_unique<CByteStream>(hex("02 9F 53 6A 00 6D 01")));
+    CSMLParser parser(&stream);
+    ASSERT_EQ(parser.ParseStream(false, false, false), 0);
+    const CProtocolMode mode(kSyncML12);
+    EXPECT_EQ(parser.BuildWbxmlHeader(&mode).bytes(), hex("02 A4 01 6A 00"));
+    syncmodel::CSMLDeviceObject device;
+    device.SetText(syncmodel::CSMLDeviceObject::kVerDTD, u"1.2"_qs);
+    ASSERT_GT(device.Write(true, &parser, &mode), 0);
+    CByteStream document;
+    device.GetOutput(document);
+    EXPECT_TRUE(document.bytes().startsWith(hex("02 A4 03 6A 00 4A")));
+}
+
+TEST(CodePages, MessagesStartWithTheirDeclaration)
+{
+    CStreamHandler stream;
+    CSMLParser parser(&stream);
+    const CProtocolMode mode(kSyncML11);
+    const CByteStream body(QByteArray("<SyncML></SyncML>"));
+    ASSERT_EQ(parser.WriteMessage(&body, &mode), 0);
+    EXPECT_EQ(stream.GetOutput()->bytes(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SyncML></SyncML>");
+    EXPECT_EQ(parser.WriteMessage(nullptr, &mode), syncmodel::E_FAIL);
+    const CByteStream empty;
+    EXPECT_EQ(parser.WriteMessage(&empty, &mode), syncmodel::E_FAIL);
 }
 
 TEST(ElementBytes, FinalMarker)
