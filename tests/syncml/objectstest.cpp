@@ -82,6 +82,18 @@ TEST(Reading, DeviceInformationInsideWbxmlResults)
     EXPECT_FALSE(get->GetItems()->GetAt(0)->GetDevInf());
 }
 
+TEST(Writing, ResultsWithOnlyAMsgRefAreRefused)
+{
+    CSMLResultObject results;
+    results.SetMsgRef(3);
+    HRESULT result = 0;
+    content(results, false, kSyncML12, &result);
+    EXPECT_EQ(result, syncmodel::E_FAIL);
+    results.SetCmdRef(u"4"_qs);
+    EXPECT_EQ(content(results, false, kSyncML12, &result), "<MsgRef>3</MsgRef><CmdRef>4</CmdRef>");
+    EXPECT_EQ(result, 1) << "a Results without Meta is incomplete";
+}
+
 TEST(Reading, ResultsOfAnotherTypeKeepTheirData)
 {
     Reading reading;
@@ -155,6 +167,18 @@ TEST(Reading, SearchFilterExecMoveAndMap)
         static_cast<syncmodel::CPropertyObject*>(field->GetPropertyList()->GetAt(1))->GetPropName(),
         u"N"_qs);
     EXPECT_EQ(filter->GetRecordItems()->GetSize(), 1);
+
+    // Written again, each Item goes in a Field or Record of its own; a Field Item keeps its Data.
+    auto* writable = reading.first<CSMLFilterObject>();
+    const QByteArray text = written(*writable, false, kSyncML12);
+    EXPECT_TRUE(text.contains("<FilterType>INCLUSIVE</FilterType><Field><Item>"));
+    EXPECT_TRUE(text.contains("<Data><![CDATA[<Property><PropName>TEL</PropName></Property>"));
+    EXPECT_TRUE(text.contains("</Item></Field><Record><Item>"));
+    // Without Data, the properties themselves are written inside it.
+    writable->GetFieldItems()->GetAt(0)->ClearData();
+    EXPECT_TRUE(written(*writable, false, kSyncML12)
+                    .contains("<Data><Property><PropName>TEL</PropName></Property><Property>"
+                              "<PropName>N</PropName></Property></Data></Item></Field>"));
 
     auto* exec = reading.first<CSMLExecObject>();
     ASSERT_TRUE(exec && exec->GetItem() && exec->GetSecondMeta());
