@@ -1,5 +1,6 @@
 #include "phone/api/foldersync.h"
 #include "phone/api/conversions.h"
+#include "phone/filesession.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 
@@ -396,6 +397,19 @@ TEST_F(FolderSync, NoPathLeadsOutOfEitherFolder)
               ESARV_FOLDER_NO_PERMISSION_ON_PC);
     FolderSyncItemClose(linkedRoot);
     EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files), QStringList{u"secret.txt"_qs});
+}
+
+TEST(FolderSyncFolders, EachModelHasTheFolderBelowWhichThePhoneFolderIsMade)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"KV-40"_qs, u"stockgallery"_qs}, {u"TK-83"_qs, u"Kavrel"_qs}, {u"KV-500"_qs, u"Data"_qs}};
+    for (const auto& [model, parent] : cases) {
+        const support::VirtualPhone device({u"--model"_qs, model});
+        const auto files = FileSession::open(device.serial());
+        ASSERT_TRUE(files);
+        EXPECT_EQ(files->createFolder(PhonePath(u"C:\\"_qs + parent + u"\\Briefcase"_qs)), SARV_OK)
+            << model.toStdString();
+    }
 }
 
 } // namespace

@@ -30,6 +30,21 @@ constexpr std::pair<QStringView, QStringView> kStandardFolders[] = {
     {u"Default", u"Data/Other"},
 };
 
+/// The folder of its own memory below which the suite proposes to keep a folder that it
+/// synchronises with one of the PC, by the phone's device type. The suite makes only the folder
+/// below it.
+QString syncFolderParent(const Model& model)
+{
+    switch (model.deviceType) {
+    case phone::kDeviceTypeBasic:
+        return u"stockgallery"_qs;
+    case phone::kDeviceTypeEarlySmart:
+        return u"Kavrel"_qs;
+    default:
+        return u"Data"_qs;
+    }
+}
+
 /// The types of a third memory and further ones.
 constexpr QStringView kFurtherMemoryTypes[] = {u"DEV2", u"DEV3", u"DEV4"};
 
@@ -105,6 +120,7 @@ void furnish(const PhoneState& phone)
     const QDir ownMemory(memoryFolder(phone, phone.memories.front()));
     for (const auto& [name, path] : kStandardFolders)
         makeFolder(ownMemory.filePath(path.toString()));
+    makeFolder(ownMemory.filePath(syncFolderParent(*phone.model)));
     writeConfigurationFiles(phone);
 }
 
