@@ -1,0 +1,191 @@
+// Two folders of cards synchronised by the synchronizer and by SyncEvolution 2.0 (file stores,
+// local sync), in one run: a first run into an empty side, an unchanged run, and a re-match of
+// two full sides without a shadow, at 1,250 and 5,000 cards.
+
+#include "synch/engines/testengines.h"
+#include "synch/recordingsink.h"
+
+#include "syncapi/synch2.h"
+#include "syncapi/synchu.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "platform/componentfactory.h"
+#include "platform/settings.h"
+
+#include "support/surroundings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+enum Scenario { kFirst, kUnchanged, kRematch };
+
+void writeCards(const QString& folder, int count, const char* prefix)
+{
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    for (int n = 0; n < count; ++n) {
+        QFile file(QDir(folder).filePath(QStringLiteral("%1%2.vcf").arg(prefix).arg(n)));
+        if (!file.open(QIODevice::WriteOnly))
+            std::abort();
+        file.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nUID:%1%2\r\nN:Family%2;Given\r\n"
+                                  "TEL;CELL:%3\r\nEND:VCARD\r\n")
+                       .arg(prefix)
+                       .arg(n)
+                       .arg(5550000 + n)
+                       .toUtf8());
+    }
+}
+
+void registerEngines()
+{
+    const QString library = QCoreApplication::applicationDirPath() + "/synch_testengines.so";
+    Settings classes(QStringLiteral("HKLM\\Software\\Classes"));
+    for (const synchtest::TestEngineKey& key : synchtest::kTestEngineKeys) {
+        const QString id = QString::fromStdString(key.classId.toString());
+        classes.setValue("CLSID/" + id + "/InprocServer32/.", library);
+        classes.setValue(
+            QStringLiteral("Kavrel.Quenlo.%1.ISynchAppU/CLSID/.").arg(QString::fromUtf16(key.key)),
+            id);
+    }
+}
+
+QString newProfile(const QString& name)
+{
+    const QString path = support::scratchPath(name + ".qsf");
+    QFile::remove(path);
+    auto synch = createComponent(QStringLiteral("Kavrel.Quenlo.Synch.ISynchU")).as<ISynchU>();
+    synch->Init(path, 0);
+    syncmodel::CSynchSetup setup;
+    setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
+    setup.SetApplicationKey(0, syncmodel::kContacts, QStringLiteral("MEMA"));
+    setup.SetApplicationKey(1, syncmodel::kContacts, QStringLiteral("MEMB"));
+    setup.SetDeleteThreshold(30000);
+    setup.Save(synch->ReadSetup(-1));
+    synch->WriteSetup();
+    synch->Term();
+    return path;
+}
+
+void synchronise(const QString& profile)
+{
+    auto synch = createComponent(QStringLiteral("Kavrel.Quenlo.Synch.ISynch2")).as<ISynch2>();
+    ComponentPtr<synchtest::RecordingSink> sink(new synchtest::RecordingSink);
+    synch->Init2(profile, 0, nullptr);
+    if (synch->Synchronise2(0, sink.get()) < 0)
+        std::abort();
+    synch->Term2();
+}
+
+/// The two folders and the profile of a scenario, made before the timing starts.
+QString prepare(Scenario scenario, int cards, const QString& one, const QString& other)
+{
+    writeCards(one, cards, "a");
+    writeCards(other, scenario == kRematch ? cards : 0, "b");
+    const QString profile = newProfile(QStringLiteral("bench"));
+    if (scenario == kUnchanged)
+        synchronise(profile);
+    return profile;
+}
+
+void synchronizer(benchmark::State& state)
+{
+    registerEngines();
+    const auto scenario = Scenario(state.range(0));
+    const int cards = int(state.range(1));
+    const QString one = support::scratchPath("one");
+    const QString other = support::scratchPath("other");
+    qputenv("SYNCH_TEST_STORE_MEMA", one.toUtf8());
+    qputenv("SYNCH_TEST_STORE_MEMB", other.toUtf8());
+    for (auto _ : state) {
+        const QString profile = prepare(scenario, cards, one, other);
+        QElapsedTimer timer;
+        timer.start();
+        synchronise(profile);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+/// SyncEvolution's two file stores, with a private home, configured afresh.
+class SyncEvolution
+{
+public:
+    explicit SyncEvolution(const QString& base)
+        : m_base(base)
+    {
+        QDir(base + "/home").removeRecursively();
+        QDir().mkpath(base + "/home");
+        m_environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            m_environment.insert(name, base + "/home/" + name);
+    }
+
+    void configure(const QString& one, const QString& other)
+    {
+        run({"--configure", "--template", "none", "backend=file", "database=file://" + other,
+             "databaseFormat=text/vcard", "@target", "addressbook"});
+        run({"--configure", "--template", "SyncEvolution_Client", "syncURL=local://@target",
+             "username=", "password=", "sync=two-way", "backend=file", "database=file://" + one,
+             "databaseFormat=text/vcard", "client@mine", "addressbook"});
+    }
+
+    void synchronise() { run({"client@mine", "addressbook"}); }
+
+private:
+    void run(QStringList arguments)
+    {
+        arguments.prepend("--daemon=no");
+        QProcess process;
+        process.setProcessEnvironment(m_environment);
+        process.start("syncevolution", arguments);
+        if (!process.waitForFinished(600000) || process.exitCode() != 0)
+            std::abort();
+    }
+
+    QString m_base;
+    QProcessEnvironment m_environment;
+};
+
+void syncEvolution(benchmark::State& state)
+{
+    const auto scenario = Scenario(state.range(0));
+    const int cards = int(state.range(1));
+    const QString one = support::scratchPath("se-one");
+    const QString other = support::scratchPath("se-other");
+    for (auto _ : state) {
+        writeCards(one, cards, "a");
+        writeCards(other, scenario == kRematch ? cards : 0, "b");
+        SyncEvolution peer(support::scratchPath("se"));
+        peer.configure(one, other);
+        if (scenario == kUnchanged)
+            peer.synchronise();
+        QElapsedTimer timer;
+        timer.start();
+        peer.synchronise();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"scenario", "cards"});
+    for (int scenario : {kFirst, kUnchanged, kRematch}) {
+        for (int cards : {1250, 5000})
+            benchmark->Args({scenario, cards});
+    }
+    benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(synchronizer)->Apply(sizes);
+BENCHMARK(syncEvolution)->Apply(sizes);
