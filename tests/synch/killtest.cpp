@@ -106,3 +106,15 @@ TEST_F(KillTest, ARunKilledWhileWritingEndsNextTimeWithEqualStoresAndNoDuplicate
     EXPECT_EQ(filesIn(one), kCards);
     EXPECT_EQ(cardsIn(one), cardsIn(other));
 }
+
+TEST_F(KillTest, AProfileHeldByAnotherProcessIsRefusedThere)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) { setup.SetSynchronisationName(u"Held"_qs); });
+    auto holder = createSynch();
+    ASSERT_EQ(holder->Init(m_profile, 0), 0);
+    std::unique_ptr<QProcess> other(runner({}, {}));
+    other->start();
+    ASSERT_TRUE(other->waitForFinished(60000));
+    EXPECT_EQ(other->readAllStandardOutput().trimmed(), QByteArray("80030020"));
+    holder->Term();
+}

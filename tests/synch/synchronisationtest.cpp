@@ -92,3 +92,31 @@ TEST_F(SynchronisationTest, ChangesAndDeletionsOfEitherSideReachTheOther)
     EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), QStringList({u"N:Doe;Jane|TEL;CELL:999"_qs}));
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
 }
+
+TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
+{
+    struct Case
+    {
+        std::uint16_t mode;
+        QString zero;
+        QString one;
+        int conflicts;
+    };
+    for (const Case& test : {Case{0, u"TEL;CELL:100"_qs, u"TEL;CELL:100"_qs, 1},
+                             Case{1, u"TEL;CELL:200"_qs, u"TEL;CELL:200"_qs, 1},
+                             Case{2, u"TEL;CELL:100"_qs, u"TEL;CELL:200"_qs, 1}}) {
+        SetUp();
+        writeProfile([&](CSynchSetup& setup) {
+            contactsOnly(setup);
+            setup.SetDataConflictMode(syncmodel::kContacts, test.mode);
+        });
+        engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs}}};
+        ASSERT_EQ(run(), 0);
+        engine(u"MEMA"_qs).store.begin()->second = {u"N:Doe;Jane"_qs, u"TEL;CELL:100"_qs};
+        engine(u"MEMB"_qs).store.begin()->second = {u"N:Doe;Jane"_qs, u"TEL;CELL:200"_qs};
+        ASSERT_EQ(run(), 0);
+        EXPECT_TRUE(engine(u"MEMA"_qs).store.begin()->second.contains(test.zero)) << test.mode;
+        EXPECT_TRUE(engine(u"MEMB"_qs).store.begin()->second.contains(test.one)) << test.mode;
+        EXPECT_EQ(m_lastSink->logged(5), test.conflicts) << test.mode;
+    }
+}
