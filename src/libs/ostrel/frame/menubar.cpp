@@ -226,7 +226,8 @@ void CZeltMenuBarCtrl::switchPopup(int index, bool byKeyboard)
 
 std::unique_ptr<QMenu> CZeltMenuBarCtrl::buildPopup(const platform::MenuItem& item, int level)
 {
-    auto popup = std::make_unique<QMenu>();
+    // A popup of the bar's window gives the focus back to it when it closes.
+    auto popup = std::make_unique<QMenu>(m_hWnd);
     popup->setProperty(MenuPopupStyle::kLevelProperty, level);
     popup->setFont(m_ownedSkin->popupFont());
     for (const platform::MenuItem& entry : item.items) {

@@ -279,7 +279,7 @@ QRect CZeltWindowBackgroundCtrl::captionTextArea(int width) const
     int right = width - kTextMargin;
     for (const auto* button : {m_minimize.get(), m_maximize.get(), m_close.get()}) {
         if (button && button->GetHWND()) {
-            right = button->property("layoutX").toInt() - kTextMargin;
+            right = button->GetHWND()->property("layoutX").toInt() - kTextMargin;
             break;
         }
     }
@@ -290,7 +290,7 @@ void CZeltWindowBackgroundCtrl::updateMaximizeLook()
 {
     if (!m_maximize || !m_maximize->GetHWND() || !m_frame)
         return;
-    const bool maximized = m_frame->isMaximized();
+    const bool maximized = isZoomed();
     const QString wanted = Ostrel_LoadString(maximized ? kRestoreText : kMaximizeText);
     QWidget* widget = m_maximize->GetHWND();
     if (widget->property("lookText").isValid() && widget->property("lookText").toString() == wanted
@@ -311,9 +311,9 @@ void CZeltWindowBackgroundCtrl::updateMaximizeLook()
 
 void CZeltWindowBackgroundCtrl::OnSize()
 {
-    DeleteBackBuffer();
     if (!m_hWnd)
         return;
+    repaintWithChildren();
     const int w = m_hWnd->width();
     const bool rtl = CZeltLib::IsLayoutRTL();
     const QRect view = m_hWnd->rect();
@@ -343,14 +343,17 @@ void CZeltWindowBackgroundCtrl::OnSize()
     if (m_menuBar && m_menuBar->GetHWND())
         m_menuBar->GetHWND()->setGeometry(0, kBand, w, kBand);
     applyRegion();
-    m_hWnd->update();
 }
 
 void CZeltWindowBackgroundCtrl::applyRegion()
 {
     QWidget* region = m_isDialog ? m_hWnd.data() : m_frame.data();
-    if (region && region->isWindow())
-        region->setMask(region->isMaximized() ? QRegion() : roundedRegion(region->size()));
+    if (!region || !region->isWindow())
+        return;
+    if (isZoomed())
+        region->clearMask();
+    else
+        region->setMask(roundedRegion(region->size()));
 }
 
 bool CZeltWindowBackgroundCtrl::WindowProc(QEvent* event)
@@ -386,9 +389,8 @@ bool CZeltWindowBackgroundCtrl::OnMessage(platform::MessageEvent* message)
     case WM_COMMAND:
         return OnCommand(message->wParam());
     case WM_SKIN_INVALIDATEBACKBUFFER:
-        repaint();
-        if (m_menuBar)
-            sendSkinMessage(m_menuBar->GetHWND(), WM_SKIN_INVALIDATEBACKBUFFER);
+        // The menu bar, its buttons and the caption buttons took their backgrounds from here.
+        repaintWithChildren();
         return true;
     case WM_SKIN_POSTPAINT:
         return false;
@@ -419,16 +421,31 @@ bool CZeltWindowBackgroundCtrl::CustomCaptionProc(QEvent* event)
         }
         if (mouse->button() != Qt::LeftButton || !frame->windowHandle())
             return false;
-        if (const Qt::Edges edges = resizeEdgesAt(frame, point); edges && !frame->isMaximized()) {
+        if (const Qt::Edges edges = resizeEdgesAt(frame, point); edges && !isZoomed()) {
             frame->windowHandle()->startSystemResize(edges);
             return true;
         }
         if (point.y() <= kBand) {
-            frame->windowHandle()->startSystemMove();
+            m_dragStart = mouse->globalPosition().toPoint();
             return true;
         }
         return false;
     }
+    case QEvent::MouseMove: {
+        // The move starts once the mouse has moved, so that a double click stays one.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_dragStart || !(mouse->buttons() & Qt::LeftButton) || !frame->windowHandle())
+            return false;
+        const QPoint moved = mouse->globalPosition().toPoint() - *m_dragStart;
+        if (moved.manhattanLength() < QApplication::startDragDistance())
+            return true;
+        m_dragStart.reset();
+        frame->windowHandle()->startSystemMove();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        m_dragStart.reset();
+        return false;
     case QEvent::MouseButtonDblClick: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && mouse->position().y() <= kBand) {
@@ -438,6 +455,8 @@ bool CZeltWindowBackgroundCtrl::CustomCaptionProc(QEvent* event)
         return false;
     }
     case QEvent::ActivationChange:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
         sendSkinMessage(m_hWnd, WM_SKIN_INVALIDATEBACKBUFFER);
         return false;
     case QEvent::WindowStateChange:
@@ -477,21 +496,34 @@ bool CZeltWindowBackgroundCtrl::CustomCaptionProc(QEvent* event)
     return false;
 }
 
+bool CZeltWindowBackgroundCtrl::isZoomed() const
+{
+    return m_frame && (m_frame->isMaximized() || m_restoreGeometry);
+}
+
 void CZeltWindowBackgroundCtrl::maximizeOrRestore(bool forceMaximize)
 {
     QWidget* frame = m_frame;
     if (!frame)
         return;
-    if ((frame->isMaximized() || frame->isMinimized()) && !forceMaximize) {
+    if ((isZoomed() || frame->isMinimized()) && !forceMaximize) {
         frame->showNormal();
+        if (m_restoreGeometry)
+            frame->setGeometry(*std::exchange(m_restoreGeometry, std::nullopt));
+        OnSize();
         return;
     }
     if (!m_maximize)
         return;
-    frame->showMaximized();
+    // Window managers treat maximised frameless windows each their own way, dialogs often not at
+    // all: the frame fills the work area itself, and restoring gives the window its place back.
     QRect area;
-    if (GetMonitorWorkArea(frame, area))
-        frame->setGeometry(area);
+    if (!GetMonitorWorkArea(frame, area))
+        return;
+    if (!m_restoreGeometry)
+        m_restoreGeometry = frame->geometry();
+    frame->setGeometry(area);
+    OnSize();
 }
 
 bool CZeltWindowBackgroundCtrl::OnCommand(std::uint64_t wParam)
@@ -524,7 +556,7 @@ void CZeltWindowBackgroundCtrl::ShowSystemMenu(QPoint globalPosition)
     QWidget* frame = m_frame;
     if (!frame)
         return;
-    const bool normal = !frame->isMaximized() && !frame->isMinimized();
+    const bool normal = !isZoomed() && !frame->isMinimized();
     QMenu menu(frame);
     auto add = [&](std::uint32_t text, std::uint32_t command, bool enabled) {
         QAction* action = menu.addAction(Ostrel_LoadString(text));
@@ -535,7 +567,7 @@ void CZeltWindowBackgroundCtrl::ShowSystemMenu(QPoint globalPosition)
     add(kMoveMenuText, SC_MOVE, normal);
     add(kSizeMenuText, SC_SIZE, normal && m_maximize != nullptr);
     add(kMinimizeMenuText, SC_MINIMIZE, m_minimize != nullptr && !frame->isMinimized());
-    add(kMaximizeMenuText, SC_MAXIMIZE, m_maximize != nullptr && !frame->isMaximized());
+    add(kMaximizeMenuText, SC_MAXIMIZE, m_maximize != nullptr && !isZoomed());
     menu.addSeparator();
     add(kCloseMenuText, SC_CLOSE, true);
     QAction* chosen = menu.exec(globalPosition);

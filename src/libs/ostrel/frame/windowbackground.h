@@ -102,6 +102,8 @@ public:
     /// The caption text's area: from the icon to the first caption button.
     QRect captionTextArea(int width) const;
     bool isDialog() const { return m_isDialog; }
+    /// Maximised, or filling the work area as a maximised window does.
+    bool isZoomed() const;
 
     /// Shows the system menu with its texts from the language module at a point, and carries
     /// out the choice.
@@ -123,6 +125,10 @@ private:
     void applyRegion();
 
     QPointer<QWidget> m_frame;
+    /// Where a press on the caption band began, until the mouse moves or is released.
+    std::optional<QPoint> m_dragStart;
+    /// Where the window stood before it was made to fill the work area itself.
+    std::optional<QRect> m_restoreGeometry;
     bool m_isDialog = false;
     bool m_sameWindow = false;
     std::unique_ptr<CZeltMenuBarCtrl> m_menuBar;

@@ -137,9 +137,11 @@ protected:
         else
             this->DrawPlaceHolder(painter);
     }
-    /// Takes the background under the button from the parent's buffer.
+    /// Drops the button's buffer, whose background may have changed, and takes the background
+    /// under the button from the parent's buffer.
     virtual void OnEraseBkgnd(QPainter& painter)
     {
+        this->DeleteBackBuffer();
         QWidget* parent = this->m_hWnd->parentWidget();
         if (!parent)
             return;

@@ -120,6 +120,16 @@ platform::MessageEvent* CZeltWindow::messageOf(QEvent* event)
     return static_cast<platform::MessageEvent*>(event);
 }
 
+void invalidateSkinnedChildren(QWidget* widget)
+{
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (child->property(kWindowObjectProperty).value<void*>()) {
+            sendSkinMessage(child, WM_SKIN_INVALIDATEBACKBUFFER);
+            child->update();
+        }
+    }
+}
+
 std::vector<QWidget*> dialogGroupOf(QWidget* widget)
 {
     QWidget* parent = widget ? widget->parentWidget() : nullptr;

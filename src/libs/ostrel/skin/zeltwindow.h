@@ -22,6 +22,9 @@ inline constexpr char kWindowObjectProperty[] = "GWLP_USERDATA";
 KAVREL_EXPORT QWidget* createStockWidget(const QString& className, std::uint32_t style,
                                          const QString& text, QWidget* parent);
 
+/// Sends WM_SKIN_INVALIDATEBACKBUFFER to every skinned widget within, and has each repainted.
+KAVREL_EXPORT void invalidateSkinnedChildren(QWidget* widget);
+
 /// The base of every skinned window: the widget it is attached to, whose events it sees first.
 class KAVREL_EXPORT CZeltWindow : public QObject
 {
@@ -170,6 +173,13 @@ protected:
         DeleteBackBuffer();
         if (m_hWnd)
             m_hWnd->update();
+    }
+    /// Drops this buffer and those of the skinned widgets within, whose backgrounds came from it.
+    void repaintWithChildren()
+    {
+        repaint();
+        if (m_hWnd)
+            invalidateSkinnedChildren(m_hWnd);
     }
 
     Skin* m_skin = nullptr;

@@ -1,0 +1,323 @@
+// A dialog made from a template, with the skinned frame and a menu, as a user drives it on an X
+// screen with openbox: the mouse and keys come from xdotool.
+
+#include "skinfixture.h"
+
+#include "ostrel/core/reshandler.h"
+#include "ostrel/core/rtlhelper.h"
+#include "ostrel/core/zeltlib.h"
+#include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/frame/windowbackground.h"
+#include "ostrel/frame/windowmenu.h"
+
+#include "platform/resources/dialogtemplate.h"
+#include "platform/resources/menu.h"
+#include "support/process.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+#include "support/xwindows.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+using namespace ostrel;
+using namespace ostreltest;
+
+namespace {
+
+constexpr char kDialog[] = R"({"style": "0x80C800C0", "caption": "Sync settings",
+ "size": [260, 150],
+ "items": [{"class": "Static", "id": -1, "text": "Phone name:", "style": "0x50000000",
+            "rectangle": [10, 50, 60, 10]},
+           {"class": "Edit", "id": 1001, "text": "Kavrel K1", "style": "0x50810080",
+            "rectangle": [75, 48, 170, 12]},
+           {"class": "Button", "id": 1002, "text": "Keep a log", "style": "0x50010003",
+            "rectangle": [75, 66, 100, 10]},
+           {"class": "Button", "id": 1, "text": "OK", "style": "0x50010001",
+            "rectangle": [140, 128, 50, 14]},
+           {"class": "Button", "id": 2, "text": "Cancel", "style": "0x50010000",
+            "rectangle": [200, 128, 50, 14]}]})";
+
+constexpr char kMenu[] = R"({"items": [
+ {"text": "&File", "items": [{"text": "&Open\tCtrl+O", "id": 101}, {"separator": true},
+                             {"text": "E&xit", "id": 102}]},
+ {"text": "&Edit", "items": [{"text": "&Copy", "id": 201}, {"text": "&Paste", "id": 202,
+                                                            "grayed": true}]},
+ {"text": "&Help", "items": [{"text": "&About", "id": 301}]}]})";
+
+constexpr std::uint32_t kFlags =
+    CZeltWindowBackgroundCtrl::CAPTION_CLOSE | CZeltWindowBackgroundCtrl::CAPTION_MINIMIZE
+    | CZeltWindowBackgroundCtrl::CAPTION_MAXIMIZE | CZeltWindowBackgroundCtrl::CAPTION_ISDIALOG;
+
+bool xdotool(const QStringList& arguments)
+{
+    return support::run(QStringLiteral("xdotool"), arguments).exitCode == 0;
+}
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+/// Counts the commands that reach the dialog, the popups that open, by their first item, and
+/// drags. What a user does while a popup is open waits for it to be shown, as the popup holds
+/// the event loop until it closes.
+class Watcher : public QObject
+{
+public:
+    std::vector<std::uint32_t> commands;
+    QStringList popups;
+    int drags = 0;
+    std::deque<std::function<void(QMenu*)>> onPopup;
+
+    bool received(std::uint32_t command) const
+    {
+        return std::find(commands.begin(), commands.end(), command) != commands.end();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove
+            && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+            ++drags;
+        if (event->type() == platform::MessageEvent::eventType()) {
+            auto* message = static_cast<platform::MessageEvent*>(event);
+            if (message->message() == WM_COMMAND && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->isWindow())
+                commands.push_back(std::uint32_t(message->wParam() & 0xFFFF));
+        }
+        if (event->type() == QEvent::Show) {
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && !menu->actions().isEmpty()) {
+                popups << menu->actions().first()->text();
+                if (!onPopup.empty()) {
+                    auto action = std::move(onPopup.front());
+                    onPopup.pop_front();
+                    QTimer::singleShot(200, menu, [menu, action] { action(menu); });
+                }
+            }
+        }
+        return false;
+    }
+};
+
+class Frame : public SkinTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinTest::SetUp();
+        qApp->installEventFilter(&watcher);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&watcher);
+        frame.reset();
+        dialog.reset();
+        SkinTest::TearDown();
+    }
+
+    void open(const QString& title = QStringLiteral("Sync settings"))
+    {
+        CZeltLib::Init(Ostrel_GetCommonZRL(), Ostrel_GetCommonZRG());
+        std::optional<platform::DialogTemplate> layout = platform::readDialogTemplate(kDialog);
+        ASSERT_TRUE(layout);
+        layout->caption = title;
+        dialog = buildDialog(*layout);
+        SetMenu(dialog.get(), platform::readMenu(kMenu));
+        skin.SetMenuBarVisible(1);
+        frame = std::make_unique<CZeltWindowBackgroundCtrl>();
+        frame->SetSkin(&skin);
+        ASSERT_TRUE(frame->SubclassWindow(dialog.get(), dialog.get(), nullptr, kFlags));
+        dialog->move(200, 150);
+        dialog->show();
+        window = support::waitForWindow(title);
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(support::waitUntil([&] { return dialog->isActiveWindow(); }));
+    }
+    QPoint onScreen(QWidget* widget, QPoint point) const { return widget->mapToGlobal(point); }
+    bool moveMouse(QPoint point)
+    {
+        return xdotool({QStringLiteral("mousemove"), number(point.x()), number(point.y())});
+    }
+
+    Watcher watcher;
+    CZeltWindowBackgroundSkin skin;
+    std::unique_ptr<QDialog> dialog;
+    std::unique_ptr<CZeltWindowBackgroundCtrl> frame;
+    QString window;
+};
+
+QRgb veiled(QRgb colour)
+{
+    auto mix = [](int below) { return (below * (255 - 0x48) + 255 * 0x48) / 255; };
+    return qRgb(mix(qRed(colour)), mix(qGreen(colour)), mix(qBlue(colour)));
+}
+
+void expectNear(QRgb actual, QRgb expected, const char* what)
+{
+    EXPECT_NEAR(qRed(actual), qRed(expected), 1) << what;
+    EXPECT_NEAR(qGreen(actual), qGreen(expected), 1) << what;
+    EXPECT_NEAR(qBlue(actual), qBlue(expected), 1) << what;
+}
+
+} // namespace
+
+TEST_F(Frame, TheCaptionBandDragsTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    support::screenshot(*dialog, QStringLiteral("ostrel-frame"));
+    const QRect before = support::windowGeometry(window);
+    const QPoint grip = onScreen(dialog.get(), QPoint(dialog->width() / 2, 12));
+    ASSERT_TRUE(moveMouse(grip));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                         QStringLiteral("20"), QStringLiteral("10")}));
+    // The window manager takes the move over once the dialog has seen the mouse move.
+    ASSERT_TRUE(support::waitUntil([&] { return watcher.drags > 0; }));
+    support::processPendingEvents();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"),
+                         QStringLiteral("100"), QStringLiteral("60")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return support::windowGeometry(window).topLeft() != before.topLeft(); }));
+    EXPECT_GT(support::windowGeometry(window).left(), before.left() + 50);
+}
+
+TEST_F(Frame, ADoubleClickOnTheCaptionMaximisesAndRestores)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const QPoint caption = onScreen(dialog.get(), QPoint(dialog->width() / 2, 12));
+    ASSERT_TRUE(moveMouse(caption));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+    const QRect area = dialog->screen()->availableGeometry();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return frame->isZoomed() && support::windowGeometry(window).size() == area.size()
+               && dialog->size() == area.size();
+    }));
+    support::processPendingEvents();
+    support::saveScreen(QStringLiteral("ostrel-frame-maximised"));
+    EXPECT_EQ(frame->maximizeButton()->GetHWND()->accessibleName(), Ostrel_LoadString(35005));
+    EXPECT_GT(frame->closeButton()->GetHWND()->x(), area.width() - 60);
+    ASSERT_TRUE(moveMouse(onScreen(dialog.get(), QPoint(dialog->width() / 2, 12))));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+    ASSERT_TRUE(support::waitUntil([&] {
+        return !frame->isZoomed() && support::windowGeometry(window).size() != area.size();
+    }));
+    EXPECT_EQ(frame->maximizeButton()->GetHWND()->accessibleName(), Ostrel_LoadString(35004));
+}
+
+TEST_F(Frame, AltAndAMnemonicOpenAPopupAndRightTheNext)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NE(frame->menuBar(), nullptr);
+    EXPECT_EQ(frame->menuBar()->buttonCount(), 3);
+    // The popup holds the keyboard: its keys go where the focus is, as a user's do.
+    auto press = [](const QString& key) {
+        return [key](QMenu*) { (void)xdotool({QStringLiteral("key"), key}); };
+    };
+    watcher.onPopup = {press(QStringLiteral("Right")), press(QStringLiteral("Escape"))};
+    ASSERT_TRUE(support::pressKeys(window, {QStringLiteral("alt+f")}));
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return watcher.popups.size() >= 2 && !frame->menuBar()->openPopup(); }));
+    EXPECT_EQ(watcher.popups,
+              (QStringList{QStringLiteral("&Open\tCtrl+O"), QStringLiteral("&Copy")}));
+}
+
+TEST_F(Frame, LeftFromTheFirstPopupWrapsToTheLastAndTheKeysChooseAnItem)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto press = [](const QString& key) {
+        return [key](QMenu*) { (void)xdotool({QStringLiteral("key"), key}); };
+    };
+    watcher.onPopup = {press(QStringLiteral("Left")), [](QMenu* menu) {
+                           support::saveScreen(QStringLiteral("ostrel-frame-popup"));
+                           (void)xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+                           QTimer::singleShot(200, menu, [] {
+                               (void)xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+                           });
+                       }};
+    ASSERT_TRUE(support::pressKeys(window, {QStringLiteral("alt+f")}));
+    ASSERT_TRUE(support::waitUntil([&] { return watcher.received(301); }))
+        << watcher.popups.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(watcher.popups.last(), QStringLiteral("&About"));
+}
+
+TEST_F(Frame, AChosenItemsCommandReachesTheFramedWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    QWidget* edit = frame->menuBar()->button(1)->GetHWND();
+    watcher.onPopup = {[this](QMenu* menu) {
+        const QRect copy = menu->actionGeometry(menu->actions().first());
+        (void)moveMouse(menu->mapToGlobal(copy.center()));
+        (void)xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    }};
+    ASSERT_TRUE(moveMouse(onScreen(edit, edit->rect().center())));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(support::waitUntil([&] { return watcher.received(201); }));
+    EXPECT_FALSE(watcher.received(0x1001)) << "the bar buttons' own ids are no commands";
+}
+
+TEST_F(Frame, TheCloseButtonEndsTheDialogWithCancel)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    int result = -1;
+    QObject::connect(dialog.get(), &QDialog::finished, [&](int code) { result = code; });
+    QWidget* close = frame->closeButton()->GetHWND();
+    ASSERT_TRUE(moveMouse(onScreen(close, close->rect().center())));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(support::waitUntil([&] { return result != -1; }));
+    EXPECT_EQ(result, 2);
+}
+
+TEST_F(Frame, TheCaptionIsVeiledWhileInactiveAndShowsThroughTheButtonsCorners)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    support::processPendingEvents();
+    const QImage active = dialog->grab().toImage();
+    const QPoint band(dialog->width() / 2 + 40, 25);
+    EXPECT_EQ(active.pixel(band), 0xFF373737u);
+    const QPoint corner = frame->closeButton()->GetHWND()->pos();
+    EXPECT_EQ(active.pixel(corner), 0xFF363636u) << "the parent shows through, blended by 255/256";
+    EXPECT_NE(active.pixel(corner + QPoint(8, 8)), 0xFF373737u) << "the picture itself";
+    EXPECT_EQ(active.pixel(dialog->width() / 2, dialog->height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Other"));
+    other.resize(200, 100);
+    other.move(900, 600);
+    other.show();
+    const QString otherWindow = support::waitForWindow(QStringLiteral("Other"));
+    ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), otherWindow}));
+    ASSERT_TRUE(support::waitUntil([&] { return !dialog->isActiveWindow(); }));
+    support::processPendingEvents();
+    const QImage inactive = support::screenshot(*dialog, QStringLiteral("ostrel-frame-inactive"));
+    expectNear(inactive.pixel(band), veiled(0xFF373737), "veiled caption band");
+    expectNear(inactive.pixel(band + QPoint(0, 30)), veiled(0xFF373737), "veiled menu band");
+}
+
+TEST_F(Frame, InArabicTheCaptionButtonsStandAtTheLeft)
+{
+    ASSERT_TRUE(chooseLanguage(QStringLiteral("ara")));
+    CZeltLib::SetLayout(CRTLHelper::IsRTL(CResHandler::instance().GetLanguageCode()) ? 1 : 0);
+    ASSERT_EQ(CZeltLib::IsLayoutRTL(), 1);
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("إعدادات المزامنة")));
+    const QImage shown = support::screenshot(*dialog, QStringLiteral("ostrel-frame-ara"));
+    EXPECT_LT(frame->closeButton()->GetHWND()->x(), frame->minimizeButton()->GetHWND()->x());
+    EXPECT_LT(frame->minimizeButton()->GetHWND()->x(), 120);
+    EXPECT_EQ(frame->closeButton()->GetHWND()->accessibleName(), QStringLiteral("إغلاق"));
+    // The caption text stands at the right, drawn as it reads.
+    bool textAtRight = false;
+    for (int x = dialog->width() - 120; x < dialog->width() - 5; ++x)
+        textAtRight |= (shown.pixel(x, 15) & 0xFFFFFF) != 0x373737;
+    EXPECT_TRUE(textAtRight);
+    EXPECT_EQ(shown.pixel(dialog->width() / 2, 15), 0xFF373737u);
+}
