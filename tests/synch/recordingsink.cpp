@@ -49,7 +49,12 @@ std::int32_t RecordingSink::Query(const QString&, const QString&, const QString&
                                   const QString&, const QString&, const QString&, const QString&,
                                   std::int16_t, bool)
 {
-    return note(u"Query"_qs);
+    note(u"Query"_qs);
+    if (choices.empty())
+        return 0;
+    const std::int32_t choice = choices.front();
+    choices.pop_front();
+    return choice;
 }
 
 std::int32_t RecordingSink::SetStageValue(std::int16_t stage, std::int16_t value)

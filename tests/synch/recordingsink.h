@@ -31,6 +31,8 @@ public:
     /// Answers of `Report`, one a question; 6 (yes) once they run out.
     std::deque<std::int16_t> answers;
     bool cancel = false;
+    /// Answers of `Query`: the choice in the low 16 bits, 1 in the high ones when answered.
+    std::deque<std::int32_t> choices;
 
     int count(const QString& member) const { return int(calls.count(member)); }
     int logged(std::int16_t type) const;

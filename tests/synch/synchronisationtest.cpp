@@ -35,10 +35,12 @@ QStringList cardsOf(const EngineScript& script)
 class SynchronisationTest : public SynchTest
 {
 protected:
-    std::int32_t run()
+    std::int32_t run(std::deque<std::int32_t> choices = {}, std::deque<std::int16_t> answers = {})
     {
         auto synch = createSynch2();
         auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        sink->choices = std::move(choices);
+        sink->answers = std::move(answers);
         EXPECT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
         const std::int32_t result = synch->Synchronise2(0, sink.get());
         synch->Term2();
@@ -119,4 +121,31 @@ TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
         EXPECT_TRUE(engine(u"MEMB"_qs).store.begin()->second.contains(test.one)) << test.mode;
         EXPECT_EQ(m_lastSink->logged(5), test.conflicts) << test.mode;
     }
+}
+
+TEST_F(SynchronisationTest, DeletingMostOfOneSideIsAskedAbout)
+{
+    constexpr std::int32_t kAnswered = 1 << 16;
+    writeProfile([](CSynchSetup& setup) {
+        contactsOnly(setup);
+        setup.SetDeleteThreshold(3);
+    });
+    for (int n = 0; n < 10; ++n)
+        engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 10u);
+
+    // Choice 1 brings them back.
+    auto& mine = engine(u"MEMA"_qs).store;
+    mine.erase(mine.begin(), std::next(mine.begin(), 8));
+    ASSERT_EQ(run({kAnswered | 1}), 0);
+    EXPECT_EQ(m_lastSink->count(u"Query"_qs), 1);
+    EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 10u);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 10u);
+
+    // Choice 2, confirmed, deletes them on the other side too.
+    mine.erase(mine.begin(), std::next(mine.begin(), 8));
+    ASSERT_EQ(run({kAnswered | 2}, {6}), 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
 }
