@@ -232,6 +232,26 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
         if (!entity.entry[0] || !entity.entry[1])
             continue;
         markUnreported(entity);
+        // An entity goes once each side has aged out of the window or no longer has the item.
+        bool anyExpired = false;
+        bool bothGone = true;
+        for (int side = 0; side < 2; ++side) {
+            const bool expired = outOfScope(entity, side);
+            const CEntry& entry = *entity.entry[side];
+            const bool absent =
+                uidOf(entry).isEmpty() || (entry.GetAction() == kDel && !outsideWindow(entry));
+            anyExpired = anyExpired || expired;
+            bothGone = bothGone && (expired || absent);
+        }
+        if (anyExpired) {
+            m_dirty = true;
+            if (bothGone) {
+                forget(entity);
+                entity.entry[0].reset();
+                entity.entry[1].reset();
+                continue;
+            }
+        }
         const bool skipAttachments = entity.type == kEmailType;
         for (const auto& entry : entity.entry) {
             if (entry->GetAction() == kAmd

@@ -65,6 +65,7 @@ CShadow::CShadow(const QString& name, IStorage* root, CSynchSetup* setup, CMapSe
     clearResetTypes();
     for (int side = 0; side < 2; ++side)
         prepareSide(side, root);
+    computeWindows();
 }
 
 CShadow::~CShadow() = default;

@@ -132,6 +132,10 @@ private:
 
     void forget(const CEntity& entity);
 
+    void computeWindows();
+    bool outOfScope(CEntity& entity, int side);
+    void takeAttachments(syncmodel::CEntry& entry);
+    std::int64_t mailSize(const syncmodel::CvData& data) const;
     void markUnreported(CEntity& entity);
     void decide(CEntity& entity, bool restore, syncmodel::ISynchProgress* progress);
     void reinsertFrom(CEntity& entity, int side);

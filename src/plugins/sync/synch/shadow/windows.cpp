@@ -1,0 +1,234 @@
+// Synchronisation windows: which entries of the calendar, e-mail and notes take part in a run.
+
+#include "sync/synch/shadow/shadow.h"
+
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/datewindow.h"
+#include "syncmodel/vobject/repeat.h"
+
+using namespace syncmodel;
+
+namespace synch {
+
+namespace {
+
+constexpr std::int16_t kOutsideWindow = 2;
+constexpr std::int16_t kSrc = 0;
+constexpr std::int16_t kAmd = 2;
+constexpr int kEmailType = 6;
+constexpr int kNotesType = 7;
+constexpr int kTodoType = 3;
+constexpr int kAppointmentType = 0;
+
+CDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    CDateTime date;
+    date.SetDateTime(year, month, day, hour, minute, second);
+    return date;
+}
+
+QString text(const CDateTime& date)
+{
+    QString out;
+    FormatIsoDateTime(date, out, false);
+    return out;
+}
+
+CDateTime now()
+{
+    CDateTime current;
+    GetCurrentDateTime(current, false);
+    return current;
+}
+
+/// The window of a group from its start and end settings; `floor` bounds a calendar start.
+void computeGroup(CSynchSetup& setup, int type, const CDateTime* floor)
+{
+    const CDateTime current = now();
+    CDateTime start = at(100, 1, 1);
+    if (setup.GetStartUnit(type) != 0)
+        ComputeDateWindowLimit(start, current, setup.GetStartCount(type), setup.GetStartUnit(type),
+                               true);
+    if (floor && start.IsValid() && text(start) < text(*floor))
+        start = *floor;
+    setup.SetStartTimeText(type, text(start));
+    CDateTime end = at(4500, 12, 31, 23, 59, 59);
+    if (setup.GetEndUnit(type) != 0)
+        ComputeDateWindowLimit(end, current, setup.GetEndCount(type), setup.GetEndUnit(type),
+                               false);
+    setup.SetEndTimeText(type, text(end));
+}
+
+QString firstValue(const CvData& data, const QString& name)
+{
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& property = *data.GetAt(index);
+        if (property.GetName() == name && !property.GetValue().isEmpty())
+            return property.GetValue();
+    }
+    return {};
+}
+
+int secondsOfDay(const CDateTime& date)
+{
+    return date.GetHour() * 3600 + date.GetMinute() * 60 + date.GetSecond();
+}
+
+bool inWorkHours(const QString& value, const CSynchSetup& setup)
+{
+    const SynchSetupBlock& block = setup.block();
+    auto blockText = [](const DateText& field) {
+        return QString::fromUtf16(field, std::find(field, field + kDateTextUnits, u'\0') - field);
+    };
+    const QString startText = blockText(block.workHoursStart);
+    const QString endText = blockText(block.workHoursEnd);
+    CDateTime date;
+    CDateTime start;
+    CDateTime end;
+    ParseIsoDateTime(&value, date);
+    ParseIsoDateTime(&startText, start);
+    ParseIsoDateTime(&endText, end);
+    if (block.workDays[(date.GetDayOfWeek() + 5) % 7] == 0)
+        return false;
+    const int time = secondsOfDay(date);
+    return time >= secondsOfDay(start) && time < secondsOfDay(end);
+}
+
+} // namespace
+
+void CShadow::computeWindows()
+{
+    bool calendar = false;
+    for (int type = 0; type <= kTodoType; ++type)
+        calendar = calendar || m_setup->IsDataTypeEnabled(type);
+    if (calendar) {
+        CDateTime floor = at(1991, 1, 1);
+        const QString minimum = m_setup->GetMinStartTime();
+        if (!minimum.isEmpty()) {
+            CDateTime given;
+            ParseIsoDateTime(&minimum, given);
+            if (given.IsValid())
+                floor = at(given.GetYear(), given.GetMonth(), given.GetDay());
+        }
+        computeGroup(*m_setup, kAppointmentType, &floor);
+    }
+    for (int type : {kEmailType, kNotesType}) {
+        if (m_setup->IsDataTypeEnabled(type))
+            computeGroup(*m_setup, type, nullptr);
+    }
+}
+
+/// Marks an entry outside the run's scope; true when it has also aged out of the window.
+bool CShadow::outOfScope(CEntity& entity, int side)
+{
+    CEntry& entry = *entity.entry[side];
+    const CvData* data = entry.GetData();
+    const int type = entity.type;
+    if (!data || !(type <= kTodoType || type == kEmailType || type == kNotesType))
+        return false;
+    const QString start = m_setup->GetStartTimeText(type);
+    const QString end = m_setup->GetEndTimeText(type);
+    const QString date = firstValue(*data, type <= kTodoType ? u"DTSTART"_qs : u"DATE"_qs);
+    const QString rule = type <= kTodoType ? firstValue(*data, u"RRULE"_qs) : QString();
+    auto filter = [&] {
+        entry.SetFilterWord(std::int16_t(entry.GetFilterWord() | kOutsideWindow));
+        m_dirty = true;
+    };
+    auto lastOccurrence = [&](const QString& from) {
+        CvRepeat repeat;
+        repeat.Parse(rule);
+        return repeat.GetEndDate(from);
+    };
+    if (type == kEmailType)
+        takeAttachments(entry);
+
+    if (type < kTodoType || type == kTodoType) {
+        const QString due = type == kTodoType ? firstValue(*data, u"DUE"_qs) : QString();
+        if (type == kTodoType && (m_setup->GetFilterFlags() & 1)
+            && !firstValue(*data, u"COMPLETED"_qs).isEmpty()) {
+            filter();
+            return false;
+        }
+        const QString reference = type == kTodoType ? due : date;
+        const bool repeating = !rule.isEmpty();
+        const bool outside = (repeating && lastOccurrence(reference) < start)
+                             || (!repeating && !reference.isEmpty() && reference < start)
+                             || (!date.isEmpty() && date >= end);
+        if (outside) {
+            filter();
+            return date.isEmpty() || date < end;
+        }
+        if (type == kAppointmentType && !date.isEmpty() && m_setup->block().entriesWorkHours == 2
+            && !inWorkHours(date, *m_setup))
+            filter();
+        return false;
+    }
+
+    const bool outside = !date.isEmpty() && (date < start || date >= end);
+    if (outside) {
+        filter();
+        return date < end;
+    }
+    if (type == kEmailType) {
+        const QString folder = firstValue(*data, u"FOLDER"_qs);
+        const std::uint32_t mask = m_setup->GetFolderMask();
+        const struct
+        {
+            const char16_t* name;
+            std::uint32_t bit;
+        } folders[] = {{u"<Draft>", 1}, {u"<Outbox>", 2}, {u"<Sent>", 4}, {u"<Inbox>", 8}};
+        bool known = false;
+        for (const auto& kind : folders) {
+            if (folder == QString::fromUtf16(kind.name)) {
+                known = true;
+                if (!(mask & kind.bit))
+                    filter();
+            }
+        }
+        if (!known && mailSize(*data) > m_setup->GetMemoLimit())
+            filter();
+        return false;
+    }
+    const QString status = firstValue(*data, u"STATUS"_qs);
+    bool number = false;
+    const int colour = status.toInt(&number);
+    if (number && colour >= 0 && colour <= 4 && !(m_setup->GetColourMask() & (1u << colour)))
+        filter();
+    return false;
+}
+
+/// Attachments left out of e-mail are marked; once they are wanted again they are sent.
+void CShadow::takeAttachments(CEntry& entry)
+{
+    CvData& data = *entry.GetData();
+    for (int index = 0; index < data.GetCount(); ++index) {
+        CvProperty& property = *data.GetAt(index);
+        if (property.GetName() != u"ATTACH")
+            continue;
+        if (m_setup->GetExcludeAttachments()) {
+            entry.SetAttachmentWord(1);
+        } else if (entry.GetAttachmentWord()) {
+            property.SetNumber(1);
+            if (entry.GetAction() == kSrc)
+                entry.SetAction(kAmd);
+        }
+    }
+}
+
+std::int64_t CShadow::mailSize(const CvData& data) const
+{
+    std::int64_t size = 0;
+    for (int index = 0; index < data.GetCount(); ++index) {
+        const CvProperty& property = *data.GetAt(index);
+        if (property.GetName() == u"BODY")
+            size += property.GetValue().size();
+        else if (property.GetName() == u"ATTACH" && m_setup->GetExcludeAttachments() == 0
+                 && property.GetParameters().contains(u"VALUE=BINARY2"_qs))
+            size += property.GetValue().size();
+    }
+    return size;
+}
+
+} // namespace synch
