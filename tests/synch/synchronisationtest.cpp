@@ -1,6 +1,8 @@
 #include "recordingsink.h"
 #include "synchfixture.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 using namespace platform;
@@ -148,4 +150,26 @@ TEST_F(SynchronisationTest, DeletingMostOfOneSideIsAskedAbout)
     ASSERT_EQ(run({kAnswered | 2}, {6}), 0);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
+}
+
+TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)
+{
+    writeProfile([](CSynchSetup& setup) {
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+        setup.SetApplicationKey(0, syncmodel::kAppointments, u"MEMA"_qs);
+        setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
+        setup.SetStartTime(syncmodel::kAppointments, 30, 1);
+        setup.SetEndTime(syncmodel::kAppointments, 30, 1);
+    });
+    const QString soon = QDateTime::currentDateTime().addDays(2).toString(u"yyyyMMdd'T'100000"_qs);
+    engine(u"MEMA"_qs).store = {
+        {u"a1"_qs, {u"SUMMARY:Soon"_qs, u"DTSTART:"_qs + soon}},
+        {u"a2"_qs, {u"SUMMARY:Long ago"_qs, u"DTSTART:20010310T100000"_qs}},
+        {u"a3"_qs, {u"SUMMARY:Far ahead"_qs, u"DTSTART:20990310T100000"_qs}}};
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    EXPECT_TRUE(engine(u"MEMB"_qs).store.begin()->second.contains(u"SUMMARY:Soon"_qs));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 3u);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
 }

@@ -52,8 +52,8 @@ public:
             return 1;
         QByteArray text;
         for (const auto& [uid, lines] : m_script.store)
-            text += card(uid, lines);
-        replace(stream, wrapped(text));
+            text += card(uid, lines, type);
+        replace(stream, wrapped(text, type));
         return 0;
     }
 
@@ -94,18 +94,22 @@ public:
                 lines << head + u':' + property.GetValue();
         }
         if (!m_folder.isEmpty())
-            saveCard(uid, lines);
-        replace(stream, wrapped(card(uid, lines)));
+            saveCard(uid, lines, type);
+        replace(stream, wrapped(card(uid, lines, type), type));
         return 0;
     }
 
 private:
-    static QByteArray card(const QString& uid, const QStringList& lines)
+    static QByteArray card(const QString& uid, const QStringList& lines, int type = 4)
     {
-        QByteArray text = "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:" + uid.toUtf8() + "\r\n";
+        const QByteArray kind = isContact(type) ? "VCARD" : "VEVENT";
+        QByteArray text = "BEGIN:" + kind + "\r\n";
+        if (isContact(type))
+            text += "VERSION:2.1\r\n";
+        text += "UID:" + uid.toUtf8() + "\r\n";
         for (const QString& line : lines)
             text += line.toUtf8() + "\r\n";
-        return text + "END:VCARD\r\n";
+        return text + "END:" + kind + "\r\n";
     }
 
     /// With a folder, the store is its .vcf files, one card each, named by its UID.
@@ -129,18 +133,23 @@ private:
         }
     }
 
-    void saveCard(const QString& uid, const QStringList& lines) const
+    void saveCard(const QString& uid, const QStringList& lines, int type) const
     {
         QSaveFile file(QDir(m_folder).filePath(uid + u".vcf"_qs));
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(card(uid, lines));
+            file.write(card(uid, lines, type));
             file.commit();
         }
     }
 
-    /// Cards travel inside one container.
-    static QByteArray wrapped(const QByteArray& cards)
+    /// Contacts are cards; every other type here is an appointment.
+    static bool isContact(int type) { return type == 4; }
+
+    /// Entries travel inside one container.
+    static QByteArray wrapped(const QByteArray& cards, int type)
     {
+        if (!isContact(type))
+            return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n" + cards + "END:VCALENDAR\r\n";
         return "BEGIN:VCARD\r\nVERSION:2.1\r\n" + cards + "END:VCARD\r\n";
     }
 
