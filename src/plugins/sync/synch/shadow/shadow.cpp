@@ -1,5 +1,6 @@
 #include "sync/synch/shadow/shadow.h"
 
+#include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/parameters.h"
@@ -25,6 +26,7 @@ constexpr int kWholeApplication = 255;
 constexpr int kScratchCode = 254;
 constexpr int kResetSlots = 4;
 constexpr int kEntitiesPerStreamStep = 2048;
+constexpr std::int16_t kInserted = 1;
 constexpr std::int16_t kDeletionDone = 5;
 constexpr std::int32_t kCancelled = 1;
 constexpr int kStringRssFolder = 20156;
@@ -239,8 +241,14 @@ std::int32_t CShadow::loadStream(int type, int position)
         if (entity->Load(stream) != 0)
             break;
         for (int side = 0; side < 2; ++side) {
-            if (entity->entry[side])
-                migrateEntry(type, side, *entity->entry[side]);
+            CEntry* entry = entity->entry[side].get();
+            if (!entry)
+                continue;
+            migrateEntry(type, side, *entry);
+            if (m_maps->GetIsMapped(side) & (1u << type))
+                NumberMappedProperties(type, *entry, m_maps->GetMapEntriesIn(side, type));
+            if (entry->GetAction() == kInserted)
+                entity->RebuildSummary(side, *m_setup, *m_maps);
         }
         enterIntoMaps(*m_entities.add(std::move(entity)));
     }
