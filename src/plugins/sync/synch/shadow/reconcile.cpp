@@ -3,6 +3,8 @@
 
 #include "sync/synch/shadow/shadow.h"
 
+#include "sync/synch/shadow/describe.h"
+
 #include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/maps/mapdata.h"
 #include "syncmodel/maps/mapsetup.h"
@@ -199,14 +201,9 @@ int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingL
     return kHousekeeping.contains(name) ? 1 : 0;
 }
 
-QString CShadow::describe(const CEntry& entry, int) const
+QString CShadow::describe(const CEntry& entry, int type, int side) const
 {
-    const CvData* data = entry.GetData();
-    for (const QString& name : {u"N"_qs, u"SUMMARY"_qs, u"TITLE"_qs, u"SUBJECT"_qs}) {
-        if (const CvProperty* property = data ? data->Find(name) : nullptr)
-            return property->GetValue();
-    }
-    return uidOf(entry);
+    return DescribeEntry(entry.GetData(), type, m_setup->GetRunFlags(side), true, m_strings);
 }
 
 std::uint16_t CShadow::loggingLevel() const
@@ -319,8 +316,8 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
         retire();
     } else if (a == kDel && b == kDel) {
         if (progress) {
-            progress->LogEx(kLogBothDeleted, entity.type, 1, 0, describe(one, 1), vObjectText(one),
-                            {});
+            progress->LogEx(kLogBothDeleted, entity.type, 1, 0, describe(one, entity.type, 1),
+                            vObjectText(one), {});
         }
         retire();
     } else if (restore && a == kDel && live(b)) {
@@ -337,7 +334,7 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
                                            amended, m_setup, m_environment, m_strings),
                     typeName(entity.type));
             progress->LogEx(kLogOverride, entity.type, 0, 0, message,
-                            describe(*entity.entry[amended], amended), {});
+                            describe(*entity.entry[amended], entity.type, amended), {});
         }
     } else if (a == kAmd && b == kAmd) {
         resolveConflict(entity, progress);
@@ -407,7 +404,8 @@ void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
     if (reported && progress) {
         try {
             progress->LogEx(kLogConflict, entity.type, 0, winner,
-                            describe(*entity.entry[winner], winner), vObjectText(winning), {});
+                            describe(*entity.entry[winner], entity.type, winner),
+                            vObjectText(winning), {});
         } catch (const std::exception&) {
         }
     }
@@ -580,7 +578,7 @@ void CShadow::pairType(int type, ISynchProgress* progress)
                     || (compared == CvSummary::kPartial && finalPass)) {
                     if (progress) {
                         try {
-                            progress->LogEx(kLogPaired, type, 0, 0, describe(*a->entry[0], 0),
+                            progress->LogEx(kLogPaired, type, 0, 0, describe(*a->entry[0], type, 0),
                                             vObjectText(*a->entry[0]), vObjectText(*b->entry[1]));
                         } catch (const std::exception&) {
                         }

@@ -146,7 +146,7 @@ private:
     void settleInsertions(int type, syncmodel::ISynchProgress* progress);
     void logRefusedContact(const syncmodel::CEntry& entry, int side, int stringId,
                            syncmodel::ISynchProgress* progress);
-    QString describe(const syncmodel::CEntry& entry, int side) const;
+    QString describe(const syncmodel::CEntry& entry, int type, int side) const;
     std::uint16_t loggingLevel() const;
 
     /// Per side and type: the entities inserted on that side alone, while reconciling.
