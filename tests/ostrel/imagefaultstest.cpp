@@ -117,3 +117,36 @@ TEST(ImageFaults, BlendingWithoutAnImageOrAMaskBlendsNothing)
     EXPECT_EQ(utility.GetLastError(), kZolbNoMaskFrame);
     EXPECT_TRUE(utility.GetBitmapHandle(kResult, 0).isNull());
 }
+
+TEST(ImageFaults, AGifAsksForNoMoreThanItsScreenAndTheScreenForNoMoreThanItsLimit)
+{
+    QStringList frames;
+    for (int i = 0; i < 2; ++i) {
+        const QString gif = support::scratchPath(QStringLiteral("big%1.gif").arg(i));
+        ASSERT_TRUE(convert({savePng(blocks(12, 8), QStringLiteral("big%1.png").arg(i)), gif}));
+        frames << gif;
+    }
+    const QString animation = support::scratchPath(QStringLiteral("big-animation.gif"));
+    ASSERT_EQ(support::run(QStringLiteral("gifsicle"),
+                           frames + QStringList{QStringLiteral("-o"), animation})
+                  .exitCode,
+              0);
+    const QByteArray whole = support::readFile(animation);
+
+    // A frame whose descriptor reaches far beyond the screen is drawn within it.
+    QByteArray wide = whole;
+    const qsizetype descriptor = wide.indexOf(char(0x2C), 13);
+    ASSERT_GT(descriptor, 0);
+    wide[descriptor + 5] = char(0xFF);
+    wide[descriptor + 6] = char(0xFF);
+    CQuibBitmapUtil clipped;
+    const QImage first = clipped.LoadGifPicture(wide, kImage);
+    EXPECT_TRUE(first.isNull() || first.size() == QSize(12, 8));
+
+    // A screen of 65535 × 65535 pixels from a file of a few hundred bytes is refused.
+    QByteArray huge = whole;
+    for (int at = 6; at < 10; ++at)
+        huge[at] = char(0xFF);
+    CQuibBitmapUtil refused;
+    EXPECT_TRUE(refused.LoadGifPicture(huge, kImage).isNull());
+}

@@ -4,6 +4,7 @@
 #include "ostrel/core/themeresources.h"
 #include "ostrel/frame/popupstyle.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>

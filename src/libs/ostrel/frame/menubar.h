@@ -4,12 +4,12 @@
 
 #include "platform/resources/menu.h"
 
+#include <QMenu>
 #include <QPointer>
 
 #include <memory>
 #include <vector>
 
-class QMenu;
 class QShortcut;
 
 namespace ostrel {

@@ -3,6 +3,7 @@
 #include "ostrel/frame/menubar.h"
 
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace ostrel {
 
@@ -25,7 +26,7 @@ public:
                     const QWidget* widget) const override;
 
 private:
-    void drawItem(const class QStyleOptionMenuItem& item, QPainter& painter, int level) const;
+    void drawItem(const QStyleOptionMenuItem& item, QPainter& painter, int level) const;
 
     const CZeltMenuBarSkin& m_skin;
 };

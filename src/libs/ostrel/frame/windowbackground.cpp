@@ -6,6 +6,7 @@
 #include "ostrel/frame/windowmenu.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>

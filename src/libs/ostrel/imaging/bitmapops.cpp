@@ -31,14 +31,20 @@ int strideOf(int width)
     return width * 3 + width % 4;
 }
 
-/// Padded top-down rows of a frame.
-std::vector<std::uint8_t> paddedRows(const QImage& frame)
+/// Padded top-down rows of a frame, into a buffer whose storage is kept from call to call.
+void readPaddedRows(const QImage& frame, std::vector<std::uint8_t>& rows)
 {
     const int stride = strideOf(frame.width());
-    std::vector<std::uint8_t> rows(std::size_t(stride) * frame.height());
+    rows.resize(std::size_t(stride) * frame.height());
     for (int y = 0; y < frame.height(); ++y)
         std::memcpy(&rows[std::size_t(y) * stride], frame.constScanLine(y),
                     std::size_t(frame.width()) * 3);
+}
+
+std::vector<std::uint8_t> paddedRows(const QImage& frame)
+{
+    std::vector<std::uint8_t> rows;
+    readPaddedRows(frame, rows);
     return rows;
 }
 
@@ -130,14 +136,19 @@ int CQuibBitmapUtil::AlphaBlendBitmaps(int mode, int set, int index)
         m_blendResult.resize(std::size_t(size));
     }
     if (fresh || index != m_lastBlendedIndex) {
-        m_blendImage = paddedRows(image);
-        m_blendMask = paddedRows(mask);
+        readPaddedRows(image, m_blendImage);
+        readPaddedRows(mask, m_blendMask);
     }
-    m_blendBackground = paddedRows(background);
+    readPaddedRows(background, m_blendBackground);
     AlphaBlendFunction(m_blendImage.data(), m_blendMask.data(), m_blendBackground.data(),
                        m_blendResult.data(), std::size_t(size));
 
-    QImage result = blackFrame(image.width(), image.height());
+    // A result frame of the size is written over in place.
+    QImage result = GetBitmapHandle(base + kResult, index);
+    if (result.size() != image.size())
+        result = QImage(image.size(), QImage::Format_BGR888);
+    else
+        m_slots[base + kResult]->frames[index] = QImage();
     writePaddedRows(result, m_blendResult.data());
     storeFrame(base + kResult, index, result);
     if (mode == 2)
@@ -235,7 +246,12 @@ int CQuibBitmapUtil::CreateTiledBitmap(int width, int height, int type, int inde
         return 0;
     }
     DeleteBitmap(kResult, index);
-    QImage tiled = blackFrame(width, height);
+    // Every byte is written below.
+    QImage tiled(width, height, QImage::Format_BGR888);
+    if (tiled.isNull()) {
+        m_lastError = kZolbDrawing;
+        return 0;
+    }
     const qsizetype tileBytes = qsizetype(source.width()) * 3;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* from = source.constScanLine(y % source.height());

@@ -19,6 +19,10 @@ constexpr std::uint8_t kImageDescriptor = 0x2C;
 constexpr std::uint8_t kExtension = 0x21;
 constexpr std::uint8_t kTrailer = 0x3B;
 constexpr int kHeaderSize = 13;
+/// Every frame is composed on the whole screen and kept: a file of a few bytes may not ask for
+/// more pixels than these.
+constexpr qint64 kLargestScreen = 64LL * 1024 * 1024;
+constexpr qint64 kLargestAnimation = 256LL * 1024 * 1024;
 
 struct GifFrame
 {
@@ -200,7 +204,9 @@ QImage CQuibBitmapUtil::LoadGifPicture(const QByteArray& file, int type)
         return {};
     const ByteReader bytes(file);
     const QSize screen(bytes.word(6), bytes.word(8));
-    if (screen.isEmpty())
+    const qint64 area = qint64(screen.width()) * screen.height();
+    if (screen.isEmpty() || area > kLargestScreen
+        || area * qint64(scan.frames.size()) > kLargestAnimation)
         return {};
     replaceSlot(type);
     const QColor background =
@@ -212,7 +218,8 @@ QImage CQuibBitmapUtil::LoadGifPicture(const QByteArray& file, int type)
     int previousDisposal = 0;
     for (std::size_t index = 0; index < scan.frames.size(); ++index) {
         const GifFrame& frame = scan.frames[index];
-        const QRect area = frameRectangle(file, frame);
+        // A frame is drawn within the screen, whatever its descriptor claims.
+        const QRect area = frameRectangle(file, frame).intersected(canvas.rect());
         QPainter painter(&canvas);
         if (index > 0 && (previousDisposal == 2 || previousDisposal == 3)) {
             painter.fillRect(previous, background);

@@ -174,7 +174,8 @@ QImage CQuibBitmapUtil::loadPng(png_structp png, png_infop info, int type, int i
         m_lastError = kZolbPngDecode;
         return {};
     }
-    png_set_user_limits(png, 0x4000, 0x4000);
+    // A few compressed bytes may not ask for more than 64 megapixels.
+    png_set_user_limits(png, 8192, 8192);
     png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     if (!validType(type) || index < 0 || index >= kFrames)
         return {};

@@ -4,6 +4,7 @@
 #include "ostrel/core/zeltlib.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
