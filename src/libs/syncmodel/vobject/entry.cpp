@@ -1,6 +1,7 @@
 #include "syncmodel/vobject/entry.h"
 
 #include "syncmodel/setup/setupstream.h"
+#include "syncmodel/vobject/parameters.h"
 
 namespace syncmodel {
 
@@ -16,6 +17,22 @@ enum FlagBit : std::uint16_t {
 constexpr std::int16_t kFilterOutside = 2;
 constexpr std::int16_t kActionUnchanged = 0;
 constexpr std::int16_t kActionShadow = 4;
+
+bool isControlChar(QChar unit)
+{
+    const char16_t code = unit.unicode();
+    return code < 32 && code != u'\t' && code != u'\n' && code != u'\r';
+}
+
+void removeControlChars(CvProperty& property)
+{
+    if (FindParam(property.GetParameters(), u"VALUE=BINARY2"_qs) >= 0)
+        return;
+    QString value = property.GetValue();
+    value.removeIf(isControlChar);
+    if (value.size() != property.GetValue().size())
+        property.SetValue(value);
+}
 
 } // namespace
 
@@ -49,6 +66,18 @@ CEntryArray& CEntry::SubEntries()
     if (!m_subEntries)
         m_subEntries = std::make_unique<CEntryArray>();
     return *m_subEntries;
+}
+
+void CEntry::RemoveControlChars()
+{
+    const CvPropertyArray& properties = m_data->Properties();
+    for (int i = 0; i < properties.GetSize(); ++i)
+        removeControlChars(*properties.GetAt(i));
+    m_data->UpdateHash();
+    if (!m_subEntries)
+        return;
+    for (int i = 0; i < m_subEntries->GetSize(); ++i)
+        m_subEntries->GetAt(i)->RemoveControlChars();
 }
 
 HRESULT CEntry::Save(platform::IStream* stream, std::uint32_t options) const
@@ -95,6 +124,16 @@ int CEntryArray::FindByType(std::int32_t type, int start) const
 {
     for (int i = std::clamp(start, 0, GetSize()); i < GetSize(); ++i) {
         if (GetAt(i)->GetType() == type)
+            return i;
+    }
+    return -1;
+}
+
+int CEntryArray::FindByUid(const QString& uid, int start) const
+{
+    for (int i = std::clamp(start, 0, GetSize()); i < GetSize(); ++i) {
+        const CvProperty* entryUid = GetAt(i)->GetUid();
+        if (entryUid && !entryUid->GetValue().isEmpty() && entryUid->GetValue() == uid)
             return i;
     }
     return -1;

@@ -66,6 +66,11 @@ public:
     /// Made on first use.
     CEntryArray& SubEntries();
 
+    /// Removes the characters 0-8, 11, 12 and 14-31 from the property values of the entry and
+    /// its sub-entries, keeping tab, line feed and carriage return. The raw bytes of a
+    /// VALUE=BINARY2 value are left as they are.
+    void RemoveControlChars();
+
     /// Flag word, UID, data. Loads in place: properties are appended, the new flag cleared, and
     /// action 0 with a UID becomes 4. A count beyond the stream or a multi-byte integer of more
     /// than five bytes fails the load with E_FAIL.
@@ -94,6 +99,9 @@ public:
     /// The first entry at or after `start` whose data has the type code, or −1.
     int FindByType(std::int32_t type, int start = 0) const;
     CEntry* GetByType(std::int32_t type) const;
+    /// The first entry at or after `start` whose UID value equals the text (case-sensitive), or
+    /// −1; entries without a UID are skipped.
+    int FindByUid(const QString& uid, int start = 0) const;
 };
 
 } // namespace syncmodel

@@ -1,0 +1,68 @@
+// Entries and their arrays: finding an entry by UID and cleaning control characters out of the
+// values of an entry and its blocks.
+
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/binaryvalue.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <gtest/gtest.h>
+
+using namespace syncmodel;
+
+namespace {
+
+std::unique_ptr<CEntry> entryWithUid(const QString& uid)
+{
+    auto entry = std::make_unique<CEntry>(1, kVCard);
+    if (!uid.isEmpty())
+        entry->GetUid()->SetValue(uid);
+    return entry;
+}
+
+void addProperty(CEntry& entry, const QString& name, const QString& parameters,
+                 const QString& value)
+{
+    entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, parameters, value));
+}
+
+} // namespace
+
+TEST(EntryArray, FindByUidMatchesExactlyFromTheStartAndSkipsEntriesWithoutOne)
+{
+    CEntryArray entries;
+    entries.Add(entryWithUid(u"a"_qs));
+    entries.Add(entryWithUid({}));
+    entries.Add(entryWithUid(u"b"_qs));
+    entries.Add(entryWithUid(u"a"_qs));
+
+    EXPECT_EQ(entries.FindByUid(u"a"_qs), 0);
+    EXPECT_EQ(entries.FindByUid(u"a"_qs, 1), 3);
+    EXPECT_EQ(entries.FindByUid(u"b"_qs, -5), 2);
+    EXPECT_EQ(entries.FindByUid(u"A"_qs), -1);
+    EXPECT_EQ(entries.FindByUid(u"a"_qs, 4), -1);
+    EXPECT_EQ(entries.FindByUid(u"a"_qs, 99), -1);
+    EXPECT_EQ(entries.FindByUid({}), -1);
+}
+
+TEST(Entry, RemoveControlCharsCleansValuesOfTheEntryAndItsBlocksButNotRawBytes)
+{
+    CEntry entry(1, kVEvent);
+    addProperty(entry, u"SUMMARY"_qs, {}, u"a\x01\x08\tb\x0B\x0C\r\n\x0E\x1F c"_qs);
+    const QString raw = MakeBinaryValue(u"pic"_qs, QByteArrayView("\x01\x02\x1F\x00", 4));
+    addProperty(entry, u"PHOTO"_qs, u"VALUE=BINARY2"_qs, raw);
+    auto alarm = std::make_unique<CEntry>(1, kVAlarm);
+    addProperty(*alarm, u"DESCRIPTION"_qs, {}, u"x\x07y"_qs);
+    entry.SubEntries().Add(std::move(alarm));
+    const std::uint32_t hashBefore = entry.GetData()->GetHash();
+
+    entry.RemoveControlChars();
+
+    EXPECT_EQ(entry.GetData()->GetAt(0)->GetValue(), u"a\tb\r\n c"_qs);
+    EXPECT_EQ(entry.GetData()->GetAt(1)->GetValue(), raw);
+    EXPECT_EQ(entry.GetSubEntries()->GetAt(0)->GetData()->GetAt(0)->GetValue(), u"xy"_qs);
+    EXPECT_NE(entry.GetData()->GetHash(), hashBefore);
+    CvData expected(kVEvent);
+    expected.AddProperty(entry.GetData()->GetAt(0)->Clone());
+    expected.AddProperty(entry.GetData()->GetAt(1)->Clone());
+    EXPECT_EQ(entry.GetData()->GetHash(), expected.GetHash());
+}
