@@ -216,6 +216,44 @@ TEST(Dates, ShiftedStartsMoveTheMarks)
     EXPECT_EQ(ending.endDate, u"20100102T000000"_qs);
 }
 
+struct DayShift
+{
+    const char16_t* rule;
+    const char16_t* reference;
+    bool earlier;
+    const char16_t* expected;
+};
+
+class ShiftedMarks : public testing::TestWithParam<DayShift>
+{
+};
+
+TEST_P(ShiftedMarks, FollowTheStart)
+{
+    const DayShift& shift = GetParam();
+    CvRepeat repeat;
+    repeat.Parse(QString::fromUtf16(shift.rule));
+    const QString reference = QString::fromUtf16(shift.reference);
+    if (shift.earlier)
+        repeat.ShiftBackOneDay(reference, false);
+    else
+        repeat.ShiftForwardOneDay(reference, false);
+    QString text;
+    repeat.Format(text, nullptr, false);
+    EXPECT_EQ(text, QString::fromUtf16(shift.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MonthDaysAndMonths, ShiftedMarks,
+    testing::Values(DayShift{u"MD1 1 15 #5", u"20090131T000000", true, u"MD1 14+ 31+ #5"},
+                    DayShift{u"MD1 1 15 #5", u"20090301T000000", false, u"MD1 2+ 16+ #5"},
+                    DayShift{u"MD1 31 #2", u"20090210T000000", true, u"MD1 10+ #2"},
+                    DayShift{u"MD1 28 #2", u"20090301T000000", false, u"MD1 1+ #2"},
+                    DayShift{u"YM1 1 6 #3", u"20090630T000000", true, u"YM1 5 12 #3"},
+                    DayShift{u"YM1 1 6 #3", u"20090601T000000", false, u"YM1 2 7 #3"},
+                    DayShift{u"YM1 1 6 #3", u"20090615T000000", true, u"YM1 1 6 #3"},
+                    DayShift{u"YM1 1 12 #3", u"20090101T000000", false, u"YM1 1 2 #3"}));
+
 TEST(Dates, AlarmsKeepTheirFields)
 {
     const QString text = u"20090110T090000Z;;;beep.wav"_qs;
