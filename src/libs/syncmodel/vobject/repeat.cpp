@@ -72,6 +72,38 @@ void rotate(std::array<std::uint8_t, 7>& marks, bool earlier)
         std::rotate(marks.rbegin(), marks.rbegin() + 1, marks.rend());
 }
 
+/// Which marks a shift by one day moves about, as 1-based positions: the mark that the moved
+/// start takes over, the mark that wraps round to the other end, and the start's own position.
+struct MarkShift
+{
+    int taken;
+    int wrapped;
+    int target;
+};
+
+/// Moves the first `used` marks one place towards the start (`earlier`) or the end: the taken
+/// mark is set aside and cleared, the wrapped mark goes round to the far end, the marks beyond
+/// `used` are cleared, and the start's own position gets the taken mark.
+template<std::size_t Size>
+void rotateMarks(std::array<std::uint8_t, Size>& marks, int used, const MarkShift& shift,
+                 bool earlier)
+{
+    const std::uint8_t taken = marks[std::size_t(shift.taken - 1)];
+    marks[std::size_t(shift.taken - 1)] = 0;
+    const std::uint8_t wrapped = marks[std::size_t(shift.wrapped - 1)];
+    const auto first = marks.begin();
+    const auto last = marks.begin() + used;
+    if (earlier) {
+        std::copy(first + 1, last, first);
+        *(last - 1) = wrapped;
+    } else {
+        std::copy_backward(first, last - 1, last);
+        *first = wrapped;
+    }
+    std::fill(last, marks.end(), std::uint8_t(0));
+    marks[std::size_t(shift.target - 1)] = taken;
+}
+
 } // namespace
 
 void CvRepeat::setEndDate(const QString& text)
@@ -325,120 +357,72 @@ QString CvRepeat::GetEndDate(const QString& start) const
 
 void CvRepeat::ShiftBackOneDay(const QString& reference, bool moveEnd)
 {
-    CDateTime date;
-    ParseIsoDateTime(&reference, date);
-    switch (frequency) {
-    case kWeekly:
-        rotate(weekdays[0], true);
-        break;
-    case kMonthlyByPosition:
-        for (auto& slot : weekdays)
-            rotate(slot, true);
-        break;
-    case kMonthlyByDay: {
-        if (!date.IsValid())
-            break;
-        const int d = date.GetDay();
-        const int n = DaysInMonth(date.GetYear(), date.GetMonth());
-        const int next = d == n ? 1 : d + 1;
-        const std::uint8_t taken = monthDays[std::size_t(next - 1)];
-        monthDays[std::size_t(next - 1)] = 0;
-        const std::uint8_t firstMark = monthDays[0];
-        for (int day = 1; day < n; ++day)
-            monthDays[std::size_t(day - 1)] = monthDays[std::size_t(day)];
-        for (int day = n; day <= 31; ++day)
-            monthDays[std::size_t(day - 1)] = 0;
-        monthDays[std::size_t(n - 1)] = firstMark;
-        monthDays[std::size_t(d - 1)] = taken;
-        if (std::none_of(monthDays.begin(), monthDays.begin() + n,
-                         [](std::uint8_t m) { return m; }))
-            monthDays[std::size_t(d - 1)] = 1;
-        break;
-    }
-    case kYearlyByMonth: {
-        if (!date.IsValid() || date.GetDay() != DaysInMonth(date.GetYear(), date.GetMonth()))
-            break;
-        const int m = date.GetMonth();
-        const int next = m == 12 ? 1 : m + 1;
-        const std::uint8_t taken = months[std::size_t(next - 1)];
-        months[std::size_t(next - 1)] = 0;
-        const std::uint8_t firstMark = months[0];
-        for (int month = 1; month < 12; ++month)
-            months[std::size_t(month - 1)] = months[std::size_t(month)];
-        months[11] = firstMark;
-        months[std::size_t(m - 1)] = taken;
-        break;
-    }
-    default:
-        break;
-    }
-    if (moveEnd && !endDate.isEmpty()) {
-        QString text = endDate;
-        DateTextMinusOneDay(text);
-        setEndDate(text);
-    }
+    shiftOneDay(reference, moveEnd, true);
 }
 
 void CvRepeat::ShiftForwardOneDay(const QString& reference, bool moveEnd)
+{
+    shiftOneDay(reference, moveEnd, false);
+}
+
+void CvRepeat::shiftOneDay(const QString& reference, bool moveEnd, bool earlier)
 {
     CDateTime date;
     ParseIsoDateTime(&reference, date);
     switch (frequency) {
     case kWeekly:
-        rotate(weekdays[0], false);
+        rotate(weekdays[0], earlier);
         break;
     case kMonthlyByPosition:
         for (auto& slot : weekdays)
-            rotate(slot, false);
+            rotate(slot, earlier);
         break;
-    case kMonthlyByDay: {
-        if (!date.IsValid())
-            break;
-        const int d = date.GetDay();
-        const int n = DaysInMonth(date.GetYear(), date.GetMonth());
-        int p = d - 1;
-        int e = n;
-        if (p < 1) {
-            const int previousMonth = date.GetMonth() == 1 ? 12 : date.GetMonth() - 1;
-            const int previousYear = date.GetMonth() == 1 ? date.GetYear() - 1 : date.GetYear();
-            p = e = DaysInMonth(previousYear, previousMonth);
-        }
-        const std::uint8_t taken = monthDays[std::size_t(p - 1)];
-        monthDays[std::size_t(p - 1)] = 0;
-        const std::uint8_t lastMark = monthDays[std::size_t(e - 1)];
-        for (int day = n; day <= 31; ++day)
-            monthDays[std::size_t(day - 1)] = 0;
-        for (int day = n; day >= 2; --day)
-            monthDays[std::size_t(day - 1)] = monthDays[std::size_t(day - 2)];
-        monthDays[0] = lastMark;
-        monthDays[std::size_t(d - 1)] = taken;
-        if (std::none_of(monthDays.begin(), monthDays.begin() + n,
-                         [](std::uint8_t m) { return m; }))
-            monthDays[std::size_t(d - 1)] = 1;
+    case kMonthlyByDay:
+        if (date.IsValid())
+            shiftMonthDays(date, earlier);
         break;
-    }
-    case kYearlyByMonth: {
-        if (!date.IsValid() || date.GetDay() != 1)
-            break;
-        const int m = date.GetMonth();
-        const int previous = m == 1 ? 12 : m - 1;
-        const std::uint8_t taken = months[std::size_t(previous - 1)];
-        months[std::size_t(previous - 1)] = 0;
-        const std::uint8_t lastMark = months[11];
-        for (int month = 12; month >= 2; --month)
-            months[std::size_t(month - 1)] = months[std::size_t(month - 2)];
-        months[0] = lastMark;
-        months[std::size_t(m - 1)] = taken;
+    case kYearlyByMonth:
+        if (date.IsValid())
+            shiftMonths(date, earlier);
         break;
-    }
     default:
         break;
     }
     if (moveEnd && !endDate.isEmpty()) {
         QString text = endDate;
-        DateTextPlusOneDay(text);
+        if (earlier)
+            DateTextMinusOneDay(text);
+        else
+            DateTextPlusOneDay(text);
         setEndDate(text);
     }
+}
+
+void CvRepeat::shiftMonthDays(const CDateTime& date, bool earlier)
+{
+    const int day = date.GetDay();
+    const int days = DaysInMonth(date.GetYear(), date.GetMonth());
+    if (earlier) {
+        rotateMarks(monthDays, days, {day == days ? 1 : day + 1, 1, day}, true);
+    } else if (day > 1) {
+        rotateMarks(monthDays, days, {day - 1, days, day}, false);
+    } else {
+        const bool january = date.GetMonth() == 1;
+        const int previous = DaysInMonth(january ? date.GetYear() - 1 : date.GetYear(),
+                                         january ? 12 : date.GetMonth() - 1);
+        rotateMarks(monthDays, days, {previous, previous, day}, false);
+    }
+    if (std::none_of(monthDays.begin(), monthDays.begin() + days, [](std::uint8_t m) { return m; }))
+        monthDays[std::size_t(day - 1)] = 1;
+}
+
+void CvRepeat::shiftMonths(const CDateTime& date, bool earlier)
+{
+    const int month = date.GetMonth();
+    if (earlier && date.GetDay() == DaysInMonth(date.GetYear(), month))
+        rotateMarks(months, 12, {month == 12 ? 1 : month + 1, 1, month}, true);
+    else if (!earlier && date.GetDay() == 1)
+        rotateMarks(months, 12, {month == 1 ? 12 : month - 1, 12, month}, false);
 }
 
 CvAAlarm::CvAAlarm(const QString* text)

@@ -12,6 +12,8 @@
 
 namespace syncmodel {
 
+class CDateTime;
+
 /// A vCalendar 1.0 repeat rule (RRULE) with its exception dates (EXDATE).
 class KAVREL_EXPORT CvRepeat : public CObject
 {
@@ -59,6 +61,9 @@ public:
 private:
     void readNumberWord(const QString& word, int& slot);
     void setEndDate(const QString& text);
+    void shiftOneDay(const QString& reference, bool moveEnd, bool earlier);
+    void shiftMonthDays(const CDateTime& date, bool earlier);
+    void shiftMonths(const CDateTime& date, bool earlier);
 };
 
 /// An audio alarm (AALARM, DALARM, MALARM, PALARM): run time;snooze;repeat count;content.
