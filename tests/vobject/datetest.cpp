@@ -5,6 +5,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/datetime/zoneclock.h"
+#include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/repeat.h"
 #include "syncmodel/vobject/stream.h"

@@ -7,7 +7,7 @@
 #include "syncmodel/calendarsettings/windowscalendarfinder.h"
 #include "syncmodel/maps/mapdata.h"
 #include "syncmodel/maps/mapsetup.h"
-#include "syncmodel/timing/debugtimer.h"
+#include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/timing/html.h"
 #include "syncmodel/xml/streamhandler.h"
 

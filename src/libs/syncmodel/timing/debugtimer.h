@@ -1,5 +1,6 @@
 #pragma once
 
+#include "syncmodel/timing/funcinfo.h"
 #include "syncmodel/vobject/ownedarray.h"
 
 #include "platform/export.h"
@@ -10,21 +11,6 @@
 #include <functional>
 
 namespace syncmodel {
-
-/// The statistics of one component and function.
-struct KAVREL_EXPORT CFuncInfo
-{
-    CFuncInfo(const QString& componentName, const QString& functionName)
-        : component(componentName)
-        , function(functionName)
-    {}
-
-    QString component;
-    QString function;
-    std::int32_t calls = 0;
-    /// Milliseconds.
-    std::uint32_t timeTaken = 0;
-};
 
 /// Exclusive wall-clock time of nested steps: the innermost step open is charged. Each program
 /// owns one for its run; it has no lock and is used from the thread that runs the sync.
@@ -58,26 +44,6 @@ private:
     COwnedArray<CFuncInfo> m_statistics;
     std::uint32_t m_lastTick = 0;
     COwnedArray<CFuncInfo> m_stack;
-};
-
-/// Times the scope it lives in.
-class KAVREL_EXPORT CFunctionTimer
-{
-public:
-    /// Enters the step when both names are given.
-    CFunctionTimer(CDebugTimer& timer, const QString& component, const QString& function);
-    ~CFunctionTimer();
-
-    CFunctionTimer(const CFunctionTimer&) = delete;
-    CFunctionTimer& operator=(const CFunctionTimer&) = delete;
-
-    /// Leaves the step once; later calls and the destructor do nothing more.
-    void Stop();
-
-private:
-    CDebugTimer* m_timer;
-    QString m_component;
-    QString m_function;
 };
 
 } // namespace syncmodel

@@ -10,7 +10,7 @@
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
-#include "syncmodel/timing/debugtimer.h"
+#include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/vobject/stream.h"
 
 #include "platform/component.h"
