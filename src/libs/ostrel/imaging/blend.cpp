@@ -27,22 +27,27 @@ int testColorMatch(std::uint32_t pixel, std::uint32_t key, std::uint32_t toleran
 
 QRegion regionOfImage(const QImage& image, std::uint32_t key, std::uint32_t tolerance)
 {
-    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    // Frames are read where they lie; other images are converted once.
+    const QImage pixels = image.format() == QImage::Format_BGR888
+                              ? image
+                              : image.convertToFormat(QImage::Format_BGR888);
+    const int width = pixels.width();
     // The runs come row by row, left to right: the bands of the region as they stand.
     std::vector<QRect> runs;
     for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
+        const std::uint8_t* row = pixels.constScanLine(y);
         auto matches = [&](int x) {
-            return testColorMatch(row[x] & 0xFFFFFF, key, tolerance) == 1;
+            const std::uint8_t* p = row + 3 * x;
+            return testColorMatch(p[0] | (p[1] << 8) | (p[2] << 16), key, tolerance) == 1;
         };
         int x = 0;
-        while (x < pixels.width()) {
+        while (x < width) {
             if (matches(x)) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < pixels.width() && !matches(x))
+            while (x < width && !matches(x))
                 ++x;
             runs.emplace_back(start, y, x - start, 1);
         }
