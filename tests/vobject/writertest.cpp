@@ -281,3 +281,27 @@ INSTANTIATE_TEST_SUITE_P(Writer, ThroughWriter,
                                                    0, kCalendarCheck}));
 
 } // namespace
+
+TEST(Writer, InstancesOfARepeatingEventAreSingleEntriesMovedToTheirDates)
+{
+    CEntry event(1, kVEvent);
+    event.GetUid()->SetValue(u"8F6"_qs);
+    CvData& data = *event.GetData();
+    data.AddProperty(std::make_unique<CvProperty>(u"SUMMARY"_qs, QString(), u"Standup"_qs));
+    data.AddProperty(
+        std::make_unique<CvProperty>(u"DTSTART"_qs, QString(), u"20090105T090000Z"_qs));
+    data.AddProperty(std::make_unique<CvProperty>(u"DTEND"_qs, QString(), u"20090105T093000Z"_qs));
+    data.AddProperty(std::make_unique<CvProperty>(u"RRULE"_qs, QString(), u"D1 #5"_qs));
+    data.AddProperty(std::make_unique<CvProperty>(u"EXDATE"_qs, QString(), u"20090107T090000Z"_qs));
+
+    QString text;
+    ASSERT_EQ(
+        CvStream::InstancesToText(text, event, {u"20090106T090000Z"_qs, u"20090131T090000Z"_qs}),
+        0);
+
+    EXPECT_EQ(text, u"BEGIN:VEVENT\r\nUID:8F6 20090106\r\nSUMMARY:Standup\r\n"
+                    "DTSTART:20090106T090000Z\r\nDTEND:20090106T093000Z\r\nEND:VEVENT\r\n"
+                    "BEGIN:VEVENT\r\nUID:8F6 20090131\r\nSUMMARY:Standup\r\n"
+                    "DTSTART:20090131T090000Z\r\nDTEND:20090131T093000Z\r\nEND:VEVENT\r\n"_qs);
+    EXPECT_EQ(event.GetData()->GetCount(), 5);
+}

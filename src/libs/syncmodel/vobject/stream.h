@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -127,6 +128,12 @@ public:
     int WriteEnd(std::int32_t kind);
     /// BEGIN, UID, the VERSION line when asked, the properties, the sub-entries, END. Answers 0.
     int WriteEntry(const CEntry& entry, bool withVersion);
+    /// The entry once per date, without its repeat rules: the UID followed by a blank and the
+    /// date's first eight characters, DTSTART at the date and DTEND and DUE moved with it.
+    /// Answers 0.
+    int WriteInstances(const CEntry& entry, const QStringList& dates);
+    /// The instances as UTF-8 vObject text: 0, or −1 when the text could not be read back.
+    static int InstancesToText(QString& text, const CEntry& entry, const QStringList& dates);
     /// Every property of the data; `copyTo` receives a copy of each one written.
     int WriteProperties(const CvData& data, bool onlyWithNumber, CvData* copyTo,
                         bool skipParentUid);
