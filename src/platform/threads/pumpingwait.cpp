@@ -7,9 +7,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -57,30 +59,116 @@ void quitSoon(QEventLoop& loop)
         &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
 }
 
-/// Waits for the event on a thread of its own, since the nested loop cannot see it.
-class EventWatch
+/// A thread that waits for one event at a time on behalf of the pumping waits of one thread, since
+/// the nested loop cannot see the event. Each depth of nested waits keeps its own for the life of
+/// the waiting thread, so that a wait starts no thread.
+class EventWatcher
 {
 public:
-    EventWatch(Event& event, QEventLoop& loop)
-        : m_thread([this, &event, &loop](std::stop_token stop) {
-            if (event.wait(kForever, stop)) {
-                m_seen = true;
-                quitSoon(loop);
-            }
-        })
+    EventWatcher()
+        : m_thread([this](std::stop_token end) { serve(end); })
     {}
 
-    /// Also when the wait ended otherwise: the watch may have taken the event meanwhile.
-    bool seen()
+    ~EventWatcher()
     {
         m_thread.request_stop();
         m_thread.join();
+    }
+
+    EventWatcher(const EventWatcher&) = delete;
+    EventWatcher& operator=(const EventWatcher&) = delete;
+
+    /// Ends `loop` once `event` is taken; both must outlive the next finish().
+    void start(Event& event, QEventLoop& loop)
+    {
+        const std::lock_guard guard(m_lock);
+        m_event = &event;
+        m_loop = &loop;
+        m_cancel = std::stop_source();
+        m_done = false;
+        m_changed.notify_all();
+    }
+
+    /// Stops the watch and tells whether it took the event, also when the wait ended otherwise.
+    bool finish()
+    {
+        std::unique_lock lock(m_lock);
+        m_cancel.request_stop();
+        m_changed.wait(lock, [this] { return m_done; });
         return m_seen;
     }
 
 private:
-    std::atomic<bool> m_seen = false;
+    void serve(std::stop_token end)
+    {
+        std::unique_lock lock(m_lock);
+        while (m_changed.wait(lock, end, [this] { return m_event != nullptr; })) {
+            Event& event = *std::exchange(m_event, nullptr);
+            QEventLoop& loop = *m_loop;
+            const std::stop_token cancel = m_cancel.get_token();
+
+            lock.unlock();
+            const bool seen = event.wait(kForever, cancel);
+            if (seen)
+                quitSoon(loop);
+            lock.lock();
+
+            m_seen = seen;
+            m_done = true;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable_any m_changed;
+    Event* m_event = nullptr;
+    QEventLoop* m_loop = nullptr;
+    std::stop_source m_cancel;
+    bool m_done = true;
+    bool m_seen = false;
     std::jthread m_thread;
+};
+
+/// The watchers of this thread's waits, the outermost first.
+thread_local std::vector<std::unique_ptr<EventWatcher>> t_watchers;
+thread_local std::size_t t_watchDepth = 0;
+
+/// Lends the watcher of the current depth to one wait.
+class EventWatch
+{
+public:
+    EventWatch(Event& event, QEventLoop& loop)
+        : m_watcher(watcherOfDepth(t_watchDepth++))
+    {
+        m_watcher.start(event, loop);
+    }
+
+    ~EventWatch()
+    {
+        if (!m_finished)
+            m_watcher.finish();
+        --t_watchDepth;
+    }
+
+    EventWatch(const EventWatch&) = delete;
+    EventWatch& operator=(const EventWatch&) = delete;
+
+    bool seen()
+    {
+        m_finished = true;
+        return m_watcher.finish();
+    }
+
+private:
+    static EventWatcher& watcherOfDepth(std::size_t depth)
+    {
+        if (depth == t_watchers.size())
+            t_watchers.push_back(std::make_unique<EventWatcher>());
+        return *t_watchers[depth];
+    }
+
+    EventWatcher& m_watcher;
+    bool m_finished = false;
 };
 
 bool pumpUntilSeen(Event& event, Timeout timeout, std::stop_token stop)
