@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <thread>
@@ -149,4 +150,41 @@ TEST(WaitPumping, AnInnerWaitKeepsWhatTheOuterOneHoldsBack)
     EXPECT_EQ(recorder.seen[0].wParam, 2u);
     EXPECT_EQ(recorder.seen[1].wParam, 1u);
     EXPECT_FALSE(recorder.seen[1].duringWait);
+}
+
+TEST(WaitPumping, NestedWaitsThatPickDifferentMessagesDeliverEachOnceWhenItsWaitEnds)
+{
+    constexpr std::uint32_t kOuterPick = kDeviceEvent;
+    constexpr std::uint32_t kInnerPick = 0x2405;
+    Recorder recorder;
+    const MessageReceiver receiver(&recorder, QStringLiteral("Message"));
+    Event outerDone;
+    Event innerDone;
+    const Deferral innerPicks = [](const MessageEvent& message) {
+        return message.message() == kInnerPick;
+    };
+    QTimer::singleShot(0, [&] {
+        const std::pair<std::uint32_t, std::uint64_t> posts[] = {
+            {kOuterPick, 1}, {kInnerPick, 2}, {kAnswer, 3}, {kOuterPick, 4}, {kInnerPick, 5}};
+        for (const auto& [message, wParam] : posts)
+            postMessage(receiver.handle(), message, wParam);
+        QTimer::singleShot(0, [&] { callOnThread(&recorder, [&] { innerDone.set(); }); });
+        EXPECT_TRUE(waitPumping(innerDone, support::kPatience, {}, innerPicks));
+        postMessage(receiver.handle(), kAnswer, 6);
+        QTimer::singleShot(0, [&] { outerDone.set(); });
+    });
+    const Deferral outerPicks = [](const MessageEvent& message) {
+        return message.message() == kOuterPick;
+    };
+    EXPECT_TRUE(waitNoting(recorder, outerDone, support::kPatience, outerPicks));
+    ASSERT_TRUE(support::waitUntil([&] { return recorder.seen.size() >= 6; }));
+    QCoreApplication::processEvents(); // where a message came twice
+
+    std::vector<std::uint64_t> order;
+    for (const auto& seen : recorder.seen)
+        order.push_back(seen.wParam);
+    EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 2, 5, 6, 1, 4}))
+        << "the inner wait's picks after it, the outer's after the outer, each once";
+    EXPECT_FALSE(recorder.seen[4].duringWait);
+    EXPECT_FALSE(recorder.seen[5].duringWait);
 }
