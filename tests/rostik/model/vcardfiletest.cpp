@@ -49,9 +49,18 @@ TEST(VCardFile, SplitsIntoTheCardsAsTheyStand)
     for (const auto& [what, file, cards] : cases)
         EXPECT_EQ(rostik::splitVCards(file), cards) << what;
 
-    const QByteArray wide = QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(
-        QString::fromLatin1(card("A") + card("B")));
-    EXPECT_EQ(rostik::splitVCards(wide), QByteArrayList{wide});
+    // Whatever the file's text, its cards come in UTF-8, without a byte order mark.
+    const QString text =
+        u"BEGIN:VCARD\r\nN:Åse\r\nEND:VCARD\r\n"_qs + QString::fromLatin1(card("B"));
+    const QByteArrayList cards{"BEGIN:VCARD\r\nN:\xC3\x85se\r\nEND:VCARD\r\n", card("B")};
+    const QStringEncoder::Encoding encodings[] = {QStringEncoder::Utf8, QStringEncoder::Utf16LE,
+                                                  QStringEncoder::Utf16BE, QStringEncoder::Utf32LE};
+    for (const auto encoding : encodings) {
+        const QByteArray marked = QStringEncoder(encoding, QStringEncoder::Flag::WriteBom)(text);
+        EXPECT_EQ(rostik::splitVCards(marked), cards) << int(encoding);
+    }
+    const QByteArray unmarked = QStringEncoder(QStringEncoder::Utf16LE)(text);
+    EXPECT_EQ(rostik::splitVCards(unmarked), cards);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -189,6 +190,24 @@ TEST_F(Actions, ImportsEveryCardOfAFileAndCountsTheOneThatDoesNotRead)
     ASSERT_TRUE(support::waitUntil([&] { return boxes.size() == 2; }));
     EXPECT_THAT(boxes, ElementsAre(u"The contacts cannot be imported. Check the file format."_qs,
                                    u"Failed to import 2 contacts."_qs));
+}
+
+TEST_F(Actions, ImportsEveryCardOfAFileThatBeginsWithAByteOrderMark)
+{
+    startWith({});
+    const QString cards =
+        u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann\r\nTEL;TYPE=CELL:+1\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:\u00D8deg\u00E5rd;Bea\r\nTEL;TYPE=CELL:+2\r\nEND:VCARD\r\n"_qs;
+    QStringList paths;
+    for (const auto encoding : {QStringEncoder::Utf8, QStringEncoder::Utf16LE}) {
+        const QByteArray file = QStringEncoder(encoding, QStringEncoder::Flag::WriteBom)(cards);
+        paths.append(write(u"marked%1.vcf"_qs.arg(int(encoding)), file));
+    }
+    answerBox(&boxes);
+    importFiles(paths);
+    ASSERT_TRUE(support::waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_THAT(boxes, ElementsAre(u"4 contacts imported successfully."_qs));
+    EXPECT_TRUE(support::waitUntil([&] { return rowCount() == 4; }));
 }
 
 TEST_F(Actions, AHeaderOnlyCsvFileImportsNothing)

@@ -1,11 +1,12 @@
 #include "rostik/files/vcardfile.h"
 
-#include <QStringConverter>
+#include <QStringDecoder>
 
 namespace rostik {
 namespace {
 
 constexpr char kFirstLetter = 'B'; ///< Of BEGIN, with which every card starts.
+constexpr QByteArrayView kUtf8Mark = "\xEF\xBB\xBF";
 
 bool isFolded(QByteArrayView line)
 {
@@ -22,6 +23,18 @@ QByteArrayView headOf(QByteArrayView line)
 {
     const qsizetype colon = line.indexOf(':');
     return colon < 0 ? QByteArrayView() : line.first(colon);
+}
+
+/// Text of 16 or 32 bits as UTF-8, and UTF-8 without its byte order mark; any other text, such
+/// as a card in ISO-8859-1, as it stands.
+QByteArray eightBitText(const QByteArray& file)
+{
+    if (file.startsWith(kUtf8Mark))
+        return file.sliced(kUtf8Mark.size());
+    const auto encoding = QStringConverter::encodingForData(file, kFirstLetter);
+    if (!encoding || *encoding == QStringConverter::Utf8)
+        return file;
+    return QString(QStringDecoder(*encoding)(file)).toUtf8();
 }
 
 /// Follows a file line by line, for where its cards begin and end.
@@ -105,10 +118,8 @@ private:
 
 QByteArrayList splitVCards(const QByteArray& file)
 {
-    const auto encoding = QStringConverter::encodingForData(file, kFirstLetter);
-    if (encoding && *encoding != QStringConverter::Utf8)
-        return {file};
-    return CardSplitter(file).cards();
+    const QByteArray text = eightBitText(file);
+    return CardSplitter(text).cards();
 }
 
 } // namespace rostik

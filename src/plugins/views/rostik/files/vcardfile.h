@@ -9,7 +9,8 @@ namespace rostik {
 /// on over, never end it; a card given as the value of another's AGENT stays inside that one.
 /// A card that a new one begins in before it has ended, or that the file ends in, is a block of
 /// its own, which will not read. Whatever lies between the cards is left out.
-/// A file in 16 or 32-bit text is one block as it stands.
+/// A file in 16 or 32-bit text gives its cards in UTF-8, and one in UTF-8 gives them without its
+/// byte order mark.
 QByteArrayList splitVCards(const QByteArray& file);
 
 } // namespace rostik
