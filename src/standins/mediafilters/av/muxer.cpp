@@ -1,6 +1,5 @@
 #include "mediafilters/av/muxer.h"
 
-#include "mediafilters/av/rotation.h"
 #include "mediafilters/av/userdatabox.h"
 
 #include <algorithm>
@@ -91,8 +90,6 @@ int Muxer::addStream(const Coding& coding)
     parameters.sample_aspect_ratio = {0, 1};
     const bool isVideo = parameters.codec_type == AVMEDIA_TYPE_VIDEO;
     stream->time_base = isVideo ? kVideoTimeBase : AVRational{1, parameters.sample_rate};
-    // A track copied as it stands keeps its pictures' turn; an encoder's are upright already.
-    markUprightTurn(*stream, coding.uprightTurn);
     return stream->index;
 }
 

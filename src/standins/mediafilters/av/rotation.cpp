@@ -171,15 +171,6 @@ int uprightTurnOf(const AVStream& stream)
     return int((rounded % kFullTurn + kFullTurn) % kFullTurn);
 }
 
-void markUprightTurn(AVStream& stream, int degrees)
-{
-    if (degrees == 0)
-        return;
-    auto* matrix = reinterpret_cast<std::int32_t*>(
-        notNull(av_stream_new_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, kDisplayMatrixSize)));
-    av_display_rotation_set(matrix, -degrees);
-}
-
 Status turnPicture(const AVFrame& picture, int degrees, Scaler& scaler, FramePtr& turned)
 {
     if (isTurnable(AVPixelFormat(picture.format), degrees))

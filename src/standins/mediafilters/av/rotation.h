@@ -18,9 +18,6 @@ inline bool swapsSides(int degrees)
     return degrees == 90 || degrees == 270;
 }
 
-/// The display matrix that tells a player to turn the pictures by `degrees` clockwise.
-void markUprightTurn(AVStream& stream, int degrees);
-
 /// The picture turned clockwise by 90, 180 or 270 degrees, with its time and other properties.
 /// Its pixel aspect is turned with it. A layout that cannot be turned as it stands is first
 /// brought into one that can by `scaler`.
