@@ -131,15 +131,21 @@ TEST(Ferrule, NineWordsAreTooFew)
 
 TEST(Ferrule, TurnsAClipUprightAsItsMarkAsks)
 {
-    // Chroma halved only across is turned through a layout that halves it both ways.
-    const std::pair<int, const char*> cases[] = {
-        {0, "yuv420p"}, {90, "yuv420p"}, {180, "yuv420p"}, {270, "yuv420p"}, {90, "yuv422p"}};
-    for (const auto& [degrees, layout] : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(degrees).arg(layout).toStdString());
+    // Chroma halved only across is turned through a layout that halves it both ways. A QuickTime
+    // file, as some phones film, is read another way than an MP4 file.
+    const struct
+    {
+        int degrees;
+        const char *layout, *marked;
+    } cases[] = {{0, "yuv420p", "marked.mp4"},   {90, "yuv420p", "marked.mp4"},
+                 {180, "yuv420p", "marked.mp4"}, {270, "yuv420p", "marked.mp4"},
+                 {90, "yuv422p", "marked.mp4"},  {90, "yuv420p", "marked.mov"}};
+    for (const auto& [degrees, layout, name] : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(degrees).arg(layout, name).toStdString());
         const QString source = makeClip(
             "filmed.mov",
             {.seconds = 2, .options = {"-c:v", "libx264", "-crf", "12", "-pix_fmt", layout}});
-        const QString marked = markTurn("marked.mp4", source, degrees);
+        const QString marked = markTurn(name, source, degrees);
         const QString upright = turnPictures("upright.mp4", source, degrees);
         const Probe fromMarked = convert(marked, "from marked.mp4", {"0", "0", "0", "0", "", "0"});
         const Probe fromUpright =

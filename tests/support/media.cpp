@@ -47,11 +47,12 @@ QString makeClip(const QString& name, const Clip& clip)
 QString markTurn(const QString& name, const QString& source, int degrees)
 {
     // This ffmpeg takes the tag of a QuickTime file for a counter-clockwise turn, and a stream
-    // copy carries it into the MP4 file as its display matrix.
-    const QString tagged =
-        makeMedia(name + ".mov", {"-i", source, "-c", "copy", "-metadata:s:v:0",
-                                  QString::number((360 - degrees) % 360).prepend("rotate=")});
-    return makeMedia(name, {"-i", tagged, "-c", "copy"});
+    // copy carries it into an MP4 file as its display matrix.
+    const bool isQuickTime = name.endsWith(".mov");
+    const QString tagged = makeMedia(isQuickTime ? name : name + ".mov",
+                                     {"-i", source, "-c", "copy", "-metadata:s:v:0",
+                                      QString::number((360 - degrees) % 360).prepend("rotate=")});
+    return isQuickTime ? tagged : makeMedia(name, {"-i", tagged, "-c", "copy"});
 }
 
 QString turnPictures(const QString& name, const QString& source, int degrees)
@@ -64,8 +65,10 @@ QString turnPictures(const QString& name, const QString& source, int degrees)
 
 double picturesMatch(const QString& first, const QString& second)
 {
-    const Finished compared = run("ffmpeg", {"-i", "file:" + first, "-i", "file:" + second,
-                                             "-lavfi", "psnr", "-an", "-f", "null", "-"});
+    // Pictures are paired in their order, not by their times, which a conversion may round.
+    const Finished compared = run(
+        "ffmpeg", {"-i", "file:" + first, "-i", "file:" + second, "-lavfi",
+                   "[0:v]setpts=N/TB[a];[1:v]setpts=N/TB[b];[a][b]psnr", "-an", "-f", "null", "-"});
     const QString average =
         QRegularExpression("average:([0-9.]+|inf)").match(compared.errors).captured(1);
     return average == "inf" ? std::numeric_limits<double>::infinity() : average.toDouble();

@@ -23,14 +23,16 @@ struct Clip
 QString makeClip(const QString& name, const Clip& clip = {});
 
 /// The clip at `source` as a phone that films upright stores it: its pictures as they are, and a
-/// mark in its MP4 track that asks for them to be turned `degrees` clockwise (0, 90, 180 or 270).
+/// mark in its track that asks for them to be turned `degrees` clockwise (0, 90, 180 or 270). A
+/// name that ends in ".mov" gives a QuickTime file, any other an MP4 file.
 QString markTurn(const QString& name, const QString& source, int degrees);
 
 /// The clip at `source` with its pictures turned `degrees` clockwise and no mark: what the clip
 /// that `markTurn` makes looks like when played.
 QString turnPictures(const QString& name, const QString& source, int degrees);
 
-/// How closely the pictures of two clips of one size match, in dB (PSNR).
+/// How closely the pictures of two clips of one size match, in dB (PSNR), the first picture of
+/// one against the first of the other and so on.
 double picturesMatch(const QString& first, const QString& second);
 
 /// A 440 Hz tone.
