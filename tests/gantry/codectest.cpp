@@ -255,12 +255,15 @@ TEST(Codec, ReadsParametersNamedByText)
         EXPECT_STREQ(codec.GetHeader()->GetStartParam(), code ? "<pres.smil>" : nullptr);
     }
 
-    const QByteArray report = dissect(messageWithParameters(true));
-    for (const char* expected :
-         {"Start: <pres.smil>", "charset: ISO-8859-1", "name: words.txt", "Name: \"photo.jpg\"",
-          "Content-Id: \"<t1>\"", "Content-Id: \"<p1>\""})
-        EXPECT_TRUE(report.contains(expected)) << expected << report.constData();
-    EXPECT_FALSE(report.contains("Malformed")) << report.constData();
+    // The dissector names a parameter as the message does: by its code's name, or its own.
+    for (const bool namedByText : {false, true}) {
+        const QByteArray report = dissect(messageWithParameters(namedByText)).toLower();
+        const char* picture = namedByText ? "name: \"photo.jpg\"" : "name: photo.jpg";
+        for (const char* expected : {"start: <pres.smil>", "charset: iso-8859-1", "name: words.txt",
+                                     picture, "content-id: \"<t1>\"", "content-id: \"<p1>\""})
+            EXPECT_TRUE(report.contains(expected)) << expected << report.constData();
+        EXPECT_FALSE(report.contains("malformed")) << report.constData();
+    }
 }
 
 TEST(Codec, PassesOverWhatItDoesNotKnow)
