@@ -3,8 +3,10 @@
 #include "rostik/files/vcardfile.h"
 
 #include <QIODevice>
+#include <QStringConverter>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -46,13 +48,25 @@ void readText(QByteArray bytes)
     }
 }
 
+bool isWideText(const QByteArray& bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes, u'B');
+    return encoding && *encoding != QStringConverter::Utf8;
+}
+
 void splitCards(const QByteArray& bytes)
 {
-    // The cards are pieces of the file, in its order, that do not overlap.
+    const QByteArrayList cards = rostik::splitVCards(bytes);
+    if (std::ranges::any_of(cards, &QByteArray::isEmpty))
+        std::abort();
+    if (isWideText(bytes))
+        return; // its cards are new text
+
+    // Those of eight-bit text are pieces of the file, in its order, that do not overlap.
     qsizetype from = 0;
-    for (const QByteArray& card : rostik::splitVCards(bytes)) {
+    for (const QByteArray& card : cards) {
         const qsizetype at = bytes.indexOf(card, from);
-        if (card.isEmpty() || at < 0)
+        if (at < 0)
             std::abort();
         from = at + card.size();
     }
