@@ -88,22 +88,6 @@ constexpr ContentType kContentTypes[] = {
     {kTypeNone, "audio/amr-wb", "awb"},
 };
 
-bool equalIgnoringCase(std::string_view left, std::string_view right)
-{
-    return std::ranges::equal(left, right, {}, toLowerAscii<char>, toLowerAscii<char>);
-}
-
-bool listsWord(std::string_view words, std::string_view word)
-{
-    while (!words.empty()) {
-        const std::size_t end = std::min(words.find(' '), words.size());
-        if (equalIgnoringCase(words.substr(0, end), word))
-            return true;
-        words.remove_prefix(std::min(end + 1, words.size()));
-    }
-    return false;
-}
-
 template<typename Predicate>
 const ContentType* findRow(Predicate matches)
 {

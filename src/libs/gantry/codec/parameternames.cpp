@@ -35,7 +35,7 @@ bool isTextOctet(std::uint8_t octet)
 std::optional<std::uint8_t> codeOfName(std::string_view name)
 {
     const auto sameName = [name](const NamedParameter& parameter) {
-        return std::ranges::equal(parameter.name, name, {}, {}, toLowerAscii<char>);
+        return equalIgnoringCase(parameter.name, name);
     };
     const auto* found = std::ranges::find_if(kNamedParameters, sameName);
     if (found == std::end(kNamedParameters))

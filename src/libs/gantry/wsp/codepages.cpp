@@ -11,7 +11,7 @@ struct Charset
 {
     unsigned mibEnum;
     int codePage;
-    /// Its IANA name and the aliases in use, in lower case, separated by spaces.
+    /// Its IANA name and the aliases in use, separated by spaces.
     std::string_view names = {};
 };
 
@@ -34,23 +34,23 @@ constexpr Charset kCharsets[] = {
     {2026, 10002, "big5 csbig5"},
 };
 
-bool equalsIgnoringCase(std::string_view lower, std::string_view text)
+} // namespace
+
+bool equalIgnoringCase(std::string_view left, std::string_view right)
 {
-    return std::ranges::equal(lower, text, {}, {}, toLowerAscii<char>);
+    return std::ranges::equal(left, right, {}, toLowerAscii<char>, toLowerAscii<char>);
 }
 
-bool isNamed(const Charset& charset, std::string_view name)
+bool listsWord(std::string_view words, std::string_view word)
 {
-    for (std::string_view names = charset.names; !names.empty();) {
-        const std::size_t space = std::min(names.find(' '), names.size());
-        if (equalsIgnoringCase(names.substr(0, space), name))
+    while (!words.empty()) {
+        const std::size_t end = std::min(words.find(' '), words.size());
+        if (equalIgnoringCase(words.substr(0, end), word))
             return true;
-        names.remove_prefix(std::min(space + 1, names.size()));
+        words.remove_prefix(std::min(end + 1, words.size()));
     }
     return false;
 }
-
-} // namespace
 
 std::u16string toWide(std::string_view text, int codePage)
 {
@@ -82,7 +82,7 @@ int codePageOfCharsetName(std::string_view name)
     if (name.empty())
         return 0;
     const auto charset = std::ranges::find_if(
-        kCharsets, [name](const Charset& candidate) { return isNamed(candidate, name); });
+        kCharsets, [name](const Charset& candidate) { return listsWord(candidate.names, name); });
     return charset != std::end(kCharsets) ? charset->codePage : 0;
 }
 

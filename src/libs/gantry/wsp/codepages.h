@@ -36,4 +36,9 @@ Char toLowerAscii(Char character)
     return character >= 'A' && character <= 'Z' ? Char(character - 'A' + 'a') : character;
 }
 
+/// Whether two texts are the same but for the case of their ASCII letters.
+bool equalIgnoringCase(std::string_view left, std::string_view right);
+/// Whether `word` is one of the space-separated `words`, whatever its case.
+bool listsWord(std::string_view words, std::string_view word);
+
 } // namespace gantry
