@@ -300,3 +300,24 @@ print(len(p), text(p, 0, 64), *struct.unpack_from('<Hhh', p, 8324), struct.unpac
     EXPECT_EQ(std::memcmp(&phoneBack.block(), &phone.block(), sizeof(KavrelSetupBlock)), 0);
     EXPECT_EQ(phoneBack.GetNoteTextSize(), 0x1FF);
 }
+
+TEST(SynchSetup, TheCalendarWindowsStoredDatesAreFlaggedWhereTheyHoldAText)
+{
+    CSynchSetup setup;
+    EXPECT_EQ(setup.GetWindowDateFlags(), 0);
+
+    ASSERT_TRUE(setup.SetMinStartTime(u"20090101T000000Z"_qs));
+    ASSERT_TRUE(setup.SetLastEndDate(kAppointments, u"20111231T000000Z"_qs));
+    EXPECT_EQ(setup.GetWindowDateFlags(), 0x1 | 0x8);
+    EXPECT_EQ(setup.GetWindowDateText(0), u"20090101T000000Z"_qs);
+    EXPECT_EQ(setup.GetWindowDateText(1), QString());
+    EXPECT_EQ(setup.GetWindowDateText(3), u"20111231T000000Z"_qs);
+
+    ASSERT_TRUE(setup.SetStartTimeText(kAppointments, u"20100301T000000Z"_qs));
+    ASSERT_TRUE(setup.SetEndTimeText(kAppointments, u"20100901T000000Z"_qs));
+    EXPECT_EQ(setup.GetWindowDateFlags(), 0xF);
+    EXPECT_EQ(setup.GetWindowDateText(1), u"20100301T000000Z"_qs);
+    EXPECT_EQ(setup.GetWindowDateText(2), u"20100901T000000Z"_qs);
+    EXPECT_EQ(setup.GetWindowDateText(4), QString());
+    EXPECT_EQ(setup.GetWindowDateText(-1), QString());
+}

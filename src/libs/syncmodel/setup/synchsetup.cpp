@@ -13,6 +13,7 @@ namespace syncmodel {
 namespace {
 
 constexpr int kUsedTypes = 8;
+constexpr int kWindowDateCount = 4;
 constexpr std::uint16_t kBookmarksBit = 0x20;
 constexpr std::uint16_t kEmailBit = 0x40;
 constexpr int kPcNode = 1;
@@ -260,6 +261,32 @@ QString CSynchSetup::GetMinStartTime() const
 bool CSynchSetup::SetMinStartTime(const QString& date)
 {
     return storeText(m_block->minStartTime, date);
+}
+
+std::uint16_t CSynchSetup::GetWindowDateFlags() const
+{
+    std::uint16_t flags = 0;
+    for (int index = 0; index < kWindowDateCount; ++index) {
+        if (!GetWindowDateText(index).isEmpty())
+            flags |= std::uint16_t(1u << index);
+    }
+    return flags;
+}
+
+QString CSynchSetup::GetWindowDateText(int index) const
+{
+    switch (index) {
+    case 0:
+        return fieldText(m_block->minStartTime);
+    case 1:
+        return fieldText(m_block->startTime.date);
+    case 2:
+        return fieldText(m_block->endTime.date);
+    case 3:
+        return fieldText(m_block->lastEndDate);
+    default:
+        return {};
+    }
 }
 
 QString CSynchSetup::GetBookmarkRoot() const

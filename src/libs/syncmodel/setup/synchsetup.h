@@ -108,6 +108,11 @@ public:
     QString GetDeviceLogFile() const;
     QString GetMinStartTime() const;
     bool SetMinStartTime(const QString& date);
+    /// The calendar window's four stored date texts, in the block's order: MinStartTime, the
+    /// start's date, the end's date and LastEndDate. Bit 1 << i tells that date i holds a text.
+    std::uint16_t GetWindowDateFlags() const;
+    /// Date text i (0 to 3) of the calendar window; empty for another index.
+    QString GetWindowDateText(int index) const;
     QString GetBookmarkRoot() const;
     /// On a change also asks for bookmarks to be re-read on node 1.
     bool SetBookmarkRoot(const QString& root);
