@@ -1,6 +1,8 @@
 #include "recordingsink.h"
 #include "synchfixture.h"
 
+#include "syncmodel/maps/mapsetup.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -52,6 +54,22 @@ protected:
 
     int writes(const QString& key) { return engine(key).count(u"WriteSource"_qs); }
 
+    /// Side 0 calls a card's title "X-JOB"; side 1's "X-SPOUSE" has no name on side 0.
+    void writeContactMaps()
+    {
+        auto synch = createSynch();
+        ASSERT_EQ(synch->Init(m_profile, 0), 0);
+        syncmodel::CMapSetup maps;
+        maps.ResetDataType(syncmodel::kContacts);
+        const int both = syncmodel::CMapSetup::kMapIn | syncmodel::CMapSetup::kMapOut;
+        maps.AddMapEntry(0, syncmodel::kContacts, u"X-JOB"_qs, {}, u"TITLE;"_qs, both);
+        maps.AddMapEntry(1, syncmodel::kContacts, u"TITLE"_qs, {}, u"TITLE;"_qs, both);
+        maps.AddMapEntry(1, syncmodel::kContacts, u"X-SPOUSE"_qs, {}, u"X-SPOUSE;"_qs, both);
+        ASSERT_GE(maps.Save(synch->ReadSetup(-2)), 0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+
     ComponentPtr<RecordingSink> m_lastSink;
 };
 
@@ -95,6 +113,29 @@ TEST_F(SynchronisationTest, ChangesAndDeletionsOfEitherSideReachTheOther)
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), QStringList({u"N:Doe;Jane|TEL;CELL:999"_qs}));
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
+}
+
+TEST_F(SynchronisationTest, PropertyMapsNameWhatIsWrittenAndKeepWhatTheOtherSideCannotTake)
+{
+    writeProfile(contactsOnly);
+    writeContactMaps();
+    engine(u"MEMB"_qs).store = {
+        {u"b1"_qs, {u"N:Doe;Jane"_qs, u"TITLE:Boss"_qs, u"X-SPOUSE:John"_qs}}};
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(engine(u"MEMA"_qs).store.size(), 1u);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), QStringList({u"N:Doe;Jane|X-JOB:Boss"_qs}));
+
+    // Side 0 changes the title: side 1 gets it under its own name and keeps the spouse.
+    engine(u"MEMA"_qs).store.begin()->second = {u"N:Doe;Jane"_qs, u"X-JOB:Chief"_qs};
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)),
+              QStringList({u"N:Doe;Jane|TITLE:Chief|X-SPOUSE:John"_qs}));
+
+    const int toA = writes(u"MEMA"_qs);
+    const int toB = writes(u"MEMB"_qs);
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(writes(u"MEMA"_qs), toA);
+    EXPECT_EQ(writes(u"MEMB"_qs), toB);
 }
 
 TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)

@@ -120,7 +120,8 @@ private:
                        std::int16_t writeMode, std::int16_t sweep) const;
     std::int32_t writeEntry(int index, int side, std::int16_t writeMode, std::int16_t sweep);
     void writeOutgoing(platform::IStream* stream, CEntity& entity, syncmodel::CEntry& entry,
-                       int receiver, std::int16_t action, bool fieldLevel);
+                       int receiver, std::int16_t action, bool fieldLevel,
+                       syncmodel::CvData* unmapped);
     QString translatedParent(const CEntity& entity, const syncmodel::CEntry& entry, int receiver,
                              bool fieldLevel);
     void CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index, int side,

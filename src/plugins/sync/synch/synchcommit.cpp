@@ -5,6 +5,7 @@
 #include "synchapp.h"
 
 #include "sync/synch/shadow/describe.h"
+#include "sync/synch/shadow/shadow.h"
 #include "sync/synch/shadow/summary.h"
 
 #include "syncmodel/maps/mapsetup.h"
@@ -59,6 +60,40 @@ Span spanOf(const CEntry& entry)
     return span;
 }
 
+bool onlyWhitespace(const QString& value)
+{
+    for (const QChar c : value) {
+        if (c != u'\r' && c != u'\n' && c != u'\t' && c != u' ')
+            return false;
+    }
+    return true;
+}
+
+/// Keeps of the properties the receiving side had no name for those it did not store either.
+/// True when any is left.
+bool keepUnstored(CvData& leftovers, const CEntry* stored, int type, std::uint16_t level)
+{
+    CvPropertyArray& properties = leftovers.Properties();
+    for (int at = 0; at < properties.GetSize();) {
+        const CvProperty& property = *properties.GetAt(at);
+        bool remove = property.GetValue().isEmpty()
+                      || IsHousekeepingProperty(property.GetName(), type, level) != 0;
+        if (!remove && !onlyWhitespace(property.GetValue()) && stored && stored->GetData()) {
+            for (const auto& candidate : stored->GetData()->Properties()) {
+                if (PropertyEquals(*candidate, property)) {
+                    remove = true;
+                    break;
+                }
+            }
+        }
+        if (remove)
+            properties.RemoveAt(at);
+        else
+            ++at;
+    }
+    return properties.GetSize() > 0;
+}
+
 } // namespace
 
 void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index,
@@ -84,10 +119,13 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
     }
     result = 0;
     entry.SetRunWord(0);
+    auto* leftovers = dynamic_cast<CvData*>(entry.GetCompanion2());
+    const bool leftoversKept =
+        leftovers && keepUnstored(*leftovers, entity.entry[receiver].get(), type, loggingLevel());
     entry.SetCompanion2(nullptr);
     entry.SetCompanion1(nullptr);
     entry.SetMarkWord(0);
-    if (action != kAmd)
+    if (action != kAmd || leftoversKept)
         changed = true;
 
     CSynchApp& module = CSynchApp::instance();

@@ -209,7 +209,8 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
         fieldLevel = false;
 
     auto stream = platform::createMemoryStream();
-    writeOutgoing(stream.get(), entity, *entry, receiver, action, fieldLevel);
+    auto unmapped = type == kContacts ? std::make_unique<CvData>(syncmodel::kVCard) : nullptr;
+    writeOutgoing(stream.get(), entity, *entry, receiver, action, fieldLevel, unmapped.get());
     const QString member = toPhone ? u"WriteSource2"_qs : u"WriteSource"_qs;
     TraceStream(stream.get(), receiver, member, type, action, u"Out"_qs);
 
@@ -234,6 +235,8 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     } else {
         return 0;
     }
+    if (result >= 0 && unmapped)
+        entry->SetCompanion2(std::move(unmapped));
 
     if (result == kWritten) {
         std::unique_ptr<CvStream> reader = openAnswer(stream.get(), receiver, type, false);
@@ -256,7 +259,7 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
 }
 
 void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& entry, int receiver,
-                           std::int16_t action, bool fieldLevel)
+                           std::int16_t action, bool fieldLevel, CvData* unmapped)
 {
     const int type = entity.type;
     CvStream writer(stream);
@@ -284,6 +287,9 @@ void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& e
         request.targetCopy = receiving ? receiving->GetData() : nullptr;
         request.companions = fieldLevel && !companions.empty() ? &companions : nullptr;
         request.parentUid = translatedParent(entity, entry, receiver, fieldLevel);
+        if (m_MapSetup.GetIsMapped(receiver) & bit)
+            request.mapTemplates = m_MapSetup.GetMapEntriesOut(receiver, type);
+        request.unmapped = unmapped;
         WriteMerged(writer, request);
     }
     writer.WriteEnd(kind);

@@ -4,6 +4,8 @@
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/maps/mapdata.h"
+#include "syncmodel/maps/mapentry.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/valuetext.h"
@@ -220,6 +222,60 @@ int writeFieldLevel(CvStream& stream, const MergeRequest& request)
     return stream.WriteProperties(list, true, nullptr, false);
 }
 
+const CMapData* mapDataOf(const CvProperty& property)
+{
+    return dynamic_cast<const CMapData*>(property.GetLink());
+}
+
+/// `property` under the name and plain parameters of `target`.
+std::unique_ptr<CvProperty> renamedAs(const CvProperty& target, const CvProperty& property)
+{
+    QString parameters = StripTransferParameters(target);
+    CopyEncodingParameters(parameters, property.GetParameters());
+    auto renamed = std::make_unique<CvProperty>(target.GetName(), parameters, property.GetValue());
+    renamed->SetNumber(property.GetNumber());
+    renamed->UpdateHash();
+    return renamed;
+}
+
+/// Adds `property` to `list` once under each name in `targets` with its map identifier.
+bool addUnderMappedNames(CvData& list, const CvProperty& property, const CvData* targets)
+{
+    if (!targets)
+        return false;
+    const std::uint32_t id = mapDataOf(property)->GetMapId();
+    bool added = false;
+    for (int index = 0; index < targets->GetCount(); ++index) {
+        const CvProperty& target = *targets->GetAt(index);
+        const CMapData* data = mapDataOf(target);
+        if (!data || data->GetMapId() != id)
+            continue;
+        list.AddProperty(renamedAs(target, property));
+        added = true;
+    }
+    return added;
+}
+
+/// The request's properties under the receiving side's names; those it has no name for go to
+/// the unmapped list.
+void mapOntoTarget(const MergeRequest& request, CvData& mapped)
+{
+    for (int index = 0; index < request.data->GetCount(); ++index) {
+        const CvProperty& property = *request.data->GetAt(index);
+        if (!mapDataOf(property)) {
+            mapped.AddProperty(property.Clone());
+            continue;
+        }
+        if (addUnderMappedNames(mapped, property, request.targetCopy))
+            continue;
+        if (addUnderMappedNames(mapped, property, request.mapTemplates->GetData()))
+            continue;
+        if (request.unmapped && (!request.fieldLevel || carriesValue(property)))
+            request.unmapped->AddProperty(property.Clone());
+    }
+    mapped.UpdateHash();
+}
+
 int writeUpdate(CvStream& stream, const MergeRequest& request)
 {
     CvData list(request.data->GetType());
@@ -279,6 +335,14 @@ QString DescribeEntry(const CvData* data, int type, int nameFlags, bool detailed
 
 int WriteMerged(CvStream& stream, const MergeRequest& request)
 {
+    if (request.mapTemplates) {
+        CvData mapped(request.data->GetType());
+        mapOntoTarget(request, mapped);
+        MergeRequest onTarget = request;
+        onTarget.data = &mapped;
+        onTarget.mapTemplates = nullptr;
+        return WriteMerged(stream, onTarget);
+    }
     if (request.fieldLevel && request.companions && request.targetCopy)
         return writeFieldLevel(stream, request);
     if (request.fieldLevel || !request.targetCopy

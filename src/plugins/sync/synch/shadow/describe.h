@@ -12,6 +12,10 @@ namespace platform {
 class ResourceModule;
 }
 
+namespace syncmodel {
+class CMapEntry;
+}
+
 namespace synch {
 
 /// One line for progress texts and logs: dates (when detailed), the title, and for a contact
@@ -38,6 +42,11 @@ struct MergeRequest
     /// The entry as the receiving side last delivered it, or null.
     const syncmodel::CvData* targetCopy = nullptr;
     const std::vector<CompanionList>* companions = nullptr;
+    /// The receiving side's property map of the type, or null: mapped properties are written
+    /// under the receiving side's names.
+    const syncmodel::CMapEntry* mapTemplates = nullptr;
+    /// Collects the mapped properties that the receiving side has no name for, or null.
+    syncmodel::CvData* unmapped = nullptr;
     /// Written into X-VOSSA-PARENT-UID.
     QString parentUid;
 };

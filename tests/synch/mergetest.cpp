@@ -1,0 +1,144 @@
+#include "sync/synch/shadow/describe.h"
+
+#include "../vobject/streams.h"
+
+#include "syncmodel/maps/mapdata.h"
+#include "syncmodel/maps/mapentry.h"
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using namespace synch;
+using namespace syncmodel;
+
+namespace {
+
+constexpr int kContactType = 4;
+constexpr int kPhoneSide = 0;
+
+struct Line
+{
+    QString name;
+    QString value;
+    /// Common-list index (first instance), or -1 for a property without map data.
+    int mapIndex = -1;
+    bool valued = false;
+};
+
+std::unique_ptr<CvData> dataOf(std::initializer_list<Line> lines)
+{
+    auto data = std::make_unique<CvData>(kVCard);
+    for (const Line& line : lines) {
+        auto property = std::make_unique<CvProperty>(line.name, QString(), line.value);
+        if (line.mapIndex >= 0)
+            property->SetLink(std::make_unique<CMapData>(std::uint16_t(line.mapIndex), 1));
+        property->SetNumber(line.valued ? 1 : 0);
+        property->UpdateHash();
+        data->AddProperty(std::move(property));
+    }
+    return data;
+}
+
+QStringList namesOf(const CvData& data)
+{
+    QStringList names;
+    for (int index = 0; index < data.GetCount(); ++index)
+        names << data.GetAt(index)->GetName() + u':' + data.GetAt(index)->GetValue();
+    return names;
+}
+
+/// The phone's names: its "X-JOB" and "X-MEMO" are the common "TITLE" and "NOTE".
+class MergeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_maps.ResetDataType(kContactType);
+        const int both = CMapSetup::kMapIn | CMapSetup::kMapOut;
+        m_maps.AddMapEntry(kPhoneSide, kContactType, u"X-JOB"_qs, {}, u"TITLE;"_qs, both);
+        m_maps.AddMapEntry(kPhoneSide, kContactType, u"X-MEMO"_qs, {}, u"NOTE;"_qs, both);
+        m_maps.AddMapEntry(1, kContactType, u"TITLE"_qs, {}, u"TITLE;"_qs, both);
+        m_maps.AddMapEntry(1, kContactType, u"NOTE"_qs, {}, u"NOTE;"_qs, both);
+        m_maps.AddMapEntry(1, kContactType, u"X-SPOUSE"_qs, {}, u"X-SPOUSE;"_qs, both);
+    }
+
+    QByteArray write(MergeRequest request)
+    {
+        request.mapTemplates = m_maps.GetMapEntriesOut(kPhoneSide, kContactType);
+        auto stream = vobjecttest::streamOf();
+        CvStream writer(stream.get());
+        EXPECT_EQ(WriteMerged(writer, request), 0);
+        return vobjecttest::bytesOf(stream.get());
+    }
+
+    /// The index of a common property, as the maps numbered it.
+    int common(const QString& name) const
+    {
+        const CvData* list = m_maps.GetCommonList(kContactType);
+        for (int index = 0; index < list->GetCount(); ++index) {
+            if (list->GetAt(index)->GetName() == name)
+                return index;
+        }
+        ADD_FAILURE() << "no common property " << name.toStdString();
+        return -1;
+    }
+
+    CMapSetup m_maps;
+};
+
+} // namespace
+
+TEST_F(MergeTest, MappedPropertiesTakeTheNamesOfTheReceivingSidesCopy)
+{
+    const int title = common(u"TITLE"_qs);
+    const int spouse = common(u"X-SPOUSE"_qs);
+    // The phone delivered its title under its own name; it has no name for the spouse.
+    auto copy = dataOf({{u"N"_qs, u"Doe;Jane"_qs}, {u"X-JOB"_qs, u"Clerk"_qs, title}});
+    auto data = dataOf({{u"N"_qs, u"Doe;Jane"_qs},
+                        {u"TITLE"_qs, u"Boss"_qs, title, true},
+                        {u"X-SPOUSE"_qs, u"John"_qs, spouse, true}});
+    CvData unmapped(kVCard);
+    MergeRequest request;
+    request.data = data.get();
+    request.targetCopy = copy.get();
+    request.unmapped = &unmapped;
+
+    const QByteArray written = write(request);
+    EXPECT_EQ(written, "N:Doe;Jane\r\nX-JOB:Boss\r\n");
+    EXPECT_EQ(namesOf(unmapped), QStringList{u"X-SPOUSE:John"_qs});
+    // The entry itself keeps its own names for the shadow.
+    EXPECT_EQ(namesOf(*data),
+              QStringList({u"N:Doe;Jane"_qs, u"TITLE:Boss"_qs, u"X-SPOUSE:John"_qs}));
+}
+
+TEST_F(MergeTest, WithoutACopyTheMapNamesTheProperty)
+{
+    auto data =
+        dataOf({{u"N"_qs, u"Doe;Jane"_qs}, {u"NOTE"_qs, u"Hi"_qs, common(u"NOTE"_qs), true}});
+    MergeRequest request;
+    request.data = data.get();
+    EXPECT_EQ(write(request), "N:Doe;Jane\r\nX-MEMO:Hi\r\n");
+}
+
+TEST_F(MergeTest, AFieldLevelWriteListsOnlyUnmappedPropertiesThatCarryAValue)
+{
+    const int spouse = common(u"X-SPOUSE"_qs);
+    auto copy = dataOf({{u"N"_qs, u"Doe;Jane"_qs}});
+    auto data = dataOf({{u"N"_qs, u"Doe;Jane"_qs, -1, true},
+                        {u"X-SPOUSE"_qs, u"John"_qs, spouse},
+                        {u"X-SPOUSE"_qs, u"Jim"_qs, spouse, true}});
+    CvData unmapped(kVCard);
+    const std::vector<CompanionList> companions;
+    MergeRequest request;
+    request.data = data.get();
+    request.fieldLevel = true;
+    request.targetCopy = copy.get();
+    request.companions = &companions;
+    request.unmapped = &unmapped;
+
+    EXPECT_EQ(write(request), "N:Doe;Jane\r\n");
+    EXPECT_EQ(namesOf(unmapped), QStringList{u"X-SPOUSE:Jim"_qs});
+}
