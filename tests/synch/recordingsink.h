@@ -28,6 +28,8 @@ public:
     QStringList calls;
     std::vector<LogRecord> log;
     QStringList reports;
+    /// The texts of SetStageText, in order.
+    QStringList stageTexts;
     /// Answers of `Report`, one a question; 6 (yes) once they run out.
     std::deque<std::int16_t> answers;
     bool cancel = false;
@@ -63,8 +65,9 @@ public:
     std::int32_t Query(const QString&, const QString&, const QString&, const QString&,
                        const QString&, const QString&, const QString&, const QString&, std::int16_t,
                        bool) override;
-    std::int32_t SetStageText(std::int16_t, const QString&) override
+    std::int32_t SetStageText(std::int16_t, const QString& text) override
     {
+        stageTexts << text;
         return note(u"SetStageText"_qs);
     }
     std::int32_t SetStageRange(std::int16_t, std::int16_t, std::int16_t) override

@@ -138,6 +138,18 @@ TEST_F(SynchronisationTest, PropertyMapsNameWhatIsWrittenAndKeepWhatTheOtherSide
     EXPECT_EQ(writes(u"MEMB"_qs), toB);
 }
 
+TEST_F(SynchronisationTest, TheStagesNameTheApplicationsReadAndWritten)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs}}};
+    ASSERT_EQ(run(), 0);
+    const QStringList& texts = m_lastSink->stageTexts;
+    EXPECT_TRUE(texts.contains(u"Reading from MEMA"_qs)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"Reading from MEMB"_qs)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"Writing to MEMA"_qs)) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(u"Writing to MEMB"_qs));
+}
+
 TEST_F(SynchronisationTest, ANumberChangedOnBothSidesIsDecidedByTheConflictMode)
 {
     struct Case

@@ -147,6 +147,8 @@ private:
     bool anyTypeTakesPart() const;
     QString applicationKey(int application, int type) const;
     QString displayName(int application, int type);
+    /// What the progress shows while a side's type is read or written.
+    QString stageText(int side, int type, bool reading);
     IProgress3* sink() const;
     bool cancelled();
     std::uint16_t loggingLevel();

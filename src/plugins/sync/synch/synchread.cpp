@@ -22,7 +22,6 @@ constexpr std::int16_t kDeletedPass = 3;
 constexpr std::int16_t kUndeletedPass = 7;
 constexpr int kFilesMarker = 16;
 constexpr int kFirstReadWriteInterval = 10000;
-constexpr int kStringReading = 1003;
 
 /// The container of each data type's streams.
 constexpr std::int32_t kContainers[8] = {
@@ -157,8 +156,7 @@ std::int32_t CSynch::readType(int side, int type)
             writeShadowUids(stream.get(), side, type, false);
             TraceStream(stream.get(), side, member, type, pass, u"Out"_qs);
         }
-        const QString text =
-            FormatText(CSynchApp::instance().string(kStringReading), {displayName(side, type)});
+        const QString text = stageText(side, type, true);
         if (!text.isEmpty())
             m_pProgress->SetStageText(-1, text);
         auto call = timed(phone ? engineKey(0, kWholeApplication) : engineKey(side, type), member);

@@ -215,8 +215,9 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
     TraceStream(stream.get(), receiver, member, type, action, u"Out"_qs);
 
     CSynchApp& module = CSynchApp::instance();
-    m_pProgress->SetStageText(
-        -1, FormatText(module.string(kStringWriting), {displayName(receiver, type)}));
+    const QString stage = stageText(receiver, type, false);
+    if (!stage.isEmpty())
+        m_pProgress->SetStageText(-1, stage);
     m_pProgress->SetSynchText(module.string(kStringWriting));
     const CEntry* receiving = entity.entry[receiver].get();
     const QString display = DescribeEntry(receiving ? receiving->GetData() : nullptr, type,
