@@ -1,6 +1,7 @@
 #include "phone/api/conversions.h"
 #include "phone/api/foldersync.h"
 #include "phone/api/imageexchange.h"
+#include "phone/filesession.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 
@@ -121,10 +122,40 @@ void listNewImages(benchmark::State& state)
     state.SetItemsProcessed(listed);
 }
 
+/// Copying files one by one, in folders of a hundred, into a memory of limited capacity that
+/// holds as many already.
+void copyIntoLimitedMemory(benchmark::State& state)
+{
+    const support::VirtualPhone device;
+    device.set({u"capacity"_qs, u"E"_qs, u"1000000000"_qs});
+    makeFiles(device.pcPath(u"E:"_qs), int(state.range()), u"old"_qs);
+    QTemporaryDir pc;
+    makeFiles(pc.path(), int(state.range()), u"txt"_qs);
+    std::vector<std::pair<QString, PhonePath>> copies;
+    for (int folder = 0; folder * kFilesPerFolder < state.range(); ++folder) {
+        const QDir files(u"%1/f%2"_qs.arg(pc.path()).arg(folder));
+        for (const QString& name : files.entryList(QDir::Files))
+            copies.emplace_back(files.filePath(name), PhonePath(u"E:\\f%1"_qs.arg(folder)));
+    }
+    const auto session = FileSession::open(device.serial());
+    for (auto _ : state) {
+        for (const auto& [source, target] : copies) {
+            if (session->copyToPhone(source, target, Overwrite::Yes) != SARV_OK)
+                std::abort();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range());
+}
+
 BENCHMARK(folderSyncAfterChanges)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(copyIntoLimitedMemory)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(listNewImages)->Arg(1'000)->Arg(10'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,9 @@
 #include "virtualphone/files/phonefiles.h"
 
 #include "virtualphone/core/phonestore.h"
+#include "virtualphone/files/contentsizes.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QStorageInfo>
 
 namespace virtualphone {
@@ -56,16 +56,6 @@ bool isOccupied(const QString& path)
 {
     const QFileInfo info(path);
     return info.isSymbolicLink() || info.exists();
-}
-
-qint64 sizeOfContents(const QString& folder)
-{
-    qint64 size = 0;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext())
-        size += files.nextFileInfo().size();
-    return size;
 }
 
 } // namespace
@@ -144,7 +134,7 @@ MemoryUse PhoneFiles::use(const Memory& memory) const
     const QString folder = memoryFolder(*m_state, memory);
     MemoryUse use;
     if (memory.capacity > 0) {
-        use = {memory.capacity - sizeOfContents(folder), memory.capacity};
+        use = {memory.capacity - ContentSizes::instance().used(folder), memory.capacity};
     } else {
         const QStorageInfo disk(folder);
         use = {disk.bytesAvailable(), disk.bytesTotal()};
@@ -171,6 +161,7 @@ Code PhoneFiles::removeFolder(const Node& folder, bool withContents) const
 {
     if (folder.isRoot() || folder.isMemory)
         return ESARV_FOLDER_NO_PERMISSION;
+    ContentSizes::instance().forget(memoryFolder(*m_state, *folder.memory));
     if (withContents)
         return QDir(folder.info.filePath()).removeRecursively() ? SARV_OK
                                                                 : ESARV_FOLDER_NO_PERMISSION;
@@ -181,7 +172,10 @@ Code PhoneFiles::removeFolder(const Node& folder, bool withContents) const
 
 Code PhoneFiles::removeFile(const Node& file) const
 {
-    return QFile::remove(file.info.filePath()) ? SARV_OK : ESARV_FILE_NO_PERMISSION;
+    if (!QFile::remove(file.info.filePath()))
+        return ESARV_FILE_NO_PERMISSION;
+    ContentSizes::instance().grow(memoryFolder(*m_state, *file.memory), -file.info.size());
+    return SARV_OK;
 }
 
 Code PhoneFiles::rename(const PhonePath& parent, const Node& node, const QString& newName) const
@@ -208,15 +202,6 @@ Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& na
     const auto parent = findFolder(folder);
     if (!parent)
         return ESARV_FOLDER_NOT_FOUND;
-    return placeFile(folder, name, size, overwrite, use(*parent->memory).free);
-}
-
-Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& name, qint64 size,
-                                      bool overwrite, qint64 free) const
-{
-    const auto parent = findFolder(folder);
-    if (!parent)
-        return ESARV_FOLDER_NOT_FOUND;
     if (const Code code = checkNewName(folder, name, kFileRules); failed(code))
         return code;
 
@@ -228,8 +213,9 @@ Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& na
         return ESARV_FILE_NO_PERMISSION;
 
     const qint64 growth = size - (existing ? existing->info.size() : 0);
-    if (m_state->faults.full || growth > free)
+    if (m_state->faults.full || growth > use(*parent->memory).free)
         return ESARV_MEMORY_FULL;
+    ContentSizes::instance().grow(memoryFolder(*m_state, *parent->memory), growth);
     return path;
 }
 

@@ -50,13 +50,10 @@ public:
     phone::Code rename(const phone::PhonePath& parent, const Node& node,
                        const QString& newName) const;
 
-    /// The PC path at which a file of `size` bytes may be stored under that name.
+    /// The PC path at which a file of `size` bytes may be stored under that name. The room it
+    /// takes counts as used from now on, so that placing many files measures the memory once.
     phone::Result<QString> placeFile(const phone::PhonePath& folder, const QString& name,
                                      qint64 size, bool overwrite) const;
-    /// The same for a caller that keeps count of the room that the memory has left, which spares
-    /// measuring it for each file.
-    phone::Result<QString> placeFile(const phone::PhonePath& folder, const QString& name,
-                                     qint64 size, bool overwrite, qint64 free) const;
 
 private:
     std::optional<Node> findChild(const Node& folder, const QString& name) const;

@@ -61,7 +61,6 @@ Code PhoneSide::check() const
 
 Result<std::vector<SideEntry>> PhoneSide::list() const
 {
-    m_free.reset();
     const PhoneFiles phoneFiles = files();
     const auto root = phoneFiles.findFolder(m_root);
     if (!root)
@@ -109,22 +108,13 @@ Result<std::unique_ptr<QIODevice>> PhoneSide::openFile(const QStringList& parts)
 Result<std::unique_ptr<QSaveFile>> PhoneSide::createFile(const QStringList& parts,
                                                          qint64 bytes) const
 {
-    const PhoneFiles phoneFiles = files();
-    if (!m_free) {
-        const auto root = phoneFiles.findFolder(m_root);
-        if (!root)
-            return ESARV_FOLDER_NOT_FOUND;
-        m_free = phoneFiles.use(*root->memory).free;
-    }
     const PhonePath folder = pathOf(parts.first(parts.size() - 1));
-    const auto existing = phoneFiles.findFile(folder, parts.last());
-    const auto path = phoneFiles.placeFile(folder, parts.last(), bytes, true, *m_free);
+    const auto path = files().placeFile(folder, parts.last(), bytes, true);
     if (!path)
         return path.error();
     auto file = std::make_unique<QSaveFile>(*path);
     if (!file->open(QIODevice::WriteOnly))
         return ESARV_FILE_NO_PERMISSION;
-    *m_free -= bytes - (existing ? existing->info.size() : 0);
     return file;
 }
 

@@ -40,9 +40,6 @@ private:
 
     std::shared_ptr<PhoneLink> m_link;
     phone::PhonePath m_root;
-    /// The room that the memory has left, counted down as files are placed; measured again at
-    /// the start of each run.
-    mutable std::optional<qint64> m_free;
 };
 
 } // namespace virtualphone::foldersync
