@@ -327,6 +327,21 @@ TEST(DevInf, CdataHoldingItsOwnEndReadsBackWhole)
     EXPECT_TRUE(empty.isEmpty());
 }
 
+TEST(DevInf, MarkupInTextValuesIsWrittenAsData)
+{
+    const auto original = readDevInf("<DevInf><VerDTD>1.2</VerDTD><Man>a &amp; b &lt;c&gt;</Man>"
+                                     "<DevID>i</DevID><DevTyp>phone</DevTyp></DevInf>");
+    ASSERT_EQ(original->device.GetMan(), u"a & b <c>"_qs);
+    const CProtocolMode version(std::int16_t(4));
+    ASSERT_GT(original->device.Write(false, &original->reader, &version), 0);
+    CByteStream xml;
+    ASSERT_EQ(original->device.GetOutput(xml), S_OK);
+    const QString file = support::writeFile(u"markup.xml"_qs, xml.bytes());
+    const auto lint = support::run(u"xmllint"_qs, {u"--noout"_qs, file});
+    EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
+    EXPECT_EQ(readDevInf(xml.bytes())->device.GetMan(), u"a & b <c>"_qs);
+}
+
 TEST(DevInf, ElementFrame)
 {
     DevInfReader parser;

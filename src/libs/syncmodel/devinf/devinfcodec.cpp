@@ -1,6 +1,7 @@
 #include "syncmodel/devinf/devinfcodec.h"
 
 #include "syncmodel/setup/protocolmode.h"
+#include "syncmodel/text/xmlentities.h"
 #include "syncmodel/xml/tag.h"
 #include "syncmodel/xml/tagptrarray.h"
 #include "syncmodel/xml/xmlparser.h"
@@ -196,10 +197,14 @@ void closeElement(CByteStream& out, bool wbxml, const QString& name)
 void writeText(CByteStream& out, bool wbxml, const QString& name, std::uint8_t token,
                const QString& text)
 {
-    if (wbxml)
+    if (wbxml) {
         WriteWbxmlTextElement(out, text, token);
-    else
-        WriteTextElement(out, text, name);
+        return;
+    }
+    // A value from the phone or the settings may hold markup characters: they stay data.
+    QString escaped = text;
+    EncodeXmlEntities(escaped);
+    WriteTextElement(out, escaped, name);
 }
 
 void writeNumber(CByteStream& out, bool wbxml, const QString& name, std::uint8_t token,
