@@ -134,6 +134,25 @@ TEST(CodePages, MessagesStartWithTheirDeclaration)
     EXPECT_EQ(parser.WriteMessage(nullptr, &mode), syncmodel::E_FAIL);
     const CByteStream empty;
     EXPECT_EQ(parser.WriteMessage(&empty, &mode), syncmodel::E_FAIL);
+    EXPECT_FALSE(parser.TakeSentCopy());
+}
+
+TEST(CodePages, SentCopyOfTheWholeMessageForTheLog)
+{
+    CStreamHandler stream;
+    CSMLParser parser(&stream);
+    CXMLParser& writer = parser; // as the session holds its reader
+    const CProtocolMode mode(kSyncML12);
+    const CByteStream body(hex("6D 01 01"));
+    writer.SetKeepSentCopy(true);
+    writer.SetWbxml(true);
+    ASSERT_EQ(writer.WriteMessage(&body, &mode), 0);
+    const std::unique_ptr<CByteStream> copy = writer.TakeSentCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->bytes(), stream.GetOutput()->bytes());
+    EXPECT_TRUE(copy->bytes().startsWith(parser.BuildWbxmlHeader(&mode).bytes()));
+    EXPECT_TRUE(copy->bytes().endsWith(body.bytes()));
+    EXPECT_FALSE(writer.TakeSentCopy());
 }
 
 TEST(ElementBytes, FinalMarker)

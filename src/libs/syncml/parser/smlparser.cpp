@@ -435,21 +435,4 @@ CByteStream CSMLParser::BuildWbxmlHeader(const CProtocolMode* version)
     return header;
 }
 
-HRESULT CSMLParser::WriteMessage(const CByteStream* body, const CProtocolMode* version)
-{
-    CStreamHandler* target = GetStreamHandler();
-    if (!target || !body || body->IsEmpty())
-        return E_FAIL;
-    CByteStream message;
-    if (IsWbxml())
-        message = BuildWbxmlHeader(version);
-    else
-        message.AppendString(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs, kAnsiCodePage);
-    message.Append(*body);
-    if (m_keepSentCopy)
-        m_sentCopy = std::make_unique<CByteStream>(message);
-    target->SetWbxml(IsWbxml());
-    return target->SetOutput(&message) < 1 ? E_FAIL : S_OK;
-}
-
 } // namespace syncml

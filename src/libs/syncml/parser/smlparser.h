@@ -21,7 +21,7 @@ enum CodePage : std::int32_t {
 /// The reader of SyncML messages: the SyncML, MetInf and DevInf token tables, the public
 /// identifiers, and the walk that turns a complete message into a flat list of element objects
 /// (one object per command, containers as a start object, their commands and an end marker).
-/// It also writes outgoing messages with their XML declaration or WBXML header.
+/// It also builds the WBXML header of outgoing messages.
 class KAVREL_EXPORT CSMLParser : public CXMLParser
 {
 public:
@@ -39,13 +39,7 @@ public:
 
     /// The WBXML header of a message of the session's version: the public identifier as a
     /// number when the last message read had one, else as a string. Empty without a version.
-    CByteStream BuildWbxmlHeader(const CProtocolMode* version);
-    /// The XML declaration or WBXML header, then the body, as the stream handler's output.
-    /// E_FAIL without a stream handler, for an empty body or a refused output.
-    HRESULT WriteMessage(const CByteStream* body, const CProtocolMode* version);
-    /// Keep a copy of every message written, for the log.
-    void SetKeepSentCopy(bool keep) { m_keepSentCopy = keep; }
-    std::unique_ptr<CByteStream> TakeSentCopy() { return std::move(m_sentCopy); }
+    CByteStream BuildWbxmlHeader(const CProtocolMode* version) override;
 
     /// Where the objects go (owned by the caller).
     void SetObjectArray(CXMLObjectArray* objects, std::int32_t owner = 0);
@@ -70,8 +64,6 @@ private:
     CXMLObjectArray* m_objects = nullptr;
     std::int32_t m_owner = 0;
     QList<int> m_messageEnds;
-    bool m_keepSentCopy = false;
-    std::unique_ptr<CByteStream> m_sentCopy;
 };
 
 } // namespace syncml

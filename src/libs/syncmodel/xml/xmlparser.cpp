@@ -50,6 +50,27 @@ HRESULT CXMLParser::SetPublicIdText(const CByteStream&)
     return S_OK;
 }
 
+CByteStream CXMLParser::BuildWbxmlHeader(const CProtocolMode*)
+{
+    return {};
+}
+
+HRESULT CXMLParser::WriteMessage(const CByteStream* body, const CProtocolMode* version)
+{
+    if (!m_stream || !body || body->IsEmpty())
+        return E_FAIL;
+    CByteStream message;
+    if (m_wbxml)
+        message = BuildWbxmlHeader(version);
+    else
+        message.AppendString(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"_qs, kAnsiCodePage);
+    message.Append(*body);
+    if (m_keepSentCopy)
+        m_sentCopy = std::make_unique<CByteStream>(message);
+    m_stream->SetWbxml(m_wbxml);
+    return m_stream->SetOutput(&message) < 1 ? E_FAIL : S_OK;
+}
+
 void CXMLParser::startScan(bool resume, HRESULT& result)
 {
     if (resume) {

@@ -17,6 +17,8 @@
 
 namespace syncmodel {
 
+class CProtocolMode;
+
 /// Kinds that `TokenToName` answers.
 enum TokenKind : int {
     kElementToken = 0,
@@ -60,6 +62,13 @@ public:
     virtual HRESULT SetPublicIdText(const CByteStream& publicId);
     /// Switches the scan to WBXML when the first element is of the reader's kind.
     virtual HRESULT CheckRoot(std::uint8_t token) = 0;
+    /// The WBXML header of an outgoing message of the version: empty bytes for readers that do
+    /// not write WBXML.
+    virtual CByteStream BuildWbxmlHeader(const CProtocolMode* version);
+
+    /// The XML declaration or WBXML header, then the body, as the stream handler's output.
+    /// E_FAIL without a stream handler, for an empty body or a refused output.
+    HRESULT WriteMessage(const CByteStream* body, const CProtocolMode* version);
 
     CTagPtrArray& GetTokens() { return m_tags; }
     const CTagPtrArray& GetTokens() const { return m_tags; }
@@ -80,6 +89,8 @@ public:
     /// Keep a copy of each complete document (readers set it from bit 0x4000 of the logging
     /// level).
     void SetKeepReceivedCopy(bool keep) { m_keepReceivedCopy = keep; }
+    /// Keep a copy of each message written, for the log.
+    void SetKeepSentCopy(bool keep) { m_keepSentCopy = keep; }
 
     /// Reads attribute strings after an element token up to 0x00 or END; names and values
     /// alternate. 1 for any other token.
@@ -126,6 +137,7 @@ private:
     bool m_formatDecided = false;
     bool m_stopInsideCdata = false;
     bool m_keepReceivedCopy = false;
+    bool m_keepSentCopy = false;
     HRESULT m_result = S_OK;
     std::int32_t m_lastReported = 0;
 };
