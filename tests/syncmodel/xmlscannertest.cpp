@@ -370,3 +370,32 @@ TEST(XmlScanner, TheContentTypeOrTheFirstByteDecidesTheFormat)
         EXPECT_EQ(reader.GetTokens().IsBinary(), c.wbxml) << c.contentType;
     }
 }
+
+TEST(XmlScanner, TagSearchLooksAtDirectChildrenOnly)
+{
+    const QByteArray xml = "<a><c><b/></c><b/><x k='1'>1</x><x>2</x><y k='2'>3</y></a>";
+    TestReader reader(u"a"_qs, kSyncMLTokens, 0);
+    CStreamHandler stream{CByteStream(xml)};
+    reader.SetStreamHandler(&stream);
+    ASSERT_EQ(reader.ParseStream(false, false, false), S_OK);
+    const CTagPtrArray& tags = reader.GetTokens();
+    ASSERT_EQ(tags.GetSize(), 12);
+    const struct
+    {
+        const char* name;
+        int kind;
+        int from;
+        int to;
+        int found;
+    } cases[] = {
+        {"b", kEmptyTag, 0, 11, 4}, // the one inside c is stepped over
+        {"b", kEmptyTag, 1, 3, 2},  // a range of one element is searched inside
+        {"x", kStartTag, 0, 11, 5}, // attributes are not part of the tag's text
+        {"x", kStartTag, 6, 11, 7},  {"y", kStartTag, 0, 11, 9}, {"y", kEndTag, 0, 11, 10},
+        {"z", kStartTag, 0, 11, -1}, {"x", kStartTag, 8, 6, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tags.FindTag(QString::fromLatin1(c.name), c.kind, c.from, c.to), c.found)
+            << c.name << " " << c.kind << " " << c.from << "-" << c.to;
+    }
+}

@@ -16,6 +16,23 @@ namespace {
 const QByteArray kCdataStart = "<![CDATA[";
 const QByteArray kCdataEnd = "]]>";
 
+/// Whether the tag text is `MakeTagText (name, kind)`, compared in place: searches run for every
+/// child of every command, and building the pattern cost more than the walk.
+bool isTagText(QStringView text, QStringView name, int kind)
+{
+    const QStringView open = kind == kEndTag ? u"</" : u"<";
+    const QStringView close = kind == kEmptyTag ? u"/>" : u">";
+    return text.size() == open.size() + name.size() + close.size() && text.startsWith(open)
+           && text.endsWith(close) && text.mid(open.size(), name.size()) == name;
+}
+
+/// Whether the tag text begins with "<", the name and a blank: a start tag with attributes.
+bool isStartWithAttributes(QStringView text, QStringView name)
+{
+    return text.size() > name.size() + 1 && text.front() == u'<' && text.mid(1, name.size()) == name
+           && text[name.size() + 1] == u' ';
+}
+
 /// The end tag's text that closes a start tag.
 QString expectedEndText(const QString& startText)
 {
@@ -194,33 +211,29 @@ int CTagPtrArray::FindTag(const QString& name, int kind, int from, int to) const
     if (from < 0)
         from = 0;
 
-    auto search = [&](auto matches) {
-        for (int i = from; i <= to;) {
-            const CTag* tag = m_tags[std::size_t(i)].get();
-            if (matches(tag->GetText()))
-                return i;
-            if (tag->GetText().contains(u'/')) {
-                ++i;
-                continue;
-            }
-            const int pair = tag->GetMatchIndex();
-            if (pair > to)
-                return -1;
-            if (pair >= from && !(i == from && pair == to) && pair > i)
-                i = pair;
-            else
-                ++i;
+    // One walk serves both searches: the steps depend on the tags alone, so the first start tag
+    // with attributes is the answer only when no tag of the exact text comes in the range.
+    const bool withAttributes = kind != kEndTag;
+    int firstWithAttributes = -1;
+    for (int i = from; i <= to;) {
+        const QString& text = m_tags[std::size_t(i)]->GetText();
+        if (isTagText(text, name, kind))
+            return i;
+        if (withAttributes && firstWithAttributes < 0 && isStartWithAttributes(text, name))
+            firstWithAttributes = i;
+        if (text.contains(u'/')) {
+            ++i;
+            continue;
         }
-        return -1;
-    };
-
-    const QString pattern = CTag::MakeTagText(name, kind);
-    int found = search([&](const QString& text) { return text == pattern; });
-    if (found < 0 && kind != kEndTag) {
-        const QString prefix = u'<' + name + u' ';
-        found = search([&](const QString& text) { return text.startsWith(prefix); });
+        const int pair = m_tags[std::size_t(i)]->GetMatchIndex();
+        if (pair > to)
+            return firstWithAttributes;
+        if (pair >= from && !(i == from && pair == to) && pair > i)
+            i = pair;
+        else
+            ++i;
     }
-    return found;
+    return firstWithAttributes;
 }
 
 int CTagPtrArray::FindClosingTag(const QString& name, int from, int to) const
