@@ -180,12 +180,14 @@ std::optional<QByteArray> encodeText(QStringView text, const QByteArray& charset
 
 QString fromSystemCodePage(QByteArrayView bytes)
 {
-    return decodeText(bytes, charsetOfCodePage(kSystemCodePage)).value_or(QString());
+    static const QByteArray charset = charsetOfCodePage(kSystemCodePage);
+    return decodeText(bytes, charset).value_or(QString());
 }
 
 QByteArray toSystemCodePage(QStringView text)
 {
-    return encodeText(text, charsetOfCodePage(kSystemCodePage)).value_or(QByteArray());
+    static const QByteArray charset = charsetOfCodePage(kSystemCodePage);
+    return encodeText(text, charset).value_or(QByteArray());
 }
 
 QString decodeTextFile(QByteArrayView bytes)
