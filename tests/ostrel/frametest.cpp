@@ -18,6 +18,7 @@
 #include "support/xwindows.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -230,6 +231,29 @@ TEST_F(Frame, AltAndAMnemonicOpenAPopupAndRightTheNext)
         [&] { return watcher.popups.size() >= 2 && !frame->menuBar()->openPopup(); }));
     EXPECT_EQ(watcher.popups,
               (QStringList{QStringLiteral("&Open\tCtrl+O"), QStringLiteral("&Copy")}));
+
+    // Once Escape has closed it, the dialog's next Alt and mnemonic open a popup again.
+    ASSERT_TRUE(support::waitUntil([&] {
+        return dialog->isActiveWindow() && qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "no focus");
+    const std::pair<const char*, const char*> again[] = {
+        {"alt+f", "&Open\tCtrl+O"}, {"alt+e", "&Copy"}, {"alt+h", "&About"}};
+    for (const auto& [keys, first] : again) {
+        const qsizetype shown = watcher.popups.size();
+        const QString name = QString::fromLatin1(keys);
+        watcher.onPopup = {[name, escape = press(QStringLiteral("Escape"))](QMenu* menu) {
+            support::saveScreen(QStringLiteral("ostrel-frame-popup-again-") + name);
+            escape(menu);
+        }};
+        // Keys as a user presses them, to the window that holds the focus.
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), name}));
+        ASSERT_TRUE(support::waitUntil([&] {
+            return watcher.popups.size() > shown && !frame->menuBar()->openPopup();
+        })) << keys
+            << ": " << watcher.popups.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(watcher.popups.last(), QString::fromUtf8(first));
+    }
 }
 
 TEST_F(Frame, LeftFromTheFirstPopupWrapsToTheLastAndTheKeysChooseAnItem)

@@ -111,6 +111,19 @@ CZeltMenuBarButtonCtrl::~CZeltMenuBarButtonCtrl()
     delete widget;
 }
 
+namespace {
+
+/// The bar's accelerators own the Alt keys of its items. A button that kept the mnemonic of its
+/// text would make each of them ambiguous, and Qt hands an ambiguous key to its owners in turn:
+/// every second press would only reach the button, which cannot take the focus, and open nothing.
+void releaseMnemonic(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setShortcut(QKeySequence());
+}
+
+} // namespace
+
 QWidget* CZeltMenuBarButtonCtrl::Create(QWidget* parent, QPoint topLeft, const QString& text,
                                         std::uint32_t id, QRect* outRect)
 {
@@ -126,6 +139,7 @@ QWidget* CZeltMenuBarButtonCtrl::Create(QWidget* parent, QPoint topLeft, const Q
                              : nullptr;
     if (widget) {
         widget->setFocusPolicy(Qt::NoFocus);
+        releaseMnemonic(widget);
         m_ownedSkin->setLabel(text);
         SetControlId(id);
     }
