@@ -232,6 +232,73 @@ TEST_F(Packages, AnItemTooLargeForAMessageGoesInPieces)
     EXPECT_GE(pieces.count("<MoreData/>"), 1);
 }
 
+/// A message of the server's package 4 that adds `count` small contacts, s1 to s<count>.
+QByteArray manyAdds(int count)
+{
+    QByteArray adds;
+    for (int index = 1; index <= count; ++index) {
+        const QByteArray number = QByteArray::number(index);
+        adds += "<Add><CmdID>" + QByteArray::number(index + 1)
+                + "</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vcard</Type></Meta><Item>"
+                  "<Source><LocURI>s"
+                + number + "</LocURI></Source><Data>BEGIN:VCARD\r\nVERSION:2.1\r\nN:Many;M" + number
+                + "\r\nEND:VCARD\r\n</Data></Item></Add>";
+    }
+    return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD><VerProto>SyncML/1.2"
+           "</VerProto><SessionID>1</SessionID><MsgID>2</MsgID><Target><LocURI>IMEI:1</LocURI>"
+           "</Target><Source><LocURI>Harvane</LocURI></Source></SyncHdr><SyncBody><Sync><CmdID>1"
+           "</CmdID><Target><LocURI>./Contacts</LocURI></Target><Source><LocURI>contacts</LocURI>"
+           "</Source>"
+           + adds + "</Sync><Final/></SyncBody></SyncML>";
+}
+
+/// A message of the server with nothing but its header, and Final when it ends its package.
+QByteArray emptyServerMessage(int id, bool isFinal)
+{
+    return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD>"
+           "<VerProto>SyncML/1.2</VerProto><SessionID>1</SessionID><MsgID>"
+           + QByteArray::number(id)
+           + "</MsgID><Target><LocURI>IMEI:1</LocURI></Target><Source><LocURI>"
+             "Harvane</LocURI></Source></SyncHdr><SyncBody>"
+           + (isFinal ? "<Final/>" : "") + "</SyncBody></SyncML>";
+}
+
+TEST_F(Packages, AMapTooLargeForOneMessageGoesInSeveralWithEveryIdOnce)
+{
+    constexpr int kAdds = 40;
+    constexpr int kLimit = 1200;
+    begin();
+    ASSERT_EQ(put(serverAnswer("<Meta><MaxMsgSize xmlns=\"syncml:metinf\">"
+                               + QByteArray::number(kLimit) + "</MaxMsgSize></Meta>")),
+              SARV_OK);
+    ASSERT_EQ(get(), SARV_OK);
+    ASSERT_EQ(put(manyAdds(kAdds)), SARV_OK);
+
+    std::map<QByteArray, int> mapped;
+    int messagesWithMaps = 0;
+    QByteArray message;
+    for (int id = 3; get(&message) == SARV_OK; ++id) {
+        EXPECT_LE(message.size(), kLimit);
+        const QByteArray mapItem = "<MapItem><Target><LocURI>";
+        messagesWithMaps += message.contains("<Map>") ? 1 : 0;
+        for (qsizetype at = message.indexOf(mapItem); at >= 0;
+             at = message.indexOf(mapItem, at + 1)) {
+            const qsizetype start = at + mapItem.size();
+            ++mapped[message.sliced(start, message.indexOf('<', start) - start)];
+        }
+        if (message.contains("<Final/>"))
+            break;
+        ASSERT_EQ(put(emptyServerMessage(id, false)), SARV_OK);
+        ASSERT_LT(id, 100);
+    }
+    EXPECT_TRUE(message.contains("<Final/>"));
+    EXPECT_GT(messagesWithMaps, 1);
+    ASSERT_EQ(mapped.size(), std::size_t(kAdds));
+    for (const auto& [source, count] : mapped)
+        EXPECT_EQ(count, 1) << source.toStdString();
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), kAdds);
+}
+
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)
 {
     begin();

@@ -574,6 +574,22 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
             const QByteArray name = next.name;
             const QByteArray key = command(next, name);
             const qsizetype size = encodedSize(next, m_encoding, m_version);
+            if (size > room && name == "Map") {
+                // A Map too large for the message goes out in parts, the rest in the next ones.
+                m_sent.erase(key);
+                if (auto part = takeMapItems(next, room)) {
+                    command(*part, name);
+                    body.add(std::move(*part));
+                } else if (body.children.empty()) {
+                    return std::nullopt;
+                }
+                break;
+            }
+            if (size > room && name == "Status" && !body.children.empty()) {
+                // The statuses that are left begin the next message.
+                m_sent.erase(key);
+                break;
+            }
             if (size > room) {
                 m_sent.erase(key);
                 // Every message begins with its statuses, so a command that has no room beside
@@ -587,6 +603,9 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
             body.add(std::move(next));
             queue->pop_front();
         }
+        // Statuses left for the next message go before any command.
+        if (!m_statuses.empty())
+            break;
     }
     const bool hasSentAll =
         m_statuses.empty() && m_commands.empty() && (!withChanges || addChanges(body, room));
@@ -777,6 +796,29 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     Element& dataElement = entry.add("Data", data);
     dataElement.isOpaque = true;
     return element;
+}
+
+std::optional<Element> ClientSession::takeMapItems(Element& map, qsizetype room) const
+{
+    Element part = plain(map.name);
+    auto item = map.children.begin();
+    for (; item != map.children.end() && item->name != "MapItem"; ++item)
+        part.children.push_back(*item);
+    qsizetype size = encodedSize(part, m_encoding, m_version);
+    auto end = item;
+    for (; end != map.children.end(); ++end) {
+        size += encodedSize(*end, m_encoding, m_version);
+        if (size > room)
+            break;
+    }
+    // The whole did not fit, so at least one stays for the next message.
+    if (end == map.children.end())
+        --end;
+    if (end == item)
+        return std::nullopt;
+    std::move(item, end, std::back_inserter(part.children));
+    map.children.erase(item, end);
+    return part;
 }
 
 void ClientSession::queueMaps()

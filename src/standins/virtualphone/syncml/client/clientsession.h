@@ -115,6 +115,9 @@ private:
     bool addChanges(Element& body, qsizetype& room);
     /// The next piece of an item too large for one message; true once its last piece is in.
     bool addChunk(StoreSession& session, Element change, qsizetype& room, Element& sync);
+    /// Moves the first MapItems of `map` that fit in `room` into a Map of their own with the
+    /// same Target and Source; none when not even one fits.
+    std::optional<Element> takeMapItems(Element& map, qsizetype room) const;
     std::optional<Element> changeCommand(StoreSession& session, const Change& change);
     void queueMaps();
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
