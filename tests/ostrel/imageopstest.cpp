@@ -125,12 +125,73 @@ TEST(ImageOps, RegionsHoldTheRunsThatDoNotMatch)
     }
     utility.CreateBitmapFromHandle(stripes, kMask, 0);
     const QRegion region = utility.BitmapToRegion(kMask, 0, 0xFFFFFF, 0);
-    EXPECT_EQ(region.rectCount(), 3000) << "one rectangle for each run of each row";
+    EXPECT_EQ(region.rectCount(), 1500) << "one rectangle for each run, two rows high";
     EXPECT_TRUE(region.contains(QPoint(2998, 1)));
     EXPECT_FALSE(region.contains(QPoint(2999, 1)));
 
     utility.CreateBitmapFromHandle(flat(5, 5, 0xFFFFFF), kMask, 1);
     EXPECT_TRUE(utility.BitmapToRegion(kMask, 1, 0xFFFFFF, 0).isEmpty());
+}
+
+/// The union of one rectangle for each run of each row, the region's plain reading.
+QRegion regionRowByRow(const QImage& image, std::uint32_t key, std::uint32_t tolerance)
+{
+    QRegion region;
+    for (int y = 0; y < image.height(); ++y) {
+        int start = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool inside =
+                x < image.width()
+                && !CQuibBitmapUtil::TestColorMatch(image.pixel(x, y) & 0xFFFFFF, key, tolerance);
+            if (inside && start < 0)
+                start = x;
+            if (!inside && start >= 0) {
+                region += QRect(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+    }
+    return region;
+}
+
+TEST(ImageOps, RegionsEqualTheUnionOfTheirRowsRuns)
+{
+    QImage noise(37, 29, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, (seed >> 16) % 3 ? 0xFFFFFF : 0x102030);
+        }
+    }
+    QImage gaps = flat(20, 12, 0xFFFFFF);
+    for (int y : {1, 2, 3, 6, 7, 10})
+        for (int x = 4; x < 9; ++x)
+            gaps.setPixel(x, y, 0x000000);
+    struct Case
+    {
+        const char* name;
+        QImage picture;
+        std::uint32_t tolerance;
+    };
+    const Case cases[] = {{"blocks", blocks(64, 48), 0},
+                          {"blocks, tolerant", blocks(64, 48), 0x404040},
+                          {"black and white", blackAndWhite(40, 30), 0},
+                          {"noise", noise, 0},
+                          {"equal rows parted by empty ones", gaps, 0},
+                          {"all white", flat(9, 7, 0xFFFFFF), 0},
+                          {"nothing white", flat(9, 7, 0x000000), 0}};
+    for (const Case& test : cases) {
+        CQuibBitmapUtil utility;
+        utility.CreateBitmapFromHandle(test.picture, kMask, 0);
+        const QImage stored = utility.GetBitmapHandle(kMask, 0);
+        const QRegion region = utility.BitmapToRegion(kMask, 0, 0xFFFFFF, test.tolerance);
+        const QRegion expected = regionRowByRow(stored, 0xFFFFFF, test.tolerance);
+        // The same pixels, whichever rectangles hold them.
+        EXPECT_TRUE(region.xored(expected).isEmpty()) << test.name;
+        EXPECT_EQ(region.boundingRect(), expected.boundingRect()) << test.name;
+        EXPECT_LE(region.rectCount(), expected.rectCount()) << test.name;
+    }
 }
 
 TEST(ImageOps, LoadingAnotherSizeIntoAFrameEmptiesTheSlot)

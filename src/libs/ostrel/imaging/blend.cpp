@@ -1,5 +1,6 @@
 #include "ostrel/imaging/blend.h"
 
+#include <utility>
 #include <vector>
 
 namespace ostrel {
@@ -25,36 +26,79 @@ int testColorMatch(std::uint32_t pixel, std::uint32_t key, std::uint32_t toleran
     return 1;
 }
 
+namespace {
+
+/// The runs of one row that do not match the key, as [start, end) pairs, left to right.
+void unmatchedRuns(const std::uint8_t* row, int width, std::uint32_t key, std::uint32_t tolerance,
+                   std::vector<std::pair<int, int>>& runs)
+{
+    runs.clear();
+    auto matches = [&](int x) {
+        const std::uint8_t* p = row + 3 * x;
+        return testColorMatch(p[0] | (p[1] << 8) | (p[2] << 16), key, tolerance) == 1;
+    };
+    int x = 0;
+    while (x < width) {
+        if (matches(x)) {
+            ++x;
+            continue;
+        }
+        const int start = x;
+        while (x < width && !matches(x))
+            ++x;
+        runs.emplace_back(start, x);
+    }
+}
+
+/// The bands of a region, built a row at a time: a row whose runs equal those of the row above
+/// makes the band above one row taller, any other row starts a band of its own. The rectangles
+/// stand in the order and form that a region keeps, so they become one in a single pass.
+class BandBuilder
+{
+public:
+    /// Rows come one after the other, from the top.
+    void addRow(int y, const std::vector<std::pair<int, int>>& runs)
+    {
+        if (!runs.empty() && runs == m_bandRuns) {
+            for (std::size_t i = m_bandStart; i < m_rects.size(); ++i)
+                m_rects[i].setBottom(y);
+            return;
+        }
+        m_bandRuns = runs;
+        m_bandStart = m_rects.size();
+        for (const auto& [start, end] : runs)
+            m_rects.emplace_back(start, y, end - start, 1);
+    }
+
+    QRegion region() const
+    {
+        QRegion region;
+        region.setRects(m_rects.data(), int(m_rects.size()));
+        return region;
+    }
+
+private:
+    std::vector<QRect> m_rects;
+    std::vector<std::pair<int, int>> m_bandRuns;
+    std::size_t m_bandStart = 0;
+};
+
+} // namespace
+
 QRegion regionOfImage(const QImage& image, std::uint32_t key, std::uint32_t tolerance)
 {
     // Frames are read where they lie; other images are converted once.
     const QImage pixels = image.format() == QImage::Format_BGR888
                               ? image
                               : image.convertToFormat(QImage::Format_BGR888);
-    const int width = pixels.width();
-    // The runs come row by row, left to right: the bands of the region as they stand.
-    std::vector<QRect> runs;
+    BandBuilder bands;
+    std::vector<std::pair<int, int>> runs;
+    runs.reserve(std::size_t(pixels.width() / 2 + 1));
     for (int y = 0; y < pixels.height(); ++y) {
-        const std::uint8_t* row = pixels.constScanLine(y);
-        auto matches = [&](int x) {
-            const std::uint8_t* p = row + 3 * x;
-            return testColorMatch(p[0] | (p[1] << 8) | (p[2] << 16), key, tolerance) == 1;
-        };
-        int x = 0;
-        while (x < width) {
-            if (matches(x)) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < width && !matches(x))
-                ++x;
-            runs.emplace_back(start, y, x - start, 1);
-        }
+        unmatchedRuns(pixels.constScanLine(y), pixels.width(), key, tolerance, runs);
+        bands.addRow(y, runs);
     }
-    QRegion region;
-    region.setRects(runs.data(), int(runs.size()));
-    return region;
+    return bands.region();
 }
 
 } // namespace ostrel
