@@ -10,6 +10,33 @@
 
 namespace syncmodel {
 
+namespace {
+
+/// A number written in its stored byte order.
+template<typename Number>
+HRESULT writeLittleEndian(platform::IStream* stream, const Number* value)
+{
+    if (!stream)
+        return E_POINTER;
+    const auto stored = qToLittleEndian(*value);
+    return writeAll(stream, &stored, sizeof stored);
+}
+
+/// A number read from its stored byte order; `value` is left as it was when the read fails.
+template<typename Number>
+HRESULT readLittleEndian(platform::IStream* stream, Number* value)
+{
+    if (!stream)
+        return E_POINTER;
+    Number stored = 0;
+    const HRESULT result = readExact(stream, &stored, sizeof stored);
+    if (result == S_OK)
+        *value = qFromLittleEndian(stored);
+    return result;
+}
+
+} // namespace
+
 CBaseSetup::CBaseSetup(const QString& tag, CBaseSetup* parent)
     : m_parent(parent)
     , m_tag(tag)
@@ -57,21 +84,12 @@ HRESULT CBaseSetup::LoadBlock(void* block, int size, platform::IComponent* sourc
 
 HRESULT CBaseSetup::WriteShort(platform::IStream* stream, const std::int16_t* value)
 {
-    if (!stream)
-        return E_POINTER;
-    const auto stored = qToLittleEndian(*value);
-    return writeAll(stream, &stored, sizeof stored);
+    return writeLittleEndian(stream, value);
 }
 
 HRESULT CBaseSetup::ReadShort(platform::IStream* stream, std::int16_t* value)
 {
-    if (!stream)
-        return E_POINTER;
-    std::int16_t stored = 0;
-    const HRESULT result = readExact(stream, &stored, sizeof stored);
-    if (result == S_OK)
-        *value = qFromLittleEndian(stored);
-    return result;
+    return readLittleEndian(stream, value);
 }
 
 HRESULT CBaseSetup::ReadShortAsLong(std::int32_t* value, platform::IStream* stream)
@@ -86,21 +104,12 @@ HRESULT CBaseSetup::ReadShortAsLong(std::int32_t* value, platform::IStream* stre
 
 HRESULT CBaseSetup::WriteLong(platform::IStream* stream, const std::int32_t* value)
 {
-    if (!stream)
-        return E_POINTER;
-    const auto stored = qToLittleEndian(*value);
-    return writeAll(stream, &stored, sizeof stored);
+    return writeLittleEndian(stream, value);
 }
 
 HRESULT CBaseSetup::ReadLong(platform::IStream* stream, std::int32_t* value)
 {
-    if (!stream)
-        return E_POINTER;
-    std::int32_t stored = 0;
-    const HRESULT result = readExact(stream, &stored, sizeof stored);
-    if (result == S_OK)
-        *value = qFromLittleEndian(stored);
-    return result;
+    return readLittleEndian(stream, value);
 }
 
 HRESULT CBaseSetup::WriteText(platform::IStream* stream, const QString& text)

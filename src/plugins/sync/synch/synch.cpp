@@ -1,7 +1,7 @@
 #include "synch.h"
 
 #include "codes.h"
-#include "names.h"
+#include "sync/synch/shadow/names.h"
 #include "synchapp.h"
 
 #include <exception>

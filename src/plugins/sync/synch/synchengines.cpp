@@ -1,7 +1,7 @@
 // Opening, checking, closing and ending the engines of both applications.
 
 #include "codes.h"
-#include "names.h"
+#include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
 

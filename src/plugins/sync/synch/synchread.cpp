@@ -1,7 +1,7 @@
 // Reading: both applications' entries come into the shadow, pass by pass.
 
 #include "codes.h"
-#include "names.h"
+#include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
 

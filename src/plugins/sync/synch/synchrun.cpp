@@ -1,7 +1,7 @@
 // One synchronisation: settings, progress sink, log path, engines, and the stage loop.
 
 #include "codes.h"
-#include "names.h"
+#include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
 

@@ -1,7 +1,7 @@
 // The call trace of the sync log: failed engine calls and the streams that cross to the engines.
 
 #include "codes.h"
-#include "names.h"
+#include "sync/synch/shadow/names.h"
 #include "synch.h"
 
 #include "platform/codepage.h"

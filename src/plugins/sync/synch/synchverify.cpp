@@ -2,7 +2,7 @@
 // the shadow and the settings are saved before anything is written.
 
 #include "codes.h"
-#include "names.h"
+#include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
 

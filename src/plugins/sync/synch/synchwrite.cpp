@@ -1,7 +1,7 @@
 // Writing: the decided changes go to the other side's engine, entry by entry.
 
 #include "codes.h"
-#include "names.h"
+#include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
 

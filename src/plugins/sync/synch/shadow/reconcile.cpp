@@ -4,6 +4,7 @@
 #include "sync/synch/shadow/shadow.h"
 
 #include "sync/synch/shadow/describe.h"
+#include "sync/synch/shadow/names.h"
 
 #include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/maps/mapdata.h"
@@ -44,9 +45,6 @@ enum HoldMark : std::int16_t { kNoHold = 0, kDeletionIgnored = 1, kNameRefused =
 constexpr std::int16_t kOutsideWindow = 2;
 constexpr std::int16_t kFilterExactlyThree = 3;
 constexpr std::uint16_t kTraceLevel = 0x1000;
-constexpr int kEmailType = 6;
-constexpr int kContactsType = 4;
-constexpr int kTodoType = 3;
 constexpr int kLogPaired = 6;
 constexpr int kLogBothDeleted = 4;
 constexpr int kLogConflict = 5;
@@ -55,9 +53,6 @@ constexpr int kLogOverride = 0;
 constexpr int kStringRefusedInsertion = 20151;
 constexpr int kStringRefusedAmendment = 20152;
 constexpr int kStringRefusedContact = 20154;
-
-const char16_t* const kTypeNames[] = {u"Appointment", u"Event",    u"Anniversary", u"To-Do",
-                                      u"Contact",     u"Bookmark", u"Email",       u"Note"};
 
 bool hasBit(std::uint16_t mask, int type)
 {
@@ -117,13 +112,6 @@ bool sameForConflict(const CvProperty& a, const CvProperty& b)
     return a.GetName() == b.GetName() && GetComparableParameters(a) == GetComparableParameters(b);
 }
 
-QString typeName(int type)
-{
-    if (type >= 0 && type < 8)
-        return QString::fromUtf16(kTypeNames[type]);
-    return type == 16 ? u"Files"_qs : u"Unknown"_qs;
-}
-
 QString vObjectText(const CEntry& entry)
 {
     QString text;
@@ -174,9 +162,9 @@ int IsHousekeepingProperty(const QString& name, int type, std::uint16_t loggingL
         return 1;
     if (loggingLevel & kTraceLevel)
         return 0;
-    if (name == u"STATUS" && (type == 0 || type == kTodoType || type == kEmailType))
+    if (name == u"STATUS" && (type == 0 || type == syncmodel::kToDos || type == syncmodel::kEmail))
         return 0;
-    if (name == u"PRIORITY" && (type == kTodoType || type == kEmailType))
+    if (name == u"PRIORITY" && (type == syncmodel::kToDos || type == syncmodel::kEmail))
         return 0;
     static const QStringList kHousekeeping = {u"PRODID"_qs,
                                               u"CLASS"_qs,
@@ -249,7 +237,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
                 continue;
             }
         }
-        const bool skipAttachments = entity.type == kEmailType;
+        const bool skipAttachments = entity.type == syncmodel::kEmail;
         for (const auto& entry : entity.entry) {
             if (entry->GetAction() == kAmd
                 && !anyChanged(*entry, skipAttachments && entry->GetAttachmentWord() != 0)) {
@@ -332,7 +320,7 @@ void CShadow::decide(CEntity& entity, bool restore, ISynchProgress* progress)
                 u"The %1 %2 has been converted to an insertion (AMD/DEL override) !"_qs.arg(
                     DescribeApplicationKey(m_setup->GetApplicationKey(amended, entity.type),
                                            amended, m_setup, m_environment, m_strings),
-                    typeName(entity.type));
+                    DataTypeName(entity.type));
             progress->LogEx(kLogOverride, entity.type, 0, 0, message,
                             describe(*entity.entry[amended], entity.type, amended), {});
         }
@@ -361,7 +349,7 @@ void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
     CEntry& one = *entity.entry[1];
     CEntry winning(kAmd, zero.GetData()->GetType());
     const bool bringAttachments =
-        entity.type == kEmailType && m_setup->GetExcludeAttachments() == 0
+        entity.type == syncmodel::kEmail && m_setup->GetExcludeAttachments() == 0
         && (zero.GetAttachmentWord() != 0 || one.GetAttachmentWord() != 0);
     bool resolved = false;
     bool reported = false;
@@ -504,8 +492,9 @@ void CShadow::logRefusedContact(const CEntry& entry, int side, int stringId,
     if (!progress || !m_strings)
         return;
     const int other = 1 - side;
-    const QString name = DescribeApplicationKey(m_setup->GetApplicationKey(other, kContactsType),
-                                                other, m_setup, m_environment, m_strings);
+    const QString name =
+        DescribeApplicationKey(m_setup->GetApplicationKey(other, syncmodel::kContacts), other,
+                               m_setup, m_environment, m_strings);
     const QString message =
         m_strings->string(std::uint32_t(stringId)).value_or(QString()).replace(u"%s"_qs, name);
     progress->LogEx(kLogRefused, 0, 4, 0, message, vObjectText(entry),
@@ -514,7 +503,7 @@ void CShadow::logRefusedContact(const CEntry& entry, int side, int stringId,
 
 std::int32_t CShadow::CheckContactName(int type, const CEntry& entry, int side) const
 {
-    if (type != kContactsType)
+    if (type != syncmodel::kContacts)
         return 0;
     const CvData* data = entry.GetData();
     const int flags = m_setup->GetRunFlags(side);
@@ -558,7 +547,7 @@ void CShadow::pairType(int type, ISynchProgress* progress)
         for (const QString& key : pairingKeys(*theirs[at]->summary))
             index.insert(key, at);
     }
-    const int passes = type == kContactsType ? 2 : 1;
+    const int passes = type == syncmodel::kContacts ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
         const bool finalPass = pass == passes - 1;
         for (CEntity*& a : mine) {
@@ -632,7 +621,7 @@ void CShadow::settleInsertions(int type, ISynchProgress* progress)
 int CShadow::RetireCompletedTodos(ISynchProgress*)
 {
     for (const auto& entity : m_entities) {
-        if (entity->type != kTodoType || !entity->hasBothEntries())
+        if (entity->type != syncmodel::kToDos || !entity->hasBothEntries())
             continue;
         CEntry& zero = *entity->entry[0];
         CEntry& one = *entity->entry[1];

@@ -1,4 +1,4 @@
-#include "names.h"
+#include "sync/synch/shadow/names.h"
 
 #include <array>
 
