@@ -264,8 +264,8 @@ TEST_F(PhoneStarted, EndingTheSessionInsideTheCallbackStopsIt)
 
 TEST_F(PhoneStarted, ASyncThatThePhoneStartsRunsWithTheServer)
 {
-    if (!SyncEvolutionServer::isInstalled())
-        GTEST_SKIP() << "syncevolution-http is not installed";
+    ASSERT_TRUE(SyncEvolutionServer::isInstalled())
+        << "syncevolution-http is not installed: packages.txt lists it";
     // The phone's own names of its stores are the server's.
     SyncEvolutionServer server({.deviceId = u"IMEI:"_qs + m_phone.serial()});
     ASSERT_TRUE(server.isReady()) << server.output().toStdString();

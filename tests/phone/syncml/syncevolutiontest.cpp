@@ -70,8 +70,8 @@ class SyncEvolutionSync : public testing::TestWithParam<Variant>
 protected:
     void SetUp() override
     {
-        if (!SyncEvolutionServer::isInstalled())
-            GTEST_SKIP() << "syncevolution-http is not installed";
+        ASSERT_TRUE(SyncEvolutionServer::isInstalled())
+            << "syncevolution-http is not installed: packages.txt lists it";
         const Variant& variant = GetParam();
         m_phone.set({u"syncml"_qs, u"version"_qs, QString::fromLatin1(variant.version)});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(variant.encoding)});

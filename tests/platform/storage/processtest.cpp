@@ -96,8 +96,8 @@ TEST(CompoundFileProcesses, AFullDiskFailsTheCommitAndKeepsTheOldFile)
         "mount -t tmpfs -o size=4m tmpfs \"$1\" && exec \"$2\" fill \"$1/profile\"";
     const support::Finished filled = support::run(
         "unshare", {"--mount", "--map-root-user", "sh", "-c", script, "sh", folder, peer});
-    if (filled.errors.contains("unshare") || filled.errors.contains("mount"))
-        GTEST_SKIP() << "no private mount here: " << filled.errors.toStdString();
+    ASSERT_FALSE(filled.errors.contains("unshare") || filled.errors.contains("mount"))
+        << "a small disk of its own could not be mounted: " << filled.errors.toStdString();
 
     const QByteArray full = QByteArray::number(std::uint32_t(STG_E_MEDIUMFULL), 16);
     EXPECT_EQ(filled.output, "0\n0\n0\n" + full + "\nlarge:0 small:7\n")
