@@ -1,6 +1,10 @@
 #include "syncml/parser/codepages.h"
 
+#include "syncmodel/devinf/devinfcodec.h"
+
 #include <QHash>
+
+#include <vector>
 
 namespace syncml::codepages {
 
@@ -51,56 +55,18 @@ constexpr Element kMetInf[] = {
     {0x14, u"Version", C, W},   {0x15, u"MaxObjSize", C, N}, {0x16, u"FieldLevel", C, WE},
 };
 
-constexpr Element kDevInf[] = {
-    {0x05, u"CTCap", C, W},
-    {0x06, u"CTType", C, W},
-    {0x07, u"DataStore", C, W},
-    {0x08, u"DataType", C, W},
-    {0x09, u"DevID", C, W},
-    {0x0A, u"DevInf", C, W},
-    {0x0B, u"DevTyp", C, W},
-    {0x0C, u"DisplayName", C, W},
-    {0x0D, u"DSMem", C, W},
-    {0x0E, u"Ext", C, W},
-    {0x0F, u"FwV", C, W},
-    {0x10, u"HwV", C, W},
-    {0x11, u"Man", C, W},
-    {0x12, u"MaxGUIDSize", C, W},
-    {0x13, u"MaxID", C, W},
-    {0x14, u"MaxMem", C, W},
-    {0x15, u"Mod", C, W},
-    {0x16, u"OEM", C, W},
-    {0x17, u"ParamName", C, W},
-    {0x18, u"PropName", C, W},
-    {0x19, u"Rx", C, W},
-    {0x1A, u"Rx-Pref", C, W},
-    {0x1B, u"SharedMem", C, W},
-    {0x1C, u"Size", C, W},
-    {0x1D, u"SourceRef", C, W},
-    {0x1E, u"SwV", C, W},
-    {0x1F, u"SyncCap", C, W},
-    {0x20, u"SyncType", C, W},
-    {0x21, u"Tx", C, W},
-    {0x22, u"Tx-Pref", C, W},
-    {0x23, u"ValEnum", C, W},
-    {0x24, u"VerCT", C, W},
-    {0x25, u"VerDTD", C, W},
-    {0x26, u"Xnam", C, W},
-    {0x27, u"Xval", C, W},
-    {0x28, u"UTC", E, WE},
-    {0x29, u"SupportNumberOfChanges", E, WE},
-    {0x2A, u"SupportLargeObjs", E, WE},
-    {0x2B, u"Property", C, W},
-    {0x2C, u"PropParam", C, W},
-    {0x2D, u"MaxOccur", C, W},
-    {0x2E, u"NoTruncate", E, WE},
-    {0x2F, u"MaxSize", C, W},
-    {0x30, u"Filter-Rx", C, W},
-    {0x31, u"FilterCap", C, W},
-    {0x32, u"FilterKeyword", C, W},
-    {0x33, u"FieldLevel", E, WE},
-    {0x34, u"SupportHierarchicalSync", E, WE},
-};
+/// The DevInf page, from the one list of its elements that device information is written with.
+std::span<const Element> devInfPage()
+{
+    static const std::vector<Element> elements = [] {
+        std::vector<Element> made;
+        for (const syncmodel::devinf::Element& element : syncmodel::devinf::elements())
+            made.push_back(
+                {element.token, element.name, element.empty ? E : C, element.empty ? WE : W});
+        return made;
+    }();
+    return elements;
+}
 
 constexpr PublicId kPublicIds[] = {
     {4049, "-//SYNCML//DTD SyncML 1.0//EN", 0},
@@ -157,7 +123,7 @@ std::span<const Element> page(std::int32_t codePage)
     case 1:
         return kMetInf;
     case 2:
-        return kDevInf;
+        return devInfPage();
     default:
         return {};
     }

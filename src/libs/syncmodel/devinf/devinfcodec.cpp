@@ -16,56 +16,56 @@ namespace {
 constexpr std::uint8_t kContentBit = 0x40;
 constexpr std::uint8_t kWbxmlEnd = 0x01;
 
-const std::array<std::pair<const char16_t*, std::uint8_t>, 48> kTokens = {{
-    {u"CTCap", kCTCap},
-    {u"CTType", kCTType},
-    {u"DataStore", kDataStore},
-    {u"DataType", kDataType},
-    {u"DevID", kDevID},
-    {u"DevInf", kDevInf},
-    {u"DevTyp", kDevTyp},
-    {u"DisplayName", kDisplayName},
-    {u"DSMem", kDSMem},
-    {u"Ext", kExt},
-    {u"FwV", kFwV},
-    {u"HwV", kHwV},
-    {u"Man", kMan},
-    {u"MaxGUIDSize", kMaxGUIDSize},
-    {u"MaxID", kMaxID},
-    {u"MaxMem", kMaxMem},
-    {u"Mod", kMod},
-    {u"OEM", kOEM},
-    {u"ParamName", kParamName},
-    {u"PropName", kPropName},
-    {u"Rx", kRx},
-    {u"Rx-Pref", kRxPref},
-    {u"SharedMem", kSharedMem},
-    {u"Size", kSize},
-    {u"SourceRef", kSourceRef},
-    {u"SwV", kSwV},
-    {u"SyncCap", kSyncCap},
-    {u"SyncType", kSyncType},
-    {u"Tx", kTx},
-    {u"Tx-Pref", kTxPref},
-    {u"ValEnum", kValEnum},
-    {u"VerCT", kVerCT},
-    {u"VerDTD", kVerDTD},
-    {u"Xnam", kXnam},
-    {u"Xval", kXval},
-    {u"UTC", kUTC},
-    {u"SupportNumberOfChanges", kSupportNumberOfChanges},
-    {u"SupportLargeObjs", kSupportLargeObjs},
-    {u"Property", kProperty},
-    {u"PropParam", kPropParam},
-    {u"MaxOccur", kMaxOccur},
-    {u"NoTruncate", kNoTruncate},
-    {u"MaxSize", kMaxSize},
-    {u"Filter-Rx", kFilterRx},
-    {u"FilterCap", kFilterCap},
-    {u"FilterKeyword", kFilterKeyword},
-    {u"FieldLevel", kFieldLevel},
-    {u"SupportHierarchicalSync", kSupportHierarchicalSync},
-}};
+constexpr Element kElements[] = {
+    {kCTCap, u"CTCap", false},
+    {kCTType, u"CTType", false},
+    {kDataStore, u"DataStore", false},
+    {kDataType, u"DataType", false},
+    {kDevID, u"DevID", false},
+    {kDevInf, u"DevInf", false},
+    {kDevTyp, u"DevTyp", false},
+    {kDisplayName, u"DisplayName", false},
+    {kDSMem, u"DSMem", false},
+    {kExt, u"Ext", false},
+    {kFwV, u"FwV", false},
+    {kHwV, u"HwV", false},
+    {kMan, u"Man", false},
+    {kMaxGUIDSize, u"MaxGUIDSize", false},
+    {kMaxID, u"MaxID", false},
+    {kMaxMem, u"MaxMem", false},
+    {kMod, u"Mod", false},
+    {kOEM, u"OEM", false},
+    {kParamName, u"ParamName", false},
+    {kPropName, u"PropName", false},
+    {kRx, u"Rx", false},
+    {kRxPref, u"Rx-Pref", false},
+    {kSharedMem, u"SharedMem", false},
+    {kSize, u"Size", false},
+    {kSourceRef, u"SourceRef", false},
+    {kSwV, u"SwV", false},
+    {kSyncCap, u"SyncCap", false},
+    {kSyncType, u"SyncType", false},
+    {kTx, u"Tx", false},
+    {kTxPref, u"Tx-Pref", false},
+    {kValEnum, u"ValEnum", false},
+    {kVerCT, u"VerCT", false},
+    {kVerDTD, u"VerDTD", false},
+    {kXnam, u"Xnam", false},
+    {kXval, u"Xval", false},
+    {kUTC, u"UTC", true},
+    {kSupportNumberOfChanges, u"SupportNumberOfChanges", true},
+    {kSupportLargeObjs, u"SupportLargeObjs", true},
+    {kProperty, u"Property", false},
+    {kPropParam, u"PropParam", false},
+    {kMaxOccur, u"MaxOccur", false},
+    {kNoTruncate, u"NoTruncate", true},
+    {kMaxSize, u"MaxSize", false},
+    {kFilterRx, u"Filter-Rx", false},
+    {kFilterCap, u"FilterCap", false},
+    {kFilterKeyword, u"FilterKeyword", false},
+    {kFieldLevel, u"FieldLevel", true},
+    {kSupportHierarchicalSync, u"SupportHierarchicalSync", true},
+};
 
 template<typename Number>
 Number leadingDigits(const QString& text, bool withSign)
@@ -91,11 +91,16 @@ std::int16_t versionOf(const CProtocolMode* version)
     return version ? version->GetMode() : 0;
 }
 
+std::span<const Element> elements()
+{
+    return kElements;
+}
+
 std::uint8_t tokenOf(const QString& name)
 {
-    for (const auto& [text, token] : kTokens) {
-        if (name == QStringView(text))
-            return token;
+    for (const Element& element : kElements) {
+        if (name == QStringView(element.name))
+            return element.token;
     }
     return 0;
 }

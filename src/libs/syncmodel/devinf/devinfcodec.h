@@ -3,6 +3,7 @@
 // What the device-information objects share: the DevInf code page's tokens, and the reading and
 // writing of their child elements.
 
+#include "platform/export.h"
 #include "syncmodel/bytes/bytestream.h"
 #include "syncmodel/results.h"
 #include "syncmodel/xmlobjects/xmlobject.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace syncmodel {
 
@@ -83,6 +85,16 @@ inline constexpr std::int16_t kDevInf10 = 1;
 inline constexpr std::int16_t kDevInf11 = 2;
 inline constexpr std::int16_t kDevInf12 = 4;
 std::int16_t versionOf(const CProtocolMode* version);
+
+/// An element of the DevInf code page: its token, its name, and whether it never holds content.
+struct Element
+{
+    Token token;
+    const char16_t* name;
+    bool empty;
+};
+/// Every element of the code page, in token order.
+KAVREL_EXPORT std::span<const Element> elements();
 
 /// The element's own token, for a name the code page has; 0 otherwise.
 std::uint8_t tokenOf(const QString& name);
