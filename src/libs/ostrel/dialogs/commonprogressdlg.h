@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace ostrel {
+
+/// A modal popup that keeps the user waiting while a piece of work runs on a thread of its own:
+/// caption, two pictures, a looping animation and one line of text. It closes itself when the
+/// work returns, and the user can neither close nor cancel it.
+class KAVREL_EXPORT CCommonProgressDlg
+{
+public:
+    using Work = std::intptr_t (*)(void* context);
+
+    /// Either text may be empty.
+    CCommonProgressDlg(const QString& caption, const QString& text);
+    virtual ~CCommonProgressDlg();
+    CCommonProgressDlg(const CCommonProgressDlg&) = delete;
+    CCommonProgressDlg& operator=(const CCommonProgressDlg&) = delete;
+
+    // Both may be called from the work's thread; the dialog shows them on its own.
+    virtual void SetWindowCaption(const QString& caption);
+    virtual void SetProgressText(const QString& text);
+
+    /// Runs `work(context)` on a thread of its own while the dialog is modal, and answers its
+    /// result cut to 32 bits, unsigned: -1 comes back as 4294967295. No work answers 0.
+    /// -1 without a QApplication.
+    virtual std::intptr_t DoModal(Work work, void* context, QWidget* parent);
+
+    /// The dialog while DoModal runs.
+    QDialog* Dialog() const;
+    QString ProgressText() const;
+
+private:
+    struct Parts;
+
+    void OnInitDialog();
+    void OnDestroy();
+
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace ostrel
