@@ -120,7 +120,7 @@ class IPhoneNote : public platform::IComponent
 {
 public:
     static constexpr platform::Guid kInterfaceId =
-        platform::Guid::of("{B6EE107F-8095-438D-9391-E52A6B2487C2}");
+        platform::Guid::of("{93AB364D-A955-4E1C-896D-1A9AB73462DF}");
 
     virtual Code attribute(std::int32_t& attribute) = 0;
     virtual Code text(QString& text) = 0;
@@ -162,7 +162,7 @@ class IPhoneTodo : public platform::IComponent
 {
 public:
     static constexpr platform::Guid kInterfaceId =
-        platform::Guid::of("{09828608-5D68-481D-B4E1-0255FEBDF331}");
+        platform::Guid::of("{6475B282-31F1-47BA-8C97-6ECF64141D2B}");
 
     virtual Code priority(std::int32_t& priority) = 0;
     virtual Code setPriority(std::int32_t priority) = 0;
@@ -206,6 +206,182 @@ public:
 
 protected:
     ~IPhoneTodoServer() = default;
+};
+
+// The entry types of the calendar item server, which are also the bits of its list's type mask.
+namespace itementry {
+inline constexpr std::int32_t kMeeting = 1;
+inline constexpr std::int32_t kCall = 2;
+inline constexpr std::int32_t kBirthday = 4;
+inline constexpr std::int32_t kMemo = 8;
+inline constexpr std::int32_t kReminder = 512;
+inline constexpr std::int32_t kAll = kMeeting | kCall | kBirthday | kMemo | kReminder;
+} // namespace itementry
+
+// The entry codes of the calendar server, which keeps no reminders.
+namespace calendarentry {
+inline constexpr std::int32_t kMeeting = 4;
+inline constexpr std::int32_t kCall = 5;
+inline constexpr std::int32_t kMemo = 6;
+inline constexpr std::int32_t kBirthday = 7;
+} // namespace calendarentry
+
+// The repeat codes of the calendar server.
+inline constexpr std::int32_t kCalendarRepeatNone = 0;
+inline constexpr std::int32_t kCalendarRepeatDaily = 1;
+inline constexpr std::int32_t kCalendarRepeatWeekly = 2;
+inline constexpr std::int32_t kCalendarRepeatTwoWeekly = 3;
+inline constexpr std::int32_t kCalendarRepeatYearly = 4;
+
+// The repeat values of the calendar item server: a period in hours, a multiple of a day or of a
+// week, or one of these.
+inline constexpr std::int32_t kItemRepeatNone = 0;
+inline constexpr std::int32_t kItemRepeatDaily = 24;
+inline constexpr std::int32_t kItemRepeatWeekly = 168;
+inline constexpr std::int32_t kItemRepeatTwoWeekly = 336;
+/// On the start's day of every month.
+inline constexpr std::int32_t kItemRepeatMonthly = 65534;
+inline constexpr std::int32_t kItemRepeatYearly = 65535;
+
+// The alarm modes of a calendar item.
+inline constexpr std::int32_t kItemAlarmNone = 0;
+/// Rings on the day; the entry's time of day does not count.
+inline constexpr std::int32_t kItemAlarmOnDay = 1;
+inline constexpr std::int32_t kItemAlarmAtTime = 2;
+/// The lead of an item without an alarm.
+inline constexpr std::int32_t kNoAlarmLead = -1;
+
+/// The year of birth of a birthday whose year the phone does not know.
+inline constexpr std::int32_t kUnknownBirthYear = 65535;
+
+/// One entry of the calendar server. Dates are local times; an alarm that is not valid is none.
+class IPhoneCalendarEntry : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{5C0F1E7A-2B6D-4A9E-8F31-C7D2E4A5B690}");
+
+    /// One of calendarentry.
+    virtual Code type(std::int32_t& type) = 0;
+    virtual Code setType(std::int32_t type) = 0;
+    /// 0 for one that was not stored yet.
+    virtual Code recordId(std::int32_t& id) = 0;
+    virtual Code text(QString& text) = 0;
+    virtual Code setText(const QString& text) = 0;
+    virtual Code start(QDateTime& start) = 0;
+    virtual Code setStart(const QDateTime& start) = 0;
+    virtual Code alarm(QDateTime& alarm) = 0;
+    virtual Code setAlarm(const QDateTime& alarm) = 0;
+    /// Whether the alarm rings at its time of day rather than on its day.
+    virtual Code alarmHasTime(bool& hasTime) = 0;
+    virtual Code setAlarmHasTime(bool hasTime) = 0;
+    /// One of the kCalendarRepeat codes. ESARV_NOT_SUPPORTED_DEVICE for a rule that none of them
+    /// describes, which only another way to the calendar can give an entry.
+    virtual Code repeat(std::int32_t& code) = 0;
+    virtual Code setRepeat(std::int32_t code) = 0;
+    /// The number of a call.
+    virtual Code phoneNumber(QString& number) = 0;
+    virtual Code setPhoneNumber(const QString& number) = 0;
+
+protected:
+    ~IPhoneCalendarEntry() = default;
+};
+
+inline constexpr platform::Guid kPhoneCalendarServerClass =
+    platform::Guid::of("{4C6C8998-830E-4944-8BE1-8EA43CD42C27}");
+
+/// The meetings, calls, memos and birthdays of the phone's calendar by their ids.
+class IPhoneCalendarServer : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{04ABAD23-B3C7-11D3-80E3-0004AC9662F1}");
+
+    virtual Code newEntry(platform::ComponentPtr<IPhoneCalendarEntry>& entry) = 0;
+    virtual Code fetch(std::int32_t id, platform::ComponentPtr<IPhoneCalendarEntry>& entry) = 0;
+    virtual Code remove(std::int32_t id) = 0;
+    virtual Code add(IPhoneCalendarEntry* entry, std::int32_t& id) = 0;
+    /// Replaces the entry of `id`.
+    virtual Code store(IPhoneCalendarEntry* entry, std::int32_t id) = 0;
+    virtual Code list(std::vector<std::int32_t>& ids) = 0;
+    virtual Code count(std::int16_t& count) = 0;
+    /// Why the last call failed: kDirectStatusOk after one that succeeded.
+    virtual std::int32_t status() = 0;
+
+protected:
+    ~IPhoneCalendarServer() = default;
+};
+
+/// One entry of the calendar item server. Dates are local times; the alarm comes its lead in
+/// minutes before the start, and a reminder's alarm at its start.
+class IPhoneCalendarItem : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{AC5E0275-C77F-44C5-850D-C0002A448A2A}");
+
+    /// One of itementry.
+    virtual Code type(std::int32_t& type) = 0;
+    virtual Code setType(std::int32_t type) = 0;
+    /// 0 for one that was not stored yet.
+    virtual Code recordId(std::int32_t& id) = 0;
+    virtual Code text(QString& text) = 0;
+    virtual Code setText(const QString& text) = 0;
+    virtual Code start(QDateTime& start) = 0;
+    /// The end moves with the start, keeping the entry's length.
+    virtual Code setStart(const QDateTime& start) = 0;
+    virtual Code end(QDateTime& end) = 0;
+    /// ESARV_INVALID_PARAMETER for an end before the start.
+    virtual Code setEnd(const QDateTime& end) = 0;
+    /// One of the kItemAlarm modes.
+    virtual Code alarmMode(std::int32_t& mode) = 0;
+    virtual Code setAlarmMode(std::int32_t mode) = 0;
+    /// kNoAlarmLead without an alarm.
+    virtual Code alarmLead(std::int32_t& minutes) = 0;
+    /// ESARV_INVALID_PARAMETER for a lead that puts the alarm before the phone's earliest one.
+    virtual Code setAlarmLead(std::int32_t minutes) = 0;
+    /// One of the kItemRepeat values, or a multiple of a day or a week.
+    virtual Code repeat(std::int32_t& hours) = 0;
+    virtual Code setRepeat(std::int32_t hours) = 0;
+    /// The number of occurrences; 0 for a repeat without an end.
+    virtual Code occurrences(std::int32_t& count) = 0;
+    virtual Code setOccurrences(std::int32_t count) = 0;
+    /// The place of a meeting, apart from its text.
+    virtual Code location(QString& location) = 0;
+    virtual Code setLocation(const QString& location) = 0;
+    /// The number of a call.
+    virtual Code phoneNumber(QString& number) = 0;
+    virtual Code setPhoneNumber(const QString& number) = 0;
+    /// Of a birthday; kUnknownBirthYear when the phone does not know it.
+    virtual Code yearOfBirth(std::int32_t& year) = 0;
+    virtual Code setYearOfBirth(std::int32_t year) = 0;
+
+protected:
+    ~IPhoneCalendarItem() = default;
+};
+
+inline constexpr platform::Guid kPhoneCalendarItemServerClass =
+    platform::Guid::of("{C43B53E2-0D23-451D-A2F8-E7D40CCDE576}");
+
+/// Every entry of the phone's calendar but its to-dos, by their ids; the same ids as those of the
+/// calendar server.
+class IPhoneCalendarItemServer : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{F91EA3BD-F4E8-4F54-8717-AD72BD270D05}");
+
+    /// The entries whose types are bits of `typeMask`.
+    virtual Code list(std::int32_t typeMask, std::vector<std::int32_t>& ids) = 0;
+    virtual Code remove(std::int32_t id) = 0;
+    virtual Code fetch(std::int32_t id, platform::ComponentPtr<IPhoneCalendarItem>& item) = 0;
+    virtual Code add(IPhoneCalendarItem* item, std::int32_t& id) = 0;
+    /// Replaces the entry of `id`.
+    virtual Code store(std::int32_t id, IPhoneCalendarItem* item) = 0;
+    virtual platform::ComponentPtr<IPhoneCalendarItem> newItem() = 0;
+
+protected:
+    ~IPhoneCalendarItemServer() = default;
 };
 
 } // namespace phone
