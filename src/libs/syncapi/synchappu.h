@@ -14,6 +14,35 @@
 /// The engine key goes in place of "%s" after the company and product are expanded.
 inline constexpr const char16_t* kSynchAppUProgId = u"%COMPANY%.%PRODUCT%.%s.ISynchAppU";
 
+/// What every member of a PC engine answers: done, or nothing done because the request is not
+/// served (a data type, mode or entry the engine does not handle). Any other value is the
+/// failing HRESULT of the step that failed; an exception that escapes becomes
+/// `kSynchAppException`.
+inline constexpr std::int32_t kSynchAppDone = 0;
+inline constexpr std::int32_t kSynchAppNotServed = 1;
+inline constexpr std::int32_t kSynchAppException = std::int32_t(0x80020009u);
+
+/// The `entryState` of `WriteSource`: what to do with the one entry of the stream.
+enum SynchAppAction : std::int16_t {
+    kSynchAppAdd = 1,
+    kSynchAppReplace = 2,
+    kSynchAppDelete = 3,
+};
+
+/// The log entry types that engines send through `IProgress3::LogEx`.
+enum SynchAppLogType : std::int16_t {
+    kEngineFailureLog = 8,
+    kUnwrittenEntryLog = 9,
+    kSettingsSnapshotLog = 12,
+    kTimingReportLog = 14,
+    kModuleIdentityLog = 15,
+};
+
+/// Bits of the logging level ("LoggingLevel") that select the engines' optional log entries.
+inline constexpr std::uint16_t kLogForwardedFailures = 0x1000;
+inline constexpr std::uint16_t kLogFunctionTimings = 0x2000;
+inline constexpr std::uint16_t kLogSettingsSnapshots = 0x8000;
+
 class ISynchAppU : public platform::IComponent
 {
 public:
