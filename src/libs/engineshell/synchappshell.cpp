@@ -1,0 +1,164 @@
+#include "engineshell/synchappshell.h"
+
+#include "syncmodel/timing/functiontimer.h"
+
+namespace engineshell {
+
+namespace {
+
+constexpr std::uint32_t kVersitFlagsOfEngines = 2;
+constexpr int kClaimableTypes = 8;
+
+} // namespace
+
+CSynchAppShell::CSynchAppShell()
+    : m_engineSettings(library().descriptor().createSettings(&m_mainSettings))
+{
+    library().objectCreated();
+}
+
+CSynchAppShell::~CSynchAppShell()
+{
+    library().objectDestroyed();
+}
+
+bool CSynchAppShell::timing()
+{
+    return library().descriptor().timed
+           && (library().environment().GetLoggingLevel() & kLogFunctionTimings) != 0;
+}
+
+template<typename Work>
+std::int32_t CSynchAppShell::framed(const char* method, Work work)
+{
+    syncmodel::CFunctionTimer timer(library().timer(),
+                                    timing() ? library().descriptor().traceName : QString(),
+                                    QString::fromLatin1(method));
+    try {
+        return work(timer);
+    } catch (...) {
+        return kSynchAppException;
+    }
+}
+
+std::int32_t CSynchAppShell::Init(IProgress3* sink, platform::IComponent* mainSetup,
+                                  platform::IComponent* engineSetup)
+{
+    return framed("Init()", [&](syncmodel::CFunctionTimer&) {
+        attachSink(sink);
+        if (m_progress)
+            syncmodel::LogModuleVersion(library().modulePath(), m_progress.get());
+        m_mainStream = mainSetup;
+        m_engineStream = engineSetup;
+        if (mainSetup)
+            loadMainSettings(mainSetup);
+        if (engineSetup)
+            loadEngineSettings(engineSetup);
+        return StartEngine();
+    });
+}
+
+void CSynchAppShell::attachSink(IProgress3* sink)
+{
+    if (m_progress)
+        return;
+    m_progress = std::make_unique<syncmodel::ISynchProgress3>(library().abortClock());
+    m_progress->AttachDispatch(sink, false);
+}
+
+void CSynchAppShell::loadMainSettings(platform::IComponent* stream)
+{
+    m_mainSettings.Load(stream);
+    const QString firstKey = m_mainSettings.GetApplicationKey(0, syncmodel::kAnyType);
+    m_side = firstKey == library().descriptor().engineKey ? 0 : 1;
+    ClaimDataTypes(m_mainSettings, m_side);
+    m_mainSettings.Save(stream);
+}
+
+void CSynchAppShell::ClaimDataTypes(syncmodel::CSynchSetup& setup, int side)
+{
+    const EngineDescriptor& descriptor = library().descriptor();
+    for (int type = 0; type < kClaimableTypes; ++type) {
+        if (descriptor.claimedTypes & (1u << type))
+            setup.SetPrefChar(side, type, descriptor.characterSet);
+    }
+    setup.SetUseShadowTimes(side, 0);
+    setup.SetUseUndeletes(side, 0);
+    setup.SetApplicationKeys(side, descriptor.claimedTypes, descriptor.engineKey);
+    setup.AddVersitFlags(kVersitFlagsOfEngines);
+}
+
+void CSynchAppShell::loadEngineSettings(platform::IComponent* stream)
+{
+    m_engineSettings->Load(stream);
+    const bool snapshots = (library().environment().GetLoggingLevel() & kLogSettingsSnapshots) != 0;
+    if (m_progress && snapshots) {
+        QString dump;
+        m_engineSettings->Dump(&dump, true);
+        if (!dump.isEmpty())
+            m_progress->LogEx(kSettingsSnapshotLog, 0, 0, 0, library().descriptor().snapshotTitle,
+                              dump, QString());
+    }
+    TakeEngineSettings();
+}
+
+std::int32_t CSynchAppShell::Term(IProgress3*)
+{
+    framed("Term()", [&](syncmodel::CFunctionTimer& timer) {
+        EndEngine();
+        timer.Stop();
+        logTimings();
+        return kSynchAppDone;
+    });
+    Close(nullptr);
+    if (m_progress) {
+        m_progress->DetachDispatch();
+        m_progress.reset();
+    }
+    return kSynchAppDone;
+}
+
+void CSynchAppShell::logTimings()
+{
+    if (!m_progress || !timing())
+        return;
+    QString report;
+    library().timer().GetReport(report);
+    m_progress->LogEx(kTimingReportLog, 0, 0, 0, library().descriptor().timingTitle, report,
+                      QString(u""_qs));
+}
+
+std::int32_t CSynchAppShell::Open(IProgress3*)
+{
+    return framed("Open()", [&](syncmodel::CFunctionTimer&) { return OpenStore(); });
+}
+
+std::int32_t CSynchAppShell::Close(IProgress3*)
+{
+    return framed("Close()", [&](syncmodel::CFunctionTimer&) { return CloseStore(); });
+}
+
+std::int32_t CSynchAppShell::CheckSource(IProgress3*)
+{
+    return framed("CheckSource()", [&](syncmodel::CFunctionTimer&) { return CheckStore(); });
+}
+
+std::int32_t CSynchAppShell::ReadSource(IProgress3*, platform::IComponent* stream,
+                                        std::int16_t dataType, std::int16_t mode,
+                                        const QString& text)
+{
+    return framed("ReadSource()", [&](syncmodel::CFunctionTimer&) {
+        return ReadStore(stream, dataType, mode, text);
+    });
+}
+
+std::int32_t CSynchAppShell::WriteSource(IProgress3*, platform::IComponent* stream,
+                                         std::int16_t dataType, std::int16_t action,
+                                         const QString& text)
+{
+    return framed("WriteSource()", [&](syncmodel::CFunctionTimer&) {
+        return WriteStore(stream, dataType, action, text);
+    });
+}
+
+} // namespace engineshell
