@@ -1,0 +1,201 @@
+#pragma once
+
+#include "sync/duzezudaruzi/server/controller/controllerhelper.h"
+#include "sync/duzezudaruzi/server/controller/sessioninfo.h"
+#include "sync/duzezudaruzi/server/session/enginesession.h"
+#include "sync/duzezudaruzi/server/session/messageids.h"
+
+#include "syncml/parser/messagehandler.h"
+#include "syncml/parser/smlparser.h"
+
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/protocolmode.h"
+#include "syncmodel/xmlobjects/xmlobject.h"
+
+#include "platform/event.h"
+#include "platform/export.h"
+#include "platform/messages/windowhandle.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace syncml {
+class CSMLItemObject;
+}
+
+namespace syncmodel {
+class CSyncMLStateInfo;
+}
+
+namespace duzezudaruzi {
+
+class CSynchTransportDriver;
+
+using syncmodel::HRESULT;
+
+/// States of a server session (`m_nState`).
+enum SessionState : std::int32_t {
+    CONNECTION_ACCEPTED = 0,
+    WAITING_FOR_MESSAGE = 1,
+    RECEIVED_MESSAGE = 2,
+    CONSTRUCT_RESPONSE_MESSAGE = 3,
+    UPDATE_RESPONSE_MESSAGE = 4,
+    SEND_RESPONSE_MESSAGE = 5,
+    CHECK_SESSION_STATE = 6,
+    WAIT_FOR_CLOSING = 7,
+    SESSION_COMPLETE = 8,
+    CONTROLLER_INACTIVE = 9,
+    REPORT_RESULT = 10,
+};
+
+/// OMA DS packages (`m_nStage`).
+enum PackageStage : std::int32_t {
+    PACKAGE_ZERO = 0,
+    PACKAGE_ONE = 1,
+    PACKAGE_TWO = 2,
+    PACKAGE_THREE = 3,
+    PACKAGE_FOUR = 4,
+    PACKAGE_FIVE = 5,
+    PACKAGE_SIX = 6,
+};
+
+/// Failures that a session keeps as its result.
+inline constexpr HRESULT kConnectionFailed = HRESULT(0x80004002u);
+inline constexpr HRESULT kCancelled = HRESULT(0x80004004u);
+inline constexpr HRESULT kRefused = HRESULT(0x80004005u);
+inline constexpr HRESULT kRefreshRequired = HRESULT(0x8000000Au);
+inline constexpr HRESULT kTransportEnded = HRESULT(0x8000FFFFu);
+
+/// The names of the events through which the phone application is released.
+inline constexpr char kReadSourceEventName[] = "%COMPANY%.%PRODUCT%.SyncML.ReadSource2.Event";
+inline constexpr char kUpdateSourceEventName[] = "%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event";
+inline constexpr char kTerminatedEventName[] = "%COMPANY%.%PRODUCT%.Synch.Terminated.Event";
+/// Broadcast with the package stage whenever it rises.
+inline constexpr char kPackageStageMessageName[] = "%COMPANY%.%PRODUCT%.Progress.Package";
+
+/// The messages posted to the task window.
+inline constexpr std::uint32_t kStartSynchronizerMessage = 0x403;
+inline constexpr std::uint32_t kTaskEndedMessage = 0x405;
+
+/// The PC as the OMA DS server of one session with one phone for one sync task. The task's
+/// event dispatcher creates it, gives it the settings path and calls `ProcessSessionState` every
+/// 20 ms on the task's thread; the controller reaches the phone only through the transport
+/// driver, and the phone application on the synchronizer's worker thread only through its
+/// engine session, the two named events and the flags marked as shared below.
+class KAVREL_EXPORT CSMLController
+{
+public:
+    /// Borrows the parser, the progress driver and the transport driver, whose owners outlive
+    /// it. Without a parser it posts `kTaskEndedMessage` (wParam 1) to the task window.
+    CSMLController(platform::WindowHandle taskWindow, syncml::CSMLParser* parser,
+                   syncmodel::ISynchProgress* progress, CSynchTransportDriver* transport);
+    virtual ~CSMLController();
+
+    CSMLController(const CSMLController&) = delete;
+    CSMLController& operator=(const CSMLController&) = delete;
+
+    void ResetSession();
+    void ResetSessionInfo();
+    void Release();
+
+    /// One step of the session's state machine.
+    void ProcessSessionState();
+    /// Alerts the phone (package 0) for the profiles named; 0 when the package was sent.
+    HRESULT SendPackage0(const QStringList& setupPaths, const QString& deviceAddress,
+                         std::uint16_t versionCode, std::uint16_t binary);
+    void TerminateSession(bool resetSessionFlags);
+
+    void SetState(std::int32_t state);
+    std::int32_t GetState() const { return m_nState; }
+    void SetPackageStage(std::int32_t stage);
+    std::int32_t GetPackageStage() const { return m_nStage; }
+    bool IsEnding() const { return m_nState >= SESSION_COMPLETE; }
+    bool IsFinished() const { return m_nState >= CONTROLLER_INACTIVE; }
+
+    /// Adds a command to the message under construction; a command that does not fit is kept in
+    /// the buffer for the next message when the flags ask for it.
+    void QueueCommand(std::unique_ptr<syncmodel::CXMLObject> command, HRESULT* result,
+                      bool bufferWhileFull, bool bufferWhenFull);
+
+    CSMLEngineSession* GetEngineSession() const { return m_pEngineSession.get(); }
+    /// 1 once the phone application may bind, −1 before.
+    std::int32_t GetApplicationIndex();
+    CSMLSyncSession* FindSyncSession(const QString& uri) const;
+    bool IsSynchronisationComplete() const;
+    CEntryStatusObject* FindMessageID(std::int32_t msgID, const QString& cmdID) const;
+    void CopyPendingChunk(const syncml::CSMLItemObject& item);
+    void CopyStateTo(syncmodel::CSyncMLStateInfo& record) const;
+
+    void SetSetupPath(const QString& path) { m_strSetupPath = path; }
+    void SetStartResult(HRESULT result) { m_hrStartResult = result; }
+    void SetAlertFlag(std::int32_t flag) { m_nAlertFlag = flag; }
+    std::int32_t GetLastAuthFailure() const { return m_nLastAuthFailure; }
+    void SetLastAuthFailure(std::int32_t failure) { m_nLastAuthFailure = failure; }
+
+    CSMLControllerHelper* GetHelper() const { return m_pHelper.get(); }
+    syncmodel::ISynchProgress* GetProgress() const { return m_pProgress; }
+    CSynchTransportDriver* GetTransport() const { return m_pTransport; }
+    CSMLSessionInfo& GetSessionInfo() { return m_SessionInfo; }
+    const CSMLSessionInfo& GetSessionInfo() const { return m_SessionInfo; }
+    const syncmodel::CProtocolMode& GetProtocolMode() const { return m_ProtocolMode; }
+    HRESULT GetResult() const { return m_hrResult; }
+    /// The transport's notification handler: the phone went away, the transport ended.
+    void SetDisconnected() { m_SessionInfo.m_bDisconnected = 1; }
+    void SetResult(HRESULT result) { m_hrResult = result; }
+
+    /// Shared with the phone application's worker thread.
+    std::atomic<std::int32_t> m_bUpdateSetup = 0;
+    std::atomic<std::int32_t> m_bSynchronizerIdle = 1;
+
+private:
+    syncml::CSMLParser* m_pParser = nullptr;
+    platform::WindowHandle m_hTaskWnd;
+    syncmodel::CXMLObjectArray m_IncomingObjects;
+    std::unique_ptr<platform::NamedEvent> m_hUpdateSourceEvent;
+    std::unique_ptr<platform::NamedEvent> m_hReadSourceEvent;
+    CSMLSessionInfo m_SessionInfo;
+    syncmodel::CProtocolMode m_ProtocolMode;
+    CSynchTransportDriver* m_pTransport = nullptr;
+    std::unique_ptr<CSMLControllerHelper> m_pHelper;
+    std::int32_t m_bDataReceived = 0;
+    std::int32_t m_bChangesSent = 0;
+    std::int32_t m_bGracefulCancel = 0;
+    std::int32_t m_bCancelRequested = 0;
+    std::int32_t m_bFailureSent = 0;
+    HRESULT m_hrResult = 0;
+    std::int32_t m_bTimingLog = 0;
+    HRESULT m_hrStartResult = 0;
+    std::int32_t m_bSendingPackage0 = 0;
+    QString m_strSetupPath;
+    std::int32_t m_nMaxMsgSize = 0;
+    syncml::CSMLMessageHandler m_MessageHandler;
+    syncmodel::CXMLObjectArray m_BufferedObjects;
+    std::int32_t m_bBufferFull = 0;
+    std::unique_ptr<syncml::CSMLItemObject> m_pPendingItem;
+    QString m_strPendingCmd;
+    std::int32_t m_nPendingSize = 0;
+    std::int32_t m_bChunkPending = 0;
+    std::unique_ptr<CSMLEngineSession> m_pEngineSession;
+    std::int32_t m_nState = CONNECTION_ACCEPTED;
+    std::int32_t m_nPrevState = CONNECTION_ACCEPTED;
+    std::int32_t m_nStage = PACKAGE_ONE;
+    std::int32_t m_nAlertFlag = 0;
+    std::int32_t m_bEngineLaunched = 0;
+    std::int32_t m_bFinal = 0;
+    std::int32_t m_bFinalByAlert = 0;
+    std::int32_t m_nTimeoutSecs = 180;
+    std::int32_t m_nNoticeSecs = 20;
+    std::int32_t m_bNoticeShown = 0;
+    std::int32_t m_nMsgEndToken = -1;
+    std::int32_t m_nMsgStartToken = 0;
+    syncmodel::ISynchProgress* m_pProgress = nullptr;
+    std::uint16_t m_wOutgoingTotal = 0;
+    CMessageIDArrayObjectArray m_MessageIDs;
+    std::int32_t m_nLastAuthFailure = 0;
+};
+
+} // namespace duzezudaruzi

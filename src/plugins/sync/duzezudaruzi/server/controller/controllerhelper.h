@@ -1,0 +1,57 @@
+#pragma once
+
+#include "syncmodel/bytes/bytestream.h"
+#include "syncmodel/progress/synchprogress.h"
+
+#include "platform/export.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace duzezudaruzi {
+
+class CSMLController;
+
+/// Log types of the engine's records.
+inline constexpr std::int16_t kLogInformation = 11;
+inline constexpr std::int16_t kLogPackage = 13;
+
+/// Writes what the server engine reports into the task's log through the progress sink:
+/// warnings and errors with their problem codes, information texts and a copy of each package.
+/// After each warning or error it copies the transport's pending diagnostic text into the log.
+class KAVREL_EXPORT CSMLControllerHelper
+{
+public:
+    CSMLControllerHelper() = default;
+    virtual ~CSMLControllerHelper();
+
+    void SetController(CSMLController* controller) { m_pController = controller; }
+
+    /// One record through the given sink (types 0 to 8, 11, 12 and 14), then the transport's
+    /// diagnostic text.
+    void HelperReport(IProgress3* sink, const QString& title, const QString& text,
+                      std::int16_t type, bool flag, const QString& detail, std::int32_t code);
+    /// The same with texts of the language library (0 or a missing text: empty). The worker
+    /// thread uses this form with the sink it was handed.
+    void HelperReportIds(IProgress3* sink, std::int32_t titleId, std::int32_t textId,
+                         std::int16_t type, bool flag, std::int32_t detailId, std::int32_t code);
+    void HelperLogMessage(const QString& title, const QString& text, std::int16_t type, bool flag,
+                          const QString& detail, std::int32_t code);
+    void HelperLogError(std::int32_t titleId, std::int32_t textId, std::int16_t type, bool flag,
+                        std::int32_t detailId, std::int32_t code);
+    /// An information record, only with the package bit of `LoggingLevel`.
+    void HelperLogText(const QString& text);
+    /// A package record, only with the package bit of `LoggingLevel`. Credential data in the
+    /// package is masked before it is written.
+    void HelperLogPackage(const syncmodel::CByteStream& bytes, bool received, bool binary,
+                          std::int32_t package);
+
+private:
+    CSMLController* m_pController = nullptr;
+};
+
+/// "Incoming - Package One" and its kin; empty for a number above 7.
+KAVREL_EXPORT QString PackageTitle(std::int32_t package, bool received);
+
+} // namespace duzezudaruzi

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "sync/duzezudaruzi/server/session/syncsession.h"
+
+#include "syncmodel/results.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/syncmlsetuphandler.h"
+#include "syncmodel/vobject/object.h"
+
+#include "platform/export.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace duzezudaruzi {
+
+/// The synchronizer's run as the worker thread reports it (`m_wSynchState`).
+enum SynchState : std::uint16_t {
+    kSynchNotStarted = 0,
+    kSynchRunning = 1,
+    kSynchReturned = 2,
+};
+
+/// What one server session shares with the phone application on the synchronizer's worker
+/// thread: the copies of the profile's settings, the hand-over flags, and one sync session per
+/// data store that the phone alerted. The flags are atomics: the two threads poll them.
+class KAVREL_EXPORT CSMLEngineSession : public syncmodel::CObject
+{
+public:
+    CSMLEngineSession();
+    ~CSMLEngineSession() override;
+
+    /// Empties both texts, clears the flags and results, resets both settings records and
+    /// replaces the session list by an empty one (deleting every session).
+    void Reset();
+
+    /// 0, or E_FAIL for a null session or without a list. Takes the session either way.
+    syncmodel::HRESULT AddSyncSession(std::unique_ptr<CSMLSyncSession> session);
+    /// By the phone's database URI (`IsSameURI`); null without a list.
+    CSMLSyncSession* FindSyncSession(const QString& clientURI) const;
+    /// By the server's database URI (`IsSameURI`); null without a list.
+    CSMLSyncSession* FindSyncSessionByServerURI(const QString& serverURI) const;
+    /// 0 after removing and deleting it; 1 for a null session, without a list or when the
+    /// session is not in it (nothing deleted).
+    syncmodel::HRESULT RemoveSyncSession(CSMLSyncSession* session);
+
+    CSMLSyncSessionArray* GetSyncSessions() const { return m_pSyncSessions.get(); }
+
+    std::atomic<std::int32_t> m_bOutgoingWritten = 0;
+    std::int32_t m_bSetupFileFound = 0;
+    std::atomic<std::int32_t> m_bReadDone = 0;
+    std::atomic<std::int32_t> m_bUIDsReady = 0;
+    std::atomic<std::uint16_t> m_wSynchState = kSynchNotStarted;
+    std::atomic<std::int32_t> m_bSynchFailed = 0;
+    std::atomic<syncmodel::HRESULT> m_hrSynchResult = 0;
+    syncmodel::HRESULT m_hrSessionResult = 0;
+    QString m_strClientDeviceID;
+    QString m_strSetupPath;
+    syncmodel::CSynchSetup m_SynchSetup;
+    syncmodel::CSyncMLSetupHandler m_SyncMLSetup;
+
+private:
+    std::unique_ptr<CSMLSyncSessionArray> m_pSyncSessions;
+};
+
+} // namespace duzezudaruzi

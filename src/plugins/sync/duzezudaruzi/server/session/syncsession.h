@@ -1,0 +1,166 @@
+#pragma once
+
+#include "sync/duzezudaruzi/server/session/entrystatus.h"
+
+#include "syncmodel/setup/devinfrecords.h"
+#include "syncmodel/xmlobjects/xmlobject.h"
+
+#include "platform/export.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace duzezudaruzi {
+
+using syncml::CEntryStatusObject;
+using syncml::CEntryStatusObjectArray;
+
+/// Identifiers in the order they were added, with a set for the look-ups.
+class KAVREL_EXPORT CIdentifierList
+{
+public:
+    void Add(const QString& id);
+    bool Contains(const QString& id) const { return m_set.contains(id); }
+    const QStringList& Ids() const { return m_ids; }
+    int GetSize() const { return int(m_ids.size()); }
+
+private:
+    QStringList m_ids;
+    QSet<QString> m_set;
+};
+
+/// Received elements of the phone's messages: the controller's incoming array owns them, so
+/// this list only points at them. Readers skip null slots, which the phone application leaves
+/// where it moved an element elsewhere.
+class KAVREL_EXPORT CBorrowedObjectArray
+{
+public:
+    int GetSize() const { return int(m_objects.size()); }
+    syncmodel::CXMLObject* GetAt(int index) const;
+    void SetAt(int index, syncmodel::CXMLObject* object);
+    void Add(syncmodel::CXMLObject* object) { m_objects.push_back(object); }
+    /// Forgets the elements without deleting them.
+    void RemoveAll() { m_objects.clear(); }
+    const QString& GetName() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+
+private:
+    std::vector<syncmodel::CXMLObject*> m_objects;
+    QString m_name;
+};
+
+/// Commands that the phone application queued for the phone, owned until sent.
+class KAVREL_EXPORT CNamedObjectArray : public syncmodel::CXMLObjectArray
+{
+public:
+    const QString& GetName() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+
+private:
+    QString m_name;
+};
+
+/// Which of a sync session's size limits a content belongs to.
+enum PropertySizeSlot : int {
+    kCalendarPropertySize = 0,
+    kVCardPropertySize = 1,
+    kNotePropertySize = 2,
+    kEmailPropertySize = 3,
+};
+
+/// One data store pair of a session: the phone's database (client URI) synchronised with the
+/// PC's (server URI), with everything both sides exchange for it. Fields are public: the
+/// controller's thread and the phone application's worker thread hand work over through them
+/// and through the controller's named events.
+class KAVREL_EXPORT CSMLSyncSession : public syncmodel::CObject
+{
+public:
+    CSMLSyncSession();
+    /// Resets and marks the session stopped, for a phone application call that still holds it.
+    ~CSMLSyncSession() override;
+
+    /// The values of a new session: incoming arrays forgotten, outgoing commands, entry
+    /// statuses, identifier and folder lists deleted, the device information record forgotten.
+    void Reset();
+    /// Names the twelve arrays "EngineSession[e]-SyncSesson[s]-<array>".
+    void NameArrays(std::int32_t engineIndex, std::int32_t sessionIndex);
+    bool IsKnownID(const QString& id) const;
+    bool IsReceivedFolderID(const QString& id) const;
+    /// Withdraws the queued folder Adds below `parentRef` (and below those, recursively) and
+    /// the entry Adds directly below it. Always 1.
+    std::int32_t RemoveOutgoingHierarchy(const QString& parentRef);
+
+    QString m_strServerURI;
+    QString m_strClientURI;
+    QString m_strServerAnchor;
+    QString m_strClientAnchor;
+    std::int32_t m_bSlowSyncForced = 0;
+    std::int32_t m_bStopped = 0;
+    std::int32_t m_bActive = 1;
+    std::int32_t m_bOutgoingPrepared = 0;
+    std::int32_t m_nMaxGUIDSize = 6;
+    std::int32_t m_nNextGUID = 1;
+    std::int32_t m_bFailed = 0;
+    std::int32_t m_bSyncSent = 0;
+    std::int32_t m_nClientMaxObjSize = 0x10000;
+    /// −1 unknown (no limit).
+    std::int32_t m_nFreeIDs = -1;
+    std::uint16_t m_wChangeCount = 0;
+    std::int16_t m_nNumberOfChanges = -1;
+    std::int16_t m_nOutgoingTotal = -1;
+    std::int32_t m_nMaxObjSize = 0x10000;
+    std::array<std::int32_t, 4> m_nMaxPropertySize{};
+    std::int32_t m_nSyncMode = 0;
+    std::uint16_t m_wDataType = 0;
+    std::uint16_t m_wAllowedSyncModes = 0;
+    std::int32_t m_bInClientDevInf = 0;
+
+    CBorrowedObjectArray m_IncomingAddArray;
+    CBorrowedObjectArray m_IncomingReplaceArray;
+    CBorrowedObjectArray m_IncomingDeleteArray;
+    CBorrowedObjectArray m_IncomingFieldLevelReplaceArray;
+    CBorrowedObjectArray m_IncomingHierarchyArray;
+    CBorrowedObjectArray m_IncomingMapItemArray;
+    CNamedObjectArray m_OutgoingAddArray;
+    CNamedObjectArray m_OutgoingReplaceArray;
+    CNamedObjectArray m_OutgoingDeleteArray;
+    CNamedObjectArray m_OutgoingMoveArray;
+    CNamedObjectArray m_OutgoingHierarchyDeleteArray;
+    CNamedObjectArray m_OutgoingHierarchyAddArray;
+
+    std::int32_t m_bHierarchyAddPending = 0;
+    CEntryStatusObjectArray m_EntryStatuses;
+    std::unique_ptr<CIdentifierList> m_pKnownIDs;
+    std::unique_ptr<CIdentifierList> m_pReceivedFolderIDs;
+    /// The phone's store in the device information that the settings keep; not owned.
+    syncmodel::CDataStore* m_pClientDataStore = nullptr;
+    std::unique_ptr<syncmodel::CSyncMLHierarchyFolders> m_pRssFolders;
+    std::unique_ptr<syncmodel::CSyncMLHierarchyFolders> m_pFolders;
+    std::unique_ptr<syncmodel::CSyncMLHierarchyFolders> m_pReceivedFolders;
+
+private:
+    void removeAddsBelow(CNamedObjectArray& adds, const QString& parentRef, bool recurse);
+};
+
+/// The sync sessions of an engine session, owned, in the order they were added.
+class KAVREL_EXPORT CSMLSyncSessionArray : public syncmodel::COwnedArray<CSMLSyncSession>
+{
+public:
+    CSMLSyncSession* FindByClientURI(const QString& uri) const;
+    CSMLSyncSession* FindByServerURI(const QString& uri) const;
+    /// The first session whose data type shares a bit with the mask.
+    CSMLSyncSession* FindByDataType(std::int16_t mask) const;
+    void ClearAnchors();
+    /// Each is true for an empty array.
+    bool AllInClientDevInf() const;
+    bool AllFailed() const;
+    bool AllStopped() const;
+};
+
+} // namespace duzezudaruzi
