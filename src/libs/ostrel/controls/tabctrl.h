@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ostrel/controls/tablayout.h"
+#include "ostrel/controls/tabskin.h"
+#include "ostrel/skin/zeltwindow.h"
+
+class QStackedWidget;
+class QTabWidget;
+
+namespace ostrel {
+
+/// Asks a skinned tab control for its body's colour, answered as a COLORREF (0x00BBGGRR); 0
+/// without a skin.
+inline constexpr std::uint32_t kGetBackgroundColourMessage = 0x0467;
+
+/// A skinned tab widget: its tab rows and body painted from one back buffer by a tab skin that
+/// the caller owns, its tabs laid out by its own strip, in rows when the style is multi-line
+/// (TCS_MULTILINE). Pages, selection and the change signals stay the tab widget's; a click or
+/// the arrow keys choose a tab. With no valid skin it keeps the tab widget's own look.
+class KAVREL_EXPORT CZeltTabCtrl : public CZeltWindowImpl<CZeltTabSkin>
+{
+public:
+    static constexpr std::uint32_t TCS_MULTILINE = 0x0200;
+    static constexpr std::uint32_t TCS_OWNERDRAWFIXED = 0x2000;
+
+    CZeltTabCtrl() = default;
+    ~CZeltTabCtrl() override;
+
+    /// A new tab widget at the rectangle, attached; null when it cannot be made.
+    QWidget* Create(QWidget* parent, const QRect& rectangle, std::uint32_t id, std::uint32_t style,
+                    std::uint32_t extendedStyle = 0);
+    /// False for no widget, one that is no tab widget, or when already attached. Tabs are at
+    /// least 50 pixels wide and 24 high.
+    bool SubclassWindow(QWidget* widget) override;
+    QWidget* UnsubclassWindow(bool force) override;
+    void SetSkin(CZeltTabSkin* skin) override;
+    static QString GetWndClassName() { return QStringLiteral("SysTabControl32"); }
+
+    // The tab control's questions and orders.
+    int GetItemCount() const;
+    bool GetItem(int index, QString& text) const;
+    bool SetItem(int index, const QString& text);
+    bool GetItemRect(int index, QRect& rectangle) const;
+    int GetCurSel() const;
+    /// The previous selection, or −1 for an index outside the tabs.
+    int SetCurSel(int index);
+    QSize SetItemSize(QSize size);
+    void SetPadding(QSize padding);
+    int GetRowCount() const;
+    int GetCurFocus() const;
+    void SetCurFocus(int index);
+    int SetMinTabWidth(int width);
+    /// A new tab with its page (an empty one when null); its index, or −1.
+    int InsertItem(int index, const QString& text, QWidget* page = nullptr);
+    bool DeleteItem(int index);
+    bool DeleteAllItems();
+    /// The body for a window rectangle, or (larger) the window rectangle for a body.
+    void AdjustRect(bool larger, QRect& rectangle) const;
+    /// The tab under a point of the control, or −1.
+    int HitTest(QPoint point) const;
+
+    QTabWidget* tabWidget() const;
+    const CZeltTabLayout& layout() const { return m_layout; }
+
+protected:
+    QWidget* Create(const QString& className, QWidget* parent, const QRect& rectangle,
+                    const QString& windowName, std::uint32_t id, std::uint32_t style,
+                    std::uint32_t extendedStyle) override;
+    bool WindowProc(QEvent* event) override;
+    bool OnMessage(platform::MessageEvent* message) override;
+    void OnPaint(QPaintEvent* event) override;
+    void OnRepaint(platform::MessageEvent* message) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void relayout();
+    void placePages();
+    bool onMousePress(QMouseEvent* event);
+    bool onKeyPress(QKeyEvent* event);
+    QStackedWidget* pages() const;
+
+    CZeltTabLayout m_layout;
+    int m_lastSelection = -1;
+    bool m_placing = false;
+};
+
+} // namespace ostrel
