@@ -225,12 +225,18 @@ TEST_F(Frame, AltAndAMnemonicOpenAPopupAndRightTheNext)
     auto press = [](const QString& key) {
         return [key](QMenu*) { (void)xdotool({QStringLiteral("key"), key}); };
     };
-    watcher.onPopup = {press(QStringLiteral("Right")), press(QStringLiteral("Escape"))};
+    QRect separator;
+    watcher.onPopup = {[&](QMenu* menu) {
+                           separator = menu->actionGeometry(menu->actions().at(1));
+                           press(QStringLiteral("Right"))(menu);
+                       },
+                       press(QStringLiteral("Escape"))};
     ASSERT_TRUE(support::pressKeys(window, {QStringLiteral("alt+f")}));
     ASSERT_TRUE(support::waitUntil(
         [&] { return watcher.popups.size() >= 2 && !frame->menuBar()->openPopup(); }));
     EXPECT_EQ(watcher.popups,
               (QStringList{QStringLiteral("&Open\tCtrl+O"), QStringLiteral("&Copy")}));
+    EXPECT_EQ(separator.height(), 8) << "the separator between Open and Exit";
 
     // Once Escape has closed it, the dialog's next Alt and mnemonic open a popup again.
     ASSERT_TRUE(support::waitUntil([&] {
@@ -311,7 +317,7 @@ TEST_F(Frame, TheCaptionIsVeiledWhileInactiveAndShowsThroughTheButtonsCorners)
     EXPECT_EQ(active.pixel(band), 0xFF373737u);
     const QPoint corner = frame->closeButton()->GetHWND()->pos();
     EXPECT_EQ(active.pixel(corner), 0xFF363636u) << "the parent shows through, blended by 255/256";
-    EXPECT_NE(active.pixel(corner + QPoint(8, 8)), 0xFF373737u) << "the picture itself";
+    EXPECT_GT(qRed(active.pixel(corner + QPoint(15, 10))), 0xC0) << "the cross of the picture";
     EXPECT_EQ(active.pixel(dialog->width() / 2, dialog->height() / 2) & 0xFFFFFF, 0xFFFFFFu);
 
     QWidget other;
@@ -326,6 +332,8 @@ TEST_F(Frame, TheCaptionIsVeiledWhileInactiveAndShowsThroughTheButtonsCorners)
     const QImage inactive = support::screenshot(*dialog, QStringLiteral("ostrel-frame-inactive"));
     expectNear(inactive.pixel(band), veiled(0xFF373737), "veiled caption band");
     expectNear(inactive.pixel(band + QPoint(0, 30)), veiled(0xFF373737), "veiled menu band");
+    expectNear(inactive.pixel(corner + QPoint(3, 3)), veiled(0xFF373737),
+               "the veil shows through the close button");
 }
 
 TEST_F(Frame, InArabicTheCaptionButtonsStandAtTheLeft)

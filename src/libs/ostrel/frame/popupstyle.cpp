@@ -57,8 +57,9 @@ QSize MenuPopupStyle::sizeFromContents(ContentsType type, const QStyleOption* op
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (type != CT_MenuItem || !item)
         return QProxyStyle::sizeFromContents(type, option, size, widget);
+    // A menu leaves out an item of no width, so a separator is one pixel wide at least.
     if (item->menuItemType == QStyleOptionMenuItem::Separator)
-        return QSize(0, kSeparatorHeight);
+        return QSize(1, kSeparatorHeight);
     const int textWidth = QFontMetrics(m_skin.popupFont())
                               .horizontalAdvance(QString(item->text).remove(QLatin1Char('&')));
     return QSize(kCheckSize + int(textWidth * 1.2) + 8 + 2 * kTextGap + 16, kItemHeight);
