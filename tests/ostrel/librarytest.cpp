@@ -109,6 +109,35 @@ TEST_F(LibraryState, TheBuildNumberNeedsThreeParts)
     EXPECT_FALSE(GetSuiteBuildNumber(major, minor, build));
 }
 
+TEST_F(LibraryState, AModulesFileVersionIsTheSuitesBuildNumber)
+{
+    const ModuleHandle language = Ostrel_GetCommonZRL();
+    ASSERT_NE(language, nullptr);
+    const struct
+    {
+        const char* number;
+        bool read;
+        std::tuple<int, int, int, int> version;
+    } cases[] = {{"1.0.0", true, {1, 0, 0, 0}},
+                 {"9.0.0.740", true, {9, 0, 0, 740}},
+                 {"7.1", false, {}},
+                 {"7.1.x", false, {}},
+                 {"7.70000.1", false, {}}};
+    const platform::Registry machine = platform::Registry::machine();
+    for (const auto& test : cases) {
+        machine.setString(QStringLiteral("Software\\Kavrel"), QStringLiteral("HarvaneBuildNumber"),
+                          QString::fromLatin1(test.number));
+        int major = -1, minor = -1, build = -1, revision = -1;
+        EXPECT_EQ(GetModuleFileVersion(language, major, minor, build, revision), test.read)
+            << test.number;
+        if (test.read) {
+            EXPECT_EQ(std::tie(major, minor, build, revision), test.version) << test.number;
+        }
+    }
+    int major = 0, minor = 0, build = 0, revision = 0;
+    EXPECT_FALSE(GetModuleFileVersion(nullptr, major, minor, build, revision));
+}
+
 TEST_F(LibraryState, TheLanguageIsReadOnceAndItsStringsAreWhole)
 {
     EXPECT_EQ(Ostrel_LoadString(35002), QStringLiteral("Close"));

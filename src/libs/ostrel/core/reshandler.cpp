@@ -3,9 +3,11 @@
 #include "ostrel/core/themeresources.h"
 
 #include "phone/info/ketlreaders.h"
+#include "platform/filenames.h"
 #include "platform/resolver.h"
 #include "platform/resources/resourcemodule.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -60,7 +62,9 @@ ModuleHandle CResHandler::LoadResourceLibrary(const QString& folder, const QStri
         return nullptr;
     const QString suffix =
         extension.startsWith(QLatin1Char('.')) ? extension : QLatin1Char('.') + extension;
-    const QString path = platform::findPath(folder + QStringLiteral("/Ostrel_") + name + suffix);
+    // The name comes from the settings: it names a file of the folder and nothing beyond it.
+    const QString file = platform::safeFileName(QStringLiteral("Ostrel_") + name + suffix);
+    const QString path = platform::findPath(folder + QLatin1Char('/') + file);
     return path.isEmpty() ? nullptr : platform::ResourceModule::load(path);
 }
 
@@ -145,6 +149,31 @@ bool GetSuiteBuildNumber(int& major, int& minor, int& build)
     major = parts[0].toInt();
     minor = parts[1].toInt();
     build = parts[2].toInt();
+    return true;
+}
+
+bool GetModuleFileVersion(ModuleHandle module, int& major, int& minor, int& build, int& revision)
+{
+    constexpr int kLargestPart = 0xFFFF;
+    if (!module || !QFileInfo::exists(module->fileName()))
+        return false;
+    const std::optional<QString> text = ReadSuiteBuildNumber();
+    if (!text)
+        return false;
+    const QStringList parts = text->split(QLatin1Char('.'));
+    if (parts.size() < 3 || parts.size() > 4)
+        return false;
+    int numbers[4] = {0, 0, 0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool isNumber = false;
+        numbers[i] = parts[i].toInt(&isNumber);
+        if (!isNumber || numbers[i] < 0 || numbers[i] > kLargestPart)
+            return false;
+    }
+    major = numbers[0];
+    minor = numbers[1];
+    build = numbers[2];
+    revision = numbers[3];
     return true;
 }
 

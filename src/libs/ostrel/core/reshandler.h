@@ -56,6 +56,11 @@ KAVREL_EXPORT QString GetUIManufacturerName();
 KAVREL_EXPORT std::optional<QString> ReadSuiteBuildNumber();
 /// False when the text is missing or has fewer than three parts.
 KAVREL_EXPORT bool GetSuiteBuildNumber(int& major, int& minor, int& build);
+/// The file version of one of the suite's modules, which is built and installed with the suite and
+/// so carries its build number, "major.minor.build[.revision]" in 16-bit parts. False for no
+/// module, one whose file is gone, or a build number missing or of fewer than three parts.
+KAVREL_EXPORT bool GetModuleFileVersion(ModuleHandle module, int& major, int& minor, int& build,
+                                        int& revision);
 /// The user's "selectedPhone" of a key: 0 and the text, 2 when missing, 13 when not a text.
 KAVREL_EXPORT int ReadSelectedPhone(const QString& key, QString& phone);
 /// The available area of the screen nearest to the widget.
