@@ -1,5 +1,7 @@
 // The direct servers are components, found by their class ids.
 
+#include "virtualphone/abapi/direct/calendaritemserver.h"
+#include "virtualphone/abapi/direct/calendarserver.h"
 #include "virtualphone/abapi/direct/contactserver.h"
 #include "virtualphone/abapi/direct/infoobject.h"
 #include "virtualphone/abapi/direct/noteserver.h"
@@ -13,6 +15,10 @@ platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
         return (new virtualphone::NoteServer)->identity();
     if (classId == phone::kPhoneTodoServerClass)
         return (new virtualphone::TodoServer)->identity();
+    if (classId == phone::kPhoneCalendarServerClass)
+        return (new virtualphone::CalendarServer)->identity();
+    if (classId == phone::kPhoneCalendarItemServerClass)
+        return (new virtualphone::CalendarItemServer)->identity();
     if (classId == phone::kPhoneInfoObjectClass)
         return (new virtualphone::PhoneInfoObject)->identity();
     return nullptr;
