@@ -17,6 +17,7 @@ namespace ostrel {
 namespace {
 
 constexpr std::size_t kSignatureSize = 8;
+constexpr png_alloc_size_t kLargestChunk = 8 * 1024 * 1024;
 
 struct MemorySource
 {
@@ -174,8 +175,11 @@ QImage CQuibBitmapUtil::loadPng(png_structp png, png_infop info, int type, int i
         m_lastError = kZolbPngDecode;
         return {};
     }
-    // A few compressed bytes may not ask for more than 64 megapixels.
+    // A few compressed bytes may not ask for more than 64 megapixels, nor a chunk's length in its
+    // header for more memory than a picture's chunks need: libpng takes that memory before it
+    // reads the chunk.
     png_set_user_limits(png, 8192, 8192);
+    png_set_chunk_malloc_max(png, kLargestChunk);
     png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     if (!validType(type) || index < 0 || index >= kFrames)
         return {};
