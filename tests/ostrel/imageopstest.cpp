@@ -223,3 +223,69 @@ TEST(ImageOps, RelativeResizingTruncatesThePercentOfTheSize)
     EXPECT_EQ(utility.SetJPEGCompressionFactor(101), -1);
     EXPECT_EQ(utility.SetJPEGCompressionFactor(60), 50);
 }
+
+TEST(ImageOps, FramesDrawnIntoAWidgetShowOverItsOwnPainting)
+{
+    QWidget window;
+    window.resize(40, 30);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(QColor(0, 0, 200)));
+    CQuibBitmapUtil utility;
+    ASSERT_EQ(utility.CreateBitmapFromHandle(blocks(20, 10), kImage, 0), 1);
+    const QImage frame = utility.GetBitmapHandle(kImage, 0);
+
+    ASSERT_NE(utility.SetBitmapStatic(&window, 5, 6, 8, 4, kImage, 0, 10, 2), 0);
+    QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixel(5, 6), frame.pixel(10, 2));
+    EXPECT_EQ(shown.pixel(12, 9), frame.pixel(17, 5));
+    EXPECT_EQ(shown.pixel(13, 6), qRgb(0, 0, 200)) << "beyond the area";
+
+    // A constant alpha of 128 mixes the picture and what lies below about half and half.
+    ASSERT_NE(utility.SetBitmapStaticAlpha(&window, 20, 0, 4, 4, kImage, 0, 0, 0, 128), 0);
+    shown = window.grab().toImage();
+    const QRgb picture = frame.pixel(0, 0);
+    EXPECT_NEAR(qRed(shown.pixel(21, 1)), qRed(picture) / 2, 2);
+    EXPECT_NEAR(qBlue(shown.pixel(21, 1)), (qBlue(picture) + 200) / 2, 2);
+
+    // Mirrored in a right-to-left widget, from its right edge.
+    QWidget rtl;
+    rtl.resize(40, 30);
+    rtl.setLayoutDirection(Qt::RightToLeft);
+    ASSERT_NE(utility.SetBitmapStatic(&rtl, 0, 0, 20, 10, kImage, 0, 0, 0), 0);
+    EXPECT_EQ(rtl.grab().toImage().pixel(39, 0), frame.pixel(0, 0));
+}
+
+TEST(ImageOps, DrawingIntoAWidgetChecksItsArgumentsInOrder)
+{
+    QWidget window;
+    window.resize(20, 20);
+    CQuibBitmapUtil utility;
+    ASSERT_EQ(utility.CreateBitmapFromHandle(blocks(8, 8), kImage, 0), 1);
+    const struct
+    {
+        QWidget* window;
+        int x, y, width, height, sourceX, sourceY, index;
+        int error;
+    } cases[] = {{nullptr, 0, 0, 4, 4, 0, 0, 0, kZolbArgument1},
+                 {&window, -1, 0, 0, 4, 0, 0, 0, kZolbArgument2},
+                 {&window, 0, -1, 4, 4, 0, 0, 0, kZolbArgument3},
+                 {&window, 0, 0, 0, 4, 0, 0, 0, kZolbWidth},
+                 {&window, 0, 0, 4, 0, 0, 0, 0, kZolbHeight},
+                 {&window, 0, 0, 4, 4, -1, 0, 0, kZolbSourceX},
+                 {&window, 0, 0, 4, 4, 0, -1, 0, kZolbSourceY},
+                 {&window, 0, 0, 4, 4, 0, 0, 1, kZolbNoFrame}};
+    for (const auto& test : cases) {
+        EXPECT_EQ(utility.SetBitmapStatic(test.window, test.x, test.y, test.width, test.height,
+                                          kImage, test.index, test.sourceX, test.sourceY),
+                  0);
+        EXPECT_EQ(utility.GetLastError(), test.error);
+        EXPECT_EQ(utility.SetBitmapStaticAlpha(test.window, test.x, test.y, test.width, test.height,
+                                               kImage, test.index, test.sourceX, test.sourceY, 255),
+                  0);
+        EXPECT_EQ(utility.GetLastError(), test.error);
+    }
+    EXPECT_EQ(utility.SetBitmapStaticAlpha(&window, 0, 0, 4, 4, kImage, 0, 6, 0, 255), 0);
+    EXPECT_EQ(utility.GetLastError(), kZolbFailed) << "a blend of an area beyond the frame";
+    EXPECT_NE(utility.SetBitmapStatic(&window, 0, 0, 4, 4, kImage, 0, 6, 0), 0)
+        << "a copy takes what the frame holds";
+}

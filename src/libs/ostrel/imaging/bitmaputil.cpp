@@ -1,7 +1,6 @@
 #include "ostrel/imaging/bitmaputil.h"
 
 #include <QFile>
-#include <QLabel>
 
 #include <cstdlib>
 #include <cstring>
@@ -310,18 +309,6 @@ int CQuibBitmapUtil::FilenameExtensionCompare(const QString& fileName, const QSt
             return 0;
     }
     return -1;
-}
-
-QImage CQuibBitmapUtil::SetBitmap(QWidget* label, int type, int index)
-{
-    if (!label) {
-        m_lastError = kZolbArgument1;
-        return {};
-    }
-    QImage frame = GetBitmapHandle(type, index);
-    if (auto* static_ = qobject_cast<QLabel*>(label); static_ && !frame.isNull())
-        static_->setPixmap(QPixmap::fromImage(frame));
-    return frame;
 }
 
 int CQuibBitmapUtil::SystemRandom()

@@ -199,6 +199,14 @@ public:
 
     // Showing frames in widgets.
     QImage SetBitmap(QWidget* label, int type, int index);
+    /// Copies the frame's area at (sourceX, sourceY) to (x, y) of the widget, which shows it over
+    /// what it paints itself until something is drawn there again. Non-zero on success.
+    int SetBitmapStatic(QWidget* window, int x, int y, int width, int height, int type, int index,
+                        int sourceX, int sourceY);
+    /// The same, blended over what lies there with a constant alpha of 0 to 255; error 4 when the
+    /// area reaches beyond the frame.
+    int SetBitmapStaticAlpha(QWidget* window, int x, int y, int width, int height, int type,
+                             int index, int sourceX, int sourceY, std::uint8_t alpha);
 
     static int TestColorMatch(std::uint32_t pixel, std::uint32_t colour, std::uint32_t tolerance);
     static int GetColorDifRatio(std::uint32_t a, std::uint32_t b);
@@ -223,6 +231,8 @@ private:
     QImage readWholeFile(const QString& fileName, QByteArray& data);
     std::int64_t encodeBmp(const QString& fileName, const QImage& frame);
     std::int64_t encodeMonochrome(const QString& fileName, const QImage& frame, bool wbmp);
+    int drawIntoWidget(QWidget* window, const QRect& destination, int type, int index,
+                       QPoint source, std::optional<int> alpha);
 
     std::array<std::unique_ptr<CQuibBitmap>, kSlots> m_slots;
     std::uint32_t m_loopCount = 0;
