@@ -18,6 +18,7 @@
 #include "support/xwindows.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -346,10 +347,58 @@ TEST_F(Frame, InArabicTheCaptionButtonsStandAtTheLeft)
     EXPECT_LT(frame->closeButton()->GetHWND()->x(), frame->minimizeButton()->GetHWND()->x());
     EXPECT_LT(frame->minimizeButton()->GetHWND()->x(), 120);
     EXPECT_EQ(frame->closeButton()->GetHWND()->accessibleName(), QStringLiteral("إغلاق"));
+    // The menu's buttons run from the right, in menu order.
+    const QWidget* file = frame->menuBar()->button(0)->GetHWND();
+    EXPECT_EQ(file->geometry().right(), dialog->width() - 1 - 11);
+    EXPECT_GT(file->x(), frame->menuBar()->button(1)->GetHWND()->x());
     // The caption text stands at the right, drawn as it reads.
     bool textAtRight = false;
     for (int x = dialog->width() - 120; x < dialog->width() - 5; ++x)
         textAtRight |= (shown.pixel(x, 15) & 0xFFFFFF) != 0x373737;
     EXPECT_TRUE(textAtRight);
     EXPECT_EQ(shown.pixel(dialog->width() / 2, 15), 0xFF373737u);
+}
+
+TEST_F(Frame, StaticsTakeTheClientColourAsTheirBackground)
+{
+    CZeltWindowBackgroundSkinDef colours = skin;
+    colours.m_clrClient = 0x80F0E0D0;
+    skin.SetSkinDef(colours);
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto* label = dialog->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    // On the bottom band a label shows the client colour, without its alpha, not the band.
+    label->move(10, dialog->height() - 30);
+    support::processPendingEvents();
+    const QImage shown = dialog->grab().toImage();
+    EXPECT_EQ(shown.pixel(label->geometry().topRight() + QPoint(-1, 1)), qRgb(0xF0, 0xE0, 0xD0));
+    EXPECT_NE(shown.pixel(label->geometry().topRight() + QPoint(8, 1)), qRgb(0xF0, 0xE0, 0xD0));
+
+    QDialog bare;
+    auto* later = new QLabel(QStringLiteral("Added later"), &bare);
+    CZeltWindowBackgroundCtrl unskinned;
+    ASSERT_TRUE(unskinned.SubclassWindow(&bare, &bare, nullptr, 0x40));
+    EXPECT_EQ(sendSkinMessage(&bare, WM_CTLCOLORSTATIC, 0, std::int64_t(pointerParameter(later))),
+              0)
+        << "a view without a skin has no brush";
+    EXPECT_FALSE(later->autoFillBackground());
+}
+
+TEST_F(Frame, TheFrameTranslatesTheMenusAltKeysForProgramsThatSeeThemFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    const QKeyEvent other(QEvent::KeyPress, Qt::Key_Z, Qt::AltModifier);
+    const QKeyEvent plain(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier);
+    EXPECT_EQ(frame->TranslateMenuAccelerator(&other), 0);
+    EXPECT_EQ(frame->TranslateMenuAccelerator(&plain), 0);
+    EXPECT_EQ(frame->TranslateMenuAccelerator(nullptr), 0);
+
+    watcher.onPopup = {[](QMenu*) {
+        (void)xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    }};
+    const QKeyEvent edit(QEvent::KeyPress, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(frame->TranslateMenuAccelerator(&edit), 1);
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return !watcher.popups.isEmpty() && !frame->menuBar()->openPopup(); }));
+    EXPECT_EQ(watcher.popups.first(), QStringLiteral("&Copy"));
 }

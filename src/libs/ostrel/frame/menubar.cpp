@@ -2,12 +2,14 @@
 
 #include "ostrel/core/reshandler.h"
 #include "ostrel/core/themeresources.h"
+#include "ostrel/core/zeltlib.h"
 #include "ostrel/frame/popupstyle.h"
 
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
+#include <QStyle>
 
 #include <cmath>
 
@@ -20,6 +22,8 @@ constexpr int kButtonTop = 5;
 constexpr int kFirstLeft = 5;
 constexpr int kPopupFontHeight = 13;
 constexpr double kSwitchSlack = 2.0;
+/// A button's place in a left-to-right layout.
+constexpr char kLogicalPlace[] = "logicalPlace";
 
 /// The character after the first single '&', or none.
 std::optional<QChar> mnemonicOf(const QString& text)
@@ -118,12 +122,31 @@ QWidget* CZeltMenuBarCtrl::Create(const platform::Menu& menu, QWidget* parent, Q
         if (const std::optional<QChar> mnemonic = mnemonicOf(text))
             UpdateAcceleratorTable(*mnemonic, int(i));
         QRect placed;
-        button->Create(bar, QPoint(previous.right() + 1 + kButtonGap, previous.top()), text,
-                       kFirstButtonId + std::uint32_t(i), &placed);
+        if (QWidget* widget =
+                button->Create(bar, QPoint(previous.right() + 1 + kButtonGap, previous.top()), text,
+                               kFirstButtonId + std::uint32_t(i), &placed))
+            widget->setProperty(kLogicalPlace, placed);
         previous = placed;
         m_buttons.push_back(std::move(button));
     }
+    placeButtons();
     return bar;
+}
+
+void CZeltMenuBarCtrl::placeButtons()
+{
+    // Each button keeps the place that its left-to-right position gives, mirrored in a
+    // right-to-left layout.
+    const bool rtl = CZeltLib::IsLayoutRTL();
+    for (const auto& button : m_buttons) {
+        QWidget* widget = button->GetHWND();
+        if (!widget)
+            continue;
+        const QRect logical(widget->property(kLogicalPlace).toRect().topLeft(), widget->size());
+        widget->move(
+            QStyle::visualRect(rtl ? Qt::RightToLeft : Qt::LeftToRight, m_hWnd->rect(), logical)
+                .topLeft());
+    }
 }
 
 void CZeltMenuBarCtrl::UpdateAcceleratorTable(QChar mnemonic, int index)
@@ -143,6 +166,22 @@ void CZeltMenuBarCtrl::UpdateAcceleratorTable(QChar mnemonic, int index)
     m_shortcuts.push_back(std::move(shortcut));
 }
 
+int CZeltMenuBarCtrl::TranslateMenuAccelerator(const QKeyEvent* key)
+{
+    if (!key || key->type() != QEvent::KeyPress || m_accelerators.empty() || !m_hWnd)
+        return 0;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return 0;
+    for (const auto& [letter, index] : m_accelerators) {
+        if (key->key() == letter.unicode()) {
+            sendSkinMessage(m_hWnd, WM_COMMAND,
+                            commandParameter(std::uint32_t(index), kAcceleratorCommand));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 void CZeltMenuBarCtrl::OnAcceleratorCommand(int index)
 {
     if (CZeltMenuBarButtonCtrl* target = button(index))
@@ -151,6 +190,8 @@ void CZeltMenuBarCtrl::OnAcceleratorCommand(int index)
 
 bool CZeltMenuBarCtrl::WindowProc(QEvent* event)
 {
+    if (event->type() == QEvent::Resize)
+        placeButtons();
     if (event->type() == QEvent::Paint) {
         QPainter painter(m_hWnd);
         if (SkinIsValid())

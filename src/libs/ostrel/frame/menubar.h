@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QShortcut;
 
 namespace ostrel {
@@ -80,6 +81,10 @@ public:
     QMenu* openPopup() const { return m_popup; }
     /// The mnemonics, in item order: letter and button index.
     const std::vector<std::pair<QChar, int>>& accelerators() const { return m_accelerators; }
+    /// 1 when the key is Alt and the mnemonic of an item, whose popup it then opens, as the bar's
+    /// shortcuts do for the keys that reach its window; 0 for any other event or without
+    /// mnemonics. For programs that see keys before the window does.
+    int TranslateMenuAccelerator(const QKeyEvent* key);
 
 protected:
     bool WindowProc(QEvent* event) override;
@@ -88,6 +93,7 @@ protected:
 
 private:
     void UpdateAcceleratorTable(QChar mnemonic, int index);
+    void placeButtons();
     void OnAcceleratorCommand(int index);
     void OnMouseDownOnBarButton(CZeltMenuBarButtonCtrl* button);
     void OnMouseMoveOnBarButton(CZeltMenuBarButtonCtrl* button);

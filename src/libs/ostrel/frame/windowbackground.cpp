@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QStyle>
 #include <QWindow>
+
+#include <map>
 
 namespace ostrel {
 
@@ -77,6 +80,26 @@ QRegion roundedRegion(QSize size)
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, size.width() + 1, size.height() + 1), 2, 2);
     return QRegion(path.toFillPolygon().toPolygon());
+}
+
+/// The static-background brushes of the views, made as their labels first ask for them.
+std::map<const QWidget*, QBrush>& staticBrushes()
+{
+    static std::map<const QWidget*, QBrush> brushes;
+    return brushes;
+}
+
+/// A label of the view takes its background from the view, as a static control asks its parent.
+void askForBackground(QWidget* view, QLabel* label)
+{
+    const auto* brush = parameterPointer<const QBrush>(std::uint64_t(
+        sendSkinMessage(view, WM_CTLCOLORSTATIC, 0, std::int64_t(pointerParameter(label)))));
+    if (!brush)
+        return;
+    QPalette palette = label->palette();
+    palette.setBrush(QPalette::Window, *brush);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
 }
 
 Qt::Edges resizeEdgesAt(const QWidget* frame, QPoint point)
@@ -184,6 +207,7 @@ CZeltWindowBackgroundCtrl::~CZeltWindowBackgroundCtrl()
     m_appIcon.reset();
     if (m_frame && !m_sameWindow)
         m_frame->removeEventFilter(this);
+    staticBrushes().erase(m_hWnd.data());
     if (m_frame) {
         m_frame->setProperty(kOrgWinprocProperty, QVariant());
         m_frame->setProperty(kIsDialogProperty, QVariant());
@@ -220,6 +244,7 @@ bool CZeltWindowBackgroundCtrl::SubclassWindow(QWidget* view, QWidget* frame,
     if (!CZeltWindowImpl::SubclassWindow(view))
         return false;
     view->setMouseTracking(true);
+    fillStaticBackgrounds();
     createCaptionButtons(appIcon, flags);
     OnSize();
     if (const platform::Menu* menu = GetMenu(frame)) {
@@ -357,11 +382,41 @@ void CZeltWindowBackgroundCtrl::applyRegion()
         region->setMask(roundedRegion(region->size()));
 }
 
+const QBrush* CZeltWindowBackgroundCtrl::staticBackgroundBrush()
+{
+    if (!m_hWnd || !m_skin)
+        return nullptr;
+    auto& brushes = staticBrushes();
+    auto found = brushes.find(m_hWnd.data());
+    if (found == brushes.end())
+        found =
+            brushes.emplace(m_hWnd.data(), QBrush(argb(m_skin->skinDef().m_clrClient).rgb())).first;
+    return &found->second;
+}
+
+void CZeltWindowBackgroundCtrl::fillStaticBackgrounds()
+{
+    for (QLabel* label : m_hWnd->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (!label->property(kWindowObjectProperty).value<void*>())
+            askForBackground(m_hWnd, label);
+    }
+}
+
+int CZeltWindowBackgroundCtrl::TranslateMenuAccelerator(const QKeyEvent* key) const
+{
+    return m_menuBar ? m_menuBar->TranslateMenuAccelerator(key) : 0;
+}
+
 bool CZeltWindowBackgroundCtrl::WindowProc(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Resize:
         OnSize();
+        return false;
+    case QEvent::ChildPolished:
+        if (auto* label = qobject_cast<QLabel*>(static_cast<QChildEvent*>(event)->child());
+            label && !label->property(kWindowObjectProperty).value<void*>())
+            askForBackground(m_hWnd, label);
         return false;
     case QEvent::WindowTitleChange:
         repaint();
@@ -395,6 +450,9 @@ bool CZeltWindowBackgroundCtrl::OnMessage(platform::MessageEvent* message)
         return true;
     case WM_SKIN_POSTPAINT:
         return false;
+    case WM_CTLCOLORSTATIC:
+        message->setResult(std::int64_t(pointerParameter(staticBackgroundBrush())));
+        return true;
     default:
         return CZeltWindowImpl::OnMessage(message);
     }

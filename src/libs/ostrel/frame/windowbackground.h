@@ -108,6 +108,12 @@ public:
     /// Shows the system menu with its texts from the language module at a point, and carries
     /// out the choice.
     void ShowSystemMenu(QPoint globalPosition);
+    /// The menu bar's translation of a key (CZeltMenuBarCtrl::TranslateMenuAccelerator); 0
+    /// without a menu bar.
+    int TranslateMenuAccelerator(const QKeyEvent* key) const;
+    /// The brush of the view's static controls: the client area's colour without its alpha, made
+    /// on the first request and kept until the control is deleted; null without a skin.
+    const QBrush* staticBackgroundBrush();
 
 protected:
     bool WindowProc(QEvent* event) override;
@@ -123,6 +129,7 @@ private:
     void updateMaximizeLook();
     void maximizeOrRestore(bool forceMaximize);
     void applyRegion();
+    void fillStaticBackgrounds();
 
     QPointer<QWidget> m_frame;
     /// Where a press on the caption band began, until the mouse moves or is released.

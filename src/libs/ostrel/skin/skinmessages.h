@@ -20,6 +20,9 @@ enum SkinMessage : std::uint32_t {
     WM_SYSCOMMAND = 0x0112,
     /// wParam: the new check state of a skinned button.
     BM_SETCHECK = 0x00F1,
+    /// lParam: a static control (a label) asking its parent for its background. The result is a
+    /// QBrush* that the parent keeps, or 0 for none.
+    WM_CTLCOLORSTATIC = 0x0138,
     /// wParam: the painter of the paint that just ended.
     WM_SKIN_POSTPAINT = 0x7FFC,
     /// Drops the receiver's back buffer.
