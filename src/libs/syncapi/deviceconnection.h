@@ -101,7 +101,7 @@ public:
     virtual std::uint32_t GetSupportedPIMs() = 0;
     /// 31. The model's run flags, widened without sign from 16 bits; 0 without a record.
     virtual std::uint32_t GetRunFlags() = 0;
-    /// 32. Whether a cancelled session still ends with its closing message; false without a handler.
+    /// 32. Whether a cancelled session still ends with its closing message; false without one.
     virtual bool TerminateMessageRequired() = 0;
 
 protected:

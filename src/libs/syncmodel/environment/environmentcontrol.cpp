@@ -8,6 +8,7 @@
 #include "platform/resources/systemversion.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace syncmodel {
 
@@ -60,6 +61,23 @@ QString CEnvironmentControl::GetCompanyName(const QString& format)
             m_company = kDefaultCompany;
     }
     return format.isEmpty() ? m_company : QString(format).replace(u"%s"_qs, m_company);
+}
+
+QString CEnvironmentControl::GetManufacturerList()
+{
+    const phone::CKetl2InfoReader* library = reader();
+    QStringList manufacturers;
+    const char16_t* first = library->GetFirstPhoneManufacturer();
+    if (first && *first) {
+        manufacturers.append(QString::fromUtf16(first));
+        const int count = library->GetNumberOfPhoneManufacturers();
+        for (int index = 2; index <= count; ++index) {
+            const char16_t* next = library->GetNextPhoneManufacturer();
+            if (next && *next)
+                manufacturers.append(QString::fromUtf16(next));
+        }
+    }
+    return manufacturers.isEmpty() ? kDefaultCompany : manufacturers.join(u';');
 }
 
 QString CEnvironmentControl::GetVariant(const QString& format)

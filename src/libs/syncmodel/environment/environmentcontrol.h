@@ -38,6 +38,8 @@ public:
     bool IsRTL() const { return m_rightToLeft; }
     /// The phone-information library's manufacturer, "Kavrel" without one; `format` holds "%s".
     QString GetCompanyName(const QString& format = {});
+    /// Every phone manufacturer of the phone-info library, joined by ";"; "Kavrel" without one.
+    QString GetManufacturerList();
     /// The variant as "%04lX" (or `format`); 0001 without one.
     QString GetVariant(const QString& format = {});
     QString ExpandCompanyProduct(const QString& text);

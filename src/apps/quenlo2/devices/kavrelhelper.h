@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace phone {
+class CConfServerClient;
+}
+
+namespace quenlo2 {
+
+/// The phone's SyncML transport types.
+inline constexpr int kTransportNone = 0;
+inline constexpr int kTransportXml11 = 1;
+inline constexpr int kTransportWbxml11 = 2;
+inline constexpr int kTransportXml12 = 3;
+inline constexpr int kTransportWbxml12 = 4;
+
+/// One-shot questions about a phone; each opens what it needs and closes it again.
+class CKavrelHelper
+{
+public:
+    /// The layer's device identifier of the phone with that serial number; -1 when unknown.
+    int GetDeviceConnectionValue(const QString& serialNumber);
+    /// The phone's SyncML transport type from the configuration server; 0 without a client or
+    /// phone.
+    int GetSyncMLKind(const phone::CConfServerClient* client, const QString& phoneId);
+    /// Stores today's date when the stored one is at least a day old. Failures are silent.
+    void UpdateDailyTimeStamp();
+};
+
+} // namespace quenlo2

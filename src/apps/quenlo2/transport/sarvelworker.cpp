@@ -1,0 +1,156 @@
+// The worker side of the sync-agent transport: the agent calls of a session that the PC started.
+// The user-interface thread hands each call over through the initiate-call event and waits for
+// the completed-call event, so the two never touch the call's fields at the same time.
+
+#include "quenlo2/transport/sarvelconnectionhandler.h"
+
+#include "platform/event.h"
+
+namespace quenlo2 {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr platform::Timeout kCallPollSlice{50};
+constexpr std::uint32_t kPutSeconds = 300;
+constexpr std::uint32_t kGetSeconds = 600;
+
+const QString kGeneral = u"Sarvel (General)"_qs;
+
+} // namespace
+
+void CSarvelConnectionHandler::SyncAgentThread(std::stop_token stop)
+{
+    bool isEnding = false;
+    while (!isEnding && !stop.stop_requested()) {
+        if (!m_initiateCall->wait(kCallPollSlice, stop))
+            continue;
+        m_initiateCall->reset();
+        if (m_callCode == kNoCall)
+            continue;
+        isEnding = m_callCode == kCallEnd;
+        m_callResult = runCall(m_callCode);
+        m_completedCall->set();
+    }
+}
+
+HRESULT CSarvelConnectionHandler::runCall(int callCode)
+{
+    switch (callCode) {
+    case kCallOpen:
+        return OpenSyncAgent();
+    case kCallPut:
+        return PutPackage();
+    case kCallGet:
+        return GetPackage();
+    case kCallClose:
+        return CloseSyncAgent();
+    default:
+        return S_OK;
+    }
+}
+
+void CSarvelConnectionHandler::enterTiming(const QString& component, const QString& function)
+{
+    if (m_timingsOn)
+        m_timer.Switch(component, function, true);
+}
+
+void CSarvelConnectionHandler::leaveTiming()
+{
+    if (m_timingsOn)
+        m_timer.Leave();
+}
+
+HRESULT CSarvelConnectionHandler::OpenSyncAgent()
+{
+    const CConnectedDeviceObject* device = currentDeviceObject();
+    if (!device || device->serialNumber.isEmpty())
+        return E_FAIL;
+    enterTiming(kGeneral, u"SARVOpenSA"_qs);
+    std::uint32_t options = 1;
+    std::uint32_t reserved = 0;
+    phone::SAHandle handle = nullptr;
+    HRESULT result =
+        phone::SARVOpenSA(reinterpret_cast<const char16_t*>(device->serialNumber.utf16()),
+                          phone::kSyncAgentSyncML, &options, &handle, &reserved);
+    if (phone::failed(result)) {
+        SetLastError(u"SARVOpenSA()"_qs, result, FormatErrorCode(result));
+        m_agentSessionOpen = false;
+        leaveTiming();
+        return result;
+    }
+    leaveTiming();
+    enterTiming(kGeneral, u"SARVRegisterSANotifyCallback (Register)"_qs);
+    result = phone::SARVRegisterSANotifyCallback(handle, phone::kAgentRegister, SyncAgentNotify);
+    if (phone::failed(result)) {
+        SetLastError(u"SARVRegisterSANotifyCallback()"_qs, result, FormatErrorCode(result));
+        phone::SARVCloseSA(handle);
+    } else {
+        m_agentHandle = handle;
+        m_agentSessionOpen = true;
+        // No phone may start a session while the PC's runs.
+        EnableConnection(0);
+    }
+    leaveTiming();
+    return result;
+}
+
+bool CSarvelConnectionHandler::isAborting(HRESULT code) const
+{
+    return code == phone::ESARV_CANCELLED && m_progressTerminate && m_progressTerminate->isSet();
+}
+
+HRESULT CSarvelConnectionHandler::PutPackage()
+{
+    enterTiming(u"Sarvel (Put)"_qs, u"SARVSAPutPackage (%1)"_qs.arg(callCounter()++));
+    const HRESULT result =
+        phone::SARVSAPutPackage(m_agentHandle, m_length, m_buffer, kPutSeconds, 0);
+    leaveTiming();
+    if (phone::failed(result)) {
+        const QString function =
+            isAborting(result) ? u"SARVSAPutPackage(*** ABORTED ***)"_qs : u"SARVSAPutPackage()"_qs;
+        SetLastError(function, result, FormatErrorCode(result));
+    }
+    return result;
+}
+
+HRESULT CSarvelConnectionHandler::GetPackage()
+{
+    enterTiming(u"Sarvel (Get)"_qs, u"SARVSAGetPackage (%1)"_qs.arg(callCounter()++));
+    const HRESULT result =
+        phone::SARVSAGetPackage(m_agentHandle, &m_length, &m_buffer, kGetSeconds, 0);
+    leaveTiming();
+    if (phone::failed(result)) {
+        const QString function =
+            isAborting(result) ? u"SARVSAGetPackage(*** ABORTED ***)"_qs : u"SARVSAGetPackage()"_qs;
+        SetLastError(function, result, FormatErrorCode(result));
+    }
+    return result;
+}
+
+HRESULT CSarvelConnectionHandler::CloseSyncAgent()
+{
+    enterTiming(kGeneral, u"SARVSACancelPackage"_qs);
+    phone::SARVSACancelPackage(m_agentHandle);
+    leaveTiming();
+    enterTiming(kGeneral, u"SARVRegisterSANotifyCallback (Unregister)"_qs);
+    phone::SARVRegisterSANotifyCallback(m_agentHandle, phone::kAgentUnregister, SyncAgentNotify);
+    leaveTiming();
+    enterTiming(kGeneral, u"SARVCloseSA"_qs);
+    const HRESULT result = phone::SARVCloseSA(m_agentHandle);
+    leaveTiming();
+    return result;
+}
+
+phone::Code CSarvelConnectionHandler::SyncAgentNotify(std::uint32_t, std::uint32_t, std::uint32_t,
+                                                      std::uint32_t)
+{
+    const CSarvelConnectionHandler* handler = GetCurrentHandler();
+    const bool isCancelled =
+        handler && handler->m_progressTerminate && handler->m_progressTerminate->isSet();
+    return isCancelled ? phone::ESARV_CANCELLED : phone::SARV_OK;
+}
+
+} // namespace quenlo2

@@ -1,0 +1,38 @@
+#pragma once
+
+// A transport over a virtual phone, with the phone connected as the device service would connect
+// it: the model's record completed by the configuration server, the device object filled from the
+// phone, and the helper and control windows recorded.
+
+#include "recorder.h"
+
+#include "quenlo2/devices/devicesupport.h"
+#include "quenlo2/transport/connectionmonitor.h"
+#include "quenlo2/transport/deviceconnection.h"
+#include "quenlo2/transport/sarvelconnectionhandler.h"
+
+#include "support/phone/virtualphone.h"
+
+#include <gtest/gtest.h>
+
+class PhoneTransport : public testing::Test
+{
+protected:
+    explicit PhoneTransport(const QString& model = QStringLiteral("KV-500"));
+    ~PhoneTransport() override;
+
+    /// Connects the virtual phone; false when its model is not supported.
+    bool connectPhone();
+
+    support::VirtualPhone m_phone;
+    QString m_model;
+    MessageRecorder m_helper;
+    MessageRecorder m_control;
+    quenlo2::CDeviceSupport m_support;
+    quenlo2::CSarvelConnectionHandler m_handler;
+    quenlo2::CConnectionMonitor m_monitor{m_helper.handle()};
+    platform::ComponentPtr<quenlo2::CDeviceConnection> m_transport;
+};
+
+/// The server's request to the phone to open a session, as a SyncML 1.1 message.
+QByteArray contactsAlert(const QString& phoneSerial);
