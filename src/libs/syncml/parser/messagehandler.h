@@ -11,9 +11,10 @@ namespace syncml {
 class CSMLParser;
 
 /// Collects the objects of one outgoing message in order, numbers the commands, keeps the
-/// message under the phone's size limit and writes the body as text XML or WBXML. The server
-/// engine puts the SyncML, SyncHdr and SyncBody objects in and opens Sync containers; commands
-/// go in at the insertion index, a Status among the Statuses already there by MsgRef and CmdRef.
+/// message under the phone's size limit and writes the body as text XML or WBXML. `StartMessage`
+/// puts the SyncML, SyncHdr and SyncBody objects in and `AddSync` opens Sync containers;
+/// commands go in at the insertion index, a Status among the Statuses already there by MsgRef
+/// and CmdRef.
 class KAVREL_EXPORT CSMLMessageHandler
 {
 public:
@@ -39,6 +40,29 @@ public:
     /// 0 when a Final was removed, 1 when there was none.
     HRESULT RemoveLastFinal();
     void ResetState();
+
+    /// The frame of a new message: SyncML, the SyncHdr (its Target the override when one is
+    /// given), SyncBody, then Final, or with `nextMessageWanted` an Alert 222 asking for the
+    /// phone's next message; commands go in before that. E_FAIL for an empty session id, target
+    /// or source, or when a message is started already.
+    HRESULT StartMessage(const QString& sessionID, std::int32_t msgID, const QString& targetURI,
+                         const QString& sourceURI, const QString& targetOverride,
+                         bool nextMessageWanted);
+    /// An empty Sync container for one data store, which later commands go into until
+    /// `CloseSync`. `kNoValue` leaves NumberOfChanges or MaxObjSize out. `kMessageFull` when
+    /// the pair does not fit (nothing added); E_FAIL for an empty URI or no message.
+    HRESULT AddSync(const QString& targetURI, const QString& sourceURI,
+                    std::uint32_t numberOfChanges, std::uint32_t maxObjSize);
+    /// The session's last answer: every Status gets the code, every Sync and Alert goes, and a
+    /// Final ends the body. E_FAIL when no message is started.
+    HRESULT FailMessage(std::uint16_t statusCode);
+    /// Builds a message whose one command is a Status for the received SyncHdr and has the
+    /// codec write it (as the final package) into its stream handler's output.
+    HRESULT SendHeaderStatus(const QString& sessionID, std::int32_t receivedMsgID,
+                             const QString& targetURI, const QString& sourceURI,
+                             const QString& targetOverride, std::uint16_t statusCode);
+
+    static constexpr std::uint32_t kNoValue = 0xFFFFFFFFu;
     HRESULT Reset()
     {
         ResetState();
@@ -47,6 +71,7 @@ public:
 
     bool IsMessageFull() const { return m_messageFull; }
     bool HasHeader() const { return m_headerPresent; }
+    bool IsMessageStarted() const { return m_headerPresent; }
     bool IsSyncOpen() const { return m_syncOpen; }
     bool IsWbxml() const { return m_wbxml; }
     int GetInsertionIndex() const { return m_insertAt; }
