@@ -18,19 +18,21 @@ const std::vector<StoreAlert> kContactsOnly = {{"contacts", "./Contacts", 0x0000
 const QByteArray kChunkedCard = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Chunked;Carla\r\nNOTE:"
                                 + QByteArray(3000, 'n') + "\r\nEND:VCARD\r\n";
 
-/// The server's answer to package 1: it takes the phone, asks for a slow sync and ends its package.
-QByteArray serverAnswer(const QByteArray& headerMeta = {}, const QByteArray& padding = {})
+/// The server's answer to package 1: it takes the phone, asks for a sync of `mode` (a slow one
+/// unless said) and ends its package.
+QByteArray serverAnswer(const QByteArray& headerMeta = {}, const QByteArray& padding = {},
+                        int mode = 201, const QByteArray& alertMeta = {})
 {
     return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD><VerProto>SyncML/1.2"
            "</VerProto><SessionID>1</SessionID><MsgID>1</MsgID><Target><LocURI>IMEI:1</LocURI>"
            "</Target><Source><LocURI>Harvane</LocURI></Source>"
            + headerMeta
            + "</SyncHdr><SyncBody><Status><CmdID>1</CmdID><MsgRef>1</MsgRef><CmdRef>0</CmdRef>"
-             "<Cmd>SyncHdr</Cmd><Data>200</Data></Status><Alert><CmdID>2</CmdID><Data>201</Data>"
-             "<Item><Target><LocURI>./Contacts</LocURI></Target><Source><LocURI>contacts</LocURI>"
-             "</Source><Meta><Anchor xmlns=\"syncml:metinf\"><Next>1</Next></Anchor></Meta></Item>"
-             "</Alert>"
-           + padding + "<Final/></SyncBody></SyncML>";
+             "<Cmd>SyncHdr</Cmd><Data>200</Data></Status><Alert><CmdID>2</CmdID><Data>"
+           + QByteArray::number(mode)
+           + "</Data><Item><Target><LocURI>./Contacts</LocURI></Target><Source><LocURI>contacts"
+             "</LocURI></Source><Meta><Anchor xmlns=\"syncml:metinf\"><Next>1</Next></Anchor>"
+           + alertMeta + "</Meta></Item></Alert>" + padding + "<Final/></SyncBody></SyncML>";
 }
 
 /// A WBXML message whose elements nest deeper than any stack would hold if read naively.
@@ -297,6 +299,83 @@ TEST_F(Packages, AMapTooLargeForOneMessageGoesInSeveralWithEveryIdOnce)
     for (const auto& [source, count] : mapped)
         EXPECT_EQ(count, 1) << source.toStdString();
     EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), kAdds);
+}
+
+TEST_F(Packages, AnItemLargerThanTheServerTakesIsHeldForTheNextSession)
+{
+    const QByteArray large = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Large;Lena\r\nNOTE:"
+                             + QByteArray(9000, 'w') + "\r\nEND:VCARD\r\n";
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Small;Sam\r\nEND:VCARD\r\n");
+    m_phone.importData(u"vcf"_qs, large);
+    const QByteArray serverTakes = "<MaxObjSize xmlns=\"syncml:metinf\">4000</MaxObjSize>";
+
+    // A session that ends well, the server's MaxObjSize given in its Alert or not.
+    const auto session = [&](int mode, const QByteArray& alertMeta) {
+        begin();
+        QByteArray package3;
+        EXPECT_EQ(put(serverAnswer({}, {}, mode, alertMeta)), SARV_OK);
+        EXPECT_EQ(get(&package3), SARV_OK);
+        EXPECT_EQ(put(emptyServerMessage(2, true)), SARV_OK);
+        EXPECT_EQ(get(), SARV_OK);
+        EXPECT_EQ(put(emptyServerMessage(3, true)), SARV_OK);
+        SARVCloseSA(m_agent);
+        m_agent = nullptr;
+        return package3;
+    };
+    const auto heldOfContacts = [&] {
+        for (const QJsonValue store : m_phone.dump(u"syncml"_qs)[0][u"stores"].toArray()) {
+            if (store[u"store"].toString() == u"Contacts")
+                return store[u"held"].toArray();
+        }
+        return QJsonArray();
+    };
+
+    const QByteArray slow = session(201, serverTakes);
+    EXPECT_TRUE(slow.contains("N:Small;Sam"));
+    EXPECT_FALSE(slow.contains("N:Large;Lena"));
+    ASSERT_EQ(heldOfContacts().size(), 1);
+
+    // Still too large: held again, not lost.
+    EXPECT_FALSE(session(200, serverTakes).contains("N:Large;Lena"));
+    ASSERT_EQ(heldOfContacts().size(), 1);
+
+    const QByteArray twoWay = session(200, {});
+    EXPECT_TRUE(twoWay.contains("N:Large;Lena")) << twoWay.left(2000).toStdString();
+    EXPECT_FALSE(twoWay.contains("N:Small;Sam"));
+    EXPECT_TRUE(heldOfContacts().isEmpty());
+}
+
+TEST_F(Packages, ACommandWithoutRoomBesideTheStatusesBeginsTheNextMessage)
+{
+    constexpr int kLimit = 4000;
+    constexpr int kPuts = 60;
+    QByteArray commands = "<Get><CmdID>3</CmdID><Item><Target><LocURI>./devinf12</LocURI></Target>"
+                          "</Item></Get>";
+    for (int index = 0; index < kPuts; ++index)
+        commands += "<Put><CmdID>" + QByteArray::number(index + 4)
+                    + "</CmdID><Item><Source>"
+                      "<LocURI>./devinf12</LocURI></Source><Data/></Item></Put>";
+    begin();
+    ASSERT_EQ(put(serverAnswer("<Meta><MaxMsgSize xmlns=\"syncml:metinf\">"
+                                   + QByteArray::number(kLimit) + "</MaxMsgSize></Meta>",
+                               commands)),
+              SARV_OK);
+
+    int results = 0;
+    int statuses = 0;
+    QByteArray message;
+    for (int id = 2; get(&message) == SARV_OK; ++id) {
+        EXPECT_LE(message.size(), kLimit);
+        results += int(message.count("<Results>"));
+        statuses += int(message.count("<Cmd>Put</Cmd>"));
+        if (message.contains("<Final/>"))
+            break;
+        ASSERT_EQ(put(emptyServerMessage(id, false)), SARV_OK);
+        ASSERT_LT(id, 50);
+    }
+    EXPECT_TRUE(message.contains("<Final/>"));
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(statuses, kPuts);
 }
 
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)

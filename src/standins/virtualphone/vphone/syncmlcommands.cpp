@@ -53,6 +53,15 @@ QJsonArray pendingChanges(ItemStore& items, Kind kind, qint64 position,
     return changes;
 }
 
+QJsonArray heldChanges(ItemStore& items, const std::vector<syncml::HeldChange>& held)
+{
+    QJsonArray changes;
+    for (const syncml::HeldChange& change : held)
+        changes.append(QJsonObject{{"uid", QString::fromLatin1(items.uidOf(change.number))},
+                                   {"change", changeName(change.reason)}});
+    return changes;
+}
+
 } // namespace
 
 void runSync(Arguments& arguments)
@@ -82,6 +91,7 @@ QJsonArray dumpSyncML(const PhoneState& phone)
             {"last", anchor ? QJsonValue(QString::fromLatin1(anchor->last)) : QJsonValue()},
             {"position", position},
             {"changes", pendingChanges(items, store.kind, position, echoes)},
+            {"held", heldChanges(items, anchor ? anchor->held : std::vector<syncml::HeldChange>())},
         });
     }
     return {QJsonObject{{"settings", settingsJson(phone)}, {"stores", stores}}};

@@ -55,6 +55,15 @@ constexpr qsizetype kSmallestChunk = 256;
 /// Messages in a row in which a server neither ends its package nor sends a command.
 constexpr int kMostIdleRounds = 50;
 
+std::optional<qsizetype> sizeIn(const Element* size)
+{
+    if (!size)
+        return std::nullopt;
+    bool isNumber = false;
+    const qsizetype value = size->text.trimmed().toLongLong(&isNumber);
+    return isNumber && value > 0 ? std::optional(value) : std::nullopt;
+}
+
 /// What each mode does: whether the phone sends its changes, all its items, or none.
 bool sendsIn(int mode)
 {
@@ -293,6 +302,8 @@ void ClientSession::readHeader(const Element& head)
         m_target = respond;
     if (const Element* size = head.find("Meta/MaxMsgSize"))
         m_serverMaxMessageSize = std::max<qsizetype>(0, size->text.trimmed().toLongLong());
+    if (const auto size = sizeIn(head.find("Meta/MaxObjSize")))
+        m_serverMaxObjectSize = size;
 }
 
 Code ClientSession::readStatus(const Element& reply)
@@ -349,6 +360,8 @@ void ClientSession::readAlert(const Element& request)
             session->mode = mode;
             if (!remote.isEmpty())
                 session->serverUri = remote;
+            if (const auto size = sizeIn(item->find("Meta/MaxObjSize")))
+                session->serverMaxObjectSize = size;
             Element& data = answer.add("Item").add("Data");
             Element anchor = onPage(Page::MetInf, "Anchor");
             anchor.add("Next", item->textAt("Meta/Anchor/Next"));
@@ -567,6 +580,10 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
     root.add(header());
     Element& body = root.add("SyncBody");
     qsizetype room = limit - encode(root, m_encoding, m_version).size() - kClosingRoom;
+    // A command that does not fit beside the status of the server's header never will.
+    const bool answersHeader = !m_statuses.empty() && m_statuses.front().textAt("Cmd") == "SyncHdr";
+    const qsizetype roomForCommands =
+        room - (answersHeader ? encodedSize(m_statuses.front(), m_encoding, m_version) : 0);
 
     for (std::deque<Element>* queue : {&m_statuses, &m_commands}) {
         while (!queue->empty()) {
@@ -591,11 +608,9 @@ std::optional<QByteArray> ClientSession::buildMessage(bool withChanges)
                 break;
             }
             if (size > room) {
+                // It begins the next message, unless it would not fit there either.
                 m_sent.erase(key);
-                // Every message begins with its statuses, so a command that has no room beside
-                // them alone never will.
-                if (std::ranges::all_of(body.children,
-                                        [](const Element& sent) { return sent.name == "Status"; }))
+                if (size > roomForCommands)
                     return std::nullopt;
                 break;
             }
@@ -786,6 +801,10 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     const QByteArray data = toData(*session.store, *item, m_version);
     if (data.isEmpty())
         return std::nullopt;
+    if (!serverTakes(session, data)) {
+        session.held.push_back({change.number, change.reason});
+        return std::nullopt;
+    }
     element.add(meta({{"Type", typeOf(*session.store, *item, m_version)}}));
     Element& entry = element.add("Item");
     entry.add(located("Source", uid));
@@ -796,6 +815,13 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     Element& dataElement = entry.add("Data", data);
     dataElement.isOpaque = true;
     return element;
+}
+
+bool ClientSession::serverTakes(const StoreSession& session, const QByteArray& data) const
+{
+    const std::optional<qsizetype> limit =
+        session.serverMaxObjectSize ? session.serverMaxObjectSize : m_serverMaxObjectSize;
+    return !limit || data.size() <= *limit;
 }
 
 std::optional<Element> ClientSession::takeMapItems(Element& map, qsizetype room) const
@@ -866,33 +892,43 @@ void ClientSession::prepareOutgoing(StoreSession& session)
             return SARV_OK;
         });
     }
-    if (!sendsChanges(session))
+    const std::optional<SyncState::Anchor> anchor =
+        m_state.anchor(session.store->name.toByteArray());
+    if (!sendsChanges(session)) {
+        // What was held back waits for a session that sends, unless the server replaced it all.
+        if (anchor && session.mode != kRefreshFromServer)
+            session.held = anchor->held;
         return;
+    }
     if (sendsAllIn(session.mode)) {
         for (const Item& item : m_items.all(kind))
             session.outgoing.push_back({CA_REASON_ITEM_UPDATED, item.place.number});
         return;
     }
 
-    const std::optional<SyncState::Anchor> anchor =
-        m_state.anchor(session.store->name.toByteArray());
     const std::vector<Span> echoes = m_state.echoes();
     const auto isEcho = [&](qint64 position) {
         return std::ranges::any_of(
             echoes, [&](const Span& span) { return position >= span.from && position <= span.to; });
     };
     // The first and the last reason of each item, in the order of their first change.
+    // Those held back come first, as the oldest.
     std::map<ItemNumber, std::pair<std::uint32_t, std::uint32_t>> reasons;
     std::vector<ItemNumber> order;
-    for (const LoggedChange& change : m_items.changesAfter(anchor ? anchor->position : 0)) {
-        if (change.place.kind != kind || change.position > session.startPosition
-            || isEcho(change.position))
-            continue;
-        const auto [entry, isNew] =
-            reasons.try_emplace(change.place.number, change.reason, change.reason);
+    const auto note = [&](ItemNumber number, std::uint32_t reason) {
+        const auto [entry, isNew] = reasons.try_emplace(number, reason, reason);
         if (isNew)
-            order.push_back(change.place.number);
-        entry->second.second = change.reason;
+            order.push_back(number);
+        entry->second.second = reason;
+    };
+    if (anchor) {
+        for (const HeldChange& held : anchor->held)
+            note(held.number, held.reason);
+    }
+    for (const LoggedChange& change : m_items.changesAfter(anchor ? anchor->position : 0)) {
+        if (change.place.kind == kind && change.position <= session.startPosition
+            && !isEcho(change.position))
+            note(change.place.number, change.reason);
     }
     for (const ItemNumber number : order) {
         const auto [first, last] = reasons[number];
@@ -925,8 +961,8 @@ bool ClientSession::commit()
     std::vector<std::pair<QByteArray, SyncState::Anchor>> kept;
     for (const StoreSession& session : m_stores) {
         if (!session.isRefused && session.mode != 0)
-            kept.push_back(
-                {session.store->name.toByteArray(), {session.next, session.startPosition}});
+            kept.push_back({session.store->name.toByteArray(),
+                            {session.next, session.startPosition, session.held}});
     }
     return m_state.commit(kept, m_echoes);
 }

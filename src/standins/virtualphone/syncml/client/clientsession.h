@@ -75,6 +75,10 @@ private:
         bool hasSentSync = false;
         std::vector<std::pair<QByteArray, QByteArray>> mappings; ///< Server's id, local uid.
         std::optional<Chunk> chunk;
+        /// The largest item that the server takes into this store, if it said so.
+        std::optional<qsizetype> serverMaxObjectSize;
+        /// Changes too large for the server, kept for the next session.
+        std::vector<HeldChange> held;
     };
 
     /// A command that the phone sent, so that its status can be told apart.
@@ -119,6 +123,7 @@ private:
     /// same Target and Source; none when not even one fits.
     std::optional<Element> takeMapItems(Element& map, qsizetype room) const;
     std::optional<Element> changeCommand(StoreSession& session, const Change& change);
+    bool serverTakes(const StoreSession& session, const QByteArray& data) const;
     void queueMaps();
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
 
@@ -138,6 +143,7 @@ private:
     QByteArray m_sessionId;
     QByteArray m_target;
     std::optional<qsizetype> m_serverMaxMessageSize;
+    std::optional<qsizetype> m_serverMaxObjectSize;
     int m_messageId = 0;
     int m_commandId = 0;
     int m_sentMessages = 0;

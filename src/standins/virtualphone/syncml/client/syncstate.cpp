@@ -11,6 +11,8 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS anchors (store TEXT PRIMARY KEY, last TEXT NOT NULL,"
     " position INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS echoes (first INTEGER NOT NULL, last INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS held (store TEXT NOT NULL, number INTEGER NOT NULL,"
+    " reason INTEGER NOT NULL)",
 };
 
 } // namespace
@@ -28,7 +30,19 @@ std::optional<SyncState::Anchor> SyncState::anchor(const QByteArray& store)
                                      {QString::fromLatin1(store)});
     if (!rows || rows->isEmpty())
         return std::nullopt;
-    return Anchor{rows->front()[0].toByteArray(), rows->front()[1].toLongLong()};
+    return Anchor{rows->front()[0].toByteArray(), rows->front()[1].toLongLong(),
+                  held(QString::fromLatin1(store))};
+}
+
+std::vector<HeldChange> SyncState::held(const QString& store)
+{
+    std::vector<HeldChange> changes;
+    if (const auto rows = m_database.run(
+            "SELECT number, reason FROM held WHERE store = ? ORDER BY rowid", {store})) {
+        for (const QVariantList& row : *rows)
+            changes.push_back({row[0].toLongLong(), row[1].toUInt()});
+    }
+    return changes;
 }
 
 std::vector<Span> SyncState::echoes()
@@ -48,10 +62,17 @@ bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors
         qint64 oldest = std::numeric_limits<qint64>::max();
         for (const auto& [store, anchor] : anchors) {
             oldest = std::min(oldest, anchor.position);
+            const QString name = QString::fromLatin1(store);
             if (!m_database.run("INSERT OR REPLACE INTO anchors (store, last, position)"
                                 " VALUES (?, ?, ?)",
-                                {QString::fromLatin1(store), anchor.last, anchor.position}))
+                                {name, anchor.last, anchor.position})
+                || !m_database.run("DELETE FROM held WHERE store = ?", {name}))
                 return false;
+            for (const HeldChange& change : anchor.held) {
+                if (!m_database.run("INSERT INTO held (store, number, reason) VALUES (?, ?, ?)",
+                                    {name, change.number, change.reason}))
+                    return false;
+            }
         }
         for (const Span& span : echoes) {
             if (!m_database.run("INSERT INTO echoes (first, last) VALUES (?, ?)",
@@ -67,8 +88,12 @@ bool SyncState::commit(const std::vector<std::pair<QByteArray, Anchor>>& anchors
 
 bool SyncState::forget(const QByteArray& store)
 {
-    return m_database.run("DELETE FROM anchors WHERE store = ?", {QString::fromLatin1(store)})
-        .has_value();
+    // A slow session sends every item, the held ones too.
+    const QString name = QString::fromLatin1(store);
+    return m_database.transact([&] {
+        return m_database.run("DELETE FROM anchors WHERE store = ?", {name})
+               && m_database.run("DELETE FROM held WHERE store = ?", {name});
+    });
 }
 
 std::vector<std::pair<QByteArray, SyncState::Anchor>> SyncState::anchors()
@@ -77,8 +102,8 @@ std::vector<std::pair<QByteArray, SyncState::Anchor>> SyncState::anchors()
     if (const auto rows =
             m_database.run("SELECT store, last, position FROM anchors ORDER BY store")) {
         for (const QVariantList& row : *rows)
-            all.push_back(
-                {row[0].toString().toLatin1(), {row[1].toByteArray(), row[2].toLongLong()}});
+            all.push_back({row[0].toString().toLatin1(),
+                           {row[1].toByteArray(), row[2].toLongLong(), held(row[0].toString())}});
     }
     return all;
 }

@@ -16,9 +16,17 @@ struct Span
     qint64 to = 0;
 };
 
+/// A change that a session did not send, since the server takes no item that large.
+struct HeldChange
+{
+    qint64 number = 0;
+    std::uint32_t reason = 0;
+};
+
 /// What the client keeps between sessions, in a file beside the phone's items: for each store the
-/// anchor of the last session that ended well and the change log's position at its start, and the
-/// spans of the log that the client's own writes fill, which are no changes to send.
+/// anchor of the last session that ended well, the change log's position at its start and the
+/// changes that it held back, and the spans of the log that the client's own writes fill, which
+/// are no changes to send.
 class SyncState
 {
 public:
@@ -26,6 +34,8 @@ public:
     {
         QByteArray last;
         qint64 position = 0;
+        /// Sent before those of the log.
+        std::vector<HeldChange> held;
     };
 
     explicit SyncState(const QString& serial);
@@ -42,10 +52,12 @@ public:
     /// The next session of the store is a slow one.
     bool forget(const QByteArray& store);
 
-    /// store, last, position
+    /// store, last, position, held
     std::vector<std::pair<QByteArray, Anchor>> anchors();
 
 private:
+    std::vector<HeldChange> held(const QString& store);
+
     platform::Database m_database;
     bool m_isReady = false;
 };
