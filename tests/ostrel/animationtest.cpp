@@ -51,6 +51,27 @@ TEST_F(Animation, OnePassDrawsTheFramesAfterTheStartAndEndsWithTheFirst)
     EXPECT_EQ(animation.GetLastError(), CPNGAnimation::kAlreadyRunning);
 }
 
+TEST_F(Animation, FramesShowAtTheirSpotFromTheRightOfARightToLeftWindowUnmirrored)
+{
+    window.resize(60, 40);
+    window.setLayoutDirection(Qt::RightToLeft);
+    ASSERT_TRUE(animation.SetAnimationMembers(1, 5, 0));
+    ASSERT_TRUE(animation.SetDestinationWindow(&target));
+    QImage frame(8, 8, QImage::Format_RGB32);
+    frame.fill(Qt::blue);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 4; ++x)
+            frame.setPixel(x, y, qRgb(255, 0, 0));
+    }
+    ASSERT_TRUE(animation.SetBitmapHandles(0, frame));
+    animation.SetAnimationCoordinates(QPoint(5, 6));
+    ASSERT_TRUE(animation.PlayOnce());
+    ASSERT_TRUE(waitForFrames(1));
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixel(60 - 5 - 8, 6), qRgb(255, 0, 0)) << "its left half at the left";
+    EXPECT_EQ(shown.pixel(60 - 5 - 1, 13), qRgb(0, 0, 255));
+}
+
 TEST_F(Animation, ALoopAfterOnePassGoesOnRoundAndStops)
 {
     prepare(4, 1, 4);

@@ -67,6 +67,14 @@ QString number(int value)
     return QString::number(value);
 }
 
+bool isMenuNotification(std::uint32_t message)
+{
+    return message == CZeltMenuBarCtrl::WM_INITMENUPOPUP
+           || message == CZeltMenuBarCtrl::WM_UNINITMENUPOPUP
+           || message == CZeltMenuBarCtrl::WM_ENTERMENULOOP
+           || message == CZeltMenuBarCtrl::WM_EXITMENULOOP;
+}
+
 /// Counts the commands that reach the dialog, the popups that open, by their first item, and
 /// drags. What a user does while a popup is open waits for it to be shown, as the popup holds
 /// the event loop until it closes.
@@ -74,6 +82,9 @@ class Watcher : public QObject
 {
 public:
     std::vector<std::uint32_t> commands;
+    /// The menu notifications that reach the dialog, and what it does with a popup's item.
+    std::vector<std::uint32_t> notifications;
+    std::function<void(platform::MenuItem*)> onInitMenuPopup;
     QStringList popups;
     int drags = 0;
     std::deque<std::function<void(QMenu*)>> onPopup;
@@ -91,9 +102,14 @@ protected:
             ++drags;
         if (event->type() == platform::MessageEvent::eventType()) {
             auto* message = static_cast<platform::MessageEvent*>(event);
-            if (message->message() == WM_COMMAND && watched->isWidgetType()
-                && static_cast<QWidget*>(watched)->isWindow())
+            const bool toWindow =
+                watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow();
+            if (message->message() == WM_COMMAND && toWindow)
                 commands.push_back(std::uint32_t(message->wParam() & 0xFFFF));
+            if (isMenuNotification(message->message()) && toWindow)
+                notifications.push_back(message->message());
+            if (message->message() == CZeltMenuBarCtrl::WM_INITMENUPOPUP && onInitMenuPopup)
+                onInitMenuPopup(parameterPointer<platform::MenuItem>(message->wParam()));
         }
         if (event->type() == QEvent::Show) {
             if (auto* menu = qobject_cast<QMenu*>(watched); menu && !menu->actions().isEmpty()) {
@@ -401,4 +417,34 @@ TEST_F(Frame, TheFrameTranslatesTheMenusAltKeysForProgramsThatSeeThemFirst)
     ASSERT_TRUE(support::waitUntil(
         [&] { return !watcher.popups.isEmpty() && !frame->menuBar()->openPopup(); }));
     EXPECT_EQ(watcher.popups.first(), QStringLiteral("&Copy"));
+}
+
+TEST_F(Frame, TheFramedWindowPreparesEachPopupBeforeItShows)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    // The dialog grays Copy and checks Paste, as a program updates its menu.
+    watcher.onInitMenuPopup = [](platform::MenuItem* item) {
+        if (item->text != QStringLiteral("&Edit"))
+            return;
+        item->items.at(0).flags |= platform::MenuItem::Grayed;
+        item->items.at(1).flags = platform::MenuItem::Checked;
+    };
+    bool copyEnabled = true;
+    bool pasteChecked = false;
+    watcher.onPopup = {[&](QMenu* menu) {
+        copyEnabled = menu->actions().at(0)->isEnabled();
+        pasteChecked = menu->actions().at(1)->isChecked();
+        (void)xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    }};
+    ASSERT_TRUE(support::pressKeys(window, {QStringLiteral("alt+e")}));
+    ASSERT_TRUE(support::waitUntil([&] {
+        return !watcher.notifications.empty()
+               && watcher.notifications.back() == CZeltMenuBarCtrl::WM_EXITMENULOOP;
+    }));
+    EXPECT_FALSE(copyEnabled);
+    EXPECT_TRUE(pasteChecked);
+    EXPECT_EQ(watcher.notifications,
+              (std::vector<std::uint32_t>{
+                  CZeltMenuBarCtrl::WM_ENTERMENULOOP, CZeltMenuBarCtrl::WM_INITMENUPOPUP,
+                  CZeltMenuBarCtrl::WM_UNINITMENUPOPUP, CZeltMenuBarCtrl::WM_EXITMENULOOP}));
 }

@@ -61,7 +61,8 @@ KAVREL_EXPORT bool GetSuiteBuildNumber(int& major, int& minor, int& build);
 /// module, one whose file is gone, or a build number missing or of fewer than three parts.
 KAVREL_EXPORT bool GetModuleFileVersion(ModuleHandle module, int& major, int& minor, int& build,
                                         int& revision);
-/// The user's "selectedPhone" of a key: 0 and the text, 2 when missing, 13 when not a text.
+/// The user's "selectedPhone" of a key: 0, with the text only when the value is one; 2 when it
+/// is missing.
 KAVREL_EXPORT int ReadSelectedPhone(const QString& key, QString& phone);
 /// The available area of the screen nearest to the widget.
 KAVREL_EXPORT bool GetMonitorWorkArea(const QWidget* window, QRect& area);

@@ -31,7 +31,8 @@ public:
     /// A language code read from the registry; none when it is missing or too long.
     static std::optional<QString> GetLangID(const platform::Registry& root, const QString& key,
                                             const QString& value);
-    static int IsMidEastEnabled() { return 0; }
+    /// 1: the toolkit lays out and shapes right-to-left text on every system.
+    static int IsMidEastEnabled() { return 1; }
 
     void Initialize(QStringView language) { m_isRtl = IsRTL(language); }
     int IsRTL() const { return m_isRtl; }

@@ -266,13 +266,33 @@ void CZeltMenuBarCtrl::switchPopup(int index, bool byKeyboard)
                     std::int64_t(pointerParameter(button(index))));
 }
 
-std::unique_ptr<QMenu> CZeltMenuBarCtrl::buildPopup(const platform::MenuItem& item, int level)
+std::unique_ptr<QMenu> CZeltMenuBarCtrl::buildPopup(platform::MenuItem& item, int level,
+                                                    int position)
 {
     // A popup of the bar's window gives the focus back to it when it closes.
     auto popup = std::make_unique<QMenu>(m_hWnd);
     popup->setProperty(MenuPopupStyle::kLevelProperty, level);
     popup->setFont(m_ownedSkin->popupFont());
-    for (const platform::MenuItem& entry : item.items) {
+    QMenu* shown = popup.get();
+    // The command target sees each popup before it shows, and may change its items then, as a
+    // window does with its menu; the popup is filled from them afterwards.
+    QObject::connect(shown, &QMenu::aboutToShow, this, [this, shown, &item, position] {
+        sendSkinMessage(m_target, WM_INITMENUPOPUP, pointerParameter(&item), position);
+        fillPopup(shown, item);
+    });
+    QObject::connect(shown, &QMenu::aboutToHide, this, [this, &item] {
+        sendSkinMessage(m_target, WM_UNINITMENUPOPUP, pointerParameter(&item));
+    });
+    return popup;
+}
+
+void CZeltMenuBarCtrl::fillPopup(QMenu* popup, platform::MenuItem& item)
+{
+    popup->clear();
+    for (QMenu* submenu : popup->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        delete submenu;
+    for (std::size_t position = 0; position < item.items.size(); ++position) {
+        platform::MenuItem& entry = item.items[position];
         if (entry.isSeparator()) {
             popup->addSeparator();
             continue;
@@ -280,8 +300,9 @@ std::unique_ptr<QMenu> CZeltMenuBarCtrl::buildPopup(const platform::MenuItem& it
         const bool enabled =
             (entry.flags & (platform::MenuItem::Grayed | platform::MenuItem::Disabled)) == 0;
         if (entry.isPopup()) {
-            QMenu* submenu = buildPopup(entry, 1).release();
-            submenu->setParent(popup.get(), submenu->windowFlags());
+            QMenu* submenu = buildPopup(entry, 1, int(position)).release();
+            submenu->setParent(popup, submenu->windowFlags());
+            submenu->setStyle(popup->style());
             submenu->setTitle(entry.text);
             submenu->setEnabled(enabled);
             popup->addMenu(submenu);
@@ -297,7 +318,6 @@ std::unique_ptr<QMenu> CZeltMenuBarCtrl::buildPopup(const platform::MenuItem& it
         QObject::connect(action, &QAction::triggered, this,
                          [this, id] { sendSkinMessage(m_hWnd, WM_COMMAND, commandParameter(id)); });
     }
-    return popup;
 }
 
 void CZeltMenuBarCtrl::OnOpenPopup(int index)
@@ -309,10 +329,9 @@ void CZeltMenuBarCtrl::OnOpenPopup(int index)
     m_openButton = opened;
     // The style outlives the popups that use it.
     MenuPopupStyle style(*m_ownedSkin);
-    std::unique_ptr<QMenu> popup = buildPopup(m_menu.items[std::size_t(index)], 0);
+    sendSkinMessage(m_target, WM_ENTERMENULOOP, 1);
+    std::unique_ptr<QMenu> popup = buildPopup(m_menu.items[std::size_t(index)], 0, index);
     popup->setStyle(&style);
-    for (QMenu* submenu : popup->findChildren<QMenu*>())
-        submenu->setStyle(&style);
     popup->installEventFilter(this);
     m_popup = popup.get();
 
@@ -327,6 +346,7 @@ void CZeltMenuBarCtrl::OnOpenPopup(int index)
     m_popup = nullptr;
     opened->SetCheck(0);
     m_openButton = nullptr;
+    sendSkinMessage(m_target, WM_EXITMENULOOP, 1);
 }
 
 bool CZeltMenuBarCtrl::eventFilter(QObject* watched, QEvent* event)

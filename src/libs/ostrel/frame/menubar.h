@@ -67,6 +67,15 @@ public:
         WM_MENUBAR_BUTTONUP = 0x07EA,
         WM_MENUBAR_BUTTONMOVE = 0x07EB,
     };
+    /// What the command target hears of its menu, sent. A popup's two carry its item (a
+    /// platform::MenuItem*, whose items the target may change) in wParam; WM_INITMENUPOPUP has
+    /// the item's position in its menu in lParam. The loop's two have 1 in wParam.
+    enum MenuNotification : std::uint32_t {
+        WM_INITMENUPOPUP = 0x0117,
+        WM_UNINITMENUPOPUP = 0x0125,
+        WM_ENTERMENULOOP = 0x0211,
+        WM_EXITMENULOOP = 0x0212,
+    };
 
     CZeltMenuBarCtrl();
     ~CZeltMenuBarCtrl() override;
@@ -101,7 +110,8 @@ private:
     bool filterPopup(QEvent* event);
     void switchPopup(int index, bool byKeyboard);
     int indexOf(const CZeltMenuBarButtonCtrl* button) const;
-    std::unique_ptr<QMenu> buildPopup(const platform::MenuItem& item, int level);
+    std::unique_ptr<QMenu> buildPopup(platform::MenuItem& item, int level, int position);
+    void fillPopup(QMenu* popup, platform::MenuItem& item);
     void sendCommand(std::uint32_t id);
 
     QPointer<QWidget> m_target;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <png.h>
 
@@ -45,7 +46,7 @@ void readFromFile(png_structp png, png_bytep out, png_size_t length)
 
 void writeToFile(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* file = static_cast<QFile*>(png_get_io_ptr(png));
+    auto* file = static_cast<QIODevice*>(png_get_io_ptr(png));
     if (file->write(reinterpret_cast<const char*>(data), qint64(length)) != qint64(length))
         png_error(png, "the file cannot be written");
 }
@@ -208,8 +209,9 @@ QImage CQuibBitmapUtil::loadPng(png_structp png, png_infop info, int type, int i
 
 std::int64_t CQuibBitmapUtil::EncodeSavePNG(const QString& fileName, const QImage& frame)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The file is replaced whole, or not at all.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
         return 0;
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, errorExit, silentWarning);
@@ -225,7 +227,7 @@ std::int64_t CQuibBitmapUtil::EncodeSavePNG(const QString& fileName, const QImag
         png_destroy_write_struct(&png, &info);
         return 0;
     }
-    png_set_write_fn(png, &file, writeToFile, flushFile);
+    png_set_write_fn(png, static_cast<QIODevice*>(&file), writeToFile, flushFile);
     png_set_IHDR(png, info, png_uint_32(frame.width()), png_uint_32(frame.height()), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -234,7 +236,8 @@ std::int64_t CQuibBitmapUtil::EncodeSavePNG(const QString& fileName, const QImag
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_BGR, nullptr);
     png_destroy_write_struct(&png, &info);
-    file.close();
+    if (!file.commit())
+        return 0;
 
     QFile written(fileName);
     if (!written.open(QIODevice::ReadOnly)) {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QStyle>
 #include <QWidget>
 
 namespace ostrel {
@@ -147,7 +148,9 @@ void CPNGAnimation::step()
             m_spot->setLayoutDirection(Qt::LeftToRight);
         }
         const QImage& first = m_frames.front().isNull() ? frame : m_frames.front();
-        m_spot->setGeometry(QRect(m_position, first.size()));
+        // A right-to-left window counts its positions from the right.
+        m_spot->setGeometry(QStyle::visualRect(m_window->layoutDirection(), m_window->rect(),
+                                               QRect(m_position, first.size())));
         m_spot->setPixmap(QPixmap::fromImage(frame));
         m_spot->show();
         m_drawn.push_back(m_current);
