@@ -63,6 +63,9 @@ KAVREL_EXPORT void drawGradientOutline(CZeltGraphics& graphics, QSize size, QSiz
 /// as a skinned child asks its skinned parent.
 KAVREL_EXPORT void paintParentBackground(QWidget* widget, QPainter& painter, const QRect& area);
 
+/// The style's focus rectangle around an area of a widget.
+KAVREL_EXPORT void drawFocusRect(QPainter& painter, const QRect& area, const QWidget* widget);
+
 /// Sets `CZeltLib::m_hInstRes` to the theme module while it lives, and puts the previous
 /// module back when it ends.
 class KAVREL_EXPORT ThemeResourceScope

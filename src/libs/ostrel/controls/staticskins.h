@@ -8,6 +8,7 @@
 #include <QIcon>
 
 #include <array>
+#include <vector>
 
 namespace ostrel {
 
@@ -116,8 +117,9 @@ public:
     void Validate() override;
     void Draw(CZeltWindow* window, CZeltGraphics* graphics, int width, int height) override;
 
-    /// The colour (0x00BBGGRR) of column x of a gradient `width` columns wide.
-    static COLORREF columnColour(const CZeltStaticGradientSkinDef& definition, int x, int width);
+    /// The colours (0x00BBGGRR) of the columns of a gradient `width` columns wide.
+    static std::vector<COLORREF> columnColours(const CZeltStaticGradientSkinDef& definition,
+                                               int width);
 };
 
 /// Four corners at their own size, four edges and a centre stretched between them. Valid only
