@@ -55,6 +55,8 @@ public:
     const CZeltBitmap* left() const { return m_left; }
     const CZeltBitmap* middle() const { return m_middle; }
     const CZeltBitmap* right() const { return m_right; }
+    /// The text flags of the caption and of the rows.
+    static int textFormat();
     /// The area between the caps at the last drawing.
     QRect GetCaptionRect() const { return m_caption; }
 
