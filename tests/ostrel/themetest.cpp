@@ -11,6 +11,7 @@
 #include "ostrel/skin/zeltbitmap.h"
 
 #include "platform/resources/resourcemodule.h"
+#include "support/screenshot.h"
 
 #include <QWidget>
 
@@ -78,6 +79,7 @@ TEST_F(Themes, AMissingPicturePaintsThePlaceholder)
     EXPECT_FALSE(close.SkinIsValid());
     EXPECT_EQ(button->size(), QSize(0, 0)) << "no picture gives it no size";
     button->resize(20, 20);
+    support::screenshot(parent, QStringLiteral("ostrel-placeholder"));
     const QImage shown = button->grab().toImage();
     const QRgb pen = parent.palette().color(QPalette::WindowText).rgb();
     EXPECT_EQ(shown.pixel(0, 0), pen) << "the outline";

@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint32_t kGroupStart = 0x00020000;
 constexpr std::uint32_t kTabStop = 0x00010000;
 constexpr std::uint32_t kDisabled = 0x08000000;
+constexpr std::uint32_t kVisible = 0x10000000;
 constexpr std::uint32_t kButtonKind = 0xF;
 constexpr std::uint32_t kRadio = 0x4, kAutoRadio = 0x9;
 constexpr int kOk = 1;
@@ -82,6 +83,8 @@ std::unique_ptr<QDialog> buildDialog(const platform::DialogTemplate& dialog, QWi
         widget->setGeometry(QStyle::visualRect(built->layoutDirection(), area, pixels));
         setControlId(widget, std::uint32_t(item.id));
         widget->setEnabled((item.style & kDisabled) == 0);
+        if (!(item.style & kVisible))
+            widget->hide();
         if (!(item.style & kTabStop))
             widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
         if (item.style & kGroupStart)

@@ -22,10 +22,13 @@ namespace ostrel {
 namespace {
 
 constexpr std::uint32_t kButtonKind = 0xF;
-constexpr std::uint32_t kCheckBox = 0x2, kAutoCheckBox = 0x3, kRadio = 0x4, kThreeState = 0x5,
-                        kAutoThreeState = 0x6, kGroupBox = 0x7, kAutoRadio = 0x9;
+constexpr std::uint32_t kDefaultPush = 0x1, kCheckBox = 0x2, kAutoCheckBox = 0x3, kRadio = 0x4,
+                        kThreeState = 0x5, kAutoThreeState = 0x6, kGroupBox = 0x7, kAutoRadio = 0x9;
 constexpr std::uint32_t kMultiLine = 0x4;
 constexpr std::uint32_t kPassword = 0x20;
+constexpr std::uint32_t kReadOnly = 0x800;
+constexpr std::uint32_t kStaticKind = 0x1F;
+constexpr std::uint32_t kStaticCentre = 0x1, kStaticRight = 0x2;
 constexpr std::uint32_t kGroupStart = 0x00020000;
 
 QWidget* createButton(std::uint32_t style, const QString& text, QWidget* parent)
@@ -41,18 +44,37 @@ QWidget* createButton(std::uint32_t style, const QString& text, QWidget* parent)
         return new QRadioButton(text, parent);
     case kGroupBox:
         return new QGroupBox(text, parent);
-    default:
-        return new QPushButton(text, parent);
+    default: {
+        auto* button = new QPushButton(text, parent);
+        // The default button is the one that Enter presses.
+        button->setDefault((style & kButtonKind) == kDefaultPush);
+        return button;
     }
+    }
+}
+
+QWidget* createStatic(std::uint32_t style, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    const std::uint32_t kind = style & kStaticKind;
+    label->setAlignment(kind == kStaticCentre  ? Qt::AlignHCenter | Qt::AlignTop
+                        : kind == kStaticRight ? Qt::AlignRight | Qt::AlignTop
+                                               : Qt::AlignLeft | Qt::AlignTop);
+    return label;
 }
 
 QWidget* createEdit(std::uint32_t style, const QString& text, QWidget* parent)
 {
-    if (style & kMultiLine)
-        return new QPlainTextEdit(text, parent);
+    if (style & kMultiLine) {
+        auto* edit = new QPlainTextEdit(text, parent);
+        edit->setReadOnly(style & kReadOnly);
+        return edit;
+    }
     auto* edit = new QLineEdit(text, parent);
     if (style & kPassword)
         edit->setEchoMode(QLineEdit::Password);
+    edit->setReadOnly(style & kReadOnly);
     return edit;
 }
 
@@ -66,9 +88,7 @@ QWidget* createStockWidget(const QString& className, std::uint32_t style, const 
     if (kind == u"button") {
         widget = createButton(style, text, parent);
     } else if (kind == u"static") {
-        auto* label = new QLabel(text, parent);
-        label->setTextFormat(Qt::PlainText);
-        widget = label;
+        widget = createStatic(style, text, parent);
     } else if (kind == u"edit") {
         widget = createEdit(style, text, parent);
     } else if (kind == u"combobox") {
