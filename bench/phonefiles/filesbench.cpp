@@ -147,6 +147,27 @@ void copyIntoLimitedMemory(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range());
 }
 
+/// Copying files one by one into one folder, each new there, so that each name is compared with
+/// all those before it.
+void copyIntoOneFolder(benchmark::State& state)
+{
+    const support::VirtualPhone device;
+    device.putFile(u"E:\\Flat\\.made"_qs, "");
+    QTemporaryDir pc;
+    for (int index = 0; index < state.range(); ++index)
+        support::writeFile(u"%1/File%2.txt"_qs.arg(pc.path()).arg(index), QByteArray(64, 'f'));
+    const QStringList names = QDir(pc.path()).entryList(QDir::Files);
+    const auto session = FileSession::open(device.serial());
+    for (auto _ : state) {
+        for (const QString& name : names) {
+            if (session->copyToPhone(pc.filePath(name), PhonePath(u"E:\\Flat"_qs), Overwrite::No)
+                != SARV_OK)
+                std::abort();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range());
+}
+
 BENCHMARK(folderSyncAfterChanges)
     ->Arg(1'000)
     ->Arg(10'000)
@@ -157,6 +178,7 @@ BENCHMARK(copyIntoLimitedMemory)
     ->Arg(10'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(copyIntoOneFolder)->Arg(1'000)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(listNewImages)->Arg(1'000)->Arg(10'000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

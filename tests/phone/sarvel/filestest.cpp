@@ -123,6 +123,27 @@ TEST_F(Files, FoldersAndFilesAreCreatedRenamedAndDeleted)
     EXPECT_TRUE(namesIn(u"E:").isEmpty());
 }
 
+TEST_F(Files, NamesMatchWithoutCaseAlsoRightAfterAnotherProgramChangesTheFolder)
+{
+    ASSERT_EQ(session->createFolder(card / u"Flat"), SARV_OK);
+    for (int index = 0; index < 20; ++index)
+        ASSERT_EQ(session->writeFile(card / u"Flat\\file%1.txt"_qs.arg(index), "ours"), SARV_OK);
+
+    device.putFile("E:\\Flat\\Outside.TXT", "theirs");
+    EXPECT_EQ(session->writeFile(card / u"flat\\outside.txt", "replaced"), SARV_OK);
+    const QString copy = pcFile("OUTSIDE.txt", "copied");
+    EXPECT_EQ(session->copyToPhone(copy, card / u"Flat", Overwrite::No), ESARV_FILE_ALREADY_EXIST);
+    QStringList names = namesIn(u"E:\\Flat");
+    EXPECT_EQ(names.filter(u"outside"_qs, Qt::CaseInsensitive), QStringList{u"Outside.TXT"_qs});
+    EXPECT_EQ(support::readFile(device.pcPath("E:\\Flat\\Outside.TXT")), "replaced");
+
+    QFile::remove(device.pcPath("E:\\Flat\\Outside.TXT"));
+    EXPECT_EQ(session->copyToPhone(copy, card / u"Flat", Overwrite::No), SARV_OK);
+    names = namesIn(u"E:\\Flat");
+    EXPECT_EQ(names.filter(u"outside"_qs, Qt::CaseInsensitive), QStringList{u"OUTSIDE.txt"_qs});
+    EXPECT_EQ(names.size(), 21);
+}
+
 TEST_F(Files, NoPathLeavesAMemory)
 {
     const QString secret = pcFile("secret", "mine");

@@ -2,6 +2,7 @@
 
 #include "virtualphone/core/phonestore.h"
 #include "virtualphone/files/contentsizes.h"
+#include "virtualphone/files/foldernames.h"
 
 #include <QDir>
 #include <QStorageInfo>
@@ -68,16 +69,35 @@ std::optional<Node> PhoneFiles::findChild(const Node& folder, const QString& nam
 {
     if (!isReachable(name))
         return std::nullopt;
-    if (!folder.isRoot()) {
-        const QFileInfo exact(pathBelow(folder, name));
-        if (!exact.isSymbolicLink() && (exact.isFile() || exact.isDir()))
-            return Node{name, exact, folder.memory};
+    if (folder.isRoot()) {
+        for (const Node& child : children(folder)) {
+            if (child.name.compare(name, Qt::CaseInsensitive) == 0)
+                return child;
+        }
+        return std::nullopt;
     }
-    for (const Node& child : children(folder)) {
-        if (child.name.compare(name, Qt::CaseInsensitive) == 0)
-            return child;
-    }
-    return std::nullopt;
+    if (auto exact = existingChild(folder, name))
+        return exact;
+    FolderNames& names = FolderNames::instance();
+    const QString path = folder.info.filePath();
+    const QString known = names.find(path, name);
+    if (known.isEmpty())
+        return std::nullopt;
+    if (auto found = existingChild(folder, known))
+        return found;
+    // The index was behind the folder.
+    names.forget(path);
+    return existingChild(folder, names.find(path, name));
+}
+
+std::optional<Node> PhoneFiles::existingChild(const Node& folder, const QString& name) const
+{
+    if (!isReachable(name))
+        return std::nullopt;
+    const QFileInfo info(pathBelow(folder, name));
+    if (info.isSymbolicLink() || !(info.isFile() || info.isDir()))
+        return std::nullopt;
+    return Node{name, info, folder.memory};
 }
 
 std::optional<Node> PhoneFiles::findFolder(const PhonePath& path) const
@@ -154,7 +174,12 @@ Code PhoneFiles::createFolder(const PhonePath& parent, const QString& name) cons
         return code;
     if (m_state->faults.full)
         return ESARV_MEMORY_FULL;
-    return QDir().mkdir(pathBelow(*folder, name)) ? SARV_OK : ESARV_FOLDER_NO_PERMISSION;
+    if (!QDir().mkdir(pathBelow(*folder, name)))
+        return ESARV_FOLDER_NO_PERMISSION;
+    FolderNames& names = FolderNames::instance();
+    names.add(folder->info.filePath(), name);
+    names.settled(folder->info.filePath());
+    return SARV_OK;
 }
 
 Code PhoneFiles::removeFolder(const Node& folder, bool withContents) const
@@ -174,6 +199,7 @@ Code PhoneFiles::removeFile(const Node& file) const
 {
     if (!QFile::remove(file.info.filePath()))
         return ESARV_FILE_NO_PERMISSION;
+    FolderNames::instance().settled(file.info.path());
     ContentSizes::instance().grow(memoryFolder(*m_state, *file.memory), -file.info.size());
     return SARV_OK;
 }
@@ -192,8 +218,13 @@ Code PhoneFiles::rename(const PhonePath& parent, const Node& node, const QString
     const auto other = findChild(*folder, newName);
     if (other && other->name != node.name)
         return rules.exists;
-    return QDir().rename(node.info.filePath(), pathBelow(*folder, newName)) ? SARV_OK
-                                                                            : rules.refused;
+    if (!QDir().rename(node.info.filePath(), pathBelow(*folder, newName)))
+        return rules.refused;
+    FolderNames& names = FolderNames::instance();
+    names.remove(folder->info.filePath(), node.name);
+    names.add(folder->info.filePath(), newName);
+    names.settled(folder->info.filePath());
+    return SARV_OK;
 }
 
 Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& name, qint64 size,
@@ -216,7 +247,14 @@ Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& na
     if (m_state->faults.full || growth > use(*parent->memory).free)
         return ESARV_MEMORY_FULL;
     ContentSizes::instance().grow(memoryFolder(*m_state, *parent->memory), growth);
+    if (!existing)
+        FolderNames::instance().add(parent->info.filePath(), name);
     return path;
+}
+
+void PhoneFiles::placed(const QString& path) const
+{
+    FolderNames::instance().settled(QFileInfo(path).path());
 }
 
 } // namespace virtualphone

@@ -54,9 +54,13 @@ public:
     /// takes counts as used from now on, so that placing many files measures the memory once.
     phone::Result<QString> placeFile(const phone::PhonePath& folder, const QString& name,
                                      qint64 size, bool overwrite) const;
+    /// The file at the PC path that placeFile() gave is written.
+    void placed(const QString& path) const;
 
 private:
     std::optional<Node> findChild(const Node& folder, const QString& name) const;
+    /// The child of exactly that name, if it is a file or folder that the phone shows.
+    std::optional<Node> existingChild(const Node& folder, const QString& name) const;
 
     PhoneLink::State m_state;
 };

@@ -40,6 +40,8 @@ public:
     /// A file that replaces the one of that name only when it is committed; `bytes` is its size.
     virtual phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
                                                                  qint64 bytes) const = 0;
+    /// A file that createFile() gave is committed.
+    virtual void committed(const QSaveFile&) const {}
     virtual phone::Code removeFile(const QStringList& parts) const = 0;
     virtual phone::Code makeFolder(const QStringList& parts) const = 0;
     /// Only an empty folder.

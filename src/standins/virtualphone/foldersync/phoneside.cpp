@@ -118,6 +118,11 @@ Result<std::unique_ptr<QSaveFile>> PhoneSide::createFile(const QStringList& part
     return file;
 }
 
+void PhoneSide::committed(const QSaveFile& file) const
+{
+    files().placed(file.fileName());
+}
+
 Code PhoneSide::removeFile(const QStringList& parts) const
 {
     const PhoneFiles phoneFiles = files();

@@ -351,7 +351,10 @@ Code Synchronizer::copyFile(const QStringList& fromParts, const QStringList& toP
     if (!(*output)->flush())
         return target.noRoom();
     (*output)->setFileTime(fromFileTime(entry.modified), QFileDevice::FileModificationTime);
-    return (*output)->commit() ? SARV_OK : target.noRoom();
+    if (!(*output)->commit())
+        return target.noRoom();
+    target.committed(**output);
+    return SARV_OK;
 }
 
 Code Synchronizer::make(const QString& key, const PathPair& pair, Where on)

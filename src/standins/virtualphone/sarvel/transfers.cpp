@@ -48,8 +48,13 @@ Code copyToPhone(const FileCall& call, const QString& pcFile, const PhonePath& f
     QFile source(pcFile);
     if (!source.open(QIODevice::ReadOnly))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
-    const auto path = call.files().placeFile(folder, info.fileName(), source.size(), overwrite);
-    return path ? store(call, source, *path, info.lastModified(), kOnPhone) : path.error();
+    const PhoneFiles files = call.files();
+    const auto path = files.placeFile(folder, info.fileName(), source.size(), overwrite);
+    if (!path)
+        return path.error();
+    const Code code = store(call, source, *path, info.lastModified(), kOnPhone);
+    files.placed(*path);
+    return code;
 }
 
 Code copyToPc(const FileCall& call, const PhonePath& file, const QString& pcFolder, bool overwrite)
@@ -72,13 +77,16 @@ Code copyToPc(const FileCall& call, const PhonePath& file, const QString& pcFold
 Code writeFile(const FileCall& call, const PhonePath& folder, const QString& name,
                QByteArrayView data)
 {
-    const auto path = call.files().placeFile(folder, name, data.size(), true);
+    const PhoneFiles files = call.files();
+    const auto path = files.placeFile(folder, name, data.size(), true);
     if (!path)
         return path.error();
     QBuffer source;
     source.setData(QByteArray::fromRawData(data.data(), data.size()));
     source.open(QIODevice::ReadOnly);
-    return store(call, source, *path, QDateTime::currentDateTimeUtc(), kOnPhone);
+    const Code code = store(call, source, *path, QDateTime::currentDateTimeUtc(), kOnPhone);
+    files.placed(*path);
+    return code;
 }
 
 Result<QByteArray> readFile(const FileCall& call, const PhonePath& folder, const QString& name)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <filesystem>
+#include <mutex>
+
+namespace virtualphone {
+
+/// The names in each folder of the memories by their case-folded forms, so that a name is
+/// matched without regard to case without a walk through its folder. An index is built again
+/// when its folder changed since; a change that this process makes adds its name at once and,
+/// once it is done, counts as seen. A folder that changed a moment before it was walked is walked
+/// again, since its time of change may not tell a change made right after. A name found may be
+/// gone: the caller looks whether it is.
+class FolderNames
+{
+public:
+    static FolderNames& instance();
+
+    /// The name in `folder` that equals `name` but for case; empty when there is none.
+    QString find(const QString& folder, const QString& name);
+    void add(const QString& folder, const QString& name);
+    void remove(const QString& folder, const QString& name);
+    /// This process is done changing `folder`: the index holds what it did.
+    void settled(const QString& folder);
+    /// The next search of `folder` walks it again.
+    void forget(const QString& folder);
+
+private:
+    struct Index
+    {
+        QHash<QString, QString> names; ///< By the case-folded form.
+        /// The folder's time of change when the index was last current.
+        std::filesystem::file_time_type changed = std::filesystem::file_time_type::min();
+    };
+
+    static Index build(const QString& folder);
+    static bool isCurrent(const Index& index, const QString& folder);
+
+    std::mutex m_mutex;
+    QHash<QString, Index> m_folders;
+};
+
+} // namespace virtualphone
