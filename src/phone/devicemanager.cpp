@@ -90,6 +90,13 @@ Result<Device> DeviceManager::device(const QString& serial) const
     return device;
 }
 
+Result<QString> DeviceManager::name(const QString& serial) const
+{
+    return query<QString>(
+        handle(), serial, DeviceGeneralRecord(),
+        [](const DeviceGeneralRecord& general) { return fromWide(general.name); });
+}
+
 Result<DeviceTypeRecord> DeviceManager::type(const QString& serial) const
 {
     return query<DeviceTypeRecord>(handle(), serial, DeviceTypeRecord(), std::identity());

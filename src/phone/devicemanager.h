@@ -43,6 +43,8 @@ public:
     Result<std::vector<Device>> devices() const;
     Result<Device> device(const QString& serial) const;
 
+    /// The name in the phone's general information; empty when it gives none.
+    Result<QString> name(const QString& serial) const;
     /// The device type and its detail.
     Result<DeviceTypeRecord> type(const QString& serial) const;
     Result<DeviceCapabilityRecord> capabilities(const QString& serial) const;

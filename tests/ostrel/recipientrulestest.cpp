@@ -42,9 +42,10 @@ TEST_F(RecipientRules, SplitsAnEntryIntoNameAndAddress)
 TEST_F(RecipientRules, KnowsPhoneNumbers)
 {
     const std::vector<std::pair<QString, int>> cases{
-        {u""_qs, 1},         {u"+999 (40) 123-45p6w7"_qs, 1}, {u"#31#*"_qs, 1},
-        {u"12a"_qs, 0},      {u"12P"_qs, 0},                  {u"12W"_qs, 0},
-        {u"12\t3"_qs, 0},    {u"040/123"_qs, 0},
+        {u""_qs, 1},      {u"+999 (40) 123-45p6w7"_qs, 1},
+        {u"#31#*"_qs, 1}, {u"12a"_qs, 0},
+        {u"12P"_qs, 0},   {u"12W"_qs, 0},
+        {u"12\t3"_qs, 0}, {u"040/123"_qs, 0},
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(CRecipientRules::IsValidPhoneNumber(text), valid) << text.toStdString();
@@ -53,11 +54,11 @@ TEST_F(RecipientRules, KnowsPhoneNumbers)
 TEST_F(RecipientRules, KnowsEmailAddresses)
 {
     const std::vector<std::pair<QString, int>> cases{
-        {u"a@b.c"_qs, 1},       {u"a b@c.d"_qs, 1},    {u"@b.c"_qs, 0},
-        {u"a@"_qs, 0},          {u"a@.c"_qs, 0},       {u"a@bc."_qs, 0},
-        {u"a@b@c.d"_qs, 0},     {u"a.@b.c"_qs, 0},     {u"a..b@c.d"_qs, 0},
-        {u"a@b.c..d"_qs, 1},    {u"ä@b.c"_qs, 0},      {QString(QChar(128)) + u"@b.c"_qs, 1},
-        {u"abc"_qs, 0},         {u"a@bc"_qs, 0},       {u"a.b@c.d"_qs, 1},
+        {u"a@b.c"_qs, 1},    {u"a b@c.d"_qs, 1}, {u"@b.c"_qs, 0},
+        {u"a@"_qs, 0},       {u"a@.c"_qs, 0},    {u"a@bc."_qs, 0},
+        {u"a@b@c.d"_qs, 0},  {u"a.@b.c"_qs, 0},  {u"a..b@c.d"_qs, 0},
+        {u"a@b.c..d"_qs, 1}, {u"ä@b.c"_qs, 0},   {QString(QChar(128)) + u"@b.c"_qs, 1},
+        {u"abc"_qs, 0},      {u"a@bc"_qs, 0},    {u"a.b@c.d"_qs, 1},
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(CRecipientRules::IsValidEmailAddress(text), valid) << text.toStdString();

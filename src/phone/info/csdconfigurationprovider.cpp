@@ -1,12 +1,16 @@
 #include "phone/info/csdconfigurationprovider.h"
 
 #include "phone/api/conversions.h"
+#include "phone/info/deviceentries.h"
 #include "phone/info/ketlreaders.h"
+#include "phone/info/supportedlist.h"
+
+#include <optional>
 
 namespace phone {
 namespace {
 
-QString uiManufacturer()
+QString readUiManufacturer()
 {
     CKetl2InfoReader reader;
     reader.ReadKetl(nullptr);
@@ -16,7 +20,12 @@ QString uiManufacturer()
 } // namespace
 
 CCSDConfigurationProvider::CCSDConfigurationProvider()
-    : m_client(uiManufacturer())
+    : CCSDConfigurationProvider(readUiManufacturer())
+{}
+
+CCSDConfigurationProvider::CCSDConfigurationProvider(const QString& manufacturer)
+    : m_manufacturer(manufacturer)
+    , m_client(manufacturer)
 {}
 
 bool CCSDConfigurationProvider::ExpandSupportedList(const QString& text, QString& list) const
@@ -25,6 +34,19 @@ bool CCSDConfigurationProvider::ExpandSupportedList(const QString& text, QString
     if (models)
         list = models->join(u';') + u';';
     return models.has_value();
+}
+
+bool CCSDConfigurationProvider::IsSupportedDevice(std::uint16_t identifier,
+                                                  const QString& list) const
+{
+    const Result<DeviceManager> manager = DeviceManager::open();
+    if (!manager)
+        return false;
+    std::optional<bool> supported;
+    for (const DeviceEntry& entry : BuildDeviceList(*manager, *this))
+        if (entry.identifier == identifier)
+            supported = MatchesSupportedList(entry.model, list);
+    return supported.value_or(false);
 }
 
 } // namespace phone

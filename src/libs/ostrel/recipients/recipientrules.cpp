@@ -57,11 +57,10 @@ QString trimmed(QString text)
 bool holdsRightToLeftScript(const QString& text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar character) {
-        return std::any_of(kRightToLeftRanges.begin(), kRightToLeftRanges.end(),
-                           [&](const CodeRange& range) {
-                               return character.unicode() >= range.first
-                                      && character.unicode() <= range.last;
-                           });
+        return std::any_of(
+            kRightToLeftRanges.begin(), kRightToLeftRanges.end(), [&](const CodeRange& range) {
+                return character.unicode() >= range.first && character.unicode() <= range.last;
+            });
     });
 }
 
@@ -162,8 +161,8 @@ QString CRecipientRules::CreateContactString(const QString& name, const QString&
     safeName.replace(kSeparator, kSpace);
     safeAddress.replace(kSeparator, kSpace);
     if (IsRightToLeftUI())
-        safeAddress = QChar(mark::kLeftToRightOverride) + safeAddress
-                      + QChar(mark::kPopDirectional);
+        safeAddress =
+            QChar(mark::kLeftToRightOverride) + safeAddress + QChar(mark::kPopDirectional);
     return safeName + QStringLiteral(" <") + safeAddress + u'>';
 }
 
@@ -232,7 +231,7 @@ int CRecipientRules::IsSearchedName(const QString& typed, const QString& candida
     if (candidate.size() < typed.size())
         return 0;
     return QStringView(candidate).left(typed.size()).compare(typed, Qt::CaseInsensitive) == 0 ? 1
-                                                                                             : 0;
+                                                                                              : 0;
 }
 
 int CRecipientRules::IsSearchedName(const QString& typed, const QString& first,
