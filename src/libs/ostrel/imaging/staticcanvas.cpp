@@ -1,6 +1,7 @@
 #include "ostrel/imaging/staticcanvas.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace ostrel {
