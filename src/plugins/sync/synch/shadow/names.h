@@ -1,9 +1,12 @@
 #pragma once
 
+#include "syncmodel/text/formattext.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace synch {
+
+using syncmodel::FormatText;
 
 /// "SRC", "INS", "AMD", "DEL", "SHD", "DTD", "REI", "UND", and "UNK" for any other code.
 QString EntryStateName(int code);
@@ -11,9 +14,5 @@ QString EntryStateName(int code);
 QString DataTypeName(int type);
 /// "APT" … "NOT", "FIL" for 16; empty for any other value.
 QString DataTypeShortName(int type);
-
-/// A resource text with its "%s" and "%d" filled by `values`, in the order they appear; "%%" is a
-/// percent sign. A placeholder without a value stays empty.
-QString FormatText(const QString& format, const QStringList& values);
 
 } // namespace synch
