@@ -84,4 +84,9 @@ KAVREL_EXPORT QString DescribeApplicationKey(const QString& key, int node,
                                              CEnvironmentControl* environment = nullptr,
                                              const platform::ResourceModule* strings = nullptr);
 
+/// The stage text that the suite gives an application of a known key while it is read from or
+/// written to, from the language module; empty for other keys and without a module.
+KAVREL_EXPORT QString KnownApplicationStageText(const QString& key, bool reading,
+                                                const platform::ResourceModule* strings);
+
 } // namespace syncmodel
