@@ -1,0 +1,100 @@
+// The road of a SyncML phone: once the engine has the phone's data, the synchronizer runs on a
+// worker thread with the phone data application as its phone side. The worker posts nothing:
+// the engine watches the session's state and ends the task.
+
+#include "eventdispatcher.h"
+
+#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/phoneapp/synchapp2.h"
+#include "sync/duzezudaruzi/server/controller/controller.h"
+
+#include "syncapi/synch2.h"
+
+#include "syncmodel/progress/progressonthread.h"
+
+#include "platform/componentfactory.h"
+
+namespace duzezudaruzi {
+namespace {
+
+/// A success of the synchronizer's run that still leaves changes of the phone to take in.
+constexpr std::int32_t kRunLeftChanges = 0x4004;
+
+constexpr int kStringErrorTitle = 4004;
+constexpr int kStringRunFailed = 4002;
+constexpr int kStringRunIncomplete = 4005;
+constexpr int kStringRunLeftChanges = 4055;
+constexpr std::int16_t kErrorLogType = 8;
+
+platform::ComponentPtr<ISynch2> createSynchronizer2(std::int32_t& failure)
+{
+    const QString progId = CDuzezUdaruziApp::instance().environment().ExpandProgID(
+        QString::fromUtf16(kSynch2ProgId));
+    platform::HResult reason = 0;
+    auto synchronizer = platform::createComponent(progId, &reason).as<ISynch2>();
+    failure = reason < 0 ? std::int32_t(reason) : syncmodel::E_FAIL;
+    return synchronizer;
+}
+
+} // namespace
+
+std::int32_t CEventDispatcher::StartSyncMLWorker()
+{
+    if (!IsEngineTimerRunning() || m_worker.joinable())
+        return syncmodel::E_FAIL;
+    auto sink = syncmodel::CProgressOnThread::Marshal(m_sink);
+    m_workerDone.reset();
+    m_worker = std::thread([this, sink = std::move(sink)]() mutable {
+        RunSyncMLWorker(std::move(sink));
+    });
+    return 0;
+}
+
+void CEventDispatcher::SetEngineError(std::int32_t result, int textString, IProgress3* sink)
+{
+    CSMLEngineSession* session = m_engine->GetEngineSession();
+    session->m_hrSynchResult = result;
+    session->m_bSynchFailed = 1;
+    if (CSMLControllerHelper* reporter = m_engine->GetHelper())
+        reporter->HelperReportIds(sink, kStringErrorTitle, textString, kErrorLogType, true, 0,
+                                  result);
+}
+
+void CEventDispatcher::RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink)
+{
+    CSMLEngineSession* session = m_engine ? m_engine->GetEngineSession() : nullptr;
+    if (!session) {
+        m_workerDone.set();
+        return;
+    }
+
+    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+    application->AttachController(m_engine.get());
+    session->m_wSynchState = kSynchRunning;
+
+    if (session->m_bSetupFileFound) {
+        std::int32_t result = syncmodel::E_FAIL;
+        auto synchronizer = createSynchronizer2(result);
+        if (synchronizer) {
+            result = synchronizer->Init2(session->m_strSetupPath,
+                                         std::int32_t(WindowHandle().value()), application.get());
+            if (result >= 0)
+                result = synchronizer->Synchronise2(0, sink.get());
+            synchronizer->Term2();
+        }
+        if (result < 0) {
+            SetEngineError(result, kStringRunFailed, sink.get());
+        } else if (result == kRunLeftChanges) {
+            const bool hasText = CDuzezUdaruziApp::instance().hasString(kStringRunLeftChanges);
+            SetEngineError(result, hasText ? kStringRunLeftChanges : kStringRunIncomplete,
+                           sink.get());
+        }
+    }
+
+    sink = {};
+    application = {};
+    session->m_wSynchState = kSynchReturned;
+    m_workerDone.set();
+}
+
+} // namespace duzezudaruzi

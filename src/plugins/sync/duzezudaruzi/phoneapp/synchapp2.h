@@ -1,0 +1,86 @@
+#pragma once
+
+#include "syncapi/synchapp2.h"
+
+#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+
+#include "syncmodel/progress/synchprogress.h"
+
+#include "platform/component.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace syncmodel {
+class CEntry;
+class CSynchSetup;
+} // namespace syncmodel
+
+namespace duzezudaruzi {
+
+class CSMLController;
+class CSMLEngineSession;
+class CSMLSyncSession;
+
+/// The phone as the synchronizer sees it: one more application, whose records are the items that
+/// the SyncML server engine exchanges with the phone in its sync sessions. All calls come on the
+/// worker thread that runs the synchronizer for one engine session; the engine runs on the task's
+/// thread and hands its item lists over through named events.
+///
+/// The worker creates one object, attaches it to the engine with `AttachController` and hands
+/// it to the synchronizer. An object created by ProgID is never attached and finds no sessions.
+class CSynchApp2 : public platform::Component<ISynchApp2>
+{
+public:
+    CSynchApp2();
+
+    /// Called once, before the object is given to the synchronizer. Selects the engine's current
+    /// engine session and tells its sync sessions their places.
+    void AttachController(CSMLController* controller);
+
+    std::int32_t Init2(IProgress3* sink, platform::IComponent* mainSetup,
+                       platform::IComponent* applicationSetup) override;
+    std::int32_t Term2(IProgress3* sink) override;
+    std::int32_t Open2(IProgress3* sink) override;
+    std::int32_t Close2(IProgress3* sink) override;
+    std::int32_t CheckSource2(IProgress3* sink, std::int16_t dataType) override;
+    std::int32_t ReadSource2(IProgress3* sink, platform::IComponent* stream,
+                             std::int16_t dataType, std::int16_t entryState,
+                             const QString& text) override;
+    std::int32_t WriteSource2(IProgress3* sink, platform::IComponent* stream,
+                              std::int16_t dataType, std::int16_t entryState,
+                              const QString& text) override;
+    std::int32_t UpdateSource2(IProgress3* sink, platform::IComponent* stream,
+                               std::int16_t dataType, std::int16_t entryState,
+                               const QString& text) override;
+
+    /// The phone's store types that can serve a data type; 0 for an unknown one.
+    static std::uint16_t GetStoreTypeMask(std::int16_t dataType);
+    /// Takes the "CHARSET=UTF-8" parameters out of every property of the entry.
+    static std::int32_t RemoveUtf8Charset(syncmodel::CEntry* entry);
+
+protected:
+    ~CSynchApp2() override;
+
+private:
+    /// The first sync session whose store type can serve the data type; null without one.
+    CSMLSyncSession* FindSyncSession(std::int16_t dataType) const;
+    bool HasSyncSessions() const;
+    void AdjustSetup(syncmodel::CSynchSetup& setup);
+    void LogSetupSnapshot();
+
+    CountedObject m_counted;
+    CSMLController* m_pController = nullptr;
+    CSMLSyncSession* m_pSyncSession = nullptr;
+    CSMLEngineSession* m_pEngineSession = nullptr;
+    std::int32_t m_nEngineSession = -1;
+    std::int16_t m_nReadKindDone = -1;
+    std::int16_t m_nReadTypeDone = -1;
+    bool m_bConvertPhoneTimes = true;
+    std::unique_ptr<syncmodel::ISynchProgress3> m_pProgress;
+};
+
+} // namespace duzezudaruzi
