@@ -112,9 +112,113 @@ bool CSyncMLServerStores::SetServerDataStore(int store, const QString& name, std
     return true;
 }
 
+std::uint32_t CSyncMLSetupAccessor::get(Mask field) const
+{
+    return (*m_owner->m_block).*field;
+}
+
+void CSyncMLSetupAccessor::set(Mask field, std::uint32_t value)
+{
+    std::uint32_t& stored = (*m_owner->m_block).*field;
+    if (stored == value)
+        return;
+    stored = value;
+    m_owner->SetModified();
+}
+
+void CSyncMLSetupAccessor::add(Mask field, std::uint32_t bits)
+{
+    set(field, get(field) | bits);
+}
+
+void CSyncMLSetupAccessor::setFlag(std::int16_t SyncMLSetupBlock::*field, std::int16_t value)
+{
+    std::int16_t& stored = (*m_owner->m_block).*field;
+    if (stored == value)
+        return;
+    stored = value;
+    m_owner->SetModified();
+}
+
+std::int16_t CSyncMLSetupAccessor::GetSupportLargeObject() const
+{
+    return m_owner->m_block->supportLargeObject;
+}
+
+std::int16_t CSyncMLSetupAccessor::GetSupportNumChanges() const
+{
+    return m_owner->m_block->supportNumChanges;
+}
+
+std::int16_t CSyncMLSetupAccessor::GetSupportUTC() const
+{
+    return m_owner->m_block->supportUTC;
+}
+
+void CSyncMLSetupAccessor::SetSupportLargeObject(std::int16_t value)
+{
+    setFlag(&SyncMLSetupBlock::supportLargeObject, value);
+}
+
+void CSyncMLSetupAccessor::SetSupportNumChanges(std::int16_t value)
+{
+    setFlag(&SyncMLSetupBlock::supportNumChanges, value);
+}
+
+void CSyncMLSetupAccessor::SetSupportUTC(std::int16_t value)
+{
+    setFlag(&SyncMLSetupBlock::supportUTC, value);
+}
+
+namespace {
+
+std::int32_t* maxSizeField(SyncMLSetupBlock& block, int store)
+{
+    std::int32_t* const fields[] = {&block.maxContactsSize, &block.maxAgendaSize,
+                                    &block.maxJotterSize, &block.maxEmailSize};
+    return fields[store];
+}
+
+} // namespace
+
+std::int32_t CSyncMLSetupAccessor::GetMaxDataTypeSize(int store) const
+{
+    return *maxSizeField(*m_owner->m_block, store);
+}
+
+void CSyncMLSetupAccessor::SetMaxDataTypeSize(int store, std::int32_t value)
+{
+    std::int32_t& stored = *maxSizeField(*m_owner->m_block, store);
+    if (stored == value)
+        return;
+    stored = value;
+    m_owner->SetModified();
+}
+
+ServerDataStoreEntry* CSyncMLSetupAccessor::GetServerDatabase(int store)
+{
+    return &m_owner->m_block->serverDataStore[store];
+}
+
+ClientDataStoreEntry* CSyncMLSetupAccessor::GetClientDatabase(int store)
+{
+    return &m_owner->m_block->clientDataStore[store];
+}
+
+QString CSyncMLSetupAccessor::GetNextNonce() const
+{
+    return m_owner->GetNextNonce();
+}
+
+bool CSyncMLSetupAccessor::SetNextNonce(const QString& nonce)
+{
+    return m_owner->SetNextNonce(nonce);
+}
+
 CSyncMLSetup::CSyncMLSetup(CBaseSetup* parent)
     : CBaseSetup(u"SYNCMLSETUP"_qs, parent)
     , m_serverStores(this)
+    , m_accessor(this)
     , m_block(std::make_unique<SyncMLSetupBlock>())
 {
     Reset();
@@ -244,6 +348,20 @@ void CSyncMLSetup::SetSupportedSyncModes(std::uint16_t modes)
 void CSyncMLSetup::AddSupportedSyncModes(std::uint16_t modes)
 {
     SetSupportedSyncModes(m_block->supportedSyncModes | modes);
+}
+
+void CSyncMLSetup::SetClientDataStoreSyncModes(int store, std::uint16_t modes)
+{
+    if (!validStore(store) || m_block->clientDataStoreSupportedSyncModes[store] == modes)
+        return;
+    m_block->clientDataStoreSupportedSyncModes[store] = modes;
+    SetModified();
+}
+
+void CSyncMLSetup::AddClientDataStoreSyncModes(int store, std::uint16_t modes)
+{
+    if (validStore(store))
+        SetClientDataStoreSyncModes(store, m_block->clientDataStoreSupportedSyncModes[store] | modes);
 }
 
 std::uint16_t CSyncMLSetup::GetClientSupportedSyncModes(int store) const
