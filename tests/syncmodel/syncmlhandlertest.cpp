@@ -17,7 +17,7 @@ std::unique_ptr<CParamSupport> parameter(std::uint32_t mask, const QString& name
 {
     auto result = std::make_unique<CParamSupport>();
     result->ParameterMask = mask;
-    result->Names = names;
+    result->ParameterName = names;
     return result;
 }
 
@@ -35,9 +35,9 @@ void fillHandler(CSyncMLSetupHandler& handler, bool withStores)
         store->MaxGUIDSize = 32;
         auto property = std::make_unique<CPropSupport>();
         property->PropertyID = 0x40;
-        property->Name = u"TEL"_qs;
-        CreateList(property->Parameters);
-        property->Parameters->Add(parameter(0x82000000, u"HOME,CELL"_qs));
+        property->PropertyName = u"TEL"_qs;
+        CreateList(property->Params);
+        property->Params->Add(parameter(0x82000000, u"HOME,CELL"_qs));
         CreateList(store->Properties);
         store->Properties->Add(std::move(property));
         handler.GetDataStores()->Add(std::move(store));
@@ -94,8 +94,8 @@ TEST(SyncMLSetupHandler, DeviceInformationSurvivesARoundTripWithAndWithoutStores
         if (withStores) {
             auto* store = loaded.GetDataStores()->GetAt<CDataStore>(0);
             auto* property = store->Properties->GetAt<CPropSupport>(0);
-            EXPECT_EQ(property->MaxSize, -1);
-            EXPECT_TRUE(property->Parameters->GetAt<CParamSupport>(0)->Combined);
+            EXPECT_EQ(property->MaxPropertySize, -1);
+            EXPECT_TRUE(property->Params->GetAt<CParamSupport>(0)->SeveralBits);
         }
     }
 }
@@ -208,10 +208,10 @@ TEST(SyncMLSetupHandler, TheDevInf11FormKeepsItsTypesAndLeavesTheVersionAlone)
     auto type = std::make_unique<CDataType11>();
     type->DataType = 0x11;
     auto property = std::make_unique<CPropSupport11>();
-    property->Name = u"DTSTART"_qs;
-    property->ParameterNames = std::make_unique<QStringList>(QStringList{u"TZID"_qs});
-    CreateList(type->Properties);
-    type->Properties->Add(std::move(property));
+    property->PropertyName = u"DTSTART"_qs;
+    property->ParamNames = std::make_unique<QStringList>(QStringList{u"TZID"_qs});
+    CreateList(type->MiscProperties);
+    type->MiscProperties->Add(std::move(property));
     handler.GetDataTypes()->Add(std::move(type));
     auto stream = platform::createMemoryStream();
     ASSERT_EQ(handler.Save(stream.get()), S_OK);

@@ -12,6 +12,11 @@
 
 namespace syncmodel {
 
+/// The calendar extensions that a phone may declare: the entry type of an agenda entry, and the
+/// to-do list of a to-do.
+inline constexpr char16_t kAgendaEntryTypeExtension[] = u"X-VELOAGENDAENTRYTYPE";
+inline constexpr char16_t kToDoListExtension[] = u"X-VELO-TODOLIST";
+
 /// What `GetPropertyIdByName` answers for every name beginning with "X-".
 inline constexpr std::uint32_t kExtensionProperty = 0xFFFFFFFF;
 

@@ -200,6 +200,14 @@ int CBaseSetupArray::Add(std::unique_ptr<CBaseSetup> record)
     return int(m_records.size()) - 1;
 }
 
+bool CBaseSetupArray::Replace(int index, std::unique_ptr<CBaseSetup> record)
+{
+    if (index < 0 || index >= GetSize())
+        return false;
+    m_records[std::size_t(index)] = std::move(record);
+    return true;
+}
+
 CBaseSetup* CBaseSetupArray::GetAt(int index) const
 {
     if (index < 0 || index >= int(m_records.size()))

@@ -104,6 +104,9 @@ public:
         return dynamic_cast<Record*>(GetAt(index));
     }
     void DeleteAll() { m_records.clear(); }
+    /// Puts the record in the place of the one at the index, which is deleted; false, dropping
+    /// the record, for an index outside the array.
+    bool Replace(int index, std::unique_ptr<CBaseSetup> record);
 
 private:
     std::vector<std::unique_ptr<CBaseSetup>> m_records;

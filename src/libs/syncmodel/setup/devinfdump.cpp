@@ -118,9 +118,9 @@ void dumpParameters(QString& d, const CBaseSetupArray* parameters, std::uint32_t
             hex(parameter->ParameterMask, 8),
             GetParameterNamesFromMask(parameter->ParameterMask, property, std::int16_t(dataType),
                                       true));
-        d += u"\t\t\tParameter Name(s):- '%1'\r\n"_qs.arg(parameter->Names);
-        d += u"\t\t\tParameter Name (type):- '%1'\r\n"_qs.arg(parameter->TypeName);
-        d += u"\t\t\tParameter DisplayName:- '%1'\r\n"_qs.arg(parameter->DisplayName);
+        d += u"\t\t\tParameter Name(s):- '%1'\r\n"_qs.arg(parameter->ParameterName);
+        d += u"\t\t\tParameter Name (type):- '%1'\r\n"_qs.arg(parameter->ParameterType);
+        d += u"\t\t\tParameter DisplayName:- '%1'\r\n"_qs.arg(parameter->ParameterDisplayName);
     }
 }
 
@@ -144,13 +144,13 @@ void dumpProperties(QString& d, const CBaseSetupArray* properties, std::uint16_t
         d += u"\t\tPropertyID:- [0x%1] - '%2'\r\n"_qs.arg(
             hex(property->PropertyID, 8),
             GetPropertyNameById(property->PropertyID, std::int16_t(dataType)));
-        d += u"\t\tProperty Name:- '%1'\r\n"_qs.arg(property->Name);
-        d += u"\t\tProperty DataType:- '%1'\r\n"_qs.arg(property->DataType);
-        d += u"\t\tMaxPropertySize:- [%1]\r\n"_qs.arg(property->MaxSize);
-        d += u"\t\tMaxPropertyOccur:- [%1]\r\n"_qs.arg(property->MaxOccur);
+        d += u"\t\tProperty Name:- '%1'\r\n"_qs.arg(property->PropertyName);
+        d += u"\t\tProperty DataType:- '%1'\r\n"_qs.arg(property->PropertyDataType);
+        d += u"\t\tMaxPropertySize:- [%1]\r\n"_qs.arg(property->MaxPropertySize);
+        d += u"\t\tMaxPropertyOccur:- [%1]\r\n"_qs.arg(property->MaxPropertyOccur);
         d += property->NoTruncate ? u"\t\tTruncation Not Supported!\r\n"_qs
                                   : u"\t\tTruncation Supported!\r\n"_qs;
-        dumpParameters(d, property->Parameters.get(), property->PropertyID, dataType);
+        dumpParameters(d, property->Params.get(), property->PropertyID, dataType);
     }
 }
 
@@ -197,7 +197,7 @@ void dumpDataTypes(QString& d, const CBaseSetupArray* types)
         d += u"\nDataType[%1]\r\n"_qs.arg(i);
         d += u"\tDataType:- [0x%1] - '%2'\r\n"_qs.arg(hex(type->DataType, 4),
                                                       dataTypeName(type->DataType));
-        const CBaseSetupArray* properties = type->Properties.get();
+        const CBaseSetupArray* properties = type->MiscProperties.get();
         if (!properties) {
             d += u"\tNo Misc Property Array.\r\n"_qs;
             continue;
@@ -210,15 +210,15 @@ void dumpDataTypes(QString& d, const CBaseSetupArray* types)
                 continue;
             }
             d += u"\n\tProperty[%1]\r\n"_qs.arg(j);
-            d += u"\t\tProperty Name:- '%1'\r\n"_qs.arg(property->Name);
-            if (!property->ParameterNames) {
+            d += u"\t\tProperty Name:- '%1'\r\n"_qs.arg(property->PropertyName);
+            if (!property->ParamNames) {
                 d += u"\t\tNo Parameter Array.\r\n"_qs;
                 continue;
             }
-            d += u"\t\tNumber of Parameters:- [%1]\r\n"_qs.arg(property->ParameterNames->size());
-            for (qsizetype k = 0; k < property->ParameterNames->size(); ++k) {
+            d += u"\t\tNumber of Parameters:- [%1]\r\n"_qs.arg(property->ParamNames->size());
+            for (qsizetype k = 0; k < property->ParamNames->size(); ++k) {
                 d += u"\n\t\tParameter[%1]\r\n"_qs.arg(k);
-                d += u"\t\t\tParameter Name(s):- '%1'\r\n"_qs.arg(property->ParameterNames->at(k));
+                d += u"\t\t\tParameter Name(s):- '%1'\r\n"_qs.arg(property->ParamNames->at(k));
             }
         }
     }

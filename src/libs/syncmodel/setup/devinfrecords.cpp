@@ -113,9 +113,9 @@ HRESULT CParamSupport::WriteTo(platform::IStream* stream) const
     FirstFailure outcome;
     const auto mask = std::int32_t(ParameterMask);
     outcome += WriteLong(stream, &mask);
-    outcome += WriteText(stream, Names);
-    outcome += WriteText(stream, TypeName);
-    outcome += WriteText(stream, DisplayName);
+    outcome += WriteText(stream, ParameterName);
+    outcome += WriteText(stream, ParameterType);
+    outcome += WriteText(stream, ParameterDisplayName);
     return outcome.result;
 }
 
@@ -124,14 +124,14 @@ HRESULT CParamSupport::ReadFrom(platform::IStream* stream)
     if (!stream)
         return E_FAIL;
     Reader reader(stream);
-    reader.longValue(ParameterMask).text(Names).text(TypeName).text(DisplayName);
-    UpdateCombined();
+    reader.longValue(ParameterMask).text(ParameterName).text(ParameterType).text(ParameterDisplayName);
+    UpdateSeveralBits();
     return reader.result();
 }
 
-void CParamSupport::UpdateCombined()
+void CParamSupport::UpdateSeveralBits()
 {
-    Combined = std::popcount(ParameterMask) >= 2;
+    SeveralBits = std::popcount(ParameterMask) >= 2 ? 1 : 0;
 }
 
 HRESULT CPropSupport::WriteTo(platform::IStream* stream) const
@@ -142,12 +142,12 @@ HRESULT CPropSupport::WriteTo(platform::IStream* stream) const
     const auto id = std::int32_t(PropertyID);
     const auto noTruncate = std::int16_t(NoTruncate);
     outcome += WriteLong(stream, &id);
-    outcome += WriteText(stream, Name);
-    outcome += WriteText(stream, DataType);
-    outcome += WriteShort(stream, &MaxSize);
-    outcome += WriteShort(stream, &MaxOccur);
+    outcome += WriteText(stream, PropertyName);
+    outcome += WriteText(stream, PropertyDataType);
+    outcome += WriteShort(stream, &MaxPropertySize);
+    outcome += WriteShort(stream, &MaxPropertyOccur);
     outcome += WriteShort(stream, &noTruncate);
-    outcome += WriteRecordList(stream, Parameters.get());
+    outcome += WriteRecordList(stream, Params.get());
     return outcome.result;
 }
 
@@ -158,15 +158,15 @@ HRESULT CPropSupport::ReadFrom(platform::IStream* stream)
     Reader reader(stream);
     std::int32_t count = 0;
     reader.longValue(PropertyID)
-        .text(Name)
-        .text(DataType)
-        .shortValue(MaxSize)
-        .shortValue(MaxOccur)
+        .text(PropertyName)
+        .text(PropertyDataType)
+        .shortValue(MaxPropertySize)
+        .shortValue(MaxPropertyOccur)
         .shortAsLong(NoTruncate)
         .count(count, kParamSupportBytes);
     if (!reader.ok())
         return reader.result();
-    return ReadRecordList<CParamSupport>(stream, count, Parameters);
+    return ReadRecordList<CParamSupport>(stream, count, Params);
 }
 
 HRESULT CDataStore::WriteTo(platform::IStream* stream) const
@@ -208,11 +208,11 @@ HRESULT CPropSupport11::WriteTo(platform::IStream* stream) const
     if (!stream)
         return E_FAIL;
     FirstFailure outcome;
-    outcome += WriteText(stream, Name);
-    const std::int32_t count = ParameterNames ? std::int32_t(ParameterNames->size()) : 0;
+    outcome += WriteText(stream, PropertyName);
+    const std::int32_t count = ParamNames ? std::int32_t(ParamNames->size()) : 0;
     outcome += WriteLong(stream, &count);
-    if (ParameterNames) {
-        for (const QString& name : *ParameterNames)
+    if (ParamNames) {
+        for (const QString& name : *ParamNames)
             outcome += WriteText(stream, name);
     }
     return outcome.result;
@@ -224,15 +224,15 @@ HRESULT CPropSupport11::ReadFrom(platform::IStream* stream)
         return E_FAIL;
     Reader reader(stream);
     std::int32_t count = 0;
-    reader.text(Name).count(count, kTextBytes);
+    reader.text(PropertyName).count(count, kTextBytes);
     for (std::int32_t i = 0; reader.ok() && i < count; ++i) {
         QString name;
         reader.text(name);
         if (!reader.ok())
             break;
-        if (!ParameterNames)
-            ParameterNames = std::make_unique<QStringList>();
-        ParameterNames->append(name);
+        if (!ParamNames)
+            ParamNames = std::make_unique<QStringList>();
+        ParamNames->append(name);
     }
     return reader.result();
 }
@@ -244,7 +244,7 @@ HRESULT CDataType11::WriteTo(platform::IStream* stream) const
     FirstFailure outcome;
     const auto dataType = std::int16_t(DataType);
     outcome += WriteShort(stream, &dataType);
-    outcome += WriteRecordList(stream, Properties.get());
+    outcome += WriteRecordList(stream, MiscProperties.get());
     return outcome.result;
 }
 
@@ -256,7 +256,7 @@ HRESULT CDataType11::ReadFrom(platform::IStream* stream)
     reader.shortValue(DataType);
     if (!reader.ok())
         return reader.result();
-    return readList<CPropSupport11>(stream, Properties, kPropSupport11Bytes);
+    return readList<CPropSupport11>(stream, MiscProperties, kPropSupport11Bytes);
 }
 
 HRESULT CSyncMLSetupSessionInfo::WriteTo(platform::IStream* stream) const
@@ -277,6 +277,21 @@ HRESULT CSyncMLSetupSessionInfo::ReadFrom(platform::IStream* stream)
     Reader reader(stream);
     reader.shortValue(DataType).longValue(SyncMode);
     return reader.result();
+}
+
+HRESULT CSyncMLStateInfo::CreateSessionInfoList()
+{
+    return CreateList(Sessions);
+}
+
+CSyncMLSetupSessionInfo* CSyncMLStateInfo::FindSessionInfo(std::uint16_t dataType) const
+{
+    for (int i = 0; Sessions && i < Sessions->GetSize(); ++i) {
+        auto* info = Sessions->GetAt<CSyncMLSetupSessionInfo>(i);
+        if (info && std::int16_t(info->DataType) == std::int16_t(dataType))
+            return info;
+    }
+    return nullptr;
 }
 
 int CSyncMLStateInfo::Reset()
@@ -328,12 +343,6 @@ HRESULT CSyncMLStateInfo::ReadFrom(platform::IStream* stream)
     return reader.result();
 }
 
-int CSyncMLFolders::Reset()
-{
-    Folders.reset();
-    return 0;
-}
-
 HRESULT CSyncMLFolders::WriteTo(platform::IStream* stream) const
 {
     if (!stream)
@@ -363,6 +372,7 @@ HRESULT CSyncMLFolders::ReadFrom(platform::IStream* stream)
     if (!stream)
         return E_FAIL;
     Reset();
+    Reindex();
     const int texts = HasParents() ? 4 : 3;
     Reader reader(stream);
     std::int32_t count = 0;
@@ -372,7 +382,7 @@ HRESULT CSyncMLFolders::ReadFrom(platform::IStream* stream)
         reader.text(folder->FolderName).text(folder->FolderUID).text(folder->FolderType);
         if (HasParents())
             reader.text(folder->ParentUID);
-        CreateList(Folders);
+        syncmodel::CreateList(Folders);
         Folders->Add(std::move(folder));
     }
     return reader.result();

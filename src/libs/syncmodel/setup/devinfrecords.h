@@ -16,6 +16,10 @@
 
 namespace syncmodel {
 
+class CDataStoreObject;
+class CPropParamObject;
+class CPropertyObject;
+
 /// Creates a list on first use: 1 when it existed, 0 when it was created.
 KAVREL_EXPORT HRESULT CreateList(std::unique_ptr<CBaseSetupArray>& list);
 
@@ -57,29 +61,48 @@ class KAVREL_EXPORT CParamSupport : public CDevInfRecord
 public:
     HRESULT WriteTo(platform::IStream* stream) const override;
     HRESULT ReadFrom(platform::IStream* stream) override;
-    /// Combined: two or more bits of the mask are set.
-    void UpdateCombined();
+    /// SeveralBits: two or more bits of the mask are set.
+    void UpdateSeveralBits();
+    /// One value of a TYPE parameter: E_FAIL for an empty value, changing nothing.
+    HRESULT SetFromTypeValue(const QString& value, std::uint32_t property, std::uint16_t dataType);
+    /// E_FAIL without a parameter.
+    HRESULT SetFromPropParam(const CPropParamObject* parameter, std::uint32_t property,
+                             std::uint16_t dataType);
 
     std::uint32_t ParameterMask = 0;
-    QString Names;
-    QString TypeName;
-    QString DisplayName;
-    bool Combined = false;
+    /// The parameter's name, or one value of a TYPE parameter.
+    QString ParameterName;
+    QString ParameterType;
+    QString ParameterDisplayName;
+    std::int32_t SeveralBits = 0;
 };
 
 class KAVREL_EXPORT CPropSupport : public CDevInfRecord
 {
 public:
+    /// The largest size or count that the record keeps; a larger one declared is kept as it.
+    static constexpr std::int16_t kLargestLimit = 32767;
+
     HRESULT WriteTo(platform::IStream* stream) const override;
     HRESULT ReadFrom(platform::IStream* stream) override;
 
+    /// E_FAIL without a property, or when a parameter cannot be built.
+    HRESULT SetFromDevInf(const CPropertyObject* property, std::uint16_t dataType);
+    /// The parameter whose mask equals `mask`, or none.
+    CParamSupport* FindParam(std::uint32_t mask) const;
+    /// 1 when the parameters cover every bit of the mask (always for 0), else 0.
+    int SupportsParams(std::uint32_t mask) const;
+    /// 1 when a parameter stands for several bits.
+    int HasCombinedParam() const;
+
     std::uint32_t PropertyID = 0;
-    QString Name;
-    QString DataType;
-    std::int16_t MaxSize = -1;
-    std::int16_t MaxOccur = -1;
+    QString PropertyName;
+    QString PropertyDataType;
+    /// −1 when the phone gave no limit.
+    std::int16_t MaxPropertySize = -1;
+    std::int16_t MaxPropertyOccur = -1;
     std::int32_t NoTruncate = 0;
-    std::unique_ptr<CBaseSetupArray> Parameters;
+    std::unique_ptr<CBaseSetupArray> Params;
 };
 
 class KAVREL_EXPORT CDataStore : public CDevInfRecord
@@ -87,6 +110,12 @@ class KAVREL_EXPORT CDataStore : public CDevInfRecord
 public:
     HRESULT WriteTo(platform::IStream* stream) const override;
     HRESULT ReadFrom(platform::IStream* stream) override;
+
+    /// E_FAIL without a store, or when a property cannot be built.
+    HRESULT SetFromDevInf(const CDataStoreObject* store);
+    CPropSupport* FindProperty(std::uint32_t identifier) const;
+    /// Compares the stored names with the name in capitals.
+    CPropSupport* FindMiscProperty(const QString& name) const;
 
     std::uint16_t DataType = 0;
     std::int16_t FieldLevel = 0;
@@ -103,9 +132,11 @@ public:
     HRESULT WriteTo(platform::IStream* stream) const override;
     HRESULT ReadFrom(platform::IStream* stream) override;
 
-    QString Name;
+    int HasParamName(const QString& name) const;
+
+    QString PropertyName;
     /// Absent until the first name.
-    std::unique_ptr<QStringList> ParameterNames;
+    std::unique_ptr<QStringList> ParamNames;
 };
 
 class KAVREL_EXPORT CDataType11 : public CDevInfRecord
@@ -114,8 +145,11 @@ public:
     HRESULT WriteTo(platform::IStream* stream) const override;
     HRESULT ReadFrom(platform::IStream* stream) override;
 
+    /// Compares the stored names with the name in capitals.
+    CPropSupport11* FindMiscProperty(const QString& name) const;
+
     std::uint16_t DataType = 0;
-    std::unique_ptr<CBaseSetupArray> Properties;
+    std::unique_ptr<CBaseSetupArray> MiscProperties;
 };
 
 class KAVREL_EXPORT CSyncMLSetupSessionInfo : public CDevInfRecord
@@ -143,6 +177,11 @@ public:
     std::int32_t PrevSyncMLState = 0;
     std::int32_t CurSyncMLPackage = 0;
     std::unique_ptr<CBaseSetupArray> Sessions;
+    /// 0 created, 1 already there.
+    HRESULT CreateSessionInfoList();
+    /// The first session info of that data type, or none.
+    CSyncMLSetupSessionInfo* FindSessionInfo(std::uint16_t dataType) const;
+
     QString ChunkText;
     std::int32_t ChunkValue = 0;
     CByteStream ChunkData;
@@ -158,20 +197,58 @@ public:
     QString FolderUID;
     QString FolderType;
     QString ParentUID;
+    /// Mark A (the phone side's) and mark B (passed over by a path lookup that asks for it).
     std::int32_t Working[2] = {};
 };
 
+/// A list of OMA DS folders. A path is a sequence of folder names, each after a backslash
+/// (backslashes in front are ignored); "/" is the root's identifier. Lookups by identifier and
+/// by parent and name go through indexes that follow the list's own operations and the records
+/// added to it; a caller that changes a folder's name, identifier or parent in place calls
+/// `Reindex`.
 class KAVREL_EXPORT CSyncMLFolders : public CDevInfRecord
 {
 public:
+    CSyncMLFolders();
+    ~CSyncMLFolders() override;
+
     int Reset() override;
     HRESULT WriteTo(platform::IStream* stream) const override;
     HRESULT ReadFrom(platform::IStream* stream) override;
+
+    /// 0 created, 1 already there.
+    HRESULT CreateList();
+    /// Exact comparison.
+    CSyncMLFolderInfo* FindByUID(const QString& uid);
+    /// Without regard to case.
+    CSyncMLFolderInfo* FindByType(const QString& type) const;
+    CSyncMLFolderInfo* FindByName(const QString& name) const;
+    /// Adds a folder at the top, named by the first segment of the path, unless a folder of that
+    /// identifier exists. Always 0.
+    HRESULT AddFolder(const QString& uid, const QString& path, const QString& type);
+    /// The identifier of the folder that the path names; "/" when not found. A segment that is
+    /// not found is passed over.
+    QString ResolvePath(const QString& path);
+    /// The same below `parentUid`; with `skipMarked`, folders that bear mark B are passed over.
+    QString ResolvePathFrom(const QString& path, const QString& parentUid, bool skipMarked);
+    /// The path of a folder; a single backslash for the root or an unknown identifier. A folder
+    /// that is its own ancestor ends the walk.
+    QString GetPath(const QString& uid);
+    /// Renames an identifier, as a folder's own and as its children's parent. Always 0.
+    HRESULT ReplaceUID(const QString& oldUid, const QString& newUid);
+    void Reindex();
 
     std::unique_ptr<CBaseSetupArray> Folders;
 
 protected:
     virtual bool HasParents() const { return false; }
+
+private:
+    struct Index;
+    Index& index();
+    CSyncMLFolderInfo* folderAt(int position) const;
+
+    std::unique_ptr<Index> m_index;
 };
 
 class KAVREL_EXPORT CSyncMLHierarchyFolders : public CSyncMLFolders

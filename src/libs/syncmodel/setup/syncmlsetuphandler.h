@@ -10,6 +10,9 @@
 
 namespace syncmodel {
 
+class CSMLDeviceObject;
+class CXMLObject;
+
 /// The SyncML settings of a partner and what the SyncML engine learned of its client, in one
 /// stream: the SyncML block first, exactly as `CSyncMLSetup` stores it, then the device
 /// information from byte 16,688.
@@ -32,6 +35,18 @@ public:
 
     CSyncMLSetup& GetSetup() { return m_setup; }
     const CSyncMLSetup& GetSetup() const { return m_setup; }
+
+    /// 0 created, 1 already there.
+    HRESULT CreateStateInfo();
+    HRESULT CreateFolders();
+    /// The first record whose data type shares a bit with the mask, or none.
+    CDataStore* FindDataStoreByType(std::uint16_t mask) const;
+    CDataType11* FindDataType11ByType(std::uint16_t mask) const;
+    /// Turns the phone's device information into capability records and setup fields: DevInf
+    /// 1.2 (protocol mode 4) into one data store record for each data type, anything else into
+    /// the property and parameter masks and the extension properties of 1.1. 0; E_FAIL without
+    /// device information or when a 1.2 store cannot be built; 1 without a protocol mode.
+    HRESULT ApplyDevInf(const CSMLDeviceObject* devInf);
 
     void SetDevInfVersion(std::int16_t version);
     /// −1 without a version.
@@ -58,6 +73,10 @@ public:
     HRESULT LoadDevInf(platform::IStream* stream);
 
 private:
+    HRESULT applyDevInf12(const CSMLDeviceObject& devInf);
+    void applyDevInf11(const CSMLDeviceObject& devInf);
+    std::unique_ptr<CDataType11> vCalendarCapabilities(const CXMLObject& ctType);
+    std::unique_ptr<CDataType11> vCardCapabilities(const CXMLObject& ctType);
     HRESULT saveDevInf11(platform::IStream* stream) const;
     HRESULT saveDevInf12(platform::IStream* stream) const;
     HRESULT loadDevInf12(platform::IStream* stream);

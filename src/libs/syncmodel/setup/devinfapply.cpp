@@ -1,0 +1,327 @@
+// The phone's device information as the SyncML settings keep it.
+
+#include "syncmodel/setup/syncmlsetuphandler.h"
+
+#include "syncmodel/devinf/ctcapobject.h"
+#include "syncmodel/devinf/cttypeobject.h"
+#include "syncmodel/devinf/datastoreobject.h"
+#include "syncmodel/devinf/paramnameobject.h"
+#include "syncmodel/devinf/propnameobject.h"
+#include "syncmodel/devinf/smldeviceobject.h"
+#include "syncmodel/names/vobjectnames.h"
+
+#include <array>
+
+namespace syncmodel {
+namespace {
+
+constexpr std::int16_t kDevInf12 = 4;
+constexpr std::uint16_t kTwoWayModes = 0x3;
+constexpr std::uint16_t kVCalendarType = 0x11;
+constexpr std::uint16_t kVCardType = 0x2;
+constexpr std::uint32_t kAttendee = 0x2;
+constexpr std::uint32_t kAudioAlarm = 0x4;
+constexpr std::uint32_t kAgendaEntryTypeFlag = 0x2;
+constexpr std::uint32_t kToDoListFlag = 0x4;
+
+const QString kVCalendarCTType = u"text/x-vcalendar"_qs;
+const QString kVCardCTType = u"text/x-vcard"_qs;
+
+/// The sync modes of a store's SyncType values: two-way and slow always, "3" to "7" adding one
+/// bit each.
+std::uint16_t syncModesOf(const CDataStoreObject& store)
+{
+    std::uint16_t modes = kTwoWayModes;
+    for (const QString& type : store.SyncTypes()) {
+        bool isNumber = false;
+        const int value = type.toInt(&isNumber);
+        if (isNumber && value >= 3 && value <= 7 && type.size() == 1)
+            modes |= std::uint16_t(1u << (value - 1));
+    }
+    return modes;
+}
+
+/// −1 for a data type that has no store index.
+int storeIndexOf(std::uint16_t dataType)
+{
+    switch (dataType) {
+    case 0x1:
+    case 0x10:
+    case 0x11:
+    case 0x100:
+    case 0x200:
+    case 0x300:
+        return kCalendarStore;
+    case 0x2:
+        return kContactStore;
+    case 0x4:
+    case 0x400:
+    case 0x800:
+        return kEmailStore;
+    case 0x8:
+    case 0x40:
+        return kNotesStore;
+    case 0x20:
+        return kBookmarkStore;
+    default:
+        return -1;
+    }
+}
+
+template<typename Record>
+Record* recordAt(const CBaseSetupArray* list, int index)
+{
+    return list ? list->GetAt<Record>(index) : nullptr;
+}
+
+/// Puts the record in place of the list's first record of the same data type, or at the end.
+template<typename Record>
+void replaceOrAppend(std::unique_ptr<CBaseSetupArray>& list, std::unique_ptr<Record> record)
+{
+    CreateList(list);
+    for (int i = 0; i < list->GetSize(); ++i) {
+        const auto* existing = recordAt<Record>(list.get(), i);
+        if (existing && existing->DataType == record->DataType) {
+            list->Replace(i, std::move(record));
+            return;
+        }
+    }
+    list->Add(std::move(record));
+}
+
+using MaskAdder = void (CSyncMLSetupAccessor::*)(std::uint32_t);
+
+/// The adder of the parameter mask of the vCard properties that have one.
+MaskAdder vCardParameterMask(std::uint32_t property)
+{
+    switch (property) {
+    case 0x4:
+        return &CSyncMLSetupAccessor::AddVCardPhotoParameters;
+    case 0x10:
+        return &CSyncMLSetupAccessor::AddVCardAdrParameters;
+    case 0x20:
+        return &CSyncMLSetupAccessor::AddVCardLabelParameters;
+    case 0x40:
+        return &CSyncMLSetupAccessor::AddVCardTelParameters;
+    case 0x80:
+        return &CSyncMLSetupAccessor::AddVCardEmailParameters;
+    case 0x2000:
+        return &CSyncMLSetupAccessor::AddVCardLogoParameters;
+    case 0x40000:
+        return &CSyncMLSetupAccessor::AddVCardSoundParameters;
+    case 0x400000:
+        return &CSyncMLSetupAccessor::AddVCardKeyParameters;
+    default:
+        return nullptr;
+    }
+}
+
+/// The bits that the names of a property's parameters stand for.
+std::uint32_t parameterBits(const CPropNameObject& property, std::uint32_t bit,
+                            std::uint16_t dataType)
+{
+    std::uint32_t bits = 0;
+    const CXMLObjectArray* names = property.GetParamNames();
+    for (int i = 0; names && i < names->GetSize(); ++i) {
+        const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
+        if (!name)
+            continue;
+        const std::uint32_t parameter =
+            GetParameterIdByName(name->GetParamName(), bit, std::int16_t(dataType));
+        if (parameter != 0 && parameter != kExtensionProperty)
+            bits |= parameter;
+    }
+    return bits;
+}
+
+/// The extension property as the phone declared it, with its parameter names.
+void recordExtension(CDataType11& type, const CPropNameObject& property)
+{
+    auto record = std::make_unique<CPropSupport11>();
+    record->PropertyName = property.GetPropName();
+    const CXMLObjectArray* names = property.GetParamNames();
+    for (int i = 0; names && i < names->GetSize(); ++i) {
+        const auto* name = dynamic_cast<const CParamNameObject*>(names->GetAt(i));
+        if (!name)
+            continue;
+        if (!record->ParamNames)
+            record->ParamNames = std::make_unique<QStringList>();
+        record->ParamNames->append(name->GetParamName());
+    }
+    CreateList(type.MiscProperties);
+    type.MiscProperties->Add(std::move(record));
+}
+
+template<typename Visit>
+void forEachPropName(const CXMLObject& ctType, Visit visit)
+{
+    const auto& type = static_cast<const CCTTypeObject&>(ctType);
+    const CXMLObjectArray* properties = type.GetPropNames();
+    for (int i = 0; properties && i < properties->GetSize(); ++i) {
+        if (const auto* property = dynamic_cast<const CPropNameObject*>(properties->GetAt(i)))
+            visit(*property);
+    }
+}
+
+} // namespace
+
+HRESULT CSyncMLSetupHandler::CreateStateInfo()
+{
+    if (m_stateInfo)
+        return S_FALSE;
+    m_stateInfo = std::make_unique<CSyncMLStateInfo>();
+    return S_OK;
+}
+
+HRESULT CSyncMLSetupHandler::CreateFolders()
+{
+    if (m_folders)
+        return S_FALSE;
+    m_folders = std::make_unique<CSyncMLFolders>();
+    return S_OK;
+}
+
+CDataStore* CSyncMLSetupHandler::FindDataStoreByType(std::uint16_t mask) const
+{
+    for (int i = 0; m_dataStores && i < m_dataStores->GetSize(); ++i) {
+        CDataStore* store = recordAt<CDataStore>(m_dataStores.get(), i);
+        if (store && (store->DataType & mask))
+            return store;
+    }
+    return nullptr;
+}
+
+CDataType11* CSyncMLSetupHandler::FindDataType11ByType(std::uint16_t mask) const
+{
+    for (int i = 0; m_dataTypes && i < m_dataTypes->GetSize(); ++i) {
+        CDataType11* type = recordAt<CDataType11>(m_dataTypes.get(), i);
+        if (type && (type->DataType & mask))
+            return type;
+    }
+    return nullptr;
+}
+
+HRESULT CSyncMLSetupHandler::ApplyDevInf(const CSMLDeviceObject* devInf)
+{
+    if (!devInf)
+        return E_FAIL;
+    if (!m_devInfVersion)
+        return S_FALSE;
+    if (m_devInfVersion->GetMode() == kDevInf12)
+        return applyDevInf12(*devInf);
+    applyDevInf11(*devInf);
+    return S_OK;
+}
+
+HRESULT CSyncMLSetupHandler::applyDevInf12(const CSMLDeviceObject& devInf)
+{
+    HRESULT result = S_OK;
+    std::uint16_t allModes = 0;
+    const CXMLObjectArray* stores = devInf.GetDataStores();
+    for (int i = 0; stores && i < stores->GetSize(); ++i) {
+        const auto* store = dynamic_cast<const CDataStoreObject*>(stores->GetAt(i));
+        if (!store)
+            continue;
+        auto record = std::make_unique<CDataStore>();
+        if (record->SetFromDevInf(store) < 0) {
+            result = E_FAIL;
+            break;
+        }
+        const std::uint16_t modes = syncModesOf(*store);
+        allModes |= modes;
+        const int storeIndex = storeIndexOf(record->DataType);
+        replaceOrAppend(m_dataStores, std::move(record));
+        if (storeIndex >= 0)
+            m_setup.SetClientDataStoreSyncModes(storeIndex, modes);
+    }
+    m_setup.SetSupportedSyncModes(allModes);
+    return result;
+}
+
+std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCalendarCapabilities(const CXMLObject& ctType)
+{
+    CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
+    auto type = std::make_unique<CDataType11>();
+    type->DataType = kVCalendarType;
+    fields.SetVCalendarProperties(0);
+    fields.SetVCalendarParameters(0);
+    forEachPropName(ctType, [&](const CPropNameObject& property) {
+        const QString& name = property.GetPropName();
+        const std::uint32_t bit = GetPropertyIdByName(name, std::int16_t(kVCalendarType));
+        if (bit == 0)
+            return;
+        if (bit == kExtensionProperty) {
+            recordExtension(*type, property);
+            if (name == QString::fromUtf16(kAgendaEntryTypeExtension))
+                fields.AddCalendarExtensionFlags(kAgendaEntryTypeFlag);
+            else if (name == QString::fromUtf16(kToDoListExtension))
+                fields.AddCalendarExtensionFlags(kToDoListFlag);
+            return;
+        }
+        fields.AddVCalendarProperties(bit);
+        if (bit == kAttendee || bit == kAudioAlarm)
+            fields.AddVCalendarParameters(parameterBits(property, bit, kVCalendarType));
+    });
+    return type;
+}
+
+std::unique_ptr<CDataType11> CSyncMLSetupHandler::vCardCapabilities(const CXMLObject& ctType)
+{
+    CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
+    auto type = std::make_unique<CDataType11>();
+    type->DataType = kVCardType;
+    fields.SetVCardProperties(0);
+    fields.SetVCardAdrParameters(0);
+    fields.SetVCardLabelParameters(0);
+    fields.SetVCardEmailParameters(0);
+    fields.SetVCardTelParameters(0);
+    fields.SetVCardPhotoParameters(0);
+    fields.SetVCardSoundParameters(0);
+    fields.SetVCardKeyParameters(0);
+    fields.SetVCardLogoParameters(0);
+    forEachPropName(ctType, [&](const CPropNameObject& property) {
+        const std::uint32_t bit =
+            GetPropertyIdByName(property.GetPropName(), std::int16_t(kVCardType));
+        if (bit == 0)
+            return;
+        if (bit == kExtensionProperty) {
+            recordExtension(*type, property);
+            return;
+        }
+        fields.AddVCardProperties(bit);
+        if (MaskAdder addParameters = vCardParameterMask(bit))
+            (fields.*addParameters)(parameterBits(property, bit, kVCardType));
+    });
+    return type;
+}
+
+void CSyncMLSetupHandler::applyDevInf11(const CSMLDeviceObject& devInf)
+{
+    const CXMLObjectArray* capabilities = devInf.GetCTCaps();
+    for (int i = 0; capabilities && i < capabilities->GetSize(); ++i) {
+        const auto* capability = dynamic_cast<const CCTCapObject*>(capabilities->GetAt(i));
+        const CXMLObjectArray* types = capability ? capability->GetCTTypes() : nullptr;
+        for (int j = 0; types && j < types->GetSize(); ++j) {
+            const auto* ctType = dynamic_cast<const CCTTypeObject*>(types->GetAt(j));
+            if (!ctType)
+                continue;
+            std::unique_ptr<CDataType11> type;
+            if (ctType->GetCTType() == kVCalendarCTType)
+                type = vCalendarCapabilities(*ctType);
+            else if (ctType->GetCTType() == kVCardCTType)
+                type = vCardCapabilities(*ctType);
+            if (type)
+                replaceOrAppend(m_dataTypes, std::move(type));
+        }
+    }
+
+    std::uint16_t modes = kTwoWayModes;
+    const CXMLObjectArray* stores = devInf.GetDataStores();
+    for (int i = 0; stores && i < stores->GetSize(); ++i) {
+        if (const auto* store = dynamic_cast<const CDataStoreObject*>(stores->GetAt(i)))
+            modes |= syncModesOf(*store);
+    }
+    m_setup.SetSupportedSyncModes(modes);
+}
+
+} // namespace syncmodel

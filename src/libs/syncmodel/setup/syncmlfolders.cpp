@@ -1,0 +1,203 @@
+#include "syncmodel/setup/devinfrecords.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <utility>
+#include <vector>
+
+namespace syncmodel {
+namespace {
+
+const QString kRoot = u"/"_qs;
+constexpr QChar kSeparator = u'\\';
+constexpr int kMarkB = 1;
+
+/// The path without its leading backslashes.
+QString withoutLeadingSeparators(const QString& path)
+{
+    qsizetype start = 0;
+    while (start < path.size() && path[start] == kSeparator)
+        ++start;
+    return path.mid(start);
+}
+
+/// The next segment of a path; the rest loses it and its backslash.
+QString takeSegment(QString& rest)
+{
+    const qsizetype end = rest.indexOf(kSeparator);
+    QString segment = end < 0 ? rest : rest.left(end);
+    rest = end < 0 ? QString() : rest.mid(end + 1);
+    return segment;
+}
+
+} // namespace
+
+/// Positions in the list, in list order, by identifier and by parent and name.
+struct CSyncMLFolders::Index
+{
+    const CBaseSetupArray* list = nullptr;
+    int indexed = 0;
+    QHash<QString, std::vector<int>> byUid;
+    QHash<std::pair<QString, QString>, std::vector<int>> byParentAndName;
+};
+
+CSyncMLFolders::CSyncMLFolders() = default;
+
+CSyncMLFolders::~CSyncMLFolders() = default;
+
+int CSyncMLFolders::Reset()
+{
+    Folders.reset();
+    Reindex();
+    return 0;
+}
+
+HRESULT CSyncMLFolders::CreateList()
+{
+    return syncmodel::CreateList(Folders);
+}
+
+void CSyncMLFolders::Reindex()
+{
+    m_index.reset();
+}
+
+CSyncMLFolderInfo* CSyncMLFolders::folderAt(int position) const
+{
+    return Folders ? Folders->GetAt<CSyncMLFolderInfo>(position) : nullptr;
+}
+
+CSyncMLFolders::Index& CSyncMLFolders::index()
+{
+    const int size = Folders ? Folders->GetSize() : 0;
+    if (!m_index || m_index->list != Folders.get() || m_index->indexed > size) {
+        m_index = std::make_unique<Index>();
+        m_index->list = Folders.get();
+    }
+    // Records appended since the last lookup join the index in their order.
+    for (; m_index->indexed < size; ++m_index->indexed) {
+        const CSyncMLFolderInfo* folder = folderAt(m_index->indexed);
+        if (!folder)
+            continue;
+        m_index->byUid[folder->FolderUID].push_back(m_index->indexed);
+        m_index->byParentAndName[{folder->ParentUID, folder->FolderName}].push_back(
+            m_index->indexed);
+    }
+    return *m_index;
+}
+
+CSyncMLFolderInfo* CSyncMLFolders::FindByUID(const QString& uid)
+{
+    const auto found = index().byUid.constFind(uid);
+    if (found == index().byUid.cend())
+        return nullptr;
+    for (int position : *found) {
+        CSyncMLFolderInfo* folder = folderAt(position);
+        if (folder && folder->FolderUID == uid)
+            return folder;
+    }
+    return nullptr;
+}
+
+CSyncMLFolderInfo* CSyncMLFolders::FindByType(const QString& type) const
+{
+    for (int i = 0; Folders && i < Folders->GetSize(); ++i) {
+        CSyncMLFolderInfo* folder = folderAt(i);
+        if (folder && folder->FolderType.compare(type, Qt::CaseInsensitive) == 0)
+            return folder;
+    }
+    return nullptr;
+}
+
+CSyncMLFolderInfo* CSyncMLFolders::FindByName(const QString& name) const
+{
+    for (int i = 0; Folders && i < Folders->GetSize(); ++i) {
+        CSyncMLFolderInfo* folder = folderAt(i);
+        if (folder && folder->FolderName.compare(name, Qt::CaseInsensitive) == 0)
+            return folder;
+    }
+    return nullptr;
+}
+
+HRESULT CSyncMLFolders::AddFolder(const QString& uid, const QString& path, const QString& type)
+{
+    if (FindByUID(uid))
+        return 0;
+    if (CreateList() < 0)
+        return 0;
+    QString rest = withoutLeadingSeparators(path);
+    auto folder = std::make_unique<CSyncMLFolderInfo>();
+    folder->FolderUID = uid;
+    folder->FolderName = takeSegment(rest);
+    folder->ParentUID = kRoot;
+    folder->FolderType = type;
+    Folders->Add(std::move(folder));
+    return 0;
+}
+
+QString CSyncMLFolders::ResolvePath(const QString& path)
+{
+    return ResolvePathFrom(path, kRoot, false);
+}
+
+QString CSyncMLFolders::ResolvePathFrom(const QString& path, const QString& parentUid,
+                                        bool skipMarked)
+{
+    if (!Folders || Folders->GetSize() == 0)
+        return kRoot;
+
+    QString parent = parentUid;
+    QString rest = withoutLeadingSeparators(path);
+    while (!rest.isEmpty()) {
+        const QString segment = takeSegment(rest);
+        const auto found = index().byParentAndName.constFind({parent, segment});
+        if (found == index().byParentAndName.cend())
+            continue;
+        for (int position : *found) {
+            const CSyncMLFolderInfo* folder = folderAt(position);
+            if (!folder || folder->FolderName != segment || folder->ParentUID != parent)
+                continue;
+            if (skipMarked && folder->Working[kMarkB])
+                continue;
+            parent = folder->FolderUID;
+            if (rest.isEmpty())
+                return parent;
+            break;
+        }
+    }
+    return kRoot;
+}
+
+QString CSyncMLFolders::GetPath(const QString& uid)
+{
+    QString path;
+    QString current = uid;
+    QSet<QString> seen;
+    while (!current.isEmpty() && current != kRoot && !seen.contains(current)) {
+        seen.insert(current);
+        const CSyncMLFolderInfo* folder = FindByUID(current);
+        if (!folder)
+            break;
+        path = kSeparator + folder->FolderName + path;
+        current = folder->ParentUID;
+    }
+    return path.isEmpty() ? QString(kSeparator) : path;
+}
+
+HRESULT CSyncMLFolders::ReplaceUID(const QString& oldUid, const QString& newUid)
+{
+    for (int i = 0; Folders && i < Folders->GetSize(); ++i) {
+        CSyncMLFolderInfo* folder = folderAt(i);
+        if (!folder)
+            continue;
+        if (folder->FolderUID == oldUid)
+            folder->FolderUID = newUid;
+        else if (folder->ParentUID == oldUid)
+            folder->ParentUID = newUid;
+    }
+    Reindex();
+    return 0;
+}
+
+} // namespace syncmodel
