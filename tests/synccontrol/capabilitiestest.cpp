@@ -1,0 +1,279 @@
+// What the phone's device information becomes in the SyncML settings: DevInf 1.2 stores with
+// their properties and parameters, DevInf 1.1 masks and extensions, in text and WBXML; limits
+// beyond 16 bits, a store listed twice, and the settings saved with the profile and read back.
+
+#include "devinfdocument.h"
+
+#include "syncmodel/names/vobjectnames.h"
+#include "syncmodel/setup/commondssetup.h"
+#include "syncmodel/setup/syncmlsetuphandler.h"
+
+#include "platform/storage/memorystream.h"
+
+#include <gtest/gtest.h>
+
+using namespace syncmodel;
+using namespace synccontroltest;
+
+namespace {
+
+constexpr std::int16_t kDevInf11 = 2;
+constexpr std::int16_t kDevInf12 = 4;
+constexpr std::uint32_t kTelBit = 0x40;
+constexpr std::uint32_t kNameBit = 0x2;
+
+std::uint32_t telParameter(const char16_t* name)
+{
+    return GetParameterIdByName(QString::fromUtf16(name), kTelBit, 0x2);
+}
+
+/// The device information as the phone sends it: text, or WBXML of the same document.
+struct Form
+{
+    const char* name;
+    bool wbxml;
+};
+
+class DevInf12Test : public ::testing::TestWithParam<Form>
+{
+protected:
+    std::unique_ptr<DevInfDocument> document()
+    {
+        const QByteArray xml = dataFile("devinf12.xml");
+        if (!GetParam().wbxml)
+            return readDevInf(xml, false);
+        // The suite's own writer gives the WBXML form: its DevInf 1.2 tokens are not the same
+        // as those of the independent converter.
+        auto text = readDevInf(xml, false);
+        const CProtocolMode version(kDevInf12);
+        text->device.Write(true, text->parser.get(), &version);
+        CByteStream bytes;
+        text->device.GetOutput(bytes);
+        return readDevInf(QByteArray(reinterpret_cast<const char*>(bytes.GetData()),
+                                     bytes.GetLength()),
+                          true);
+    }
+};
+
+TEST_P(DevInf12Test, StoresPropertiesAndModes)
+{
+    auto read = document();
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    handler.SetDevInfVersion(kDevInf12);
+    ASSERT_EQ(handler.ApplyDevInf(&read->device), 0);
+
+    const CDataStore* contacts = handler.FindDataStoreByType(0x2);
+    ASSERT_NE(contacts, nullptr);
+    EXPECT_EQ(contacts->Name, u"./Contacts"_qs);
+    EXPECT_EQ(contacts->FieldLevel, 1);
+    EXPECT_EQ(contacts->Hierarchical, 1);
+    EXPECT_EQ(contacts->MaxGUIDSize, 32);
+    // Only the vCard 2.1 capability counts; its unknown property goes with the known ones.
+    ASSERT_NE(contacts->Properties, nullptr);
+    EXPECT_EQ(contacts->Properties->GetSize(), 3);
+    EXPECT_EQ(contacts->FindProperty(0x80), nullptr);
+
+    const CPropSupport* tel = contacts->FindProperty(kTelBit);
+    ASSERT_NE(tel, nullptr);
+    // Limits past 16 bits are kept as the largest, never wrapped to nothing or a cut.
+    EXPECT_EQ(tel->MaxPropertySize, 32767);
+    EXPECT_EQ(tel->MaxPropertyOccur, 32767);
+    ASSERT_NE(tel->Params, nullptr);
+    EXPECT_EQ(tel->Params->GetSize(), 2);
+    EXPECT_NE(tel->FindParam(telParameter(u"HOME")), nullptr);
+    EXPECT_EQ(tel->SupportsParams(telParameter(u"HOME") | telParameter(u"WORK")), 1);
+    EXPECT_EQ(tel->SupportsParams(telParameter(u"CELL")), 0);
+    EXPECT_EQ(tel->SupportsParams(0), 1);
+    EXPECT_EQ(tel->HasCombinedParam(), 0);
+
+    const CPropSupport* name = contacts->FindProperty(kNameBit);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->MaxPropertySize, 40);
+    EXPECT_EQ(name->NoTruncate, 1);
+    EXPECT_EQ(name->SupportsParams(telParameter(u"HOME")), 0);
+    ASSERT_NE(contacts->FindMiscProperty(u"x-nickname"_qs), nullptr);
+    EXPECT_EQ(contacts->FindProperty(0), contacts->Properties->GetAt<CPropSupport>(2));
+
+    const CDataStore* notes = handler.FindDataStoreByType(0x40);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->Properties->GetSize(), 1);
+
+    const CSyncMLSetup& setup = handler.GetSetup();
+    EXPECT_EQ(setup.GetClientDataStoreSyncModes(kContactStore), 0x43);
+    EXPECT_EQ(setup.GetClientDataStoreSyncModes(kNotesStore), 0x3);
+    // The memo store has no store index, but its modes count for the phone.
+    EXPECT_EQ(setup.GetSupportedSyncModes(), 0x4B);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DevInf12Test,
+                         ::testing::Values(Form{"xml", false}, Form{"wbxml", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DevInfApplyTest, TheSameStoresTwiceLeaveOneRecordEach)
+{
+    auto read = readDevInf(dataFile("devinf12.xml"), false);
+    CSyncMLSetupHandler handler;
+    handler.SetDevInfVersion(kDevInf12);
+    handler.ApplyDevInf(&read->device);
+    handler.GetSetup().SetClientDataStoreSyncModes(kContactStore, 0);
+    handler.ApplyDevInf(&read->device);
+    EXPECT_EQ(handler.GetDataStores()->GetSize(), 3);
+    EXPECT_EQ(handler.GetSetup().GetClientDataStoreSyncModes(kContactStore), 0x43);
+}
+
+TEST(DevInfApplyTest, WithoutDeviceInformationOrMode)
+{
+    auto read = readDevInf(dataFile("devinf12.xml"), false);
+    CSyncMLSetupHandler handler;
+    EXPECT_EQ(handler.ApplyDevInf(nullptr), E_FAIL);
+    EXPECT_EQ(handler.ApplyDevInf(&read->device), S_FALSE);
+    EXPECT_EQ(handler.GetDataStores(), nullptr);
+    EXPECT_FALSE(handler.GetSetup().IsModified());
+
+    // Without stores: DevInf 1.2 declares no modes, 1.1 the two-way ones.
+    CSMLDeviceObject empty;
+    for (const auto& [version, modes] : {std::pair{kDevInf12, 0x0}, std::pair{kDevInf11, 0x3}}) {
+        CSyncMLSetupHandler fresh;
+        fresh.SetDevInfVersion(version);
+        EXPECT_EQ(fresh.ApplyDevInf(&empty), 0);
+        EXPECT_EQ(fresh.GetSetup().GetSupportedSyncModes(), modes) << version;
+    }
+}
+
+TEST(DevInfApplyTest, ManyStoresEndInTime)
+{
+    QByteArray xml = "<DevInf xmlns=\"syncml:devinf\"><VerDTD>1.2</VerDTD><Man>Kavrel</Man>"
+                     "<Mod>K900</Mod><DevID>IMEI:1</DevID><DevTyp>phone</DevTyp>";
+    for (int i = 0; i < 10000; ++i) {
+        xml += "<DataStore><SourceRef>./S" + QByteArray::number(i)
+               + "</SourceRef><Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>"
+                 "<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>"
+                 "<SyncCap><SyncType>" + QByteArray::number(i % 9) + "</SyncType></SyncCap>"
+                 "</DataStore>";
+    }
+    xml += "</DevInf>";
+    auto read = readDevInf(xml, false);
+    ASSERT_GE(read->result, 0);
+    ASSERT_NE(read->device.GetDataStores(), nullptr);
+    ASSERT_EQ(read->device.GetDataStores()->GetSize(), 10000);
+    CSyncMLSetupHandler handler;
+    handler.SetDevInfVersion(kDevInf12);
+    EXPECT_EQ(handler.ApplyDevInf(&read->device), 0);
+    ASSERT_NE(handler.GetDataStores(), nullptr);
+    EXPECT_EQ(handler.GetDataStores()->GetSize(), 1);
+    EXPECT_EQ(handler.FindDataStoreByType(0x2)->Name, u"./S9999"_qs);
+    EXPECT_EQ(handler.GetSetup().GetSupportedSyncModes(), 0x7F);
+}
+
+class DevInf11Test : public ::testing::TestWithParam<Form>
+{
+};
+
+TEST_P(DevInf11Test, MasksAndExtensions)
+{
+    const QByteArray xml = dataFile("devinf11.xml");
+    auto read = GetParam().wbxml ? readDevInf(wbxmlOf(xml), true) : readDevInf(xml, false);
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    handler.SetDevInfVersion(kDevInf11);
+    handler.GetSetup().GetAccessor()->SetVCardEmailParameters(0x1);
+    ASSERT_EQ(handler.ApplyDevInf(&read->device), 0);
+
+    const CSyncMLSetupAccessor& fields = *handler.GetSetup().GetAccessor();
+    // "text/x-vCard" is not the vCard type: its EMAIL does not count.
+    EXPECT_EQ(fields.GetVCardProperties(), kTelBit | kNameBit);
+    EXPECT_EQ(fields.GetVCardTelParameters(), telParameter(u"HOME") | telParameter(u"CELL"));
+    EXPECT_EQ(fields.GetVCardEmailParameters(), 0u);
+    EXPECT_EQ(fields.GetVCalendarProperties(), GetPropertyIdByName(u"DTSTART"_qs, 0x11)
+                                                   | GetPropertyIdByName(u"AALARM"_qs, 0x11));
+    EXPECT_EQ(fields.GetCalendarExtensionFlags(), 0x6u);
+
+    const CDataType11* calendar = handler.FindDataType11ByType(0x11);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_NE(calendar->FindMiscProperty(QString::fromUtf16(kToDoListExtension)), nullptr);
+    const CPropSupport11* nickname = handler.FindDataType11ByType(0x2)->FindMiscProperty(
+        u"X-NICKNAME"_qs);
+    ASSERT_NE(nickname, nullptr);
+    EXPECT_EQ(nickname->HasParamName(u"SHORT"_qs), 1);
+    EXPECT_EQ(nickname->HasParamName(u"short"_qs), 0);
+    EXPECT_EQ(handler.GetSetup().GetSupportedSyncModes(), 0x47);
+    EXPECT_EQ(handler.GetSetup().GetClientDataStoreSyncModes(kContactStore), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DevInf11Test,
+                         ::testing::Values(Form{"xml", false}, Form{"wbxml", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DevInfApplyTest, SavedWithTheProfileAndReadBackEqual)
+{
+    for (const auto& [file, version] :
+         {std::pair{"devinf12.xml", kDevInf12}, std::pair{"devinf11.xml", kDevInf11}}) {
+        auto read = readDevInf(dataFile(file), false);
+        CSyncMLSetupHandler handler;
+        handler.SetDevInfVersion(version);
+        handler.ApplyDevInf(&read->device);
+
+        auto stream = platform::createMemoryStream();
+        ASSERT_GE(handler.Save(stream.get()), 0) << file;
+        CSyncMLSetupHandler loaded;
+        ASSERT_GE(loaded.Load(stream.get()), 0) << file;
+
+        QString saved, reloaded;
+        handler.Dump(&saved, true);
+        loaded.Dump(&reloaded, true);
+        EXPECT_EQ(saved, reloaded) << file;
+        EXPECT_EQ(loaded.GetSetup().GetAccessor()->GetCalendarExtensionFlags(),
+                  handler.GetSetup().GetAccessor()->GetCalendarExtensionFlags());
+    }
+}
+
+TEST(SyncMLSetupTest, SettersMarkOnlyChanges)
+{
+    CSyncMLSetup setup;
+    CSyncMLSetupAccessor& fields = *setup.GetAccessor();
+    fields.SetVCardProperties(0x41);
+    fields.SetNextNonce(u"abc"_qs);
+    setup.ClearModified();
+
+    fields.AddVCardProperties(0x40);
+    fields.SetNextNonce(u"abc"_qs);
+    fields.SetMaxDataTypeSize(kEmailStore, 0);
+    setup.SetClientDataStoreSyncModes(5, 0x3);
+    EXPECT_FALSE(setup.IsModified());
+    EXPECT_EQ(setup.GetClientDataStoreSyncModes(5), 0);
+
+    EXPECT_FALSE(fields.SetNextNonce(QString(128, u'n')));
+    EXPECT_EQ(fields.GetNextNonce(), u"abc"_qs);
+    fields.AddVCardProperties(0x2);
+    EXPECT_TRUE(setup.IsModified());
+    EXPECT_EQ(setup.block().vCardProperties, 0x43u);
+}
+
+TEST(CommonDSSetupTest, Dump)
+{
+    struct Case
+    {
+        std::uint32_t flags;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0x0, "StoreFlags           : 0x0000\n"},
+        {0x21, "StoreFlags           : 0x0021 (Remove Note CR/LFs, Replace Unicode Formatting)\n"},
+        {0x41, "StoreFlags           : 0x0041 (Remove Note CR/LFs, Unknown)\n"},
+        {0x10000, "StoreFlags           : 0x10000 (Unknown)\n"},
+    };
+    for (const Case& c : cases) {
+        CCommonDSSetup setup;
+        setup.SetStoreFlags(c.flags);
+        QString dump;
+        EXPECT_EQ(setup.Dump(&dump, false), 0);
+        EXPECT_TRUE(dump.contains(QString::fromLatin1(c.line))) << dump.toStdString();
+        EXPECT_TRUE(dump.contains(u"cbSize               : 1032 bytes\n"_qs));
+        EXPECT_TRUE(dump.contains(u"DataStore            :\n"_qs)) << dump.toStdString();
+    }
+    CCommonDSSetup setup;
+    EXPECT_EQ(setup.Dump(nullptr, true), 1);
+}
+
+} // namespace
