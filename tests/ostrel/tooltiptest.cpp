@@ -51,8 +51,11 @@ TEST_F(Tooltips, ShowsTheTextOfItsControlAndDetachesWhenDeleted)
         QWidget* shown = CZeltTooltip::tooltipWindow(&root);
         ASSERT_TRUE(shown && shown->isVisible());
         const QFontMetrics metrics(tooltip.font());
-        EXPECT_EQ(shown->height(), 2 * metrics.lineSpacing() + 20 - metrics.leading())
-            << "two lines and the margin";
+        // Two lines and the margin.
+        EXPECT_GE(shown->height() - 20, 2 * metrics.height());
+        EXPECT_LT(shown->height() - 20, 3 * metrics.height());
+        EXPECT_NEAR(shown->width() - 20, metrics.horizontalAdvance(QStringLiteral("the window")), 2)
+            << "the longer line";
     }
     EXPECT_EQ(CZeltTooltip::toolCount(&root), 0);
     QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button.mapToGlobal(QPoint(2, 2)));

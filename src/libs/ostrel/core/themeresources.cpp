@@ -7,6 +7,7 @@
 #include "styleapi/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 
 namespace ostrel {
 
@@ -113,8 +114,21 @@ QFont suiteFont(int pixelHeight, int weight)
 {
     loadPrivateFontsOnce();
     QFont font(QString::fromLatin1(styleapi::kTextFamily));
-    font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Weight(weight));
+    // The height is that of a line, ascent and descent, where a pixel size is the em's: the size
+    // is the largest whose line fits.
+    font.setPixelSize(std::max(1, pixelHeight));
+    const int line = QFontMetrics(font).height();
+    if (line > pixelHeight) {
+        font.setPixelSize(std::max(1, pixelHeight * pixelHeight / line));
+        while (font.pixelSize() < pixelHeight) {
+            QFont larger = font;
+            larger.setPixelSize(font.pixelSize() + 1);
+            if (QFontMetrics(larger).height() > pixelHeight)
+                break;
+            font = larger;
+        }
+    }
     return font;
 }
 
