@@ -254,14 +254,12 @@ inline constexpr std::int32_t kNoAlarmLead = -1;
 /// The year of birth of a birthday whose year the phone does not know.
 inline constexpr std::int32_t kUnknownBirthYear = 65535;
 
-/// One entry of the calendar server. Dates are local times; an alarm that is not valid is none.
-class IPhoneCalendarEntry : public platform::IComponent
+/// What an entry of the calendar server and one of the calendar item server have alike. Dates are
+/// local times.
+class IPhoneCalendarRecord : public platform::IComponent
 {
 public:
-    static constexpr platform::Guid kInterfaceId =
-        platform::Guid::of("{5C0F1E7A-2B6D-4A9E-8F31-C7D2E4A5B690}");
-
-    /// One of calendarentry.
+    /// One of calendarentry on the calendar server, one of itementry on the item server.
     virtual Code type(std::int32_t& type) = 0;
     virtual Code setType(std::int32_t type) = 0;
     /// 0 for one that was not stored yet.
@@ -269,7 +267,24 @@ public:
     virtual Code text(QString& text) = 0;
     virtual Code setText(const QString& text) = 0;
     virtual Code start(QDateTime& start) = 0;
+    /// The end and the alarm move with the start, keeping the entry's length and the alarm's lead.
     virtual Code setStart(const QDateTime& start) = 0;
+    /// The number of a call; ESARV_INVALID_PARAMETER when another entry is given one.
+    virtual Code phoneNumber(QString& number) = 0;
+    virtual Code setPhoneNumber(const QString& number) = 0;
+
+protected:
+    ~IPhoneCalendarRecord() = default;
+};
+
+/// One entry of the calendar server: a meeting's place in brackets at the end of its text, and an
+/// alarm at a moment of its own, none when it is not valid.
+class IPhoneCalendarEntry : public IPhoneCalendarRecord
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{5C0F1E7A-2B6D-4A9E-8F31-C7D2E4A5B690}");
+
     virtual Code alarm(QDateTime& alarm) = 0;
     virtual Code setAlarm(const QDateTime& alarm) = 0;
     /// Whether the alarm rings at its time of day rather than on its day.
@@ -279,9 +294,6 @@ public:
     /// describes, which only another way to the calendar can give an entry.
     virtual Code repeat(std::int32_t& code) = 0;
     virtual Code setRepeat(std::int32_t code) = 0;
-    /// The number of a call.
-    virtual Code phoneNumber(QString& number) = 0;
-    virtual Code setPhoneNumber(const QString& number) = 0;
 
 protected:
     ~IPhoneCalendarEntry() = default;
@@ -312,24 +324,14 @@ protected:
     ~IPhoneCalendarServer() = default;
 };
 
-/// One entry of the calendar item server. Dates are local times; the alarm comes its lead in
-/// minutes before the start, and a reminder's alarm at its start.
-class IPhoneCalendarItem : public platform::IComponent
+/// One entry of the calendar item server: its place apart from its text, and an alarm its lead in
+/// minutes before the start, a reminder's at its start.
+class IPhoneCalendarItem : public IPhoneCalendarRecord
 {
 public:
     static constexpr platform::Guid kInterfaceId =
         platform::Guid::of("{AC5E0275-C77F-44C5-850D-C0002A448A2A}");
 
-    /// One of itementry.
-    virtual Code type(std::int32_t& type) = 0;
-    virtual Code setType(std::int32_t type) = 0;
-    /// 0 for one that was not stored yet.
-    virtual Code recordId(std::int32_t& id) = 0;
-    virtual Code text(QString& text) = 0;
-    virtual Code setText(const QString& text) = 0;
-    virtual Code start(QDateTime& start) = 0;
-    /// The end moves with the start, keeping the entry's length.
-    virtual Code setStart(const QDateTime& start) = 0;
     virtual Code end(QDateTime& end) = 0;
     /// ESARV_INVALID_PARAMETER for an end before the start.
     virtual Code setEnd(const QDateTime& end) = 0;
@@ -340,7 +342,8 @@ public:
     virtual Code alarmLead(std::int32_t& minutes) = 0;
     /// ESARV_INVALID_PARAMETER for a lead that puts the alarm before the phone's earliest one.
     virtual Code setAlarmLead(std::int32_t minutes) = 0;
-    /// One of the kItemRepeat values, or a multiple of a day or a week.
+    /// One of the kItemRepeat values, or a multiple of a day or a week. ESARV_NOT_SUPPORTED_DEVICE
+    /// for a rule that none of them describes.
     virtual Code repeat(std::int32_t& hours) = 0;
     virtual Code setRepeat(std::int32_t hours) = 0;
     /// The number of occurrences; 0 for a repeat without an end.
@@ -349,9 +352,6 @@ public:
     /// The place of a meeting, apart from its text.
     virtual Code location(QString& location) = 0;
     virtual Code setLocation(const QString& location) = 0;
-    /// The number of a call.
-    virtual Code phoneNumber(QString& number) = 0;
-    virtual Code setPhoneNumber(const QString& number) = 0;
     /// Of a birthday; kUnknownBirthYear when the phone does not know it.
     virtual Code yearOfBirth(std::int32_t& year) = 0;
     virtual Code setYearOfBirth(std::int32_t year) = 0;

@@ -83,32 +83,9 @@ constexpr std::pair<std::int32_t, std::uint32_t> kAlarmModes[] = {
 
 } // namespace
 
-bool DirectCalendarItem::isBirthday() const
-{
-    return m_record.type() == kEntryBirthday || m_record.type() == kEntryAnniversary;
-}
-
-Code DirectCalendarItem::type(std::int32_t& type)
-{
-    const auto code = codeOf(kEntryCodes, m_record.type());
-    type = code.value_or(0);
-    return code ? SARV_OK : ESARV_NOT_SUPPORTED_DEVICE;
-}
-
-Code DirectCalendarItem::setType(std::int32_t type)
-{
-    const auto phoneType = typeOf(kEntryCodes, type);
-    if (!phoneType)
-        return ESARV_INVALID_PARAMETER;
-    m_record.setType(*phoneType);
-    return SARV_OK;
-}
-
-Code DirectCalendarItem::recordId(std::int32_t& id)
-{
-    id = m_record.id();
-    return SARV_OK;
-}
+DirectCalendarItem::DirectCalendarItem(CalendarRecord record)
+    : DirectCalendarRecord(kEntryCodes, std::move(record))
+{}
 
 Code DirectCalendarItem::text(QString& text)
 {
@@ -119,20 +96,6 @@ Code DirectCalendarItem::text(QString& text)
 Code DirectCalendarItem::setText(const QString& text)
 {
     m_record.setText(field::kSubject, text);
-    return SARV_OK;
-}
-
-Code DirectCalendarItem::start(QDateTime& start)
-{
-    start = m_record.start();
-    return SARV_OK;
-}
-
-Code DirectCalendarItem::setStart(const QDateTime& start)
-{
-    if (!start.isValid())
-        return ESARV_INVALID_PARAMETER;
-    m_record.setStart(start);
     return SARV_OK;
 }
 
@@ -240,20 +203,6 @@ Code DirectCalendarItem::location(QString& location)
 Code DirectCalendarItem::setLocation(const QString& location)
 {
     m_record.setText(field::kLocation, location);
-    return SARV_OK;
-}
-
-Code DirectCalendarItem::phoneNumber(QString& number)
-{
-    number = m_record.type() == kEntryCall ? m_record.text(field::kDescription) : QString();
-    return SARV_OK;
-}
-
-Code DirectCalendarItem::setPhoneNumber(const QString& number)
-{
-    if (m_record.type() != kEntryCall)
-        return ESARV_INVALID_PARAMETER;
-    m_record.setText(field::kDescription, number);
     return SARV_OK;
 }
 

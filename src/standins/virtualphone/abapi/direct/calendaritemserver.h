@@ -2,28 +2,19 @@
 
 #include "phone/api/phoneservers.h"
 #include "virtualphone/abapi/direct/directcalendar.h"
+#include "virtualphone/abapi/direct/directcalendarrecord.h"
 
 namespace virtualphone {
 
 /// An entry as the calendar item server shows it: its place apart from its text, and an alarm
 /// that keeps its lead when the start moves.
-class DirectCalendarItem : public platform::Component<phone::IPhoneCalendarItem>
+class DirectCalendarItem : public DirectCalendarRecord<phone::IPhoneCalendarItem>
 {
 public:
-    DirectCalendarItem() = default;
-    explicit DirectCalendarItem(CalendarRecord record)
-        : m_record(std::move(record))
-    {}
+    explicit DirectCalendarItem(CalendarRecord record = {});
 
-    const CalendarRecord& record() const { return m_record; }
-
-    phone::Code type(std::int32_t& type) override;
-    phone::Code setType(std::int32_t type) override;
-    phone::Code recordId(std::int32_t& id) override;
     phone::Code text(QString& text) override;
     phone::Code setText(const QString& text) override;
-    phone::Code start(QDateTime& start) override;
-    phone::Code setStart(const QDateTime& start) override;
     phone::Code end(QDateTime& end) override;
     phone::Code setEnd(const QDateTime& end) override;
     phone::Code alarmMode(std::int32_t& mode) override;
@@ -36,15 +27,8 @@ public:
     phone::Code setOccurrences(std::int32_t count) override;
     phone::Code location(QString& location) override;
     phone::Code setLocation(const QString& location) override;
-    phone::Code phoneNumber(QString& number) override;
-    phone::Code setPhoneNumber(const QString& number) override;
     phone::Code yearOfBirth(std::int32_t& year) override;
     phone::Code setYearOfBirth(std::int32_t year) override;
-
-private:
-    bool isBirthday() const;
-
-    CalendarRecord m_record;
 };
 
 /// Every entry of the calendar but its to-dos, over the same items as every other way to them.

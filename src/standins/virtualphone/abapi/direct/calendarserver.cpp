@@ -31,11 +31,6 @@ constexpr RepeatCode kRepeatCodes[] = {
     {kCalendarRepeatYearly, kRepeatYearly, 1},
 };
 
-bool isBirthday(std::uint32_t type)
-{
-    return type == kEntryBirthday || type == kEntryAnniversary;
-}
-
 /// A rule that no code describes gives none.
 const RepeatCode* repeatCodeOf(const CA_RECURRENCE_RECORD& rule)
 {
@@ -71,41 +66,14 @@ std::pair<QString, QString> textAndPlace(const QString& text)
 
 } // namespace
 
-DirectCalendarEntry::DirectCalendarEntry()
-{
-    m_record.setType(kEntryMeeting);
-}
-
 DirectCalendarEntry::DirectCalendarEntry(CalendarRecord record)
-    : m_record(std::move(record))
+    : DirectCalendarRecord(kEntryCodes, std::move(record))
     , m_alarmHasTime(m_record.alarmState() != kAlarmSilent)
 {}
 
 std::uint32_t DirectCalendarEntry::alarmState() const
 {
     return m_alarmHasTime ? kAlarmWithTone : kAlarmSilent;
-}
-
-Code DirectCalendarEntry::type(std::int32_t& type)
-{
-    const auto code = codeOf(kEntryCodes, m_record.type());
-    type = code.value_or(0);
-    return code ? SARV_OK : ESARV_NOT_SUPPORTED_DEVICE;
-}
-
-Code DirectCalendarEntry::setType(std::int32_t type)
-{
-    const auto phoneType = typeOf(kEntryCodes, type);
-    if (!phoneType)
-        return ESARV_INVALID_PARAMETER;
-    m_record.setType(*phoneType);
-    return SARV_OK;
-}
-
-Code DirectCalendarEntry::recordId(std::int32_t& id)
-{
-    id = m_record.id();
-    return SARV_OK;
 }
 
 Code DirectCalendarEntry::text(QString& text)
@@ -127,20 +95,6 @@ Code DirectCalendarEntry::setText(const QString& text)
     const auto [subject, place] = textAndPlace(text);
     m_record.setText(field::kSubject, subject);
     m_record.setText(field::kLocation, place);
-    return SARV_OK;
-}
-
-Code DirectCalendarEntry::start(QDateTime& start)
-{
-    start = m_record.start();
-    return SARV_OK;
-}
-
-Code DirectCalendarEntry::setStart(const QDateTime& start)
-{
-    if (!start.isValid())
-        return ESARV_INVALID_PARAMETER;
-    m_record.setStart(start);
     return SARV_OK;
 }
 
@@ -173,7 +127,7 @@ Code DirectCalendarEntry::setAlarmHasTime(bool hasTime)
 Code DirectCalendarEntry::repeat(std::int32_t& code)
 {
     // The phone repeats every birthday yearly.
-    if (isBirthday(m_record.type())) {
+    if (isBirthday()) {
         code = kCalendarRepeatYearly;
         return SARV_OK;
     }
@@ -187,22 +141,8 @@ Code DirectCalendarEntry::setRepeat(std::int32_t code)
     const auto row = std::ranges::find(kRepeatCodes, code, &RepeatCode::code);
     if (row == std::end(kRepeatCodes))
         return ESARV_INVALID_PARAMETER;
-    if (!isBirthday(m_record.type()))
+    if (!isBirthday())
         m_record.setRule({.type = row->type, .interval = row->interval});
-    return SARV_OK;
-}
-
-Code DirectCalendarEntry::phoneNumber(QString& number)
-{
-    number = m_record.type() == kEntryCall ? m_record.text(field::kDescription) : QString();
-    return SARV_OK;
-}
-
-Code DirectCalendarEntry::setPhoneNumber(const QString& number)
-{
-    if (m_record.type() != kEntryCall)
-        return ESARV_INVALID_PARAMETER;
-    m_record.setText(field::kDescription, number);
     return SARV_OK;
 }
 

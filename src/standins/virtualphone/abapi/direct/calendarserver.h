@@ -2,39 +2,29 @@
 
 #include "phone/api/phoneservers.h"
 #include "virtualphone/abapi/direct/directcalendar.h"
+#include "virtualphone/abapi/direct/directcalendarrecord.h"
 
 namespace virtualphone {
 
 /// An entry as the calendar server shows it: a meeting's place in brackets after its text, and
 /// an alarm at a moment of its own.
-class DirectCalendarEntry : public platform::Component<phone::IPhoneCalendarEntry>
+class DirectCalendarEntry : public DirectCalendarRecord<phone::IPhoneCalendarEntry>
 {
 public:
-    DirectCalendarEntry();
-    explicit DirectCalendarEntry(CalendarRecord record);
+    explicit DirectCalendarEntry(CalendarRecord record = {});
 
-    const CalendarRecord& record() const { return m_record; }
-
-    phone::Code type(std::int32_t& type) override;
-    phone::Code setType(std::int32_t type) override;
-    phone::Code recordId(std::int32_t& id) override;
     phone::Code text(QString& text) override;
     phone::Code setText(const QString& text) override;
-    phone::Code start(QDateTime& start) override;
-    phone::Code setStart(const QDateTime& start) override;
     phone::Code alarm(QDateTime& alarm) override;
     phone::Code setAlarm(const QDateTime& alarm) override;
     phone::Code alarmHasTime(bool& hasTime) override;
     phone::Code setAlarmHasTime(bool hasTime) override;
     phone::Code repeat(std::int32_t& code) override;
     phone::Code setRepeat(std::int32_t code) override;
-    phone::Code phoneNumber(QString& number) override;
-    phone::Code setPhoneNumber(const QString& number) override;
 
 private:
     std::uint32_t alarmState() const;
 
-    CalendarRecord m_record;
     bool m_alarmHasTime = true;
 };
 
