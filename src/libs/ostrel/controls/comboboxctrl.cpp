@@ -59,8 +59,8 @@ public:
         int height = metrics.height() + 2;
         if (!index.data(Qt::DecorationRole).value<QIcon>().isNull())
             height = std::max(height, option.decorationSize.height());
-        const int width = kTextIndent + metrics.horizontalAdvance(index.data().toString());
-        return QSize(width, height);
+        // The list is as wide as the box; a row too long for it shows its tooltip.
+        return QSize(kTextIndent, height);
     }
 };
 
@@ -142,13 +142,19 @@ void CZeltComboBoxCtrl::SizeToContent()
     }
     const int width = strip.empty() ? 0 : combo->width();
     combo->resize(width, height);
-    placeEditField();
+    placeParts();
 }
 
-void CZeltComboBoxCtrl::placeEditField()
+void CZeltComboBoxCtrl::placeParts()
 {
+    QComboBox* combo = comboBox();
+    if (!combo || !m_skin)
+        return;
+    // The drop list is as wide as the box, as long rows have their tooltip.
+    if (QWidget* list = combo->view()->window(); list && list != combo->window())
+        list->setMaximumWidth(std::max(combo->width(), 1));
     QLineEdit* edit = editWindow();
-    if (!edit || !m_skin)
+    if (!edit)
         return;
     const CZeltComboBoxStateSkin& normal = m_skin->state(kComboNormal);
     const int width = m_hWnd->width() - pieceWidth(normal.right()) - kEditRightMargin;
@@ -251,7 +257,7 @@ bool CZeltComboBoxCtrl::WindowProc(QEvent* event)
     case QEvent::LayoutRequest:
         // The combo box places its edit field as it lays itself out; ours follows.
         QMetaObject::invokeMethod(
-            this, [this] { placeEditField(); }, Qt::QueuedConnection);
+            this, [this] { placeParts(); }, Qt::QueuedConnection);
         return false;
     default:
         return false;

@@ -62,7 +62,8 @@ protected:
 
 private:
     void setState(EComboBoxState state);
-    void placeEditField();
+    /// The edit field between the caps, and the drop list as wide as the box.
+    void placeParts();
     void attachDropList();
 
     std::unique_ptr<CZeltComboBoxSkin> m_ownedSkin;

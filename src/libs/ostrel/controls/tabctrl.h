@@ -69,12 +69,15 @@ protected:
     bool WindowProc(QEvent* event) override;
     bool OnMessage(platform::MessageEvent* message) override;
     void OnPaint(QPaintEvent* event) override;
-    void OnRepaint(platform::MessageEvent* message) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The skin's look while the skin is valid, the tab widget's own otherwise.
+    void applyLook();
+    void restoreStockLook(QTabWidget* tabs);
     void relayout();
     void placePages();
+    QRect bodyRect() const;
     bool onMousePress(QMouseEvent* event);
     bool onKeyPress(QKeyEvent* event);
     QStackedWidget* pages() const;
@@ -82,6 +85,8 @@ private:
     CZeltTabLayout m_layout;
     int m_lastSelection = -1;
     bool m_placing = false;
+    bool m_skinned = false;
+    QMetaObject::Connection m_selectionWatch;
 };
 
 } // namespace ostrel

@@ -1,0 +1,169 @@
+// Tab controls: the strip's rows, the pages below them, the skin's pieces and the body's colour.
+
+#include "controlfixture.h"
+
+#include "ostrel/controls/tabctrl.h"
+
+#include "support/wait.h"
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace ostrel;
+using namespace ostreltest;
+
+namespace {
+
+constexpr std::uint32_t kMultiLine = 0x50010200;
+constexpr std::uint32_t kSingleLine = 0x50010000;
+
+CZeltTabSkinDef testDefinition()
+{
+    CZeltTabSkinDef definition;
+    for (int slot = 0; slot < CZeltTabSkinDef::kSlotCount; ++slot)
+        definition.m_nBitmapIds[std::size_t(slot)] = 6500 + std::uint32_t(slot);
+    definition.m_clrText = 0x000000;
+    definition.m_clrSelectedText = 0xFFFFFF;
+    return definition;
+}
+
+class Tabs : public ControlTest
+{
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        skin.SetSkinDef(testDefinition());
+        skin.Load();
+    }
+    QTabWidget* add(std::uint32_t style, const QStringList& titles, QSize size = {300, 160})
+    {
+        tabs = new QTabWidget(&parent);
+        tabs->setGeometry(QRect(QPoint(10, 10), size));
+        for (const QString& title : titles)
+            tabs->addTab(new QWidget, title);
+        setWindowStyle(tabs, style);
+        control.SetSkin(&skin);
+        EXPECT_TRUE(control.SubclassWindow(tabs));
+        return tabs;
+    }
+    QRect rectOf(int index) const
+    {
+        QRect rectangle;
+        control.GetItemRect(index, rectangle);
+        return rectangle;
+    }
+
+    CZeltTabSkin skin;
+    CZeltTabCtrl control;
+    QTabWidget* tabs = nullptr;
+};
+
+const QStringList kFour = {QStringLiteral("General"), QStringLiteral("Contacts"),
+                           QStringLiteral("Calendar"), QStringLiteral("Notes")};
+const QStringList kEight = {QStringLiteral("General"),   QStringLiteral("Contacts"),
+                            QStringLiteral("Calendar"),  QStringLiteral("Notes"),
+                            QStringLiteral("Bookmarks"), QStringLiteral("Messages"),
+                            QStringLiteral("Files"),     QStringLiteral("Advanced")};
+
+} // namespace
+
+TEST_F(Tabs, OneRowOfTabsAtLeastFiftyWideAndTwentyFourHigh)
+{
+    add(kSingleLine, {QStringLiteral("A"), QStringLiteral("Contacts and groups")});
+    EXPECT_EQ(control.GetRowCount(), 1);
+    EXPECT_EQ(rectOf(0).width(), 50);
+    EXPECT_EQ(rectOf(0).height(), 24);
+    EXPECT_GT(rectOf(1).width(), 50);
+    EXPECT_EQ(rectOf(1).left(), rectOf(0).left() + rectOf(0).width());
+    EXPECT_FALSE(tabs->tabBar()->isVisible()) << "the strip is the control's";
+    EXPECT_EQ(windowStyle(tabs) & CZeltTabCtrl::TCS_OWNERDRAWFIXED,
+              CZeltTabCtrl::TCS_OWNERDRAWFIXED);
+}
+
+TEST_F(Tabs, EightTabsInANarrowSheetMakeTwoRowsAndEachOpensItsPage)
+{
+    add(kMultiLine, kEight, {330, 200});
+    parent.show();
+    ASSERT_EQ(control.GetRowCount(), 2);
+    const int bottom = control.layout().GetStripBottom();
+    EXPECT_EQ(bottom, 2 + 2 * 24);
+    for (int index = 0; index < 8; ++index) {
+        const QRect rectangle = rectOf(index);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, rectangle.center());
+        EXPECT_EQ(tabs->currentIndex(), index);
+        EXPECT_EQ(rectOf(index).top() + 24, bottom) << "the selected row lies next to the body";
+        ASSERT_TRUE(support::waitUntil([&] { return tabs->currentWidget()->isVisible(); }));
+        EXPECT_GE(tabs->currentWidget()->mapTo(tabs, QPoint(0, 0)).y(), bottom)
+            << "its page lies below the strip";
+    }
+    // Each row fills the width.
+    int rowEnd = 0;
+    for (int index = 0; index < 8; ++index)
+        rowEnd = std::max(rowEnd, rectOf(index).left() + rectOf(index).width());
+    EXPECT_EQ(rowEnd, 330 - 2);
+    EXPECT_EQ(control.HitTest(QPoint(1, 1)), -1);
+}
+
+TEST_F(Tabs, TheBodysColourIsTheSelectedMiddlesCornerAsAColorref)
+{
+    add(kSingleLine, kFour);
+    EXPECT_EQ(sendSkinMessage(tabs, kGetBackgroundColourMessage), 0x563412);
+    EXPECT_EQ(pixelOf(tabs, {150, 120}), 0x123456u) << "the body's fill";
+
+    CZeltTabSkinDef withoutMiddle = testDefinition();
+    withoutMiddle.m_nBitmapIds[CZeltTabSkinDef::kSelectedMiddle] = 6999;
+    CZeltTabSkin other;
+    other.SetSkinDef(withoutMiddle);
+    other.Load();
+    EXPECT_EQ(other.GetBackgroundColor(), 0x00F0E6E6u);
+    EXPECT_FALSE(other.IsValid());
+
+    CZeltTabCtrl bare;
+    auto* plain = new QTabWidget(&parent);
+    bare.SubclassWindow(plain);
+    EXPECT_EQ(sendSkinMessage(plain, kGetBackgroundColourMessage), 0) << "no skin";
+}
+
+TEST_F(Tabs, ARowsPiecesAndSeparatorsFollowTheSelection)
+{
+    add(kSingleLine, kFour);
+    tabs->setCurrentIndex(1);
+    const QImage picture = pictureOf(tabs);
+    auto pixel = [&](QPoint at) { return picture.pixel(at) & 0xFFFFFF; };
+    const QRect first = rectOf(0);
+    const QRect selected = rectOf(1);
+    const QRect third = rectOf(2);
+    const QRect last = rectOf(3);
+    EXPECT_EQ(pixel({first.left() - 1, first.top() + 5}), shown(0x000010)) << "left end";
+    EXPECT_EQ(pixel({first.left() + 20, first.top() + 5}), shown(0x000020)) << "middle";
+    EXPECT_EQ(pixel({first.right(), first.top() + 1}), shown(0x404000))
+        << "the separator before the selected tab, from its top";
+    EXPECT_EQ(pixel({selected.left() + 10, selected.top() + 1}), shown(0x002000));
+    EXPECT_EQ(pixel({selected.right(), selected.top() + 1}), shown(0x505000));
+    EXPECT_EQ(pixel({third.right(), third.top() + 5}), shown(0x606000));
+    EXPECT_EQ(pixel({last.right() - 1, last.top() + 5}), shown(0x000030)) << "right end";
+    EXPECT_EQ(pixel({1, 100}), shown(0x0a0000)) << "the body's left edge";
+}
+
+TEST_F(Tabs, AMissingPieceLeavesTheStockLook)
+{
+    CZeltTabSkinDef broken = testDefinition();
+    broken.m_nBitmapIds[CZeltTabSkinDef::kTabMiddle] = 6999;
+    skin.SetSkinDef(broken);
+    skin.Load();
+    CZeltTabSkin fresh;
+    fresh.SetSkinDef(broken);
+    fresh.Load();
+    tabs = new QTabWidget(&parent);
+    tabs->addTab(new QWidget, QStringLiteral("General"));
+    control.SetSkin(&fresh);
+    ASSERT_TRUE(control.SubclassWindow(tabs));
+    parent.show();
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+    QRect rectangle;
+    EXPECT_TRUE(control.GetItemRect(0, rectangle));
+    EXPECT_EQ(rectangle, tabs->tabBar()->tabRect(0).translated(tabs->tabBar()->pos()));
+}
