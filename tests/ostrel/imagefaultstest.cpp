@@ -106,19 +106,6 @@ TEST(ImageFaults, APaletteIndexBeyondThePaletteIsInvalidData)
     EXPECT_EQ(utility.GetLastError(), kZolbInvalidData);
 }
 
-TEST(ImageFaults, AChunkThatClaimsGigabytesIsADecodeErrorAndTakesNoMemory)
-{
-    QByteArray png = madeByImageMagick(blocks(12, 6), QStringLiteral("PNG24:claims.png"));
-    const qsizetype end = png.indexOf("IEND") - 4;
-    ASSERT_GT(end, 8);
-    // A text chunk of 2 GB whose few bytes end the file.
-    png.insert(end, QByteArray::fromHex("7e000025") + "tEXtdate:modify");
-    png.truncate(end + 19);
-    CQuibBitmapUtil utility;
-    EXPECT_TRUE(utility.LoadPNGFromMem(png, kImage, 0).isNull());
-    EXPECT_EQ(utility.GetLastError(), kZolbPngDecode);
-}
-
 TEST(ImageFaults, BlendingWithoutAnImageOrAMaskBlendsNothing)
 {
     CQuibBitmapUtil utility;

@@ -9,6 +9,7 @@
 
 #include <png.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,29 @@ bool hasSignature(const QByteArray& head)
     return head.size() >= qsizetype(kSignatureSize)
            && png_sig_cmp(reinterpret_cast<png_const_bytep>(head.constData()), 0, kSignatureSize)
                   == 0;
+}
+
+/// Whether the image that the header describes can come out of data of that size. Deflate makes
+/// at most 1032 bytes of one, so a few bytes that claim a large image are damaged: they are refused
+/// before libpng takes the memory for all the rows that they claim.
+bool fitsItsData(QByteArrayView head, qint64 size)
+{
+    constexpr qsizetype kHeaderEnd = 8 + 8 + 13;
+    constexpr double kDeflateRatio = 1032.0;
+    if (head.size() < kHeaderEnd || head.sliced(12, 4) != "IHDR")
+        return true; // libpng judges what is no header
+    auto word = [&](qsizetype at) {
+        return double(std::uint32_t(std::uint8_t(head[at])) << 24 | std::uint8_t(head[at + 1]) << 16
+                      | std::uint8_t(head[at + 2]) << 8 | std::uint8_t(head[at + 3]));
+    };
+    const int depth = std::uint8_t(head[24]);
+    // The samples of a pixel by colour type: grey, -, colour, palette, grey and alpha, -, RGBA.
+    constexpr int kSamples[] = {1, 0, 3, 1, 2, 0, 4};
+    const int type = std::uint8_t(head[25]);
+    const int samples = type < int(std::size(kSamples)) ? kSamples[type] : 0;
+    // Each row starts with its filter byte.
+    const double rows = word(20) * (std::ceil(word(16) * samples * depth / 8.0) + 1);
+    return rows <= kDeflateRatio * double(size);
 }
 
 /// What the rows of one image turn into: colours and, for four-byte pixels, 255 - alpha.
@@ -129,6 +153,10 @@ QImage CQuibBitmapUtil::LoadPNGFromMem(const QByteArray& data, int type, int ind
 {
     if (!hasSignature(data))
         return {};
+    if (!fitsItsData(data, data.size())) {
+        m_lastError = kZolbPngDecode;
+        return {};
+    }
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, errorExit, silentWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -152,8 +180,14 @@ QImage CQuibBitmapUtil::LoadPNGFile(const QString& fileName, int type, int index
         m_lastError = kZolbCannotOpen;
         return {};
     }
-    if (!hasSignature(file.read(kSignatureSize)))
+    const QByteArray head = file.peek(64);
+    if (!hasSignature(head))
         return {};
+    if (!fitsItsData(head, file.size())) {
+        m_lastError = kZolbPngDecode;
+        return {};
+    }
+    file.skip(kSignatureSize);
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, errorExit, silentWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
