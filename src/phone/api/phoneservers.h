@@ -120,7 +120,7 @@ class IPhoneNote : public platform::IComponent
 {
 public:
     static constexpr platform::Guid kInterfaceId =
-        platform::Guid::of("{93AB364D-A955-4E1C-896D-1A9AB73462DF}");
+        platform::Guid::of("{B6EE107F-8095-438D-9391-E52A6B2487C2}");
 
     virtual Code attribute(std::int32_t& attribute) = 0;
     virtual Code text(QString& text) = 0;
@@ -129,6 +129,10 @@ public:
 protected:
     ~IPhoneNote() = default;
 };
+
+/// Makes a note that no server holds yet, as IPhoneNoteServer::newNote() does.
+inline constexpr platform::Guid kNewNoteClass =
+    platform::Guid::of("{A9A7E1E4-663A-489C-81A5-ECA2834CD8EE}");
 
 inline constexpr platform::Guid kPhoneNoteServerClass =
     platform::Guid::of("{5BE444AE-C4FF-48F1-960F-71BE661BD984}");
@@ -162,8 +166,10 @@ class IPhoneTodo : public platform::IComponent
 {
 public:
     static constexpr platform::Guid kInterfaceId =
-        platform::Guid::of("{6475B282-31F1-47BA-8C97-6ECF64141D2B}");
+        platform::Guid::of("{09828608-5D68-481D-B4E1-0255FEBDF331}");
 
+    /// 0 for a to-do that may be changed.
+    virtual Code attribute(std::int32_t& attribute) = 0;
     virtual Code priority(std::int32_t& priority) = 0;
     virtual Code setPriority(std::int32_t priority) = 0;
     virtual Code text(QString& text) = 0;
@@ -359,6 +365,10 @@ public:
 protected:
     ~IPhoneCalendarItem() = default;
 };
+
+/// Makes an entry that no server holds yet, as IPhoneCalendarItemServer::newItem() does.
+inline constexpr platform::Guid kNewCalendarItemClass =
+    platform::Guid::of("{6CCD435E-41EB-4D86-B27E-BE7DF588A08A}");
 
 inline constexpr platform::Guid kPhoneCalendarItemServerClass =
     platform::Guid::of("{C43B53E2-0D23-451D-A2F8-E7D40CCDE576}");

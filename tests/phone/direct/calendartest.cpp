@@ -48,7 +48,9 @@ protected:
 
     std::int32_t addItem(std::int32_t type, const QString& text, const QDateTime& start)
     {
-        const ItemPtr item = items->newItem();
+        // As a new entry is made when it is not asked of the server.
+        const auto item = platform::createComponent(kNewCalendarItemClass).as<IPhoneCalendarItem>();
+        EXPECT_TRUE(item);
         EXPECT_EQ(item->setType(type), SARV_OK);
         EXPECT_EQ(item->setText(text), SARV_OK);
         EXPECT_EQ(item->setStart(start), SARV_OK);

@@ -187,7 +187,8 @@ TEST_F(Direct, NotesAreListedFetchedByTheIdThatAddingGaveChangedAndRemoved)
     ASSERT_EQ(notes->list(ids), SARV_OK);
     ASSERT_EQ(ids.size(), 3u);
 
-    const auto made = notes->newNote();
+    const auto made = platform::createComponent(kNewNoteClass).as<IPhoneNote>();
+    ASSERT_TRUE(made);
     ASSERT_EQ(made->setText(u"Einkaufen: Äpfel, Brot und viel mehr"_qs), SARV_OK);
     std::int32_t id = 0;
     ASSERT_EQ(notes->add(made.get(), id), SARV_OK);
@@ -245,6 +246,9 @@ TEST_F(Direct, ToDosKeepTheirTextPriorityStatusDueDateAndAlarm)
     fetched->status(status);
     fetched->dueDate(fetchedDue);
     fetched->recordId(recordId);
+    std::int32_t attribute = -1;
+    fetched->attribute(attribute);
+    EXPECT_EQ(attribute, 0);
     EXPECT_EQ(text, u"Steuererklärung");
     EXPECT_EQ(priority, 2);
     EXPECT_EQ(lead, 30);

@@ -19,6 +19,10 @@ platform::IComponent* kavrelCreateComponent(const platform::Guid& classId)
         return (new virtualphone::CalendarServer)->identity();
     if (classId == phone::kPhoneCalendarItemServerClass)
         return (new virtualphone::CalendarItemServer)->identity();
+    if (classId == phone::kNewNoteClass)
+        return (new virtualphone::DirectNote)->identity();
+    if (classId == phone::kNewCalendarItemClass)
+        return (new virtualphone::DirectCalendarItem)->identity();
     if (classId == phone::kPhoneInfoObjectClass)
         return (new virtualphone::PhoneInfoObject)->identity();
     return nullptr;

@@ -49,6 +49,12 @@ void DirectTodo::setField(std::uint32_t subType, Field::Value value)
         m_entry.add(subType, std::move(value));
 }
 
+Code DirectTodo::attribute(std::int32_t& attribute)
+{
+    attribute = 0;
+    return SARV_OK;
+}
+
 Code DirectTodo::priority(std::int32_t& priority)
 {
     priority = std::int32_t(number(field::kPriority));

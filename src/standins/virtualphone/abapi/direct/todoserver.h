@@ -14,6 +14,7 @@ public:
 
     const CalendarEntry& entry() const { return m_entry; }
 
+    phone::Code attribute(std::int32_t& attribute) override;
     phone::Code priority(std::int32_t& priority) override;
     phone::Code setPriority(std::int32_t priority) override;
     phone::Code text(QString& text) override;
