@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace logml {
+
+class CLogObject;
+
+/// The elements of a log in order, kept in blocks so that an element is reached and inserted at
+/// any position in logarithmic time: a log read back in sort order does not move the whole list
+/// for each element.
+class ElementStore
+{
+public:
+    ElementStore();
+    ~ElementStore();
+    ElementStore(const ElementStore&) = delete;
+    ElementStore& operator=(const ElementStore&) = delete;
+
+    int size() const { return m_size; }
+    CLogObject* at(int index) const;
+    /// 0 <= index <= size.
+    void insert(int index, std::unique_ptr<CLogObject> element);
+    void append(std::unique_ptr<CLogObject> element) { insert(m_size, std::move(element)); }
+    /// Deletes every element, keeping the empty places.
+    void deleteElements();
+    void clear();
+
+private:
+    using Block = std::vector<std::unique_ptr<CLogObject>>;
+
+    /// The block that holds `index`, and the index within it.
+    std::pair<std::size_t, int> locate(int index) const;
+    void addToCount(std::size_t block, int delta);
+    void rebuildCounts();
+    void splitIfFull(std::size_t block);
+
+    std::vector<Block> m_blocks;
+    /// A Fenwick tree over the blocks' sizes.
+    std::vector<int> m_counts;
+    int m_size = 0;
+};
+
+} // namespace logml

@@ -1,0 +1,161 @@
+#include "logml/logobjectptrarray.h"
+
+#include <QHash>
+
+namespace logml {
+namespace {
+
+bool isWarning(std::int16_t type)
+{
+    return type == kLogWrn || type == kLogWrnUpd || type == kLogWrnDev;
+}
+
+bool isChange(std::int16_t type)
+{
+    return type == kLogAdd || type == kLogMod || type == kLogDel;
+}
+
+void relabelAsRepeat(CLogObject& repeat)
+{
+    const QString code =
+        QString::number(std::uint32_t(repeat.m_nValue3), 16).toUpper().rightJustified(8, u'0');
+    repeat.m_nType = kLogDbg;
+    repeat.m_strTitle = u"[ACTWRN] "_qs + repeat.m_strTitle;
+    repeat.m_strText1 += u"\r\n\r\n"_qs + repeat.m_strText2 + u"\r\n\r\n0x"_qs + code;
+}
+
+} // namespace
+
+CLogObjectPtrArray::CLogObjectPtrArray() = default;
+
+CLogObjectPtrArray::~CLogObjectPtrArray()
+{
+    RemoveAll();
+    m_bModified = false;
+}
+
+CLogObject* CLogObjectPtrArray::GetAt(int index) const
+{
+    return m_elements.at(index);
+}
+
+int CLogObjectPtrArray::Add(std::unique_ptr<CLogObject> element)
+{
+    m_bModified = true;
+    const std::int16_t type = element ? element->m_nType : std::int16_t(kLogInf);
+    if (element && isWarning(type)) {
+        element->m_nValue1 |= 1;
+        ++m_nWarnings;
+    } else if (isChange(type)) {
+        ++m_nChanges;
+    }
+    const int index = m_elements.size();
+    m_elements.append(std::move(element));
+    if (type == kLogWrn)
+        m_warningIndexes.push_back(std::uint32_t(index));
+    return index;
+}
+
+int CLogObjectPtrArray::InsertSorted(std::unique_ptr<CLogObject> element, int low, int high)
+{
+    if (!element)
+        return -1;
+    if (low == -1)
+        low = 0;
+    if (high == -1)
+        high = GetSize();
+    if (!element->m_bSortKeyValid || GetSize() == 0)
+        return Add(std::move(element));
+    if (GetSize() == 1) {
+        if (GetAt(0)->CompareSortKey(*element) == -1) {
+            m_elements.insert(0, std::move(element));
+            return 0;
+        }
+        return Add(std::move(element));
+    }
+    for (;;) {
+        const int middle = low + (high - low) / 2;
+        const CLogObject* probe = GetAt(middle);
+        const int order = probe ? probe->CompareSortKey(*element) : 1;
+        if (order == 0 || (order == -1 && high - low <= 1)) {
+            m_elements.insert(middle, std::move(element));
+            return middle;
+        }
+        if (order == 1 && high - low <= 1) {
+            m_elements.insert(middle + 1, std::move(element));
+            return middle + 1;
+        }
+        if (order == -1)
+            high = middle;
+        else
+            low = middle;
+    }
+}
+
+void CLogObjectPtrArray::RemoveAll()
+{
+    m_bModified = true;
+    m_nWarnings = 0;
+    m_nChanges = 0;
+    m_bWarningsMerged = false;
+    m_warningIndexes.clear();
+    m_elements.clear();
+}
+
+int CLogObjectPtrArray::DeleteAll()
+{
+    m_elements.deleteElements();
+    return GetSize();
+}
+
+int CLogObjectPtrArray::MergeDuplicateWarnings(bool relabel)
+{
+    // The first warning of each title and first text, found through an index so that merging
+    // costs one pass over the warnings.
+    QHash<std::pair<QString, QString>, CLogObject*> firsts;
+    std::vector<std::uint32_t> kept;
+    int merged = 0;
+    for (const std::uint32_t index : m_warningIndexes) {
+        CLogObject* warning = GetAt(int(index));
+        if (!warning) {
+            kept.push_back(index);
+            continue;
+        }
+        const auto key = std::pair(warning->m_strTitle, warning->m_strText1);
+        CLogObject*& first = firsts[key];
+        if (!first) {
+            first = warning;
+            kept.push_back(index);
+            continue;
+        }
+        if (first->m_nValue3 == 0)
+            first->m_nValue3 = warning->m_nValue3;
+        if (relabel)
+            relabelAsRepeat(*warning);
+        ++merged;
+    }
+    m_warningIndexes = std::move(kept);
+    m_bWarningsMerged = true;
+    return merged;
+}
+
+int CLogObjectPtrArray::GetWarningCount()
+{
+    if (!m_bWarningsMerged)
+        MergeDuplicateWarnings(false);
+    return int(m_warningIndexes.size());
+}
+
+QString CLogObjectPtrArray::GetFileName()
+{
+    for (int index = 0; m_strFileName.isEmpty() && index < GetSize(); ++index) {
+        const CLogObject* element = GetAt(index);
+        if (element && element->m_nType == kLogFName) {
+            m_strFileName = element->m_strTitle;
+            break;
+        }
+    }
+    return m_strFileName;
+}
+
+} // namespace logml
