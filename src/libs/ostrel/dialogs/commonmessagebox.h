@@ -3,6 +3,8 @@
 #include "ostrel/imaging/bitmaputil.h"
 #include "ostrel/skin/zeltwindow.h"
 
+#include "platform/resources/dialogtemplate.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -54,8 +56,11 @@ public:
     CZeltCommonMessageBox(const QString& text, const QString& caption, std::uint32_t type);
     ~CZeltCommonMessageBox() override;
 
-    /// Builds the dialog, not yet shown; Show runs it.
-    std::unique_ptr<QDialog> CreateDialog(QWidget* owner);
+    /// The dialog of the box, laid out and ready to run, but not shown; it lives as long as the
+    /// box. Show runs it.
+    QDialog* CreateDialog(QWidget* owner);
+    /// The dialog's template: four buttons, OK, Yes, No and Cancel, in a box of 188 × 62 units.
+    static platform::DialogTemplate CreateDialogTemplate();
 
 protected:
     bool WindowProc(QEvent* event) override;
@@ -63,10 +68,15 @@ protected:
 private:
     struct Parts;
 
-    void OnInitDialog(QDialog* dialog);
+    static int ShowHere(QWidget* owner, const QString& text, const QString& caption,
+                        std::uint32_t type);
+    void OnInitDialog();
     void CreateButtons();
+    /// The system icon id of the type's icon kind; 0 for none.
     std::uint32_t SetDialogIcon() const;
     void ArrangeButtons(int buttonWidth, int buttonHeight);
+    void CreateTextAndIcon();
+    void EndDialog(int id);
     void FreeResources();
 
     static COLORREF m_clrText;

@@ -1,0 +1,441 @@
+#include "ostrel/dialogs/commonmessagebox.h"
+
+#include "ostrel/controls/commonbuttonctrl.h"
+#include "ostrel/controls/staticctrl.h"
+#include "ostrel/controls/staticskins.h"
+#include "ostrel/core/reshandler.h"
+#include "ostrel/core/themeresources.h"
+#include "ostrel/core/zeltlib.h"
+#include "ostrel/dialogs/centerwindow.h"
+#include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/frame/windowbackground.h"
+#include "ostrel/skin/resourcemanager.h"
+#include "ostrel/skin/skinmessages.h"
+#include "ostrel/skin/zeltbitmap.h"
+
+#include "platform/messages/messageevent.h"
+#include "platform/threads/callonthread.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+
+#include <array>
+#include <vector>
+
+namespace ostrel {
+
+namespace {
+
+// The template's ids, in the order of the box's button members.
+constexpr std::array kButtonIds{IDOK, IDCANCEL, IDYES, IDNO};
+
+constexpr std::uint32_t kButtonStyle = 0x50010000;
+constexpr std::uint32_t kBoxStyle = 0x80C800C0;
+constexpr std::uint32_t kTextControlStyle = 0x50000000;
+constexpr std::uint32_t kRtlReading = 0x2000;
+
+constexpr std::uint32_t kCaptionWidthPicture = 32502;
+constexpr std::uint32_t kIconPicture = 35010;
+/// The width of a system icon.
+constexpr int kIconSize = 32;
+
+struct ButtonLook
+{
+    int id;
+    std::uint32_t caption;
+    std::uint32_t icon;
+    std::uint32_t disabledIcon;
+};
+
+/// OK, Cancel, Yes and No: their strings and icons.
+constexpr std::array kButtonLooks{ButtonLook{IDOK, 6002, 34007, 34008},
+                                  ButtonLook{IDCANCEL, 6003, 34005, 34006},
+                                  ButtonLook{IDYES, 6004, 34007, 34008},
+                                  ButtonLook{IDNO, 6005, 34009, 34010}};
+
+/// A set of buttons: those shown, left to right, and the one Enter presses.
+struct ButtonSet
+{
+    std::uint32_t type;
+    std::vector<int> ids;
+    int defaultId;
+};
+
+const std::array<ButtonSet, 5> kButtonSets{{{MB_OK, {IDOK}, IDOK},
+                                            {MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK},
+                                            {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDYES},
+                                            {MB_YESNO, {IDYES, IDNO}, IDYES},
+                                            {MB_CANCELONLY, {IDCANCEL}, IDCANCEL}}};
+
+const ButtonSet* buttonSetOf(std::uint32_t type)
+{
+    for (const ButtonSet& set : kButtonSets)
+        if (set.type == (type & 0xF))
+            return &set;
+    return nullptr;
+}
+
+/// The system icon id of each icon kind.
+std::uint32_t iconIdOf(std::uint32_t type)
+{
+    switch (type & 0xF0) {
+    case MB_ICONHAND:
+        return 32513;
+    case MB_ICONQUESTION:
+        return 32514;
+    case MB_ICONEXCLAMATION:
+        return 32515;
+    case MB_ICONINFORMATION:
+        return 32516;
+    default:
+        return 0;
+    }
+}
+
+/// Keeps the skin library's current theme module for the scope of one step list.
+class ThemeModuleScope
+{
+public:
+    explicit ThemeModuleScope(ModuleHandle module)
+        : m_previous(CZeltLib::m_hInstRes)
+    {
+        CZeltLib::m_hInstRes = module;
+    }
+    ~ThemeModuleScope() { CZeltLib::m_hInstRes = m_previous; }
+    ThemeModuleScope(const ThemeModuleScope&) = delete;
+    ThemeModuleScope& operator=(const ThemeModuleScope&) = delete;
+
+private:
+    ModuleHandle m_previous;
+};
+
+int pictureWidth(ModuleHandle module, std::uint32_t id)
+{
+    CZeltBitmap* bitmap = nullptr;
+    if (!CZeltResourceManager::LoadBitmapW(&bitmap, module, id, 0))
+        return 0;
+    const int width = bitmap->GetWidth();
+    CZeltResourceManager::UnloadBitmap(&bitmap);
+    return width;
+}
+
+QRect screenOf(const QWidget* owner)
+{
+    const QScreen* screen = owner && owner->screen() ? owner->screen()
+                                                     : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+COLORREF CZeltCommonMessageBox::m_clrText = 0;
+
+/// What a box holds while its dialog runs.
+struct CZeltCommonMessageBox::Parts
+{
+    std::unique_ptr<QDialog> dialog;
+    CZeltWindowBackgroundSkin frameSkin;
+    CZeltStaticBitmapSkin iconSkin;
+    CZeltWindowBackgroundCtrl frame;
+    CZeltStaticCtrl text;
+    CZeltStaticCtrl icon;
+    std::array<CZeltCommonButtonCtrl, 4> buttons;
+    QFont messageFont;
+    QRect textRect;
+    std::uint32_t iconId = 0;
+    int defaultId = 0;
+    int result = IDCANCEL;
+};
+
+CZeltCommonMessageBox::CZeltCommonMessageBox(const QString& text, const QString& caption,
+                                             std::uint32_t type)
+    : m_text(text)
+    , m_caption(caption)
+    , m_type(type)
+    , m_parts(std::make_unique<Parts>())
+{
+    m_parts->frameSkin.Load();
+}
+
+CZeltCommonMessageBox::~CZeltCommonMessageBox()
+{
+    if (m_parts->dialog)
+        m_parts->dialog->removeEventFilter(this);
+    FreeResources();
+    m_parts->iconSkin.Unload();
+    m_parts->frameSkin.Unload();
+}
+
+void CZeltCommonMessageBox::SetTextColor(COLORREF colour)
+{
+    m_clrText = colour;
+}
+
+COLORREF CZeltCommonMessageBox::TextColor()
+{
+    return m_clrText;
+}
+
+int CZeltCommonMessageBox::Show(QWidget* owner, const QString& text, const QString& caption,
+                                std::uint32_t type)
+{
+    QApplication* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return -1;
+    if (QThread::currentThread() == application->thread())
+        return ShowHere(owner, text, caption, type);
+    int result = -1;
+    platform::callOnThread(application, [&] { result = ShowHere(owner, text, caption, type); });
+    return result;
+}
+
+int CZeltCommonMessageBox::ShowHere(QWidget* owner, const QString& text, const QString& caption,
+                                    std::uint32_t type)
+{
+    CZeltCommonMessageBox box(text, caption, type);
+    QDialog* dialog = box.CreateDialog(owner);
+    if (!dialog)
+        return -1;
+    dialog->exec();
+    return box.m_parts->result;
+}
+
+platform::DialogTemplate CZeltCommonMessageBox::CreateDialogTemplate()
+{
+    platform::DialogTemplate dialog;
+    dialog.style = kBoxStyle;
+    dialog.extendedStyle = CZeltLib::m_dwLayout == 1 ? 0x00400000 : 0;
+    dialog.font = {QStringLiteral("Ms Sans Serif"), 8};
+    dialog.size = QSize(188, 62);
+    struct Item
+    {
+        int x;
+        int id;
+    };
+    for (const Item& item : {Item{4, IDOK}, Item{122, IDYES}, Item{179, IDNO}, Item{65, IDCANCEL}})
+        dialog.items.push_back(
+            {QStringLiteral("Button"), item.id, {}, kButtonStyle, 0, QRect(item.x, 44, 57, 14)});
+    return dialog;
+}
+
+QDialog* CZeltCommonMessageBox::CreateDialog(QWidget* owner)
+{
+    if (m_parts->dialog)
+        return m_parts->dialog.get();
+    m_parts->dialog = buildDialog(CreateDialogTemplate(), owner);
+    m_hWnd = m_parts->dialog.get();
+    m_parts->dialog->installEventFilter(this);
+    OnInitDialog();
+    return m_parts->dialog.get();
+}
+
+void CZeltCommonMessageBox::OnInitDialog()
+{
+    QDialog* dialog = m_parts->dialog.get();
+    const ModuleHandle theme = CResHandler::instance().GetThemeInstance();
+    const ThemeModuleScope themeScope(theme);
+    if (CZeltLib::m_dwLayout == 1)
+        dialog->setLayoutDirection(Qt::RightToLeft);
+    const int half = std::abs(screenOf(dialog->parentWidget()).width()) / 2;
+
+    CreateButtons();
+    const QSize button = m_parts->buttons[0].GetHWND() ? m_parts->buttons[0].GetHWND()->size()
+                                                       : QSize(50, 50);
+    const int captionPicture = pictureWidth(theme, kCaptionWidthPicture);
+
+    loadPrivateFontsOnce();
+    const QFontMetrics captionMetrics(suiteFont(17, 400));
+    const QSize caption = captionMetrics.size(Qt::TextSingleLine, m_caption);
+    m_parts->messageFont = suiteFont(15, 500);
+    m_parts->iconId = SetDialogIcon();
+    const bool withIcon = m_parts->iconId != 0;
+
+    QRect& textRect = m_parts->textRect;
+    textRect = QRect(QPoint(withIcon ? kIconSize + 42 : 21, 21), QSize(0, 0));
+    const int maxWidth = half - 42 - (withIcon ? 21 : 0);
+    const QFontMetrics metrics(m_parts->messageFont);
+    QSize text = metrics.size(0, m_text);
+    if (text.width() > maxWidth)
+        text = metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, m_text)
+                   .size();
+
+    int width = text.width() + (withIcon ? kIconSize + 84 : 63);
+    width = std::max(width, captionPicture + caption.width() + 42);
+    const int height = 2 * text.height() + caption.height() + button.height() + 63;
+    if (width > 0)
+        dialog->resize(width, height);
+
+    ArrangeButtons(button.width(), button.height());
+    CenterWindow(dialog, dialog->parentWidget());
+    textRect = QRect(textRect.left(), textRect.top() + 30, dialog->width() - textRect.left(),
+                     text.height());
+    CreateTextAndIcon();
+    dialog->setWindowTitle(m_caption);
+}
+
+void CZeltCommonMessageBox::CreateButtons()
+{
+    QDialog* dialog = m_parts->dialog.get();
+    m_parts->frame.SetSkin(&m_parts->frameSkin);
+    m_parts->frame.SubclassWindow(dialog, dialog, nullptr,
+                                  CZeltWindowBackgroundCtrl::CAPTION_CLOSE
+                                      | CZeltWindowBackgroundCtrl::CAPTION_ISDIALOG);
+    for (std::size_t index = 0; index < kButtonLooks.size(); ++index) {
+        const ButtonLook& look = kButtonLooks[index];
+        CZeltCommonButtonCtrl& button = m_parts->buttons[index];
+        QWidget* widget = dialogItem(dialog, std::uint32_t(look.id));
+        if (!widget || !button.SubclassWindow(widget, kCommonButtonMedium))
+            continue;
+        button.SetButtonIcon(look.icon, look.disabledIcon, 0);
+        const QString caption = Ostrel_LoadString(look.caption);
+        button.SetTooltip(caption);
+        widget->setWindowTitle(caption);
+        widget->setAccessibleName(caption);
+        if (auto* push = qobject_cast<QAbstractButton*>(widget))
+            push->setText(caption);
+        widget->setEnabled(true);
+    }
+}
+
+std::uint32_t CZeltCommonMessageBox::SetDialogIcon() const
+{
+    return iconIdOf(m_type);
+}
+
+void CZeltCommonMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
+{
+    QDialog* dialog = m_parts->dialog.get();
+    const ButtonSet* set = buttonSetOf(m_type);
+    if (!set)
+        return; // All four stay where the template put them, with no default.
+
+    const int count = int(set->ids.size());
+    const int minimum = count * buttonWidth + 21 * (count + 1);
+    if (dialog->width() < minimum)
+        dialog->resize(minimum, dialog->height());
+    const int y = dialog->height() - buttonHeight - 1;
+    int x = dialog->width() - count * buttonWidth - 5 * (count - 1) - 20;
+    for (std::size_t index = 0; index < kButtonIds.size(); ++index) {
+        const int id = kButtonIds[index];
+        QWidget* widget = dialogItem(dialog, std::uint32_t(id));
+        if (!widget)
+            continue;
+        if (std::find(set->ids.begin(), set->ids.end(), id) == set->ids.end()) {
+            m_parts->buttons[index].UnsubclassWindow(true);
+            delete widget;
+        }
+    }
+    for (const int id : set->ids) {
+        if (QWidget* widget = dialogItem(dialog, std::uint32_t(id))) {
+            widget->move(QStyle::visualRect(dialog->layoutDirection(), dialog->rect(),
+                                            QRect(QPoint(x, y), widget->size()))
+                             .topLeft());
+            x += buttonWidth + 5;
+        }
+    }
+    m_parts->defaultId = set->defaultId;
+    if (QWidget* first = dialogItem(dialog, std::uint32_t(set->ids.front())))
+        first->setFocus();
+}
+
+void CZeltCommonMessageBox::CreateTextAndIcon()
+{
+    QDialog* dialog = m_parts->dialog.get();
+    const std::uint32_t extended = CZeltLib::m_dwLayout == 1 ? kRtlReading : 0;
+    const QRect textArea = QStyle::visualRect(dialog->layoutDirection(), dialog->rect(),
+                                              m_parts->textRect);
+    if (QWidget* text = m_parts->text.Create(dialog, textArea, 0, kTextControlStyle | 0x80,
+                                             extended)) {
+        if (auto* label = qobject_cast<QLabel*>(text))
+            label->setText(m_text);
+        text->setFont(m_parts->messageFont);
+        text->setAccessibleName(m_text);
+        m_parts->text.SetTextColor(m_clrText);
+        text->show();
+    }
+    if (m_parts->iconId == 0)
+        return;
+
+    CZeltStaticBitmapSkinDef definition;
+    definition.m_nBitmapId = kIconPicture;
+    definition.m_nStretch = 1;
+    definition.m_nNoMirror = 1;
+    m_parts->iconSkin.SetSkinDef(definition);
+    m_parts->iconSkin.Load();
+    QRect iconRect(QPoint(21, m_parts->textRect.top()), QSize(0, 0));
+    CZeltBitmap* picture = nullptr;
+    if (CZeltResourceManager::LoadBitmapW(&picture, CZeltLib::m_hInstRes, kIconPicture,
+                                          CZeltLib::m_dwLayout == 1 ? 1 : 0)) {
+        iconRect.setSize(QSize(picture->GetWidth(), picture->GetHeight()));
+        CZeltResourceManager::UnloadBitmap(&picture);
+    }
+    const QRect iconArea = QStyle::visualRect(dialog->layoutDirection(), dialog->rect(), iconRect);
+    if (QWidget* icon = m_parts->icon.Create(dialog, iconArea, 0, kTextControlStyle, extended)) {
+        m_parts->icon.SetSkin(&m_parts->iconSkin);
+        icon->show();
+    }
+}
+
+void CZeltCommonMessageBox::EndDialog(int id)
+{
+    m_parts->result = id;
+    FreeResources();
+    if (m_parts->dialog)
+        m_parts->dialog->done(id);
+}
+
+void CZeltCommonMessageBox::FreeResources()
+{
+    QDialog* dialog = m_parts->dialog.get();
+    for (std::size_t index = 0; index < kButtonIds.size(); ++index) {
+        m_parts->buttons[index].UnsubclassWindow(true);
+        if (dialog)
+            delete dialogItem(dialog, std::uint32_t(kButtonIds[index]));
+    }
+}
+
+bool CZeltCommonMessageBox::WindowProc(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            EndDialog(IDCANCEL);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QWidget* focused = m_hWnd->focusWidget();
+            const int focusedId = focused && focused->parentWidget() == m_hWnd
+                                      ? int(controlId(focused))
+                                      : 0;
+            const bool onButton = std::find(kButtonIds.begin(), kButtonIds.end(), focusedId)
+                                  != kButtonIds.end();
+            if (onButton || m_parts->defaultId)
+                EndDialog(onButton ? focusedId : m_parts->defaultId);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::Close:
+        event->ignore();
+        EndDialog(IDCANCEL);
+        return true;
+    default:
+        break;
+    }
+    if (platform::MessageEvent* message = messageOf(event);
+        message && message->message() == WM_COMMAND) {
+        const int id = int(message->wParam() & 0xFFFF);
+        if (std::find(kButtonIds.begin(), kButtonIds.end(), id) != kButtonIds.end()) {
+            EndDialog(id);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace ostrel

@@ -1,0 +1,180 @@
+#include "skinfixture.h"
+
+#include "ostrel/core/reshandler.h"
+#include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/skin/skinmessages.h"
+
+#include "support/modal.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+using namespace ostrel;
+
+enum class Press { Mouse, Enter, Escape, CloseButton };
+
+struct ButtonCase
+{
+    std::uint32_t type;
+    int button; ///< The id pressed with the mouse, or focused for Enter.
+    Press press;
+    int expected;
+};
+
+QWidget* buttonOf(QWidget& dialog, int id)
+{
+    for (auto* widget : dialog.findChildren<QAbstractButton*>())
+        if (int(controlId(widget)) == id && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+QList<int> visibleButtons(QWidget& dialog)
+{
+    QList<std::pair<int, int>> placed;
+    for (const int id : {IDOK, IDCANCEL, IDYES, IDNO})
+        if (QWidget* button = buttonOf(dialog, id))
+            placed.append({button->x(), id});
+    std::sort(placed.begin(), placed.end());
+    QList<int> ids;
+    for (const auto& [x, id] : placed)
+        ids.append(id);
+    return ids;
+}
+
+void press(QWidget& dialog, const ButtonCase& pressed)
+{
+    switch (pressed.press) {
+    case Press::Mouse:
+        QTest::mouseClick(buttonOf(dialog, pressed.button), Qt::LeftButton);
+        break;
+    case Press::Enter:
+        if (pressed.button)
+            buttonOf(dialog, pressed.button)->setFocus();
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        break;
+    case Press::Escape:
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        break;
+    case Press::CloseButton:
+        dialog.close();
+        break;
+    }
+}
+
+using MessageBox = ostreltest::SkinTest;
+
+TEST_F(MessageBox, EveryButtonSetAnswersWithThePressedButton)
+{
+    const std::vector<ButtonCase> cases{
+        {MB_OK, IDOK, Press::Mouse, IDOK},
+        {MB_OK, 0, Press::Enter, IDOK},
+        {MB_OK, 0, Press::Escape, IDCANCEL},
+        {MB_OK, 0, Press::CloseButton, IDCANCEL},
+        {MB_OKCANCEL, IDCANCEL, Press::Mouse, IDCANCEL},
+        {MB_OKCANCEL, 0, Press::Enter, IDOK},
+        {MB_OKCANCEL, 0, Press::Escape, IDCANCEL},
+        {MB_YESNOCANCEL, IDNO, Press::Mouse, IDNO},
+        {MB_YESNOCANCEL, 0, Press::Enter, IDYES},
+        {MB_YESNOCANCEL, IDCANCEL, Press::Enter, IDCANCEL},
+        {MB_YESNOCANCEL, 0, Press::Escape, IDCANCEL},
+        {MB_YESNO, IDYES, Press::Mouse, IDYES},
+        {MB_YESNO, IDNO, Press::Enter, IDNO},
+        {MB_YESNO, 0, Press::Escape, IDCANCEL},
+        {MB_CANCELONLY, IDCANCEL, Press::Mouse, IDCANCEL},
+        {MB_CANCELONLY, 0, Press::Enter, IDCANCEL},
+        {MB_RETRYCANCEL, IDYES, Press::Mouse, IDYES},
+        {MB_RETRYCANCEL, 0, Press::Escape, IDCANCEL},
+    };
+    for (const ButtonCase& pressed : cases) {
+        support::whenModal([&](QDialog& dialog) { press(dialog, pressed); });
+        EXPECT_EQ(CZeltCommonMessageBox::Show(nullptr, u"Save the changes?"_qs, u"Sync"_qs,
+                                              pressed.type),
+                  pressed.expected)
+            << "type " << pressed.type << ", button " << pressed.button;
+    }
+}
+
+TEST_F(MessageBox, ShowsTheButtonsOfItsSetInTheirOrder)
+{
+    const std::vector<std::pair<std::uint32_t, QList<int>>> sets{
+        {MB_OK, {IDOK}},
+        {MB_OKCANCEL, {IDOK, IDCANCEL}},
+        {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+        {MB_YESNO, {IDYES, IDNO}},
+        {MB_CANCELONLY, {IDCANCEL}},
+        {MB_ABORTRETRYIGNORE, {IDOK, IDCANCEL, IDYES, IDNO}},
+    };
+    for (const auto& [type, shown] : sets) {
+        CZeltCommonMessageBox box(u"Delete the entry?"_qs, u"Contacts"_qs, type | MB_ICONQUESTION);
+        QDialog* dialog = box.CreateDialog(nullptr);
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        EXPECT_EQ(visibleButtons(*dialog), shown) << "type " << type;
+        if (type == MB_YESNOCANCEL)
+            support::screenshot(*dialog, u"message-box-yes-no-cancel"_qs);
+        const int rightmost = buttonOf(*dialog, shown.last())->geometry().right();
+        if (type != MB_ABORTRETRYIGNORE) {
+            EXPECT_EQ(dialog->width() - 1 - rightmost, 20);
+        }
+        dialog->hide();
+    }
+}
+
+TEST_F(MessageBox, ALongTextWrapsAtHalfTheScreen)
+{
+    const QString text = QString(u"The phone's calendar could not be read. "_qs).repeated(12);
+    CZeltCommonMessageBox box(text, u"Sync"_qs, MB_OK | MB_ICONEXCLAMATION);
+    QDialog* dialog = box.CreateDialog(nullptr);
+    dialog->show();
+    const int half = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    const auto labels = dialog->findChildren<QLabel*>();
+    const auto message = std::find_if(labels.begin(), labels.end(),
+                                      [&](QLabel* label) { return label->text() == text; });
+    ASSERT_NE(message, labels.end());
+    EXPECT_LE(dialog->width(), half - 63 + 32 + 84 + 1);
+    EXPECT_GT((*message)->height(), 3 * (*message)->fontMetrics().height());
+    EXPECT_GE((*message)->x(), 32 + 42);
+    support::screenshot(*dialog, u"message-box-long"_qs);
+
+    CZeltCommonMessageBox shortBox(u"Done."_qs, u"A caption much longer than the text"_qs, MB_OK);
+    QDialog* narrow = shortBox.CreateDialog(nullptr);
+    narrow->show();
+    EXPECT_GT(narrow->width(), narrow->fontMetrics().horizontalAdvance(u"Done."_qs) + 63);
+    support::screenshot(*narrow, u"message-box-short"_qs);
+}
+
+TEST_F(MessageBox, RunsOnTheGuiThreadForAWorkerAndNested)
+{
+    int inner = 0;
+    support::whenModal([&](QDialog& outer) {
+        // A second box, shown while the first is open, with skins of its own.
+        support::whenModal([](QDialog& dialog) { press(dialog, {MB_YESNO, IDNO, Press::Mouse, 0}); });
+        inner = CZeltCommonMessageBox::Show(&outer, u"Really?"_qs, u"Sync"_qs, MB_YESNO);
+        EXPECT_EQ(outer.thread(), qApp->thread());
+        press(outer, {MB_OKCANCEL, IDOK, Press::Mouse, 0});
+    });
+    std::atomic<int> answer = 0;
+    std::thread worker([&] {
+        answer = CZeltCommonMessageBox::Show(nullptr, u"The sync has ended."_qs, u"Sync"_qs,
+                                             MB_OKCANCEL | MB_ICONINFORMATION);
+    });
+    EXPECT_TRUE(support::waitUntil([&] { return answer != 0; }));
+    worker.join();
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(inner, IDNO);
+}
+
+} // namespace
