@@ -3,6 +3,8 @@
 #include "ostrel/imaging/bitmaputil.h"
 
 #include <QFont>
+#include <QPoint>
+#include <QSize>
 #include <QPointer>
 #include <QString>
 
@@ -10,6 +12,7 @@
 #include <memory>
 
 class QDialog;
+class QPainter;
 class QWidget;
 
 namespace ostrel {
@@ -58,13 +61,18 @@ public:
     /// The box while DoModal runs.
     QDialog* Dialog() const;
 
+    /// Centres the box on its parent, or on the desktop without one or when it is minimised, and
+    /// keeps it within the nearest monitor.
+    static QPoint CenteredPosition(QSize box, const QWidget* parent);
+
 protected:
     virtual int OnCommand(int id);
     virtual int OnInitDialog();
-    virtual int OnCustomPaint(class QPainter& painter);
+    virtual int OnCustomPaint(QPainter& painter);
 
 private:
     struct Parts;
+    class Filter;
 
     void LoadGlobalResources();
     void CreateFonts();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
 class QDialog;
+class QPainter;
 class QWidget;
 
 namespace ostrel {
@@ -39,8 +42,12 @@ public:
 
 private:
     struct Parts;
+    class Filter;
 
     void OnInitDialog();
+    /// Composes the animation over the dialog as it is painted, once it shows.
+    void StartAnimation();
+    void OnCustomPaint(QPainter& painter);
     void OnDestroy();
 
     std::unique_ptr<Parts> m_parts;
