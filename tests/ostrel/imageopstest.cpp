@@ -2,6 +2,7 @@
 
 #include "imagefixtures.h"
 
+#include "ostrel/core/zeltlib.h"
 #include "ostrel/imaging/bitmaputil.h"
 
 #include <gtest/gtest.h>
@@ -288,4 +289,33 @@ TEST(ImageOps, DrawingIntoAWidgetChecksItsArgumentsInOrder)
     EXPECT_EQ(utility.GetLastError(), kZolbFailed) << "a blend of an area beyond the frame";
     EXPECT_NE(utility.SetBitmapStatic(&window, 0, 0, 4, 4, kImage, 0, 6, 0), 0)
         << "a copy takes what the frame holds";
+}
+
+TEST(ImageOps, IconsGiveTheirMaskTheirColoursOrBothAndMirror)
+{
+    QImage half(16, 8, QImage::Format_ARGB32);
+    half.fill(Qt::transparent);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            half.setPixel(x, y, qRgb(200, 0, 0));
+    }
+    const QIcon icon(QPixmap::fromImage(half));
+    const struct
+    {
+        std::uint32_t flags;
+        QRgb opaque, transparent;
+    } cases[] = {{CZeltLib::DI_NORMAL, qRgb(200, 0, 0), qRgb(0, 0, 0)},
+                 {CZeltLib::DI_MASK, qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                 {CZeltLib::DI_IMAGE, qRgb(200, 0, 0), qRgb(0, 0, 0)}};
+    for (const auto& test : cases) {
+        const QImage drawn = CZeltLib::IconToBitmap(icon, test.flags);
+        ASSERT_EQ(drawn.size(), QSize(16, 8)) << test.flags;
+        EXPECT_EQ(drawn.pixel(2, 2), test.opaque) << test.flags;
+        EXPECT_EQ(drawn.pixel(12, 2), test.transparent) << test.flags;
+    }
+    EXPECT_TRUE(CZeltLib::IconToBitmap(QIcon(), CZeltLib::DI_NORMAL).isNull());
+    const QImage mirrored =
+        CZeltLib::IconToBitmap(CZeltLib::CreateMirroredIcon(icon), CZeltLib::DI_MASK);
+    EXPECT_EQ(mirrored.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(mirrored.pixel(12, 2), qRgb(0, 0, 0));
 }

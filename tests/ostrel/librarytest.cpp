@@ -8,6 +8,12 @@
 #include "ostrel/core/zeltlib.h"
 
 #include "platform/registry.h"
+#include "support/files.h"
+#include "support/process.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
 
 using namespace ostrel;
 using namespace ostreltest;
@@ -25,6 +31,37 @@ TEST_F(LibraryState, StartsUnscaledWithoutModulesAndInitTakesTheScreensScale)
     EXPECT_EQ(CZeltLib::GetResourceInstance(), theme);
     EXPECT_EQ(CZeltLib::GetScaleX(), 1.0) << "the test screen has 96 dots per inch";
     EXPECT_EQ(CZeltLib::GetScaleY(), 1.0);
+}
+
+TEST_F(LibraryState, OffNinetySixDotsPerInchTheScaleComesFromTheFont)
+{
+    constexpr char kMarker[] = "OSTREL_TEST_SCREEN";
+    if (qEnvironmentVariableIsEmpty(kMarker)) {
+        // The screen is made as the application starts: a run of its own, on a screen of 120
+        // dots per inch.
+        const QString screen = support::writeFile(QStringLiteral("screen.json"), R"({"screens": [
+            {"name": "Wide", "x": 0, "y": 0, "width": 1024, "height": 768,
+             "logicalDpi": 120, "logicalBaseDpi": 96, "dpr": 1}]})");
+        qputenv(kMarker, "1");
+        // Scaled, the screen would give the dots per inch of its base.
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        const support::Finished run = support::run(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral(
+                 "--gtest_filter=LibraryState.OffNinetySixDotsPerInchTheScaleComesFromTheFont"),
+             QStringLiteral("-platform"), QStringLiteral("offscreen:configfile=") + screen});
+        qunsetenv(kMarker);
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 120.0);
+    CZeltLib::Init(nullptr, nullptr);
+    const QFontMetrics metrics(QApplication::font());
+    EXPECT_EQ(CZeltLib::GetScaleY(), metrics.height() * 0.0625);
+    EXPECT_EQ(CZeltLib::GetScaleX(), metrics.averageCharWidth() / 7.0);
+    EXPECT_NE(CZeltLib::GetScaleX(), 1.25) << "the font's width, not the dots per inch";
 }
 
 TEST_F(LibraryState, LayoutsOtherThanOneAreLeftToRight)

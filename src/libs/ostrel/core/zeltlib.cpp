@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ostrel {
@@ -169,11 +170,37 @@ QIcon CZeltLib::CreateMirroredIcon(const QIcon& icon)
     return mirrored;
 }
 
-QImage CZeltLib::IconToBitmap(const QIcon& icon, QSize size)
+QImage CZeltLib::IconToBitmap(const QIcon& icon, std::uint32_t flags)
 {
-    if (icon.isNull())
+    const QList<QSize> sizes = icon.availableSizes();
+    if (icon.isNull() || sizes.isEmpty())
         return {};
-    return icon.pixmap(size).toImage().convertToFormat(QImage::Format_BGR888);
+    const QSize size = *std::max_element(sizes.begin(), sizes.end(), [](QSize a, QSize b) {
+        return a.width() * a.height() < b.width() * b.height();
+    });
+    const QImage picture = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage out(size, QImage::Format_BGR888);
+    out.fill(Qt::black);
+    switch (flags & DI_NORMAL) {
+    case DI_NORMAL:
+        QPainter(&out).drawImage(0, 0, picture);
+        break;
+    case DI_IMAGE:
+        // The colours as they are, the transparent ones too.
+        QPainter(&out).drawImage(0, 0, picture.convertToFormat(QImage::Format_RGB32));
+        break;
+    case DI_MASK:
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) == 0)
+                    out.setPixel(x, y, qRgb(255, 255, 255));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return out;
 }
 
 } // namespace ostrel

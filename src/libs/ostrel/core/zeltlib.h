@@ -62,7 +62,12 @@ public:
     /// Mirrors in place; 1 when done, 0 for a null image.
     static int MirrorBitmap(QImage& bitmap);
     static QIcon CreateMirroredIcon(const QIcon& icon);
-    static QImage IconToBitmap(const QIcon& icon, QSize size);
+    /// What DrawIconEx draws of an icon, by its flags.
+    enum DrawIconFlags : std::uint32_t { DI_MASK = 0x1, DI_IMAGE = 0x2, DI_NORMAL = 0x3 };
+    /// The icon drawn with those flags on black, at the size of its largest picture: its mask
+    /// (white where it is transparent), its colours alone, or both. Null for an icon without a
+    /// picture.
+    static QImage IconToBitmap(const QIcon& icon, std::uint32_t flags);
 
 protected:
     static void CheckOS();
