@@ -234,15 +234,20 @@ QString ISynchProgress3::GetFriendlyName(std::int16_t side, std::int16_t type)
     return m_sink ? m_sink->GetFriendlyName(side, type) : QString();
 }
 
+QString ModuleVersionText()
+{
+    return platform::Registry::machine()
+        .value(u"Software\\Kavrel"_qs, u"HarvaneBuildNumber"_qs)
+        .toString();
+}
+
 void LogModuleVersion(const QString& modulePath, ISynchProgress* progress)
 {
     if (modulePath.isEmpty() || !progress)
         return;
     const QFileInfo module(modulePath);
-    const QString version = platform::Registry::machine()
-                                .value(u"Software\\Kavrel"_qs, u"HarvaneBuildNumber"_qs)
-                                .toString();
-    progress->LogEx(kVersionLogType, 0, 0, 0, module.fileName(), module.absolutePath(), version);
+    progress->LogEx(kVersionLogType, 0, 0, 0, module.fileName(), module.absolutePath(),
+                    ModuleVersionText());
 }
 
 } // namespace syncmodel

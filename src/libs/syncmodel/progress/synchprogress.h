@@ -126,6 +126,9 @@ public:
     QString GetFriendlyName(std::int16_t side, std::int16_t type);
 };
 
+/// The version text of the suite's libraries: the installation's build number.
+KAVREL_EXPORT QString ModuleVersionText();
+
 /// Logs the module's file name, folder and version (the suite's build number) as one version
 /// entry. Nothing without a path or a driver.
 KAVREL_EXPORT void LogModuleVersion(const QString& modulePath, ISynchProgress* progress);
