@@ -18,6 +18,7 @@ inline constexpr HRESULT E_ABORT = HRESULT(0x80004004u);
 inline constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
 inline constexpr HRESULT E_UNEXPECTED = HRESULT(0x8000FFFFu);
 inline constexpr HRESULT E_ACCESSDENIED = HRESULT(0x80070005u);
+inline constexpr HRESULT E_HANDLE = HRESULT(0x80070006u);
 inline constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057u);
 
 /// The scan stopped at a safe point before the document's end: call again with resume.
