@@ -56,7 +56,7 @@ public:
     {
         return a.m_status == b.m_status && (!a.IsValid() || a.m_seconds == b.m_seconds);
     }
-    friend std::strong_ordering operator<=>(const CDateTime& a, const CDateTime& b);
+    friend KAVREL_EXPORT std::strong_ordering operator<=>(const CDateTime& a, const CDateTime& b);
 
 private:
     /// Seconds since 0001-01-01 00:00:00 of the proleptic Gregorian calendar.
