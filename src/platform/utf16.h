@@ -13,6 +13,12 @@ inline QString fromUtf16Field(std::span<const char16_t> field)
     return QStringView(field.data(), std::ranges::find(field, u'\0') - field.begin()).toString();
 }
 
+/// The text's units for an interface that takes 16-bit text; valid while the text lives unchanged.
+inline const char16_t* utf16Of(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
 /// Fills a field of fixed size with as much of `text` as fits, then zeros. Never splits a surrogate
 /// pair. Returns the number of units used; the field has no terminator when that is its size.
 inline qsizetype toUtf16Field(QStringView text, std::span<char16_t> field)
