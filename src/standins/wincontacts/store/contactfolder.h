@@ -1,0 +1,30 @@
+#pragma once
+
+// The Contacts folder: one file per contact, found and replaced by path.
+
+#include "contactdata.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace contactstore {
+
+/// The user's Contacts folder.
+QString contactsFolder();
+/// Its contact files, sub-folders included, in order of their paths.
+QStringList contactFiles(const QString& folder);
+/// The contact of a file; empty, with the failure, for a file that cannot be read or parsed.
+std::optional<ContactData> readContactFile(const QString& path, HRESULT* failure = nullptr);
+/// Replaces the file in one step: true when it was written whole.
+bool writeContactFile(const QString& path, const ContactData& contact);
+/// The first file whose contact has that id; empty when none has.
+QString findContactFile(const QString& folder, const QString& guid);
+
+/// `/GUID:"{…}" /PATH:"…"`, without the path part for a contact that has no file.
+QString contactIdText(const ContactData& contact, const QString& path);
+/// The GUID and path of an id text; either may be empty.
+void parseContactId(const QString& id, QString& guid, QString& path);
+
+} // namespace contactstore
