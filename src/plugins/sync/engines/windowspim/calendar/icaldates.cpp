@@ -1,0 +1,223 @@
+// DATE, DATE-TIME and DURATION values between the calendar's form and the phone's.
+
+#include "icalhelper.h"
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+const QString kDate = u"DATE"_qs;
+const QString kDateTime = u"DATE-TIME"_qs;
+
+bool isConvertedDate(const QString& name)
+{
+    return name == u"DTSTART" || name == u"DTEND" || name == u"COMPLETED" || name == u"DUE";
+}
+
+/// Reads the counts of a duration's W, D, H, M and S letters; a later count of a letter wins.
+std::int64_t durationSeconds(const QString& afterP)
+{
+    std::int64_t weeks = 0, days = 0, hours = 0, minutes = 0, seconds = 0;
+    QString number;
+    for (const QChar character : afterP) {
+        if (character.isDigit()) {
+            number += character;
+            continue;
+        }
+        const std::int64_t count = number.toLongLong();
+        switch (character.unicode()) {
+        case u'W':
+            weeks = count;
+            break;
+        case u'D':
+            days = count;
+            break;
+        case u'H':
+            hours = count;
+            break;
+        case u'M':
+            minutes = count;
+            break;
+        case u'S':
+            seconds = count;
+            break;
+        default:
+            break;
+        }
+        number.clear();
+    }
+    days += 7 * weeks;
+    return ((days * 24 + hours) * 60 + minutes) * 60 + seconds;
+}
+
+QString parameterUpper(const CvProperty* property, const QString& name)
+{
+    return ParameterValue(property->GetParameters(), name).toUpper();
+}
+
+} // namespace
+
+QString CICalHelper::GetValueType(const CvProperty* property)
+{
+    if (!property)
+        return {};
+    const QString& parameters = property->GetParameters();
+    return parameters.contains(kDate) && !parameters.contains(kDateTime) ? kDate : kDateTime;
+}
+
+HRESULT CICalHelper::ParseDateValue(const CvProperty* property, CDateTime& out)
+{
+    out = CDateTime();
+    if (!property)
+        return E_FAIL;
+    const QString type = parameterUpper(property, u"VALUE"_qs);
+    if (type.isEmpty() || type == kDateTime)
+        out = ReadDateTime(property->GetValue());
+    else if (type == kDate)
+        out = ReadDate(property->GetValue());
+    return out.IsValid() ? S_OK : E_FAIL;
+}
+
+HRESULT CICalHelper::GetUtcValue(const CvProperty* property, CDateTime& out)
+{
+    CDateTime value;
+    if (failed(ParseDateValue(property, value)))
+        return E_FAIL;
+    out = value;
+    if (CICalTimeZone* zone = GetPropertyTimeZone(property)) {
+        CDateTime utc;
+        if (succeeded(ZoneLocalToUtc(value, utc, zone)))
+            out = utc;
+    }
+    return S_OK;
+}
+
+HRESULT CICalHelper::ParseDuration(const CvProperty* property, std::int64_t& seconds,
+                                   bool& positive)
+{
+    seconds = 0;
+    positive = false;
+    if (!property || property->GetValue().isEmpty())
+        return E_FAIL;
+    const QString& value = property->GetValue();
+    const qsizetype p = value.indexOf(u'P');
+    if (p < 0)
+        return E_FAIL;
+    positive = !value.contains(u'-');
+    seconds = durationSeconds(value.mid(p + 1));
+    return S_OK;
+}
+
+std::unique_ptr<CvProperty> CICalHelper::DurationToEnd(const CvProperty* duration,
+                                                       const CvProperty* start, const QString& name)
+{
+    if (!duration || !start || duration->GetValue().isEmpty() || start->GetValue().isEmpty())
+        return nullptr;
+    std::int64_t seconds = 0;
+    bool positive = false;
+    if (failed(ParseDuration(duration, seconds, positive)))
+        return nullptr;
+    const QString type = parameterUpper(start, u"VALUE"_qs);
+    QString tzid = ParameterValue(start->GetParameters(), u"TZID"_qs);
+    tzid.remove(u'\\');
+    tzid.remove(u'"');
+    bool date = false;
+    CDateTime value;
+    if (type.isEmpty() || type == kDateTime)
+        value = ReadDateTime(start->GetValue());
+    else if (type == kDate)
+        value = ReadDate(start->GetValue()), date = true;
+    else
+        return nullptr;
+    if (!value.IsValid())
+        return nullptr;
+    const CDateTime end = value.AddSeconds(positive ? seconds : -seconds);
+    if (!end.IsValid())
+        return nullptr;
+    if (date && end != end.GetDate())
+        date = false;
+    QString parameters = u"VALUE="_qs + (date ? kDate : kDateTime);
+    if (!date && !tzid.isEmpty())
+        parameters += u";TZID=\"%1\""_qs.arg(tzid);
+    return NewProperty(name, date ? FormatDate(end) : FormatLocal(end), parameters);
+}
+
+std::unique_ptr<CvProperty> CICalHelper::DateToICal(const CvProperty* vcal,
+                                                    const CvProperty* stored,
+                                                    const CTimeZoneInfo* windowsZone, bool allDay,
+                                                    bool addDay)
+{
+    if (!vcal || !isConvertedDate(vcal->GetName()))
+        return nullptr;
+    CICalTimeZone* zone = nullptr;
+    if (stored) {
+        const QString tzid = ParameterValue(stored->GetParameters(), u"TZID"_qs);
+        if (!tzid.isEmpty())
+            zone = GetTimeZone(CleanTzid(tzid));
+    }
+    if (!zone) {
+        const CTimeZoneInfo* fallback =
+            windowsZone ? windowsZone : m_TimeZoneTable.GetCurrentZone();
+        if (fallback) {
+            QString display = fallback->displayName;
+            const qsizetype bracket = display.indexOf(u')');
+            if (bracket >= 0)
+                display = display.mid(bracket + 1).trimmed();
+            zone = GetTimeZone(display);
+        }
+    }
+    CDateTime value = ReadDateTime(vcal->GetValue());
+    if (!value.IsValid())
+        return nullptr;
+    QString parameters = u"VALUE="_qs + (allDay ? kDate : kDateTime);
+    if (addDay)
+        value = value.AddDays(1);
+    if (zone) {
+        if (!allDay)
+            parameters += u";TZID=\"%1\""_qs.arg(zone->m_strTZID);
+        if (!IsPcZone(zone)) {
+            CDateTime utc;
+            if (failed(ZoneLocalToUtc(value, utc, nullptr)))
+                return nullptr;
+            CDateTime local;
+            if (succeeded(UtcToZoneLocal(utc, local, zone)))
+                value = local;
+        }
+    }
+    return NewProperty(vcal->GetName(), allDay ? FormatDate(value) : FormatLocal(value),
+                       parameters);
+}
+
+std::unique_ptr<CvProperty> CICalHelper::DateToVCal(const CvProperty* ical, bool subtractDay)
+{
+    if (!ical || !isConvertedDate(ical->GetName()))
+        return nullptr;
+    const QString tzid = CleanTzid(ParameterValue(ical->GetParameters(), u"TZID"_qs));
+    const QString type = parameterUpper(ical, u"VALUE"_qs);
+    CDateTime value;
+    if (!type.isEmpty() && type != kDateTime) {
+        if (type != kDate)
+            return nullptr;
+        value = ReadDate(ical->GetValue());
+    } else if (tzid.isEmpty()) {
+        value = ReadDateTime(ical->GetValue());
+    } else {
+        CICalTimeZone* zone = GetTimeZone(tzid);
+        value = ReadDateTime(ical->GetValue());
+        if (zone && m_TimeZoneTable.GetCurrentZone() && !IsPcZone(zone)) {
+            CDateTime utc;
+            if (failed(ZoneLocalToUtc(value, utc, zone)))
+                return nullptr;
+            UtcToZoneLocal(utc, value, nullptr);
+        }
+    }
+    if (!value.IsValid())
+        return nullptr;
+    if (subtractDay)
+        value = value.AddDays(-1);
+    return NewProperty(ical->GetName(), FormatLocal(value));
+}
+
+} // namespace windowspim

@@ -1,0 +1,214 @@
+// Appointments, all-day events and anniversaries between the calendar and the phone.
+
+#include "icalhelper.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+const QStringList kTakenFromStored = {u"DTSTART"_qs,  u"DTEND"_qs, u"SUMMARY"_qs, u"DESCRIPTION"_qs,
+                                      u"LOCATION"_qs, u"RRULE"_qs, u"EXDATE"_qs,  u"DURATION"_qs};
+
+bool isAllDayType(int dataType)
+{
+    return dataType == kEvents || dataType == kAnniversaries;
+}
+
+CvProperty* first(const CEntry* entry, const char16_t* name)
+{
+    return FirstProperty(entry, QString::fromUtf16(name));
+}
+
+/// The phone's text, the stored property when the phone has none, nothing for an empty one.
+void addText(CvData& data, const CEntry& phone, const CEntry* stored, const char16_t* name)
+{
+    const CvProperty* fromPhone = first(&phone, name);
+    if (fromPhone) {
+        if (!fromPhone->GetValue().isEmpty())
+            data.AddProperty(NewProperty(fromPhone->GetName(), fromPhone->GetValue()));
+        return;
+    }
+    if (const CvProperty* kept = first(stored, name))
+        data.AddProperty(CopyProperty(*kept));
+}
+
+} // namespace
+
+std::unique_ptr<CEntry> CICalHelper::EventToVCal(const CEntry* component, int dataType)
+{
+    if (!component || component->GetData()->GetCount() == 0)
+        return nullptr;
+    auto entry = std::make_unique<CEntry>(0, component->GetType());
+    CvData& data = *entry->GetData();
+    const CvProperty* start = first(component, u"DTSTART");
+    const CvProperty* end = first(component, u"DTEND");
+    const CvProperty* rule = first(component, u"RRULE");
+    const CvProperty* exdate = first(component, u"EXDATE");
+    const CvProperty* duration = first(component, u"DURATION");
+    const CvProperty* recurrenceId = FindRecurrenceId(component);
+    const CvProperty* trigger = FirstProperty(FirstSubComponent(component, kVAlarm), u"TRIGGER"_qs);
+
+    const QString uid = component->GetUid() ? component->GetUid()->GetValue() : QString();
+    if (!uid.isEmpty()) {
+        const QString value =
+            recurrenceId ? u"%1:REP:%2"_qs.arg(uid, OccurrenceKey(recurrenceId)) : uid;
+        entry->SetUid(NewProperty(u"UID"_qs, value));
+    }
+
+    std::unique_ptr<CvProperty> vcalStart = DateToVCal(start, false);
+    if (vcalStart) {
+        if (const CICalTimeZone* zone = GetPropertyTimeZone(start)) {
+            const QString tz = zone->GetVCalTZ();
+            const QString daylight = zone->GetVCalDaylight(vcalStart->GetValue());
+            if (!tz.isEmpty() && !daylight.isEmpty()) {
+                data.AddProperty(NewProperty(u"TZ"_qs, tz));
+                data.AddProperty(NewProperty(u"DAYLIGHT"_qs, daylight));
+            }
+        }
+    }
+    std::unique_ptr<CvProperty> vcalEnd;
+    if (end) {
+        vcalEnd = DateToVCal(end, isAllDayType(dataType));
+    } else if (duration && start) {
+        const std::unique_ptr<CvProperty> made = DurationToEnd(duration, start, u"DTEND"_qs);
+        vcalEnd = DateToVCal(made.get(), isAllDayType(dataType));
+    }
+    if (!vcalEnd && vcalStart)
+        vcalEnd = NewProperty(u"DTEND"_qs, vcalStart->GetValue(), vcalStart->GetParameters());
+    const QString startText = vcalStart ? vcalStart->GetValue() : QString();
+    if (vcalStart)
+        data.AddProperty(std::move(vcalStart));
+    if (vcalEnd)
+        data.AddProperty(std::move(vcalEnd));
+    for (const char16_t* name : {u"SUMMARY", u"DESCRIPTION", u"LOCATION"}) {
+        if (const CvProperty* text = first(component, name))
+            data.AddProperty(NewProperty(text->GetName(), text->GetValue()));
+    }
+    const CvProperty converted(u"DTSTART"_qs, {}, startText);
+    if (auto alarm = TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted))
+        data.AddProperty(std::move(alarm));
+    if (auto vcalRule = RRuleToVCal(rule, start))
+        data.AddProperty(std::move(vcalRule));
+    if (rule && !recurrenceId) {
+        if (auto vcalExdate = exDateOfMaster(component, start, exdate))
+            data.AddProperty(std::move(vcalExdate));
+    }
+    if (data.GetCount() == 0)
+        return nullptr;
+    return entry;
+}
+
+std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEntry* stored,
+                                                 int dataType)
+{
+    if (!entry || entry->GetData()->GetCount() == 0)
+        return nullptr;
+    auto component = std::make_unique<CEntry>(0, entry->GetType());
+    CvData& data = *component->GetData();
+    const QString storedUid = stored && stored->GetUid() ? stored->GetUid()->GetValue() : QString();
+    component->SetUid(NewProperty(u"UID"_qs, storedUid.isEmpty() ? NewGuidText() : storedUid));
+
+    std::vector<const CvProperty*> carried;
+    if (stored) {
+        std::vector<QString> taken;
+        for (const auto& property : stored->GetData()->Properties()) {
+            const QString& name = property->GetName();
+            const bool firstOfItsName =
+                kTakenFromStored.contains(name)
+                && std::find(taken.begin(), taken.end(), name) == taken.end();
+            if (firstOfItsName)
+                taken.push_back(name);
+            else if (name != u"DTSTAMP")
+                carried.push_back(property.get());
+        }
+    }
+    const CvProperty* storedStart = first(stored, u"DTSTART");
+    const CvProperty* storedEnd = first(stored, u"DTEND");
+    const CvProperty* storedDuration = first(stored, u"DURATION");
+    const CvProperty* phoneStart = first(entry, u"DTSTART");
+    const CvProperty* phoneEnd = first(entry, u"DTEND");
+    const CvProperty* phoneRule = first(entry, u"RRULE");
+    const CvProperty* phoneExdate = first(entry, u"EXDATE");
+    const CvProperty* tz = first(entry, u"TZ");
+    const CvProperty* daylight = first(entry, u"DAYLIGHT");
+    const CTimeZoneInfo* phoneZone =
+        tz && daylight ? m_TimeZoneTable.FindZone(tz->GetValue(), daylight->GetValue()) : nullptr;
+    const bool allDay = isAllDayType(dataType);
+
+    data.AddProperty(NewProperty(u"DTSTAMP"_qs, UtcStamp()));
+
+    const CvProperty* eventStart = nullptr;
+    if (phoneStart) {
+        if (!phoneStart->GetValue().isEmpty()) {
+            if (auto made = DateToICal(phoneStart, storedStart, phoneZone, allDay, false)) {
+                eventStart = made.get();
+                data.AddProperty(std::move(made));
+            }
+        }
+    } else if (storedStart) {
+        auto kept = CopyProperty(*storedStart);
+        eventStart = kept.get();
+        data.AddProperty(std::move(kept));
+    }
+
+    if (!phoneEnd) {
+        if (storedEnd)
+            data.AddProperty(CopyProperty(*storedEnd));
+        else if (storedDuration)
+            data.AddProperty(CopyProperty(*storedDuration));
+    } else if (!phoneEnd->GetValue().isEmpty()) {
+        const CvProperty* zoneOf = storedDuration ? eventStart : storedEnd;
+        if (auto made = DateToICal(phoneEnd, zoneOf, phoneZone, allDay, allDay))
+            data.AddProperty(std::move(made));
+    }
+
+    for (const char16_t* name : {u"LOCATION", u"SUMMARY", u"DESCRIPTION"})
+        addText(data, *entry, stored, name);
+
+    const bool seriesCleared = (phoneRule && phoneRule->GetValue().isEmpty())
+                               || (phoneExdate && phoneExdate->GetValue().isEmpty());
+    if (seriesCleared) {
+        RemoveInstances(storedUid);
+        carried.erase(std::remove_if(carried.begin(), carried.end(),
+                                     [](const CvProperty* property) {
+                                         return property->GetName() == u"SEQUENCE";
+                                     }),
+                      carried.end());
+    }
+    if (phoneRule) {
+        if (!phoneRule->GetValue().isEmpty()) {
+            if (auto rule = RRuleToICal(phoneRule, eventStart))
+                data.AddProperty(std::move(rule));
+        }
+    } else if (const CvProperty* storedRule = first(stored, u"RRULE")) {
+        data.AddProperty(CopyProperty(*storedRule));
+    }
+    if (phoneExdate) {
+        if (!phoneExdate->GetValue().isEmpty()) {
+            if (auto exdate = exDateFromPhone(phoneExdate, eventStart, stored))
+                data.AddProperty(std::move(exdate));
+        }
+    } else if (const CvProperty* storedExdate = first(stored, u"EXDATE")) {
+        data.AddProperty(CopyProperty(*storedExdate));
+    }
+
+    if (auto alarm = MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), phoneStart, eventStart))
+        component->SubEntries().Add(std::move(alarm));
+    CopyFurtherAlarms(stored, *component);
+    for (const CvProperty* property : carried)
+        data.AddProperty(CopyProperty(*property));
+    if (data.GetCount() == 0)
+        return nullptr;
+    return component;
+}
+
+} // namespace windowspim

@@ -1,0 +1,270 @@
+// Cancelled and changed occurrences of repeating events.
+
+#include "icalhelper.h"
+
+#include <QStringList>
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+/// The value of an EXDATE item as the list writes it: a date, a local time of the list's zone,
+/// or a UTC time.
+enum class ListForm { Date, ZoneLocal, Utc };
+
+} // namespace
+
+CvProperty* CICalHelper::FindRecurrenceId(const CEntry* component)
+{
+    if (!component)
+        return nullptr;
+    for (const auto& property : component->GetData()->Properties()) {
+        if (property->GetName() == u"RRULE")
+            return nullptr;
+        if (property->GetName() == u"RECURRENCE-ID")
+            return property.get();
+    }
+    return nullptr;
+}
+
+QString CICalHelper::OccurrenceKey(const CvProperty* recurrenceId)
+{
+    CDateTime value;
+    if (!recurrenceId)
+        return {};
+    if (failed(ParseDateValue(recurrenceId, value)))
+        return recurrenceId->GetValue();
+    if (CICalTimeZone* zone = GetPropertyTimeZone(recurrenceId)) {
+        CDateTime utc;
+        if (succeeded(ZoneLocalToUtc(value, utc, zone)))
+            value = utc;
+    }
+    return FormatUtc(value);
+}
+
+std::unique_ptr<CvProperty> CICalHelper::ExDateToVCal(const CvProperty* exdate,
+                                                      const CvProperty* start)
+{
+    if (!exdate || exdate->GetName() != u"EXDATE" || exdate->GetValue().isEmpty())
+        return nullptr;
+    CDateTime startValue;
+    CICalTimeZone* startZone = nullptr;
+    if (start && succeeded(ParseDateValue(start, startValue)))
+        startZone = GetPropertyTimeZone(start);
+    const QString tzid = CleanTzid(ParameterValue(exdate->GetParameters(), u"TZID"_qs));
+    CICalTimeZone* listZone = tzid.isEmpty() ? nullptr : GetTimeZone(tzid);
+    const QString type = ParameterValue(exdate->GetParameters(), u"VALUE"_qs).toUpper();
+    const bool pcKnown = m_TimeZoneTable.GetCurrentZone() != nullptr;
+
+    QStringList out;
+    for (QString item : exdate->GetValue().split(u',')) {
+        item = item.toUpper().trimmed();
+        if (item.isEmpty())
+            continue;
+        CDateTime value;
+        if (type == u"DATE") {
+            value = ReadDate(item);
+        } else if (type.isEmpty() || type == u"DATE-TIME") {
+            const bool utc = item.contains(u'Z');
+            if (listZone && pcKnown) {
+                value = ReadDateTime(item);
+                if (!IsPcZone(listZone)) {
+                    CDateTime asUtc;
+                    if (succeeded(ZoneLocalToUtc(value, asUtc, listZone)))
+                        UtcToZoneLocal(asUtc, value, nullptr);
+                }
+            } else if (listZone || utc) {
+                if (startZone && utc) {
+                    UtcToZoneLocal(ReadDateTimeAsIs(item), value, startZone);
+                } else if (startZone) {
+                    value = ReadDateTime(item);
+                    const bool sameRules = listZone->ToRecord() == startZone->ToRecord();
+                    CDateTime asUtc;
+                    if (!sameRules && succeeded(ZoneLocalToUtc(value, asUtc, listZone)))
+                        UtcToZoneLocal(asUtc, value, startZone);
+                } else if (!utc) {
+                    value = ReadDateTime(item);
+                } else {
+                    UtcToZoneLocal(ReadDateTimeAsIs(item), value, listZone);
+                }
+            } else {
+                value = ReadDateTime(item);
+            }
+        } else {
+            continue;
+        }
+        if (value.IsValid())
+            out << FormatLocal(value);
+    }
+    if (out.isEmpty())
+        return nullptr;
+    return NewProperty(u"EXDATE"_qs, out.join(u';'));
+}
+
+std::unique_ptr<CvProperty> CICalHelper::ExDateToICal(const CvProperty* exdate,
+                                                      const CvProperty* start)
+{
+    if (!exdate || exdate->GetName() != u"EXDATE" || exdate->GetValue().isEmpty())
+        return nullptr;
+    bool dateMode = false;
+    CDateTime startValue;
+    bool startRead = false;
+    CICalTimeZone* startZone = nullptr;
+    if (start && succeeded(ParseDateValue(start, startValue))) {
+        startRead = true;
+        startZone = GetPropertyTimeZone(start);
+        dateMode = GetValueType(start) == u"DATE";
+    }
+    QStringList out;
+    for (const QString& raw : exdate->GetValue().split(u';')) {
+        const QString item = raw.trimmed();
+        if (item.isEmpty())
+            continue;
+        CDateTime value = ReadDateTime(item);
+        if (!value.IsValid())
+            continue;
+        if (dateMode) {
+            out << FormatDate(value);
+            continue;
+        }
+        if (startRead)
+            value = CDateTime(value.GetYear(), value.GetMonth(), value.GetDay(),
+                              startValue.GetHour(), startValue.GetMinute(), startValue.GetSecond());
+        CDateTime utc;
+        if (succeeded(ZoneLocalToUtc(value, utc, startZone)))
+            out << FormatUtc(utc);
+    }
+    if (out.isEmpty())
+        return nullptr;
+    return NewProperty(u"EXDATE"_qs, out.join(u','), dateMode ? u"VALUE=DATE"_qs : QString());
+}
+
+HRESULT CICalHelper::UpdateExDate(CEntry* master, const QString& key)
+{
+    if (!master)
+        return E_FAIL;
+    CvProperty* exdate = FirstProperty(master, u"EXDATE"_qs);
+    if (!exdate) {
+        master->GetData()->AddProperty(NewProperty(u"EXDATE"_qs, key));
+        if (!FirstProperty(master, u"SEQUENCE"_qs))
+            master->GetData()->AddProperty(NewProperty(u"SEQUENCE"_qs, u"0"_qs));
+        return S_OK;
+    }
+    const QString tzid = CleanTzid(ParameterValue(exdate->GetParameters(), u"TZID"_qs));
+    CICalTimeZone* zone = tzid.isEmpty() ? nullptr : GetTimeZone(tzid);
+    const bool dates = ParameterValue(exdate->GetParameters(), u"VALUE"_qs).toUpper() == u"DATE";
+    const CDateTime keyValue = ReadDateTimeAsIs(key);
+
+    QStringList items = exdate->GetValue().split(u',', Qt::SkipEmptyParts);
+    int insertAt = int(items.size());
+    for (int index = 0; index < items.size(); ++index) {
+        const QString& item = items.at(index);
+        CDateTime utc;
+        if (dates) {
+            utc = ReadDate(item);
+        } else if (item.endsWith(u'Z')) {
+            utc = ReadDateTimeAsIs(item);
+        } else if (zone) {
+            ZoneLocalToUtc(ReadDateTimeAsIs(item), utc, zone);
+        } else {
+            utc = ReadDateTimeAsIs(item);
+        }
+        if (!utc.IsValid())
+            continue;
+        const QString text = dates ? FormatDate(utc) : FormatUtc(utc);
+        if (text == (dates ? key.left(8) : key))
+            return S_FALSE;
+        if (insertAt == int(items.size()) && utc > keyValue)
+            insertAt = index;
+    }
+    // The key joins the list in the list's own form, so that the value stays valid.
+    QString entry = key;
+    if (dates) {
+        CDateTime local;
+        UtcToZoneLocal(keyValue, local, zone);
+        entry = FormatDate(local.IsValid() ? local : keyValue);
+    } else if (zone) {
+        CDateTime local;
+        if (succeeded(UtcToZoneLocal(keyValue, local, zone)))
+            entry = FormatLocal(local);
+    }
+    items.insert(insertAt, entry);
+    exdate->SetValue(items.join(u','));
+    return S_OK;
+}
+
+void CICalHelper::RemoveInstances(const QString& uid)
+{
+    if (uid.isEmpty())
+        return;
+    for (CComponentList& list : m_Calendars) {
+        const std::vector<CEntry*> same = list.WithUid(uid);
+        for (CEntry* component : same) {
+            if (FindRecurrenceId(component))
+                list.Remove(component);
+        }
+    }
+}
+
+std::unique_ptr<CvProperty> CICalHelper::exDateOfMaster(const CEntry* component,
+                                                        const CvProperty* start,
+                                                        const CvProperty* exdate)
+{
+    std::unique_ptr<CvProperty> vcal = ExDateToVCal(exdate, start);
+    if (!FirstProperty(component, u"SEQUENCE"_qs) || !component->GetUid())
+        return vcal;
+    QStringList instances;
+    for (const CComponentList& list : m_Calendars) {
+        for (CEntry* other : list.WithUid(component->GetUid()->GetValue())) {
+            const CvProperty* recurrenceId = FindRecurrenceId(other);
+            if (recurrenceId && !recurrenceId->GetValue().isEmpty())
+                instances << recurrenceId->GetValue();
+        }
+    }
+    if (instances.isEmpty())
+        return vcal;
+    const QString collected = instances.join(u';');
+    if (!vcal)
+        return NewProperty(u"EXDATE"_qs, collected);
+    vcal->SetValue(vcal->GetValue().isEmpty() ? collected : vcal->GetValue() + u';' + collected);
+    return vcal;
+}
+
+std::unique_ptr<CvProperty> CICalHelper::exDateFromPhone(const CvProperty* exdate,
+                                                         const CvProperty* start,
+                                                         const CEntry* stored)
+{
+    std::unique_ptr<CvProperty> ical = ExDateToICal(exdate, start);
+    if (!ical || !stored || !stored->GetUid())
+        return ical;
+    QStringList items = ical->GetValue().split(u',', Qt::SkipEmptyParts);
+    bool removed = false;
+    for (const CComponentList& list : m_Calendars) {
+        for (CEntry* other : list.WithUid(stored->GetUid()->GetValue())) {
+            if (items.isEmpty())
+                break;
+            const CvProperty* recurrenceId = FindRecurrenceId(other);
+            if (!recurrenceId)
+                continue;
+            QString text;
+            if (GetValueType(recurrenceId) == u"DATE") {
+                text = recurrenceId->GetValue();
+            } else {
+                CDateTime utc;
+                if (succeeded(GetUtcValue(recurrenceId, utc)))
+                    text = FormatUtc(utc);
+            }
+            if (items.removeOne(text))
+                removed = true;
+        }
+    }
+    if (items.isEmpty())
+        return nullptr;
+    if (removed)
+        ical->SetValue(items.join(u','));
+    return ical;
+}
+
+} // namespace windowspim

@@ -1,0 +1,336 @@
+#include "icalhelper.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/repeat.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/storage/memorystream.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <cstdio>
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+/// iCalendar text, iCalendar unfolding, the components inside VCALENDAR one by one.
+constexpr std::uint32_t kReadOptions = VSF_BACKSLASH_TEXT | VSF_UNFOLD_STRICT | VSF_BARE_OBJECTS;
+constexpr std::uint32_t kWriteOptions = VSF_BACKSLASH_TEXT | VSF_BARE_OBJECTS;
+
+const QString kHeaderLines = u"BEGIN:VCALENDAR\r\n"
+                             u"VERSION:2.0\r\n"
+                             u"PRODID:-//Microsoft Corporation//Windows Calendar 1.0//EN\r\n"
+                             u"CALSCALE:GREGORIAN\r\n"
+                             u"METHOD:PUBLISH\r\n"_qs;
+const QString kEndLine = u"END:VCALENDAR\r\n"_qs;
+const QString kCalendarSuffix = u".ics"_qs;
+const QString kTemporarySuffix = u".Quenlo"_qs;
+const QString kBackupSuffix = u".QuenloBackup"_qs;
+
+/// The path with its ".ics" suffix (when it has one) replaced by another.
+QString companionPath(const QString& path, const QString& suffix)
+{
+    const bool calendarSuffix = path.endsWith(kCalendarSuffix, Qt::CaseInsensitive);
+    return (calendarSuffix ? path.chopped(kCalendarSuffix.size()) : path) + suffix;
+}
+
+/// True when the text holds a BEGIN:VCALENDAR line and, after it, an END:VCALENDAR line.
+bool isWholeCalendar(const QByteArray& bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    bool begun = false;
+    for (const QByteArray& raw : lines) {
+        const QByteArray line = raw.trimmed().toUpper();
+        if (!begun)
+            begun = line == "BEGIN:VCALENDAR";
+        else if (line == "END:VCALENDAR")
+            return true;
+    }
+    return false;
+}
+
+bool writeWhole(QFile& file, const QByteArray& bytes)
+{
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+QByteArray streamBytes(platform::IStream* stream)
+{
+    std::uint64_t size = 0;
+    stream->size(size);
+    stream->seek(0, platform::SeekOrigin::Start);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::uint32_t got = 0;
+    stream->read(bytes.data(), std::uint32_t(size), &got);
+    bytes.resize(got);
+    return bytes;
+}
+
+bool isDateParameter(const CvProperty* property)
+{
+    return CICalHelper::GetValueType(property) == u"DATE";
+}
+
+} // namespace
+
+// Small shared helpers.
+
+QString ParameterValue(const QString& parameters, const QString& name)
+{
+    const QStringList items = parameters.split(u';', Qt::SkipEmptyParts);
+    for (const QString& item : items) {
+        const qsizetype equals = item.indexOf(u'=');
+        if (equals > 0 && item.left(equals).toUpper() == name)
+            return item.mid(equals + 1);
+    }
+    return {};
+}
+
+QString CleanTzid(const QString& tzid)
+{
+    QString clean = tzid;
+    clean.remove(u'\\');
+    while (clean.startsWith(u'"'))
+        clean.remove(0, 1);
+    while (clean.endsWith(u'"'))
+        clean.chop(1);
+    return clean;
+}
+
+CvProperty* FirstProperty(const CEntry* component, const QString& name)
+{
+    return component ? component->GetData()->Find(name) : nullptr;
+}
+
+CEntry* FirstSubComponent(const CEntry* component, std::int32_t kind)
+{
+    if (!component || !component->GetSubEntries())
+        return nullptr;
+    return component->GetSubEntries()->GetByType(kind);
+}
+
+std::unique_ptr<CvProperty> NewProperty(const QString& name, const QString& value,
+                                        const QString& parameters)
+{
+    return std::make_unique<CvProperty>(name, parameters, value);
+}
+
+std::unique_ptr<CvProperty> CopyProperty(const CvProperty& property)
+{
+    return std::make_unique<CvProperty>(property.GetName(), property.GetParameters(),
+                                        property.GetValue());
+}
+
+CDateTime ReadDateTime(const QString& text)
+{
+    if (text.size() < 8)
+        return CDateTime::Invalid();
+    CDateTime value;
+    ParseIsoDateTime(&text, value);
+    return value;
+}
+
+CDateTime ReadDateTimeAsIs(const QString& text)
+{
+    if (text.size() < 8)
+        return CDateTime::Invalid();
+    CDateTime value;
+    ParseIsoDateTimeAsIs(&text, value);
+    return value;
+}
+
+CDateTime ReadDate(const QString& text)
+{
+    if (text.size() < 8)
+        return CDateTime::Invalid();
+    auto digit = [&](int at) { return text.at(at).unicode() - u'0'; };
+    const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const int month = digit(4) * 10 + digit(5);
+    const int day = digit(6) * 10 + digit(7);
+    CDateTime date;
+    if (!date.SetDateTime(year, month, day, 0, 0, 0))
+        return CDateTime::Invalid();
+    return date;
+}
+
+QString FormatLocal(const CDateTime& value)
+{
+    return value.IsValid() ? value.Format() : QString();
+}
+
+QString FormatUtc(const CDateTime& value)
+{
+    return value.IsValid() ? value.Format() + u'Z' : QString();
+}
+
+QString FormatDate(const CDateTime& value)
+{
+    return value.IsValid() ? value.Format().left(8) : QString();
+}
+
+// The object.
+
+CICalHelper::CICalHelper()
+{
+    m_TimeZoneTable.Load();
+}
+
+CComponentList& CICalHelper::Collection(int index)
+{
+    return index >= 0 && index < kCalendarTypes ? m_Calendars[std::size_t(index)]
+                                                : m_OtherComponents;
+}
+
+const CComponentList& CICalHelper::Collection(int index) const
+{
+    return index >= 0 && index < kCalendarTypes ? m_Calendars[std::size_t(index)]
+                                                : m_OtherComponents;
+}
+
+QString CICalHelper::NewGuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString CICalHelper::UtcStamp()
+{
+    CDateTime now;
+    GetCurrentDateTime(now, true);
+    return FormatUtc(now);
+}
+
+// Reading.
+
+HRESULT CICalHelper::ReadCalendar(const QString& path)
+{
+    for (CComponentList& list : m_Calendars)
+        list.DeleteAll();
+    m_OtherComponents.DeleteAll();
+    if (path.isEmpty())
+        return E_INVALIDARG;
+    if (!QFileInfo(path).isFile())
+        return E_HANDLE;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return E_ACCESSDENIED;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return E_ACCESSDENIED;
+    file.close();
+    if (bytes.isEmpty())
+        return S_FALSE;
+    // A calendar cut short would read as the part before the cut, and the next save would
+    // drop the rest: only a whole calendar is read.
+    if (!isWholeCalendar(bytes))
+        return E_FAIL;
+
+    const platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream(bytes);
+    if (!memory)
+        return E_INVALIDARG;
+    CvStream reader(memory.get());
+    reader.SetOption(VSF_DECODE_QP, false);
+    reader.SetOption(kReadOptions, true);
+    for (;;) {
+        int result = 0;
+        std::unique_ptr<CEntry> component = reader.ReadEntry(0, &result);
+        if (failed(result))
+            return result;
+        if (result != 0 || !component)
+            break;
+        component->RemoveControlChars();
+        const short index = ClassifyComponent(component.get());
+        Collection(index).Add(std::move(component));
+    }
+    return S_OK;
+}
+
+short CICalHelper::ClassifyComponent(const CEntry* component)
+{
+    if (!component)
+        return kOtherComponents;
+    if (component->GetType() == kVTodo)
+        return kToDos;
+    if (component->GetType() != kVEvent)
+        return kOtherComponents;
+    const CvProperty* start = FirstProperty(component, u"DTSTART"_qs);
+    const CvProperty* end = FirstProperty(component, u"DTEND"_qs);
+    std::unique_ptr<CvProperty> madeEnd;
+    if (!end) {
+        madeEnd = DurationToEnd(FirstProperty(component, u"DURATION"_qs), start, u"DTEND"_qs);
+        end = madeEnd ? madeEnd.get() : start;
+    }
+    if (!start || !isDateParameter(start) || !end || !isDateParameter(end))
+        return kAppointments;
+    const std::unique_ptr<CvProperty> rule =
+        RRuleToVCal(FirstProperty(component, u"RRULE"_qs), start);
+    if (rule) {
+        CvRepeat repeat;
+        repeat.Parse(rule->GetValue());
+        if (repeat.frequency == CvRepeat::kYearlyByMonth && repeat.interval == 1)
+            return kAnniversaries;
+    }
+    return kEvents;
+}
+
+// Writing.
+
+HRESULT CICalHelper::WriteCalendar(const QString& path)
+{
+    if (path.isEmpty())
+        return E_INVALIDARG;
+    const platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream();
+    if (!memory)
+        return E_FAIL;
+    CvStream writer(memory.get());
+    writer.SetOption(VSF_DECODE_QP, false);
+    writer.SetOption(kWriteOptions, true);
+    CvWriteRequest header;
+    header.prefix = kHeaderLines;
+    writer.WriteValue(header);
+    for (const CComponentList* list :
+         {&m_OtherComponents, &m_Calendars[0], &m_Calendars[1], &m_Calendars[2], &m_Calendars[3]}) {
+        for (const auto& component : *list) {
+            if (writer.WriteEntry(*component, false) != 0)
+                return E_FAIL;
+        }
+    }
+    CvWriteRequest end;
+    end.prefix = kEndLine;
+    writer.WriteValue(end);
+    const QByteArray bytes = streamBytes(memory.get());
+
+    // The new calendar goes to the temporary file first; the old one is copied to the backup;
+    // the rename then replaces the calendar in one step, so that it is whole at every moment.
+    const QString temporaryPath = companionPath(path, kTemporarySuffix);
+    QFile temporary(temporaryPath);
+    if (!temporary.open(QIODevice::ReadWrite | QIODevice::Truncate)
+        || !writeWhole(temporary, bytes))
+        return E_FAIL;
+    temporary.close();
+    if (QFileInfo(path).exists()) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return E_FAIL;
+        QSaveFile backup(companionPath(path, kBackupSuffix));
+        if (!backup.open(QIODevice::WriteOnly) || backup.write(old.readAll()) < 0
+            || !backup.commit())
+            return E_FAIL;
+    }
+    if (std::rename(QFile::encodeName(temporaryPath).constData(),
+                    QFile::encodeName(path).constData())
+        != 0) {
+        QFile::remove(temporaryPath);
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+} // namespace windowspim

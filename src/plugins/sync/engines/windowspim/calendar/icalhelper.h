@@ -1,0 +1,166 @@
+#pragma once
+
+// One Windows Calendar calendar in memory for the length of a synchronisation: its components,
+// sorted into the synchronizer's calendar data types, its zones, and the conversions of single
+// components between iCalendar 2.0 and vCalendar 1.0.
+
+#include "componentlist.h"
+#include "icaltimezone.h"
+
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/results.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/property.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace windowspim {
+
+using syncmodel::CDateTime;
+using syncmodel::CEntry;
+using syncmodel::CvProperty;
+using syncmodel::HRESULT;
+
+/// The collection that holds VTIMEZONEs and every other top-level component.
+inline constexpr int kOtherComponents = 8;
+inline constexpr int kCalendarTypes = 4;
+
+class CICalHelper
+{
+public:
+    /// Loads the system's zone table; without one the table stays empty.
+    CICalHelper();
+
+    // The file (icalhelper.cpp).
+
+    /// Replaces the collections by the file's components: S_OK; S_FALSE for an empty file;
+    /// E_INVALIDARG for an empty path; E_HANDLE when there is no such file; E_ACCESSDENIED when
+    /// it cannot be opened for reading and writing; E_FAIL for a file that is not a whole
+    /// calendar (no BEGIN:VCALENDAR, or no END:VCALENDAR after it), which is left as it is.
+    HRESULT ReadCalendar(const QString& path);
+    /// Writes every collection through a temporary file renamed over the calendar, after the
+    /// old calendar was copied to the backup: S_OK, E_INVALIDARG, or E_FAIL with the calendar
+    /// untouched.
+    HRESULT WriteCalendar(const QString& path);
+    /// The collection index of a component: 0 to 3, or 8.
+    short ClassifyComponent(const CEntry* component);
+
+    /// A calendar data type's collection (0 to 3), or the other components (8).
+    CComponentList& Collection(int index);
+    const CComponentList& Collection(int index) const;
+
+    // Zones (icalzones.cpp).
+
+    /// Rebuilds the zone cache from the calendar's VTIMEZONEs; answers 1.
+    int LoadTimeZones();
+    /// The cached zone of that TZID, else one built from the first system zone whose display
+    /// name contains the name (and, once the file's zones are loaded, a new VTIMEZONE for it);
+    /// null when none matches.
+    CICalTimeZone* GetTimeZone(const QString& name);
+    CICalTimeZone* GetPropertyTimeZone(const CvProperty* property);
+    HRESULT UtcToZoneLocal(const CDateTime& utc, CDateTime& local, const CICalTimeZone* zone);
+    HRESULT ZoneLocalToUtc(const CDateTime& local, CDateTime& utc, const CICalTimeZone* zone);
+    /// The zone has the biases and change dates of the PC's zone.
+    bool IsPcZone(const CICalTimeZone* zone) const;
+    const syncmodel::CTimeZoneInfoHelper& TimeZoneTable() const { return m_TimeZoneTable; }
+    syncmodel::CTimeZoneInfoHelper& TimeZoneTable() { return m_TimeZoneTable; }
+
+    // Date and time values (icaldates.cpp).
+
+    static QString GetValueType(const CvProperty* property);
+    HRESULT ParseDateValue(const CvProperty* property, CDateTime& out);
+    HRESULT GetUtcValue(const CvProperty* property, CDateTime& out);
+    static HRESULT ParseDuration(const CvProperty* property, std::int64_t& seconds, bool& positive);
+    std::unique_ptr<CvProperty> DurationToEnd(const CvProperty* duration, const CvProperty* start,
+                                              const QString& name);
+    std::unique_ptr<CvProperty> DateToICal(const CvProperty* vcal, const CvProperty* stored,
+                                           const syncmodel::CTimeZoneInfo* windowsZone, bool allDay,
+                                           bool addDay);
+    std::unique_ptr<CvProperty> DateToVCal(const CvProperty* ical, bool subtractDay);
+
+    // Rules (icalrules.cpp).
+
+    std::unique_ptr<CvProperty> RRuleToICal(const CvProperty* rule, const CvProperty* start);
+    std::unique_ptr<CvProperty> RRuleToVCal(const CvProperty* rule, const CvProperty* start);
+
+    // Alarms (icalalarms.cpp).
+
+    std::unique_ptr<CvProperty> TriggerToAAlarm(const CvProperty* trigger,
+                                                const CvProperty* vcalStart);
+    std::unique_ptr<CvProperty> AAlarmToTrigger(const CvProperty* alarm,
+                                                const CvProperty* vcalStart,
+                                                const CvProperty* icalStart);
+    /// The VALARM of a component written from the phone's record (null for none).
+    std::unique_ptr<CEntry> MergeAlarm(const CEntry& phone, const CEntry* storedAlarm,
+                                       const CvProperty* vcalStart, const CvProperty* icalStart);
+
+    // Exceptions (icalexceptions.cpp).
+
+    static CvProperty* FindRecurrenceId(const CEntry* component);
+    /// The occurrence key of an instance's RECURRENCE-ID: its start in UTC.
+    QString OccurrenceKey(const CvProperty* recurrenceId);
+    std::unique_ptr<CvProperty> ExDateToVCal(const CvProperty* exdate, const CvProperty* start);
+    std::unique_ptr<CvProperty> ExDateToICal(const CvProperty* exdate, const CvProperty* start);
+    HRESULT UpdateExDate(CEntry* master, const QString& key);
+    /// Deletes the instances (components with a RECURRENCE-ID) of the series of that UID.
+    void RemoveInstances(const QString& uid);
+
+    // Records (icalevents.cpp, icaltodos.cpp).
+
+    std::unique_ptr<CEntry> EventToVCal(const CEntry* component, int dataType);
+    std::unique_ptr<CEntry> EventToICal(const CEntry* entry, const CEntry* stored, int dataType);
+    std::unique_ptr<CEntry> TodoToVCal(const CEntry* component);
+    std::unique_ptr<CEntry> TodoToICal(const CEntry* entry, const CEntry* stored);
+
+    /// A new GUID in the form the calendar's UIDs take.
+    static QString NewGuidText();
+    /// Now, in UTC, "%Y%m%dT%H%M%SZ".
+    QString UtcStamp();
+
+private:
+    CICalTimeZone* buildZone(const QString& name, const syncmodel::CTimeZoneInfo& windowsZone);
+    void addTimeZoneComponent(const CICalTimeZone& zone);
+    std::unique_ptr<CvProperty> exDateOfMaster(const CEntry* component, const CvProperty* start,
+                                               const CvProperty* exdate);
+    std::unique_ptr<CvProperty> exDateFromPhone(const CvProperty* exdate, const CvProperty* start,
+                                                const CEntry* stored);
+
+    syncmodel::CTimeZoneInfoHelper m_TimeZoneTable;
+    CICalTimeZoneArray m_TimeZones;
+    bool m_bTimeZonesLoaded = false;
+    std::array<CComponentList, kCalendarTypes> m_Calendars;
+    CComponentList m_OtherComponents;
+};
+
+/// Parameter items "NAME=value" of a parameter text; names in upper case.
+QString ParameterValue(const QString& parameters, const QString& name);
+/// A TZID as the calendar names it: backslashes removed, double quotes trimmed.
+QString CleanTzid(const QString& tzid);
+/// The first property of that name in the component, or null.
+CvProperty* FirstProperty(const CEntry* component, const QString& name);
+/// The first sub-component of that kind, or null.
+CEntry* FirstSubComponent(const CEntry* component, std::int32_t kind);
+/// A new property without parameters, or with them.
+std::unique_ptr<CvProperty> NewProperty(const QString& name, const QString& value,
+                                        const QString& parameters = {});
+std::unique_ptr<CvProperty> CopyProperty(const CvProperty& property);
+/// The stored component's VALARMs after the first, which the phone does not carry, copied.
+void CopyFurtherAlarms(const CEntry* stored, CEntry& component);
+
+/// A vObject date-time text read as local time (a trailing Z converted from UTC); invalid for
+/// fewer than eight characters.
+CDateTime ReadDateTime(const QString& text);
+/// As it stands, a trailing Z ignored.
+CDateTime ReadDateTimeAsIs(const QString& text);
+/// Eight digits; invalid when they make no date.
+CDateTime ReadDate(const QString& text);
+QString FormatLocal(const CDateTime& value);
+QString FormatUtc(const CDateTime& value);
+QString FormatDate(const CDateTime& value);
+
+} // namespace windowspim

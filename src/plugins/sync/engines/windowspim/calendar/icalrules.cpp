@@ -1,0 +1,307 @@
+// Repeat rules between iCalendar RRULE and vCalendar 1.0.
+
+#include "icalhelper.h"
+
+#include "syncmodel/vobject/repeat.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <array>
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
+                                                      u"TH", u"FR", u"SA"};
+/// The rows of a monthly-by-position rule in the order they are written, with their prefix.
+constexpr std::array<std::pair<int, const char*>, 9> kPositionRows = {{
+    {0, "1"},
+    {1, "2"},
+    {2, "3"},
+    {3, "4"},
+    {5, "-1"},
+    {6, "-2"},
+    {7, "-3"},
+    {8, "-4"},
+    {9, "-5"},
+}};
+constexpr int kMonthsPerYear = 12;
+
+int dayCodeIndex(const QString& code)
+{
+    for (std::size_t day = 0; day < kDayCodes.size(); ++day) {
+        if (code == QStringView(kDayCodes[day]))
+            return int(day);
+    }
+    return -1;
+}
+
+/// "NAME=value" items, names upper-cased, the last of each name kept.
+class RuleItems
+{
+public:
+    explicit RuleItems(const QString& value)
+    {
+        for (const QString& item : value.split(u';')) {
+            const qsizetype equals = item.indexOf(u'=');
+            if (equals >= 0)
+                m_items.insert(item.left(equals).toUpper(), item.mid(equals + 1));
+        }
+    }
+
+    bool has(const QString& name) const { return m_items.contains(name); }
+    QString value(const QString& name) const { return m_items.value(name); }
+
+private:
+    QHash<QString, QString> m_items;
+};
+
+QString joinedWeekdays(const std::array<std::uint8_t, 7>& marks, const char* prefix)
+{
+    QStringList days;
+    for (std::size_t day = 0; day < marks.size(); ++day) {
+        if (marks[day])
+            days << QString::fromLatin1(prefix) + QString::fromUtf16(kDayCodes[day]);
+    }
+    return days.join(u',');
+}
+
+QString byItem(const QString& name, const QStringList& list)
+{
+    return list.isEmpty() ? QString() : u";%1=%2"_qs.arg(name, list.join(u','));
+}
+
+QString intervalItem(int interval)
+{
+    return interval >= 2 ? u";INTERVAL=%1"_qs.arg(interval) : QString();
+}
+
+} // namespace
+
+std::unique_ptr<CvProperty> CICalHelper::RRuleToICal(const CvProperty* rule,
+                                                     const CvProperty* start)
+{
+    if (!rule || rule->GetValue().isEmpty())
+        return nullptr;
+    CvRepeat repeat;
+    repeat.Parse(rule->GetValue());
+    if (repeat.frequency <= CvRepeat::kNone || repeat.frequency >= CvRepeat::kYearlyByDay)
+        return nullptr;
+
+    CDateTime startValue;
+    const bool startRead = start && succeeded(ParseDateValue(start, startValue));
+    CICalTimeZone* zone = startRead ? GetPropertyTimeZone(start) : nullptr;
+
+    QString endPart;
+    if (!repeat.endDate.isEmpty()) {
+        CDateTime end = ReadDateTime(repeat.endDate);
+        if (end.IsValid()) {
+            if (zone) {
+                end = CDateTime(end.GetYear(), end.GetMonth(), end.GetDay(), startValue.GetHour(),
+                                startValue.GetMinute(), startValue.GetSecond());
+                CDateTime utc;
+                if (succeeded(ZoneLocalToUtc(end, utc, zone)))
+                    endPart = u";UNTIL="_qs + FormatUtc(utc);
+            } else if (startRead && GetValueType(start) == u"DATE") {
+                // An UNTIL takes the form of its start: a date for an all-day event,
+                endPart = u";UNTIL="_qs + FormatDate(end);
+            } else if (startRead && start->GetValue().endsWith(u'Z')) {
+                // a UTC time for a start in UTC,
+                CDateTime utc;
+                if (succeeded(ZoneLocalToUtc(end, utc, nullptr)))
+                    endPart = u";UNTIL="_qs + FormatUtc(utc);
+            } else {
+                // and a local time for a floating one.
+                endPart = u";UNTIL="_qs + FormatLocal(end);
+            }
+        }
+    } else if (repeat.count >= 1) {
+        endPart = u";COUNT=%1"_qs.arg(repeat.count);
+    }
+
+    int interval = repeat.interval;
+    QString frequency;
+    QString byParts;
+    switch (repeat.frequency) {
+    case CvRepeat::kDaily:
+        frequency = u"DAILY"_qs;
+        break;
+    case CvRepeat::kWeekly: {
+        frequency = u"WEEKLY"_qs;
+        const QString days = joinedWeekdays(repeat.weekdays[0], "");
+        if (!days.isEmpty())
+            byParts += u";BYDAY="_qs + days;
+        if (interval > 1)
+            byParts += u";WKST=MO"_qs;
+        break;
+    }
+    case CvRepeat::kMonthlyByPosition: {
+        frequency = u"MONTHLY"_qs;
+        if (interval % kMonthsPerYear == 0) {
+            frequency = u"YEARLY"_qs;
+            interval /= kMonthsPerYear;
+        }
+        QStringList days;
+        for (const auto& [row, prefix] : kPositionRows) {
+            const QString rowDays = joinedWeekdays(repeat.weekdays[std::size_t(row)], prefix);
+            if (!rowDays.isEmpty())
+                days << rowDays;
+        }
+        byParts += byItem(u"BYDAY"_qs, days);
+        // A yearly rule by weekday position without a month counts the weeks of the year:
+        // the month of the start keeps the occurrences where the phone has them.
+        if (frequency == u"YEARLY" && startRead)
+            byParts += u";BYMONTH=%1"_qs.arg(startValue.GetMonth());
+        break;
+    }
+    case CvRepeat::kMonthlyByDay: {
+        frequency = u"MONTHLY"_qs;
+        QStringList days;
+        for (int day = 0; day < 31; ++day) {
+            if (repeat.monthDays[std::size_t(day)])
+                days << QString::number(day + 1);
+        }
+        for (int day = 0; day < 31; ++day) {
+            if (repeat.monthDaysFromEnd[std::size_t(day)])
+                days << u"-%1"_qs.arg(day + 1);
+        }
+        byParts += byItem(u"BYMONTHDAY"_qs, days);
+        break;
+    }
+    case CvRepeat::kYearlyByMonth: {
+        frequency = u"YEARLY"_qs;
+        CDateTime local = startValue;
+        if (startRead && GetPropertyTimeZone(start)) {
+            CDateTime utc;
+            if (succeeded(GetUtcValue(start, utc)))
+                UtcToZoneLocal(utc, local, nullptr);
+        }
+        const bool leapDay = startRead && local.GetMonth() == 2 && local.GetDay() == 29;
+        if (!leapDay) {
+            QStringList months;
+            for (int month = 0; month < kMonthsPerYear; ++month) {
+                if (repeat.months[std::size_t(month)])
+                    months << QString::number(month + 1);
+            }
+            byParts += byItem(u"BYMONTH"_qs, months);
+        }
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    const QString value = u"FREQ="_qs + frequency + intervalItem(interval) + endPart + byParts;
+    return NewProperty(u"RRULE"_qs, value);
+}
+
+std::unique_ptr<CvProperty> CICalHelper::RRuleToVCal(const CvProperty* rule,
+                                                     const CvProperty* start)
+{
+    if (!rule || rule->GetValue().isEmpty())
+        return nullptr;
+    const RuleItems items(rule->GetValue());
+    CvRepeat repeat;
+    repeat.interval = items.has(u"INTERVAL"_qs) ? items.value(u"INTERVAL"_qs).toInt() : 1;
+
+    CDateTime startValue;
+    const bool startRead =
+        start && !start->GetValue().isEmpty() && succeeded(ParseDateValue(start, startValue));
+    if (items.has(u"COUNT"_qs)) {
+        repeat.count = items.value(u"COUNT"_qs).toInt();
+    } else if (items.has(u"UNTIL"_qs)) {
+        const QString until = items.value(u"UNTIL"_qs);
+        if (until.size() == 15 || until.size() == 16) {
+            CICalTimeZone* zone = startRead ? GetPropertyTimeZone(start) : nullptr;
+            if (until.contains(u'Z') && zone) {
+                CDateTime local;
+                if (succeeded(UtcToZoneLocal(ReadDateTimeAsIs(until), local, zone)))
+                    repeat.endDate = FormatLocal(local);
+            } else {
+                repeat.endDate = until;
+            }
+        } else if (until.size() == 8) {
+            repeat.endDate = FormatLocal(ReadDate(until));
+        }
+    }
+
+    const QString frequency = items.value(u"FREQ"_qs).toUpper();
+    if (frequency == u"YEARLY") {
+        repeat.frequency = CvRepeat::kYearlyByMonth;
+        bool any = false;
+        if (items.has(u"BYMONTH"_qs)) {
+            for (const QString& item : items.value(u"BYMONTH"_qs).split(u',')) {
+                bool number = false;
+                const int month = item.toInt(&number);
+                if (number && !item.contains(u'-') && month >= 1 && month <= kMonthsPerYear)
+                    repeat.months[std::size_t(month - 1)] = 1, any = true;
+            }
+        } else if (start) {
+            const CDateTime date = ReadDateTime(start->GetValue());
+            if (date.IsValid())
+                repeat.months[std::size_t(date.GetMonth() - 1)] = 1, any = true;
+        }
+        if (!items.has(u"BYMONTH"_qs) && !any)
+            return nullptr;
+    } else if (frequency == u"MONTHLY" && items.has(u"BYMONTHDAY"_qs)) {
+        repeat.frequency = CvRepeat::kMonthlyByDay;
+        for (const QString& item : items.value(u"BYMONTHDAY"_qs).split(u',')) {
+            const int day = std::abs(item.toInt());
+            if (day < 1 || day > 31)
+                continue;
+            if (item.contains(u'-'))
+                repeat.monthDaysFromEnd[std::size_t(day - 1)] = 1;
+            else
+                repeat.monthDays[std::size_t(day - 1)] = 1;
+        }
+    } else if (frequency == u"MONTHLY" && items.has(u"BYDAY"_qs)) {
+        repeat.frequency = CvRepeat::kMonthlyByPosition;
+        for (QString item : items.value(u"BYDAY"_qs).split(u',')) {
+            item = item.toUpper();
+            const bool fromEnd = item.contains(u'-');
+            QString digits;
+            qsizetype at = 0;
+            while (at < item.size() && !item.at(at).isDigit())
+                ++at;
+            while (at < item.size() && item.at(at).isDigit())
+                digits += item.at(at++);
+            int position = digits.isEmpty() ? 1 : digits.toInt();
+            if (position < 1 || position > 5)
+                position = 1;
+            const QString code = digits.isEmpty() ? QString(item).remove(u'-') : item.mid(at);
+            const int day = dayCodeIndex(code);
+            if (day < 0)
+                continue;
+            const int row = fromEnd ? 4 + position : position - 1;
+            repeat.weekdays[std::size_t(row)][std::size_t(day)] = 1;
+        }
+    } else if (frequency == u"MONTHLY") {
+        if (!startRead)
+            return nullptr;
+        repeat.frequency = CvRepeat::kMonthlyByDay;
+        repeat.monthDays[std::size_t(startValue.GetDay() - 1)] = 1;
+    } else if (frequency == u"WEEKLY") {
+        repeat.frequency = CvRepeat::kWeekly;
+        if (items.has(u"BYDAY"_qs)) {
+            for (const QString& item : items.value(u"BYDAY"_qs).split(u',')) {
+                const int day = dayCodeIndex(item.toUpper());
+                if (day >= 0)
+                    repeat.weekdays[0][std::size_t(day)] = 1;
+            }
+        } else if (startRead) {
+            repeat.weekdays[0][std::size_t(startValue.GetDayOfWeek())] = 1;
+        }
+    } else if (frequency == u"DAILY") {
+        repeat.frequency = CvRepeat::kDaily;
+    } else {
+        return nullptr;
+    }
+    QString text;
+    repeat.Format(text, nullptr, false);
+    return NewProperty(u"RRULE"_qs, text);
+}
+
+} // namespace windowspim

@@ -1,0 +1,173 @@
+// To-dos between the calendar and the phone.
+
+#include "icalhelper.h"
+
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+const QStringList kTakenFromStored = {u"DTSTART"_qs,     u"DUE"_qs,      u"SUMMARY"_qs,
+                                      u"DESCRIPTION"_qs, u"PRIORITY"_qs, u"COMPLETED"_qs};
+
+/// The calendar's priorities and the phone's three levels.
+constexpr std::array<std::pair<int, int>, 3> kPriorities = {{{1, 1}, {5, 2}, {6, 3}}};
+
+QString phonePriority(const QString& stored)
+{
+    bool number = false;
+    const int value = stored.toInt(&number);
+    for (const auto& [calendar, phone] : kPriorities) {
+        if (number && value == calendar)
+            return QString::number(phone);
+    }
+    return {};
+}
+
+QString calendarPriority(const QString& phone)
+{
+    bool number = false;
+    const int value = phone.toInt(&number);
+    for (const auto& [calendar, level] : kPriorities) {
+        if (number && value == level)
+            return QString::number(calendar);
+    }
+    return {};
+}
+
+CvProperty* first(const CEntry* entry, const char16_t* name)
+{
+    return FirstProperty(entry, QString::fromUtf16(name));
+}
+
+} // namespace
+
+std::unique_ptr<CEntry> CICalHelper::TodoToVCal(const CEntry* component)
+{
+    if (!component || component->GetData()->GetCount() == 0)
+        return nullptr;
+    auto entry = std::make_unique<CEntry>(0, component->GetType());
+    if (component->GetUid() && !component->GetUid()->GetValue().isEmpty())
+        entry->SetUid(NewProperty(u"UID"_qs, component->GetUid()->GetValue()));
+    CvData& data = *entry->GetData();
+    std::unique_ptr<CvProperty> start = DateToVCal(first(component, u"DTSTART"), false);
+    const QString startText = start ? start->GetValue() : QString();
+    if (start)
+        data.AddProperty(std::move(start));
+    if (auto due = DateToVCal(first(component, u"DUE"), false))
+        data.AddProperty(std::move(due));
+    for (const char16_t* name : {u"SUMMARY", u"DESCRIPTION"}) {
+        if (const CvProperty* text = first(component, name))
+            data.AddProperty(NewProperty(text->GetName(), text->GetValue()));
+    }
+    const CvProperty* trigger = FirstProperty(FirstSubComponent(component, kVAlarm), u"TRIGGER"_qs);
+    const CvProperty converted(u"DTSTART"_qs, {}, startText);
+    if (auto alarm = TriggerToAAlarm(trigger, startText.isEmpty() ? nullptr : &converted))
+        data.AddProperty(std::move(alarm));
+    if (auto completed = DateToVCal(first(component, u"COMPLETED"), false))
+        data.AddProperty(std::move(completed));
+    if (const CvProperty* priority = first(component, u"PRIORITY")) {
+        const QString level = phonePriority(priority->GetValue());
+        if (!level.isEmpty())
+            data.AddProperty(NewProperty(u"PRIORITY"_qs, level));
+    }
+    if (data.GetCount() == 0)
+        return nullptr;
+    return entry;
+}
+
+std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntry* stored)
+{
+    if (!entry || entry->GetData()->GetCount() == 0)
+        return nullptr;
+    auto component = std::make_unique<CEntry>(0, entry->GetType());
+    const QString storedUid = stored && stored->GetUid() ? stored->GetUid()->GetValue() : QString();
+    component->SetUid(NewProperty(u"UID"_qs, storedUid.isEmpty() ? NewGuidText() : storedUid));
+    CvData& data = *component->GetData();
+
+    std::vector<const CvProperty*> carried;
+    if (stored) {
+        QStringList taken;
+        for (const auto& property : stored->GetData()->Properties()) {
+            const QString& name = property->GetName();
+            if (kTakenFromStored.contains(name) && !taken.contains(name))
+                taken << name;
+            else if (name != u"DTSTAMP")
+                carried.push_back(property.get());
+        }
+    }
+    data.AddProperty(NewProperty(u"DTSTAMP"_qs, UtcStamp()));
+    for (const char16_t* name : {u"DTSTART", u"DUE"}) {
+        const CvProperty* phone = first(entry, name);
+        const CvProperty* kept = first(stored, name);
+        if (!phone) {
+            if (kept)
+                data.AddProperty(CopyProperty(*kept));
+        } else if (!phone->GetValue().isEmpty()) {
+            if (auto made = DateToICal(phone, kept, nullptr, true, false))
+                data.AddProperty(std::move(made));
+        }
+    }
+    for (const char16_t* name : {u"SUMMARY", u"DESCRIPTION"}) {
+        const CvProperty* phone = first(entry, name);
+        if (phone) {
+            if (!phone->GetValue().isEmpty())
+                data.AddProperty(NewProperty(phone->GetName(), phone->GetValue()));
+        } else if (const CvProperty* kept = first(stored, name)) {
+            data.AddProperty(CopyProperty(*kept));
+        }
+    }
+    if (const CvProperty* completed = first(entry, u"COMPLETED")) {
+        if (!completed->GetValue().isEmpty()) {
+            CDateTime utc;
+            if (succeeded(ZoneLocalToUtc(ReadDateTime(completed->GetValue()), utc, nullptr)))
+                data.AddProperty(NewProperty(u"COMPLETED"_qs, FormatUtc(utc)));
+        }
+    } else if (const CvProperty* kept = first(stored, u"COMPLETED")) {
+        data.AddProperty(CopyProperty(*kept));
+    }
+    if (const CvProperty* priority = first(entry, u"PRIORITY")) {
+        const QString value = calendarPriority(priority->GetValue());
+        if (!priority->GetValue().isEmpty() && !value.isEmpty())
+            data.AddProperty(NewProperty(u"PRIORITY"_qs, value));
+    } else if (const CvProperty* kept = first(stored, u"PRIORITY")) {
+        data.AddProperty(CopyProperty(*kept));
+    }
+    if (auto alarm = MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), nullptr, nullptr))
+        component->SubEntries().Add(std::move(alarm));
+    CopyFurtherAlarms(stored, *component);
+    for (const CvProperty* property : carried)
+        data.AddProperty(CopyProperty(*property));
+    if (data.GetCount() == 0)
+        return nullptr;
+    return component;
+}
+
+void CopyFurtherAlarms(const CEntry* stored, CEntry& component)
+{
+    if (!stored || !stored->GetSubEntries())
+        return;
+    bool firstAlarm = true;
+    for (const auto& sub : *stored->GetSubEntries()) {
+        if (sub->GetType() != kVAlarm)
+            continue;
+        if (firstAlarm) {
+            firstAlarm = false;
+            continue;
+        }
+        auto copy = std::make_unique<CEntry>(0, kVAlarm);
+        for (const auto& property : sub->GetData()->Properties())
+            copy->GetData()->AddProperty(CopyProperty(*property));
+        component.SubEntries().Add(std::move(copy));
+    }
+}
+
+} // namespace windowspim

@@ -1,0 +1,214 @@
+// The calendar's zones: read from its VTIMEZONEs, built from the system's table, converted.
+
+#include "icalhelper.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <array>
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr int kZoneRuleYear = 2000;
+constexpr std::array<const char16_t*, 7> kDayCodes = {u"SU", u"MO", u"TU", u"WE",
+                                                      u"TH", u"FR", u"SA"};
+
+void readStandardPart(const CEntry& part, CICalTimeZone& zone)
+{
+    for (const auto& property : part.GetData()->Properties()) {
+        const QString& name = property->GetName();
+        const QString& value = property->GetValue();
+        if (name == u"TZNAME") {
+            zone.m_strStandardName = value;
+        } else if (name == u"DTSTART") {
+            const CDateTime start = ReadDateTime(value);
+            if (start.IsValid())
+                zone.m_dtStandardStart = start;
+        } else if (name == u"TZOFFSETFROM") {
+            zone.ParseDaylightOffset(value);
+        } else if (name == u"TZOFFSETTO") {
+            zone.ParseStandardOffset(value);
+        } else if (name == u"RRULE") {
+            zone.m_strStandardRule = value;
+        }
+    }
+    zone.ComputeStandardDate();
+}
+
+void readDaylightPart(const CEntry& part, CICalTimeZone& zone)
+{
+    for (const auto& property : part.GetData()->Properties()) {
+        const QString& name = property->GetName();
+        const QString& value = property->GetValue();
+        if (name == u"TZNAME") {
+            zone.m_strDaylightName = value;
+        } else if (name == u"DTSTART") {
+            const CDateTime start = ReadDateTime(value);
+            if (start.IsValid())
+                zone.m_dtDaylightStart = start;
+        } else if (name == u"TZOFFSETFROM") {
+            zone.ParseStandardOffset(value);
+        } else if (name == u"TZOFFSETTO") {
+            zone.ParseDaylightOffset(value);
+        } else if (name == u"RRULE") {
+            zone.m_strDaylightRule = value;
+        }
+    }
+    zone.ComputeDaylightDate();
+}
+
+/// "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3" for a change rule, with its date in the year 2000.
+void describeChange(const platform::SystemTime& change, CDateTime& start, QString& rule)
+{
+    TransitionDate(change, kZoneRuleYear, start);
+    rule = u"FREQ=YEARLY;"_qs;
+    const bool knownDay = change.day >= 1 && change.day <= 5 && change.dayOfWeek <= 6;
+    if (knownDay) {
+        const QString position = change.day == 5 ? u"-1"_qs : QString::number(change.day);
+        rule += u"BYDAY="_qs + position + QString::fromUtf16(kDayCodes[change.dayOfWeek]) + u';';
+    }
+    rule += u"BYMONTH="_qs + QString::number(start.IsValid() ? start.GetMonth() : change.month);
+}
+
+std::unique_ptr<CEntry> zonePart(std::int32_t kind, const CDateTime& start, const QString& rule,
+                                 const QString& name, const QString& from, const QString& to)
+{
+    auto part = std::make_unique<CEntry>(0, kind);
+    CvData& data = *part->GetData();
+    data.AddProperty(NewProperty(u"DTSTART"_qs, FormatLocal(start)));
+    if (!rule.isEmpty())
+        data.AddProperty(NewProperty(u"RRULE"_qs, rule));
+    data.AddProperty(NewProperty(u"TZNAME"_qs, name));
+    data.AddProperty(NewProperty(u"TZOFFSETFROM"_qs, from));
+    data.AddProperty(NewProperty(u"TZOFFSETTO"_qs, to));
+    return part;
+}
+
+} // namespace
+
+int CICalHelper::LoadTimeZones()
+{
+    m_TimeZones.RemoveAll();
+    for (const auto& component : m_OtherComponents) {
+        if (component->GetType() != kVTimeZone)
+            continue;
+        CvProperty* tzid = FirstProperty(component.get(), u"TZID"_qs);
+        auto zone = std::make_unique<CICalTimeZone>();
+        if (tzid) {
+            QString value = tzid->GetValue();
+            value.remove(u'\\');
+            tzid->SetValue(value);
+            zone->m_strTZID = value;
+        }
+        if (const CEntry* standard = FirstSubComponent(component.get(), kStandard))
+            readStandardPart(*standard, *zone);
+        if (const CEntry* daylight = FirstSubComponent(component.get(), kDaylight))
+            readDaylightPart(*daylight, *zone);
+        const bool started = zone->m_dtStandardStart.IsValid() || zone->m_dtDaylightStart.IsValid();
+        if (!zone->m_strTZID.isEmpty() && started)
+            m_TimeZones.Add(std::move(zone));
+    }
+    m_bTimeZonesLoaded = true;
+    return 1;
+}
+
+CICalTimeZone* CICalHelper::GetTimeZone(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    const int cached = m_TimeZones.FindByTZID(name);
+    if (cached >= 0)
+        return m_TimeZones.GetAt(cached);
+    for (int index = 0; index < m_TimeZoneTable.GetZoneCount(); ++index) {
+        const CTimeZoneInfo* windowsZone = m_TimeZoneTable.GetZone(index);
+        if (windowsZone->displayName.contains(name))
+            return buildZone(name, *windowsZone);
+    }
+    return nullptr;
+}
+
+CICalTimeZone* CICalHelper::buildZone(const QString& name, const CTimeZoneInfo& windowsZone)
+{
+    auto zone = std::make_unique<CICalTimeZone>();
+    const platform::TziRecord& tzi = windowsZone.tzi;
+    zone->m_strTZID = name;
+    zone->m_nDaylightBias = tzi.bias + tzi.daylightBias;
+    zone->m_nStandardBias = tzi.bias + tzi.standardBias;
+    zone->m_strDaylightName = windowsZone.daylightName;
+    zone->m_strStandardName = windowsZone.standardName;
+    if (tzi.daylightDate != platform::SystemTime{}) {
+        describeChange(tzi.daylightDate, zone->m_dtDaylightStart, zone->m_strDaylightRule);
+        describeChange(tzi.standardDate, zone->m_dtStandardStart, zone->m_strStandardRule);
+        zone->ComputeDaylightDate();
+        zone->ComputeStandardDate();
+    } else {
+        zone->m_dtStandardStart = CDateTime(kZoneRuleYear, 1, 1);
+    }
+    CICalTimeZone* added = zone.get();
+    m_TimeZones.Add(std::move(zone));
+    if (m_bTimeZonesLoaded)
+        addTimeZoneComponent(*added);
+    return added;
+}
+
+void CICalHelper::addTimeZoneComponent(const CICalTimeZone& zone)
+{
+    auto component = std::make_unique<CEntry>(0, kVTimeZone);
+    component->GetData()->AddProperty(NewProperty(u"TZID"_qs, zone.m_strTZID));
+    const bool daylight = zone.HasDaylightSaving();
+    component->SubEntries().Add(
+        zonePart(kStandard, zone.m_dtStandardStart, daylight ? zone.m_strStandardRule : QString(),
+                 zone.m_strStandardName, zone.FormatDaylightOffset(), zone.FormatStandardOffset()));
+    if (daylight) {
+        component->SubEntries().Add(zonePart(
+            kDaylight, zone.m_dtDaylightStart, zone.m_strDaylightRule, zone.m_strDaylightName,
+            zone.FormatStandardOffset(), zone.FormatDaylightOffset()));
+    }
+    m_OtherComponents.Add(std::move(component));
+}
+
+CICalTimeZone* CICalHelper::GetPropertyTimeZone(const CvProperty* property)
+{
+    if (!property)
+        return nullptr;
+    const QString tzid = ParameterValue(property->GetParameters(), u"TZID"_qs);
+    return tzid.isEmpty() ? nullptr : GetTimeZone(CleanTzid(tzid));
+}
+
+HRESULT CICalHelper::UtcToZoneLocal(const CDateTime& utc, CDateTime& local,
+                                    const CICalTimeZone* zone)
+{
+    if (!zone)
+        return m_TimeZoneTable.UtcToLocal(utc, local, nullptr);
+    CTimeZoneInfo record;
+    record.tzi = zone->ToRecord();
+    return m_TimeZoneTable.UtcToLocal(utc, local, &record);
+}
+
+HRESULT CICalHelper::ZoneLocalToUtc(const CDateTime& local, CDateTime& utc,
+                                    const CICalTimeZone* zone)
+{
+    if (!zone)
+        return m_TimeZoneTable.LocalToUtc(local, utc, nullptr);
+    CTimeZoneInfo record;
+    record.tzi = zone->ToRecord();
+    return m_TimeZoneTable.LocalToUtc(local, utc, &record);
+}
+
+bool CICalHelper::IsPcZone(const CICalTimeZone* zone) const
+{
+    const CTimeZoneInfo* pc = m_TimeZoneTable.GetCurrentZone();
+    if (!zone || !pc)
+        return false;
+    const platform::TziRecord& tzi = pc->tzi;
+    return zone->m_nDaylightBias == tzi.bias + tzi.daylightBias
+           && zone->m_nStandardBias == tzi.bias + tzi.standardBias
+           && zone->m_stDaylightDate == tzi.daylightDate
+           && zone->m_stStandardDate == tzi.standardDate;
+}
+
+} // namespace windowspim

@@ -1,0 +1,62 @@
+#include "contactelements.h"
+
+#include "contacthelper.h"
+#include "platform/utf16.h"
+
+#include <vector>
+
+namespace windowspim {
+
+using namespace syncmodel;
+using namespace wincontacts;
+
+QStringList ElementNames(IContactProperties* properties, const QString& collection,
+                         const QStringList& labels, HRESULT* result)
+{
+    QStringList names;
+    if (!properties) {
+        if (result)
+            *result = E_POINTER;
+        return names;
+    }
+    std::vector<const char16_t*> labelTexts;
+    for (const QString& label : labels)
+        labelTexts.push_back(platform::utf16Of(label));
+    IContactPropertyCollection* raw = nullptr;
+    const HRESULT got = properties->GetPropertyCollection(
+        &raw, 0, platform::utf16Of(collection), std::uint32_t(labelTexts.size()),
+        labelTexts.empty() ? nullptr : labelTexts.data(), false);
+    if (result)
+        *result = got;
+    if (failed(got) || !raw)
+        return names;
+    CContactHelper().GetPropertyNames(raw, names);
+    raw->release();
+    return names;
+}
+
+QString FirstElement(IContactProperties* properties, const QString& collection,
+                     const QStringList& labels)
+{
+    const QStringList names = ElementNames(properties, collection, labels);
+    return names.isEmpty() ? QString() : names.first();
+}
+
+QString FirstNumberedElement(const QString& collection, const QString& element)
+{
+    return u"%1[1]%2"_qs.arg(collection, element);
+}
+
+bool HasParameter(const QString& parameters, const QString& parameter)
+{
+    return parameters.split(u';').contains(parameter);
+}
+
+IContactProperties* PropertiesOf(IContact* contact)
+{
+    return contact ? static_cast<IContactProperties*>(
+               contact->queryInterface(IContactProperties::kInterfaceId))
+                   : nullptr;
+}
+
+} // namespace windowspim

@@ -1,0 +1,29 @@
+#pragma once
+
+// The names of a contact's collection elements, as the conversions in both directions find them.
+
+#include "wincontacts/contacts.h"
+
+#include "syncmodel/results.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace windowspim {
+
+/// The names that the contact lists for the collection: its elements with every one of the
+/// labels, or, with no labels, every value of every element. `result` gets the listing's answer.
+QStringList ElementNames(wincontacts::IContactProperties* properties, const QString& collection,
+                         const QStringList& labels, syncmodel::HRESULT* result = nullptr);
+/// The first of them, or an empty text.
+QString FirstElement(wincontacts::IContactProperties* properties, const QString& collection,
+                     const QStringList& labels);
+/// The first element of a collection that has no labels to choose by: "NameCollection/Name[1]".
+QString FirstNumberedElement(const QString& collection, const QString& element);
+
+/// The parameter is one whole item of the list, in this letter case.
+bool HasParameter(const QString& parameters, const QString& parameter);
+/// The properties of the contact; null when it has none.
+wincontacts::IContactProperties* PropertiesOf(wincontacts::IContact* contact);
+
+} // namespace windowspim

@@ -1,0 +1,286 @@
+// A contact of the store as a vCard 2.1 entry.
+
+#include "sync/engines/windowspim/engine/synchapp.h"
+
+#include "contactelements.h"
+#include "contacthelper.h"
+
+#include "syncmodel/bytes/base64encdec.h"
+#include "syncmodel/vobject/compoundvalue.h"
+
+#include <QFile>
+
+#include <array>
+
+namespace windowspim {
+
+using namespace syncmodel;
+using namespace wincontacts;
+
+namespace {
+
+const QString kNames = u"NameCollection"_qs;
+const QString kName = u"/Name"_qs;
+const QString kPositions = u"PositionCollection"_qs;
+const QString kPosition = u"/Position"_qs;
+const QString kAddresses = u"PhysicalAddressCollection"_qs;
+const QString kPhones = u"PhoneNumberCollection"_qs;
+const QString kEmails = u"EmailAddressCollection"_qs;
+const QString kAddress = u"/Address"_qs;
+constexpr int kMostEmails = 4;
+
+struct LabelledRow
+{
+    std::initializer_list<const char16_t*> labels;
+    const char16_t* parameters;
+};
+
+const std::array<LabelledRow, 6> kPhoneRows = {{
+    {{u"Business", u"Voice"}, u"WORK"},
+    {{u"Personal", u"Voice"}, u"HOME"},
+    {{u"Cellular"}, u"CELL"},
+    {{u"Business", u"Fax"}, u"WORK;FAX"},
+    {{u"Personal", u"Fax"}, u"HOME;FAX"},
+    {{u"Pager"}, u"PAGER"},
+}};
+
+QStringList labelsOf(std::initializer_list<const char16_t*> labels)
+{
+    QStringList list;
+    for (const char16_t* label : labels)
+        list << QString::fromUtf16(label);
+    return list;
+}
+
+/// One part read: whether it exists, and its text.
+struct Part
+{
+    bool exists = false;
+    QString text;
+};
+
+Part readPart(IContactProperties* properties, const QString& path)
+{
+    Part part;
+    part.exists = succeeded(CContactHelper().GetStringProperty(properties, path, part.text));
+    return part;
+}
+
+void add(CEntry& entry, const QString& name, const QString& parameters, const QString& value)
+{
+    entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, parameters, value));
+}
+
+/// The photo's bytes: the file that "/Url" names, else the binary "/Value".
+QByteArray photoBytes(IContactProperties* properties, const QString& element)
+{
+    const Part url = readPart(properties, element + u"/Url"_qs);
+    if (url.exists) {
+        QFile file(url.text);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString contentType;
+    QByteArray bytes;
+    CContactHelper().GetBinaryProperty(properties, element + u"/Value"_qs, contentType, bytes);
+    return bytes;
+}
+
+QString base64Text(const QByteArray& bytes)
+{
+    const CByteStream input(bytes);
+    std::unique_ptr<CByteStream> text;
+    if (failed(CBase64EncDec().Encode(&input, int(bytes.size()), text, true, true)) || !text)
+        return {};
+    return QString::fromLatin1(text->bytes());
+}
+
+} // namespace
+
+HRESULT CSynchApp::ReadContactAddress(IContactProperties* properties, const QString& element,
+                                      QString& out)
+{
+    if (!properties)
+        return E_POINTER;
+    CvCompoundValue value(7, mainSettings().GetTrueCompositeFields() != 0);
+    HRESULT last = S_OK;
+    const std::array<std::pair<int, const char16_t*>, 6> parts = {{
+        {0, u"/POBox"},
+        {2, u"/Street"},
+        {3, u"/Locality"},
+        {4, u"/Region"},
+        {5, u"/PostalCode"},
+        {6, u"/Country"},
+    }};
+    for (const auto& [field, part] : parts) {
+        QString text;
+        last = CContactHelper().GetStringProperty(properties, element + QString::fromUtf16(part),
+                                                  text);
+        if (succeeded(last))
+            value.SetComponent(field, text);
+    }
+    out.clear();
+    QString composed;
+    if (value.Join(composed, true)) {
+        out = composed;
+        return S_OK;
+    }
+    return last;
+}
+
+HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
+{
+    if (!contact || !entry)
+        return E_POINTER;
+    CContactHelper helper;
+    QString id;
+    if (succeeded(helper.GetContactId(contact, id, true)))
+        entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), id));
+    IContactProperties* properties = PropertiesOf(contact);
+    if (!properties)
+        return E_NOTIMPL;
+    const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
+    const QString name = FirstNumberedElement(kNames, kName);
+
+    // Names, and the formatted name when no name part exists.
+    std::array<Part, 5> nameParts;
+    const std::array<const char16_t*, 5> namePaths = {u"/FamilyName", u"/GivenName", u"/MiddleName",
+                                                      u"/Title", u"/Suffix"};
+    bool anyNamePart = false;
+    for (std::size_t index = 0; index < namePaths.size(); ++index) {
+        nameParts[index] = readPart(properties, name + QString::fromUtf16(namePaths[index]));
+        anyNamePart = anyNamePart || nameParts[index].exists;
+    }
+    const Part formatted = anyNamePart ? Part() : readPart(properties, name + u"/FormattedName"_qs);
+
+    // The business position.
+    const QString business = FirstElement(properties, kPositions, {u"Business"_qs});
+    Part company, department, jobTitle;
+    if (!business.isEmpty()) {
+        company = readPart(properties, business + u"/Company"_qs);
+        department = readPart(properties, business + u"/Department"_qs);
+        jobTitle = readPart(properties, business + u"/JobTitle"_qs);
+    }
+
+    CvCompoundValue n(5, keepEmpty);
+    if (anyNamePart) {
+        for (std::size_t index = 0; index < nameParts.size(); ++index) {
+            if (!nameParts[index].text.isEmpty())
+                n.SetComponent(int(index), nameParts[index].text);
+        }
+    } else if (!formatted.text.isEmpty() && company.text.isEmpty()) {
+        n.SetComponent(0, formatted.text);
+    }
+    QString text;
+    if (n.Join(text, true))
+        add(*entry, u"N"_qs, {}, text);
+
+    CvCompoundValue org(2, keepEmpty);
+    if (!company.text.isEmpty())
+        org.SetComponent(0, company.text);
+    if (!department.text.isEmpty())
+        org.SetComponent(1, department.text);
+    if (org.Join(text, true))
+        add(*entry, u"ORG"_qs, {}, text);
+    if (!jobTitle.text.isEmpty())
+        add(*entry, u"TITLE"_qs, {}, jobTitle.text);
+
+    for (const auto& [label, parameter] :
+         {std::pair{u"Business", u"WORK"}, {u"Personal", u"HOME"}}) {
+        const QString element = FirstElement(properties, kAddresses, {QString::fromUtf16(label)});
+        QString address;
+        if (!element.isEmpty() && succeeded(ReadContactAddress(properties, element, address)))
+            add(*entry, u"ADR"_qs, QString::fromUtf16(parameter), address);
+    }
+
+    for (const LabelledRow& row : kPhoneRows) {
+        const QString element = FirstElement(properties, kPhones, labelsOf(row.labels));
+        const Part number =
+            element.isEmpty() ? Part() : readPart(properties, element + u"/Number"_qs);
+        if (number.exists)
+            add(*entry, u"TEL"_qs, QString::fromUtf16(row.parameters), number.text);
+    }
+
+    // E-mail: the preferred address first, then the others in their order, four in all.
+    int emails = 0;
+    const QString preferred = FirstElement(properties, kEmails, {u"Preferred"_qs});
+    if (!preferred.isEmpty()) {
+        const QString path = preferred.contains(kAddress) ? preferred : preferred + kAddress;
+        const Part address = readPart(properties, path);
+        if (address.exists) {
+            add(*entry, u"EMAIL"_qs, {}, address.text);
+            ++emails;
+        }
+    }
+    for (const QString& other : ElementNames(properties, kEmails, {})) {
+        if (emails >= kMostEmails)
+            break;
+        const bool ofPreferred =
+            !preferred.isEmpty() && (other == preferred || other.startsWith(preferred + u'/'));
+        if (ofPreferred || !other.contains(kAddress))
+            continue;
+        const Part address = readPart(properties, other);
+        if (address.exists) {
+            ++emails;
+            add(*entry, u"EMAIL"_qs, QString::number(emails), address.text);
+        }
+    }
+
+    for (const auto& [label, parameter] :
+         {std::pair{u"Business", u"WORK"}, {u"Personal", u"HOME"}}) {
+        const QString element =
+            FirstElement(properties, u"UrlCollection"_qs, {QString::fromUtf16(label)});
+        const Part url = element.isEmpty() ? Part() : readPart(properties, element + u"/Value"_qs);
+        if (url.exists)
+            add(*entry, u"URL"_qs, QString::fromUtf16(parameter), url.text);
+    }
+
+    for (const auto& [label, property] :
+         {std::pair{u"wab:Birthday", u"BDAY"}, {u"wab:Anniversary", u"X-ANNIVERSARY"}}) {
+        const QString element =
+            FirstElement(properties, u"DateCollection"_qs, {QString::fromUtf16(label)});
+        Part date = element.isEmpty() ? Part() : readPart(properties, element + u"/Value"_qs);
+        if (date.exists) {
+            date.text.remove(u'-');
+            date.text.remove(u':');
+            add(*entry, QString::fromUtf16(property), {}, date.text);
+        }
+    }
+
+    const Part notes = readPart(properties, u"Notes"_qs);
+    if (notes.exists)
+        add(*entry, u"NOTE"_qs, {}, notes.text);
+
+    const QString spouse = FirstElement(properties, u"PersonCollection"_qs, {u"wab:Spouse"_qs});
+    const Part spouseName =
+        spouse.isEmpty() ? Part() : readPart(properties, spouse + u"/FormattedName"_qs);
+    if (spouseName.exists)
+        add(*entry, u"X-SPOUSE"_qs, {}, spouseName.text);
+
+    QString contentType;
+    QByteArray children;
+    if (succeeded(helper.GetBinaryProperty(properties, u"[MSWABMAPI]PropTag0x3A58101F"_qs,
+                                           contentType, children))) {
+        QStringList list;
+        UnpackStringList(children, list);
+        if (!list.isEmpty())
+            add(*entry, u"X-CHILDREN"_qs, {}, list.join(u", "_qs));
+    }
+
+    const Part nickname = readPart(properties, name + u"/NickName"_qs);
+    if (nickname.exists)
+        add(*entry, u"X-NICKNAME"_qs, {}, nickname.text);
+    const Part office =
+        readPart(properties, FirstNumberedElement(kPositions, kPosition) + u"/Office"_qs);
+    if (office.exists)
+        add(*entry, u"X-VOSSA-LOCATION"_qs, {}, office.text);
+
+    const QString tile = FirstElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs});
+    if (!tile.isEmpty()) {
+        const QByteArray photo = photoBytes(properties, tile);
+        if (!photo.isEmpty())
+            add(*entry, u"PHOTO"_qs, u"ENCODING=BASE64"_qs, base64Text(photo));
+    }
+    return entry->GetData()->GetCount() > 0 ? S_OK : S_FALSE;
+}
+
+} // namespace windowspim

@@ -1,0 +1,470 @@
+// A vCard 2.1 entry written into a contact of the store.
+
+#include "sync/engines/windowspim/engine/synchapp.h"
+
+#include "contactelements.h"
+#include "contacthelper.h"
+
+#include "platform/utf16.h"
+#include "syncmodel/bytes/base64encdec.h"
+#include "syncmodel/vobject/compoundvalue.h"
+#include "syncmodel/vobject/parameters.h"
+
+#include <array>
+#include <vector>
+
+namespace windowspim {
+
+using namespace syncmodel;
+using namespace wincontacts;
+
+namespace {
+
+const QString kNames = u"NameCollection"_qs;
+const QString kPositions = u"PositionCollection"_qs;
+const QString kEmails = u"EmailAddressCollection"_qs;
+const QString kAddress = u"/Address"_qs;
+
+/// What the stored formatted name was made of, which decides whether a change rebuilds it.
+enum class FileAsSource { Unknown, Company, Nickname, FamilyFirst, FamilyComma };
+
+QString joinParts(std::initializer_list<const QString*> parts)
+{
+    QStringList words;
+    for (const QString* part : parts) {
+        if (!part->isEmpty())
+            words << *part;
+    }
+    return words.join(u' ');
+}
+
+/// The names and texts that the formatted name is built from.
+struct NameState
+{
+    QString family, given, middle, company, nickname;
+    bool nameDone = false, orgDone = false, nicknameDone = false;
+    bool anyName() const { return !family.isEmpty() || !given.isEmpty() || !middle.isEmpty(); }
+    QString givenFirst() const { return joinParts({&given, &middle, &family}); }
+    QString familyFirst() const { return joinParts({&family, &given, &middle}); }
+};
+
+struct StoredNames
+{
+    QString family, given, middle, formatted, nickname, company;
+    bool anyName() const { return !family.isEmpty() || !given.isEmpty() || !middle.isEmpty(); }
+};
+
+FileAsSource classify(const StoredNames& stored)
+{
+    const QString& text = stored.formatted;
+    if (text.isEmpty())
+        return FileAsSource::Unknown;
+    if (!stored.company.isEmpty() && text == stored.company)
+        return FileAsSource::Company;
+    if (!stored.nickname.isEmpty() && text == stored.nickname)
+        return FileAsSource::Nickname;
+    if (!stored.anyName() || stored.family.isEmpty())
+        return FileAsSource::Unknown;
+    if (text.contains(u','))
+        return text.section(u',', 0, 0) == stored.family ? FileAsSource::FamilyComma
+                                                         : FileAsSource::Unknown;
+    if (text.contains(u' '))
+        return text.section(u' ', 0, 0) == stored.family ? FileAsSource::FamilyFirst
+                                                         : FileAsSource::Unknown;
+    return FileAsSource::Unknown;
+}
+
+QString rebuilt(FileAsSource source, const NameState& state)
+{
+    const QString company = state.orgDone ? state.company : QString();
+    const QString nickname = state.nicknameDone ? state.nickname : QString();
+    const QString names = source == FileAsSource::FamilyFirst || source == FileAsSource::FamilyComma
+                              ? state.familyFirst()
+                              : state.givenFirst();
+    const QString byName = state.anyName() ? names : QString();
+    const std::vector<QString> order =
+        source == FileAsSource::Nickname  ? std::vector<QString>{nickname, byName, company}
+        : source == FileAsSource::Company ? std::vector<QString>{company, byName, nickname}
+                                          : std::vector<QString>{byName, company, nickname};
+    for (const QString& text : order) {
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
+}
+
+QString storedFallback(const StoredNames& stored, const NameState& state)
+{
+    if (stored.anyName() && !state.nameDone)
+        return joinParts({&stored.given, &stored.middle, &stored.family});
+    if (!stored.company.isEmpty() && !state.orgDone)
+        return stored.company;
+    if (!stored.nickname.isEmpty() && !state.nicknameDone)
+        return stored.nickname;
+    return {};
+}
+
+/// EMAIL properties in ascending index order, the others where they were.
+void sortEmails(CvData& data)
+{
+    CvPropertyArray& list = data.Properties();
+    for (int index = 0; index < list.GetSize(); ++index) {
+        CvProperty* property = list.GetAt(index);
+        if (property->GetName() != u"EMAIL")
+            continue;
+        const int ownIndex = GetPositionIndex(*property);
+        for (int earlier = 0; earlier < index; ++earlier) {
+            const CvProperty* other = list.GetAt(earlier);
+            if (other->GetName() == u"EMAIL" && GetPositionIndex(*other) > ownIndex) {
+                list.InsertAt(earlier, list.TakeAt(index));
+                break;
+            }
+        }
+    }
+    data.UpdateHash();
+}
+
+/// The element of a row: the one at `place` of those with the labels, else a new one that was
+/// given the labels; empty when the row cannot be written.
+QString rowElement(IContactProperties* properties, const QString& collection,
+                   const QStringList& labels, int place)
+{
+    HRESULT listed = S_OK;
+    const QStringList names = ElementNames(properties, collection, labels, &listed);
+    if (failed(listed))
+        return {};
+    if (place < names.size())
+        return names.at(place);
+    QString element;
+    if (failed(CContactHelper().CreateArrayNode(properties, collection, element)))
+        return {};
+    std::vector<const char16_t*> texts;
+    for (const QString& label : labels)
+        texts.push_back(platform::utf16Of(label));
+    if (failed(properties->SetLabels(platform::utf16Of(element), 0, std::uint32_t(texts.size()),
+                                     texts.data())))
+        return {};
+    return element;
+}
+
+struct TelRow
+{
+    std::int16_t kind;
+    const char16_t* location;
+    std::initializer_list<const char16_t*> labels;
+};
+
+const std::array<TelRow, 6> kTelRows = {{
+    {kTelFax, u"WORK", {u"Business", u"Fax"}},
+    {kTelFax, u"HOME", {u"Personal", u"Fax"}},
+    {kTelCell, nullptr, {u"Cellular"}},
+    {kTelPager, nullptr, {u"Pager"}},
+    {kTelVoice, u"WORK", {u"Business", u"Voice"}},
+    {kTelVoice, u"HOME", {u"Personal", u"Voice"}},
+}};
+
+/// The TEL kind in the order FAX, CELL, PAGER, ISDN, VIDEO, CAR, then MSG/BBS/MODEM; whole
+/// parameters, in this letter case.
+std::int16_t telKind(const QString& parameters)
+{
+    const std::array<std::pair<const char16_t*, std::int16_t>, 9> kinds = {{
+        {u"FAX", kTelFax},
+        {u"CELL", kTelCell},
+        {u"PAGER", kTelPager},
+        {u"ISDN", kTelIsdn},
+        {u"VIDEO", kTelVideo},
+        {u"CAR", kTelCar},
+        {u"MSG", kTelOther},
+        {u"BBS", kTelOther},
+        {u"MODEM", kTelOther},
+    }};
+    for (const auto& [word, kind] : kinds) {
+        if (HasParameter(parameters, QString::fromUtf16(word)))
+            return kind;
+    }
+    return kTelVoice;
+}
+
+/// "WORK", "HOME" (WORK first), or null.
+const char16_t* locationOf(const QString& parameters)
+{
+    if (HasParameter(parameters, u"WORK"_qs))
+        return u"WORK";
+    if (HasParameter(parameters, u"HOME"_qs))
+        return u"HOME";
+    return nullptr;
+}
+
+/// A contact's date: "%Y-%m-%dT%H:%M:%S".
+QString storedDateText(const CDateTime& date)
+{
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.GetYear(), date.GetMonth(),
+                             date.GetDay(), date.GetHour(), date.GetMinute(), date.GetSecond());
+}
+
+QStringList labelsOf(std::initializer_list<const char16_t*> labels)
+{
+    QStringList list;
+    for (const char16_t* label : labels)
+        list << QString::fromUtf16(label);
+    return list;
+}
+
+} // namespace
+
+HRESULT CSynchApp::WriteContactAddress(IContactProperties* properties, const QString& element,
+                                       const QString& value)
+{
+    if (!properties)
+        return E_POINTER;
+    const CvCompoundValue address(7, mainSettings().GetTrueCompositeFields() != 0, &value);
+    const std::array<std::pair<int, const char16_t*>, 6> parts = {{
+        {0, u"/POBox"},
+        {2, u"/Street"},
+        {3, u"/Locality"},
+        {4, u"/Region"},
+        {5, u"/PostalCode"},
+        {6, u"/Country"},
+    }};
+    HRESULT last = S_OK;
+    for (const auto& [field, part] : parts) {
+        QString text;
+        if (address.GetComponent(field, text))
+            last = CContactHelper().SetStringProperty(
+                properties, element + QString::fromUtf16(part), text, true);
+    }
+    return last;
+}
+
+HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& formattedName,
+                                  std::int16_t action)
+{
+    if (!contact || !entry)
+        return E_POINTER;
+    IContactProperties* properties = PropertiesOf(contact);
+    if (!properties)
+        return E_NOTIMPL;
+    CContactHelper helper;
+    const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
+    const QString name = FirstNumberedElement(kNames, u"/Name"_qs);
+    const QString firstPosition = FirstNumberedElement(kPositions, u"/Position"_qs);
+    auto write = [&](const QString& path, const QString& text) {
+        helper.SetStringProperty(properties, path, text, true);
+    };
+
+    bool rebuild = action == kSynchAppAdd;
+    formattedName.clear();
+    StoredNames stored;
+    FileAsSource source = FileAsSource::Unknown;
+    if (action == kSynchAppReplace) {
+        auto read = [&](const QString& path) {
+            QString text;
+            helper.GetStringProperty(properties, path, text);
+            return text;
+        };
+        stored.family = read(name + u"/FamilyName"_qs);
+        stored.given = read(name + u"/GivenName"_qs);
+        stored.middle = read(name + u"/MiddleName"_qs);
+        stored.formatted = read(name + u"/FormattedName"_qs);
+        stored.nickname = read(name + u"/NickName"_qs);
+        const QString business = FirstElement(properties, kPositions, {u"Business"_qs});
+        if (!business.isEmpty())
+            stored.company = read(business + u"/Company"_qs);
+        formattedName = stored.formatted;
+        source = classify(stored);
+    }
+
+    sortEmails(*entry->GetData());
+    NameState state;
+    for (const auto& property : entry->GetData()->Properties()) {
+        const QString& propertyName = property->GetName();
+        const QString& parameters = property->GetParameters();
+        const QString& value = property->GetValue();
+        const int index = GetPositionIndex(*property);
+
+        if (propertyName == u"N" && index == 1) {
+            const CvCompoundValue n(5, keepEmpty, &value);
+            const std::array<const char16_t*, 5> parts = {u"/FamilyName", u"/GivenName",
+                                                          u"/MiddleName", u"/Title", u"/Suffix"};
+            for (int field = 0; field < 5; ++field) {
+                QString text;
+                if (!n.GetComponent(field, text))
+                    continue;
+                write(name + QString::fromUtf16(parts[std::size_t(field)]), text);
+                if (field == 0)
+                    state.family = text;
+                if (field == 1)
+                    state.given = text;
+                if (field == 2)
+                    state.middle = text;
+            }
+            state.nameDone = true;
+            if (source == FileAsSource::Unknown || source == FileAsSource::FamilyFirst
+                || source == FileAsSource::FamilyComma)
+                rebuild = true;
+        } else if ((propertyName == u"ORG" || propertyName == u"TITLE") && index == 1) {
+            const QString element = rowElement(properties, kPositions, {u"Business"_qs}, 0);
+            if (element.isEmpty())
+                continue;
+            if (propertyName == u"TITLE") {
+                write(element + u"/JobTitle"_qs, value);
+                continue;
+            }
+            const CvCompoundValue org(2, keepEmpty, &value);
+            QString text;
+            if (org.GetComponent(0, text)) {
+                write(element + u"/Company"_qs, text);
+                state.company = text;
+                state.orgDone = true;
+                if (source == FileAsSource::Company)
+                    rebuild = true;
+            }
+            if (org.GetComponent(1, text))
+                write(element + u"/Department"_qs, text);
+        } else if (propertyName == u"ADR" && index == 1) {
+            const char16_t* location = locationOf(parameters);
+            if (!location)
+                continue;
+            const QString label =
+                location == QStringView(u"WORK") ? u"Business"_qs : u"Personal"_qs;
+            const QString element =
+                rowElement(properties, u"PhysicalAddressCollection"_qs, {label}, 0);
+            if (!element.isEmpty())
+                WriteContactAddress(properties, element, value);
+        } else if (propertyName == u"TEL" && (index == 1 || index == 2)) {
+            const std::int16_t kind = telKind(parameters);
+            const char16_t* location = locationOf(parameters);
+            for (const TelRow& row : kTelRows) {
+                const bool sameLocation =
+                    (!row.location && !location)
+                    || (row.location && location
+                        && QStringView(row.location) == QStringView(location));
+                if (row.kind != kind || !sameLocation)
+                    continue;
+                const QString element = rowElement(properties, u"PhoneNumberCollection"_qs,
+                                                   labelsOf(row.labels), index - 1);
+                if (!element.isEmpty())
+                    write(element + u"/Number"_qs, value);
+                break;
+            }
+        } else if (propertyName == u"EMAIL" && index >= 1 && index <= 4) {
+            const QString preferred = FirstElement(properties, kEmails, {u"Preferred"_qs});
+            if (index == 1) {
+                const QString target = preferred.isEmpty()
+                                           ? rowElement(properties, kEmails, {u"Preferred"_qs}, 0)
+                                           : preferred;
+                if (!target.isEmpty())
+                    write(target.contains(kAddress) ? target : target + kAddress, value);
+                continue;
+            }
+            HRESULT listed = S_OK;
+            QStringList names = ElementNames(properties, kEmails, {}, &listed);
+            QString target;
+            if (failed(listed)) {
+                if (listed != E_INVALIDARG || value.isEmpty())
+                    continue;
+                helper.CreateArrayNode(properties, kEmails, target);
+            } else {
+                names.erase(std::remove_if(names.begin(), names.end(),
+                                           [](const QString& n) { return !n.contains(kAddress); }),
+                            names.end());
+                if (names.size() < index) {
+                    helper.CreateArrayNode(properties, kEmails, target);
+                } else {
+                    QStringList others;
+                    for (const QString& candidate : names) {
+                        if (preferred.isEmpty()
+                            || !(candidate == preferred || candidate.startsWith(preferred + u'/')))
+                            others << candidate;
+                    }
+                    if (index - 2 < others.size())
+                        target = others.at(index - 2);
+                }
+            }
+            if (!target.isEmpty())
+                write(target.contains(kAddress) ? target : target + kAddress, value);
+        } else if (propertyName == u"URL" && (index == 1 || index == 2)) {
+            const char16_t* location = locationOf(parameters);
+            if (!location)
+                continue;
+            const QString label =
+                location == QStringView(u"WORK") ? u"Business"_qs : u"Personal"_qs;
+            const QString element = rowElement(properties, u"UrlCollection"_qs, {label}, index - 1);
+            if (!element.isEmpty())
+                write(element + u"/Value"_qs, value);
+        } else if ((propertyName == u"BDAY" || propertyName == u"X-ANNIVERSARY") && index == 1) {
+            const QString label =
+                propertyName == u"BDAY" ? u"wab:Birthday"_qs : u"wab:Anniversary"_qs;
+            const QString element = rowElement(properties, u"DateCollection"_qs, {label}, 0);
+            if (element.isEmpty())
+                continue;
+            if (value.isEmpty()) {
+                write(element + u"/Value"_qs, QString());
+                continue;
+            }
+            const CDateTime date = ReadDate(value);
+            if (date.IsValid())
+                write(element + u"/Value"_qs, storedDateText(date));
+        } else if (propertyName == u"NOTE" && index == 1) {
+            QString text = value;
+            text.replace(QChar(0x2028), u"\r\n"_qs);
+            text.replace(QChar(0x2029), u"\r\n"_qs);
+            write(u"Notes"_qs, text);
+        } else if (propertyName == u"X-SPOUSE" && index == 1) {
+            const QString element =
+                rowElement(properties, u"PersonCollection"_qs, {u"wab:Spouse"_qs}, 0);
+            if (!element.isEmpty())
+                write(element + u"/FormattedName"_qs, value);
+        } else if (propertyName == u"X-CHILDREN" && index == 1) {
+            const QString path = u"[MSWABMAPI]PropTag0x3A58101F"_qs;
+            if (value.isEmpty()) {
+                properties->DeleteProperty(platform::utf16Of(path), 0);
+                continue;
+            }
+            QStringList pieces;
+            for (const QString& piece : value.split(u','))
+                pieces << piece.trimmed();
+            QByteArray packed;
+            if (succeeded(PackStringList(&pieces, packed)) && !packed.isEmpty())
+                helper.SetBinaryProperty(properties, path, u"binary/x-ms-wab-mapi"_qs, packed);
+        } else if (propertyName == u"X-NICKNAME" && index == 1) {
+            write(name + u"/NickName"_qs, value);
+            state.nickname = value;
+            state.nicknameDone = true;
+            if (source == FileAsSource::Nickname)
+                rebuild = true;
+        } else if (propertyName == u"X-VOSSA-LOCATION" && index == 1) {
+            write(firstPosition + u"/Office"_qs, value);
+        } else if (propertyName == u"PHOTO" && index == 1) {
+            if (FindParam(parameters, u"BASE64"_qs) == 0)
+                continue;
+            const QString element =
+                value.isEmpty()
+                    ? FirstElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs})
+                    : rowElement(properties, u"PhotoCollection"_qs, {u"UserTile"_qs}, 0);
+            if (element.isEmpty())
+                continue;
+            properties->DeleteProperty(platform::utf16Of(element + u"/Url"_qs), 0);
+            if (value.isEmpty()) {
+                properties->DeleteProperty(platform::utf16Of(element + u"/Value"_qs), 0);
+                continue;
+            }
+            const CByteStream text(value.toLatin1());
+            std::unique_ptr<CByteStream> bytes;
+            if (CBase64EncDec().Decode(&text, bytes) > 0 && bytes)
+                helper.SetBinaryProperty(properties, element + u"/Value"_qs, u"image/bmp"_qs,
+                                         bytes->bytes());
+        }
+    }
+
+    if (rebuild) {
+        QString text = rebuilt(source, state);
+        if (text.isEmpty())
+            text = storedFallback(stored, state);
+        formattedName = text;
+        write(name + u"/FormattedName"_qs, text);
+    }
+    return formattedName.isEmpty() ? S_FALSE : S_OK;
+}
+
+} // namespace windowspim

@@ -1,0 +1,116 @@
+// Reading and writing the calendar's data types.
+
+#include "synchapp.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+const QString kOccurrenceMark = u":REP:"_qs;
+
+/// A phone's UID split into the series' UID and the occurrence key after ":REP:".
+struct SplitUid
+{
+    explicit SplitUid(const QString& uid)
+    {
+        const qsizetype mark = uid.indexOf(kOccurrenceMark);
+        master = mark < 0 ? uid : uid.left(mark);
+        key = mark < 0 ? QString() : uid.mid(mark + kOccurrenceMark.size());
+    }
+
+    QString master;
+    QString key;
+};
+
+} // namespace
+
+std::unique_ptr<CEntry> CSynchApp::toPhone(const CEntry& component, std::int16_t dataType)
+{
+    return dataType == kToDos ? m_calendar.TodoToVCal(&component)
+                              : m_calendar.EventToVCal(&component, dataType);
+}
+
+std::unique_ptr<CEntry> CSynchApp::toCalendar(const CEntry& entry, const CEntry* stored,
+                                              std::int16_t dataType)
+{
+    return dataType == kToDos ? m_calendar.TodoToICal(&entry, stored)
+                              : m_calendar.EventToICal(&entry, stored, dataType);
+}
+
+std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
+{
+    stream.WriteBegin(GetContainerKind(dataType));
+    for (const auto& component : m_calendar.Collection(dataType)) {
+        if (const std::unique_ptr<CEntry> entry = toPhone(*component, dataType))
+            stream.WriteEntry(*entry, false);
+    }
+    stream.WriteEnd(GetContainerKind(dataType));
+    return kSynchAppDone;
+}
+
+std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int16_t dataType,
+                                      std::int16_t action)
+{
+    entry.RemoveControlChars();
+    CComponentList& list = m_calendar.Collection(dataType);
+    if (action == kSynchAppAdd) {
+        std::unique_ptr<CEntry> component = toCalendar(entry, nullptr, dataType);
+        if (!component)
+            return kSynchAppDone;
+        if (const std::unique_ptr<CEntry> reply = toPhone(*component, dataType))
+            stream.WriteEntry(*reply, false);
+        list.Add(std::move(component));
+        m_bCalendarModified = true;
+        return kSynchAppDone;
+    }
+    if (action != kSynchAppReplace && action != kSynchAppDelete)
+        return kSynchAppNotServed;
+    if (!entry.GetUid() || entry.GetUid()->GetValue().isEmpty())
+        return kSynchAppDone;
+    const SplitUid uid(entry.GetUid()->GetValue());
+    if (uid.master.isEmpty())
+        return kSynchAppNotServed;
+
+    CEntry* found = nullptr;
+    CEntry* master = nullptr;
+    for (CEntry* component : list.WithUid(uid.master)) {
+        const CvProperty* recurrenceId = CICalHelper::FindRecurrenceId(component);
+        if (recurrenceId) {
+            CDateTime utc;
+            if (!uid.key.isEmpty() && succeeded(m_calendar.GetUtcValue(recurrenceId, utc))
+                && FormatUtc(utc) == uid.key)
+                found = component;
+        } else if (uid.key.isEmpty()) {
+            found = component;
+        } else if (!master) {
+            master = component;
+        }
+        if (found && (uid.key.isEmpty() || master))
+            break;
+    }
+    if (!found)
+        return kSynchAppNotServed;
+
+    if (action == kSynchAppDelete) {
+        list.Remove(found);
+        if (!uid.key.isEmpty() && master)
+            m_calendar.UpdateExDate(master, uid.key);
+        m_bCalendarModified = true;
+        return kSynchAppDone;
+    }
+    std::unique_ptr<CEntry> component = toCalendar(entry, found, dataType);
+    if (!component)
+        return kSynchAppDone;
+    if (const std::unique_ptr<CEntry> reply = toPhone(*component, dataType))
+        stream.WriteEntry(*reply, false);
+    list.Replace(found, std::move(component));
+    m_bCalendarModified = true;
+    return kSynchAppDone;
+}
+
+} // namespace windowspim

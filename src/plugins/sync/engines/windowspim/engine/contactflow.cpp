@@ -1,0 +1,252 @@
+// Reading and writing contacts.
+
+#include "synchapp.h"
+
+#include "sync/engines/windowspim/contacts/contacthelper.h"
+
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/entrytext.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include "platform/componentfactory.h"
+#include "platform/folders.h"
+#include "platform/storage/memorystream.h"
+#include "platform/utf16.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace windowspim {
+
+using namespace syncmodel;
+using namespace wincontacts;
+
+namespace {
+
+constexpr int kAddFailedString = 20151;
+constexpr int kReplaceFailedString = 20152;
+constexpr int kNoFileNameString = 20154;
+/// The contacts store is not there: the engine cannot have been started for contacts.
+constexpr HRESULT kNoContactStore = HRESULT(0x80040154u);
+
+template<typename Interface>
+platform::ComponentPtr<Interface> adopt(Interface* raw)
+{
+    platform::ComponentPtr<Interface> held(raw);
+    if (raw)
+        raw->release();
+    return held;
+}
+
+QByteArray streamBytes(platform::IStream* stream)
+{
+    std::uint64_t size = 0;
+    stream->size(size);
+    stream->seek(0, platform::SeekOrigin::Start);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::uint32_t got = 0;
+    stream->read(bytes.data(), std::uint32_t(size), &got);
+    bytes.resize(got);
+    return bytes;
+}
+
+} // namespace
+
+std::int32_t CSynchApp::startContacts()
+{
+    platform::HResult failure = 0;
+    m_pContactManagerObject = platform::createComponent(kContactManagerClass, &failure);
+    if (!m_pContactManagerObject)
+        return failure ? failure : kNoContactStore;
+    m_pContactManager = m_pContactManagerObject.as<IContactManager>();
+    if (!m_pContactManager)
+        return E_NOINTERFACE;
+    const QString name = QFileInfo(library().modulePath()).fileName();
+    const QString version = ModuleVersionText();
+    const HRESULT initialised =
+        m_pContactManager->Initialize(platform::utf16Of(name), platform::utf16Of(version));
+    if (initialised != S_OK)
+        return initialised;
+    m_bContactsReady = true;
+    m_strContactsFolder = platform::knownFolder(platform::Folder::Contacts);
+    return kSynchAppDone;
+}
+
+std::int32_t CSynchApp::readContacts(CvStream& stream)
+{
+    // A store that cannot be read fails the read: an empty answer would delete the phone's
+    // contacts.
+    if (!m_bContactsReady || !m_pContactManager)
+        return kNoContactStore;
+    IContactCollection* raw = nullptr;
+    const HRESULT got = m_pContactManager->GetContacts(&raw);
+    const platform::ComponentPtr<IContactCollection> contacts = adopt(raw);
+    if (failed(got) || !contacts)
+        return failed(got) ? got : E_FAIL;
+    stream.WriteBegin(GetContainerKind(kContacts));
+    contacts->Reset();
+    HRESULT next = S_OK;
+    while ((next = contacts->Next()) == S_OK) {
+        IContact* rawContact = nullptr;
+        const HRESULT current = contacts->GetCurrent(&rawContact);
+        const platform::ComponentPtr<IContact> contact = adopt(rawContact);
+        if (failed(current) || !contact)
+            return failed(current) ? current : E_FAIL;
+        CEntry entry(0, kVCard);
+        if (succeeded(ContactToEntry(contact.get(), &entry)))
+            stream.WriteEntry(entry, false);
+    }
+    if (failed(next))
+        return next;
+    stream.WriteEnd(GetContainerKind(kContacts));
+    return kSynchAppDone;
+}
+
+QString CSynchApp::contactFilePath(const QString& name) const
+{
+    QString path = u"%1/%2.contact"_qs.arg(m_strContactsFolder, name);
+    for (int number = 1; QFileInfo::exists(path); ++number)
+        path = u"%1/%2 (%3).contact"_qs.arg(m_strContactsFolder, name).arg(number);
+    return path;
+}
+
+std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
+{
+    if (!m_pContactManager)
+        return kNoContactStore;
+    const platform::ComponentPtr<IContact> contact =
+        platform::createComponent(kContactClass).as<IContact>();
+    const auto persist = contact.as<IPersistStreamInit>();
+    if (!contact || !persist || failed(persist->InitNew()))
+        return E_FAIL;
+    QString name;
+    EntryToContact(contact.get(), &entry, name, kSynchAppAdd);
+    contact->CommitChanges(0);
+    CleanFileName(name, u'_');
+    std::int32_t result = kSynchAppNotServed;
+    QString id;
+    if (!name.isEmpty()) {
+        const platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream();
+        const QByteArray bytes = memory && succeeded(persist->Save(memory.get(), false))
+                                     ? streamBytes(memory.get())
+                                     : QByteArray();
+        QSaveFile file(contactFilePath(name));
+        if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+            && file.commit())
+            result = kSynchAppDone;
+    }
+    if (result == kSynchAppDone)
+        CContactHelper().GetContactId(contact.get(), id, true);
+    if (result != kSynchAppDone) {
+        const QString reason = name.isEmpty() ? string(kNoFileNameString) : QString();
+        logContactFailure(kAddFailedString, entry, &reason);
+        return result;
+    }
+    if (id.isEmpty() || !m_bContactsReady)
+        return result;
+    return replyWithContact(stream, id);
+}
+
+std::int32_t CSynchApp::replyWithContact(CvStream& stream, const QString& id)
+{
+    IContact* raw = nullptr;
+    if (failed(m_pContactManager->Load(platform::utf16Of(id), &raw)))
+        return kSynchAppDone;
+    const platform::ComponentPtr<IContact> contact = adopt(raw);
+    CEntry reply(0, kVCard);
+    const HRESULT filled = ContactToEntry(contact.get(), &reply);
+    if (succeeded(filled))
+        stream.WriteEntry(reply, false);
+    return filled;
+}
+
+std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
+{
+    if (!m_pContactManager)
+        return kNoContactStore;
+    const QString uid = entry.GetUid() ? entry.GetUid()->GetValue() : QString();
+    // A contact that cannot be found is not replaced: the change stays to be sent again.
+    if (uid.isEmpty() || !m_bContactsReady)
+        return kSynchAppNotServed;
+    IContact* raw = nullptr;
+    if (failed(m_pContactManager->Load(platform::utf16Of(uid), &raw)))
+        return kSynchAppNotServed;
+    platform::ComponentPtr<IContact> contact = adopt(raw);
+    QString name;
+    HRESULT result = EntryToContact(contact.get(), &entry, name, kSynchAppReplace);
+    if (succeeded(result)) {
+        result = contact->CommitChanges(0);
+        if (succeeded(result)) {
+            QString path;
+            CContactHelper().GetContactPath(contact.get(), path);
+            contact = {};
+            CleanFileName(name, u'_');
+            CContactHelper().RenameContactFile(path, name);
+            result = replyWithContact(stream, uid);
+        }
+    }
+    if (result != kSynchAppDone)
+        logContactFailure(kReplaceFailedString, entry, nullptr);
+    return result;
+}
+
+std::int32_t CSynchApp::deleteContact(CEntry& entry)
+{
+    if (!m_pContactManager)
+        return kNoContactStore;
+    const QString uid = entry.GetUid() ? entry.GetUid()->GetValue() : QString();
+    if (uid.isEmpty() || !m_bContactsReady)
+        return kSynchAppDone;
+    IContact* raw = nullptr;
+    if (failed(m_pContactManager->Load(platform::utf16Of(uid), &raw)))
+        return kSynchAppDone;
+    const platform::ComponentPtr<IContact> contact = adopt(raw);
+    QString id;
+    CContactHelper().GetContactId(contact.get(), id, false);
+    const qsizetype mark = id.indexOf(u"/PATH:"_qs);
+    if (mark < 0)
+        return kSynchAppDone;
+    QString path = id.mid(mark + 7);
+    while (path.endsWith(u'"'))
+        path.chop(1);
+    return QFile::remove(path) ? kSynchAppDone : kSynchAppNotServed;
+}
+
+void CSynchApp::logContactFailure(int stringId, const CEntry& entry, const QString* reason)
+{
+    if (!progress())
+        return;
+    const QString format = string(stringId);
+    if (format.isEmpty())
+        return;
+    const QString description =
+        DescribeApplicationKey(library().descriptor().engineKey, side(), &mainSettings(),
+                               &library().environment(), library().resources());
+    QString entryText;
+    if (failed(EntryToText(entryText, &entry, nullptr, false)))
+        return;
+    progress()->LogEx(kUnwrittenEntryLog, 0, kContacts, 0,
+                      QString(format).replace(u"%s"_qs, description), entryText,
+                      reason ? *reason : QString());
+}
+
+std::int32_t CSynchApp::CheckStore()
+{
+    if (!m_bContactsReady || !m_pContactManager)
+        return kSynchAppDone;
+    CContactHelper helper;
+    CDuplicateIDArray duplicates;
+    helper.FindDuplicateIds(m_pContactManager.get(), duplicates);
+    HRESULT result = kSynchAppDone;
+    for (const auto& duplicate : duplicates) {
+        IContact* raw = nullptr;
+        result = m_pContactManager->Load(platform::utf16Of(duplicate->m_strFullId), &raw);
+        if (succeeded(result) && raw)
+            helper.AssignNewContactId(raw);
+    }
+    return result;
+}
+
+} // namespace windowspim

@@ -1,0 +1,145 @@
+#include "synchapp.h"
+
+#include "engineshell/reply.h"
+
+#include "syncmodel/setup/pimsetup.h"
+#include "syncmodel/setup/synchsetup.h"
+
+namespace windowspim {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::int16_t kWarningStyle = 48;
+constexpr int kCaptionString = 20000;
+constexpr int kCalendarMissingString = 20819;
+constexpr int kCalendarAdviceString = 20094;
+
+bool isOpenFailureToReport(HRESULT result)
+{
+    return result == E_INVALIDARG || result == E_HANDLE || result == E_ACCESSDENIED;
+}
+
+} // namespace
+
+CSynchApp::CSynchApp() = default;
+
+CSynchApp::~CSynchApp()
+{
+    Term(nullptr);
+}
+
+bool CSynchApp::calendarEnabled() const
+{
+    const CSynchSetup& settings = mainSettings();
+    return settings.IsAppointmentsEnabled() || settings.IsEventsEnabled()
+           || settings.IsAnniversariesEnabled() || settings.IsToDoEnabled();
+}
+
+void CSynchApp::TakeEngineSettings()
+{
+    if (auto* calendar = dynamic_cast<CPimCalendarSetup*>(&engineSettings()))
+        m_strCalendarFile = calendar->GetCalendarName();
+}
+
+std::int32_t CSynchApp::StartEngine()
+{
+    if (!mainSettings().IsContactsEnabled())
+        return kSynchAppDone;
+    return startContacts();
+}
+
+void CSynchApp::EndEngine()
+{
+    m_bContactsReady = false;
+    m_pContactManager = {};
+    m_pContactManagerObject = {};
+}
+
+std::int32_t CSynchApp::OpenStore()
+{
+    if (!calendarEnabled())
+        return kSynchAppDone;
+    const HRESULT result = m_calendar.ReadCalendar(m_strCalendarFile);
+    if (succeeded(result)) {
+        m_calendar.LoadTimeZones();
+        m_bCalendarModified = false;
+    } else if (isOpenFailureToReport(result)) {
+        reportCalendarFailure();
+    }
+    return result;
+}
+
+void CSynchApp::reportCalendarFailure()
+{
+    if (!progress())
+        return;
+    const QString caption = string(kCaptionString);
+    const QString missing = string(kCalendarMissingString);
+    const QString advice = string(kCalendarAdviceString);
+    if (missing.isEmpty() || advice.isEmpty())
+        return;
+    progress()->Abort();
+    progress()->Report(missing + u"\n\n"_qs + advice, caption, kWarningStyle, true);
+}
+
+std::int32_t CSynchApp::CloseStore()
+{
+    if (!calendarEnabled() || !m_bCalendarModified)
+        return kSynchAppDone;
+    HRESULT result = E_FAIL;
+    try {
+        result = m_calendar.WriteCalendar(m_strCalendarFile);
+    } catch (...) {
+        m_bCalendarModified = false;
+        return E_FAIL;
+    }
+    if (succeeded(result))
+        m_bCalendarModified = false;
+    return result;
+}
+
+std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dataType,
+                                  std::int16_t mode, const QString&)
+{
+    if (mode != 0)
+        return kSynchAppNotServed;
+    CvStream records(stream);
+    if (dataType >= kAppointments && dataType <= kToDos)
+        return readCalendar(records, dataType);
+    if (dataType == kContacts)
+        return readContacts(records);
+    return kSynchAppNotServed;
+}
+
+std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                                   std::int16_t action, const QString&)
+{
+    CvStream records(stream);
+    std::unique_ptr<CEntry> entry;
+    const int read = engineshell::TakeRequestEntry(records, action, entry);
+    if (read != 0)
+        return read;
+    const bool reply = action == kSynchAppAdd || action == kSynchAppReplace;
+    if (reply)
+        engineshell::BeginReply(records, dataType, engineshell::DefaultVersionLine(dataType));
+    std::int32_t result = kSynchAppDone;
+    if (dataType >= kAppointments && dataType <= kToDos) {
+        result = writeCalendar(records, *entry, dataType, action);
+    } else if (dataType == kContacts) {
+        if (action == kSynchAppAdd)
+            result = addContact(records, *entry);
+        else if (action == kSynchAppReplace)
+            result = replaceContact(records, *entry);
+        else if (action == kSynchAppDelete)
+            result = deleteContact(*entry);
+    } else {
+        result = kSynchAppNotServed;
+    }
+    if (reply)
+        engineshell::EndReply(records, dataType);
+    return result;
+}
+
+} // namespace windowspim

@@ -1,0 +1,99 @@
+#pragma once
+
+// The Windows Contacts and Calendar engine: contacts from the contacts store of the user's
+// Contacts folder, appointments, all-day events, anniversaries and to-dos from one iCalendar
+// file, whose path is the engine setting "Calendar Name".
+
+#include "sync/engines/windowspim/calendar/icalhelper.h"
+
+#include "engineshell/synchappshell.h"
+
+#include "wincontacts/contacts.h"
+
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/component.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+
+namespace windowspim {
+
+class CSynchApp : public engineshell::CSynchAppShell
+{
+public:
+    CSynchApp();
+    ~CSynchApp() override;
+
+    // Contact conversion (contacts/contacttoentry.cpp, contacts/entrytocontact.cpp).
+
+    /// Fills the entry from the contact: 0 when it has a property, 1 when none; E_POINTER,
+    /// E_NOTIMPL without the contact's properties.
+    HRESULT ContactToEntry(wincontacts::IContact* contact, CEntry* entry);
+    HRESULT ReadContactAddress(wincontacts::IContactProperties* properties, const QString& element,
+                               QString& out);
+    /// Writes the entry into the contact and hands back its formatted name: 0 when that is not
+    /// empty, 1 when it is.
+    HRESULT EntryToContact(wincontacts::IContact* contact, CEntry* entry, QString& formattedName,
+                           std::int16_t action);
+    HRESULT WriteContactAddress(wincontacts::IContactProperties* properties, const QString& element,
+                                const QString& value);
+
+    // The children list value (contacts/stringlist.cpp).
+
+    static HRESULT PackStringList(const QStringList* list, QByteArray& out);
+    /// 1 for no bytes, else 0, also when the value ends early.
+    static HRESULT UnpackStringList(const QByteArray& bytes, QStringList& list);
+    static HRESULT WriteUInt32(std::uint32_t value, QByteArray& bytes, bool littleEndian);
+    static HRESULT ReadUInt32(const QByteArray& bytes, int& position, std::uint32_t& value,
+                              bool littleEndian);
+
+protected:
+    void TakeEngineSettings() override;
+    std::int32_t StartEngine() override;
+    void EndEngine() override;
+    std::int32_t OpenStore() override;
+    std::int32_t CloseStore() override;
+    std::int32_t CheckStore() override;
+    std::int32_t ReadStore(platform::IComponent* stream, std::int16_t dataType, std::int16_t mode,
+                           const QString& text) override;
+    std::int32_t WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                            std::int16_t action, const QString& text) override;
+
+private:
+    bool calendarEnabled() const;
+    void reportCalendarFailure();
+
+    // engine/calendarflow.cpp
+    std::int32_t readCalendar(syncmodel::CvStream& stream, std::int16_t dataType);
+    std::int32_t writeCalendar(syncmodel::CvStream& stream, CEntry& entry, std::int16_t dataType,
+                               std::int16_t action);
+    std::unique_ptr<CEntry> toPhone(const CEntry& component, std::int16_t dataType);
+    std::unique_ptr<CEntry> toCalendar(const CEntry& entry, const CEntry* stored,
+                                       std::int16_t dataType);
+
+    // engine/contactflow.cpp
+    std::int32_t startContacts();
+    std::int32_t readContacts(syncmodel::CvStream& stream);
+    std::int32_t addContact(syncmodel::CvStream& stream, CEntry& entry);
+    std::int32_t replaceContact(syncmodel::CvStream& stream, CEntry& entry);
+    std::int32_t deleteContact(CEntry& entry);
+    std::int32_t replyWithContact(syncmodel::CvStream& stream, const QString& id);
+    QString contactFilePath(const QString& name) const;
+    void logContactFailure(int string, const CEntry& entry, const QString* reason);
+
+    bool m_bContactsReady = false;
+    platform::ComponentPtr<platform::IComponent> m_pContactManagerObject;
+    platform::ComponentPtr<wincontacts::IContactManager> m_pContactManager;
+    QString m_strContactsFolder;
+    bool m_bCalendarModified = false;
+    QString m_strCalendarFile;
+    CICalHelper m_calendar;
+};
+
+} // namespace windowspim
