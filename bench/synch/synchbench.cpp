@@ -2,8 +2,8 @@
 // local sync), in one run: a first run into an empty side, an unchanged run, and a re-match of
 // two full sides without a shadow, at 1,250 and 5,000 cards.
 
+#include "support/engines/recordingsink.h"
 #include "synch/engines/testengines.h"
-#include "synch/recordingsink.h"
 
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
@@ -79,7 +79,7 @@ QString newProfile(const QString& name)
 void synchronise(const QString& profile)
 {
     auto synch = createComponent(QStringLiteral("Kavrel.Quenlo.Synch.ISynch2")).as<ISynch2>();
-    ComponentPtr<synchtest::RecordingSink> sink(new synchtest::RecordingSink);
+    ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
     synch->Init2(profile, 0, nullptr);
     if (synch->Synchronise2(0, sink.get()) < 0)
         std::abort();

@@ -1,5 +1,5 @@
 #include "recordingphone.h"
-#include "recordingsink.h"
+#include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
 #include "platform/automation/automationcodes.h"
@@ -8,6 +8,7 @@
 #include <algorithm>
 
 using namespace platform;
+using namespace support;
 using namespace synchtest;
 using syncmodel::CSynchSetup;
 

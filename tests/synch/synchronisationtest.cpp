@@ -1,4 +1,4 @@
-#include "recordingsink.h"
+#include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
 #include "syncmodel/maps/mapsetup.h"
@@ -8,6 +8,7 @@
 #include <algorithm>
 
 using namespace platform;
+using namespace support;
 using namespace synchtest;
 using syncmodel::CSynchSetup;
 

@@ -1,6 +1,6 @@
-#include "recordingsink.h"
+#include "support/engines/recordingsink.h"
 
-namespace synchtest {
+namespace support {
 
 int RecordingSink::logged(std::int16_t type) const
 {
@@ -32,11 +32,12 @@ std::int16_t RecordingSink::Report(const QString& text, const QString&, std::int
     return answer;
 }
 
-std::int32_t RecordingSink::LogEx(std::int16_t type, std::int32_t, std::int32_t, std::int32_t,
-                                  const QString& title, const QString& text1, const QString&)
+std::int32_t RecordingSink::LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,
+                                  std::int32_t number3, const QString& title, const QString& text1,
+                                  const QString& text2)
 {
     note(u"LogEx"_qs);
-    log.push_back({type, title, text1});
+    log.push_back({type, title, text1, text2, {number1, number2, number3}});
     return 0;
 }
 
@@ -67,4 +68,4 @@ std::int32_t RecordingSink::SetStageComplete(std::int16_t stage)
     return note(u"SetStageComplete(%1)"_qs.arg(stage));
 }
 
-} // namespace synchtest
+} // namespace support

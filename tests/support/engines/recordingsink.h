@@ -1,6 +1,7 @@
 #pragma once
 
-// A progress sink that keeps what the synchronizer reports and answers its questions.
+// A progress sink that keeps what the synchronizer and the engines report, and answers their
+// questions.
 
 #include "syncapi/progress3.h"
 
@@ -12,13 +13,15 @@
 #include <deque>
 #include <vector>
 
-namespace synchtest {
+namespace support {
 
 struct LogRecord
 {
     std::int16_t type = 0;
     QString title;
     QString text;
+    QString text2;
+    std::int32_t numbers[3] = {};
 };
 
 class RecordingSink : public platform::Component<IProgress3>
@@ -56,8 +59,9 @@ public:
     std::int32_t GetParentWnd() override { return 0; }
     std::int32_t SetMaxStages(std::int16_t) override { return note(u"SetMaxStages"_qs); }
     std::int32_t SetStage(std::int16_t) override { return note(u"SetStage"_qs); }
-    std::int32_t LogEx(std::int16_t type, std::int32_t, std::int32_t, std::int32_t,
-                       const QString& title, const QString& text1, const QString&) override;
+    std::int32_t LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,
+                       std::int32_t number3, const QString& title, const QString& text1,
+                       const QString& text2) override;
     std::int32_t Abort() override { return note(u"Abort"_qs); }
     std::int32_t ShowComplete() override { return note(u"ShowComplete"_qs); }
     std::int32_t Term2() override { return note(u"Term2"_qs); }
@@ -90,4 +94,4 @@ private:
     }
 };
 
-} // namespace synchtest
+} // namespace support

@@ -1,7 +1,7 @@
 // synch_run PROFILE: one synchronisation of the profile through the registered synchronizer,
 // with a sink that answers yes. Prints the run's result and exits 0 when it is not negative.
 
-#include "synch/recordingsink.h"
+#include "support/engines/recordingsink.h"
 
 #include "syncapi/synch2.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the synchronizer is not registered\n");
         return 2;
     }
-    platform::ComponentPtr<synchtest::RecordingSink> sink(new synchtest::RecordingSink);
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
     std::int32_t result = synch->Init2(arguments[1], 0, nullptr);
     if (result == 0)
         result = synch->Synchronise2(0, sink.get());
