@@ -44,6 +44,10 @@ std::unique_ptr<CEntry> CSynchApp::toCalendar(const CEntry& entry, const CEntry*
 
 std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
 {
+    // A calendar that was not read answers a failure: an empty answer would delete the phone's
+    // entries.
+    if (failed(m_calendarRead))
+        return m_calendarRead;
     stream.WriteBegin(GetContainerKind(dataType));
     for (const auto& component : m_calendar.Collection(dataType)) {
         if (const std::unique_ptr<CEntry> entry = toPhone(*component, dataType))
@@ -56,6 +60,8 @@ std::int32_t CSynchApp::readCalendar(CvStream& stream, std::int16_t dataType)
 std::int32_t CSynchApp::writeCalendar(CvStream& stream, CEntry& entry, std::int16_t dataType,
                                       std::int16_t action)
 {
+    if (failed(m_calendarRead))
+        return m_calendarRead;
     entry.RemoveControlChars();
     CComponentList& list = m_calendar.Collection(dataType);
     if (action == kSynchAppAdd) {

@@ -62,6 +62,7 @@ std::int32_t CSynchApp::OpenStore()
     if (!calendarEnabled())
         return kSynchAppDone;
     const HRESULT result = m_calendar.ReadCalendar(m_strCalendarFile);
+    m_calendarRead = result;
     if (succeeded(result)) {
         m_calendar.LoadTimeZones();
         m_bCalendarModified = false;

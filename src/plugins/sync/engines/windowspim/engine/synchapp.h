@@ -92,6 +92,8 @@ private:
     platform::ComponentPtr<wincontacts::IContactManager> m_pContactManager;
     QString m_strContactsFolder;
     bool m_bCalendarModified = false;
+    /// What the last `Open` answered; the calendar's types read only after a successful one.
+    HRESULT m_calendarRead = syncmodel::E_UNEXPECTED;
     QString m_strCalendarFile;
     CICalHelper m_calendar;
 };

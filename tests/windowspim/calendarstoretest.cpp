@@ -1,0 +1,170 @@
+// The calendar file: what reads, how its components are sorted, how it is written back.
+
+#include "calendarfixture.h"
+
+#include "support/files.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace syncmodel;
+using namespace windowspim;
+using windowspimtest::CalendarTest;
+using windowspimtest::writeCalendarFile;
+
+namespace {
+
+const QString kZone = uR"(BEGIN:VTIMEZONE
+TZID:Europe/Berlin
+BEGIN:STANDARD
+DTSTART:19701025T030000
+RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10
+TZOFFSETFROM:+0200
+TZOFFSETTO:+0100
+END:STANDARD
+BEGIN:DAYLIGHT
+DTSTART:19700329T020000
+RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3
+TZOFFSETFROM:+0100
+TZOFFSETTO:+0200
+END:DAYLIGHT
+END:VTIMEZONE
+)"_qs;
+
+QString calendarText(const QString& body)
+{
+    return u"BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Someone//Else//EN\n"_qs + body
+           + u"END:VCALENDAR\n"_qs;
+}
+
+QString event(const QString& uid, const QString& lines)
+{
+    return u"BEGIN:VEVENT\nUID:%1\n%2END:VEVENT\n"_qs.arg(uid, lines);
+}
+
+} // namespace
+
+TEST_F(CalendarTest, ReadingAnswersWhatTheFileIs)
+{
+    EXPECT_EQ(m_calendar->ReadCalendar({}), E_INVALIDARG);
+    EXPECT_EQ(m_calendar->ReadCalendar(support::scratchPath(u"none.ics"_qs)), E_HANDLE);
+    EXPECT_EQ(m_calendar->ReadCalendar(writeCalendarFile(u"empty.ics"_qs, {})), S_FALSE);
+    EXPECT_EQ(m_calendar->ReadCalendar(support::scratchPath()), E_HANDLE);
+
+    // A file cut short, or one that is no calendar, is refused and left as it is.
+    const QString whole = calendarText(event(u"a"_qs, u"SUMMARY:A\nDTSTART:20080301T090000\n"_qs));
+    for (const QString& broken : {whole.left(whole.size() - 10), u"BEGIN:VCARD\nEND:VCARD\n"_qs,
+                                  u"SUMMARY:A\nEND:VCALENDAR\n"_qs}) {
+        const QString path = writeCalendarFile(u"broken.ics"_qs, broken);
+        const QByteArray before = support::readFile(path);
+        EXPECT_EQ(m_calendar->ReadCalendar(path), E_FAIL) << broken.toStdString();
+        EXPECT_EQ(support::readFile(path), before);
+        EXPECT_TRUE(m_calendar->Collection(0).IsEmpty());
+    }
+}
+
+TEST_F(CalendarTest, ComponentsAreSortedByDataType)
+{
+    const auto calendar = calendarOf(calendarText(
+        event(u"timed"_qs, u"DTSTART;VALUE=DATE:20080301\nDTEND:20080302T100000\n"_qs)
+        + event(u"day"_qs, u"DTSTART;VALUE=DATE:20080301\n"_qs)
+        + event(
+            u"birthday"_qs,
+            u"DTSTART;VALUE=DATE:20080301\nDTEND;VALUE=DATE:20080302\nRRULE:FREQ=YEARLY;BYMONTH=3\n"_qs)
+        + event(
+            u"every other"_qs,
+            u"DTSTART;VALUE=DATE:20080301\nDTEND;VALUE=DATE:20080302\nRRULE:FREQ=YEARLY;INTERVAL=2;BYMONTH=3\n"_qs)
+        + u"BEGIN:VTODO\nUID:task\nSUMMARY:T\nEND:VTODO\n"_qs + kZone));
+    const auto uids = [&](int index) {
+        QStringList list;
+        for (const auto& component : calendar->Collection(index))
+            list << component->GetUid()->GetValue();
+        return list;
+    };
+    EXPECT_EQ(uids(0), QStringList{u"timed"_qs});
+    EXPECT_EQ(uids(1), (QStringList{u"day"_qs, u"every other"_qs}));
+    EXPECT_EQ(uids(2), QStringList{u"birthday"_qs});
+    EXPECT_EQ(uids(3), QStringList{u"task"_qs});
+    ASSERT_EQ(calendar->Collection(kOtherComponents).GetSize(), 1);
+    EXPECT_EQ(calendar->Collection(kOtherComponents).GetAt(0)->GetType(), kVTimeZone);
+}
+
+TEST_F(CalendarTest, WritingReplacesTheFileAndKeepsTheOldOneAsBackup)
+{
+    // The folder's name holds ".ics" too: only the file's suffix changes.
+    QDir().mkpath(support::scratchPath(u"a.ics.d"_qs));
+    const QString original = calendarText(
+        event(u"one"_qs, u"DTSTART;TZID=Europe/Berlin:20080301T090000\nSUMMARY:Two alarms\n"
+                         u"BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nEND:VALARM\n"
+                         u"BEGIN:VALARM\nACTION:AUDIO\nTRIGGER:-PT1H\nEND:VALARM\n"_qs)
+        + kZone);
+    const QString path = writeCalendarFile(u"a.ics.d/calendar.ics"_qs, original);
+    const QByteArray before = support::readFile(path);
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    m_calendar->LoadTimeZones();
+    ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+
+    EXPECT_EQ(support::readFile(support::scratchPath(u"a.ics.d/calendar.QuenloBackup"_qs)), before);
+    EXPECT_FALSE(QFileInfo::exists(support::scratchPath(u"a.ics.d/calendar.Quenlo"_qs)));
+    const QString written = QString::fromUtf8(support::readFile(path));
+    EXPECT_TRUE(written.startsWith(
+        u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Microsoft Corporation//Windows Calendar "
+        u"1.0//EN\r\nCALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\nBEGIN:VTIMEZONE\r\n"_qs))
+        << written.toStdString();
+    EXPECT_EQ(written.count(u"BEGIN:VALARM"_qs), 2);
+    EXPECT_EQ(written.count(u"ACTION:"_qs), 2);
+    EXPECT_TRUE(written.endsWith(u"END:VCALENDAR\r\n"_qs));
+}
+
+TEST_F(CalendarTest, AFailedWriteLeavesTheCalendarAlone)
+{
+    const QString path = writeCalendarFile(u"calendar.ics"_qs, calendarText({}));
+    const QByteArray before = support::readFile(path);
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    // The temporary file cannot be made where a folder of its name stands.
+    QDir().mkpath(support::scratchPath(u"calendar.Quenlo"_qs));
+    EXPECT_EQ(m_calendar->WriteCalendar(path), E_FAIL);
+    EXPECT_EQ(support::readFile(path), before);
+    EXPECT_EQ(m_calendar->WriteCalendar({}), E_INVALIDARG);
+}
+
+TEST_F(CalendarTest, ZonesComeFromTheFileOrTheSystemTable)
+{
+    const auto calendar = calendarOf(calendarText(kZone));
+    const CICalTimeZone* berlin = calendar->GetTimeZone(u"Europe/Berlin"_qs);
+    ASSERT_TRUE(berlin);
+    EXPECT_EQ(berlin->m_nStandardBias, -60);
+    EXPECT_EQ(berlin->m_nDaylightBias, -120);
+    EXPECT_EQ(berlin->m_stStandardDate.month, 10);
+    EXPECT_EQ(berlin->m_stStandardDate.day, 5);
+    EXPECT_EQ(berlin->m_stStandardDate.hour, 3);
+    EXPECT_TRUE(calendar->IsPcZone(berlin));
+    EXPECT_EQ(berlin->GetVCalTZ(), u"+01"_qs);
+
+    // A zone that the file lacks is built from the system's table and added to the calendar.
+    const CICalTimeZone* newYork = calendar->GetTimeZone(u"America/New_York"_qs);
+    ASSERT_TRUE(newYork);
+    EXPECT_EQ(newYork->m_nStandardBias, 300);
+    EXPECT_EQ(calendar->Collection(kOtherComponents).GetSize(), 2);
+    EXPECT_EQ(calendar->GetTimeZone(u"America/New_York"_qs), newYork);
+    EXPECT_EQ(calendar->Collection(kOtherComponents).GetSize(), 2);
+    EXPECT_FALSE(calendar->GetTimeZone(u"Nowhere/Atall"_qs));
+
+    CICalTimeZone zone;
+    zone.ParseStandardOffset(u"-0000"_qs);
+    EXPECT_EQ(zone.m_nStandardBias, 0);
+    EXPECT_EQ(zone.FormatStandardOffset(), u"+0000"_qs);
+    zone.ParseStandardOffset(u"-0500"_qs);
+    EXPECT_EQ(zone.FormatStandardOffset(), u"-0500"_qs);
+    platform::SystemTime change;
+    EXPECT_EQ(RuleToTransitionDate(u"FREQ=YEARLY;BYDAY=-2SU;BYMONTH=3"_qs,
+                                   CDateTime(1970, 3, 22, 2, 0, 0), change),
+              S_OK);
+    EXPECT_EQ(change.day, 4);
+    EXPECT_EQ(RuleToTransitionDate(u"FREQ=yearly;BYMONTH=4"_qs, CDateTime(1970, 4, 1), change),
+              E_FAIL);
+}

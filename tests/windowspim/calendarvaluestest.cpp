@@ -1,0 +1,254 @@
+// Rules, dates, durations, alarms and exception dates between the calendar's form and the phone's.
+
+#include "calendarfixture.h"
+
+#include "syncmodel/vobject/objectcodes.h"
+
+using namespace syncmodel;
+using namespace windowspim;
+using windowspimtest::CalendarTest;
+
+namespace {
+
+/// A Tuesday, the 20th, in the PC's zone.
+const QString kStart = u"DTSTART;TZID=\"Europe/Berlin\":20240220T090000"_qs;
+
+struct RuleCase
+{
+    const char16_t* from;
+    const char16_t* to;
+};
+
+QString valueOr(const std::unique_ptr<CvProperty>& property, const QString& none = u"none"_qs)
+{
+    return property ? property->GetValue() : none;
+}
+
+} // namespace
+
+TEST_F(CalendarTest, RulesGoToThePhone)
+{
+    const RuleCase cases[] = {
+        {u"FREQ=DAILY;COUNT=10", u"D1 #10"},
+        {u"FREQ=DAILY;INTERVAL=2", u"D2 #0"},
+        {u"FREQ=WEEKLY;BYDAY=MO,WE,FR", u"W1 MO WE FR #0"},
+        {u"FREQ=WEEKLY;INTERVAL=2", u"W2 TU #0"},
+        {u"FREQ=WEEKLY;BYDAY=1MO", u"W1 #0"},
+        {u"FREQ=MONTHLY;BYMONTHDAY=15", u"MD1 15+ #0"},
+        {u"FREQ=MONTHLY;BYMONTHDAY=-1", u"MD1 1- #0"},
+        {u"FREQ=MONTHLY", u"MD1 20+ #0"},
+        {u"FREQ=MONTHLY;BYDAY=2TU", u"MP1 2+ TU #0"},
+        {u"FREQ=MONTHLY;BYDAY=-1FR", u"MP1 1- FR #0"},
+        {u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", u"MP1 1+ MO TU WE TH FR #0"},
+        {u"FREQ=MONTHLY;BYDAY=6MO", u"MP1 1+ MO #0"},
+        {u"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", u"YM1 3 #0"},
+        {u"FREQ=YEARLY", u"YM1 2 #0"},
+        {u"FREQ=weekly;byday=mo", u"W1 MO #0"},
+        {u"FREQ=DAILY;UNTIL=20240301", u"D1 20240301T000000"},
+        {u"FREQ=DAILY;UNTIL=20240301T080000Z", u"D1 20240301T090000"},
+        {u"FREQ=DAILY;UNTIL=2024030108", u"D1 #0"},
+        {u"FREQ=DAILY;COUNT=3;UNTIL=20240301", u"D1 #3"},
+        {u"FREQ=HOURLY;INTERVAL=2", u"none"},
+    };
+    const auto start = property(kStart);
+    for (const RuleCase& rule : cases) {
+        const auto ical = property(u"RRULE:"_qs + QString::fromUtf16(rule.from));
+        EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(ical.get(), start.get())),
+                  QString::fromUtf16(rule.to))
+            << QString::fromUtf16(rule.from).toStdString();
+    }
+}
+
+TEST_F(CalendarTest, RulesComeFromThePhone)
+{
+    const RuleCase cases[] = {
+        {u"D1 #10", u"FREQ=DAILY;COUNT=10"},
+        {u"D1 #0", u"FREQ=DAILY"},
+        {u"W2 MO WE #0", u"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;WKST=MO"},
+        {u"MP1 2+ TU #0", u"FREQ=MONTHLY;BYDAY=2TU"},
+        {u"MP1 1- FR #0", u"FREQ=MONTHLY;BYDAY=-1FR"},
+        {u"MP1 5+ MO #0", u"FREQ=MONTHLY"},
+        // A yearly rule by weekday keeps the start's month: without it the rule means the
+        // first Sunday of the year.
+        {u"MP12 1+ SU #0", u"FREQ=YEARLY;BYDAY=1SU;BYMONTH=2"},
+        {u"MP24 1+ SU #0", u"FREQ=YEARLY;INTERVAL=2;BYDAY=1SU;BYMONTH=2"},
+        {u"MD1 1+ 15+ #0", u"FREQ=MONTHLY;BYMONTHDAY=1,15"},
+        {u"MD1 1- #0", u"FREQ=MONTHLY;BYMONTHDAY=-1"},
+        {u"YM1 3 #0", u"FREQ=YEARLY;BYMONTH=3"},
+        {u"YD1 60 #0", u"none"},
+        {u"D1 #3 20240301T000000", u"FREQ=DAILY;UNTIL=20240301T080000Z"},
+    };
+    const auto start = property(kStart);
+    for (const RuleCase& rule : cases) {
+        const auto vcal = property(u"RRULE:"_qs + QString::fromUtf16(rule.from));
+        EXPECT_EQ(valueOr(m_calendar->RRuleToICal(vcal.get(), start.get())),
+                  QString::fromUtf16(rule.to))
+            << QString::fromUtf16(rule.from).toStdString();
+    }
+}
+
+TEST_F(CalendarTest, AnEndWithoutZoneTakesTheFormOfItsStart)
+{
+    const auto rule = property(u"RRULE:D1 20240301T000000"_qs);
+    const auto allDay = property(u"DTSTART;VALUE=DATE:20240220"_qs);
+    const auto floating = property(u"DTSTART:20240220T090000"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToICal(rule.get(), allDay.get())),
+              u"FREQ=DAILY;UNTIL=20240301"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToICal(rule.get(), floating.get())),
+              u"FREQ=DAILY;UNTIL=20240301T000000"_qs);
+    const auto leapDay = property(u"DTSTART;VALUE=DATE:20240229"_qs);
+    EXPECT_EQ(valueOr(m_calendar->RRuleToICal(property(u"RRULE:YM1 2 #0"_qs).get(), leapDay.get())),
+              u"FREQ=YEARLY"_qs);
+}
+
+TEST_F(CalendarTest, DurationsGiveEnds)
+{
+    const struct
+    {
+        const char16_t* start;
+        const char16_t* duration;
+        const char16_t* end;
+    } cases[] = {
+        {u"DTSTART;TZID=X:20080301T090000", u"PT1H30M",
+         u"DTEND;VALUE=DATE-TIME;TZID=\"X\":20080301T103000"},
+        {u"DTSTART;VALUE=DATE:20080301", u"P1D", u"DTEND;VALUE=DATE:20080302"},
+        {u"DTSTART;VALUE=DATE:20080301", u"PT12H", u"DTEND;VALUE=DATE-TIME:20080301T120000"},
+        {u"DTSTART:20080301T090000", u"-PT15M", u"DTEND;VALUE=DATE-TIME:20080301T084500"},
+        {u"DTSTART:20080301T090000", u"P1W", u"DTEND;VALUE=DATE-TIME:20080308T090000"},
+        {u"DTSTART:20080301T090000", u"1H", u"none"},
+    };
+    for (const auto& test : cases) {
+        const auto end = m_calendar->DurationToEnd(
+            property(u"DURATION:"_qs + QString::fromUtf16(test.duration)).get(),
+            property(QString::fromUtf16(test.start)).get(), u"DTEND"_qs);
+        QString text = end ? end->GetName() + u';' + end->GetParameters() + u':' + end->GetValue()
+                           : u"none"_qs;
+        EXPECT_EQ(text.replace(u";:"_qs, u":"_qs), QString::fromUtf16(test.end));
+    }
+}
+
+TEST_F(CalendarTest, DatesConvertBetweenTheForms)
+{
+    const auto utc = m_calendar->DateToVCal(property(u"DTSTART:20080301T080000Z"_qs).get(), false);
+    EXPECT_EQ(valueOr(utc), u"20080301T090000"_qs);
+    const auto dayBefore =
+        m_calendar->DateToVCal(property(u"DTEND;VALUE=DATE:20080302"_qs).get(), true);
+    EXPECT_EQ(valueOr(dayBefore), u"20080301T000000"_qs);
+    const auto newYork = m_calendar->DateToVCal(
+        property(u"DTSTART;TZID=America/New_York:20080301T090000"_qs).get(), false);
+    EXPECT_EQ(valueOr(newYork), u"20080301T150000"_qs);
+
+    const auto allDay = m_calendar->DateToICal(property(u"DTEND:20080301T000000"_qs).get(), nullptr,
+                                               nullptr, true, true);
+    ASSERT_TRUE(allDay);
+    EXPECT_EQ(allDay->GetParameters(), u"VALUE=DATE"_qs);
+    EXPECT_EQ(allDay->GetValue(), u"20080302"_qs);
+    const auto stored = property(u"DTSTART;TZID=\"America/New_York\":20080301T090000"_qs);
+    const auto kept = m_calendar->DateToICal(property(u"DTSTART:20080301T150000"_qs).get(),
+                                             stored.get(), nullptr, false, false);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetParameters(), u"VALUE=DATE-TIME;TZID=\"America/New_York\""_qs);
+    EXPECT_EQ(kept->GetValue(), u"20080301T090000"_qs);
+    EXPECT_EQ(CICalHelper::GetValueType(property(u"X;VALUE=DATE-TIME:1"_qs).get()),
+              u"DATE-TIME"_qs);
+    EXPECT_EQ(CICalHelper::GetValueType(property(u"X;VALUE=DATE:1"_qs).get()), u"DATE"_qs);
+}
+
+TEST_F(CalendarTest, AlarmsKeepTheirLeadWhereThePhoneCanExpressIt)
+{
+    const auto start = property(u"DTSTART:20080301T120000"_qs);
+    const struct
+    {
+        int minutesBefore;
+        const char16_t* trigger;
+    } cases[] = {
+        {15, u"-PT15M"},
+        {90, u"20080301T093000Z"},
+        {120, u"-PT120M"},
+        {1440, u"-PT1440M"},
+        {2160, u"20080228T230000Z"},
+        {20160, u"-PT20160M"},
+        {14400, u"20080220T110000Z"},
+        {0, u"20080301T110000Z"},
+    };
+    for (const auto& test : cases) {
+        const QString runTime =
+            CDateTime(2008, 3, 1, 12, 0, 0).AddMinutes(-test.minutesBefore).Format();
+        const auto trigger = m_calendar->AAlarmToTrigger(
+            property(u"AALARM:"_qs + runTime + u";;;"_qs).get(), start.get(), nullptr);
+        EXPECT_EQ(valueOr(trigger), QString::fromUtf16(test.trigger)) << test.minutesBefore;
+    }
+    const struct
+    {
+        const char16_t* trigger;
+        const char16_t* alarm;
+    } back[] = {
+        {u"TRIGGER;RELATED=END:-PT5M", u"20080301T115500"},
+        {u"TRIGGER:-P1DT2H", u"20080229T100000"},
+        {u"TRIGGER:PT0M", u"20080301T120000"},
+        {u"TRIGGER;VALUE=DATE-TIME:20080301T100000Z", u"20080301T110000"},
+    };
+    for (const auto& test : back) {
+        const auto alarm = m_calendar->TriggerToAAlarm(
+            property(QString::fromUtf16(test.trigger)).get(), start.get());
+        EXPECT_EQ(valueOr(alarm), QString::fromUtf16(test.alarm));
+    }
+    EXPECT_FALSE(m_calendar->TriggerToAAlarm(property(u"TRIGGER:-PT5M"_qs).get(), nullptr));
+}
+
+TEST_F(CalendarTest, AnAlarmTimeThatDoesNotReadKeepsTheStoredReminder)
+{
+    CEntry phone(0, kVEvent);
+    phone.GetData()->AddProperty(property(u"AALARM:not a time"_qs));
+    CEntry stored(0, kVAlarm);
+    stored.GetData()->AddProperty(property(u"ACTION:DISPLAY"_qs));
+    stored.GetData()->AddProperty(property(u"TRIGGER:-PT10M"_qs));
+    const auto kept = m_calendar->MergeAlarm(phone, &stored, nullptr, nullptr);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->GetData()->GetCount(), 2);
+    EXPECT_EQ(kept->GetData()->Find(u"TRIGGER"_qs)->GetValue(), u"-PT10M"_qs);
+    EXPECT_FALSE(m_calendar->MergeAlarm(phone, nullptr, nullptr, nullptr));
+}
+
+TEST_F(CalendarTest, ExceptionDatesKeepTheFormOfTheirList)
+{
+    const struct
+    {
+        const char16_t* exdate;
+        const char16_t* key;
+        const char16_t* after;
+        HRESULT result;
+    } cases[] = {
+        {u"EXDATE:20080305T080000Z,20080319T080000Z", u"20080312T080000Z",
+         u"20080305T080000Z,20080312T080000Z,20080319T080000Z", S_OK},
+        {u"EXDATE;TZID=Europe/Berlin:20080305T090000", u"20080312T080000Z",
+         u"20080305T090000,20080312T090000", S_OK},
+        {u"EXDATE;VALUE=DATE:20080305", u"20080312T000000Z", u"20080305,20080312", S_OK},
+        {u"EXDATE;TZID=Europe/Berlin:20080305T090000", u"20080305T080000Z", u"20080305T090000",
+         S_FALSE},
+    };
+    for (const auto& test : cases) {
+        CEntry master(0, kVEvent);
+        master.GetData()->AddProperty(property(QString::fromUtf16(test.exdate)));
+        EXPECT_EQ(m_calendar->UpdateExDate(&master, QString::fromUtf16(test.key)), test.result);
+        EXPECT_EQ(master.GetData()->Find(u"EXDATE"_qs)->GetValue(), QString::fromUtf16(test.after));
+    }
+    CEntry bare(0, kVEvent);
+    EXPECT_EQ(m_calendar->UpdateExDate(&bare, u"20080305T080000Z"_qs), S_OK);
+    EXPECT_EQ(bare.GetData()->Find(u"SEQUENCE"_qs)->GetValue(), u"0"_qs);
+    EXPECT_EQ(m_calendar->UpdateExDate(nullptr, u"x"_qs), E_FAIL);
+
+    const auto start = property(u"DTSTART;TZID=Europe/Berlin:20080305T090000"_qs);
+    EXPECT_EQ(valueOr(m_calendar->ExDateToICal(property(u"EXDATE:20080305T000000"_qs).get(),
+                                               start.get())),
+              u"20080305T080000Z"_qs);
+    EXPECT_EQ(valueOr(m_calendar->ExDateToVCal(
+                  property(u"EXDATE;TZID=Europe/Berlin:20080305T090000,20080312T090000"_qs).get(),
+                  start.get())),
+              u"20080305T090000;20080312T090000"_qs);
+    const auto allDay = m_calendar->ExDateToICal(property(u"EXDATE:20080305T000000"_qs).get(),
+                                                 property(u"DTSTART;VALUE=DATE:20080301"_qs).get());
+    ASSERT_TRUE(allDay);
+    EXPECT_EQ(allDay->GetParameters(), u"VALUE=DATE"_qs);
+    EXPECT_EQ(allDay->GetValue(), u"20080305"_qs);
+}
