@@ -7,6 +7,8 @@
 
 #include "platform/storage/memorystream.h"
 
+#include <QRegularExpression>
+
 namespace contactstore {
 
 namespace {
@@ -152,8 +154,9 @@ HRESULT CContactObject::CreateArrayNode(const char16_t* collection, std::uint32_
 {
     if (!m_ready)
         return kNotReady;
+    static const QRegularExpression collectionName(u"^[A-Za-z]+Collection$"_qs);
     const QString name = textOf(collection);
-    if (name.isEmpty() || name.contains(u'/'))
+    if (!collectionName.match(name).hasMatch())
         return HRESULT(0x80070057u);
     return fillBuffer(m_data.createElement(name, append), buffer, count, required);
 }

@@ -44,7 +44,7 @@ QString FirstElement(IContactProperties* properties, const QString& collection,
 
 QString FirstNumberedElement(const QString& collection, const QString& element)
 {
-    return u"%1[1]%2"_qs.arg(collection, element);
+    return u"%1%2[1]"_qs.arg(collection, element);
 }
 
 bool HasParameter(const QString& parameters, const QString& parameter)

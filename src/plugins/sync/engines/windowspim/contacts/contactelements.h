@@ -18,7 +18,8 @@ QStringList ElementNames(wincontacts::IContactProperties* properties, const QStr
 /// The first of them, or an empty text.
 QString FirstElement(wincontacts::IContactProperties* properties, const QString& collection,
                      const QStringList& labels);
-/// The first element of a collection that has no labels to choose by: "NameCollection/Name[1]".
+/// The first element of a collection that has no labels to choose by: "NameCollection/Name[1]"
+/// from "NameCollection" and "/Name".
 QString FirstNumberedElement(const QString& collection, const QString& element);
 
 /// The parameter is one whole item of the list, in this letter case.

@@ -1,0 +1,106 @@
+#include "enginesfixture.h"
+
+#include "support/files.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/setup/pimsetup.h"
+
+#include "platform/folders.h"
+#include "platform/storage/memorystream.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <ctime>
+
+using namespace syncmodel;
+
+namespace windowspimtest {
+
+namespace {
+
+const QByteArray kEmptyCalendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n";
+
+void berlinTime()
+{
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
+
+} // namespace
+
+QString calendarPath()
+{
+    return support::scratchPath(u"Calendar/Home.ics"_qs);
+}
+
+QString contactsFolder()
+{
+    return platform::knownFolder(platform::Folder::Contacts);
+}
+
+QByteArray engineSettings(const EngineNames& names, const QString& path)
+{
+    std::unique_ptr<CPimCalendarSetup> setup;
+    if (names.key == kVistaPim.key)
+        setup = std::make_unique<CVistaPIMSetup>();
+    else
+        setup = std::make_unique<CWindows7PIMSetup>();
+    setup->SetCalendarName(path);
+    setup->SetModified();
+    const auto stream = platform::createMemoryStream();
+    setup->Save(stream.get());
+    return support::bytesOf(stream.get());
+}
+
+support::EngineUnderTest calendarEngine(const EngineNames& names)
+{
+    support::EngineUnderTest engine;
+    engine.library = QString::fromUtf16(names.library);
+    engine.engineKey = QString::fromUtf16(names.key);
+    engine.progIdTemplate = QString::fromUtf16(names.progIdTemplate);
+    engine.dataType = kAppointments;
+    engine.prepareStore = [names] {
+        berlinTime();
+        support::writeFile(calendarPath(), kEmptyCalendar);
+        return engineSettings(names, calendarPath());
+    };
+    engine.newRecord = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                       "DTSTART:20240301T090000\r\nDTEND:20240301T100000\r\n"
+                       "SUMMARY:Meeting\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    engine.changedRecord = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nUID:%1\r\n"
+                           u"DTSTART:20240301T110000\r\nDTEND:20240301T120000\r\n"
+                           u"SUMMARY:Moved meeting\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
+    engine.changedText = u"SUMMARY:Moved meeting"_qs;
+    engine.breakStore = [] {
+        const QByteArray whole = support::readFile(calendarPath());
+        support::writeFile(calendarPath(), whole.left(whole.size() - 8));
+    };
+    return engine;
+}
+
+support::EngineUnderTest contactsEngine(const EngineNames& names)
+{
+    support::EngineUnderTest engine;
+    engine.library = QString::fromUtf16(names.library);
+    engine.engineKey = QString::fromUtf16(names.key);
+    engine.progIdTemplate = QString::fromUtf16(names.progIdTemplate);
+    engine.dataType = kContacts;
+    engine.prepareStore = [names] {
+        QDir(contactsFolder()).removeRecursively();
+        QDir().mkpath(contactsFolder());
+        return engineSettings(names, {});
+    };
+    // Contacts travel inside a VCARD container, as the synchronizer writes them.
+    engine.newRecord = "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nN:Doe;Jane;;;\r\n"
+                       "TEL;CELL:+4930123\r\nEMAIL:jane@example.org\r\nEND:VCARD\r\nEND:VCARD\r\n";
+    engine.changedRecord = u"BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nUID:%1\r\n"
+                           u"N:Doe;Janet;;;\r\nEND:VCARD\r\nEND:VCARD\r\n"_qs;
+    engine.changedText = u"N:Doe;Janet"_qs;
+    engine.breakStore = [] {
+        support::writeFile(contactsFolder() + u"/Broken.contact"_qs, "<c:contact xmlns:c=");
+    };
+    return engine;
+}
+
+} // namespace windowspimtest
