@@ -378,6 +378,18 @@ TEST_F(Packages, ACommandWithoutRoomBesideTheStatusesBeginsTheNextMessage)
     EXPECT_EQ(statuses, kPuts);
 }
 
+TEST_F(Packages, AServerThatAlertsInAnotherVersionIsAnsweredInItsDeviceInformationToo)
+{
+    open();
+    ASSERT_EQ(put(alertMessage("Harvane", "IMEI:" + m_phone.serial().toLatin1(), kContactsOnly)),
+              SARV_OK);
+    QByteArray package1;
+    ASSERT_EQ(get(&package1), SARV_OK);
+    EXPECT_EQ(package1.count("<VerDTD>1.1</VerDTD>"), 2) << package1.toStdString();
+    EXPECT_TRUE(package1.contains("./devinf11"));
+    EXPECT_FALSE(package1.contains("<VerDTD>1.2")) << package1.toStdString();
+}
+
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)
 {
     begin();

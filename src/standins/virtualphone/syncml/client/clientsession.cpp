@@ -181,7 +181,9 @@ ClientSession::Reply ClientSession::startAlerted(QByteArrayView notification)
     std::optional<Notification> request = readNotification(notification);
     if (!request)
         return fail(kMalformed);
+    // The server's notification sets the version, which the device information tells too.
     m_version = request->version;
+    m_settings.version = m_version;
     if (request->encoding)
         m_encoding = *request->encoding;
     m_target = request->server;
