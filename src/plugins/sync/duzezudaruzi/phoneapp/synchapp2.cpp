@@ -138,6 +138,12 @@ void CSynchApp2::AttachController(CSMLController* controller)
     }
 }
 
+std::uint16_t CSynchApp2::GetClientOptions() const
+{
+    CSynchTransportDriver* transport = m_pController ? m_pController->GetTransport() : nullptr;
+    return transport ? std::uint16_t(transport->GetCustomClientOptions()) : 0;
+}
+
 bool CSynchApp2::HasSyncSessions() const
 {
     return m_pEngineSession && m_pEngineSession->GetSyncSessions()

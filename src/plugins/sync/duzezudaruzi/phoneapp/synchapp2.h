@@ -62,6 +62,14 @@ public:
     /// Takes the "CHARSET=UTF-8" parameters out of every property of the entry.
     static std::int32_t RemoveUtf8Charset(syncmodel::CEntry* entry);
 
+    CSMLController* GetController() const { return m_pController; }
+    CSMLEngineSession* GetEngineSession() const { return m_pEngineSession; }
+    /// The sync session of the current call; null outside one.
+    CSMLSyncSession* GetSyncSession() const { return m_pSyncSession; }
+    void SetSyncSession(CSMLSyncSession* session) { m_pSyncSession = session; }
+    /// The transport's custom client options (low 16 bits); 0 without a transport.
+    std::uint16_t GetClientOptions() const;
+
 protected:
     ~CSynchApp2() override;
 
