@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace ostrel {
@@ -19,7 +20,8 @@ namespace ostrel {
 namespace {
 
 constexpr std::size_t kSignatureSize = 8;
-constexpr png_alloc_size_t kLargestChunk = 8 * 1024 * 1024;
+/// No allocation of a picture's reading is larger: a row of the widest picture takes 64 KB.
+constexpr png_alloc_size_t kLargestAllocation = 16 * 1024 * 1024;
 
 struct MemorySource
 {
@@ -59,6 +61,24 @@ void silentWarning(png_structp, png_const_charp) {}
 void errorExit(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
+}
+
+/// libpng takes a chunk's memory as its header claims, before reading it: a claim beyond what any
+/// picture needs gets none, which libpng reports as an error or skips the chunk for.
+png_voidp boundedAllocation(png_structp, png_alloc_size_t size)
+{
+    return size <= kLargestAllocation ? std::malloc(size) : nullptr;
+}
+
+void release(png_structp, png_voidp memory)
+{
+    std::free(memory);
+}
+
+png_structp newReader()
+{
+    return png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, errorExit, silentWarning,
+                                    nullptr, boundedAllocation, release);
 }
 
 bool hasSignature(const QByteArray& head)
@@ -157,8 +177,7 @@ QImage CQuibBitmapUtil::LoadPNGFromMem(const QByteArray& data, int type, int ind
         m_lastError = kZolbPngDecode;
         return {};
     }
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, errorExit, silentWarning);
+    png_structp png = newReader();
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -188,8 +207,7 @@ QImage CQuibBitmapUtil::LoadPNGFile(const QString& fileName, int type, int index
         return {};
     }
     file.skip(kSignatureSize);
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, errorExit, silentWarning);
+    png_structp png = newReader();
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -210,11 +228,8 @@ QImage CQuibBitmapUtil::loadPng(png_structp png, png_infop info, int type, int i
         m_lastError = kZolbPngDecode;
         return {};
     }
-    // A few compressed bytes may not ask for more than 64 megapixels, nor a chunk's length in its
-    // header for more memory than a picture's chunks need: libpng takes that memory before it
-    // reads the chunk.
+    // A few compressed bytes may not ask for more than 64 megapixels.
     png_set_user_limits(png, 8192, 8192);
-    png_set_chunk_malloc_max(png, kLargestChunk);
     png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     if (!validType(type) || index < 0 || index >= kFrames)
         return {};
