@@ -1,5 +1,6 @@
 #include "ostrel/controls/tabctrl.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
