@@ -56,6 +56,7 @@ public:
 
     QWidget* Create(QWidget* parent, const QRect& rectangle, std::uint32_t id, std::uint32_t style,
                     std::uint32_t extendedStyle = 0);
+    bool SubclassWindow(QWidget* widget) override;
     QWidget* UnsubclassWindow(bool force) override;
 
     /// From frame 0, also while running; nothing without a widget or a skin.

@@ -27,6 +27,8 @@ public:
                     std::uint32_t extendedStyle = 0);
     bool SubclassWindow(QWidget* widget) override;
     QWidget* UnsubclassWindow(bool force) override;
+    /// The caller's skin, which may be shared.
+    void SetSkin(CZeltButtonSkin* skin) override;
 
     /// The stock tooltip of the button.
     virtual void SetToolTipText(const QString& text);

@@ -139,16 +139,21 @@ void drawGradientOutline(CZeltGraphics& graphics, QSize size, QSize corner, QRgb
     const qreal cornerHeight = corner.height();
     // Four quarter arcs joined by straight lines, as the pixels' centres lie.
     QPainterPath path;
-    const QRectF topLeft(0, 0, cornerWidth, cornerHeight);
-    const QRectF bottomLeft(0, height - cornerHeight - 1, cornerWidth, cornerHeight);
-    const QRectF bottomRight(width - cornerWidth - 1, height - cornerHeight - 1, cornerWidth,
-                             cornerHeight);
-    const QRectF topRight(width - cornerWidth - 1, 0, cornerWidth, cornerHeight);
-    path.arcMoveTo(topLeft, 90);
-    path.arcTo(topLeft, 90, 90);
-    path.arcTo(bottomLeft, 180, 90);
-    path.arcTo(bottomRight, 270, 90);
-    path.arcTo(topRight, 0, 90);
+    if (cornerWidth <= 0 || cornerHeight <= 0) {
+        path.addPolygon(QPolygonF({QPointF(0, 0), QPointF(0, height - 1),
+                                   QPointF(width - 1, height - 1), QPointF(width - 1, 0)}));
+    } else {
+        const QRectF topLeft(0, 0, cornerWidth, cornerHeight);
+        const QRectF bottomLeft(0, height - cornerHeight - 1, cornerWidth, cornerHeight);
+        const QRectF bottomRight(width - cornerWidth - 1, height - cornerHeight - 1, cornerWidth,
+                                 cornerHeight);
+        const QRectF topRight(width - cornerWidth - 1, 0, cornerWidth, cornerHeight);
+        path.arcMoveTo(topLeft, 90);
+        path.arcTo(topLeft, 90, 90);
+        path.arcTo(bottomLeft, 180, 90);
+        path.arcTo(bottomRight, 270, 90);
+        path.arcTo(topRight, 0, 90);
+    }
     path.closeSubpath();
 
     QLinearGradient gradient(0, 0, 0, height);
@@ -184,6 +189,11 @@ void drawFocusRect(QPainter& painter, const QRect& area, const QWidget* widget)
     }
     const QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+}
+
+QFont fontOrDefault(const QFont& font)
+{
+    return font.family().isEmpty() ? QApplication::font() : font;
 }
 
 ThemeResourceScope::ThemeResourceScope()

@@ -6,6 +6,7 @@
 #include "ostrel/imaging/bitmaputil.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QRgb>
 
@@ -79,6 +80,10 @@ public:
 private:
     ModuleHandle m_saved;
 };
+
+/// The font, or the application's when it names no family: a definition's font that was left
+/// as it was made.
+KAVREL_EXPORT QFont fontOrDefault(const QFont& font);
 
 /// A COLORREF (0x00BBGGRR) as a colour.
 inline QColor colorOf(COLORREF colour)

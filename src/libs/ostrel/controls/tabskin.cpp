@@ -259,7 +259,7 @@ void CZeltTabSkin::drawTexts(CZeltGraphics& graphics, const CZeltTabCtrl& contro
             text.translate(0, -kSelectedTextRise);
         if (i == 0)
             text.setLeft(0);
-        const QFont& font = isSelected ? m_SkinDef.m_SelectedFont : m_SkinDef.m_Font;
+        const QFont font = fontOrDefault(isSelected ? m_SkinDef.m_SelectedFont : m_SkinDef.m_Font);
         painter.save();
         painter.setFont(font);
         painter.setPen(colorOf(isSelected ? m_SkinDef.m_clrSelectedText : m_SkinDef.m_clrText));
