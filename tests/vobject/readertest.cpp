@@ -249,6 +249,27 @@ TEST(Reader, ANestedObjectIsLeftOut)
               (QStringList{u"SUMMARY"_qs, u"BEGIN"_qs, u"END"_qs, u"DESCRIPTION"_qs}));
 }
 
+TEST(Reader, AnObjectOfAnotherKindIsKeptOnlyWhenAsked)
+{
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nBEGIN:VJOURNAL\r\nUID:j\r\nSUMMARY:note\r\n"
+                                "END:VJOURNAL\r\nBEGIN:VEVENT\r\nSUMMARY:a\r\nEND:VEVENT\r\n"
+                                "END:VCALENDAR\r\n";
+    ASSERT_EQ(readAll(calendar).size(), 1u);
+    const auto entries = readAll(calendar, VSF_DECODE_QP | VSF_KEEP_OTHER_OBJECTS);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->GetType(), kOtherObject);
+    EXPECT_EQ(entries[0]->GetObjectName(), u"VJOURNAL"_qs);
+    EXPECT_EQ(entries[0]->GetUid()->GetValue(), u"j"_qs);
+    EXPECT_EQ(namesOf(*entries[0]->GetData()), QStringList{u"SUMMARY"_qs});
+    EXPECT_EQ(entries[1]->GetType(), kVEvent);
+
+    auto out = streamOf();
+    CvStream writer(out.get());
+    writer.WriteEntry(*entries[0], false);
+    EXPECT_EQ(vobjecttest::bytesOf(out.get()),
+              "BEGIN:VJOURNAL\r\nUID:j\r\nSUMMARY:note\r\nEND:VJOURNAL\r\n");
+}
+
 TEST(Reader, HeaderKeepsContainerLevelValues)
 {
     auto stream = streamOf("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nPRODID:p\r\nTZ:+01\r\n"

@@ -42,10 +42,11 @@ void CProgressOnThread::onSinkThread(Call call)
     platform::callOnThread(m_thread, [&] { call(sink); });
 }
 
-std::int32_t CProgressOnThread::Init(std::int16_t flags, const QString& logFile,
-                                     std::int16_t mode, const QString& title)
+std::int32_t CProgressOnThread::Init(std::int16_t flags, const QString& logFile, std::int16_t mode,
+                                     const QString& title)
 {
-    return onSinkThread(0, [&](IProgress3& sink) { return sink.Init(flags, logFile, mode, title); });
+    return onSinkThread(0,
+                        [&](IProgress3& sink) { return sink.Init(flags, logFile, mode, title); });
 }
 
 std::int32_t CProgressOnThread::Term()
@@ -87,9 +88,8 @@ bool CProgressOnThread::Aborted()
 std::int16_t CProgressOnThread::Report(const QString& text, const QString& heading,
                                        std::int16_t style, bool beep)
 {
-    return onSinkThread(std::int16_t(0), [&](IProgress3& sink) {
-        return sink.Report(text, heading, style, beep);
-    });
+    return onSinkThread(std::int16_t(0),
+                        [&](IProgress3& sink) { return sink.Report(text, heading, style, beep); });
 }
 
 std::int32_t CProgressOnThread::Log(const QString& text, const QString& title, std::int16_t level)
@@ -112,10 +112,9 @@ std::int32_t CProgressOnThread::SetStage(std::int16_t stage)
     return onSinkThread(0, [&](IProgress3& sink) { return sink.SetStage(stage); });
 }
 
-std::int32_t CProgressOnThread::LogEx(std::int16_t type, std::int32_t number1,
-                                      std::int32_t number2, std::int32_t number3,
-                                      const QString& title, const QString& text1,
-                                      const QString& text2)
+std::int32_t CProgressOnThread::LogEx(std::int16_t type, std::int32_t number1, std::int32_t number2,
+                                      std::int32_t number3, const QString& title,
+                                      const QString& text1, const QString& text2)
 {
     return onSinkThread(0, [&](IProgress3& sink) {
         return sink.LogEx(type, number1, number2, number3, title, text1, text2);
@@ -149,8 +148,8 @@ std::int32_t CProgressOnThread::Query(const QString& line1, const QString& line2
                                       std::int16_t style, bool flag)
 {
     return onSinkThread(0, [&](IProgress3& sink) {
-        return sink.Query(line1, line2, caption, option1, option2, option3, option4, option5,
-                          style, flag);
+        return sink.Query(line1, line2, caption, option1, option2, option3, option4, option5, style,
+                          flag);
     });
 }
 
@@ -179,8 +178,8 @@ std::int32_t CProgressOnThread::SetStageComplete(std::int16_t stage)
 std::int32_t CProgressOnThread::SetFriendlyName(std::int16_t side, std::int16_t types,
                                                 const QString& name)
 {
-    return onSinkThread(
-        0, [&](IProgress3& sink) { return sink.SetFriendlyName(side, types, name); });
+    return onSinkThread(0,
+                        [&](IProgress3& sink) { return sink.SetFriendlyName(side, types, name); });
 }
 
 QString CProgressOnThread::GetFriendlyName(std::int16_t side, std::int16_t type)

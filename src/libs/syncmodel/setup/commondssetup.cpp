@@ -70,7 +70,8 @@ QString CCommonDSSetup::GetDataStore() const
 bool CCommonDSSetup::SetDataStore(const QString& name)
 {
     bool changed = false;
-    if (!StoreFieldText(editableBlock().dataStore, int(std::size(block().dataStore)), name, changed))
+    if (!StoreFieldText(editableBlock().dataStore, int(std::size(block().dataStore)), name,
+                        changed))
         return false;
     if (changed)
         SetModified();

@@ -124,7 +124,10 @@ HRESULT CParamSupport::ReadFrom(platform::IStream* stream)
     if (!stream)
         return E_FAIL;
     Reader reader(stream);
-    reader.longValue(ParameterMask).text(ParameterName).text(ParameterType).text(ParameterDisplayName);
+    reader.longValue(ParameterMask)
+        .text(ParameterName)
+        .text(ParameterType)
+        .text(ParameterDisplayName);
     UpdateSeveralBits();
     return reader.result();
 }

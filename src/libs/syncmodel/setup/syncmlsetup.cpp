@@ -361,7 +361,8 @@ void CSyncMLSetup::SetClientDataStoreSyncModes(int store, std::uint16_t modes)
 void CSyncMLSetup::AddClientDataStoreSyncModes(int store, std::uint16_t modes)
 {
     if (validStore(store))
-        SetClientDataStoreSyncModes(store, m_block->clientDataStoreSupportedSyncModes[store] | modes);
+        SetClientDataStoreSyncModes(store,
+                                    m_block->clientDataStoreSupportedSyncModes[store] | modes);
 }
 
 std::uint16_t CSyncMLSetup::GetClientSupportedSyncModes(int store) const

@@ -46,42 +46,141 @@ public:
         : m_owner(owner)
     {}
 
-    std::uint32_t GetVCalendarProperties() const { return get(&SyncMLSetupBlock::vCalendarProperties); }
-    void SetVCalendarProperties(std::uint32_t value) { set(&SyncMLSetupBlock::vCalendarProperties, value); }
-    void AddVCalendarProperties(std::uint32_t bits) { add(&SyncMLSetupBlock::vCalendarProperties, bits); }
-    std::uint32_t GetVCalendarParameters() const { return get(&SyncMLSetupBlock::vCalendarParameters); }
-    void SetVCalendarParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCalendarParameters, value); }
-    void AddVCalendarParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCalendarParameters, bits); }
+    std::uint32_t GetVCalendarProperties() const
+    {
+        return get(&SyncMLSetupBlock::vCalendarProperties);
+    }
+    void SetVCalendarProperties(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCalendarProperties, value);
+    }
+    void AddVCalendarProperties(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCalendarProperties, bits);
+    }
+    std::uint32_t GetVCalendarParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCalendarParameters);
+    }
+    void SetVCalendarParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCalendarParameters, value);
+    }
+    void AddVCalendarParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCalendarParameters, bits);
+    }
     std::uint32_t GetVCardProperties() const { return get(&SyncMLSetupBlock::vCardProperties); }
     void SetVCardProperties(std::uint32_t value) { set(&SyncMLSetupBlock::vCardProperties, value); }
     void AddVCardProperties(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardProperties, bits); }
-    std::uint32_t GetVCardAdrParameters() const { return get(&SyncMLSetupBlock::vCardAdrParameters); }
-    void SetVCardAdrParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCardAdrParameters, value); }
-    void AddVCardAdrParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardAdrParameters, bits); }
-    std::uint32_t GetVCardLabelParameters() const { return get(&SyncMLSetupBlock::vCardLabelParameters); }
-    void SetVCardLabelParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCardLabelParameters, value); }
-    void AddVCardLabelParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardLabelParameters, bits); }
-    std::uint32_t GetVCardEmailParameters() const { return get(&SyncMLSetupBlock::vCardEmailParameters); }
-    void SetVCardEmailParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCardEmailParameters, value); }
-    void AddVCardEmailParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardEmailParameters, bits); }
-    std::uint32_t GetVCardTelParameters() const { return get(&SyncMLSetupBlock::vCardTelParameters); }
-    void SetVCardTelParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCardTelParameters, value); }
-    void AddVCardTelParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardTelParameters, bits); }
-    std::uint32_t GetVCardPhotoParameters() const { return get(&SyncMLSetupBlock::vCardPhotoParameters); }
-    void SetVCardPhotoParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCardPhotoParameters, value); }
-    void AddVCardPhotoParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardPhotoParameters, bits); }
-    std::uint32_t GetVCardSoundParameters() const { return get(&SyncMLSetupBlock::vCardSoundParameters); }
-    void SetVCardSoundParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCardSoundParameters, value); }
-    void AddVCardSoundParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardSoundParameters, bits); }
-    std::uint32_t GetVCardKeyParameters() const { return get(&SyncMLSetupBlock::vCardKeyParameters); }
-    void SetVCardKeyParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCardKeyParameters, value); }
-    void AddVCardKeyParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardKeyParameters, bits); }
-    std::uint32_t GetVCardLogoParameters() const { return get(&SyncMLSetupBlock::vCardLogoParameters); }
-    void SetVCardLogoParameters(std::uint32_t value) { set(&SyncMLSetupBlock::vCardLogoParameters, value); }
-    void AddVCardLogoParameters(std::uint32_t bits) { add(&SyncMLSetupBlock::vCardLogoParameters, bits); }
-    std::uint32_t GetCalendarExtensionFlags() const { return get(&SyncMLSetupBlock::calendarExtensionFlags); }
-    void SetCalendarExtensionFlags(std::uint32_t value) { set(&SyncMLSetupBlock::calendarExtensionFlags, value); }
-    void AddCalendarExtensionFlags(std::uint32_t bits) { add(&SyncMLSetupBlock::calendarExtensionFlags, bits); }
+    std::uint32_t GetVCardAdrParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCardAdrParameters);
+    }
+    void SetVCardAdrParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCardAdrParameters, value);
+    }
+    void AddVCardAdrParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCardAdrParameters, bits);
+    }
+    std::uint32_t GetVCardLabelParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCardLabelParameters);
+    }
+    void SetVCardLabelParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCardLabelParameters, value);
+    }
+    void AddVCardLabelParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCardLabelParameters, bits);
+    }
+    std::uint32_t GetVCardEmailParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCardEmailParameters);
+    }
+    void SetVCardEmailParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCardEmailParameters, value);
+    }
+    void AddVCardEmailParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCardEmailParameters, bits);
+    }
+    std::uint32_t GetVCardTelParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCardTelParameters);
+    }
+    void SetVCardTelParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCardTelParameters, value);
+    }
+    void AddVCardTelParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCardTelParameters, bits);
+    }
+    std::uint32_t GetVCardPhotoParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCardPhotoParameters);
+    }
+    void SetVCardPhotoParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCardPhotoParameters, value);
+    }
+    void AddVCardPhotoParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCardPhotoParameters, bits);
+    }
+    std::uint32_t GetVCardSoundParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCardSoundParameters);
+    }
+    void SetVCardSoundParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCardSoundParameters, value);
+    }
+    void AddVCardSoundParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCardSoundParameters, bits);
+    }
+    std::uint32_t GetVCardKeyParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCardKeyParameters);
+    }
+    void SetVCardKeyParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCardKeyParameters, value);
+    }
+    void AddVCardKeyParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCardKeyParameters, bits);
+    }
+    std::uint32_t GetVCardLogoParameters() const
+    {
+        return get(&SyncMLSetupBlock::vCardLogoParameters);
+    }
+    void SetVCardLogoParameters(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::vCardLogoParameters, value);
+    }
+    void AddVCardLogoParameters(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::vCardLogoParameters, bits);
+    }
+    std::uint32_t GetCalendarExtensionFlags() const
+    {
+        return get(&SyncMLSetupBlock::calendarExtensionFlags);
+    }
+    void SetCalendarExtensionFlags(std::uint32_t value)
+    {
+        set(&SyncMLSetupBlock::calendarExtensionFlags, value);
+    }
+    void AddCalendarExtensionFlags(std::uint32_t bits)
+    {
+        add(&SyncMLSetupBlock::calendarExtensionFlags, bits);
+    }
 
     std::int16_t GetSupportLargeObject() const;
     std::int16_t GetSupportNumChanges() const;

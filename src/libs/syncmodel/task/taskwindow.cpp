@@ -113,8 +113,7 @@ void CTaskWindow::FinishTask(std::uint64_t wParam, std::int64_t lParam)
     PostToSelf(kTaskCloseDownMessage, 0, lParam);
 }
 
-void CTaskWindow::CloseDownTask(std::uint64_t wParam, std::int64_t lParam,
-                                const QString& taskPath)
+void CTaskWindow::CloseDownTask(std::uint64_t wParam, std::int64_t lParam, const QString& taskPath)
 {
     ForwardToParent(kTaskCloseDownMessage, wParam, lParam, false);
     StampLastSynchronised(taskPath);

@@ -33,6 +33,10 @@ public:
     std::int16_t GetAction() const { return m_action; }
     void SetAction(std::int16_t action) { m_action = action; }
 
+    /// The BEGIN and END name of an entry of kind `kOtherObject`.
+    const QString& GetObjectName() const { return m_objectName; }
+    void SetObjectName(const QString& name) { m_objectName = name; }
+
     CvProperty* GetUid() const { return m_uid.get(); }
     /// Deletes the old UID property.
     void SetUid(std::unique_ptr<CvProperty> uid);
@@ -90,6 +94,7 @@ private:
     std::int16_t m_filterWord = 0;
     std::int32_t m_attachmentWord = 0;
     std::unique_ptr<CEntryArray> m_subEntries;
+    QString m_objectName;
 };
 
 /// Entries, owned, in order.

@@ -33,6 +33,9 @@ enum ObjectCode : std::int32_t {
     kStandard = 130,
     kDaylightEnd = 0x91,
     kDaylight = 146,
+    /// A top-level object of a kind that the codec does not know, read only when the stream is
+    /// asked to keep such objects; the entry keeps its name.
+    kOtherObject = 242,
     /// Inside an object opened inside an entry: its lines are dropped.
     kNested = 253,
     /// Between the entries of a container, or of a stream of bare objects.

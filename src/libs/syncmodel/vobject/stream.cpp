@@ -34,6 +34,7 @@ void CvStream::resetState()
     m_state = (m_options & VSF_BARE_OBJECTS) ? kContainerLevel : kOutside;
     m_marks = {};
     m_savedState = 0;
+    m_otherName.clear();
 }
 
 void CvStream::SetOption(std::uint32_t bits, bool on)

@@ -45,6 +45,9 @@ enum VersitStreamOption : std::uint32_t {
     VSF_UNFOLD_STRICT = 0x0200,
     /// Backslash-escaped text: UTF-8, "\n" a line break, "\x" the character x.
     VSF_BACKSLASH_TEXT = 0x0400,
+    /// An object of a kind the codec does not know, between the entries, is read as an entry of
+    /// kind `kOtherObject` that keeps its name, and written back under that name.
+    VSF_KEEP_OTHER_OBJECTS = 0x0800,
 };
 
 /// Code pages of a stream's output values.
@@ -173,6 +176,8 @@ private:
     std::int32_t m_state = 0;
     Marks m_marks;
     std::int32_t m_savedState = 0;
+    /// The name of the unknown object being read.
+    QString m_otherName;
     std::vector<std::uint8_t> m_buffer;
     std::uint32_t m_position = 0;
     std::uint32_t m_fill = 0;

@@ -73,6 +73,7 @@ bool isEntryState(std::int32_t state)
     case kVNote:
     case kVFile:
     case kVTimeZone:
+    case kOtherObject:
         return true;
     default:
         return false;
@@ -125,8 +126,13 @@ void CvStream::trackContainerLevel(const CvProperty& property, bool begin, bool 
     m_marks = {};
     if (begin) {
         const std::int32_t code = codeIn(kEntryNames, property.GetValue());
-        if (code != kOutside)
+        if (code != kOutside) {
             m_state = code;
+        } else if ((m_options & VSF_KEEP_OTHER_OBJECTS) && !isContainer(property.GetValue())
+                   && !property.GetValue().isEmpty()) {
+            m_state = kOtherObject;
+            m_otherName = property.GetValue();
+        }
         return;
     }
     if (end && isContainer(property.GetValue())) {
@@ -139,6 +145,12 @@ void CvStream::trackContainerLevel(const CvProperty& property, bool begin, bool 
 void CvStream::trackEntry(const CvProperty& property, bool begin, bool end)
 {
     const QString& name = property.GetValue();
+    if (m_state == kOtherObject && end && name == m_otherName) {
+        m_state = kContainerLevel;
+        m_marks = {};
+        m_marks.container = true;
+        return;
+    }
     if (begin && codeIn(kNestingNames, name) != kOutside) {
         m_state = kNested;
         m_marks = {};
@@ -209,6 +221,8 @@ void CvStream::takeIntoEntry(std::unique_ptr<CvProperty>& property, CEntry*& ent
 {
     if (!entry) {
         entry = new CEntry(action, m_state);
+        if (m_state == kOtherObject)
+            entry->SetObjectName(m_otherName);
         made = true;
     }
     if (!m_marks.entry || m_marks.begin || property->GetName().isEmpty())

@@ -363,6 +363,10 @@ int CvStream::WriteEnd(std::int32_t kind)
 int CvStream::WriteEntry(const CEntry& entry, bool withVersion)
 {
     const std::int32_t kind = entry.GetType();
+    if (kind == kOtherObject) {
+        const CvProperty line(u"BEGIN"_qs, {}, entry.GetObjectName());
+        WriteProperty(&line, false);
+    }
     WriteBegin(kind);
     const bool block =
         kind == kVAlarm || kind == kVTimeZone || kind == kStandard || kind == kDaylight;
@@ -380,6 +384,10 @@ int CvStream::WriteEntry(const CEntry& entry, bool withVersion)
             WriteEntry(*sub, false);
     }
     WriteEnd(kind);
+    if (kind == kOtherObject) {
+        const CvProperty line(u"END"_qs, {}, entry.GetObjectName());
+        WriteProperty(&line, false);
+    }
     return 0;
 }
 
