@@ -79,8 +79,8 @@ void CDuzezUdaruziImpl::CleanUp()
 syncmodel::ISynchProgress3* CDuzezUdaruziImpl::GetProgress(IProgress3* progressSink)
 {
     if (progressSink && !m_progress) {
-        m_progress = std::make_unique<syncmodel::ISynchProgress3>(
-            CDuzezUdaruziApp::instance().abortClock());
+        m_progress =
+            std::make_unique<syncmodel::ISynchProgress3>(CDuzezUdaruziApp::instance().abortClock());
         m_progress->AttachDispatch(progressSink, false);
     }
     return m_progress.get();

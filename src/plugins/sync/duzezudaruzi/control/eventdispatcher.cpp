@@ -168,10 +168,9 @@ std::int32_t CEventDispatcher::OpenSession(std::int16_t deviceType, std::int32_t
 
     if (m_progress) {
         if (module().hasString(kStringConnecting)) {
-            const QString device = GetSupportedAppDescription(0, 0, nullptr, m_progress,
-                                                              m_transport);
-            m_progress->SetStageText(
-                -1, FormatText(module().string(kStringConnecting), {device}));
+            const QString device =
+                GetSupportedAppDescription(0, 0, nullptr, m_progress, m_transport);
+            m_progress->SetStageText(-1, FormatText(module().string(kStringConnecting), {device}));
         }
         m_progress->SetStageRange(0, 0, 5);
         m_progress->SetStageValue(0, 1);

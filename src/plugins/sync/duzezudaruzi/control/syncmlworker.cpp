@@ -28,8 +28,8 @@ constexpr std::int16_t kErrorLogType = 8;
 
 platform::ComponentPtr<ISynch2> createSynchronizer2(std::int32_t& failure)
 {
-    const QString progId = CDuzezUdaruziApp::instance().environment().ExpandProgID(
-        QString::fromUtf16(kSynch2ProgId));
+    const QString progId =
+        CDuzezUdaruziApp::instance().environment().ExpandProgID(QString::fromUtf16(kSynch2ProgId));
     platform::HResult reason = 0;
     auto synchronizer = platform::createComponent(progId, &reason).as<ISynch2>();
     failure = reason < 0 ? std::int32_t(reason) : syncmodel::E_FAIL;
@@ -44,9 +44,8 @@ std::int32_t CEventDispatcher::StartSyncMLWorker()
         return syncmodel::E_FAIL;
     auto sink = syncmodel::CProgressOnThread::Marshal(m_sink);
     m_workerDone.reset();
-    m_worker = std::thread([this, sink = std::move(sink)]() mutable {
-        RunSyncMLWorker(std::move(sink));
-    });
+    m_worker =
+        std::thread([this, sink = std::move(sink)]() mutable { RunSyncMLWorker(std::move(sink)); });
     return 0;
 }
 

@@ -46,7 +46,8 @@ Result CSynchTransportDriver::onTransportThread(Result missing, Call call)
 
 std::int16_t CSynchTransportDriver::GetDeviceType()
 {
-    return onTransportThread(kDeviceTypeNone, [](IDeviceConnection& t) { return t.GetDeviceType(); });
+    return onTransportThread(kDeviceTypeNone,
+                             [](IDeviceConnection& t) { return t.GetDeviceType(); });
 }
 
 QString CSynchTransportDriver::GetDeviceUniqueID()
@@ -98,7 +99,8 @@ std::uint32_t CSynchTransportDriver::GetMaxEmailSize()
 
 std::int16_t CSynchTransportDriver::GetSMLVersion()
 {
-    return onTransportThread(std::int16_t(0), [](IDeviceConnection& t) { return t.GetSMLVersion(); });
+    return onTransportThread(std::int16_t(0),
+                             [](IDeviceConnection& t) { return t.GetSMLVersion(); });
 }
 
 std::int16_t CSynchTransportDriver::GetUseWBXML()
@@ -128,8 +130,8 @@ std::int32_t CSynchTransportDriver::OpenConnectionSession(std::int16_t kind,
 
 std::int32_t CSynchTransportDriver::CloseConnectionSession(std::int16_t unused)
 {
-    return onTransportThread(kNoHandler,
-                             [&](IDeviceConnection& t) { return t.CloseConnectionSession(unused); });
+    return onTransportThread(
+        kNoHandler, [&](IDeviceConnection& t) { return t.CloseConnectionSession(unused); });
 }
 
 QString CSynchTransportDriver::GetConnectionTimings()
@@ -158,15 +160,14 @@ std::int32_t CSynchTransportDriver::LaunchProprietaryInitiation(const QString& t
 
 std::int32_t CSynchTransportDriver::SetControlWindowHandle(std::int32_t window)
 {
-    return onTransportThread(kNoHandler,
-                             [&](IDeviceConnection& t) { return t.SetControlWindowHandle(window); });
+    return onTransportThread(
+        kNoHandler, [&](IDeviceConnection& t) { return t.SetControlWindowHandle(window); });
 }
 
 std::int32_t CSynchTransportDriver::SendData(QByteArray package, std::int16_t final)
 {
-    return onTransportThread(kNoHandler, [&](IDeviceConnection& t) {
-        return t.SendData(std::move(package), final);
-    });
+    return onTransportThread(
+        kNoHandler, [&](IDeviceConnection& t) { return t.SendData(std::move(package), final); });
 }
 
 std::int32_t CSynchTransportDriver::ReceiveData(QByteArray& package)
@@ -188,7 +189,8 @@ std::uint32_t CSynchTransportDriver::GetSupportedPIMs()
 
 std::uint32_t CSynchTransportDriver::GetRunFlags()
 {
-    return onTransportThread(std::uint32_t(0), [](IDeviceConnection& t) { return t.GetRunFlags(); });
+    return onTransportThread(std::uint32_t(0),
+                             [](IDeviceConnection& t) { return t.GetRunFlags(); });
 }
 
 bool CSynchTransportDriver::TerminateMessageRequired()

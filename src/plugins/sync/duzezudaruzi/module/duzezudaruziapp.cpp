@@ -20,7 +20,7 @@ CDuzezUdaruziApp& CDuzezUdaruziApp::instance()
 
 CDuzezUdaruziApp::CDuzezUdaruziApp()
     : m_progressPackageMessage(
-          platform::registerMessage(m_environment.ExpandCompanyProduct(kProgressPackageName)))
+        platform::registerMessage(m_environment.ExpandCompanyProduct(kProgressPackageName)))
 {}
 
 const platform::ResourceModule* CDuzezUdaruziApp::resources()

@@ -87,9 +87,9 @@ QString GetSupportedAppDescription(std::int16_t node, std::int16_t dataType,
         name = progress->GetFriendlyName(node, dataType);
     if (name.isEmpty() && settings) {
         CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
-        name = syncmodel::DescribeApplicationKey(settings->GetApplicationKey(node, dataType), node,
-                                                 settings, &module.environment(),
-                                                 module.resources());
+        name =
+            syncmodel::DescribeApplicationKey(settings->GetApplicationKey(node, dataType), node,
+                                              settings, &module.environment(), module.resources());
     }
     return name;
 }
@@ -102,8 +102,7 @@ QString GetApplicationStageText(std::int16_t node, std::int16_t dataType, bool r
     if (!settings)
         return {};
     CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
-    const QString name =
-        GetSupportedAppDescription(node, dataType, settings, progress, transport);
+    const QString name = GetSupportedAppDescription(node, dataType, settings, progress, transport);
     if (!name.isEmpty()) {
         return syncmodel::FormatText(module.string(reading ? kStringReadingFrom : kStringWritingTo),
                                      {name});
@@ -112,8 +111,7 @@ QString GetApplicationStageText(std::int16_t node, std::int16_t dataType, bool r
                                                 reading, module.resources());
 }
 
-void DumpApplicationSetup(QString& text, platform::IComponent* stream, const QString& key,
-                          bool all)
+void DumpApplicationSetup(QString& text, platform::IComponent* stream, const QString& key, bool all)
 {
     if (!stream)
         return;

@@ -58,9 +58,8 @@ struct ShadowBit
     std::uint16_t bit;
 };
 
-constexpr std::array kCalendarAndContactBits{ShadowBit{0, 0x1}, ShadowBit{1, 0x2},
-                                             ShadowBit{2, 0x4}, ShadowBit{3, 0x8},
-                                             ShadowBit{4, 0x10}};
+constexpr std::array kCalendarAndContactBits{
+    ShadowBit{0, 0x1}, ShadowBit{1, 0x2}, ShadowBit{2, 0x4}, ShadowBit{3, 0x8}, ShadowBit{4, 0x10}};
 
 /// The field-level bits that a store type brings.
 std::uint16_t fieldLevelBits(std::uint16_t storeType)
@@ -169,8 +168,8 @@ std::int32_t CSynchApp2::Init2(IProgress3* sink, platform::IComponent* mainSetup
                                platform::IComponent*)
 {
     if (!m_pProgress) {
-        m_pProgress = std::make_unique<syncmodel::ISynchProgress3>(
-            CDuzezUdaruziApp::instance().abortClock());
+        m_pProgress =
+            std::make_unique<syncmodel::ISynchProgress3>(CDuzezUdaruziApp::instance().abortClock());
         m_pProgress->AttachDispatch(sink, false);
     }
     if (mainSetup) {
@@ -249,8 +248,7 @@ void CSynchApp2::AdjustSetup(syncmodel::CSynchSetup& setup)
         const CSMLSyncSessionArray& sessions = *m_pEngineSession->GetSyncSessions();
         for (int i = 0; i < sessions.GetSize(); ++i) {
             const CSMLSyncSession* session = sessions.GetAt(i);
-            if (session && session->m_pClientDataStore
-                && session->m_pClientDataStore->FieldLevel)
+            if (session && session->m_pClientDataStore && session->m_pClientDataStore->FieldLevel)
                 fieldLevel |= fieldLevelBits(session->m_wDataType);
         }
     }
@@ -276,8 +274,8 @@ void CSynchApp2::LogSetupSnapshot()
     QString dump;
     m_pEngineSession->m_SyncMLSetup.Dump(&dump, true);
     if (!dump.isEmpty())
-        m_pProgress->LogEx(kSnapshotLogType, 0, 0, 0, u"SYNCML Setup (ISynchApp2::Init2)"_qs,
-                           dump, {});
+        m_pProgress->LogEx(kSnapshotLogType, 0, 0, 0, u"SYNCML Setup (ISynchApp2::Init2)"_qs, dump,
+                           {});
 }
 
 std::int32_t CSynchApp2::Term2(IProgress3* sink)
@@ -329,9 +327,9 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
                        ? u"Client Requested Slow Two-Way Sync - E_RESYNCH.\n"_qs
                        : u"Slow Two-Way Sync - E_RESYNCH.\n"_qs;
         } else {
-            text = syncmodel::FormatText(u"CheckSource2(%s) Unknown SyncMode '%d'\n"_qs,
-                                         {syncmodel::DataTypeName(dataType),
-                                          QString::number(session->m_nSyncMode)});
+            text = syncmodel::FormatText(
+                u"CheckSource2(%s) Unknown SyncMode '%d'\n"_qs,
+                {syncmodel::DataTypeName(dataType), QString::number(session->m_nSyncMode)});
             for (const SyncModeAnswer& answer : kSyncModeAnswers) {
                 if (answer.mode == session->m_nSyncMode) {
                     result = answer.result;
@@ -344,8 +342,8 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
     if (m_pProgress && m_pProgress->IsAttached() && (loggingLevel() & kCallTrace)) {
         const QString typeName = syncmodel::DataTypeName(dataType);
         m_pProgress->LogEx(kCallTraceLogType, 0, 0, 0,
-                           syncmodel::FormatText(u"SyncML CheckSource2(%s)"_qs, {typeName}),
-                           text, {});
+                           syncmodel::FormatText(u"SyncML CheckSource2(%s)"_qs, {typeName}), text,
+                           {});
         if (result == E_FAIL) {
             m_pProgress->LogEx(
                 kErrorLogType, 0, 0, 0, CDuzezUdaruziApp::instance().string(kStringErrorTitle),
@@ -360,8 +358,8 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
     return result;
 }
 
-std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent*, std::int16_t,
-                                     std::int16_t, const QString&)
+std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent*, std::int16_t, std::int16_t,
+                                     const QString&)
 {
     return HasSyncSessions() ? E_NOTIMPL : E_FAIL;
 }

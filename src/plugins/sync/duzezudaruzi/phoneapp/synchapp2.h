@@ -47,12 +47,10 @@ public:
     std::int32_t Open2(IProgress3* sink) override;
     std::int32_t Close2(IProgress3* sink) override;
     std::int32_t CheckSource2(IProgress3* sink, std::int16_t dataType) override;
-    std::int32_t ReadSource2(IProgress3* sink, platform::IComponent* stream,
-                             std::int16_t dataType, std::int16_t entryState,
-                             const QString& text) override;
-    std::int32_t WriteSource2(IProgress3* sink, platform::IComponent* stream,
-                              std::int16_t dataType, std::int16_t entryState,
-                              const QString& text) override;
+    std::int32_t ReadSource2(IProgress3* sink, platform::IComponent* stream, std::int16_t dataType,
+                             std::int16_t entryState, const QString& text) override;
+    std::int32_t WriteSource2(IProgress3* sink, platform::IComponent* stream, std::int16_t dataType,
+                              std::int16_t entryState, const QString& text) override;
     std::int32_t UpdateSource2(IProgress3* sink, platform::IComponent* stream,
                                std::int16_t dataType, std::int16_t entryState,
                                const QString& text) override;

@@ -21,8 +21,10 @@ using namespace syncmodel;
 
 namespace {
 
-/// iCalendar text, iCalendar unfolding, the components inside VCALENDAR one by one.
-constexpr std::uint32_t kReadOptions = VSF_BACKSLASH_TEXT | VSF_UNFOLD_STRICT | VSF_BARE_OBJECTS;
+/// iCalendar text, iCalendar unfolding, the components inside VCALENDAR one by one, and those
+/// of kinds that the phone has no use for kept, so that they are written back.
+constexpr std::uint32_t kReadOptions =
+    VSF_BACKSLASH_TEXT | VSF_UNFOLD_STRICT | VSF_BARE_OBJECTS | VSF_KEEP_OTHER_OBJECTS;
 constexpr std::uint32_t kWriteOptions = VSF_BACKSLASH_TEXT | VSF_BARE_OBJECTS;
 
 const QString kHeaderLines = u"BEGIN:VCALENDAR\r\n"
