@@ -57,9 +57,9 @@ using Dialogs = ostreltest::SkinTest;
 
 TEST_F(Dialogs, TheAboutBoxShowsTheManufacturerAndBuildNumber)
 {
-    const support::Finished set = support::run(
-        u"kavrel-reg"_qs, {u"set"_qs, u"HKLM\\Software\\Kavrel"_qs, u"HarvaneBuildNumber"_qs,
-                           u"3.1.2207"_qs});
+    const support::Finished set =
+        support::run(u"kavrel-reg"_qs, {u"set"_qs, u"HKLM\\Software\\Kavrel"_qs,
+                                        u"HarvaneBuildNumber"_qs, u"3.1.2207"_qs});
     ASSERT_EQ(set.exitCode, 0);
     ASSERT_NE(programModule(), nullptr);
 
@@ -148,9 +148,8 @@ TEST_F(Dialogs, TheProgressDialogRunsTheWorkAndIgnoresEscape)
     work.dialog = &progress;
     bool looked = false;
     QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(support::waitUntil([&] {
-            return progress.Dialog() && progress.Dialog()->isVisible() && work.started;
-        }));
+        ASSERT_TRUE(support::waitUntil(
+            [&] { return progress.Dialog() && progress.Dialog()->isVisible() && work.started; }));
         QDialog* dialog = progress.Dialog();
         QTest::keyClick(dialog, Qt::Key_Escape);
         dialog->close();

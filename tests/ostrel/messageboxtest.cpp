@@ -100,9 +100,9 @@ TEST_F(MessageBox, EveryButtonSetAnswersWithThePressedButton)
     };
     for (const ButtonCase& pressed : cases) {
         support::whenModal([&](QDialog& dialog) { press(dialog, pressed); });
-        EXPECT_EQ(CZeltCommonMessageBox::Show(nullptr, u"Save the changes?"_qs, u"Sync"_qs,
-                                              pressed.type),
-                  pressed.expected)
+        EXPECT_EQ(
+            CZeltCommonMessageBox::Show(nullptr, u"Save the changes?"_qs, u"Sync"_qs, pressed.type),
+            pressed.expected)
             << "type " << pressed.type << ", button " << pressed.button;
     }
 }
@@ -161,7 +161,9 @@ TEST_F(MessageBox, RunsOnTheGuiThreadForAWorkerAndNested)
     int inner = 0;
     support::whenModal([&](QDialog& outer) {
         // A second box, shown while the first is open, with skins of its own.
-        support::whenModal([](QDialog& dialog) { press(dialog, {MB_YESNO, IDNO, Press::Mouse, 0}); });
+        support::whenModal([](QDialog& dialog) {
+            press(dialog, {MB_YESNO, IDNO, Press::Mouse, 0});
+        });
         inner = CZeltCommonMessageBox::Show(&outer, u"Really?"_qs, u"Sync"_qs, MB_YESNO);
         EXPECT_EQ(outer.thread(), qApp->thread());
         press(outer, {MB_OKCANCEL, IDOK, Press::Mouse, 0});

@@ -49,9 +49,8 @@ protected:
         text->device.Write(true, text->parser.get(), &version);
         CByteStream bytes;
         text->device.GetOutput(bytes);
-        return readDevInf(QByteArray(reinterpret_cast<const char*>(bytes.GetData()),
-                                     bytes.GetLength()),
-                          true);
+        return readDevInf(
+            QByteArray(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetLength()), true);
     }
 };
 
@@ -149,7 +148,9 @@ TEST(DevInfApplyTest, ManyStoresEndInTime)
         xml += "<DataStore><SourceRef>./S" + QByteArray::number(i)
                + "</SourceRef><Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>"
                  "<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref>"
-                 "<SyncCap><SyncType>" + QByteArray::number(i % 9) + "</SyncType></SyncCap>"
+                 "<SyncCap><SyncType>"
+               + QByteArray::number(i % 9)
+               + "</SyncType></SyncCap>"
                  "</DataStore>";
     }
     xml += "</DevInf>";
@@ -185,15 +186,15 @@ TEST_P(DevInf11Test, MasksAndExtensions)
     EXPECT_EQ(fields.GetVCardProperties(), kTelBit | kNameBit);
     EXPECT_EQ(fields.GetVCardTelParameters(), telParameter(u"HOME") | telParameter(u"CELL"));
     EXPECT_EQ(fields.GetVCardEmailParameters(), 0u);
-    EXPECT_EQ(fields.GetVCalendarProperties(), GetPropertyIdByName(u"DTSTART"_qs, 0x11)
-                                                   | GetPropertyIdByName(u"AALARM"_qs, 0x11));
+    EXPECT_EQ(fields.GetVCalendarProperties(),
+              GetPropertyIdByName(u"DTSTART"_qs, 0x11) | GetPropertyIdByName(u"AALARM"_qs, 0x11));
     EXPECT_EQ(fields.GetCalendarExtensionFlags(), 0x6u);
 
     const CDataType11* calendar = handler.FindDataType11ByType(0x11);
     ASSERT_NE(calendar, nullptr);
     EXPECT_NE(calendar->FindMiscProperty(QString::fromUtf16(kToDoListExtension)), nullptr);
-    const CPropSupport11* nickname = handler.FindDataType11ByType(0x2)->FindMiscProperty(
-        u"X-NICKNAME"_qs);
+    const CPropSupport11* nickname =
+        handler.FindDataType11ByType(0x2)->FindMiscProperty(u"X-NICKNAME"_qs);
     ASSERT_NE(nickname, nullptr);
     EXPECT_EQ(nickname->HasParamName(u"SHORT"_qs), 1);
     EXPECT_EQ(nickname->HasParamName(u"short"_qs), 0);

@@ -13,8 +13,6 @@
 
 #include <cstdint>
 
-
-
 inline constexpr const char16_t* kTaskControlProgId = u"%COMPANY%.%PRODUCT%.Synch.Control";
 inline constexpr const char16_t* kTaskControlClassId =
     u"{B6A348DD-%VARIANT%-4bbd-837A-BC5CBE781C5E}";

@@ -38,8 +38,8 @@ bool CenterWindow(QWidget* window, QWidget* reference)
         if (!parent)
             return false;
         area = parent->rect();
-        around = reference ? QRect(reference->mapTo(parent, QPoint(0, 0)), reference->size())
-                           : area;
+        around =
+            reference ? QRect(reference->mapTo(parent, QPoint(0, 0)), reference->size()) : area;
     } else {
         if (reference && (!reference->isVisible() || reference->isMinimized()))
             reference = nullptr;

@@ -187,9 +187,8 @@ std::intptr_t CCommonAboutDlg::DoModal()
     if (!m_paramsSet || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return -1;
     const ModuleHandle language = CResHandler::instance().GetLanguageInstance();
-    const platform::DialogTemplate* layout =
-        CRTLHelper::FlipDialog(language, kTemplate, CRTLHelper::IsRTL(
-                                                        CResHandler::instance().GetLanguageCode()));
+    const platform::DialogTemplate* layout = CRTLHelper::FlipDialog(
+        language, kTemplate, CRTLHelper::IsRTL(CResHandler::instance().GetLanguageCode()));
     if (!layout)
         return -1;
     m_parts->dialog = buildDialog(*layout, m_parent);
@@ -211,8 +210,8 @@ int CCommonAboutDlg::OnInitDialog()
 
     m_parts->frame.SetSkin(&m_parts->frameSkin);
     const CAPTIONAPPICONDATA icon{m_appInstance, m_imageLibrary, m_captionIconId};
-    std::uint32_t flags = CZeltWindowBackgroundCtrl::CAPTION_CLOSE
-                          | CZeltWindowBackgroundCtrl::CAPTION_ISDIALOG;
+    std::uint32_t flags =
+        CZeltWindowBackgroundCtrl::CAPTION_CLOSE | CZeltWindowBackgroundCtrl::CAPTION_ISDIALOG;
     if (m_captionIconId != 0)
         flags |= CZeltWindowBackgroundCtrl::CAPTION_APPICON;
     m_parts->frame.SubclassWindow(dialog, dialog, m_captionIconId ? &icon : nullptr, flags);
@@ -223,9 +222,8 @@ int CCommonAboutDlg::OnInitDialog()
     const QRect area = dialog->rect();
     const QRect closeRect(area.right() + 1 - kCloseSize - 15, area.bottom() + 1 - kCloseSize,
                           kCloseSize, kCloseSize);
-    if (QWidget* button = m_parts->closeButton->Create(dialog, closeRect, kCloseId,
-                                                       kCloseButtonStyle, kNoParentNotify,
-                                                       kCommonButtonMedium)) {
+    if (QWidget* button = m_parts->closeButton->Create(
+            dialog, closeRect, kCloseId, kCloseButtonStyle, kNoParentNotify, kCommonButtonMedium)) {
         const QString caption = Ostrel_LoadString(kCloseString);
         m_parts->closeButton->SetTooltip(caption);
         button->setWindowTitle(caption);
@@ -299,10 +297,10 @@ QPoint CCommonAboutDlg::CenteredPosition(QSize box, const QWidget* parent)
         nearest = primary;
     if (nearest) {
         const QRect monitor = nearest->geometry();
-        position.setX(std::max(monitor.left(),
-                               std::min(position.x(), monitor.right() + 1 - box.width())));
-        position.setY(std::max(monitor.top(),
-                               std::min(position.y(), monitor.bottom() + 1 - box.height())));
+        position.setX(
+            std::max(monitor.left(), std::min(position.x(), monitor.right() + 1 - box.width())));
+        position.setY(
+            std::max(monitor.top(), std::min(position.y(), monitor.bottom() + 1 - box.height())));
     }
     return position;
 }

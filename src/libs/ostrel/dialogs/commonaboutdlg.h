@@ -4,8 +4,8 @@
 
 #include <QFont>
 #include <QPoint>
-#include <QSize>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>

@@ -54,10 +54,9 @@ struct ButtonLook
 };
 
 /// OK, Cancel, Yes and No: their strings and icons.
-constexpr std::array kButtonLooks{ButtonLook{IDOK, 6002, 34007, 34008},
-                                  ButtonLook{IDCANCEL, 6003, 34005, 34006},
-                                  ButtonLook{IDYES, 6004, 34007, 34008},
-                                  ButtonLook{IDNO, 6005, 34009, 34010}};
+constexpr std::array kButtonLooks{
+    ButtonLook{IDOK, 6002, 34007, 34008}, ButtonLook{IDCANCEL, 6003, 34005, 34006},
+    ButtonLook{IDYES, 6004, 34007, 34008}, ButtonLook{IDNO, 6005, 34009, 34010}};
 
 /// A set of buttons: those shown, left to right, and the one Enter presses.
 struct ButtonSet
@@ -127,8 +126,8 @@ int pictureWidth(ModuleHandle module, std::uint32_t id)
 
 QRect screenOf(const QWidget* owner)
 {
-    const QScreen* screen = owner && owner->screen() ? owner->screen()
-                                                     : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
@@ -245,8 +244,8 @@ void CZeltCommonMessageBox::OnInitDialog()
     const int half = std::abs(screenOf(dialog->parentWidget()).width()) / 2;
 
     CreateButtons();
-    const QSize button = m_parts->buttons[0].GetHWND() ? m_parts->buttons[0].GetHWND()->size()
-                                                       : QSize(50, 50);
+    const QSize button =
+        m_parts->buttons[0].GetHWND() ? m_parts->buttons[0].GetHWND()->size() : QSize(50, 50);
     const int captionPicture = pictureWidth(theme, kCaptionWidthPicture);
 
     loadPrivateFontsOnce();
@@ -262,8 +261,8 @@ void CZeltCommonMessageBox::OnInitDialog()
     const QFontMetrics metrics(m_parts->messageFont);
     QSize text = metrics.size(0, m_text);
     if (text.width() > maxWidth)
-        text = metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, m_text)
-                   .size();
+        text =
+            metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, m_text).size();
 
     int width = text.width() + (withIcon ? kIconSize + 84 : 63);
     width = std::max(width, captionPicture + caption.width() + 42);
@@ -348,10 +347,10 @@ void CZeltCommonMessageBox::CreateTextAndIcon()
 {
     QDialog* dialog = m_parts->dialog.get();
     const std::uint32_t extended = CZeltLib::m_dwLayout == 1 ? kRtlReading : 0;
-    const QRect textArea = QStyle::visualRect(dialog->layoutDirection(), dialog->rect(),
-                                              m_parts->textRect);
-    if (QWidget* text = m_parts->text.Create(dialog, textArea, 0, kTextControlStyle | 0x80,
-                                             extended)) {
+    const QRect textArea =
+        QStyle::visualRect(dialog->layoutDirection(), dialog->rect(), m_parts->textRect);
+    if (QWidget* text =
+            m_parts->text.Create(dialog, textArea, 0, kTextControlStyle | 0x80, extended)) {
         if (auto* label = qobject_cast<QLabel*>(text))
             label->setText(m_text);
         text->setFont(m_parts->messageFont);
@@ -411,11 +410,10 @@ bool CZeltCommonMessageBox::WindowProc(QEvent* event)
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const QWidget* focused = m_hWnd->focusWidget();
-            const int focusedId = focused && focused->parentWidget() == m_hWnd
-                                      ? int(controlId(focused))
-                                      : 0;
-            const bool onButton = std::find(kButtonIds.begin(), kButtonIds.end(), focusedId)
-                                  != kButtonIds.end();
+            const int focusedId =
+                focused && focused->parentWidget() == m_hWnd ? int(controlId(focused)) : 0;
+            const bool onButton =
+                std::find(kButtonIds.begin(), kButtonIds.end(), focusedId) != kButtonIds.end();
             if (onButton || m_parts->defaultId)
                 EndDialog(onButton ? focusedId : m_parts->defaultId);
             return true;

@@ -174,8 +174,8 @@ std::intptr_t CCommonProgressDlg::DoModal(Work work, void* context, QWidget* par
     QThread* worker = QThread::create([&] { result = work ? work(context) : 0; });
     QDialog* dialog = m_parts->dialog.get();
     // The end of the work reaches the dialog as an event of its own thread.
-    QObject::connect(worker, &QThread::finished, dialog, [dialog] { dialog->done(0); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        worker, &QThread::finished, dialog, [dialog] { dialog->done(0); }, Qt::QueuedConnection);
     worker->start();
     dialog->exec();
     worker->wait();
@@ -245,16 +245,14 @@ void CCommonProgressDlg::StartAnimation()
         const QSize size = frames.GetBitmapHandle(kImage, frame).size();
         if (size.isEmpty())
             continue;
-        frames.GetBackgroundStatic(painted, m_parts->animationArea.x(),
-                                   m_parts->animationArea.y(), size.width(), size.height(), 0,
-                                   frame);
+        frames.GetBackgroundStatic(painted, m_parts->animationArea.x(), m_parts->animationArea.y(),
+                                   size.width(), size.height(), 0, frame);
         frames.AlphaBlendBitmaps(0, 0, frame);
         if (CZeltLib::m_dwLayout == 1)
             frames.MirrorSection(kResult, frame, 0, 0, size.width(), size.height(), 1, 0);
         const QImage composed = frames.GetBitmapHandle(kResult, frame);
-        animation.SetBitmapHandles(frame,
-                                   composed.isNull() ? frames.GetBitmapHandle(kImage, frame)
-                                                     : composed);
+        animation.SetBitmapHandles(frame, composed.isNull() ? frames.GetBitmapHandle(kImage, frame)
+                                                            : composed);
     }
     animation.SetStartupFrame(0);
     animation.StartAnimation();

@@ -59,6 +59,14 @@ bool isWholeCalendar(const QByteArray& bytes)
     return false;
 }
 
+/// Lines ended by CR LF, as the reader takes them; other programs end them by LF alone.
+QByteArray withCrLf(QByteArray bytes)
+{
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\n', "\r\n");
+    return bytes;
+}
+
 bool writeWhole(QFile& file, const QByteArray& bytes)
 {
     return file.write(bytes) == bytes.size() && file.flush();
@@ -234,7 +242,8 @@ HRESULT CICalHelper::ReadCalendar(const QString& path)
     if (!isWholeCalendar(bytes))
         return E_FAIL;
 
-    const platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream(bytes);
+    const platform::ComponentPtr<platform::IStream> memory =
+        platform::createMemoryStream(withCrLf(bytes));
     if (!memory)
         return E_INVALIDARG;
     CvStream reader(memory.get());
