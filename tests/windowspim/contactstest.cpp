@@ -1,0 +1,241 @@
+// Contacts through the engine: what goes into the store's files and what comes back.
+
+#include "enginesfixture.h"
+
+#include "support/engines/recordingsink.h"
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "syncapi/synchappu.h"
+
+#include "sync/engines/windowspim/engine/synchapp.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/storage/memorystream.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+using namespace platform;
+using namespace support;
+using namespace syncmodel;
+using namespace windowspimtest;
+
+namespace {
+
+/// The engine with contacts enabled, over the test's Contacts folder.
+class ContactsEngine
+{
+public:
+    ContactsEngine()
+        : m_engine(createEngine(contactsEngine(kVistaPim)))
+        , m_sink(new RecordingSink)
+    {
+        QDir().mkpath(contactsFolder());
+        const auto main = mainSettingsStream(contactsEngine(kVistaPim), u"VISTAPIM"_qs);
+        const auto own = streamOf(engineSettings(kVistaPim, {}));
+        EXPECT_EQ(m_engine->Init(m_sink.get(), main.get(), own.get()), 0);
+    }
+    ~ContactsEngine() { m_engine->Term(nullptr); }
+
+    /// The stored contact as the reply gives it, or null.
+    std::unique_ptr<CEntry> write(std::int16_t action, const QByteArray& card,
+                                  std::int32_t expected = 0)
+    {
+        const auto stream = streamOf("BEGIN:VCARD\r\nVERSION:2.1\r\n" + card + "END:VCARD\r\n");
+        EXPECT_EQ(m_engine->WriteSource(nullptr, stream.get(), kContacts, action, {}), expected);
+        return first(stream.get());
+    }
+
+    std::vector<std::unique_ptr<CEntry>> read()
+    {
+        const auto stream = streamOf({});
+        EXPECT_EQ(m_engine->ReadSource(nullptr, stream.get(), kContacts, 0, {}), 0);
+        stream->seek(0, SeekOrigin::Start);
+        CvStream reader(stream.get());
+        std::vector<std::unique_ptr<CEntry>> entries;
+        for (int result = 0; result == 0;) {
+            auto entry = reader.ReadEntry(0, &result);
+            if (result == 0 && entry)
+                entries.push_back(std::move(entry));
+        }
+        return entries;
+    }
+
+    std::int32_t check() { return m_engine->CheckSource(nullptr); }
+
+private:
+    static std::unique_ptr<CEntry> first(IStream* stream)
+    {
+        stream->seek(0, SeekOrigin::Start);
+        CvStream reader(stream);
+        int result = 0;
+        return reader.ReadEntry(0, &result);
+    }
+
+    ComponentPtr<ISynchAppU> m_engine;
+    ComponentPtr<RecordingSink> m_sink;
+};
+
+QStringList linesOf(const CEntry& entry)
+{
+    QStringList lines;
+    for (const auto& property : entry.GetData()->Properties())
+        lines << property->GetName() + u';' + property->GetParameters() + u':'
+                     + property->GetValue();
+    return lines;
+}
+
+QStringList contactFiles()
+{
+    return QDir(contactsFolder()).entryList({u"*.contact"_qs}, QDir::Files, QDir::Name);
+}
+
+QByteArray photoBytes()
+{
+    QByteArray bytes(200, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+TEST(Contacts, ACardWithPhotoAndForeignNamesIsStoredAndReadBackEqual)
+{
+    ContactsEngine engine;
+    const QByteArray photo = photoBytes();
+    const QByteArray card = "BEGIN:VCARD\r\n"
+                            "N;CHARSET=UTF-8:Παπαδοπούλου;Ελένη;;;\r\n"
+                            "ORG;CHARSET=UTF-8:山田商事;営業部\r\n"
+                            "TITLE;CHARSET=UTF-8:部長\r\n"
+                            "X-NICKNAME;CHARSET=UTF-8:やまだ\r\n"
+                            "TEL;WORK:+30 21 0000\r\nTEL;CELL:+81 90 0000\r\n"
+                            "EMAIL:eleni@example.gr\r\nEMAIL;2:eleni@example.jp\r\n"
+                            "EMAIL;3:e.p@example.org\r\n"
+                            "ADR;HOME;CHARSET=UTF-8:;;Οδός 1;Αθήνα;;10558;Ελλάδα\r\n"
+                            "BDAY:19800517\r\nNOTE:Line one\\nline two\r\n"
+                            "X-CHILDREN:Ann, Ben,, Cy\r\n"
+                            "PHOTO;ENCODING=BASE64:"
+                            + photo.toBase64() + "\r\n\r\nEND:VCARD\r\n";
+    const auto stored = engine.write(kSynchAppAdd, card);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(contactFiles().size(), 1);
+    const QString file = contactsFolder() + u'/' + contactFiles().first();
+    EXPECT_EQ(contactFiles().first(), u"Ελένη Παπαδοπούλου.contact"_qs);
+    EXPECT_EQ(run(u"xmllint"_qs, {u"--noout"_qs, file}).exitCode, 0);
+
+    const QStringList lines = linesOf(*stored);
+    for (const QString& expected :
+         {u"N;:Παπαδοπούλου;Ελένη;;;"_qs, u"ORG;:山田商事;営業部"_qs, u"TITLE;:部長"_qs,
+          u"TEL;WORK:+30 21 0000"_qs, u"TEL;CELL:+81 90 0000"_qs, u"EMAIL;:eleni@example.gr"_qs,
+          u"EMAIL;2:eleni@example.jp"_qs, u"EMAIL;3:e.p@example.org"_qs,
+          u"ADR;HOME:;;Οδός 1;Αθήνα;;10558;Ελλάδα"_qs, u"BDAY;:19800517T000000"_qs,
+          u"X-CHILDREN;:Ann, Ben, , Cy"_qs, u"X-NICKNAME;:やまだ"_qs}) {
+        EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\n"
+                                              << lines.join(u'\n').toStdString();
+    }
+    const CvProperty* storedPhoto = stored->GetData()->Find(u"PHOTO"_qs);
+    ASSERT_TRUE(storedPhoto);
+    EXPECT_EQ(QByteArray::fromBase64(storedPhoto->GetValue().toLatin1()), photo);
+
+    // What the store reads afterwards is what the write answered.
+    const auto read = engine.read();
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.front()->GetUid()->GetValue(), stored->GetUid()->GetValue());
+    EXPECT_EQ(linesOf(*read.front()), lines);
+}
+
+TEST(Contacts, NamesOfFilesFollowTheContactsName)
+{
+    ContactsEngine engine;
+    const auto first = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Smith;John\r\nEND:VCARD\r\n");
+    const auto second = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Smith;John\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(contactFiles(),
+              (QStringList{u"John Smith (1).contact"_qs, u"John Smith.contact"_qs}));
+
+    const QByteArray rename = "BEGIN:VCARD\r\nUID:" + first->GetUid()->GetValue().toUtf8()
+                              + "\r\nN:Smith;Jack\r\nEND:VCARD\r\n";
+    ASSERT_TRUE(engine.write(kSynchAppReplace, rename));
+    EXPECT_EQ(contactFiles(),
+              (QStringList{u"Jack Smith.contact"_qs, u"John Smith (1).contact"_qs}));
+
+    // A card without a name to file it under is not stored, and is logged as such.
+    EXPECT_FALSE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nNOTE:nothing else\r\nEND:VCARD\r\n",
+                              kSynchAppNotServed));
+    EXPECT_EQ(contactFiles().size(), 2);
+
+    const QByteArray removal =
+        "BEGIN:VCARD\r\nUID:" + first->GetUid()->GetValue().toUtf8() + "\r\nEND:VCARD\r\n";
+    engine.write(kSynchAppDelete, removal);
+    EXPECT_EQ(contactFiles(), QStringList{u"John Smith (1).contact"_qs});
+    // A contact that is gone is not replaced: the change stays to be sent again.
+    EXPECT_FALSE(engine.write(kSynchAppReplace, rename, kSynchAppNotServed));
+}
+
+TEST(Contacts, ACopiedFileGetsANewIdAndTheOriginalKeepsItsOwn)
+{
+    ContactsEngine engine;
+    const auto original = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jane\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(original);
+    const QString path = contactsFolder() + u"/Jane Doe.contact"_qs;
+    const QString copy = contactsFolder() + u"/Jane Doe - Copy.contact"_qs;
+    ASSERT_TRUE(QFile::copy(path, copy));
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+    older.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+    older.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileBirthTime);
+    older.close();
+
+    ASSERT_EQ(engine.check(), 0);
+    const auto contacts = engine.read();
+    ASSERT_EQ(contacts.size(), 2u);
+    const QString originalId = original->GetUid()->GetValue();
+    const QString copiedGuid = originalId.section(u'"', 1, 1);
+    EXPECT_TRUE(support::readFile(path).contains(copiedGuid.toUtf8()));
+    EXPECT_FALSE(support::readFile(copy).contains(copiedGuid.toUtf8()));
+    EXPECT_NE(contacts[0]->GetUid()->GetValue(), contacts[1]->GetUid()->GetValue());
+    EXPECT_EQ(run(u"xmllint"_qs, {u"--noout"_qs, copy}).exitCode, 0);
+}
+
+TEST(Contacts, ChildrenListsPackAndUnpack)
+{
+    using windowspim::CSynchApp;
+    const QStringList children{u"Ann"_qs, u"Ben"_qs, QString(), u"Cy"_qs};
+    QByteArray packed;
+    ASSERT_EQ(CSynchApp::PackStringList(&children, packed), 0);
+    // A count, then each text's byte length and its UTF-16 with a closing zero.
+    EXPECT_EQ(packed.toHex(), "04000000"
+                              "08000000"
+                              "41006e006e000000"
+                              "08000000"
+                              "420065006e000000"
+                              "02000000"
+                              "0000"
+                              "06000000"
+                              "430079000000");
+    QStringList unpacked;
+    EXPECT_EQ(CSynchApp::UnpackStringList(packed, unpacked), 0);
+    EXPECT_EQ(unpacked, children);
+    // A value that ends early gives what it holds, the last text cut short.
+    QStringList cut;
+    EXPECT_EQ(CSynchApp::UnpackStringList(packed.left(packed.size() - 2), cut), 0);
+    EXPECT_EQ(cut, (QStringList{u"Ann"_qs, u"Ben"_qs, QString(), u"C"_qs}));
+    QStringList promised;
+    EXPECT_EQ(
+        CSynchApp::UnpackStringList(QByteArray::fromHex("ffffff7f0800000041004200"), promised), 0);
+    EXPECT_EQ(promised, QStringList{u"A"_qs});
+    QStringList none;
+    EXPECT_EQ(CSynchApp::UnpackStringList({}, none), 1);
+    EXPECT_EQ(CSynchApp::PackStringList(&none, packed), syncmodel::E_POINTER);
+}
