@@ -72,13 +72,19 @@ Result<Registration> ContentConnection::listen(ICANotify* listener) const
 Code ContentConnection::findContacts(const CA_DATA_CONTACT& filter, std::uint32_t options,
                                      const std::function<bool(const CA_DATA_CONTACT&)>& visit) const
 {
+    return phone::findContacts(handle(), filter, options, visit);
+}
+
+Code findContacts(CAHandle handle, const CA_DATA_CONTACT& filter, std::uint32_t options,
+                  const std::function<bool(const CA_DATA_CONTACT&)>& visit)
+{
     CAFindHandle find = nullptr;
-    if (const Code code = CAFindBegin(handle(), options, &filter, &find); failed(code))
+    if (const Code code = CAFindBegin(handle, options, &filter, &find); failed(code))
         return code;
     const UniqueHandle<CAFindHandle, CAFindEnd> owner(find);
 
     while (true) {
-        Item<CA_DATA_CONTACT> contact(handle());
+        Item<CA_DATA_CONTACT> contact(handle);
         if (const Code code = CAFindNext(find, kFormatRecord, contact.out()); failed(code))
             return code == ESARV_ALL_LISTED ? SARV_OK : code;
         if (!visit(*contact))

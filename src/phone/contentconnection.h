@@ -101,4 +101,10 @@ private:
     UniqueHandle<CAHandle, DACloseCA> m_handle;
 };
 
+/// Calls `visit` for each contact of a connection that fits `filter`, until it answers false;
+/// each contact is freed after its visit. For a connection that another owner keeps.
+KAVREL_EXPORT Code findContacts(CAHandle handle, const CA_DATA_CONTACT& filter,
+                                std::uint32_t options,
+                                const std::function<bool(const CA_DATA_CONTACT&)>& visit);
+
 } // namespace phone
