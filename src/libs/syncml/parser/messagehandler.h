@@ -70,6 +70,8 @@ public:
     }
 
     bool IsMessageFull() const { return m_messageFull; }
+    /// Ends the message without Final, as a full one: more of the package follows.
+    void MarkFull() { m_messageFull = true; }
     bool HasHeader() const { return m_headerPresent; }
     bool IsMessageStarted() const { return m_headerPresent; }
     bool IsSyncOpen() const { return m_syncOpen; }

@@ -23,17 +23,30 @@
 #include <cstdint>
 #include <memory>
 
+#include "sync/duzezudaruzi/control/transportdriver.h"
+
 namespace syncml {
+class CSMLARDBaseObject;
+class CSMLAlertObject;
+class CSMLGetObject;
+class CSMLItemObjectArray;
+class CSMLMoveObject;
+class CSMLHeaderObject;
 class CSMLItemObject;
-}
+class CSMLPutObject;
+class CSMLResultObject;
+class CSMLStatusObject;
+class CSMLSyncObject;
+} // namespace syncml
+
+class ISynchU;
 
 namespace syncmodel {
+class CSMLDeviceObject;
 class CSyncMLStateInfo;
-}
+} // namespace syncmodel
 
 namespace duzezudaruzi {
-
-class CSynchTransportDriver;
 
 using syncmodel::HRESULT;
 
@@ -77,6 +90,12 @@ inline constexpr char kTerminatedEventName[] = "%COMPANY%.%PRODUCT%.Synch.Termin
 /// Broadcast with the package stage whenever it rises.
 inline constexpr char kPackageStageMessageName[] = "%COMPANY%.%PRODUCT%.Progress.Package";
 
+/// Bits of `LoggingLevel`.
+inline constexpr std::uint16_t kLogTimings = 0x2000;
+inline constexpr std::uint16_t kLogPackages = 0x4000;
+inline constexpr std::uint16_t kLogSettings = 0x8000;
+inline constexpr std::uint16_t kLogDiagnostics = 0xF000;
+
 /// The messages posted to the task window.
 inline constexpr std::uint32_t kStartSynchronizerMessage = 0x403;
 inline constexpr std::uint32_t kTaskEndedMessage = 0x405;
@@ -92,7 +111,7 @@ public:
     /// Borrows the parser, the progress driver and the transport driver, whose owners outlive
     /// it. Without a parser it posts `kTaskEndedMessage` (wParam 1) to the task window.
     CSMLController(platform::WindowHandle taskWindow, syncml::CSMLParser* parser,
-                   syncmodel::ISynchProgress* progress, CSynchTransportDriver* transport);
+                   syncmodel::ISynchProgress3* progress, CSynchTransportDriver* transport);
     virtual ~CSMLController();
 
     CSMLController(const CSMLController&) = delete;
@@ -127,7 +146,7 @@ public:
     CSMLSyncSession* FindSyncSession(const QString& uri) const;
     bool IsSynchronisationComplete() const;
     CEntryStatusObject* FindMessageID(std::int32_t msgID, const QString& cmdID) const;
-    void CopyPendingChunk(const syncml::CSMLItemObject& item);
+    void CopyPendingChunk(syncml::CSMLItemObject& item) const;
     void CopyStateTo(syncmodel::CSyncMLStateInfo& record) const;
 
     void SetSetupPath(const QString& path) { m_strSetupPath = path; }
@@ -136,8 +155,11 @@ public:
     std::int32_t GetLastAuthFailure() const { return m_nLastAuthFailure; }
     void SetLastAuthFailure(std::int32_t failure) { m_nLastAuthFailure = failure; }
 
+    /// Releases the phone application: the update event, and with `read` the read event too.
+    void SignalSourceEvents(bool read);
+
     CSMLControllerHelper* GetHelper() const { return m_pHelper.get(); }
-    syncmodel::ISynchProgress* GetProgress() const { return m_pProgress; }
+    syncmodel::ISynchProgress3* GetProgress() const { return m_pProgress; }
     CSynchTransportDriver* GetTransport() const { return m_pTransport; }
     CSMLSessionInfo& GetSessionInfo() { return m_SessionInfo; }
     const CSMLSessionInfo& GetSessionInfo() const { return m_SessionInfo; }
@@ -152,13 +174,115 @@ public:
     std::atomic<std::int32_t> m_bSynchronizerIdle = 1;
 
 private:
+    friend HRESULT ProcessSyncHdr(CSMLController&, CSMLControllerHelper*,
+                                  syncml::CSMLHeaderObject*);
+    friend HRESULT ProcessAlert(CSMLController&, CSMLControllerHelper*, syncml::CSMLAlertObject*,
+                                syncmodel::ISynchProgress3*);
+    friend HRESULT ProcessAlertSyncStatus(CSMLController&, CSMLControllerHelper*,
+                                          syncml::CSMLStatusObject*);
+    friend HRESULT ProcessIncomingStatus(CSMLController&, CSMLControllerHelper*,
+                                         syncml::CSMLStatusObject*, syncmodel::ISynchProgress3*);
+    friend HRESULT ProcessDevInfGet(CSMLController&, CSMLControllerHelper*, syncml::CSMLGetObject*);
+    friend HRESULT ProcessDevInfPut(CSMLController&, CSMLControllerHelper*, syncml::CSMLPutObject*);
+    friend HRESULT ProcessDevInfResults(CSMLController&, CSMLControllerHelper*,
+                                        syncml::CSMLResultObject*);
+    friend HRESULT ProcessClientDevInf(CSMLController&, CSMLControllerHelper*,
+                                       const syncmodel::CSMLDeviceObject*);
+    friend HRESULT ClientStoreTypes(CSMLController&, CSMLControllerHelper*,
+                                    const syncml::CSMLItemObjectArray*);
+    friend std::unique_ptr<syncml::CSMLStatusObject>
+    MakeStatus(const CSMLController&, const syncmodel::CXMLObject&, std::uint16_t);
+
+    // The states of the session (statemachine.cpp and the files named after their work).
+    void acceptConnection();
+    void waitForMessage();
+    void processReceivedMessage();
+    void constructResponse();
+    void updateResponse();
+    void sendResponse();
+    void checkSessionState();
+    void waitForClosing();
+    void completeSession();
+    void deactivateController();
+    void reportResult();
+
+    // Package 0 (package0.cpp).
+    HRESULT sendPackage0(const QStringList& setupPaths, const QString& deviceAddress,
+                         std::uint16_t versionCode, bool binary);
+    HRESULT sendNotification(const QStringList& setupPaths, const QString& server);
+    HRESULT sendAlertMessage(const QStringList& setupPaths, const QString& deviceAddress,
+                             const QString& server);
+    void reportUnsupportedModes(std::uint16_t normalMask, std::uint16_t refreshMask);
+    void reportNothingToAlert();
+
+    // Helpers of the states.
+    bool handleLostConnectionAndCancel();
+    void abortNow();
+    void restartForAuthentication();
+    void timingMark(const QString& label) const;
+    QString displayName() const;
+    bool sendPackage(const syncmodel::CByteStream& package, bool close);
+    void answerForeignHeader(const syncml::CSMLHeaderObject& header, const QString& target,
+                             std::uint16_t code);
+    bool takeHeader(const syncml::CSMLHeaderObject& header);
+    void takeAlertItems(const syncml::CSMLAlertObject& alert);
+    void findEndOfPackage();
+    bool firstPass();
+    void answerAllAfter(int headerIndex);
+    void refuseMessage();
+    void askForDeviceInfo();
+    void readProfile();
+    void configureStores();
+    void setSizes(CSMLSyncSession& session, int sizeStore, int slot, bool hasSize);
+    void bindClientDataStores();
+    void takeProfileCredentials();
+    void launchSynchronizer();
+    void addBufferedCommands();
+    void chooseNextResponseState();
+    bool waitForSynchronizer();
+    void giveUpWaiting();
+    void processSyncData();
+    bool answers(const syncmodel::CXMLObject& command) const;
+    void reportReceiving(CSMLSyncSession& session);
+    void processDataCommand(syncml::CSMLARDBaseObject& command, CSMLSyncSession* session,
+                            bool& refuseNext);
+    void processDataItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
+                         CSMLSyncSession& session, bool& refuseNext);
+    bool knowsBookmarkFolder(const CSMLSyncSession& session, const QString& id) const;
+    std::uint16_t takeChunk(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
+                            CSMLSyncSession& session, bool fieldLevel);
+    std::uint16_t storeCompleteItem(const QString& name, syncml::CSMLItemObject& item,
+                                    CSMLSyncSession& session, bool fieldLevel);
+    void processFolderItem(syncml::CSMLARDBaseObject& command, syncml::CSMLItemObject& item,
+                           CSMLSyncSession& session);
+    void processMap(syncmodel::CXMLObject& map);
+    void processMove(syncml::CSMLMoveObject& move, CSMLSyncSession* session);
+    bool startSync(syncml::CSMLSyncObject& sync, CSMLSyncSession*& current);
+    void checkAbandonedChunk(syncmodel::CXMLObject& element, bool& refuseNext);
+    void queueStatus(const syncmodel::CXMLObject& command, std::uint16_t code,
+                     const syncml::CSMLItemObject* item, bool emptyRefs = false);
+    void countOutgoing();
+    void dropOversizedItems(CSMLSyncSession& session);
+    void logDroppedRecord(syncmodel::CXMLObject* command, int title, int detail);
+    bool sendSession(CSMLSyncSession& session);
+    void afterFolderAdds(CSMLSyncSession& session);
+    void resolveFolderParents(CSMLSyncSession& session);
+    bool sendList(CSMLSyncSession& session, int kind);
+    bool neverFits(syncmodel::CXMLObject& command);
+    void removeHandled(syncmodel::CXMLObjectArray& list);
+    void countSent(CSMLSyncSession& session, int kind, syncmodel::CXMLObject* command);
+    bool sendChunk(syncmodel::CXMLObject& command, CSMLSyncSession& session);
+    void applyMapItems(CSMLSyncSession& session);
+    void writeBackSettings();
+    void writeBackStore(CSMLSyncSession& session);
+
     syncml::CSMLParser* m_pParser = nullptr;
     platform::WindowHandle m_hTaskWnd;
     syncmodel::CXMLObjectArray m_IncomingObjects;
     std::unique_ptr<platform::NamedEvent> m_hUpdateSourceEvent;
     std::unique_ptr<platform::NamedEvent> m_hReadSourceEvent;
     CSMLSessionInfo m_SessionInfo;
-    syncmodel::CProtocolMode m_ProtocolMode;
+    syncmodel::CProtocolMode m_ProtocolMode{0};
     CSynchTransportDriver* m_pTransport = nullptr;
     std::unique_ptr<CSMLControllerHelper> m_pHelper;
     std::int32_t m_bDataReceived = 0;
@@ -192,10 +316,18 @@ private:
     std::int32_t m_bNoticeShown = 0;
     std::int32_t m_nMsgEndToken = -1;
     std::int32_t m_nMsgStartToken = 0;
-    syncmodel::ISynchProgress* m_pProgress = nullptr;
+    syncmodel::ISynchProgress3* m_pProgress = nullptr;
     std::uint16_t m_wOutgoingTotal = 0;
     CMessageIDArrayObjectArray m_MessageIDs;
     std::int32_t m_nLastAuthFailure = 0;
+    /// The code of the Status that answered the last header.
+    std::uint16_t m_wHeaderStatus = 200;
+    /// The last header was refused (version or addressing): the session ends after the answer.
+    std::int32_t m_bHeaderRefused = 0;
+    /// Folder Adds placed into the message being built.
+    int m_folderAddsSent = 0;
+    /// The size of the response's frame before any command.
+    std::int32_t m_nFrameSize = 0;
 };
 
 } // namespace duzezudaruzi

@@ -1,0 +1,241 @@
+// State 3: the answer to one message of the phone. Its header, Alerts, device information and
+// Statuses are handled first; while the phone has still to log in every other command is only
+// answered. Then the synchronizer is started, commands left over from a full message are
+// added, the phone's changes are taken in and the next state is chosen.
+
+#include "sync/duzezudaruzi/server/controller/controller.h"
+
+#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/server/processing/processing.h"
+
+#include "syncml/commands/alertobject.h"
+#include "syncml/commands/headerobject.h"
+#include "syncml/commands/itemcommands.h"
+#include "syncml/commands/resultobject.h"
+#include "syncml/commands/statusobject.h"
+
+#include "syncmodel/progress/messagepumping.h"
+
+#include "platform/messages/windowmessages.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+
+namespace duzezudaruzi {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kLaunchWait = 3min;
+constexpr auto kWaitSlice = 100ms;
+constexpr std::int16_t kLogError = 1;
+constexpr std::int16_t kLogWarning = 8;
+
+QString deviceInfoType(bool wbxml)
+{
+    return wbxml ? u"application/vnd.syncml-devinf+wbxml"_qs
+                 : u"application/vnd.syncml-devinf+xml"_qs;
+}
+
+QString deviceInfoUri(std::int16_t version)
+{
+    switch (version) {
+    case syncml::kSyncML10:
+        return u"./devinf10"_qs;
+    case syncml::kSyncML12:
+        return u"./devinf12"_qs;
+    default:
+        return u"./devinf11"_qs;
+    }
+}
+
+bool isStructural(const syncmodel::CXMLObject& element)
+{
+    return element.GetName() == u"SyncBody" || element.GetName() == u"Status";
+}
+
+} // namespace
+
+void CSMLController::constructResponse()
+{
+    timingMark(u"Constructing Response Data"_qs);
+    m_MessageHandler.Reset();
+    m_MessageHandler.SetOutputFormat(m_SessionInfo.m_bWbxml != 0, &m_ProtocolMode);
+    m_MessageHandler.SetMaxMessageSize(m_nMaxMsgSize);
+    const bool answersFirstHalf =
+        m_nStage == PACKAGE_TWO || m_nStage == PACKAGE_FOUR || m_nStage == PACKAGE_SIX;
+    const bool nextMessageWanted = !m_bFinal && !answersFirstHalf;
+    if (m_MessageHandler.StartMessage(m_SessionInfo.m_strSessionID, m_SessionInfo.m_nMsgCount,
+                                      m_SessionInfo.m_strSourceLocURI,
+                                      m_SessionInfo.m_strTargetLocURI, m_SessionInfo.m_strRespURI,
+                                      nextMessageWanted)
+        != 0) {
+        if (m_pHelper)
+            m_pHelper->HelperLogError(4009, 4027, kLogWarning, true, 0, 0x24050000);
+        TerminateSession(false);
+        m_hrResult = kConnectionFailed;
+        return;
+    }
+    m_bBufferFull = 0;
+    m_nFrameSize = m_MessageHandler.GetSizeEstimate();
+
+    firstPass();
+    if (m_nState != CONSTRUCT_RESPONSE_MESSAGE)
+        return;
+
+    if (!m_bEngineLaunched && m_SessionInfo.m_bNeedClientDevInf) {
+        const bool described = m_pEngineSession && m_pEngineSession->GetSyncSessions()
+                               && m_pEngineSession->GetSyncSessions()->AllInClientDevInf();
+        m_SessionInfo.m_bNeedClientDevInf = described ? 0 : 1;
+    }
+    const bool authenticating = m_SessionInfo.m_bAuthChallenge || m_SessionInfo.m_bAuthRejected;
+    if (!m_pEngineSession || !m_pEngineSession->GetSyncSessions()
+        || m_pEngineSession->GetSyncSessions()->AllStopped() || authenticating) {
+        SetState(SEND_RESPONSE_MESSAGE);
+        return;
+    }
+    if (!m_bEngineLaunched && !m_SessionInfo.m_bNeedClientDevInf)
+        launchSynchronizer();
+    addBufferedCommands();
+    processSyncData();
+    if (m_nState == CONSTRUCT_RESPONSE_MESSAGE)
+        chooseNextResponseState();
+}
+
+bool CSMLController::firstPass()
+{
+    bool headerSeen = false;
+    bool deviceInfoReceived = false;
+    for (int i = m_nMsgStartToken; i <= m_nMsgEndToken; ++i) {
+        syncmodel::CXMLObject* element = m_IncomingObjects.GetAt(i);
+        if (!element)
+            continue;
+        if (auto* header = dynamic_cast<syncml::CSMLHeaderObject*>(element)) {
+            const HRESULT result = ProcessSyncHdr(*this, m_pHelper.get(), header);
+            headerSeen = true;
+            if (result == 1)
+                m_bHeaderRefused = 1;
+            if (m_SessionInfo.m_bAuthChallenge || m_SessionInfo.m_bAuthRejected || result == 1) {
+                answerAllAfter(i);
+                SetState(SEND_RESPONSE_MESSAGE);
+                return deviceInfoReceived;
+            }
+            if (result == kRefused) {
+                refuseMessage();
+                return deviceInfoReceived;
+            }
+        } else if (auto* alert = dynamic_cast<syncml::CSMLAlertObject*>(element)) {
+            if (!headerSeen) {
+                refuseMessage();
+                return deviceInfoReceived;
+            }
+            ProcessAlert(*this, m_pHelper.get(), alert, m_pProgress);
+        } else if (auto* results = dynamic_cast<syncml::CSMLResultObject*>(element)) {
+            deviceInfoReceived |=
+                ClientStoreTypes(*this, m_pHelper.get(), results->GetItems()) >= 0;
+            ProcessDevInfResults(*this, m_pHelper.get(), results);
+        } else if (auto* put = dynamic_cast<syncml::CSMLPutObject*>(element)) {
+            if (dynamic_cast<syncml::CSMLGetObject*>(element))
+                continue;
+            deviceInfoReceived |= ClientStoreTypes(*this, m_pHelper.get(), put->GetItems()) >= 0;
+            ProcessDevInfPut(*this, m_pHelper.get(), put);
+        } else if (auto* status = dynamic_cast<syncml::CSMLStatusObject*>(element)) {
+            ProcessAlertSyncStatus(*this, m_pHelper.get(), status);
+        }
+    }
+    return deviceInfoReceived;
+}
+
+void CSMLController::answerAllAfter(int headerIndex)
+{
+    // While the header is refused or the phone has still to log in, every command is answered
+    // with the header's own code and none is carried out.
+    const std::uint16_t code = m_wHeaderStatus;
+    for (int i = headerIndex + 1; i <= m_nMsgEndToken; ++i) {
+        const syncmodel::CXMLObject* element = m_IncomingObjects.GetAt(i);
+        if (!element || element->GetType() != syncmodel::kXmlElement || isStructural(*element))
+            continue;
+        std::unique_ptr<syncml::CSMLStatusObject> status = MakeStatus(*this, *element, code);
+        if (!status)
+            continue;
+        status->SetTargetRef({});
+        status->SetSourceRef({});
+        QueueCommand(std::move(status), nullptr, true, true);
+    }
+}
+
+void CSMLController::refuseMessage()
+{
+    if (m_pHelper)
+        m_pHelper->HelperLogError(4009, 4036, kLogError, true, 0, 0);
+    TerminateSession(true);
+    m_hrResult = kRefused;
+}
+
+void CSMLController::launchSynchronizer()
+{
+    timingMark(u"Waiting for Synch Engine Launch (1)"_qs);
+    platform::postMessage(m_hTaskWnd, kStartSynchronizerMessage, 0, 0);
+    syncmodel::PumpPendingMessages();
+    m_bEngineLaunched = 1;
+    QElapsedTimer waited;
+    waited.start();
+    while (m_pEngineSession->m_wSynchState != kSynchRunning
+           && !m_pEngineSession->GetSyncSessions()->AllStopped() && m_pProgress
+           && !m_pProgress->Aborted()
+           && waited.elapsed() < std::chrono::milliseconds(kLaunchWait).count())
+        syncmodel::WaitAndPumpMessages(kWaitSlice);
+}
+
+void CSMLController::addBufferedCommands()
+{
+    while (!m_BufferedObjects.IsEmpty()) {
+        std::unique_ptr<syncmodel::CXMLObject> command = m_BufferedObjects.TakeAt(0);
+        if (m_MessageHandler.AddCommand(command) == syncml::kMessageFull) {
+            m_BufferedObjects.InsertAt(0, std::move(command));
+            m_bBufferFull = 1;
+            return;
+        }
+    }
+}
+
+void CSMLController::chooseNextResponseState()
+{
+    if (m_ProtocolMode.GetMode() == syncml::kSyncML12 && m_nAlertFlag == 1) {
+        m_hUpdateSourceEvent->set();
+        m_hReadSourceEvent->set();
+        SetState(SEND_RESPONSE_MESSAGE);
+    } else if (m_nStage == PACKAGE_FOUR) {
+        SetState(UPDATE_RESPONSE_MESSAGE);
+    } else if (m_nStage == PACKAGE_TWO && m_SessionInfo.m_bNeedClientDevInf) {
+        askForDeviceInfo();
+        SetState(SEND_RESPONSE_MESSAGE);
+    } else if (m_bFinal && m_nStage == PACKAGE_THREE) {
+        m_hUpdateSourceEvent->set();
+        m_hReadSourceEvent->set();
+        SetState(UPDATE_RESPONSE_MESSAGE);
+        SetPackageStage(PACKAGE_FOUR);
+    } else {
+        SetState(SEND_RESPONSE_MESSAGE);
+    }
+}
+
+void CSMLController::askForDeviceInfo()
+{
+    const QString type = deviceInfoType(m_SessionInfo.m_bWbxml != 0);
+    auto get = std::make_unique<syncml::CSMLGetObject>();
+    get->CreateMeta();
+    get->GetMeta()->SetType(type);
+    get->CreateItems();
+    auto item = std::make_unique<syncml::CSMLItemObject>();
+    item->SetTargetLocURI(deviceInfoUri(m_ProtocolMode.GetMode()));
+    item->CreateMeta();
+    item->GetMeta()->SetType(type);
+    get->GetItems()->Add(std::move(item));
+    std::unique_ptr<syncmodel::CXMLObject> command = std::move(get);
+    m_MessageHandler.AddCommand(command);
+}
+
+} // namespace duzezudaruzi

@@ -1,0 +1,264 @@
+// States 8 to 10: the wait for the synchronizer, what the session learnt written back into the
+// profile (the phone's capabilities, the stores and, for each store that synchronised, the new
+// anchors), the timing report and the result for the task window.
+
+#include "sync/duzezudaruzi/server/controller/controller.h"
+
+#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/server/session/datatypes.h"
+
+#include "syncapi/synchu.h"
+
+#include "syncmodel/xml/streamhandler.h"
+
+#include "platform/componentfactory.h"
+#include "platform/messages/windowmessages.h"
+#include "platform/storage/stream.h"
+
+#include <cstring>
+
+namespace duzezudaruzi {
+
+namespace {
+
+constexpr std::int16_t kLogDump = 12;
+constexpr std::int16_t kLogTimingReport = 14;
+constexpr std::int16_t kStageComplete = 7;
+/// Every data type starts afresh next time.
+constexpr std::uint16_t kAllTypes = 0xFFFF;
+
+CDuzezUdaruziApp& module()
+{
+    return CDuzezUdaruziApp::instance();
+}
+
+/// The text of a data type in the anchor record, by its data-type index.
+QString dataTypeName(std::uint16_t dataType)
+{
+    switch (syncmodel::DataTypeToIndex(std::int16_t(dataType))) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        return module().string(20649);
+    case 4:
+        return module().string(20646);
+    case 5:
+        return module().string(20755);
+    case 6:
+        return module().string(20601);
+    case 7:
+        return module().string(20602);
+    default:
+        return {};
+    }
+}
+
+int propertySizeSlot(StoreIndex store)
+{
+    switch (store) {
+    case kContactsStore:
+        return kVCardPropertySize;
+    case kCalendarStore:
+        return kCalendarPropertySize;
+    case kNotesStore:
+        return kNotePropertySize;
+    case kEmailStore:
+        return kEmailPropertySize;
+    default:
+        return -1;
+    }
+}
+
+void setText(char16_t* field, std::size_t units, const QString& text)
+{
+    std::memset(field, 0, units * sizeof(char16_t));
+    const qsizetype count = std::min<qsizetype>(text.size(), qsizetype(units) - 1);
+    std::memcpy(field, text.utf16(), std::size_t(count) * sizeof(char16_t));
+}
+
+template<std::size_t units>
+void setText(char16_t (&field)[units], const QString& text)
+{
+    setText(field, units, text);
+}
+
+std::int32_t& sizeValueOf(syncmodel::SyncMLSetupBlock& block, StoreIndex store)
+{
+    switch (store) {
+    case kContactsStore:
+        return block.maxContactsSize;
+    case kCalendarStore:
+        return block.maxAgendaSize;
+    case kNotesStore:
+        return block.maxJotterSize;
+    case kEmailStore:
+    default:
+        return block.maxEmailSize;
+    }
+}
+
+} // namespace
+
+void CSMLController::completeSession()
+{
+    timingMark(u"Waiting for Synchronisation to Complete"_qs);
+    if (m_pEngineSession && m_pEngineSession->m_wSynchState == kSynchRunning)
+        return;
+    m_IncomingObjects.DeleteAll();
+    if (m_pEngineSession && m_pEngineSession->m_bSetupFileFound)
+        writeBackSettings();
+    SetState(CONTROLLER_INACTIVE);
+}
+
+void CSMLController::writeBackSettings()
+{
+    platform::ComponentPtr<ISynchU> synchronizer =
+        platform::createComponent(
+            module().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId)))
+            .as<ISynchU>();
+    if (!synchronizer)
+        return;
+    if (synchronizer->Init(m_pEngineSession->m_strSetupPath, 0) < 0) {
+        synchronizer->Term();
+        return;
+    }
+    CSMLEngineSession& engine = *m_pEngineSession;
+
+    // Only the settings block is read again: the device information that this session learnt,
+    // and that the sync sessions point at, stays as it is.
+    platform::IComponent* syncml = synchronizer->ReadSetup(std::int16_t(SetupStream::Application0));
+    platform::ComponentPtr<platform::IStream> syncmlStream =
+        platform::ComponentPtr<platform::IComponent>(syncml).as<platform::IStream>();
+    syncmodel::CSyncMLSetup& setup = engine.m_SyncMLSetup.GetSetup();
+    constexpr std::size_t kMasksStart = offsetof(syncmodel::SyncMLSetupBlock, vCalendarProperties);
+    constexpr std::size_t kMasksSize = 48;
+    std::uint8_t masks[kMasksSize];
+    std::memcpy(masks, reinterpret_cast<const std::uint8_t*>(&setup.block()) + kMasksStart,
+                kMasksSize);
+    if (syncmlStream)
+        engine.m_SyncMLSetup.LoadSetupBlock(syncmlStream.get());
+    syncmodel::SyncMLSetupBlock& block = setup.editBlock();
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&block) + kMasksStart, masks, kMasksSize);
+    block.supportUTC = std::int16_t(m_SessionInfo.m_bSupportUTC);
+    block.supportLargeObject = std::int16_t(m_SessionInfo.m_bSupportLargeObject);
+    block.supportNumChanges = std::int16_t(m_SessionInfo.m_bSupportNumChanges);
+
+    for (const auto& session : *engine.GetSyncSessions())
+        writeBackStore(*session);
+
+    engine.m_SyncMLSetup.Save(syncml);
+
+    platform::IComponent* mainStream = synchronizer->ReadSetup(std::int16_t(SetupStream::Main));
+    engine.m_SynchSetup.Load(mainStream);
+    if (m_bUpdateSetup)
+        engine.m_SynchSetup.GetResynchFlags()->SetNewShadow(kAllTypes);
+    engine.m_SynchSetup.Save(mainStream);
+    synchronizer->WriteSetup();
+
+    if (m_pProgress && (module().environment().GetLoggingLevel() & kLogSettings)) {
+        QString synchDump;
+        engine.m_SynchSetup.Dump(&synchDump, true);
+        if (!synchDump.isEmpty())
+            m_pProgress->LogEx(kLogDump, 0, 0, 0, u"Synch Setup (OMA DS)"_qs, synchDump, {});
+        QString syncmlDump;
+        engine.m_SyncMLSetup.Dump(&syncmlDump, true);
+        if (!syncmlDump.isEmpty())
+            m_pProgress->LogEx(kLogDump, 0, 0, 0, u"SyncML Setup (OMA DS)"_qs, syncmlDump, {});
+    }
+    synchronizer->Term();
+}
+
+void CSMLController::writeBackStore(CSMLSyncSession& session)
+{
+    CSMLEngineSession& engine = *m_pEngineSession;
+    syncmodel::CSyncMLSetup& setup = engine.m_SyncMLSetup.GetSetup();
+    syncmodel::SyncMLSetupBlock& block = setup.editBlock();
+    const StoreIndex store = StoreIndexOfDataType(session.m_wDataType);
+    if (store == kNoStore) {
+        if (m_pHelper)
+            m_pHelper->HelperLogText(
+                u"No datatype information has been detected for a Sync Session object."_qs);
+        return;
+    }
+    syncmodel::ServerDataStoreEntry& server = block.serverDataStore[store];
+    if (!IsSameURI(QString::fromUtf16(server.serverDatabase), session.m_strServerURI))
+        setText(server.serverDatabase, session.m_strServerURI);
+    server.dataType = session.m_wDataType;
+
+    syncmodel::ClientDataStoreEntry& client = block.clientDataStore[store];
+    if (session.m_bInClientDevInf) {
+        if (!IsSameURI(QString::fromUtf16(client.clientDatabase), session.m_strClientURI))
+            setText(client.clientDatabase, session.m_strClientURI);
+        client.dataType = session.m_wDataType;
+        client.nextGUID = std::uint32_t(session.m_nNextGUID);
+        client.maxGUIDSize = std::uint32_t(session.m_nMaxGUIDSize);
+        const int slot = propertySizeSlot(store);
+        if (slot >= 0)
+            sizeValueOf(block, store) = session.m_nMaxPropertySize[std::size_t(slot)];
+    }
+    block.clientDataStoreSupportedSyncModes[store] = session.m_wAllowedSyncModes;
+
+    const bool succeeded = session.m_bActive && !m_SessionInfo.m_bDisconnected
+                           && !session.m_bStopped && engine.m_bUIDsReady;
+    if (succeeded) {
+        setup.SetClientDeviceID(engine.m_strClientDeviceID);
+        if (session.m_bInClientDevInf) {
+            setText(client.clientAnchor, session.m_strClientAnchor);
+            setText(client.serverAnchor, session.m_strServerAnchor);
+        }
+        if (m_pHelper)
+            m_pHelper->HelperLogText(
+                u"Sync successful. Anchors have been updated.\n\nClient: %1\nServer: %2\n\n"
+                "Datatype: %3"_qs.arg(session.m_strClientAnchor, session.m_strServerAnchor,
+                                      dataTypeName(session.m_wDataType)));
+    } else if (m_pProgress && m_pProgress->Aborted() && session.m_bActive) {
+        if (session.m_nSyncMode == kRefreshFromClient
+            || session.m_nSyncMode == kRefreshFromServer) {
+            setText(client.clientAnchor, {});
+            setText(client.serverAnchor, {});
+            if (m_pHelper)
+                m_pHelper->HelperLogText(u"Sync unsuccessful. Clearing Sync Anchors."_qs);
+        }
+    } else if (session.m_bInClientDevInf) {
+        setText(client.clientAnchor, {});
+        setText(client.serverAnchor, {});
+        if (m_pHelper)
+            m_pHelper->HelperLogText(u"Sync unsuccessful. No anchors were updated."_qs);
+    }
+}
+
+void CSMLController::deactivateController()
+{
+    if (m_pProgress)
+        m_pProgress->SetStageComplete(kStageComplete);
+    timingMark(u"Session Complete"_qs);
+    m_bEngineLaunched = 0;
+    if (m_pProgress && m_bTimingLog && (module().environment().GetLoggingLevel() & kLogTimings)) {
+        QString report;
+        if (module().timer().GetReport(report))
+            m_pProgress->LogEx(kLogTimingReport, 0, 0, 0, u"OMA DS Timings"_qs, report, {});
+        module().timer().Reset();
+        m_bTimingLog = 0;
+    }
+    SetState(REPORT_RESULT);
+}
+
+void CSMLController::reportResult()
+{
+    if (m_bSendingPackage0)
+        return;
+    HRESULT result = 0;
+    if (m_pEngineSession && m_pEngineSession->m_bSynchFailed)
+        result = m_pEngineSession->m_hrSynchResult;
+    if (result >= 0) {
+        if (m_hrResult < 0)
+            result = m_hrResult;
+        else if (m_pEngineSession && m_pEngineSession->m_hrSessionResult != 0)
+            result = m_pEngineSession->m_hrSessionResult;
+    }
+    ResetSession();
+    platform::postMessage(m_hTaskWnd, kTaskEndedMessage, 0, result);
+}
+
+} // namespace duzezudaruzi
