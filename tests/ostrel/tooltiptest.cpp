@@ -4,6 +4,7 @@
 
 #include "ostrel/skin/tooltip.h"
 
+#include "support/screenshot.h"
 #include "support/wait.h"
 
 #include <QGuiApplication>
@@ -50,6 +51,7 @@ TEST_F(Tooltips, ShowsTheTextOfItsControlAndDetachesWhenDeleted)
         QCoreApplication::sendEvent(&button, &help);
         QWidget* shown = CZeltTooltip::tooltipWindow(&root);
         ASSERT_TRUE(shown && shown->isVisible());
+        support::screenshot(*shown, QStringLiteral("ostrel-tooltip"));
         const QFontMetrics metrics(tooltip.font());
         // Two lines and the margin.
         EXPECT_GE(shown->height() - 20, 2 * metrics.height());

@@ -74,8 +74,6 @@ void CQuibBitmapUtil::DeleteAlphaBlendBuffers()
 {
     m_blendImage.clear();
     m_blendMask.clear();
-    m_blendBackground.clear();
-    m_blendResult.clear();
     m_blendRows = 0;
     m_blendSet = 0;
     m_lastBlendedIndex = -1;
@@ -131,17 +129,12 @@ int CQuibBitmapUtil::AlphaBlendBitmaps(int mode, int set, int index)
         return -1;
 
     const bool fresh = m_blendImage.empty();
-    if (fresh) {
+    if (fresh)
         m_blendRows = std::uint32_t(image.height());
-        m_blendResult.resize(std::size_t(size));
-    }
     if (fresh || index != m_lastBlendedIndex) {
         readPaddedRows(image, m_blendImage);
         readPaddedRows(mask, m_blendMask);
     }
-    readPaddedRows(background, m_blendBackground);
-    AlphaBlendFunction(m_blendImage.data(), m_blendMask.data(), m_blendBackground.data(),
-                       m_blendResult.data(), std::size_t(size));
 
     // A result frame of the size is written over in place.
     QImage result = GetBitmapHandle(base + kResult, index);
@@ -149,7 +142,19 @@ int CQuibBitmapUtil::AlphaBlendBitmaps(int mode, int set, int index)
         result = QImage(image.size(), QImage::Format_BGR888);
     else
         m_slots[base + kResult]->frames[index] = QImage();
-    writePaddedRows(result, m_blendResult.data());
+    // The background is read where it lies, row by row, and the result written where it goes.
+    // One of another shape but the same size is blended byte for byte from its padded rows.
+    std::vector<std::uint8_t> reshaped;
+    if (background.size() != image.size())
+        readPaddedRows(background, reshaped);
+    const int stride = strideOf(image.width());
+    const std::size_t rowBytes = std::size_t(image.width()) * 3;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::size_t at = std::size_t(y) * std::size_t(stride);
+        const std::uint8_t* below = reshaped.empty() ? background.constScanLine(y) : &reshaped[at];
+        AlphaBlendFunction(&m_blendImage[at], &m_blendMask[at], below, result.scanLine(y),
+                           rowBytes);
+    }
     storeFrame(base + kResult, index, result);
     if (mode == 2)
         DeleteAlphaBlendBuffers();

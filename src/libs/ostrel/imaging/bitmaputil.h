@@ -241,7 +241,8 @@ private:
     int m_lastError = kZolbOk;
     COLORREF m_gifBackground = 0xFFFFFFFF;
     int m_lastBlendedIndex = -1;
-    std::vector<std::uint8_t> m_blendImage, m_blendMask, m_blendBackground, m_blendResult;
+    /// The padded rows of the last blended frame's image and mask.
+    std::vector<std::uint8_t> m_blendImage, m_blendMask;
     std::uint32_t m_blendRows = 0;
     std::uint32_t m_blendSet = 0;
 };

@@ -8,8 +8,13 @@ namespace ostrel {
 void blendBytes(const std::uint8_t* weight, const std::uint8_t* top, const std::uint8_t* bottom,
                 std::uint8_t* out, std::size_t length)
 {
-    for (std::size_t i = 0; i < length; ++i)
-        out[i] = std::uint8_t((top[i] * weight[i] + (255 - weight[i]) * bottom[i]) >> 8);
+    // The sum is at most 255 × 255, so sixteen bits hold it, which lets the compiler blend many
+    // bytes at once.
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto w = std::uint16_t(weight[i]);
+        out[i] = std::uint8_t(
+            std::uint16_t(std::uint16_t(top[i] * w) + std::uint16_t(bottom[i] * (255 - w))) >> 8);
+    }
 }
 
 int testColorMatch(std::uint32_t pixel, std::uint32_t key, std::uint32_t tolerance)
