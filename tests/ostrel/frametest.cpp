@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <deque>
 #include <functional>
@@ -447,4 +448,42 @@ TEST_F(Frame, TheFramedWindowPreparesEachPopupBeforeItShows)
               (std::vector<std::uint32_t>{
                   CZeltMenuBarCtrl::WM_ENTERMENULOOP, CZeltMenuBarCtrl::WM_INITMENUPOPUP,
                   CZeltMenuBarCtrl::WM_UNINITMENUPOPUP, CZeltMenuBarCtrl::WM_EXITMENULOOP}));
+}
+
+TEST_F(Frame, AMainWindowsViewPassesItsCaptionToTheFrameAndShowsItsTitle)
+{
+    CZeltLib::Init(Ostrel_GetCommonZRL(), Ostrel_GetCommonZRG());
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Main window"));
+    main.resize(400, 250);
+    auto* view = new QWidget(&main);
+    auto* layout = new QVBoxLayout(&main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    CZeltWindowBackgroundCtrl mainFrame;
+    mainFrame.SetSkin(&skin);
+    ASSERT_TRUE(mainFrame.SubclassWindow(view, &main, nullptr,
+                                         CZeltWindowBackgroundCtrl::CAPTION_CLOSE
+                                             | CZeltWindowBackgroundCtrl::CAPTION_MAXIMIZE));
+    main.move(150, 120);
+    main.show();
+    const QString mainWindow = support::waitForWindow(QStringLiteral("Main window"));
+    ASSERT_FALSE(mainWindow.isEmpty());
+    ASSERT_TRUE(support::waitUntil([&] { return main.isActiveWindow(); }));
+    support::processPendingEvents();
+    const QImage before = view->grab().toImage().copy(0, 0, 200, 30);
+    main.setWindowTitle(QStringLiteral("Renamed"));
+    support::processPendingEvents();
+    EXPECT_NE(view->grab().toImage().copy(0, 0, 200, 30), before) << "the caption shows the title";
+
+    ASSERT_TRUE(moveMouse(view->mapToGlobal(QPoint(view->width() / 2, 12))));
+    ASSERT_TRUE(xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                         QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}));
+    const QRect area = main.screen()->availableGeometry();
+    ASSERT_TRUE(support::waitUntil([&] {
+        return mainFrame.isZoomed() && view->size() == area.size()
+               && support::windowGeometry(mainWindow).size() == area.size();
+    }));
+    support::processPendingEvents();
+    support::saveScreen(QStringLiteral("ostrel-frame-main-window"));
 }

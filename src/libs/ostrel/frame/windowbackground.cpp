@@ -424,9 +424,11 @@ bool CZeltWindowBackgroundCtrl::WindowProc(QEvent* event)
     default:
         break;
     }
-    if (!m_sameWindow || !CustomCaptionProc(event))
-        return CZeltWindowImpl::WindowProc(event);
-    return true;
+    // A main window's view ignores the mouse on its own surface, which so reaches the frame, as
+    // a transparent hit test makes it on Windows.
+    if (m_sameWindow && CustomCaptionProc(event))
+        return true;
+    return CZeltWindowImpl::WindowProc(event);
 }
 
 void CZeltWindowBackgroundCtrl::OnPaint(QPaintEvent* event)
@@ -520,6 +522,10 @@ bool CZeltWindowBackgroundCtrl::CustomCaptionProc(QEvent* event)
         return false;
     case QEvent::WindowStateChange:
         OnSize();
+        return false;
+    case QEvent::WindowTitleChange:
+        // The caption shows the frame's text.
+        repaint();
         return false;
     default:
         break;
