@@ -1,0 +1,86 @@
+#include "agenttransport.h"
+
+#include "syncmodel/results.h"
+
+namespace smlservertest {
+
+namespace {
+
+constexpr std::uint32_t kPutSeconds = 30;
+constexpr std::uint32_t kGetSeconds = 30;
+
+std::optional<QByteArray> getPackage(phone::SAHandle agent)
+{
+    std::uint32_t length = 0;
+    std::uint8_t* package = nullptr;
+    if (phone::failed(phone::SARVSAGetPackage(agent, &length, &package, kGetSeconds, 0)))
+        return std::nullopt;
+    QByteArray bytes(reinterpret_cast<const char*>(package), qsizetype(length));
+    phone::SARVSAFreePackage(package);
+    return bytes;
+}
+
+} // namespace
+
+AgentTransport::AgentTransport(const char16_t* serial, std::int16_t version, bool wbxml)
+    : m_serial(serial)
+    , m_version(version)
+    , m_wbxml(wbxml)
+{
+    phone::SARVInitializeAPI(phone::kSarvelApiVersion, u"Kavrel", nullptr);
+    std::uint32_t options = 1;
+    std::uint32_t reserved = 0;
+    phone::SARVOpenSA(serial, phone::kSyncAgentSyncML, &options, &m_agent, &reserved);
+}
+
+AgentTransport::~AgentTransport()
+{
+    if (m_agent) {
+        phone::SARVSACancelPackage(m_agent);
+        if (m_answer.valid())
+            m_answer.wait();
+        phone::SARVCloseSA(m_agent);
+    }
+    phone::SARVTerminateAPI(nullptr);
+}
+
+std::int32_t AgentTransport::LaunchProprietaryInitiation(const QString&, std::int16_t* value)
+{
+    if (value)
+        *value = 0;
+    return syncmodel::E_FAIL;
+}
+
+std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
+{
+    if (!m_agent || m_dropAfter == 0)
+        return syncmodel::E_FAIL;
+    if (m_dropAfter > 0)
+        --m_dropAfter;
+    if (m_answer.valid())
+        m_answer.wait();
+    m_sent.append(package);
+    const phone::Code put = phone::SARVSAPutPackage(
+        m_agent, std::uint32_t(package.size()),
+        reinterpret_cast<const std::uint8_t*>(package.constData()), kPutSeconds, 0);
+    if (phone::failed(put))
+        return syncmodel::E_FAIL;
+    if (!final)
+        m_answer = std::async(std::launch::async, getPackage, m_agent);
+    return 0;
+}
+
+std::int32_t AgentTransport::ReceiveData(QByteArray& package)
+{
+    if (!m_answer.valid()
+        || m_answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return syncmodel::E_FAIL;
+    const std::optional<QByteArray> answer = m_answer.get();
+    if (!answer)
+        return syncmodel::E_FAIL;
+    m_received.append(*answer);
+    package = *answer;
+    return 0;
+}
+
+} // namespace smlservertest
