@@ -2,6 +2,7 @@
 
 #include "ostrel/controls/skinpieces.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace ostrel {
