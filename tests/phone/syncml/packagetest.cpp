@@ -390,6 +390,43 @@ TEST_F(Packages, AServerThatAlertsInAnotherVersionIsAnsweredInItsDeviceInformati
     EXPECT_FALSE(package1.contains("<VerDTD>1.2")) << package1.toStdString();
 }
 
+TEST_F(Packages, TheModeThatTheServersAlertAsksForIsObeyed)
+{
+    struct Case
+    {
+        int alert;
+        bool sendsSync;
+        bool sendsEverything;
+        bool keepsItems;
+    };
+    // Refreshing from the server, which empties the phone, comes last.
+    const Case cases[] = {
+        {206, true, false, true},  {207, true, false, true},   {208, true, true, true},
+        {209, false, false, true}, {210, false, false, false},
+    };
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");
+    // A slow sync that ends well, so that only a mode that sends everything sends the card again.
+    begin();
+    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    ASSERT_EQ(get(), SARV_OK);
+    ASSERT_EQ(put(emptyServerMessage(2, true)), SARV_OK);
+    ASSERT_EQ(get(), SARV_OK);
+    ASSERT_EQ(put(emptyServerMessage(3, true)), SARV_OK);
+
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.alert);
+        SARVCloseSA(m_agent);
+        m_agent = nullptr;
+        begin();
+        QByteArray package3;
+        ASSERT_EQ(put(serverAnswer({}, {}, test.alert)), SARV_OK);
+        ASSERT_EQ(get(&package3), SARV_OK);
+        EXPECT_EQ(package3.contains("<Sync>"), test.sendsSync);
+        EXPECT_EQ(package3.contains("N:Phone;Paula"), test.sendsEverything);
+        EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), test.keepsItems ? 1 : 0);
+    }
+}
+
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)
 {
     begin();

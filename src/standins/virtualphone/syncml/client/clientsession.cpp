@@ -26,7 +26,6 @@ constexpr int kRefreshFromClient = 203;
 constexpr int kOneWayFromServer = 204;
 constexpr int kRefreshFromServer = 205;
 constexpr int kServerAlertedFirst = 206;
-constexpr int kServerAlertedLast = 210;
 constexpr int kNextMessage = 222;
 
 // Status codes.
@@ -76,21 +75,27 @@ bool sendsAllIn(int mode)
     return mode == kSlow || mode == kRefreshFromClient;
 }
 
+/// The mode that a server's Alert asks for, also when it tells that the server started the
+/// session: 206 two-way, 207 one-way and 208 refresh from the client, 209 one-way and 210 refresh
+/// from the server.
+int modeOf(int code)
+{
+    constexpr std::pair<int, int> kByServer[] = {{206, kTwoWay},
+                                                 {207, kOneWayFromClient},
+                                                 {208, kRefreshFromClient},
+                                                 {209, kOneWayFromServer},
+                                                 {210, kRefreshFromServer}};
+    const auto found = std::ranges::find(kByServer, code, &std::pair<int, int>::first);
+    return found == std::end(kByServer) ? code : found->second;
+}
+
 /// What the phone asks in package 1 for the code of a server's notification.
 int requestFor(int alerted, bool hasAnchor)
 {
-    switch (alerted) {
-    case 207:
-        return kOneWayFromClient;
-    case 208:
-        return kRefreshFromClient;
-    case 209:
-        return kOneWayFromServer;
-    case 210:
-        return kRefreshFromServer;
-    default:
+    const int mode = modeOf(alerted);
+    if (mode == kTwoWay || mode == alerted)
         return hasAnchor ? kTwoWay : kSlow;
-    }
+    return mode;
 }
 
 Element plain(const QByteArray& name, const QByteArray& text = {})
@@ -350,7 +355,7 @@ void ClientSession::readAlert(const Element& request)
         m_statuses.push_back(status(request, kOk));
         return;
     }
-    const int mode = code >= kServerAlertedFirst && code <= kServerAlertedLast ? code - 6 : code;
+    const int mode = modeOf(code);
     for (const Element* item : request.all("Item")) {
         const QByteArray local = item->textAt("Target/LocURI");
         const QByteArray remote = item->textAt("Source/LocURI");
