@@ -18,6 +18,7 @@
 #include "syncmodel/xml/streamhandler.h"
 
 #include "support/phone/virtualphone.h"
+#include "support/process.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
 
@@ -27,11 +28,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 using namespace duzezudaruzi;
@@ -54,6 +57,8 @@ public:
     CSMLController* controller = nullptr;
     std::optional<std::int64_t> result;
     bool synchronizerStarted = false;
+    /// vCards that the PC side sends to the phone as new entries.
+    QList<QByteArray> outgoingCards;
 
     bool event(QEvent* event) override
     {
@@ -76,14 +81,45 @@ private:
         CSMLEngineSession* engine = controller ? controller->GetEngineSession() : nullptr;
         if (!engine)
             return;
+        queueOutgoing(*engine);
         engine->m_wSynchState = kSynchRunning;
         engine->m_bReadDone = 1;
         engine->m_bUIDsReady = 1;
         engine->m_bOutgoingWritten = 1;
     }
 
+    void queueOutgoing(CSMLEngineSession& engine)
+    {
+        CSMLSyncSession* contacts = engine.GetSyncSessions()->FindByDataType(0x2);
+        if (!contacts)
+            return;
+        int number = 0;
+        for (const QByteArray& card : outgoingCards) {
+            const QString id = u"PC%1"_qs.arg(++number);
+            auto status = std::make_unique<syncml::CEntryStatusObject>(
+                QString(), id, nullptr, nullptr, syncml::kEntryPending);
+            auto add = std::make_unique<syncml::CSMLAddObject>();
+            add->SetEntryStatus(status.get());
+            contacts->m_EntryStatuses.Add(std::move(status));
+            add->CreateMeta();
+            add->GetMeta()->SetType(u"text/x-vcard"_qs);
+            add->CreateItems();
+            auto item = std::make_unique<syncml::CSMLItemObject>();
+            item->SetSourceLocURI(id);
+            item->SetData(syncmodel::CByteStream(card));
+            add->GetItems()->Add(std::move(item));
+            contacts->m_OutgoingAddArray.Add(std::move(add));
+        }
+    }
+
     platform::MessageReceiver m_receiver;
 };
+
+QByteArray card(int number)
+{
+    return QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Pcside;Person") + QByteArray::number(number)
+           + "\r\nTEL;CELL:+1555900" + QByteArray::number(number) + "\r\nEND:VCARD\r\n";
+}
 
 void setText(char16_t* field, std::size_t units, const QString& text)
 {
@@ -101,6 +137,20 @@ protected:
         const auto [version, wbxml] = GetParam();
         m_phone.set({u"syncml"_qs, u"version"_qs, version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, wbxml ? u"wbxml"_qs : u"xml"_qs});
+    }
+
+    /// The profile's SyncML settings, changed by `edit`.
+    void editSyncML(const std::function<void(syncmodel::CSyncMLSetup&)>& edit)
+    {
+        auto synch = platform::createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(m_profile, 0), 0);
+        syncmodel::CSyncMLSetup syncml;
+        syncml.Load(synch->ReadSetup(std::int16_t(SetupStream::Application0)));
+        edit(syncml);
+        ASSERT_GE(syncml.Save(synch->ReadSetup(std::int16_t(SetupStream::Application0))), 0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
     }
 
     void writeProfile()
@@ -125,10 +175,12 @@ protected:
     }
 
     /// Runs one session as the task's timer would; the result that the task window got.
-    std::optional<std::int64_t> runSession(AgentTransport& transport)
+    std::optional<std::int64_t> runSession(AgentTransport& transport,
+                                           const QList<QByteArray>& outgoing = {})
     {
         const auto [version, wbxml] = GetParam();
         TaskWindow window;
+        window.outgoingCards = outgoing;
         syncmodel::CStreamHandler stream;
         syncml::CSMLParser parser(&stream);
         CSynchTransportDriver driver;
@@ -157,6 +209,12 @@ protected:
         CSMLEngineSession* engine = controller.GetEngineSession();
         if (!engine || !engine->GetSyncSessions())
             return;
+        for (const auto& session : *engine->GetSyncSessions()) {
+            int accepted = 0;
+            for (int i = 0; i < session->m_EntryStatuses.GetSize(); ++i)
+                accepted += session->m_EntryStatuses.GetAt(i)->m_hrStatus == 0;
+            m_accepted = std::max(m_accepted, accepted);
+        }
         for (const auto& session : *engine->GetSyncSessions())
             m_received = std::max(m_received, session->m_IncomingAddArray.GetSize()
                                                   + session->m_IncomingReplaceArray.GetSize());
@@ -177,9 +235,45 @@ protected:
         }
     }
 
+    /// A message as text XML: itself, or what the independent decoder makes of its WBXML.
+    static QByteArray asXml(const QByteArray& message)
+    {
+        if (message.isEmpty() || message.front() == '<')
+            return message;
+        const QString path = support::scratchPath(u"message.wbxml"_qs);
+        const QString xml = support::scratchPath(u"message.xml"_qs);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(message);
+        file.close();
+        QFile::remove(xml);
+        const support::Finished decoded = support::run(u"wbxml2xml"_qs, {u"-o"_qs, xml, path});
+        QFile output(xml);
+        if (decoded.exitCode != 0 || !output.open(QIODevice::ReadOnly))
+            return {};
+        return output.readAll();
+    }
+
+    /// Every message read by the independent decoder.
+    static void expectDecodable(const QByteArrayList& messages)
+    {
+        for (const QByteArray& message : messages)
+            EXPECT_TRUE(asXml(message).contains("SyncML")) << message.toHex().toStdString();
+    }
+
+    static QByteArray allAsXml(const QByteArrayList& messages)
+    {
+        QByteArray all;
+        for (const QByteArray& message : messages)
+            all += asXml(message);
+        return all;
+    }
+
     support::VirtualPhone m_phone;
     QString m_profile;
     int m_received = 0;
+    int m_accepted = 0;
 };
 
 TEST_P(ServerSession, ASlowSyncTakesInEveryContactOfThePhone)
@@ -192,8 +286,118 @@ TEST_P(ServerSession, ASlowSyncTakesInEveryContactOfThePhone)
     EXPECT_EQ(*result, 0);
     EXPECT_EQ(m_received, 5);
     EXPECT_GE(transport.received().size(), 2);
+    // The package 0 of SyncML 1.2 is no SyncML message.
+    expectDecodable(version == 0x12 ? transport.sent().mid(1) : transport.sent());
     if (HasFailure())
         dump(transport);
+}
+
+TEST_P(ServerSession, AFastSyncFollowsAndThePCsContactsReachThePhone)
+{
+    m_phone.seed(2);
+    const auto [version, wbxml] = GetParam();
+    {
+        AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+        ASSERT_EQ(runSession(transport), 0);
+    }
+    AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+    m_received = 0;
+    ASSERT_EQ(runSession(transport, {card(1), card(2), card(3)}), 0);
+    EXPECT_EQ(m_accepted, 3);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 5);
+    EXPECT_EQ(m_received, 0) << "nothing changed on the phone";
+    // The second session runs two-way with the anchors of the first.
+    ASSERT_GE(transport.sent().size(), 2);
+    EXPECT_FALSE(transport.received().front().contains("<Data>201</Data>"));
+    if (HasFailure())
+        dump(transport);
+}
+
+TEST_P(ServerSession, ACutLinkFailsTheSession)
+{
+    m_phone.seed(3);
+    const auto [version, wbxml] = GetParam();
+    for (int messages = 0; messages < 3; ++messages) {
+        AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+        transport.dropAfter(messages + 1);
+        const std::optional<std::int64_t> result = runSession(transport);
+        ASSERT_TRUE(result) << messages;
+        EXPECT_LT(*result, 0) << "the link went after message " << messages + 1;
+    }
+    AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+    EXPECT_EQ(runSession(transport), 0) << "the next run ends well";
+}
+
+TEST_P(ServerSession, ManySmallMessagesCarryManyContacts)
+{
+    m_phone.seed(120);
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
+    const auto [version, wbxml] = GetParam();
+    AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+    QList<QByteArray> outgoing;
+    for (int i = 1; i <= 60; ++i)
+        outgoing.append(card(i));
+    ASSERT_EQ(runSession(transport, outgoing), 0);
+    EXPECT_EQ(m_received, 120);
+    EXPECT_EQ(m_accepted, 60);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 180);
+    for (const QByteArray& message : transport.sent())
+        EXPECT_LE(message.size(), 4096);
+    expectDecodable(version == 0x12 ? transport.sent().mid(1) : transport.sent());
+}
+
+struct Login
+{
+    const char* phone;
+    const char* user;
+    const char* password;
+    bool md5;
+    bool accepted;
+};
+
+TEST_P(ServerSession, LoginsBasicAndMd5)
+{
+    m_phone.seed(2);
+    const auto [version, wbxml] = GetParam();
+    const Login logins[] = {
+        {"ann:secret", "ann", "secret", false, true},
+        {"ann:secret", "ann", "secret", true, true},
+        {"ann:wrong", "ann", "secret", false, false},
+        {"ann:wrong", "ann", "secret", true, false},
+    };
+    bool first = true;
+    for (const Login& login : logins) {
+        m_phone.set({u"syncml"_qs, u"login"_qs, QString::fromLatin1(login.phone)});
+        editSyncML([&](syncmodel::CSyncMLSetup& setup) {
+            setup.SetAuthUserName(QString::fromLatin1(login.user));
+            setup.SetAuthPassword(QString::fromLatin1(login.password));
+            setup.SetNextNonce(login.md5 ? u"4F2A19C3"_qs : QString());
+        });
+        AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+        m_received = 0;
+        const std::optional<std::int64_t> result = runSession(transport);
+        ASSERT_TRUE(result) << login.phone << login.md5;
+        if (std::exchange(first, false)) {
+            EXPECT_EQ(m_received, 2) << "the first login's session takes the phone's contacts";
+        }
+        const QByteArray sent = allAsXml(transport.sent().mid(version == 0x12 ? 1 : 0));
+        const bool authenticated =
+            QString::fromUtf8(sent).remove(u' ').remove(u'\n').contains(u"<Data>212</Data>");
+        if (login.accepted) {
+            EXPECT_EQ(*result, 0) << login.phone << login.md5;
+            EXPECT_TRUE(authenticated) << login.phone << login.md5;
+        } else {
+            EXPECT_FALSE(authenticated) << login.phone << login.md5;
+            EXPECT_LT(*result, 0) << login.phone << login.md5;
+            EXPECT_EQ(m_received, 0) << login.phone << login.md5;
+        }
+        for (const QByteArray& message : transport.sent())
+            EXPECT_FALSE(message.contains("secret"));
+        if (HasFailure()) {
+            dump(transport);
+            return;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(VersionsAndEncodings, ServerSession,
