@@ -116,7 +116,7 @@ std::unique_ptr<CEntry> NormaliseNoteToPhone(const CEntry* record, const CSynchA
 {
     if (!isNoteWithProperties(record, syncmodel::kVNote))
         return {};
-    const std::uint16_t options = application.GetClientOptions();
+    const auto options = std::uint16_t(application.GetClientOptions());
     const bool vNoteStore = storeTypeOf(application) == kVNoteStore;
     auto entry = vNoteStore ? renamedCopy(*record, {{u"SUBJECT", u"SUMMARY"},
                                                     {u"DATE", u"LAST-MODIFIED"}})
@@ -133,7 +133,7 @@ std::unique_ptr<CEntry> NormaliseNoteFromPhone(const CEntry* record, const CSync
 {
     if (!isNoteWithProperties(record, syncmodel::kVNote))
         return {};
-    const std::uint16_t options = application.GetClientOptions();
+    const auto options = std::uint16_t(application.GetClientOptions());
     auto entry = renamedCopy(*record, {{u"SUMMARY", u"SUBJECT"}, {u"LAST-MODIFIED", u"DATE"}});
     if (options & kTidyOnTheWayIn)
         syncmodel::TidyPropertyList(*entry->GetData());

@@ -124,23 +124,29 @@ void CSynchApp2::AttachController(CSMLController* controller)
     const std::int32_t index = controller->GetApplicationIndex();
     if (index == -1)
         return;
-    m_pEngineSession = controller->GetEngineSession();
-    if (!m_pEngineSession || !m_pEngineSession->GetSyncSessions()) {
+    BindEngineSession(controller->GetEngineSession(), index, controller->GetTransport());
+}
+
+void CSynchApp2::BindEngineSession(CSMLEngineSession* session, std::int32_t index,
+                                   CSynchTransportDriver* transport)
+{
+    m_pTransport = transport;
+    m_pEngineSession = session;
+    if (!session || !session->GetSyncSessions()) {
         m_nEngineSession = -1;
         return;
     }
     m_nEngineSession = index;
-    CSMLSyncSessionArray& sessions = *m_pEngineSession->GetSyncSessions();
+    CSMLSyncSessionArray& sessions = *session->GetSyncSessions();
     for (int i = 0; i < sessions.GetSize(); ++i) {
-        if (CSMLSyncSession* session = sessions.GetAt(i))
-            session->NameArrays(index, i);
+        if (CSMLSyncSession* syncSession = sessions.GetAt(i))
+            syncSession->NameArrays(index, i);
     }
 }
 
-std::uint16_t CSynchApp2::GetClientOptions() const
+std::uint32_t CSynchApp2::GetClientOptions() const
 {
-    CSynchTransportDriver* transport = m_pController ? m_pController->GetTransport() : nullptr;
-    return transport ? std::uint16_t(transport->GetCustomClientOptions()) : 0;
+    return m_pTransport ? m_pTransport->GetCustomClientOptions() : 0;
 }
 
 bool CSynchApp2::HasSyncSessions() const
@@ -187,7 +193,7 @@ std::int32_t CSynchApp2::Init2(IProgress3* sink, platform::IComponent* mainSetup
 void CSynchApp2::AdjustSetup(syncmodel::CSynchSetup& setup)
 {
     const int node = phoneNode(setup);
-    CSynchTransportDriver* transport = m_pController ? m_pController->GetTransport() : nullptr;
+    CSynchTransportDriver* transport = m_pTransport;
 
     // The phone keeps events and to-dos in one calendar.
     if (setup.IsAppointmentsEnabled() && !setup.IsToDoEnabled()) {

@@ -24,6 +24,7 @@ namespace duzezudaruzi {
 class CSMLController;
 class CSMLEngineSession;
 class CSMLSyncSession;
+class CSynchTransportDriver;
 
 /// The phone as the synchronizer sees it: one more application, whose records are the items that
 /// the SyncML server engine exchanges with the phone in its sync sessions. All calls come on the
@@ -40,6 +41,9 @@ public:
     /// Called once, before the object is given to the synchronizer. Selects the engine's current
     /// engine session and tells its sync sessions their places.
     void AttachController(CSMLController* controller);
+    /// Serves the engine session of that index, reaching the phone through the transport.
+    void BindEngineSession(CSMLEngineSession* session, std::int32_t index,
+                           CSynchTransportDriver* transport);
 
     std::int32_t Init2(IProgress3* sink, platform::IComponent* mainSetup,
                        platform::IComponent* applicationSetup) override;
@@ -65,8 +69,8 @@ public:
     /// The sync session of the current call; null outside one.
     CSMLSyncSession* GetSyncSession() const { return m_pSyncSession; }
     void SetSyncSession(CSMLSyncSession* session) { m_pSyncSession = session; }
-    /// The transport's custom client options (low 16 bits); 0 without a transport.
-    std::uint16_t GetClientOptions() const;
+    /// The transport's custom client options; 0 without a transport.
+    std::uint32_t GetClientOptions() const;
 
 protected:
     ~CSynchApp2() override;
@@ -80,6 +84,7 @@ private:
 
     CountedObject m_counted;
     CSMLController* m_pController = nullptr;
+    CSynchTransportDriver* m_pTransport = nullptr;
     CSMLSyncSession* m_pSyncSession = nullptr;
     CSMLEngineSession* m_pEngineSession = nullptr;
     std::int32_t m_nEngineSession = -1;
