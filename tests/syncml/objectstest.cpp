@@ -241,6 +241,30 @@ TEST(Reading, MoveWithoutParentsIsIncomplete)
     EXPECT_EQ(object.GetItems()->GetSize(), 1);
 }
 
+TEST(OmaDocuments, TheFirstElementThatReadsIsFound)
+{
+    struct Case
+    {
+        QByteArray document;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"<Folder><name>Work</name></Folder>", "Folder"},
+        {"<x><Email><read>true</read></Email><Folder><name>W</name></Folder></x>", "Email"},
+        {"<Folder><name>W</name>", ""},
+        {"<name>W</name>", ""},
+    };
+    for (const Case& c : cases) {
+        CStreamHandler stream(CByteStream{c.document});
+        COMAXMLParser parser(&stream);
+        parser.ParseStream(false, false, true);
+        parser.GetTokens().PairTags({}, false);
+        const std::unique_ptr<CXMLObject> found = parser.FindObject();
+        EXPECT_EQ(found ? found->GetName() : QString(), QString::fromLatin1(c.name))
+            << c.document.toStdString();
+    }
+}
+
 TEST(OmaDocuments, EmailAndFolderReadAndWritten)
 {
     const QByteArray email = "<Email><read>true</read><flagged>false</flagged><emailitem>"

@@ -4,6 +4,8 @@
 
 #include "platform/export.h"
 
+#include <memory>
+
 namespace syncml {
 
 /// The scanner of OMA DS e-mail and folder documents: text XML only, no token tables and no
@@ -21,6 +23,10 @@ public:
     HRESULT SetPublicIdText(const CByteStream&) override { return 0; }
     /// Never switches to WBXML.
     HRESULT CheckRoot(std::uint8_t) override { return 1; }
+
+    /// The first e-mail or folder element of the scanned and paired tags that reads whole, in
+    /// document order; null when none does.
+    std::unique_ptr<CXMLObject> FindObject();
 };
 
 } // namespace syncml
