@@ -364,12 +364,6 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
     return result;
 }
 
-std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent*, std::int16_t, std::int16_t,
-                                     const QString&)
-{
-    return HasSyncSessions() ? E_NOTIMPL : E_FAIL;
-}
-
 std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent*, std::int16_t,
                                       std::int16_t, const QString&)
 {

@@ -14,9 +14,14 @@
 #include <cstdint>
 #include <memory>
 
+namespace syncml {
+class CSMLItemObject;
+}
+
 namespace syncmodel {
 class CEntry;
 class CSynchSetup;
+class CvStream;
 } // namespace syncmodel
 
 namespace duzezudaruzi {
@@ -79,6 +84,16 @@ private:
     /// The first sync session whose store type can serve the data type; null without one.
     CSMLSyncSession* FindSyncSession(std::int16_t dataType) const;
     bool HasSyncSessions() const;
+    std::int32_t TakeKnownIdentifiers(platform::IComponent* stream, std::int16_t dataType);
+    bool IsRepeatedRead(std::int16_t selector, std::int16_t dataType);
+    bool WaitForPhonePackage(std::int16_t dataType);
+    void WritePhoneRecords(syncmodel::CvStream& out, std::int16_t dataType,
+                           std::int16_t selector);
+    void WriteDeletedRecords(syncmodel::CvStream& out, std::int16_t dataType);
+    void WritePhoneFolders(syncmodel::CvStream& out);
+    std::unique_ptr<syncmodel::CEntry> RecordOfItem(const syncml::CSMLItemObject& item,
+                                                    std::int16_t dataType, std::int16_t selector);
+    bool IsAborted();
     void AdjustSetup(syncmodel::CSynchSetup& setup);
     void LogSetupSnapshot();
 

@@ -1,0 +1,467 @@
+// Reading the phone's side of one data type: the identifiers that the synchronizer knows come
+// in first, then the records that the phone sent are written into the synchronizer's stream,
+// once the server engine has the phone's package.
+
+#include "synchapp2.h"
+
+#include "applicationkeys.h"
+#include "contactnormaliser.h"
+#include "recordconversions.h"
+
+#include "sync/duzezudaruzi/control/transportdriver.h"
+#include "sync/duzezudaruzi/server/controller/controller.h"
+
+#include "syncml/objects/itemobject.h"
+#include "syncml/objects/metaobject.h"
+#include "syncml/omads/omaemailobject.h"
+#include "syncml/omads/omaxmlparser.h"
+
+#include "syncmodel/text/formattext.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/event.h"
+#include "platform/storage/memorystream.h"
+#include "platform/threads/pumpingwait.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <chrono>
+
+namespace duzezudaruzi {
+namespace {
+
+using namespace std::chrono_literals;
+using syncmodel::CEntry;
+using syncmodel::CvProperty;
+using syncmodel::CvStream;
+using syncmodel::E_FAIL;
+using syncmodel::E_NOTIMPL;
+
+constexpr std::int16_t kEndMarkerType = 16;
+constexpr std::int16_t kPhoneTypes = 8;
+constexpr std::int16_t kUntaken = 8;
+constexpr std::int16_t kContacts = 4;
+constexpr std::int16_t kBookmarks = 5;
+constexpr std::int16_t kNotes = 7;
+
+enum ReadSelector : std::int16_t {
+    kReadAll = 0,
+    kReadAdded = 1,
+    kReadReplaced = 2,
+    kReadDeleted = 3,
+    kReadKnown = 4,
+};
+
+constexpr std::uint16_t kPlainTextStore = 0x8;
+constexpr std::uint32_t kFeedsEnabled = 0x10000;
+constexpr std::uint32_t kTidyOnTheWayIn = 0x1000;
+constexpr auto kWaitSlice = 1000ms;
+
+constexpr int kStringReadingPhone = 20110;
+constexpr int kStringRepeatedReadTitle = 4009;
+constexpr int kStringRepeatedReadText = 4032;
+constexpr std::int16_t kErrorLogType = 8;
+
+const QString kReadEvent = u"%COMPANY%.%PRODUCT%.SyncML.ReadSource2.Event"_qs;
+const QString kRoot = u"/"_qs;
+const QString kFeedRoot = u"50000"_qs;
+
+bool isTopParent(const QString& parent)
+{
+    return parent.isEmpty() || parent == kRoot || parent == kFeedRoot;
+}
+
+/// The entry's first property of that name, or null.
+const CvProperty* firstOf(const CEntry& entry, const QString& name)
+{
+    return entry.GetData()->Find(name);
+}
+
+void addProperty(CEntry& entry, const QString& name, const QString& value,
+                 const QString& parameters = {})
+{
+    entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, parameters, value));
+}
+
+/// The folder in the bookmark hierarchy, else in the feed hierarchy; null in neither.
+syncmodel::CSyncMLFolderInfo* bookmarkFolder(CSMLSyncSession& session, const QString& uid,
+                                             syncmodel::CSyncMLFolders** list = nullptr)
+{
+    for (syncmodel::CSyncMLFolders* folders :
+         {static_cast<syncmodel::CSyncMLFolders*>(session.m_pFolders.get()),
+          static_cast<syncmodel::CSyncMLFolders*>(session.m_pRssFolders.get())}) {
+        if (!folders)
+            continue;
+        if (syncmodel::CSyncMLFolderInfo* folder = folders->FindByUID(uid)) {
+            if (list)
+                *list = folders;
+            return folder;
+        }
+    }
+    return nullptr;
+}
+
+/// The parent identifier and path of a record below `parent`.
+void addParent(CEntry& entry, CSMLSyncSession& session, const QString& parent)
+{
+    if (isTopParent(parent)) {
+        addProperty(entry, u"X-VOSSA-PARENT-UID"_qs, QString());
+        addProperty(entry, u"X-VOSSA-PARENTPATH"_qs, u"\\"_qs);
+        return;
+    }
+    addProperty(entry, u"X-VOSSA-PARENT-UID"_qs, parent);
+    syncmodel::CSyncMLFolders* folders = nullptr;
+    if (bookmarkFolder(session, parent, &folders))
+        addProperty(entry, u"X-VOSSA-PARENTPATH"_qs, folders->GetPath(parent));
+}
+
+std::unique_ptr<syncmodel::CSyncMLHierarchyFolders>& hierarchyOf(CSMLSyncSession& session,
+                                                                 const QString& type)
+{
+    return type == u"RSS_FOLDER" ? session.m_pRssFolders : session.m_pFolders;
+}
+
+const CBorrowedObjectArray* itemsOf(const CSMLSyncSession& session, std::int16_t selector)
+{
+    switch (selector) {
+    case kReadAll:
+        return &session.m_IncomingReplaceArray;
+    case kReadAdded:
+        return &session.m_IncomingAddArray;
+    case kReadReplaced:
+        return &session.m_IncomingFieldLevelReplaceArray;
+    case kReadDeleted:
+        return &session.m_IncomingDeleteArray;
+    default:
+        return nullptr;
+    }
+}
+
+syncml::CSMLItemObject* itemAt(const CBorrowedObjectArray& items, int index)
+{
+    return dynamic_cast<syncml::CSMLItemObject*>(items.GetAt(index));
+}
+
+/// The folder items with every parent before the folders inside it. A parent that comes back
+/// to a folder already placed ends the climb, so that folders naming each other still each
+/// appear once.
+std::vector<syncml::CSMLItemObject*> parentsFirst(const CBorrowedObjectArray& folders)
+{
+    QHash<QString, syncml::CSMLItemObject*> byUid;
+    for (int i = 0; i < folders.GetSize(); ++i) {
+        if (syncml::CSMLItemObject* item = itemAt(folders, i))
+            byUid.insert(item->GetSourceLocURI(), item);
+    }
+    std::vector<syncml::CSMLItemObject*> ordered;
+    QSet<syncml::CSMLItemObject*> placed;
+    for (int i = 0; i < folders.GetSize(); ++i) {
+        std::vector<syncml::CSMLItemObject*> chain;
+        QSet<syncml::CSMLItemObject*> climbed;
+        for (syncml::CSMLItemObject* item = itemAt(folders, i);
+             item && !placed.contains(item) && !climbed.contains(item);
+             item = byUid.value(item->GetSourceParentLocURI())) {
+            climbed.insert(item);
+            chain.push_back(item);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            placed.insert(*it);
+            ordered.push_back(*it);
+        }
+    }
+    return ordered;
+}
+
+/// The item's data as an OMA DS document's first element, or null.
+std::unique_ptr<syncmodel::CXMLObject> omaObjectOf(const syncml::CSMLItemObject& item)
+{
+    syncmodel::CStreamHandler stream(item.GetData());
+    syncml::COMAXMLParser parser(&stream);
+    parser.ParseStream(false, false, true);
+    parser.GetTokens().PairTags({}, false);
+    return parser.FindObject();
+}
+
+/// One vObject record from the item's data, or null.
+std::unique_ptr<CEntry> entryOfData(const syncmodel::CByteStream& data, std::int16_t dataType,
+                                    std::uint32_t options)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data.GetData()), data.GetLength());
+    auto stream = platform::createMemoryStream(bytes);
+    CvStream reader(stream.get());
+    reader.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
+    if (dataType != kBookmarks || (options & kTidyOnTheWayIn))
+        reader.SetOption(syncmodel::VSF_UNESCAPE, true);
+    int result = 0;
+    return reader.ReadEntry(dataType, &result);
+}
+
+void writeVersionLine(CvStream& out, std::int16_t dataType)
+{
+    syncmodel::CvWriteRequest line;
+    line.prefix = dataType == kContacts ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
+    out.WriteValue(line);
+}
+
+} // namespace
+
+bool CSynchApp2::IsAborted()
+{
+    if (m_pSyncSession && m_pSyncSession->m_bStopped)
+        return true;
+    return m_pProgress && m_pProgress->IsAttached() && m_pProgress->Aborted();
+}
+
+std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent* stream,
+                                     std::int16_t dataType, std::int16_t entryState,
+                                     const QString&)
+{
+    if (!HasSyncSessions())
+        return E_FAIL;
+    const auto selector = std::int16_t(entryState & 0xFF);
+    if (dataType == kEndMarkerType && selector == kReadKnown) {
+        m_pEngineSession->m_bUIDsReady = 1;
+        return 0;
+    }
+    if (dataType == kEndMarkerType && selector == kReadAll) {
+        m_pEngineSession->m_bReadDone = 1;
+        return 0;
+    }
+
+    m_pSyncSession = FindSyncSession(dataType);
+    if (!m_pSyncSession)
+        return E_FAIL;
+    struct ForgetSession
+    {
+        CSMLSyncSession*& session;
+        ~ForgetSession() { session = nullptr; }
+    } forget{m_pSyncSession};
+
+    if (selector == kReadKnown)
+        return TakeKnownIdentifiers(stream, dataType);
+    if (dataType >= kPhoneTypes || IsAborted())
+        return 1;
+    if (IsRepeatedRead(selector, dataType))
+        return E_FAIL;
+    // Calendar entries and e-mail need their own conversions, which this side does not have.
+    if (dataType != kContacts && dataType != kBookmarks && dataType != kNotes)
+        return E_NOTIMPL;
+    if (!WaitForPhonePackage(dataType) || selector > kReadKnown)
+        return 0;
+
+    CvStream out(stream);
+    // The stream may come holding what the synchronizer knows: the phone's records replace it.
+    out.Rewind();
+    out.Truncate();
+    WritePhoneRecords(out, dataType, selector);
+    return 0;
+}
+
+std::int32_t CSynchApp2::TakeKnownIdentifiers(platform::IComponent* stream, std::int16_t dataType)
+{
+    if (!m_pSyncSession->m_pKnownIDs)
+        m_pSyncSession->m_pKnownIDs = std::make_unique<CIdentifierList>();
+    CvStream reader(stream);
+    for (;;) {
+        int result = 0;
+        std::unique_ptr<CEntry> entry = reader.ReadEntry(dataType, &result);
+        if (!entry)
+            break;
+        const QString uid = entry->GetUid() ? entry->GetUid()->GetValue() : QString();
+        m_pSyncSession->m_pKnownIDs->Add(uid);
+        if (dataType != kBookmarks)
+            continue;
+        const CvProperty* type = firstOf(*entry, u"X-VOSSA-TYPE"_qs);
+        const CvProperty* title = firstOf(*entry, u"TITLE"_qs);
+        if (!type || !title || (type->GetValue() != u"FOLDER" && type->GetValue() != u"RSS_FOLDER"))
+            continue;
+        const CvProperty* parent = firstOf(*entry, u"X-VOSSA-PARENT-UID"_qs);
+        auto folder = std::make_unique<syncmodel::CSyncMLFolderInfo>();
+        folder->FolderName = title->GetValue();
+        folder->FolderUID = uid;
+        folder->FolderType = type->GetValue();
+        folder->ParentUID = parent && !parent->GetValue().isEmpty() ? parent->GetValue() : kRoot;
+        auto& hierarchy = hierarchyOf(*m_pSyncSession, type->GetValue());
+        if (!hierarchy)
+            hierarchy = std::make_unique<syncmodel::CSyncMLHierarchyFolders>();
+        hierarchy->CreateList();
+        hierarchy->Folders->Add(std::move(folder));
+    }
+    return 0;
+}
+
+bool CSynchApp2::IsRepeatedRead(std::int16_t selector, std::int16_t dataType)
+{
+    if (m_nReadKindDone < selector || m_nReadTypeDone < dataType) {
+        m_nReadKindDone = selector;
+        m_nReadTypeDone = dataType;
+        return false;
+    }
+    // The synchronizer asks again for what it read: nothing of this run can be trusted.
+    if (m_pController && m_pController->GetHelper()) {
+        m_pController->GetHelper()->HelperReportIds(
+            m_pProgress ? m_pProgress->IsAttached() : nullptr, kStringRepeatedReadTitle,
+            kStringRepeatedReadText, kErrorLogType, true, 0, E_FAIL);
+    }
+    m_pSyncSession->m_bStopped = 1;
+    m_pEngineSession->m_SynchSetup.GetResynchFlags()->SetNewShadow(0xFFFF);
+    return true;
+}
+
+bool CSynchApp2::WaitForPhonePackage(std::int16_t dataType)
+{
+    std::unique_ptr<platform::NamedEvent> ready =
+        CDuzezUdaruziApp::instance().environment().OpenNamedEvent(kReadEvent);
+    if (!ready)
+        return false;
+    if (m_pProgress && m_pProgress->IsAttached()) {
+        const QString phone = GetSupportedAppDescription(0, dataType, &m_pEngineSession->m_SynchSetup,
+                                                         m_pProgress.get(), m_pTransport);
+        m_pProgress->SetSynchText(syncmodel::FormatText(
+            CDuzezUdaruziApp::instance().string(kStringReadingPhone), {phone}));
+    }
+    while (!platform::waitPumping(*ready, kWaitSlice)) {
+        if (IsAborted())
+            return false;
+    }
+    return true;
+}
+
+void CSynchApp2::WritePhoneRecords(CvStream& out, std::int16_t dataType, std::int16_t selector)
+{
+    const CBorrowedObjectArray* items = itemsOf(*m_pSyncSession, selector);
+    if (!items)
+        return;
+    if (m_pProgress && m_pProgress->IsAttached()) {
+        m_pProgress->SetValue(0);
+        m_pProgress->SetRange(0, std::int16_t(std::min(items->GetSize(), 0x7FFF)));
+    }
+    const std::int32_t container = syncmodel::GetContainerKind(dataType);
+    out.WriteBegin(container);
+    writeVersionLine(out, dataType);
+    if (selector == kReadAll && dataType == kBookmarks)
+        WritePhoneFolders(out);
+
+    if (selector == kReadDeleted) {
+        WriteDeletedRecords(out, dataType);
+    } else {
+        for (int i = 0; i < items->GetSize(); ++i) {
+            if (m_pProgress && m_pProgress->IsAttached())
+                m_pProgress->SetValue(std::int16_t(std::min(i + 1, 0x7FFF)));
+            syncml::CSMLItemObject* item = itemAt(*items, i);
+            if (!item || (item->GetDataTypeTag() != kUntaken && item->GetDataTypeTag() != dataType))
+                continue;
+            if (std::unique_ptr<CEntry> entry = RecordOfItem(*item, dataType, selector)) {
+                out.WriteEntry(*entry, false);
+                item->SetDataTypeTag(dataType);
+            }
+        }
+    }
+    out.WriteEnd(container);
+}
+
+std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& item,
+                                                 std::int16_t dataType, std::int16_t selector)
+{
+    const QString uid = item.GetSourceLocURI();
+    const std::int32_t kind = syncmodel::DataTypeToObjectCode(dataType);
+    const bool hierarchical = m_pSyncSession->m_pClientDataStore
+                              && m_pSyncSession->m_pClientDataStore->Hierarchical;
+
+    if (item.GetData().IsEmpty()) {
+        if (dataType != kBookmarks || !hierarchical)
+            return {};
+        auto entry = std::make_unique<CEntry>(dataType, kind);
+        entry->GetUid()->SetValue(uid);
+        addParent(*entry, *m_pSyncSession, item.GetSourceParentLocURI());
+        return entry;
+    }
+    if (dataType == kNotes && m_pSyncSession->m_wDataType == kPlainTextStore)
+        return PlainTextToNote(&item.GetData(), &uid, *this, dataType);
+
+    std::unique_ptr<CEntry> entry = entryOfData(item.GetData(), dataType, GetClientOptions());
+    if (!entry)
+        return {};
+    RemoveUtf8Charset(entry.get());
+    const CvProperty* own = entry->GetUid();
+    if (own && !own->GetValue().isEmpty() && own->GetValue() != uid)
+        addProperty(*entry, u"X-VOSSA-ORIGUID"_qs, own->GetValue(), own->GetParameters());
+    entry->GetUid()->SetValue(uid);
+
+    const bool known = m_pSyncSession->m_pKnownIDs && m_pSyncSession->m_pKnownIDs->Contains(uid);
+    if ((selector == kReadAdded && known) || (selector == kReadReplaced && !known))
+        return {};
+    if (entry->GetType() != kind)
+        return {};
+    switch (dataType) {
+    case kContacts:
+        return NormaliseContactFromPhone(entry.get(), *this);
+    case kBookmarks:
+        return NormaliseBookmarkFromPhone(entry.get(), item.GetSourceParentLocURI(), *this);
+    case kNotes:
+        return NormaliseNoteFromPhone(entry.get(), *this);
+    default:
+        return {};
+    }
+}
+
+void CSynchApp2::WriteDeletedRecords(CvStream& out, std::int16_t dataType)
+{
+    const CBorrowedObjectArray& items = m_pSyncSession->m_IncomingDeleteArray;
+    for (int i = 0; i < items.GetSize(); ++i) {
+        const syncml::CSMLItemObject* item = itemAt(items, i);
+        if (!item)
+            continue;
+        const QString uid =
+            item->GetSourceLocURI().isEmpty() ? item->GetTargetLocURI() : item->GetSourceLocURI();
+        // Only what the synchronizer knows can be reported gone.
+        if (uid.isEmpty() || !m_pSyncSession->m_pKnownIDs
+            || !m_pSyncSession->m_pKnownIDs->Contains(uid))
+            continue;
+        CEntry entry(dataType, syncmodel::DataTypeToObjectCode(dataType));
+        entry.GetUid()->SetValue(uid);
+        out.WriteEntry(entry, false);
+    }
+}
+
+void CSynchApp2::WritePhoneFolders(CvStream& out)
+{
+    const std::uint32_t options =
+        m_pEngineSession ? m_pEngineSession->m_SynchSetup.GetBookmarkOptions() : 0;
+    for (syncml::CSMLItemObject* item : parentsFirst(m_pSyncSession->m_IncomingHierarchyArray)) {
+        const QString uid = item->GetSourceLocURI();
+        if (uid == kFeedRoot || item->GetData().IsEmpty())
+            continue;
+        const std::unique_ptr<syncmodel::CXMLObject> object = omaObjectOf(*item);
+        const auto* folder = dynamic_cast<const syncml::COMAFolderObject*>(object.get());
+        if (!folder)
+            continue;
+        CEntry entry(kBookmarks, syncmodel::kVBookmark);
+        entry.GetUid()->SetValue(uid);
+        const syncmodel::CSyncMLFolderInfo* known = bookmarkFolder(*m_pSyncSession, uid);
+        const QString type = known ? known->FolderType : u"FOLDER"_qs;
+        addProperty(entry, u"X-VOSSA-TYPE"_qs, type);
+
+        const QString parent = item->GetSourceParentLocURI();
+        if (!parent.isEmpty() && parent != kRoot) {
+            addProperty(entry, u"X-VOSSA-PARENT-UID"_qs, parent);
+            syncmodel::CSyncMLFolders* folders = nullptr;
+            if (bookmarkFolder(*m_pSyncSession, parent, &folders))
+                addProperty(entry, u"X-VOSSA-PARENTPATH"_qs, folders->GetPath(parent));
+            else if (parent == kFeedRoot)
+                addProperty(entry, u"X-VOSSA-PARENTPATH"_qs, u"\\"_qs);
+        } else {
+            addProperty(entry, u"X-VOSSA-PARENTPATH"_qs, u"\\"_qs);
+        }
+        addProperty(entry, u"TITLE"_qs, QString(folder->GetFolderName()).remove(u'\\'));
+
+        item->SetDataTypeTag(kBookmarks);
+        if (type != u"RSS_FOLDER" || (options & kFeedsEnabled))
+            out.WriteEntry(entry, false);
+    }
+}
+
+} // namespace duzezudaruzi
