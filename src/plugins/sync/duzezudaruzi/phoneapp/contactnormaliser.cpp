@@ -87,8 +87,7 @@ std::unique_ptr<CvProperty> decodedNote(const CvProperty& note)
     syncmodel::RemoveParam(parameters, u"BASE64"_qs);
     return std::make_unique<CvProperty>(
         note.GetName(), parameters,
-        QString::fromUtf8(reinterpret_cast<const char*>(decoded->GetData()),
-                          decoded->GetLength()));
+        QString::fromUtf8(reinterpret_cast<const char*>(decoded->GetData()), decoded->GetLength()));
 }
 
 bool isBase64(const CvProperty& property)
@@ -111,9 +110,8 @@ std::unique_ptr<CvProperty> copyFromPhone(const CvProperty& property)
 
 void adjustLineBreaks(CvProperty& property)
 {
-    static const QStringList kTextProperties{u"N"_qs,    u"FN"_qs,   u"ADR"_qs, u"LABEL"_qs,
-                                             u"TITLE"_qs, u"NOTE"_qs, u"ORG"_qs,
-                                             u"X-NICKNAME"_qs};
+    static const QStringList kTextProperties{u"N"_qs,     u"FN"_qs,   u"ADR"_qs, u"LABEL"_qs,
+                                             u"TITLE"_qs, u"NOTE"_qs, u"ORG"_qs, u"X-NICKNAME"_qs};
     if (!kTextProperties.contains(property.GetName()))
         return;
     QString value = property.GetValue();

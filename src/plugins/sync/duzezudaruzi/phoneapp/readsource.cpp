@@ -216,8 +216,7 @@ bool CSynchApp2::IsAborted()
 }
 
 std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent* stream,
-                                     std::int16_t dataType, std::int16_t entryState,
-                                     const QString&)
+                                     std::int16_t dataType, std::int16_t entryState, const QString&)
 {
     if (!HasSyncSessions())
         return E_FAIL;
@@ -318,8 +317,8 @@ bool CSynchApp2::WaitForPhonePackage(std::int16_t dataType)
     if (!ready)
         return false;
     if (m_pProgress && m_pProgress->IsAttached()) {
-        const QString phone = GetSupportedAppDescription(0, dataType, &m_pEngineSession->m_SynchSetup,
-                                                         m_pProgress.get(), m_pTransport);
+        const QString phone = GetSupportedAppDescription(
+            0, dataType, &m_pEngineSession->m_SynchSetup, m_pProgress.get(), m_pTransport);
         m_pProgress->SetSynchText(syncmodel::FormatText(
             CDuzezUdaruziApp::instance().string(kStringReadingPhone), {phone}));
     }
@@ -368,8 +367,8 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
 {
     const QString uid = item.GetSourceLocURI();
     const std::int32_t kind = syncmodel::DataTypeToObjectCode(dataType);
-    const bool hierarchical = m_pSyncSession->m_pClientDataStore
-                              && m_pSyncSession->m_pClientDataStore->Hierarchical;
+    const bool hierarchical =
+        m_pSyncSession->m_pClientDataStore && m_pSyncSession->m_pClientDataStore->Hierarchical;
 
     if (item.GetData().IsEmpty()) {
         if (dataType != kBookmarks || !hierarchical)

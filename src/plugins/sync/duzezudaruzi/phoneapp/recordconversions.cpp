@@ -53,8 +53,8 @@ std::unique_ptr<CEntry> emptyCopy(const CEntry& record)
             own->SetParameters(uid->GetParameters());
             own->SetValue(uid->GetValue());
         } else {
-            entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, uid->GetParameters(),
-                                                        uid->GetValue()));
+            entry->SetUid(
+                std::make_unique<CvProperty>(u"UID"_qs, uid->GetParameters(), uid->GetValue()));
         }
     }
     return entry;
@@ -93,8 +93,8 @@ std::uint16_t storeTypeOf(const CSynchApp2& application)
 syncmodel::CSyncMLFolderInfo* findFolder(CSMLSyncSession& session, const QString& uid,
                                          syncmodel::CSyncMLFolders** list)
 {
-    for (syncmodel::CSyncMLFolders* folders : {session.m_pFolders.get(),
-                                               session.m_pRssFolders.get()}) {
+    for (syncmodel::CSyncMLFolders* folders :
+         {session.m_pFolders.get(), session.m_pRssFolders.get()}) {
         if (!folders)
             continue;
         if (syncmodel::CSyncMLFolderInfo* folder = folders->FindByUID(uid)) {
@@ -118,9 +118,9 @@ std::unique_ptr<CEntry> NormaliseNoteToPhone(const CEntry* record, const CSynchA
         return {};
     const auto options = std::uint16_t(application.GetClientOptions());
     const bool vNoteStore = storeTypeOf(application) == kVNoteStore;
-    auto entry = vNoteStore ? renamedCopy(*record, {{u"SUBJECT", u"SUMMARY"},
-                                                    {u"DATE", u"LAST-MODIFIED"}})
-                            : renamedCopy(*record, {{u"DATE", u"LAST-MODIFIED"}});
+    auto entry = vNoteStore
+                     ? renamedCopy(*record, {{u"SUBJECT", u"SUMMARY"}, {u"DATE", u"LAST-MODIFIED"}})
+                     : renamedCopy(*record, {{u"DATE", u"LAST-MODIFIED"}});
     if (!(options & kTidyOnTheWayIn))
         syncmodel::TidyPropertyList(*entry->GetData());
     if (entry->GetData()->GetCount() == 0)
@@ -166,8 +166,8 @@ void NoteToPlainText(syncmodel::CByteStream& out, const CEntry* record,
         syncmodel::WideToCodePageLimited(kUtf8, text, bytes, limit, true);
     else
         syncmodel::WideToCodePage(kUtf8, text, bytes, true);
-    out.Set(bytes.constData(), int(limit > 0 ? std::min<qsizetype>(bytes.size(), limit)
-                                             : bytes.size()));
+    out.Set(bytes.constData(),
+            int(limit > 0 ? std::min<qsizetype>(bytes.size(), limit) : bytes.size()));
 }
 
 std::unique_ptr<CEntry> PlainTextToNote(const syncmodel::CByteStream* bytes, const QString* uid,
@@ -181,17 +181,17 @@ std::unique_ptr<CEntry> PlainTextToNote(const syncmodel::CByteStream* bytes, con
         return entry;
 
     QString text;
-    syncmodel::CodePageToWide(kUtf8, QByteArrayView(reinterpret_cast<const char*>(bytes->GetData()),
-                                                    bytes->GetLength()),
-                              text, false);
+    syncmodel::CodePageToWide(
+        kUtf8, QByteArrayView(reinterpret_cast<const char*>(bytes->GetData()), bytes->GetLength()),
+        text, false);
     // The writer's paragraph and line separators are line breaks again.
     text.replace(QChar(0x2029), kCrLf);
     text.replace(QChar(0x2028), kCrLf);
     if (!text.contains(kCrLf) && text.contains(u'\n'))
         text.replace(u"\n"_qs, kCrLf);
     const syncmodel::CvLineSplit split(&text);
-    entry->GetData()->AddProperty(std::make_unique<CvProperty>(u"SUBJECT"_qs, QString(),
-                                                               split.GetHead()));
+    entry->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"SUBJECT"_qs, QString(), split.GetHead()));
     if (!split.GetTail().isEmpty()) {
         entry->GetData()->AddProperty(
             std::make_unique<CvProperty>(u"BODY"_qs, QString(), split.GetTail()));

@@ -87,8 +87,7 @@ private:
     std::int32_t TakeKnownIdentifiers(platform::IComponent* stream, std::int16_t dataType);
     bool IsRepeatedRead(std::int16_t selector, std::int16_t dataType);
     bool WaitForPhonePackage(std::int16_t dataType);
-    void WritePhoneRecords(syncmodel::CvStream& out, std::int16_t dataType,
-                           std::int16_t selector);
+    void WritePhoneRecords(syncmodel::CvStream& out, std::int16_t dataType, std::int16_t selector);
     void WriteDeletedRecords(syncmodel::CvStream& out, std::int16_t dataType);
     void WritePhoneFolders(syncmodel::CvStream& out);
     std::unique_ptr<syncmodel::CEntry> RecordOfItem(const syncml::CSMLItemObject& item,
