@@ -1,0 +1,126 @@
+// Contacts from the phone as the PC side gets them, under the settings and the transport's
+// options that steer the conversion.
+
+#include "synccontrol/task/fakeconnection.h"
+
+#include "sync/duzezudaruzi/control/transportdriver.h"
+#include "sync/duzezudaruzi/phoneapp/contactnormaliser.h"
+#include "sync/duzezudaruzi/phoneapp/synchapp2.h"
+#include "sync/duzezudaruzi/server/session/enginesession.h"
+
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <gtest/gtest.h>
+
+using namespace duzezudaruzi;
+using synccontroltest::FakeConnection;
+using syncmodel::CEntry;
+using syncmodel::CvProperty;
+
+namespace {
+
+constexpr std::uint32_t kAdjustLineBreaks = 0x10;
+constexpr std::uint32_t kBareSyncMLReference = 0x40000000;
+
+struct Line
+{
+    QString name;
+    QString parameters;
+    QString value;
+};
+
+class ContactsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_transport.AttachDispatch(m_connection.get());
+        m_application->BindEngineSession(&m_session, 1, &m_transport);
+    }
+
+    void TearDown() override { m_transport.DetachDispatch(); }
+
+    static std::unique_ptr<CEntry> contact(std::initializer_list<Line> lines)
+    {
+        auto entry = std::make_unique<CEntry>(4, syncmodel::kVCard);
+        entry->GetUid()->SetValue(u"12"_qs);
+        for (const Line& line : lines) {
+            entry->GetData()->AddProperty(
+                std::make_unique<CvProperty>(line.name, line.parameters, line.value));
+        }
+        return entry;
+    }
+
+    static QStringList linesOf(const CEntry& entry)
+    {
+        QStringList lines;
+        for (int i = 0; i < entry.GetData()->GetCount(); ++i) {
+            const CvProperty& p = *entry.GetData()->GetAt(i);
+            lines << p.GetName()
+                         + (p.GetParameters().isEmpty() ? u""_qs : u";"_qs + p.GetParameters())
+                         + u':' + p.GetValue();
+        }
+        return lines;
+    }
+
+    QStringList fromPhone(std::initializer_list<Line> lines)
+    {
+        const auto entry = contact(lines);
+        const auto normalised = NormaliseContactFromPhone(entry.get(), *m_application.get());
+        EXPECT_TRUE(normalised);
+        return normalised ? linesOf(*normalised) : QStringList();
+    }
+
+    platform::ComponentPtr<FakeConnection> m_connection{new FakeConnection};
+    CSynchTransportDriver m_transport;
+    CSMLEngineSession m_session;
+    platform::ComponentPtr<CSynchApp2> m_application{new CSynchApp2};
+};
+
+TEST_F(ContactsTest, RevisionsGoAndNotesAreDecoded)
+{
+    const auto only = contact({{u"REV"_qs, {}, u"20261229T100000Z"_qs}});
+    const auto normalised = NormaliseContactFromPhone(only.get(), *m_application.get());
+    ASSERT_TRUE(normalised);
+    EXPECT_EQ(normalised->GetData()->GetCount(), 0);
+    EXPECT_EQ(normalised->GetUid()->GetValue(), u"12"_qs);
+
+    EXPECT_EQ(fromPhone({{u"NOTE"_qs, u"ENCODING=BASE64;CHARSET=UTF-8"_qs, u"R3LDvMOfZQ=="_qs},
+                         {u"X-CLASS"_qs, {}, u"private"_qs}}),
+              (QStringList{u"NOTE;CHARSET=UTF-8:Grüße"_qs, u"X-CLASS:PRIVATE"_qs}));
+    // A note that does not decode passes as it came.
+    EXPECT_EQ(fromPhone({{u"NOTE"_qs, u"BASE64"_qs, u"!!"_qs}}),
+              (QStringList{u"NOTE;BASE64:!!"_qs}));
+}
+
+TEST_F(ContactsTest, TransferParametersAndReferencesAreLeftOut)
+{
+    EXPECT_EQ(fromPhone({{u"TEL"_qs, u"CELL;VOICE"_qs, u"111"_qs},
+                         {u"TEL"_qs, u"FAX;VOICE"_qs, u"222"_qs},
+                         {u"EMAIL"_qs, u"INTERNET"_qs, u"a@example.org"_qs},
+                         {u"TEL"_qs, u"HOME;X-SYNCMLREF=3"_qs, u"333"_qs}}),
+              (QStringList{u"TEL;CELL:111"_qs, u"TEL;FAX;VOICE:222"_qs, u"EMAIL:a@example.org"_qs,
+                           u"TEL;HOME;3:333"_qs}));
+    m_connection->clientOptions = kBareSyncMLReference;
+    EXPECT_EQ(fromPhone({{u"TEL"_qs, u"HOME;X-SYNCMLREF3"_qs, u"333"_qs}}),
+              (QStringList{u"TEL;HOME;3:333"_qs}));
+}
+
+TEST_F(ContactsTest, ALabelBecomesTheStreetOfAnAddressWhenThePhoneHasOnlyLabels)
+{
+    const Line label{u"LABEL"_qs, u"HOME;ENCODING=QUOTED-PRINTABLE"_qs, u"Main St 1\nTown"_qs};
+    // Without the transport's option line breaks and labels pass as they are.
+    EXPECT_EQ(fromPhone({label}), (QStringList{u"LABEL;HOME;QUOTED-PRINTABLE:Main St 1\nTown"_qs}));
+
+    m_connection->clientOptions = kAdjustLineBreaks;
+    EXPECT_EQ(fromPhone({label}),
+              (QStringList{u"LABEL;HOME;QUOTED-PRINTABLE:Main St 1\r\nTown"_qs}));
+
+    m_session.m_SyncMLSetup.GetSetup().GetAccessor()->SetVCardProperties(0x20 | 0x2);
+    EXPECT_EQ(fromPhone({label}),
+              (QStringList{u"ADR;QUOTED-PRINTABLE:;;Main St 1\r\nTown;;;;"_qs}));
+}
+
+} // namespace

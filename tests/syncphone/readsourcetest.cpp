@@ -1,0 +1,169 @@
+// The phone's records as the synchronizer reads them: what the phone added, replaced and deleted,
+// measured against the identifiers that the synchronizer knows, and the phone's folders.
+
+#include "synccontrol/task/fakeconnection.h"
+
+#include "sync/duzezudaruzi/control/transportdriver.h"
+#include "sync/duzezudaruzi/phoneapp/synchapp2.h"
+#include "sync/duzezudaruzi/server/session/enginesession.h"
+
+#include "syncml/objects/itemobject.h"
+
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/event.h"
+#include "platform/storage/memorystream.h"
+
+#include <gtest/gtest.h>
+
+using namespace duzezudaruzi;
+using synccontroltest::FakeConnection;
+using syncmodel::CEntry;
+
+namespace {
+
+constexpr std::int16_t kContacts = 4;
+constexpr std::int16_t kBookmarks = 5;
+
+class ReadSourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto contacts = std::make_unique<CSMLSyncSession>();
+        contacts->m_wDataType = 0x2;
+        m_contacts = contacts.get();
+        m_session.AddSyncSession(std::move(contacts));
+        auto bookmarks = std::make_unique<CSMLSyncSession>();
+        bookmarks->m_wDataType = 0x20;
+        m_bookmarks = bookmarks.get();
+        m_session.AddSyncSession(std::move(bookmarks));
+        m_application->BindEngineSession(&m_session, 1, nullptr);
+        m_application->Init2(nullptr, nullptr, nullptr);
+    }
+
+    syncml::CSMLItemObject* item(CBorrowedObjectArray& list, const QString& uid,
+                                 const QByteArray& data, const QString& parent = {})
+    {
+        auto object = std::make_unique<syncml::CSMLItemObject>();
+        object->SetSourceLocURI(uid);
+        object->SetSourceParentLocURI(parent);
+        object->SetData(syncmodel::CByteStream(data.constData(), int(data.size())));
+        object->SetDataTypeTag(8);
+        list.Add(object.get());
+        m_items.push_back(std::move(object));
+        return m_items.back().get();
+    }
+
+    /// The records that a read gives, one "UID|property…" line a record.
+    QStringList read(std::int16_t dataType, std::int16_t selector, std::int32_t* result = nullptr)
+    {
+        auto stream = platform::createMemoryStream("BEGIN:VCARD\r\nUID:shadow\r\nEND:VCARD\r\n");
+        const std::int32_t answer =
+            m_application->ReadSource2(nullptr, stream.get(), dataType, selector, {});
+        if (result)
+            *result = answer;
+        syncmodel::CvStream reader(stream.get());
+        reader.Rewind();
+        QStringList records;
+        for (;;) {
+            int status = 0;
+            std::unique_ptr<CEntry> entry = reader.ReadEntry(dataType, &status);
+            if (!entry)
+                break;
+            QStringList line{entry->GetUid()->GetValue()};
+            for (int i = 0; i < entry->GetData()->GetCount(); ++i) {
+                const auto* p = entry->GetData()->GetAt(i);
+                line << p->GetName() + u':' + p->GetValue();
+            }
+            records << line.join(u'|');
+        }
+        return records;
+    }
+
+    /// The identifiers as the synchronizer hands them over: records in their container.
+    void know(std::int16_t dataType, const QByteArray& records)
+    {
+        auto stream = platform::createMemoryStream();
+        syncmodel::CvStream writer(stream.get());
+        const std::int32_t container = syncmodel::GetContainerKind(dataType);
+        writer.WriteBegin(container);
+        syncmodel::CvWriteRequest body;
+        body.prefix = QString::fromUtf8(records);
+        writer.WriteValue(body);
+        writer.WriteEnd(container);
+        writer.Rewind();
+        EXPECT_EQ(m_application->ReadSource2(nullptr, stream.get(), dataType, 4, {}), 0);
+    }
+
+    platform::NamedEvent m_ready{u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs};
+    CSMLEngineSession m_session;
+    CSMLSyncSession* m_contacts = nullptr;
+    CSMLSyncSession* m_bookmarks = nullptr;
+    std::vector<std::unique_ptr<syncml::CSMLItemObject>> m_items;
+    platform::ComponentPtr<CSynchApp2> m_application{new CSynchApp2};
+};
+
+TEST_F(ReadSourceTest, AddsReplacesAndDeletesAgainstTheKnownIdentifiers)
+{
+    m_ready.set();
+    know(kContacts, "BEGIN:VCARD\r\nUID:10\r\nN:Known;Kim\r\nEND:VCARD\r\n"
+                    "BEGIN:VCARD\r\nUID:11\r\nN:Gone;Gil\r\nEND:VCARD\r\n");
+    item(m_contacts->m_IncomingAddArray, u"20"_qs,
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nUID:phone-20\r\nN:New;Nia\r\nTEL;CELL;VOICE:111\r\n"
+         "REV:20261229T100000Z\r\nEND:VCARD\r\n");
+    item(m_contacts->m_IncomingAddArray, u"10"_qs, "BEGIN:VCARD\r\nN:Known;Kim\r\nEND:VCARD\r\n");
+    item(m_contacts->m_IncomingFieldLevelReplaceArray, u"10"_qs,
+         "BEGIN:VCARD\r\nN:Known;Kim\r\nTEL:222\r\nEND:VCARD\r\n");
+    item(m_contacts->m_IncomingDeleteArray, u"11"_qs, {});
+    item(m_contacts->m_IncomingDeleteArray, u"99"_qs, {});
+
+    // What the stream held before is not read back as the phone's.
+    EXPECT_EQ(read(kContacts, 1),
+              (QStringList{u"20|N:New;Nia|TEL:111|X-VOSSA-ORIGUID:phone-20"_qs}));
+    EXPECT_EQ(read(kContacts, 2), (QStringList{u"10|N:Known;Kim|TEL:222"_qs}));
+    EXPECT_EQ(read(kContacts, 3), (QStringList{u"11"_qs}));
+
+    std::int32_t again = 0;
+    read(kContacts, 3, &again);
+    EXPECT_EQ(again, std::int32_t(0x80004005u));
+    EXPECT_TRUE(m_contacts->m_bStopped);
+}
+
+TEST_F(ReadSourceTest, WithoutThePhonesPackageNothingIsRead)
+{
+    std::int32_t result = -1;
+    m_contacts->m_bStopped = 1;
+    EXPECT_TRUE(read(kContacts, 1, &result).isEmpty());
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(m_application->ReadSource2(nullptr, nullptr, 0, 1, {}), std::int32_t(0x80004005u));
+}
+
+TEST_F(ReadSourceTest, ThePhonesFoldersComeParentsFirstEvenInACycle)
+{
+    m_ready.set();
+    know(kBookmarks, "BEGIN:VBKM\r\nUID:pc-1\r\nX-VOSSA-TYPE:FOLDER\r\nTITLE:Work\r\nEND:VBKM\r\n");
+    const QByteArray folder = "<Folder><name>%1</name></Folder>";
+    item(m_bookmarks->m_IncomingHierarchyArray, u"c"_qs, QByteArray(folder).replace("%1", "C"),
+         u"b"_qs);
+    item(m_bookmarks->m_IncomingHierarchyArray, u"b"_qs, QByteArray(folder).replace("%1", "B"),
+         u"a"_qs);
+    item(m_bookmarks->m_IncomingHierarchyArray, u"a"_qs, QByteArray(folder).replace("%1", "A\\1"),
+         u"50000"_qs);
+    item(m_bookmarks->m_IncomingHierarchyArray, u"p"_qs, QByteArray(folder).replace("%1", "P"),
+         u"q"_qs);
+    item(m_bookmarks->m_IncomingHierarchyArray, u"q"_qs, QByteArray(folder).replace("%1", "Q"),
+         u"p"_qs);
+
+    QStringList uids;
+    for (const QString& record : read(kBookmarks, 0))
+        uids << record.section(u'|', 0, 0);
+    EXPECT_EQ(uids, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"q"_qs, u"p"_qs}));
+    ASSERT_NE(m_bookmarks->m_pFolders, nullptr);
+    EXPECT_EQ(m_bookmarks->m_pFolders->GetPath(u"pc-1"_qs), u"\\Work"_qs);
+}
+
+} // namespace
