@@ -427,6 +427,42 @@ TEST_F(Packages, TheModeThatTheServersAlertAsksForIsObeyed)
     }
 }
 
+/// The text of the first element of that name in a message.
+QByteArray firstText(const QByteArray& message, const QByteArray& name)
+{
+    const QByteArray start = '<' + name + '>';
+    const qsizetype at = message.indexOf(start);
+    if (at < 0)
+        return {};
+    const qsizetype from = at + start.size();
+    return message.sliced(from, message.indexOf('<', from) - from);
+}
+
+TEST_F(Packages, AChangeThatTheServerFailedToTakeIsSentAgainInTheNextSession)
+{
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phone;Paula\r\nEND:VCARD\r\n");
+    begin();
+    QByteArray package3;
+    ASSERT_EQ(put(serverAnswer()), SARV_OK);
+    ASSERT_EQ(get(&package3), SARV_OK);
+    const QByteArray add = package3.sliced(package3.indexOf("<Replace>"));
+    const QByteArray failed = "<Status><CmdID>1</CmdID><MsgRef>" + firstText(package3, "MsgID")
+                              + "</MsgRef><CmdRef>" + firstText(add, "CmdID")
+                              + "</CmdRef><Cmd>Replace</Cmd><Data>500</Data></Status>";
+    QByteArray package4 = emptyServerMessage(2, true);
+    package4.insert(package4.indexOf("<SyncBody>") + 10, failed);
+    ASSERT_EQ(put(package4), SARV_OK);
+    ASSERT_EQ(get(), SARV_OK);
+    ASSERT_EQ(put(emptyServerMessage(3, true)), SARV_OK);
+    SARVCloseSA(m_agent);
+    m_agent = nullptr;
+
+    begin();
+    ASSERT_EQ(put(serverAnswer({}, {}, 200)), SARV_OK);
+    ASSERT_EQ(get(&package3), SARV_OK);
+    EXPECT_TRUE(package3.contains("N:Phone;Paula")) << package3.toStdString();
+}
+
 TEST_F(Packages, AGoodAnswerIsTakenAndAnswered)
 {
     begin();

@@ -41,6 +41,7 @@ constexpr int kLoginRequired = 407;
 constexpr int kObjectTooLarge = 413;
 constexpr int kUnsupportedType = 415;
 constexpr int kDeviceFull = 420;
+constexpr int kServerFailures = 500;
 constexpr int kSizeMismatch = 424;
 constexpr int kCommandFailed = 500;
 constexpr int kRefreshRequired = 508;
@@ -325,7 +326,20 @@ Code ClientSession::readStatus(const Element& reply)
     StoreSession& session = *sent->second.store;
     if (sent->second.name == "Alert" && code != kRefreshRequired && code >= 300)
         session.isRefused = true;
+    if (sent->second.change)
+        holdIfFailed(session, *sent->second.change, code);
     return SARV_OK;
+}
+
+void ClientSession::holdIfFailed(StoreSession& session, const Change& change, int code)
+{
+    // A full server or one that failed may take it later; what it refused it would refuse again.
+    const bool mayTakeLater =
+        code == kDeviceFull || (code >= kServerFailures && code != kRefreshRequired);
+    const bool isHeld = std::ranges::any_of(
+        session.held, [&](const HeldChange& held) { return held.number == change.number; });
+    if (mayTakeLater && !isHeld)
+        session.held.push_back({change.number, change.reason});
 }
 
 Code ClientSession::readHeaderStatus(int code, const Element& reply)
@@ -797,7 +811,7 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
                             : change.reason == CA_REASON_ITEM_ADDED ? "Add"
                                                                     : "Replace";
     Element element = numbered(name);
-    command(element, name, &session);
+    m_sent[command(element, name, &session)].change = change;
     if (name == "Delete") {
         element.add("Item").add(located("Source", uid));
         return element;

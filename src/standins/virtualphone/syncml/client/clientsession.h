@@ -86,6 +86,7 @@ private:
     {
         QByteArray name;
         StoreSession* store = nullptr;
+        std::optional<Change> change; ///< Of an Add, Replace or Delete.
     };
 
     Reply begin(std::vector<AlertedStore> alerted);
@@ -96,6 +97,8 @@ private:
     void readHeader(const Element& header);
     phone::Code readStatus(const Element& status);
     phone::Code readHeaderStatus(int code, const Element& status);
+    /// A change that the server could not take now is sent again in a later session.
+    void holdIfFailed(StoreSession& session, const Change& change, int code);
     void readAlert(const Element& alert);
     void readGet(const Element& get);
     void readSync(const Element& sync);
