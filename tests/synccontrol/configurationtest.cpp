@@ -6,7 +6,6 @@
 #include "support/actions.h"
 #include "support/files.h"
 
-
 #include <gtest/gtest.h>
 
 using syncmodel::CConfiguration;

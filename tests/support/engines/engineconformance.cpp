@@ -224,6 +224,9 @@ void checkLifecycle(const EngineUnderTest& engine)
     EXPECT_EQ(app->Close(nullptr), 0);
     EXPECT_EQ(app->Term(nullptr), 0);
     EXPECT_EQ(app->Term(nullptr), 0);
+    // The default logging level asks for neither the settings snapshot nor the timings.
+    EXPECT_EQ(sink->logged(kSettingsSnapshotLog), 0);
+    EXPECT_EQ(sink->logged(kTimingReportLog), 0);
 }
 
 void checkUnreadableStore(const EngineUnderTest& engine)

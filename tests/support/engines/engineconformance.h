@@ -54,7 +54,8 @@ QByteArray bytesOf(platform::IStream* stream);
 /// unregistration removes them, keeping a "SupportedApps" that still holds another engine.
 void checkRegistration(const EngineUnderTest& engine);
 /// `Init` on either side claims the data types there; open, read, add, replace, delete, close,
-/// and `Term` twice, each with its result and stream as the synchronizer expects them.
+/// and `Term` twice, each with its result and stream as the synchronizer expects them. Needs the
+/// default logging level.
 void checkLifecycle(const EngineUnderTest& engine);
 /// A store that cannot be read fails the open or the read: it never reads as empty.
 void checkUnreadableStore(const EngineUnderTest& engine);

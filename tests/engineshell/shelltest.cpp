@@ -1,0 +1,180 @@
+// The shell's frame through an engine that links it, with the logging level that asks for every
+// optional entry, and the shell's own steps on their own.
+
+#include "engineshell/enginedescriptor.h"
+#include "engineshell/occurrencewarnings.h"
+#include "engineshell/reply.h"
+
+#include "support/engines/engineconformance.h"
+#include "support/engines/recordingsink.h"
+#include "support/printers.h"
+
+#include "syncapi/synchappu.h"
+
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/pimsetup.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include "platform/registry.h"
+#include "platform/resources/resourcemodule.h"
+#include "platform/storage/memorystream.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace support;
+using namespace syncmodel;
+
+// The shell linked into this test stands for an engine without objects of its own.
+namespace engineshell {
+const EngineDescriptor& engineDescriptor()
+{
+    static const EngineDescriptor descriptor{.engineKey = u"SHELLTEST"_qs,
+                                             .traceName = u"ShellTest"_qs};
+    return descriptor;
+}
+} // namespace engineshell
+
+namespace {
+
+constexpr std::uint16_t kEveryOptionalEntry = 3 | kLogFunctionTimings | kLogSettingsSnapshots;
+
+EngineUnderTest vistaPim()
+{
+    EngineUnderTest engine;
+    engine.library = u"Vossa_VistaPIM"_qs;
+    engine.engineKey = u"VISTAPIM"_qs;
+    engine.progIdTemplate = u"%COMPANY%.%PRODUCT%.VistaPIM.ISynchAppU"_qs;
+    engine.dataType = kNotes;
+    return engine;
+}
+
+ComponentPtr<IStream> engineSettings()
+{
+    CVistaPIMSetup setup;
+    setup.SetCalendarName(u"/nowhere/calendar.ics"_qs);
+    setup.SetModified();
+    auto stream = createMemoryStream();
+    setup.Save(stream.get());
+    stream->seek(0, SeekOrigin::Start);
+    return stream;
+}
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Read once by each engine library and kept: every test of this program sets the same.
+        Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs, u"LoggingLevel"_qs,
+                                   kEveryOptionalEntry);
+    }
+};
+
+} // namespace
+
+TEST_F(ShellTest, TheSideIsNodeZerosOnlyForTheEngineKeyExactly)
+{
+    const struct
+    {
+        const char16_t* nodeZeroKey;
+        int side;
+    } cases[] = {{u"VISTAPIM", 0}, {u"vistapim", 1}, {u"", 1}, {u"OUTLOOK2", 1}};
+    for (const auto& test : cases) {
+        auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        auto engine = createEngine(vistaPim());
+        ASSERT_TRUE(engine);
+        const auto main = mainSettingsStream(vistaPim(), QString::fromUtf16(test.nodeZeroKey));
+        engine->Init(sink.get(), main.get(), engineSettings().get());
+        CSynchSetup claimed;
+        claimed.Load(main.get());
+        for (int type = kAppointments; type <= kContacts; ++type) {
+            EXPECT_EQ(claimed.GetApplicationKey(test.side, type), u"VISTAPIM"_qs);
+            EXPECT_EQ(claimed.GetPrefChar(test.side, type), 65001);
+        }
+        // Types the engine does not claim keep their keys.
+        EXPECT_EQ(claimed.GetApplicationKey(0, kNotes), QString::fromUtf16(test.nodeZeroKey));
+        engine->Term(nullptr);
+    }
+}
+
+TEST_F(ShellTest, SnapshotAndTimingsAreLoggedWhenTheLevelAsks)
+{
+    auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+    auto engine = createEngine(vistaPim());
+    ASSERT_TRUE(engine);
+    const auto main = mainSettingsStream(vistaPim(), u"VISTAPIM"_qs);
+    engine->Init(sink.get(), main.get(), engineSettings().get());
+    ASSERT_EQ(sink->logged(kSettingsSnapshotLog), 1);
+    const auto snapshot = std::ranges::find(sink->log, kSettingsSnapshotLog, &LogRecord::type);
+    EXPECT_EQ(snapshot->title, u"VistaPIM Setup (ISynchApp::Init)"_qs);
+    EXPECT_TRUE(snapshot->text.contains(u"/nowhere/calendar.ics"_qs));
+    const auto identity = std::ranges::find(sink->log, kModuleIdentityLog, &LogRecord::type);
+    ASSERT_NE(identity, sink->log.end());
+    EXPECT_TRUE(identity->title.startsWith(u"Vossa_VistaPIM"_qs));
+
+    engine->Open(nullptr);
+    engine->Close(nullptr);
+    EXPECT_EQ(engine->Term(nullptr), 0);
+    EXPECT_EQ(engine->Term(nullptr), 0);
+    ASSERT_EQ(sink->logged(kTimingReportLog), 1);
+    const auto timings = std::ranges::find(sink->log, kTimingReportLog, &LogRecord::type);
+    EXPECT_EQ(timings->title, u"VistaPIM Timings"_qs);
+    for (const char* member : {"VistaPIM::Init()", "VistaPIM::Open()", "VistaPIM::Close()"})
+        EXPECT_TRUE(timings->text.contains(QString::fromLatin1(member))) << member;
+}
+
+TEST(ShellSteps, TheReplyIsTheContainerTheVersionAndWhatFollows)
+{
+    auto stream =
+        createMemoryStream("BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nUID:1\r\nN:Doe\r\n"
+                           "END:VCARD\r\nEND:VCARD\r\n");
+    CvStream records(stream.get());
+    std::unique_ptr<CEntry> entry;
+    ASSERT_EQ(engineshell::TakeRequestEntry(records, kSynchAppReplace, entry), 0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetAction(), kSynchAppReplace);
+    EXPECT_TRUE(bytesOf(stream.get()).isEmpty());
+    engineshell::BeginReply(records, kContacts, engineshell::DefaultVersionLine(kContacts));
+    records.WriteEntry(*entry, false);
+    engineshell::EndReply(records, kContacts);
+    EXPECT_EQ(
+        bytesOf(stream.get()),
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nUID:1\r\nN:Doe\r\nEND:VCARD\r\nEND:VCARD");
+    EXPECT_EQ(engineshell::DefaultVersionLine(kToDos), u"VERSION:1.0"_qs);
+
+    // A stream without an entry is left as it was.
+    auto empty = createMemoryStream("BEGIN:VCARD\r\nEND:VCARD\r\n");
+    CvStream nothing(empty.get());
+    EXPECT_NE(engineshell::TakeRequestEntry(nothing, kSynchAppAdd, entry), 0);
+    EXPECT_FALSE(entry);
+    EXPECT_EQ(bytesOf(empty.get()), "BEGIN:VCARD\r\nEND:VCARD\r\n");
+}
+
+TEST(ShellSteps, OccurrenceWarningsAreLoggedWithTheirTexts)
+{
+    const ResourceModule* strings =
+        CEnvironmentControl().LoadLanguageResources(u"Vossa_VistaPIM"_qs);
+    ASSERT_TRUE(strings);
+    AbortQueryClock clock;
+    ISynchProgress3 progress(clock);
+    auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+    progress.AttachDispatch(sink.get(), false);
+    CEntry entry(0, kVEvent);
+    entry.GetData()->AddProperty(std::make_unique<CvProperty>(u"SUMMARY"_qs, QString(), u"x"_qs));
+
+    EXPECT_EQ(engineshell::LogOccurrenceWarnings(nullptr, 1, entry, 0, strings), E_INVALIDARG);
+    EXPECT_EQ(engineshell::LogOccurrenceWarnings(&progress, 0, entry, 0, strings), S_FALSE);
+    EXPECT_EQ(engineshell::LogOccurrenceWarnings(&progress, 3, entry, 1, strings), S_OK);
+    ASSERT_EQ(sink->log.size(), 1u);
+    const LogRecord& record = sink->log.front();
+    EXPECT_EQ(record.type, kUnwrittenEntryLog);
+    EXPECT_EQ(record.numbers[1], 1);
+    EXPECT_EQ(record.title, strings->string(1073).value_or(QString()));
+    EXPECT_TRUE(record.text.contains(u"SUMMARY:x"_qs));
+    EXPECT_EQ(record.text2, strings->string(1074).value_or(QString()) + u'\n'
+                                + strings->string(1075).value_or(QString()));
+    progress.DetachDispatch();
+}
