@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-
 namespace syncmodel {
 
 /// The base of a sync partnership's configuration as the sync family's user interface handles

@@ -9,7 +9,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <QHash>
+
 #include <algorithm>
+#include <mutex>
 
 namespace contactstore {
 
@@ -49,14 +52,54 @@ bool writeContactFile(const QString& path, const ContactData& contact)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+namespace {
+
+/// Where each id was last seen, by folder: a look-up checks the one file and walks the folder
+/// again only when that file no longer holds the id, so that loading every contact of a folder
+/// reads each file about once.
+class ContactIndex
+{
+public:
+    QString find(const QString& folder, const QString& guid)
+    {
+        const QString key = guid.toUpper();
+        const std::lock_guard lock(m_mutex);
+        QHash<QString, QString>& index = m_folders[folder];
+        const QString known = index.value(key);
+        if (!known.isEmpty() && holds(known, key))
+            return known;
+        index.clear();
+        QString found;
+        for (const QString& path : contactFiles(folder)) {
+            const std::optional<ContactData> contact = readContactFile(path);
+            if (!contact)
+                continue;
+            const QString id = contact->guid().toUpper();
+            if (!index.contains(id))
+                index.insert(id, path);
+            if (found.isEmpty() && id == key)
+                found = path;
+        }
+        return found;
+    }
+
+private:
+    static bool holds(const QString& path, const QString& guid)
+    {
+        const std::optional<ContactData> contact = readContactFile(path);
+        return contact && contact->guid().toUpper() == guid;
+    }
+
+    std::mutex m_mutex;
+    QHash<QString, QHash<QString, QString>> m_folders;
+};
+
+} // namespace
+
 QString findContactFile(const QString& folder, const QString& guid)
 {
-    for (const QString& path : contactFiles(folder)) {
-        const std::optional<ContactData> contact = readContactFile(path);
-        if (contact && contact->guid().compare(guid, Qt::CaseInsensitive) == 0)
-            return path;
-    }
-    return {};
+    static ContactIndex index;
+    return index.find(folder, guid);
 }
 
 QString contactIdText(const ContactData& contact, const QString& path)

@@ -13,57 +13,63 @@ QString CComponentList::uidOf(const syncmodel::CEntry& component)
     return component.GetUid() ? component.GetUid()->GetValue() : QString();
 }
 
+syncmodel::CEntry* CComponentList::GetAt(int index) const
+{
+    return index >= 0 && index < GetSize() ? m_entries[std::size_t(index)].get() : nullptr;
+}
+
 void CComponentList::Add(std::unique_ptr<syncmodel::CEntry> component)
 {
     if (!component)
         return;
+    m_places.insert(component.get(), m_entries.size());
     m_byUid[uidOf(*component)].push_back(component.get());
-    m_entries.Add(std::move(component));
-}
-
-void CComponentList::forget(const syncmodel::CEntry* component)
-{
-    auto found = m_byUid.find(uidOf(*component));
-    if (found == m_byUid.end())
-        return;
-    std::vector<syncmodel::CEntry*>& same = found.value();
-    same.erase(std::remove(same.begin(), same.end(), component), same.end());
-    if (same.empty())
-        m_byUid.erase(found);
+    m_entries.push_back(std::move(component));
 }
 
 void CComponentList::Replace(const syncmodel::CEntry* old,
                              std::unique_ptr<syncmodel::CEntry> component)
 {
-    const int index = m_entries.IndexOf(old);
-    if (index < 0 || !component)
+    const auto place = m_places.constFind(old);
+    if (place == m_places.constEnd() || !component)
         return;
-    forget(old);
+    const std::size_t index = place.value();
+    const QString oldUid = uidOf(*old);
     syncmodel::CEntry* added = component.get();
-    m_entries.RemoveAt(index);
-    m_entries.InsertAt(index, std::move(component));
-    // Keep the index in list order: the new component takes the place among its equals that
-    // its position gives.
-    std::vector<syncmodel::CEntry*>& same = m_byUid[uidOf(*added)];
-    const auto later = std::find_if(same.begin(), same.end(), [&](syncmodel::CEntry* other) {
-        return m_entries.IndexOf(other) > index;
-    });
-    same.insert(later, added);
+    m_places.erase(place);
+    m_places.insert(added, index);
+    m_entries[index] = std::move(component);
+    if (uidOf(*added) != oldUid) {
+        reindex();
+        return;
+    }
+    std::vector<syncmodel::CEntry*>& same = m_byUid[oldUid];
+    std::replace(same.begin(), same.end(), const_cast<syncmodel::CEntry*>(old), added);
 }
 
 void CComponentList::Remove(const syncmodel::CEntry* component)
 {
-    const int index = m_entries.IndexOf(component);
-    if (index < 0)
+    const auto place = m_places.constFind(component);
+    if (place == m_places.constEnd())
         return;
-    forget(component);
-    m_entries.RemoveAt(index);
+    const std::size_t index = place.value();
+    auto found = m_byUid.find(uidOf(*component));
+    if (found != m_byUid.end()) {
+        std::erase(found.value(), component);
+        if (found.value().empty())
+            m_byUid.erase(found);
+    }
+    m_places.erase(place);
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(index));
+    for (std::size_t later = index; later < m_entries.size(); ++later)
+        m_places[m_entries[later].get()] = later;
 }
 
 void CComponentList::DeleteAll()
 {
     m_byUid.clear();
-    m_entries.DeleteAll();
+    m_places.clear();
+    m_entries.clear();
 }
 
 const std::vector<syncmodel::CEntry*>& CComponentList::WithUid(const QString& uid) const
@@ -72,11 +78,14 @@ const std::vector<syncmodel::CEntry*>& CComponentList::WithUid(const QString& ui
     return found == m_byUid.constEnd() ? kNone : found.value();
 }
 
-void CComponentList::Reindex()
+void CComponentList::reindex()
 {
     m_byUid.clear();
-    for (const auto& component : m_entries)
-        m_byUid[uidOf(*component)].push_back(component.get());
+    m_places.clear();
+    for (std::size_t index = 0; index < m_entries.size(); ++index) {
+        m_places.insert(m_entries[index].get(), index);
+        m_byUid[uidOf(*m_entries[index])].push_back(m_entries[index].get());
+    }
 }
 
 } // namespace windowspim

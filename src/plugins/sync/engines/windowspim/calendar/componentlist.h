@@ -11,13 +11,14 @@
 namespace windowspim {
 
 /// The components of one collection of a calendar, owned and in file order, with an index of
-/// their UIDs so that a write finds its component without a walk over the whole list.
+/// their UIDs and places, so that a write finds and replaces its component without a walk over
+/// the whole list.
 class CComponentList
 {
 public:
-    int GetSize() const { return m_entries.GetSize(); }
-    bool IsEmpty() const { return m_entries.IsEmpty(); }
-    syncmodel::CEntry* GetAt(int index) const { return m_entries.GetAt(index); }
+    int GetSize() const { return int(m_entries.size()); }
+    bool IsEmpty() const { return m_entries.empty(); }
+    syncmodel::CEntry* GetAt(int index) const;
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
 
@@ -30,14 +31,13 @@ public:
 
     /// The components of that UID (case-sensitive), in list order.
     const std::vector<syncmodel::CEntry*>& WithUid(const QString& uid) const;
-    /// Call after a component's UID was changed in place.
-    void Reindex();
 
 private:
     static QString uidOf(const syncmodel::CEntry& component);
-    void forget(const syncmodel::CEntry* component);
+    void reindex();
 
-    syncmodel::CEntryArray m_entries;
+    std::vector<std::unique_ptr<syncmodel::CEntry>> m_entries;
+    QHash<const syncmodel::CEntry*, std::size_t> m_places;
     QHash<QString, std::vector<syncmodel::CEntry*>> m_byUid;
 };
 

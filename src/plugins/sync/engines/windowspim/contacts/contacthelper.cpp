@@ -245,7 +245,8 @@ HRESULT CContactHelper::GetBinaryProperty(IContactProperties* properties, const 
     return result;
 }
 
-HRESULT CContactHelper::RenameContactFile(const QString& oldPath, const QString& newName)
+HRESULT CContactHelper::RenameContactFile(const QString& oldPath, const QString& newName,
+                                          QString* newPath)
 {
     if (oldPath.isEmpty() || newName.isEmpty())
         return E_INVALIDARG;
@@ -259,7 +260,11 @@ HRESULT CContactHelper::RenameContactFile(const QString& oldPath, const QString&
         return E_FAIL;
     for (int number = 1; QFileInfo::exists(path); ++number)
         path = folder + u"%1 (%2)%3"_qs.arg(newName).arg(number).arg(extension);
-    return QFile::rename(oldPath, path) ? S_OK : E_FAIL;
+    if (!QFile::rename(oldPath, path))
+        return E_FAIL;
+    if (newPath)
+        *newPath = path;
+    return S_OK;
 }
 
 HRESULT CContactHelper::FindDuplicateIds(IContactManager* manager, CDuplicateIDArray& out)

@@ -51,7 +51,8 @@ public:
                               QString& contentType, QByteArray& bytes);
     /// Renames the file after the new name, adding " (n)" when that name is taken: 0,
     /// E_INVALIDARG, or E_FAIL (also for the name it already has).
-    HRESULT RenameContactFile(const QString& oldPath, const QString& newName);
+    HRESULT RenameContactFile(const QString& oldPath, const QString& newName,
+                              QString* newPath = nullptr);
     /// The contacts whose id another, older contact has too: all but the oldest of each group.
     HRESULT FindDuplicateIds(wincontacts::IContactManager* manager, CDuplicateIDArray& out);
     /// Gives the contact's file a new id, replacing the file at once; the contact is released.

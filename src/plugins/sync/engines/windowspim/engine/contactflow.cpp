@@ -183,8 +183,9 @@ std::int32_t CSynchApp::replaceContact(CvStream& stream, CEntry& entry)
             CContactHelper().GetContactPath(contact.get(), path);
             contact = {};
             CleanFileName(name, u'_');
-            CContactHelper().RenameContactFile(path, name);
-            result = replyWithContact(stream, uid);
+            CContactHelper().RenameContactFile(path, name, &path);
+            // Loaded by its file too, so that the store need not look for the id.
+            result = replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(uid.trimmed(), path));
         }
     }
     if (result != kSynchAppDone)
