@@ -1,0 +1,167 @@
+// Whole runs of the synchronizer between the engine's contacts and a folder of cards.
+
+#include "enginesfixture.h"
+
+#include "support/engines/recordingsink.h"
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "synch/engines/testengines.h"
+
+#include "syncapi/synch2.h"
+#include "syncapi/synchu.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "platform/componentfactory.h"
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <map>
+
+using namespace platform;
+using namespace support;
+using namespace syncmodel;
+using namespace windowspimtest;
+
+namespace {
+
+constexpr int kContactCount = 300;
+
+void registerCardFolderEngine()
+{
+    const QString library = QCoreApplication::applicationDirPath() + u"/synch_testengines.so"_qs;
+    Settings classes(u"HKLM\\Software\\Classes"_qs);
+    classes.setValue(u"CLSID/"_qs + QString::fromStdString(synchtest::kTestEnginesClass.toString())
+                         + u"/InprocServer32/."_qs,
+                     library);
+    for (const synchtest::TestEngineKey& key : synchtest::kTestEngineKeys) {
+        const QString id = QString::fromStdString(key.classId.toString());
+        classes.setValue(u"CLSID/"_qs + id + u"/InprocServer32/."_qs, library);
+        classes.setValue(u"Kavrel.Quenlo.%1.ISynchAppU/CLSID/."_qs.arg(QString::fromUtf16(key.key)),
+                         id);
+    }
+}
+
+/// Contacts between the engine on node 0 and the cards of a folder on node 1.
+class WholeRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerCardFolderEngine();
+        m_cards = support::scratchPath(u"cards"_qs);
+        QDir().mkpath(m_cards);
+        qputenv("SYNCH_TEST_STORE_MEMB", m_cards.toUtf8());
+        QDir().mkpath(contactsFolder());
+        m_profile = support::scratchPath(u"profile.qsf"_qs);
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(m_profile, 0), 0);
+        CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        setup.SetDataTypeEnabled(kContacts, 1);
+        setup.SetApplicationKey(0, kContacts, u"VISTAPIM"_qs);
+        setup.SetApplicationKey(1, kContacts, u"MEMB"_qs);
+        setup.SetDeleteThreshold(30000);
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+
+    /// The run's result, with the sink's log kept.
+    std::int32_t synchronise()
+    {
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynch2"_qs).as<ISynch2>();
+        EXPECT_TRUE(synch);
+        m_sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        EXPECT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+        const std::int32_t result = synch->Synchronise2(0, m_sink.get());
+        synch->Term2();
+        return result;
+    }
+
+    /// Each card file's name and content.
+    std::map<QString, QByteArray> cards() const
+    {
+        std::map<QString, QByteArray> found;
+        for (const QString& name : QDir(m_cards).entryList({u"*.vcf"_qs}, QDir::Files))
+            found[name] = support::readFile(m_cards + u'/' + name);
+        return found;
+    }
+
+    /// Each contact file's name and last change.
+    static std::map<QString, QDateTime> contactFiles()
+    {
+        std::map<QString, QDateTime> found;
+        QDirIterator walk(contactsFolder(), {u"*.contact"_qs}, QDir::Files);
+        while (walk.hasNext()) {
+            const QFileInfo file(walk.next());
+            found[file.fileName()] = file.lastModified();
+        }
+        return found;
+    }
+
+    QString m_cards;
+    QString m_profile;
+    ComponentPtr<RecordingSink> m_sink;
+};
+
+/// The family names of the cards as an independent reader finds them, sorted.
+QStringList familyNames(const QString& folder)
+{
+    const Finished finished = runPython(u"import sys, os, vobject\n"
+                                        "names = []\n"
+                                        "for name in os.listdir(sys.argv[1]):\n"
+                                        "    card = vobject.readOne(open(os.path.join(sys.argv[1], "
+                                        "name), encoding='utf-8').read())\n"
+                                        "    names.append(card.n.value.family)\n"
+                                        "print('\\n'.join(sorted(names)))\n"_qs,
+                                        {folder});
+    EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    return QString::fromUtf8(finished.output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+TEST_F(WholeRun, TheCardsGetEveryContactAndASecondRunWritesNothing)
+{
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), QString::number(kContactCount)})
+                  .exitCode,
+              0);
+    ASSERT_EQ(synchronise(), 0);
+    const QStringList names = familyNames(m_cards);
+    ASSERT_EQ(names.size(), kContactCount);
+    EXPECT_TRUE(names.contains(u"Family1"_qs));
+    EXPECT_TRUE(names.contains(u"Family300"_qs));
+
+    const auto contactsBefore = contactFiles();
+    const auto cardsBefore = cards();
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(contactFiles(), contactsBefore);
+    EXPECT_EQ(cards(), cardsBefore);
+}
+
+TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunAndDeletesNothing)
+{
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder(), u"20"_qs}).exitCode, 0);
+    ASSERT_EQ(synchronise(), 0);
+    ASSERT_EQ(cards().size(), 20u);
+    const auto cardsBefore = cards();
+
+    const QString broken = contactsFolder() + u"/Broken.contact"_qs;
+    support::writeFile(broken, "<c:contact xmlns:c=\"x\"><c:NameCollection>");
+    const QByteArray brokenBytes = support::readFile(broken);
+    EXPECT_LT(synchronise(), 0);
+    EXPECT_EQ(cards(), cardsBefore);
+    EXPECT_EQ(support::readFile(broken), brokenBytes);
+    EXPECT_EQ(contactFiles().size(), 21u);
+}
