@@ -19,6 +19,8 @@ public:
     std::int16_t deviceType = kDeviceTypeProprietary;
     std::int32_t openResult = 0;
     std::uint32_t clientOptions = 0;
+    std::int32_t sendResult = std::int32_t(0x80004005u);
+    int sent = 0;
     int opened = 0;
     int closed = 0;
     int allowed = 0;
@@ -72,7 +74,11 @@ public:
         controlWindow = window;
         return note(0);
     }
-    std::int32_t SendData(QByteArray, std::int16_t) override { return std::int32_t(0x80004005u); }
+    std::int32_t SendData(QByteArray, std::int16_t) override
+    {
+        ++sent;
+        return note(sendResult);
+    }
     std::int32_t ReceiveData(QByteArray&) override { return std::int32_t(0x80004005u); }
     std::int32_t IsConnected() override { return 0; }
     std::uint32_t GetSupportedPIMs() override { return 0; }

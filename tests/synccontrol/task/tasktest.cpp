@@ -19,6 +19,7 @@
 #include "platform/library.h"
 #include "platform/messages/messageevent.h"
 #include "platform/messages/messagereceiver.h"
+#include "platform/messages/windowmessages.h"
 #include "platform/registry.h"
 
 #include <QFileInfo>
@@ -58,8 +59,12 @@ public:
     {
         if (event->type() != MessageEvent::eventType())
             return QObject::event(event);
+        // Broadcasts such as the package steps reach every top-level window: only the task's
+        // own messages count here.
         const auto* message = static_cast<MessageEvent*>(event);
-        messages.push_back({message->message(), message->lParam()});
+        if (message->message() == kTaskFinishedMessage
+            || message->message() == kTaskCloseDownMessage)
+            messages.push_back({message->message(), message->lParam()});
         return true;
     }
 
@@ -196,6 +201,39 @@ TEST_F(TaskTest, ACancelledRunEndsWithItsCode)
     const auto messages = runTask(transport, 1, m_profile);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].lParam, std::int32_t(0x80004004u));
+}
+
+TEST_F(TaskTest, ASyncMLPhoneThatCannotBeAlertedFailsTheTask)
+{
+    writeProfile(contactsOnly);
+    FakeConnection transport;
+    transport.deviceType = kDeviceTypeOmaDs;
+    expectEnd(runTask(transport, 1, m_profile), std::int32_t(0x80004002u));
+    EXPECT_GE(transport.sent, 1);
+    EXPECT_EQ(transport.closed, 1);
+    EXPECT_EQ(transport.allowed, 1);
+}
+
+TEST_F(TaskTest, AConnectionErrorEndsARunningSession)
+{
+    writeProfile(contactsOnly);
+    FakeConnection transport;
+    transport.deviceType = kDeviceTypeOmaDs;
+    transport.sendResult = 0;
+    ParentWindow parent;
+    auto control = createControl();
+    ASSERT_TRUE(control);
+    ASSERT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, m_sink.get(), &transport), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return transport.sent > 0; }));
+
+    // The phone went away: the transport tells the task's window.
+    ASSERT_TRUE(postMessage(WindowHandle(std::uint32_t(transport.controlWindow)),
+                            kTransportNotifyMessage, 10, 4006));
+    ASSERT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));
+    ASSERT_EQ(parent.messages.size(), 2u);
+    EXPECT_EQ(parent.messages[0].lParam, std::int32_t(0x8000FFFFu));
+    EXPECT_GE(m_sink->logged(8), 1);
+    EXPECT_EQ(transport.closed, 1);
 }
 
 TEST_F(TaskTest, ATaskWithoutSinkIsRefused)
