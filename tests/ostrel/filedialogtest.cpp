@@ -49,8 +49,9 @@ protected:
     {
         SkinTest::SetUp();
         root = data.path() + u"/Phone data"_qs;
-        const support::Finished set = support::run(
-            u"kavrel-reg"_qs, {u"set"_qs, u"HKCU\\Software\\Harvane\\DataLayer"_qs, u"Root"_qs, root});
+        const support::Finished set =
+            support::run(u"kavrel-reg"_qs,
+                         {u"set"_qs, u"HKCU\\Software\\Harvane\\DataLayer"_qs, u"Root"_qs, root});
         ASSERT_EQ(set.exitCode, 0);
     }
 
@@ -68,15 +69,12 @@ TEST_F(FolderTypes, AFolderTakesTheKindOfItsTopmostDescription)
         QString name;
         CFD_FOLDER_TYPE type;
     };
-    const std::vector<Case> kinds{{u"Contacts"_qs, CFD_FOLDER_CONTACTS},
-                                  {u"messages"_qs, CFD_FOLDER_MESSAGES},
-                                  {u"Text Messages"_qs, CFD_FOLDER_MESSAGES},
-                                  {u"My Messages"_qs, CFD_FOLDER_MESSAGES},
-                                  {u"Messaging"_qs, CFD_FOLDER_MESSAGES},
-                                  {u"Calendar"_qs, CFD_FOLDER_CALENDAR},
-                                  {u"My Pictures"_qs, CFD_FOLDER_OTHER},
-                                  {u"Retrieved Files"_qs, CFD_FOLDER_OTHER},
-                                  {u"Music"_qs, CFD_FOLDER_UNKNOWN}};
+    const std::vector<Case> kinds{
+        {u"Contacts"_qs, CFD_FOLDER_CONTACTS},      {u"messages"_qs, CFD_FOLDER_MESSAGES},
+        {u"Text Messages"_qs, CFD_FOLDER_MESSAGES}, {u"My Messages"_qs, CFD_FOLDER_MESSAGES},
+        {u"Messaging"_qs, CFD_FOLDER_MESSAGES},     {u"Calendar"_qs, CFD_FOLDER_CALENDAR},
+        {u"My Pictures"_qs, CFD_FOLDER_OTHER},      {u"Retrieved Files"_qs, CFD_FOLDER_OTHER},
+        {u"Music"_qs, CFD_FOLDER_UNKNOWN}};
     for (const Case& kind : kinds) {
         const QString folder = root + u"/"_qs + kind.name.toLower() + u"-folder"_qs;
         writeFile(folder + u"/folder.xml"_qs, folderXml(kind.name));
@@ -135,7 +133,8 @@ TEST_F(FolderTypes, MirrorPathsKeepThePhonesNamesInside)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(mirror).path() + u"/x"_qs));
 
     writeFile(mirror + u"/350000000000001/C/Data/Images/pic.jpg"_qs, "jpeg");
-    const MirrorParts parts = SplitMirrorPath(mirror + u"/350000000000001/C/Data/Images/pic.jpg"_qs);
+    const MirrorParts parts =
+        SplitMirrorPath(mirror + u"/350000000000001/C/Data/Images/pic.jpg"_qs);
     EXPECT_EQ(parts.phoneId, u"350000000000001"_qs);
     EXPECT_EQ(parts.phoneFolder, u"\\\\C:\\Data\\Images"_qs);
     EXPECT_EQ(parts.fileName, u"pic.jpg"_qs);

@@ -127,65 +127,6 @@ END:VJOURNAL
 END:VCALENDAR
 )";
 
-/// One engine over one calendar file, with every calendar type enabled.
-class CalendarEngine
-{
-public:
-    explicit CalendarEngine(const QString& path)
-        : m_engine(createEngine(calendarEngine(kVistaPim)))
-        , m_sink(new RecordingSink)
-    {
-        CSynchSetup setup;
-        setup.Reset();
-        for (int type = kAppointments; type <= kToDos; ++type) {
-            setup.SetDataTypeEnabled(type, 1);
-            setup.SetApplicationKey(0, type, u"VISTAPIM"_qs);
-        }
-        setup.SetModified();
-        const auto main = createMemoryStream();
-        setup.Save(main.get());
-        const auto own = streamOf(engineSettings(kVistaPim, path));
-        EXPECT_EQ(m_engine->Init(m_sink.get(), main.get(), own.get()), 0);
-        EXPECT_GE(m_engine->Open(nullptr), 0);
-    }
-    ~CalendarEngine() { m_engine->Term(nullptr); }
-
-    /// Every record of the data type, as the phone receives it.
-    QList<QByteArray> read(std::int16_t type)
-    {
-        const auto stream = streamOf({});
-        EXPECT_EQ(m_engine->ReadSource(nullptr, stream.get(), type, 0, {}), 0);
-        stream->seek(0, SeekOrigin::Start);
-        CvStream reader(stream.get());
-        QList<QByteArray> records;
-        for (;;) {
-            int result = 0;
-            const auto entry = reader.ReadEntry(0, &result);
-            if (result != 0 || !entry)
-                break;
-            const auto one = createMemoryStream();
-            CvStream writer(one.get());
-            writer.WriteBegin(kVCalendarContainer);
-            writer.WriteEntry(*entry, false);
-            writer.WriteEnd(kVCalendarContainer);
-            records << bytesOf(one.get());
-        }
-        return records;
-    }
-
-    void add(std::int16_t type, const QByteArray& record)
-    {
-        const auto stream = streamOf(record);
-        EXPECT_EQ(m_engine->WriteSource(nullptr, stream.get(), type, kSynchAppAdd, {}), 0);
-    }
-
-    std::int32_t close() { return m_engine->Close(nullptr); }
-
-private:
-    ComponentPtr<ISynchAppU> m_engine;
-    ComponentPtr<RecordingSink> m_sink;
-};
-
 QStringList occurrencesOf(const QString& path)
 {
     const QByteArray script =

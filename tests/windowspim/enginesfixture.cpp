@@ -4,6 +4,12 @@
 #include "support/surroundings.h"
 
 #include "syncmodel/setup/pimsetup.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+
+#include <gtest/gtest.h>
 
 #include "platform/folders.h"
 #include "platform/storage/memorystream.h"
@@ -101,6 +107,71 @@ support::EngineUnderTest contactsEngine(const EngineNames& names)
         support::writeFile(contactsFolder() + u"/Broken.contact"_qs, "<c:contact xmlns:c=");
     };
     return engine;
+}
+
+CalendarEngine::CalendarEngine(const QString& path)
+    : m_engine(createEngine(calendarEngine(kVistaPim)))
+    , m_sink(new support::RecordingSink)
+{
+    CSynchSetup setup;
+    setup.Reset();
+    for (int type = kAppointments; type <= kToDos; ++type) {
+        setup.SetDataTypeEnabled(type, 1);
+        setup.SetApplicationKey(0, type, u"VISTAPIM"_qs);
+    }
+    setup.SetModified();
+    const auto main = platform::createMemoryStream();
+    setup.Save(main.get());
+    const auto own = support::streamOf(engineSettings(kVistaPim, path));
+    EXPECT_EQ(m_engine->Init(m_sink.get(), main.get(), own.get()), 0);
+    EXPECT_GE(m_engine->Open(nullptr), 0);
+}
+
+CalendarEngine::~CalendarEngine()
+{
+    m_engine->Term(nullptr);
+}
+
+QList<QByteArray> CalendarEngine::read(std::int16_t type)
+{
+    const auto stream = support::streamOf({});
+    EXPECT_EQ(m_engine->ReadSource(nullptr, stream.get(), type, 0, {}), 0);
+    stream->seek(0, platform::SeekOrigin::Start);
+    CvStream reader(stream.get());
+    QList<QByteArray> records;
+    for (;;) {
+        int result = 0;
+        const auto entry = reader.ReadEntry(0, &result);
+        if (result != 0 || !entry)
+            break;
+        const auto one = platform::createMemoryStream();
+        CvStream writer(one.get());
+        writer.WriteBegin(kVCalendarContainer);
+        writer.WriteEntry(*entry, false);
+        writer.WriteEnd(kVCalendarContainer);
+        records << support::bytesOf(one.get());
+    }
+    return records;
+}
+
+std::int32_t CalendarEngine::write(std::int16_t type, std::int16_t action, const QByteArray& record,
+                                   QByteArray* reply)
+{
+    const auto stream = support::streamOf(record);
+    const std::int32_t result = m_engine->WriteSource(nullptr, stream.get(), type, action, {});
+    if (reply)
+        *reply = support::bytesOf(stream.get());
+    return result;
+}
+
+void CalendarEngine::add(std::int16_t type, const QByteArray& record)
+{
+    EXPECT_EQ(write(type, kSynchAppAdd, record), 0);
+}
+
+std::int32_t CalendarEngine::close()
+{
+    return m_engine->Close(nullptr);
 }
 
 } // namespace windowspimtest

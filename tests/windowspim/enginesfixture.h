@@ -4,6 +4,9 @@
 // and the Contacts folder of the test's own root.
 
 #include "support/engines/engineconformance.h"
+#include "support/engines/recordingsink.h"
+
+#include "syncapi/synchappu.h"
 
 #include <QString>
 
@@ -27,6 +30,26 @@ QByteArray engineSettings(const EngineNames& names, const QString& calendarPath)
 support::EngineUnderTest calendarEngine(const EngineNames& names);
 /// The engine over the Contacts folder, serving contacts.
 support::EngineUnderTest contactsEngine(const EngineNames& names);
+/// One engine over one calendar file, with every calendar type enabled, opened.
+class CalendarEngine
+{
+public:
+    explicit CalendarEngine(const QString& path);
+    ~CalendarEngine();
+
+    /// Every record of the data type, each in a container of its own, as the phone receives it.
+    QList<QByteArray> read(std::int16_t type);
+    /// The write's result; `reply` gets what the engine answered in the stream.
+    std::int32_t write(std::int16_t type, std::int16_t action, const QByteArray& record,
+                       QByteArray* reply = nullptr);
+    void add(std::int16_t type, const QByteArray& record);
+    std::int32_t close();
+
+private:
+    platform::ComponentPtr<ISynchAppU> m_engine;
+    platform::ComponentPtr<support::RecordingSink> m_sink;
+};
+
 /// The calendar file that `calendarEngine` uses.
 QString calendarPath();
 /// The user's Contacts folder.

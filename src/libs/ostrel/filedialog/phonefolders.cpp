@@ -22,7 +22,8 @@ constexpr char16_t kMirrorFolderName[] = u"CFD Temp Folder";
 constexpr char16_t kFolderXml[] = u"folder.xml";
 
 /// Where the data layer's root is read, the first that has it.
-constexpr std::array kDataLayerKeys{u"Software\\Harvane\\DataLayer", u"Software\\Kavrel\\DataLayer"};
+constexpr std::array kDataLayerKeys{u"Software\\Harvane\\DataLayer",
+                                    u"Software\\Kavrel\\DataLayer"};
 
 struct DialogState
 {
@@ -96,7 +97,8 @@ QString GetMirrorRoot()
 bool IsPhoneShellPath(const QString& path)
 {
     return path.size() >= kPhoneShellPrefixLength
-           && QStringView(path).left(kPhoneShellPrefixLength)
+           && QStringView(path)
+                      .left(kPhoneShellPrefixLength)
                       .compare(QStringView(kPhoneShellPrefix), Qt::CaseInsensitive)
                   == 0;
 }
@@ -176,8 +178,9 @@ bool LoadFileDialogResources()
     DialogState& dialog = state();
     CResHandler& resources = CResHandler::instance();
     if (!resources.GetThemeInstance() || !resources.GetLanguageInstance()) {
-        QMessageBox::critical(nullptr, u"Ostrel"_qs,
-                              u"Ostrel is unable to load the resources.\nPlease reinstall Harvane."_qs);
+        QMessageBox::critical(
+            nullptr, u"Ostrel"_qs,
+            u"Ostrel is unable to load the resources.\nPlease reinstall Harvane."_qs);
         return false;
     }
     if (!dialog.prepared) {

@@ -35,11 +35,12 @@ struct CodeMapping
     std::uint32_t result;
 };
 
-constexpr std::array kMappings{CodeMapping{0x80100020, 0x80004252}, CodeMapping{0x80200006, 0x80004250},
-                               CodeMapping{0x80300001, 0x80004360}, CodeMapping{0x80400001, 0x80006002},
-                               CodeMapping{0x80400002, 0x80006002}, CodeMapping{0x80400003, 0x8000600F},
-                               CodeMapping{0x80400004, 0x80006003}, CodeMapping{0x80400006, 0x80004361},
-                               CodeMapping{0x80400007, 0x80006005}, CodeMapping{0x80400008, 0x8000434D}};
+constexpr std::array kMappings{
+    CodeMapping{0x80100020, 0x80004252}, CodeMapping{0x80200006, 0x80004250},
+    CodeMapping{0x80300001, 0x80004360}, CodeMapping{0x80400001, 0x80006002},
+    CodeMapping{0x80400002, 0x80006002}, CodeMapping{0x80400003, 0x8000600F},
+    CodeMapping{0x80400004, 0x80006003}, CodeMapping{0x80400006, 0x80004361},
+    CodeMapping{0x80400007, 0x80006005}, CodeMapping{0x80400008, 0x8000434D}};
 
 /// Hears the copy's progress on the layer's thread and shows it on the window's.
 class CFSNotify : public phone::IFSAPINotify
@@ -87,8 +88,8 @@ void listSuitePhones()
         phone::SARVSetDeviceListOption(manager->handle(), phone::kListManufacturer, name);
 }
 
-phone::Code copy(const phone::FileSession& session, const MirrorParts& parts,
-                 const QString& pcFile, TransferDirection direction)
+phone::Code copy(const phone::FileSession& session, const MirrorParts& parts, const QString& pcFile,
+                 TransferDirection direction)
 {
     const phone::PhonePath folder(parts.phoneFolder);
     if (direction == TransferDirection::Upload)
@@ -102,8 +103,8 @@ phone::Code copyWithProgress(const phone::FileSession& session, const MirrorPart
                              const QString& pcFile, QWidget* parent, TransferDirection direction)
 {
     QProgressDialog window(parent);
-    window.setWindowTitle(Ostrel_LoadString(direction == TransferDirection::Upload ? kUploadTitle
-                                                                                   : kDownloadTitle));
+    window.setWindowTitle(
+        Ostrel_LoadString(direction == TransferDirection::Upload ? kUploadTitle : kDownloadTitle));
     window.setLabelText(parts.fileName);
     window.setRange(0, 100);
     window.setMinimumDuration(0);

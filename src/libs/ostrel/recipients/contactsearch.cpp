@@ -63,7 +63,8 @@ phone::Code removalCallback(std::uint32_t code, const char16_t* serial)
     const QMutexLocker lock(&removalLock);
     if (removalContext)
         QMetaObject::invokeMethod(
-            removalContext, [phone] { phone::CDAConnectionMapper::instance().ReleaseConnection(phone); },
+            removalContext,
+            [phone] { phone::CDAConnectionMapper::instance().ReleaseConnection(phone); },
             Qt::QueuedConnection);
     return phone::SARV_OK;
 }
@@ -257,8 +258,8 @@ int ReadNameOrder()
     phone::CKetlInfoReader phoneInfo;
     const char16_t* manufacturer = phoneInfo.GetKetl();
     const QString name = manufacturer ? QString::fromUtf16(manufacturer) : QString();
-    const QString key = u"Software\\"_qs + (name.isEmpty() ? u"Kavrel"_qs : name)
-                        + u"\\Tollard\\Settings"_qs;
+    const QString key =
+        u"Software\\"_qs + (name.isEmpty() ? u"Kavrel"_qs : name) + u"\\Tollard\\Settings"_qs;
     const QVariant order = platform::Registry::user().value(key, u"NameOrder"_qs);
     return order.isValid() ? order.toInt() : 1;
 }
@@ -297,9 +298,8 @@ int CSearchEngineControl::SearchValues(const QString& text, bool byName, QString
     if (byName && m_bApplySearchLimit && text.size() < m_sSearchLimit)
         return 0;
     CSeCache& cache = CSeCache::instance();
-    const CSeCache::Answer answer = byName
-                                        ? cache.LookupByName(m_KnownDevices, text, entries)
-                                        : cache.LookupByValue(m_KnownDevices, text, entries);
+    const CSeCache::Answer answer = byName ? cache.LookupByName(m_KnownDevices, text, entries)
+                                           : cache.LookupByValue(m_KnownDevices, text, entries);
     if (answer == CSeCache::kFound) {
         std::sort(entries.begin(), entries.end(), &WstrCompare);
         return 1;
@@ -347,13 +347,15 @@ int CSearchEngineControl::SearchValues2(const QString& serial, const QString& te
     EntryList found;
     const long filter = m_lAddressFilter;
     const std::vector<Pass> passes = byName ? namePasses() : valuePasses(filter);
-    const QStringList sweeps = byName ? QStringList{pattern, u"% "_qs + pattern} : QStringList{text};
+    const QStringList sweeps =
+        byName ? QStringList{pattern, u"% "_qs + pattern} : QStringList{text};
     bool phoneGone = false;
     for (const QString& sweep : sweeps) {
         for (const Pass& pass : passes) {
             const Filter query(pass, sweep);
             const phone::Code code = phone::findContacts(
-                connection, query.record, phone::kSearchPattern, [&](const CA_DATA_CONTACT& contact) {
+                connection, query.record, phone::kSearchPattern,
+                [&](const CA_DATA_CONTACT& contact) {
                     if (byName)
                         addNameEntries(contact, pass, text, multiWord, filter, found);
                     else

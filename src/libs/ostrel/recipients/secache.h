@@ -45,7 +45,8 @@ public:
     std::size_t ResultCount() const;
 
 private:
-    Answer LookupPhoneByName(const QString& serial, const QString& text, QStringList& entries) const;
+    Answer LookupPhoneByName(const QString& serial, const QString& text,
+                             QStringList& entries) const;
     Answer LookupPhoneByValue(const QString& serial, const QString& text,
                               QStringList& entries) const;
     void AddResult(const QString& serial, const QString& entry);

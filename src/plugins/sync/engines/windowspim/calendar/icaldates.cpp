@@ -90,6 +90,9 @@ HRESULT CICalHelper::GetUtcValue(const CvProperty* property, CDateTime& out)
         CDateTime utc;
         if (succeeded(ZoneLocalToUtc(value, utc, zone)))
             out = utc;
+    } else if (property->GetValue().endsWith(u'Z')) {
+        // A value in UTC stays in UTC: read as local time it would name another moment.
+        out = ReadDateTimeAsIs(property->GetValue());
     }
     return S_OK;
 }

@@ -31,17 +31,12 @@ CvProperty* CICalHelper::FindRecurrenceId(const CEntry* component)
 
 QString CICalHelper::OccurrenceKey(const CvProperty* recurrenceId)
 {
-    CDateTime value;
+    CDateTime utc;
     if (!recurrenceId)
         return {};
-    if (failed(ParseDateValue(recurrenceId, value)))
+    if (failed(GetUtcValue(recurrenceId, utc)))
         return recurrenceId->GetValue();
-    if (CICalTimeZone* zone = GetPropertyTimeZone(recurrenceId)) {
-        CDateTime utc;
-        if (succeeded(ZoneLocalToUtc(value, utc, zone)))
-            value = utc;
-    }
-    return FormatUtc(value);
+    return FormatUtc(utc);
 }
 
 std::unique_ptr<CvProperty> CICalHelper::ExDateToVCal(const CvProperty* exdate,

@@ -74,6 +74,8 @@ public:
 
     static QString GetValueType(const CvProperty* property);
     HRESULT ParseDateValue(const CvProperty* property, CDateTime& out);
+    /// The value in UTC: converted from its zone, as it stands for a value in UTC, and as read
+    /// for a floating one.
     HRESULT GetUtcValue(const CvProperty* property, CDateTime& out);
     static HRESULT ParseDuration(const CvProperty* property, std::int64_t& seconds, bool& positive);
     std::unique_ptr<CvProperty> DurationToEnd(const CvProperty* duration, const CvProperty* start,

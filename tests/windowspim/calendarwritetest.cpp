@@ -1,0 +1,244 @@
+// Writes of the phone into the calendar: occurrences, their series, and keys that find nothing.
+
+#include "calendarfixture.h"
+#include "enginesfixture.h"
+
+#include "support/files.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+using namespace syncmodel;
+using namespace windowspim;
+using windowspimtest::CalendarTest;
+
+namespace {
+
+const QString kSeries = uR"(BEGIN:VCALENDAR
+VERSION:2.0
+BEGIN:VEVENT
+UID:series
+DTSTART:20080305T080000Z
+DTEND:20080305T090000Z
+SUMMARY:Weekly
+RRULE:FREQ=WEEKLY;COUNT=5
+SEQUENCE:2
+END:VEVENT
+BEGIN:VEVENT
+UID:series
+RECURRENCE-ID:20080312T080000Z
+DTSTART:20080312T100000Z
+DTEND:20080312T110000Z
+SUMMARY:Moved
+END:VEVENT
+BEGIN:VEVENT
+UID:series
+RECURRENCE-ID:20080319T080000Z
+DTSTART:20080319T100000Z
+DTEND:20080319T110000Z
+SUMMARY:Moved too
+END:VEVENT
+END:VCALENDAR
+)"_qs;
+
+std::unique_ptr<CEntry> phoneEvent(const QStringList& lines)
+{
+    auto entry = std::make_unique<CEntry>(0, kVEvent);
+    for (const QString& line : lines) {
+        const qsizetype colon = line.indexOf(u':');
+        entry->GetData()->AddProperty(
+            std::make_unique<CvProperty>(line.left(colon), QString(), line.mid(colon + 1)));
+    }
+    return entry;
+}
+
+int instancesOf(const CICalHelper& calendar)
+{
+    int found = 0;
+    for (const auto& component : calendar.Collection(kAppointments))
+        found += CICalHelper::FindRecurrenceId(component.get()) != nullptr;
+    return found;
+}
+
+} // namespace
+
+TEST_F(CalendarTest, InstancesGoToThePhoneAsRecordsOfTheirOwn)
+{
+    const auto calendar = calendarOf(kSeries);
+    ASSERT_EQ(calendar->Collection(kAppointments).GetSize(), 3);
+    const auto master = calendar->EventToVCal(calendar->Collection(kAppointments).GetAt(0), 0);
+    ASSERT_TRUE(master);
+    EXPECT_EQ(master->GetUid()->GetValue(), u"series"_qs);
+    EXPECT_EQ(master->GetData()->Find(u"RRULE"_qs)->GetValue(), u"W1 WE #5"_qs);
+    // With a SEQUENCE, the moved dates are left out of the series.
+    EXPECT_EQ(master->GetData()->Find(u"EXDATE"_qs)->GetValue(),
+              u"20080312T080000Z;20080319T080000Z"_qs);
+    const auto moved = calendar->EventToVCal(calendar->Collection(kAppointments).GetAt(1), 0);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->GetUid()->GetValue(), u"series:REP:20080312T080000Z"_qs);
+    EXPECT_FALSE(moved->GetData()->Find(u"RRULE"_qs));
+}
+
+TEST_F(CalendarTest, APhoneSeriesWithoutRuleTakesItsInstancesAlong)
+{
+    // The instances carry no ":REP:" in their own UID: they are found by the master's UID.
+    for (const QString& emptied : {u"RRULE:"_qs, u"EXDATE:"_qs}) {
+        const auto calendar = calendarOf(kSeries);
+        CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
+        ASSERT_EQ(instancesOf(*calendar), 2);
+        const auto phone =
+            phoneEvent({u"DTSTART:20080305T090000"_qs, u"SUMMARY:Weekly"_qs, emptied});
+        const auto merged = calendar->EventToICal(phone.get(), stored, kAppointments);
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(instancesOf(*calendar), 0) << emptied.toStdString();
+        EXPECT_FALSE(merged->GetData()->Find(u"SEQUENCE"_qs));
+        EXPECT_EQ(merged->GetUid()->GetValue(), u"series"_qs);
+    }
+}
+
+TEST_F(CalendarTest, AChangedSeriesKeepsWhatThePhoneDoesNotCarry)
+{
+    const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:kept
+DTSTART;TZID=Europe/Berlin:20080301T090000
+DURATION:PT1H
+SUMMARY:Old
+LOCATION:Room 1
+ATTENDEE;CN=Ann:mailto:ann@example.org
+X-OWN;A=1:value
+CATEGORIES:Work
+END:VEVENT
+END:VCALENDAR
+)"_qs);
+    const CEntry* stored = calendar->Collection(kAppointments).GetAt(0);
+    const auto phone = phoneEvent({u"DTSTART:20080301T100000"_qs, u"DTEND:20080301T113000"_qs,
+                                   u"SUMMARY:New"_qs, u"LOCATION:"_qs});
+    const auto merged = calendar->EventToICal(phone.get(), stored, kAppointments);
+    ASSERT_TRUE(merged);
+    const CvData& data = *merged->GetData();
+    EXPECT_EQ(merged->GetUid()->GetValue(), u"kept"_qs);
+    EXPECT_EQ(data.Find(u"SUMMARY"_qs)->GetValue(), u"New"_qs);
+    EXPECT_FALSE(data.Find(u"LOCATION"_qs));
+    EXPECT_FALSE(data.Find(u"DURATION"_qs));
+    EXPECT_EQ(data.Find(u"DTEND"_qs)->GetParameters(),
+              u"VALUE=DATE-TIME;TZID=\"Europe/Berlin\""_qs);
+    EXPECT_EQ(data.Find(u"DTEND"_qs)->GetValue(), u"20080301T113000"_qs);
+    EXPECT_EQ(data.Find(u"ATTENDEE"_qs)->GetParameters(), u"CN=Ann"_qs);
+    EXPECT_EQ(data.Find(u"X-OWN"_qs)->GetValue(), u"value"_qs);
+    EXPECT_TRUE(data.Find(u"CATEGORIES"_qs));
+    EXPECT_TRUE(data.Find(u"DTSTAMP"_qs));
+}
+
+TEST_F(CalendarTest, AnAllDayEventMovesItsEndByADayBothWays)
+{
+    const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
+BEGIN:VEVENT
+UID:day
+DTSTART;VALUE=DATE:20080301
+DTEND;VALUE=DATE:20080302
+SUMMARY:Day
+END:VEVENT
+END:VCALENDAR
+)"_qs);
+    const CEntry* stored = calendar->Collection(kEvents).GetAt(0);
+    ASSERT_TRUE(stored);
+    const auto phone = calendar->EventToVCal(stored, kEvents);
+    EXPECT_EQ(phone->GetData()->Find(u"DTSTART"_qs)->GetValue(), u"20080301T000000"_qs);
+    EXPECT_EQ(phone->GetData()->Find(u"DTEND"_qs)->GetValue(), u"20080301T000000"_qs);
+    const auto back = calendar->EventToICal(phone.get(), stored, kEvents);
+    EXPECT_EQ(back->GetData()->Find(u"DTSTART"_qs)->GetValue(), u"20080301"_qs);
+    EXPECT_EQ(back->GetData()->Find(u"DTEND"_qs)->GetValue(), u"20080302"_qs);
+    EXPECT_EQ(back->GetData()->Find(u"DTEND"_qs)->GetParameters(), u"VALUE=DATE"_qs);
+}
+
+TEST_F(CalendarTest, ToDosMapTheirPrioritiesAndCompletion)
+{
+    const auto calendar = calendarOf(uR"(BEGIN:VCALENDAR
+BEGIN:VTODO
+UID:task
+SUMMARY:Task
+PRIORITY:9
+STATUS:COMPLETED
+PERCENT-COMPLETE:100
+END:VTODO
+END:VCALENDAR
+)"_qs);
+    const CEntry* stored = calendar->Collection(kToDos).GetAt(0);
+    const auto phone = calendar->TodoToVCal(stored);
+    ASSERT_TRUE(phone);
+    EXPECT_FALSE(phone->GetData()->Find(u"PRIORITY"_qs));
+    phone->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"COMPLETED"_qs, QString(), u"20080315T180000"_qs));
+    phone->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"DUE"_qs, QString(), u"20080315T000000"_qs));
+    auto back = calendar->TodoToICal(phone.get(), stored);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetData()->Find(u"PRIORITY"_qs)->GetValue(), u"9"_qs);
+    EXPECT_EQ(back->GetData()->Find(u"COMPLETED"_qs)->GetValue(), u"20080315T170000Z"_qs);
+    EXPECT_EQ(back->GetData()->Find(u"DUE"_qs)->GetParameters(), u"VALUE=DATE"_qs);
+    EXPECT_EQ(back->GetData()->Find(u"DUE"_qs)->GetValue(), u"20080315"_qs);
+    EXPECT_TRUE(back->GetData()->Find(u"PERCENT-COMPLETE"_qs));
+
+    phone->GetData()->AddProperty(std::make_unique<CvProperty>(u"PRIORITY"_qs, QString(), u"2"_qs));
+    phone->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"AALARM"_qs, QString(), u"20080315T080000"_qs));
+    back = calendar->TodoToICal(phone.get(), nullptr);
+    EXPECT_EQ(back->GetData()->Find(u"PRIORITY"_qs)->GetValue(), u"5"_qs);
+    const CEntry* alarm = FirstSubComponent(back.get(), kVAlarm);
+    ASSERT_TRUE(alarm);
+    EXPECT_EQ(alarm->GetData()->Find(u"TRIGGER"_qs)->GetValue(), u"20080315T070000Z"_qs);
+    EXPECT_EQ(alarm->GetData()->Find(u"DESCRIPTION"_qs)->GetValue(), u"Reminder"_qs);
+    EXPECT_TRUE(alarm->GetData()->Find(u"X-WR-ALARMUID"_qs));
+}
+
+namespace {
+
+QByteArray record(const QString& lines)
+{
+    QString text = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"_qs + lines
+                   + u"END:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
+    return text.replace(u"\n"_qs, u"\r\n"_qs).replace(u"\r\r\n"_qs, u"\r\n"_qs).toUtf8();
+}
+
+} // namespace
+
+TEST_F(CalendarTest, OccurrencesAreWrittenByTheirKeys)
+{
+    const QString path = windowspimtest::writeCalendarFile(u"series.ics"_qs, kSeries);
+    {
+        windowspimtest::CalendarEngine engine(path);
+        // Deleting one moved occurrence removes that instance and cancels its date.
+        EXPECT_EQ(engine.write(kAppointments, kSynchAppDelete,
+                               record(u"UID:series:REP:20080312T080000Z\n"_qs)),
+                  0);
+        // A key that names no instance, a series that is not there, an unknown UID.
+        for (const QString& uid :
+             {u"series:REP:20080326T080000Z"_qs, u"gone:REP:20080312T080000Z"_qs, u"unknown"_qs,
+              u":REP:20080312T080000Z"_qs}) {
+            EXPECT_EQ(engine.write(kAppointments, kSynchAppReplace,
+                                   record(u"UID:"_qs + uid + u"\nSUMMARY:x\n"_qs)),
+                      kSynchAppNotServed)
+                << uid.toStdString();
+            EXPECT_EQ(
+                engine.write(kAppointments, kSynchAppDelete, record(u"UID:"_qs + uid + u'\n')),
+                kSynchAppNotServed);
+        }
+        QByteArray reply;
+        EXPECT_EQ(engine.write(kAppointments, kSynchAppReplace,
+                               record(u"UID:series:REP:20080319T080000Z\nDTSTART:20080319T120000\n"
+                                      u"DTEND:20080319T130000\nSUMMARY:Moved again\n"_qs),
+                               &reply),
+                  0);
+        EXPECT_TRUE(reply.contains("UID:series:REP:20080319T080000Z")) << reply.constData();
+        EXPECT_EQ(engine.close(), 0);
+    }
+    const auto calendar = calendarOf(QString::fromUtf8(support::readFile(path)));
+    const CComponentList& list = calendar->Collection(kAppointments);
+    ASSERT_EQ(list.GetSize(), 2);
+    EXPECT_EQ(list.GetAt(0)->GetData()->Find(u"EXDATE"_qs)->GetValue(), u"20080312T080000Z"_qs);
+    EXPECT_EQ(list.GetAt(1)->GetData()->Find(u"SUMMARY"_qs)->GetValue(), u"Moved again"_qs);
+    EXPECT_EQ(list.GetAt(1)->GetData()->Find(u"RECURRENCE-ID"_qs)->GetValue(),
+              u"20080319T080000Z"_qs);
+}
