@@ -226,6 +226,11 @@ TEST_F(TaskTest, AConnectionErrorEndsARunningSession)
     ASSERT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, m_sink.get(), &transport), 0);
     ASSERT_TRUE(support::waitUntil([&] { return transport.sent > 0; }));
 
+    // The transport's status reaches the user while the session runs.
+    const WindowHandle window(std::uint32_t(transport.controlWindow));
+    ASSERT_TRUE(postMessage(window, kTransportNotifyMessage, 11, 12023));
+    ASSERT_TRUE(support::waitUntil([&] { return m_sink->count(u"SetSynchText"_qs) > 0; }));
+
     // The phone went away: the transport tells the task's window.
     ASSERT_TRUE(postMessage(WindowHandle(std::uint32_t(transport.controlWindow)),
                             kTransportNotifyMessage, 10, 4006));
@@ -234,6 +239,28 @@ TEST_F(TaskTest, AConnectionErrorEndsARunningSession)
     EXPECT_EQ(parent.messages[0].lParam, std::int32_t(0x8000FFFFu));
     EXPECT_GE(m_sink->logged(8), 1);
     EXPECT_EQ(transport.closed, 1);
+}
+
+TEST_F(TaskTest, TheLoggingLevelAsksForSettingsSnapshotsAndTimings)
+{
+    writeProfile(contactsOnly);
+    Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs, u"LoggingLevel"_qs,
+                               0xA000);
+    FakeConnection transport;
+    expectEnd(runTask(transport, 1, m_profile), 0);
+
+    QStringList titles;
+    for (const auto& record : m_sink->log) {
+        if (record.type == 12 || record.type == 14 || record.type == 15)
+            titles << QString::number(record.type) + u' ' + record.title;
+    }
+    // Each side's application is logged once, however many data types it serves.
+    for (const char16_t* title :
+         {u"12 Synch Setup (Control)", u"12 Property Maps (Control)", u"12 MEMA Setup (Control)",
+          u"12 MEMB Setup (Control)", u"14 Pellory Synch Timings"})
+        EXPECT_EQ(titles.count(QString::fromUtf16(title)), 1)
+            << titles.join(u", "_qs).toStdString();
+    EXPECT_GE(m_sink->logged(15), 1);
 }
 
 TEST_F(TaskTest, ATaskWithoutSinkIsRefused)

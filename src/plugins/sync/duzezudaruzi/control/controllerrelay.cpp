@@ -248,7 +248,8 @@ void CEventDispatcher::ReportTimings()
     if (!m_progress || !(loggingLevel() & kTimingReports))
         return;
     QString report;
-    if (module().timer().GetReport(report))
+    const bool nothingTimed = module().timer().GetReport(report);
+    if (!nothingTimed)
         m_progress->LogEx(kTimingLogType, 0, 0, 0, u"Pellory Synch Timings"_qs, report, {});
     module().timer().Reset();
 }
