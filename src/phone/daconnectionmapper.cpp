@@ -36,9 +36,15 @@ CDAConnectionMapper& CDAConnectionMapper::instance()
 
 CDAConnectionMapper::~CDAConnectionMapper()
 {
+    ReleaseAll();
+}
+
+void CDAConnectionMapper::ReleaseAll()
+{
     const std::lock_guard lock(m_mutex);
     for (const auto& [key, handle] : m_connections)
         closeConnection(handle);
+    m_connections.clear();
 }
 
 CAHandle CDAConnectionMapper::GetConnection(const QString& serial)

@@ -23,6 +23,8 @@ public:
     /// Null when it cannot be opened; the next call then tries again.
     CAHandle GetConnection(const QString& serial);
     void ReleaseConnection(const QString& serial);
+    /// Closes every connection, of every thread.
+    void ReleaseAll();
 
 private:
     std::mutex m_mutex;

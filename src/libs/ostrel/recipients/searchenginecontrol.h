@@ -5,17 +5,119 @@
 #include "phone/api/contacts.h"
 #include "phone/api/devices.h"
 
+#include <QFont>
+#include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 
+class QTextEdit;
+class QWidget;
+
 namespace ostrel {
+
+/// What the field tells its host.
+class KAVREL_EXPORT ISearchEngineNotify
+{
+public:
+    /// The field changed its own height.
+    virtual void OnResize() = 0;
+
+protected:
+    ~ISearchEngineNotify() = default;
+};
 
 /// The recipient field: it splits its rows into names, phone numbers and e-mail addresses and
 /// searches the connected phones' contacts for them. Its state is the process's: one field.
-class KAVREL_EXPORT CSearchEngineControl : public CRecipientRules
+class KAVREL_EXPORT CSearchEngineControl : public QObject, public CRecipientRules
 {
+public:
+    /// Sent to an edit: wParam is the proposal to take.
+    static constexpr std::uint32_t ProposalMessage = 0x464;
+    static constexpr int kMaxRows = 3;
+
+    /// Starts the search's connectivity families and reads the user's name order.
+    explicit CSearchEngineControl(const void* instance = nullptr);
+    ~CSearchEngineControl() override;
+
+    /// The host of 1 to 3 rows in the parent, at least 330 wide and 60 high a row. 1, or 0 for a
+    /// row count outside 1-3.
+    int Create(void* reserved, std::uint32_t style, QRect rectangle, QWidget* parent,
+               std::uint32_t id, int rows);
+
+    static short GetMaxLines();
+    static void SetMaxLines(short lines);
+    static short GetResultLimit();
+    static void SetResultLimit(short limit);
+    static long GetHighlighting();
+    static void SetHighlighting(long on);
+    static long GetFormalValidityChecking();
+    static void SetFormalValidityChecking(long on);
+    static long GetThreeDimLook();
+    static void SetThreeDimLook(long on);
+    static void SetRecipientMode(long mode, int row);
+    /// -1 for a row outside the field.
+    static long GetRecipientMode(int row);
+    /// A text starting with ";" is added to the row and completed; another replaces it.
+    static void SetText(const QString& text, int row);
+    static QString GetText(int row);
+    /// The row's addresses, separated by ";".
+    static QString GetRecipients(int row);
+    /// Checks every recipient of a row without warnings: all-valid is 0 when one fails.
+    static void Validate(int checkFormat, int checkContacts, int* allValid, int row);
+    static void SetFocusToEditBox(int row);
+    static int HasFocus();
+    static std::int64_t SendMessageToEditBox(std::uint32_t message, std::uint64_t wParam,
+                                             std::int64_t lParam, int row);
+    static void HideContactListBox(int hide);
+    static QRect GetHostWindowRect();
+    static void SetHostWindowRect(const QRect& rectangle);
+    /// A copy of the font; a null font is ignored.
+    static void SetFont(const QFont& font);
+    static void RegisterNotifyIF(ISearchEngineNotify* listener);
+    static void UnregisterNotifyIF(ISearchEngineNotify* listener);
+    static void FireResize();
+
+    /// The field's widgets, for its host and its tests.
+    static QWidget* HostWindow();
+    static QWidget* EditBox(int row);
+    static QWidget* RowButton(int row);
+    static QWidget* ContactListBox();
+    static const QStringList& FoundContacts();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Field;
+    static Field& field();
+
+    static void CreateRow(int row);
+    static int EditHeight(int lines);
+    static void StartSearchTimer(QTextEdit* edit, bool listOnly);
+    static void OnTextChanged(QTextEdit* edit);
+    static void UpdateContactList(QTextEdit* edit, bool listOnly);
+    static void FillAndShowList(QTextEdit* edit);
+    static void TakeProposal(QTextEdit* edit, int index);
+    static void PreviewProposal(QTextEdit* edit, int step);
+    /// The first entry that a number, an address or a name finds; empty for none.
+    static QString CheckNumberOrEmail(const QString& typed);
+    static void CompleteByEnter(QTextEdit* edit);
+    static void CompleteBySemicolon(QTextEdit* edit);
+    /// Underlines every recipient that is a phone's contact.
+    static void VerifyNames(QTextEdit* edit);
+    static bool IsKnownRecipient(const QString& recipient);
+    static bool ValidateInput(QTextEdit* edit, const QString& recipient, int start, int end,
+                              long checkFormat, long checkContacts, bool warnings);
+    static int LineCount(const QTextEdit* edit);
+    static void ResizeControl(QTextEdit* edit, bool scrollBack);
+    bool EditEvent(QTextEdit* edit, QEvent* event);
+    bool ListEvent(QEvent* event);
+    bool ButtonEvent(int row, QEvent* event);
+    bool HostEvent(QEvent* event);
+    static void OpenPicker(int row);
 public:
     // Which addresses are proposed and accepted.
     static constexpr long kEmailAddresses = 1;

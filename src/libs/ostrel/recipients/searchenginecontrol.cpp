@@ -1,0 +1,1052 @@
+// The recipient field: its rows, the search while typing, completion, recognition and checks.
+
+#include "ostrel/recipients/searchenginecontrol.h"
+
+#include "ostrel/controls/commonbuttonctrl.h"
+#include "ostrel/controls/staticctrl.h"
+#include "ostrel/core/reshandler.h"
+#include "ostrel/core/themeresources.h"
+#include "ostrel/core/zeltlib.h"
+#include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/recipients/recipientpicker.h"
+#include "ostrel/skin/skinmessages.h"
+
+#include "phone/apiscope.h"
+#include "phone/daconnectionmapper.h"
+#include "platform/messages/messageevent.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <array>
+#include <optional>
+
+namespace ostrel {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 3> kEditIds{1001, 1003, 1005};
+constexpr std::array<std::uint32_t, 3> kButtonIds{1002, 1004, 1006};
+/// The caption of each recipient mode, and of each row.
+constexpr std::array<std::uint32_t, 3> kModeStrings{33002, 33003, 33004};
+constexpr std::uint32_t kListId = 30204;
+constexpr int kSearchPause = 2000;
+constexpr int kButtonWidth = 50;
+constexpr int kListBoxHeight = 50;
+constexpr int kMinimumRowHeight = 60;
+constexpr int kMinimumWidth = 330;
+constexpr int kMostListedRows = 5;
+constexpr std::uint32_t kButtonIcon = 34022;
+constexpr std::uint32_t kButtonDisabledIcon = 34023;
+constexpr std::uint32_t kCaptionColour = 600;
+
+// Warnings.
+constexpr std::uint32_t kWarningCaption = 3;
+constexpr std::uint32_t kNoPhoneNumber = 33604;
+constexpr std::uint32_t kNoEmailAddress = 33605;
+constexpr std::uint32_t kNeitherAddress = 33606;
+constexpr std::uint32_t kNoContact = 33607;
+
+/// The first widget after the host's own in the focus chain, for Tab out of the field.
+void focusOutOfHost(QWidget* host, bool forward)
+{
+    QWidget* next = forward ? host->nextInFocusChain() : host->previousInFocusChain();
+    while (next && next != host && (host->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)))
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    if (next && next != host)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+} // namespace
+
+/// The field's state: one for the process.
+struct CSearchEngineControl::Field
+{
+    int rows = 1;
+    std::array<long, 3> modes{0, 1, 2};
+    std::array<short, 3> lineCounts{1, 1, 1};
+    short maxLines = 3;
+    short resultLimit = 0;
+    long highlighting = 1;
+    long formalChecking = 0;
+    long threeDimLook = 0;
+    int editWidth = 200;
+    QFont font;
+    CSearchEngineControl* owner = nullptr;
+    std::unique_ptr<CZeltStaticCtrl> host;
+    std::array<std::unique_ptr<CZeltCommonButtonCtrl>, 3> buttons;
+    std::array<std::unique_ptr<CZeltStaticCtrl>, 3> captions;
+    std::array<QPointer<QTextEdit>, 3> edits;
+    QPointer<QListWidget> list;
+    QStringList found;
+    int nameLength = 0;
+    bool disableChange = false;
+    bool disableSelChange = false;
+    std::vector<ISearchEngineNotify*> listeners;
+    QTimer searchTimer;
+    QPointer<QTextEdit> searchEdit;
+    bool searchListOnly = false;
+    std::vector<phone::ApiScope> families;
+
+    int rowOf(const QObject* object) const
+    {
+        for (int row = 0; row < rows; ++row)
+            if (edits[std::size_t(row)] == object)
+                return row;
+        return -1;
+    }
+    QTextEdit* edit(int row) const
+    {
+        return row >= 0 && row < rows ? edits[std::size_t(row)].data() : nullptr;
+    }
+};
+
+CSearchEngineControl::Field& CSearchEngineControl::field()
+{
+    static Field state;
+    return state;
+}
+
+namespace {
+
+/// Sets a flag for the scope of one change that the field makes itself.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag)
+        : m_flag(flag)
+        , m_previous(std::exchange(flag, true))
+    {}
+    ~FlagScope() { m_flag = m_previous; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_previous;
+};
+
+QString textOf(const QTextEdit* edit)
+{
+    return edit->toPlainText();
+}
+
+int caretOf(const QTextEdit* edit)
+{
+    return edit->textCursor().selectionStart();
+}
+
+void selectRange(QTextEdit* edit, int anchor, int position)
+{
+    QTextCursor cursor = edit->textCursor();
+    const int length = int(textOf(edit).size());
+    cursor.setPosition(std::clamp(anchor, 0, length));
+    cursor.setPosition(std::clamp(position, 0, length), QTextCursor::KeepAnchor);
+    edit->setTextCursor(cursor);
+}
+
+/// Replaces a range by plain text, which starts neither underlined nor in italics.
+void replaceRange(QTextEdit* edit, int start, int end, const QString& text)
+{
+    selectRange(edit, start, end);
+    QTextCursor cursor = edit->textCursor();
+    cursor.insertText(text, QTextCharFormat());
+    edit->setTextCursor(cursor);
+}
+
+void setCaret(QTextEdit* edit, int position)
+{
+    selectRange(edit, position, position);
+}
+
+/// Applies a character format to a range, keeping the selection.
+void formatRange(QTextEdit* edit, int start, int end, const QTextCharFormat& format)
+{
+    QTextCursor cursor(edit->document());
+    const int length = int(textOf(edit).size());
+    cursor.setPosition(std::clamp(start, 0, length));
+    cursor.setPosition(std::clamp(end, 0, length), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
+}
+
+void underline(QTextEdit* edit, int start, int end, bool on)
+{
+    QTextCharFormat format;
+    format.setFontUnderline(on);
+    formatRange(edit, start, end, format);
+}
+
+void italics(QTextEdit* edit, int start, int end, bool on)
+{
+    QTextCharFormat format;
+    format.setFontItalic(on);
+    formatRange(edit, start, end, format);
+}
+
+} // namespace
+
+// Construction and the rows.
+
+CSearchEngineControl::CSearchEngineControl(const void*)
+{
+    Field& state = field();
+    state.owner = this;
+    if (IsRightToLeftUI())
+        CZeltLib::SetLayout(1);
+    state.editWidth = 400;
+    for (const phone::Api api : {phone::Api::Devices, phone::Api::Content, phone::Api::Versit})
+        state.families.emplace_back(api);
+    m_iNameOrder = ReadNameOrder();
+    state.threeDimLook = 0;
+    state.searchTimer.setSingleShot(true);
+    QObject::connect(&state.searchTimer, &QTimer::timeout, this, [] {
+        Field& current = field();
+        if (QTextEdit* edit = current.searchEdit)
+            UpdateContactList(edit, current.searchListOnly);
+    });
+}
+
+CSearchEngineControl::~CSearchEngineControl()
+{
+    Field& state = field();
+    state.searchTimer.stop();
+    CloseDeviceManager();
+    for (auto& button : state.buttons)
+        button.reset();
+    for (auto& caption : state.captions)
+        caption.reset();
+    delete state.list.data();
+    if (state.host) {
+        QWidget* host = state.host->GetHWND();
+        state.host->UnsubclassWindow(true);
+        delete host;
+        state.host.reset();
+    }
+    state.found.clear();
+    state.listeners.clear();
+    phone::CDAConnectionMapper::instance().ReleaseAll();
+    state.families.clear();
+    if (state.owner == this)
+        state.owner = nullptr;
+}
+
+int CSearchEngineControl::Create(void*, std::uint32_t style, QRect rectangle, QWidget* parent,
+                                 std::uint32_t id, int rows)
+{
+    Field& state = field();
+    if (rows < 1 || rows > kMaxRows || !parent)
+        return 0;
+    state.rows = rows;
+    if (rectangle.height() < kMinimumRowHeight)
+        rectangle.setHeight(kMinimumRowHeight * rows);
+    if (rectangle.width() < kMinimumWidth)
+        rectangle.setWidth(kMinimumWidth);
+
+    state.host = std::make_unique<CZeltStaticCtrl>();
+    QWidget* host = state.host->Create(parent, rectangle, id, style | 0x10000000);
+    if (!host)
+        return 0;
+    host->installEventFilter(this);
+
+    const ModuleHandle previous = CZeltLib::m_hInstRes;
+    CZeltLib::m_hInstRes = CResHandler::instance().GetThemeInstance();
+    loadPrivateFontsOnce();
+    state.editWidth = rectangle.width() - kButtonWidth - 5;
+    for (int row = 0; row < rows; ++row)
+        CreateRow(row);
+    CZeltLib::m_hInstRes = previous;
+
+    auto* list = new QListWidget(parent);
+    setControlId(list, kListId);
+    list->setGeometry(kButtonWidth + 5, kListBoxHeight + 2, state.editWidth, kListBoxHeight);
+    list->hide();
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    state.list = list;
+
+    QFont font = QApplication::font();
+    font.setPixelSize(14);
+    SetFont(font);
+    return 1;
+}
+
+void CSearchEngineControl::CreateRow(int row)
+{
+    Field& state = field();
+    QWidget* host = state.host->GetHWND();
+    const auto index = std::size_t(row);
+    const QRect buttonRect(0, 55 * row, kButtonWidth, kButtonWidth);
+
+    state.buttons[index] = std::make_unique<CZeltCommonButtonCtrl>();
+    if (QWidget* button = state.buttons[index]->Create(host, buttonRect, kButtonIds[index],
+                                                       0x56010000, 0x4, kCommonButtonMedium)) {
+        state.buttons[index]->SetButtonIcon(kButtonIcon, kButtonDisabledIcon, 0);
+        button->installEventFilter(state.owner);
+        button->show();
+    }
+    SetRecipientMode(state.modes[index], row);
+
+    state.captions[index] = std::make_unique<CZeltStaticCtrl>();
+    const QRect captionRect(kButtonWidth + 5, buttonRect.top() + 3, state.editWidth, 18);
+    if (QWidget* caption = state.captions[index]->Create(host, captionRect, 0, 0x500000A0)) {
+        if (auto* label = qobject_cast<QLabel*>(caption))
+            label->setText(Ostrel_LoadString(kModeStrings[index]));
+        caption->setFont(suiteFont(15, 500));
+        state.captions[index]->SetTextColor(HarvaneLoadColor(nullptr, kCaptionColour));
+        caption->show();
+    }
+
+    auto* edit = new QTextEdit(host);
+    setControlId(edit, kEditIds[index]);
+    edit->setAcceptRichText(false);
+    edit->setTabChangesFocus(false);
+    edit->setLineWrapMode(QTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    edit->setFrameShape(state.threeDimLook ? QFrame::StyledPanel : QFrame::NoFrame);
+    edit->setGeometry(kButtonWidth + 5, buttonRect.bottom() + 1 - 27, state.editWidth,
+                      EditHeight(1));
+    edit->installEventFilter(state.owner);
+    edit->show();
+    state.edits[index] = edit;
+    QObject::connect(edit, &QTextEdit::textChanged, state.owner, [edit] { OnTextChanged(edit); });
+    QObject::connect(edit, &QTextEdit::cursorPositionChanged, state.owner, [] {
+        if (!field().disableSelChange)
+            HideContactListBox(1);
+    });
+}
+
+int CSearchEngineControl::EditHeight(int lines)
+{
+    const Field& state = field();
+    const QFontMetrics metrics(state.font);
+    const int border = state.threeDimLook ? 4 : 0;
+    return std::max(23, lines * metrics.lineSpacing() + 8 + border);
+}
+
+// Settings.
+
+short CSearchEngineControl::GetMaxLines() { return field().maxLines; }
+void CSearchEngineControl::SetMaxLines(short lines) { field().maxLines = lines; }
+short CSearchEngineControl::GetResultLimit() { return field().resultLimit; }
+void CSearchEngineControl::SetResultLimit(short limit) { field().resultLimit = limit; }
+long CSearchEngineControl::GetHighlighting() { return field().highlighting; }
+void CSearchEngineControl::SetHighlighting(long on) { field().highlighting = on; }
+long CSearchEngineControl::GetFormalValidityChecking() { return field().formalChecking; }
+void CSearchEngineControl::SetFormalValidityChecking(long on) { field().formalChecking = on; }
+long CSearchEngineControl::GetThreeDimLook() { return field().threeDimLook; }
+
+void CSearchEngineControl::SetThreeDimLook(long on)
+{
+    Field& state = field();
+    state.threeDimLook = on;
+    for (int row = 0; row < state.rows; ++row)
+        if (QTextEdit* edit = state.edit(row)) {
+            edit->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+            edit->resize(edit->width(), EditHeight(state.lineCounts[std::size_t(row)]));
+        }
+}
+
+void CSearchEngineControl::SetRecipientMode(long mode, int row)
+{
+    Field& state = field();
+    if (row < 0 || row >= state.rows)
+        return;
+    state.modes[std::size_t(row)] = mode;
+    const std::uint32_t text = mode == 1 ? kModeStrings[1] : mode == 2 ? kModeStrings[2]
+                                                                       : kModeStrings[0];
+    if (auto& button = state.buttons[std::size_t(row)]; button && button->GetHWND()) {
+        const QString caption = Ostrel_LoadString(text);
+        button->GetHWND()->setWindowTitle(caption);
+        button->GetHWND()->setAccessibleName(caption);
+        if (button->GetHWND()->toolTip().isEmpty())
+            button->SetTooltip(caption);
+    }
+}
+
+long CSearchEngineControl::GetRecipientMode(int row)
+{
+    const Field& state = field();
+    return row >= 0 && row < state.rows ? state.modes[std::size_t(row)] : -1;
+}
+
+QString CSearchEngineControl::GetText(int row)
+{
+    const QTextEdit* edit = field().edit(row);
+    return edit ? textOf(edit) : QString();
+}
+
+QString CSearchEngineControl::GetRecipients(int row)
+{
+    const QTextEdit* edit = field().edit(row);
+    return edit ? AddressList(textOf(edit)) : QString();
+}
+
+void CSearchEngineControl::SetText(const QString& text, int row)
+{
+    QTextEdit* edit = field().edit(row);
+    if (!edit)
+        return;
+    if (text.startsWith(u';')) {
+        setCaret(edit, int(textOf(edit).size()));
+        edit->textCursor().insertText(text.mid(1), QTextCharFormat());
+        setCaret(edit, int(textOf(edit).size()));
+        CompleteBySemicolon(edit);
+    } else {
+        const FlagScope quiet(field().disableChange);
+        edit->setPlainText(text);
+    }
+    VerifyNames(edit);
+}
+
+void CSearchEngineControl::Validate(int checkFormat, int checkContacts, int* allValid, int row)
+{
+    QTextEdit* edit = field().edit(row);
+    if (!edit || !allValid)
+        return;
+    *allValid = 1;
+    if (!checkFormat && !checkContacts)
+        return;
+    for (const RecipientLocation& location : GetContacts(textOf(edit)))
+        if (!ValidateInput(edit, location.strText, location.iStart, location.iEnd, checkFormat,
+                           checkContacts, false))
+            *allValid = 0;
+}
+
+void CSearchEngineControl::SetFocusToEditBox(int row)
+{
+    Field& state = field();
+    QTextEdit* edit = state.edit(row) ? state.edit(row) : state.edit(0);
+    if (edit)
+        edit->setFocus();
+}
+
+int CSearchEngineControl::HasFocus()
+{
+    return field().rowOf(QApplication::focusWidget()) >= 0 ? 1 : 0;
+}
+
+std::int64_t CSearchEngineControl::SendMessageToEditBox(std::uint32_t message,
+                                                        std::uint64_t wParam, std::int64_t lParam,
+                                                        int row)
+{
+    QTextEdit* edit = field().edit(row);
+    return edit ? sendSkinMessage(edit, message, wParam, lParam) : 0;
+}
+
+void CSearchEngineControl::HideContactListBox(int hide)
+{
+    if (QListWidget* list = field().list)
+        list->setVisible(hide == 0);
+}
+
+QRect CSearchEngineControl::GetHostWindowRect()
+{
+    const Field& state = field();
+    if (!state.host || !state.host->GetHWND())
+        return {};
+    QWidget* host = state.host->GetHWND();
+    return QRect(host->mapToGlobal(QPoint(0, 0)), host->size());
+}
+
+void CSearchEngineControl::SetHostWindowRect(const QRect& rectangle)
+{
+    Field& state = field();
+    if (!state.host || !state.host->GetHWND())
+        return;
+    state.editWidth = rectangle.width() - kButtonWidth - 5;
+    int bottom = 0;
+    for (int row = 0; row < state.rows; ++row) {
+        QTextEdit* edit = state.edit(row);
+        edit->resize(state.editWidth, EditHeight(state.lineCounts[std::size_t(row)]));
+        bottom = edit->geometry().bottom() + 1;
+    }
+    state.host->GetHWND()->resize(rectangle.width(), std::min(rectangle.height(), bottom));
+}
+
+void CSearchEngineControl::SetFont(const QFont& font)
+{
+    Field& state = field();
+    state.font = font;
+    for (int row = 0; row < state.rows; ++row)
+        if (QTextEdit* edit = state.edit(row))
+            edit->setFont(font);
+    if (state.list)
+        state.list->setFont(font);
+}
+
+void CSearchEngineControl::RegisterNotifyIF(ISearchEngineNotify* listener)
+{
+    auto& listeners = field().listeners;
+    if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void CSearchEngineControl::UnregisterNotifyIF(ISearchEngineNotify* listener)
+{
+    auto& listeners = field().listeners;
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
+}
+
+void CSearchEngineControl::FireResize()
+{
+    const std::vector<ISearchEngineNotify*> listeners = field().listeners;
+    for (ISearchEngineNotify* listener : listeners)
+        listener->OnResize();
+}
+
+QWidget* CSearchEngineControl::HostWindow()
+{
+    return field().host ? field().host->GetHWND() : nullptr;
+}
+
+QWidget* CSearchEngineControl::EditBox(int row)
+{
+    return field().edit(row);
+}
+
+QWidget* CSearchEngineControl::RowButton(int row)
+{
+    const Field& state = field();
+    return row >= 0 && row < state.rows && state.buttons[std::size_t(row)]
+               ? state.buttons[std::size_t(row)]->GetHWND()
+               : nullptr;
+}
+
+QWidget* CSearchEngineControl::ContactListBox()
+{
+    return field().list;
+}
+
+const QStringList& CSearchEngineControl::FoundContacts()
+{
+    return field().found;
+}
+
+// Typing and searching.
+
+void CSearchEngineControl::StartSearchTimer(QTextEdit* edit, bool listOnly)
+{
+    Field& state = field();
+    state.searchListOnly = listOnly;
+    state.searchEdit = edit;
+    state.searchTimer.start(kSearchPause);
+}
+
+void CSearchEngineControl::OnTextChanged(QTextEdit* edit)
+{
+    Field& state = field();
+    if (state.disableChange) {
+        ResizeControl(edit, false);
+        return;
+    }
+    ResizeControl(edit, false);
+}
+
+void CSearchEngineControl::UpdateContactList(QTextEdit* edit, bool listOnly)
+{
+    Field& state = field();
+    const std::optional<CaretRecipient> recipient = ExtractName(textOf(edit), caretOf(edit));
+    if (!recipient)
+        return;
+    bool byName = true;
+    QStringList found;
+    if (!SearchValues(recipient->text, true, found)) {
+        byName = false;
+        if (!SearchValues(recipient->text, false, found))
+            return;
+    }
+    if (state.resultLimit > 0 && state.resultLimit < found.size())
+        found = found.mid(0, state.resultLimit);
+    state.found = found;
+    const int typedLength = int(recipient->text.size());
+    const int start = recipient->start;
+
+    if (found.size() == 1) {
+        state.nameLength = typedLength;
+        if (listOnly) {
+            FillAndShowList(edit);
+            return;
+        }
+        const FlagScope quiet(state.disableSelChange);
+        const FlagScope unchanged(state.disableChange);
+        const QString proposal = found.first();
+        replaceRange(edit, start, start + typedLength, proposal);
+        const int tailStart = byName ? start + typedLength
+                                     : start + typedLength
+                                           + int(std::max<qsizetype>(proposal.indexOf(recipient->text), 0));
+        selectRange(edit, start + int(proposal.size()), tailStart);
+        return;
+    }
+    FillAndShowList(edit);
+    if (listOnly)
+        return;
+    const FlagScope quiet(state.disableSelChange);
+    const FlagScope unchanged(state.disableChange);
+    replaceRange(edit, start, start + typedLength, found.first());
+    selectRange(edit, start, start + int(found.first().size()));
+    state.nameLength = int(found.first().size());
+}
+
+void CSearchEngineControl::FillAndShowList(QTextEdit* edit)
+{
+    Field& state = field();
+    QListWidget* list = state.list;
+    if (!list)
+        return;
+    list->clear();
+    for (const QString& proposal : state.found)
+        if (list->findItems(proposal, Qt::MatchFixedString).isEmpty())
+            list->addItem(proposal);
+    list->setCurrentRow(0);
+    // The list lies under the edit, in the coordinates of the host's parent.
+    const QPoint corner = edit->mapTo(list->parentWidget(), QPoint(0, edit->height()));
+    const int rows = std::min(list->count(), kMostListedRows);
+    const int height = 2 * list->frameWidth() + rows * std::max(list->sizeHintForRow(0), 1);
+    list->setGeometry(corner.x(), corner.y(), state.editWidth, height);
+    list->raise();
+    list->show();
+}
+
+void CSearchEngineControl::TakeProposal(QTextEdit* edit, int index)
+{
+    Field& state = field();
+    if (index < 0 || index >= state.found.size())
+        return;
+    const QTextCursor cursor = edit->textCursor();
+    const int start = cursor.selectionStart();
+    {
+        const FlagScope unchanged(state.disableChange);
+        const FlagScope quiet(state.disableSelChange);
+        const std::optional<CaretRecipient> recipient = ExtractName(textOf(edit), start);
+        if (cursor.hasSelection())
+            replaceRange(edit, cursor.selectionStart(), cursor.selectionEnd(), state.found[index]);
+        else if (recipient)
+            replaceRange(edit, recipient->start, recipient->end, state.found[index]);
+        setCaret(edit, start);
+    }
+    HideContactListBox(1);
+    CompleteByEnter(edit);
+}
+
+void CSearchEngineControl::PreviewProposal(QTextEdit* edit, int step)
+{
+    Field& state = field();
+    QListWidget* list = state.list;
+    const int row = std::clamp(list->currentRow() + step, 0, list->count() - 1);
+    list->setCurrentRow(row);
+    const QString proposal = list->item(row)->text();
+    const FlagScope unchanged(state.disableChange);
+    const FlagScope quiet(state.disableSelChange);
+    const QTextCursor cursor = edit->textCursor();
+    const int start = cursor.selectionStart();
+    replaceRange(edit, start, cursor.selectionEnd(), proposal);
+    selectRange(edit, start, start + int(proposal.size()));
+}
+
+// Completion.
+
+QString CSearchEngineControl::CheckNumberOrEmail(const QString& typed)
+{
+    QString recipient = typed;
+    RemoveUnicodeControlCharacters(recipient);
+    QStringList entries;
+    const QString trimmed = QString(recipient).trimmed();
+    if ((IsValidPhoneNumber(trimmed) || IsValidEmailAddress(trimmed))
+        && SearchValues(trimmed, false, entries))
+        return entries.first();
+    if (SearchValues(recipient, true, entries))
+        return entries.first();
+    return {};
+}
+
+void CSearchEngineControl::CompleteByEnter(QTextEdit* edit)
+{
+    Field& state = field();
+    ApplySearchLimit(false);
+    const QString text = textOf(edit);
+    const std::optional<CaretRecipient> recipient = ExtractName(text, caretOf(edit));
+    if (recipient) {
+        int end = recipient->end;
+        const QString entry = CheckNumberOrEmail(recipient->text);
+        {
+            const FlagScope unchanged(state.disableChange);
+            const FlagScope quiet(state.disableSelChange);
+            if (!entry.isEmpty()) {
+                replaceRange(edit, recipient->start, recipient->end, entry);
+                end = recipient->start + int(entry.size());
+            }
+            const QString now = textOf(edit);
+            if (end < now.size() && now[end] == u';') {
+                setCaret(edit, std::min(end + 2, int(now.size())));
+            } else {
+                replaceRange(edit, end, end, u"; "_qs);
+                setCaret(edit, end + 2);
+            }
+        }
+        HideContactListBox(1);
+        VerifyNames(edit);
+        ValidateInput(edit, recipient->text, recipient->start, end, state.formalChecking, 0, true);
+    }
+    ApplySearchLimit(true);
+}
+
+void CSearchEngineControl::CompleteBySemicolon(QTextEdit* edit)
+{
+    Field& state = field();
+    const bool formal = state.formalChecking != 0;
+    if (formal) {
+        edit->textCursor().insertText(u";"_qs);
+        setCaret(edit, caretOf(edit) - 1);
+    }
+    const std::optional<CaretRecipient> recipient = ExtractName(textOf(edit), caretOf(edit));
+    int end = recipient ? recipient->end : caretOf(edit);
+    if (recipient) {
+        const QString entry = CheckNumberOrEmail(recipient->text);
+        if (!entry.isEmpty()) {
+            const FlagScope unchanged(state.disableChange);
+            const FlagScope quiet(state.disableSelChange);
+            replaceRange(edit, recipient->start, recipient->end, entry);
+            end = recipient->start + int(entry.size());
+            setCaret(edit, end);
+        }
+    }
+    if (formal)
+        setCaret(edit, caretOf(edit) + 1);
+    else
+        edit->textCursor().insertText(u";"_qs);
+    HideContactListBox(1);
+    VerifyNames(edit);
+    if (recipient)
+        ValidateInput(edit, recipient->text, recipient->start, end, state.formalChecking, 0, true);
+}
+
+// Recognition and checks.
+
+void CSearchEngineControl::VerifyNames(QTextEdit* edit)
+{
+    Field& state = field();
+    const FlagScope unchanged(state.disableChange);
+    const FlagScope quiet(state.disableSelChange);
+    const QString text = textOf(edit);
+    underline(edit, 0, int(text.size()), false);
+    int position = 0;
+    while (position < text.size()) {
+        while (position < text.size() && (text[position] == u' ' || text[position] == u';'))
+            ++position;
+        qsizetype end = text.indexOf(u';', position);
+        if (end < 0)
+            end = text.size();
+        const QString recipient = text.mid(position, end - position);
+        if (!recipient.isEmpty() && IsKnownRecipient(recipient))
+            underline(edit, position, int(end), true);
+        position = int(end) + 1;
+    }
+}
+
+bool CSearchEngineControl::IsKnownRecipient(const QString& recipient)
+{
+    const qsizetype open = recipient.lastIndexOf(u'<');
+    QStringList entries;
+    if (open >= 2) {
+        const QString name = recipient.left(open - 1);
+        const QString whole = QString(recipient).trimmed();
+        if (SearchValues(name, true, entries))
+            return entries.contains(whole);
+        return false;
+    }
+    if (recipient.startsWith(u'<'))
+        return !CheckNumberOrEmail(GetNameAndAddress(recipient).address).isEmpty();
+    return false;
+}
+
+bool CSearchEngineControl::ValidateInput(QTextEdit* edit, const QString& recipient, int start,
+                                         int end, long checkFormat, long checkContacts,
+                                         bool warnings)
+{
+    Field& state = field();
+    if (!checkFormat && !checkContacts)
+        return true;
+    const NameAndAddress parts = GetNameAndAddress(recipient);
+    std::uint32_t warning = 0;
+    if (checkFormat) {
+        const bool number = IsValidPhoneNumber(parts.address) != 0;
+        const bool email = IsValidEmailAddress(parts.address) != 0;
+        switch (m_lAddressFilter) {
+        case 3:
+            warning = number || email ? 0 : kNeitherAddress;
+            break;
+        case 1:
+            warning = email ? 0 : kNoEmailAddress;
+            break;
+        case 2:
+            warning = number ? 0 : kNoPhoneNumber;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!warning && checkContacts && !parts.name.isEmpty()) {
+        ApplySearchLimit(false);
+        QStringList entries;
+        SearchValues(parts.name, true, entries);
+        ApplySearchLimit(true);
+        const bool listed = std::any_of(entries.begin(), entries.end(), [&](const QString& entry) {
+            return GetNameAndAddress(entry).name == parts.name;
+        });
+        warning = listed ? 0 : kNoContact;
+    }
+    const bool valid = warning == 0;
+    if (!valid && warnings) {
+        CZeltCommonMessageBox::Show(HostWindow(), Ostrel_LoadString(warning),
+                                    Ostrel_LoadString(kWarningCaption), MB_ICONHAND);
+        edit->setFocus();
+    }
+    if (state.highlighting) {
+        const FlagScope unchanged(state.disableChange);
+        italics(edit, start, end, !valid);
+    }
+    return valid;
+}
+
+// Size.
+
+int CSearchEngineControl::LineCount(const QTextEdit* edit)
+{
+    const QFontMetrics metrics(edit->font());
+    const qreal height = edit->document()->documentLayout()->documentSize().height()
+                         - 2 * edit->document()->documentMargin();
+    return std::max(1, int(std::lround(height / std::max(metrics.lineSpacing(), 1))));
+}
+
+void CSearchEngineControl::ResizeControl(QTextEdit* edit, bool scrollBack)
+{
+    Field& state = field();
+    const int row = state.rowOf(edit);
+    if (row < 0)
+        return;
+    const int lines = LineCount(edit);
+    short& current = state.lineCounts[std::size_t(row)];
+    if (lines == current)
+        return;
+    if (lines > state.maxLines && current == state.maxLines)
+        return;
+    const int gap = row + 1 < state.rows ? state.edit(row + 1)->y() - edit->geometry().bottom() : 0;
+    current = short(std::min<int>(lines, state.maxLines));
+    edit->resize(edit->width(), EditHeight(current));
+    state.editWidth = edit->width();
+
+    int bottom = edit->geometry().bottom() + 1;
+    for (int next = row + 1; next < state.rows; ++next) {
+        QTextEdit* below = state.edit(next);
+        below->setGeometry(below->x(), bottom + gap, below->width(),
+                           EditHeight(state.lineCounts[std::size_t(next)]));
+        if (QWidget* button = RowButton(next))
+            button->move(button->x(), below->geometry().bottom() + 1 + 5 - button->height());
+        if (auto& caption = state.captions[std::size_t(next)]; caption && caption->GetHWND())
+            caption->GetHWND()->move(caption->GetHWND()->x(), RowButton(next)->y() + 3);
+        bottom = below->geometry().bottom() + 1;
+    }
+    if (scrollBack && state.maxLines > 1)
+        edit->ensureCursorVisible();
+    if (QWidget* host = HostWindow())
+        host->resize(host->width(), bottom);
+    FireResize();
+}
+
+// The rows' keys.
+
+bool CSearchEngineControl::eventFilter(QObject* watched, QEvent* event)
+{
+    Field& state = field();
+    if (auto* edit = qobject_cast<QTextEdit*>(watched); edit && state.rowOf(edit) >= 0)
+        return EditEvent(edit, event);
+    if (state.list && (watched == state.list.data() || watched == state.list->viewport()))
+        return ListEvent(event);
+    for (int row = 0; row < state.rows; ++row)
+        if (watched == RowButton(row))
+            return ButtonEvent(row, event);
+    if (watched == HostWindow())
+        return HostEvent(event);
+    return false;
+}
+
+bool CSearchEngineControl::HostEvent(QEvent* event)
+{
+    if (event->type() != platform::MessageEvent::eventType())
+        return false;
+    auto* message = static_cast<platform::MessageEvent*>(event);
+    if (message->message() != WM_COMMAND || (message->wParam() >> 16 & 0xFFFF) != kButtonClicked)
+        return false;
+    const auto id = std::uint32_t(message->wParam() & 0xFFFF);
+    for (int row = 0; row < field().rows; ++row)
+        if (kButtonIds[std::size_t(row)] == id) {
+            OpenPicker(row);
+            return true;
+        }
+    return false;
+}
+
+bool CSearchEngineControl::EditEvent(QTextEdit* edit, QEvent* event)
+{
+    Field& state = field();
+    const int row = state.rowOf(edit);
+    if (event->type() == QEvent::FocusOut) {
+        auto* focus = static_cast<QFocusEvent*>(event);
+        if (focus->reason() != Qt::PopupFocusReason && QApplication::focusWidget() != state.list)
+            if (!textOf(edit).trimmed().isEmpty() && ExtractName(textOf(edit), caretOf(edit)))
+                CompleteByEnter(edit);
+        return false;
+    }
+    if (event->type() == platform::MessageEvent::eventType()) {
+        auto* message = static_cast<platform::MessageEvent*>(event);
+        if (message->message() == ProposalMessage) {
+            TakeProposal(edit, int(message->wParam()));
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool listShown = state.list && state.list->isVisible();
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: {
+        {
+            const FlagScope unchanged(state.disableChange);
+            static_cast<QObject*>(edit)->event(event);
+        }
+        StartSearchTimer(edit, true);
+        if (textOf(edit).isEmpty()) {
+            QTextCharFormat plain;
+            plain.setFontUnderline(false);
+            plain.setFontItalic(false);
+            edit->setCurrentCharFormat(plain);
+        }
+        return true;
+    }
+    case Qt::Key_Tab:
+        if (QWidget* button = RowButton(row + 1))
+            button->setFocus();
+        else if (QWidget* host = HostWindow())
+            focusOutOfHost(host, true);
+        return true;
+    case Qt::Key_Backtab:
+        if (QWidget* button = RowButton(row))
+            button->setFocus();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        state.searchTimer.stop();
+        CompleteByEnter(edit);
+        return true;
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!listShown)
+            return false;
+        PreviewProposal(edit, key->key() == Qt::Key_Up ? -1 : 1);
+        return true;
+    default:
+        break;
+    }
+    if (key->text() == u";"_qs) {
+        state.searchTimer.stop();
+        CompleteBySemicolon(edit);
+        return true;
+    }
+    const bool paste = key->matches(QKeySequence::Paste);
+    if (!key->text().isEmpty() || paste) {
+        {
+            const FlagScope quiet(state.disableSelChange);
+            static_cast<QObject*>(edit)->event(event);
+        }
+        if (paste)
+            ResizeControl(edit, true);
+        StartSearchTimer(edit, false);
+        return true;
+    }
+    return false;
+}
+
+bool CSearchEngineControl::ListEvent(QEvent* event)
+{
+    Field& state = field();
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    QListWidget* list = state.list;
+    for (int row = 0; row < state.rows; ++row) {
+        QTextEdit* edit = state.edit(row);
+        const QPoint corner = edit->mapTo(list->parentWidget(), QPoint(0, edit->height()));
+        if (corner == list->pos()) {
+            // The list shows each proposal once; its row is the proposal's index.
+            const QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
+            const auto index = state.found.indexOf(chosen);
+            edit->setFocus();
+            sendSkinMessage(edit, ProposalMessage, std::uint64_t(std::max<qsizetype>(index, 0)));
+            return false;
+        }
+    }
+    return false;
+}
+
+bool CSearchEngineControl::ButtonEvent(int row, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab) {
+        if (QTextEdit* edit = field().edit(row))
+            edit->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_Backtab) {
+        if (QTextEdit* above = field().edit(row - 1))
+            above->setFocus();
+        else if (QWidget* host = HostWindow())
+            focusOutOfHost(host, false);
+        return true;
+    }
+    return false;
+}
+
+// The picker.
+
+void CSearchEngineControl::OpenPicker(int row)
+{
+    QTextEdit* edit = field().edit(row);
+    if (!edit)
+        return;
+    QString text = textOf(edit);
+    RemoveUnicodeControlCharacters(text);
+    CSeRecipentDlg picker;
+    picker.SetText(text);
+    picker.SetAddressFilter(m_lAddressFilter);
+    if (picker.DoModal(HostWindow()) != IDOK)
+        return;
+    QString result = picker.GetText();
+    if (IsRightToLeftUI()) {
+        RemoveUnicodeControlCharacters(result);
+        result = MarkAddressesLeftToRight(result, int(result.size()) + 52);
+    }
+    if (result.startsWith(u';')) {
+        SetText(result, row);
+        return;
+    }
+    {
+        const FlagScope quiet(field().disableChange);
+        edit->setPlainText(result);
+    }
+    VerifyNames(edit);
+}
+
+} // namespace ostrel

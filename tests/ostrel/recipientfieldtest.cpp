@@ -1,0 +1,179 @@
+#include "skinfixture.h"
+
+#include "ostrel/core/reshandler.h"
+#include "ostrel/recipients/searchenginecontrol.h"
+#include "ostrel/skin/skinmessages.h"
+
+#include "support/modal.h"
+#include "support/phone/virtualphone.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ostrel::CSearchEngineControl;
+using support::VirtualPhone;
+
+QByteArray card(const QString& last, const QString& first, const QStringList& numbers)
+{
+    QString text = u"BEGIN:VCARD\r\nVERSION:2.1\r\nN:%1;%2\r\n"_qs.arg(last, first);
+    for (const QString& number : numbers)
+        text += u"TEL;CELL:"_qs + number + u"\r\n"_qs;
+    return (text + u"END:VCARD\r\n"_qs).toUtf8();
+}
+
+class RecipientField : public ostreltest::SkinTest
+{
+protected:
+    void SetUp() override
+    {
+        SkinTest::SetUp();
+        anna.importData(u"vcf"_qs, card(u"Berg"_qs, u"Anna"_qs, {u"040 123"_qs}));
+        annika.importData(u"vcf"_qs, card(u"Holm"_qs, u"Annika"_qs, {u"089 55"_qs, u"089 56"_qs}));
+        window.resize(520, 260);
+        window.setWindowTitle(u"New message"_qs);
+        control = std::make_unique<CSearchEngineControl>();
+        ASSERT_EQ(control->Create(nullptr, 0x50000000, QRect(10, 10, 480, 60), &window, 100, 1), 1);
+        window.show();
+        ASSERT_TRUE(support::waitUntil([&] { return window.isVisible(); }));
+        edit = qobject_cast<QTextEdit*>(CSearchEngineControl::EditBox(0));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+    }
+    void TearDown() override
+    {
+        control.reset();
+        SkinTest::TearDown();
+    }
+
+    static bool isUnderlined(QTextEdit* edit, int position)
+    {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().fontUnderline();
+    }
+    static bool isItalic(QTextEdit* edit, int position)
+    {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().fontItalic();
+    }
+
+    VirtualPhone anna;
+    VirtualPhone annika;
+    QWidget window;
+    std::unique_ptr<CSearchEngineControl> control;
+    QTextEdit* edit = nullptr;
+};
+
+TEST_F(RecipientField, CompletesANameFromEveryPhone)
+{
+    QTest::keyClicks(edit, u"ann"_qs);
+    auto* list = qobject_cast<QListWidget*>(CSearchEngineControl::ContactListBox());
+    ASSERT_TRUE(support::waitUntil([&] { return list->isVisible(); }));
+    const QStringList found = CSearchEngineControl::FoundContacts();
+    EXPECT_TRUE(found.contains(u"Anna Berg <040 123>"_qs));
+    EXPECT_TRUE(found.contains(u"Annika Holm <089 55>"_qs));
+    EXPECT_EQ(edit->toPlainText(), found.first());
+    support::screenshot(window, u"recipient-field-proposals"_qs);
+
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->toPlainText(), u"Anna Berg <040 123>; "_qs);
+    EXPECT_EQ(edit->textCursor().position(), int(edit->toPlainText().size()));
+    EXPECT_TRUE(isUnderlined(edit, 0));
+    EXPECT_EQ(CSearchEngineControl::GetRecipients(0), u"040 123"_qs);
+    EXPECT_FALSE(list->isVisible());
+    support::screenshot(window, u"recipient-field-completed"_qs);
+}
+
+TEST_F(RecipientField, AWrongNumberIsSetInItalicsWithAWarning)
+{
+    CSearchEngineControl::SetAddressFilter(2);
+    CSearchEngineControl::SetFormalValidityChecking(1);
+    QString warning;
+    support::whenModal([&](QDialog& box) {
+        for (QLabel* label : box.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                warning = label->text();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    });
+    QTest::keyClicks(edit, u"abc <12x>"_qs);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(warning, Ostrel_LoadString(33604));
+    EXPECT_TRUE(isItalic(edit, 0));
+    EXPECT_EQ(edit->toPlainText(), u"abc <12x>; "_qs);
+
+    // A bare name has no address, which counts as a number.
+    CSearchEngineControl::SetText(u"abc"_qs, 0);
+    int valid = -1;
+    CSearchEngineControl::Validate(1, 0, &valid, 0);
+    EXPECT_EQ(valid, 1);
+    CSearchEngineControl::SetText(u"abc <12x>; Bo"_qs, 0);
+    CSearchEngineControl::Validate(1, 0, &valid, 0);
+    EXPECT_EQ(valid, 0);
+    CSearchEngineControl::SetAddressFilter(3);
+    CSearchEngineControl::SetFormalValidityChecking(0);
+}
+
+TEST_F(RecipientField, ThePickerAddsANumberOfAGroup)
+{
+    bool picked = false;
+    support::whenModal([&](QDialog& picker) {
+        auto* contacts = picker.findChildren<QTreeWidget*>().value(0);
+        ASSERT_NE(contacts, nullptr);
+        ASSERT_TRUE(support::waitUntil([&] { return contacts->topLevelItemCount() == 2; }));
+        QTreeWidgetItem* group = contacts->findItems(u"Annika Holm"_qs, Qt::MatchExactly).value(0);
+        ASSERT_NE(group, nullptr);
+        contacts->setCurrentItem(group);
+        QTest::keyClick(contacts, Qt::Key_Right);
+        ASSERT_EQ(group->childCount(), 2);
+        contacts->setCurrentItem(group->child(1));
+        support::screenshot(picker, u"recipient-picker"_qs);
+        for (auto* button : picker.findChildren<QAbstractButton*>())
+            if (ostrel::controlId(button) == 30209)
+                QTest::mouseClick(button, Qt::LeftButton);
+        for (auto* button : picker.findChildren<QAbstractButton*>())
+            if (ostrel::controlId(button) == 1005)
+                QTest::mouseClick(button, Qt::LeftButton);
+        picked = true;
+    });
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(CSearchEngineControl::RowButton(0)),
+                      Qt::LeftButton);
+    ASSERT_TRUE(support::waitUntil([&] { return picked && !edit->toPlainText().isEmpty(); }));
+    EXPECT_EQ(edit->toPlainText(), u"Annika Holm <089 56>; "_qs);
+    EXPECT_EQ(CSearchEngineControl::GetRecipients(0), u"089 56"_qs);
+}
+
+TEST_F(RecipientField, ThePickerShowsWhenNoContactIsLeft)
+{
+    bool emptied = false;
+    support::whenModal([&](QDialog& picker) {
+        auto* contacts = picker.findChildren<QTreeWidget*>().value(0);
+        ASSERT_TRUE(support::waitUntil([&] { return contacts->topLevelItemCount() == 2; }));
+        anna.unplug();
+        annika.unplug();
+        emptied = support::waitUntil([&] {
+            return contacts->topLevelItemCount() == 1
+                   && contacts->topLevelItem(0)->text(0) == Ostrel_LoadString(33211);
+        });
+        EXPECT_FALSE(contacts->isEnabled());
+        support::screenshot(picker, u"recipient-picker-empty"_qs);
+        QTest::keyClick(&picker, Qt::Key_Escape);
+    });
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(CSearchEngineControl::RowButton(0)),
+                      Qt::LeftButton);
+    ASSERT_TRUE(support::waitUntil([&] { return emptied; }));
+    EXPECT_TRUE(edit->toPlainText().isEmpty());
+}
+
+} // namespace
