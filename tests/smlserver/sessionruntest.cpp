@@ -4,6 +4,7 @@
 // window, which marks the engine session as the phone application does.
 
 #include "agenttransport.h"
+#include "profile.h"
 
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
@@ -121,57 +122,21 @@ QByteArray card(int number)
            + "\r\nTEL;CELL:+1555900" + QByteArray::number(number) + "\r\nEND:VCARD\r\n";
 }
 
-void setText(char16_t* field, std::size_t units, const QString& text)
-{
-    std::memset(field, 0, units * sizeof(char16_t));
-    std::memcpy(field, text.utf16(), std::size_t(std::min<qsizetype>(text.size(), units - 1)) * 2);
-}
-
 class ServerSession : public ::testing::TestWithParam<std::tuple<std::int16_t, bool>>
 {
 protected:
     void SetUp() override
     {
         m_profile = support::scratchPath(u"profile.qsf"_qs);
-        writeProfile();
+        smlservertest::writeContactsProfile(m_profile);
         const auto [version, wbxml] = GetParam();
         m_phone.set({u"syncml"_qs, u"version"_qs, version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, wbxml ? u"wbxml"_qs : u"xml"_qs});
     }
 
-    /// The profile's SyncML settings, changed by `edit`.
     void editSyncML(const std::function<void(syncmodel::CSyncMLSetup&)>& edit)
     {
-        auto synch = platform::createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
-        ASSERT_TRUE(synch);
-        ASSERT_EQ(synch->Init(m_profile, 0), 0);
-        syncmodel::CSyncMLSetup syncml;
-        syncml.Load(synch->ReadSetup(std::int16_t(SetupStream::Application0)));
-        edit(syncml);
-        ASSERT_GE(syncml.Save(synch->ReadSetup(std::int16_t(SetupStream::Application0))), 0);
-        ASSERT_EQ(synch->WriteSetup(), 0);
-        synch->Term();
-    }
-
-    void writeProfile()
-    {
-        auto synch = platform::createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
-        ASSERT_TRUE(synch);
-        ASSERT_EQ(synch->Init(m_profile, 0), 0);
-        syncmodel::CSynchSetup setup;
-        setup.Load(synch->ReadSetup(std::int16_t(SetupStream::Main)));
-        setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
-        ASSERT_GE(setup.Save(synch->ReadSetup(std::int16_t(SetupStream::Main))), 0);
-        syncmodel::CSyncMLSetup syncml;
-        syncml.Load(synch->ReadSetup(std::int16_t(SetupStream::Application0)));
-        syncml.SetServerLocURI(u"Harvane"_qs);
-        syncml.GetServerStores()->SetServerDataStore(0, u"Contacts"_qs, 0x2);
-        auto& client = syncml.editBlock().clientDataStore[0];
-        setText(client.clientDatabase, 256, u"./Contacts"_qs);
-        client.dataType = 0x2;
-        ASSERT_GE(syncml.Save(synch->ReadSetup(std::int16_t(SetupStream::Application0))), 0);
-        ASSERT_EQ(synch->WriteSetup(), 0);
-        synch->Term();
+        smlservertest::editSyncMLSettings(m_profile, edit);
     }
 
     /// Runs one session as the task's timer would; the result that the task window got.

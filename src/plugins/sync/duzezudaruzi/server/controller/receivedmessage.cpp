@@ -129,9 +129,11 @@ void CSMLController::processReceivedMessage()
 
     bool goOn = true;
     bool dataCommands = false;
+    bool headerSeen = false;
     for (int i = m_nMsgStartToken; i <= m_nMsgEndToken && goOn; ++i) {
         syncmodel::CXMLObject* element = m_IncomingObjects.GetAt(i);
         if (auto* header = dynamic_cast<syncml::CSMLHeaderObject*>(element)) {
+            headerSeen = true;
             goOn = takeHeader(*header);
         } else if (m_nStage == PACKAGE_ONE) {
             if (auto* alert = dynamic_cast<syncml::CSMLAlertObject*>(element))
@@ -144,6 +146,15 @@ void CSMLController::processReceivedMessage()
     if (!goOn) {
         m_pParser->DiscardFirstMessage();
         m_nMsgStartToken = m_nMsgEndToken + 1;
+        return;
+    }
+    if (!headerSeen) {
+        // A message without a header belongs to no session and cannot be answered.
+        m_pParser->DiscardFirstMessage();
+        if (m_pHelper)
+            m_pHelper->HelperLogError(4009, 4036, kLogWarning, true, 4003, 0x24030000);
+        TerminateSession(false);
+        m_hrResult = kRefused;
         return;
     }
 

@@ -196,7 +196,9 @@ void CSMLController::waitForMessage()
             const HRESULT parsed = m_pParser->ParseStream(
                 m_SessionInfo.m_bParsePending != 0, m_SessionInfo.m_bParsePending != 0, false);
             m_SessionInfo.m_bParsePending = parsed == kIncomplete ? 1 : 0;
-            if (parsed < 0) {
+            // Bytes that end a document without making a message are no SyncML either.
+            const bool noMessage = parsed == 0 && m_pParser->GetCompleteMessageCount() == 0;
+            if (parsed < 0 || noMessage) {
                 // Bytes that are no SyncML message end the session: waiting on would only
                 // run into the time-out.
                 m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWarning, true, 0,
@@ -208,8 +210,14 @@ void CSMLController::waitForMessage()
         }
     }
 
-    if (!m_SessionInfo.m_bWaitTimerRunning || elapsed < m_nTimeoutSecs || !m_pProgress)
+    if (!m_SessionInfo.m_bWaitTimerRunning || elapsed < m_nTimeoutSecs)
         return;
+    if (!m_pProgress) {
+        // Without a sink there is nobody to ask whether to wait on: the session ends.
+        TerminateSession(false);
+        m_hrResult = kConnectionFailed;
+        return;
+    }
     if (m_bSynchronizerIdle && m_nStage > PACKAGE_ONE && !m_bNoticeShown)
         return;
     if (m_pProgress->Aborted() && !m_bCancelRequested) {

@@ -1,0 +1,72 @@
+#include "profile.h"
+
+#include "syncapi/synchu.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "platform/componentfactory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace smlservertest {
+
+namespace {
+
+platform::ComponentPtr<ISynchU> openProfile(const QString& path)
+{
+    auto synch = platform::createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+    EXPECT_TRUE(synch);
+    if (synch) {
+        EXPECT_EQ(synch->Init(path, 0), 0);
+    }
+    return synch;
+}
+
+void setText(char16_t* field, std::size_t units, const QString& text)
+{
+    std::memset(field, 0, units * sizeof(char16_t));
+    const std::size_t count = std::min<std::size_t>(std::size_t(text.size()), units - 1);
+    std::memcpy(field, text.utf16(), count * sizeof(char16_t));
+}
+
+} // namespace
+
+void editSyncMLSettings(const QString& path,
+                        const std::function<void(syncmodel::CSyncMLSetup&)>& edit)
+{
+    platform::ComponentPtr<ISynchU> synch = openProfile(path);
+    if (!synch)
+        return;
+    syncmodel::CSyncMLSetup syncml;
+    syncml.Load(synch->ReadSetup(std::int16_t(SetupStream::Application0)));
+    edit(syncml);
+    EXPECT_GE(syncml.Save(synch->ReadSetup(std::int16_t(SetupStream::Application0))), 0);
+    EXPECT_EQ(synch->WriteSetup(), 0);
+    synch->Term();
+}
+
+void writeContactsProfile(const QString& path)
+{
+    {
+        platform::ComponentPtr<ISynchU> synch = openProfile(path);
+        if (!synch)
+            return;
+        syncmodel::CSynchSetup setup;
+        setup.Load(synch->ReadSetup(std::int16_t(SetupStream::Main)));
+        setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
+        EXPECT_GE(setup.Save(synch->ReadSetup(std::int16_t(SetupStream::Main))), 0);
+        EXPECT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+    editSyncMLSettings(path, [](syncmodel::CSyncMLSetup& syncml) {
+        syncml.SetServerLocURI(u"Harvane"_qs);
+        syncml.GetServerStores()->SetServerDataStore(0, u"Contacts"_qs, 0x2);
+        auto& client = syncml.editBlock().clientDataStore[0];
+        setText(client.clientDatabase, 256, u"./Contacts"_qs);
+        client.dataType = 0x2;
+    });
+}
+
+} // namespace smlservertest

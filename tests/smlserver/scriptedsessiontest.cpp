@@ -1,0 +1,168 @@
+// Sessions with a scripted phone: what a broken or foreign message gets, and that no such message
+// ends a session with success or leaves it hanging.
+
+#include "profile.h"
+#include "scriptedtransport.h"
+
+#include "sync/duzezudaruzi/control/transportdriver.h"
+#include "sync/duzezudaruzi/server/controller/controller.h"
+
+#include "syncml/parser/smlparser.h"
+
+#include "syncmodel/xml/streamhandler.h"
+
+#include "support/surroundings.h"
+
+#include "platform/messages/messageevent.h"
+#include "platform/messages/messagereceiver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace duzezudaruzi;
+using smlservertest::ScriptedTransport;
+
+namespace {
+
+constexpr qint64 kSessionMilliseconds = 30000;
+const QByteArray kPhone = "IMEI:350000000000009";
+
+struct Header
+{
+    QByteArray session = "77";
+    int message = 1;
+    QByteArray source = kPhone;
+    QByteArray dtd = "1.2";
+    QByteArray proto = "SyncML/1.2";
+};
+
+QByteArray clientMessage(const Header& header, const QByteArray& body, bool final = true)
+{
+    return "<?xml version=\"1.0\"?><SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>"
+           + header.dtd + "</VerDTD><VerProto>" + header.proto + "</VerProto><SessionID>"
+           + header.session + "</SessionID><MsgID>" + QByteArray::number(header.message)
+           + "</MsgID><Target><LocURI>Harvane</LocURI></Target><Source><LocURI>" + header.source
+           + "</LocURI></Source></SyncHdr><SyncBody>" + body + (final ? "<Final/>" : "")
+           + "</SyncBody></SyncML>";
+}
+
+const QByteArray kSlowAlert =
+    "<Alert><CmdID>1</CmdID><Data>201</Data><Item><Target><LocURI>Contacts</LocURI></Target>"
+    "<Source><LocURI>./Contacts</LocURI></Source><Meta><Anchor xmlns=\"syncml:metinf\"><Next>"
+    "20260101T000000Z</Next></Anchor></Meta></Item></Alert>";
+
+class TaskWindow : public QObject
+{
+public:
+    TaskWindow()
+        : m_receiver(this, u"SmlServerScriptedTask"_qs)
+    {}
+
+    platform::WindowHandle handle() const { return m_receiver.handle(); }
+    std::optional<std::int64_t> result;
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != platform::MessageEvent::eventType())
+            return QObject::event(event);
+        const auto* message = static_cast<platform::MessageEvent*>(event);
+        if (message->message() == kTaskEndedMessage)
+            result = message->lParam();
+        return true;
+    }
+
+private:
+    platform::MessageReceiver m_receiver;
+};
+
+class ScriptedSession : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_profile = support::scratchPath(u"profile.qsf"_qs);
+        smlservertest::writeContactsProfile(m_profile);
+    }
+
+    /// The session's result, or none when it did not end.
+    std::optional<std::int64_t> run(ScriptedTransport& transport)
+    {
+        TaskWindow window;
+        syncmodel::CStreamHandler stream;
+        syncml::CSMLParser parser(&stream);
+        CSynchTransportDriver driver;
+        driver.AttachDispatch(&transport);
+        CSMLController controller(window.handle(), &parser, nullptr, &driver);
+        controller.SetSetupPath(m_profile);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!window.result && elapsed.elapsed() < kSessionMilliseconds) {
+            controller.ProcessSessionState();
+            if (CSMLEngineSession* engine = controller.GetEngineSession()) {
+                if (controller.GetState() >= WAIT_FOR_CLOSING)
+                    engine->m_wSynchState = kSynchReturned;
+            }
+            QCoreApplication::processEvents();
+        }
+        driver.DetachDispatch();
+        return window.result;
+    }
+
+    QString m_profile;
+};
+
+TEST_F(ScriptedSession, GarbageEndsTheSessionWithAFailure)
+{
+    const QByteArrayList garbage = {QByteArray("\x00\x01\x02 not SyncML at all", 22),
+                                    "<SyncML><SyncHdr></SyncML>", QByteArray(3000, '\xFF'),
+                                    "plain text"};
+    for (const QByteArray& bytes : garbage) {
+        ScriptedTransport transport({bytes});
+        const std::optional<std::int64_t> result = run(transport);
+        ASSERT_TRUE(result) << "the session hangs on " << bytes.left(20).toHex().toStdString();
+        EXPECT_LT(*result, 0);
+    }
+}
+
+TEST_F(ScriptedSession, ARefusedHeaderAnswersTheMessageAndCarriesNothingOut)
+{
+    Header header;
+    header.proto = "SyncML/1.1";
+    ScriptedTransport transport({clientMessage(header, kSlowAlert)});
+    const std::optional<std::int64_t> result = run(transport);
+    ASSERT_TRUE(result);
+    EXPECT_LT(*result, 0) << "a refused header never ends well";
+    ASSERT_EQ(transport.sent().size(), 1);
+    const QByteArray& answer = transport.sent().front();
+    EXPECT_TRUE(answer.contains("<Cmd>SyncHdr</Cmd>")) << answer.toStdString();
+    EXPECT_EQ(answer.count("<Data>505</Data>"), 2) << "the header and its Alert";
+    EXPECT_FALSE(answer.contains("<Alert>")) << "no Alert of the server: the store was not opened";
+}
+
+TEST_F(ScriptedSession, AForeignSessionAndASecondPhoneAreTurnedAway)
+{
+    Header first;
+    Header foreign = first;
+    foreign.session = "78";
+    foreign.message = 2;
+    Header second = first;
+    second.source = "IMEI:490000000000001";
+    second.message = 2;
+    ScriptedTransport transport({clientMessage(first, kSlowAlert, false),
+                                 clientMessage(foreign, {}), clientMessage(second, {}),
+                                 "garbage to end the test"});
+    const std::optional<std::int64_t> result = run(transport);
+    ASSERT_TRUE(result);
+    EXPECT_LT(*result, 0);
+    ASSERT_GE(transport.sent().size(), 3);
+    EXPECT_TRUE(transport.sent()[1].contains("<Data>512</Data>"))
+        << transport.sent()[1].toStdString();
+    EXPECT_TRUE(transport.sent()[1].contains("<SessionID>78</SessionID>"));
+    EXPECT_TRUE(transport.sent()[2].contains("<Data>503</Data>"))
+        << transport.sent()[2].toStdString();
+    EXPECT_TRUE(transport.sent()[2].contains("Harvane?after="));
+}
+
+} // namespace
