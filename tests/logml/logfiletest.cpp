@@ -119,6 +119,34 @@ TEST_F(LogFile, ALogReadsBackAsItWasWritten)
     EXPECT_EQ(read.GetAt(0)->m_strSortKey, QStringLiteral("00000000 : 20090105T100000 : DENTIST"));
 }
 
+TEST_F(LogFile, ALongLogReadsBackWhole)
+{
+    CLogObjectPtrArray log;
+    std::uint32_t seed = 1;
+    for (int index = 0; index < 2000; ++index) {
+        seed = seed * 1103515245u + 12345u;
+        if (index % 3 == 0)
+            log.Add(element(kLogWrn, QStringLiteral("Warning %1").arg(index % 6 ? 0 : index),
+                            QStringLiteral("The phone's memory is full.")));
+        else
+            log.Add(element(kLogAdd, QStringLiteral("Contact added"),
+                            contactCard(QStringLiteral("Name%1;Given").arg(seed >> 8)), {},
+                            kDataContact));
+    }
+    ASSERT_EQ(log.WriteLog(path("long.lml"), QStringLiteral("Long"), false), 0);
+    CLogObjectPtrArray read;
+    ASSERT_EQ(ReadLog(contents(path("long.lml")), read), 0);
+    ASSERT_EQ(read.GetSize(), 2000);
+    for (int index = 1; index < read.GetSize(); ++index) {
+        const CLogObject& before = *read.GetAt(index - 1);
+        const CLogObject& after = *read.GetAt(index);
+        if (after.m_bSortKeyValid) {
+            EXPECT_TRUE(before.m_bSortKeyValid && before.m_strSortKey <= after.m_strSortKey);
+        }
+    }
+    EXPECT_EQ(read.GetWarningCount(), 334);
+}
+
 TEST_F(LogFile, TheFileIsOneEncodedElementAfterTheHeader)
 {
     CLogObjectPtrArray log;

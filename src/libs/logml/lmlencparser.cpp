@@ -25,6 +25,8 @@ CLMLEncParser::CLMLEncParser(CStreamHandler* source)
 HRESULT CLMLEncParser::TokenToName(std::uint8_t token, QString* name, std::int32_t)
 {
     const auto identity = std::uint8_t(token & kTokenIdentity);
+    if (identity == 0 || identity == 1 || identity == 3 || identity == 4)
+        return kGlobalToken;
     if (name)
         *name = identity == kTokenEncLogML ? u"EncLogML"_qs : u"*Unknown Tag*"_qs;
     return (token & kContentBit) ? kElementToken : kEmptyElementToken;

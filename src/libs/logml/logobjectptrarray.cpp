@@ -1,7 +1,5 @@
 #include "logml/logobjectptrarray.h"
 
-#include <QHash>
-
 namespace logml {
 namespace {
 
@@ -24,6 +22,11 @@ void relabelAsRepeat(CLogObject& repeat)
     repeat.m_strText1 += u"\r\n\r\n"_qs + repeat.m_strText2 + u"\r\n\r\n0x"_qs + code;
 }
 
+bool isRepeat(const CLogObject& first, const CLogObject& later)
+{
+    return first.m_strTitle == later.m_strTitle && first.m_strText1 == later.m_strText1;
+}
+
 } // namespace
 
 CLogObjectPtrArray::CLogObjectPtrArray() = default;
@@ -39,6 +42,19 @@ CLogObject* CLogObjectPtrArray::GetAt(int index) const
     return m_elements.at(index);
 }
 
+std::size_t CLogObjectPtrArray::groupOf(CLogObject& warning)
+{
+    const std::size_t hash = qHashMulti(0, warning.m_strTitle, warning.m_strText1);
+    for (auto found = m_groupsByHash.find(hash);
+         found != m_groupsByHash.end() && found.key() == hash; ++found) {
+        if (isRepeat(*m_groupFirsts[*found], warning))
+            return *found;
+    }
+    m_groupFirsts.push_back(&warning);
+    m_groupsByHash.insert(hash, m_groupFirsts.size() - 1);
+    return m_groupFirsts.size() - 1;
+}
+
 int CLogObjectPtrArray::Add(std::unique_ptr<CLogObject> element)
 {
     m_bModified = true;
@@ -50,9 +66,9 @@ int CLogObjectPtrArray::Add(std::unique_ptr<CLogObject> element)
         ++m_nChanges;
     }
     const int index = m_elements.size();
+    if (type == kLogWrn && element)
+        m_warningElements.push_back({element.get(), groupOf(*element), element->m_nValue3});
     m_elements.append(std::move(element));
-    if (type == kLogWrn)
-        m_warningIndexes.push_back(std::uint32_t(index));
     return index;
 }
 
@@ -98,43 +114,38 @@ void CLogObjectPtrArray::RemoveAll()
     m_nWarnings = 0;
     m_nChanges = 0;
     m_bWarningsMerged = false;
-    m_warningIndexes.clear();
+    m_warningElements.clear();
+    m_groupFirsts.clear();
+    m_groupsByHash.clear();
     m_elements.clear();
 }
 
 int CLogObjectPtrArray::DeleteAll()
 {
+    m_warningElements.clear();
+    m_groupFirsts.clear();
+    m_groupsByHash.clear();
     m_elements.deleteElements();
     return GetSize();
 }
 
 int CLogObjectPtrArray::MergeDuplicateWarnings(bool relabel)
 {
-    // The first warning of each title and first text, found through an index so that merging
-    // costs one pass over the warnings.
-    QHash<std::pair<QString, QString>, CLogObject*> firsts;
-    std::vector<std::uint32_t> kept;
+    std::vector<Warning> kept;
     int merged = 0;
-    for (const std::uint32_t index : m_warningIndexes) {
-        CLogObject* warning = GetAt(int(index));
-        if (!warning) {
-            kept.push_back(index);
-            continue;
-        }
-        const auto key = std::pair(warning->m_strTitle, warning->m_strText1);
-        CLogObject*& first = firsts[key];
-        if (!first) {
-            first = warning;
-            kept.push_back(index);
+    for (const Warning& warning : m_warningElements) {
+        CLogObject* first = m_groupFirsts[warning.group];
+        if (first == warning.element) {
+            kept.push_back(warning);
             continue;
         }
         if (first->m_nValue3 == 0)
-            first->m_nValue3 = warning->m_nValue3;
+            first->m_nValue3 = warning.code;
         if (relabel)
-            relabelAsRepeat(*warning);
+            relabelAsRepeat(*warning.element);
         ++merged;
     }
-    m_warningIndexes = std::move(kept);
+    m_warningElements = std::move(kept);
     m_bWarningsMerged = true;
     return merged;
 }
@@ -143,7 +154,7 @@ int CLogObjectPtrArray::GetWarningCount()
 {
     if (!m_bWarningsMerged)
         MergeDuplicateWarnings(false);
-    return int(m_warningIndexes.size());
+    return int(m_warningElements.size());
 }
 
 QString CLogObjectPtrArray::GetFileName()

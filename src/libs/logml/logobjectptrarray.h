@@ -6,6 +6,7 @@
 #include "platform/export.h"
 #include "syncmodel/results.h"
 
+#include <QMultiHash>
 #include <QString>
 
 #include <cstdint>
@@ -73,10 +74,26 @@ public:
     int m_nChanges = 0;
     QString m_strLastPath;
     bool m_bWarningsMerged = false;
-    std::vector<std::uint32_t> m_warningIndexes;
+    /// A `Wrn` element, the group of the warnings of its title and first text, and its code.
+    /// The title, first text and code of an element are fixed once it is in the list.
+    struct Warning
+    {
+        CLogObject* element;
+        std::size_t group;
+        std::int32_t code;
+    };
+    /// The `Wrn` elements in the order they were appended. Held by element, not by position,
+    /// so that records inserted in sort order before them leave the list right.
+    std::vector<Warning> m_warningElements;
 
 private:
+    std::size_t groupOf(CLogObject& warning);
+
     ElementStore m_elements;
+    /// The first warning of each group, and the groups by the hash of title and first text:
+    /// a warning is grouped when it is appended, so counting is one pass over the warnings.
+    std::vector<CLogObject*> m_groupFirsts;
+    QMultiHash<std::size_t, std::size_t> m_groupsByHash;
 };
 
 } // namespace logml

@@ -17,8 +17,8 @@ CByteStream innerDocument(const CByteStream& bytes)
 {
     CStreamHandler source(bytes);
     CLMLEncParser wrapper(&source);
-    if (failed(wrapper.ParseStream(false, false, false)))
-        return bytes;
+    // A wrapper cut short still gives its document when its element is whole.
+    wrapper.ParseStream(false, false, false);
     if (!wrapper.GetEncodedLog())
         wrapper.FindEncodedLog();
     return wrapper.GetEncodedLog() ? wrapper.GetEncodedLog()->m_data : bytes;
