@@ -1,6 +1,8 @@
 #include "skinfixture.h"
 
 #include "ostrel/core/reshandler.h"
+#include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/recipients/recipientpicker.h"
 #include "ostrel/recipients/searchenginecontrol.h"
 #include "ostrel/skin/skinmessages.h"
 
@@ -174,6 +176,28 @@ TEST_F(RecipientField, ThePickerShowsWhenNoContactIsLeft)
                       Qt::LeftButton);
     ASSERT_TRUE(support::waitUntil([&] { return emptied; }));
     EXPECT_TRUE(edit->toPlainText().isEmpty());
+}
+
+TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
+{
+    ostrel::CSeRecipentDlg picker;
+    picker.SetText(u"Berg Anna <040 123>; Bo;  ;"_qs);
+    support::whenModal([&](QDialog& dialog) {
+        const QList<QTreeWidget*> lists = dialog.findChildren<QTreeWidget*>();
+        QTreeWidget* contacts = lists.value(0);
+        QTreeWidget* recipients = lists.value(1);
+        ASSERT_TRUE(support::waitUntil([&] { return contacts->topLevelItemCount() == 2; }));
+        ASSERT_EQ(recipients->topLevelItemCount(), 3);
+        EXPECT_EQ(recipients->topLevelItem(0)->text(0), u"Anna Berg"_qs);
+        QTreeWidgetItem* anna = contacts->findItems(u"Anna Berg"_qs, Qt::MatchExactly).value(0);
+        ASSERT_NE(anna, nullptr);
+        EXPECT_FALSE(anna->flags() & Qt::ItemIsSelectable);
+        for (auto* button : dialog.findChildren<QAbstractButton*>())
+            if (ostrel::controlId(button) == 1005)
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    EXPECT_EQ(picker.DoModal(&window), ostrel::IDOK);
+    EXPECT_EQ(picker.GetText(), u"Anna Berg <040 123>; Bo; "_qs);
 }
 
 } // namespace

@@ -189,6 +189,17 @@ struct CSeRecipentDlg::Parts : public phone::IDMAPIDeviceNotify
     std::optional<phone::DeviceManager> devices;
     std::optional<phone::Registration> listening;
     std::function<void()> reload;
+    int loadGeneration = 0;
+    /// Readings still running; the dialog waits for them before it goes.
+    std::vector<QPointer<QThread>> readers;
+
+    void waitForReaders()
+    {
+        for (const QPointer<QThread>& reader : readers)
+            if (reader)
+                reader->wait();
+        readers.clear();
+    }
 
     // The device service reports on its own thread: the reload is queued to the dialog's.
     void OnDeviceListUpdated() override {}
@@ -216,6 +227,7 @@ CSeRecipentDlg::CSeRecipentDlg()
 CSeRecipentDlg::~CSeRecipentDlg()
 {
     m_parts->listening.reset();
+    m_parts->waitForReaders();
     m_parts->devices.reset();
     m_parts->frame.UnsubclassWindow(true);
     for (CZeltCommonButtonCtrl& button : m_parts->buttons)
@@ -246,6 +258,8 @@ int CSeRecipentDlg::DoModal(QWidget* owner)
     const int result = m_parts->dialog->exec();
     m_parts->reload = nullptr;
     m_parts->listening.reset();
+    m_parts->waitForReaders();
+    ++m_parts->loadGeneration;
     return result == kOk ? IDOK : IDCANCEL;
 }
 
@@ -324,8 +338,8 @@ void CSeRecipentDlg::OnInitDialog()
         if (phone::Result<phone::Registration> registration = m_parts->devices->listen(m_parts.get()))
             m_parts->listening.emplace(std::move(*registration));
     }
-    LoadContacts();
     FillRecipientList();
+    LoadContacts();
     UpdateRefreshButton();
     for (const int id : {kRemove, kAdd, kOk})
         if (QWidget* button = dialogItem(dialog, std::uint32_t(id)))
@@ -335,8 +349,24 @@ void CSeRecipentDlg::OnInitDialog()
 
 void CSeRecipentDlg::LoadContacts()
 {
-    m_parts->phoneBook = readContacts();
-    ShowContacts();
+    // The phones are read on a thread of their own; the newest reading is the one shown.
+    const int generation = ++m_parts->loadGeneration;
+    QPointer<QDialog> dialog = m_parts->dialog.get();
+    QThread* reader = QThread::create([this, dialog, generation] {
+        std::vector<PickerContact> contacts = readContacts();
+        QMetaObject::invokeMethod(
+            dialog,
+            [this, generation, contacts = std::move(contacts)]() mutable {
+                if (generation != m_parts->loadGeneration)
+                    return;
+                m_parts->phoneBook = std::move(contacts);
+                ShowContacts();
+            },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    m_parts->readers.push_back(reader);
+    reader->start();
 }
 
 void CSeRecipentDlg::ShowContacts()
@@ -397,9 +427,15 @@ void CSeRecipentDlg::ShowContacts()
         empty->setFirstColumnSpanned(true);
         list->setEnabled(false);
     }
-    // The rows already chosen are drawn used.
+    // The rows already chosen are drawn used; a recipient written in the other name order takes
+    // its contact's name.
     for (int index = 0; index < m_parts->recipients->topLevelItemCount(); ++index) {
-        const QTreeWidgetItem* recipient = m_parts->recipients->topLevelItem(index);
+        QTreeWidgetItem* recipient = m_parts->recipients->topLevelItem(index);
+        for (const QTreeWidgetItem* item : items)
+            if (!recipient->text(1).isEmpty() && item->text(1) == recipient->text(1)
+                && item->data(0, kOtherNameRole).toString() == recipient->text(0)
+                && !recipient->text(0).isEmpty())
+                recipient->setText(0, item->text(0));
         for (QTreeWidgetItem* item : list->findItems(recipient->text(0), Qt::MatchFixedString))
             if (item->text(1) == recipient->text(1)) {
                 item->setData(0, kUsedRole, true);
@@ -525,15 +561,6 @@ void CSeRecipentDlg::FillRecipientList()
         QString value = parts.address;
         if (!value.contains(u'@'))
             value = AddDirectionMarks(value, int(value.size()) + 16, IsRightToLeftUI());
-        // A contact listed in the other name order takes this recipient under its own name.
-        QTreeWidgetItemIterator row(m_parts->contacts);
-        for (; *row && !value.isEmpty(); ++row)
-            if ((*row)->text(1) == value
-                && ((*row)->data(0, kOtherNameRole).toString() == parts.name
-                    || (*row)->data(0, kNameRole).toString() == parts.name)) {
-                parts.name = (*row)->data(0, kNameRole).toString();
-                break;
-            }
         auto* recipient = new QTreeWidgetItem({parts.name, value});
         recipient->setData(0, kImageRole, 10);
         recipient->setIcon(0, m_parts->images[10]);
@@ -573,6 +600,7 @@ void CSeRecipentDlg::Refresh()
     CCommonProgressDlg progress(Ostrel_LoadString(kRefreshCaption), {});
     std::vector<PickerContact> contacts;
     progress.DoModal(&readInBackground, &contacts, m_parts->dialog.get());
+    ++m_parts->loadGeneration;
     m_parts->phoneBook = std::move(contacts);
     ShowContacts();
     UpdateRefreshButton();
