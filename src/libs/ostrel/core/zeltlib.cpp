@@ -141,7 +141,7 @@ QImage CZeltLib::CreateColorBitmap(COLORREF colour, QSize size)
     QImage out(size, QImage::Format_BGR888);
     if (out.isNull())
         return {};
-    out.fill(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    out.fill(colorFromColorRef(colour));
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "ostrel/frame/popupstyle.h"
 
+#include "ostrel/imaging/bitmaputil.h"
+
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
@@ -15,12 +17,6 @@ constexpr int kTextGap = 4;
 QColor argb(std::uint32_t colour)
 {
     return QColor::fromRgba(colour);
-}
-
-/// A 0x00BBGGRR text colour.
-QColor colorRef(std::uint32_t colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 } // namespace
@@ -112,7 +108,7 @@ void MenuPopupStyle::drawItem(const QStyleOptionMenuItem& item, QPainter& painte
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
     painter.setFont(m_skin.popupFont());
-    painter.setPen(colorRef(enabled ? def.itemText : def.disabledText));
+    painter.setPen(colorFromColorRef(enabled ? def.itemText : def.disabledText));
     const QRect textArea(rc.left() + kCheckSize + kTextGap, rc.top(),
                          rc.width() - kCheckSize - 2 * kTextGap - 12, rc.height());
     const QString text = item.text;

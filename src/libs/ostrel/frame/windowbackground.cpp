@@ -63,11 +63,6 @@ QColor argb(std::uint32_t colour)
     return QColor::fromRgba(colour);
 }
 
-QColor colorRef(std::uint32_t colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 QSize pictureSize(const CZeltCaptionButtonCtrl* button)
 {
     const CZeltBitmap* picture =
@@ -188,7 +183,7 @@ void CZeltWindowBackgroundSkin::Draw(CZeltWindow* window, CZeltGraphics* graphic
         const QRect area = QStyle::visualRect(rtl ? Qt::RightToLeft : Qt::LeftToRight,
                                               QRect(0, 0, w, h), frame->captionTextArea(w));
         painter.setFont(*m_font);
-        painter.setPen(colorRef(def.m_clrCaptionText));
+        painter.setPen(colorFromColorRef(def.m_clrCaptionText));
         const QString text =
             QFontMetrics(*m_font).elidedText(framed->windowTitle(), Qt::ElideRight, area.width());
         painter.drawText(

@@ -231,7 +231,7 @@ int CQuibBitmapUtil::CreateColorBackground(COLORREF colour, int set, int index)
     }
     DeleteBitmap(base + kBackground, index);
     QImage frame(image->width, image->height, QImage::Format_BGR888);
-    frame.fill(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    frame.fill(colorFromColorRef(colour));
     return storeFrame(base + kBackground, index, frame).isNull() ? 0 : 1;
 }
 
@@ -544,35 +544,31 @@ int CQuibBitmapUtil::SetBitmapDataNA(int type, int index, const std::uint8_t* bu
     return 1;
 }
 
-std::vector<std::uint8_t> CQuibBitmapUtil::GetBitmapDataAlloc(int type, int index)
+std::vector<std::uint8_t> CQuibBitmapUtil::frameBuffer(int type, int index)
 {
-    if (!validType(type)) {
-        m_lastError = kZolbBadType;
+    const QuibBitmapInfo* info = describedSlot(type);
+    if (!info)
         return {};
-    }
-    const QuibBitmapInfo* info = GetBitmapInfo(type);
-    if (!info || GetBitmapHandle(type, index).isNull()) {
+    if (GetBitmapHandle(type, index).isNull()) {
         m_lastError = kZolbNoImage;
         return {};
     }
-    std::vector<std::uint8_t> buffer(std::size_t(info->dataSize()));
-    GetBitmapData(type, index, buffer.data());
+    return std::vector<std::uint8_t>(std::size_t(info->dataSize()));
+}
+
+std::vector<std::uint8_t> CQuibBitmapUtil::GetBitmapDataAlloc(int type, int index)
+{
+    std::vector<std::uint8_t> buffer = frameBuffer(type, index);
+    if (!buffer.empty())
+        GetBitmapData(type, index, buffer.data());
     return buffer;
 }
 
 std::vector<std::uint8_t> CQuibBitmapUtil::GetBitmapDataNAAlloc(int type, int index)
 {
-    if (!validType(type)) {
-        m_lastError = kZolbBadType;
-        return {};
-    }
-    const QuibBitmapInfo* info = GetBitmapInfo(type);
-    if (!info || GetBitmapHandle(type, index).isNull()) {
-        m_lastError = kZolbNoImage;
-        return {};
-    }
-    std::vector<std::uint8_t> buffer(std::size_t(info->dataSize()));
-    GetBitmapDataNA(type, index, buffer.data());
+    std::vector<std::uint8_t> buffer = frameBuffer(type, index);
+    if (!buffer.empty())
+        GetBitmapDataNA(type, index, buffer.data());
     return buffer;
 }
 

@@ -77,32 +77,28 @@ int CQuibBitmapUtil::GetBitmapWidth(int type)
     return info->width;
 }
 
-int CQuibBitmapUtil::GetBitmapHeight(int type)
+const QuibBitmapInfo* CQuibBitmapUtil::describedSlot(int type)
 {
     if (!validType(type)) {
         m_lastError = kZolbBadType;
-        return 0;
+        return nullptr;
     }
     const QuibBitmapInfo* info = GetBitmapInfo(type);
-    if (!info) {
+    if (!info)
         m_lastError = kZolbNoImage;
-        return 0;
-    }
-    return info->height;
+    return info;
+}
+
+int CQuibBitmapUtil::GetBitmapHeight(int type)
+{
+    const QuibBitmapInfo* info = describedSlot(type);
+    return info ? info->height : 0;
 }
 
 int CQuibBitmapUtil::GetBitmapSize(int type)
 {
-    if (!validType(type)) {
-        m_lastError = kZolbBadType;
-        return 0;
-    }
-    const QuibBitmapInfo* info = GetBitmapInfo(type);
-    if (!info) {
-        m_lastError = kZolbNoImage;
-        return 0;
-    }
-    return info->dataSize();
+    const QuibBitmapInfo* info = describedSlot(type);
+    return info ? info->dataSize() : 0;
 }
 
 int CQuibBitmapUtil::GetNumberOfBitmaps(int type) const

@@ -6,6 +6,7 @@
 #include "platform/export.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QRegion>
 #include <QString>
@@ -28,6 +29,11 @@ namespace ostrel {
 
 /// A Windows colour: red in the low byte, then green and blue.
 using COLORREF = std::uint32_t;
+/// The colour that a COLORREF names.
+inline QColor colorFromColorRef(COLORREF colour)
+{
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
 /// A module that resources come from: a language or theme module.
 using ModuleHandle = const platform::ResourceModule*;
 
@@ -223,6 +229,10 @@ private:
     QImage loadPng(png_struct_def* png, png_info_def* info, int type, int index);
 
     bool validType(int type) const { return type >= 0 && type < kSlots; }
+    /// The slot's description; null, with error 21 for no such slot or 13 for no image, without.
+    const QuibBitmapInfo* describedSlot(int type);
+    /// A buffer of the slot's data size for a frame that exists; empty, with its error, else.
+    std::vector<std::uint8_t> frameBuffer(int type, int index);
     CQuibBitmap& slotFor(int type, int width, int height);
     void replaceSlot(int type);
     QImage storeFrame(int type, int index, QImage frame);

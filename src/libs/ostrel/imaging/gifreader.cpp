@@ -186,11 +186,6 @@ QRect frameRectangle(const QByteArray& data, const GifFrame& frame)
                  bytes.word(frame.offset + 5), bytes.word(frame.offset + 7));
 }
 
-QColor colourOf(COLORREF colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 } // namespace
 
 QImage CQuibBitmapUtil::LoadGifPicture(const QByteArray& file, int type)
@@ -210,7 +205,7 @@ QImage CQuibBitmapUtil::LoadGifPicture(const QByteArray& file, int type)
         return {};
     replaceSlot(type);
     const QColor background =
-        colourOf(m_gifBackground == 0xFFFFFFFF ? scan.background : m_gifBackground);
+        colorFromColorRef(m_gifBackground == 0xFFFFFFFF ? scan.background : m_gifBackground);
 
     QImage canvas(screen, QImage::Format_RGB32);
     canvas.fill(background);

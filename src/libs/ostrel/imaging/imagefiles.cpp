@@ -117,7 +117,7 @@ QImage CQuibBitmapUtil::LoadBitmapUsingStream(const QByteArray& data, int type, 
     // shows white.
     QImage canvas(picture.size(), QImage::Format_RGB32);
     const COLORREF fill = m_gifBackground == 0xFFFFFFFF ? 0x00FFFFFF : m_gifBackground;
-    canvas.fill(QColor(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF));
+    canvas.fill(colorFromColorRef(fill));
     QPainter painter(&canvas);
     painter.drawImage(0, 0, picture);
     painter.end();
