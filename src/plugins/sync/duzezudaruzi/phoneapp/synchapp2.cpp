@@ -364,18 +364,6 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
     return result;
 }
 
-std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent*, std::int16_t,
-                                      std::int16_t, const QString&)
-{
-    return HasSyncSessions() ? E_NOTIMPL : E_FAIL;
-}
-
-std::int32_t CSynchApp2::UpdateSource2(IProgress3*, platform::IComponent*, std::int16_t,
-                                       std::int16_t, const QString&)
-{
-    return HasSyncSessions() ? E_NOTIMPL : E_FAIL;
-}
-
 std::int32_t CSynchApp2::RemoveUtf8Charset(syncmodel::CEntry* entry)
 {
     if (!entry)

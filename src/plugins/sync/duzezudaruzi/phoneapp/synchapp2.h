@@ -93,6 +93,18 @@ private:
     std::unique_ptr<syncmodel::CEntry> RecordOfItem(const syncml::CSMLItemObject& item,
                                                     std::int16_t dataType, std::int16_t selector);
     bool IsAborted();
+    std::int32_t EndWrites();
+    /// 1 when the session's sync mode sends nothing of this kind to the phone, else 0.
+    std::int32_t NotSentInThisMode(std::int16_t dataType, std::int16_t action,
+                                   std::uint16_t flags) const;
+    void QueueDelete(std::unique_ptr<syncmodel::CEntry> record, std::int16_t dataType);
+    void QueueNote(std::unique_ptr<syncmodel::CEntry> converted, const QString& phoneUid,
+                   std::int16_t dataType, std::int16_t action, std::uint16_t flags,
+                   platform::IComponent* answer);
+    QString NextLocalName();
+    bool WaitForPhoneAnswers();
+    std::int32_t WriteIdentifierPairs(platform::IComponent* stream, std::int16_t dataType);
+    std::int32_t WriteOutcome(platform::IComponent* stream, std::int16_t dataType);
     void AdjustSetup(syncmodel::CSynchSetup& setup);
     void LogSetupSnapshot();
 

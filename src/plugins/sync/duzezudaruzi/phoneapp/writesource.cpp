@@ -1,0 +1,294 @@
+// Writing the synchronizer's changes for the phone: each record becomes a SyncML command with one
+// Item in the sync session's outgoing lists, and a change record that ties the command to the
+// record until the phone has answered.
+
+#include "synchapp2.h"
+
+#include "recordconversions.h"
+
+#include "sync/duzezudaruzi/server/controller/controller.h"
+
+#include "syncml/commands/ardbaseobject.h"
+#include "syncml/objects/itemobject.h"
+#include "syncml/objects/metaobject.h"
+
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/storage/memorystream.h"
+
+namespace duzezudaruzi {
+namespace {
+
+using syncmodel::CEntry;
+using syncmodel::CvProperty;
+using syncmodel::CvStream;
+using syncmodel::E_FAIL;
+using syncmodel::E_NOTIMPL;
+
+constexpr std::int16_t kEndMarkerType = 16;
+constexpr std::int16_t kPhoneTypes = 8;
+constexpr std::int16_t kContacts = 4;
+constexpr std::int16_t kEmail = 6;
+constexpr std::int16_t kNotes = 7;
+
+enum Action : std::int16_t { kAdd = 1, kReplace = 2, kDelete = 3 };
+
+constexpr std::uint16_t kFieldLevelChange = 0x800;
+constexpr std::uint16_t kPlainTextStore = 0x8;
+constexpr std::uint16_t kVNoteStore = 0x40;
+constexpr std::int32_t kTaken = 3;
+constexpr std::int32_t kNotSent = 1;
+constexpr std::uint32_t kDoubleBackslashes = 0x1000;
+constexpr int kUtf8 = 65001;
+constexpr int kLetters = 26;
+
+const QString kUpdateEvent = u"%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event"_qs;
+
+/// The sync modes, as the phone's Alert set them.
+enum SyncMode : std::int32_t {
+    kTwoWay = 1,
+    kSlowTwoWay = 2,
+    kOneWayFromServer = 5,
+    kRefreshFromServer = 6,
+    kServerAlerted = 7,
+};
+
+QString metaTypeOf(std::int16_t dataType, std::uint16_t storeType)
+{
+    if (dataType == kNotes && storeType == kPlainTextStore)
+        return u"text/plain"_qs;
+    if (dataType == kNotes && storeType == kVNoteStore)
+        return u"text/vNote"_qs;
+    return {};
+}
+
+/// A command with its Meta and one Item.
+template<typename Command>
+std::unique_ptr<Command> commandWithItem(const QString& metaType)
+{
+    auto command = std::make_unique<Command>();
+    command->CreateMeta();
+    if (!metaType.isEmpty())
+        command->GetMeta()->SetType(metaType);
+    command->CreateItems();
+    command->GetItems()->Add(std::make_unique<syncml::CSMLItemObject>());
+    return command;
+}
+
+syncml::CSMLItemObject& itemOf(syncml::CSMLARDBaseObject& command)
+{
+    return *command.GetItems()->GetAt(0);
+}
+
+/// The vNote as the phone's store takes it: the container, its version line and the note.
+syncmodel::CByteStream vNoteDocument(const CEntry& note, std::uint32_t options)
+{
+    auto memory = platform::createMemoryStream();
+    CvStream writer(memory.get());
+    writer.SetCodePage(kUtf8);
+    writer.SetOption(syncmodel::VSF_UNESCAPE, (options & kDoubleBackslashes) != 0);
+    const std::int32_t container = syncmodel::GetContainerKind(kNotes);
+    writer.WriteBegin(container);
+    syncmodel::CvWriteRequest version;
+    version.prefix = u"VERSION:1.0\r\n"_qs;
+    writer.WriteValue(version);
+    writer.WriteEntry(note, false);
+    writer.WriteEnd(container);
+
+    std::uint64_t size = 0;
+    memory->seek(0, platform::SeekOrigin::Current, &size);
+    memory->seek(0, platform::SeekOrigin::Start, nullptr);
+    QByteArray bytes(qsizetype(size), '\0');
+    std::uint32_t read = 0;
+    memory->read(bytes.data(), std::uint32_t(size), &read);
+    return syncmodel::CByteStream(bytes.constData(), int(read));
+}
+
+/// Answers the synchronizer with the identifier under which the phone side keeps the record.
+void answerWithUid(platform::IComponent* stream, const CEntry& converted, std::int16_t dataType)
+{
+    CvStream out(stream);
+    out.Rewind();
+    out.Truncate();
+    const std::int32_t container = syncmodel::GetContainerKind(dataType);
+    out.WriteBegin(container);
+    syncmodel::CvWriteRequest version;
+    version.prefix = dataType == kContacts ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
+    out.WriteValue(version);
+    out.WriteBegin(converted.GetType());
+    out.WriteProperty(converted.GetUid());
+    out.WriteEnd(converted.GetType());
+    out.WriteEnd(container);
+}
+
+} // namespace
+
+std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
+                                      std::int16_t dataType, std::int16_t entryState,
+                                      const QString&)
+{
+    if (!HasSyncSessions())
+        return E_FAIL;
+    const auto action = std::int16_t(entryState & 0xFF);
+    const auto flags = std::uint16_t(entryState & 0xFF00);
+    if (!stream && dataType == kEndMarkerType && action == 0 && m_pController)
+        return EndWrites();
+
+    m_pSyncSession = FindSyncSession(dataType);
+    if (!m_pSyncSession)
+        return E_FAIL;
+    struct ForgetSession
+    {
+        CSMLSyncSession*& session;
+        ~ForgetSession() { session = nullptr; }
+    } forget{m_pSyncSession};
+    if (m_pSyncSession->m_bStopped)
+        return kCancelled;
+    if (NotSentInThisMode(dataType, action, flags) || dataType >= kPhoneTypes)
+        return kNotSent;
+    // Only notes have the conversions that the phone's form needs here.
+    if (dataType != kNotes)
+        return E_NOTIMPL;
+
+    CvStream reader(stream);
+    int read = 0;
+    std::unique_ptr<CEntry> record = reader.ReadEntry(action, &read);
+    if (!record)
+        return kTaken;
+    if (action == kDelete) {
+        QueueDelete(std::move(record), dataType);
+        return kTaken;
+    }
+
+    std::unique_ptr<CEntry> converted = NormaliseNoteToPhone(record.get(), *this);
+    if (!converted)
+        return kTaken;
+    const QString phoneUid = record->GetUid() ? record->GetUid()->GetValue() : QString();
+    QueueNote(std::move(converted), phoneUid, dataType, action, flags, stream);
+    return kTaken;
+}
+
+std::int32_t CSynchApp2::EndWrites()
+{
+    // The answers to come are those of the commands written now.
+    syncmodel::SignalNamedEvent(CDuzezUdaruziApp::instance().environment(), kUpdateEvent, false);
+    m_pEngineSession->m_bOutgoingWritten = 1;
+    m_pSyncSession = nullptr;
+    return 0;
+}
+
+std::int32_t CSynchApp2::NotSentInThisMode(std::int16_t dataType, std::int16_t action,
+                                           std::uint16_t flags) const
+{
+    switch (m_pSyncSession->m_nSyncMode) {
+    case kSlowTwoWay:
+    case kRefreshFromServer:
+        return action == kReplace || action == kDelete ? 1 : 0;
+    case kTwoWay:
+    case kOneWayFromServer:
+    case kServerAlerted: {
+        const bool fieldLevel =
+            m_pSyncSession->m_pClientDataStore && m_pSyncSession->m_pClientDataStore->FieldLevel;
+        return action == kReplace && (flags & kFieldLevelChange) && dataType != kEmail
+                       && !fieldLevel
+                   ? 1
+                   : 0;
+    }
+    default:
+        return 1;
+    }
+}
+
+void CSynchApp2::QueueDelete(std::unique_ptr<CEntry> record, std::int16_t dataType)
+{
+    auto command = commandWithItem<syncml::CSMLDeleteObject>(
+        metaTypeOf(dataType, m_pSyncSession->m_wDataType));
+    itemOf(*command).SetTargetLocURI(record->GetUid() ? record->GetUid()->GetValue() : QString());
+    auto change = std::make_unique<CEntryStatusObject>(QString(), QString(), nullptr,
+                                                       std::move(record), syncml::kEntryPending);
+    command->SetEntryStatus(change.get());
+    m_pSyncSession->m_EntryStatuses.Add(std::move(change));
+    m_pSyncSession->m_OutgoingDeleteArray.Add(std::move(command));
+}
+
+QString CSynchApp2::NextLocalName()
+{
+    auto nameOf = [](std::int32_t number) {
+        QString name;
+        for (; number > 0; number /= kLetters)
+            name += QChar(u'a' + number % kLetters);
+        return name;
+    };
+    QString name = nameOf(m_pSyncSession->m_nNextGUID++);
+    if (name.size() > std::max(1, m_pSyncSession->m_nMaxGUIDSize)) {
+        m_pSyncSession->m_nNextGUID = 1;
+        name = nameOf(m_pSyncSession->m_nNextGUID++);
+    }
+    return name;
+}
+
+void CSynchApp2::QueueNote(std::unique_ptr<CEntry> converted, const QString& phoneUid,
+                           std::int16_t dataType, std::int16_t action, std::uint16_t flags,
+                           platform::IComponent* answer)
+{
+    const std::uint16_t storeType = m_pSyncSession->m_wDataType;
+    const QString metaType = metaTypeOf(dataType, storeType);
+    const bool plainText = storeType == kPlainTextStore;
+
+    std::unique_ptr<syncml::CSMLARDBaseObject> command;
+    if (action == kAdd)
+        command = commandWithItem<syncml::CSMLAddObject>(metaType);
+    else
+        command = commandWithItem<syncml::CSMLReplaceObject>(metaType);
+    syncml::CSMLItemObject& item = itemOf(*command);
+
+    syncmodel::CByteStream data;
+    if (plainText) {
+        NoteToPlainText(data, converted.get(), *this);
+        // The synchronizer learns the note as the phone will keep it.
+        const QString uid = converted->GetUid()->GetValue();
+        if (auto kept = PlainTextToNote(&data, &uid, *this, dataType))
+            converted = std::move(kept);
+    } else {
+        data = vNoteDocument(*converted, GetClientOptions());
+    }
+    if (data.IsEmpty()) {
+        answerWithUid(answer, *converted, dataType);
+        return;
+    }
+    item.SetData(data);
+
+    if (action == kAdd) {
+        item.SetSourceLocURI(u"./"_qs + NextLocalName());
+        item.SetNewRecordMark(true);
+        converted->GetUid()->SetValue(item.GetSourceLocURI());
+    } else {
+        command->GetMeta()->SetFieldLevel((flags & kFieldLevelChange) != 0);
+        item.SetTargetLocURI(phoneUid);
+    }
+
+    answerWithUid(answer, *converted, dataType);
+    const CvProperty* original = converted->GetData()->Find(u"X-VOSSA-ORIGUID"_qs);
+    const QString localId = item.GetSourceLocURI();
+    const QString target = item.GetTargetLocURI();
+    auto change = std::make_unique<CEntryStatusObject>(QString(), QString(), original,
+                                                       std::move(converted), syncml::kEntryPending);
+    change->m_wDataClass = dataType;
+    change->m_strEntryID = target;
+    change->m_wDataType = storeType;
+    change->m_strLocalID = action == kAdd ? localId : QString();
+    change->m_strParentID = u"/"_qs;
+    change->m_strPhoneParentID = u"/"_qs;
+    command->SetEntryStatus(change.get());
+    m_pSyncSession->m_EntryStatuses.Add(std::move(change));
+    if (action == kAdd)
+        m_pSyncSession->m_OutgoingAddArray.Add(std::move(command));
+    else
+        m_pSyncSession->m_OutgoingReplaceArray.Add(std::move(command));
+}
+
+} // namespace duzezudaruzi
