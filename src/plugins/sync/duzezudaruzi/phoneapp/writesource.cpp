@@ -40,6 +40,9 @@ enum Action : std::int16_t { kAdd = 1, kReplace = 2, kDelete = 3 };
 constexpr std::uint16_t kFieldLevelChange = 0x800;
 constexpr std::uint16_t kPlainTextStore = 0x8;
 constexpr std::uint16_t kVNoteStore = 0x40;
+constexpr std::uint16_t kICalendarStores = 0x300;
+constexpr std::uint16_t kVCalendarStores = 0x11;
+constexpr std::int16_t kBookmarks = 5;
 constexpr std::int32_t kTaken = 3;
 constexpr std::int32_t kNotSent = 1;
 constexpr std::uint32_t kDoubleBackslashes = 0x1000;
@@ -59,6 +62,12 @@ enum SyncMode : std::int32_t {
 
 QString metaTypeOf(std::int16_t dataType, std::uint16_t storeType)
 {
+    if (dataType >= 0 && dataType < kContacts)
+        return (storeType & kICalendarStores)   ? u"text/calendar"_qs
+               : (storeType & kVCalendarStores) ? u"text/x-vcalendar"_qs
+                                                : QString();
+    if (dataType == kContacts)
+        return u"text/x-vcard"_qs;
     if (dataType == kNotes && storeType == kPlainTextStore)
         return u"text/plain"_qs;
     if (dataType == kNotes && storeType == kVNoteStore)
@@ -150,8 +159,9 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         return kCancelled;
     if (NotSentInThisMode(dataType, action, flags) || dataType >= kPhoneTypes)
         return kNotSent;
-    // Only notes have the conversions that the phone's form needs here.
-    if (dataType != kNotes)
+    // Bookmark folders and e-mail need their own forms for every command; the other types only
+    // for what they add and replace, which notes have here.
+    if (dataType == kBookmarks || dataType == kEmail || (action != kDelete && dataType != kNotes))
         return E_NOTIMPL;
 
     CvStream reader(stream);
