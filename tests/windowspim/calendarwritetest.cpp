@@ -9,6 +9,7 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+using namespace platform;
 using namespace syncmodel;
 using namespace windowspim;
 using windowspimtest::CalendarTest;
@@ -191,6 +192,24 @@ END:VCALENDAR
     EXPECT_EQ(alarm->GetData()->Find(u"TRIGGER"_qs)->GetValue(), u"20080315T070000Z"_qs);
     EXPECT_EQ(alarm->GetData()->Find(u"DESCRIPTION"_qs)->GetValue(), u"Reminder"_qs);
     EXPECT_TRUE(alarm->GetData()->Find(u"X-WR-ALARMUID"_qs));
+}
+
+TEST(CalendarOpen, AMissingCalendarStopsTheRunWithAMessage)
+{
+    auto sink = ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+    auto engine = support::createEngine(windowspimtest::calendarEngine(windowspimtest::kVistaPim));
+    const auto main = support::mainSettingsStream(
+        windowspimtest::calendarEngine(windowspimtest::kVistaPim), u"VISTAPIM"_qs);
+    const auto own = support::streamOf(windowspimtest::engineSettings(
+        windowspimtest::kVistaPim, support::scratchPath(u"missing.ics"_qs)));
+    ASSERT_EQ(engine->Init(sink.get(), main.get(), own.get()), 0);
+    EXPECT_EQ(engine->Open(nullptr), E_HANDLE);
+    EXPECT_EQ(sink->count(u"Abort"_qs), 1);
+    ASSERT_EQ(sink->reports.size(), 1);
+    EXPECT_TRUE(sink->reports.first().contains(u"\n\n"_qs));
+    const auto records = support::streamOf({});
+    EXPECT_EQ(engine->ReadSource(nullptr, records.get(), kAppointments, 0, {}), E_HANDLE);
+    engine->Term(nullptr);
 }
 
 namespace {

@@ -72,6 +72,7 @@ public:
     }
 
     std::int32_t check() { return m_engine->CheckSource(nullptr); }
+    RecordingSink& sink() { return *m_sink.get(); }
 
 private:
     static std::unique_ptr<CEntry> first(IStream* stream)
@@ -174,6 +175,12 @@ TEST(Contacts, NamesOfFilesFollowTheContactsName)
     EXPECT_FALSE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nNOTE:nothing else\r\nEND:VCARD\r\n",
                               kSynchAppNotServed));
     EXPECT_EQ(contactFiles().size(), 2);
+    ASSERT_EQ(engine.sink().logged(kUnwrittenEntryLog), 1);
+    const LogRecord& failure = engine.sink().log.back();
+    EXPECT_TRUE(failure.title.contains(u"Windows Vista Contacts and Calendar"_qs))
+        << failure.title.toStdString();
+    EXPECT_TRUE(failure.text.contains(u"NOTE:nothing else"_qs));
+    EXPECT_FALSE(failure.text2.isEmpty());
 
     const QByteArray removal =
         "BEGIN:VCARD\r\nUID:" + first->GetUid()->GetValue().toUtf8() + "\r\nEND:VCARD\r\n";
