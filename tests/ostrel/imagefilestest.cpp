@@ -83,23 +83,29 @@ TEST(ImageFiles, AnAnimatedGifGivesTheFramesOfCoalesceWithDelaysAndLoops)
         ASSERT_TRUE(convert({png, gif}));
         frames << gif;
     }
-    const QString animation = support::scratchPath(QStringLiteral("animation.gif"));
-    const support::Finished made =
-        support::run(QStringLiteral("gifsicle"),
-                     QStringList{QStringLiteral("--delay=7"), QStringLiteral("--loopcount=5")}
-                         + frames + QStringList{QStringLiteral("-o"), animation});
-    ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
-    ASSERT_TRUE(convert({animation, QStringLiteral("-coalesce"),
-                         support::scratchPath(QStringLiteral("coalesced-%d.png"))}));
+    // Whole frames, and frames that gifsicle cuts to what changes, over a transparent rest.
+    for (const QString& optimise : {QString(), QStringLiteral("-O2")}) {
+        SCOPED_TRACE(optimise.toStdString());
+        const QString animation = support::scratchPath(QStringLiteral("animation.gif"));
+        QStringList arguments{QStringLiteral("--delay=7"), QStringLiteral("--loopcount=5")};
+        if (!optimise.isEmpty())
+            arguments << optimise;
+        const support::Finished made =
+            support::run(QStringLiteral("gifsicle"),
+                         arguments + frames + QStringList{QStringLiteral("-o"), animation});
+        ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
+        ASSERT_TRUE(convert({animation, QStringLiteral("-coalesce"),
+                             support::scratchPath(QStringLiteral("coalesced-%d.png"))}));
 
-    CQuibBitmapUtil utility;
-    ASSERT_FALSE(utility.QuibLoadBitmap(animation, kImage2, 0).isNull());
-    EXPECT_EQ(utility.GetNumberOfBitmaps(kImage2), 3);
-    EXPECT_EQ(utility.GetLoopCount(), 6u);
-    for (int i = 0; i < 3; ++i) {
-        const QImage expected(support::scratchPath(QStringLiteral("coalesced-%1.png").arg(i)));
-        EXPECT_TRUE(samePixels(utility.GetBitmapHandle(kImage2, i), expected)) << "frame " << i;
-        EXPECT_EQ(utility.GetFrameDelay(kImage2, i), 70u);
+        CQuibBitmapUtil utility;
+        ASSERT_FALSE(utility.QuibLoadBitmap(animation, kImage2, 0).isNull());
+        EXPECT_EQ(utility.GetNumberOfBitmaps(kImage2), 3);
+        EXPECT_EQ(utility.GetLoopCount(), 6u);
+        for (int i = 0; i < 3; ++i) {
+            const QImage expected(support::scratchPath(QStringLiteral("coalesced-%1.png").arg(i)));
+            EXPECT_TRUE(samePixels(utility.GetBitmapHandle(kImage2, i), expected)) << "frame " << i;
+            EXPECT_EQ(utility.GetFrameDelay(kImage2, i), 70u);
+        }
     }
 }
 
