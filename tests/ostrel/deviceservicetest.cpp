@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -208,7 +209,7 @@ TEST_F(DeviceService, TheSelectorOffersOnlySupportedPhones)
         const QList<std::pair<QString, bool>> left{{u"Bo"_qs, false}, {u"Cleo"_qs, true}};
         EXPECT_EQ(rows(selector), left);
         looked = true;
-        button(selector, kCloseButton)->click();
+        QTest::mouseClick(button(selector, kCloseButton), Qt::LeftButton);
     });
     EXPECT_EQ(service.SelectDevice(0), ostrel::kCsdNoneSelected);
     EXPECT_TRUE(looked);

@@ -3,6 +3,7 @@
 #include "ostrel/core/reshandler.h"
 #include "ostrel/core/rtlhelper.h"
 #include "ostrel/core/themeresources.h"
+#include "ostrel/core/zeltlib.h"
 #include "ostrel/deviceservice/csdapp.h"
 #include "ostrel/skin/skinmessages.h"
 
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProcess>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include <array>
@@ -31,6 +31,7 @@ constexpr QSize kWindowSize(505, 475);
 constexpr QPoint kWindowPosition(100, 100);
 constexpr int kButtonSize = 50;
 constexpr int kButtonMargin = 14;
+constexpr std::uint32_t kButtonStyle = 0x56010000;
 
 constexpr int kIdentifierRole = Qt::UserRole;
 constexpr int kUnsupportedRole = Qt::UserRole + 1;
@@ -140,6 +141,9 @@ CPhoneSelectorWindow::~CPhoneSelectorWindow()
 {
     QuitSelection();
     hide();
+    for (auto& button : m_buttons)
+        button.reset();
+    m_listSkin.UnsubclassWindow(true);
     m_frame.UnsubclassWindow(true);
     m_skin.Unload();
 }
@@ -158,6 +162,7 @@ void CPhoneSelectorWindow::CreateControls()
                              loadText(language, kConnectionColumnString)});
     m_list->installEventFilter(this);
 
+    m_listSkin.SubclassWindow(m_list);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateSelectButton(); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
         if (row && !IsUnsupportedRow(row) && ReadSelection() >= 0)
@@ -168,28 +173,32 @@ void CPhoneSelectorWindow::CreateControls()
 void CPhoneSelectorWindow::CreateButtons()
 {
     const ModuleHandle language = m_app.LanguageModule();
-    for (const ButtonPlace& place : kButtons) {
-        auto* button = new QPushButton(this);
-        setControlId(button, std::uint32_t(place.id));
-        button->setToolTip(loadText(language, place.text));
-        button->setAccessibleName(button->toolTip());
-        QIcon icon = themeIcon(m_app.ThemeModule(), place.icon);
-        icon.addFile(m_app.ThemeModule() ? m_app.ThemeModule()->path(platform::ResourceType::Png,
-                                                                     place.disabledIcon)
-                                         : QString(),
-                     {}, QIcon::Disabled);
-        button->setIcon(icon);
-        button->setIconSize(QSize(kButtonSize - 10, kButtonSize - 10));
-        button->setFixedSize(kButtonSize, kButtonSize);
-        const int id = place.id;
-        connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+    const ModuleHandle previous = CZeltLib::m_hInstRes;
+    CZeltLib::m_hInstRes = m_app.ThemeModule();
+    for (std::size_t index = 0; index < kButtons.size(); ++index) {
+        const ButtonPlace& place = kButtons[index];
+        auto button = std::make_unique<CZeltCommonButtonCtrl>();
+        QWidget* widget = button->Create(this, QRect(0, 0, kButtonSize, kButtonSize),
+                                         std::uint32_t(place.id), kButtonStyle, 0,
+                                         kCommonButtonMedium);
+        if (!widget)
+            continue;
+        const QString tip = loadText(language, place.text);
+        button->SetTooltip(tip);
+        widget->setWindowTitle(tip);
+        widget->setAccessibleName(tip);
+        button->SetButtonIcon(place.icon, place.disabledIcon, 0);
+        widget->show();
+        m_buttons[index] = std::move(button);
     }
-    QWidget* previous = nullptr;
+    CZeltLib::m_hInstRes = previous;
+    QWidget* previousWidget = nullptr;
     for (const int id : kTabOrder) {
         QWidget* next = id == kPhoneList ? static_cast<QWidget*>(m_list) : Button(id);
-        if (previous)
-            setTabOrder(previous, next);
-        previous = next;
+        if (previousWidget && next)
+            setTabOrder(previousWidget, next);
+        if (next)
+            previousWidget = next;
     }
     UpdateSelectButton();
 }
@@ -208,18 +217,21 @@ void CPhoneSelectorWindow::PlaceControls()
 
     const int top = client.bottom() + 1 - kButtonSize;
     const int closeLeft = client.right() + 1 - kButtonMargin - kButtonSize;
-    Button(kCloseButton)->move(closeLeft, top);
-    Button(kSelectButton)->move(closeLeft - 1 - kButtonSize, top);
-    Button(kHelpButton)->move(kButtonMargin, top);
-    Button(kManagerButton)->move(kButtonMargin + kButtonSize + 1, top);
-    Button(kRefreshButton)->move(kButtonMargin + 2 * (kButtonSize + 1), top);
+    const std::array<std::pair<int, int>, 5> places{{{kCloseButton, closeLeft},
+                                                     {kSelectButton, closeLeft - 1 - kButtonSize},
+                                                     {kHelpButton, kButtonMargin},
+                                                     {kManagerButton, kButtonMargin + kButtonSize + 1},
+                                                     {kRefreshButton, kButtonMargin + 2 * (kButtonSize + 1)}}};
+    for (const auto& [id, left] : places)
+        if (QWidget* button = Button(id))
+            button->move(left, top);
 }
 
-QPushButton* CPhoneSelectorWindow::Button(int id) const
+QWidget* CPhoneSelectorWindow::Button(int id) const
 {
-    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
-        if (int(controlId(button)) == id)
-            return button;
+    for (const auto& button : m_buttons)
+        if (button && button->GetHWND() && int(controlId(button->GetHWND())) == id)
+            return button->GetHWND();
     return nullptr;
 }
 
@@ -341,8 +353,10 @@ int CPhoneSelectorWindow::ReadSelection() const
 void CPhoneSelectorWindow::UpdateSelectButton()
 {
     ColourRows();
-    if (QPushButton* select = Button(kSelectButton))
+    if (QWidget* select = Button(kSelectButton)) {
         select->setEnabled(ReadSelection() >= 0);
+        select->update();
+    }
 }
 
 bool CPhoneSelectorWindow::RunSelection(const std::atomic<bool>& cancelled)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ostrel/controls/commonbuttonctrl.h"
+#include "ostrel/controls/listviewctrl.h"
 #include "ostrel/frame/windowbackground.h"
 
 #include "phone/info/deviceentries.h"
@@ -8,12 +10,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 class QEventLoop;
-class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -63,7 +65,7 @@ public:
     void QuitSelection();
 
     QTreeWidget* List() const { return m_list; }
-    QPushButton* Button(int id) const;
+    QWidget* Button(int id) const;
     /// Whether a row is marked unsupported.
     static bool IsUnsupportedRow(const QTreeWidgetItem* row);
 
@@ -89,6 +91,8 @@ private:
     CZeltWindowBackgroundSkin m_skin;
     CZeltWindowBackgroundCtrl m_frame;
     QTreeWidget* m_list = nullptr;
+    CZeltListViewCtrl m_listSkin;
+    std::array<std::unique_ptr<CZeltCommonButtonCtrl>, 5> m_buttons;
     QFont m_font;
     QPointer<QEventLoop> m_selection;
 };
