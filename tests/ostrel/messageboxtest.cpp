@@ -1,7 +1,11 @@
 #include "skinfixture.h"
 
 #include "ostrel/core/reshandler.h"
+#include "ostrel/core/zeltlib.h"
+#include "ostrel/controls/buttonskin.h"
+#include "ostrel/controls/staticskins.h"
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/dialogs/messagebox.h"
 #include "ostrel/skin/skinmessages.h"
 
 #include "support/modal.h"
@@ -12,6 +16,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 
@@ -177,6 +182,43 @@ TEST_F(MessageBox, RunsOnTheGuiThreadForAWorkerAndNested)
     worker.join();
     EXPECT_EQ(answer, IDOK);
     EXPECT_EQ(inner, IDNO);
+}
+
+TEST_F(MessageBox, TheCallersBoxIsTheSystemsUntilBothSkinsAreGiven)
+{
+    support::whenModal<QMessageBox>([](QMessageBox& box) {
+        EXPECT_EQ(box.text(), u"Replace the file?"_qs);
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(CZeltMessageBox::Show(nullptr, u"Replace the file?"_qs, u"Copy"_qs, MB_YESNO), IDNO);
+
+    CZeltButtonSkin buttons;
+    buttons.Load();
+    CZeltStaticBitmapSkin background;
+    CZeltStaticBitmapSkinDef definition;
+    definition.m_nBitmapId = 35000;
+    background.SetSkinDef(definition);
+    CZeltLib::m_hInstRes = Ostrel_GetCommonZRG();
+    background.Load();
+    CZeltMessageBox::SetButtonSkin(&buttons);
+    CZeltMessageBox::SetBackgroundSkin(&background);
+    CZeltButtonSkin second;
+    CZeltMessageBox::SetButtonSkin(&second);
+
+    CZeltMessageBox box(u"Replace the file?"_qs, u"Copy"_qs, MB_CANCELONLY);
+    QDialog* dialog = box.CreateDialog(nullptr);
+    dialog->show();
+    EXPECT_EQ(visibleButtons(*dialog), (QList<int>{IDOK, IDCANCEL, IDYES, IDNO}));
+    EXPECT_EQ(box.Captions()[0], u"OK"_qs);
+    support::screenshot(*dialog, u"message-box-caller-skins"_qs);
+    dialog->hide();
+
+    support::whenModal([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_Return); });
+    EXPECT_EQ(CZeltMessageBox::Show(nullptr, u"Replace the file?"_qs, u"Copy"_qs,
+                                    MB_YESNO | MB_ICONQUESTION),
+              IDYES);
+    support::whenModal([](QDialog& shown) { QTest::mouseClick(buttonOf(shown, IDNO), Qt::LeftButton); });
+    EXPECT_EQ(CZeltMessageBox::Show(nullptr, u"Replace the file?"_qs, u"Copy"_qs, MB_YESNO), IDNO);
 }
 
 } // namespace

@@ -311,8 +311,17 @@ void CZeltCommonMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
 {
     QDialog* dialog = m_parts->dialog.get();
     const ButtonSet* set = buttonSetOf(m_type);
-    if (!set)
-        return; // All four stay where the template put them, with no default.
+    if (!set) {
+        // All four stay where the template put them, with no default; the box is made wide
+        // and high enough to show them whole.
+        QRect buttons;
+        for (const int id : kButtonIds)
+            if (const QWidget* widget = dialogItem(dialog, std::uint32_t(id)))
+                buttons |= widget->geometry();
+        dialog->resize(std::max(dialog->width(), buttons.right() + 1 + 4),
+                       std::max(dialog->height(), buttons.bottom() + 1 + 4));
+        return;
+    }
 
     const int count = int(set->ids.size());
     const int minimum = count * buttonWidth + 21 * (count + 1);
