@@ -31,11 +31,17 @@ CZeltComboBoxListCtrl::~CZeltComboBoxListCtrl()
     UnsubclassWindow(true);
 }
 
+QAbstractItemView* CZeltComboBoxListCtrl::GetHWND() const
+{
+    return qobject_cast<QAbstractItemView*>(m_list.data());
+}
+
 bool CZeltComboBoxListCtrl::SubclassWindow(QAbstractItemView* list)
 {
     if (m_list || !list)
         return false;
     m_list = list;
+    m_viewport = list->viewport();
     list->viewport()->installEventFilter(this);
     list->installEventFilter(this);
     list->setMouseTracking(true);
@@ -52,15 +58,17 @@ bool CZeltComboBoxListCtrl::SubclassWindow(QAbstractItemView* list)
 
 QAbstractItemView* CZeltComboBoxListCtrl::UnsubclassWindow(bool)
 {
-    QAbstractItemView* list = m_list;
+    QAbstractItemView* list = GetHWND();
     if (!list)
         return nullptr;
     m_timer.stop();
-    list->viewport()->removeEventFilter(this);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
     list->removeEventFilter(this);
     delete m_tooltip.data();
     m_text.clear();
     m_list = nullptr;
+    m_viewport = nullptr;
     return list;
 }
 
@@ -88,9 +96,7 @@ QString CZeltComboBoxListCtrl::ReplaceAmpersand(QString text)
 
 bool CZeltComboBoxListCtrl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_list)
-        return false;
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseMove)
+    if (watched == m_viewport.data() && event->type() == QEvent::MouseMove)
         OnMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
     else if (watched == m_list.data() && event->type() == QEvent::Hide)
         hideTooltip();
@@ -99,16 +105,17 @@ bool CZeltComboBoxListCtrl::eventFilter(QObject* watched, QEvent* event)
 
 void CZeltComboBoxListCtrl::OnMouseMove(QPoint point)
 {
-    QWidget* viewport = m_list->viewport();
-    if (!viewport->rect().contains(point) || !m_tooltip)
+    QAbstractItemView* list = GetHWND();
+    QWidget* viewport = m_viewport;
+    if (!list || !viewport || !viewport->rect().contains(point) || !m_tooltip)
         return;
-    const QModelIndex index = m_list->indexAt(point);
+    const QModelIndex index = list->indexAt(point);
     if (!index.isValid()) {
         hideTooltip();
         return;
     }
     m_text = ReplaceAmpersand(index.data(Qt::DisplayRole).toString());
-    const QRect row = m_list->visualRect(index);
+    const QRect row = list->visualRect(index);
     const QPoint corner = CZeltLib::m_dwLayout == 1 ? row.topRight() : row.topLeft();
     const QPoint anchor = viewport->mapToGlobal(corner);
     const int width = QFontMetrics(m_tooltip->font()).horizontalAdvance(m_text);
@@ -116,7 +123,7 @@ void CZeltComboBoxListCtrl::OnMouseMove(QPoint point)
         hideTooltip();
         return;
     }
-    m_tooltip->setText(m_text);
+    tooltip()->setText(m_text);
     m_tooltip->adjustSize();
     m_tooltip->move(anchor.x() + kTooltipOffset, anchor.y());
     m_tooltip->show();
@@ -126,8 +133,8 @@ void CZeltComboBoxListCtrl::OnMouseMove(QPoint point)
 
 void CZeltComboBoxListCtrl::OnTimer()
 {
-    QWidget* viewport = m_list ? m_list->viewport() : nullptr;
-    if (viewport && m_list->isVisible()
+    QWidget* viewport = m_viewport;
+    if (viewport && m_list && m_list->isVisible()
         && viewport->rect().contains(viewport->mapFromGlobal(QCursor::pos())))
         return;
     hideTooltip();

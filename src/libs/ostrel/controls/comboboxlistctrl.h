@@ -26,12 +26,12 @@ public:
     bool SubclassWindow(QAbstractItemView* list);
     /// Null when not attached.
     QAbstractItemView* UnsubclassWindow(bool force);
-    QAbstractItemView* GetHWND() const { return m_list; }
+    QAbstractItemView* GetHWND() const;
 
     QFont GetFont() const;
     void SetFont(const QFont& font, bool redraw);
     /// The tooltip, or null while detached.
-    QLabel* tooltip() const { return m_tooltip; }
+    QLabel* tooltip() const { return qobject_cast<QLabel*>(m_tooltip.data()); }
     /// A row's text as the tooltip shows it: every run of "&" becomes one.
     static QString ReplaceAmpersand(QString text);
 
@@ -43,8 +43,10 @@ private:
     void OnTimer();
     void hideTooltip();
 
-    QPointer<QAbstractItemView> m_list;
-    QPointer<QLabel> m_tooltip;
+    /// The list as a widget: while it is being destroyed it is no list any more.
+    QPointer<QWidget> m_list;
+    QPointer<QWidget> m_viewport;
+    QPointer<QWidget> m_tooltip;
     QTimer m_timer;
     QString m_text;
 };

@@ -86,8 +86,8 @@ QWidget* CZeltListViewCtrl::UnsubclassWindow(bool force)
     if (released) {
         delete m_headerFilter;
         m_headerFilter = nullptr;
-        if (m_header)
-            m_header->viewport()->update();
+        if (QHeaderView* shown = header())
+            shown->viewport()->update();
     }
     return released;
 }
@@ -109,9 +109,9 @@ QLine CZeltListViewCtrl::separatorOf(const QRect& section, int separatorLength)
 
 bool CZeltListViewCtrl::OnPaintHeader()
 {
-    if (!m_header || !m_headerSkin)
+    if (!header() || !m_headerSkin)
         return false;
-    QPainter painter(m_header->viewport());
+    QPainter painter(header()->viewport());
     paintHeaderBackground(painter);
     paintHeaderItems(painter);
     return true;
@@ -120,7 +120,7 @@ bool CZeltListViewCtrl::OnPaintHeader()
 void CZeltListViewCtrl::paintHeaderBackground(QPainter& painter) const
 {
     const CZeltListViewHeaderSkinDef& definition = m_headerSkin->skinDef();
-    const QRect area = m_header->viewport()->rect();
+    const QRect area = header()->viewport()->rect();
     QLinearGradient gradient(area.topLeft(), area.bottomLeft());
     gradient.setColorAt(0, QColor::fromRgba(definition.m_clrGradientTop));
     gradient.setColorAt(1, QColor::fromRgba(definition.m_clrGradientBottom));
@@ -132,14 +132,15 @@ void CZeltListViewCtrl::paintHeaderBackground(QPainter& painter) const
 void CZeltListViewCtrl::paintHeaderItems(QPainter& painter) const
 {
     const CZeltListViewHeaderSkinDef& definition = m_headerSkin->skinDef();
-    const int height = m_header->viewport()->height();
-    QAbstractItemModel* model = m_header->model();
-    for (int visual = 0; visual < m_header->count(); ++visual) {
-        const int logical = m_header->logicalIndex(visual);
-        if (m_header->isSectionHidden(logical))
+    QHeaderView* columns = header();
+    const int height = columns->viewport()->height();
+    QAbstractItemModel* model = columns->model();
+    for (int visual = 0; visual < columns->count(); ++visual) {
+        const int logical = columns->logicalIndex(visual);
+        if (columns->isSectionHidden(logical))
             continue;
-        const QRect section(m_header->sectionViewportPosition(logical), 0,
-                            m_header->sectionSize(logical), height);
+        const QRect section(columns->sectionViewportPosition(logical), 0,
+                            columns->sectionSize(logical), height);
         painter.setPen(QColor::fromRgba(definition.m_clrLine));
         painter.drawLine(separatorOf(section, definition.m_nSeparatorLength));
         const QString title =

@@ -24,7 +24,7 @@ public:
     /// Gives the header its own painting back too.
     QWidget* UnsubclassWindow(bool force) override;
 
-    QHeaderView* header() const { return m_header; }
+    QHeaderView* header() const { return qobject_cast<QHeaderView*>(m_header.data()); }
     const CZeltListViewHeaderSkin* headerSkin() const { return m_headerSkin.get(); }
 
     /// The separator's line within a header section of that rectangle.
@@ -41,7 +41,8 @@ private:
 
     std::unique_ptr<CZeltListViewSkin> m_ownedSkin;
     std::unique_ptr<CZeltListViewHeaderSkin> m_headerSkin;
-    QPointer<QHeaderView> m_header;
+    /// The header as a widget: while it is being destroyed it is no header any more.
+    QPointer<QWidget> m_header;
     /// The filter on the header's viewport, a child of this control.
     QObject* m_headerFilter = nullptr;
 };
