@@ -1,0 +1,156 @@
+// Whole synchronisations through Synch.Control with the virtual phone's SyncML client: the
+// phone's contacts reach an in-memory PC engine, both stores are read back by their own tools,
+// and the next run changes nothing.
+
+#include "smlserver/agenttransport.h"
+#include "smlserver/profile.h"
+
+#include "support/engines/recordingsink.h"
+#include "synch/synchfixture.h"
+
+#include "syncapi/taskcontrol.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "support/phone/virtualphone.h"
+#include "support/wait.h"
+
+#include "platform/componentfactory.h"
+#include "platform/messages/messageevent.h"
+#include "platform/messages/messagereceiver.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+/// Keeps the results of the finished and close-down messages.
+class RunParent : public QObject
+{
+public:
+    std::vector<std::int64_t> finished;
+    std::vector<std::int64_t> closedDown;
+
+    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != MessageEvent::eventType())
+            return QObject::event(event);
+        const auto* message = static_cast<MessageEvent*>(event);
+        if (message->message() == kTaskFinishedMessage)
+            finished.push_back(message->lParam());
+        else if (message->message() == kTaskCloseDownMessage)
+            closedDown.push_back(message->lParam());
+        return true;
+    }
+
+private:
+    MessageReceiver m_receiver{this, u"Parent"_qs, u"Run parent"_qs};
+};
+
+/// The phone's SyncML version and encoding.
+struct Dialect
+{
+    std::int16_t version;
+    bool wbxml;
+    const char* name;
+};
+
+class WholeRunTest : public synchtest::SynchTest, public ::testing::WithParamInterface<Dialect>
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        m_phone.set(
+            {u"syncml"_qs, u"version"_qs, GetParam().version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, GetParam().wbxml ? u"wbxml"_qs : u"xml"_qs});
+        smlservertest::writeContactsProfile(m_profile);
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            setup.SetApplicationKey(0, syncmodel::kContacts, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kContacts, u"MEMB"_qs);
+            // The in-memory engine takes its cards in UTF-8, as the phone's names need.
+            setup.SetPrefChar(1, syncmodel::kContacts, 65001);
+        });
+    }
+
+    /// One task with the phone to its close-down: the result of both messages.
+    std::vector<std::int64_t> run()
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
+                                                GetParam().wbxml);
+        RunParent parent;
+        auto control = createComponent(u"Kavrel.Quenlo.Synch.Control"_qs).as<ITaskControl>();
+        EXPECT_TRUE(control);
+        if (!control)
+            return {};
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        EXPECT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, sink.get(), &transport), 0);
+        EXPECT_TRUE(support::waitUntil([&] { return !parent.closedDown.empty(); }));
+        support::processPendingEvents();
+        std::vector<std::int64_t> results = parent.finished;
+        results.insert(results.end(), parent.closedDown.begin(), parent.closedDown.end());
+        return results;
+    }
+
+    /// Every value of every contact on the phone, as its own dump gives them, sorted.
+    QStringList phoneValues() const
+    {
+        QStringList values;
+        for (const QJsonValue& contact : m_phone.dump(u"contacts"_qs)) {
+            for (const QJsonValue& field : contact.toObject().value(u"fields"_qs).toArray())
+                values << field.toObject().value(u"value"_qs).toString();
+        }
+        values.sort();
+        return values;
+    }
+
+    /// The values of the PC side's cards that hold none of the phone's values.
+    QStringList missingOnThePc()
+    {
+        QString cards;
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store)
+            cards += lines.join(u'\n') + u'\n';
+        QStringList missing;
+        for (const QString& value : phoneValues()) {
+            if (!cards.contains(value))
+                missing << value;
+        }
+        return missing;
+    }
+
+    support::VirtualPhone m_phone;
+};
+
+TEST_P(WholeRunTest, ThePhonesContactsReachThePcSideAndTheNextRunChangesNothing)
+{
+    m_phone.seed(5);
+    const std::vector<std::int64_t> results = run();
+    EXPECT_EQ(results, (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 5u);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 5);
+    EXPECT_EQ(missingOnThePc(), QStringList());
+
+    syncmodel::CSynchSetup setup;
+    readProfile(setup);
+    EXPECT_FALSE(setup.GetLastSynchronisedDate().isEmpty());
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    const QStringList before = phoneValues();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 5u);
+    EXPECT_EQ(phoneValues(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, WholeRunTest,
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
