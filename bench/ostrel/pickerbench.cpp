@@ -26,9 +26,8 @@ void listContacts(benchmark::State& state)
         int rows = 0;
         support::whenModal([&](QDialog& dialog) {
             QTreeWidget* contacts = dialog.findChildren<QTreeWidget*>().value(0);
-            if (!support::waitUntil([&] {
-                    return contacts->isEnabled() && contacts->topLevelItemCount() > 1;
-                }))
+            if (!support::waitUntil(
+                    [&] { return contacts->isEnabled() && contacts->topLevelItemCount() > 1; }))
                 state.SkipWithError("The contacts were not listed.");
             listed = double(timer.nsecsElapsed()) / 1e9;
             rows = contacts->topLevelItemCount();

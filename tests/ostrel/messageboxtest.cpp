@@ -1,9 +1,9 @@
 #include "skinfixture.h"
 
-#include "ostrel/core/reshandler.h"
-#include "ostrel/core/zeltlib.h"
 #include "ostrel/controls/buttonskin.h"
 #include "ostrel/controls/staticskins.h"
+#include "ostrel/core/reshandler.h"
+#include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/dialogs/messagebox.h"
 #include "ostrel/skin/skinmessages.h"
@@ -217,7 +217,8 @@ TEST_F(MessageBox, TheCallersBoxIsTheSystemsUntilBothSkinsAreGiven)
     EXPECT_EQ(CZeltMessageBox::Show(nullptr, u"Replace the file?"_qs, u"Copy"_qs,
                                     MB_YESNO | MB_ICONQUESTION),
               IDYES);
-    support::whenModal([](QDialog& shown) { QTest::mouseClick(buttonOf(shown, IDNO), Qt::LeftButton); });
+    support::whenModal(
+        [](QDialog& shown) { QTest::mouseClick(buttonOf(shown, IDNO), Qt::LeftButton); });
     EXPECT_EQ(CZeltMessageBox::Show(nullptr, u"Replace the file?"_qs, u"Copy"_qs, MB_YESNO), IDNO);
 }
 

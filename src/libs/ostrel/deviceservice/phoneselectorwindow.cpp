@@ -178,9 +178,9 @@ void CPhoneSelectorWindow::CreateButtons()
     for (std::size_t index = 0; index < kButtons.size(); ++index) {
         const ButtonPlace& place = kButtons[index];
         auto button = std::make_unique<CZeltCommonButtonCtrl>();
-        QWidget* widget = button->Create(this, QRect(0, 0, kButtonSize, kButtonSize),
-                                         std::uint32_t(place.id), kButtonStyle, 0,
-                                         kCommonButtonMedium);
+        QWidget* widget =
+            button->Create(this, QRect(0, 0, kButtonSize, kButtonSize), std::uint32_t(place.id),
+                           kButtonStyle, 0, kCommonButtonMedium);
         if (!widget)
             continue;
         const QString tip = loadText(language, place.text);
@@ -217,11 +217,12 @@ void CPhoneSelectorWindow::PlaceControls()
 
     const int top = client.bottom() + 1 - kButtonSize;
     const int closeLeft = client.right() + 1 - kButtonMargin - kButtonSize;
-    const std::array<std::pair<int, int>, 5> places{{{kCloseButton, closeLeft},
-                                                     {kSelectButton, closeLeft - 1 - kButtonSize},
-                                                     {kHelpButton, kButtonMargin},
-                                                     {kManagerButton, kButtonMargin + kButtonSize + 1},
-                                                     {kRefreshButton, kButtonMargin + 2 * (kButtonSize + 1)}}};
+    const std::array<std::pair<int, int>, 5> places{
+        {{kCloseButton, closeLeft},
+         {kSelectButton, closeLeft - 1 - kButtonSize},
+         {kHelpButton, kButtonMargin},
+         {kManagerButton, kButtonMargin + kButtonSize + 1},
+         {kRefreshButton, kButtonMargin + 2 * (kButtonSize + 1)}}};
     for (const auto& [id, left] : places)
         if (QWidget* button = Button(id))
             button->move(left, top);

@@ -149,8 +149,8 @@ void CZeltMessageBox::SetBackgroundSkin(CZeltStaticBitmapSkin* skin)
         m_pBackgroundSkin = skin;
 }
 
-void CZeltMessageBox::SetButtonCaptions(ModuleHandle module, std::uint32_t ok,
-                                        std::uint32_t cancel, std::uint32_t yes, std::uint32_t no)
+void CZeltMessageBox::SetButtonCaptions(ModuleHandle module, std::uint32_t ok, std::uint32_t cancel,
+                                        std::uint32_t yes, std::uint32_t no)
 {
     m_hLanguageModule = module;
     m_captionIds = {ok, cancel, yes, no};
@@ -246,8 +246,8 @@ void CZeltMessageBox::SetDialogIcon()
     const std::uint32_t kind = m_type & 0xF0;
     if (kind == 0 || m_parts->icon)
         return;
-    const ModuleHandle module = kind == MB_USERICON ? CResHandler::instance().GetThemeInstance()
-                                                    : CZeltLib::m_hInst;
+    const ModuleHandle module =
+        kind == MB_USERICON ? CResHandler::instance().GetThemeInstance() : CZeltLib::m_hInst;
     CZeltResourceManager::LoadBitmapW(&m_parts->icon, module, kIconPicture,
                                       CZeltLib::m_dwLayout == 1 ? 1 : 0);
     m_parts->background.SetIcon(m_parts->icon);
@@ -278,7 +278,8 @@ void CZeltMessageBox::OnInitDialog()
     const QFontMetrics metrics(m_parts->messageFont);
     QSize text = metrics.size(0, m_text);
     if (text.width() > maxWidth)
-        text = metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, m_text).size();
+        text =
+            metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, m_text).size();
 
     int width = withIcon ? text.width() + iconWidth + 63 : text.width() + 42;
     width = std::max(width, 32 + captionWidth + 42);
@@ -361,8 +362,8 @@ bool CZeltMessageBox::WindowProc(QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const QWidget* focused = m_hWnd->focusWidget();
             const int focusedId = focused ? int(controlId(focused)) : 0;
-            const bool onButton = std::find(kButtonIds.begin(), kButtonIds.end(), focusedId)
-                                  != kButtonIds.end();
+            const bool onButton =
+                std::find(kButtonIds.begin(), kButtonIds.end(), focusedId) != kButtonIds.end();
             if (onButton || m_parts->defaultId)
                 EndDialog(onButton ? focusedId : m_parts->defaultId);
             return true;

@@ -79,11 +79,10 @@ struct ButtonLook
     std::uint32_t disabledIcon;
 };
 
-constexpr std::array kButtonLooks{ButtonLook{kRefresh, 371, 32433, 32434},
-                                  ButtonLook{kRemove, 0, 32431, 32432},
-                                  ButtonLook{kAdd, 0, 32429, 32430},
-                                  ButtonLook{kOk, 357, 32427, 32428},
-                                  ButtonLook{kCancel, 358, 32426, 32426}};
+constexpr std::array kButtonLooks{
+    ButtonLook{kRefresh, 371, 32433, 32434}, ButtonLook{kRemove, 0, 32431, 32432},
+    ButtonLook{kAdd, 0, 32429, 32430}, ButtonLook{kOk, 357, 32427, 32428},
+    ButtonLook{kCancel, 358, 32426, 32426}};
 
 /// A number's picture and label by its sub-type.
 struct NumberLook
@@ -93,13 +92,12 @@ struct NumberLook
     std::uint32_t label;
 };
 
-constexpr std::array kNumberLooks{NumberLook{32, 10, 33224}, NumberLook{33, 3, 33216},
-                                  NumberLook{34, 2, 33220},  NumberLook{36, 4, 33224},
-                                  NumberLook{48, 1, 33224},  NumberLook{64, 4, 33223},
-                                  NumberLook{65, 4, 33215},  NumberLook{66, 5, 33219},
-                                  NumberLook{80, 0, 33225},  NumberLook{81, 0, 33217},
-                                  NumberLook{82, 0, 33221},  NumberLook{96, 11, 33226},
-                                  NumberLook{97, 11, 33218}, NumberLook{98, 11, 33222}};
+constexpr std::array kNumberLooks{
+    NumberLook{32, 10, 33224}, NumberLook{33, 3, 33216}, NumberLook{34, 2, 33220},
+    NumberLook{36, 4, 33224},  NumberLook{48, 1, 33224}, NumberLook{64, 4, 33223},
+    NumberLook{65, 4, 33215},  NumberLook{66, 5, 33219}, NumberLook{80, 0, 33225},
+    NumberLook{81, 0, 33217},  NumberLook{82, 0, 33221}, NumberLook{96, 11, 33226},
+    NumberLook{97, 11, 33218}, NumberLook{98, 11, 33222}};
 
 NumberLook numberLook(std::uint32_t subType)
 {
@@ -156,7 +154,8 @@ std::vector<PickerContact> readContacts()
     for (const phone::Device& device : *devices) {
         if (device.serial.isEmpty())
             continue;
-        const auto connection = phone::ContentConnection::open(device.serial, phone::Target::Contacts);
+        const auto connection =
+            phone::ContentConnection::open(device.serial, phone::Target::Contacts);
         if (!connection)
             continue;
         connection->readAll<phone::CA_DATA_CONTACT>(
@@ -210,8 +209,13 @@ struct CSeRecipentDlg::Parts : public phone::IDMAPIDeviceNotify
     void queueReload()
     {
         if (QDialog* window = dialog.get())
-            QMetaObject::invokeMethod(window, [this] { if (reload) reload(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                window,
+                [this] {
+                    if (reload)
+                        reload();
+                },
+                Qt::QueuedConnection);
     }
 };
 
@@ -243,9 +247,8 @@ QDialog* CSeRecipentDlg::Dialog() const
 
 int CSeRecipentDlg::DoModal(QWidget* owner)
 {
-    const platform::DialogTemplate* layout =
-        CRTLHelper::FlipDialog(CResHandler::instance().GetLanguageInstance(), kTemplate,
-                               IsRightToLeftUI());
+    const platform::DialogTemplate* layout = CRTLHelper::FlipDialog(
+        CResHandler::instance().GetLanguageInstance(), kTemplate, IsRightToLeftUI());
     if (!layout)
         return IDCANCEL;
     m_parts->dialog = buildDialog(*layout, owner);
@@ -291,8 +294,8 @@ void CSeRecipentDlg::OnInitDialog()
             m_parts->buttons[index].SetTooltip(text);
         }
     }
-    const std::array<std::pair<int, std::uint32_t>, 2> titles{{{kLeftTitle, 33102},
-                                                               {kRightTitle, 33101}}};
+    const std::array<std::pair<int, std::uint32_t>, 2> titles{
+        {{kLeftTitle, 33102}, {kRightTitle, 33101}}};
     for (std::size_t index = 0; index < titles.size(); ++index)
         if (QWidget* title = dialogItem(dialog, std::uint32_t(titles[index].first))) {
             if (auto* label = qobject_cast<QLabel*>(title))
@@ -305,13 +308,15 @@ void CSeRecipentDlg::OnInitDialog()
             QIcon(theme ? theme->path(platform::ResourceType::Png, kImages[index]) : QString());
     COLORREF used = 0;
     if (CStrColorLoader::instance().LoadColor(theme, kUsedColour, used))
-        m_parts->usedColour = QColor(int(used & 0xFF), int(used >> 8 & 0xFF), int(used >> 16 & 0xFF));
+        m_parts->usedColour =
+            QColor(int(used & 0xFF), int(used >> 8 & 0xFF), int(used >> 16 & 0xFF));
 
     m_parts->contacts = qobject_cast<QTreeWidget*>(dialogItem(dialog, kContactList));
     m_parts->recipients = qobject_cast<QTreeWidget*>(dialogItem(dialog, kRecipientList));
     for (QTreeWidget* list : {m_parts->contacts.data(), m_parts->recipients.data()}) {
         list->setColumnCount(2);
-        list->setHeaderLabels({Ostrel_LoadString(33301).left(39), Ostrel_LoadString(33302).left(19)});
+        list->setHeaderLabels(
+            {Ostrel_LoadString(33301).left(39), Ostrel_LoadString(33302).left(19)});
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         list->setSelectionBehavior(QAbstractItemView::SelectRows);
         list->setRootIsDecorated(false);
@@ -320,7 +325,8 @@ void CSeRecipentDlg::OnInitDialog()
         const int width = (m_parts->contacts->viewport()->width() - 20) / 2;
         list->setColumnWidth(0, std::max(width, 100));
         list->installEventFilter(this);
-        QObject::connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+        QObject::connect(list, &QTreeWidget::itemSelectionChanged, this,
+                         [this] { UpdateButtons(); });
     }
     QObject::connect(m_parts->contacts, &QTreeWidget::itemActivated, this,
                      [this](QTreeWidgetItem* row) {
@@ -335,7 +341,8 @@ void CSeRecipentDlg::OnInitDialog()
     m_nameOrder = ReadNameOrder();
     if (phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open()) {
         m_parts->devices.emplace(std::move(*manager));
-        if (phone::Result<phone::Registration> registration = m_parts->devices->listen(m_parts.get()))
+        if (phone::Result<phone::Registration> registration =
+                m_parts->devices->listen(m_parts.get()))
             m_parts->listening.emplace(std::move(*registration));
     }
     FillRecipientList();
@@ -393,8 +400,8 @@ void CSeRecipentDlg::ShowContacts()
         const PickerContact& contact = m_parts->phoneBook[row.contact];
         const bool numbers = m_addressFilter & CSearchEngineControl::kPhoneNumbers;
         const bool emails = m_addressFilter & CSearchEngineControl::kEmailAddresses;
-        const std::size_t listed = (numbers ? contact.numbers.size() : 0)
-                                   + (emails ? contact.emails.size() : 0);
+        const std::size_t listed =
+            (numbers ? contact.numbers.size() : 0) + (emails ? contact.emails.size() : 0);
         if (listed == 0)
             continue;
         auto* item = new QTreeWidgetItem({row.name});
@@ -405,8 +412,8 @@ void CSeRecipentDlg::ShowContacts()
         int image = kClosedGroupImage;
         if (listed == 1) {
             const bool number = numbers && !contact.numbers.empty();
-            const QString value = number ? contact.numbers.front().second
-                                         : contact.emails.front().second;
+            const QString value =
+                number ? contact.numbers.front().second : contact.emails.front().second;
             if (value.isEmpty()) {
                 delete item;
                 continue;
@@ -485,7 +492,8 @@ void CSeRecipentDlg::AddEntries()
     QTreeWidget* recipients = m_parts->recipients;
     for (QTreeWidgetItem* row : m_parts->contacts->selectedItems()) {
         const int image = row->data(0, kImageRole).toInt();
-        if (image >= kClosedGroupImage || row->data(0, kUsedRole).toBool() || row->text(1).isEmpty())
+        if (image >= kClosedGroupImage || row->data(0, kUsedRole).toBool()
+            || row->text(1).isEmpty())
             continue;
         auto* recipient = new QTreeWidgetItem({row->data(0, kNameRole).toString(), row->text(1)});
         recipient->setData(0, kImageRole, image);
@@ -507,7 +515,10 @@ void CSeRecipentDlg::RemoveEntries()
         // The contact's row may be chosen again.
         QTreeWidgetItemIterator row(m_parts->contacts);
         for (; *row; ++row)
-            if ((*row)->data(0, kNameRole).toString().compare(recipient->text(0), Qt::CaseInsensitive) == 0
+            if ((*row)->data(0, kNameRole)
+                        .toString()
+                        .compare(recipient->text(0), Qt::CaseInsensitive)
+                    == 0
                 && (*row)->text(1) == recipient->text(1)) {
                 (*row)->setData(0, kUsedRole, false);
                 (*row)->setForeground(0, QBrush());

@@ -59,7 +59,8 @@ constexpr std::uint32_t kNoContact = 33607;
 void focusOutOfHost(QWidget* host, bool forward)
 {
     QWidget* next = forward ? host->nextInFocusChain() : host->previousInFocusChain();
-    while (next && next != host && (host->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)))
+    while (next && next != host
+           && (host->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus)))
         next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
     if (next && next != host)
         next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -333,15 +334,42 @@ int CSearchEngineControl::EditHeight(int lines)
 
 // Settings.
 
-short CSearchEngineControl::GetMaxLines() { return field().maxLines; }
-void CSearchEngineControl::SetMaxLines(short lines) { field().maxLines = lines; }
-short CSearchEngineControl::GetResultLimit() { return field().resultLimit; }
-void CSearchEngineControl::SetResultLimit(short limit) { field().resultLimit = limit; }
-long CSearchEngineControl::GetHighlighting() { return field().highlighting; }
-void CSearchEngineControl::SetHighlighting(long on) { field().highlighting = on; }
-long CSearchEngineControl::GetFormalValidityChecking() { return field().formalChecking; }
-void CSearchEngineControl::SetFormalValidityChecking(long on) { field().formalChecking = on; }
-long CSearchEngineControl::GetThreeDimLook() { return field().threeDimLook; }
+short CSearchEngineControl::GetMaxLines()
+{
+    return field().maxLines;
+}
+void CSearchEngineControl::SetMaxLines(short lines)
+{
+    field().maxLines = lines;
+}
+short CSearchEngineControl::GetResultLimit()
+{
+    return field().resultLimit;
+}
+void CSearchEngineControl::SetResultLimit(short limit)
+{
+    field().resultLimit = limit;
+}
+long CSearchEngineControl::GetHighlighting()
+{
+    return field().highlighting;
+}
+void CSearchEngineControl::SetHighlighting(long on)
+{
+    field().highlighting = on;
+}
+long CSearchEngineControl::GetFormalValidityChecking()
+{
+    return field().formalChecking;
+}
+void CSearchEngineControl::SetFormalValidityChecking(long on)
+{
+    field().formalChecking = on;
+}
+long CSearchEngineControl::GetThreeDimLook()
+{
+    return field().threeDimLook;
+}
 
 void CSearchEngineControl::SetThreeDimLook(long on)
 {
@@ -360,8 +388,9 @@ void CSearchEngineControl::SetRecipientMode(long mode, int row)
     if (row < 0 || row >= state.rows)
         return;
     state.modes[std::size_t(row)] = mode;
-    const std::uint32_t text = mode == 1 ? kModeStrings[1] : mode == 2 ? kModeStrings[2]
-                                                                       : kModeStrings[0];
+    const std::uint32_t text = mode == 1   ? kModeStrings[1]
+                               : mode == 2 ? kModeStrings[2]
+                                           : kModeStrings[0];
     if (auto& button = state.buttons[std::size_t(row)]; button && button->GetHWND()) {
         const QString caption = Ostrel_LoadString(text);
         button->GetHWND()->setWindowTitle(caption);
@@ -433,9 +462,8 @@ int CSearchEngineControl::HasFocus()
     return field().rowOf(QApplication::focusWidget()) >= 0 ? 1 : 0;
 }
 
-std::int64_t CSearchEngineControl::SendMessageToEditBox(std::uint32_t message,
-                                                        std::uint64_t wParam, std::int64_t lParam,
-                                                        int row)
+std::int64_t CSearchEngineControl::SendMessageToEditBox(std::uint32_t message, std::uint64_t wParam,
+                                                        std::int64_t lParam, int row)
 {
     QTextEdit* edit = field().edit(row);
     return edit ? sendSkinMessage(edit, message, wParam, lParam) : 0;
@@ -579,9 +607,10 @@ void CSearchEngineControl::UpdateContactList(QTextEdit* edit, bool listOnly)
         const FlagScope unchanged(state.disableChange);
         const QString proposal = found.first();
         replaceRange(edit, start, start + typedLength, proposal);
-        const int tailStart = byName ? start + typedLength
-                                     : start + typedLength
-                                           + int(std::max<qsizetype>(proposal.indexOf(recipient->text), 0));
+        const int tailStart =
+            byName ? start + typedLength
+                   : start + typedLength
+                         + int(std::max<qsizetype>(proposal.indexOf(recipient->text), 0));
         selectRange(edit, start + int(proposal.size()), tailStart);
         return;
     }

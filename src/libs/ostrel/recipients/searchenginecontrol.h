@@ -118,6 +118,7 @@ private:
     bool ButtonEvent(int row, QEvent* event);
     bool HostEvent(QEvent* event);
     static void OpenPicker(int row);
+
 public:
     // Which addresses are proposed and accepted.
     static constexpr long kEmailAddresses = 1;
