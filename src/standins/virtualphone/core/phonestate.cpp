@@ -100,6 +100,7 @@ void members(Is<PhoneState> auto& state, auto visit)
     visit("faults", state.faults);
     visit("syncml", state.syncml);
     visit("syncRequests", state.syncRequests);
+    visit("dockPresses", state.dockPresses);
 }
 
 template<typename Value>

@@ -120,6 +120,8 @@ struct PhoneState
     QMap<QString, QString> syncml;
     /// Counts the times that the phone's user asked for a sync with the PC.
     int syncRequests = 0;
+    /// Counts the times that the phone was pressed into its desk stand.
+    int dockPresses = 0;
 
     bool has(Feature feature) const { return features & feature; }
     /// Plugged by USB in a role in which the PC sees only that it is there.

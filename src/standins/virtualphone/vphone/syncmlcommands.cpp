@@ -75,6 +75,15 @@ void runSync(Arguments& arguments)
     changePhone(phone.serial, [](PhoneState& state) { ++state.syncRequests; });
 }
 
+void runDock(Arguments& arguments)
+{
+    const PhoneState phone = arguments.nextPhone();
+    arguments.finish();
+    if (!phone.plugged)
+        throw CommandError(u"the phone is not plugged in"_qs);
+    changePhone(phone.serial, [](PhoneState& state) { ++state.dockPresses; });
+}
+
 QJsonArray dumpSyncML(const PhoneState& phone)
 {
     syncml::SyncState state(phone.serial);

@@ -7,6 +7,7 @@
 namespace virtualphone {
 
 void runSync(Arguments& arguments);
+void runDock(Arguments& arguments);
 
 /// settings {name: value, "login" only as its user}, stores [{store, last, position, changes
 /// [{uid, change}]}] where change is "added", "changed" or "deleted"
