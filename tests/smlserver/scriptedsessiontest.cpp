@@ -1,8 +1,8 @@
 // Sessions with a scripted phone: what a broken or foreign message gets, and that no such message
 // ends a session with success or leaves it hanging.
 
-#include "profile.h"
-#include "scriptedtransport.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/scriptedtransport.h"
 
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         m_profile = support::scratchPath(u"profile.qsf"_qs);
-        smlservertest::writeContactsProfile(m_profile);
+        ASSERT_TRUE(smlservertest::writeContactsProfile(m_profile));
     }
 
     /// The session's result, or none when it did not end.

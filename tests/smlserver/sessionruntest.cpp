@@ -3,8 +3,8 @@
 // sent, for each version and encoding. The synchronizer's part is played by the test's task
 // window, which marks the engine session as the phone application does.
 
-#include "agenttransport.h"
-#include "profile.h"
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
 
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
@@ -128,7 +128,7 @@ protected:
     void SetUp() override
     {
         m_profile = support::scratchPath(u"profile.qsf"_qs);
-        smlservertest::writeContactsProfile(m_profile);
+        ASSERT_TRUE(smlservertest::writeContactsProfile(m_profile));
         const auto [version, wbxml] = GetParam();
         m_phone.set({u"syncml"_qs, u"version"_qs, version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
         m_phone.set({u"syncml"_qs, u"encoding"_qs, wbxml ? u"wbxml"_qs : u"xml"_qs});
@@ -136,7 +136,7 @@ protected:
 
     void editSyncML(const std::function<void(syncmodel::CSyncMLSetup&)>& edit)
     {
-        smlservertest::editSyncMLSettings(m_profile, edit);
+        ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, edit));
     }
 
     /// Runs one session as the task's timer would; the result that the task window got.

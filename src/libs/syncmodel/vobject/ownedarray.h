@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace syncmodel {
@@ -56,6 +57,8 @@ public:
         }
         return -1;
     }
+    /// Hands every element over, in order, and empties the array.
+    std::vector<std::unique_ptr<Element>> TakeAll() { return std::exchange(m_elements, {}); }
     /// Deletes every element and empties the array.
     void DeleteAll() { m_elements.clear(); }
 

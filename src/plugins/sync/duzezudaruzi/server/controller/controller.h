@@ -269,7 +269,6 @@ private:
     void resolveFolderParents(CSMLSyncSession& session);
     bool sendList(CSMLSyncSession& session, int kind);
     bool neverFits(syncmodel::CXMLObject& command);
-    void removeHandled(syncmodel::CXMLObjectArray& list);
     void countSent(CSMLSyncSession& session, int kind, syncmodel::CXMLObject* command);
     bool sendChunk(syncmodel::CXMLObject& command, CSMLSyncSession& session);
     void applyMapItems(CSMLSyncSession& session);

@@ -300,40 +300,47 @@ bool CSMLController::sendList(CSMLSyncSession& session, int kindValue)
         m_folderAddsSent = 0;
         resolveFolderParents(session);
     }
+    // The list is taken apart and what stays is put back in its order, so that a message costs
+    // the commands it carries, not the length of the list.
+    std::vector<std::unique_ptr<syncmodel::CXMLObject>> commands = list.TakeAll();
     int handled = 0;
-    for (int i = 0; i < list.GetSize() && !m_bBufferFull; ++i) {
-        syncmodel::CXMLObject* command = list.GetAt(i);
+    std::size_t next = 0;
+    for (; next < commands.size() && !m_bBufferFull; ++next) {
+        std::unique_ptr<syncmodel::CXMLObject>& command = commands[next];
         if (usesFreeIds(kind) && session.m_nFreeIDs == 0) {
-            logDroppedRecord(command, kTextAddDropped, kTextNoFreeIds);
+            logDroppedRecord(command.get(), kTextAddDropped, kTextNoFreeIds);
             break;
         }
-        const syncml::CSMLItemObject* item = firstItem(command);
-        if (kind != kDeletes && kind != kFolderDeletes && item && item->GetParentPendingMark())
-            continue;
-        std::unique_ptr<syncmodel::CXMLObject> owned = list.TakeAt(i);
-        const HRESULT added = m_MessageHandler.AddCommand(owned);
-        if (added == 0) {
-            list.InsertAt(i, nullptr);
-            ++handled;
-            countSent(session, kind, command);
+        const syncml::CSMLItemObject* item = firstItem(command.get());
+        if (kind != kDeletes && kind != kFolderDeletes && item && item->GetParentPendingMark()) {
+            list.Add(std::move(command));
             continue;
         }
-        list.InsertAt(i, std::move(owned));
+        syncmodel::CXMLObject* sent = command.get();
+        const HRESULT added = m_MessageHandler.AddCommand(command);
+        if (added == 0) {
+            ++handled;
+            countSent(session, kind, sent);
+            continue;
+        }
+        bool dropped = false;
         if (added == syncml::kMessageFull && isChunked(kind)) {
             const bool large = m_SessionInfo.m_bSupportLargeObject;
             const qint64 size = item ? item->GetData().GetLength() : 0;
             if (large && size <= session.m_nClientMaxObjSize) {
-                sendChunk(*command, session);
-            } else if (large || neverFits(*command)) {
-                logDroppedRecord(command, kind == kAdds ? kTextAddDropped : kTextReplaceDropped, 0);
-                list.RemoveAt(i);
-                list.InsertAt(i, nullptr);
+                sendChunk(*sent, session);
+            } else if (large || neverFits(*sent)) {
+                logDroppedRecord(sent, kind == kAdds ? kTextAddDropped : kTextReplaceDropped, 0);
+                dropped = true;
                 ++handled;
             }
         }
+        if (!dropped)
+            list.Add(std::move(command));
         m_bBufferFull = 1;
     }
-    removeHandled(list);
+    for (; next < commands.size(); ++next)
+        list.Add(std::move(commands[next]));
     if (freesIds(kind) && session.m_nFreeIDs != -1)
         session.m_nFreeIDs += handled;
     return !m_bBufferFull;
@@ -346,14 +353,6 @@ bool CSMLController::neverFits(syncmodel::CXMLObject& command)
     constexpr int kSyncOverhead = 128;
     const int size = command.Write(m_SessionInfo.m_bWbxml != 0, m_pParser, &m_ProtocolMode);
     return m_nMaxMsgSize > 0 && size + m_nFrameSize + kSyncOverhead > m_nMaxMsgSize;
-}
-
-void CSMLController::removeHandled(syncmodel::CXMLObjectArray& list)
-{
-    for (int i = list.GetSize() - 1; i >= 0; --i) {
-        if (!list.GetAt(i))
-            list.RemoveAt(i);
-    }
 }
 
 void CSMLController::countSent(CSMLSyncSession& session, int kindValue,

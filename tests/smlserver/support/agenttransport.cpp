@@ -1,4 +1,4 @@
-#include "agenttransport.h"
+#include "smlserver/support/agenttransport.h"
 
 #include "syncmodel/results.h"
 

@@ -11,9 +11,10 @@
 
 namespace smlservertest {
 
-void writeContactsProfile(const QString& path);
+/// False when the profile could not be written.
+bool writeContactsProfile(const QString& path);
 /// The profile's SyncML settings, changed by `edit` and committed.
-void editSyncMLSettings(const QString& path,
+bool editSyncMLSettings(const QString& path,
                         const std::function<void(syncmodel::CSyncMLSetup&)>& edit);
 
 } // namespace smlservertest

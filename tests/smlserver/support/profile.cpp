@@ -6,8 +6,6 @@
 
 #include "platform/componentfactory.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 
 namespace smlservertest {
@@ -17,10 +15,8 @@ namespace {
 platform::ComponentPtr<ISynchU> openProfile(const QString& path)
 {
     auto synch = platform::createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
-    EXPECT_TRUE(synch);
-    if (synch) {
-        EXPECT_EQ(synch->Init(path, 0), 0);
-    }
+    if (synch && synch->Init(path, 0) != 0)
+        return {};
     return synch;
 }
 
@@ -33,34 +29,37 @@ void setText(char16_t* field, std::size_t units, const QString& text)
 
 } // namespace
 
-void editSyncMLSettings(const QString& path,
+bool editSyncMLSettings(const QString& path,
                         const std::function<void(syncmodel::CSyncMLSetup&)>& edit)
 {
     platform::ComponentPtr<ISynchU> synch = openProfile(path);
     if (!synch)
-        return;
+        return false;
     syncmodel::CSyncMLSetup syncml;
     syncml.Load(synch->ReadSetup(std::int16_t(SetupStream::Application0)));
     edit(syncml);
-    EXPECT_GE(syncml.Save(synch->ReadSetup(std::int16_t(SetupStream::Application0))), 0);
-    EXPECT_EQ(synch->WriteSetup(), 0);
+    const bool saved = syncml.Save(synch->ReadSetup(std::int16_t(SetupStream::Application0))) >= 0
+                       && synch->WriteSetup() == 0;
     synch->Term();
+    return saved;
 }
 
-void writeContactsProfile(const QString& path)
+bool writeContactsProfile(const QString& path)
 {
     {
         platform::ComponentPtr<ISynchU> synch = openProfile(path);
         if (!synch)
-            return;
+            return false;
         syncmodel::CSynchSetup setup;
         setup.Load(synch->ReadSetup(std::int16_t(SetupStream::Main)));
         setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
-        EXPECT_GE(setup.Save(synch->ReadSetup(std::int16_t(SetupStream::Main))), 0);
-        EXPECT_EQ(synch->WriteSetup(), 0);
+        const bool saved = setup.Save(synch->ReadSetup(std::int16_t(SetupStream::Main))) >= 0
+                           && synch->WriteSetup() == 0;
         synch->Term();
+        if (!saved)
+            return false;
     }
-    editSyncMLSettings(path, [](syncmodel::CSyncMLSetup& syncml) {
+    return editSyncMLSettings(path, [](syncmodel::CSyncMLSetup& syncml) {
         syncml.SetServerLocURI(u"Harvane"_qs);
         syncml.GetServerStores()->SetServerDataStore(0, u"Contacts"_qs, 0x2);
         auto& client = syncml.editBlock().clientDataStore[0];

@@ -1,4 +1,4 @@
-#include "scriptedtransport.h"
+#include "smlserver/support/scriptedtransport.h"
 
 #include "syncmodel/results.h"
 
