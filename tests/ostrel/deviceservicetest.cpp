@@ -217,6 +217,23 @@ TEST_F(DeviceService, TheSelectorOffersOnlySupportedPhones)
     EXPECT_TRUE(window.isEnabled());
 }
 
+TEST_F(DeviceService, TwoPhonesAndNoChoiceAskForOne)
+{
+    ostrel::CTitleBarHelper title;
+    title.SetWindow(&window);
+    title.ShowApplicationName(0);
+    service.AddListener(&title);
+    const VirtualPhone anna({u"--name"_qs, u"Anna"_qs});
+    const VirtualPhone bo({u"--name"_qs, u"Bo"_qs});
+    ASSERT_EQ(service.Initialize(&window), ostrel::kCsdOk);
+    ASSERT_TRUE(waitUntil([&] { return CCSDWrapper::LastSupportedCount() == 2; }));
+    EXPECT_EQ(recorder.count(u"attached"_qs), 0);
+    title.Update();
+    EXPECT_EQ(window.windowTitle(), Ostrel_LoadString(38));
+    EXPECT_EQ(service.SelectDevice(1), ostrel::kCsdNotSupported);
+    service.RemoveListener(&title);
+}
+
 TEST_F(DeviceService, SelectingByIdentifierRefusesAnUnsupportedPhone)
 {
     const VirtualPhone other({u"--model"_qs, u"XP-1"_qs});

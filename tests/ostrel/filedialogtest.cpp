@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -194,6 +195,19 @@ TEST_F(Transfer, CopiesBetweenThePhoneAndItsMirror)
     EXPECT_EQ(CFD_UploadFile(card.path() + u"/Notes/list.txt"_qs, nullptr), 0);
     const QString missing = GetMirrorRoot() + u"/"_qs + phone->serial() + u"/E/Notes/none.txt"_qs;
     EXPECT_NE(CFD_DownloadFile(missing, nullptr), 0);
+}
+
+TEST_F(Transfer, AFailedPreparationIsAFailure)
+{
+    ASSERT_TRUE(ostreltest::chooseTheme(u"Missing"_qs));
+    QString told;
+    support::whenModal<QMessageBox>([&](QMessageBox& box) {
+        told = box.text();
+        box.accept();
+    });
+    EXPECT_EQ(CFD_UploadFile(mirrorFile, nullptr), kTransferFailed);
+    EXPECT_TRUE(told.startsWith(u"Ostrel is unable to load the resources."_qs));
+    EXPECT_TRUE(phone->fileContents(u"E:\\Notes\\list.txt"_qs).startsWith("milk"));
 }
 
 TEST_F(Transfer, CancelAndUnplugEndTheCopy)

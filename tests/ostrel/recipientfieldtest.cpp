@@ -98,6 +98,26 @@ TEST_F(RecipientField, CompletesANameFromEveryPhone)
     support::screenshot(window, u"recipient-field-completed"_qs);
 }
 
+TEST(RecipientFieldRows, TakesAtLeastItsSmallestSize)
+{
+    QWidget window;
+    CSearchEngineControl control;
+    EXPECT_EQ(control.Create(nullptr, 0x50000000, QRect(0, 0, 200, 40), &window, 100, 4), 0);
+    ASSERT_EQ(control.Create(nullptr, 0x50000000, QRect(0, 0, 200, 40), &window, 100, 2), 1);
+    EXPECT_EQ(CSearchEngineControl::HostWindow()->size(), QSize(330, 120));
+    EXPECT_EQ(CSearchEngineControl::EditBox(1)->width(), 330 - 50 - 5);
+    EXPECT_EQ(CSearchEngineControl::EditBox(2), nullptr);
+    EXPECT_EQ(CSearchEngineControl::GetRecipientMode(1), 1);
+    EXPECT_EQ(CSearchEngineControl::GetRecipientMode(5), -1);
+    EXPECT_TRUE(CSearchEngineControl::GetText(5).isEmpty());
+
+    CSearchEngineControl::SetText(u"Anna <1>; "_qs, 0);
+    CSearchEngineControl::SetText(u";Bo"_qs, 0);
+    EXPECT_EQ(CSearchEngineControl::GetText(0), u"Anna <1>; Bo;"_qs);
+    CSearchEngineControl::SetText(u"Bo"_qs, 0);
+    EXPECT_EQ(CSearchEngineControl::GetText(0), u"Bo"_qs);
+}
+
 TEST_F(RecipientField, AWrongNumberIsSetInItalicsWithAWarning)
 {
     CSearchEngineControl::SetAddressFilter(2);
