@@ -2,8 +2,8 @@
 // phone's contacts reach an in-memory PC engine, both stores are read back by their own tools,
 // and the next run changes nothing.
 
-#include "smlserver/agenttransport.h"
-#include "smlserver/profile.h"
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
 
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
