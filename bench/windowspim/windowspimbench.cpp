@@ -1,5 +1,6 @@
-// The Windows Contacts and Calendar engine reading and writing 500 and 5,000 events and contacts:
-// the time should grow with the entries, not with their square.
+// The Windows Contacts and Calendar engine reading, changing and adding 500 and 5,000 events and
+// contacts (scenarios 0 to 5: events read, changed, added; contacts read, changed, added): the
+// time should grow with the entries, not with their square.
 
 #include "support/engines/engineconformance.h"
 #include "support/engines/recordingsink.h"
@@ -31,7 +32,14 @@ using namespace syncmodel;
 
 namespace {
 
-enum Scenario { kReadEvents, kWriteEvents, kReadContacts, kWriteContacts };
+enum Scenario {
+    kReadEvents,
+    kWriteEvents,
+    kReadContacts,
+    kWriteContacts,
+    kAddEvents,
+    kAddContacts
+};
 
 EngineUnderTest vistaPim(std::int16_t type)
 {
@@ -116,10 +124,10 @@ public:
         return records;
     }
 
-    void replace(const QByteArray& record)
+    void write(const QByteArray& record, std::int16_t action)
     {
         const auto stream = streamOf(record);
-        if (m_engine->WriteSource(nullptr, stream.get(), m_type, kSynchAppReplace, {}) < 0)
+        if (m_engine->WriteSource(nullptr, stream.get(), m_type, action, {}) < 0)
             std::abort();
     }
 
@@ -147,16 +155,37 @@ QList<QByteArray> changed(QList<QByteArray> records, std::int16_t type)
     return records;
 }
 
+/// New entries as the phone sends them.
+QList<QByteArray> newRecords(std::int16_t type, int count)
+{
+    QList<QByteArray> records;
+    for (int n = 0; n < count; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        if (type == kContacts)
+            records << "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nN:Family" + number
+                           + ";Given;;;\r\nTEL;CELL:555" + number
+                           + "\r\nEND:VCARD\r\nEND:VCARD\r\n";
+        else
+            records
+                << "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20240301T090000\r\n"
+                   "DTEND:20240301T100000\r\nSUMMARY:Event "
+                       + number + "\r\nAALARM:20240301T084500\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+    return records;
+}
+
 void prepare(Scenario scenario, int count, const QString& calendar)
 {
-    if (scenario == kReadEvents || scenario == kWriteEvents) {
-        support::writeFile(calendar, calendarOf(count));
-        return;
-    }
     const QString folder = knownFolder(Folder::Contacts);
     QDir(folder).removeRecursively();
-    if (run(u"vcontacts"_qs, {u"seed"_qs, folder, QString::number(count)}).exitCode != 0)
+    QDir().mkpath(folder);
+    if (scenario == kAddEvents || scenario == kAddContacts) {
+        support::writeFile(calendar, {});
+    } else if (scenario == kReadEvents || scenario == kWriteEvents) {
+        support::writeFile(calendar, calendarOf(count));
+    } else if (run(u"vcontacts"_qs, {u"seed"_qs, folder, QString::number(count)}).exitCode != 0) {
         std::abort();
+    }
 }
 
 void engine(benchmark::State& state)
@@ -165,8 +194,10 @@ void engine(benchmark::State& state)
     tzset();
     const auto scenario = Scenario(state.range(0));
     const int count = int(state.range(1));
-    const bool contacts = scenario == kReadContacts || scenario == kWriteContacts;
+    const bool contacts =
+        scenario == kReadContacts || scenario == kWriteContacts || scenario == kAddContacts;
     const bool writing = scenario == kWriteEvents || scenario == kWriteContacts;
+    const bool adding = scenario == kAddEvents || scenario == kAddContacts;
     const std::int16_t type = contacts ? kContacts : kAppointments;
     const QString calendar = support::scratchPath(u"bench.ics"_qs);
     for (auto _ : state) {
@@ -174,10 +205,14 @@ void engine(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         Engine engine(type, calendar);
-        const QList<QByteArray> records = engine.read();
+        const QList<QByteArray> records = adding ? newRecords(type, count) : engine.read();
         if (writing) {
             for (const QByteArray& record : changed(records, type))
-                engine.replace(record);
+                engine.write(record, kSynchAppReplace);
+        }
+        if (adding) {
+            for (const QByteArray& record : records)
+                engine.write(record, kSynchAppAdd);
         }
         engine.close();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
@@ -188,7 +223,8 @@ void engine(benchmark::State& state)
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"scenario", "entries"});
-    for (int scenario : {kReadEvents, kWriteEvents, kReadContacts, kWriteContacts}) {
+    for (int scenario :
+         {kReadEvents, kWriteEvents, kAddEvents, kReadContacts, kWriteContacts, kAddContacts}) {
         for (int count : {500, 5000})
             benchmark->Args({scenario, count});
     }

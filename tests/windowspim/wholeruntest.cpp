@@ -23,7 +23,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
 
 #include <map>
 
@@ -115,6 +120,18 @@ protected:
     ComponentPtr<RecordingSink> m_sink;
 };
 
+/// Cards of a folder as the test engine keeps them, one file each, named by the UID.
+void writeCards(const QString& folder, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        support::writeFile(QDir(folder).filePath(u"c%1.vcf"_qs.arg(n)),
+                           u"BEGIN:VCARD\r\nVERSION:2.1\r\nUID:c%1\r\nN:Family%1;Given;;;\r\n"
+                           u"TEL;CELL:%2\r\nEND:VCARD\r\n"_qs.arg(n)
+                               .arg(5550000 + n)
+                               .toUtf8());
+    }
+}
+
 /// The family names of the cards as an independent reader finds them, sorted.
 QStringList familyNames(const QString& folder)
 {
@@ -148,6 +165,36 @@ TEST_F(WholeRun, TheCardsGetEveryContactAndASecondRunWritesNothing)
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(contactFiles(), contactsBefore);
     EXPECT_EQ(cards(), cardsBefore);
+}
+
+TEST_F(WholeRun, ARunKilledWhileWritingContactsLeavesWholeFilesAndEndsNextTime)
+{
+    constexpr int kCards = 1500;
+    writeCards(m_cards, kCards);
+    QProcess killed;
+    killed.setProgram(QCoreApplication::applicationDirPath() + u"/synch_run"_qs);
+    killed.setArguments({m_profile});
+    killed.start();
+    ASSERT_TRUE(killed.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (contactFiles().size() < kCards / 3 && waited.elapsed() < 300000
+           && killed.state() == QProcess::Running)
+        QThread::msleep(20);
+    ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    killed.waitForFinished();
+    const std::size_t written = contactFiles().size();
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, std::size_t(kCards));
+    // Every file that is there is a whole contact.
+    const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+    ASSERT_EQ(dump.exitCode, 0);
+    EXPECT_FALSE(dump.output.contains("\"error\"")) << dump.output.left(2000).constData();
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(contactFiles().size(), std::size_t(kCards));
+    EXPECT_EQ(cards().size(), std::size_t(kCards));
 }
 
 TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunAndDeletesNothing)

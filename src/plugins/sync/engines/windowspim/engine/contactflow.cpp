@@ -127,12 +127,14 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     CleanFileName(name, u'_');
     std::int32_t result = kSynchAppNotServed;
     QString id;
+    QString path;
     if (!name.isEmpty()) {
         const platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream();
         const QByteArray bytes = memory && succeeded(persist->Save(memory.get(), false))
                                      ? streamBytes(memory.get())
                                      : QByteArray();
-        QSaveFile file(contactFilePath(name));
+        path = contactFilePath(name);
+        QSaveFile file(path);
         if (!bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
             && file.commit())
             result = kSynchAppDone;
@@ -146,7 +148,8 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     }
     if (id.isEmpty() || !m_bContactsReady)
         return result;
-    return replyWithContact(stream, id);
+    // Loaded by its new file too, so that the store need not look for the id.
+    return replyWithContact(stream, u"%1 /PATH:\"%2\""_qs.arg(id.trimmed(), path));
 }
 
 std::int32_t CSynchApp::replyWithContact(CvStream& stream, const QString& id)
