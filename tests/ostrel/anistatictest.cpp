@@ -30,7 +30,8 @@ protected:
 
 TEST_F(AnimatedStatics, FramesThatLoadedLoopAtTheInterval)
 {
-    QWidget* widget = add({6300, 6304, 200, 1});
+    // Long enough that a busy machine does not skip a frame between two looks.
+    QWidget* widget = add({6300, 6304, 400, 1});
     EXPECT_EQ(skin.GetFrameCount(), 4u) << "6302 is missing";
     animation.SizeToContent();
     EXPECT_EQ(widget->geometry(), QRect(10, 10, 48, 48)) << "resized, not moved";

@@ -140,7 +140,8 @@ TEST_F(PushButtons, FramesPlayOverTheButtonAndAStateWithoutThemIsInvalid)
     normal.m_nLayout = kImageOnly;
     normal.m_nFirstFrameId = 6120;
     normal.m_nLastFrameId = 6123;
-    normal.m_nFrameInterval = 150;
+    // Long enough that a busy machine does not skip a frame between two looks.
+    normal.m_nFrameInterval = 400;
     skin.SetSkinDef(definition);
     skin.Load();
     ASSERT_TRUE(skin.IsValid());

@@ -167,3 +167,19 @@ TEST_F(Tabs, AMissingPieceLeavesTheStockLook)
     EXPECT_TRUE(control.GetItemRect(0, rectangle));
     EXPECT_EQ(rectangle, tabs->tabBar()->tabRect(0).translated(tabs->tabBar()->pos()));
 }
+
+TEST_F(Tabs, TheFocusRectangleShowsOnTheSelectedTabWhileTheControlHasTheFocus)
+{
+    add(kSingleLine, kFour);
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(support::waitUntil([&] { return parent.isActiveWindow(); }));
+    tabs->clearFocus();
+    const QRect selected = rectOf(0).translated(0, -2).adjusted(3, 3, -3, -3);
+    const QImage without = pictureOf(tabs).copy(selected);
+    tabs->setFocus();
+    ASSERT_TRUE(support::waitUntil([&] { return tabs->hasFocus(); }));
+    EXPECT_NE(pictureOf(tabs).copy(selected), without);
+    tabs->clearFocus();
+    EXPECT_EQ(pictureOf(tabs).copy(selected), without);
+}

@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainterPath>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 #include <algorithm>
@@ -181,14 +179,15 @@ void paintParentBackground(QWidget* widget, QPainter& painter, const QRect& area
 
 void drawFocusRect(QPainter& painter, const QRect& area, const QWidget* widget)
 {
-    QStyleOptionFocusRect option;
-    option.rect = area;
-    if (widget) {
-        option.initFrom(widget);
-        option.rect = area;
-    }
-    const QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, widget);
+    // A dotted rectangle, shown whichever way the focus came, as the skins' pictures expect.
+    if (area.width() < 2 || area.height() < 2)
+        return;
+    const QPalette& palette = widget ? widget->palette() : QApplication::palette();
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(palette.color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    painter.restore();
 }
 
 QFont fontOrDefault(const QFont& font)

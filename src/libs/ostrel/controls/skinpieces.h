@@ -64,7 +64,7 @@ KAVREL_EXPORT void drawGradientOutline(CZeltGraphics& graphics, QSize size, QSiz
 /// as a skinned child asks its skinned parent.
 KAVREL_EXPORT void paintParentBackground(QWidget* widget, QPainter& painter, const QRect& area);
 
-/// The style's focus rectangle around an area of a widget.
+/// The dotted focus rectangle around an area of a widget, in its text colour.
 KAVREL_EXPORT void drawFocusRect(QPainter& painter, const QRect& area, const QWidget* widget);
 
 /// Sets `CZeltLib::m_hInstRes` to the theme module while it lives, and puts the previous
