@@ -368,6 +368,20 @@ TEST_F(Frame, InArabicTheCaptionButtonsStandAtTheLeft)
     const QWidget* file = frame->menuBar()->button(0)->GetHWND();
     EXPECT_EQ(file->geometry().right(), dialog->width() - 1 - 11);
     EXPECT_GT(file->x(), frame->menuBar()->button(1)->GetHWND()->x());
+
+    // Its popup stands under the button's right edge.
+    QRect popup;
+    watcher.onPopup = {[&](QMenu* menu) {
+        popup = menu->geometry();
+        support::saveScreen(QStringLiteral("ostrel-frame-ara-popup"));
+        (void)xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    }};
+    ASSERT_TRUE(support::pressKeys(window, {QStringLiteral("alt+f")}));
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return !watcher.popups.isEmpty() && !frame->menuBar()->openPopup(); }));
+    const QRect button(file->mapToGlobal(QPoint(0, 0)), file->size());
+    EXPECT_NEAR(popup.right(), button.right(), 2);
+    EXPECT_GE(popup.top(), button.bottom());
     // The caption text stands at the right, drawn as it reads.
     bool textAtRight = false;
     for (int x = dialog->width() - 120; x < dialog->width() - 5; ++x)

@@ -337,8 +337,14 @@ void CZeltMenuBarCtrl::OnOpenPopup(int index)
 
     QWidget* anchor = opened->GetHWND();
     const QRect area = globalRect(anchor);
-    const bool rtl = anchor->layoutDirection() == Qt::RightToLeft;
-    popup->exec(rtl ? area.bottomRight() + QPoint(1, 1) : area.bottomLeft() + QPoint(0, 1));
+    // A right-to-left popup runs from the right and stands under its button's right edge, where
+    // it is moved as it shows, once its size is known.
+    if (CZeltLib::IsLayoutRTL()) {
+        popup->setLayoutDirection(Qt::RightToLeft);
+        m_rightEdge = area.right();
+    }
+    popup->exec(area.bottomLeft() + QPoint(0, 1));
+    m_rightEdge.reset();
 
     // The popup has closed.
     if (area.contains(QCursor::pos()))
@@ -358,6 +364,10 @@ bool CZeltMenuBarCtrl::eventFilter(QObject* watched, QEvent* event)
 
 bool CZeltMenuBarCtrl::filterPopup(QEvent* event)
 {
+    if (event->type() == QEvent::Show && m_rightEdge) {
+        m_popup->move(*m_rightEdge + 1 - m_popup->width(), m_popup->y());
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         QAction* active = m_popup->activeAction();

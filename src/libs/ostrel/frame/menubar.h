@@ -124,6 +124,8 @@ private:
     bool m_keyboardSwitch = false;
     QPoint m_switchCursor;
     QPointer<QMenu> m_popup;
+    /// Where the open popup's right edge stands in a right-to-left layout, on the screen.
+    std::optional<int> m_rightEdge;
     std::unique_ptr<CZeltMenuBarSkin> m_ownedSkin;
 };
 

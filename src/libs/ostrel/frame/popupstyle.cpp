@@ -3,6 +3,7 @@
 #include "ostrel/imaging/bitmaputil.h"
 
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionMenuItem>
 
 namespace ostrel {
@@ -92,9 +93,13 @@ void MenuPopupStyle::drawItem(const QStyleOptionMenuItem& item, QPainter& painte
         painter.restore();
         return;
     }
-    const QRect visualRc = rc;
+    // A right-to-left popup has its check mark and text at the right, its shortcut and arrow at
+    // the left.
+    const Qt::LayoutDirection direction = item.direction;
+    auto visual = [&](const QRect& area) { return QStyle::visualRect(direction, rc, area); };
     if (item.checked) {
-        const QRect check(visualRc.left() + 2, middle - kCheckSize / 2, kCheckSize, kCheckSize);
+        const QRect check =
+            visual(QRect(rc.left() + 2, middle - kCheckSize / 2, kCheckSize, kCheckSize));
         painter.setPen(QPen(Qt::black, 1.5));
         painter.setRenderHint(QPainter::Antialiasing);
         if (item.checkType == QStyleOptionMenuItem::Exclusive) {
@@ -109,20 +114,24 @@ void MenuPopupStyle::drawItem(const QStyleOptionMenuItem& item, QPainter& painte
     }
     painter.setFont(m_skin.popupFont());
     painter.setPen(colorFromColorRef(enabled ? def.itemText : def.disabledText));
-    const QRect textArea(rc.left() + kCheckSize + kTextGap, rc.top(),
-                         rc.width() - kCheckSize - 2 * kTextGap - 12, rc.height());
+    const QRect textArea = visual(QRect(rc.left() + kCheckSize + kTextGap, rc.top(),
+                                        rc.width() - kCheckSize - 2 * kTextGap - 12, rc.height()));
     const QString text = item.text;
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
-    painter.drawText(textArea, flags | Qt::AlignLeft, tab < 0 ? text : text.left(tab));
+    painter.drawText(textArea, flags | QStyle::visualAlignment(direction, Qt::AlignLeft),
+                     tab < 0 ? text : text.left(tab));
     if (tab >= 0)
-        painter.drawText(textArea, flags | Qt::AlignRight, text.mid(tab + 1));
+        painter.drawText(textArea, flags | QStyle::visualAlignment(direction, Qt::AlignRight),
+                         text.mid(tab + 1));
     if (item.menuItemType == QStyleOptionMenuItem::SubMenu) {
+        const bool rtl = direction == Qt::RightToLeft;
+        const int tip = rtl ? rc.left() + 8 : rc.right() - 8;
+        const int base = rtl ? rc.left() + 11 : rc.right() - 11;
         painter.setPen(Qt::NoPen);
         painter.setBrush(argb(enabled ? def.arrow : def.disabledArrow));
         painter.drawPolygon(
-            QPolygon({QPoint(rc.right() - 8, middle), QPoint(rc.right() - 11, middle + 3),
-                      QPoint(rc.right() - 11, middle - 3)}));
+            QPolygon({QPoint(tip, middle), QPoint(base, middle + 3), QPoint(base, middle - 3)}));
     }
     painter.restore();
 }
