@@ -4,6 +4,7 @@
 #include "controlfixture.h"
 
 #include "ostrel/controls/checkbuttonctrl.h"
+#include "ostrel/core/zeltlib.h"
 
 #include "support/wait.h"
 
@@ -140,4 +141,14 @@ TEST_F(CheckButtons, WithoutItsMarksAButtonDrawsThePlaceholder)
     EXPECT_FALSE(button.SkinIsValid());
     const QImage picture = pictureOf(button.GetHWND());
     EXPECT_EQ(picture.pixel(0, 0), picture.pixel(picture.width() - 2, 0)) << "the outline";
+}
+
+TEST_F(CheckButtons, ARightToLeftLibraryLaysTheButtonOutFromTheRight)
+{
+    CZeltLib::m_dwLayout = 1;
+    CZeltCheckButtonCtrl& button = add(kAutoCheckBox);
+    EXPECT_EQ(button.GetLayout(), CZeltCheckButtonCtrl::kRightToLeft);
+    CZeltLib::m_dwLayout = 0;
+    button.SizeToContent();
+    EXPECT_EQ(button.GetLayout(), CZeltCheckButtonCtrl::kLeftToRight);
 }

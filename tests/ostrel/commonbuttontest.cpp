@@ -149,3 +149,20 @@ TEST_F(CommonButtons, WithoutItsPicturesAButtonDrawsThePlaceholder)
     EXPECT_EQ(picture.pixel(14, 9), line) << "on the diagonal";
     EXPECT_NE(picture.pixel(20, 5), line);
 }
+
+TEST_F(CommonButtons, SpaceHeldWithTheMouseElsewhereShowsTheFocusedStateAndPostsOneCommand)
+{
+    CZeltCommonButtonCtrl& button = add(kCommonButtonMedium);
+    QWidget* widget = button.GetHWND();
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(support::waitUntil([&] { return parent.isActiveWindow(); }));
+    widget->setFocus();
+    ASSERT_TRUE(support::waitUntil([&] { return widget->hasFocus(); }));
+    QTest::keyPress(widget, Qt::Key_Space);
+    EXPECT_EQ(centre(button), shown(0xFFFF00)) << "focused, not pressed";
+    EXPECT_EQ(button.GetState() & CZeltCommonButtonCtrl::kPushed, CZeltCommonButtonCtrl::kPushed);
+    QTest::keyRelease(widget, Qt::Key_Space);
+    ASSERT_TRUE(support::waitUntil([&] { return parent.commands.size() == 1; }));
+    EXPECT_EQ(parent.commands.front(), 40u);
+}

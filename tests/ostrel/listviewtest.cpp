@@ -79,3 +79,19 @@ TEST_F(ListViews, DetachingGivesTheHeaderItsOwnPaintingBack)
     const QImage stock = pictureOf(list->header()->viewport());
     EXPECT_NE(skinned, stock);
 }
+
+TEST_F(ListViews, DrawnIntoABufferTheListHasItsGradientOutline)
+{
+    const QSize size = list->size();
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        CZeltGraphics graphics(painter);
+        control.Draw(&graphics, size.width(), size.height());
+    }
+    EXPECT_NEAR(qRed(picture.pixel(size.width() / 2, 0)), 0x65, 4) << "dark at the top";
+    EXPECT_NEAR(qRed(picture.pixel(size.width() / 2, size.height() - 1)), 0xAD, 4)
+        << "light at the bottom";
+    EXPECT_EQ(picture.pixel(size.width() / 2, size.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+}

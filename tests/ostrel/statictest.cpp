@@ -225,3 +225,22 @@ TEST_F(Statics, AStaticWithASkinPaintsTheBackgroundOfTheControlsOnIt)
     EXPECT_EQ(pixelOf(label, {70, 10}), kParentColour) << "an invalid skin still serves its own "
                                                           "background";
 }
+
+TEST_F(Statics, AnIconSkinDrawsItsIconAtTheCornerAndIsValidWithoutOne)
+{
+    CZeltStaticIconSkin icon;
+    icon.SetSkinDef({nullptr, 34007, 0});
+    icon.Load();
+    EXPECT_TRUE(icon.IsValid());
+    EXPECT_FALSE(icon.icon().isNull());
+    QWidget* widget = add(kChild, QString(), {0, 0, 60, 60});
+    last().SetSkin(&icon);
+    EXPECT_EQ(pixelOf(widget, {2, 2}), 0x000000u) << "the black picture, scaled to the icon size";
+    EXPECT_EQ(pixelOf(widget, {50, 50}), kParentColour);
+
+    CZeltStaticIconSkin missing;
+    missing.SetSkinDef({nullptr, 34999, 0});
+    missing.Load();
+    EXPECT_TRUE(missing.IsValid()) << "valid, and empty";
+    EXPECT_TRUE(missing.icon().isNull());
+}

@@ -103,8 +103,9 @@ void CZeltStaticIconSkin::Draw(CZeltWindow*, CZeltGraphics* graphics, int, int)
 {
     if (!graphics || m_icon.isNull())
         return;
+    // The icon takes the system's icon size, whatever size its picture has.
     const int size = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
-    m_icon.paint(&graphics->painter(), QRect(0, 0, size, size));
+    graphics->painter().drawPixmap(QRect(0, 0, size, size), m_icon.pixmap(QSize(size, size)));
 }
 
 // The gradient skin.
