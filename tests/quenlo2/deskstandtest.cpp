@@ -28,8 +28,8 @@ TEST(DeskStand, EachPressPostsTheSynchroniseCommand)
     EXPECT_EQ(trigger.Start(), 1) << "started once";
     phone.run(QStringLiteral("dock"));
     phone.run(QStringLiteral("dock"));
-    ASSERT_TRUE(support::waitUntil([&] { return dialog.messages().size() == 2; }));
-    for (const MessageRecorder::Message& message : dialog.messages()) {
+    ASSERT_TRUE(support::waitUntil([&] { return dialog.messagesOf(kCommandMessage).size() == 2; }));
+    for (const MessageRecorder::Message& message : dialog.messagesOf(kCommandMessage)) {
         EXPECT_EQ(message.message, kCommandMessage);
         EXPECT_EQ(message.wParam, kSynchroniseCommand);
     }
@@ -38,9 +38,10 @@ TEST(DeskStand, EachPressPostsTheSynchroniseCommand)
     CDeskStandEventTrigger second(dialog.handle(), kCommandMessage);
     ASSERT_EQ(second.Start(), 0);
     phone.run(QStringLiteral("dock"));
-    ASSERT_TRUE(support::waitUntil([&] { return dialog.messages().size() >= 3; }));
+    ASSERT_TRUE(support::waitUntil([&] { return dialog.messagesOf(kCommandMessage).size() >= 3; }));
     support::processPendingEvents();
-    EXPECT_EQ(dialog.messages().size(), 3u) << "a stopped trigger fires no more";
-    EXPECT_EQ(dialog.messages().back().wParam, 0u) << "the second has no parameters set";
+    EXPECT_EQ(dialog.messagesOf(kCommandMessage).size(), 3u) << "a stopped trigger fires no more";
+    EXPECT_EQ(dialog.messagesOf(kCommandMessage).back().wParam, 0u)
+        << "the second has no parameters set";
     EXPECT_EQ(trigger.Stop(), 0);
 }

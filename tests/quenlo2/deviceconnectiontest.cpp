@@ -90,7 +90,8 @@ TEST(DeviceConnection, TheMadeUpPhonesAnswerFromTheirRecords)
 
         ASSERT_EQ(transport.monitor.StartHandler(&transport.support, 0), 0);
         ASSERT_EQ(transport.monitor.StartHandler(&transport.support, 0), 0);
-        ASSERT_TRUE(support::waitUntil([&] { return !transport.helper.messages().empty(); }));
+        ASSERT_TRUE(support::waitUntil(
+            [&] { return !transport.helper.messagesOf(WM_DEVICE_CONNECTED).empty(); }));
         support::processPendingEvents();
         EXPECT_EQ(transport.helper.messagesOf(WM_DEVICE_CONNECTED).size(), 1u) << "once";
 

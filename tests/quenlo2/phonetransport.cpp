@@ -6,7 +6,7 @@
 
 using namespace quenlo2;
 
-PhoneTransport::PhoneTransport(const QString& model)
+PhoneLink::PhoneLink(const QString& model)
     : m_phone({QStringLiteral("--model"), model})
     , m_model(model)
     , m_transport(new CDeviceConnection)
@@ -18,13 +18,13 @@ PhoneTransport::PhoneTransport(const QString& model)
     m_transport->Init(&m_support, &m_monitor);
 }
 
-PhoneTransport::~PhoneTransport()
+PhoneLink::~PhoneLink()
 {
     m_monitor.StopHandler();
     m_monitor.SetHandler(nullptr);
 }
 
-bool PhoneTransport::connectPhone()
+bool PhoneLink::connectPhone()
 {
     const QString serial = m_phone.serial();
     int transportType = 0;

@@ -15,11 +15,14 @@
 
 #include <gtest/gtest.h>
 
-class PhoneTransport : public testing::Test
+/// The phone, its transport and the windows that the transport tells.
+class PhoneLink
 {
-protected:
-    explicit PhoneTransport(const QString& model = QStringLiteral("KV-500"));
-    ~PhoneTransport() override;
+public:
+    explicit PhoneLink(const QString& model = QStringLiteral("KV-500"));
+    ~PhoneLink();
+    PhoneLink(const PhoneLink&) = delete;
+    PhoneLink& operator=(const PhoneLink&) = delete;
 
     /// Connects the virtual phone; false when its model is not supported.
     bool connectPhone();
@@ -32,6 +35,10 @@ protected:
     quenlo2::CSarvelConnectionHandler m_handler;
     quenlo2::CConnectionMonitor m_monitor{m_helper.handle()};
     platform::ComponentPtr<quenlo2::CDeviceConnection> m_transport;
+};
+
+class PhoneTransport : public testing::Test, public PhoneLink
+{
 };
 
 /// The server's request to the phone to open a session, as a SyncML 1.1 message.

@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-/// A window that keeps the messages it gets, and may act on each.
+/// A window that keeps the messages it gets, and may act on each. Being a top-level window, it
+/// also gets the broadcasts of the user's programs: look for the message that is meant.
 class MessageRecorder : public QObject
 {
 public:

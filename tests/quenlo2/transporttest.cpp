@@ -123,8 +123,10 @@ TEST_F(PcSession, InjectedCodesReachTheControlWindowAsMessages)
                       : m_transport->ReceiveData(package);
             EXPECT_EQ(std::uint32_t(result), isPut ? test.code : std::uint32_t(E_FAIL))
                 << m_transport->GetLastErrorText().toStdString();
-            ASSERT_TRUE(support::waitUntil([&] { return !m_control.messages().empty(); }));
-            const MessageRecorder::Message message = m_control.messages().front();
+            ASSERT_TRUE(support::waitUntil(
+                [&] { return !m_control.messagesOf(kTransportErrorMessage).empty(); }));
+            const MessageRecorder::Message message =
+                m_control.messagesOf(kTransportErrorMessage).front();
             EXPECT_EQ(message.message, kTransportErrorMessage);
             EXPECT_EQ(message.wParam, kTransportErrorWParam);
             EXPECT_EQ(message.lParam & ~kMessageNumberMask,

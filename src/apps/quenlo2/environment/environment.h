@@ -1,13 +1,16 @@
 #pragma once
 
 namespace syncmodel {
+class AbortQueryClock;
 class CEnvironmentControl;
-}
+} // namespace syncmodel
 
 namespace quenlo2 {
 
 /// The environment control of the process, made on first use.
 syncmodel::CEnvironmentControl& GetEnvironmentControl();
+/// The time of the program's last cancel query, shared by all its progress clients.
+syncmodel::AbortQueryClock& GetAbortQueryClock();
 
 // Bits of "LoggingLevel".
 inline constexpr unsigned kLogTimings = 0x2000;

@@ -1,0 +1,324 @@
+#include "quenlo2/run/synchsupport.h"
+
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/run/configuration.h"
+#include "quenlo2/transport/deviceconnection.h"
+
+#include "platform/componentfactory.h"
+#include "platform/messages/messageevent.h"
+#include "platform/messages/windowmessages.h"
+#include "platform/resolver.h"
+#include "platform/resources/resourcemodule.h"
+#include "platform/threads/pumpingwait.h"
+#include "syncapi/synchu.h"
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/timing/debugtimer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace quenlo2 {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::uint32_t WM_SYNCH_FINISHED = 0x40B;
+constexpr std::int16_t kStartedByPhone = 0x100;
+constexpr std::int16_t kSinkMode = 2;
+constexpr std::uint32_t kAppTitleString = 20000;
+constexpr std::int16_t kConfigurationLogType = 12;
+constexpr std::int16_t kTimingLogType = 14;
+constexpr std::int16_t kCapabilityItem = 2;
+constexpr std::int16_t kMainSetup = -1;
+constexpr int kDataTypeCount = 16;
+constexpr platform::Timeout kWaitSlice{1000};
+const QString kFileFolderProgId = u"%COMPANY%.%PRODUCT%.FF.Control"_qs;
+
+platform::ComponentPtr<ITaskControl> createControl(const QString& progIdTemplate)
+{
+    const QString progId = GetEnvironmentControl().ExpandProgID(progIdTemplate);
+    return platform::createComponent(progId).as<ITaskControl>();
+}
+
+platform::ComponentPtr<ISynchU> createSynchronizer()
+{
+    const QString progId = GetEnvironmentControl().ExpandProgID(QString::fromUtf16(kSynchUProgId));
+    return platform::createComponent(progId).as<ISynchU>();
+}
+
+QString appTitle()
+{
+    const platform::ResourceModule* language = GetEnvironmentControl().LoadLanguageResources();
+    return language ? language->string(kAppTitleString).value_or(QString()) : QString();
+}
+
+/// The main setup of the partnership, read through the synchronizer, which lets go of the file
+/// again; none when it cannot be read.
+std::unique_ptr<CSynchSetup> readMainSetup(const QString& settingsFile,
+                                           platform::WindowHandle window, HRESULT& failure)
+{
+    auto synch = createSynchronizer();
+    if (!synch) {
+        failure = E_FAIL;
+        return nullptr;
+    }
+    std::unique_ptr<CSynchSetup> setup;
+    failure = synch->Init(settingsFile, std::int32_t(window.value()));
+    if (succeeded(failure)) {
+        setup = std::make_unique<CSynchSetup>();
+        if (failed(setup->Load(synch->ReadSetup(kMainSetup)))) {
+            failure = E_FAIL;
+            setup.reset();
+        }
+    }
+    synch->Term();
+    return setup;
+}
+
+void logDeviceItems(ISynchProgress3& progress, IDeviceConnection& transport)
+{
+    const std::int16_t count = transport.GetLogItemCount();
+    for (std::int16_t item = 0; item < count; ++item) {
+        const QString title = transport.GetLogItemTitle(item);
+        const QString data = transport.GetLogItemData(item);
+        if (data.isEmpty())
+            continue;
+        if (item == kCapabilityItem)
+            progress.LogEx(kConfigurationLogType, 0, 0, 0, title, {}, data);
+        else
+            progress.LogEx(kConfigurationLogType, 0, 0, 0, title, data, {});
+    }
+}
+
+void logVersions(ISynchProgress3& progress)
+{
+    LogModuleVersion(QCoreApplication::applicationFilePath(), &progress);
+    if (const platform::ResourceModule* language = GetEnvironmentControl().LoadLanguageResources())
+        LogModuleVersion(language->fileName(), &progress);
+}
+
+} // namespace
+
+CSynchSupport::CSynchSupport() = default;
+
+CSynchSupport::~CSynchSupport()
+{
+    ReleaseControls();
+}
+
+int CSynchSupport::Create(platform::WindowHandle parent, CConfig* config,
+                          CDeviceConnection* transport)
+{
+    m_parent = parent;
+    m_config = config;
+    m_transport = transport;
+    m_finished = true;
+    m_result = 0;
+    return 0;
+}
+
+bool CSynchSupport::event(QEvent* event)
+{
+    if (event->type() != platform::MessageEvent::eventType())
+        return QObject::event(event);
+    const auto& message = static_cast<const platform::MessageEvent&>(*event);
+    if (message.message() == WM_SYNCH_FINISHED)
+        onFinished(message.lParam());
+    return true;
+}
+
+void CSynchSupport::onFinished(std::int64_t result)
+{
+    m_finished = true;
+    recordFailure(HRESULT(result));
+    m_finishedEvent.set();
+}
+
+void CSynchSupport::recordFailure(HRESULT result)
+{
+    if (m_result == 0)
+        m_result = result;
+}
+
+CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
+{
+    CConfiguration* configuration = m_config ? m_config->GetConfiguration() : nullptr;
+    if (!configuration) {
+        recordFailure(E_FAIL);
+        return {};
+    }
+    configuration->ReleaseSynchroniser();
+    HRESULT failure = S_OK;
+    const std::unique_ptr<CSynchSetup> setup =
+        readMainSetup(configuration->SettingsFilePath(), handle(), failure);
+    if (!setup) {
+        recordFailure(failure);
+        return {};
+    }
+    Needs needs;
+    needs.personal = setup->IsAppointmentsEnabled() || setup->IsEventsEnabled()
+                     || setup->IsAnniversariesEnabled() || setup->IsToDoEnabled()
+                     || setup->IsContactsEnabled() || setup->IsNotesEnabled()
+                     || setup->IsEmailEnabled() || setup->IsBookmarksEnabled();
+    needs.files = setup->IsFilesEnabled() != 0;
+    if (pcInitiated == 0) {
+        needs.personal = true;
+        needs.files = false;
+    }
+    return needs;
+}
+
+HRESULT CSynchSupport::runEngine(platform::ComponentPtr<ITaskControl>& control,
+                                 std::int32_t pcInitiated, std::int16_t runFlags,
+                                 IProgress3* progressSink)
+{
+    const HRESULT result = control->BeginTask(std::int32_t(handle().value()),
+                                              m_config->GetConfiguration()->SettingsFilePath(),
+                                              pcInitiated, runFlags, progressSink, m_transport);
+    if (failed(result)) {
+        recordFailure(result);
+        return result;
+    }
+    m_finished = false;
+    m_finishedEvent.reset();
+    while (!m_finished)
+        platform::waitPumping(m_finishedEvent, kWaitSlice);
+    return result;
+}
+
+HRESULT CSynchSupport::RunSync(std::int32_t pcInitiated, std::int16_t runFlags,
+                               IProgress3* progressSink)
+{
+    HRESULT result = E_FAIL;
+    m_result = 0;
+    CEnvironmentControl& environment = GetEnvironmentControl();
+    const std::uint16_t loggingLevel = environment.GetLoggingLevel(true);
+    const bool timings = loggingLevel & kLogTimings;
+    CDebugTimer timer;
+
+    ISynchProgress3 progress(GetAbortQueryClock());
+    progress.AttachDispatch(progressSink, false);
+    auto sinkFlags = std::int16_t(runFlags | (pcInitiated ? 0 : kStartedByPhone));
+    if (m_transport)
+        sinkFlags = std::int16_t(sinkFlags | m_transport->GetProgressOptions());
+    CConfiguration* configuration = m_config ? m_config->GetConfiguration() : nullptr;
+    progress.Init(sinkFlags, configuration ? configuration->LogFilePath() : QString(), kSinkMode,
+                  appTitle());
+    if (m_transport) {
+        progress.SetFriendlyName(0, -1, m_transport->GetDeviceDisplayName());
+        if (loggingLevel & kLogDeviceItems)
+            logDeviceItems(progress, *m_transport);
+    }
+    logVersions(progress);
+
+    const Needs needs = readNeeds(pcInitiated);
+    if (needs.personal) {
+        if (timings)
+            timer.Switch(u"Quenlo"_qs, u"Pellory Synch"_qs, true);
+        result = CreateDuzezUdaruzi();
+        if (succeeded(result))
+            result = runEngine(m_synchControl, pcInitiated, runFlags, progressSink);
+        else
+            recordFailure(result);
+        if (timings)
+            timer.Leave();
+    }
+    if (needs.files && !progress.Aborted(false)) {
+        if (timings)
+            timer.Switch(u"Quenlo"_qs, u"File and Folder Sync"_qs, true);
+        result = CreateFileFolderControl();
+        if (succeeded(result))
+            result = runEngine(m_fileFolderControl, pcInitiated, runFlags, progressSink);
+        else
+            recordFailure(result);
+        if (timings)
+            timer.Leave();
+    }
+    m_synchControl = {};
+    m_fileFolderControl = {};
+
+    if (timings) {
+        QString report;
+        timer.GetReport(report);
+        progress.LogEx(kTimingLogType, 0, 0, 0, u"Overall Timings"_qs, report, {});
+        timer.Reset();
+    }
+    progress.ShowComplete();
+    progress.Term2();
+    progress.DetachDispatch();
+    NotifyParent(WM_SYNCH_FINISHED, 0, m_result, false);
+    return result;
+}
+
+int CSynchSupport::ResetSynchronisation()
+{
+    CConfiguration* configuration = m_config ? m_config->GetConfiguration() : nullptr;
+    if (!configuration)
+        return 0;
+    const QString settingsFile = configuration->SettingsFilePath();
+    configuration->ReleaseSynchroniser();
+    auto synch = createSynchronizer();
+    if (!synch)
+        return 0;
+    if (succeeded(synch->Init(settingsFile, std::int32_t(handle().value())))) {
+        platform::IComponent* stream = synch->ReadSetup(kMainSetup);
+        CSynchSetup setup;
+        if (succeeded(setup.Load(stream))) {
+            setup.SetLastSynchronisedDate({});
+            std::uint16_t fresh = 0;
+            for (int type = 0; type < kDataTypeCount; ++type) {
+                if (setup.IsDataTypeEnabled(type))
+                    fresh |= std::uint16_t(1u << type);
+            }
+            setup.GetResynchFlags()->ModifyNewShadow(fresh, 0);
+            platform::IComponent* again = synch->ReadSetup(kMainSetup);
+            if (succeeded(setup.Save(again)))
+                synch->WriteSetup();
+        }
+    }
+    synch->Term();
+    return 0;
+}
+
+HRESULT CSynchSupport::DisplayLog()
+{
+    CConfiguration* configuration = m_config ? m_config->GetConfiguration() : nullptr;
+    return configuration ? configuration->ShowLog() : E_FAIL;
+}
+
+HRESULT CSynchSupport::CreateDuzezUdaruzi()
+{
+    m_synchControl = createControl(QString::fromUtf16(kTaskControlProgId));
+    return m_synchControl ? S_OK : E_FAIL;
+}
+
+HRESULT CSynchSupport::CreateFileFolderControl()
+{
+    m_fileFolderControl = createControl(kFileFolderProgId);
+    return m_fileFolderControl ? S_OK : E_FAIL;
+}
+
+int CSynchSupport::NotifyParent(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam,
+                                bool send)
+{
+    if (!m_parent)
+        return 1;
+    if (send)
+        platform::sendMessage(m_parent, message, wParam, lParam);
+    else
+        platform::postMessage(m_parent, message, wParam, lParam);
+    return 0;
+}
+
+int CSynchSupport::ReleaseControls()
+{
+    m_parent = {};
+    m_synchControl = {};
+    m_fileFolderControl = {};
+    return 0;
+}
+
+} // namespace quenlo2

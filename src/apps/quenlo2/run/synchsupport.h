@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/event.h"
+#include "platform/messages/messagereceiver.h"
+#include "syncapi/progress3.h"
+#include "syncapi/taskcontrol.h"
+#include "syncmodel/results.h"
+
+#include <QObject>
+
+namespace quenlo2 {
+
+using syncmodel::HRESULT;
+
+class CConfig;
+class CDeviceConnection;
+
+/// Runs one synchronisation of the current partnership: reads its settings to decide which
+/// engines run, starts the sync control server for the personal data and the file and folder
+/// control for files with the transport object and a progress sink, and serves the thread's
+/// events until each has finished. A hidden window, made again each time a phone connects.
+class CSynchSupport : public QObject
+{
+public:
+    CSynchSupport();
+    ~CSynchSupport() override;
+
+    /// `parent` is told when a run ends; neither the holder nor the transport is owned.
+    int Create(platform::WindowHandle parent, CConfig* config, CDeviceConnection* transport);
+    /// `pcInitiated` 0 when the phone started it. The result of the last engine started, E_FAIL
+    /// when none was; the outcome of the run is `GetResult`.
+    HRESULT RunSync(std::int32_t pcInitiated, std::int16_t runFlags, IProgress3* progressSink);
+    /// Makes the next run of every enabled data type a full one. Answers 0.
+    int ResetSynchronisation();
+    /// The first failure of the last run, 0 when it succeeded.
+    HRESULT GetResult() const { return m_result; }
+    HRESULT DisplayLog();
+    HRESULT CreateDuzezUdaruzi();
+    HRESULT CreateFileFolderControl();
+    /// 0 when delivered, 1 without a parent.
+    int NotifyParent(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, bool send);
+    int ReleaseControls();
+
+    platform::WindowHandle handle() const { return m_receiver.handle(); }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    struct Needs
+    {
+        bool personal = false;
+        bool files = false;
+    };
+
+    Needs readNeeds(std::int32_t pcInitiated);
+    HRESULT runEngine(platform::ComponentPtr<ITaskControl>& control, std::int32_t pcInitiated,
+                      std::int16_t runFlags, IProgress3* progressSink);
+    void onFinished(std::int64_t result);
+    void recordFailure(HRESULT result);
+
+    platform::MessageReceiver m_receiver{this, u"Message"_qs, u"Task Support Window"_qs};
+    platform::WindowHandle m_parent;
+    CConfig* m_config = nullptr;
+    CDeviceConnection* m_transport = nullptr;
+    platform::ComponentPtr<ITaskControl> m_synchControl;
+    platform::ComponentPtr<ITaskControl> m_fileFolderControl;
+    bool m_finished = true;
+    platform::Event m_finishedEvent;
+    HRESULT m_result = 0;
+};
+
+} // namespace quenlo2

@@ -1,0 +1,120 @@
+// Whole synchronisations as Quenlo2 runs them: the partnership's settings read, the sync control
+// server given the transport over the virtual phone, the phone's contacts and the PC's checked by
+// their own dumps, and the run's outcome recorded.
+
+#include "phonetransport.h"
+
+#include "quenlo2/run/configuration.h"
+#include "quenlo2/run/synchsupport.h"
+
+#include "smlserver/support/profile.h"
+#include "support/engines/recordingsink.h"
+#include "support/wait.h"
+#include "synch/synchfixture.h"
+#include "syncmodel/results.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+using namespace quenlo2;
+
+namespace {
+
+constexpr std::uint32_t WM_SYNCH_FINISHED = 0x40B;
+constexpr std::int16_t kFromMainWindow = 0x800;
+
+struct Dialect
+{
+    const char* version;
+    const char* encoding;
+};
+
+class WholeRun : public synchtest::SynchTest, public testing::WithParamInterface<Dialect>
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        m_link.m_phone.set({u"syncml"_qs, u"version"_qs, QString::fromLatin1(GetParam().version)});
+        m_link.m_phone.set(
+            {u"syncml"_qs, u"encoding"_qs, QString::fromLatin1(GetParam().encoding)});
+        ASSERT_TRUE(smlservertest::writeContactsProfile(m_profile));
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            setup.SetApplicationKey(0, syncmodel::kContacts, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kContacts, u"MEMB"_qs);
+            setup.SetPrefChar(1, syncmodel::kContacts, 65001);
+        });
+        ASSERT_TRUE(m_link.connectPhone());
+        m_configuration = std::make_unique<CConfiguration>(m_profile);
+        m_config.SetConfiguration(m_configuration.get());
+        m_support.Create(m_parent.handle(), &m_config, m_link.m_transport.get());
+    }
+
+    /// One run started on the PC: what RunSync answered.
+    HRESULT run(std::int32_t pcInitiated = 1)
+    {
+        m_parent.clear();
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        const HRESULT result = m_support.RunSync(pcInitiated, kFromMainWindow, sink.get());
+        EXPECT_TRUE(
+            support::waitUntil([&] { return !m_parent.messagesOf(WM_SYNCH_FINISHED).empty(); }));
+        EXPECT_EQ(sink->count(u"Init"_qs), 1);
+        EXPECT_EQ(sink->count(u"Term2"_qs), 1);
+        m_calls = sink->calls;
+        return result;
+    }
+
+    std::int64_t finishedResult() const
+    {
+        const auto finished = m_parent.messagesOf(WM_SYNCH_FINISHED);
+        return finished.empty() ? -1 : finished.front().lParam;
+    }
+
+    PhoneLink m_link;
+    MessageRecorder m_parent;
+    std::unique_ptr<CConfiguration> m_configuration;
+    CConfig m_config;
+    CSynchSupport m_support;
+    QStringList m_calls;
+};
+
+} // namespace
+
+TEST_P(WholeRun, ThePhonesContactsReachThePcAndTheNextRunChangesNothing)
+{
+    m_link.m_phone.seed(4);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(m_support.GetResult(), 0);
+    EXPECT_EQ(finishedResult(), 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
+    EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 4);
+    EXPECT_TRUE(m_link.m_handler.IsConnectionAllowed()) << "the session was closed";
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(m_support.GetResult(), 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
+    EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
+                         testing::Values(Dialect{"1.2", "wbxml"}, Dialect{"1.1", "xml"}));
+
+TEST(RunFailures, ASettingsFileThatCannotBeReadFailsTheRun)
+{
+    PhoneLink link;
+    ASSERT_TRUE(link.connectPhone());
+    MessageRecorder parent;
+    CConfiguration configuration(u"/nonexistent/partnership.SML"_qs);
+    CConfig config;
+    config.SetConfiguration(&configuration);
+    CSynchSupport support;
+    support.Create(parent.handle(), &config, link.m_transport.get());
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    EXPECT_EQ(support.RunSync(1, kFromMainWindow, sink.get()), syncmodel::E_FAIL);
+    EXPECT_LT(support.GetResult(), 0) << "a run that could not start is no success";
+    ASSERT_TRUE(support::waitUntil([&] { return !parent.messagesOf(WM_SYNCH_FINISHED).empty(); }));
+    EXPECT_LT(parent.messagesOf(WM_SYNCH_FINISHED).front().lParam, 0);
+    EXPECT_EQ(sink->count(u"Init"_qs), 1);
+    EXPECT_EQ(sink->count(u"ShowComplete"_qs), 1);
+    EXPECT_EQ(sink->count(u"Term2"_qs), 1);
+}
