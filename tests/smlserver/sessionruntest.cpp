@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,14 @@ protected:
                 accepted += session->m_EntryStatuses.GetAt(i)->m_hrStatus == 0;
             m_accepted = std::max(m_accepted, accepted);
         }
+        for (const auto& session : *engine->GetSyncSessions()) {
+            for (int i = 0; i < session->m_IncomingReplaceArray.GetSize(); ++i) {
+                const auto* item =
+                    dynamic_cast<syncml::CSMLItemObject*>(session->m_IncomingReplaceArray.GetAt(i));
+                if (item)
+                    m_largestReceived = std::max(m_largestReceived, item->GetData().GetLength());
+            }
+        }
         for (const auto& session : *engine->GetSyncSessions())
             m_received = std::max(m_received, session->m_IncomingAddArray.GetSize()
                                                   + session->m_IncomingReplaceArray.GetSize());
@@ -239,6 +248,7 @@ protected:
     QString m_profile;
     int m_received = 0;
     int m_accepted = 0;
+    int m_largestReceived = 0;
 };
 
 TEST_P(ServerSession, ASlowSyncTakesInEveryContactOfThePhone)
@@ -309,6 +319,42 @@ TEST_P(ServerSession, ManySmallMessagesCarryManyContacts)
     for (const QByteArray& message : transport.sent())
         EXPECT_LE(message.size(), 4096);
     expectDecodable(version == 0x12 ? transport.sent().mid(1) : transport.sent());
+}
+
+/// A card with a photo of about `bytes` bytes.
+QByteArray cardWithPhoto(int number, int bytes)
+{
+    QByteArray photo;
+    for (int i = 0; photo.size() < bytes; ++i)
+        photo.append(char((i * 7919 + number) & 0xFF));
+    const QByteArray base64 = photo.toBase64();
+    QByteArray folded;
+    for (qsizetype i = 0; i < base64.size(); i += 72)
+        folded += " " + base64.mid(i, 72) + "\r\n";
+    return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Photo;Person" + QByteArray::number(number)
+           + "\r\nPHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n" + folded + "\r\nEND:VCARD\r\n";
+}
+
+TEST_P(ServerSession, ALargePhotoCrossesBothWaysInChunks)
+{
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, u"4096"_qs});
+    m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"400000"_qs});
+    m_phone.importData(u"vcf"_qs, cardWithPhoto(1, 200 * 1024));
+    // What an earlier session learnt of the phone: it takes large objects.
+    editSyncML([](syncmodel::CSyncMLSetup& setup) { setup.editBlock().supportLargeObject = 1; });
+    const auto [version, wbxml] = GetParam();
+    AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+    ASSERT_EQ(runSession(transport, {cardWithPhoto(2, 200 * 1024)}), 0);
+    EXPECT_EQ(m_received, 1);
+    EXPECT_GT(m_largestReceived, 270000) << "the phone's photo came whole";
+    EXPECT_EQ(m_accepted, 1) << "the PC's photo was taken";
+    const QJsonArray contacts = m_phone.dump(u"contacts"_qs);
+    EXPECT_EQ(contacts.size(), 2);
+    for (const QByteArray& message : transport.sent())
+        EXPECT_LE(message.size(), 4096);
+    EXPECT_GT(transport.sent().size(), 50) << "many messages";
+    if (HasFailure())
+        dump(transport);
 }
 
 struct Login

@@ -105,6 +105,12 @@ void CSMLController::completeSession()
     timingMark(u"Waiting for Synchronisation to Complete"_qs);
     if (m_pEngineSession && m_pEngineSession->m_wSynchState == kSynchRunning)
         return;
+    // The sync sessions' incoming lists point into the received elements: they are forgotten
+    // first, so that nothing is left pointing at deleted elements.
+    if (m_pEngineSession && m_pEngineSession->GetSyncSessions()) {
+        for (const auto& session : *m_pEngineSession->GetSyncSessions())
+            session->ForgetIncoming();
+    }
     m_IncomingObjects.DeleteAll();
     if (m_pEngineSession && m_pEngineSession->m_bSetupFileFound)
         writeBackSettings();

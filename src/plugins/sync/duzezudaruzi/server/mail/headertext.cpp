@@ -2,6 +2,8 @@
 
 #include "platform/codepage.h"
 
+#include <QStringList>
+
 namespace duzezudaruzi {
 
 namespace {

@@ -89,6 +89,14 @@ void CSMLSyncSession::Reset()
     m_pReceivedFolders.reset();
 }
 
+void CSMLSyncSession::ForgetIncoming()
+{
+    for (CBorrowedObjectArray* incoming :
+         {&m_IncomingAddArray, &m_IncomingReplaceArray, &m_IncomingDeleteArray,
+          &m_IncomingFieldLevelReplaceArray, &m_IncomingHierarchyArray, &m_IncomingMapItemArray})
+        incoming->RemoveAll();
+}
+
 void CSMLSyncSession::NameArrays(std::int32_t engineIndex, std::int32_t sessionIndex)
 {
     const QString prefix =

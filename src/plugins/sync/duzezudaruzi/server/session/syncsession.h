@@ -88,6 +88,8 @@ public:
     /// The values of a new session: incoming arrays forgotten, outgoing commands, entry
     /// statuses, identifier and folder lists deleted, the device information record forgotten.
     void Reset();
+    /// Empties the six incoming lists without deleting what they point at.
+    void ForgetIncoming();
     /// Names the twelve arrays "EngineSession[e]-SyncSesson[s]-<array>".
     void NameArrays(std::int32_t engineIndex, std::int32_t sessionIndex);
     bool IsKnownID(const QString& id) const;
