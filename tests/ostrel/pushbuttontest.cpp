@@ -215,3 +215,37 @@ TEST_F(PushButtons, TheDefaultSkinShowsTheCaptionAloneMovedWhilePressed)
     EXPECT_EQ(partNotOf(pictureOf(widget), 0x373737), caption.translated(2, 2));
     QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(5, 5));
 }
+
+TEST_F(PushButtons, KeysClickTheButtonAndCheckItsEmulatedCheckBox)
+{
+    CZeltButtonCtrl& plain = add(kPush);
+    CZeltButtonCtrl& check = add(kAutoCheckBox);
+    QTest::keyClick(plain.GetHWND(), Qt::Key_Return);
+    ASSERT_TRUE(support::waitUntil([&] { return parent.commands.size() == 1; }));
+    EXPECT_EQ(parent.commands.front(), 100u);
+    QTest::keyClick(check.GetHWND(), Qt::Key_Space);
+    EXPECT_EQ(check.GetCheck(), 1);
+    ASSERT_TRUE(support::waitUntil([&] { return parent.commands.size() == 2; }));
+    EXPECT_EQ(parent.commands.back(), 101u);
+}
+
+TEST_F(PushButtons, AButtonThatIsNotFocusReactiveShowsNoFocusRectangle)
+{
+    CZeltButtonCtrl& button = add(kPush, 100);
+    QWidget* widget = button.GetHWND();
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(support::waitUntil([&] { return parent.isActiveWindow(); }));
+    widget->setFocus();
+    ASSERT_TRUE(support::waitUntil([&] { return widget->hasFocus(); }));
+    // The dotted focus rectangle runs along the middle, 2 pixels below its top.
+    const QRgb middle = shown(0x220022);
+    auto dotted = [&] {
+        const QImage picture = pictureOf(widget);
+        return !partNotOf(picture.copy(20, 2, 60, 1), middle).isEmpty();
+    };
+    EXPECT_TRUE(dotted()) << "focus reactive";
+    button.SetFocusReactive(false);
+    EXPECT_FALSE(dotted());
+    EXPECT_FALSE(button.GetFocusReactive());
+}

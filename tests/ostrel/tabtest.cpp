@@ -183,3 +183,27 @@ TEST_F(Tabs, TheFocusRectangleShowsOnTheSelectedTabWhileTheControlHasTheFocus)
     tabs->clearFocus();
     EXPECT_EQ(pictureOf(tabs).copy(selected), without);
 }
+
+TEST_F(Tabs, InSeveralRowsTabsRiseThreePixelsAndTheRowsBehindReachFurtherDown)
+{
+    add(kMultiLine, kEight, {330, 200});
+    ASSERT_EQ(control.GetRowCount(), 2);
+    tabs->setCurrentIndex(0);
+    const QImage picture = pictureOf(tabs);
+    auto pixel = [&](int x, int y) { return picture.pixel(x, y) & 0xFFFFFF; };
+    // The last tab of the row away from the body, clear of the selected tab in front.
+    QRect behind;
+    for (int index = 0; index < 8; ++index) {
+        if (rectOf(index).top() == CZeltTabLayout::kTopMargin)
+            behind = rectOf(index);
+    }
+    ASSERT_FALSE(behind.isNull()) << "a tab of the row away from the body";
+    const int x = behind.center().x();
+    EXPECT_EQ(pixel(x, behind.top() - 3 + 4), shown(0x000020)) << "its middle, 3 pixels up";
+    EXPECT_NE(pixel(x, behind.top() - 3 + 3), shown(0x000020));
+    EXPECT_EQ(pixel(x, behind.top() + 24), shown(0x000020))
+        << "6 pixels taller, down behind the row in front";
+    const QRect selected = rectOf(0);
+    EXPECT_EQ(pixel(selected.left() + 10, selected.top() - 3), shown(0x002000))
+        << "the selected tab rises too";
+}
