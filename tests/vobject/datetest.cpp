@@ -341,6 +341,22 @@ TEST(Dates, PhoneZonesMatchTheTable)
                                   u"TRUE;+02;20110327T010000Z;20111030T010000Z;;"_qs}));
 }
 
+TEST(Dates, ADaylightValueIsMovedToAnotherYearByItsZone)
+{
+    const ZoneScope zone("Europe/Berlin");
+    CTimeZoneInfoHelper helper;
+    ASSERT_EQ(helper.Load(), CTimeZoneInfoHelper::kAllZonesRead);
+    const QString daylight = u"TRUE;+02;20060326T010000Z;20061029T010000Z;CET;CEST"_qs;
+    QString moved = u"untouched"_qs;
+    ASSERT_EQ(helper.MakeDaylightValue(u"+01"_qs, daylight, 2011, moved), S_OK);
+    EXPECT_EQ(moved, u"TRUE;+02;20110327T010000Z;20111030T010000Z;CET;CEST"_qs);
+
+    moved = u"untouched"_qs;
+    EXPECT_EQ(helper.MakeDaylightValue(u"+13:45"_qs, daylight, 2011, moved), E_FAIL);
+    EXPECT_EQ(helper.MakeDaylightValue(u"-05"_qs, u"FALSE"_qs, 2011, moved), S_FALSE);
+    EXPECT_EQ(moved, u"untouched"_qs);
+}
+
 TEST(Dates, CalendarDaylightValuesArePerYear)
 {
     auto memory = platform::createMemoryStream(

@@ -304,6 +304,33 @@ HRESULT CTimeZoneInfoHelper::BuildDaylightRules(const QString& tz, const QString
     return added ? S_OK : E_FAIL;
 }
 
+HRESULT CTimeZoneInfoHelper::MakeDaylightValue(const QString& tz, const QString& daylight, int year,
+                                               QString& out)
+{
+    const CTimeZoneInfo* zone = FindZone(tz, daylight);
+    if (!zone)
+        return E_FAIL;
+    CvCompoundValue value(kParts, true);
+    int daylightBias = 0;
+    if (const HRESULT parsed = parseDaylightParts(daylight, value, daylightBias); parsed != S_OK)
+        return parsed;
+    CDateTime toDaylight;
+    CDateTime toStandard;
+    if (failed(TransitionDate(zone->tzi.daylightDate, year, toDaylight))
+        || failed(TransitionDate(zone->tzi.standardDate, year, toStandard)))
+        return E_FAIL;
+    const int standardBias = -ParseUtcOffset(tz);
+    QString startText;
+    QString endText;
+    if (!FormatUtcDateTime(toDaylight.AddMinutes(standardBias), startText, false)
+        || !FormatUtcDateTime(toStandard.AddMinutes(daylightBias), endText, false))
+        return E_FAIL;
+    value.SetComponent(kStart, startText);
+    value.SetComponent(kEnd, endText);
+    value.Join(out, false);
+    return S_OK;
+}
+
 HRESULT ReadCalendarTimeZone(CvData& data, CvStream& stream, bool merge, bool addDefault)
 {
     stream.ReadTimeZoneProperties(&data);

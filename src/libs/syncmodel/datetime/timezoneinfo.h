@@ -82,6 +82,10 @@ public:
     /// one year, E_FAIL without a zone.
     HRESULT BuildDaylightRules(const QString& tz, const QString& daylight, int years,
                                QStringList& out, bool adjust);
+    /// The DAYLIGHT value with its start and end moved to the year from the rules of the zone
+    /// that TZ and the value name: 0, the parse's result for a value without rules, or E_FAIL
+    /// without such a zone or transitions in that year; `out` is set only on 0.
+    HRESULT MakeDaylightValue(const QString& tz, const QString& daylight, int year, QString& out);
 
 private:
     const CTimeZoneInfo* cached(const QString& tz, const QString& daylight) const;

@@ -860,6 +860,16 @@ void CSynchSetup::SetCleanTime(int type, std::int16_t count, std::int16_t unit)
     store(m_block->cleanTimeUnit[type], unit);
 }
 
+bool CSynchSetup::SetCleanTimeDate(int type, const QString& date)
+{
+    return validType(type) && storeText(m_block->cleanTimeDate[type], date);
+}
+
+std::uint16_t CSynchSetup::GetUseCleanUp(int node) const
+{
+    return validNode(node) ? m_block->useCleanUp[node] : 0;
+}
+
 std::int32_t CSynchSetup::GetPrefChar(int node, int type) const
 {
     return validNode(node) && validType(type) ? m_block->prefChars[node][type] : 0;

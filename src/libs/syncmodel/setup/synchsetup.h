@@ -212,6 +212,9 @@ public:
     std::int16_t GetCleanTimeCount(int type) const;
     std::int16_t GetCleanTimeUnit(int type) const;
     void SetCleanTime(int type, std::int16_t count, std::int16_t unit);
+    bool SetCleanTimeDate(int type, const QString& date);
+    /// The data types whose entries that aged out of the window the node's store drops.
+    std::uint16_t GetUseCleanUp(int node) const;
 
     // Per-node conversion options.
     std::int32_t GetPrefChar(int node, int type) const;
