@@ -3,7 +3,10 @@
 
 #include "synch.h"
 
+#include "oldrepeats.h"
+
 #include "sync/synch/shadow/summary.h"
+#include "sync/synch/shadow/workhours.h"
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
@@ -29,11 +32,12 @@ enum RunFlag : std::uint16_t {
     kNumbersWithoutPlus = 0x0100,
     kAnniversaryMidnight = 0x0400,
     kContactName = 0x0800,
+    kMoveOldRepeats = 0x1000,
+    kAnniversaryKeepsStart = 0x4000,
     kTodoDatesMidnight = 0x8000,
 };
 
 constexpr int kDescriptionLimit = 5000;
-constexpr int kWorkDays = 7;
 constexpr std::uint32_t kAnyDetail = 0;
 
 // Where a contact property is kept: its DetailLevel bits with no location, WORK and HOME.
@@ -158,38 +162,7 @@ void removeAllNamed(CvData& data, std::initializer_list<QString> names, bool& ch
     }
 }
 
-int secondsOfDay(const CDateTime& date)
-{
-    return date.GetHour() * 3600 + date.GetMinute() * 60 + date.GetSecond();
-}
-
-QString blockText(const DateText& text)
-{
-    return QString::fromUtf16(text, std::find(text, text + kDateTextUnits, u'\0') - text);
-}
-
 } // namespace
-
-/// 1 when the date is a working day and its time lies in [start, end).
-int IsInWorkHours(const QString& text, const CSynchSetup& setup)
-{
-    const SynchSetupBlock& block = setup.block();
-    const QString workStart = blockText(block.workHoursStart);
-    const QString workEnd = blockText(block.workHoursEnd);
-    CDateTime date;
-    CDateTime start;
-    CDateTime end;
-    ParseIsoDateTime(&text, date);
-    ParseIsoDateTime(&workStart, start);
-    ParseIsoDateTime(&workEnd, end);
-    const int day = (date.GetDayOfWeek() + 5) % kWorkDays;
-    if (block.workDays[day] == 0)
-        return 0;
-    const int time = secondsOfDay(date);
-    if (time < secondsOfDay(start))
-        return 0;
-    return time < secondsOfDay(end) ? 1 : 0;
-}
 
 void CSynch::PrepareEntry(int type, CEntry& entry, int side)
 {
@@ -234,6 +207,8 @@ void CSynch::PrepareEntry(int type, CEntry& entry, int side)
                 setValue(property, property.GetValue().left(kDescriptionLimit), changed);
         }
     }
+    if (type <= kToDos)
+        moveOldRepeats(type, *data, flags, changed);
     if (changed)
         data->UpdateHash();
 }
@@ -398,6 +373,43 @@ void CSynch::composeContactName(CvData& data, int side, bool& changed)
     name->SetParameters(parameters);
     setValue(*name, nameText, changed);
     changed = true;
+}
+
+void CSynch::moveOldRepeats(int type, CvData& data, std::uint16_t flags, bool& changed)
+{
+    if (!(flags & kMoveOldRepeats) || (type == kAnniversaries && (flags & kAnniversaryKeepsStart)))
+        return;
+    const QString minimumText = m_Setup.GetMinStartTime();
+    CDateTime minimum;
+    ParseIsoDateTime(&minimumText, minimum);
+    if (!MoveOldRepeatingEntry(data, minimum))
+        return;
+    changed = true;
+    refreshDaylight(data, changed);
+}
+
+/// A calendar's DAYLIGHT value follows its entry into the year it now starts in.
+void CSynch::refreshDaylight(CvData& data, bool& changed)
+{
+    CvProperty* daylight = data.Find(u"DAYLIGHT"_qs);
+    const CvProperty* zone = data.Find(u"TZ"_qs);
+    const CvProperty* dated = data.Find(u"DTSTART"_qs);
+    if (!dated)
+        dated = data.Find(u"DUE"_qs);
+    if (!daylight || !zone || !dated)
+        return;
+    CDateTime date;
+    ParseIsoDateTime(&dated->GetValue(), date);
+    if (!date.IsValid())
+        return;
+    if (!m_bTimeZonesLoaded) {
+        m_TimeZones.Load();
+        m_bTimeZonesLoaded = true;
+    }
+    QString value;
+    if (m_TimeZones.MakeDaylightValue(zone->GetValue(), daylight->GetValue(), date.GetYear(), value)
+        == S_OK)
+        setValue(*daylight, value, changed);
 }
 
 void CSynch::prepareBookmark(CvData& data, int side, bool& changed)

@@ -7,6 +7,7 @@
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
 
+#include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -25,9 +26,6 @@
 namespace synch {
 
 struct CheckAnswers;
-
-/// 1 when the date is a working day of the settings and its time of day lies in working hours.
-int IsInWorkHours(const QString& text, const syncmodel::CSynchSetup& setup);
 
 /// The synchronizer: keeps a profile's settings file (`CControl`) and runs a synchronisation
 /// between its two applications. Application 0 is the phone side when one was handed in.
@@ -103,6 +101,8 @@ private:
     void prepareContact(syncmodel::CvData& data, std::uint16_t flags, int side, bool& changed);
     void composeContactName(syncmodel::CvData& data, int side, bool& changed);
     void prepareBookmark(syncmodel::CvData& data, int side, bool& changed);
+    void moveOldRepeats(int type, syncmodel::CvData& data, std::uint16_t flags, bool& changed);
+    void refreshDaylight(syncmodel::CvData& data, bool& changed);
 
     // Reading.
     void writeShadowUids(platform::IStream* stream, int side, int type, bool wholeBookmarks);
@@ -183,6 +183,9 @@ private:
     bool m_bWriteFailureReported = false;
     bool m_bShadowRead = false;
     std::unique_ptr<CShadow> m_pShadow;
+    /// The system's zones, read when an entry's DAYLIGHT value first needs them.
+    syncmodel::CTimeZoneInfoHelper m_TimeZones;
+    bool m_bTimeZonesLoaded = false;
     std::unique_ptr<syncmodel::ISynchProgress3> m_pProgress;
     std::unique_ptr<EngineDriver> m_pPhoneApp;
     platform::ComponentPtr<IProgress3> m_pSinkDispatch;

@@ -59,7 +59,7 @@ std::int32_t CSynch::askCleanUp()
         return 0;
     CSynchApp& module = CSynchApp::instance();
     for (int application = 0; application < kApplications; ++application) {
-        if (!m_Setup.block().useCleanUp[application])
+        if (!m_Setup.GetUseCleanUp(application))
             continue;
         const std::int16_t answer =
             m_pProgress->Report(module.string(kStringCleanUpQuestion),

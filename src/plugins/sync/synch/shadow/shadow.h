@@ -133,6 +133,8 @@ private:
     void forget(const CEntity& entity);
 
     void computeWindows();
+    void keepPreviousStartsAsCleanTimes();
+    void computeCleanTime(int type);
     bool outOfScope(CEntity& entity, int side);
     void takeAttachments(syncmodel::CEntry& entry);
     std::int64_t mailSize(const syncmodel::CvData& data) const;

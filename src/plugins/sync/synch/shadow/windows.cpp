@@ -1,6 +1,7 @@
 // Synchronisation windows: which entries of the calendar, e-mail and notes take part in a run.
 
 #include "sync/synch/shadow/shadow.h"
+#include "sync/synch/shadow/workhours.h"
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
@@ -21,6 +22,8 @@ constexpr int kEmailType = 6;
 constexpr int kNotesType = 7;
 constexpr int kTodoType = 3;
 constexpr int kAppointmentType = 0;
+/// Data types 0 to 7 have windows or clean-up limits.
+constexpr int kWindowTypes = 8;
 
 CDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
@@ -71,35 +74,11 @@ QString firstValue(const CvData& data, const QString& name)
     return {};
 }
 
-int secondsOfDay(const CDateTime& date)
-{
-    return date.GetHour() * 3600 + date.GetMinute() * 60 + date.GetSecond();
-}
-
-bool inWorkHours(const QString& value, const CSynchSetup& setup)
-{
-    const SynchSetupBlock& block = setup.block();
-    auto blockText = [](const DateText& field) {
-        return QString::fromUtf16(field, std::find(field, field + kDateTextUnits, u'\0') - field);
-    };
-    const QString startText = blockText(block.workHoursStart);
-    const QString endText = blockText(block.workHoursEnd);
-    CDateTime date;
-    CDateTime start;
-    CDateTime end;
-    ParseIsoDateTime(&value, date);
-    ParseIsoDateTime(&startText, start);
-    ParseIsoDateTime(&endText, end);
-    if (block.workDays[(date.GetDayOfWeek() + 5) % 7] == 0)
-        return false;
-    const int time = secondsOfDay(date);
-    return time >= secondsOfDay(start) && time < secondsOfDay(end);
-}
-
 } // namespace
 
 void CShadow::computeWindows()
 {
+    keepPreviousStartsAsCleanTimes();
     bool calendar = false;
     for (int type = 0; type <= kTodoType; ++type)
         calendar = calendar || m_setup->IsDataTypeEnabled(type);
@@ -118,6 +97,62 @@ void CShadow::computeWindows()
         if (m_setup->IsDataTypeEnabled(type))
             computeGroup(*m_setup, type, nullptr);
     }
+    for (int type = 0; type < kWindowTypes; ++type)
+        computeCleanTime(type);
+}
+
+/// A type that keeps its shadow only back to a cut-off starts from the window of the last run.
+void CShadow::keepPreviousStartsAsCleanTimes()
+{
+    for (int type = 0; type < kWindowTypes; ++type) {
+        if ((m_setup->GetUseShadowCutoff() & (1u << type))
+            && m_setup->GetCleanTimeDate(type).isEmpty())
+            m_setup->SetCleanTimeDate(type, m_setup->GetStartTimeText(type));
+    }
+}
+
+/// The date before which a type's entries have aged out: behind the window by the clean-up span
+/// for a shadow cut-off, or the clean-up span from now, at most the window's start, for a side
+/// that cleans its store up.
+void CShadow::computeCleanTime(int type)
+{
+    const std::uint16_t bit = std::uint16_t(1u << type);
+    const CDateTime oldest = at(100, 1, 1);
+    if (m_setup->GetUseShadowCutoff() & bit) {
+        CDateTime start = oldest;
+        if (m_setup->GetStartUnit(type) != 0)
+            ComputeDateWindowLimit(start, now(), m_setup->GetStartCount(type),
+                                   m_setup->GetStartUnit(type), true);
+        CDateTime clean = oldest;
+        if (oldest < start && m_setup->GetCleanTimeUnit(type) != 0)
+            ComputeDateWindowLimit(clean, start, m_setup->GetCleanTimeCount(type),
+                                   m_setup->GetCleanTimeUnit(type), true);
+        const QString cleanText = text(clean);
+        const bool restarting = (m_setup->GetNewShadow() & bit) || (m_setup->GetNewSource() & bit);
+        if (restarting || cleanText > m_setup->GetCleanTimeDate(type))
+            m_setup->SetCleanTimeDate(type, cleanText);
+        return;
+    }
+    if (!m_setup->IsDataTypeEnabled(type) || m_setup->GetDataRequired(type) != 0)
+        return;
+    for (int side = 0; side < 2; ++side) {
+        if (!(m_setup->GetUseCleanUp(side) & bit))
+            continue;
+        if (m_setup->GetWriteMode() == 0)
+            m_setup->SetWriteMode(1);
+        if (m_setup->GetCleanTimeDate(type).isEmpty())
+            m_setup->SetWarnCleanUp(1);
+        CDateTime clean = oldest;
+        if (m_setup->GetCleanTimeUnit(type) != 0)
+            ComputeDateWindowLimit(clean, now(), m_setup->GetCleanTimeCount(type),
+                                   m_setup->GetCleanTimeUnit(type), true);
+        QString cleanText = text(clean);
+        const QString start = m_setup->GetStartTimeText(type);
+        if (cleanText > start)
+            cleanText = start;
+        m_setup->SetCleanTimeDate(type, cleanText);
+        return;
+    }
 }
 
 /// Marks an entry outside the run's scope; true when it has also aged out of the window.
@@ -130,6 +165,8 @@ bool CShadow::outOfScope(CEntity& entity, int side)
         return false;
     const QString start = m_setup->GetStartTimeText(type);
     const QString end = m_setup->GetEndTimeText(type);
+    const QString clean = m_setup->GetCleanTimeDate(type);
+    const bool cutOff = (m_setup->GetUseShadowCutoff() & (1u << type)) != 0;
     const QString date = firstValue(*data, type <= kTodoType ? u"DTSTART"_qs : u"DATE"_qs);
     const QString rule = type <= kTodoType ? firstValue(*data, u"RRULE"_qs) : QString();
     auto filter = [&] {
@@ -158,10 +195,13 @@ bool CShadow::outOfScope(CEntity& entity, int side)
                              || (!date.isEmpty() && date >= end);
         if (outside) {
             filter();
+            if (cutOff)
+                return repeating ? lastOccurrence(reference) < clean
+                                 : !reference.isEmpty() && reference < clean;
             return date.isEmpty() || date < end;
         }
         if (type == kAppointmentType && !date.isEmpty() && m_setup->block().entriesWorkHours == 2
-            && !inWorkHours(date, *m_setup))
+            && !IsInWorkHours(date, *m_setup))
             filter();
         return false;
     }
@@ -169,7 +209,7 @@ bool CShadow::outOfScope(CEntity& entity, int side)
     const bool outside = !date.isEmpty() && (date < start || date >= end);
     if (outside) {
         filter();
-        return date < end;
+        return cutOff ? date < clean : date < end;
     }
     if (type == kEmailType) {
         const QString folder = firstValue(*data, u"FOLDER"_qs);

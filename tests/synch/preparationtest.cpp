@@ -1,0 +1,193 @@
+#include "support/engines/recordingsink.h"
+#include "synchfixture.h"
+
+#include "syncmodel/setup/synchsetupblock.h"
+
+#include "platform/storage/memorystream.h"
+
+#include <QDate>
+
+#include <cstring>
+#include <functional>
+
+using namespace platform;
+using namespace support;
+using namespace synchtest;
+using syncmodel::CSynchSetup;
+using syncmodel::SynchSetupBlock;
+
+namespace {
+
+constexpr std::uint16_t kMoveOldRepeats = 0x1000;
+
+void typeBetweenTestEngines(CSynchSetup& setup, int type)
+{
+    setup.SetDataTypeEnabled(type, 1);
+    setup.SetApplicationKey(0, type, u"MEMA"_qs);
+    setup.SetApplicationKey(1, type, u"MEMB"_qs);
+}
+
+/// Changes fields of the main settings that have no setter of their own, as a stored block.
+void editBlock(CSynchSetup& setup, const std::function<void(SynchSetupBlock&)>& edit)
+{
+    SynchSetupBlock block = setup.block();
+    edit(block);
+    auto edited =
+        createMemoryStream(QByteArray(reinterpret_cast<const char*>(&block), sizeof block));
+    ASSERT_GE(setup.Load(edited.get()), 0);
+    setup.SetModified();
+}
+
+void storeText(syncmodel::DateText& field, const QString& text)
+{
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, text.utf16(), text.size() * sizeof(char16_t));
+}
+
+/// Monday to Friday, 09:00 to 17:00, and what becomes of appointments outside that time.
+void setWorkingWeek(CSynchSetup& setup, std::int16_t entriesWorkHours)
+{
+    editBlock(setup, [&](SynchSetupBlock& block) {
+        for (int day = 0; day < 7; ++day)
+            block.workDays[day] = day < 5 ? 1 : 0;
+        storeText(block.workHoursStart, u"20000101T090000"_qs);
+        storeText(block.workHoursEnd, u"20000101T170000"_qs);
+        block.entriesWorkHours = entriesWorkHours;
+    });
+}
+
+QString daysAgo(int days)
+{
+    return QDate::currentDate().addDays(-days).toString(u"yyyyMMdd'T000000'"_qs);
+}
+
+} // namespace
+
+class PreparationTest : public SynchTest
+{
+protected:
+    void run()
+    {
+        auto synch = createSynch2();
+        auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+        ASSERT_EQ(synch->Synchronise2(0, sink.get()), 0);
+        synch->Term2();
+    }
+
+    /// The other side's copy of the one entry whose SUMMARY is given.
+    QStringList copyOf(const QString& summary)
+    {
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store) {
+            if (lines.contains(u"SUMMARY:"_qs + summary))
+                return lines;
+        }
+        return {};
+    }
+};
+
+TEST_F(PreparationTest, OldRepeatingEntriesMoveIntoTheFirstYearKeepingTheirSpans)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kAppointments);
+        setup.SetMinStartTime(u"20250101T000000"_qs);
+        setup.ModifyRunFlags(0, kMoveOldRepeats, 0);
+    });
+    engine(u"MEMA"_qs).store = {
+        {u"a1"_qs,
+         {u"SUMMARY:Weekly"_qs, u"DTSTART:20190310T100000"_qs, u"DTEND:20190310T110000"_qs,
+          u"RRULE:W1 SU #0"_qs, u"AALARM:20250101T090000;;;"_qs}},
+        {u"a2"_qs, {u"SUMMARY:Leap"_qs, u"DTSTART:20160229T080000"_qs, u"RRULE:YM1 2 #0"_qs}},
+        {u"a3"_qs, {u"SUMMARY:Once"_qs, u"DTSTART:20190310T100000"_qs}}};
+    run();
+
+    const QStringList weekly = copyOf(u"Weekly"_qs);
+    EXPECT_TRUE(weekly.contains(u"DTSTART:20250310T100000"_qs)) << weekly.join(u'|').toStdString();
+    EXPECT_TRUE(weekly.contains(u"DTEND:20250310T110000"_qs)) << weekly.join(u'|').toStdString();
+    EXPECT_TRUE(weekly.contains(u"AALARM:20250101T090000;;;"_qs))
+        << weekly.join(u'|').toStdString();
+    const QStringList leap = copyOf(u"Leap"_qs);
+    EXPECT_TRUE(leap.contains(u"DTSTART:20250228T080000"_qs)) << leap.join(u'|').toStdString();
+    // Not repeating: it stays where it is, and outside the window.
+    EXPECT_TRUE(copyOf(u"Once"_qs).isEmpty());
+}
+
+TEST_F(PreparationTest, ARepeatingToDoWithoutAStartMovesByItsDueDate)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kToDos);
+        setup.SetMinStartTime(u"20240101T000000"_qs);
+        setup.ModifyRunFlags(0, kMoveOldRepeats, 0);
+    });
+    engine(u"MEMA"_qs).store = {
+        {u"t1"_qs, {u"SUMMARY:Report"_qs, u"DUE:20180601T120000"_qs, u"RRULE:D1 #0"_qs}}};
+    run();
+    const QStringList report = copyOf(u"Report"_qs);
+    EXPECT_TRUE(report.contains(u"DUE:20240601T120000"_qs)) << report.join(u'|').toStdString();
+}
+
+TEST_F(PreparationTest, AppointmentsOutsideWorkingHoursBecomePrivate)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kAppointments);
+        setWorkingWeek(setup, 1);
+    });
+    engine(u"MEMA"_qs).store = {
+        {u"a1"_qs, {u"SUMMARY:Saturday"_qs, u"DTSTART:20300309T100000"_qs}},
+        {u"a2"_qs, {u"SUMMARY:Monday start"_qs, u"DTSTART:20300311T090000"_qs}},
+        {u"a3"_qs, {u"SUMMARY:Monday end"_qs, u"DTSTART:20300311T170000"_qs}},
+        {u"a4"_qs,
+         {u"SUMMARY:Friday night"_qs, u"DTSTART:20300315T220000"_qs, u"CLASS:PUBLIC"_qs}}};
+    run();
+    EXPECT_TRUE(copyOf(u"Saturday"_qs).contains(u"CLASS:PRIVATE"_qs));
+    EXPECT_FALSE(copyOf(u"Monday start"_qs).join(u'|').contains(u"CLASS"_qs));
+    EXPECT_TRUE(copyOf(u"Monday end"_qs).contains(u"CLASS:PRIVATE"_qs));
+    EXPECT_TRUE(copyOf(u"Friday night"_qs).contains(u"CLASS:PRIVATE"_qs));
+}
+
+TEST_F(PreparationTest, OnlyAppointmentsWithinWorkingHoursTakePartWhenTheProfileAsks)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kAppointments);
+        setWorkingWeek(setup, 2);
+    });
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"SUMMARY:Saturday"_qs, u"DTSTART:20300309T100000"_qs}},
+                                {u"a2"_qs, {u"SUMMARY:Monday"_qs, u"DTSTART:20300311T100000"_qs}}};
+    run();
+    EXPECT_TRUE(copyOf(u"Saturday"_qs).isEmpty());
+    EXPECT_FALSE(copyOf(u"Monday"_qs).isEmpty());
+}
+
+TEST_F(PreparationTest, AShadowCutOffKeepsEntriesUpToTheCleanUpSpanBehindTheWindow)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kAppointments);
+        setup.SetStartTime(syncmodel::kAppointments, 30, 1);
+        setup.SetCleanTime(syncmodel::kAppointments, 2, 7);
+        setup.SetUseShadowCutoff(1u << syncmodel::kAppointments);
+    });
+    run();
+    CSynchSetup setup;
+    readProfile(setup);
+    EXPECT_EQ(setup.GetStartTimeText(syncmodel::kAppointments), daysAgo(30));
+    EXPECT_EQ(setup.GetCleanTimeDate(syncmodel::kAppointments), daysAgo(44));
+}
+
+TEST_F(PreparationTest, ASideThatCleansUpDropsWhatIsOlderThanItsSpanAtMostTheWindow)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kAppointments);
+        setup.SetStartTime(syncmodel::kAppointments, 30, 1);
+        setup.SetCleanTime(syncmodel::kAppointments, 10, 1);
+        editBlock(setup, [](SynchSetupBlock& block) {
+            block.useCleanUp[1] = 1u << syncmodel::kAppointments;
+        });
+    });
+    run();
+    CSynchSetup setup;
+    readProfile(setup);
+    EXPECT_EQ(setup.GetWriteMode(), 1);
+    EXPECT_EQ(setup.GetWarnCleanUp(), 1);
+    // Ten days back lies inside the window, whose start bounds it.
+    EXPECT_EQ(setup.GetCleanTimeDate(syncmodel::kAppointments), daysAgo(30));
+}
