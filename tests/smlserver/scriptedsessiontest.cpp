@@ -101,8 +101,10 @@ protected:
         while (!window.result && elapsed.elapsed() < kSessionMilliseconds) {
             controller.ProcessSessionState();
             if (CSMLEngineSession* engine = controller.GetEngineSession()) {
-                if (controller.GetState() >= WAIT_FOR_CLOSING)
-                    engine->m_wSynchState = kSynchReturned;
+                engine->m_wSynchState =
+                    controller.GetState() >= WAIT_FOR_CLOSING ? kSynchReturned : kSynchRunning;
+                engine->m_bUIDsReady = 1;
+                engine->m_bOutgoingWritten = 1;
             }
             QCoreApplication::processEvents();
         }
@@ -163,6 +165,40 @@ TEST_F(ScriptedSession, AForeignSessionAndASecondPhoneAreTurnedAway)
     EXPECT_TRUE(transport.sent()[2].contains("<Data>503</Data>"))
         << transport.sent()[2].toStdString();
     EXPECT_TRUE(transport.sent()[2].contains("Harvane?after="));
+}
+
+TEST_F(ScriptedSession, AChunkedObjectIsRefusedOnceItPassesItsSize)
+{
+    ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& setup) {
+        setup.editBlock().supportLargeObject = 1;
+    }));
+    Header first;
+    Header changes = first;
+    changes.message = 2;
+    const QByteArray chunks =
+        "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target><Source><LocURI>"
+        "./Contacts</LocURI></Source>"
+        "<Add><CmdID>2</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vcard</Type>"
+        "<Size xmlns=\"syncml:metinf\">40</Size></Meta><Item><Source><LocURI>1</LocURI></Source>"
+        "<Data>BEGIN:VCARD N:twenty</Data><MoreData/></Item></Add>"
+        "<Add><CmdID>3</CmdID><Item><Source><LocURI>1</LocURI></Source>"
+        "<Data>and thirty bytes past the size.</Data><MoreData/></Item></Add>"
+        "<Add><CmdID>4</CmdID><Item><Source><LocURI>2</LocURI></Source>"
+        "<Data>BEGIN:VCARD\nN:Next\nEND:VCARD</Data></Item></Add></Sync>";
+    ScriptedTransport transport({clientMessage(first, kSlowAlert), clientMessage(changes, chunks),
+                                 "garbage to end the test"});
+    run(transport);
+    ASSERT_GE(transport.sent().size(), 2);
+    const QByteArray& answer = transport.sent()[1];
+    EXPECT_TRUE(answer.contains("<CmdRef>2</CmdRef><Cmd>Add</Cmd><SourceRef>1</SourceRef>"
+                                "<Data>213</Data>"))
+        << answer.toStdString();
+    EXPECT_TRUE(answer.contains("<CmdRef>3</CmdRef><Cmd>Add</Cmd><SourceRef>1</SourceRef>"
+                                "<Data>424</Data>"))
+        << answer.toStdString();
+    EXPECT_TRUE(answer.contains("<CmdRef>4</CmdRef><Cmd>Add</Cmd><SourceRef>2</SourceRef>"
+                                "<Data>201</Data>"))
+        << "the next object is taken";
 }
 
 } // namespace

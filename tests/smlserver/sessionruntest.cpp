@@ -357,6 +357,18 @@ TEST_P(ServerSession, ALargePhotoCrossesBothWaysInChunks)
         dump(transport);
 }
 
+TEST_P(ServerSession, AFullPhoneFailsTheSession)
+{
+    m_phone.set({u"syncml"_qs, u"device-full"_qs, u"on"_qs});
+    const auto [version, wbxml] = GetParam();
+    AgentTransport transport(m_phone.wideSerial(), version, wbxml);
+    const std::optional<std::int64_t> result = runSession(transport, {card(1), card(2)});
+    ASSERT_TRUE(result);
+    EXPECT_NE(*result, 0) << "the phone took nothing";
+    EXPECT_EQ(m_accepted, 0);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 0);
+}
+
 struct Login
 {
     const char* phone;
