@@ -309,6 +309,9 @@ TEST_F(Controls, AComboIsChosenByKeysAndByMouseAndItsLongRowShowsATooltip)
     ASSERT_TRUE(support::waitUntil([&] { return !view->isVisible(); }));
     EXPECT_EQ(gallery->combo.GetCurSel(), 0);
     EXPECT_EQ(box->currentData().toInt(), 11);
+    ASSERT_TRUE(moveMouse(away()));
+    EXPECT_TRUE(support::waitUntil([&] { return gallery->combo.GetState() == kComboNormal; }))
+        << "no longer pressed once its list closed";
 }
 
 TEST_F(Controls, EightTabsMakeTwoRowsAndEachOpensItsPage)

@@ -115,12 +115,20 @@ bool CZeltComboBoxCtrl::SubclassWindow(QWidget* widget)
 
 void CZeltComboBoxCtrl::attachDropList()
 {
-    if (QComboBox* combo = comboBox())
-        m_dropList.SubclassWindow(combo->view());
+    QComboBox* combo = comboBox();
+    if (!combo)
+        return;
+    m_dropList.SubclassWindow(combo->view());
+    // The list holds the mouse while it is open, so that the box never sees the release.
+    m_dropList.setClosedHandler([this] {
+        if (m_hWnd)
+            setState(kComboNormal);
+    });
 }
 
 QWidget* CZeltComboBoxCtrl::UnsubclassWindow(bool force)
 {
+    m_dropList.setClosedHandler({});
     if (m_dropList.GetHWND())
         m_dropList.UnsubclassWindow(force);
     return CZeltWindowImpl::UnsubclassWindow(force);

@@ -99,7 +99,7 @@ bool CZeltComboBoxListCtrl::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_viewport.data() && event->type() == QEvent::MouseMove)
         OnMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
     else if (watched == m_list.data() && event->type() == QEvent::Hide)
-        hideTooltip();
+        listClosed();
     return false;
 }
 
@@ -138,6 +138,13 @@ void CZeltComboBoxListCtrl::OnTimer()
         && viewport->rect().contains(viewport->mapFromGlobal(QCursor::pos())))
         return;
     hideTooltip();
+}
+
+void CZeltComboBoxListCtrl::listClosed()
+{
+    hideTooltip();
+    if (m_closed)
+        m_closed();
 }
 
 void CZeltComboBoxListCtrl::hideTooltip()

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 namespace ostrel {
 
 /// The drop list of a skinned combo box: shows the whole text of a row that does not fit, in a
@@ -32,6 +34,8 @@ public:
     void SetFont(const QFont& font, bool redraw);
     /// The tooltip, or null while detached.
     QLabel* tooltip() const { return qobject_cast<QLabel*>(m_tooltip.data()); }
+    /// Called as the list closes: the press that opened it ends with it.
+    void setClosedHandler(std::function<void()> handler) { m_closed = std::move(handler); }
     /// A row's text as the tooltip shows it: every run of "&" becomes one.
     static QString ReplaceAmpersand(QString text);
 
@@ -42,6 +46,7 @@ private:
     void OnMouseMove(QPoint point);
     void OnTimer();
     void hideTooltip();
+    void listClosed();
 
     /// The list as a widget: while it is being destroyed it is no list any more.
     QPointer<QWidget> m_list;
@@ -49,6 +54,7 @@ private:
     QPointer<QWidget> m_tooltip;
     QTimer m_timer;
     QString m_text;
+    std::function<void()> m_closed;
 };
 
 } // namespace ostrel
