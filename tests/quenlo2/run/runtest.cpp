@@ -9,6 +9,7 @@
 
 #include "smlserver/support/profile.h"
 #include "support/engines/recordingsink.h"
+#include "support/process.h"
 #include "support/wait.h"
 #include "synch/synchfixture.h"
 #include "syncmodel/results.h"
@@ -117,4 +118,61 @@ TEST(RunFailures, ASettingsFileThatCannotBeReadFailsTheRun)
     EXPECT_EQ(sink->count(u"Init"_qs), 1);
     EXPECT_EQ(sink->count(u"ShowComplete"_qs), 1);
     EXPECT_EQ(sink->count(u"Term2"_qs), 1);
+}
+
+namespace {
+
+class TaskSummary : public synchtest::SynchTest
+{
+protected:
+    QString summary()
+    {
+        CConfiguration configuration(m_profile);
+        CConfig config;
+        config.SetConfiguration(&configuration);
+        CSynchSupport support;
+        support.Create({}, &config, nullptr);
+        return support.BuildTaskSummary();
+    }
+};
+
+} // namespace
+
+TEST_F(TaskSummary, ListsEachApplicationWithItsCategoriesAndEscapesTheTexts)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) {
+        for (int type = syncmodel::kAppointments; type <= syncmodel::kNotes; ++type)
+            setup.SetDataTypeEnabled(type, 0);
+        for (int type = 0; type <= 3; ++type) {
+            setup.SetApplicationKey(1, type, u"MEMA"_qs);
+            setup.SetDataTypeEnabled(type, 1);
+        }
+        setup.SetApplicationKey(1, syncmodel::kEmail, u"MEMB"_qs);
+        setup.SetDataTypeEnabled(syncmodel::kEmail, 1);
+        setup.SetApplicationKey(1, syncmodel::kBookmarks, u"MEMB"_qs);
+        setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
+        setup.SetBookmarkRoot(u"R&D"_qs);
+        setup.SetFolderMask(0xF);
+        setup.SetExcludeAttachments(0);
+        setup.SetSizeLimits(0, 0, 10240);
+        setup.SetLastSynchronisedDate(u"20090105T143000"_qs);
+        setup.SetLastAppResult(std::int32_t(0x80004005u));
+    });
+    const QString text = summary();
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.startsWith(u"<?xml version=\"1.0\" encoding=\"utf-8\" ?><task-summary>"
+                                u"<last-sync>20090105T143000</last-sync>"
+                                u"<last-result>0x80004005</last-result><pim-app name = \""_qs))
+        << text.toStdString();
+    const qsizetype calendar = text.indexOf(u"<category name=\"Calendar\">"_qs);
+    const qsizetype email = text.indexOf(u"<category name=\"Email\">"_qs);
+    EXPECT_TRUE(calendar > 0 && email > calendar);
+    EXPECT_EQ(text.count(u"<pim-app "_qs), 2);
+    EXPECT_TRUE(text.contains(u"<folder>Inbox</folder><folder>Outbox</folder><folder>Draft</folder>"
+                              u"<folder>Sent</folder><attachments>false</attachments>"
+                              u"<limit>10</limit>"_qs));
+    EXPECT_TRUE(text.contains(u"<root>R&amp;D</root>"_qs));
+
+    const support::Finished lint = support::run("xmllint", {"--noout", "-"}, text.toUtf8());
+    EXPECT_EQ(lint.exitCode, 0) << lint.errors.toStdString();
 }

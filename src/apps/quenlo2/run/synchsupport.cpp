@@ -2,6 +2,7 @@
 
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/run/configuration.h"
+#include "quenlo2/run/tasksummary.h"
 #include "quenlo2/transport/deviceconnection.h"
 
 #include "platform/componentfactory.h"
@@ -281,6 +282,18 @@ int CSynchSupport::ResetSynchronisation()
     }
     synch->Term();
     return 0;
+}
+
+QString CSynchSupport::BuildTaskSummary()
+{
+    CConfiguration* configuration = m_config ? m_config->GetConfiguration() : nullptr;
+    if (!configuration)
+        return {};
+    configuration->ReleaseSynchroniser();
+    HRESULT failure = S_OK;
+    const std::unique_ptr<CSynchSetup> setup =
+        readMainSetup(configuration->SettingsFilePath(), handle(), failure);
+    return setup ? TaskSummaryOf(*setup) : QString();
 }
 
 HRESULT CSynchSupport::DisplayLog()

@@ -35,6 +35,8 @@ public:
     /// The first failure of the last run, 0 when it succeeded.
     HRESULT GetResult() const { return m_result; }
     HRESULT DisplayLog();
+    /// The task summary of the partnership as XML; empty when its settings cannot be read.
+    QString BuildTaskSummary();
     HRESULT CreateDuzezUdaruzi();
     HRESULT CreateFileFolderControl();
     /// 0 when delivered, 1 without a parent.
