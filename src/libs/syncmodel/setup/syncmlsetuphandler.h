@@ -48,6 +48,13 @@ public:
     /// device information or when a 1.2 store cannot be built; 1 without a protocol mode.
     HRESULT ApplyDevInf(const CSMLDeviceObject* devInf);
 
+    /// Whether the phone's device information declares the property (and, when given, every
+    /// parameter of the `;`-separated list) for a store of the content-type mask. With DevInf 1.2
+    /// the store's capabilities decide, and a store that declares no properties takes all; with
+    /// 1.1 the setup's masks decide, 0 meaning all, and the recorded extension properties.
+    bool IsPropertyDeclared(const QString& name, const QString* parameters,
+                            std::uint16_t storeMask) const;
+
     void SetDevInfVersion(std::int16_t version);
     /// −1 without a version.
     std::int16_t GetDevInfVersion() const;

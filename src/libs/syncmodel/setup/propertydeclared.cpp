@@ -1,0 +1,92 @@
+// Whether the phone takes a property, as its device information declares it.
+
+#include "syncmodel/setup/syncmlsetuphandler.h"
+
+#include "syncmodel/names/vobjectnames.h"
+
+#include <optional>
+
+namespace syncmodel {
+namespace {
+
+constexpr std::int16_t kDevInf12 = 4;
+constexpr std::uint16_t kVCardType = 0x2;
+constexpr std::uint16_t kVCalendarTypes = 0x11;
+constexpr std::uint32_t kTelProperty = 0x40;
+
+std::uint32_t parameterMask(const QString* parameters, std::uint32_t property,
+                            std::uint16_t dataType)
+{
+    if (!parameters || parameters->isEmpty())
+        return 0;
+    return GetParameterMaskFromNames(*parameters, property, std::int16_t(dataType), false);
+}
+
+/// The 1.1 parameter mask of a vCard property; none for a property without one.
+std::optional<std::uint32_t> vCardParameters(const CSyncMLSetupAccessor& fields,
+                                             std::uint32_t property)
+{
+    switch (property) {
+    case 0x4:
+        return fields.GetVCardPhotoParameters();
+    case 0x10:
+        return fields.GetVCardAdrParameters();
+    case 0x20:
+        return fields.GetVCardLabelParameters();
+    case kTelProperty:
+        return fields.GetVCardTelParameters();
+    case 0x80:
+        return fields.GetVCardEmailParameters();
+    case 0x2000:
+        return fields.GetVCardLogoParameters();
+    case 0x40000:
+        return fields.GetVCardSoundParameters();
+    case 0x400000:
+        return fields.GetVCardKeyParameters();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString* parameters,
+                                             std::uint16_t storeMask) const
+{
+    if (m_devInfVersion && m_devInfVersion->GetMode() == kDevInf12) {
+        const CDataStore* store = FindDataStoreByType(storeMask);
+        const bool declaresProperties =
+            store
+            && ((store->Properties && store->Properties->GetSize() > 0)
+                || (store->MiscProperties && store->MiscProperties->GetSize() > 0));
+        if (!declaresProperties)
+            return true;
+        const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(store->DataType));
+        if (id == kExtensionProperty)
+            return store->FindMiscProperty(name) != nullptr;
+        const CPropSupport* property = store->FindProperty(id);
+        return property && property->SupportsParams(parameterMask(parameters, id, store->DataType));
+    }
+
+    const CSyncMLSetupAccessor& fields = *m_setup.GetAccessor();
+    const std::uint16_t dataType = (storeMask & kVCardType) ? kVCardType : kVCalendarTypes;
+    if (!(storeMask & (kVCardType | kVCalendarTypes)))
+        return true;
+    const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
+    if (id == kExtensionProperty) {
+        const CDataType11* type = FindDataType11ByType(dataType);
+        return type && type->FindMiscProperty(name);
+    }
+    const std::uint32_t declared =
+        dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
+    if (declared != 0 && !(declared & id))
+        return false;
+    const std::uint32_t wanted = parameterMask(parameters, id, dataType);
+    const std::optional<std::uint32_t> mask =
+        dataType == kVCardType ? vCardParameters(fields, id) : std::nullopt;
+    if (!wanted || !mask || *mask == 0)
+        return true;
+    return (*mask & wanted) == wanted;
+}
+
+} // namespace syncmodel
