@@ -8,11 +8,15 @@
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
 
+#include "syncmodel/names/vobjectnames.h"
+#include "syncmodel/setup/devinfrecords.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace duzezudaruzi;
 using synccontroltest::FakeConnection;
@@ -121,6 +125,48 @@ TEST_F(ContactsTest, ALabelBecomesTheStreetOfAnAddressWhenThePhoneHasOnlyLabels)
     m_session.m_SyncMLSetup.GetSetup().GetAccessor()->SetVCardProperties(0x20 | 0x2);
     EXPECT_EQ(fromPhone({label}),
               (QStringList{u"ADR;QUOTED-PRINTABLE:;;Main St 1\r\nTown;;;;"_qs}));
+}
+
+TEST_F(ContactsTest, ThePhonesLimitsCountAndCutWithoutSplittingACharacter)
+{
+    m_session.m_SyncMLSetup.SetDevInfVersion(4);
+    m_session.m_SyncMLSetup.CreateDataStoreList();
+    auto store = std::make_unique<syncmodel::CDataStore>();
+    store->DataType = 0x2;
+    for (const auto& [name, size, occur, noTruncate] :
+         {std::tuple{u"N"_qs, 2, -1, 0}, std::tuple{u"TEL"_qs, -1, 1, 0},
+          std::tuple{u"NOTE"_qs, 3, -1, 1}}) {
+        auto property = std::make_unique<syncmodel::CPropSupport>();
+        property->PropertyName = name;
+        property->PropertyID = syncmodel::GetPropertyIdByName(name, 0x2);
+        property->MaxPropertySize = std::int16_t(size);
+        property->MaxPropertyOccur = std::int16_t(occur);
+        property->NoTruncate = noTruncate;
+        syncmodel::CreateList(store->Properties);
+        store->Properties->Add(std::move(property));
+    }
+    m_session.m_SyncMLSetup.GetDataStores()->Add(std::move(store));
+    CSMLSyncSession contacts;
+    contacts.m_wDataType = 0x2;
+    m_application->SetSyncSession(&contacts);
+
+    syncmodel::CvData data(syncmodel::kVCard);
+    const auto add = [&](const QString& name, const QString& value) {
+        return m_application->AddPropertyWithLimits(
+            &data, std::make_unique<CvProperty>(name, QString(), value));
+    };
+    EXPECT_EQ(add(u"N"_qs, u"A\U0001F600B"_qs), 0);
+    EXPECT_EQ(add(u"TEL"_qs, u"111"_qs), 0);
+    EXPECT_EQ(add(u"TEL"_qs, u"222"_qs), 0);
+    EXPECT_EQ(add(u"NOTE"_qs, u"too long"_qs), 0);
+    EXPECT_EQ(add(u"EMAIL"_qs, u"a@example.org"_qs), 0);
+    EXPECT_EQ(m_application->AddPropertyWithLimits(&data, nullptr), std::int32_t(0x80004005u));
+
+    QStringList lines;
+    for (int i = 0; i < data.GetCount(); ++i)
+        lines << data.GetAt(i)->GetName() + u':' + data.GetAt(i)->GetValue();
+    EXPECT_EQ(lines, (QStringList{u"N:A"_qs, u"TEL:111"_qs, u"EMAIL:a@example.org"_qs}));
+    m_application->SetSyncSession(nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "synchapp2.h"
 
+#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
 
 #include "syncmodel/bytes/base64encdec.h"
@@ -11,6 +12,7 @@
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/propertylist.h"
+#include "syncmodel/vobject/valuetext.h"
 
 #include <QStringList>
 
@@ -27,6 +29,24 @@ constexpr std::uint32_t kLabelProperty = 0x20;
 constexpr std::uint32_t kAdjustLineBreaks = 0x10;
 constexpr std::uint32_t kTidyProperties = 0x1000;
 constexpr std::uint32_t kBareSyncMLReference = 0x40000000;
+constexpr std::uint32_t kKeepStreamDelimiters = 0x8;
+constexpr std::uint32_t kVoiceOnCell = 0x4000000;
+constexpr std::uint32_t kVoiceOnOthers = 0x100000;
+constexpr std::uint32_t kInternetOnEmail = 0x200000;
+constexpr std::uint32_t kEmailProperty = 0x80;
+constexpr std::uint32_t kUrlProperty = 0x80000;
+constexpr std::uint32_t kVoiceParameter = 0x10000000;
+constexpr std::uint16_t kReverseName = 0x200;
+constexpr int kStringAddressSeparator = 1058;
+constexpr int kNameComponents = 5;
+constexpr std::int16_t kContacts = 4;
+
+/// Kinds of number that `GetTelType` answers.
+constexpr std::int16_t kCellNumber = 32;
+constexpr std::int16_t kPagerNumber = 48;
+constexpr std::int16_t kVoiceNumber = 80;
+constexpr std::int16_t kVideoNumber = 96;
+constexpr std::int16_t kCarNumber = 128;
 constexpr int kStreetComponent = 2;
 constexpr int kAddressComponents = 7;
 constexpr int kAnsiCodePage = 0;
@@ -36,6 +56,9 @@ struct ContactSettings
 {
     std::uint32_t versitFlags = 0;
     std::uint32_t vCardProperties = 0;
+    std::uint32_t vCardTelParameters = 0;
+    std::uint16_t runFlags = 0;
+    bool trueComposites = false;
     std::uint32_t options = 0;
 
     /// The phone keeps addresses only as one-text labels.
@@ -52,8 +75,12 @@ ContactSettings settingsOf(const CSynchApp2& application)
     settings.options = application.GetClientOptions();
     if (const CSMLEngineSession* session = application.GetEngineSession()) {
         settings.versitFlags = session->m_SynchSetup.GetVersitFlags();
-        settings.vCardProperties =
-            session->m_SyncMLSetup.GetSetup().GetAccessor()->GetVCardProperties();
+        settings.runFlags = session->m_SynchSetup.GetRunFlags(0);
+        settings.trueComposites = session->m_SynchSetup.GetTrueCompositeFields() != 0;
+        const syncmodel::CSyncMLSetupAccessor& fields =
+            *session->m_SyncMLSetup.GetSetup().GetAccessor();
+        settings.vCardProperties = fields.GetVCardProperties();
+        settings.vCardTelParameters = fields.GetVCardTelParameters();
     }
     return settings;
 }
@@ -152,7 +179,128 @@ void dropTransferParameters(CvProperty& property, std::uint32_t options)
     property.SetParameters(parameters);
 }
 
+/// An address as the one-line label of a phone that keeps only labels.
+void addressToLabel(CvProperty& address, const ContactSettings& settings)
+{
+    const QString separator = CDuzezUdaruziApp::instance().string(kStringAddressSeparator);
+    QString value = address.GetValue();
+    value.replace(u"\r\n"_qs, separator.isEmpty() ? u", "_qs : separator);
+    const syncmodel::CvCompoundValue parts(kAddressComponents, true, &value);
+    QString label;
+    syncmodel::ComposeDisplayText(parts, label, syncmodel::kDisplayAddress, settings.runFlags,
+                                  kStringAddressSeparator,
+                                  CDuzezUdaruziApp::instance().resources());
+    const std::int16_t position = syncmodel::GetPositionIndex(address);
+    QString parameters;
+    syncmodel::CopyEncodingParameters(parameters, address.GetParameters());
+    address.SetName(u"LABEL"_qs);
+    address.SetParameters(parameters);
+    address.SetValue(label);
+    syncmodel::SetPositionIndex(address, position);
+}
+
+/// Only the family and given names, for a phone that shows names reversed.
+void familyAndGivenName(CvProperty& name, const ContactSettings& settings)
+{
+    const QString value = name.GetValue();
+    const syncmodel::CvCompoundValue parts(kNameComponents, settings.trueComposites, &value);
+    syncmodel::CvCompoundValue kept(kNameComponents, true);
+    for (int i = 0; i < kNameComponents; ++i) {
+        QString text;
+        const bool present = i < 2 && parts.GetComponent(i, text);
+        kept.SetComponent(i, present ? text : QString());
+    }
+    QString joined;
+    kept.Join(joined, true);
+    name.SetValue(joined);
+}
+
+/// A value the phone takes only in 7-bit ASCII.
+void asciiOnly(CvProperty& property)
+{
+    QString value = QString::fromLatin1(property.GetValue().toLatin1());
+    value.removeIf([](QChar c) { return c.unicode() > 0x7F; });
+    property.SetValue(value);
+    QString parameters = property.GetParameters();
+    syncmodel::RemoveParam(parameters, u"CHARSET=UTF-8"_qs);
+    property.SetParameters(parameters);
+}
+
+void shapeForPhone(CvProperty& property, const ContactSettings& settings)
+{
+    const QString& name = property.GetName();
+    if (settings.options & kAdjustLineBreaks) {
+        if (name == u"ADR" && settings.labelsOnly())
+            addressToLabel(property, settings);
+        else if (name == u"N" && (settings.runFlags & kReverseName))
+            familyAndGivenName(property, settings);
+        else if ((name == u"EMAIL" && (settings.vCardProperties & kEmailProperty))
+                 || (name == u"URL" && (settings.vCardProperties & kUrlProperty)))
+            asciiOnly(property);
+    } else if (settings.options & kTidyProperties) {
+        if (name == u"N" && property.GetValue().isEmpty())
+            property.SetValue(u";;;;"_qs);
+        else if (name == u"ADR" && property.GetValue().isEmpty())
+            property.SetValue(u";;;;;;"_qs);
+    }
+}
+
+void markNumber(CvProperty& property, const ContactSettings& settings)
+{
+    const bool voiceKnown =
+        settings.vCardTelParameters == 0 || (settings.vCardTelParameters & kVoiceParameter);
+    QString parameters = property.GetParameters();
+    if (voiceKnown && property.GetName() == u"TEL") {
+        const std::int16_t type = syncmodel::GetTelType(parameters);
+        const bool cell = type == kCellNumber && (settings.options & kVoiceOnCell);
+        const bool other = (type == kPagerNumber || type == kVoiceNumber || type == kVideoNumber
+                            || type == kCarNumber)
+                           && (settings.options & kVoiceOnOthers);
+        if (cell || other)
+            syncmodel::AddParameter(parameters, u"VOICE"_qs);
+    } else if (property.GetName() == u"EMAIL" && (settings.options & kInternetOnEmail)) {
+        syncmodel::AddParameter(parameters, u"INTERNET"_qs);
+    }
+    property.SetParameters(parameters);
+}
+
 } // namespace
+
+std::unique_ptr<CEntry> NormaliseContactToPhone(const CEntry* entry, CSynchApp2& application)
+{
+    if (!isContact(entry))
+        return {};
+    const ContactSettings settings = settingsOf(application);
+    auto copy = std::make_unique<CEntry>(entry->GetAction(), entry->GetType());
+    const CvData& source = *entry->GetData();
+    if (const CvProperty* first = source.Find(u"X-VOSSA-ORIGUID"_qs)) {
+        copy->GetUid()->SetParameters(first->GetParameters());
+        copy->GetUid()->SetValue(first->GetValue());
+    } else if (entry->GetUid() && !entry->GetUid()->GetValue().isEmpty()) {
+        copy->GetUid()->SetParameters(entry->GetUid()->GetParameters());
+        copy->GetUid()->SetValue(entry->GetUid()->GetValue());
+    }
+
+    for (int i = 0; i < source.GetCount(); ++i) {
+        const CvProperty& original = *source.GetAt(i);
+        auto property = std::make_unique<CvProperty>(original.GetName(), original.GetParameters(),
+                                                     original.GetValue());
+        shapeForPhone(*property, settings);
+        markNumber(*property, settings);
+        const QString plain = syncmodel::StripTransferParameters(*property);
+        if (application.IsPropertySupported(property->GetName(), &plain, kContacts))
+            application.AddPropertyWithLimits(copy->GetData(), std::move(property));
+    }
+
+    CvData& data = *copy->GetData();
+    if (!(settings.options & (kTidyProperties | kKeepStreamDelimiters)))
+        syncmodel::TidyPropertyList(data);
+    if (data.GetCount() == 0)
+        return {};
+    syncmodel::EnsureNameProperty(data);
+    syncmodel::StripPositionIndexes(&data);
+    return copy;
+}
 
 std::unique_ptr<CEntry> NormaliseContactFromPhone(const CEntry* entry,
                                                   const CSynchApp2& application)

@@ -17,4 +17,10 @@ class CSynchApp2;
 std::unique_ptr<syncmodel::CEntry> NormaliseContactFromPhone(const syncmodel::CEntry* entry,
                                                              const CSynchApp2& application);
 
+/// A contact of the PC side made a new record for the phone: under the phone's first UID, with
+/// addresses as labels, names and addresses shaped and numbers marked as the transport asks, and
+/// only the properties that the phone declared, within its limits. Null when nothing is left.
+std::unique_ptr<syncmodel::CEntry> NormaliseContactToPhone(const syncmodel::CEntry* entry,
+                                                           CSynchApp2& application);
+
 } // namespace duzezudaruzi

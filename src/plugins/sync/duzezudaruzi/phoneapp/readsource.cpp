@@ -256,6 +256,7 @@ std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent* stream,
     out.Rewind();
     out.Truncate();
     WritePhoneRecords(out, dataType, selector);
+    out.Rewind();
     return 0;
 }
 

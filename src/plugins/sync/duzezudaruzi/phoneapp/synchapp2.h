@@ -20,6 +20,8 @@ class CSMLItemObject;
 
 namespace syncmodel {
 class CEntry;
+class CvData;
+class CvProperty;
 class CSynchSetup;
 class CvStream;
 } // namespace syncmodel
@@ -64,6 +66,14 @@ public:
                                std::int16_t dataType, std::int16_t entryState,
                                const QString& text) override;
 
+    /// Whether the phone declared the property (and every parameter of the list, when given)
+    /// for a store that serves the data type. Without an engine session nothing is declared.
+    bool IsPropertySupported(const QString& name, const QString* parameters,
+                             std::int16_t dataType) const;
+    /// Adds the property under the phone's declared occurrence and size limits, or drops it:
+    /// E_FAIL for a null argument, else 0.
+    std::int32_t AddPropertyWithLimits(syncmodel::CvData* data,
+                                       std::unique_ptr<syncmodel::CvProperty> property);
     /// The phone's store types that can serve a data type; 0 for an unknown one.
     static std::uint16_t GetStoreTypeMask(std::int16_t dataType);
     /// Takes the "CHARSET=UTF-8" parameters out of every property of the entry.
@@ -98,9 +108,9 @@ private:
     std::int32_t NotSentInThisMode(std::int16_t dataType, std::int16_t action,
                                    std::uint16_t flags) const;
     void QueueDelete(std::unique_ptr<syncmodel::CEntry> record, std::int16_t dataType);
-    void QueueNote(std::unique_ptr<syncmodel::CEntry> converted, const QString& phoneUid,
-                   std::int16_t dataType, std::int16_t action, std::uint16_t flags,
-                   platform::IComponent* answer);
+    void QueueRecord(std::unique_ptr<syncmodel::CEntry> converted, const QString& phoneUid,
+                     std::int16_t dataType, std::int16_t action, std::uint16_t flags,
+                     platform::IComponent* answer);
     QString NextLocalName();
     bool WaitForPhoneAnswers();
     std::int32_t WriteIdentifierPairs(platform::IComponent* stream, std::int16_t dataType);

@@ -121,6 +121,7 @@ std::int32_t CSynchApp2::WriteIdentifierPairs(platform::IComponent* stream, std:
                                                                  map->GetSourceLocURI()));
         out.WriteEntry(pair, false);
     }
+    out.Rewind();
     return 0;
 }
 
@@ -164,6 +165,7 @@ std::int32_t CSynchApp2::WriteOutcome(platform::IComponent* stream, std::int16_t
     io.WriteValue(version);
     io.WriteEntry(*converted, false);
     io.WriteEnd(container);
+    io.Rewind();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "synchapp2.h"
 
+#include "contactnormaliser.h"
 #include "recordconversions.h"
 
 #include "sync/duzezudaruzi/server/controller/controller.h"
@@ -93,6 +94,18 @@ syncml::CSMLItemObject& itemOf(syncml::CSMLARDBaseObject& command)
     return *command.GetItems()->GetAt(0);
 }
 
+/// What was written into the memory stream, up to its position.
+syncmodel::CByteStream bytesOf(platform::IStream& memory)
+{
+    std::uint64_t size = 0;
+    memory.seek(0, platform::SeekOrigin::Current, &size);
+    memory.seek(0, platform::SeekOrigin::Start, nullptr);
+    QByteArray bytes(qsizetype(size), '\0');
+    std::uint32_t read = 0;
+    memory.read(bytes.data(), std::uint32_t(size), &read);
+    return syncmodel::CByteStream(bytes.constData(), int(read));
+}
+
 /// The vNote as the phone's store takes it: the container, its version line and the note.
 syncmodel::CByteStream vNoteDocument(const CEntry& note, std::uint32_t options)
 {
@@ -107,14 +120,26 @@ syncmodel::CByteStream vNoteDocument(const CEntry& note, std::uint32_t options)
     writer.WriteValue(version);
     writer.WriteEntry(note, false);
     writer.WriteEnd(container);
+    return bytesOf(*memory.get());
+}
 
-    std::uint64_t size = 0;
-    memory->seek(0, platform::SeekOrigin::Current, &size);
-    memory->seek(0, platform::SeekOrigin::Start, nullptr);
-    QByteArray bytes(qsizetype(size), '\0');
-    std::uint32_t read = 0;
-    memory->read(bytes.data(), std::uint32_t(size), &read);
-    return syncmodel::CByteStream(bytes.constData(), int(read));
+/// The vCard as the phone takes it: no container, "VERSION:2.1" inside the card.
+syncmodel::CByteStream vCardDocument(const CEntry& card, std::uint32_t options)
+{
+    auto memory = platform::createMemoryStream();
+    CvStream writer(memory.get());
+    writer.SetCodePage(kUtf8);
+    writer.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
+    writer.SetOption(syncmodel::VSF_UNESCAPE, (options & kDoubleBackslashes) != 0);
+    writer.WriteBegin(card.GetType());
+    syncmodel::CvWriteRequest version;
+    version.prefix = u"VERSION:2.1\r\n"_qs;
+    writer.WriteValue(version);
+    if (card.GetUid() && !card.GetUid()->GetValue().isEmpty())
+        writer.WriteProperty(card.GetUid());
+    writer.WriteProperties(*card.GetData(), false, nullptr, false);
+    writer.WriteEnd(card.GetType());
+    return bytesOf(*memory.get());
 }
 
 /// Answers the synchronizer with the identifier under which the phone side keeps the record.
@@ -132,6 +157,8 @@ void answerWithUid(platform::IComponent* stream, const CEntry& converted, std::i
     out.WriteProperty(converted.GetUid());
     out.WriteEnd(converted.GetType());
     out.WriteEnd(container);
+    // The synchronizer reads the answer from where the stream stands.
+    out.Rewind();
 }
 
 } // namespace
@@ -160,8 +187,9 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
     if (NotSentInThisMode(dataType, action, flags) || dataType >= kPhoneTypes)
         return kNotSent;
     // Bookmark folders and e-mail need their own forms for every command; the other types only
-    // for what they add and replace, which notes have here.
-    if (dataType == kBookmarks || dataType == kEmail || (action != kDelete && dataType != kNotes))
+    // for what they add and replace, which contacts and notes have here.
+    if (dataType == kBookmarks || dataType == kEmail
+        || (action != kDelete && dataType != kNotes && dataType != kContacts))
         return E_NOTIMPL;
 
     CvStream reader(stream);
@@ -174,11 +202,13 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         return kTaken;
     }
 
-    std::unique_ptr<CEntry> converted = NormaliseNoteToPhone(record.get(), *this);
+    std::unique_ptr<CEntry> converted = dataType == kContacts
+                                            ? NormaliseContactToPhone(record.get(), *this)
+                                            : NormaliseNoteToPhone(record.get(), *this);
     if (!converted)
         return kTaken;
     const QString phoneUid = record->GetUid() ? record->GetUid()->GetValue() : QString();
-    QueueNote(std::move(converted), phoneUid, dataType, action, flags, stream);
+    QueueRecord(std::move(converted), phoneUid, dataType, action, flags, stream);
     return kTaken;
 }
 
@@ -241,9 +271,9 @@ QString CSynchApp2::NextLocalName()
     return name;
 }
 
-void CSynchApp2::QueueNote(std::unique_ptr<CEntry> converted, const QString& phoneUid,
-                           std::int16_t dataType, std::int16_t action, std::uint16_t flags,
-                           platform::IComponent* answer)
+void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& phoneUid,
+                             std::int16_t dataType, std::int16_t action, std::uint16_t flags,
+                             platform::IComponent* answer)
 {
     const std::uint16_t storeType = m_pSyncSession->m_wDataType;
     const QString metaType = metaTypeOf(dataType, storeType);
@@ -257,7 +287,9 @@ void CSynchApp2::QueueNote(std::unique_ptr<CEntry> converted, const QString& pho
     syncml::CSMLItemObject& item = itemOf(*command);
 
     syncmodel::CByteStream data;
-    if (plainText) {
+    if (dataType == kContacts) {
+        data = vCardDocument(*converted, GetClientOptions());
+    } else if (plainText) {
         NoteToPlainText(data, converted.get(), *this);
         // The synchronizer learns the note as the phone will keep it.
         const QString uid = converted->GetUid()->GetValue();

@@ -1,0 +1,90 @@
+// What the phone declared it takes: which properties, how many of each, and how long.
+
+#include "synchapp2.h"
+
+#include "sync/duzezudaruzi/server/controller/controller.h"
+
+#include "syncmodel/names/vobjectnames.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/property.h"
+
+namespace duzezudaruzi {
+namespace {
+
+constexpr std::int16_t kDevInf12 = 4;
+
+/// The first `units` UTF-16 units of the text, one fewer when the cut would split a character.
+QString cutAtCharacter(const QString& text, int units)
+{
+    if (units >= text.size())
+        return text;
+    if (units > 0 && text[units - 1].isHighSurrogate())
+        --units;
+    return text.left(units);
+}
+
+/// The phone's record of the property in the store, or null.
+const syncmodel::CPropSupport* declaredProperty(const syncmodel::CDataStore& store,
+                                                const QString& name)
+{
+    const std::uint32_t id = syncmodel::GetPropertyIdByName(name, std::int16_t(store.DataType));
+    if (id == 0 || id == syncmodel::kExtensionProperty)
+        return store.FindMiscProperty(name);
+    return store.FindProperty(id);
+}
+
+} // namespace
+
+bool CSynchApp2::IsPropertySupported(const QString& name, const QString* parameters,
+                                     std::int16_t dataType) const
+{
+    if (!m_pEngineSession)
+        return false;
+    std::uint16_t mask = GetStoreTypeMask(dataType);
+    if (m_pSyncSession)
+        mask &= m_pSyncSession->m_wDataType;
+    return m_pEngineSession->m_SyncMLSetup.IsPropertyDeclared(name, parameters, mask);
+}
+
+std::int32_t CSynchApp2::AddPropertyWithLimits(syncmodel::CvData* data,
+                                               std::unique_ptr<syncmodel::CvProperty> property)
+{
+    if (!data || !property)
+        return syncmodel::E_FAIL;
+    const syncmodel::CSyncMLSetupHandler* handler =
+        m_pEngineSession ? &m_pEngineSession->m_SyncMLSetup : nullptr;
+    const syncmodel::CDataStore* store =
+        handler && handler->GetDevInfVersion() == kDevInf12 && m_pSyncSession
+            ? handler->FindDataStoreByType(m_pSyncSession->m_wDataType)
+            : nullptr;
+    const syncmodel::CPropSupport* limits =
+        store ? declaredProperty(*store, property->GetName()) : nullptr;
+    if (!limits) {
+        data->AddProperty(std::move(property));
+        return 0;
+    }
+
+    if (limits->MaxPropertyOccur == 0)
+        return 0;
+    if (limits->MaxPropertyOccur > 0) {
+        int present = 0;
+        for (int i = 0; i < data->GetCount(); ++i)
+            present += data->GetAt(i)->GetName() == property->GetName() ? 1 : 0;
+        if (present >= limits->MaxPropertyOccur)
+            return 0;
+    }
+    const int size = limits->MaxPropertySize;
+    if (size == 0) {
+        if (limits->NoTruncate && !property->GetValue().isEmpty())
+            return 0;
+        property->SetValue(QString());
+    } else if (size > 0 && property->GetValue().size() > size) {
+        if (limits->NoTruncate)
+            return 0;
+        property->SetValue(cutAtCharacter(property->GetValue(), size));
+    }
+    data->AddProperty(std::move(property));
+    return 0;
+}
+
+} // namespace duzezudaruzi
