@@ -148,6 +148,32 @@ TEST_P(WholeRunTest, ThePhonesContactsReachThePcSideAndTheNextRunChangesNothing)
     EXPECT_EQ(phoneValues(), before);
 }
 
+TEST_P(WholeRunTest, ThePcsContactsReachThePhoneAndTheNextRunChangesNothing)
+{
+    m_phone.seed(3);
+    // The in-memory engine hands its lines over as they stand: a name outside Windows-1252
+    // says its character set.
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}},
+                                {u"b2"_qs,
+                                 {u"N;CHARSET=UTF-8:Оленев;Пётр"_qs, u"TEL;HOME:+15557000002"_qs,
+                                  u"EMAIL:peter@example.org"_qs}}};
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 5);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 5u);
+    EXPECT_EQ(missingOnThePc(), QStringList());
+    for (const char16_t* value :
+         {u"Maja", u"Lindqvist", u"+15557000001", u"Пётр", u"Оленев", u"peter@example.org"})
+        EXPECT_TRUE(phoneValues().contains(QString::fromUtf16(value)))
+            << QString::fromUtf16(value).toStdString() << "\n"
+            << phoneValues().join(u", "_qs).toStdString();
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    const QStringList before = phoneValues();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneValues(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRunTest,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
