@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), qint64(size));
     file.close();
 
-    CICalHelper calendar;
+    // The zone table is read once; each read empties what the last input left.
+    static CICalHelper calendar;
+    static CICalHelper again;
     if (failed(calendar.ReadCalendar(input)))
         return 0;
     calendar.LoadTimeZones();
@@ -57,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QFile::remove(output);
     if (calendar.WriteCalendar(output) != S_OK)
         __builtin_trap();
-    CICalHelper again;
     if (failed(again.ReadCalendar(output)))
         __builtin_trap();
     return 0;
