@@ -17,6 +17,7 @@
 
 #include "platform/componentfactory.h"
 #include "platform/settings.h"
+#include "platform/storage/stream.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,94 @@ TEST_F(WholeRun, ARunKilledWhileWritingContactsLeavesWholeFilesAndEndsNextTime)
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(contactFiles().size(), std::size_t(kCards));
     EXPECT_EQ(cards().size(), std::size_t(kCards));
+}
+
+namespace {
+
+/// Events in Berlin's zone, every fifth repeating weekly, every seventh all day.
+QByteArray eventsCalendar(int count)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int n = 0; n < count; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        const QByteArray day = QByteArray::number(1 + n % 28).rightJustified(2, '0');
+        text += "BEGIN:VEVENT\r\nUID:e" + number + "\r\nSUMMARY:Event " + number + "\r\n";
+        if (n % 7 == 0)
+            text +=
+                "DTSTART;VALUE=DATE:202403" + day + "\r\nDTEND;VALUE=DATE:202403" + day + "\r\n";
+        else
+            text += "DTSTART;TZID=Europe/Berlin:202403" + day
+                    + "T090000\r\nDTEND;TZID=Europe/Berlin:202403" + day + "T100000\r\n";
+        if (n % 5 == 0)
+            text += "RRULE:FREQ=WEEKLY;COUNT=8\r\n";
+        text += "END:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+} // namespace
+
+TEST_F(WholeRun, TwoCalendarsAgreeASecondRunLeavesThemAloneAndADamagedOneFailsTheRun)
+{
+    qputenv("TZ", "Europe/Berlin");
+    const QString vista =
+        support::writeFile(support::scratchPath(u"vista.ics"_qs), eventsCalendar(300));
+    const QString seven = support::writeFile(support::scratchPath(u"seven.ics"_qs), {});
+    {
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_EQ(synch->Init(m_profile, 0), 0);
+        CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        setup.SetDataTypeEnabled(kContacts, 0);
+        for (int type = kAppointments; type <= kToDos; ++type) {
+            setup.SetDataTypeEnabled(type, 1);
+            setup.SetApplicationKey(0, type, u"VISTAPIM"_qs);
+            setup.SetApplicationKey(1, type, u"WINDOWS7PIM"_qs);
+        }
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        const QByteArray own0 = engineSettings(kVistaPim, vista);
+        const QByteArray own1 = engineSettings(kWindows7Pim, seven);
+        for (const auto& [which, bytes] : {std::pair{0, own0}, {1, own1}}) {
+            IStream* stream =
+                ComponentPtr<IComponent>(synch->ReadSetup(std::int16_t(which))).as<IStream>().get();
+            ASSERT_TRUE(stream);
+            stream->seek(0, SeekOrigin::Start);
+            stream->write(bytes.constData(), std::uint32_t(bytes.size()));
+        }
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+    // The second calendar's file is empty: a new calendar.
+    ASSERT_EQ(synchronise(), 0);
+    const QByteArray script =
+        support::readFile(QStringLiteral(WINDOWSPIM_TEST_DATA "/occurrences.py"));
+    const auto occurrences = [&](const QString& path) {
+        const Finished finished = runPython(QString::fromUtf8(script), {path});
+        EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
+        return finished.output;
+    };
+    const QByteArray expected = occurrences(vista);
+    EXPECT_EQ(expected.count("Event 0|"), 8);
+    EXPECT_EQ(occurrences(seven), expected);
+
+    const QByteArray vistaBytes = support::readFile(vista);
+    const QByteArray sevenBytes = support::readFile(seven);
+    const QDateTime vistaChanged = QFileInfo(vista).lastModified();
+    const QDateTime sevenChanged = QFileInfo(seven).lastModified();
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(support::readFile(vista), vistaBytes);
+    EXPECT_EQ(support::readFile(seven), sevenBytes);
+    EXPECT_EQ(QFileInfo(vista).lastModified(), vistaChanged);
+    EXPECT_EQ(QFileInfo(seven).lastModified(), sevenChanged);
+
+    // A calendar cut short, or one that is no calendar, fails the run; neither file changes.
+    for (const QByteArray& damaged : {sevenBytes.left(sevenBytes.size() / 2),
+                                      QByteArray("BEGIN:VCARD\r\nN:x\r\nEND:VCARD\r\n")}) {
+        support::writeFile(seven, damaged);
+        EXPECT_LT(synchronise(), 0);
+        EXPECT_EQ(support::readFile(vista), vistaBytes);
+        EXPECT_EQ(support::readFile(seven), damaged);
+    }
 }
 
 TEST_F(WholeRun, AContactThatDoesNotReadFailsTheRunAndDeletesNothing)

@@ -69,7 +69,8 @@ std::int32_t CSynchApp::OpenStore()
     } else if (isOpenFailureToReport(result)) {
         reportCalendarFailure();
     }
-    return result;
+    // An empty file is an empty calendar: the synchronizer goes on only after a plain success.
+    return result == S_FALSE ? kSynchAppDone : result;
 }
 
 void CSynchApp::reportCalendarFailure()
