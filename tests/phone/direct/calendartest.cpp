@@ -309,4 +309,19 @@ TEST_F(DirectCalendar, AFullPhoneAFailureOnRequestAndAMissingEntrySetTheStatus)
     EXPECT_EQ(calendar->add(nullptr, id), ESARV_INVALID_POINTER);
 }
 
+TEST_F(DirectCalendar, TheToDoServerNeitherRemovesNorReplacesTheCalendarsOtherEntries)
+{
+    const std::int32_t meeting = addItem(itementry::kMeeting, u"Review"_qs, local(2027, 2, 1, 10));
+    const auto todos = platform::createComponent(kPhoneTodoServerClass).as<IPhoneTodoServer>();
+    ASSERT_TRUE(todos);
+
+    std::int32_t id = meeting;
+    EXPECT_EQ(todos->store(todos->newTodo().get(), id), ESARV_ITEM_NOT_FOUND);
+    EXPECT_EQ(todos->remove(meeting), ESARV_ITEM_NOT_FOUND);
+
+    QString text;
+    fetchItem(meeting)->text(text);
+    EXPECT_EQ(text, u"Review");
+}
+
 } // namespace

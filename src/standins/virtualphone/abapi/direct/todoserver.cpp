@@ -178,6 +178,9 @@ Code TodoServer::fetch(std::int32_t id, platform::ComponentPtr<IPhoneTodo>& todo
 
 Code TodoServer::remove(std::int32_t id)
 {
+    // The to-dos share their ids with the calendar's other entries, which are not this server's.
+    if (const auto present = m_todos.find("PhoneTodoServer::remove", id, isTodo); !present)
+        return present.error();
     return m_todos.change("PhoneTodoServer::remove", [&](Editor& editor, const PhoneLink&) -> Code {
         const auto removed = editor.remove(id, Kind::CalendarEntry);
         return removed ? SARV_OK : removed.error();
@@ -203,6 +206,8 @@ Code TodoServer::store(IPhoneTodo* todo, std::int32_t& id)
     const auto* direct = dynamic_cast<DirectTodo*>(todo);
     if (!direct)
         return ESARV_INVALID_POINTER;
+    if (const auto present = m_todos.find("PhoneTodoServer::store", id, isTodo); !present)
+        return present.error();
     return m_todos.change("PhoneTodoServer::store", [&](Editor& editor, const PhoneLink&) -> Code {
         const auto replaced = editor.replace(id, direct->entry(), kFolderRoot);
         return replaced ? SARV_OK : replaced.error();
