@@ -162,6 +162,30 @@ TEST(EngineRecords, FieldRecordsRoundTripAndWriteOnEverySave)
     EXPECT_FALSE(dumpOf(phone).contains(u"42"_qs));
 }
 
+TEST(EngineRecords, ThePhoneLimitsKeepTheContactMapAndChangeOnlyWhenAValueDoes)
+{
+    CKavrelSetup phone;
+    phone.SetConItem(1023, kConItemChecksum, 0xCAFE);
+    phone.SetConItem(0, kConItemId, 7);
+    phone.SetNumConItems(0xFFFF);
+    phone.SetNoteTextSize(3000);
+    EXPECT_TRUE(phone.IsModified());
+    EXPECT_EQ(phone.GetNumConItems(), 0xFFFF);
+    EXPECT_EQ(offsetof(KavrelSetupBlock, conItems[1023][1]), 8320u);
+    EXPECT_EQ(phone.GetConItem(1023, kConItemChecksum), 0xCAFEu);
+    EXPECT_EQ(phone.GetConItem(1024, kConItemId), 0u);
+    EXPECT_EQ(phone.GetConItem(0, 2), 0u);
+
+    phone.ClearModified();
+    phone.SetConItem(0, kConItemId, 7);
+    phone.SetConItem(1024, kConItemId, 9);
+    phone.SetNoteTextSize(3000);
+    EXPECT_FALSE(phone.IsModified());
+    phone.ClearConItems();
+    EXPECT_TRUE(phone.IsModified());
+    EXPECT_EQ(phone.GetConItem(0, kConItemId), 0u);
+}
+
 namespace {
 
 using RecordMaker = std::function<std::unique_ptr<CBaseSetup>()>;

@@ -56,6 +56,46 @@ bool CKavrelSetup::SetPhoneIMEI(const QString& imei)
     return true;
 }
 
+void CKavrelSetup::SetNumConItems(std::uint16_t count)
+{
+    if (GetNumConItems() == count)
+        return;
+    editableBlock().numConItems = std::int16_t(count);
+    SetModified();
+}
+
+std::uint32_t CKavrelSetup::GetConItem(int index, int column) const
+{
+    const bool inMap = index >= 0 && index < kMostConItems && (column == 0 || column == 1);
+    return inMap ? block().conItems[index][column] : 0;
+}
+
+void CKavrelSetup::SetConItem(int index, int column, std::uint32_t value)
+{
+    const bool inMap = index >= 0 && index < kMostConItems && (column == 0 || column == 1);
+    if (!inMap || block().conItems[index][column] == value)
+        return;
+    editableBlock().conItems[index][column] = value;
+    SetModified();
+}
+
+void CKavrelSetup::ClearConItems()
+{
+    static const KavrelSetupBlock kEmpty{};
+    if (std::memcmp(block().conItems, kEmpty.conItems, sizeof(kEmpty.conItems)) == 0)
+        return;
+    std::memset(editableBlock().conItems, 0, sizeof(kEmpty.conItems));
+    SetModified();
+}
+
+void CKavrelSetup::setSize(std::int16_t KavrelSetupBlock::*field, std::int16_t value)
+{
+    if (block().*field == value)
+        return;
+    editableBlock().*field = value;
+    SetModified();
+}
+
 int CKavrelSetup::Dump(QString* text, bool)
 {
     if (!text)
