@@ -46,7 +46,7 @@ HRESULT CCSDWrapperImpl::Initialize(QWidget* window)
     if (!window->isWindow() || m_window || carriesServiceProperty(window))
         return kCsdFailed;
 
-    auto core = std::make_unique<CSDCore>();
+    auto core = std::make_shared<CSDCore>();
     const int status = core->Setup();
     if (!core->App())
         return status;
@@ -222,13 +222,14 @@ HRESULT CCSDWrapperImpl::SelectAutomatically()
 HRESULT CCSDWrapperImpl::ShowSelector(int& identifier)
 {
     identifier = -1;
-    const std::shared_ptr<CSDApp> app = m_core->App();
+    const std::shared_ptr<CSDCore> core = m_core;
+    const std::shared_ptr<CSDApp> app = core->App();
     QPointer<QWidget> bound = m_window;
     if (bound)
         bound->setEnabled(false);
     HRESULT result = kCsdOk;
-    if (m_core->Status() != CSDCore::kReady) {
-        result = m_core->Status();
+    if (core->Status() != CSDCore::kReady) {
+        result = core->Status();
     } else if (CPhoneSelectorWindow* selector = app->Selector()) {
         QString list;
         QString key;
@@ -239,7 +240,7 @@ HRESULT CCSDWrapperImpl::ShowSelector(int& identifier)
             app->HideUnsupported();
         app->SetSelectionMode(m_selectionMode);
         selector->Refill(true, false);
-        if (selector->RunSelection(m_core->Cancelled())) {
+        if (selector->RunSelection(core->Cancelled())) {
             identifier = app->ReadSelection();
             if (identifier >= 0)
                 identifier &= 0xFFFF;

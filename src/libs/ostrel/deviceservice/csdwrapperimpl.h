@@ -75,7 +75,8 @@ private:
     void ReportDetached();
     std::set<CCSDWrapperListener*> ListenersNow() const { return m_listeners; }
 
-    std::unique_ptr<CSDCore> m_core;
+    /// Shared with a selection that runs, which a termination from within must not pull away.
+    std::shared_ptr<CSDCore> m_core;
     QPointer<QWidget> m_window;
     std::unique_ptr<platform::MessageReceiver> m_receiver;
     std::uint32_t m_message = 0;
