@@ -16,6 +16,7 @@
 #include "platform/messages/messageevent.h"
 #include "platform/threads/callonthread.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>

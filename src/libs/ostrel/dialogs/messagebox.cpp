@@ -16,12 +16,14 @@
 #include "platform/messages/messageevent.h"
 #include "platform/resources/resourcemodule.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 
 namespace ostrel {
 

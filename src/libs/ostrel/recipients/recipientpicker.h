@@ -8,6 +8,7 @@
 #include <memory>
 
 class QDialog;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace ostrel {
@@ -43,7 +44,7 @@ private:
     void OnCommand(int id);
     void AddEntries();
     void RemoveEntries();
-    void ToggleGroup(class QTreeWidgetItem* row);
+    void ToggleGroup(QTreeWidgetItem* row);
     void UpdateButtons();
     void UpdateRefreshButton();
     void Refresh();
