@@ -246,3 +246,35 @@ TEST(Contacts, ChildrenListsPackAndUnpack)
     EXPECT_EQ(CSynchApp::UnpackStringList({}, none), 1);
     EXPECT_EQ(CSynchApp::PackStringList(&none, packed), syncmodel::E_POINTER);
 }
+
+TEST(Contacts, AChangeTouchesOnlyWhatTheCardGives)
+{
+    ContactsEngine engine;
+    const auto stored = engine.write(
+        kSynchAppAdd,
+        "BEGIN:VCARD\r\nN:Smith;John;;;\r\nADR;WORK:PO 7;;Old street;Town;;1000;Land\r\n"
+        "TEL;WORK:111\r\nNOTE:kept\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    // The store's own name for the contact, family first with a comma.
+    const QString path = contactsFolder() + u"/John Smith.contact"_qs;
+    QByteArray file = support::readFile(path);
+    ASSERT_TRUE(file.contains("<c:FormattedName>John Smith</c:FormattedName>"));
+    file.replace("<c:FormattedName>John Smith</c:FormattedName>",
+                 "<c:FormattedName>Smith, John</c:FormattedName>");
+    support::writeFile(path, file);
+
+    const QByteArray uid = stored->GetUid()->GetValue().toUtf8();
+    const auto changed =
+        engine.write(kSynchAppReplace, "BEGIN:VCARD\r\nUID:" + uid
+                                           + "\r\nN:Smith;Jack;;;\r\nADR;WORK:;;New street;;;;\r\n"
+                                             "END:VCARD\r\n");
+    ASSERT_TRUE(changed);
+    const QStringList lines = linesOf(*changed);
+    // Empty fields of a compound value leave their parts alone; absent properties stay.
+    EXPECT_TRUE(lines.contains(u"ADR;WORK:PO 7;;New street;Town;;1000;Land"_qs))
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"TEL;WORK:111"_qs));
+    EXPECT_TRUE(lines.contains(u"NOTE;:kept"_qs));
+    // The name was family first: it is built so again, and the file follows it.
+    EXPECT_EQ(contactFiles(), QStringList{u"Smith Jack.contact"_qs});
+}
