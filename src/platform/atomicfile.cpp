@@ -25,8 +25,10 @@ bool replaceFile(const QString& path, const QByteArray& content, QFileDevice::Fi
 {
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
-    const bool replaced =
-        open(file, access) && file.write(content) == content.size() && file.commit();
+    // A small content waits in the device's buffer, and a failure to write it out (a full disk)
+    // shows only in the flush: the commit itself would not see it and put an empty file in place.
+    const bool replaced = open(file, access) && file.write(content) == content.size()
+                          && file.flush() && file.commit();
     if (error)
         *error = replaced ? QFileDevice::NoError : file.error();
     return replaced;
