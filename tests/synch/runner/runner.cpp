@@ -1,5 +1,6 @@
 // synch_run PROFILE: one synchronisation of the profile through the registered synchronizer,
-// with a sink that answers yes. Prints the run's result and exits 0 when it is not negative.
+// with a sink that answers yes. Prints the run's result, then each text that the sink was asked
+// to show ("report: TEXT"), and exits 0 when the result is not negative.
 
 #include "support/engines/recordingsink.h"
 
@@ -30,5 +31,7 @@ int main(int argc, char** argv)
         result = synch->Synchronise2(0, sink.get());
     synch->Term2();
     std::printf("%08X\n", unsigned(result));
+    for (const QString& report : sink->reports)
+        std::printf("report: %s\n", qPrintable(report));
     return result < 0 ? 1 : 0;
 }
