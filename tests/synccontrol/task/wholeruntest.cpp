@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform;
 
 namespace {
@@ -79,8 +81,10 @@ protected:
         });
     }
 
-    /// One task with the phone to its close-down: the result of both messages.
-    std::vector<std::int64_t> run()
+    /// One task with the phone to its close-down: the result of both messages. `prepare` may
+    /// set up the transport and the sink first.
+    std::vector<std::int64_t> run(const std::function<void(smlservertest::AgentTransport&,
+                                                           support::RecordingSink&)>& prepare = {})
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
                                                 GetParam().wbxml);
@@ -90,6 +94,8 @@ protected:
         if (!control)
             return {};
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        if (prepare)
+            prepare(transport, *sink.get());
         EXPECT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, sink.get(), &transport), 0);
         EXPECT_TRUE(support::waitUntil([&] { return !parent.closedDown.empty(); }));
         support::processPendingEvents();
@@ -172,6 +178,27 @@ TEST_P(WholeRunTest, ThePcsContactsReachThePhoneAndTheNextRunChangesNothing)
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
     EXPECT_EQ(phoneValues(), before);
+}
+
+TEST_P(WholeRunTest, ACancelOrALostLinkEndsTheTaskWithItsCodeAndTheProfileOpensAgain)
+{
+    m_phone.seed(3);
+    const auto cancelled = run([](auto&, support::RecordingSink& sink) { sink.cancel = true; });
+    ASSERT_EQ(cancelled.size(), 2u);
+    EXPECT_LT(cancelled[0], 0);
+    EXPECT_EQ(cancelled[1], cancelled[0]);
+
+    const auto lost =
+        run([](smlservertest::AgentTransport& transport, auto&) { transport.dropAfter(1); });
+    ASSERT_EQ(lost.size(), 2u);
+    EXPECT_LT(lost[0], 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 0u);
+
+    // Nothing was left half written: the profile opens, and a run with the phone back works.
+    syncmodel::CSynchSetup setup;
+    readProfile(setup);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRunTest,
