@@ -2,9 +2,13 @@
 // commands and entries.
 
 #include "sync/duzezudaruzi/server/controller/controller.h"
+#include "sync/duzezudaruzi/server/processing/processing.h"
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
 #include "sync/duzezudaruzi/server/session/messageids.h"
+
+#include "syncmodel/names/vobjectnames.h"
+#include "syncmodel/setup/devinfrecords.h"
 
 #include "syncml/commands/ardbaseobject.h"
 
@@ -270,6 +274,44 @@ TEST(DataTypes, StoreIndexesOfTheDataTypes)
     EXPECT_EQ(StoreIndexOfDataType(_ALT_RFC822_EMAIL_DT_), kEmailStore);
     EXPECT_EQ(StoreIndexOfDataType(_BKM_DT_), kBookmarksStore);
     EXPECT_EQ(StoreIndexOfDataType(_VMEMO_DT_), kNoStore);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Capabilities, SyncML11MasksDecideForCardProperties)
+{
+    using duzezudaruzi::ClientSupportsProperty;
+    CSMLEngineSession engine;
+    EXPECT_TRUE(ClientSupportsProperty(u"PHOTO"_qs, {}, 0x2, 4, 2, &engine, nullptr))
+        << "a mask of 0 supports everything";
+    const std::uint32_t photo = syncmodel::GetPropertyIdByName(u"PHOTO"_qs, 0x2);
+    const std::uint32_t tel = syncmodel::GetPropertyIdByName(u"TEL"_qs, 0x2);
+    engine.m_SyncMLSetup.GetSetup().editBlock().vCardProperties = tel;
+    EXPECT_FALSE(ClientSupportsProperty(u"PHOTO"_qs, {}, 0x2, 4, 2, &engine, nullptr));
+    EXPECT_TRUE(ClientSupportsProperty(u"TEL"_qs, {}, 0x2, 4, 2, &engine, nullptr));
+    EXPECT_NE(photo, tel);
+    EXPECT_FALSE(ClientSupportsProperty(u"TEL"_qs, {}, 0x2, 4, 2, nullptr, nullptr));
+    EXPECT_FALSE(ClientSupportsProperty(u"X-NICKNAME"_qs, {}, 0x2, 4, 2, &engine, nullptr))
+        << "no extension records";
+}
+
+TEST(Capabilities, SyncML12StoreWithoutPropertiesSupportsAll)
+{
+    using duzezudaruzi::ClientSupportsProperty;
+    CSMLEngineSession engine;
+    EXPECT_FALSE(ClientSupportsProperty(u"X-NICKNAME"_qs, {}, 0x2, 4, 4, &engine, nullptr))
+        << "no record of the store";
+    engine.m_SyncMLSetup.CreateDataStoreList();
+    auto record = std::make_unique<syncmodel::CDataStore>();
+    record->DataType = 0x2;
+    record->Name = u"./Contacts"_qs;
+    engine.m_SyncMLSetup.GetDataStores()->Add(std::move(record));
+    EXPECT_TRUE(ClientSupportsProperty(u"X-NICKNAME"_qs, {}, 0x2, 4, 4, &engine, nullptr));
+    EXPECT_TRUE(ClientSupportsProperty(u"TEL"_qs, u"CELL"_qs, 0x2, 4, 4, &engine, nullptr));
+    EXPECT_FALSE(ClientSupportsProperty(u"TEL"_qs, {}, 0x10, 3, 4, &engine, nullptr))
+        << "no record of the to-dos";
 }
 
 } // namespace

@@ -145,6 +145,29 @@ void bindStores(CSMLController& controller, const syncmodel::CSMLDeviceObject& d
     }
 }
 
+/// SyncML 1.2: the sessions bound to the records of the phone's stores that the settings keep.
+void bindKeptStores(CSMLEngineSession& engine)
+{
+    syncmodel::CBaseSetupArray* stores = engine.m_SyncMLSetup.GetDataStores();
+    if (!stores || !engine.GetSyncSessions())
+        return;
+    const syncmodel::CSyncMLSetup& setup = engine.m_SyncMLSetup.GetSetup();
+    for (int i = 0; i < stores->GetSize(); ++i) {
+        auto* record = stores->GetAt<syncmodel::CDataStore>(i);
+        if (!record || record->DataType == 0)
+            continue;
+        CSMLSyncSession* session = engine.FindSyncSession(record->Name);
+        if (!session)
+            continue;
+        session->m_pClientDataStore = record;
+        session->m_wDataType = record->DataType;
+        const StoreIndex index = StoreIndexOfDataType(record->DataType);
+        if (index != kNoStore)
+            session->m_wAllowedSyncModes = setup.GetClientSupportedSyncModes(index);
+        session->m_bInClientDevInf = 1;
+    }
+}
+
 } // namespace
 
 HRESULT ProcessDevInfGet(CSMLController& controller, CSMLControllerHelper* helper,
@@ -304,8 +327,21 @@ HRESULT ProcessClientDevInf(CSMLController& controller, CSMLControllerHelper*,
     info.m_bSupportLargeObject = description->GetSupportLargeObjs() ? 1 : 0;
     info.m_bSupportUTC = description->GetUTC() ? 1 : 0;
     info.m_bSupportNumChanges = description->GetSupportNumberOfChanges() ? 1 : 0;
-    bindStores(controller, *description,
-               controller.GetProtocolMode().GetMode() == syncml::kSyncML12);
+    CSMLEngineSession* engine = controller.GetEngineSession();
+    if (!engine)
+        return 0;
+    const bool version12 = controller.GetProtocolMode().GetMode() == syncml::kSyncML12;
+    // The settings replace their records of the phone's stores: no session may keep pointing
+    // at the old ones.
+    if (engine->GetSyncSessions()) {
+        for (const auto& session : *engine->GetSyncSessions())
+            session->m_pClientDataStore = nullptr;
+    }
+    engine->m_SyncMLSetup.ApplyDevInf(description);
+    if (version12)
+        bindKeptStores(*engine);
+    else
+        bindStores(controller, *description, false);
     return 0;
 }
 

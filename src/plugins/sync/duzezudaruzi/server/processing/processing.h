@@ -48,4 +48,14 @@ inline bool IsSuccessCode(std::uint16_t code)
     return code >= 200 && code <= 212;
 }
 
+/// Whether the phone's store lists the property, and its parameters, for the data type in the
+/// device information that the settings keep. `dataTypeIndex` is the synchronizer's data class.
+bool ClientSupportsProperty(const QString& name, const QString& parameters, std::uint16_t dataType,
+                            std::int16_t dataTypeIndex, std::uint16_t version,
+                            const CSMLEngineSession* engine, CSynchTransportDriver* transport);
+bool ClientSupportsPropertyByMask(std::uint32_t property, std::uint32_t mask,
+                                  std::uint16_t dataType, std::int16_t dataTypeIndex,
+                                  std::uint16_t version, const CSMLEngineSession* engine,
+                                  CSynchTransportDriver* transport);
+
 } // namespace duzezudaruzi
