@@ -8,6 +8,7 @@
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/centerwindow.h"
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/dialogs/messageboxrow.h"
 #include "ostrel/skin/resourcemanager.h"
 #include "ostrel/skin/skinmessages.h"
 #include "ostrel/skin/zeltbitmap.h"
@@ -29,31 +30,15 @@ namespace ostrel {
 
 namespace {
 
-/// The template's ids, in the order of the captions.
-constexpr std::array kButtonIds{IDOK, IDCANCEL, IDYES, IDNO};
 constexpr std::uint32_t kIconPicture = 35010;
 constexpr std::uint32_t kTextControlStyle = 0x50000080;
 constexpr std::uint32_t kRtlReading = 0x2000;
 
-struct ButtonSet
-{
-    std::uint32_t type;
-    std::vector<int> ids;
-    int defaultId;
-};
-
-const std::array<ButtonSet, 4> kButtonSets{{{MB_OK, {IDOK}, IDOK},
-                                            {MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK},
-                                            {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDYES},
-                                            {MB_YESNO, {IDYES, IDNO}, IDYES}}};
-
-const ButtonSet* buttonSetOf(std::uint32_t type)
-{
-    for (const ButtonSet& set : kButtonSets)
-        if (set.type == (type & 0xF))
-            return &set;
-    return nullptr;
-}
+const std::array<MessageBoxButtonSet, 4> kButtonSets{
+    {{MB_OK, {IDOK}, IDOK},
+     {MB_OKCANCEL, {IDOK, IDCANCEL}, IDOK},
+     {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDYES},
+     {MB_YESNO, {IDYES, IDNO}, IDYES}}};
 
 /// The system box's buttons for a type, and the id of each.
 QMessageBox::StandardButtons systemButtons(std::uint32_t type)
@@ -229,8 +214,8 @@ void CZeltMessageBox::LoadStrings()
 void CZeltMessageBox::CreateButtons()
 {
     QDialog* dialog = m_parts->dialog.get();
-    for (std::size_t index = 0; index < kButtonIds.size(); ++index) {
-        QWidget* widget = dialogItem(dialog, std::uint32_t(kButtonIds[index]));
+    for (std::size_t index = 0; index < kMessageBoxButtonIds.size(); ++index) {
+        QWidget* widget = dialogItem(dialog, std::uint32_t(kMessageBoxButtonIds[index]));
         CZeltButtonCtrl& button = m_parts->buttons[index];
         if (!widget || !button.SubclassWindow(widget))
             continue;
@@ -308,41 +293,19 @@ void CZeltMessageBox::OnInitDialog()
 void CZeltMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
 {
     QDialog* dialog = m_parts->dialog.get();
-    const ButtonSet* set = buttonSetOf(m_type);
+    const MessageBoxButtonSet* set = findButtonSet(kButtonSets, m_type);
     if (!set) {
-        // All four stay where the template put them, with no default; the box is made wide
-        // and high enough to show them whole.
-        QRect buttons;
-        for (const int id : kButtonIds)
-            if (const QWidget* widget = dialogItem(dialog, std::uint32_t(id)))
-                buttons |= widget->geometry();
-        dialog->resize(std::max(dialog->width(), buttons.right() + 1 + 4),
-                       std::max(dialog->height(), buttons.bottom() + 1 + 4));
+        fitTemplateButtons(dialog);
         return;
     }
     const int count = int(set->ids.size());
     const int minimum = count * buttonWidth + 21 * (count + 1);
     if (dialog->width() < minimum)
         dialog->resize(minimum, dialog->height());
-    const int y = dialog->height() - buttonHeight - 10;
-    int x = (dialog->width() - count * buttonWidth - 5 * (count - 1)) / 2;
-    for (std::size_t index = 0; index < kButtonIds.size(); ++index) {
-        const int id = kButtonIds[index];
-        if (std::find(set->ids.begin(), set->ids.end(), id) != set->ids.end())
-            continue;
-        m_parts->buttons[index].UnsubclassWindow(true);
-        delete dialogItem(dialog, std::uint32_t(id));
-    }
-    for (const int id : set->ids)
-        if (QWidget* widget = dialogItem(dialog, std::uint32_t(id))) {
-            widget->move(QStyle::visualRect(dialog->layoutDirection(), dialog->rect(),
-                                            QRect(QPoint(x, y), widget->size()))
-                             .topLeft());
-            x += buttonWidth + 5;
-        }
+    placeButtonRow(dialog, *set, (dialog->width() - count * buttonWidth - 5 * (count - 1)) / 2,
+                   dialog->height() - buttonHeight - 10, buttonWidth,
+                   [this](std::size_t index) { m_parts->buttons[index].UnsubclassWindow(true); });
     m_parts->defaultId = set->defaultId;
-    if (QWidget* first = dialogItem(dialog, std::uint32_t(set->ids.front())))
-        first->setFocus();
 }
 
 void CZeltMessageBox::EndDialog(int id)
@@ -354,40 +317,13 @@ void CZeltMessageBox::EndDialog(int id)
 
 bool CZeltMessageBox::WindowProc(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Escape) {
-            EndDialog(IDCANCEL);
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const QWidget* focused = m_hWnd->focusWidget();
-            const int focusedId = focused ? int(controlId(focused)) : 0;
-            const bool onButton =
-                std::find(kButtonIds.begin(), kButtonIds.end(), focusedId) != kButtonIds.end();
-            if (onButton || m_parts->defaultId)
-                EndDialog(onButton ? focusedId : m_parts->defaultId);
-            return true;
-        }
+    const std::optional<int> ending =
+        endingButtonOf(event, m_parts->dialog.get(), m_parts->defaultId);
+    if (!ending)
         return false;
-    }
-    case QEvent::Close:
-        event->ignore();
-        EndDialog(IDCANCEL);
-        return true;
-    default:
-        break;
-    }
-    if (platform::MessageEvent* message = messageOf(event);
-        message && message->message() == WM_COMMAND) {
-        const int id = int(message->wParam() & 0xFFFF);
-        if (std::find(kButtonIds.begin(), kButtonIds.end(), id) != kButtonIds.end()) {
-            EndDialog(id);
-            return true;
-        }
-    }
-    return false;
+    if (*ending != 0)
+        EndDialog(*ending);
+    return true;
 }
 
 } // namespace ostrel

@@ -1,0 +1,49 @@
+#pragma once
+
+// What the two message boxes share besides their template: the row of buttons and the events
+// that end a box.
+
+#include "ostrel/dialogs/commonmessagebox.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+class QDialog;
+class QEvent;
+
+namespace ostrel {
+
+/// The template's buttons, in the order of the boxes' button members.
+inline constexpr std::array kMessageBoxButtonIds{IDOK, IDCANCEL, IDYES, IDNO};
+
+/// A set of buttons: those shown, left to right, and the one Enter presses.
+struct MessageBoxButtonSet
+{
+    std::uint32_t type;
+    std::vector<int> ids;
+    int defaultId;
+};
+
+/// The set of the type's button bits among `sets`; null when it has none of its own.
+const MessageBoxButtonSet* findButtonSet(std::span<const MessageBoxButtonSet> sets,
+                                         std::uint32_t type);
+
+/// A box whose set has no layout of its own keeps all four buttons where the template put them;
+/// it is made wide and high enough to show them whole.
+void fitTemplateButtons(QDialog* dialog);
+
+/// Removes the buttons that the set does not show, after `detach` with each one's index, and
+/// lines up the set's from `x` at `y`, 5 pixels apart, mirrored in a right-to-left box; the
+/// first of them takes the focus.
+void placeButtonRow(QDialog* dialog, const MessageBoxButtonSet& set, int x, int y, int buttonWidth,
+                    const std::function<void(std::size_t)>& detach);
+
+/// The button that an event ends a box with: Escape and closing give IDCANCEL, Enter the focused
+/// button or else the default one, a button's command its id. None for other events.
+std::optional<int> endingButtonOf(QEvent* event, const QDialog* dialog, int defaultId);
+
+} // namespace ostrel
