@@ -14,8 +14,12 @@
 #include "synch/synchfixture.h"
 #include "syncmodel/results.h"
 
+#include "quenlo2/environment/environment.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 
 using namespace quenlo2;
 
@@ -62,6 +66,9 @@ protected:
         EXPECT_EQ(sink->count(u"Init"_qs), 1);
         EXPECT_EQ(sink->count(u"Term2"_qs), 1);
         m_calls = sink->calls;
+        m_logText.clear();
+        for (const support::LogRecord& record : sink->log)
+            m_logText += record.title + u'\n' + record.text + u'\n' + record.text2 + u'\n';
         return result;
     }
 
@@ -77,6 +84,8 @@ protected:
     CConfig m_config;
     CSynchSupport m_support;
     QStringList m_calls;
+    /// Every text that the run logged.
+    QString m_logText;
 };
 
 } // namespace
@@ -95,6 +104,28 @@ TEST_P(WholeRun, ThePhonesContactsReachThePcAndTheNextRunChangesNothing)
     EXPECT_EQ(m_support.GetResult(), 0);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
     EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 4);
+}
+
+TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)
+{
+    m_link.m_phone.seed(2);
+    m_link.m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
+    // What the progress sink does when the user presses Stop.
+    QTimer::singleShot(500, [] {
+        syncmodel::SignalNamedEvent(GetEnvironmentControl(),
+                                    u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs, true);
+    });
+    run();
+    EXPECT_NE(m_support.GetResult(), 0);
+    EXPECT_NE(finishedResult(), 0);
+    // The server takes the transport's error text into the run's log.
+    EXPECT_TRUE(m_logText.contains(u"SARVSAGetPackage(*** ABORTED ***)"_qs))
+        << m_logText.toStdString();
+
+    m_link.m_phone.clearFaults();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(m_support.GetResult(), 0) << "the failure of the run before is not kept";
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
