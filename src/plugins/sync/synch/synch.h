@@ -3,6 +3,7 @@
 #include "control.h"
 #include "enginedriver.h"
 #include "sync/synch/shadow/shadow.h"
+#include "sync/synch/shadow/timeindex.h"
 
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
@@ -127,7 +128,11 @@ private:
     void CommitWrittenEntry(std::int32_t& result, platform::IStream* stream, int index, int side,
                             int receiver, bool commit, CEntity& entity, syncmodel::CEntry& entry,
                             const QString& display, const QString& member);
-    bool overlapsUnchanged(const syncmodel::CEntry& stored, int receiver, QString& other);
+    bool overlapsUnchanged(const syncmodel::CEntry& stored, int index, int receiver,
+                           QString& other);
+    CTimeIndex& unchangedAppointments(int receiver);
+    void placeUnchanged(CTimeIndex& index, const CEntity& entity, int at, int receiver);
+    void forgetUnchangedAppointments();
     void rewriteEntityStream(CEntity& entity, int index);
 
     // The update exchange with the phone side.
@@ -183,6 +188,7 @@ private:
     bool m_bWriteFailureReported = false;
     bool m_bShadowRead = false;
     std::unique_ptr<CShadow> m_pShadow;
+    std::array<CTimeIndex, 2> m_unchangedAppointments;
     /// The system's zones, read when an entry's DAYLIGHT value first needs them.
     syncmodel::CTimeZoneInfoHelper m_TimeZones;
     bool m_bTimeZonesLoaded = false;

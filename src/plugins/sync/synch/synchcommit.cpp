@@ -165,13 +165,17 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         }
         QString other;
         if (type == kAppointments && changed && stored
-            && overlapsUnchanged(*stored, receiver, other))
+            && overlapsUnchanged(*stored, index, receiver, other))
             m_pProgress->LogEx(kLogOverlap, type, receiver, 0,
                                DescribeEntry(stored->GetData(), type, 0, true, module.resources()),
                                textOf(stored), other);
         entry.SetAction(kSrc);
         if (isMapped(side, type))
             CShadow::NumberMappedProperties(type, entry, m_MapSetup.GetMapEntriesIn(side, type));
+    }
+    for (int side : {0, 1}) {
+        if (m_unchangedAppointments[side].GetSize() == m_pShadow->entities().size())
+            placeUnchanged(m_unchangedAppointments[side], entity, index, side);
     }
     rewriteEntityStream(entity, index);
     if (commit) {
@@ -187,29 +191,54 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         result = WriteSetup();
 }
 
-/// Whether a stored appointment shares time with one that neither side changed.
-bool CSynch::overlapsUnchanged(const CEntry& stored, int receiver, QString& other)
+/// Whether a stored appointment shares time with one that neither side changed: the first such
+/// appointment of the entity list.
+bool CSynch::overlapsUnchanged(const CEntry& stored, int index, int receiver, QString& other)
 {
     const Span span = spanOf(stored);
     if (span.start.isEmpty())
         return false;
-    for (const auto& entity : m_pShadow->entities()) {
-        if (entity->type != kAppointments || !entity->hasBothEntries())
-            continue;
-        if (entity->entry[0]->GetAction() != kSrc || entity->entry[1]->GetAction() != kSrc)
-            continue;
-        const CEntry& candidate = *entity->entry[receiver];
-        if (&candidate == &stored)
-            continue;
-        const Span theirs = spanOf(candidate);
-        if (theirs.start.isEmpty())
-            continue;
-        if (span.end > theirs.start && span.start < theirs.end) {
-            other = textOf(&candidate);
-            return true;
-        }
+    CTimeIndex& unchanged = unchangedAppointments(receiver);
+    unchanged.Clear(index);
+    const int found = unchanged.FirstOverlap(span.start, span.end);
+    if (found < 0)
+        return false;
+    other = textOf(m_pShadow->entities().at(found)->entry[receiver].get());
+    return true;
+}
+
+/// The appointments whose entries neither side changed, by the span of their receiving side's
+/// entry; made when a step first asks and kept up to date as entries are committed.
+CTimeIndex& CSynch::unchangedAppointments(int receiver)
+{
+    CTimeIndex& index = m_unchangedAppointments[receiver];
+    const CEntityArray& entities = m_pShadow->entities();
+    if (index.GetSize() != entities.size()) {
+        index.Reset(entities.size());
+        for (int at = 0; at < entities.size(); ++at)
+            placeUnchanged(index, *entities.at(at), at, receiver);
     }
-    return false;
+    return index;
+}
+
+void CSynch::placeUnchanged(CTimeIndex& index, const CEntity& entity, int at, int receiver)
+{
+    const bool unchanged = entity.type == kAppointments && entity.hasBothEntries()
+                           && entity.entry[0]->GetAction() == kSrc
+                           && entity.entry[1]->GetAction() == kSrc;
+    if (!unchanged) {
+        index.Clear(at);
+        return;
+    }
+    const Span span = spanOf(*entity.entry[receiver]);
+    index.Set(at, span.start, span.end);
+}
+
+/// Entries changed by anything but a commit make the index be built again.
+void CSynch::forgetUnchangedAppointments()
+{
+    for (CTimeIndex& index : m_unchangedAppointments)
+        index.Reset(0);
 }
 
 /// The stream that holds the entity is written again with every entity it holds.

@@ -80,6 +80,7 @@ std::int32_t CSynch::collectPhoneReport(int type)
 /// The phone side tells, entry by entry, what became of what it was handed.
 void CSynch::askOutcomes(int type, std::int16_t action, std::int32_t& accumulated)
 {
+    forgetUnchangedAppointments();
     CEntityArray& entities = m_pShadow->entities();
     for (int index = 0; index < entities.size(); ++index) {
         CEntity& entity = *entities.at(index);

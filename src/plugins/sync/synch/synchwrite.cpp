@@ -112,6 +112,7 @@ std::int32_t CSynch::Write()
     m_written = 0;
     m_writeResult = 0;
     m_commitClock.start();
+    forgetUnchangedAppointments();
     std::int32_t result = 0;
     CEntityArray& entities = m_pShadow->entities();
     m_pProgress->SetRange(0, std::int16_t(m_pShadow->changeCount));
