@@ -53,4 +53,18 @@ ComponentPtr<IStream> createMemoryStream(const QByteArray& content)
     return ComponentPtr<IStream>(new MemoryStream(content));
 }
 
+QByteArray streamContent(IStream* stream)
+{
+    std::uint64_t size = 0;
+    if (!stream || stream->size(size) != 0 || size > std::numeric_limits<std::uint32_t>::max())
+        return {};
+    stream->seek(0, SeekOrigin::Start);
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    std::uint32_t got = 0;
+    stream->read(bytes.data(), std::uint32_t(size), &got);
+    bytes.resize(got);
+    stream->seek(0, SeekOrigin::Start);
+    return bytes;
+}
+
 } // namespace platform
