@@ -96,15 +96,7 @@ ComponentPtr<IStream> streamOf(const QByteArray& bytes)
 
 QByteArray bytesOf(IStream* stream)
 {
-    std::uint64_t size = 0;
-    stream->size(size);
-    stream->seek(0, SeekOrigin::Start);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    std::uint32_t got = 0;
-    stream->read(bytes.data(), std::uint32_t(size), &got);
-    bytes.resize(got);
-    stream->seek(0, SeekOrigin::Start);
-    return bytes;
+    return streamContent(stream);
 }
 
 ComponentPtr<IStream> mainSettingsStream(const EngineUnderTest& engine, const QString& nodeZeroKey)

@@ -17,18 +17,6 @@ constexpr HRESULT kFailure = HRESULT(0x80004005u);
 constexpr HRESULT kNotReady = HRESULT(0x8000FFFFu);
 constexpr HRESULT kPointer = HRESULT(0x80004003u);
 
-QByteArray streamBytes(platform::IStream* stream)
-{
-    std::uint64_t size = 0;
-    stream->size(size);
-    stream->seek(0, platform::SeekOrigin::Start);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    std::uint32_t got = 0;
-    stream->read(bytes.data(), std::uint32_t(size), &got);
-    bytes.resize(got);
-    return bytes;
-}
-
 } // namespace
 
 CContactObject::CContactObject(ContactData data, QString path)
@@ -133,7 +121,7 @@ HRESULT CContactObject::SetBinary(const char16_t* path, std::uint32_t, const cha
     ContactValue value;
     value.binary = true;
     value.contentType = textOf(contentType);
-    value.bytes = streamBytes(bytes);
+    value.bytes = platform::streamContent(bytes);
     return m_data.setValue(textOf(path), value);
 }
 

@@ -201,14 +201,8 @@ std::unique_ptr<CEntry> CICalHelper::EventToICal(const CEntry* entry, const CEnt
         data.AddProperty(CopyProperty(*storedExdate));
     }
 
-    if (auto alarm = MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), phoneStart, eventStart))
-        component->SubEntries().Add(std::move(alarm));
-    CopyFurtherAlarms(stored, *component);
-    for (const CvProperty* property : carried)
-        data.AddProperty(CopyProperty(*property));
-    if (data.GetCount() == 0)
-        return nullptr;
-    return component;
+    auto alarm = MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), phoneStart, eventStart);
+    return FinishComponent(std::move(component), std::move(alarm), stored, carried);
 }
 
 } // namespace windowspim

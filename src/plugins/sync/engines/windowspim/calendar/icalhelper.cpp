@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <utility>
 
 namespace windowspim {
 
@@ -70,18 +71,6 @@ QByteArray withCrLf(QByteArray bytes)
 bool writeWhole(QFile& file, const QByteArray& bytes)
 {
     return file.write(bytes) == bytes.size() && file.flush();
-}
-
-QByteArray streamBytes(platform::IStream* stream)
-{
-    std::uint64_t size = 0;
-    stream->size(size);
-    stream->seek(0, platform::SeekOrigin::Start);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    std::uint32_t got = 0;
-    stream->read(bytes.data(), std::uint32_t(size), &got);
-    bytes.resize(got);
-    return bytes;
 }
 
 bool isDateParameter(const CvProperty* property)
@@ -184,6 +173,46 @@ QString FormatUtc(const CDateTime& value)
 QString FormatDate(const CDateTime& value)
 {
     return value.IsValid() ? value.Format().left(8) : QString();
+}
+
+std::vector<const CvProperty*> CarriedProperties(const CEntry* stored, const QStringList& taken)
+{
+    std::vector<const CvProperty*> carried;
+    if (!stored)
+        return carried;
+    QStringList seen;
+    for (const auto& property : stored->GetData()->Properties()) {
+        const QString& name = property->GetName();
+        if (taken.contains(name) && !seen.contains(name))
+            seen << name;
+        else if (name != u"DTSTAMP")
+            carried.push_back(property.get());
+    }
+    return carried;
+}
+
+std::unique_ptr<CEntry> FinishComponent(std::unique_ptr<CEntry> component,
+                                        std::unique_ptr<CEntry> alarm, const CEntry* stored,
+                                        const std::vector<const CvProperty*>& carried)
+{
+    if (alarm)
+        component->SubEntries().Add(std::move(alarm));
+    if (stored && stored->GetSubEntries()) {
+        bool firstAlarm = true;
+        for (const auto& sub : *stored->GetSubEntries()) {
+            if (sub->GetType() != kVAlarm || std::exchange(firstAlarm, false))
+                continue;
+            auto copy = std::make_unique<CEntry>(0, kVAlarm);
+            for (const auto& property : sub->GetData()->Properties())
+                copy->GetData()->AddProperty(CopyProperty(*property));
+            component->SubEntries().Add(std::move(copy));
+        }
+    }
+    for (const CvProperty* property : carried)
+        component->GetData()->AddProperty(CopyProperty(*property));
+    if (component->GetData()->GetCount() == 0)
+        return nullptr;
+    return component;
 }
 
 // The object.
@@ -316,7 +345,7 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
     CvWriteRequest end;
     end.prefix = kEndLine;
     writer.WriteValue(end);
-    const QByteArray bytes = streamBytes(memory.get());
+    const QByteArray bytes = platform::streamContent(memory.get());
 
     // The new calendar goes to the temporary file first; the old one is copied to the backup;
     // the rename then replaces the calendar in one step, so that it is whole at every moment.

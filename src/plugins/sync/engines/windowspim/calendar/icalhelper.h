@@ -14,10 +14,12 @@
 #include "syncmodel/vobject/property.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace windowspim {
 
@@ -151,8 +153,15 @@ CEntry* FirstSubComponent(const CEntry* component, std::int32_t kind);
 std::unique_ptr<CvProperty> NewProperty(const QString& name, const QString& value,
                                         const QString& parameters = {});
 std::unique_ptr<CvProperty> CopyProperty(const CvProperty& property);
-/// The stored component's VALARMs after the first, which the phone does not carry, copied.
-void CopyFurtherAlarms(const CEntry* stored, CEntry& component);
+/// The stored properties that the phone does not carry: all but DTSTAMP and the first of each of
+/// the names that the conversion takes itself, in stored order.
+std::vector<const CvProperty*> CarriedProperties(const CEntry* stored, const QStringList& taken);
+/// The last steps of a conversion from the phone: the alarm when there is one, the stored
+/// component's further VALARMs (which the phone does not carry) and the carried properties.
+/// Null when the component has no property.
+std::unique_ptr<CEntry> FinishComponent(std::unique_ptr<CEntry> component,
+                                        std::unique_ptr<CEntry> alarm, const CEntry* stored,
+                                        const std::vector<const CvProperty*>& carried);
 
 /// A vObject date-time text read as local time (a trailing Z converted from UTC); invalid for
 /// fewer than eight characters.

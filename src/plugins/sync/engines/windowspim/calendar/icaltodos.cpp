@@ -93,17 +93,7 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
     component->SetUid(NewProperty(u"UID"_qs, storedUid.isEmpty() ? NewGuidText() : storedUid));
     CvData& data = *component->GetData();
 
-    std::vector<const CvProperty*> carried;
-    if (stored) {
-        QStringList taken;
-        for (const auto& property : stored->GetData()->Properties()) {
-            const QString& name = property->GetName();
-            if (kTakenFromStored.contains(name) && !taken.contains(name))
-                taken << name;
-            else if (name != u"DTSTAMP")
-                carried.push_back(property.get());
-        }
-    }
+    const std::vector<const CvProperty*> carried = CarriedProperties(stored, kTakenFromStored);
     data.AddProperty(NewProperty(u"DTSTAMP"_qs, UtcStamp()));
     for (const char16_t* name : {u"DTSTART", u"DUE"}) {
         const CvProperty* phone = first(entry, name);
@@ -141,33 +131,9 @@ std::unique_ptr<CEntry> CICalHelper::TodoToICal(const CEntry* entry, const CEntr
     } else if (const CvProperty* kept = first(stored, u"PRIORITY")) {
         data.AddProperty(CopyProperty(*kept));
     }
-    if (auto alarm = MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), nullptr, nullptr))
-        component->SubEntries().Add(std::move(alarm));
-    CopyFurtherAlarms(stored, *component);
-    for (const CvProperty* property : carried)
-        data.AddProperty(CopyProperty(*property));
-    if (data.GetCount() == 0)
-        return nullptr;
-    return component;
-}
-
-void CopyFurtherAlarms(const CEntry* stored, CEntry& component)
-{
-    if (!stored || !stored->GetSubEntries())
-        return;
-    bool firstAlarm = true;
-    for (const auto& sub : *stored->GetSubEntries()) {
-        if (sub->GetType() != kVAlarm)
-            continue;
-        if (firstAlarm) {
-            firstAlarm = false;
-            continue;
-        }
-        auto copy = std::make_unique<CEntry>(0, kVAlarm);
-        for (const auto& property : sub->GetData()->Properties())
-            copy->GetData()->AddProperty(CopyProperty(*property));
-        component.SubEntries().Add(std::move(copy));
-    }
+    return FinishComponent(std::move(component),
+                           MergeAlarm(*entry, FirstSubComponent(stored, kVAlarm), nullptr, nullptr),
+                           stored, carried);
 }
 
 } // namespace windowspim

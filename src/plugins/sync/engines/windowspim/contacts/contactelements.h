@@ -11,6 +11,14 @@
 
 namespace windowspim {
 
+/// The collections and elements that the conversions name themselves.
+inline const QString kNameCollection = u"NameCollection"_qs;
+inline const QString kNameElement = u"/Name"_qs;
+inline const QString kPositionCollection = u"PositionCollection"_qs;
+inline const QString kPositionElement = u"/Position"_qs;
+inline const QString kEmailCollection = u"EmailAddressCollection"_qs;
+inline const QString kAddressPart = u"/Address"_qs;
+
 /// The names that the contact lists for the collection: its elements with every one of the
 /// labels, or, with no labels, every value of every element. `result` gets the listing's answer.
 QStringList ElementNames(wincontacts::IContactProperties* properties, const QString& collection,

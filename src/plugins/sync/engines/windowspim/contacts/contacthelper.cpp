@@ -39,19 +39,6 @@ HRESULT readText(QString& out, Read read)
     return result;
 }
 
-QByteArray streamBytes(platform::IStream* stream)
-{
-    std::uint64_t size = 0;
-    if (!stream || stream->size(size) != 0)
-        return {};
-    stream->seek(0, platform::SeekOrigin::Start);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    std::uint32_t got = 0;
-    stream->read(bytes.data(), std::uint32_t(size), &got);
-    bytes.resize(got);
-    return bytes;
-}
-
 QString unquoted(QString text)
 {
     text = text.trimmed();
@@ -239,7 +226,7 @@ HRESULT CContactHelper::GetBinaryProperty(IContactProperties* properties, const 
     });
     if (stream) {
         if (succeeded(result))
-            bytes = streamBytes(stream);
+            bytes = platform::streamContent(stream);
         stream->release();
     }
     return result;
@@ -356,7 +343,7 @@ HRESULT CContactHelper::AssignNewContactId(IContact* contact)
     if (newId.isEmpty())
         return E_FAIL;
 
-    QByteArray bytes = streamBytes(saved.get());
+    QByteArray bytes = platform::streamContent(saved.get());
     bytes.replace(idPattern(oldId), idPattern(newId));
     // The file is replaced in one step: a failed write keeps the contact as it was.
     QSaveFile file(path);

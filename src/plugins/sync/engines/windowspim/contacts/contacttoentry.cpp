@@ -19,14 +19,8 @@ using namespace wincontacts;
 
 namespace {
 
-const QString kNames = u"NameCollection"_qs;
-const QString kName = u"/Name"_qs;
-const QString kPositions = u"PositionCollection"_qs;
-const QString kPosition = u"/Position"_qs;
 const QString kAddresses = u"PhysicalAddressCollection"_qs;
 const QString kPhones = u"PhoneNumberCollection"_qs;
-const QString kEmails = u"EmailAddressCollection"_qs;
-const QString kAddress = u"/Address"_qs;
 constexpr int kMostEmails = 4;
 
 struct LabelledRow
@@ -139,7 +133,7 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     if (!properties)
         return E_NOTIMPL;
     const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
-    const QString name = FirstNumberedElement(kNames, kName);
+    const QString name = FirstNumberedElement(kNameCollection, kNameElement);
 
     // Names, and the formatted name when no name part exists.
     std::array<Part, 5> nameParts;
@@ -153,7 +147,7 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     const Part formatted = anyNamePart ? Part() : readPart(properties, name + u"/FormattedName"_qs);
 
     // The business position.
-    const QString business = FirstElement(properties, kPositions, {u"Business"_qs});
+    const QString business = FirstElement(properties, kPositionCollection, {u"Business"_qs});
     Part company, department, jobTitle;
     if (!business.isEmpty()) {
         company = readPart(properties, business + u"/Company"_qs);
@@ -202,21 +196,22 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
 
     // E-mail: the preferred address first, then the others in their order, four in all.
     int emails = 0;
-    const QString preferred = FirstElement(properties, kEmails, {u"Preferred"_qs});
+    const QString preferred = FirstElement(properties, kEmailCollection, {u"Preferred"_qs});
     if (!preferred.isEmpty()) {
-        const QString path = preferred.contains(kAddress) ? preferred : preferred + kAddress;
+        const QString path =
+            preferred.contains(kAddressPart) ? preferred : preferred + kAddressPart;
         const Part address = readPart(properties, path);
         if (address.exists) {
             add(*entry, u"EMAIL"_qs, {}, address.text);
             ++emails;
         }
     }
-    for (const QString& other : ElementNames(properties, kEmails, {})) {
+    for (const QString& other : ElementNames(properties, kEmailCollection, {})) {
         if (emails >= kMostEmails)
             break;
         const bool ofPreferred =
             !preferred.isEmpty() && (other == preferred || other.startsWith(preferred + u'/'));
-        if (ofPreferred || !other.contains(kAddress))
+        if (ofPreferred || !other.contains(kAddressPart))
             continue;
         const Part address = readPart(properties, other);
         if (address.exists) {
@@ -269,8 +264,8 @@ HRESULT CSynchApp::ContactToEntry(IContact* contact, CEntry* entry)
     const Part nickname = readPart(properties, name + u"/NickName"_qs);
     if (nickname.exists)
         add(*entry, u"X-NICKNAME"_qs, {}, nickname.text);
-    const Part office =
-        readPart(properties, FirstNumberedElement(kPositions, kPosition) + u"/Office"_qs);
+    const Part office = readPart(
+        properties, FirstNumberedElement(kPositionCollection, kPositionElement) + u"/Office"_qs);
     if (office.exists)
         add(*entry, u"X-VOSSA-LOCATION"_qs, {}, office.text);
 

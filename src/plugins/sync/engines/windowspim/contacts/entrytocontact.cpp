@@ -20,11 +20,6 @@ using namespace wincontacts;
 
 namespace {
 
-const QString kNames = u"NameCollection"_qs;
-const QString kPositions = u"PositionCollection"_qs;
-const QString kEmails = u"EmailAddressCollection"_qs;
-const QString kAddress = u"/Address"_qs;
-
 /// What the stored formatted name was made of, which decides whether a change rebuilds it.
 enum class FileAsSource { Unknown, Company, Nickname, FamilyFirst, FamilyComma };
 
@@ -246,8 +241,8 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
         return E_NOTIMPL;
     CContactHelper helper;
     const bool keepEmpty = mainSettings().GetTrueCompositeFields() != 0;
-    const QString name = FirstNumberedElement(kNames, u"/Name"_qs);
-    const QString firstPosition = FirstNumberedElement(kPositions, u"/Position"_qs);
+    const QString name = FirstNumberedElement(kNameCollection, u"/Name"_qs);
+    const QString firstPosition = FirstNumberedElement(kPositionCollection, u"/Position"_qs);
     auto write = [&](const QString& path, const QString& text) {
         helper.SetStringProperty(properties, path, text, true);
     };
@@ -267,7 +262,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
         stored.middle = read(name + u"/MiddleName"_qs);
         stored.formatted = read(name + u"/FormattedName"_qs);
         stored.nickname = read(name + u"/NickName"_qs);
-        const QString business = FirstElement(properties, kPositions, {u"Business"_qs});
+        const QString business = FirstElement(properties, kPositionCollection, {u"Business"_qs});
         if (!business.isEmpty())
             stored.company = read(business + u"/Company"_qs);
         formattedName = stored.formatted;
@@ -303,7 +298,8 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
                 || source == FileAsSource::FamilyComma)
                 rebuild = true;
         } else if ((propertyName == u"ORG" || propertyName == u"TITLE") && index == 1) {
-            const QString element = rowElement(properties, kPositions, {u"Business"_qs}, 0);
+            const QString element =
+                rowElement(properties, kPositionCollection, {u"Business"_qs}, 0);
             if (element.isEmpty())
                 continue;
             if (propertyName == u"TITLE") {
@@ -348,28 +344,30 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
                 break;
             }
         } else if (propertyName == u"EMAIL" && index >= 1 && index <= 4) {
-            const QString preferred = FirstElement(properties, kEmails, {u"Preferred"_qs});
+            const QString preferred = FirstElement(properties, kEmailCollection, {u"Preferred"_qs});
             if (index == 1) {
-                const QString target = preferred.isEmpty()
-                                           ? rowElement(properties, kEmails, {u"Preferred"_qs}, 0)
-                                           : preferred;
+                const QString target =
+                    preferred.isEmpty()
+                        ? rowElement(properties, kEmailCollection, {u"Preferred"_qs}, 0)
+                        : preferred;
                 if (!target.isEmpty())
-                    write(target.contains(kAddress) ? target : target + kAddress, value);
+                    write(target.contains(kAddressPart) ? target : target + kAddressPart, value);
                 continue;
             }
             HRESULT listed = S_OK;
-            QStringList names = ElementNames(properties, kEmails, {}, &listed);
+            QStringList names = ElementNames(properties, kEmailCollection, {}, &listed);
             QString target;
             if (failed(listed)) {
                 if (listed != E_INVALIDARG || value.isEmpty())
                     continue;
-                helper.CreateArrayNode(properties, kEmails, target);
+                helper.CreateArrayNode(properties, kEmailCollection, target);
             } else {
-                names.erase(std::remove_if(names.begin(), names.end(),
-                                           [](const QString& n) { return !n.contains(kAddress); }),
-                            names.end());
+                names.erase(
+                    std::remove_if(names.begin(), names.end(),
+                                   [](const QString& n) { return !n.contains(kAddressPart); }),
+                    names.end());
                 if (names.size() < index) {
-                    helper.CreateArrayNode(properties, kEmails, target);
+                    helper.CreateArrayNode(properties, kEmailCollection, target);
                 } else {
                     QStringList others;
                     for (const QString& candidate : names) {
@@ -382,7 +380,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
                 }
             }
             if (!target.isEmpty())
-                write(target.contains(kAddress) ? target : target + kAddress, value);
+                write(target.contains(kAddressPart) ? target : target + kAddressPart, value);
         } else if (propertyName == u"URL" && (index == 1 || index == 2)) {
             const char16_t* location = locationOf(parameters);
             if (!location)

@@ -40,18 +40,6 @@ platform::ComponentPtr<Interface> adopt(Interface* raw)
     return held;
 }
 
-QByteArray streamBytes(platform::IStream* stream)
-{
-    std::uint64_t size = 0;
-    stream->size(size);
-    stream->seek(0, platform::SeekOrigin::Start);
-    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
-    std::uint32_t got = 0;
-    stream->read(bytes.data(), std::uint32_t(size), &got);
-    bytes.resize(got);
-    return bytes;
-}
-
 } // namespace
 
 std::int32_t CSynchApp::startContacts()
@@ -131,7 +119,7 @@ std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
     if (!name.isEmpty()) {
         const platform::ComponentPtr<platform::IStream> memory = platform::createMemoryStream();
         const QByteArray bytes = memory && succeeded(persist->Save(memory.get(), false))
-                                     ? streamBytes(memory.get())
+                                     ? platform::streamContent(memory.get())
                                      : QByteArray();
         path = contactFilePath(name);
         QSaveFile file(path);
