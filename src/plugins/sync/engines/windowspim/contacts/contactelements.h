@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <utility>
+
 namespace windowspim {
 
 /// The collections and elements that the conversions name themselves.
@@ -18,6 +21,17 @@ inline const QString kPositionCollection = u"PositionCollection"_qs;
 inline const QString kPositionElement = u"/Position"_qs;
 inline const QString kEmailCollection = u"EmailAddressCollection"_qs;
 inline const QString kAddressPart = u"/Address"_qs;
+
+/// The fields of an ADR value and the parts of an address element they are kept in; the
+/// extended address (field 2) has none.
+inline constexpr std::array<std::pair<int, const char16_t*>, 6> kAddressParts = {{
+    {0, u"/POBox"},
+    {2, u"/Street"},
+    {3, u"/Locality"},
+    {4, u"/Region"},
+    {5, u"/PostalCode"},
+    {6, u"/Country"},
+}};
 
 /// The names that the contact lists for the collection: its elements with every one of the
 /// labels, or, with no labels, every value of every element. `result` gets the listing's answer.

@@ -97,15 +97,7 @@ HRESULT CSynchApp::ReadContactAddress(IContactProperties* properties, const QStr
         return E_POINTER;
     CvCompoundValue value(7, mainSettings().GetTrueCompositeFields() != 0);
     HRESULT last = S_OK;
-    const std::array<std::pair<int, const char16_t*>, 6> parts = {{
-        {0, u"/POBox"},
-        {2, u"/Street"},
-        {3, u"/Locality"},
-        {4, u"/Region"},
-        {5, u"/PostalCode"},
-        {6, u"/Country"},
-    }};
-    for (const auto& [field, part] : parts) {
+    for (const auto& [field, part] : kAddressParts) {
         QString text;
         last = CContactHelper().GetStringProperty(properties, element + QString::fromUtf16(part),
                                                   text);

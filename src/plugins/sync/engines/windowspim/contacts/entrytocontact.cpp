@@ -213,16 +213,8 @@ HRESULT CSynchApp::WriteContactAddress(IContactProperties* properties, const QSt
     if (!properties)
         return E_POINTER;
     const CvCompoundValue address(7, mainSettings().GetTrueCompositeFields() != 0, &value);
-    const std::array<std::pair<int, const char16_t*>, 6> parts = {{
-        {0, u"/POBox"},
-        {2, u"/Street"},
-        {3, u"/Locality"},
-        {4, u"/Region"},
-        {5, u"/PostalCode"},
-        {6, u"/Country"},
-    }};
     HRESULT last = S_OK;
-    for (const auto& [field, part] : parts) {
+    for (const auto& [field, part] : kAddressParts) {
         QString text;
         if (address.GetComponent(field, text))
             last = CContactHelper().SetStringProperty(
