@@ -421,8 +421,12 @@ bool CSMLController::sendChunk(syncmodel::CXMLObject& command, CSMLSyncSession& 
     if (room <= kChunkReserve)
         return false;
     syncmodel::CByteStream rest = item->GetData();
-    const int taken = std::min<int>(room - kChunkReserve, rest.GetLength());
     QByteArray bytes = rest.bytes();
+    int taken = std::min<int>(room - kChunkReserve, rest.GetLength());
+    // A line break is never cut in two: text XML reads a lone CR as a line break of its own,
+    // and the pieces would no longer add up to the object.
+    if (taken > 1 && taken < bytes.size() && bytes[taken - 1] == '\r' && bytes[taken] == '\n')
+        --taken;
     pieceItem->SetData(syncmodel::CByteStream(bytes.left(taken)));
     item->SetData(syncmodel::CByteStream(bytes.mid(taken)));
     std::unique_ptr<syncmodel::CXMLObject> owned = std::move(chunk);
