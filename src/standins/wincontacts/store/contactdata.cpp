@@ -45,6 +45,30 @@ const NamedValue* findPart(const QList<NamedValue>& parts, const QString& name)
     return nullptr;
 }
 
+/// The text without the characters that an XML file cannot hold (controls other than tab, line
+/// feed and carriage return, lone surrogates, U+FFFE and U+FFFF), so that every file written
+/// reads again.
+QString xmlSafe(const QString& text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar character = text.at(at);
+        const char16_t unit = character.unicode();
+        if (character.isHighSurrogate() && at + 1 < text.size()
+            && text.at(at + 1).isLowSurrogate()) {
+            safe += character;
+            safe += text.at(++at);
+            continue;
+        }
+        const bool control = unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r';
+        if (control || character.isSurrogate() || unit == 0xFFFE || unit == 0xFFFF)
+            continue;
+        safe += character;
+    }
+    return safe;
+}
+
 class Writer
 {
 public:
@@ -60,16 +84,16 @@ public:
     void end() { m_xml.writeEndElement(); }
     void text(const QString& name, const QString& value)
     {
-        m_xml.writeTextElement(kNamespace, name, value);
+        m_xml.writeTextElement(kNamespace, name, xmlSafe(value));
     }
     void value(const QString& name, const ContactValue& value)
     {
         start(name);
         if (value.binary) {
-            m_xml.writeAttribute(kNamespace, u"ContentType"_qs, value.contentType);
+            m_xml.writeAttribute(kNamespace, u"ContentType"_qs, xmlSafe(value.contentType));
             m_xml.writeCharacters(QString::fromLatin1(value.bytes.toBase64()));
         } else {
-            m_xml.writeCharacters(value.text);
+            m_xml.writeCharacters(xmlSafe(value.text));
         }
         end();
     }
@@ -206,12 +230,12 @@ QByteArray ContactData::toXml() const
             if (isPlainName(value.name))
                 continue;
             writer.start(u"Property"_qs);
-            xml.writeAttribute(kNamespace, u"Name"_qs, value.name);
+            xml.writeAttribute(kNamespace, u"Name"_qs, xmlSafe(value.name));
             if (value.value.binary) {
-                xml.writeAttribute(kNamespace, u"ContentType"_qs, value.value.contentType);
+                xml.writeAttribute(kNamespace, u"ContentType"_qs, xmlSafe(value.value.contentType));
                 xml.writeCharacters(QString::fromLatin1(value.value.bytes.toBase64()));
             } else {
-                xml.writeCharacters(value.value.text);
+                xml.writeCharacters(xmlSafe(value.value.text));
             }
             writer.end();
         }
@@ -247,7 +271,9 @@ ContactData::Path ContactData::parse(const QString& path)
     parsed.collection = match.captured(1);
     parsed.element = match.captured(3).toInt();
     parsed.part = match.captured(4);
-    parsed.valid = parsed.element >= 1;
+    // Collections and parts are element names of the file.
+    parsed.valid = parsed.element >= 1 && isPlainName(parsed.collection)
+                   && (parsed.part.isEmpty() || isPlainName(parsed.part));
     return parsed;
 }
 
