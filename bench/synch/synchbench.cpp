@@ -50,6 +50,9 @@ void registerEngines()
 {
     const QString library = QCoreApplication::applicationDirPath() + "/synch_testengines.so";
     Settings classes(QStringLiteral("HKLM\\Software\\Classes"));
+    classes.setValue("CLSID/" + QString::fromStdString(synchtest::kTestEnginesClass.toString())
+                         + "/InprocServer32/.",
+                     library);
     for (const synchtest::TestEngineKey& key : synchtest::kTestEngineKeys) {
         const QString id = QString::fromStdString(key.classId.toString());
         classes.setValue("CLSID/" + id + "/InprocServer32/.", library);
@@ -106,13 +109,23 @@ void synchronizer(benchmark::State& state)
     const QString other = support::scratchPath("other");
     qputenv("SYNCH_TEST_STORE_MEMA", one.toUtf8());
     qputenv("SYNCH_TEST_STORE_MEMB", other.toUtf8());
+    auto engines = createComponent(synchtest::kTestEnginesClass).as<synchtest::ITestEngines>();
+    double enginesTime = 0;
     for (auto _ : state) {
         const QString profile = prepare(scenario, cards, one, other);
+        engines->reset();
         QElapsedTimer timer;
         timer.start();
         synchronise(profile);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        const double total = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(total);
+        enginesTime += double(engines->script(QStringLiteral("MEMA")).busyNanoseconds
+                              + engines->script(QStringLiteral("MEMB")).busyNanoseconds)
+                       / 1e9;
     }
+    // The test engines write each card durably; what remains is the synchronizer's own time.
+    state.counters["engines_s"] =
+        benchmark::Counter(enginesTime, benchmark::Counter::kAvgIterations);
 }
 
 /// SyncEvolution's two file stores, with a private home, configured afresh.

@@ -6,6 +6,7 @@
 #include "platform/storage/stream.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QUuid>
@@ -22,6 +23,22 @@ std::map<QString, EngineScript>& scripts()
     return all;
 }
 
+/// Adds the time of its scope to a script's busy time.
+class BusyTime
+{
+public:
+    explicit BusyTime(EngineScript& script)
+        : m_script(script)
+    {
+        m_clock.start();
+    }
+    ~BusyTime() { m_script.busyNanoseconds += m_clock.nsecsElapsed(); }
+
+private:
+    EngineScript& m_script;
+    QElapsedTimer m_clock;
+};
+
 class ScriptedEngine : public platform::Component<ISynchAppU>
 {
 public:
@@ -30,6 +47,7 @@ public:
         , m_folder(qEnvironmentVariable(("SYNCH_TEST_STORE_" + key).toLatin1().constData()))
     {
         ++m_script.objects;
+        const BusyTime busy(m_script);
         loadFolder();
     }
 
@@ -45,6 +63,7 @@ public:
     std::int32_t ReadSource(IProgress3*, platform::IComponent* stream, std::int16_t type,
                             std::int16_t state, const QString&) override
     {
+        const BusyTime busy(m_script);
         const std::int32_t scripted = answer(u"ReadSource"_qs, type, state);
         if (scripted != 0 || m_script.store.empty())
             return scripted;
@@ -61,6 +80,7 @@ public:
     std::int32_t WriteSource(IProgress3*, platform::IComponent* stream, std::int16_t type,
                              std::int16_t state, const QString&) override
     {
+        const BusyTime busy(m_script);
         const std::int32_t scripted = answer(u"WriteSource"_qs, type, state);
         if (scripted != 0)
             return scripted;

@@ -32,6 +32,9 @@ struct EngineScript
     std::map<QString, QStringList> store;
     /// Numbers the UIDs of inserted cards.
     int nextUid = 1;
+    /// Time spent loading, reading and writing the store, so that a benchmark can tell the
+    /// engines' share of a run from the synchronizer's.
+    std::int64_t busyNanoseconds = 0;
 
     int count(const QString& member) const
     {
