@@ -18,6 +18,18 @@ void report(std::uint32_t* done, std::uint32_t count)
 /// Qt sizes are signed; the cap keeps every size below here representable.
 constexpr std::uint64_t kLargestByteArray = std::numeric_limits<qsizetype>::max() / 2;
 
+/// Makes room up to `end`: only a gap that a seek left beyond the old end is zeroed, since the
+/// write fills the rest at once, and a large photo would otherwise be written twice.
+void growFor(QByteArray& bytes, std::uint64_t end, std::uint64_t position)
+{
+    const qsizetype oldSize = bytes.size();
+    if (end <= std::uint64_t(oldSize))
+        return;
+    bytes.resize(qsizetype(end));
+    if (position > std::uint64_t(oldSize))
+        std::memset(bytes.data() + oldSize, 0, std::size_t(position - std::uint64_t(oldSize)));
+}
+
 } // namespace
 
 StorageStatus ByteCursor::read(const QByteArray& bytes, void* buffer, std::uint32_t count,
@@ -48,8 +60,7 @@ StorageStatus ByteCursor::write(QByteArray& bytes, const void* data, std::uint32
     if (end > std::min(m_limit, kLargestByteArray))
         return m_tooLarge;
     try {
-        if (end > std::uint64_t(bytes.size()))
-            bytes.resize(qsizetype(end), '\0');
+        growFor(bytes, end, m_position);
         std::memcpy(bytes.data() + m_position, data, count);
     } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;
