@@ -118,6 +118,18 @@ TEST(RecipientFieldRows, TakesAtLeastItsSmallestSize)
     EXPECT_EQ(CSearchEngineControl::GetText(0), u"Bo"_qs);
 }
 
+TEST_F(RecipientField, AClickedProposalCompletesTheRecipient)
+{
+    QTest::keyClicks(edit, u"hol"_qs);
+    auto* list = qobject_cast<QListWidget*>(CSearchEngineControl::ContactListBox());
+    ASSERT_TRUE(support::waitUntil([&] { return list->isVisible() && list->count() >= 2; }));
+    const QString second = list->item(1)->text();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    ASSERT_TRUE(support::waitUntil([&] { return !list->isVisible(); }));
+    EXPECT_EQ(edit->toPlainText(), second + u"; "_qs);
+}
+
 TEST_F(RecipientField, AWrongNumberIsSetInItalicsWithAWarning)
 {
     CSearchEngineControl::SetAddressFilter(2);

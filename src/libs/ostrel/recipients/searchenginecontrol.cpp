@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -1007,16 +1008,49 @@ bool CSearchEngineControl::EditEvent(QTextEdit* edit, QEvent* event)
     return false;
 }
 
-bool CSearchEngineControl::ListEvent(QEvent* event)
+QTextEdit* CSearchEngineControl::DockedEdit()
 {
     Field& state = field();
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
     QListWidget* list = state.list;
     for (int row = 0; row < state.rows; ++row) {
         QTextEdit* edit = state.edit(row);
         const QPoint corner = edit->mapTo(list->parentWidget(), QPoint(0, edit->height()));
-        if (corner == list->pos()) {
+        if (corner == list->pos())
+            return edit;
+    }
+    return nullptr;
+}
+
+bool CSearchEngineControl::ListEvent(QEvent* event)
+{
+    Field& state = field();
+    QListWidget* list = state.list;
+    if (event->type() == QEvent::MouseMove
+        && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+        // Once the list has moved its selection, the proposal under it shows in the edit.
+        QMetaObject::invokeMethod(
+            list,
+            [list] {
+                QTextEdit* edit = DockedEdit();
+                if (!edit || !list->currentItem())
+                    return;
+                Field& current = field();
+                const FlagScope unchanged(current.disableChange);
+                const FlagScope quiet(current.disableSelChange);
+                const QTextCursor cursor = edit->textCursor();
+                const int start = cursor.selectionStart();
+                const QString proposal = list->currentItem()->text();
+                replaceRange(edit, start, cursor.selectionEnd(), proposal);
+                selectRange(edit, start, start + int(proposal.size()));
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    for (int row = 0; row < state.rows; ++row) {
+        QTextEdit* edit = state.edit(row);
+        if (edit == DockedEdit()) {
             // The list shows each proposal once; its row is the proposal's index.
             const QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
             const auto index = state.found.indexOf(chosen);

@@ -115,6 +115,8 @@ private:
     static void ResizeControl(QTextEdit* edit, bool scrollBack);
     bool EditEvent(QTextEdit* edit, QEvent* event);
     bool ListEvent(QEvent* event);
+    /// The row edit that the proposal list lies under; null for none.
+    static QTextEdit* DockedEdit();
     bool ButtonEvent(int row, QEvent* event);
     bool HostEvent(QEvent* event);
     static void OpenPicker(int row);
