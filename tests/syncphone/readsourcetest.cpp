@@ -17,7 +17,12 @@
 #include "platform/event.h"
 #include "platform/storage/memorystream.h"
 
+#include "support/engines/recordingsink.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 using namespace duzezudaruzi;
 using synccontroltest::FakeConnection;
@@ -164,6 +169,46 @@ TEST_F(ReadSourceTest, ThePhonesFoldersComeParentsFirstEvenInACycle)
     EXPECT_EQ(uids, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"q"_qs, u"p"_qs}));
     ASSERT_NE(m_bookmarks->m_pFolders, nullptr);
     EXPECT_EQ(m_bookmarks->m_pFolders->GetPath(u"pc-1"_qs), u"\\Work"_qs);
+}
+
+TEST(ReadSourceWindowTest, ARecordOutsideTheWindowIsWrittenWithAWarning)
+{
+    platform::NamedEvent ready(u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs);
+    ready.set();
+    CSMLEngineSession session;
+    session.m_SynchSetup.SetStartTime(7, 1, 30);
+    auto notes = std::make_unique<CSMLSyncSession>();
+    notes->m_wDataType = 0x40;
+    syncml::CSMLItemObject old, recent;
+    for (auto [item, uid, date] : {std::tuple{&old, u"1"_qs, QByteArray("19990101T000000")},
+                                   std::tuple{&recent, u"2"_qs, QByteArray("45000101T000000")}}) {
+        const QByteArray note =
+            "BEGIN:VNOTE\r\nSUMMARY:Plan\r\nLAST-MODIFIED:" + date + "\r\nEND:VNOTE\r\n";
+        item->SetSourceLocURI(uid);
+        item->SetData(syncmodel::CByteStream(note.constData(), int(note.size())));
+        item->SetDataTypeTag(8);
+        notes->m_IncomingAddArray.Add(item);
+    }
+    session.AddSyncSession(std::move(notes));
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+    application->BindEngineSession(&session, 1, nullptr);
+    application->Init2(sink.get(), nullptr, nullptr);
+
+    auto stream = platform::createMemoryStream();
+    EXPECT_EQ(application->ReadSource2(sink.get(), stream.get(), 7, 1, {}), 0);
+    ASSERT_EQ(sink->logged(9), 1);
+    const auto warning = std::find_if(sink->log.begin(), sink->log.end(),
+                                      [](const auto& record) { return record.type == 9; });
+    EXPECT_TRUE(warning->text.contains(u"19990101T000000"_qs)) << warning->text.toStdString();
+    syncmodel::CvStream reader(stream.get());
+    reader.Rewind();
+    int read = 0;
+    int records = 0;
+    while (reader.ReadEntry(7, &read))
+        ++records;
+    EXPECT_EQ(records, 2);
+    application->Term2(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "applicationkeys.h"
 #include "contactnormaliser.h"
 #include "recordconversions.h"
+#include "timewindow.h"
 
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
@@ -19,6 +20,7 @@
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
 
@@ -65,6 +67,10 @@ constexpr int kStringReadingPhone = 20110;
 constexpr int kStringRepeatedReadTitle = 4009;
 constexpr int kStringRepeatedReadText = 4032;
 constexpr std::int16_t kErrorLogType = 8;
+constexpr std::int16_t kWarningLogType = 9;
+constexpr int kStringOutsideWindowTitle = 4051;
+constexpr int kStringOutsideWindowDetail = 4052;
+constexpr int kStringAfterWindowDetail = 4053;
 
 const QString kReadEvent = u"%COMPANY%.%PRODUCT%.SyncML.ReadSource2.Event"_qs;
 const QString kRoot = u"/"_qs;
@@ -355,6 +361,7 @@ void CSynchApp2::WritePhoneRecords(CvStream& out, std::int16_t dataType, std::in
             if (!item || (item->GetDataTypeTag() != kUntaken && item->GetDataTypeTag() != dataType))
                 continue;
             if (std::unique_ptr<CEntry> entry = RecordOfItem(*item, dataType, selector)) {
+                WarnOutsideWindow(*entry, dataType, selector);
                 out.WriteEntry(*entry, false);
                 item->SetDataTypeTag(dataType);
             }
@@ -406,6 +413,29 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
     default:
         return {};
     }
+}
+
+void CSynchApp2::WarnOutsideWindow(const CEntry& entry, std::int16_t dataType,
+                                   std::int16_t selector)
+{
+    if (!m_pProgress || !m_pProgress->IsAttached())
+        return;
+    const syncmodel::CSynchSetup& setup = m_pEngineSession->m_SynchSetup;
+    const int ignoreKind = selector == kReadAll ? int(kReadReplaced) : int(selector);
+    if (setup.GetIgnoreFlags(0, ignoreKind) & (1u << dataType))
+        return;
+    const WindowPlace place = CheckTimeWindow(entry, dataType, setup);
+    if (place == kInsideWindow)
+        return;
+    // The record is written all the same: the warning tells that the PC side may not keep it.
+    CDuzezUdaruziApp& module = CDuzezUdaruziApp::instance();
+    QString text;
+    syncmodel::EntryToText(text, &entry, nullptr, false);
+    QString detail = module.string(kStringOutsideWindowDetail);
+    if (place == kAfterWindow)
+        detail += u"\r\n"_qs + module.string(kStringAfterWindowDetail);
+    m_pProgress->LogEx(kWarningLogType, 0, dataType, 0, module.string(kStringOutsideWindowTitle),
+                       text, detail);
 }
 
 void CSynchApp2::WriteDeletedRecords(CvStream& out, std::int16_t dataType)

@@ -99,6 +99,8 @@ private:
     bool WaitForPhonePackage(std::int16_t dataType);
     void WritePhoneRecords(syncmodel::CvStream& out, std::int16_t dataType, std::int16_t selector);
     void WriteDeletedRecords(syncmodel::CvStream& out, std::int16_t dataType);
+    void WarnOutsideWindow(const syncmodel::CEntry& entry, std::int16_t dataType,
+                           std::int16_t selector);
     void WritePhoneFolders(syncmodel::CvStream& out);
     std::unique_ptr<syncmodel::CEntry> RecordOfItem(const syncml::CSMLItemObject& item,
                                                     std::int16_t dataType, std::int16_t selector);
