@@ -138,6 +138,27 @@ TEST_F(MessageBox, ShowsTheButtonsOfItsSetInTheirOrder)
     }
 }
 
+TEST_F(MessageBox, ARightToLeftBoxIsLaidOutFromTheRight)
+{
+    CZeltLib::m_dwLayout = 1;
+    CZeltCommonMessageBox box(u"Delete the entry?"_qs, u"Contacts"_qs, MB_YESNO | MB_ICONQUESTION);
+    QDialog* dialog = box.CreateDialog(nullptr);
+    dialog->show();
+    EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+    QWidget* yes = buttonOf(*dialog, IDYES);
+    QWidget* no = buttonOf(*dialog, IDNO);
+    ASSERT_TRUE(yes && no);
+    EXPECT_GT(yes->x(), no->x());
+    EXPECT_EQ(no->x(), 20);
+    const auto labels = dialog->findChildren<QLabel*>();
+    const auto text = std::find_if(labels.begin(), labels.end(), [](QLabel* label) {
+        return label->text() == u"Delete the entry?"_qs;
+    });
+    ASSERT_NE(text, labels.end());
+    EXPECT_EQ((*text)->x(), 0);
+    support::screenshot(*dialog, u"message-box-right-to-left"_qs);
+}
+
 TEST_F(MessageBox, ALongTextWrapsAtHalfTheScreen)
 {
     const QString text = QString(u"The phone's calendar could not be read. "_qs).repeated(12);

@@ -322,6 +322,9 @@ void CZeltCommonMessageBox::CreateTextAndIcon()
         text->setFont(m_parts->messageFont);
         text->setAccessibleName(m_text);
         m_parts->text.SetTextColor(m_clrText);
+        // Right-to-left reading ends each line at the box's right, beside the icon.
+        if (CZeltLib::m_dwLayout == 1)
+            m_parts->text.SetTextAlignment(CZeltStaticCtrl::SS_RIGHT);
         text->show();
     }
     if (m_parts->iconId == 0)

@@ -285,6 +285,9 @@ void CZeltMessageBox::OnInitDialog()
             plain->setText(m_text);
         label->setFont(m_parts->messageFont);
         m_parts->text.SetTextColor(m_clrText);
+        // Right-to-left reading ends each line at the box's right, beside the icon.
+        if (CZeltLib::m_dwLayout == 1)
+            m_parts->text.SetTextAlignment(CZeltStaticCtrl::SS_RIGHT);
         label->show();
     }
     dialog->setWindowTitle(m_caption);
