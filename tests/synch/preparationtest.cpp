@@ -191,3 +191,21 @@ TEST_F(PreparationTest, ASideThatCleansUpDropsWhatIsOlderThanItsSpanAtMostTheWin
     // Ten days back lies inside the window, whose start bounds it.
     EXPECT_EQ(setup.GetCleanTimeDate(syncmodel::kAppointments), daysAgo(30));
 }
+
+TEST_F(PreparationTest, AnEMailCountsTheBytesOfItsAttachmentsAgainstTheMemoLimit)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kEmail);
+        setup.SetSizeLimits(0, 0, 100);
+    });
+    const QString name = QString(80, u'n');
+    const QString bytes = QString(40, u'b');
+    engine(u"MEMA"_qs).store = {
+        {u"m1"_qs,
+         {u"SUMMARY:Small"_qs, u"BODY:"_qs + QString(50, u'x'),
+          u"ATTACH;VALUE=BINARY2:"_qs + name + u";*00000028*"_qs + bytes}},
+        {u"m2"_qs, {u"SUMMARY:Large"_qs, u"BODY:"_qs + QString(101, u'x')}}};
+    run();
+    EXPECT_FALSE(copyOf(u"Small"_qs).isEmpty());
+    EXPECT_TRUE(copyOf(u"Large"_qs).isEmpty());
+}

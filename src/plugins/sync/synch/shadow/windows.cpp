@@ -7,6 +7,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/datewindow.h"
+#include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/repeat.h"
 
 using namespace syncmodel;
@@ -266,7 +267,7 @@ std::int64_t CShadow::mailSize(const CvData& data) const
             size += property.GetValue().size();
         else if (property.GetName() == u"ATTACH" && m_setup->GetExcludeAttachments() == 0
                  && property.GetParameters().contains(u"VALUE=BINARY2"_qs))
-            size += property.GetValue().size();
+            size += SplitBinaryValue(property.GetValue()).count;
     }
     return size;
 }
