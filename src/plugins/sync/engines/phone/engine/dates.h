@@ -1,0 +1,28 @@
+#pragma once
+
+// The phone's dates are moments shown in local time; the entries' are local date-time texts.
+
+#include "syncmodel/datetime/datetime.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace phoneengine {
+
+using syncmodel::CDateTime;
+
+/// The local date-time of a phone date; invalid for one that is not valid (no date).
+CDateTime LocalOf(const QDateTime& moment);
+/// The phone date of a local date-time; not valid for an invalid one.
+QDateTime PhoneDateOf(const CDateTime& local);
+/// A vCalendar date-time text read as local time ("Z" texts converted).
+CDateTime ParseDate(const QString& text);
+/// "%Y%m%dT%H%M%S", or empty outside the range that vCalendar texts take.
+QString DateText(const CDateTime& date);
+/// The date-time with months carried into the year and the day cut to the month.
+CDateTime Clamped(int year, int month, int day, int hour, int minute, int second);
+/// The same date at another time of day.
+CDateTime AtTime(const CDateTime& date, int hour, int minute, int second);
+bool IsTimeOfDay(const CDateTime& date, int hour, int minute, int second);
+
+} // namespace phoneengine

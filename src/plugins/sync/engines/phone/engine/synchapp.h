@@ -1,0 +1,162 @@
+#pragma once
+
+// The phone engine: the phone's calendar entries, contacts, to-dos and notes, read and written
+// through the phone's own servers and handed to the synchronizer as vCalendar 1.0, vCard 2.1 and
+// vNote entries. Contacts are keyed by engine ids that the identity map of the phone limits
+// keeps stable between runs, the other classes by the phone's record ids.
+
+#include "sync/engines/phone/records/entryinfo.h"
+
+#include "engineshell/synchappshell.h"
+
+#include "syncmodel/setup/kavrelsetup.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "phone/api/phoneservers.h"
+
+#include "platform/component.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace phoneengine {
+
+using syncmodel::HRESULT;
+
+/// The display name of the engine among the supported applications.
+inline constexpr int kDescriptionString = 199;
+/// Appointments, events, anniversaries, to-dos, contacts and notes.
+inline constexpr std::uint32_t kClaimedTypes = 0x9F;
+
+// The last engine errors of the to-do and note servers.
+inline constexpr std::int32_t kEngineAddFailed = 61459;
+inline constexpr std::int32_t kEngineCallFailed = 65535;
+
+/// The engine's data classes, in the order in which the synchronizer reads them.
+enum DataClass : int { kCalendarClass = 0, kToDoClass = 1, kContactClass = 2, kNoteClass = 3 };
+
+/// A span between two dates, which is valid only when every date that made it was.
+struct DateSpan
+{
+    std::int64_t seconds = 0;
+    bool valid = true;
+};
+
+class CSynchApp : public engineshell::CSynchAppShell
+{
+public:
+    CSynchApp();
+    ~CSynchApp() override;
+
+    syncmodel::CKavrelSetup& phoneLimits();
+
+    // Notes (notes/).
+
+    /// Fills the entry from the phone note; `*id` -1 leaves its UID as it is. 1 when the entry
+    /// has no property, else 0.
+    HRESULT ReadNoteRecord(std::int32_t attribute, phone::IPhoneNote* note, CEntry* entry,
+                           const std::int32_t* id);
+    /// Merges the entry into the phone note: 1 when it has neither subject nor body, else the
+    /// phone's answer to the new text; E_FAIL without a note.
+    HRESULT WriteNoteRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneNote* note);
+
+    // To-dos (todos/).
+
+    /// Fills the entry from the phone to-do; `*id` -1 asks the phone for it. 1 when the entry
+    /// has no property, else 0.
+    HRESULT ReadTodoRecord(std::int32_t attribute, phone::IPhoneTodo* todo, CEntry* entry,
+                           std::int32_t* id);
+    /// Writes the entry into the phone to-do: the first failure of the calls that count, else 0;
+    /// E_FAIL without a to-do. Bit 0x1 of `*adjustment` when the alarm had to be changed.
+    HRESULT WriteTodoRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneTodo* todo,
+                            std::uint16_t* adjustment);
+
+    /// The span that moves a start before `bound` onto or near it, following the repeat rule.
+    DateSpan GetWindowShift(const QString& start, const QString& bound, const QString& rule) const;
+
+    /// How long the engine waits between two attempts of a phone call; tests make it 0.
+    static void SetAttemptWait(int milliseconds);
+
+    std::int32_t lastPhoneStatus() const { return m_lLastPhoneStatus; }
+    std::int32_t lastEngineError() const { return m_lLastEngineError; }
+
+protected:
+    void ClaimDataTypes(syncmodel::CSynchSetup& setup, int side) override;
+    void TakeEngineSettings() override;
+    void EndEngine() override;
+    std::int32_t OpenStore() override;
+    std::int32_t CloseStore() override;
+    std::int32_t CheckStore() override;
+    std::int32_t ReadStore(platform::IComponent* stream, std::int16_t dataType, std::int16_t mode,
+                           const QString& text) override;
+    std::int32_t WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                            std::int16_t action, const QString& text) override;
+
+private:
+    /// The state of one data class's record list.
+    struct ListState
+    {
+        bool loaded = false;
+        /// The data type of the class's first read; 8 for none yet.
+        std::int16_t firstType = 8;
+    };
+
+    // Messages (engine/messages.cpp).
+    std::int16_t ShowPhoneMessage(const QString& text);
+    void LogPhoneMessage(int stringId, const QString& text, std::int16_t dataType,
+                         const CEntry* record, const QString& extra = {});
+    /// The user's text for the last phone status (calendar and contacts).
+    QString PhoneStatusText(int stringId) const;
+    /// The user's text for the last engine error (to-dos and notes).
+    QString EngineErrorText(int stringId) const;
+    /// Shows and logs a failed read of a class.
+    void ReportReadFailure(const QString& text);
+
+    // Phone calls (engine/phonecalls.cpp).
+    HRESULT NoteFailed(phone::Code code, bool adding);
+    HRESULT TodoFailed(phone::Code code, bool adding);
+    /// Waits the time between two attempts of a phone call.
+    static void WaitBeforeAttempt();
+
+    // Lists (exchange/listreaders.cpp).
+    HRESULT ReadNoteList(bool progress);
+    HRESULT ReadToDoList(bool progress);
+    void StartListProgress(int stringId, std::size_t count);
+    bool Cancelled();
+
+    // The record exchange (exchange/).
+    bool IsLastClass(DataClass dataClass) const;
+    std::int32_t ReadNotes(syncmodel::CvStream& stream);
+    std::int32_t ReadToDos(syncmodel::CvStream& stream);
+    std::int32_t WriteNote(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);
+    std::int32_t WriteToDo(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);
+    /// The end of a write that left no record: the stop rule of the class.
+    std::int32_t EndWithoutRecord(DataClass dataClass, HRESULT failure);
+    /// The list's reload rule: false when the class's list is to be read again.
+    void ApplyReloadRule(ListState& list, std::int16_t dataType);
+    void ReplyWith(syncmodel::CvStream& stream, std::int16_t dataType, const CEntry& record);
+
+    std::int32_t m_lLastPhoneStatus = 0;
+    std::int32_t m_lLastEngineError = 0;
+    QString m_strErrorDescription;
+
+    platform::ComponentPtr<phone::IPhoneCalendarItemServer> m_pCalendarItemServer;
+    platform::ComponentPtr<phone::IPhoneCalendarServer> m_pCalendarServer;
+    platform::ComponentPtr<phone::IPhoneContactServer> m_pContactServer;
+    platform::ComponentPtr<phone::IPhoneTodoServer> m_pTodoServer;
+    platform::ComponentPtr<phone::IPhoneNoteServer> m_pNoteServer;
+
+    bool m_bCalendarEnabled = false;
+    bool m_bContactsEnabled = false;
+    bool m_bTodoEnabled = false;
+    bool m_bNotesEnabled = false;
+
+    ListState m_todoList;
+    ListState m_noteList;
+    std::unique_ptr<TodoEntryInfoArray> m_pTodoEntries;
+    std::unique_ptr<NoteEntryInfoArray> m_pNoteEntries;
+};
+
+} // namespace phoneengine

@@ -1,0 +1,214 @@
+// Phone to-dos and VTODO entries: a text, a priority, a done status, a due date and an alarm
+// that comes a lead before the due date.
+
+#include "sync/engines/phone/engine/dates.h"
+#include "sync/engines/phone/engine/synchapp.h"
+#include "sync/engines/phone/engine/texts.h"
+
+#include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/data.h"
+
+namespace phoneengine {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::int32_t kDone = 1;
+constexpr int kDueHourOfDate = 9;
+constexpr std::int32_t kDefaultPriority = 2;
+
+void addProperty(CEntry& entry, const QString& name, const QString& value)
+{
+    entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
+}
+
+/// "1", "2" and "3" as they are, anything else the phone's middle priority.
+std::int32_t priorityOf(const QString& value)
+{
+    if (value == u"1" || value == u"2" || value == u"3")
+        return value.toInt();
+    return kDefaultPriority;
+}
+
+bool isDone(phone::IPhoneTodo& todo)
+{
+    std::int32_t status = 0;
+    return phone::succeeded(todo.status(status)) && status == kDone;
+}
+
+/// The last property of each name that the phone keeps.
+struct TodoProperties
+{
+    const CvProperty* summary = nullptr;
+    const CvProperty* due = nullptr;
+    const CvProperty* completed = nullptr;
+    const CvProperty* priority = nullptr;
+    const CvProperty* alarm = nullptr;
+    QString rule;
+
+    explicit TodoProperties(const CEntry& entry)
+    {
+        const std::pair<const char16_t*, const CvProperty**> names[] = {{u"SUMMARY", &summary},
+                                                                        {u"DUE", &due},
+                                                                        {u"COMPLETED", &completed},
+                                                                        {u"PRIORITY", &priority},
+                                                                        {u"AALARM", &alarm}};
+        const CvData* data = entry.GetData();
+        for (int index = 0; index < data->GetCount(); ++index) {
+            const CvProperty* property = data->GetAt(index);
+            for (const auto& [name, slot] : names) {
+                if (property->GetName() == name)
+                    *slot = property;
+            }
+        }
+        if (const CvProperty* first = FindProperty(entry, u"RRULE"_qs))
+            rule = first->GetValue();
+    }
+};
+
+/// The first failure of the calls whose results count, and the last result.
+struct Results
+{
+    phone::Code first = 0;
+    phone::Code last = 0;
+
+    void record(phone::Code code)
+    {
+        last = code;
+        if (phone::failed(code) && !phone::failed(first))
+            first = code;
+    }
+};
+
+/// The alarm of a to-do that is not done: never after the due date, whose day it keeps, and at
+/// a lead that the phone accepts.
+void writeAlarm(phone::IPhoneTodo& todo, const QString& value, const QString& minStart,
+                const DateSpan& shift, Results& results, std::uint16_t* adjustment)
+{
+    if (value.isEmpty()) {
+        results.record(todo.setAlarmFlag(phone::kTodoAlarmOff));
+        return;
+    }
+    if (isDone(todo))
+        return;
+    const CvAAlarm parsed(&value);
+    CDateTime ring = ParseDate(parsed.runTime);
+    if (parsed.runTime < minStart && shift.valid)
+        ring = ring.AddSeconds(shift.seconds);
+    QDateTime phoneDue;
+    const phone::Code got = todo.dueDate(phoneDue);
+    results.record(got);
+    if (phone::failed(got) || !phoneDue.isValid())
+        return;
+    CDateTime due = LocalOf(phoneDue);
+    if (ring > due) {
+        if (ring.GetDate() > due.GetDate())
+            ring = CDateTime(due.GetYear(), due.GetMonth(), due.GetDay(), ring.GetHour(),
+                             ring.GetMinute(), ring.GetSecond());
+        if (ring > due && !IsTimeOfDay(due, kDueHourOfDate, 0, 0)) {
+            ring = due;
+            *adjustment |= 0x1;
+        } else if (ring > due) {
+            // A due date without a time of its own moves to the alarm.
+            due = ring;
+            todo.setDueDate(PhoneDateOf(due));
+        }
+    }
+    std::int32_t lead = std::int32_t((due.SecondsSince(ring) + 30) / 60);
+    std::int32_t flag = 0;
+    const phone::Code flagRead = todo.alarmFlag(flag);
+    results.record(flagRead);
+    if (phone::succeeded(flagRead) && flag == phone::kTodoAlarmOff)
+        results.record(todo.setAlarmFlag(phone::kTodoAlarmOn));
+    if (phone::failed(results.last))
+        return;
+    phone::Code set = todo.setAlarmLead(lead);
+    while (phone::failed(set) && lead > 0) {
+        *adjustment |= 0x1;
+        set = todo.setAlarmLead(--lead);
+    }
+    results.record(set);
+}
+
+} // namespace
+
+HRESULT CSynchApp::ReadTodoRecord(std::int32_t attribute, phone::IPhoneTodo* todo, CEntry* entry,
+                                  std::int32_t* id)
+{
+    if (todo && attribute == 0) {
+        if (*id != -1 || phone::succeeded(todo->recordId(*id)))
+            entry->SetUid(
+                std::make_unique<CvProperty>(u"UID"_qs, QString(), IdText(std::uint32_t(*id))));
+        QString text;
+        if (phone::succeeded(todo->text(text)) && !text.isEmpty())
+            addProperty(*entry, u"SUMMARY"_qs, text);
+        QDateTime due;
+        bool alarmAllowed = false;
+        if (phone::succeeded(todo->dueDate(due)) && due.isValid()) {
+            alarmAllowed = !isDone(*todo);
+            addProperty(*entry, alarmAllowed ? u"DUE"_qs : u"COMPLETED"_qs, DateText(LocalOf(due)));
+        }
+        std::int32_t priority = 0;
+        if (phone::succeeded(todo->priority(priority)))
+            addProperty(*entry, u"PRIORITY"_qs, QString::number(priority));
+        std::int32_t flag = 0;
+        std::int32_t lead = 0;
+        if (alarmAllowed && phone::succeeded(todo->alarmFlag(flag)) && flag != 0
+            && phone::succeeded(todo->alarmLead(lead))) {
+            CvAAlarm alarm;
+            alarm.runTime = DateText(LocalOf(due).AddMinutes(-lead));
+            QString value;
+            alarm.Format(value);
+            addProperty(*entry, u"AALARM"_qs, value);
+        }
+    }
+    return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
+}
+
+HRESULT CSynchApp::WriteTodoRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneTodo* todo,
+                                   std::uint16_t* adjustment)
+{
+    if (!todo)
+        return E_FAIL;
+    if (attribute != 0)
+        return S_OK;
+    const TodoProperties found(*entry);
+    const QString minStart = mainSettings().GetMinStartTime();
+    Results results;
+
+    if (found.summary) {
+        const QString text = ReplaceLineBreaks(found.summary->GetValue(), u' ');
+        results.record(todo->setText(CutText(text, phoneLimits().GetTodoTextSize())));
+    }
+    if (found.completed && found.completed->GetValue().isEmpty())
+        todo->setStatus(0);
+
+    DateSpan shift;
+    if (found.due && !isDone(*todo)) {
+        const QString value = found.due->GetValue();
+        CDateTime due;
+        if (!value.isEmpty()) {
+            due = ParseDate(value);
+            if (IsTimeOfDay(due, 0, 0, 0))
+                due = AtTime(due, kDueHourOfDate, 0, 0);
+            if (value < minStart) {
+                shift = GetWindowShift(value, minStart, found.rule);
+                if (shift.valid)
+                    due = due.AddSeconds(shift.seconds);
+            }
+        }
+        todo->setDueDate(value.isEmpty() ? QDateTime() : PhoneDateOf(due));
+    }
+    if (found.completed && !found.completed->GetValue().isEmpty()) {
+        todo->setStatus(kDone);
+        todo->setDueDate(PhoneDateOf(ParseDate(found.completed->GetValue())));
+    }
+    if (found.priority)
+        results.record(todo->setPriority(priorityOf(found.priority->GetValue())));
+    if (found.alarm)
+        writeAlarm(*todo, found.alarm->GetValue(), minStart, shift, results, adjustment);
+    return results.first;
+}
+
+} // namespace phoneengine

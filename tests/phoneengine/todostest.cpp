@@ -1,0 +1,220 @@
+#include "phonefixture.h"
+
+#include "sync/engines/phone/engine/dates.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+using namespace syncmodel;
+using namespace phoneenginetest;
+
+namespace {
+
+constexpr std::uint32_t kToDosAndNotes = (1u << kToDos) | (1u << kNotes);
+
+QDateTime local(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return {QDate(year, month, day), QTime(hour, minute), Qt::LocalTime};
+}
+
+/// A to-do of its own, as the phone's to-do server hands it out, that takes no alarm lead above
+/// `longestLead` minutes.
+class RecordingTodo : public platform::Component<phone::IPhoneTodo>
+{
+public:
+    std::int32_t longestLead = 100000;
+    QString storedText;
+    std::int32_t storedPriority = 0;
+    std::int32_t storedStatus = 0;
+    QDateTime storedDue;
+    std::int32_t storedFlag = phone::kTodoAlarmOff;
+    std::int32_t storedLead = 0;
+    QStringList refusedLeads;
+
+    phone::Code attribute(std::int32_t& attribute) override { return attribute = 0; }
+    phone::Code priority(std::int32_t& priority) override { return give(priority, storedPriority); }
+    phone::Code setPriority(std::int32_t priority) override
+    {
+        return take(storedPriority, priority);
+    }
+    phone::Code text(QString& text) override { return give(text, storedText); }
+    phone::Code setText(const QString& text) override { return take(storedText, text); }
+    phone::Code recordId(std::int32_t& id) override { return give(id, 0x2A); }
+    phone::Code status(std::int32_t& status) override { return give(status, storedStatus); }
+    phone::Code setStatus(std::int32_t status) override { return take(storedStatus, status); }
+    phone::Code dueDate(QDateTime& due) override { return give(due, storedDue); }
+    phone::Code setDueDate(const QDateTime& due) override { return take(storedDue, due); }
+    phone::Code alarmFlag(std::int32_t& flag) override { return give(flag, storedFlag); }
+    phone::Code setAlarmFlag(std::int32_t flag) override { return take(storedFlag, flag); }
+    phone::Code alarmLead(std::int32_t& minutes) override { return give(minutes, storedLead); }
+    phone::Code setAlarmLead(std::int32_t minutes) override
+    {
+        if (minutes > longestLead) {
+            refusedLeads << QString::number(minutes);
+            return phone::ESARV_INVALID_PARAMETER;
+        }
+        return take(storedLead, minutes);
+    }
+
+private:
+    template<typename Value>
+    static phone::Code give(Value& out, const Value& value)
+    {
+        out = value;
+        return phone::SARV_OK;
+    }
+    template<typename Value>
+    static phone::Code take(Value& stored, const Value& value)
+    {
+        stored = value;
+        return phone::SARV_OK;
+    }
+};
+
+using ToDos = PhoneEngine;
+
+TEST_F(ToDos, AToDoReadsWithItsDueDateOrCompletionAndAnAlarmBeforeTheDueTime)
+{
+    start(kToDosAndNotes);
+    RecordingTodo todo;
+    todo.storedText = u"Taxes"_qs;
+    todo.storedPriority = 1;
+    todo.storedDue = local(2027, 3, 4, 15, 30);
+    todo.storedFlag = phone::kTodoAlarmOn;
+    todo.storedLead = 30;
+    CEntry open(0, kVTodo);
+    std::int32_t id = -1;
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &open, &id), S_OK);
+    EXPECT_EQ(id, 0x2A);
+    EXPECT_EQ(uidOf(open), u"0000002A");
+    EXPECT_EQ(valueOf(open, u"SUMMARY"_qs), u"Taxes");
+    EXPECT_EQ(valueOf(open, u"DUE"_qs), u"20270304T153000");
+    EXPECT_EQ(valueOf(open, u"PRIORITY"_qs), u"1");
+    EXPECT_EQ(valueOf(open, u"AALARM"_qs), u"20270304T150000;;;");
+
+    todo.storedStatus = 1;
+    CEntry done(0, kVTodo);
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &done, &id), S_OK);
+    EXPECT_EQ(valueOf(done, u"COMPLETED"_qs), u"20270304T153000");
+    EXPECT_EQ(phoneengine::FindProperty(done, u"AALARM"_qs), nullptr);
+
+    todo.storedDue = {};
+    CEntry undated(0, kVTodo);
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &undated, &id), S_OK);
+    EXPECT_EQ(phoneengine::FindProperty(undated, u"DUE"_qs), nullptr);
+    EXPECT_EQ(phoneengine::FindProperty(undated, u"COMPLETED"_qs), nullptr);
+}
+
+TEST_F(ToDos, AWriteKeepsTheNineOClockRuleTheAlarmBeforeTheDueTimeAndALeadThePhoneTakes)
+{
+    start(kToDosAndNotes);
+    const struct
+    {
+        const char* name;
+        QString due;
+        QString alarm;
+        std::int32_t longestLead;
+        QDateTime storedDue;
+        std::int32_t lead;
+        std::uint16_t adjustment;
+    } cases[] = {
+        {"a date alone", u"20270304"_qs, {}, 1000, local(2027, 3, 4, 9), 0, 0},
+        {"after a nine o'clock due", u"20270304T090000"_qs, u"20270304T100000;;;"_qs, 1000,
+         local(2027, 3, 4, 10), 0, 0},
+        {"after a due time", u"20270304T093000"_qs, u"20270304T100000;;;"_qs, 1000,
+         local(2027, 3, 4, 9, 30), 0, 1},
+        {"on a later day", u"20270304T180000"_qs, u"20270306T170000;;;"_qs, 1000,
+         local(2027, 3, 4, 18), 60, 0},
+        {"a lead refused", u"20270304T180000"_qs, u"20270304T171500;;;"_qs, 44,
+         local(2027, 3, 4, 18), 44, 1},
+    };
+    for (const auto& c : cases) {
+        RecordingTodo todo;
+        todo.longestLead = c.longestLead;
+        std::vector<std::pair<QString, QString>> properties = {
+            {u"SUMMARY"_qs, u"Taxes\r\nnow"_qs}, {u"DUE"_qs, c.due}, {u"PRIORITY"_qs, u"5"_qs}};
+        if (!c.alarm.isEmpty())
+            properties.push_back({u"AALARM"_qs, c.alarm});
+        const auto entry = entryWith(kVTodo, properties);
+        std::uint16_t adjustment = 0;
+        EXPECT_EQ(engine->WriteTodoRecord(0, entry.get(), &todo, &adjustment), S_OK) << c.name;
+        EXPECT_EQ(todo.storedText, u"Taxes now") << c.name;
+        EXPECT_EQ(todo.storedPriority, 2) << c.name;
+        EXPECT_EQ(todo.storedDue, c.storedDue) << c.name;
+        EXPECT_EQ(todo.storedLead, c.lead) << c.name;
+        EXPECT_EQ(adjustment, c.adjustment) << c.name;
+        EXPECT_EQ(todo.storedFlag, c.alarm.isEmpty() ? phone::kTodoAlarmOff : phone::kTodoAlarmOn)
+            << c.name;
+    }
+}
+
+TEST_F(ToDos, CompletedOpensAndClosesAndAnEmptyAlarmOrDueClears)
+{
+    start(kToDosAndNotes);
+    RecordingTodo todo;
+    todo.storedStatus = 1;
+    todo.storedDue = local(2027, 1, 1, 12);
+    todo.storedFlag = phone::kTodoAlarmOn;
+    std::uint16_t adjustment = 0;
+    auto reopen = entryWith(kVTodo, {{u"COMPLETED"_qs, {}}, {u"DUE"_qs, {}}, {u"AALARM"_qs, {}}});
+    ASSERT_EQ(engine->WriteTodoRecord(0, reopen.get(), &todo, &adjustment), S_OK);
+    EXPECT_EQ(todo.storedStatus, 0);
+    EXPECT_FALSE(todo.storedDue.isValid());
+    EXPECT_EQ(todo.storedFlag, phone::kTodoAlarmOff);
+
+    auto close = entryWith(kVTodo, {{u"COMPLETED"_qs, u"20110620T120000"_qs}});
+    ASSERT_EQ(engine->WriteTodoRecord(0, close.get(), &todo, &adjustment), S_OK);
+    EXPECT_EQ(todo.storedStatus, 1);
+    EXPECT_EQ(todo.storedDue, local(2011, 6, 20, 12));
+    EXPECT_EQ(engine->WriteTodoRecord(0, close.get(), nullptr, &adjustment), E_FAIL);
+}
+
+TEST_F(ToDos, TravelThroughTheEngineAndAFailedAddIsSkippedWhileNotesFollow)
+{
+    start(kToDosAndNotes);
+    const QByteArray vTodo =
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Renew passport\r\n"
+        "DUE:20270110T000000\r\nAALARM:20270109T090000;;;\r\n"
+        "END:VTODO\r\nEND:VCALENDAR\r\n";
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kToDos, 1, vTodo, &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(valueOf(*reply.front(), u"DUE"_qs), u"20270110T090000");
+    EXPECT_EQ(valueOf(*reply.front(), u"AALARM"_qs), u"20270109T090000;;;");
+    const auto todos = read(kToDos);
+    ASSERT_EQ(todos.size(), 1u);
+    EXPECT_EQ(uidOf(*todos.front()), uidOf(*reply.front()));
+
+    device.failCall(u"PhoneTodoServer::add"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE, 1);
+    EXPECT_EQ(write(kToDos, 1, vTodo), kSynchAppNotServed);
+    EXPECT_EQ(read(kToDos).size(), 1u);
+}
+
+TEST_F(ToDos, TheWindowShiftFollowsTheRepeatRule)
+{
+    start(kToDosAndNotes);
+    const struct
+    {
+        QString start;
+        QString bound;
+        QString rule;
+        QString moved;
+    } cases[] = {
+        {u"20200106T100000"_qs, u"20200201T000000"_qs, u"W1 MO #0"_qs, u"20200203T100000"_qs},
+        {u"20200106T100000"_qs, u"20200201T120000"_qs, u"D1 #0"_qs, u"20200201T100000"_qs},
+        {u"20191231T080000"_qs, u"20200315T000000"_qs, u"MD1 31+ #0"_qs, u"20200331T080000"_qs},
+        {u"20100705T080000"_qs, u"20200801T000000"_qs, {}, u"20200705T080000"_qs},
+        {u"20080229T080000"_qs, u"20210101T000000"_qs, {}, u"20240229T080000"_qs},
+        {u"20200106T100000"_qs, u"20200201T000000"_qs, u"W0 #0"_qs, u"20200106T100000"_qs},
+    };
+    for (const auto& c : cases) {
+        const phoneengine::DateSpan span = engine->GetWindowShift(c.start, c.bound, c.rule);
+        ASSERT_TRUE(span.valid) << c.start.toStdString();
+        const CDateTime moved = phoneengine::ParseDate(c.start).AddSeconds(span.seconds);
+        EXPECT_EQ(phoneengine::DateText(moved), c.moved) << c.rule.toStdString();
+    }
+    EXPECT_EQ(engine->GetWindowShift({}, u"20200101"_qs, {}).seconds, 0);
+}
+
+} // namespace
