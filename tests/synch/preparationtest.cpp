@@ -209,3 +209,18 @@ TEST_F(PreparationTest, AnEMailCountsTheBytesOfItsAttachmentsAgainstTheMemoLimit
     EXPECT_FALSE(copyOf(u"Small"_qs).isEmpty());
     EXPECT_TRUE(copyOf(u"Large"_qs).isEmpty());
 }
+
+TEST_F(PreparationTest, NotesOfColoursLeftOutOfTheMaskStayBehind)
+{
+    writeProfile([](CSynchSetup& setup) {
+        typeBetweenTestEngines(setup, syncmodel::kNotes);
+        setup.SetColourMask(0x2);
+    });
+    engine(u"MEMA"_qs).store = {{u"n1"_qs, {u"SUMMARY:Blue"_qs, u"STATUS:0"_qs}},
+                                {u"n2"_qs, {u"SUMMARY:Green"_qs, u"STATUS:1"_qs}},
+                                {u"n3"_qs, {u"SUMMARY:Padded"_qs, u"STATUS:00"_qs}}};
+    run();
+    EXPECT_TRUE(copyOf(u"Blue"_qs).isEmpty());
+    EXPECT_FALSE(copyOf(u"Green"_qs).isEmpty());
+    EXPECT_FALSE(copyOf(u"Padded"_qs).isEmpty());
+}

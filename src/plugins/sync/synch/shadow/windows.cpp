@@ -232,10 +232,10 @@ bool CShadow::outOfScope(CEntity& entity, int side)
             filter();
         return false;
     }
+    // Only the exact colour numbers "0" to "4" choose a colour; any other status is kept.
     const QString status = firstValue(*data, u"STATUS"_qs);
-    bool number = false;
-    const int colour = status.toInt(&number);
-    if (number && colour >= 0 && colour <= 4 && !(m_setup->GetColourMask() & (1u << colour)))
+    const bool colourNumber = status.size() == 1 && status[0] >= u'0' && status[0] <= u'4';
+    if (colourNumber && !(m_setup->GetColourMask() & (1u << (status[0].unicode() - u'0'))))
         filter();
     return false;
 }
