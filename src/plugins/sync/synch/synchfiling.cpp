@@ -6,6 +6,8 @@
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/vobject/stream.h"
 
+#include <malloc.h>
+
 #include <new>
 
 using namespace syncmodel;
@@ -46,14 +48,15 @@ std::int32_t CSynch::ensureShadowRead()
     return read == 1 ? kCancelled : read;
 }
 
-/// Files one entry, once more after freeing memory when the first try runs out of it.
+/// Files one entry, once more after the heap gave its free memory back when the first try ran
+/// out of it: large shadows fail by allocation.
 std::int32_t CSynch::fileOne(int side, std::unique_ptr<CEntry>& entry, int type, CEntry** matched)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             return m_pShadow->FileEntry(side, entry, type, matched);
         } catch (const std::bad_alloc&) {
-            continue;
+            malloc_trim(0);
         }
     }
     entry.reset();
