@@ -103,3 +103,19 @@ TEST(CompoundFileProcesses, AFullDiskFailsTheCommitAndKeepsTheOldFile)
     EXPECT_EQ(filled.output, "0\n0\n0\n" + full + "\nlarge:0 small:7\n")
         << filled.errors.toStdString();
 }
+
+TEST(CompoundFileProcesses, ASmallFileReplacedOnAFullDiskKeepsItsContent)
+{
+    const QString folder = support::scratchPath("full disk");
+    QDir().mkpath(folder);
+    const QString peer = QCoreApplication::applicationDirPath() + "/platform_storagepeer";
+    const QString script = "mount -t tmpfs -o size=64k tmpfs \"$1\" && printf old > \"$1/file\" && "
+                           "{ dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null; "
+                           "\"$2\" replace \"$1/file\" new && cat \"$1/file\"; }";
+    const support::Finished replaced = support::run(
+        "unshare", {"--mount", "--map-root-user", "sh", "-c", script, "sh", folder, peer});
+    ASSERT_FALSE(replaced.errors.contains("unshare") || replaced.errors.contains("mount"))
+        << "a small disk of its own could not be mounted: " << replaced.errors.toStdString();
+    EXPECT_EQ(replaced.output, QByteArray::number(int(QFileDevice::ResourceError)) + "\nold")
+        << replaced.errors.toStdString();
+}

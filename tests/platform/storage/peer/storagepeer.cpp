@@ -1,6 +1,7 @@
-// The other process of the storage tests: "platform_storagepeer ROLE PATH [FIRST]". It prints a
-// line for each step that it has reached.
+// The other process of the storage tests: "platform_storagepeer ROLE PATH [FIRST | TEXT]". It
+// prints a line for each step that it has reached.
 
+#include "platform/atomicfile.h"
 #include "platform/storage/compoundfile.h"
 #include "platform/storage/sampleprofile.h"
 
@@ -84,6 +85,14 @@ int fillDisk(const QString& path)
     return 0;
 }
 
+/// Gives the file a new text and tells whether that worked ("1") or why not (the file error).
+int replace(const QString& path, const QString& text)
+{
+    QFileDevice::FileError error = QFileDevice::NoError;
+    say(replaceFile(path, text.toUtf8(), &error) ? "1" : QByteArray::number(int(error)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,5 +108,7 @@ int main(int argc, char** argv)
         return commitForever(path, arguments.value(3, "1").toInt());
     if (arguments[1] == "fill")
         return fillDisk(path);
+    if (arguments[1] == "replace")
+        return replace(path, arguments.value(3));
     return 2;
 }
