@@ -151,7 +151,15 @@ public:
              "databaseFormat=text/vcard", "client@mine", "addressbook"});
     }
 
-    void synchronise() { run({"client@mine", "addressbook"}); }
+    /// Two full stores without a shadow have to be asked for as a slow synchronisation, which
+    /// it otherwise refuses.
+    void synchronise(bool slow = false)
+    {
+        QStringList arguments{"client@mine", "addressbook"};
+        if (slow)
+            arguments = QStringList{"--sync", "slow"} + arguments;
+        run(arguments);
+    }
 
 private:
     void run(QStringList arguments)
@@ -183,7 +191,7 @@ void syncEvolution(benchmark::State& state)
             peer.synchronise();
         QElapsedTimer timer;
         timer.start();
-        peer.synchronise();
+        peer.synchronise(scenario == kRematch);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
 }
