@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace phoneengine {
 
@@ -73,6 +74,18 @@ public:
     HRESULT WriteTodoRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneTodo* todo,
                             std::uint16_t* adjustment);
 
+    // Contacts (contacts/).
+
+    /// Fills the entry from the phone contact; `*checksum` gets the entry's checksum right after
+    /// its name. A negative phone result, else 1 when the entry has no property, else 0.
+    HRESULT ReadContactRecord(phone::IPhoneContact* contact, CEntry* entry,
+                              std::uint32_t* checksum);
+    /// Writes the entry into the phone contact within the phone's limits: 0, 1 when nothing
+    /// worth keeping is left, or the phone's failure. `*modified` when the contact changed,
+    /// `*dropped` when some of the entry could not be stored.
+    HRESULT WriteContactRecord(CEntry* entry, phone::IPhoneContact* contact, bool isNew,
+                               bool* modified, bool* dropped);
+
     /// The span that moves a start before `bound` onto or near it, following the repeat rule.
     DateSpan GetWindowShift(const QString& start, const QString& bound, const QString& rule) const;
 
@@ -95,6 +108,28 @@ protected:
                             std::int16_t action, const QString& text) override;
 
 private:
+    friend class ContactWrite;
+
+    /// Where each kind of field lies in the phone contact being converted; 0 for none.
+    struct ContactFieldMap
+    {
+        std::int32_t fields = 0;
+        std::int32_t names = 0;
+        std::int32_t name = 0;
+        std::int32_t reading = 0;
+        std::int32_t texts = 0;
+        std::int32_t address = 0;
+        std::int32_t email = 0;
+        std::int32_t note = 0;
+        std::int32_t web = 0;
+        std::int32_t numbers = 0;
+        std::int32_t general[5] = {};
+        std::int32_t work[2] = {};
+        std::int32_t fax = 0;
+        std::int32_t home[2] = {};
+        std::int32_t mobile = 0;
+    };
+
     /// The state of one data class's record list.
     struct ListState
     {
@@ -120,7 +155,26 @@ private:
     /// Waits the time between two attempts of a phone call.
     static void WaitBeforeAttempt();
 
-    // Lists (exchange/listreaders.cpp).
+    // The contact field map (contacts/contactfieldmap.cpp).
+    void ClearContactFieldMap();
+    HRESULT BuildContactFieldMap(phone::IPhoneContact* contact);
+    void MoveGeneralNumber(std::int32_t& general);
+    /// After the field of `slot` was deleted on the phone.
+    void ForgetContactField(std::int32_t& slot, std::int32_t* count);
+    /// Every stored index of the map.
+    std::vector<std::int32_t*> ContactFieldSlots();
+
+    // Lists (exchange/listreaders.cpp, exchange/contactlist.cpp).
+    HRESULT ReadContactList(bool progress);
+    /// A failed call of the contact server, with the status that the server gives.
+    HRESULT ContactFailed(HRESULT code);
+    /// Raises the next contact id above `id`.
+    void RaiseNextContactId(std::uint32_t id);
+    /// The next engine id, never 0.
+    std::uint32_t NewContactId();
+    void SaveIdentityMap();
+    /// The contact list as the stored identity map gives it, without records.
+    void RefillContactsFromMap();
     HRESULT ReadNoteList(bool progress);
     HRESULT ReadToDoList(bool progress);
     void StartListProgress(int stringId, std::size_t count);
@@ -130,6 +184,9 @@ private:
     bool IsLastClass(DataClass dataClass) const;
     std::int32_t ReadNotes(syncmodel::CvStream& stream);
     std::int32_t ReadToDos(syncmodel::CvStream& stream);
+    std::int32_t ReadContacts(syncmodel::CvStream& stream);
+    std::int32_t WriteContact(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);
+    std::int32_t FailContactWrite(CEntry& record, HRESULT code);
     std::int32_t WriteNote(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);
     std::int32_t WriteToDo(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);
     /// The end of a write that left no record: the stop rule of the class.
@@ -153,8 +210,14 @@ private:
     bool m_bTodoEnabled = false;
     bool m_bNotesEnabled = false;
 
+    ListState m_contactList;
     ListState m_todoList;
     ListState m_noteList;
+    std::unique_ptr<ConEntryInfoArray> m_pContactEntries;
+    std::unique_ptr<ConEntryInfoArray> m_pStoredIdentities;
+    /// Used modulo 2^28.
+    std::uint32_t m_dwNextContactId = 1;
+    ContactFieldMap m_fieldMap;
     std::unique_ptr<TodoEntryInfoArray> m_pTodoEntries;
     std::unique_ptr<NoteEntryInfoArray> m_pNoteEntries;
 };

@@ -38,10 +38,11 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dat
         return ReadToDos(records);
     case kNotes:
         return ReadNotes(records);
+    case kContacts:
+        return ReadContacts(records);
     case kAppointments:
     case kEvents:
     case kAnniversaries:
-    case kContacts:
         // Not read yet: an empty answer would delete the PC's entries.
         return E_NOTIMPL;
     default:
@@ -54,16 +55,29 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
 {
     CvStream records(stream);
     std::unique_ptr<CEntry> record;
-    const bool served = dataType == kToDos || dataType == kNotes;
-    const DataClass dataClass = dataType == kToDos ? kToDoClass : kNoteClass;
+    const bool served = dataType == kToDos || dataType == kNotes || dataType == kContacts;
+    const DataClass dataClass = dataType == kToDos      ? kToDoClass
+                                : dataType == kContacts ? kContactClass
+                                                        : kNoteClass;
     if (!served)
         return kSynchAppNotServed;
     if (engineshell::TakeRequestEntry(records, action, record) != 0)
         return EndWithoutRecord(dataClass, S_OK);
     if (action < kSynchAppAdd || action > kSynchAppDelete)
         return EndWithoutRecord(dataClass, S_OK);
-    return dataType == kToDos ? WriteToDo(records, *record, action)
-                              : WriteNote(records, *record, action);
+    try {
+        if (dataType == kContacts)
+            return WriteContact(records, *record, action);
+        return dataType == kToDos ? WriteToDo(records, *record, action)
+                                  : WriteNote(records, *record, action);
+    } catch (const std::exception&) {
+        if (progress() && (library().environment().GetLoggingLevel() & kLogForwardedFailures))
+            progress()->Report(u"Exception condition in WriteSource()"_qs, u"Kavrel Debug"_qs, 0x30,
+                               true);
+        if (dataClass == kContactClass)
+            RefillContactsFromMap();
+        return EndWithoutRecord(dataClass, S_OK);
+    }
 }
 
 void CSynchApp::ReplyWith(CvStream& stream, std::int16_t dataType, const CEntry& record)

@@ -1,0 +1,229 @@
+#include "phonefixture.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include "platform/componentfactory.h"
+
+using namespace syncmodel;
+using namespace phoneenginetest;
+namespace df = phone::directfield;
+
+namespace {
+
+constexpr std::uint32_t kContactsOnly = 1u << kContacts;
+
+QByteArray vCard(const QString& uid, const QString& lines)
+{
+    // The synchronizer's container of vCards is itself named VCARD.
+    QString text = u"BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\n"_qs;
+    if (!uid.isEmpty())
+        text += u"UID:"_qs + uid + u"\r\n"_qs;
+    return (text + lines + u"END:VCARD\r\nEND:VCARD\r\n"_qs).toUtf8();
+}
+
+QStringList fieldsOf(phone::IPhoneContact& contact)
+{
+    QStringList fields;
+    for (std::int32_t index = 1; index <= contact.fieldCount(); ++index) {
+        std::int32_t type = 0;
+        QString value;
+        contact.fieldType(index, type);
+        contact.fieldValue(index, value);
+        fields << QString::number(type) + u'=' + value;
+    }
+    return fields;
+}
+
+QStringList uidsOf(const std::vector<std::unique_ptr<CEntry>>& entries)
+{
+    QStringList uids;
+    for (const auto& entry : entries)
+        uids << uidOf(*entry);
+    return uids;
+}
+
+class Contacts : public PhoneEngine
+{
+protected:
+    platform::ComponentPtr<phone::IPhoneContact> newContact()
+    {
+        if (!server)
+            server = platform::createComponent(phone::kPhoneContactServerClass)
+                         .as<phone::IPhoneContactServer>();
+        return server->newContact();
+    }
+
+    platform::ComponentPtr<phone::IPhoneContactServer> server;
+};
+
+TEST_F(Contacts, APhoneContactReadsAsAvCardWithItsNameChecksum)
+{
+    start(kContactsOnly);
+    const auto contact = newContact();
+    contact->addField(df::kName, u"Smith"_qs);
+    contact->addField(df::kGeneralNumber, u"+4930123"_qs);
+    contact->addField(df::kGeneralNumber, u"+4930456"_qs);
+    contact->addField(df::kAddress, u"Main St 1\nSpringfield"_qs);
+    contact->addField(df::kNote, u"two\nlines"_qs);
+    CEntry entry(0, kVCard);
+    std::uint32_t checksum = 0;
+    ASSERT_EQ(engine->ReadContactRecord(contact.get(), &entry, &checksum), S_OK);
+    EXPECT_EQ(valueOf(entry, u"N"_qs), u"Smith; ;;;");
+    EXPECT_NE(checksum, 0u);
+    EXPECT_EQ(valueOf(entry, u"ADR"_qs), u" ; ;Main St 1\r\nSpringfield; ; ; ; ");
+    EXPECT_EQ(valueOf(entry, u"NOTE"_qs), u"two\r\nlines");
+    // With "Use 'Other' Tel" the first general number keeps its own slot, the second takes the
+    // work number's.
+    const CvData* data = entry.GetData();
+    QStringList numbers;
+    for (int at = 0; at < data->GetCount(); ++at) {
+        if (data->GetAt(at)->GetName() == u"TEL")
+            numbers << data->GetAt(at)->GetParameters() + u'=' + data->GetAt(at)->GetValue();
+    }
+    EXPECT_EQ(numbers, (QStringList{u"=+4930123"_qs, u"WORK=+4930456"_qs}));
+
+    CEntry empty(0, kVCard);
+    EXPECT_EQ(engine->ReadContactRecord(newContact().get(), &empty, &checksum), S_FALSE);
+}
+
+TEST_F(Contacts, AvCardIsWrittenWithinWhatThePhoneKeeps)
+{
+    start(kContactsOnly, [](CKavrelSetup& limits) {
+        limits.SetConNameSize(12);
+        limits.SetMaxNumbers(2);
+    });
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<QString, QString>> properties;
+        QStringList fields;
+        bool dropped;
+        HRESULT result;
+    } cases[] = {
+        {"a name in its order and cut",
+         {{u"N"_qs, u"Smith;John;Q;Dr.;Jr."_qs}, {u"FN"_qs, u"ignored"_qs}},
+         {u"1=John Q Smith"_qs},
+         false,
+         S_OK},
+        {"an address and a filtered work number",
+         {{u"N"_qs, u"Lee"_qs},
+          {u"ADR"_qs, u";;Main St 1;Springfield;;12345;Land"_qs},
+          {u"TEL;WORK;VOICE;2"_qs, {}}},
+         {u"1=Lee"_qs, u"5=Main St 1, Springfield, 12345, Land"_qs},
+         false,
+         S_OK},
+        {"numbers the phone cannot hold", {{u"N"_qs, u"Lee"_qs}}, {u"1=Lee"_qs}, false, S_OK},
+        {"nothing worth keeping", {{u"ORG"_qs, u"Acme"_qs}}, {}, true, S_FALSE},
+    };
+    for (const auto& c : cases) {
+        const auto contact = newContact();
+        const auto entry = entryWith(kVCard, c.properties);
+        bool modified = false;
+        bool dropped = false;
+        EXPECT_EQ(engine->WriteContactRecord(entry.get(), contact.get(), true, &modified, &dropped),
+                  c.result)
+            << c.name;
+        EXPECT_EQ(fieldsOf(*contact.get()), c.fields) << c.name;
+        EXPECT_EQ(dropped, c.dropped) << c.name;
+    }
+
+    // Parameters travel apart from the name.
+    const auto contact = newContact();
+    auto entry = std::make_unique<CEntry>(0, kVCard);
+    const std::tuple<QString, QString, QString> properties[] = {
+        {u"N"_qs, {}, u"Lee"_qs},
+        {u"TEL"_qs, u"WORK;VOICE;2"_qs, u"+1 (555) 010-0123 p12"_qs},
+        {u"TEL"_qs, u"HOME;FAX"_qs, u"+1 555"_qs},
+        {u"TEL"_qs, u"CELL"_qs, u"+49 170 1"_qs},
+        {u"TEL"_qs, u"CELL"_qs, u"+49 170 2"_qs},
+    };
+    for (const auto& [name, parameters, value] : properties)
+        entry->GetData()->AddProperty(std::make_unique<CvProperty>(name, parameters, value));
+    bool modified = false;
+    bool dropped = false;
+    EXPECT_EQ(engine->WriteContactRecord(entry.get(), contact.get(), true, &modified, &dropped),
+              S_OK);
+    EXPECT_EQ(fieldsOf(*contact.get()),
+              (QStringList{u"1=Lee"_qs, u"12=+15550100123p12"_qs, u"9=+491701"_qs}));
+    EXPECT_TRUE(dropped);
+}
+
+TEST_F(Contacts, KeepTheirIdsBetweenRunsAndTwoNamelessOnesStayTwo)
+{
+    device.seed(3);
+    start(kContactsOnly);
+    const auto first = read(kContacts);
+    ASSERT_EQ(first.size(), 3u);
+    for (const QString& uid : uidsOf(first))
+        EXPECT_EQ(uid.size(), 8);
+
+    std::vector<std::unique_ptr<CEntry>> reply;
+    for (int nameless = 0; nameless < 2; ++nameless) {
+        ASSERT_EQ(
+            write(kContacts, 1, vCard({}, u"TEL;CELL:+49170555000%1\r\n"_qs.arg(nameless)), &reply),
+            0);
+        ASSERT_EQ(reply.size(), 1u);
+    }
+    const QStringList uids = uidsOf(read(kContacts));
+    ASSERT_EQ(uids.size(), 5);
+    EXPECT_EQ(QSet<QString>(uids.begin(), uids.end()).size(), 5);
+
+    // A later run of the same profile gives the same ids.
+    engine->Close(nullptr);
+    engine->Term(nullptr);
+    engine = makeEngine();
+    limitsStream->seek(0, platform::SeekOrigin::Start);
+    mainStream->seek(0, platform::SeekOrigin::Start);
+    ASSERT_EQ(engine->Init(sink.get(), mainStream.get(), limitsStream.get()), 0);
+    ASSERT_EQ(engine->Open(nullptr), 0);
+    EXPECT_EQ(uidsOf(read(kContacts)), uids);
+
+    // A deleted contact frees its location, which a new one takes with an id of its own.
+    ASSERT_EQ(write(kContacts, 3, vCard(uids[1], {})), 0);
+    ASSERT_EQ(write(kContacts, 1, vCard({}, u"N:Neu\r\n"_qs), &reply), 0);
+    const QStringList after = uidsOf(read(kContacts));
+    EXPECT_EQ(after.size(), 5);
+    EXPECT_FALSE(after.contains(uids[1]));
+    EXPECT_TRUE(after.contains(uidOf(*reply.front())));
+}
+
+TEST_F(Contacts, ADamagedProfileOrAFailedReadFailsWithoutTouchingTheMap)
+{
+    device.seed(2);
+    start(kContactsOnly, [](CKavrelSetup& limits) {
+        limits.SetNumConItems(0xFFFF);
+        limits.SetConItem(0, kConItemId, 0x77);
+    });
+    std::int32_t result = 0;
+    EXPECT_TRUE(read(kContacts, &result).empty());
+    EXPECT_EQ(result, E_FAIL);
+    CKavrelSetup stored;
+    limitsStream->seek(0, platform::SeekOrigin::Start);
+    stored.Load(limitsStream.get());
+    EXPECT_EQ(stored.GetNumConItems(), 0xFFFF);
+    EXPECT_EQ(stored.GetConItem(0, kConItemId), 0x77u);
+    EXPECT_EQ(write(kContacts, 1, vCard({}, u"N:Neu\r\n"_qs)), E_FAIL);
+}
+
+TEST_F(Contacts, AnUnchangedAmendAfterAFailedWriteAnswersThePhonesContact)
+{
+    device.seed(1);
+    start(kContactsOnly);
+    const auto contacts = read(kContacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    const QString uid = uidOf(*contacts.front());
+    const QString name = valueOf(*contacts.front(), u"N"_qs);
+
+    device.failCall(u"PhoneContactServer::store"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE, 1);
+    EXPECT_LT(write(kContacts, 1, vCard({}, u"N:Neu\r\n"_qs)), 0);
+
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kContacts, 2, vCard(uid, u"N:"_qs + name + u"\r\n"_qs), &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(uidOf(*reply.front()), uid);
+    EXPECT_EQ(valueOf(*reply.front(), u"N"_qs), name);
+}
+
+} // namespace
