@@ -56,9 +56,9 @@ void setWorkingWeek(CSynchSetup& setup, std::int16_t entriesWorkHours)
     });
 }
 
-QString daysAgo(int days)
+QString daysBefore(const QDate& day, int days)
 {
-    return QDate::currentDate().addDays(-days).toString(u"yyyyMMdd'T000000'"_qs);
+    return day.addDays(-days).toString(u"yyyyMMdd'T000000'"_qs);
 }
 
 } // namespace
@@ -68,12 +68,25 @@ class PreparationTest : public SynchTest
 protected:
     void run()
     {
+        m_runDays = {QDate::currentDate()};
         auto synch = createSynch2();
         auto sink = ComponentPtr<RecordingSink>(new RecordingSink);
         ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
         ASSERT_EQ(synch->Synchronise2(0, sink.get()), 0);
         synch->Term2();
+        m_runDays << QDate::currentDate();
     }
+
+    /// The date some days before the day of the last run, which may have passed midnight.
+    QStringList daysAgo(int days) const
+    {
+        QStringList dates;
+        for (const QDate& day : m_runDays)
+            dates << daysBefore(day, days);
+        return dates;
+    }
+
+    QList<QDate> m_runDays;
 
     /// The other side's copy of the one entry whose SUMMARY is given.
     QStringList copyOf(const QString& summary)
@@ -169,8 +182,8 @@ TEST_F(PreparationTest, AShadowCutOffKeepsEntriesUpToTheCleanUpSpanBehindTheWind
     run();
     CSynchSetup setup;
     readProfile(setup);
-    EXPECT_EQ(setup.GetStartTimeText(syncmodel::kAppointments), daysAgo(30));
-    EXPECT_EQ(setup.GetCleanTimeDate(syncmodel::kAppointments), daysAgo(44));
+    EXPECT_TRUE(daysAgo(30).contains(setup.GetStartTimeText(syncmodel::kAppointments)));
+    EXPECT_TRUE(daysAgo(44).contains(setup.GetCleanTimeDate(syncmodel::kAppointments)));
 }
 
 TEST_F(PreparationTest, ASideThatCleansUpDropsWhatIsOlderThanItsSpanAtMostTheWindow)
@@ -189,7 +202,7 @@ TEST_F(PreparationTest, ASideThatCleansUpDropsWhatIsOlderThanItsSpanAtMostTheWin
     EXPECT_EQ(setup.GetWriteMode(), 1);
     EXPECT_EQ(setup.GetWarnCleanUp(), 1);
     // Ten days back lies inside the window, whose start bounds it.
-    EXPECT_EQ(setup.GetCleanTimeDate(syncmodel::kAppointments), daysAgo(30));
+    EXPECT_TRUE(daysAgo(30).contains(setup.GetCleanTimeDate(syncmodel::kAppointments)));
 }
 
 TEST_F(PreparationTest, AnEMailCountsTheBytesOfItsAttachmentsAgainstTheMemoLimit)
