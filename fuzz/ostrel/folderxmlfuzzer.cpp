@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reader.IsLoaded())
         return 0;
     QString text;
-    for (const QString tag : {u"Name"_qs, u"Forbidden"_qs}) {
+    for (const QString& tag : {u"Name"_qs, u"Forbidden"_qs}) {
         if (reader.SelectFirst(tag) == ostrel::CFolderXmlReader::kOk)
             reader.GetText(tag, text);
         if (text.size() > ostrel::CFolderXmlReader::kMaxText)
