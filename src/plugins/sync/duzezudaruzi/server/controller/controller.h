@@ -236,6 +236,7 @@ private:
     void setSizes(CSMLSyncSession& session, int sizeStore, int slot, bool hasSize);
     void bindClientDataStores();
     void takeProfileCredentials();
+    void updatePropertyMaps();
     void launchSynchronizer();
     void addBufferedCommands();
     void chooseNextResponseState();

@@ -14,7 +14,13 @@
 #include "syncml/commands/resultobject.h"
 #include "syncml/commands/statusobject.h"
 
+#include "syncmodel/maps/mapentry.h"
+#include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/messagepumping.h"
+
+#include "syncapi/synchu.h"
+
+#include "platform/componentfactory.h"
 
 #include "platform/messages/windowmessages.h"
 
@@ -27,6 +33,11 @@ namespace duzezudaruzi {
 namespace {
 
 using namespace std::chrono_literals;
+
+CDuzezUdaruziApp& module()
+{
+    return CDuzezUdaruziApp::instance();
+}
 
 constexpr auto kLaunchWait = 3min;
 constexpr auto kWaitSlice = 100ms;
@@ -48,6 +59,22 @@ QString deviceInfoUri(std::int16_t version)
         return u"./devinf12"_qs;
     default:
         return u"./devinf11"_qs;
+    }
+}
+
+/// The phone's side of the property maps, the data-type index of contacts and its bit.
+constexpr int kPhoneSide = 1;
+constexpr int kContactsIndex = 4;
+constexpr std::uint16_t kContactsMapped = 0x10;
+
+/// The first mapping of the second name becomes one of the nickname, which the phone keeps.
+void renameMapProperty(syncmodel::CMapEntry* entries)
+{
+    if (!entries || !entries->GetData())
+        return;
+    if (syncmodel::CvProperty* property = entries->GetData()->Find(u"X-VALTSECONDNAME"_qs)) {
+        property->SetName(u"X-NICKNAME"_qs);
+        entries->BuildNameIndex();
     }
 }
 
@@ -81,9 +108,11 @@ void CSMLController::constructResponse()
     m_bBufferFull = 0;
     m_nFrameSize = m_MessageHandler.GetSizeEstimate();
 
-    firstPass();
+    const bool deviceInfoReceived = firstPass();
     if (m_nState != CONSTRUCT_RESPONSE_MESSAGE)
         return;
+    if (deviceInfoReceived && !m_bEngineLaunched && m_pEngineSession)
+        updatePropertyMaps();
 
     if (!m_bEngineLaunched && m_SessionInfo.m_bNeedClientDevInf) {
         const bool described = m_pEngineSession && m_pEngineSession->GetSyncSessions()
@@ -172,6 +201,36 @@ void CSMLController::refuseMessage()
         m_pHelper->HelperLogError(4009, 4036, kLogError, true, 0, 0);
     TerminateSession(true);
     m_hrResult = kRefused;
+}
+
+void CSMLController::updatePropertyMaps()
+{
+    platform::ComponentPtr<ISynchU> synchronizer =
+        platform::createComponent(
+            module().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId)))
+            .as<ISynchU>();
+    if (!synchronizer)
+        return;
+    if (synchronizer->Init(m_pEngineSession->m_strSetupPath, 0) < 0) {
+        synchronizer->Term();
+        return;
+    }
+    platform::IComponent* stream = synchronizer->ReadSetup(std::int16_t(SetupStream::Mapping));
+    syncmodel::CMapSetup maps;
+    maps.Load(stream);
+    const std::uint16_t version = std::uint16_t(m_ProtocolMode.GetMode());
+    const bool nickname = ClientSupportsProperty(u"X-NICKNAME"_qs, {}, 0x2, kContactsIndex, version,
+                                                 m_pEngineSession.get(), m_pTransport);
+    const bool secondName = ClientSupportsProperty(u"X-VALTSECONDNAME"_qs, {}, 0x2, kContactsIndex,
+                                                   version, m_pEngineSession.get(), m_pTransport);
+    if ((maps.GetIsMapped(kPhoneSide) & kContactsMapped) && nickname && !secondName) {
+        for (syncmodel::CMapEntry* entries : {maps.GetMapEntriesIn(kPhoneSide, kContactsIndex),
+                                              maps.GetMapEntriesOut(kPhoneSide, kContactsIndex)})
+            renameMapProperty(entries);
+        maps.Save(stream);
+        synchronizer->WriteSetup();
+    }
+    synchronizer->Term();
 }
 
 void CSMLController::launchSynchronizer()
