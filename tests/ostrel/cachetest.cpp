@@ -68,6 +68,19 @@ TEST_F(BitmapCache, MirroredCopiesAreEntriesOfTheirOwn)
     EXPECT_TRUE(CZeltResourceManager::UnloadBitmap(&mirrored));
 }
 
+TEST_F(BitmapCache, UnderRightToLeftOnlyTheMirroredRequestIsMirrored)
+{
+    CZeltLib::SetLayout(1);
+    CZeltBitmap* plain = nullptr;
+    CZeltBitmap* mirrored = nullptr;
+    ASSERT_TRUE(CZeltResourceManager::LoadBitmapW(&plain, m_theme, kPicture, 0));
+    ASSERT_TRUE(CZeltResourceManager::LoadBitmapW(&mirrored, m_theme, kPicture, 1));
+    EXPECT_EQ(plain->GetPixel(0, 0), 0xFF0000u) << "a picture that keeps its orientation";
+    EXPECT_EQ(mirrored->GetPixel(0, 0), 0x0000FFu) << "mirrored once, not twice";
+    EXPECT_TRUE(CZeltResourceManager::UnloadBitmap(&plain));
+    EXPECT_TRUE(CZeltResourceManager::UnloadBitmap(&mirrored));
+}
+
 TEST_F(BitmapCache, RefusesPicturesItNeverGaveOut)
 {
     CZeltBitmap foreign;

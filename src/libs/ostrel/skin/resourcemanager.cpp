@@ -1,5 +1,6 @@
 #include "ostrel/skin/resourcemanager.h"
 
+#include "ostrel/core/zeltlib.h"
 #include "ostrel/skin/zeltbitmap.h"
 
 #include <map>
@@ -42,7 +43,10 @@ bool CZeltResourceManager::LoadBitmapW(CZeltBitmap** slot, ModuleHandle module, 
     bitmap->LoadFromRes(module, id);
     if (bitmap->GetPrimary().isNull())
         return false;
-    if (mirrored)
+    // A load under a right-to-left layout mirrors already; the key alone decides what the
+    // holders get, so that a mirrored request is mirrored once and a plain one not at all.
+    const bool loadedMirrored = CZeltLib::m_dwLayout == 1;
+    if (loadedMirrored != (mirrored != 0))
         bitmap->Mirror();
     *slot = bitmap.get();
     table()[key] = Entry{std::move(bitmap), 1};

@@ -7,7 +7,8 @@ namespace ostrel {
 class CZeltBitmap;
 
 /// The process's cache of skin pictures: one decoded picture per (module, id, mirrored), shared
-/// by reference count. A change of theme leaves it alone: the new module's pictures have keys
+/// by reference count, mirrored exactly when its key says so, whatever the layout is while it
+/// loads. A change of theme leaves it alone: the new module's pictures have keys
 /// of their own.
 class KAVREL_EXPORT CZeltResourceManager
 {
