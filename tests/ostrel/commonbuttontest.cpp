@@ -144,10 +144,12 @@ TEST_F(CommonButtons, WithoutItsPicturesAButtonDrawsThePlaceholder)
     widget->resize(30, 20);
     const QImage picture = pictureOf(widget);
     const QRgb line = picture.pixel(0, 0);
-    EXPECT_EQ(picture.pixel(28, 0), line) << "the outline";
-    EXPECT_EQ(picture.pixel(28, 18), line);
+    EXPECT_EQ(picture.pixel(29, 0), line) << "the outline, along the right edge too";
+    EXPECT_EQ(picture.pixel(29, 19), line);
+    EXPECT_EQ(picture.pixel(0, 19), line);
     EXPECT_EQ(picture.pixel(14, 9), line) << "on the diagonal";
     EXPECT_NE(picture.pixel(20, 5), line);
+    EXPECT_NE(picture.pixel(28, 10), line) << "one line, not two";
 }
 
 TEST_F(CommonButtons, SpaceHeldWithTheMouseElsewhereShowsTheFocusedStateAndPostsOneCommand)

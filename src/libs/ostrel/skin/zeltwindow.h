@@ -161,10 +161,10 @@ protected:
         const QRect mapped(child->mapTo(m_hWnd, paint->rcPaint.topLeft()), paint->rcPaint.size());
         DrawBackBufferPart(*paint->painter, m_hWnd->rect(), mapped, paint->rcPaint);
     }
-    /// The outline of the widget and one diagonal.
+    /// The outline of the widget along its outermost pixels, and one diagonal.
     void DrawPlaceHolder(QPainter& painter) const
     {
-        const QRect r = m_hWnd->rect().adjusted(0, 0, -1, -1);
+        const QRect r = m_hWnd->rect();
         painter.drawPolyline(QPolygon({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
                                        r.topLeft(), r.bottomRight()}));
     }
