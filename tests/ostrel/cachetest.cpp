@@ -139,3 +139,12 @@ TEST_F(BitmapCache, DrawingBlendsTheMaskOverWhatLiesBelow)
     EXPECT_NEAR(half.green(), 99, 1);
     EXPECT_NEAR(half.blue(), 127, 1);
 }
+
+TEST_F(BitmapCache, TheFlatPicturesLeaveTheirTopLeftPixelTransparent)
+{
+    CZeltBitmap bitmap;
+    bitmap.LoadFromRes(m_theme, 32502);
+    ASSERT_FALSE(bitmap.GetMask().isNull());
+    EXPECT_EQ(qRed(bitmap.GetMask().pixel(0, 0)), 255) << "the corner shows what lies below";
+    EXPECT_EQ(qRed(bitmap.GetMask().pixel(5, 5)), 0);
+}
