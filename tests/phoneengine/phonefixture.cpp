@@ -75,6 +75,13 @@ void PhoneEngine::start(std::uint32_t types, const LimitsFill& fill, std::int32_
             setup.SetDataTypeEnabled(type, true);
     }
     setup.SetApplicationKeys(0, phoneengine::kClaimedTypes, u"DRAVEK"_qs);
+    setup.SetMinStartTime(u"20000101T000000"_qs);
+    for (int type = kAppointments; type <= kToDos; ++type) {
+        setup.SetStartTimeText(type, u"20000101T000000"_qs);
+        setup.SetEndTimeText(type, u"20401231T235959"_qs);
+    }
+    if (adjustSetup)
+        adjustSetup(setup);
     setup.SetModified();
     mainStream = platform::createMemoryStream();
     setup.Save(mainStream.get());

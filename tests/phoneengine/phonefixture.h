@@ -11,6 +11,7 @@
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/setup/kavrelsetup.h"
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/entry.h"
 
 #include <QByteArray>
@@ -54,6 +55,8 @@ protected:
     std::int32_t write(std::int16_t type, std::int16_t action, const QByteArray& record,
                        std::vector<std::unique_ptr<syncmodel::CEntry>>* reply = nullptr);
 
+    /// Changes the main settings before `start` stores them.
+    std::function<void(syncmodel::CSynchSetup& setup)> adjustSetup;
     support::VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
     platform::ComponentPtr<support::RecordingSink> sink;
     platform::ComponentPtr<phoneengine::CSynchApp> engine;

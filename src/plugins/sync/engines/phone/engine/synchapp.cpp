@@ -178,9 +178,11 @@ std::int32_t CSynchApp::CloseStore()
 
 void CSynchApp::EndEngine()
 {
+    m_calendarList.loaded = false;
     m_contactList.loaded = false;
     m_todoList.loaded = false;
     m_noteList.loaded = false;
+    m_pCalEntries.reset();
     m_pContactEntries.reset();
     m_pStoredIdentities.reset();
     m_pTodoEntries.reset();

@@ -5,6 +5,7 @@
 // vNote entries. Contacts are keyed by engine ids that the identity map of the phone limits
 // keeps stable between runs, the other classes by the phone's record ids.
 
+#include "sync/engines/phone/records/calentryinfo.h"
 #include "sync/engines/phone/records/entryinfo.h"
 
 #include "engineshell/synchappshell.h"
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +46,9 @@ struct DateSpan
     std::int64_t seconds = 0;
     bool valid = true;
 };
+
+using DateSpanFunction =
+    std::function<DateSpan(const QString& start, const QString& bound, const QString& rule)>;
 
 class CSynchApp : public engineshell::CSynchAppShell
 {
@@ -73,6 +78,27 @@ public:
     /// E_FAIL without a to-do. Bit 0x1 of `*adjustment` when the alarm had to be changed.
     HRESULT WriteTodoRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneTodo* todo,
                             std::uint16_t* adjustment);
+
+    // Calendar (calendar/).
+
+    /// Fills the entry from a calendar server entry; an `*id` with the top bit set is read from
+    /// the phone. `*repeat` gets the phone's repeat code. 1 when the entry has no property.
+    HRESULT ReadCalendarRecord(std::uint32_t entryType, phone::IPhoneCalendarEntry* phoneEntry,
+                               CEntry* entry, std::uint32_t* id, std::int32_t* repeat);
+    /// Fills the entry from a calendar item server entry, with its repeat value and count.
+    HRESULT ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalendarItem* item,
+                             CEntry* entry, const std::uint32_t* id, std::int32_t* repeat,
+                             std::int32_t* count);
+    /// Writes the entry into a calendar server entry: the first call that did not answer 0, or
+    /// E_FAIL without an entry. `*flags` gains 1 (alarm moved), 2 (repeat not kept) and 4
+    /// (exception dates).
+    HRESULT WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
+                                phone::IPhoneCalendarEntry* phoneEntry, bool isNew,
+                                std::uint16_t* flags);
+    HRESULT WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
+                              phone::IPhoneCalendarItem* item, std::uint16_t* flags);
+    /// Whether the calendar item server serves the entry type.
+    bool UsesCalendarItemServer(std::uint32_t entryType) const;
 
     // Contacts (contacts/).
 
@@ -166,6 +192,9 @@ private:
 
     // Lists (exchange/listreaders.cpp, exchange/contactlist.cpp).
     HRESULT ReadContactList(bool progress);
+    HRESULT ReadCalendarList(bool progress);
+    /// A failed calendar call: the calendar server's status, else 7935 (7684 for an add).
+    HRESULT CalendarFailed(HRESULT code, bool byCalendarServer, bool adding);
     /// A failed call of the contact server, with the status that the server gives.
     HRESULT ContactFailed(HRESULT code);
     /// Raises the next contact id above `id`.
@@ -185,6 +214,9 @@ private:
     std::int32_t ReadNotes(syncmodel::CvStream& stream);
     std::int32_t ReadToDos(syncmodel::CvStream& stream);
     std::int32_t ReadContacts(syncmodel::CvStream& stream);
+    std::int32_t ReadCalendar(syncmodel::CvStream& stream, std::int16_t dataType);
+    std::int32_t WriteCalendar(syncmodel::CvStream& stream, CEntry& record, std::int16_t dataType,
+                               std::int16_t action);
     std::int32_t WriteContact(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);
     std::int32_t FailContactWrite(CEntry& record, HRESULT code);
     std::int32_t WriteNote(syncmodel::CvStream& stream, CEntry& record, std::int16_t action);
@@ -210,9 +242,11 @@ private:
     bool m_bTodoEnabled = false;
     bool m_bNotesEnabled = false;
 
+    ListState m_calendarList;
     ListState m_contactList;
     ListState m_todoList;
     ListState m_noteList;
+    std::unique_ptr<CalEntryInfoArray> m_pCalEntries;
     std::unique_ptr<ConEntryInfoArray> m_pContactEntries;
     std::unique_ptr<ConEntryInfoArray> m_pStoredIdentities;
     /// Used modulo 2^28.

@@ -43,8 +43,7 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dat
     case kAppointments:
     case kEvents:
     case kAnniversaries:
-        // Not read yet: an empty answer would delete the PC's entries.
-        return E_NOTIMPL;
+        return ReadCalendar(records, dataType);
     default:
         return kSynchAppNotServed;
     }
@@ -55,8 +54,12 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
 {
     CvStream records(stream);
     std::unique_ptr<CEntry> record;
-    const bool served = dataType == kToDos || dataType == kNotes || dataType == kContacts;
-    const DataClass dataClass = dataType == kToDos      ? kToDoClass
+    const bool calendar =
+        dataType == kAppointments || dataType == kEvents || dataType == kAnniversaries;
+    const bool served =
+        calendar || dataType == kToDos || dataType == kNotes || dataType == kContacts;
+    const DataClass dataClass = calendar                ? kCalendarClass
+                                : dataType == kToDos    ? kToDoClass
                                 : dataType == kContacts ? kContactClass
                                                         : kNoteClass;
     if (!served)
@@ -66,6 +69,8 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
     if (action < kSynchAppAdd || action > kSynchAppDelete)
         return EndWithoutRecord(dataClass, S_OK);
     try {
+        if (calendar)
+            return WriteCalendar(records, *record, dataType, action);
         if (dataType == kContacts)
             return WriteContact(records, *record, action);
         return dataType == kToDos ? WriteToDo(records, *record, action)

@@ -1,0 +1,258 @@
+// Phone calendar entries of both servers as vCalendar entries.
+
+#include "sync/engines/phone/calendar/calendartext.h"
+#include "sync/engines/phone/calendar/repeats.h"
+#include "sync/engines/phone/engine/dates.h"
+#include "sync/engines/phone/engine/synchapp.h"
+#include "sync/engines/phone/engine/texts.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/data.h"
+
+namespace phoneengine {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::uint16_t kUseNewLocation = 0x200;
+constexpr std::int32_t kUnknownYear = 9996;
+constexpr std::uint32_t kNoId = 0x80000000;
+
+void add(CEntry& entry, const QString& name, const QString& value)
+{
+    entry.GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
+}
+
+void addIfAny(CEntry& entry, const QString& name, const QString& value)
+{
+    if (!value.isEmpty())
+        add(entry, name, value);
+}
+
+void addAlarm(CEntry& entry, const CDateTime& ring)
+{
+    CvAAlarm alarm;
+    alarm.runTime = DateText(ring);
+    QString value;
+    alarm.Format(value);
+    add(entry, u"AALARM"_qs, value);
+}
+
+CDateTime withoutSeconds(const CDateTime& date)
+{
+    return AtTime(date, date.GetHour(), date.GetMinute(), 0);
+}
+
+CDateTime today()
+{
+    CDateTime now;
+    GetCurrentDateTime(now, false);
+    return now.GetDate();
+}
+
+/// A birthday's alarm in the year before its day, or on it.
+CDateTime birthdayAlarm(const CDateTime& ring, const CDateTime& day)
+{
+    const CDateTime start = day.GetDate();
+    CDateTime date = Clamped(start.GetYear(), ring.GetMonth(), ring.GetDay(), 0, 0, 0);
+    if (date > start)
+        date = Clamped(start.GetYear() - 1, ring.GetMonth(), ring.GetDay(), 0, 0, 0);
+    return Clamped(date.GetYear(), date.GetMonth(), date.GetDay(), ring.GetHour(), ring.GetMinute(),
+                   ring.GetSecond());
+}
+
+void setUid(CEntry& entry, std::uint32_t id)
+{
+    entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), IdText(id)));
+}
+
+} // namespace
+
+HRESULT CSynchApp::ReadCalendarRecord(std::uint32_t entryType,
+                                      phone::IPhoneCalendarEntry* phoneEntry, CEntry* entry,
+                                      std::uint32_t* id, std::int32_t* repeat)
+{
+    if (!phoneEntry)
+        return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
+    if (*id < kNoId) {
+        setUid(*entry, *id);
+    } else if (std::int32_t read = 0; phone::succeeded(phoneEntry->recordId(read))) {
+        *id = std::uint32_t(read);
+        setUid(*entry, *id);
+    }
+    QString text;
+    const bool hasText = phone::succeeded(phoneEntry->text(text));
+    CCalendarText parts(phoneLimits().GetCalTextSize());
+    if (hasText)
+        parts.Parse(text);
+    addIfAny(*entry, u"SUMMARY"_qs, entryType == kMeetingEntry ? parts.GetText() : text);
+
+    QDateTime phoneStart;
+    CDateTime start;
+    if (phone::succeeded(phoneEntry->start(phoneStart)) && phoneStart.isValid()) {
+        start = LocalOf(phoneStart);
+        if (entryType == kBirthdayEntry) {
+            if (start.GetYear() == kUnknownYear) {
+                start = Clamped(today().GetYear(), start.GetMonth(), start.GetDay(),
+                                start.GetHour(), start.GetMinute(), start.GetSecond());
+                if (start.GetDate() < today())
+                    start = Clamped(start.GetYear() + 1, start.GetMonth(), start.GetDay(),
+                                    start.GetHour(), start.GetMinute(), start.GetSecond());
+            }
+            add(*entry, u"DTSTART"_qs, DateText(start));
+            add(*entry, u"DTEND"_qs, DateText(start));
+            *repeat = 4;
+            add(*entry, u"RRULE"_qs, BirthdayRule(start));
+        } else {
+            add(*entry, u"DTSTART"_qs, DateText(start));
+            add(*entry, u"DTEND"_qs,
+                DateText(entryType == kMeetingEntry ? start.AddMinutes(30) : start));
+            std::int32_t code = 0;
+            const bool read = phone::succeeded(phoneEntry->repeat(code));
+            const std::optional<QString> rule =
+                read ? RuleOfCalendarCode(code, start) : std::nullopt;
+            *repeat = rule ? code : 0;
+            if (rule)
+                add(*entry, u"RRULE"_qs, *rule);
+        }
+    }
+    if (entryType != kMemoEntry) {
+        QDateTime ring;
+        const CDateTime earliest(1899, 12, 31);
+        if (phone::succeeded(phoneEntry->alarm(ring)) && ring.isValid()
+            && LocalOf(ring) > earliest) {
+            const CDateTime alarm = withoutSeconds(LocalOf(ring));
+            addAlarm(*entry, entryType == kBirthdayEntry && start.IsValid()
+                                 ? birthdayAlarm(alarm, start)
+                                 : alarm);
+        }
+    }
+    if (entryType == kMeetingEntry)
+        addIfAny(*entry, u"LOCATION"_qs, parts.GetDetail());
+    if (entryType == kCallEntry) {
+        QString number;
+        if (phone::succeeded(phoneEntry->phoneNumber(number)))
+            addIfAny(*entry, u"DESCRIPTION"_qs, number);
+    }
+    return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
+}
+
+HRESULT CSynchApp::ReadCalendarItem(std::uint32_t entryType, phone::IPhoneCalendarItem* item,
+                                    CEntry* entry, const std::uint32_t* id, std::int32_t* repeat,
+                                    std::int32_t* count)
+{
+    if (!item)
+        return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
+    setUid(*entry, *id);
+    const bool ownLocation = phoneLimits().GetDataOptions() & kUseNewLocation;
+    QString text;
+    CCalendarText parts(phoneLimits().GetCalTextSize());
+    if (phone::succeeded(item->text(text))) {
+        if (entryType == kMeetingEntry && !ownLocation)
+            parts.Parse(text);
+        else
+            parts.SetText(text);
+        addIfAny(*entry, u"SUMMARY"_qs, parts.GetText());
+    }
+
+    QDateTime phoneStart;
+    if (phone::succeeded(item->start(phoneStart)) && phoneStart.isValid()) {
+        CDateTime start = LocalOf(phoneStart);
+        const auto readRepeat = [&](const CDateTime& ruleStart) {
+            std::int32_t value = 0;
+            if (phone::failed(item->repeat(value)) || value < 24 || value > 65535) {
+                *repeat = 0;
+                return;
+            }
+            *repeat = value;
+            std::int32_t occurrences = 0;
+            item->occurrences(occurrences);
+            *count = occurrences;
+            add(*entry, u"RRULE"_qs,
+                RuleOfItemValue(value, occurrences, ruleStart).value_or(QString()));
+        };
+        std::int32_t mode = 0;
+        std::int32_t lead = 0;
+        const bool alarmOn = phone::succeeded(item->alarmMode(mode)) && mode != 0;
+        switch (entryType) {
+        case kMeetingEntry:
+        case kCallEntry: {
+            add(*entry, u"DTSTART"_qs, DateText(start));
+            QDateTime end;
+            if (entryType == kCallEntry)
+                add(*entry, u"DTEND"_qs, DateText(start));
+            else if (phone::succeeded(item->end(end)) && end.isValid())
+                add(*entry, u"DTEND"_qs, DateText(LocalOf(end)));
+            if (alarmOn && phone::succeeded(item->alarmLead(lead)))
+                addAlarm(*entry, start.AddMinutes(-lead));
+            readRepeat(start);
+            break;
+        }
+        case kMemoEntry: {
+            add(*entry, u"DTSTART"_qs, DateText(start.GetDate()));
+            QDateTime end;
+            if (phone::succeeded(item->end(end)) && end.isValid())
+                add(*entry, u"DTEND"_qs, DateText(LocalOf(end)));
+            if (alarmOn && phone::succeeded(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
+                addAlarm(*entry, start.AddMinutes(-lead));
+            readRepeat(start);
+            break;
+        }
+        case kReminderEntry:
+            add(*entry, u"DTSTART"_qs, DateText(start.GetDate()));
+            add(*entry, u"DTEND"_qs, DateText(start.GetDate()));
+            if (alarmOn)
+                addAlarm(*entry, start);
+            readRepeat(start);
+            break;
+        case kBirthdayEntry: {
+            std::int32_t year = start.GetYear();
+            const bool known = phone::succeeded(item->yearOfBirth(year));
+            if (known && year != phone::kUnknownBirthYear)
+                start = Clamped(year, start.GetMonth(), start.GetDay(), start.GetHour(),
+                                start.GetMinute(), start.GetSecond());
+            // A year of birth of 9996 is the one that a birthday later than its write gets:
+            // the phone knows no year for it either.
+            const bool unknown = year == phone::kUnknownBirthYear || year == kUnknownYear;
+            if ((!known && start.GetYear() == kUnknownYear) || (known && unknown)) {
+                const CDateTime windowEnd =
+                    ParseDate(mainSettings().GetEndTimeText(kAnniversaries));
+                start = Clamped(windowEnd.GetYear(), start.GetMonth(), start.GetDay(),
+                                start.GetHour(), start.GetMinute(), start.GetSecond());
+                if (!(start < windowEnd))
+                    start = Clamped(start.GetYear() - 1, start.GetMonth(), start.GetDay(),
+                                    start.GetHour(), start.GetMinute(), start.GetSecond());
+            }
+            add(*entry, u"DTSTART"_qs, DateText(start.GetDate()));
+            add(*entry, u"DTEND"_qs, DateText(start.GetDate()));
+            *repeat = 65535;
+            *count = 0;
+            add(*entry, u"RRULE"_qs, BirthdayRule(start));
+            if (alarmOn && phone::succeeded(item->alarmLead(lead)) && lead != phone::kNoAlarmLead)
+                addAlarm(*entry, birthdayAlarm(withoutSeconds(start.AddMinutes(-lead)), start));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (entryType == kMeetingEntry) {
+        QString location;
+        if (ownLocation)
+            item->location(location);
+        else
+            location = parts.GetDetail();
+        addIfAny(*entry, u"LOCATION"_qs, location);
+    }
+    if (entryType == kCallEntry) {
+        QString number;
+        if (phone::succeeded(item->phoneNumber(number)))
+            addIfAny(*entry, u"DESCRIPTION"_qs, number);
+    }
+    return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
+}
+
+} // namespace phoneengine

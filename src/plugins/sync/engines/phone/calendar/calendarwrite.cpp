@@ -1,0 +1,443 @@
+// vCalendar entries written into entries of both calendar servers. Only the fields that the
+// entry's properties name change; what the phone cannot hold is fitted or left out and reported
+// in the write-loss flags.
+
+#include "sync/engines/phone/calendar/calendartext.h"
+#include "sync/engines/phone/calendar/repeats.h"
+#include "sync/engines/phone/engine/dates.h"
+#include "sync/engines/phone/engine/synchapp.h"
+#include "sync/engines/phone/engine/texts.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+namespace phoneengine {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::uint16_t kAlarmMoved = 1;
+constexpr std::uint16_t kRepeatLost = 2;
+constexpr std::uint16_t kExceptionsLost = 4;
+
+constexpr std::uint16_t kNoMeetingRepeats = 0x2;
+constexpr std::uint16_t kNoCallRepeats = 0x4;
+constexpr std::uint16_t kNoMessageRepeats = 0x8;
+constexpr std::uint16_t kFutureAnniversaries = 0x10;
+constexpr std::uint16_t kUseNewLocation = 0x200;
+
+constexpr std::int32_t kUnknownYear = 9996;
+const QString kNumberCharacters = u"+0123456789*#pw"_qs;
+const QString kBirthdayBound = u"10000101T000000"_qs;
+
+CDateTime today()
+{
+    CDateTime now;
+    GetCurrentDateTime(now, false);
+    return now.GetDate();
+}
+
+CDateTime withDateOf(const CDateTime& day, const CDateTime& time)
+{
+    return CDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), time.GetHour(), time.GetMinute(),
+                     time.GetSecond());
+}
+
+bool isMidnight(const CDateTime& date)
+{
+    return IsTimeOfDay(date, 0, 0, 0);
+}
+
+/// The occurrences of a rule on the calendar item server: its count, or those up to its end
+/// date. A rule that ended before the start keeps one occurrence, since none means for ever.
+std::int32_t OccurrenceCount(phone::IPhoneCalendarItem& item, std::int32_t repeat,
+                             const CvRepeat& rule)
+{
+    const std::int32_t counted = std::max(rule.count, 0);
+    if (rule.endDate.isEmpty())
+        return counted;
+    QDateTime present;
+    if (phone::failed(item.start(present)) || !present.isValid())
+        return counted;
+    const CDateTime start = LocalOf(present).GetDate();
+    const CDateTime until = ParseDate(rule.endDate);
+    if (until < start)
+        return 1;
+    auto entry = std::make_unique<CEntry>(0, kVEvent);
+    entry->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"DTSTART"_qs, QString(), DateText(start)));
+    const CalEntryInfo series(0, kMeetingEntry, std::move(entry), 0, std::uint32_t(repeat), 0);
+    const QString from = DateText(start);
+    const QString to = DateText(until.GetDate().AddDays(1));
+    std::int32_t count = 0;
+    for (int index = -1; series.NextInstance(from, to, index, nullptr) && count < 0xFFFF;)
+        ++count;
+    return count;
+}
+
+/// What one write of a calendar entry shares between its properties.
+class CalendarWrite
+{
+public:
+    CalendarWrite(const CKavrelSetup& limits, const CSynchSetup& setup,
+                  const DateSpanFunction& shiftOf, const CEntry& entry, std::uint16_t* flags)
+        : limits(limits)
+        , setup(setup)
+        , shiftOf(shiftOf)
+        , flags(flags)
+        , text(limits.GetCalTextSize())
+    {
+        if (const CvProperty* rule = FindProperty(entry, u"RRULE"_qs))
+            firstRule = rule->GetValue();
+    }
+
+    const CKavrelSetup& limits;
+    const CSynchSetup& setup;
+    const DateSpanFunction& shiftOf;
+    std::uint16_t* flags;
+    CCalendarText text;
+    QString firstRule;
+    DateSpan shift;
+    HRESULT running = S_OK;
+
+    bool options(std::uint16_t bits) const { return (limits.GetDataOptions() & bits) != 0; }
+    bool expanded(int dataType) const { return (setup.GetExpandRepeatMask() >> dataType) & 1; }
+
+    void put(HRESULT code) { running = code; }
+
+    /// The start of the value, moved into the window when it lies before `bound`.
+    CDateTime start(const QString& value, const QString& bound)
+    {
+        CDateTime date = ParseDate(value);
+        if (value < bound) {
+            shift = shiftOf(value, bound, firstRule);
+            if (shift.valid)
+                date = date.AddSeconds(shift.seconds);
+        }
+        return date;
+    }
+
+    CDateTime shifted(const CDateTime& date) const
+    {
+        return shift.valid ? date.AddSeconds(shift.seconds) : date;
+    }
+
+    CDateTime alarmTime(const QString& value) const
+    {
+        const CvAAlarm alarm(&value);
+        return shifted(ParseDate(alarm.runTime));
+    }
+
+    /// Not before the start's day, nor after the start.
+    CDateTime alarmOnStartDay(CDateTime ring, const CDateTime& begins)
+    {
+        if (ring.GetDate() < begins.GetDate()) {
+            ring = begins.GetDate();
+            *flags |= kAlarmMoved;
+        } else if (ring > begins) {
+            ring = begins;
+            *flags |= kAlarmMoved;
+        }
+        return ring;
+    }
+
+    /// Puts the lead from the alarm to `begins`, a minute shorter each time the phone refuses it.
+    void putLead(phone::IPhoneCalendarItem& item, const CDateTime& ring, const CDateTime& begins)
+    {
+        std::int32_t lead = std::int32_t((begins.SecondsSince(ring) + 30) / 60);
+        HRESULT set = item.setAlarmLead(lead);
+        while (set < 0 && lead > 0) {
+            *flags |= kAlarmMoved;
+            set = item.setAlarmLead(--lead);
+        }
+        put(set);
+    }
+
+    QString cut(const QString& value, int size) const { return CutText(value, size); }
+};
+
+} // namespace
+
+bool CSynchApp::UsesCalendarItemServer(std::uint32_t entryType) const
+{
+    return m_pCalendarItemServer
+           && (const_cast<CSynchApp*>(this)->phoneLimits().GetDataOptions()
+               & EntryTypeOf(entryType).itemServerBit);
+}
+
+HRESULT CSynchApp::WriteCalendarRecord(std::uint32_t entryType, CEntry* entry,
+                                       phone::IPhoneCalendarEntry* phone, bool isNew,
+                                       std::uint16_t* flags)
+{
+    if (!phone)
+        return E_FAIL;
+    if (entryType == kReminderEntry)
+        return S_OK;
+    const DateSpanFunction shiftOf = [this](const QString& start, const QString& bound,
+                                            const QString& rule) {
+        return GetWindowShift(start, bound, rule);
+    };
+    CalendarWrite write(phoneLimits(), mainSettings(), shiftOf, *entry, flags);
+    if (isNew && entryType != kBirthdayEntry)
+        write.put(phone->setRepeat(0));
+    const QString minStart = mainSettings().GetMinStartTime();
+    const int calSize = phoneLimits().GetCalTextSize();
+    const CvData* data = entry->GetData();
+    for (int at = 0; at < data->GetCount() && write.running == S_OK; ++at) {
+        const QString& name = data->GetAt(at)->GetName();
+        const QString value = ReplaceLineBreaks(data->GetAt(at)->GetValue(), u' ');
+        if (name == u"EXDATE") {
+            *flags |= kExceptionsLost;
+        } else if (name == u"SUMMARY" || (name == u"LOCATION" && entryType == kMeetingEntry)) {
+            if (entryType != kMeetingEntry) {
+                write.put(phone->setText(write.cut(value, calSize)));
+                continue;
+            }
+            QString present;
+            if (phone::succeeded(phone->text(present)))
+                write.text.Parse(present);
+            if (name == u"SUMMARY")
+                write.text.SetText(value);
+            else
+                write.text.SetDetail(value);
+            write.put(phone->setText(write.text.Compose()));
+        } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
+            const QString number = KeepCharacters(value, kNumberCharacters);
+            write.put(phone->setPhoneNumber(write.cut(number, phoneLimits().GetCalNumberSize())));
+        } else if (name == u"DTSTART") {
+            const bool birthday = entryType == kBirthdayEntry;
+            CDateTime begins = write.start(value, birthday ? kBirthdayBound : minStart);
+            if (birthday || entryType == kMemoEntry)
+                begins = begins.GetDate();
+            if (birthday && !write.options(kFutureAnniversaries) && begins > today())
+                begins = Clamped(kUnknownYear, begins.GetMonth(), begins.GetDay(), 0, 0, 0);
+            write.put(phone->setStart(PhoneDateOf(begins)));
+        } else if (name == u"AALARM" && entryType != kMemoEntry) {
+            if (value.isEmpty()) {
+                write.put(phone->setAlarm(QDateTime()));
+                continue;
+            }
+            CDateTime ring = write.alarmTime(value);
+            QDateTime present;
+            const bool started = phone::succeeded(phone->start(present)) && present.isValid();
+            if (entryType == kBirthdayEntry) {
+                CDateTime latest = ring;
+                if (started) {
+                    const CDateTime day = LocalOf(present);
+                    latest = Clamped(today().GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
+                }
+                ring = Clamped(latest.GetYear(), ring.GetMonth(), ring.GetDay(), ring.GetHour(),
+                               ring.GetMinute(), ring.GetSecond());
+                if (ring > latest)
+                    ring = Clamped(latest.GetYear() - 1, ring.GetMonth(), ring.GetDay(),
+                                   ring.GetHour(), ring.GetMinute(), ring.GetSecond());
+                write.put(phone->setAlarmHasTime(!isMidnight(ring)));
+                if (write.running != S_OK)
+                    continue;
+            } else if (started) {
+                ring = write.alarmOnStartDay(ring, LocalOf(present));
+            }
+            write.put(phone->setAlarm(PhoneDateOf(ring)));
+        } else if (name == u"RRULE") {
+            if (entryType == kBirthdayEntry) {
+                CvRepeat rule;
+                rule.Parse(value);
+                if (rule.frequency != CvRepeat::kYearlyByMonth)
+                    *flags |= kRepeatLost;
+                continue;
+            }
+            if (entryType != kMemoEntry && write.expanded(0))
+                continue;
+            if (value.isEmpty()) {
+                write.put(phone->setRepeat(0));
+                continue;
+            }
+            const std::uint16_t forbidden = entryType == kMeetingEntry ? kNoMeetingRepeats
+                                            : entryType == kCallEntry  ? kNoCallRepeats
+                                                                       : kNoMessageRepeats;
+            CvRepeat rule;
+            rule.Parse(value);
+            const std::optional<std::int32_t> code =
+                write.options(forbidden) ? std::nullopt
+                                         : CalendarCodeOfRule(rule, entryType == kMeetingEntry);
+            if (code)
+                write.put(phone->setRepeat(*code));
+            else
+                *flags |= kRepeatLost;
+        }
+    }
+    return write.running;
+}
+
+HRESULT CSynchApp::WriteCalendarItem(std::uint32_t entryType, CEntry* entry,
+                                     phone::IPhoneCalendarItem* item, std::uint16_t* flags)
+{
+    if (!item)
+        return E_FAIL;
+    const DateSpanFunction shiftOf = [this](const QString& start, const QString& bound,
+                                            const QString& rule) {
+        return GetWindowShift(start, bound, rule);
+    };
+    CalendarWrite write(phoneLimits(), mainSettings(), shiftOf, *entry, flags);
+    const QString minStart = mainSettings().GetMinStartTime();
+    const int calSize = phoneLimits().GetCalTextSize();
+    const bool ownLocation = write.options(kUseNewLocation);
+    const bool meetingOrCall = entryType == kMeetingEntry || entryType == kCallEntry;
+    // Reading the start here counts as a call: a failed one ends the walk.
+    const auto readStart = [&](CDateTime& begins) {
+        QDateTime present;
+        write.put(item->start(present));
+        begins = LocalOf(present);
+        return write.running == S_OK && begins.IsValid();
+    };
+    const CvData* data = entry->GetData();
+    for (int at = 0; at < data->GetCount() && write.running == S_OK; ++at) {
+        const QString& name = data->GetAt(at)->GetName();
+        const QString value = ReplaceLineBreaks(data->GetAt(at)->GetValue(), u' ');
+        if (name == u"EXDATE") {
+            *flags |= kExceptionsLost;
+        } else if (name == u"SUMMARY" || (name == u"LOCATION" && entryType == kMeetingEntry)) {
+            const bool summary = name == u"SUMMARY";
+            if (entryType != kMeetingEntry || ownLocation) {
+                write.put(
+                    summary ? item->setText(write.cut(value, calSize))
+                            : item->setLocation(write.cut(value, phoneLimits().GetLocationSize())));
+                continue;
+            }
+            QString present;
+            if (phone::succeeded(item->text(present)))
+                write.text.Parse(present);
+            if (summary)
+                write.text.SetText(value);
+            else
+                write.text.SetDetail(value);
+            write.put(item->setText(write.text.Compose()));
+        } else if (name == u"DESCRIPTION" && entryType == kCallEntry) {
+            const QString number = KeepCharacters(value, kNumberCharacters);
+            write.put(item->setPhoneNumber(write.cut(number, phoneLimits().GetCalNumberSize())));
+        } else if (name == u"DTSTART") {
+            CDateTime begins = write.start(value, minStart);
+            if (entryType == kMemoEntry)
+                begins = AtTime(begins, 12, 0, 0);
+            else if (entryType == kReminderEntry)
+                begins = AtTime(begins, 9, 0, 0);
+            if (entryType == kBirthdayEntry) {
+                // The year of birth is the value's own, before any shift into the window.
+                std::int32_t year = ParseDate(value).GetYear();
+                begins = AtTime(begins, 12, 0, 0);
+                if (!write.options(kFutureAnniversaries) && begins > AtTime(today(), 12, 0, 0)) {
+                    begins = Clamped(kUnknownYear, begins.GetMonth(), begins.GetDay(), 12, 0, 0);
+                    year = kUnknownYear;
+                }
+                write.put(item->setStart(PhoneDateOf(begins)));
+                if (write.running == S_OK)
+                    write.put(item->setYearOfBirth(year));
+                continue;
+            }
+            write.put(item->setStart(PhoneDateOf(begins)));
+        } else if (name == u"DTEND" && (entryType == kMeetingEntry || entryType == kMemoEntry)) {
+            CDateTime ends = ParseDate(value);
+            if (entryType == kMemoEntry)
+                ends = AtTime(ends, 12, 0, 0);
+            CDateTime begins;
+            if (!readStart(begins))
+                continue;
+            if (ends < begins) {
+                ends = write.shifted(ends);
+                if (ends < begins)
+                    ends = begins;
+            } else if (entryType == kMeetingEntry && ends > AtTime(begins, 23, 59, 0)) {
+                ends = AtTime(begins, 23, 59, 0);
+            }
+            write.put(item->setEnd(PhoneDateOf(ends)));
+        } else if (name == u"AALARM") {
+            if (value.isEmpty()) {
+                write.put(item->setAlarmMode(phone::kItemAlarmNone));
+                continue;
+            }
+            CDateTime begins;
+            if (!readStart(begins))
+                continue;
+            CDateTime ring = write.alarmTime(value);
+            std::int32_t mode = 0;
+            if (meetingOrCall) {
+                ring = write.alarmOnStartDay(ring, begins);
+                if (phone::succeeded(item->alarmMode(mode)) && mode == phone::kItemAlarmNone)
+                    write.put(item->setAlarmMode(phone::kItemAlarmAtTime));
+                if (write.running == S_OK)
+                    write.putLead(*item, ring, begins);
+                continue;
+            }
+            if (entryType == kReminderEntry) {
+                if (ring < begins.GetDate()) {
+                    ring = AtTime(begins, 9, 0, 0);
+                    *flags |= kAlarmMoved;
+                }
+                const CDateTime rings = withDateOf(begins, ring);
+                if (!(rings == begins))
+                    write.put(item->setStart(PhoneDateOf(rings)));
+                if (write.running == S_OK)
+                    write.put(item->setAlarmMode(phone::kItemAlarmAtTime));
+                continue;
+            }
+            // Memos and birthdays ring on their day, at the alarm's time when it has one.
+            const CDateTime day =
+                entryType == kBirthdayEntry ? AtTime(begins, 23, 59, 0) : withDateOf(begins, ring);
+            if (!(day == begins))
+                write.put(item->setStart(PhoneDateOf(day)));
+            if (write.running != S_OK)
+                continue;
+            if (ring > day) {
+                if (entryType == kBirthdayEntry) {
+                    ring = Clamped(day.GetYear(), ring.GetMonth(), ring.GetDay(), ring.GetHour(),
+                                   ring.GetMinute(), ring.GetSecond());
+                    if (ring > day)
+                        ring = Clamped(day.GetYear() - 1, ring.GetMonth(), ring.GetDay(),
+                                       ring.GetHour(), ring.GetMinute(), ring.GetSecond());
+                } else {
+                    ring = day;
+                    *flags |= kAlarmMoved;
+                }
+            }
+            if (phone::succeeded(item->alarmMode(mode)) && mode != phone::kItemAlarmOnDay)
+                write.put(item->setAlarmMode(phone::kItemAlarmOnDay));
+            if (write.running == S_OK)
+                write.putLead(*item, ring, day);
+            if (write.running == S_OK && !isMidnight(ring))
+                write.put(item->setAlarmMode(phone::kItemAlarmAtTime));
+        } else if (name == u"RRULE") {
+            CvRepeat rule;
+            rule.Parse(value);
+            if (entryType == kBirthdayEntry) {
+                if (rule.frequency != CvRepeat::kYearlyByMonth)
+                    *flags |= kRepeatLost;
+                continue;
+            }
+            if (write.expanded(meetingOrCall ? 0 : 1))
+                continue;
+            if (value.isEmpty()) {
+                write.put(item->setRepeat(phone::kItemRepeatNone));
+                continue;
+            }
+            const std::uint16_t forbidden = entryType == kMeetingEntry ? kNoMeetingRepeats
+                                            : entryType == kCallEntry  ? kNoCallRepeats
+                                                                       : kNoMessageRepeats;
+            const std::optional<std::int32_t> repeat =
+                write.options(forbidden) ? std::nullopt : ItemValueOfRule(rule);
+            if (!repeat) {
+                *flags |= kRepeatLost;
+                continue;
+            }
+            write.put(item->setRepeat(*repeat));
+            if (write.running == S_OK)
+                item->setOccurrences(OccurrenceCount(*item, *repeat, rule));
+        }
+    }
+    return write.running;
+}
+
+} // namespace phoneengine

@@ -1,0 +1,107 @@
+// Reading the phone's calendar into the calendar list, from whichever server serves each entry.
+
+#include "sync/engines/phone/engine/synchapp.h"
+
+#include "syncmodel/vobject/objectcodes.h"
+
+namespace phoneengine {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr int kReadingCalendarString = 12004;
+constexpr int kRefusedString = 12022;
+constexpr std::int32_t kListedTypes = 0x0F;
+constexpr std::int32_t kReminderType = 0x200;
+constexpr std::uint16_t kUseReminders = 0x1000;
+/// The item server's list is the one call that is tried again.
+constexpr int kListAttempts = 3;
+
+} // namespace
+
+HRESULT CSynchApp::CalendarFailed(HRESULT code, bool byCalendarServer, bool adding)
+{
+    const std::int32_t status =
+        byCalendarServer && m_pCalendarServer ? m_pCalendarServer->status() : 0;
+    m_lLastPhoneStatus =
+        status != 0 ? status : (adding ? phone::kDirectAddFailed : phone::kDirectFailed);
+    return code;
+}
+
+HRESULT CSynchApp::ReadCalendarList(bool withProgress)
+{
+    m_calendarList.loaded = false;
+    m_pCalEntries = std::make_unique<CalEntryInfoArray>();
+    const bool byCalendarServer = bool(m_pCalendarServer);
+    const auto failed = [&](HRESULT code) {
+        CalendarFailed(code, byCalendarServer, false);
+        ReportReadFailure(PhoneStatusText(kRefusedString));
+        return code;
+    };
+    const std::int32_t mask =
+        kListedTypes | ((phoneLimits().GetDataOptions() & kUseReminders) ? kReminderType : 0);
+    std::vector<std::int32_t> ids;
+    HRESULT status = S_OK;
+    if (byCalendarServer) {
+        std::int16_t count = 0;
+        status = m_pCalendarServer->count(count);
+        if (status >= 0 && count > 0)
+            status = m_pCalendarServer->list(ids);
+    } else {
+        for (int attempt = 0; attempt < kListAttempts; ++attempt) {
+            if (attempt > 0)
+                WaitBeforeAttempt();
+            status = m_pCalendarItemServer->list(mask, ids);
+            if (status >= 0)
+                break;
+        }
+    }
+    if (withProgress)
+        StartListProgress(kReadingCalendarString, ids.size());
+    if (status < 0)
+        return failed(status);
+
+    for (std::size_t at = 0; at < ids.size() && !Cancelled(); ++at) {
+        std::uint32_t id = std::uint32_t(ids[at]);
+        std::int32_t type = 0;
+        std::int32_t calendarRepeat = 0;
+        std::int32_t itemRepeat = 0;
+        std::int32_t count = 0;
+        auto entry = std::make_unique<CEntry>(0, kVEvent);
+        HRESULT read = S_FALSE;
+        std::uint32_t entryType = kMeetingEntry;
+        platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+        if (byCalendarServer) {
+            platform::ComponentPtr<phone::IPhoneCalendarEntry> phoneEntry;
+            if (const HRESULT fetched = m_pCalendarServer->fetch(ids[at], phoneEntry); fetched < 0)
+                return failed(fetched);
+            entryType = EntryTypeOfCode(phone::succeeded(phoneEntry->type(type)) ? type : 4);
+            if (!UsesCalendarItemServer(entryType)) {
+                read = ReadCalendarRecord(entryType, phoneEntry.get(), entry.get(), &id,
+                                          &calendarRepeat);
+            } else if (const HRESULT fetched = m_pCalendarItemServer->fetch(ids[at], item);
+                       fetched < 0) {
+                return failed(fetched);
+            }
+        } else {
+            if (const HRESULT fetched = m_pCalendarItemServer->fetch(ids[at], item); fetched < 0)
+                return failed(fetched);
+            entryType = phone::succeeded(item->type(type)) ? std::uint32_t(type) : kMeetingEntry;
+        }
+        if (item)
+            read = ReadCalendarItem(entryType, item.get(), entry.get(), &id, &itemRepeat, &count);
+        if (read == S_OK)
+            m_pCalEntries->push_back(std::make_unique<CalEntryInfo>(
+                id, entryType, std::move(entry), std::uint32_t(calendarRepeat),
+                std::uint32_t(itemRepeat), std::uint32_t(count)));
+        if (progress())
+            progress()->SetValue(std::int16_t(std::min<std::size_t>(at + 1, 0x7FFF)));
+    }
+    if (Cancelled())
+        return E_ABORT;
+    m_calendarList.loaded = true;
+    return S_OK;
+}
+
+} // namespace phoneengine

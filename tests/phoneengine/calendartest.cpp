@@ -1,0 +1,246 @@
+#include "phonefixture.h"
+
+#include "sync/engines/phone/calendar/calendartext.h"
+#include "sync/engines/phone/engine/dates.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include "platform/componentfactory.h"
+
+using namespace syncmodel;
+using namespace phoneenginetest;
+
+namespace {
+
+constexpr std::uint32_t kCalendarTypes =
+    (1u << kAppointments) | (1u << kEvents) | (1u << kAnniversaries);
+constexpr std::uint16_t kItemServerOptions = 0x11E0;
+
+QByteArray vEvent(const QString& uid, const QString& lines)
+{
+    QString text = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"_qs;
+    if (!uid.isEmpty())
+        text += u"UID:"_qs + uid + u"\r\n"_qs;
+    return (text + lines + u"END:VEVENT\r\nEND:VCALENDAR\r\n"_qs).toUtf8();
+}
+
+QStringList valuesOf(const std::vector<std::unique_ptr<CEntry>>& entries, const QString& name)
+{
+    QStringList values;
+    for (const auto& entry : entries)
+        values << valueOf(*entry, name);
+    return values;
+}
+
+TEST(CalendarText, SplitsAndComposesTheSummaryAndThePlace)
+{
+    const struct
+    {
+        QString phone;
+        QString text;
+        QString detail;
+    } parsed[] = {
+        {u"Lunch (Room 5)"_qs, u"Lunch"_qs, u"Room 5"_qs},
+        {u"a (b (c))"_qs, u"a"_qs, u"b (c)"_qs},
+        {u"(Hall)"_qs, {}, u"Hall"_qs},
+        {u"Lunch"_qs, u"Lunch"_qs, u"before"_qs},
+        {u"x)"_qs, u"x)"_qs, u"before"_qs},
+    };
+    for (const auto& c : parsed) {
+        phoneengine::CCalendarText text(0);
+        text.SetDetail(u"before"_qs);
+        text.Parse(c.phone);
+        EXPECT_EQ(text.GetText(), c.text) << c.phone.toStdString();
+        EXPECT_EQ(text.GetDetail(), c.detail) << c.phone.toStdString();
+    }
+    const struct
+    {
+        QString text;
+        int maximum;
+        QString composed;
+    } composed[] = {
+        {u"Lunch"_qs, 8, u"Lunch"_qs},
+        {u"Lunch"_qs, 12, u"Lunch (Hall)"_qs},
+        {u"Lunch"_qs, 10, u"Lunch (Ha)"_qs},
+        {{}, 2, {}},
+        {{}, 5, u"(Hal)"_qs},
+        {u"Lunch"_qs, 0, u"Lunch (Hall)"_qs},
+    };
+    for (const auto& c : composed) {
+        phoneengine::CCalendarText text(c.maximum);
+        text.SetText(c.text);
+        text.SetDetail(u"Hall"_qs);
+        EXPECT_EQ(text.Compose(), c.composed) << c.maximum;
+    }
+}
+
+class Calendar : public PhoneEngine, public testing::WithParamInterface<std::uint16_t>
+{
+protected:
+    void startCalendar(std::uint16_t expandMask = 0)
+    {
+        adjustSetup = [expandMask](CSynchSetup& setup) { setup.SetExpandRepeatMask(expandMask); };
+        const std::uint16_t options = GetParam();
+        start(kCalendarTypes, [options](CKavrelSetup& limits) {
+            limits.ModifyDataOptions(options, 0);
+            limits.SetCalTextSize(30);
+        });
+    }
+};
+
+TEST_P(Calendar, EntriesComeBackAsThePhoneKeepsThemWithTheirPlaceAndRepeat)
+{
+    startCalendar();
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kAppointments, 1,
+                    vEvent({}, u"SUMMARY:Lunch\r\nLOCATION:Hall\r\nDTSTART:20270301T120000\r\n"
+                               "DTEND:20270301T130000\r\nAALARM:20270228T090000;;;\r\n"
+                               "RRULE:W1 MO #0\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    const CEntry& meeting = *reply.front();
+    const QString meetingUid = uidOf(meeting);
+    EXPECT_EQ(valueOf(meeting, u"SUMMARY"_qs), u"Lunch");
+    EXPECT_EQ(valueOf(meeting, u"LOCATION"_qs), u"Hall");
+    EXPECT_EQ(valueOf(meeting, u"DTSTART"_qs), u"20270301T120000");
+    // An alarm on the day before is moved to the start of the start's day.
+    EXPECT_EQ(valueOf(meeting, u"AALARM"_qs), u"20270301T000000;;;");
+    EXPECT_EQ(valueOf(meeting, u"RRULE"_qs).left(5), u"W1 MO");
+    EXPECT_GE(sink->logged(8), 1);
+
+    const auto read1 = read(kAppointments);
+    ASSERT_EQ(read1.size(), 1u);
+    EXPECT_EQ(uidOf(*read1.front()), meetingUid);
+    EXPECT_EQ(valueOf(*read1.front(), u"SUMMARY"_qs), u"Lunch");
+
+    ASSERT_EQ(write(kAnniversaries, 1,
+                    vEvent({}, u"SUMMARY:Anna\r\nDTSTART:20990615\r\nRRULE:YM1 6 #0\r\n"_qs),
+                    &reply),
+              0);
+    ASSERT_EQ(reply.size(), 1u);
+    // A birthday later than today is stored with the year 9996. It comes back in this or next
+    // year from the calendar server, and in the window's last year from the item server.
+    CDateTime now;
+    GetCurrentDateTime(now, false);
+    const int year = valueOf(*reply.front(), u"DTSTART"_qs).left(4).toInt();
+    if (GetParam() == kItemServerOptions)
+        EXPECT_EQ(year, 2040);
+    else
+        EXPECT_TRUE(year == now.GetYear() || year == now.GetYear() + 1) << year;
+
+    ASSERT_EQ(write(kAppointments, 3, vEvent(meetingUid, u"SUMMARY:Lunch\r\n"_qs)), 0);
+    EXPECT_TRUE(read(kAppointments).empty());
+    EXPECT_EQ(read(kAnniversaries).size(), 1u);
+}
+
+TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
+{
+    adjustSetup = {};
+    startCalendar(1u << kAppointments);
+    std::vector<std::unique_ptr<CEntry>> reply;
+    ASSERT_EQ(write(kAppointments, 1,
+                    vEvent({}, u"SUMMARY:Standup\r\nDTSTART:20401201T090000\r\n"
+                               "DTEND:20401201T091500\r\n"_qs),
+                    &reply),
+              0);
+    const QString uid = uidOf(*reply.front());
+    // The repeat is written through the phone's own server, as another way to it would.
+    if (GetParam() == kItemServerOptions) {
+        auto items = platform::createComponent(phone::kPhoneCalendarItemServerClass)
+                         .as<phone::IPhoneCalendarItemServer>();
+        platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+        ASSERT_EQ(items->fetch(std::int32_t(uid.toUInt(nullptr, 16)), item), 0);
+        item->setRepeat(phone::kItemRepeatWeekly);
+        items->store(std::int32_t(uid.toUInt(nullptr, 16)), item.get());
+    } else {
+        auto calendar = platform::createComponent(phone::kPhoneCalendarServerClass)
+                            .as<phone::IPhoneCalendarServer>();
+        platform::ComponentPtr<phone::IPhoneCalendarEntry> entry;
+        ASSERT_EQ(calendar->fetch(std::int32_t(uid.toUInt(nullptr, 16)), entry), 0);
+        entry->setRepeat(phone::kCalendarRepeatWeekly);
+        calendar->store(entry.get(), std::int32_t(uid.toUInt(nullptr, 16)));
+    }
+    read(kAppointments);
+    const auto instances = read(kAppointments);
+    ASSERT_EQ(instances.size(), 5u);
+    EXPECT_EQ(valuesOf(instances, u"DTSTART"_qs),
+              (QStringList{u"20401201T090000"_qs, u"20401208T090000"_qs, u"20401215T090000"_qs,
+                           u"20401222T090000"_qs, u"20401229T090000"_qs}));
+    EXPECT_EQ(uidOf(*instances[1]), uid + u" 20401208"_qs);
+    // The calendar server keeps no end: its meetings last half an hour.
+    EXPECT_EQ(valueOf(*instances[1], u"DTEND"_qs),
+              GetParam() == kItemServerOptions ? u"20401208T091500" : u"20401208T093000");
+    EXPECT_EQ(write(kAppointments, 3, vEvent(uid + u" 20401208"_qs, {})), kSynchAppNotServed);
+    EXPECT_EQ(read(kAppointments).size(), 5u);
+}
+
+using CalendarRules = PhoneEngine;
+
+TEST_F(CalendarRules, RulesThePhoneCannotKeepRaiseTheirFlagsAndAnEndedSeriesKeepsOneOccurrence)
+{
+    start(kCalendarTypes);
+    const auto calendar = platform::createComponent(phone::kPhoneCalendarServerClass)
+                              .as<phone::IPhoneCalendarServer>();
+    const struct
+    {
+        const char* name;
+        std::uint32_t type;
+        QString rule;
+        std::int32_t code;
+        std::uint16_t flags;
+    } onCalendarServer[] = {
+        {"a meeting of two weekdays", 1, u"W1 MO WE #0"_qs, 0, 2},
+        {"a call of two weekdays", 2, u"W1 MO WE #0"_qs, 2, 0},
+        {"monthly by day", 1, u"MD1 1+ #0"_qs, 0, 2},
+        {"two-weekly", 1, u"W2 MO #0"_qs, 3, 0},
+    };
+    for (const auto& c : onCalendarServer) {
+        platform::ComponentPtr<phone::IPhoneCalendarEntry> entry;
+        calendar->newEntry(entry);
+        entry->setType(c.type == 1 ? phone::calendarentry::kMeeting : phone::calendarentry::kCall);
+        const auto record = entryWith(kVEvent, {{u"DTSTART"_qs, u"20270301T100000"_qs},
+                                                {u"RRULE"_qs, c.rule},
+                                                {u"EXDATE"_qs, u"20270308T100000"_qs}});
+        std::uint16_t flags = 0;
+        EXPECT_EQ(engine->WriteCalendarRecord(c.type, record.get(), entry.get(), true, &flags),
+                  S_OK)
+            << c.name;
+        std::int32_t code = -1;
+        entry->repeat(code);
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(flags, c.flags | 4) << c.name;
+    }
+
+    const auto item =
+        platform::createComponent(phone::kNewCalendarItemClass).as<phone::IPhoneCalendarItem>();
+    item->setType(1);
+    const auto ended = entryWith(
+        kVEvent, {{u"DTSTART"_qs, u"20270301T100000"_qs}, {u"RRULE"_qs, u"D1 20260101T000000"_qs}});
+    std::uint16_t flags = 0;
+    ASSERT_EQ(engine->WriteCalendarItem(1, ended.get(), item.get(), &flags), S_OK);
+    std::int32_t occurrences = -1;
+    item->occurrences(occurrences);
+    EXPECT_EQ(occurrences, 1);
+    const auto until = entryWith(kVEvent, {{u"RRULE"_qs, u"MD1 1+ 20270601T000000"_qs}});
+    ASSERT_EQ(engine->WriteCalendarItem(1, until.get(), item.get(), &flags), S_OK);
+    item->occurrences(occurrences);
+    EXPECT_EQ(occurrences, 4);
+
+    std::uint16_t none = 0;
+    EXPECT_EQ(engine->WriteCalendarRecord(512, ended.get(), nullptr, true, &none), E_FAIL);
+    platform::ComponentPtr<phone::IPhoneCalendarEntry> reminder;
+    calendar->newEntry(reminder);
+    EXPECT_EQ(engine->WriteCalendarRecord(512, ended.get(), reminder.get(), true, &none), S_OK);
+    EXPECT_EQ(none, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Calendar, testing::Values(std::uint16_t(0), kItemServerOptions),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("CalendarServer")
+                                                    : std::string("ItemServer");
+                         });
+
+} // namespace
