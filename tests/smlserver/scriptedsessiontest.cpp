@@ -167,6 +167,26 @@ TEST_F(ScriptedSession, AForeignSessionAndASecondPhoneAreTurnedAway)
     EXPECT_TRUE(transport.sent()[2].contains("Harvane?after="));
 }
 
+TEST_F(ScriptedSession, APhoneThatAsksForARefreshEndsTheSession)
+{
+    Header first;
+    Header changes = first;
+    changes.message = 2;
+    Header answer = first;
+    answer.message = 3;
+    const QByteArray emptySync = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
+                                 "<Source><LocURI>./Contacts</LocURI></Source></Sync>";
+    const QByteArray refresh = "<Status><CmdID>1</CmdID><MsgRef>3</MsgRef><CmdRef>3</CmdRef>"
+                               "<Cmd>Sync</Cmd><TargetRef>./Contacts</TargetRef><SourceRef>"
+                               "Contacts</SourceRef><Data>508</Data></Status>";
+    ScriptedTransport transport({clientMessage(first, kSlowAlert),
+                                 clientMessage(changes, emptySync),
+                                 clientMessage(answer, refresh)});
+    const std::optional<std::int64_t> result = run(transport);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, std::int64_t(kRefreshRequired));
+}
+
 TEST_F(ScriptedSession, AChunkedObjectIsRefusedOnceItPassesItsSize)
 {
     ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& setup) {
