@@ -8,6 +8,8 @@
 #include "support/wait.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -248,4 +250,30 @@ TEST_F(PushButtons, AButtonThatIsNotFocusReactiveShowsNoFocusRectangle)
     button.SetFocusReactive(false);
     EXPECT_FALSE(dotted());
     EXPECT_FALSE(button.GetFocusReactive());
+}
+
+TEST_F(PushButtons, TheFocusedButtonBecomesItsDialogsDefault)
+{
+    QDialog dialog;
+    SolidBackground dialogBackground(&dialog);
+    CZeltButtonCtrl first;
+    CZeltButtonCtrl second;
+    auto* one = static_cast<QPushButton*>(first.Create(&dialog, QRect(10, 10, 60, 22), 1, kPush));
+    auto* two = static_cast<QPushButton*>(second.Create(&dialog, QRect(10, 40, 60, 22), 2, kPush));
+    ASSERT_TRUE(one && two);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setGeometry(10, 70, 60, 22);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(support::waitUntil([&] { return dialog.isActiveWindow(); }));
+    two->setFocus();
+    ASSERT_TRUE(support::waitUntil([&] { return two->hasFocus(); }));
+    EXPECT_TRUE(two->isDefault());
+    edit->setFocus();
+    ASSERT_TRUE(support::waitUntil([&] { return edit->hasFocus(); }));
+    EXPECT_TRUE(two->isDefault()) << "it stays the default when the focus moves on";
+    one->setFocus();
+    ASSERT_TRUE(support::waitUntil([&] { return one->hasFocus(); }));
+    EXPECT_TRUE(one->isDefault());
+    EXPECT_FALSE(two->isDefault()) << "one default in the dialog";
 }

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace ostrel {
 
@@ -148,6 +149,9 @@ bool CZeltPushButtonBase::WindowProc(QEvent* event)
     case QEvent::KeyPress:
         return onKeyPress(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
+        makeDefault();
+        m_hWnd->update();
+        return false;
     case QEvent::FocusOut:
         m_hWnd->update();
         return false;
@@ -162,6 +166,14 @@ bool CZeltPushButtonBase::WindowProc(QEvent* event)
     if (platform::MessageEvent* message = messageOf(event))
         return OnMessage(message);
     return false;
+}
+
+void CZeltPushButtonBase::makeDefault()
+{
+    // The focused button is the one that Enter presses in its dialog, as the dialog's default;
+    // the dialog takes the mark from the button that held it before.
+    if (auto* button = qobject_cast<QPushButton*>(m_hWnd.data()))
+        button->setDefault(true);
 }
 
 void CZeltPushButtonBase::onRelease(QMouseEvent* event)

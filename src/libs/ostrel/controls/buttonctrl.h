@@ -55,6 +55,7 @@ protected:
     void OnPaint(QPaintEvent* event) override;
 
 private:
+    void makeDefault();
     void onRelease(QMouseEvent* event);
     bool onKeyPress(QKeyEvent* event);
     void OnSetCheck(bool check);
