@@ -54,17 +54,30 @@ constexpr SizeDefault kSizeDefaults[] = {
     {&CKavrelSetup::GetNoteTextSize, &CKavrelSetup::SetNoteTextSize, 3000},
 };
 
+CSynchApp::ServerMaker& serverMaker()
+{
+    static CSynchApp::ServerMaker maker;
+    return maker;
+}
+
 /// A server of the phone, or none when it cannot be made.
 template<typename Interface>
 platform::ComponentPtr<Interface> createServer(const platform::Guid& classId, HRESULT& failure)
 {
     platform::HResult created = 0;
-    auto server = platform::createComponent(classId, &created).template as<Interface>();
+    auto server =
+        (serverMaker() ? serverMaker()(classId) : platform::createComponent(classId, &created))
+            .template as<Interface>();
     failure = server ? S_OK : (created < 0 ? created : E_NOINTERFACE);
     return server;
 }
 
 } // namespace
+
+void CSynchApp::SetServerMaker(ServerMaker maker)
+{
+    serverMaker() = std::move(maker);
+}
 
 CSynchApp::CSynchApp() = default;
 

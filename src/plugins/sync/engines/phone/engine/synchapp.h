@@ -117,6 +117,11 @@ public:
 
     /// How long the engine waits between two attempts of a phone call; tests make it 0.
     static void SetAttemptWait(int milliseconds);
+    /// What makes the phone's servers by their class ids: the component layer, unless a test
+    /// gives phone objects of its own. A null maker restores the component layer.
+    using ServerMaker =
+        std::function<platform::ComponentPtr<platform::IComponent>(const platform::Guid& classId)>;
+    static void SetServerMaker(ServerMaker maker);
 
     std::int32_t lastPhoneStatus() const { return m_lLastPhoneStatus; }
     std::int32_t lastEngineError() const { return m_lLastEngineError; }
