@@ -193,6 +193,27 @@ TEST_F(TaskTest, AFailingSynchronisationIsReportedAsSuch)
     EXPECT_EQ(messages[1].lParam, messages[0].lParam);
 }
 
+TEST_F(TaskTest, AnUnregisteredSynchronizerFailsTheTaskAndLeavesNoStamp)
+{
+    writeProfile(contactsOnly);
+    // The user's classes come before the machine's: both ProgIDs name a class that is nowhere.
+    const Registry user = Registry::user();
+    const QStringList progIds = {u"Software\\Classes\\Kavrel.Quenlo.Synch.ISynch2"_qs,
+                                 u"Software\\Classes\\Kavrel.Quenlo.Synch.ISynchU"_qs};
+    for (const QString& progId : progIds)
+        user.setValue(progId + u"\\CLSID"_qs, {}, u"{5D1E0B7A-0000-4000-8000-00000000DEAD}"_qs);
+    FakeConnection transport;
+    const auto messages = runTask(transport, 1, m_profile);
+    for (const QString& progId : progIds)
+        user.removeKey(progId);
+
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_LT(messages[0].lParam, 0);
+    EXPECT_EQ(messages[1].lParam, messages[0].lParam);
+    EXPECT_TRUE(lastSynchronised().isEmpty());
+    EXPECT_EQ(transport.closed, 1);
+}
+
 TEST_F(TaskTest, ACancelledRunEndsWithItsCode)
 {
     writeProfile(contactsOnly);
