@@ -206,6 +206,73 @@ INSTANTIATE_TEST_SUITE_P(Forms, DevInf11Test,
                          ::testing::Values(Form{"xml", false}, Form{"wbxml", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+/// One question of the phone side: does the phone take this property (with this parameter)?
+struct Declared
+{
+    std::int16_t version;
+    std::uint16_t storeMask;
+    const char16_t* name;
+    const char16_t* parameter;
+    bool expected;
+};
+
+class PropertyDeclaredTest : public ::testing::TestWithParam<Declared>
+{
+};
+
+TEST_P(PropertyDeclaredTest, AsTheDeviceInformationSays)
+{
+    const Declared& c = GetParam();
+    const bool v12 = c.version == kDevInf12;
+    auto read = readDevInf(dataFile(v12 ? "devinf12.xml" : "devinf11.xml"), false);
+    ASSERT_GE(read->result, 0);
+    CSyncMLSetupHandler handler;
+    handler.SetDevInfVersion(c.version);
+    ASSERT_EQ(handler.ApplyDevInf(&read->device), 0);
+
+    const QString parameter = c.parameter ? QString::fromUtf16(c.parameter) : QString();
+    EXPECT_EQ(handler.IsPropertyDeclared(QString::fromUtf16(c.name),
+                                         c.parameter ? &parameter : nullptr, c.storeMask),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PropertyDeclaredTest,
+    ::testing::Values(
+        // DevInf 1.2: the store's own capability of its preferred version.
+        Declared{kDevInf12, 0x2, u"TEL", nullptr, true},
+        Declared{kDevInf12, 0x2, u"TEL", u"WORK", true},
+        Declared{kDevInf12, 0x2, u"TEL", u"CELL", false},
+        Declared{kDevInf12, 0x2, u"N", nullptr, true},
+        Declared{kDevInf12, 0x2, u"EMAIL", nullptr, false},
+        Declared{kDevInf12, 0x2, u"X-NICKNAME", nullptr, true},
+        Declared{kDevInf12, 0x2, u"X-OTHER", nullptr, false},
+        Declared{kDevInf12, 0x40, u"BODY", nullptr, true},
+        // A store that declares no properties, and a type without a store, take everything.
+        Declared{kDevInf12, 0x80, u"X-OTHER", nullptr, true},
+        Declared{kDevInf12, 0x20, u"URL", nullptr, true},
+        // DevInf 1.1: the masks of the settings and the content types' extensions.
+        Declared{kDevInf11, 0x2, u"TEL", u"CELL", true},
+        Declared{kDevInf11, 0x2, u"TEL", u"WORK", false},
+        Declared{kDevInf11, 0x2, u"EMAIL", nullptr, false},
+        Declared{kDevInf11, 0x2, u"X-NICKNAME", nullptr, true},
+        Declared{kDevInf11, 0x2, u"X-OTHER", nullptr, false},
+        Declared{kDevInf11, 0x11, u"DTSTART", nullptr, true},
+        Declared{kDevInf11, 0x11, u"DTEND", nullptr, false},
+        Declared{kDevInf11, 0x11, u"X-VELO-TODOLIST", nullptr, true},
+        Declared{kDevInf11, 0x40, u"BODY", nullptr, true}));
+
+TEST(NothingDeclaredTest, APhoneThatDeclaredNothingTakesEverything)
+{
+    for (const std::int16_t version : {kDevInf11, kDevInf12}) {
+        CSyncMLSetupHandler handler;
+        handler.SetDevInfVersion(version);
+        for (const char16_t* name : {u"TEL", u"X-NICKNAME"})
+            EXPECT_TRUE(handler.IsPropertyDeclared(QString::fromUtf16(name), nullptr, 0x2))
+                << version << ' ' << QString::fromUtf16(name).toStdString();
+    }
+}
+
 TEST(DevInfApplyTest, SavedWithTheProfileAndReadBackEqual)
 {
     for (const auto& [file, version] :

@@ -73,12 +73,17 @@ bool CSyncMLSetupHandler::IsPropertyDeclared(const QString& name, const QString*
     if (!(storeMask & (kVCardType | kVCalendarTypes)))
         return true;
     const std::uint32_t id = GetPropertyIdByName(name, std::int16_t(dataType));
-    if (id == kExtensionProperty) {
-        const CDataType11* type = FindDataType11ByType(dataType);
-        return type && type->FindMiscProperty(name);
-    }
     const std::uint32_t declared =
         dataType == kVCardType ? fields.GetVCardProperties() : fields.GetVCalendarProperties();
+    if (id == kExtensionProperty) {
+        // As with the standard properties, a phone that declared none for the type takes all.
+        const CDataType11* type = FindDataType11ByType(dataType);
+        const bool declaresExtensions =
+            type && type->MiscProperties && type->MiscProperties->GetSize() > 0;
+        if (!declaresExtensions)
+            return declared == 0;
+        return type->FindMiscProperty(name) != nullptr;
+    }
     if (declared != 0 && !(declared & id))
         return false;
     const std::uint32_t wanted = parameterMask(parameters, id, dataType);
