@@ -1,0 +1,193 @@
+// Whole runs of the synchronizer between the phone engine on node 0 and the Windows Contacts and
+// Calendar engine on node 1, over a virtual phone and the test's own Contacts folder and
+// calendar file.
+
+#include "support/engines/engineconformance.h"
+#include "support/engines/recordingsink.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "syncapi/synch2.h"
+#include "syncapi/synchu.h"
+
+#include "phone/api/codes.h"
+#include "syncmodel/setup/kavrelsetup.h"
+#include "syncmodel/setup/pimsetup.h"
+#include "syncmodel/setup/synchsetup.h"
+
+#include "platform/componentfactory.h"
+#include "platform/folders.h"
+#include "platform/storage/memorystream.h"
+#include "platform/storage/stream.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace platform;
+using namespace support;
+using namespace syncmodel;
+
+namespace {
+
+constexpr int kContacts = 300;
+constexpr int kEvents = 300;
+
+QByteArray bytesOfSetup(CBaseSetup& setup)
+{
+    setup.SetModified();
+    const auto stream = createMemoryStream();
+    setup.Save(stream.get());
+    return bytesOf(stream.get());
+}
+
+/// Once with the calendar server (options 0) and once with the calendar item server (0x11E0).
+class PhoneWholeRun : public ::testing::TestWithParam<std::uint16_t>
+{
+protected:
+    void SetUp() override
+    {
+        device.set({u"limit"_qs, u"events"_qs, u"0"_qs});
+        device.seed(kContacts, 0, kEvents);
+        device.select();
+        QDir().mkpath(contactsFolder());
+        calendar = support::writeFile(support::scratchPath(u"pc.ics"_qs), {});
+        profile = support::scratchPath(u"profile.qsf"_qs);
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+        ASSERT_TRUE(synch);
+        ASSERT_EQ(synch->Init(profile, 0), 0);
+        CSynchSetup setup;
+        setup.Load(synch->ReadSetup(-1));
+        for (const int type :
+             {int(kAppointments), int(kEvents_), int(kAnniversaries), int(syncmodel::kContacts)}) {
+            setup.SetDataTypeEnabled(type, 1);
+            setup.SetApplicationKey(0, type, u"DRAVEK"_qs);
+            setup.SetApplicationKey(1, type, u"VISTAPIM"_qs);
+        }
+        setup.SetDeleteThreshold(30000);
+        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+        CKavrelSetup phoneLimits;
+        phoneLimits.ModifyDataOptions(GetParam(), 0);
+        CVistaPIMSetup pim;
+        pim.SetCalendarName(calendar);
+        const QByteArray own[] = {bytesOfSetup(phoneLimits), bytesOfSetup(pim)};
+        for (int node = 0; node < 2; ++node) {
+            IStream* stream =
+                ComponentPtr<IComponent>(synch->ReadSetup(std::int16_t(node))).as<IStream>().get();
+            ASSERT_TRUE(stream);
+            stream->seek(0, SeekOrigin::Start);
+            stream->write(own[node].constData(), std::uint32_t(own[node].size()));
+        }
+        ASSERT_EQ(synch->WriteSetup(), 0);
+        synch->Term();
+    }
+
+    std::int32_t synchronise()
+    {
+        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynch2"_qs).as<ISynch2>();
+        EXPECT_TRUE(synch);
+        sink = ComponentPtr<RecordingSink>(new RecordingSink);
+        EXPECT_EQ(synch->Init2(profile, 0, nullptr), 0);
+        const std::int32_t result = synch->Synchronise2(0, sink.get());
+        synch->Term2();
+        return result;
+    }
+
+    static QString contactsFolder() { return knownFolder(Folder::Contacts); }
+
+    static std::map<QString, QByteArray> contactFiles()
+    {
+        std::map<QString, QByteArray> found;
+        QDirIterator walk(contactsFolder(), {u"*.contact"_qs}, QDir::Files);
+        while (walk.hasNext()) {
+            const QString path = walk.next();
+            found[QFileInfo(path).fileName()] = support::readFile(path);
+        }
+        return found;
+    }
+
+    /// The summaries of the calendar file's events, as python3-icalendar reads them, sorted.
+    QStringList icsSummaries() const
+    {
+        const Finished finished = runPython(u"import sys, icalendar\n"
+                                            "cal = icalendar.Calendar.from_ical(open(sys.argv[1], "
+                                            "'rb').read())\n"
+                                            "print('\\n'.join(sorted(str(e.get('SUMMARY')) for e "
+                                            "in cal.walk('VEVENT'))))\n"_qs,
+                                            {calendar});
+        EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
+        return QString::fromUtf8(finished.output).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    static constexpr int kEvents_ = syncmodel::kEvents;
+    support::VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
+    QString calendar;
+    QString profile;
+    ComponentPtr<RecordingSink> sink;
+};
+
+/// The phone's reminders, which only the calendar item server shows.
+int remindersOf(const QJsonArray& calendar)
+{
+    constexpr int kPhoneReminder = 5;
+    return int(std::count_if(calendar.begin(), calendar.end(), [](const QJsonValue& entry) {
+        return entry[u"type"_qs].toInt() == kPhoneReminder;
+    }));
+}
+
+TEST_P(PhoneWholeRun, ThePhonesContactsAndCalendarReachThePcAndASecondRunWritesNothing)
+{
+    ASSERT_EQ(synchronise(), 0);
+    const auto contacts = contactFiles();
+    EXPECT_EQ(int(contacts.size()), kContacts);
+    const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+    ASSERT_EQ(dump.exitCode, 0);
+    EXPECT_FALSE(dump.output.contains("\"error\""));
+    const QJsonArray phoneCalendar = device.dump(u"calendar"_qs);
+    const QStringList summaries = icsSummaries();
+    const int shown = GetParam() == 0 ? int(phoneCalendar.size()) - remindersOf(phoneCalendar)
+                                      : int(phoneCalendar.size());
+    EXPECT_EQ(summaries.size(), shown);
+    EXPECT_GT(summaries.size(), 0);
+
+    const QByteArray phoneBefore =
+        device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+    const QByteArray calendarBefore = support::readFile(calendar);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(contactFiles(), contacts);
+    EXPECT_EQ(support::readFile(calendar), calendarBefore);
+    EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs}),
+              phoneBefore);
+}
+
+TEST_P(PhoneWholeRun, APhoneThatCannotBeReadFailsTheRunAndDeletesNothingOnThePc)
+{
+    ASSERT_EQ(synchronise(), 0);
+    const auto contacts = contactFiles();
+    const QByteArray calendarBefore = support::readFile(calendar);
+    ASSERT_EQ(int(contacts.size()), kContacts);
+
+    device.failCall(u"PhoneContactServer::counts"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE);
+    EXPECT_NE(synchronise(), 0);
+    EXPECT_EQ(contactFiles(), contacts);
+    EXPECT_EQ(support::readFile(calendar), calendarBefore);
+
+    device.clearFaults();
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(contactFiles(), contacts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PhoneWholeRun, testing::Values(std::uint16_t(0), 0x11E0),
+                         [](const auto& info) {
+                             return info.param == 0 ? std::string("CalendarServer")
+                                                    : std::string("ItemServer");
+                         });
+
+} // namespace
