@@ -6,6 +6,7 @@
 
 #include "support/wait.h"
 
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -206,4 +207,61 @@ TEST_F(Tabs, InSeveralRowsTabsRiseThreePixelsAndTheRowsBehindReachFurtherDown)
     const QRect selected = rectOf(0);
     EXPECT_EQ(pixel(selected.left() + 10, selected.top() - 3), shown(0x002000))
         << "the selected tab rises too";
+}
+
+TEST_F(Tabs, ItemsKeepTheirPicturesBytesAndHighlightBesideTheirTexts)
+{
+    add(kSingleLine, kFour);
+    QPixmap red(8, 8), blue(8, 8), green(8, 8);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    green.fill(Qt::green);
+    control.SetImageList({QIcon(red), QIcon(blue), QIcon(green)});
+    EXPECT_FALSE(control.SetItemExtra(2)) << "only while there are no tabs";
+
+    TabItem item;
+    item.mask = TabItem::kImage | TabItem::kParam | TabItem::kText;
+    item.image = 2;
+    item.param = QByteArray::fromHex("0102030405060708090a");
+    item.text = QStringLiteral("Phone");
+    ASSERT_TRUE(control.SetItem(1, item));
+    EXPECT_TRUE(control.HighlightItem(3, true));
+    EXPECT_FALSE(control.HighlightItem(4, true)) << "no such tab";
+    EXPECT_FALSE(tabs->tabIcon(1).isNull()) << "the stock look shows it";
+
+    TabItem read;
+    read.mask = TabItem::kImage | TabItem::kParam | TabItem::kText | TabItem::kState;
+    read.stateMask = TabItem::kPressed | TabItem::kHighlighted;
+    ASSERT_TRUE(control.GetItem(1, read));
+    EXPECT_EQ(read.text, QStringLiteral("Phone"));
+    EXPECT_EQ(read.image, 2);
+    EXPECT_EQ(read.param, QByteArray::fromHex("0102030405060708")) << "cut to the extra bytes";
+    EXPECT_EQ(read.state, 0u);
+    ASSERT_TRUE(control.GetItem(3, read));
+    EXPECT_EQ(read.state, TabItem::kHighlighted);
+    ASSERT_TRUE(control.GetItem(0, read));
+    EXPECT_EQ(read.state, TabItem::kPressed) << "the selected tab";
+    EXPECT_EQ(read.image, -1);
+
+    // Taking a picture out moves the later ones down, and a tab of the removed one shows none.
+    control.RemoveImage(0);
+    ASSERT_TRUE(control.GetItem(1, read));
+    EXPECT_EQ(read.image, 1);
+    control.RemoveImage(1);
+    ASSERT_TRUE(control.GetItem(1, read));
+    EXPECT_EQ(read.image, -1);
+    EXPECT_TRUE(tabs->tabIcon(1).isNull());
+
+    ASSERT_TRUE(control.DeleteAllItems());
+    EXPECT_TRUE(control.SetItemExtra(2));
+    TabItem added;
+    added.mask = TabItem::kText | TabItem::kParam;
+    added.text = QStringLiteral("New");
+    added.param = QByteArray("\x07", 1);
+    EXPECT_EQ(control.InsertItem(0, added), 0);
+    TabItem back;
+    back.mask = TabItem::kParam | TabItem::kText;
+    ASSERT_TRUE(control.GetItem(0, back));
+    EXPECT_EQ(back.text, QStringLiteral("New"));
+    EXPECT_EQ(back.param, QByteArray("\x07\x00", 2)) << "filled up to the extra bytes";
 }

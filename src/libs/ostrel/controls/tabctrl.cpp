@@ -6,6 +6,9 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVariantMap>
+
+#include <utility>
 
 namespace ostrel {
 
@@ -291,6 +294,138 @@ void CZeltTabCtrl::AdjustRect(bool larger, QRect& rectangle) const
         rectangle.adjust(-kBodyInset, -top, kBodyInset, kBodyInset);
     else
         rectangle.adjust(kBodyInset, top, -kBodyInset, -kBodyInset);
+}
+
+// The fields that the tab widget does not keep ride in its tabs' data.
+
+namespace {
+
+constexpr char kImageKey[] = "image";
+constexpr char kParamKey[] = "param";
+constexpr char kStateKey[] = "state";
+
+} // namespace
+
+TabItem CZeltTabCtrl::extrasOf(int index) const
+{
+    TabItem extras;
+    QTabWidget* tabs = tabWidget();
+    if (!tabs)
+        return extras;
+    const QVariantMap data = tabs->tabBar()->tabData(index).toMap();
+    extras.image = data.value(QLatin1String(kImageKey), -1).toInt();
+    extras.param = data.value(QLatin1String(kParamKey)).toByteArray();
+    extras.state = data.value(QLatin1String(kStateKey), 0u).toUInt();
+    return extras;
+}
+
+void CZeltTabCtrl::storeExtras(int index, const TabItem& extras)
+{
+    QVariantMap data;
+    data.insert(QLatin1String(kImageKey), extras.image);
+    data.insert(QLatin1String(kParamKey), extras.param);
+    data.insert(QLatin1String(kStateKey), extras.state);
+    tabWidget()->tabBar()->setTabData(index, data);
+    showImage(index);
+}
+
+void CZeltTabCtrl::showImage(int index)
+{
+    const int image = extrasOf(index).image;
+    tabWidget()->setTabIcon(index,
+                            image >= 0 && image < m_images.size() ? m_images[image] : QIcon());
+}
+
+bool CZeltTabCtrl::GetItem(int index, TabItem& item) const
+{
+    QString text;
+    if (!GetItem(index, text))
+        return false;
+    const TabItem extras = extrasOf(index);
+    if (item.mask & TabItem::kText)
+        item.text = text;
+    if (item.mask & TabItem::kImage)
+        item.image = extras.image;
+    if (item.mask & TabItem::kParam)
+        item.param = extras.param;
+    if (item.mask & TabItem::kState) {
+        const std::uint32_t pressed = index == GetCurSel() ? TabItem::kPressed : 0u;
+        item.state = ((extras.state & ~TabItem::kPressed) | pressed) & item.stateMask;
+    }
+    return true;
+}
+
+bool CZeltTabCtrl::SetItem(int index, const TabItem& item)
+{
+    QTabWidget* tabs = tabWidget();
+    if (!tabs || index < 0 || index >= tabs->count())
+        return false;
+    TabItem extras = extrasOf(index);
+    if (item.mask & TabItem::kImage)
+        extras.image = item.image;
+    if (item.mask & TabItem::kParam) {
+        extras.param = item.param.left(m_itemExtra);
+        extras.param.resize(m_itemExtra, '\0');
+    }
+    if (item.mask & TabItem::kState) {
+        const std::uint32_t kept = TabItem::kHighlighted & item.stateMask;
+        extras.state = (extras.state & ~kept) | (item.state & kept);
+    }
+    storeExtras(index, extras);
+    if (item.mask & TabItem::kText)
+        return SetItem(index, item.text);
+    return true;
+}
+
+int CZeltTabCtrl::InsertItem(int index, const TabItem& item, QWidget* page)
+{
+    const int at = InsertItem(index, (item.mask & TabItem::kText) ? item.text : QString(), page);
+    if (at >= 0) {
+        TabItem rest = item;
+        rest.mask &= ~TabItem::kText;
+        SetItem(at, rest);
+    }
+    return at;
+}
+
+QList<QIcon> CZeltTabCtrl::SetImageList(const QList<QIcon>& images)
+{
+    QList<QIcon> previous = std::exchange(m_images, images);
+    for (int i = 0; i < GetItemCount(); ++i)
+        showImage(i);
+    return previous;
+}
+
+void CZeltTabCtrl::RemoveImage(int index)
+{
+    if (index < 0 || index >= m_images.size())
+        return;
+    m_images.removeAt(index);
+    for (int i = 0; i < GetItemCount(); ++i) {
+        TabItem extras = extrasOf(i);
+        if (extras.image == index)
+            extras.image = -1;
+        else if (extras.image > index)
+            --extras.image;
+        storeExtras(i, extras);
+    }
+}
+
+bool CZeltTabCtrl::SetItemExtra(int bytes)
+{
+    if (bytes < 0 || GetItemCount() > 0)
+        return false;
+    m_itemExtra = bytes;
+    return true;
+}
+
+bool CZeltTabCtrl::HighlightItem(int index, bool highlight)
+{
+    TabItem item;
+    item.mask = TabItem::kState;
+    item.stateMask = TabItem::kHighlighted;
+    item.state = highlight ? TabItem::kHighlighted : 0u;
+    return SetItem(index, item);
 }
 
 int CZeltTabCtrl::HitTest(QPoint point) const

@@ -4,10 +4,33 @@
 #include "ostrel/controls/tabskin.h"
 #include "ostrel/skin/zeltwindow.h"
 
+#include <QByteArray>
+#include <QIcon>
+#include <QList>
+
 class QStackedWidget;
 class QTabWidget;
 
 namespace ostrel {
+
+/// A tab's fields as the tab control reads and writes them; `mask` names the fields that count.
+struct KAVREL_EXPORT TabItem
+{
+    // The fields of `mask`.
+    static constexpr std::uint32_t kText = 0x1, kImage = 0x2, kParam = 0x8, kState = 0x10;
+    // The bits of `state`.
+    static constexpr std::uint32_t kPressed = 0x1, kHighlighted = 0x2;
+
+    std::uint32_t mask = 0;
+    /// The state bits that `stateMask` names.
+    std::uint32_t state = 0;
+    std::uint32_t stateMask = 0;
+    QString text;
+    /// An index into the control's image list; −1 for none.
+    int image = -1;
+    /// The caller's bytes, as many as the control's item extra bytes.
+    QByteArray param;
+};
 
 /// Asks a skinned tab control for its body's colour, answered as a COLORREF (0x00BBGGRR); 0
 /// without a skin.
@@ -52,6 +75,20 @@ public:
     int SetMinTabWidth(int width);
     /// A new tab with its page (an empty one when null); its index, or −1.
     int InsertItem(int index, const QString& text, QWidget* page = nullptr);
+    /// The fields that the item's mask names; false for an index outside the tabs.
+    bool GetItem(int index, TabItem& item) const;
+    bool SetItem(int index, const TabItem& item);
+    int InsertItem(int index, const TabItem& item, QWidget* page = nullptr);
+    /// The pictures that tabs name by index; the tab widget shows them beside the texts while
+    /// the skin does not paint.
+    QList<QIcon> GetImageList() const { return m_images; }
+    /// The previous list.
+    QList<QIcon> SetImageList(const QList<QIcon>& images);
+    /// Takes a picture out of the list; tabs that showed it show none, later ones move down.
+    void RemoveImage(int index);
+    /// How many bytes each tab keeps for its caller; only while there are no tabs.
+    bool SetItemExtra(int bytes);
+    bool HighlightItem(int index, bool highlight);
     bool DeleteItem(int index);
     bool DeleteAllItems();
     /// The body for a window rectangle, or (larger) the window rectangle for a body.
@@ -82,7 +119,14 @@ private:
     bool onKeyPress(QKeyEvent* event);
     QStackedWidget* pages() const;
 
+    TabItem extrasOf(int index) const;
+    void storeExtras(int index, const TabItem& extras);
+    void showImage(int index);
+
     CZeltTabLayout m_layout;
+    QList<QIcon> m_images;
+    /// As large as a pointer-sized value of the caller, until the caller asks for another size.
+    int m_itemExtra = int(sizeof(void*));
     int m_lastSelection = -1;
     bool m_placing = false;
     bool m_skinned = false;
