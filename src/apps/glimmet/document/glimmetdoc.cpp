@@ -1,0 +1,111 @@
+#include "glimmet/document/glimmetdoc.h"
+
+#include "glimmet/files/phonefolders.h"
+#include "glimmet/services/appservices.h"
+#include "glimmet/transfer/mireldawrapper.h"
+#include "phone/devicemanager.h"
+
+namespace glimmet {
+
+namespace {
+
+constexpr std::int32_t kSelectionMode = 2;
+constexpr std::uint32_t kApplicationName = 17340;
+const QString kTransferLog = u"TransferLog.xml"_qs;
+
+} // namespace
+
+CGlimmetDoc::CGlimmetDoc(const QString& manufacturer)
+    : m_manufacturer(manufacturer)
+    , m_deviceService(std::make_unique<ostrel::CCSDWrapper>())
+{}
+
+CGlimmetDoc::~CGlimmetDoc()
+{
+    m_deviceService->Terminate();
+    m_deviceService.reset();
+    m_worker.reset();
+}
+
+void CGlimmetDoc::AttachToWindow(QWidget* mainWindow)
+{
+    SetApplicationName(text(kApplicationName), 1);
+    SetWindow(mainWindow);
+    ShowDeviceStatus(1);
+    Update();
+    m_deviceService->AddListener(this);
+    m_deviceService->AddListener(&m_phoneInfo);
+    m_deviceService->SetSelectionMode(kSelectionMode);
+    m_deviceService->Initialize(mainWindow);
+}
+
+void CGlimmetDoc::CreateWorker()
+{
+    if (!m_worker)
+        m_worker = std::make_unique<CMireldaWrapper>(m_manufacturer);
+}
+
+bool CGlimmetDoc::RequestCount(int& images, int& videos)
+{
+    images = 0;
+    videos = 0;
+    if (!m_worker || !m_phoneInfo.IsAttached())
+        return false;
+    return m_worker->RequestCount(PhoneDataFolder(m_phoneInfo.Serial()) + kTransferLog);
+}
+
+bool CGlimmetDoc::RequestTransfer(const QString& target, int structure, bool erase, bool images,
+                                  bool videos)
+{
+    if (!m_worker || !m_phoneInfo.IsAttached())
+        return false;
+    return m_worker->RequestTransfer(target, structure, erase, images, videos);
+}
+
+void CGlimmetDoc::RequestCancel()
+{
+    if (m_worker && m_phoneInfo.IsAttached())
+        m_worker->RequestCancel();
+}
+
+bool CGlimmetDoc::SelectPhone()
+{
+    return m_deviceService && m_deviceService->SelectDevice(0) >= 0;
+}
+
+QString CGlimmetDoc::PhoneDataFolder(const QString& serial) const
+{
+    return phoneDataFolder(glimmetBaseFolder(m_manufacturer), serial);
+}
+
+bool CGlimmetDoc::IsPhoneSupported(const QString& serial)
+{
+    const auto devices = phone::DeviceManager::open();
+    if (!devices)
+        return false;
+    const auto disabled = devices->property(serial, u"Tovik_disabled"_qs);
+    return disabled && *disabled != u"1";
+}
+
+void CGlimmetDoc::RestartWorker()
+{
+    if (!m_worker || !m_phoneInfo.IsAttached())
+        return;
+    m_worker->StopWorker();
+    m_worker->StartWorker(m_phoneInfo.Serial());
+}
+
+void CGlimmetDoc::StopWorker()
+{
+    if (m_worker)
+        m_worker->StopWorker();
+}
+
+void CGlimmetDoc::StopForUnsupported()
+{
+    if (m_worker)
+        m_worker->StopWorker();
+    OnUnsupportedDeviceAttached();
+}
+
+} // namespace glimmet

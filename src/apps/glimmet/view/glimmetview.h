@@ -1,0 +1,112 @@
+#pragma once
+
+// The main view: one panel for each state of the phone and its transfer, the command buttons,
+// and every message of the worker and the document turned into states, texts and boxes.
+
+#include "glimmet/panels/panelloader.h"
+#include "glimmet/transfer/transfermessage.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace ostrel {
+class CZeltCommonButtonCtrl;
+}
+
+namespace glimmet {
+
+class CGlimmetDoc;
+class CKavrelProgressCtrl;
+class CWizardSettingsHandler;
+
+class CGlimmetView : public QWidget
+{
+public:
+    enum State : int {
+        MAIN_STATE_NO_PHONE = 0,
+        MAIN_STATE_PHONE_BUSY = 1,
+        MAIN_STATE_IDLE_NOT_INITIATED = 2,
+        MAIN_STATE_IDLE = 3,
+        MAIN_STATE_TRANSFERRING = 4,
+        MAIN_STATE_CANCELLING = 5,
+    };
+
+    CGlimmetView(CGlimmetDoc& document, bool autoStore, QWidget* parent = nullptr);
+    ~CGlimmetView() override;
+
+    State GetState() const { return State(m_nState); }
+    /// Whether the command button is enabled; for tests and the user's eye alike.
+    bool IsCommandEnabled(int id) const;
+    /// Runs the command of a button, as a click does.
+    void OnCommand(int id);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void InitialUpdate();
+    void LayOutButtons();
+    void SetState(int state);
+    void ShowPanel();
+    void ShowNoPhonePanel();
+    void ShowBusyPanel();
+    void ShowIdlePanel(bool checking);
+    void ShowTransferPanel();
+    void StackLines(const std::vector<std::pair<int, int>>& linesAndGaps);
+    void SetLine(int id, const QString& line);
+    QString ImagesLine() const;
+    QString VideosLine() const;
+    QString LastTransferLine(bool& known) const;
+    void UpdateButtons();
+    void PlaceProgress();
+
+    void Recount();
+    void OnNotice(const TransferNotice& notice);
+    void OnCounts(int images, int videos);
+    void OnProgress(qint64 done, qint64 total, const QString& name);
+    void OnTransferDone(bool denied, bool erased);
+    void OnOperationEnded();
+    void OnFailure(std::uint32_t textId, bool withTarget);
+    void OnPhoneChanged();
+
+    void OnTransferButton(bool automatic = false);
+    void OnCloseButton();
+    void OnSettingsButton();
+    void OnSelectPhoneButton();
+    void CancelOperation();
+    void OpenViewer();
+    void RecordPreviousTransfer(int images, int videos);
+    bool HasSelectedNewFiles() const;
+    int ShowMessage(const QString& message, std::uint32_t type);
+    void Post(void (CGlimmetView::*method)());
+
+    CGlimmetDoc& m_document;
+    CPanelLoader m_form;
+    CPanelLoader m_panel;
+    std::vector<std::unique_ptr<ostrel::CZeltCommonButtonCtrl>> m_buttons;
+    CKavrelProgressCtrl* m_pProgress = nullptr;
+    std::unique_ptr<CWizardSettingsHandler> m_pSettings;
+
+    int m_nState = -1;
+    int m_nNewImages = 0;
+    int m_nNewVideos = 0;
+    int m_nImagesAtStart = 0;
+    int m_nVideosAtStart = 0;
+    QString m_strPhoneSerial;
+    QString m_strPreviousSerial;
+    QString m_strLastFileName;
+    bool m_bSettingsLoaded = false;
+    bool m_bPhoneArrived = false;
+    bool m_bOpenViewer = false;
+    bool m_bAutoStart = false;
+    bool m_bStartAfterCount = false;
+    bool m_bEraseConfirmed = false;
+    bool m_bWizardOpen = false;
+    bool m_bSelectingPhone = false;
+};
+
+} // namespace glimmet

@@ -1,0 +1,87 @@
+#pragma once
+
+// The wizard of a phone's transfer settings: welcome (unless hidden for good), the kinds of files,
+// the target folder and its scheme, erasing, the viewer and automatic start, and a last page.
+
+#include "glimmet/panels/panelloader.h"
+#include "glimmet/wizard/wizardvalues.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+namespace ostrel {
+class CZeltCommonButtonCtrl;
+class CZeltStepBarCtrl;
+} // namespace ostrel
+
+namespace glimmet {
+
+class CWizardSettingsHandler;
+
+class CWizardDlg : public QDialog
+{
+public:
+    static constexpr int kPages = 5;
+
+    /// With start page 0 the wizard chooses its first page.
+    CWizardDlg(CWizardSettingsHandler& settings, int startPage, QWidget* parent = nullptr);
+    ~CWizardDlg() override;
+
+    int CurrentPage() const { return m_page; }
+    /// The last page's choice to transfer at once.
+    bool StartAtOnce() const { return m_startAtOnce; }
+    /// Runs the command of a button, as a click does.
+    void OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    struct Placement
+    {
+        int id;
+        std::uint32_t textId;
+        int below; ///< the item it stands under; 0 for the panel's top
+        int gap;
+        int indent;
+    };
+
+    void OnInitDialog();
+    void SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIcon, std::uint32_t caption);
+    void SetButtonText(int id, std::uint32_t caption);
+    void ReadSettings();
+    void WriteSettings();
+    void FillViewerList();
+    void ShowPage(int page);
+    void BuildPage(int page);
+    void LayOut(const std::vector<Placement>& placements);
+    void PlaceFolderRow(int below);
+    void StorePage();
+    void UpdateButtons();
+    void UpdateNextButton();
+    void UpdateViewerChoice();
+    void OnNext();
+    void OnBack();
+    void OnBrowse();
+    bool Checked(int id) const;
+    void SetChecked(int id, bool on);
+    QWidget* Item(int id) const;
+
+    CWizardSettingsHandler& m_settings;
+    CPanelLoader m_frame;
+    CPanelLoader m_pageControls;
+    std::vector<std::unique_ptr<ostrel::CZeltCommonButtonCtrl>> m_buttons;
+    ostrel::CZeltCommonButtonCtrl* m_next = nullptr;
+    std::unique_ptr<ostrel::CZeltStepBarCtrl> m_stepBar;
+    WizardValues m_values;
+    int m_startPage;
+    int m_page = 0;
+    bool m_showWelcome = true;
+    bool m_startAtOnce = false;
+    bool m_viewerListFilled = false;
+};
+
+} // namespace glimmet
