@@ -237,6 +237,22 @@ TEST_F(CalendarRules, RulesThePhoneCannotKeepRaiseTheirFlagsAndAnEndedSeriesKeep
     EXPECT_EQ(none, 0);
 }
 
+TEST_F(CalendarRules, AFailedAddIsSkippedWhileOtherClassesFollowAndAFullPhoneEndsTheRun)
+{
+    start(kCalendarTypes | (1u << kNotes));
+    const QByteArray meeting = vEvent({}, u"SUMMARY:Plan\r\nDTSTART:20270301T100000\r\n"_qs);
+    EXPECT_TRUE(read(kAppointments).empty());
+    device.failCall(u"PhoneCalendarServer::add"_qs, phone::ESARV_UNKNOWN_ERROR_DEVICE, 1);
+    EXPECT_EQ(write(kAppointments, 1, meeting), kSynchAppNotServed);
+    EXPECT_EQ(engine->lastPhoneStatus(), 0);
+    device.fault({u"full"_qs});
+    EXPECT_LT(write(kAppointments, 1, meeting), 0);
+    device.clearFaults();
+    ASSERT_EQ(write(kAppointments, 1, meeting), 0);
+    read(kAppointments);
+    EXPECT_EQ(read(kAppointments).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, Calendar, testing::Values(std::uint16_t(0), kItemServerOptions),
                          [](const auto& info) {
                              return info.param == 0 ? std::string("CalendarServer")
