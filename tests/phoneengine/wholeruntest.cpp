@@ -155,6 +155,13 @@ TEST_P(PhoneWholeRun, ThePhonesContactsAndCalendarReachThePcAndASecondRunWritesN
     const int shown = GetParam() == 0 ? int(phoneCalendar.size()) - remindersOf(phoneCalendar)
                                       : int(phoneCalendar.size());
     EXPECT_EQ(summaries.size(), shown);
+    QStringList subjects;
+    for (const QJsonValue entry : phoneCalendar) {
+        if (GetParam() != 0 || entry[u"type"_qs].toInt() != 5)
+            subjects << entry[u"subject"_qs].toString();
+    }
+    subjects.sort();
+    EXPECT_EQ(summaries, subjects);
     EXPECT_GT(summaries.size(), 0);
 
     const QByteArray phoneBefore =
@@ -182,6 +189,30 @@ TEST_P(PhoneWholeRun, APhoneThatCannotBeReadFailsTheRunAndDeletesNothingOnThePc)
     device.clearFaults();
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(contactFiles(), contacts);
+}
+
+TEST_P(PhoneWholeRun, ADamagedCalendarFileOrContactFailsTheRunAndChangesNeitherSide)
+{
+    ASSERT_EQ(synchronise(), 0);
+    const QByteArray phoneBefore =
+        device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+    const QByteArray calendarBytes = support::readFile(calendar);
+    for (const QByteArray& damaged : {calendarBytes.left(calendarBytes.size() / 2),
+                                      QByteArray("BEGIN:VCARD\r\nN:x\r\nEND:VCARD\r\n")}) {
+        support::writeFile(calendar, damaged);
+        EXPECT_LT(synchronise(), 0);
+        EXPECT_EQ(support::readFile(calendar), damaged);
+        EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs})
+                      + device.run(u"dump"_qs, {u"calendar"_qs}),
+                  phoneBefore);
+    }
+    support::writeFile(calendar, calendarBytes);
+    const QString broken = contactsFolder() + u"/Broken.contact"_qs;
+    support::writeFile(broken, "<c:contact xmlns:c=\"x\"><c:NameCollection>");
+    EXPECT_LT(synchronise(), 0);
+    EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs}),
+              phoneBefore);
+    EXPECT_EQ(support::readFile(calendar), calendarBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PhoneWholeRun, testing::Values(std::uint16_t(0), 0x11E0),
