@@ -56,6 +56,15 @@ public:
     /// The language module of `module` (the deliverable's name, "Quenlo2" by default) from
     /// "Lang" of the suite's folder; null, after a message box, when it cannot be loaded.
     const platform::ResourceModule* LoadLanguageResources(const QString& module = u"Quenlo2"_qs);
+    /// Borrows the deliverable's language and theme libraries; the program keeps them loaded.
+    void SetResourceLibraries(const platform::ResourceModule* language,
+                              const platform::ResourceModule* theme)
+    {
+        m_languageLibrary = language;
+        m_themeLibrary = theme;
+    }
+    const platform::ResourceModule* GetLanguageLibrary() const { return m_languageLibrary; }
+    const platform::ResourceModule* GetThemeLibrary() const { return m_themeLibrary; }
     int ShowMessageBox(const QString& text, const QString& caption, int type);
     void SetMessageBoxHook(MessageBoxHook hook) { m_messageBox = std::move(hook); }
     /// Opens an existing event of the expanded name; none when there is no such event.
@@ -72,6 +81,8 @@ private:
     std::uint16_t m_variant = 0;
     std::uint32_t m_loggingLevel = 0;
     MessageBoxHook m_messageBox;
+    const platform::ResourceModule* m_languageLibrary = nullptr;
+    const platform::ResourceModule* m_themeLibrary = nullptr;
 };
 
 /// Sets (or resets) an existing event of the expanded name; an event that does not exist is

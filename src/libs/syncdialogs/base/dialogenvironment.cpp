@@ -1,0 +1,46 @@
+#include "syncdialogs/base/dialogenvironment.h"
+
+#include "platform/resources/resourcemodule.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <atomic>
+
+namespace syncdialogs {
+
+namespace {
+
+std::atomic<syncmodel::CEnvironmentControl*> programEnvironment = nullptr;
+
+} // namespace
+
+void SetEnvironmentControl(syncmodel::CEnvironmentControl* environment)
+{
+    programEnvironment = environment;
+}
+
+syncmodel::CEnvironmentControl* GetEnvironment()
+{
+    return programEnvironment;
+}
+
+const platform::ResourceModule* LanguageLibrary()
+{
+    syncmodel::CEnvironmentControl* environment = GetEnvironment();
+    return environment ? environment->GetLanguageLibrary() : nullptr;
+}
+
+const platform::ResourceModule* ThemeLibrary()
+{
+    syncmodel::CEnvironmentControl* environment = GetEnvironment();
+    return environment ? environment->GetThemeLibrary() : nullptr;
+}
+
+QString LoadResourceString(std::uint32_t id)
+{
+    const platform::ResourceModule* language = LanguageLibrary();
+    if (!language)
+        return {};
+    return language->string(id).value_or(QString());
+}
+
+} // namespace syncdialogs

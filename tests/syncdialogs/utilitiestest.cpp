@@ -1,0 +1,120 @@
+// The small utilities: the profile-name decoder, theme colour texts and the help file's name.
+
+#include "syncdialogs/base/themecolours.h"
+#include "syncdialogs/utilities/bracketescapes.h"
+#include "syncdialogs/utilities/showhelp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace syncdialogs;
+
+namespace {
+
+std::string decoded(std::string text, std::size_t extra = 4)
+{
+    std::string buffer = text;
+    buffer.resize(text.size() + extra, '\0');
+    DecodeBracketEscapes(buffer.data(), buffer.size());
+    return std::string(buffer.c_str());
+}
+
+} // namespace
+
+TEST(BracketEscapes, DecodesTheDigitBytesLowFirst)
+{
+    struct Case
+    {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"My[prProfile", "My Profile"},
+        {"plain name", "plain name"},
+        {"[\x7B\x75"
+         "ab",
+         "\x11"},         // a decoded "[" decodes again with "ab"
+        {"end[", "end["}, // fewer than two bytes after it
+        {"end[p", "end[p"},
+        {"a[prb[prc", "a b c"},
+        {"cut[ppafter", "cut"}, // a decoded terminator ends the text
+        {"[\xFF\xFF", std::string(1, char((0xFF - 0x70) * 17 % 256))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decoded(c.text), c.expected) << c.text;
+}
+
+TEST(BracketEscapes, ClearsTheWholeBufferOnlyWhenSomethingWasDecoded)
+{
+    char buffer[16] = "A[prB";
+    buffer[10] = 'x'; // beyond the terminator
+    DecodeBracketEscapes(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "A B");
+    EXPECT_EQ(buffer[10], '\0');
+
+    char untouched[16] = "AB";
+    untouched[10] = 'x';
+    DecodeBracketEscapes(untouched, sizeof untouched);
+    EXPECT_EQ(untouched[10], 'x');
+}
+
+TEST(BracketEscapes, StopsAtTheBufferLengthWithoutATerminator)
+{
+    char buffer[4] = {'[', 'p', 'r', '['};
+    DecodeBracketEscapes(buffer, sizeof buffer);
+    EXPECT_EQ(buffer[0], ' ');
+    EXPECT_EQ(buffer[1], '[');
+    EXPECT_EQ(buffer[2], '\0');
+}
+
+TEST(ThemeColours, ReadsUpToThreeNumbersAsRedGreenBlue)
+{
+    struct Case
+    {
+        const char16_t* text;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {u"255,128", 0x0080FF},
+        {u"1,2,3", 0x030201},
+        {u"300;20;10", 0x0A142C}, // low 8 bits of 300, any one separator
+        {u"", 0},
+        {u"red", 0},
+        {u"10,x,30", 0x00000A}, // a missing number ends the reading
+        {u"-1,0,0", 0x0000FF},
+        {u"1,2,            3", 0x000201}, // only the first 15 characters count
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseThemeColour(QStringView(c.text)), c.colour)
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(ThemeColours, DefaultsMakeFontSixWhiteAndTheOthersBlack)
+{
+    const auto colours = DefaultThemeColours();
+    EXPECT_EQ(colours[28], 0xFFFFFFu);
+    EXPECT_EQ(colours[0], 0u);
+    EXPECT_EQ(colours[10], 0xF5F5F5u);
+    EXPECT_EQ(colours[14], 0xB6B6B6u);
+    EXPECT_EQ(colours[20], 0u);
+}
+
+TEST(Help, AlternativeBaseKeepsFolderLanguageAndExtension)
+{
+    EXPECT_EQ(HelpFileFor(u"C:\\App\\Help_enu.chm"_qs, u"Quick"_qs), u"C:\\App\\Quick_enu.chm"_qs);
+    EXPECT_EQ(HelpFileFor(u"help/Harvane_eng.chm"_qs, u"Quick"_qs), u"help/Quick_eng.chm"_qs);
+    EXPECT_EQ(HelpFileFor(u"Harvane.chm"_qs, u"Quick"_qs), u"Quick.chm"_qs);
+    EXPECT_EQ(HelpFileFor(u"Harvane_eng.chm"_qs, {}), u"Harvane_eng.chm"_qs);
+}
+
+TEST(Help, AnswersByTheKindOfHelpFile)
+{
+    SetHelpFilePath(u"Missing_eng.txt"_qs);
+    EXPECT_EQ(ShowHelp(1026, kHelpTopic, nullptr), kHelpUnknownFile);
+    SetHelpFilePath(u"Missing_eng.CHM"_qs);
+    EXPECT_EQ(ShowHelp(1026, kHelpCloseAll, nullptr), 0);
+    SetHelpFilePath(u"Missing_eng.hlp"_qs);
+    EXPECT_EQ(ShowHelp(1026, kHelpCloseAll, nullptr), 1);
+    SetHelpFilePath({});
+}
