@@ -3,8 +3,11 @@
 #include "controlfixture.h"
 
 #include "ostrel/controls/staticctrl.h"
+#include "ostrel/core/zeltlib.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QStyle>
 
 using namespace ostrel;
 using namespace ostreltest;
@@ -229,7 +232,7 @@ TEST_F(Statics, AStaticWithASkinPaintsTheBackgroundOfTheControlsOnIt)
 TEST_F(Statics, AnIconSkinDrawsItsIconAtTheCornerAndIsValidWithoutOne)
 {
     CZeltStaticIconSkin icon;
-    icon.SetSkinDef({nullptr, 34007, 0});
+    icon.SetSkinDef({CZeltLib::m_hInstRes, 34007, 0});
     icon.Load();
     EXPECT_TRUE(icon.IsValid());
     EXPECT_FALSE(icon.icon().isNull());
@@ -239,8 +242,24 @@ TEST_F(Statics, AnIconSkinDrawsItsIconAtTheCornerAndIsValidWithoutOne)
     EXPECT_EQ(pixelOf(widget, {50, 50}), kParentColour);
 
     CZeltStaticIconSkin missing;
-    missing.SetSkinDef({nullptr, 34999, 0});
+    missing.SetSkinDef({CZeltLib::m_hInstRes, 34999, 0});
     missing.Load();
     EXPECT_TRUE(missing.IsValid()) << "valid, and empty";
     EXPECT_TRUE(missing.icon().isNull());
+}
+
+TEST_F(Statics, WithoutAModuleAnIconSkinShowsTheSystemsIcon)
+{
+    CZeltStaticIconSkin warning;
+    warning.SetSkinDef({nullptr, 32515, 0});
+    warning.Load();
+    EXPECT_TRUE(warning.IsValid());
+    ASSERT_FALSE(warning.icon().isNull());
+    const QIcon expected = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    EXPECT_EQ(warning.icon().pixmap(32).toImage(), expected.pixmap(32).toImage());
+
+    CZeltStaticIconSkin theThemes;
+    theThemes.SetSkinDef({nullptr, 34007, 0});
+    theThemes.Load();
+    EXPECT_TRUE(theThemes.icon().isNull()) << "the theme's pictures are not the system's icons";
 }

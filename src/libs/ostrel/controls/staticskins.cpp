@@ -77,11 +77,43 @@ void CZeltStaticIconSkin::SetDefaultSkinDef(const CZeltStaticIconSkinDef& defini
     m_DefaultSkinDef = definition;
 }
 
+namespace {
+
+/// The system's icons, which a null module names by these ids.
+QIcon systemIcon(std::uint32_t id)
+{
+    constexpr std::uint32_t kApplication = 32512, kLogo = 32517;
+    if ((id == kApplication || id == kLogo) && !QApplication::windowIcon().isNull())
+        return QApplication::windowIcon();
+    static constexpr struct
+    {
+        std::uint32_t id;
+        QStyle::StandardPixmap pixmap;
+    } kIcons[] = {
+        {kApplication, QStyle::SP_TitleBarMenuButton},
+        {32513, QStyle::SP_MessageBoxCritical},
+        {32514, QStyle::SP_MessageBoxQuestion},
+        {32515, QStyle::SP_MessageBoxWarning},
+        {32516, QStyle::SP_MessageBoxInformation},
+        {kLogo, QStyle::SP_TitleBarMenuButton},
+        {32518, QStyle::SP_VistaShield},
+    };
+    for (const auto& icon : kIcons) {
+        if (icon.id == id)
+            return QApplication::style()->standardIcon(icon.pixmap);
+    }
+    return {};
+}
+
+} // namespace
+
 void CZeltStaticIconSkin::Load()
 {
     Unload();
-    const ModuleHandle module = m_SkinDef.m_hModule ? m_SkinDef.m_hModule : CZeltLib::m_hInstRes;
-    if (module && m_SkinDef.m_nIconId != 0) {
+    const ModuleHandle module = m_SkinDef.m_hModule;
+    if (!module) {
+        m_icon = systemIcon(m_SkinDef.m_nIconId);
+    } else if (m_SkinDef.m_nIconId != 0) {
         const QString path = module->path(platform::ResourceType::Png, m_SkinDef.m_nIconId);
         if (const QPixmap picture(path); !path.isEmpty() && !picture.isNull())
             m_icon = QIcon(picture);

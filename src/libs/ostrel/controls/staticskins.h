@@ -25,7 +25,8 @@ struct CZeltStaticBitmapSkinDef
 
 struct CZeltStaticIconSkinDef
 {
-    /// The module of the icon; null for the theme module.
+    /// The module of the icon; null for the system's icons (32512 the application's, 32513
+    /// error, 32514 question, 32515 warning, 32516 information, 32517 the logo, 32518 shield).
     ModuleHandle m_hModule = nullptr;
     /// The icon's picture id in that module.
     std::uint32_t m_nIconId = 0;
