@@ -215,6 +215,24 @@ TEST_P(PhoneWholeRun, ADamagedCalendarFileOrContactFailsTheRunAndChangesNeitherS
     EXPECT_EQ(support::readFile(calendar), calendarBytes);
 }
 
+TEST_P(PhoneWholeRun, ThePcsContactsReachThePhoneAndTheNextRunWritesNothing)
+{
+    ASSERT_EQ(synchronise(), 0);
+    constexpr int kAdded = 25;
+    const QString added = support::scratchPath(u"added"_qs);
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, added, QString::number(kAdded)}).exitCode, 0);
+    for (const QString& name : QDir(added).entryList({u"*.contact"_qs}, QDir::Files))
+        QFile::copy(added + u'/' + name, contactsFolder() + u"/New "_qs + name);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContacts + kAdded);
+
+    const QByteArray phoneBefore = device.run(u"dump"_qs, {u"contacts"_qs});
+    const auto contacts = contactFiles();
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
+    EXPECT_EQ(contactFiles(), contacts);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, PhoneWholeRun, testing::Values(std::uint16_t(0), 0x11E0),
                          [](const auto& info) {
                              return info.param == 0 ? std::string("CalendarServer")
