@@ -498,8 +498,11 @@ void CGlimmetView::OnNotice(const TransferNotice& notice)
         SetState(MAIN_STATE_PHONE_BUSY);
         break;
     case TransferMessage::PhoneReady:
-        if (m_nState == MAIN_STATE_PHONE_BUSY)
+        // A recount that came while the phone was busy asked for nothing; ask again.
+        if (m_nState == MAIN_STATE_PHONE_BUSY) {
             SetState(MAIN_STATE_IDLE_NOT_INITIATED);
+            Post(&CGlimmetView::Recount);
+        }
         break;
     case TransferMessage::PhoneFileDenied:
         break;
