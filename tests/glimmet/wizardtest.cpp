@@ -1,0 +1,152 @@
+#include "glimmet/record/wizardsettingshandler.h"
+#include "glimmet/services/appservices.h"
+#include "glimmet/settings/xmlsettingshandler.h"
+#include "glimmet/wizard/wizarddlg.h"
+#include "ostrel/core/zeltlib.h"
+#include "ostrel/dialogs/commonmessagebox.h"
+#include "platform/resolver.h"
+#include "support/screenshot.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace glimmet;
+
+namespace {
+
+const QString kSerial = u"351234567890123"_qs;
+
+/// The program's modules and settings, without the rest of the program.
+class TestServices : public IAppServices
+{
+public:
+    TestServices()
+        : m_language(load(u"lang/Glimmet_eng.zrl"_qs))
+        , m_theme(load(u"resource/Glimmet_Kavrel.zrg"_qs))
+    {
+        m_settings.InitGeneral();
+        m_settings.LoadGeneral();
+        ostrel::CZeltLib::Init(m_language, m_theme);
+        registerAppServices(this);
+    }
+    ~TestServices() { registerAppServices(nullptr); }
+
+    QString LoadText(std::uint32_t id) const override
+    {
+        return m_language ? m_language->string(id).value_or(QString()) : QString();
+    }
+    QFont GetFont(int) const override { return QFont(); }
+    int ShowMessage(QWidget*, const QString&, std::uint32_t) override { return ostrel::IDOK; }
+    void ShowHelp(int) override {}
+    void SetHelpTopic(int topic) override { m_topic = topic; }
+    int HelpTopic() const override { return m_topic; }
+    CXMLSettingsHandler& Settings() override { return m_settings; }
+    ostrel::ModuleHandle Theme() const override { return m_theme; }
+    ostrel::ModuleHandle Language() const override { return m_language; }
+    QString Manufacturer() const override { return u"Kavrel"_qs; }
+    bool IsRightToLeft() const override { return false; }
+
+private:
+    static ostrel::ModuleHandle load(const QString& relative)
+    {
+        return platform::ResourceModule::load(platform::suiteFolder() + u'/' + relative);
+    }
+
+    ostrel::ModuleHandle m_language;
+    ostrel::ModuleHandle m_theme;
+    CXMLSettingsHandler m_settings{u"Kavrel"_qs};
+    int m_topic = 0;
+};
+
+constexpr int kBack = 1003;
+constexpr int kNext = 1004;
+constexpr int kCancel = 1005;
+
+QString stepLabel(const CWizardDlg& wizard)
+{
+    for (auto* label : wizard.findChildren<QLabel*>()) {
+        if (label->text().startsWith(u"Step"))
+            return label->text();
+    }
+    return {};
+}
+
+class Wizard : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(services.Language(), nullptr);
+        ASSERT_NE(services.Theme(), nullptr);
+        record.Load(kSerial);
+    }
+
+    TestServices services;
+    CWizardSettingsHandler record{services.Settings(), u"File manager"_qs};
+};
+
+TEST_F(Wizard, FivePagesWriteTheRecordOnlyOnOk)
+{
+    ASSERT_EQ(record.GetTargetStructure(), kStructureTransferDay);
+    CWizardDlg wizard(record, 0);
+    wizard.show();
+    EXPECT_EQ(wizard.CurrentPage(), 1);
+    EXPECT_EQ(stepLabel(wizard), u"Step 1 of 5");
+    EXPECT_FALSE(wizard.IsCommandEnabled(kBack));
+    support::screenshot(wizard, u"glimmet-wizard-welcome"_qs);
+
+    wizard.OnCommand(kNext);
+    EXPECT_EQ(wizard.CurrentPage(), 2);
+    EXPECT_TRUE(wizard.IsCommandEnabled(kBack));
+    wizard.OnCommand(kNext);
+    EXPECT_EQ(wizard.CurrentPage(), 3);
+    for (auto* button : wizard.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text() == u"Month they were taken")
+            button->setChecked(true);
+    wizard.OnCommand(kNext);
+    EXPECT_EQ(wizard.CurrentPage(), 4);
+    wizard.OnCommand(kNext);
+    EXPECT_EQ(wizard.CurrentPage(), 5);
+    EXPECT_EQ(stepLabel(wizard), u"Step 5 of 5");
+    wizard.OnCommand(kNext);
+    EXPECT_EQ(wizard.result(), ostrel::IDOK);
+    EXPECT_EQ(record.GetTargetStructure(), kStructureShootingMonth);
+}
+
+TEST_F(Wizard, AHiddenWelcomeStartsOnTheKindsWithFourSteps)
+{
+    services.Settings().SetHideWelcome(true);
+    CWizardDlg wizard(record, 0);
+    wizard.show();
+    EXPECT_EQ(wizard.CurrentPage(), 2);
+    EXPECT_EQ(stepLabel(wizard), u"Step 1 of 4");
+    EXPECT_FALSE(wizard.IsCommandEnabled(kBack));
+}
+
+TEST_F(Wizard, CancelLeavesTheRecordButKeepsAHiddenWelcome)
+{
+    record.SetImages(true);
+    CWizardDlg wizard(record, 0);
+    wizard.show();
+    QAbstractButton* hide = nullptr;
+    for (auto* button : wizard.findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text() == u"Do not show this page again")
+            hide = button;
+    ASSERT_NE(hide, nullptr);
+    hide->setChecked(true);
+    wizard.OnCommand(kNext);
+    for (auto* button : wizard.findChildren<QAbstractButton*>())
+        if (button->isVisible() && (button->text() == u"Images" || button->text() == u"Videos"))
+            button->setChecked(false);
+    EXPECT_FALSE(wizard.IsCommandEnabled(kNext));
+    wizard.OnCommand(kCancel);
+    EXPECT_EQ(wizard.result(), ostrel::IDCANCEL);
+    EXPECT_TRUE(record.GetImages());
+    EXPECT_TRUE(services.Settings().GetHideWelcome());
+}
+
+} // namespace
