@@ -364,7 +364,6 @@ void CFileDialogWindow::folderChangedInView(std::uint32_t, std::uint32_t)
 
 bool CFileDialogWindow::showFolder(const QString& path)
 {
-    QStringList rest;
     const QModelIndex folder = indexOfPath(path);
     if (!folder.isValid() || folder.data(Item::IsFileRole).toBool())
         return false;
