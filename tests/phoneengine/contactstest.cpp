@@ -150,6 +150,30 @@ TEST_F(Contacts, AvCardIsWrittenWithinWhatThePhoneKeeps)
     EXPECT_TRUE(dropped);
 }
 
+TEST_F(Contacts, AReadingNameIsKeptAsHalfWidthKatakanaAndAnEmptyOneDeletesIt)
+{
+    start(kContactsOnly);
+    const auto contact = newContact();
+    contact->addField(df::kName, u"Yamada"_qs);
+    contact->addField(df::kMobileNumber, u"+8190"_qs);
+    auto entry = std::make_unique<CEntry>(0, kVCard);
+    entry->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"SOUND"_qs, u"x-irmc-n"_qs, u"やまだ Yamada;タロウ"_qs));
+    bool modified = false;
+    bool dropped = false;
+    ASSERT_EQ(engine->WriteContactRecord(entry.get(), contact.get(), false, &modified, &dropped),
+              S_OK);
+    EXPECT_EQ(fieldsOf(*contact.get()).last(), u"25=ﾔﾏﾀﾞﾀﾛｳ");
+    EXPECT_TRUE(modified);
+
+    auto empty = std::make_unique<CEntry>(0, kVCard);
+    empty->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"SOUND"_qs, u"X-IRMC-N"_qs, QString()));
+    ASSERT_EQ(engine->WriteContactRecord(empty.get(), contact.get(), false, &modified, &dropped),
+              S_OK);
+    EXPECT_EQ(contact->fieldCount(), 2);
+}
+
 TEST_F(Contacts, KeepTheirIdsBetweenRunsAndTwoNamelessOnesStayTwo)
 {
     device.seed(3);
