@@ -2,6 +2,7 @@
 
 #include "syncmodel/setup/synchsetup.h"
 
+#include "platform/componentfactory.h"
 #include "platform/storage/memorystream.h"
 
 using namespace syncmodel;
@@ -70,6 +71,26 @@ TEST_F(Engine, OpenMakesOnlyTheServersOfTheEnabledClassesAndCloseReleasesThem)
     const auto stream = support::streamOf({});
     EXPECT_EQ(engine->ReadSource(nullptr, stream.get(), kNotes, 1, {}), kSynchAppNotServed);
     EXPECT_EQ(engine->ReadSource(nullptr, stream.get(), kEmail, 0, {}), kSynchAppNotServed);
+}
+
+TEST_F(Engine, TheItemServerAloneServesTheCalendarWhenItKeepsEveryTypeButReminders)
+{
+    QList<platform::Guid> made;
+    phoneengine::CSynchApp::SetServerMaker([&](const platform::Guid& classId) {
+        made << classId;
+        return platform::createComponent(classId);
+    });
+    start(1u << kAppointments, [](CKavrelSetup& limits) { limits.ModifyDataOptions(0x1E0, 0); });
+    EXPECT_TRUE(made.contains(phone::kPhoneCalendarItemServerClass));
+    EXPECT_FALSE(made.contains(phone::kPhoneCalendarServerClass));
+    EXPECT_TRUE(read(kAppointments).empty());
+
+    // Without the item server that was asked to serve everything, the open fails.
+    engine->Close(nullptr);
+    phoneengine::CSynchApp::SetServerMaker(
+        [](const platform::Guid&) { return platform::ComponentPtr<platform::IComponent>(); });
+    EXPECT_LT(engine->Open(nullptr), 0);
+    phoneengine::CSynchApp::SetServerMaker({});
 }
 
 TEST(EngineLibrary, PassesTheEngineChecksForNotes)
