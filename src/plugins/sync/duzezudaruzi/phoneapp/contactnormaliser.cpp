@@ -91,16 +91,6 @@ bool isContact(const CEntry* entry)
            && entry->GetType() == syncmodel::kVCard;
 }
 
-std::unique_ptr<CEntry> withUidOf(const CEntry& entry)
-{
-    auto copy = std::make_unique<CEntry>(entry.GetAction(), entry.GetType());
-    if (const CvProperty* uid = entry.GetUid()) {
-        copy->GetUid()->SetParameters(uid->GetParameters());
-        copy->GetUid()->SetValue(uid->GetValue());
-    }
-    return copy;
-}
-
 /// A Base64 note's text, decoded and read as UTF-8; null when it decodes to nothing.
 std::unique_ptr<CvProperty> decodedNote(const CvProperty& note)
 {
@@ -266,20 +256,36 @@ void markNumber(CvProperty& property, const ContactSettings& settings)
 
 } // namespace
 
+std::unique_ptr<CEntry> EmptyCopyWithUid(const CEntry& entry)
+{
+    auto copy = std::make_unique<CEntry>(entry.GetAction(), entry.GetType());
+    if (const CvProperty* uid = entry.GetUid()) {
+        copy->GetUid()->SetParameters(uid->GetParameters());
+        copy->GetUid()->SetValue(uid->GetValue());
+    }
+    return copy;
+}
+
+std::unique_ptr<CEntry> EmptyCopyWithPhoneUid(const CEntry& entry)
+{
+    auto copy = std::make_unique<CEntry>(entry.GetAction(), entry.GetType());
+    if (const CvProperty* first = entry.GetData()->Find(u"X-VOSSA-ORIGUID"_qs)) {
+        copy->GetUid()->SetParameters(first->GetParameters());
+        copy->GetUid()->SetValue(first->GetValue());
+    } else if (entry.GetUid() && !entry.GetUid()->GetValue().isEmpty()) {
+        copy->GetUid()->SetParameters(entry.GetUid()->GetParameters());
+        copy->GetUid()->SetValue(entry.GetUid()->GetValue());
+    }
+    return copy;
+}
+
 std::unique_ptr<CEntry> NormaliseContactToPhone(const CEntry* entry, CSynchApp2& application)
 {
     if (!isContact(entry))
         return {};
     const ContactSettings settings = settingsOf(application);
-    auto copy = std::make_unique<CEntry>(entry->GetAction(), entry->GetType());
+    auto copy = EmptyCopyWithPhoneUid(*entry);
     const CvData& source = *entry->GetData();
-    if (const CvProperty* first = source.Find(u"X-VOSSA-ORIGUID"_qs)) {
-        copy->GetUid()->SetParameters(first->GetParameters());
-        copy->GetUid()->SetValue(first->GetValue());
-    } else if (entry->GetUid() && !entry->GetUid()->GetValue().isEmpty()) {
-        copy->GetUid()->SetParameters(entry->GetUid()->GetParameters());
-        copy->GetUid()->SetValue(entry->GetUid()->GetValue());
-    }
 
     for (int i = 0; i < source.GetCount(); ++i) {
         const CvProperty& original = *source.GetAt(i);
@@ -308,7 +314,7 @@ std::unique_ptr<CEntry> NormaliseContactFromPhone(const CEntry* entry,
     if (!isContact(entry))
         return {};
     const ContactSettings settings = settingsOf(application);
-    auto copy = withUidOf(*entry);
+    auto copy = EmptyCopyWithUid(*entry);
     CvData& data = *copy->GetData();
 
     const CvData& source = *entry->GetData();

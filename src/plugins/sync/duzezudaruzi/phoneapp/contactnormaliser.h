@@ -10,6 +10,12 @@ namespace duzezudaruzi {
 
 class CSynchApp2;
 
+/// A new record of the same kind without properties, under the record's own UID.
+std::unique_ptr<syncmodel::CEntry> EmptyCopyWithUid(const syncmodel::CEntry& entry);
+/// The same under the identifier that the phone knows: the record's X-VOSSA-ORIGUID when it
+/// has one, else its own UID.
+std::unique_ptr<syncmodel::CEntry> EmptyCopyWithPhoneUid(const syncmodel::CEntry& entry);
+
 /// A contact from the phone made a new record for the PC side: without REV, a Base64 note
 /// decoded, line breaks as CR LF and a lone LABEL made an ADR where the transport asks for it,
 /// VOICE and INTERNET left out, repeated properties numbered. Null for anything but a vCard with

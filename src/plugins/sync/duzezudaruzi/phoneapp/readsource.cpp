@@ -5,6 +5,7 @@
 #include "synchapp2.h"
 
 #include "applicationkeys.h"
+#include "calendarnormaliser.h"
 #include "contactnormaliser.h"
 #include "recordconversions.h"
 #include "timewindow.h"
@@ -17,6 +18,7 @@
 #include "syncml/omads/omaemailobject.h"
 #include "syncml/omads/omaxmlparser.h"
 
+#include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/text/formattext.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
@@ -46,8 +48,13 @@ using syncmodel::E_NOTIMPL;
 constexpr std::int16_t kEndMarkerType = 16;
 constexpr std::int16_t kPhoneTypes = 8;
 constexpr std::int16_t kUntaken = 8;
+constexpr std::int16_t kAppointments = 0;
+constexpr std::int16_t kEvents = 1;
+constexpr std::int16_t kAnniversaries = 2;
+constexpr std::int16_t kToDos = 3;
 constexpr std::int16_t kContacts = 4;
 constexpr std::int16_t kBookmarks = 5;
+constexpr std::int16_t kEmail = 6;
 constexpr std::int16_t kNotes = 7;
 
 enum ReadSelector : std::int16_t {
@@ -61,6 +68,8 @@ enum ReadSelector : std::int16_t {
 constexpr std::uint16_t kPlainTextStore = 0x8;
 constexpr std::uint32_t kFeedsEnabled = 0x10000;
 constexpr std::uint32_t kTidyOnTheWayIn = 0x1000;
+constexpr std::uint32_t kTypesInCategories = 0x10;
+constexpr std::uint16_t kSyncML12 = 4;
 constexpr auto kWaitSlice = 1000ms;
 
 constexpr int kStringReadingPhone = 20110;
@@ -191,18 +200,34 @@ std::unique_ptr<syncmodel::CXMLObject> omaObjectOf(const syncml::CSMLItemObject&
     return parser.FindObject();
 }
 
+/// A vObject reader over the item's data.
+struct ItemReader
+{
+    ItemReader(const syncmodel::CByteStream& data, std::int16_t dataType, std::uint32_t options)
+        : stream(platform::createMemoryStream(
+            QByteArray(reinterpret_cast<const char*>(data.GetData()), data.GetLength())))
+        , reader(stream.get())
+    {
+        reader.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
+        if (dataType != kBookmarks || (options & kTidyOnTheWayIn))
+            reader.SetOption(syncmodel::VSF_UNESCAPE, true);
+    }
+
+    std::unique_ptr<CEntry> read(std::int16_t dataType)
+    {
+        int result = 0;
+        return reader.ReadEntry(dataType, &result);
+    }
+
+    platform::ComponentPtr<platform::IStream> stream;
+    CvStream reader;
+};
+
 /// One vObject record from the item's data, or null.
 std::unique_ptr<CEntry> entryOfData(const syncmodel::CByteStream& data, std::int16_t dataType,
                                     std::uint32_t options)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data.GetData()), data.GetLength());
-    auto stream = platform::createMemoryStream(bytes);
-    CvStream reader(stream.get());
-    reader.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
-    if (dataType != kBookmarks || (options & kTidyOnTheWayIn))
-        reader.SetOption(syncmodel::VSF_UNESCAPE, true);
-    int result = 0;
-    return reader.ReadEntry(dataType, &result);
+    return ItemReader(data, dataType, options).read(dataType);
 }
 
 void writeVersionLine(CvStream& out, std::int16_t dataType)
@@ -251,8 +276,8 @@ std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent* stream,
         return 1;
     if (IsRepeatedRead(selector, dataType))
         return E_FAIL;
-    // Calendar entries and e-mail need their own conversions, which this side does not have.
-    if (dataType != kContacts && dataType != kBookmarks && dataType != kNotes)
+    // E-mail needs its own conversion, which this side does not have.
+    if (dataType == kEmail)
         return E_NOTIMPL;
     if (!WaitForPhonePackage(dataType) || selector > kReadKnown)
         return 0;
@@ -389,7 +414,10 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
     if (dataType == kNotes && m_pSyncSession->m_wDataType == kPlainTextStore)
         return PlainTextToNote(&item.GetData(), &uid, *this, dataType);
 
-    std::unique_ptr<CEntry> entry = entryOfData(item.GetData(), dataType, GetClientOptions());
+    bool zoned = false;
+    std::unique_ptr<CEntry> entry = dataType < kContacts
+                                        ? CalendarRecordOf(item.GetData(), dataType, zoned)
+                                        : entryOfData(item.GetData(), dataType, GetClientOptions());
     if (!entry)
         return {};
     RemoveUtf8Charset(entry.get());
@@ -404,6 +432,12 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
     if (entry->GetType() != kind)
         return {};
     switch (dataType) {
+    case kAppointments:
+    case kEvents:
+    case kAnniversaries:
+    case kToDos:
+        return NormaliseCalendarFromPhone(entry.get(), dataType, zoned || m_bConvertPhoneTimes,
+                                          !zoned && !m_bConvertPhoneTimes, *this);
     case kContacts:
         return NormaliseContactFromPhone(entry.get(), *this);
     case kBookmarks:
@@ -413,6 +447,21 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
     default:
         return {};
     }
+}
+
+std::unique_ptr<CEntry> CSynchApp2::CalendarRecordOf(const syncmodel::CByteStream& data,
+                                                     std::int16_t dataType, bool& zoned) const
+{
+    ItemReader item(data, dataType, GetClientOptions());
+    std::unique_ptr<CEntry> entry = item.read(dataType);
+    if (!entry)
+        return {};
+    const bool syncML12 =
+        m_pController && std::uint16_t(m_pController->GetProtocolMode().GetMode()) >= kSyncML12;
+    const bool withDefault = !(GetClientOptions() & kTypesInCategories);
+    zoned = syncmodel::ReadCalendarTimeZone(*entry->GetData(), item.reader, syncML12, withDefault)
+            == syncmodel::S_OK;
+    return entry;
 }
 
 void CSynchApp2::WarnOutsideWindow(const CEntry& entry, std::int16_t dataType,

@@ -187,6 +187,8 @@ std::int32_t CSynchApp2::Init2(IProgress3* sink, platform::IComponent* mainSetup
     LogSetupSnapshot();
     m_nReadKindDone = -1;
     m_nReadTypeDone = -1;
+    if (m_timeZones.GetZoneCount() == 0)
+        m_timeZones.Load();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 
+#include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/progress/synchprogress.h"
 
 #include "platform/component.h"
@@ -22,6 +23,8 @@ namespace syncmodel {
 class CEntry;
 class CvData;
 class CvProperty;
+class CvPropertyArray;
+class CByteStream;
 class CSynchSetup;
 class CvStream;
 } // namespace syncmodel
@@ -86,6 +89,12 @@ public:
     void SetSyncSession(CSMLSyncSession* session) { m_pSyncSession = session; }
     /// The transport's custom client options; 0 without a transport.
     std::uint32_t GetClientOptions() const;
+    /// The system's zones, loaded by `Init2`.
+    syncmodel::CTimeZoneInfoHelper& GetTimeZones() { return m_timeZones; }
+    const syncmodel::CTimeZoneInfoHelper& GetTimeZones() const { return m_timeZones; }
+    /// Whether the phone's local times are turned into the PC's; off when the PC side keeps
+    /// zones of its own.
+    bool ConvertsPhoneTimes() const { return m_bConvertPhoneTimes; }
 
 protected:
     ~CSynchApp2() override;
@@ -102,6 +111,14 @@ private:
     void WarnOutsideWindow(const syncmodel::CEntry& entry, std::int16_t dataType,
                            std::int16_t selector);
     void WritePhoneFolders(syncmodel::CvStream& out);
+    /// The phone's calendar record for the PC side, read in the zone of its document.
+    std::unique_ptr<syncmodel::CEntry> CalendarRecordOf(const syncmodel::CByteStream& data,
+                                                        std::int16_t dataType, bool& zoned) const;
+    /// The TZ and DAYLIGHT lines of a calendar record for the phone, from the record's zone or
+    /// the PC's; under SyncML 1.2 the converted entry starts with them afterwards.
+    void WriteCalendarTimeZone(syncmodel::CvStream& writer, syncmodel::CEntry& converted,
+                               std::int16_t dataType, const QString& tz, const QString& daylight,
+                               syncmodel::CvPropertyArray& kept);
     std::unique_ptr<syncmodel::CEntry> RecordOfItem(const syncml::CSMLItemObject& item,
                                                     std::int16_t dataType, std::int16_t selector);
     bool IsAborted();
@@ -110,9 +127,19 @@ private:
     std::int32_t NotSentInThisMode(std::int16_t dataType, std::int16_t action,
                                    std::uint16_t flags) const;
     void QueueDelete(std::unique_ptr<syncmodel::CEntry> record, std::int16_t dataType);
+    /// Queues the record under its written phone document, or under the form of its data type
+    /// without one.
     void QueueRecord(std::unique_ptr<syncmodel::CEntry> converted, const QString& phoneUid,
                      std::int16_t dataType, std::int16_t action, std::uint16_t flags,
-                     platform::IComponent* answer);
+                     platform::IComponent* answer,
+                     const syncmodel::CByteStream* document = nullptr);
+    void QueueCalendarRecord(const syncmodel::CEntry& record, const QString& phoneUid,
+                             std::int16_t dataType, std::int16_t action, std::uint16_t flags,
+                             platform::IComponent* answer);
+    /// The vCalendar document for the phone's store, with its time zone when asked.
+    syncmodel::CByteStream CalendarDocument(syncmodel::CEntry& converted, std::int16_t dataType,
+                                            const QString& tz, const QString& daylight,
+                                            bool withTimeZone);
     QString NextLocalName();
     bool WaitForPhoneAnswers();
     std::int32_t WriteIdentifierPairs(platform::IComponent* stream, std::int16_t dataType);
@@ -129,6 +156,7 @@ private:
     std::int16_t m_nReadKindDone = -1;
     std::int16_t m_nReadTypeDone = -1;
     bool m_bConvertPhoneTimes = true;
+    syncmodel::CTimeZoneInfoHelper m_timeZones;
     std::unique_ptr<syncmodel::ISynchProgress3> m_pProgress;
 };
 

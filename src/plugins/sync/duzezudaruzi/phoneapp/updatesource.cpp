@@ -3,6 +3,7 @@
 
 #include "synchapp2.h"
 
+#include "calendarnormaliser.h"
 #include "contactnormaliser.h"
 #include "recordconversions.h"
 
@@ -51,6 +52,8 @@ std::unique_ptr<CEntry> fromPhone(const CEntry& record, std::int16_t dataType,
 {
     if (record.GetType() != syncmodel::DataTypeToObjectCode(dataType))
         return {};
+    if (dataType < kContacts)
+        return NormaliseCalendarFromPhone(&record, dataType, false, true, application);
     switch (dataType) {
     case kContacts:
         return NormaliseContactFromPhone(&record, application);

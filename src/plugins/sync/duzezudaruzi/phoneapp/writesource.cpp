@@ -4,6 +4,7 @@
 
 #include "synchapp2.h"
 
+#include "calendarnormaliser.h"
 #include "contactnormaliser.h"
 #include "recordconversions.h"
 
@@ -20,6 +21,8 @@
 #include "syncmodel/vobject/stream.h"
 
 #include "platform/storage/memorystream.h"
+
+#include <QUuid>
 
 namespace duzezudaruzi {
 namespace {
@@ -47,6 +50,8 @@ constexpr std::int16_t kBookmarks = 5;
 constexpr std::int32_t kTaken = 3;
 constexpr std::int32_t kNotSent = 1;
 constexpr std::uint32_t kDoubleBackslashes = 0x1000;
+constexpr std::uint32_t kNoCalendarTimeZone = 0x10;
+constexpr std::uint16_t kSyncML12 = 4;
 constexpr int kUtf8 = 65001;
 constexpr int kLetters = 26;
 
@@ -142,6 +147,20 @@ syncmodel::CByteStream vCardDocument(const CEntry& card, std::uint32_t options)
     return bytesOf(*memory.get());
 }
 
+bool isICalendarStore(std::uint16_t storeType)
+{
+    return (storeType & kICalendarStores) != 0;
+}
+
+/// An iCalendar store needs a UID on every record: a new one for a record without.
+void ensureUid(CEntry& record)
+{
+    if (record.GetUid() && !record.GetUid()->GetValue().isEmpty())
+        return;
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    record.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+}
+
 /// Answers the synchronizer with the identifier under which the phone side keeps the record.
 void answerWithUid(platform::IComponent* stream, const CEntry& converted, std::int16_t dataType)
 {
@@ -186,10 +205,8 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         return kCancelled;
     if (NotSentInThisMode(dataType, action, flags) || dataType >= kPhoneTypes)
         return kNotSent;
-    // Bookmark folders and e-mail need their own forms for every command; the other types only
-    // for what they add and replace, which contacts and notes have here.
-    if (dataType == kBookmarks || dataType == kEmail
-        || (action != kDelete && dataType != kNotes && dataType != kContacts))
+    // Bookmark folders and e-mail need their own forms for every command.
+    if (dataType == kBookmarks || dataType == kEmail)
         return E_NOTIMPL;
 
     CvStream reader(stream);
@@ -202,14 +219,74 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         return kTaken;
     }
 
+    const QString phoneUid = record->GetUid() ? record->GetUid()->GetValue() : QString();
+    if (dataType < kContacts) {
+        QueueCalendarRecord(*record, phoneUid, dataType, action, flags, stream);
+        return kTaken;
+    }
     std::unique_ptr<CEntry> converted = dataType == kContacts
                                             ? NormaliseContactToPhone(record.get(), *this)
                                             : NormaliseNoteToPhone(record.get(), *this);
     if (!converted)
         return kTaken;
-    const QString phoneUid = record->GetUid() ? record->GetUid()->GetValue() : QString();
     QueueRecord(std::move(converted), phoneUid, dataType, action, flags, stream);
     return kTaken;
+}
+
+void CSynchApp2::QueueCalendarRecord(const CEntry& record, const QString& phoneUid,
+                                     std::int16_t dataType, std::int16_t action,
+                                     std::uint16_t flags, platform::IComponent* answer)
+{
+    const bool withTimeZone = IsPropertySupported(u"TZ"_qs, nullptr, dataType)
+                              && IsPropertySupported(u"DAYLIGHT"_qs, nullptr, dataType)
+                              && !(GetClientOptions() & kNoCalendarTimeZone);
+    QString tz;
+    QString daylight;
+    std::unique_ptr<CEntry> converted =
+        NormaliseCalendarToPhone(&record, dataType, tz, daylight, withTimeZone, *this);
+    if (!converted)
+        return;
+    syncmodel::CByteStream document =
+        CalendarDocument(*converted, dataType, tz, daylight, withTimeZone);
+    QueueRecord(std::move(converted), phoneUid, dataType, action, flags, answer, &document);
+}
+
+syncmodel::CByteStream CSynchApp2::CalendarDocument(CEntry& converted, std::int16_t dataType,
+                                                    const QString& tz, const QString& daylight,
+                                                    bool withTimeZone)
+{
+    const bool iCalendar = isICalendarStore(m_pSyncSession->m_wDataType);
+    if (iCalendar)
+        ensureUid(converted);
+    auto memory = platform::createMemoryStream();
+    CvStream writer(memory.get());
+    writer.SetCodePage(kUtf8);
+    writer.SetOption(syncmodel::VSF_UNESCAPE, (GetClientOptions() & kDoubleBackslashes) != 0);
+    const std::int32_t container = syncmodel::GetContainerKind(dataType);
+    writer.WriteBegin(container);
+    syncmodel::CvWriteRequest version;
+    version.prefix = iCalendar ? u"VERSION:2.0\r\n"_qs : u"VERSION:1.0\r\n"_qs;
+    writer.WriteValue(version);
+    syncmodel::CvPropertyArray zone;
+    if (withTimeZone)
+        WriteCalendarTimeZone(writer, converted, dataType, tz, daylight, zone);
+    writer.WriteBegin(converted.GetType());
+    if (converted.GetUid() && !converted.GetUid()->GetValue().isEmpty())
+        writer.WriteProperty(converted.GetUid());
+    writer.WriteProperties(*converted.GetData(), false, nullptr, false);
+    writer.WriteEnd(converted.GetType());
+    writer.WriteEnd(container);
+    syncmodel::CByteStream bytes = bytesOf(*memory.get());
+
+    // Under SyncML 1.2 the record the synchronizer keeps starts with the zone it was sent in.
+    const bool syncML12 =
+        m_pController && std::uint16_t(m_pController->GetProtocolMode().GetMode()) >= kSyncML12;
+    if (syncML12) {
+        for (int i = zone.GetSize() - 1; i >= 0; --i)
+            converted.GetData()->Properties().InsertAt(0, zone.TakeAt(i));
+        converted.GetData()->UpdateHash();
+    }
+    return bytes;
 }
 
 std::int32_t CSynchApp2::EndWrites()
@@ -273,7 +350,7 @@ QString CSynchApp2::NextLocalName()
 
 void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& phoneUid,
                              std::int16_t dataType, std::int16_t action, std::uint16_t flags,
-                             platform::IComponent* answer)
+                             platform::IComponent* answer, const syncmodel::CByteStream* document)
 {
     const std::uint16_t storeType = m_pSyncSession->m_wDataType;
     const QString metaType = metaTypeOf(dataType, storeType);
@@ -286,8 +363,12 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
         command = commandWithItem<syncml::CSMLReplaceObject>(metaType);
     syncml::CSMLItemObject& item = itemOf(*command);
 
+    if (metaType == u"text/calendar")
+        command->GetMeta()->SetVersion(u"2.0"_qs);
     syncmodel::CByteStream data;
-    if (dataType == kContacts) {
+    if (document) {
+        data = *document;
+    } else if (dataType == kContacts) {
         data = vCardDocument(*converted, GetClientOptions());
     } else if (plainText) {
         NoteToPlainText(data, converted.get(), *this);

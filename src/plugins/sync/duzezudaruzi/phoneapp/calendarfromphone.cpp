@@ -1,0 +1,523 @@
+// Calendar records from the phone, made the PC side's appointments, events, anniversaries and
+// to-dos.
+
+#include "calendarnormaliser.h"
+
+#include "calendardates.h"
+#include "contactnormaliser.h"
+#include "synchapp2.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/propertylist.h"
+#include "syncmodel/vobject/repeat.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace duzezudaruzi {
+namespace {
+
+using syncmodel::CDateTime;
+using syncmodel::CEntry;
+using syncmodel::CvData;
+using syncmodel::CvProperty;
+using syncmodel::CvRepeat;
+
+constexpr std::int16_t kAppointments = 0;
+constexpr std::int16_t kAnniversaries = 2;
+constexpr std::int16_t kToDos = 3;
+
+constexpr std::uint32_t kTodoListCategories = 0x1 | 0x8;
+constexpr std::uint32_t kTypesInCategories = 0x10;
+constexpr std::uint32_t kDropAnniversaryCategory = 0x100;
+constexpr std::uint32_t kAlarmRunTimeOnly = 0x1000;
+constexpr std::uint32_t kPrioritiesOfThree = 0x800000;
+constexpr std::uint32_t kPrioritiesAsTheyStand = 0x1000000;
+constexpr std::uint32_t kPrioritiesOfFive = 0x2000000;
+constexpr std::uint32_t kCategoryEndFix = 0x20000000;
+
+constexpr int kYearDigits = 4;
+
+const std::array<QString, 3> kMarkers{u"APPOINTMENT"_qs, u"EVENT"_qs, u"ANNIVERSARY"_qs};
+const std::array<QStringList, 3> kCategories{
+    QStringList{u"MEETING"_qs, u"PHONE CALL"_qs}, QStringList{u"REMINDER"_qs, u"MISCELLANEOUS"_qs},
+    QStringList{u"SPECIAL OCCASION"_qs, u"ANNIVERSARY"_qs}};
+
+/// The zone in which the phone wrote the record's local times.
+struct PhoneZone
+{
+    bool used = false;
+    QString tz;
+    bool daylight = false;
+    QString daylightOffset;
+    CDateTime start;
+    CDateTime end;
+};
+
+PhoneZone zoneOf(const CvData& source, std::uint32_t options)
+{
+    const CvProperty* tz = source.Find(u"TZ"_qs);
+    const CvProperty* daylight = source.Find(u"DAYLIGHT"_qs);
+    PhoneZone zone;
+    zone.used = !(options & kTypesInCategories) || (tz && daylight);
+    if (!zone.used || !tz)
+        return zone;
+    zone.tz = tz->GetValue();
+    if (!daylight || !daylight->GetValue().contains(u"TRUE"))
+        return zone;
+    int daylightBias = 0;
+    const int standardBias = -syncmodel::ParseUtcOffset(zone.tz);
+    if (syncmodel::CTimeZoneInfoHelper::ParseDaylightLocal(daylight->GetValue(), standardBias,
+                                                           zone.start, zone.end, daylightBias)
+        == syncmodel::S_OK) {
+        zone.daylight = true;
+        zone.daylightOffset = syncmodel::FormatUtcOffset(daylightBias);
+    }
+    return zone;
+}
+
+/// A date of the phone as the PC's local time.
+QString toPcLocalTime(const QString& text, const PhoneZone& zone)
+{
+    if (!HasTimeOfDay(text))
+        return text;
+    QString utc = text;
+    if (!IsUtcText(text)) {
+        if (!zone.used || zone.tz.isEmpty())
+            return text;
+        const QString inside = zone.daylight ? zone.daylightOffset : zone.tz;
+        const QString offset =
+            syncmodel::SelectByDaylight(inside, zone.daylight, zone.start, zone.end, zone.tz, text);
+        const CDateTime local = DateOfText(text);
+        utc = DateText(local.AddMinutes(-syncmodel::ParseUtcOffset(offset)), true);
+    }
+    CDateTime pcLocal;
+    syncmodel::ParseIsoDateTime(&utc, pcLocal);
+    return pcLocal.IsValid() ? DateText(pcLocal, false) : text.left(text.size() - 1);
+}
+
+/// −1, 0 or 1: the day of the second text before, on or after that of the first.
+int dayMove(const QString& before, const QString& after)
+{
+    const CDateTime from = DateOfText(before).GetDate();
+    const CDateTime to = DateOfText(after).GetDate();
+    if (!from.IsValid() || !to.IsValid() || from == to)
+        return 0;
+    return to > from ? 1 : -1;
+}
+
+std::unique_ptr<CvProperty> copyOf(const CvProperty& property)
+{
+    return std::make_unique<CvProperty>(property.GetName(), property.GetParameters(),
+                                        property.GetValue());
+}
+
+void addAfter(CvData& data, const CvProperty* anchor, const QString& name,
+              const QString& parameters, const QString& value)
+{
+    auto property = std::make_unique<CvProperty>(name, parameters, value);
+    if (anchor)
+        data.InsertAfter(anchor, std::move(property));
+    else
+        data.AddProperty(std::move(property));
+}
+
+/// The first of each property that the later steps look at.
+struct CalendarFields
+{
+    explicit CalendarFields(const CvData& data)
+        : start(data.Find(u"DTSTART"_qs))
+        , end(data.Find(u"DTEND"_qs))
+        , summary(data.Find(u"SUMMARY"_qs))
+        , rule(data.Find(u"RRULE"_qs))
+        , exceptions(data.Find(u"EXDATE"_qs))
+        , audioAlarm(data.Find(u"AALARM"_qs))
+        , displayAlarm(data.Find(u"DALARM"_qs))
+        , categories(data.Find(u"CATEGORIES"_qs))
+        , due(data.Find(u"DUE"_qs))
+        , completed(data.Find(u"COMPLETED"_qs))
+        , priority(data.Find(u"PRIORITY"_qs))
+    {}
+
+    QString startText() const { return start ? start->GetValue() : QString(); }
+
+    CvProperty* start;
+    CvProperty* end;
+    CvProperty* summary;
+    CvProperty* rule;
+    CvProperty* exceptions;
+    CvProperty* audioAlarm;
+    CvProperty* displayAlarm;
+    CvProperty* categories;
+    CvProperty* due;
+    CvProperty* completed;
+    CvProperty* priority;
+};
+
+/// Takes the phone's entry-type marker out of the record, upper-cased; empty without one.
+QString takeMarker(CvData& data)
+{
+    for (int i = 0; i < data.GetCount(); ++i) {
+        const QString& name = data.GetAt(i)->GetName();
+        if (name == u"X-VELOAGENDAENTRYTYPE" || name == u"X-VELO-AGENDA-TYPE") {
+            const QString marker = data.GetAt(i)->GetValue().toUpper();
+            data.Properties().RemoveAt(i);
+            return marker;
+        }
+    }
+    return {};
+}
+
+QString formatRule(const CvRepeat& repeat, QString* exceptions, bool toLocalDate)
+{
+    QString rule;
+    repeat.Format(rule, exceptions, toLocalDate);
+    return rule;
+}
+
+void moveDate(QString& text, int direction)
+{
+    if (direction > 0)
+        syncmodel::DateTextPlusOneDay(text);
+    else if (direction < 0)
+        syncmodel::DateTextMinusOneDay(text);
+}
+
+/// Keeps a repeat on the days of a start that the time conversion moved to another day.
+void followMovedStart(CalendarFields& fields, int moved, bool shiftRepeatDays,
+                      bool shiftExceptionDates)
+{
+    const bool withRule = fields.rule && !fields.rule->GetValue().isEmpty();
+    if (moved != 0 && shiftRepeatDays && withRule) {
+        CvRepeat repeat;
+        repeat.Parse(fields.rule->GetValue());
+        if (moved > 0)
+            repeat.ShiftForwardOneDay(fields.startText(), false);
+        else
+            repeat.ShiftBackOneDay(fields.startText(), false);
+        fields.rule->SetValue(formatRule(repeat, nullptr, false));
+    }
+    if (moved != 0 && shiftExceptionDates) {
+        if (withRule) {
+            CvRepeat repeat;
+            repeat.Parse(fields.rule->GetValue());
+            moveDate(repeat.endDate, -moved);
+            fields.rule->SetValue(formatRule(repeat, nullptr, false));
+        }
+        if (fields.exceptions && !fields.exceptions->GetValue().isEmpty()) {
+            QStringList dates = fields.exceptions->GetValue().split(u';');
+            for (QString& date : dates)
+                moveDate(date, -moved);
+            fields.exceptions->SetValue(dates.join(u';'));
+        }
+    }
+    if (!fields.rule && !fields.exceptions)
+        return;
+    CvRepeat repeat;
+    if (fields.rule)
+        repeat.Parse(fields.rule->GetValue());
+    if (fields.exceptions)
+        repeat.SetExceptionDates(fields.exceptions->GetValue());
+    QString exceptions;
+    const QString rule = formatRule(repeat, &exceptions, true);
+    if (fields.rule)
+        fields.rule->SetValue(rule);
+    if (fields.exceptions)
+        fields.exceptions->SetValue(exceptions);
+}
+
+/// A rule without the day it repeats on gets the day of its reference date.
+void completeRule(CvProperty* rule, const QString& reference)
+{
+    const CDateTime date = DateOfText(reference);
+    if (!rule || rule->GetValue().isEmpty() || !date.IsValid())
+        return;
+    CvRepeat repeat;
+    repeat.Parse(rule->GetValue());
+    const auto none = [](const auto& marks) {
+        return std::all_of(marks.begin(), marks.end(), [](std::uint8_t mark) { return !mark; });
+    };
+    bool changed = false;
+    if (repeat.frequency == CvRepeat::kYearlyByDay) {
+        repeat.frequency = CvRepeat::kYearlyByMonth;
+        repeat.months.fill(0);
+        repeat.months[std::size_t(date.GetMonth() - 1)] = 1;
+        changed = true;
+    } else if (repeat.frequency == CvRepeat::kWeekly && none(repeat.weekdays[0])) {
+        repeat.weekdays[0][std::size_t(date.GetDayOfWeek())] = 1;
+        changed = true;
+    } else if (repeat.frequency == CvRepeat::kMonthlyByDay && none(repeat.monthDays)
+               && none(repeat.monthDaysFromEnd)) {
+        repeat.monthDays[std::size_t(date.GetDay() - 1)] = 1;
+        changed = true;
+    }
+    if (changed)
+        rule->SetValue(formatRule(repeat, nullptr, false));
+}
+
+void addAudioAlarmFromDisplayAlarm(CvData& data, const CalendarFields& fields)
+{
+    if (fields.displayAlarm && !fields.audioAlarm) {
+        data.AddProperty(std::make_unique<CvProperty>(
+            u"AALARM"_qs, fields.displayAlarm->GetParameters(), fields.displayAlarm->GetValue()));
+    }
+}
+
+void moveYears(CvProperty* property, int years)
+{
+    if (!property || property->GetValue().isEmpty())
+        return;
+    ConvertPropertyDates(*property, [&](const QString& text) {
+        return MovedDateText(text, MovedByYears(DateOfText(text), years));
+    });
+}
+
+/// An anniversary whose summary starts with its year: the year leaves the summary and becomes
+/// the start's.
+void takeYearFromSummary(CalendarFields& fields, std::uint32_t options)
+{
+    if (!fields.categories || !kCategories[kAnniversaries].contains(fields.categories->GetValue())
+        || !fields.summary || !fields.start)
+        return;
+    const QString summary = fields.summary->GetValue();
+    const qsizetype space = summary.indexOf(u' ');
+    const QString word = space < 0 ? summary : summary.left(space);
+    if (word.size() != kYearDigits
+        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }))
+        return;
+    const CDateTime start = DateOfText(fields.start->GetValue());
+    if (!start.IsValid())
+        return;
+    const int years = word.toInt() - start.GetYear();
+    fields.summary->SetValue(space < 0 ? QString() : summary.mid(space + 1));
+    moveYears(fields.start, years);
+    moveYears(fields.end, years);
+    moveYears(fields.audioAlarm, years);
+    if ((options & kCategoryEndFix) && fields.end && !fields.end->GetValue().isEmpty()) {
+        QString end = fields.end->GetValue();
+        syncmodel::DateTextPlusOneDay(end);
+        fields.end->SetValue(end);
+    }
+}
+
+void normaliseEvent(CvData& data, CalendarFields& fields, std::int16_t dataType,
+                    std::uint32_t options)
+{
+    if (fields.start && !fields.end) {
+        data.InsertAfter(fields.start, std::make_unique<CvProperty>(u"DTEND"_qs, QString(),
+                                                                    fields.start->GetValue()));
+        fields.end = data.Find(u"DTEND"_qs);
+    }
+    completeRule(fields.rule, fields.startText());
+    if (options & kTypesInCategories)
+        addAudioAlarmFromDisplayAlarm(data, fields);
+    if (dataType == kAnniversaries)
+        takeYearFromSummary(fields, options);
+}
+
+QString todoPriority(int priority, std::uint32_t options)
+{
+    if ((options & kPrioritiesAsTheyStand) && !(options & kPrioritiesOfThree))
+        return QString();
+    struct Scale
+    {
+        std::uint32_t option;
+        std::array<const char16_t*, 9> values;
+    };
+    static const Scale kScales[] = {
+        {kPrioritiesOfThree, {u"1", u"1", u"2", u"2", u"2", u"3", u"3", u"3", u"3"}},
+        {kPrioritiesOfFive, {u"1", u"2", u"2", u"2", u"3", u"3", u"3", u"3", u"3"}},
+        {0, {u"1", u"2", u"3", u"3", u"3", u"3", u"3", u"3", u"3"}},
+    };
+    for (const Scale& scale : kScales) {
+        if (scale.option == 0 || (options & scale.option)) {
+            if (priority < 1 || priority > 9)
+                return u"0"_qs;
+            return QString::fromUtf16(scale.values[std::size_t(priority - 1)]);
+        }
+    }
+    return u"0"_qs;
+}
+
+void normaliseToDo(CvData& data, CalendarFields& fields, const QString& heldStatus,
+                   std::uint32_t options)
+{
+    if (fields.priority) {
+        bool number = false;
+        const int priority = fields.priority->GetValue().toInt(&number);
+        const QString mapped = todoPriority(number ? priority : 0, options);
+        if (!mapped.isEmpty())
+            fields.priority->SetValue(mapped);
+    }
+    completeRule(fields.rule, fields.due ? fields.due->GetValue() : fields.startText());
+    if (options & kTodoListCategories) {
+        for (int i = 0; i < data.GetCount(); ++i) {
+            const CvProperty& list = *data.GetAt(i);
+            if (list.GetName() != u"X-VELO-TODOLIST")
+                continue;
+            if (fields.categories) {
+                fields.categories->SetValue(list.GetValue());
+            } else {
+                data.AddProperty(
+                    std::make_unique<CvProperty>(u"CATEGORIES"_qs, QString(), list.GetValue()));
+                fields.categories = data.Find(u"CATEGORIES"_qs);
+            }
+        }
+    } else if (options & kTypesInCategories) {
+        if (!fields.completed && heldStatus == u"COMPLETED" && fields.due)
+            addAfter(data, fields.due, u"COMPLETED"_qs, QString(), fields.due->GetValue());
+        addAudioAlarmFromDisplayAlarm(data, fields);
+    }
+}
+
+void keepAlarmRunTimesOnly(CvData& data)
+{
+    for (const auto& property : data.Properties()) {
+        if (property->GetName() != u"AALARM" && property->GetName() != u"DALARM")
+            continue;
+        syncmodel::CvAAlarm alarm(&property->GetValue());
+        alarm.snoozeTime.clear();
+        alarm.content.clear();
+        alarm.repeatCount = -1;
+        QString value;
+        alarm.Format(value);
+        property->SetValue(value);
+        QString parameters = property->GetParameters();
+        syncmodel::RemoveParam(parameters, u"TYPE=X-VELOSOUND"_qs);
+        property->SetParameters(parameters);
+    }
+    syncmodel::TidyPropertyList(data);
+}
+
+/// A whole-day end is the day after the last one on the phone; the PC side keeps the last day.
+void fixWholeDayEnd(CvProperty* end, const CvProperty* start)
+{
+    if (!end || end->GetValue().isEmpty() || !IsMidnight(end->GetValue()))
+        return;
+    const CDateTime day = DateOfText(end->GetValue());
+    if (!day.IsValid())
+        return;
+    const QString earlier = DateText(day.AddDays(-1), false);
+    if (start && DateOfText(start->GetValue()) == day.AddDays(-1))
+        end->SetValue(start->GetValue());
+    else
+        end->SetValue(earlier);
+}
+
+/// Whether the event belongs to the data type asked for, and whether its end is a whole day's.
+bool belongsToDataType(const CalendarFields& fields, const QString& marker, std::int16_t dataType,
+                       std::uint32_t options, bool& endFix)
+{
+    bool keep = false;
+    if (!(options & kTypesInCategories) && !marker.isEmpty()) {
+        keep = marker == kMarkers[std::size_t(dataType)];
+        endFix = keep && dataType != kAppointments;
+    } else if ((options & kTypesInCategories) && fields.categories) {
+        keep = kCategories[std::size_t(dataType)].contains(fields.categories->GetValue());
+        endFix = keep && dataType != kAppointments && (options & kCategoryEndFix);
+    } else {
+        const bool wholeDay = fields.start && IsMidnight(fields.start->GetValue())
+                              && (!fields.end || IsMidnight(fields.end->GetValue()));
+        CvRepeat repeat;
+        if (fields.rule)
+            repeat.Parse(fields.rule->GetValue());
+        const bool yearly = repeat.frequency == CvRepeat::kYearlyByMonth;
+        const std::int16_t shape = !wholeDay ? kAppointments : yearly ? kAnniversaries : 1;
+        keep = shape == dataType;
+        endFix = keep && dataType != kAppointments;
+    }
+    return keep;
+}
+
+} // namespace
+
+bool IsCalendarRecordOf(const CEntry* entry, std::int16_t dataType)
+{
+    if (!entry || !entry->GetData() || entry->GetData()->GetCount() == 0)
+        return false;
+    if (dataType >= kAppointments && dataType < kToDos)
+        return entry->GetType() == syncmodel::kVEvent;
+    return dataType == kToDos && entry->GetType() == syncmodel::kVTodo;
+}
+
+std::unique_ptr<CEntry> NormaliseCalendarFromPhone(const CEntry* entry, std::int16_t dataType,
+                                                   bool shiftRepeatDays, bool shiftExceptionDates,
+                                                   const CSynchApp2& application)
+{
+    if (!IsCalendarRecordOf(entry, dataType))
+        return {};
+    const std::uint32_t options = application.GetClientOptions();
+    const CvData& source = *entry->GetData();
+    if ((options & kTypesInCategories) && (options & kDropAnniversaryCategory)) {
+        const CvProperty* category = source.Find(u"CATEGORIES"_qs);
+        if (category && category->GetValue() == u"ANNIVERSARY")
+            return {};
+    }
+
+    auto copy = EmptyCopyWithUid(*entry);
+    CvData& data = *copy->GetData();
+    const PhoneZone zone = zoneOf(source, options);
+    const bool withDaylight = source.Find(u"DAYLIGHT"_qs) != nullptr;
+    const CvProperty* status = dataType == kToDos ? source.Find(u"STATUS"_qs) : nullptr;
+    QString heldStatus;
+    int moved = 0;
+    bool startSeen = false;
+    for (const auto& original : source.Properties()) {
+        const QString& name = original->GetName();
+        if (name == u"TZ" || name == u"DAYLIGHT") {
+            if (!zone.used)
+                continue;
+            data.AddProperty(copyOf(*original));
+            if (name == u"TZ" && !withDaylight)
+                data.AddProperty(
+                    std::make_unique<CvProperty>(u"DAYLIGHT"_qs, QString(), u"FALSE"_qs));
+            continue;
+        }
+        if (original.get() == status) {
+            heldStatus = status->GetValue();
+            continue;
+        }
+        auto property = copyOf(*original);
+        if (syncmodel::IsDateTimeProperty(name, true)) {
+            ConvertPropertyDates(*property,
+                                 [&](const QString& text) { return toPcLocalTime(text, zone); });
+            if (name == u"DTSTART" && !startSeen) {
+                moved = dayMove(original->GetValue(), property->GetValue());
+                startSeen = true;
+            }
+        }
+        data.AddProperty(std::move(property));
+    }
+
+    const QString marker = takeMarker(data);
+    CalendarFields fields(data);
+    followMovedStart(fields, moved, shiftRepeatDays, shiftExceptionDates);
+    if (dataType == kToDos)
+        normaliseToDo(data, fields, heldStatus, options);
+    else
+        normaliseEvent(data, fields, dataType, options);
+    if (options & kAlarmRunTimeOnly)
+        keepAlarmRunTimesOnly(data);
+    syncmodel::UseShortQuotedPrintable(data);
+    syncmodel::NumberRepeatedProperties(data, false);
+
+    if (dataType != kToDos) {
+        const CalendarFields kept(data);
+        bool endFix = false;
+        if (!belongsToDataType(kept, marker, dataType, options, endFix))
+            return {};
+        if (endFix)
+            fixWholeDayEnd(kept.end, kept.start);
+    }
+    data.UpdateHash();
+    return copy;
+}
+
+} // namespace duzezudaruzi

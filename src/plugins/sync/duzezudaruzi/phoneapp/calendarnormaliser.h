@@ -1,0 +1,43 @@
+#pragma once
+
+// Calendar entries and to-dos between the phone's one calendar and the PC side's four data
+// types: appointments, events, anniversaries and to-dos. Every entry returned is new and belongs
+// to the caller; the record given stays as it was.
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace syncmodel {
+class CEntry;
+}
+
+namespace duzezudaruzi {
+
+class CSynchApp2;
+
+/// The phone's record for one data type: times in the PC's local time, the phone's type marker
+/// or category decided, its priorities, alarms and whole-day ends in the PC side's form. Null for
+/// a record of another kind or another data type. `shiftRepeatDays` moves a repeat's days with a
+/// start that the conversion moved to another day; `shiftExceptionDates` moves its end and
+/// exception dates the other way.
+std::unique_ptr<syncmodel::CEntry> NormaliseCalendarFromPhone(const syncmodel::CEntry* entry,
+                                                              std::int16_t dataType,
+                                                              bool shiftRepeatDays,
+                                                              bool shiftExceptionDates,
+                                                              const CSynchApp2& application);
+
+/// The PC side's record for the phone: only the declared properties within the phone's limits,
+/// times in UTC or in the record's own zone, the phone's marker or category and its priorities.
+/// With `withTimeZone` the record's own TZ and DAYLIGHT are handed back for the phone document.
+/// Null for a record of another kind, or when nothing is left.
+std::unique_ptr<syncmodel::CEntry>
+NormaliseCalendarToPhone(const syncmodel::CEntry* entry, std::int16_t dataType, QString& tzText,
+                         QString& daylightText, bool withTimeZone, CSynchApp2& application);
+
+/// Whether the record is of the kind that the data type holds: an event for 0 to 2, a to-do
+/// for 3, each with properties.
+bool IsCalendarRecordOf(const syncmodel::CEntry* entry, std::int16_t dataType);
+
+} // namespace duzezudaruzi

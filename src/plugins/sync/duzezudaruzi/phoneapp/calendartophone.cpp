@@ -1,0 +1,495 @@
+// The PC side's appointments, events, anniversaries and to-dos, made records of the phone's
+// calendar.
+
+#include "calendarnormaliser.h"
+
+#include "calendardates.h"
+#include "contactnormaliser.h"
+#include "synchapp2.h"
+
+#include "sync/duzezudaruzi/server/controller/controller.h"
+#include "sync/duzezudaruzi/server/session/enginesession.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/propertylist.h"
+#include "syncmodel/vobject/repeat.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace duzezudaruzi {
+namespace {
+
+using syncmodel::CDateTime;
+using syncmodel::CEntry;
+using syncmodel::CvData;
+using syncmodel::CvProperty;
+using syncmodel::CvRepeat;
+
+constexpr std::int16_t kAppointments = 0;
+constexpr std::int16_t kEvents = 1;
+constexpr std::int16_t kAnniversaries = 2;
+constexpr std::int16_t kToDos = 3;
+
+constexpr std::uint32_t kTodoListCategories = 0x1 | 0x8;
+constexpr std::uint32_t kTypesInCategories = 0x10;
+constexpr std::uint32_t kCategoryIcons = 0x20;
+constexpr std::uint32_t kPhoneKeepsTimes = 0x1000;
+constexpr std::uint32_t kToDosWithoutRepeats = 0x400000;
+constexpr std::uint32_t kPrioritiesOfThree = 0x800000;
+constexpr std::uint32_t kPrioritiesAsTheyStand = 0x1000000;
+constexpr std::uint32_t kPrioritiesOfFive = 0x2000000;
+constexpr std::uint32_t kEventsWithoutRepeats = 0x10000000;
+constexpr std::uint32_t kCategoryEndFix = 0x20000000;
+
+constexpr std::uint32_t kEntryTypeDeclared = 0x2;
+constexpr std::uint32_t kTodoListDeclared = 0x4;
+constexpr std::uint16_t kSyncML12 = 4;
+
+const std::array<QString, 4> kMarkers{u"APPOINTMENT"_qs, u"EVENT"_qs, u"ANNIVERSARY"_qs,
+                                      u"TODO"_qs};
+const std::array<QString, 4> kAgendaTypes{u"Appointment"_qs, u"Event"_qs, u"Anniversary"_qs,
+                                          u"Todo"_qs};
+
+struct CategoryRule
+{
+    QStringList kept;
+    QString forced;
+    QString icon;
+};
+
+const std::array<CategoryRule, 4> kCategoryRules{
+    CategoryRule{{u"MEETING"_qs, u"PHONE CALL"_qs}, u"MEETING"_qs, u"icon_calendar_appointment"_qs},
+    CategoryRule{
+        {u"MISCELLANEOUS"_qs, u"REMINDER"_qs}, u"MISCELLANEOUS"_qs, u"icon_calendar_reminder"_qs},
+    CategoryRule{{u"SPECIAL OCCASION"_qs, u"ANNIVERSARY"_qs},
+                 u"SPECIAL OCCASION"_qs,
+                 u"icon_calendar_birthday"_qs},
+    CategoryRule{{}, u"MEETING"_qs, u"icon_calendar_appointment"_qs},
+};
+
+/// What steers one record's conversion, read once a call.
+struct PhoneSettings
+{
+    std::uint32_t options = 0;
+    std::uint32_t extensions = 0;
+    std::uint16_t protocol = 0;
+    bool utc = false;
+};
+
+PhoneSettings settingsOf(const CSynchApp2& application)
+{
+    PhoneSettings settings;
+    settings.options = application.GetClientOptions();
+    if (const CSMLEngineSession* session = application.GetEngineSession())
+        settings.extensions =
+            session->m_SyncMLSetup.GetSetup().GetAccessor()->GetCalendarExtensionFlags();
+    if (const CSMLController* controller = application.GetController()) {
+        settings.protocol = std::uint16_t(controller->GetProtocolMode().GetMode());
+        settings.utc = controller->GetSessionInfo().m_bSupportUTC != 0;
+    }
+    return settings;
+}
+
+/// How the record's dates reach the phone.
+class PhoneTimes
+{
+public:
+    PhoneTimes(CSynchApp2& application, const PhoneSettings& settings, const QString& tz,
+               const QString& daylight, bool zoned)
+        : m_application(application)
+        , m_utc(settings.utc)
+        , m_zone(zoned ? application.GetTimeZones().FindZone(tz, daylight) : nullptr)
+    {}
+
+    QString convert(const QString& text) const
+    {
+        if (!HasTimeOfDay(text))
+            return text;
+        if (m_utc) {
+            if (IsUtcText(text))
+                return text;
+            const CDateTime local = DateOfText(text);
+            return DateText(local.AddMinutes(syncmodel::GetBiasAtText(text)), true);
+        }
+        if (!m_zone)
+            return IsUtcText(text) ? text.left(text.size() - 1) : text;
+        return DateText(inRecordZone(text), false);
+    }
+
+    /// The instant as the local time of the record's own zone; the text's own date without one.
+    CDateTime inRecordZone(const QString& text) const
+    {
+        const syncmodel::CTimeZoneInfoHelper& zones = m_application.GetTimeZones();
+        CDateTime out = DateOfText(text);
+        if (!m_zone)
+            return out;
+        if (IsUtcText(text) || m_utc) {
+            CDateTime utc;
+            syncmodel::ParseIsoDateTimeAsUtc(&text, utc);
+            zones.UtcToLocal(utc, out, m_zone);
+        } else {
+            zones.ConvertBetweenZones(DateOfText(text), nullptr, out, m_zone);
+        }
+        return out;
+    }
+
+private:
+    CSynchApp2& m_application;
+    bool m_utc;
+    const syncmodel::CTimeZoneInfo* m_zone;
+};
+
+void removeAll(CvData& data, const QString& name)
+{
+    for (int i = data.GetCount() - 1; i >= 0; --i) {
+        if (data.GetAt(i)->GetName() == name)
+            data.Properties().RemoveAt(i);
+    }
+}
+
+CvProperty* findOrAdd(CvData& data, const QString& name, const QString& value)
+{
+    if (CvProperty* property = data.Find(name))
+        return property;
+    data.AddProperty(std::make_unique<CvProperty>(name, QString(), value));
+    return data.Find(name);
+}
+
+void moveDate(QString& text, int direction)
+{
+    if (direction > 0)
+        syncmodel::DateTextPlusOneDay(text);
+    else if (direction < 0)
+        syncmodel::DateTextMinusOneDay(text);
+}
+
+/// A repeat kept on the record's own days when its start falls on another day in that zone.
+void shiftRepeatForZone(CvData& data, const QString& start, const PhoneTimes& recordZone)
+{
+    const CDateTime before = DateOfText(start).GetDate();
+    const CDateTime after = recordZone.inRecordZone(start).GetDate();
+    if (!before.IsValid() || !after.IsValid() || before == after)
+        return;
+    const int direction = after > before ? 1 : -1;
+    if (CvProperty* rule = data.Find(u"RRULE"_qs); rule && !rule->GetValue().isEmpty()) {
+        CvRepeat repeat;
+        repeat.Parse(rule->GetValue());
+        if (direction > 0)
+            repeat.ShiftForwardOneDay(start, true);
+        else
+            repeat.ShiftBackOneDay(start, true);
+        QString text;
+        repeat.Format(text, nullptr, false);
+        rule->SetValue(text);
+    }
+    if (CvProperty* exceptions = data.Find(u"EXDATE"_qs)) {
+        QStringList dates = exceptions->GetValue().split(u';');
+        for (QString& date : dates)
+            moveDate(date, direction);
+        exceptions->SetValue(dates.join(u';'));
+    }
+}
+
+QString todoPriority(const QString& value, std::uint32_t options)
+{
+    if ((options & kPrioritiesAsTheyStand) && !(options & kPrioritiesOfThree))
+        return value;
+    bool number = false;
+    const int priority = value.toInt(&number);
+    const std::array<const char16_t*, 3> scale =
+        (options & kPrioritiesOfThree)  ? std::array{u"1", u"3", u"6"}
+        : (options & kPrioritiesOfFive) ? std::array{u"1", u"3", u"5"}
+                                        : std::array{u"1", u"2", u"3"};
+    if (!number || priority < 1 || priority > 3)
+        return u"0"_qs;
+    return QString::fromUtf16(scale[std::size_t(priority - 1)]);
+}
+
+bool isDone(const CvProperty* completed)
+{
+    return completed && !completed->GetValue().isEmpty();
+}
+
+void markToDoState(CvData& data, bool done)
+{
+    findOrAdd(data, u"STATUS"_qs, QString())->SetValue(done ? u"COMPLETED"_qs : u"NEEDS ACTION"_qs);
+}
+
+/// The phone keeps its own times: whole-day ends, repeats and to-do states in its form.
+void shapeForTimeKeepingPhone(CvData& data, std::int16_t dataType, std::uint32_t options)
+{
+    if (dataType == kEvents || dataType == kAnniversaries) {
+        if (dataType == kEvents && (options & kEventsWithoutRepeats)) {
+            removeAll(data, u"RRULE"_qs);
+            removeAll(data, u"EXDATE"_qs);
+        }
+        CvProperty* end = data.Find(u"DTEND"_qs);
+        if (end && !end->GetValue().isEmpty()) {
+            const CDateTime day = DateOfText(end->GetValue());
+            if (IsUtcText(end->GetValue()) && IsMidnight(end->GetValue())) {
+                const CDateTime next = day.AddDays(1);
+                end->SetValue(DateText(next.AddMinutes(syncmodel::GetBiasAt(next)), true));
+            } else if (!IsUtcText(end->GetValue()) && day.IsValid()) {
+                end->SetValue(DateText(day.GetDate().AddDays(1), false));
+            }
+        }
+    } else if (dataType == kToDos) {
+        if (options & kToDosWithoutRepeats) {
+            removeAll(data, u"RRULE"_qs);
+            removeAll(data, u"EXDATE"_qs);
+        }
+        markToDoState(data, isDone(data.Find(u"COMPLETED"_qs)));
+        if (CvProperty* priority = data.Find(u"PRIORITY"_qs))
+            priority->SetValue(todoPriority(priority->GetValue(), options));
+    }
+}
+
+void markEntryType(CvData& data, std::int16_t dataType, const PhoneSettings& settings,
+                   const CSynchApp2& application)
+{
+    const std::size_t type = std::size_t(dataType);
+    if (application.IsPropertySupported(u"X-VELOAGENDAENTRYTYPE"_qs, nullptr, dataType)
+        || (settings.extensions & kEntryTypeDeclared)) {
+        data.Properties().InsertAt(0, std::make_unique<CvProperty>(u"X-VELOAGENDAENTRYTYPE"_qs,
+                                                                   QString(), kMarkers[type]));
+    } else if (application.IsPropertySupported(u"X-VELO-AGENDA-TYPE"_qs, nullptr, dataType)) {
+        data.AddProperty(
+            std::make_unique<CvProperty>(u"X-VELO-AGENDA-TYPE"_qs, QString(), kAgendaTypes[type]));
+    }
+    if ((settings.options & kPhoneKeepsTimes) || !(settings.options & kTodoListCategories))
+        return;
+    if (!application.IsPropertySupported(u"X-VELO-TODOLIST"_qs, nullptr, dataType)
+        && !(settings.extensions & kTodoListDeclared))
+        return;
+    for (int i = data.GetCount() - 1; i >= 0; --i) {
+        const CvProperty& category = *data.GetAt(i);
+        if (category.GetName() == u"CATEGORIES")
+            data.InsertAfter(&category, std::make_unique<CvProperty>(u"X-VELO-TODOLIST"_qs,
+                                                                     category.GetParameters(),
+                                                                     category.GetValue()));
+    }
+}
+
+void setCategory(CvData& data, std::int16_t dataType, std::uint32_t options)
+{
+    const CategoryRule& rule = kCategoryRules[std::size_t(dataType)];
+    CvProperty* category = findOrAdd(data, u"CATEGORIES"_qs, rule.forced);
+    if (!rule.kept.contains(category->GetValue()))
+        category->SetValue(rule.forced);
+    const bool anniversaryCategory =
+        dataType == kAnniversaries && category->GetValue() == u"ANNIVERSARY";
+    if (!(options & kCategoryIcons))
+        return;
+    if (anniversaryCategory) {
+        if (CvProperty* repeat = data.Find(u"RRULE"_qs))
+            repeat->SetValue(u"YD1 #0"_qs);
+        return;
+    }
+    data.AddProperty(std::make_unique<CvProperty>(u"X-GWJ-CAT"_qs, QString(), rule.icon));
+}
+
+QString alarmRunTime(const CvProperty* alarm)
+{
+    if (!alarm)
+        return {};
+    const QString& value = alarm->GetValue();
+    return value.left(value.indexOf(u';') < 0 ? value.size() : value.indexOf(u';'));
+}
+
+/// An event's whole day or alarm time as the category phone shows it.
+void shapeEvent(CvData& data, std::uint32_t options)
+{
+    CvProperty* start = data.Find(u"DTSTART"_qs);
+    CvProperty* end = data.Find(u"DTEND"_qs);
+    const QString alarm = alarmRunTime(data.Find(u"AALARM"_qs));
+    if ((options & kCategoryEndFix) && end && !end->GetValue().isEmpty()) {
+        const CDateTime day = DateOfText(end->GetValue());
+        if (day.IsValid())
+            end->SetValue(DateText(day.GetDate().AddDays(1), IsUtcText(end->GetValue())));
+    } else if (!alarm.isEmpty()) {
+        if (start)
+            start->SetValue(WithTimeOf(start->GetValue(), alarm));
+        if (end)
+            end->SetValue(WithTimeOf(end->GetValue(), alarm));
+    }
+}
+
+/// The day and month of `date` at the given time in the year, advanced past a missing
+/// 29 February; the years it moved through `moved`.
+QString atTimeInYear(const QString& text, int year, int hour, int minute, int second, int& moved)
+{
+    const CDateTime date = DateOfText(text);
+    if (!date.IsValid())
+        return text;
+    const CDateTime atTime(date.GetYear(), date.GetMonth(), date.GetDay(), hour, minute, second);
+    const CDateTime target = MovedByYears(atTime, year - date.GetYear());
+    moved = target.GetYear() - date.GetYear();
+    return DateText(target, IsUtcText(text));
+}
+
+/// An anniversary as the phone shows it: in the current year, its first year in the summary.
+void shapeAnniversary(CvData& data)
+{
+    CDateTime now;
+    syncmodel::GetCurrentDateTime(now, false);
+    CvProperty* start = data.Find(u"DTSTART"_qs);
+    CvProperty* end = data.Find(u"DTEND"_qs);
+    CvProperty* summary = data.Find(u"SUMMARY"_qs);
+    constexpr int kLastMinute = 59;
+    constexpr int kLastHour = 23;
+    int startMoved = 0;
+    if (start && summary) {
+        const CDateTime first = DateOfText(start->GetValue());
+        if (first.IsValid())
+            summary->SetValue(
+                QStringLiteral("%1 %2").arg(first.GetYear()).arg(summary->GetValue()));
+    }
+    if (start && now.IsValid())
+        start->SetValue(atTimeInYear(start->GetValue(), now.GetYear(), kLastHour, kLastMinute,
+                                     kLastMinute - 1, startMoved));
+    int endMoved = startMoved;
+    if (end) {
+        const CDateTime last = DateOfText(end->GetValue());
+        if (last.IsValid())
+            end->SetValue(atTimeInYear(end->GetValue(), last.GetYear() + startMoved, kLastHour,
+                                       kLastMinute, kLastMinute, endMoved));
+    }
+    if (CvProperty* alarm = data.Find(u"AALARM"_qs)) {
+        ConvertPropertyDates(*alarm, [&](const QString& text) {
+            return MovedDateText(text, MovedByYears(DateOfText(text), endMoved));
+        });
+    }
+}
+
+void shapeToDo(CvData& data, const CvData& source)
+{
+    const CvProperty* completed = data.Find(u"COMPLETED"_qs);
+    if (!completed)
+        completed = source.Find(u"COMPLETED"_qs);
+    if (completed) {
+        const QString value = completed->GetValue();
+        findOrAdd(data, u"DUE"_qs, value)->SetValue(value);
+        removeAll(data, u"DTSTART"_qs);
+    }
+    markToDoState(data, isDone(completed));
+    CvProperty* due = data.Find(u"DUE"_qs);
+    const QString alarm = alarmRunTime(data.Find(u"AALARM"_qs));
+    if (due && !alarm.isEmpty() && due->GetValue() < alarm)
+        due->SetValue(WithTimeOf(due->GetValue(), alarm));
+}
+
+/// Each alarm has the other's twin when the phone takes it.
+void pairAlarms(CvData& data, std::int16_t dataType, CSynchApp2& application)
+{
+    const CvProperty* audio = data.Find(u"AALARM"_qs);
+    const CvProperty* display = data.Find(u"DALARM"_qs);
+    if (audio && !display && application.IsPropertySupported(u"DALARM"_qs, nullptr, dataType))
+        application.AddPropertyWithLimits(
+            &data,
+            std::make_unique<CvProperty>(u"DALARM"_qs, audio->GetParameters(), audio->GetValue()));
+    else if (display && !audio && application.IsPropertySupported(u"AALARM"_qs, nullptr, dataType))
+        application.AddPropertyWithLimits(
+            &data, std::make_unique<CvProperty>(u"AALARM"_qs, display->GetParameters(),
+                                                display->GetValue()));
+    for (const auto& property : data.Properties()) {
+        if (property->GetName() != u"AALARM" && property->GetName() != u"DALARM")
+            continue;
+        QString value = property->GetValue();
+        while (value.endsWith(u';'))
+            value.chop(1);
+        property->SetValue(value);
+    }
+}
+
+void typesInCategories(CvData& data, const CvData& source, std::int16_t dataType,
+                       std::uint32_t options, CSynchApp2& application)
+{
+    switch (dataType) {
+    case kEvents:
+        shapeEvent(data, options);
+        break;
+    case kAnniversaries:
+        shapeAnniversary(data);
+        break;
+    case kToDos:
+        shapeToDo(data, source);
+        break;
+    default:
+        break;
+    }
+    setCategory(data, dataType, options);
+    pairAlarms(data, dataType, application);
+}
+
+} // namespace
+
+std::unique_ptr<CEntry> NormaliseCalendarToPhone(const CEntry* entry, std::int16_t dataType,
+                                                 QString& tzText, QString& daylightText,
+                                                 bool withTimeZone, CSynchApp2& application)
+{
+    if (!IsCalendarRecordOf(entry, dataType))
+        return {};
+    const PhoneSettings settings = settingsOf(application);
+    const CvData& source = *entry->GetData();
+    const CvProperty* ownTz = source.Find(u"TZ"_qs);
+    const CvProperty* ownDaylight = source.Find(u"DAYLIGHT"_qs);
+    const QString tz = ownTz ? ownTz->GetValue() : QString();
+    const QString daylight = ownDaylight ? ownDaylight->GetValue() : QString();
+    if (withTimeZone) {
+        tzText = tz;
+        daylightText = daylight;
+    }
+    const bool zoned = !tzText.isEmpty() && !daylightText.isEmpty();
+
+    auto copy = EmptyCopyWithPhoneUid(*entry);
+    CvData& data = *copy->GetData();
+    const bool keepTimes = ((settings.options & kPhoneKeepsTimes) && dataType != kAppointments
+                            && settings.protocol >= kSyncML12)
+                           || (!settings.utc && !zoned);
+    const PhoneTimes times(application, settings, tz, daylight, zoned);
+    QString start;
+    for (const auto& original : source.Properties()) {
+        const QString& name = original->GetName();
+        const QString plain = syncmodel::StripTransferParameters(*original);
+        if (name == u"TZ" || name == u"DAYLIGHT"
+            || !application.IsPropertySupported(name, &plain, dataType))
+            continue;
+        if (name == u"DTSTART" && start.isEmpty())
+            start = original->GetValue();
+        auto property =
+            std::make_unique<CvProperty>(name, original->GetParameters(), original->GetValue());
+        if (!keepTimes && syncmodel::IsDateTimeProperty(name, false))
+            ConvertPropertyDates(*property,
+                                 [&](const QString& text) { return times.convert(text); });
+        application.AddPropertyWithLimits(&data, std::move(property));
+    }
+
+    const bool repeats = data.Find(u"RRULE"_qs) || data.Find(u"EXDATE"_qs);
+    if (!zoned && !keepTimes && repeats && !start.isEmpty() && !tz.isEmpty() && !daylight.isEmpty())
+        shiftRepeatForZone(data, start, PhoneTimes(application, settings, tz, daylight, true));
+
+    if (settings.options & kTypesInCategories) {
+        typesInCategories(data, source, dataType, settings.options, application);
+    } else {
+        if (settings.options & kPhoneKeepsTimes)
+            shapeForTimeKeepingPhone(data, dataType, settings.options);
+        markEntryType(data, dataType, settings, application);
+    }
+
+    if (!(settings.options & kPhoneKeepsTimes))
+        syncmodel::TidyPropertyList(data);
+    if (data.GetCount() == 0)
+        return {};
+    syncmodel::StripPositionIndexes(&data);
+    data.UpdateHash();
+    return copy;
+}
+
+} // namespace duzezudaruzi

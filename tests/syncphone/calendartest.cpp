@@ -1,0 +1,489 @@
+// Calendar entries and to-dos both ways between the phone's one calendar and the PC side's four
+// data types: their types, whole days, priorities and anniversaries, their times in the phone's
+// zone or the PC's, and the zone lines of the documents that the phone receives.
+
+#include "synccontrol/task/fakeconnection.h"
+
+#include "sync/duzezudaruzi/control/transportdriver.h"
+#include "sync/duzezudaruzi/phoneapp/calendarnormaliser.h"
+#include "sync/duzezudaruzi/phoneapp/synchapp2.h"
+#include "sync/duzezudaruzi/server/session/enginesession.h"
+
+#include "syncml/commands/ardbaseobject.h"
+#include "syncml/objects/itemobject.h"
+#include "syncml/objects/metaobject.h"
+
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/names/vobjectnames.h"
+#include "syncmodel/setup/devinfrecords.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/event.h"
+#include "platform/storage/memorystream.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace duzezudaruzi;
+using synccontroltest::FakeConnection;
+using syncmodel::CEntry;
+using syncmodel::CvProperty;
+
+namespace {
+
+constexpr std::int16_t kAppointments = 0;
+constexpr std::int16_t kEvents = 1;
+constexpr std::int16_t kAnniversaries = 2;
+constexpr std::int16_t kToDos = 3;
+constexpr std::uint16_t kVCalendarStore = 0x1;
+constexpr std::uint16_t kVTodoStore = 0x10;
+constexpr std::int32_t kTaken = 3;
+
+constexpr std::uint32_t kTypesInCategories = 0x10;
+constexpr std::uint32_t kCategoryIcons = 0x20;
+constexpr std::uint32_t kPhoneKeepsTimes = 0x1000;
+constexpr std::uint32_t kPrioritiesOfThree = 0x800000;
+constexpr std::uint32_t kPrioritiesOfFive = 0x2000000;
+
+using Lines = std::initializer_list<std::pair<QString, QString>>;
+
+class CalendarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("TZ", "Europe/Berlin");
+        m_transport.AttachDispatch(m_connection.get());
+        for (CSMLSyncSession** session : {&m_calendar, &m_todos}) {
+            auto created = std::make_unique<CSMLSyncSession>();
+            created->m_wDataType = session == &m_calendar ? kVCalendarStore : kVTodoStore;
+            created->m_nSyncMode = 1;
+            *session = created.get();
+            m_session.AddSyncSession(std::move(created));
+        }
+        m_application->BindEngineSession(&m_session, 1, &m_transport);
+        m_application->Init2(nullptr, nullptr, nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_application->SetSyncSession(nullptr);
+        m_transport.DetachDispatch();
+        qunsetenv("TZ");
+    }
+
+    /// The phone declares these properties of its calendar and to-do stores, and no others.
+    void declare(const QStringList& names, const QStringList& extensions = {})
+    {
+        m_session.m_SyncMLSetup.SetDevInfVersion(4);
+        m_session.m_SyncMLSetup.CreateDataStoreList();
+        m_session.m_SyncMLSetup.GetDataStores()->DeleteAll();
+        for (const std::uint16_t type : {kVCalendarStore, kVTodoStore}) {
+            auto store = std::make_unique<syncmodel::CDataStore>();
+            store->DataType = type;
+            syncmodel::CreateList(store->Properties);
+            syncmodel::CreateList(store->MiscProperties);
+            for (const QString& name : names + extensions) {
+                auto property = std::make_unique<syncmodel::CPropSupport>();
+                property->PropertyName = name;
+                property->PropertyID = syncmodel::GetPropertyIdByName(name, std::int16_t(type));
+                property->MaxPropertySize = -1;
+                property->MaxPropertyOccur = -1;
+                (extensions.contains(name) ? store->MiscProperties : store->Properties)
+                    ->Add(std::move(property));
+            }
+            m_session.m_SyncMLSetup.GetDataStores()->Add(std::move(store));
+        }
+    }
+
+    static std::unique_ptr<CEntry> record(std::int16_t dataType, Lines lines)
+    {
+        auto entry = std::make_unique<CEntry>(1, dataType == kToDos ? syncmodel::kVTodo
+                                                                    : syncmodel::kVEvent);
+        entry->GetUid()->SetValue(u"7"_qs);
+        for (const auto& [name, value] : lines)
+            entry->GetData()->AddProperty(std::make_unique<CvProperty>(name, QString(), value));
+        return entry;
+    }
+
+    static QStringList linesOf(const CEntry* entry)
+    {
+        QStringList lines;
+        if (!entry)
+            return {u"(none)"_qs};
+        for (int i = 0; i < entry->GetData()->GetCount(); ++i) {
+            const CvProperty& property = *entry->GetData()->GetAt(i);
+            lines << property.GetName() + u':' + property.GetValue();
+        }
+        return lines;
+    }
+
+    QStringList fromPhone(std::int16_t dataType, Lines lines)
+    {
+        const auto phone = record(dataType, lines);
+        return linesOf(
+            NormaliseCalendarFromPhone(phone.get(), dataType, true, false, *m_application.get())
+                .get());
+    }
+
+    QStringList toPhone(std::int16_t dataType, Lines lines)
+    {
+        m_application->SetSyncSession(dataType == kToDos ? m_todos : m_calendar);
+        const auto pc = record(dataType, lines);
+        QString tz;
+        QString daylight;
+        auto converted =
+            NormaliseCalendarToPhone(pc.get(), dataType, tz, daylight, false, *m_application.get());
+        m_application->SetSyncSession(nullptr);
+        return linesOf(converted.get());
+    }
+
+    /// The document of the phone's Add for a record that the synchronizer writes.
+    QByteArray written(std::int16_t dataType, const QByteArray& body)
+    {
+        const QByteArray kind = dataType == kToDos ? "VTODO" : "VEVENT";
+        auto stream = platform::createMemoryStream("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:" + kind
+                                                   + "\r\nUID:pc-1\r\n" + body + "END:" + kind
+                                                   + "\r\nEND:VCALENDAR\r\n");
+        EXPECT_EQ(m_application->WriteSource2(nullptr, stream.get(), dataType, 1, {}), kTaken);
+        if (m_calendar->m_OutgoingAddArray.GetSize() == 0)
+            return {};
+        auto* add = dynamic_cast<syncml::CSMLAddObject*>(
+            m_calendar->m_OutgoingAddArray.GetAt(m_calendar->m_OutgoingAddArray.GetSize() - 1));
+        const syncmodel::CByteStream& data = add->GetItems()->GetAt(0)->GetData();
+        return QByteArray(reinterpret_cast<const char*>(data.GetData()), data.GetLength());
+    }
+
+    static QByteArrayList zoneLines(const QByteArray& document)
+    {
+        QByteArrayList lines;
+        for (const QByteArray& line : document.split('\n')) {
+            if (line.startsWith("TZ:") || line.startsWith("DAYLIGHT:"))
+                lines << line.trimmed();
+        }
+        return lines;
+    }
+
+    static int currentYear()
+    {
+        syncmodel::CDateTime now;
+        syncmodel::GetCurrentDateTime(now, false);
+        return now.GetYear();
+    }
+
+    platform::ComponentPtr<FakeConnection> m_connection{new FakeConnection};
+    CSynchTransportDriver m_transport;
+    CSMLEngineSession m_session;
+    CSMLSyncSession* m_calendar = nullptr;
+    CSMLSyncSession* m_todos = nullptr;
+    platform::ComponentPtr<CSynchApp2> m_application{new CSynchApp2};
+};
+
+TEST_F(CalendarTest, ThePhonesMarkerOrCategoryOrShapeDecidesTheDataType)
+{
+    const Lines marked{{u"X-VELOAGENDAENTRYTYPE"_qs, u"event"_qs},
+                       {u"DTSTART"_qs, u"20080101T090000"_qs},
+                       {u"SUMMARY"_qs, u"Fair"_qs}};
+    EXPECT_EQ(fromPhone(kAppointments, marked), QStringList{u"(none)"_qs});
+    EXPECT_EQ(fromPhone(kEvents, marked),
+              (QStringList{u"DTSTART:20080101T090000"_qs, u"DTEND:20080101T090000"_qs,
+                           u"SUMMARY:Fair"_qs}));
+
+    const Lines wholeDay{{u"DTSTART"_qs, u"20080101T000000"_qs},
+                         {u"DTEND"_qs, u"20080102T000000"_qs}};
+    EXPECT_EQ(fromPhone(kAppointments, wholeDay), QStringList{u"(none)"_qs});
+    EXPECT_EQ(fromPhone(kAnniversaries, wholeDay), QStringList{u"(none)"_qs});
+    EXPECT_EQ(fromPhone(kEvents, wholeDay),
+              (QStringList{u"DTSTART:20080101T000000"_qs, u"DTEND:20080101T000000"_qs}));
+
+    const Lines yearly{{u"DTSTART"_qs, u"19800612T000000"_qs},
+                       {u"DTEND"_qs, u"19800613T000000"_qs},
+                       {u"RRULE"_qs, u"YM1 6 #0"_qs}};
+    EXPECT_EQ(fromPhone(kAnniversaries, yearly).mid(0, 2),
+              (QStringList{u"DTSTART:19800612T000000"_qs, u"DTEND:19800612T000000"_qs}));
+    EXPECT_EQ(fromPhone(kEvents, yearly), QStringList{u"(none)"_qs});
+
+    m_connection->clientOptions = kTypesInCategories;
+    const Lines call{{u"CATEGORIES"_qs, u"PHONE CALL"_qs}, {u"DTSTART"_qs, u"20080101T000000"_qs}};
+    EXPECT_NE(fromPhone(kAppointments, call), QStringList{u"(none)"_qs});
+    EXPECT_EQ(fromPhone(kEvents, call), QStringList{u"(none)"_qs});
+    // A to-do is never a calendar entry, nor an entry a to-do.
+    const auto todo = record(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}});
+    EXPECT_FALSE(
+        NormaliseCalendarFromPhone(todo.get(), kEvents, true, false, *m_application.get()));
+}
+
+TEST_F(CalendarTest, APhonesToDoPrioritiesAreThePcSidesThree)
+{
+    struct Case
+    {
+        std::uint32_t options;
+        const char16_t* phone;
+        const char16_t* pc;
+    } cases[] = {
+        {0, u"4", u"3"},
+        {kPrioritiesOfThree, u"4", u"2"},
+        {kPrioritiesOfFive, u"4", u"2"},
+        {kPrioritiesOfFive, u"5", u"3"},
+        {0, u"0", u"0"},
+        {0, u"12", u"0"},
+        {0, u"", u"0"},
+    };
+    for (const Case& each : cases) {
+        m_connection->clientOptions = each.options;
+        EXPECT_EQ(fromPhone(kToDos, {{u"PRIORITY"_qs, QString::fromUtf16(each.phone)},
+                                     {u"STATUS"_qs, u"NEEDS ACTION"_qs}}),
+                  QStringList{u"PRIORITY:"_qs + QString::fromUtf16(each.pc)})
+            << each.options << " " << QString::fromUtf16(each.phone).toStdString();
+    }
+}
+
+TEST_F(CalendarTest, AnAnniversarysYearComesOutOfItsSummary)
+{
+    m_connection->clientOptions = kTypesInCategories;
+    EXPECT_EQ(fromPhone(kAnniversaries, {{u"CATEGORIES"_qs, u"SPECIAL OCCASION"_qs},
+                                         {u"SUMMARY"_qs, u"1975 Ann"_qs},
+                                         {u"DTSTART"_qs, u"20260612T235958"_qs},
+                                         {u"DTEND"_qs, u"20260612T235959"_qs}}),
+              (QStringList{u"CATEGORIES:SPECIAL OCCASION"_qs, u"SUMMARY:Ann"_qs,
+                           u"DTSTART:19750612T235958"_qs, u"DTEND:19750612T235959"_qs}));
+    EXPECT_EQ(fromPhone(kAnniversaries, {{u"CATEGORIES"_qs, u"ANNIVERSARY"_qs},
+                                         {u"SUMMARY"_qs, u"19750 Ann"_qs},
+                                         {u"DTSTART"_qs, u"20260612T235958"_qs}})
+                  .at(1),
+              u"SUMMARY:19750 Ann"_qs);
+}
+
+TEST_F(CalendarTest, PhoneTimesBecomeThePcsLocalTime)
+{
+    // Berlin is two hours ahead of UTC in summer, one in winter.
+    EXPECT_EQ(fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080601T080000Z"_qs},
+                                        {u"DTEND"_qs, u"20080101T080000Z"_qs},
+                                        {u"AALARM"_qs, u"20080601T073000Z;;;"_qs}}),
+              (QStringList{u"DTSTART:20080601T100000"_qs, u"DTEND:20080101T090000"_qs,
+                           u"AALARM:20080601T093000;;;"_qs}));
+
+    // The phone's own zone: five hours behind UTC, with daylight time at four.
+    const QString daylight = u"TRUE;-04;20080309T020000;20081102T020000;;"_qs;
+    EXPECT_EQ(fromPhone(kAppointments, {{u"TZ"_qs, u"-05"_qs},
+                                        {u"DAYLIGHT"_qs, daylight},
+                                        {u"DTSTART"_qs, u"20080601T100000"_qs},
+                                        {u"DTEND"_qs, u"20080101T100000"_qs}}),
+              (QStringList{u"TZ:-05"_qs, u"DAYLIGHT:"_qs + daylight, u"DTSTART:20080601T160000"_qs,
+                           u"DTEND:20080101T160000"_qs}));
+
+    // A zone without DAYLIGHT has none, which the PC side gets said; minutes take the hours'
+    // sign.
+    EXPECT_EQ(fromPhone(kAppointments,
+                        {{u"TZ"_qs, u"-03:30"_qs}, {u"DTSTART"_qs, u"20080101T100000"_qs}}),
+              (QStringList{u"TZ:-03:30"_qs, u"DAYLIGHT:FALSE"_qs, u"DTSTART:20080101T143000"_qs,
+                           u"DTEND:20080101T143000"_qs}));
+    EXPECT_EQ(fromPhone(kAppointments,
+                        {{u"TZ"_qs, u"-03:30"_qs},
+                         {u"DAYLIGHT"_qs, u"TRUE;-02:30;20080101T000000;20081231T000000;;"_qs},
+                         {u"DTSTART"_qs, u"20080601T100000"_qs}})
+                  .at(2),
+              u"DTSTART:20080601T143000"_qs);
+}
+
+TEST_F(CalendarTest, ARepeatFollowsAStartMovedToAnotherDay)
+{
+    // 23:30 UTC on a Monday is Tuesday in Berlin: the weekly rule moves with it.
+    EXPECT_EQ(fromPhone(kAppointments, {{u"DTSTART"_qs, u"20080602T233000Z"_qs},
+                                        {u"DTEND"_qs, u"20080602T234500Z"_qs},
+                                        {u"RRULE"_qs, u"W1 MO #0"_qs}})
+                  .at(2),
+              u"RRULE:W1 TU #0"_qs);
+    // Without the shift the rule only gets the start's day when it has none.
+    const auto phone =
+        record(kAppointments, {{u"DTSTART"_qs, u"20080604T100000"_qs}, {u"RRULE"_qs, u"W1 #0"_qs}});
+    EXPECT_EQ(linesOf(NormaliseCalendarFromPhone(phone.get(), kAppointments, false, false,
+                                                 *m_application.get())
+                          .get())
+                  .at(2),
+              u"RRULE:W1 WE #0"_qs);
+}
+
+TEST_F(CalendarTest, ThePhoneGetsOnlyWhatItDeclaresAndItsMarker)
+{
+    declare({u"DTSTART"_qs, u"SUMMARY"_qs, u"PRIORITY"_qs}, {u"X-VELOAGENDAENTRYTYPE"_qs});
+    EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs},
+                               {u"LOCATION"_qs, u"Shop"_qs},
+                               {u"DTSTART"_qs, u"20080601T100000"_qs}}),
+              (QStringList{u"X-VELOAGENDAENTRYTYPE:TODO"_qs, u"SUMMARY:Buy"_qs,
+                           u"DTSTART:20080601T100000"_qs}));
+
+    declare({u"SUMMARY"_qs}, {u"X-VELO-AGENDA-TYPE"_qs});
+    EXPECT_EQ(toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}}),
+              (QStringList{u"SUMMARY:Buy"_qs, u"X-VELO-AGENDA-TYPE:Todo"_qs}));
+}
+
+TEST_F(CalendarTest, APhoneThatKeepsItsOwnTimesGetsItsPrioritiesAndStates)
+{
+    declare({u"SUMMARY"_qs, u"PRIORITY"_qs, u"STATUS"_qs, u"COMPLETED"_qs, u"DTEND"_qs});
+    struct Case
+    {
+        std::uint32_t options;
+        const char16_t* priority;
+    } cases[] = {{kPrioritiesOfThree, u"3"}, {kPrioritiesOfFive, u"3"}, {0, u"2"}};
+    for (const Case& each : cases) {
+        m_connection->clientOptions = kPhoneKeepsTimes | each.options;
+        EXPECT_EQ(
+            toPhone(kToDos, {{u"SUMMARY"_qs, u"Buy"_qs}, {u"PRIORITY"_qs, u"2"_qs}}),
+            (QStringList{u"SUMMARY:Buy"_qs, u"PRIORITY:"_qs + QString::fromUtf16(each.priority),
+                         u"STATUS:NEEDS ACTION"_qs}));
+    }
+    EXPECT_EQ(toPhone(kToDos, {{u"COMPLETED"_qs, u"20080305T120000"_qs}}),
+              (QStringList{u"COMPLETED:20080305T120000"_qs, u"STATUS:COMPLETED"_qs}));
+    // A whole-day event ends at the next midnight.
+    EXPECT_EQ(toPhone(kEvents, {{u"SUMMARY"_qs, u"Fair"_qs}, {u"DTEND"_qs, u"20080101T000000"_qs}}),
+              (QStringList{u"SUMMARY:Fair"_qs, u"DTEND:20080102T000000"_qs}));
+}
+
+TEST_F(CalendarTest, APhoneWithCategoriesGetsItsOwnAndTheirIcons)
+{
+    declare({u"CATEGORIES"_qs, u"SUMMARY"_qs, u"DTSTART"_qs, u"DTEND"_qs, u"DUE"_qs, u"STATUS"_qs,
+             u"COMPLETED"_qs},
+            {u"X-GWJ-CAT"_qs});
+    m_connection->clientOptions = kTypesInCategories;
+    EXPECT_EQ(toPhone(kAppointments, {{u"CATEGORIES"_qs, u"PHONE CALL"_qs}}),
+              QStringList{u"CATEGORIES:PHONE CALL"_qs});
+    EXPECT_EQ(toPhone(kAppointments, {{u"CATEGORIES"_qs, u"Phone Call"_qs}}),
+              QStringList{u"CATEGORIES:MEETING"_qs});
+    EXPECT_EQ(toPhone(kAppointments, {{u"SUMMARY"_qs, u"Talk"_qs}}),
+              (QStringList{u"SUMMARY:Talk"_qs, u"CATEGORIES:MEETING"_qs}));
+
+    EXPECT_EQ(toPhone(kToDos, {{u"COMPLETED"_qs, u"20080305T120000Z"_qs},
+                               {u"DUE"_qs, u"20080310T000000Z"_qs},
+                               {u"DTSTART"_qs, u"20080301T000000Z"_qs}}),
+              (QStringList{u"COMPLETED:20080305T120000Z"_qs, u"DUE:20080305T120000Z"_qs,
+                           u"STATUS:COMPLETED"_qs, u"CATEGORIES:MEETING"_qs}));
+
+    const QString year = QString::number(currentYear());
+    m_connection->clientOptions = kTypesInCategories | kCategoryIcons;
+    EXPECT_EQ(
+        toPhone(kAnniversaries, {{u"DTSTART"_qs, u"19750612T000000"_qs},
+                                 {u"DTEND"_qs, u"19750612T000000"_qs},
+                                 {u"SUMMARY"_qs, u"Ann"_qs}}),
+        (QStringList{u"DTSTART:"_qs + year + u"0612T235958"_qs,
+                     u"DTEND:"_qs + year + u"0612T235959"_qs, u"SUMMARY:1975 Ann"_qs,
+                     u"CATEGORIES:SPECIAL OCCASION"_qs, u"X-GWJ-CAT:icon_calendar_birthday"_qs}));
+}
+
+TEST_F(CalendarTest, ALeapDayAnniversaryLandsOnTheNextYearThatHasIt)
+{
+    declare({u"SUMMARY"_qs, u"DTSTART"_qs, u"CATEGORIES"_qs});
+    m_connection->clientOptions = kTypesInCategories;
+    const QStringList lines = toPhone(kAnniversaries, {{u"DTSTART"_qs, u"19800229T000000"_qs}});
+    ASSERT_FALSE(lines.isEmpty());
+    const QString start = lines.first();
+    int year = currentYear();
+    while (!QDate::isLeapYear(year))
+        ++year;
+    EXPECT_EQ(start, u"DTSTART:"_qs + QString::number(year) + u"0229T235958"_qs);
+}
+
+TEST_F(CalendarTest, ThePhoneReadsTheRecordInThePcsZoneForEveryYearItSpans)
+{
+    struct Case
+    {
+        const char* zone;
+        QByteArray body;
+        QByteArrayList lines;
+    } cases[] = {
+        {"Europe/Berlin",
+         "DTSTART:20090610T100000\r\n",
+         {"TZ:+01", "DAYLIGHT:TRUE;+02;20090329T020000;20091025T030000;+01;+02"}},
+        {"Asia/Kolkata", "DTSTART:20090610T100000\r\n", {"TZ:+05:30", "DAYLIGHT:FALSE"}},
+        // Below SyncML 1.2 the repeat's years are not read.
+        {"Europe/Berlin",
+         "DTSTART:20090610T100000\r\nRRULE:W1 WE #0\r\n",
+         {"TZ:+01", "DAYLIGHT:TRUE;+02;20090329T020000;20091025T030000;+01;+02"}},
+        {"Australia/Sydney",
+         "DTSTART:20090610T100000\r\n",
+         {"TZ:+10", "DAYLIGHT:TRUE;+11;20091004T020000;20090405T030000;+10;+11"}},
+    };
+    for (const Case& each : cases) {
+        qputenv("TZ", each.zone);
+        EXPECT_EQ(zoneLines(written(kAppointments, each.body)), each.lines) << each.zone;
+    }
+
+    // The record's own zone goes as it came; a phone without the two properties gets none.
+    EXPECT_EQ(zoneLines(written(kAppointments, "TZ:+01\r\nDAYLIGHT:FALSE\r\nDTSTART:20090610T"
+                                               "100000\r\n")),
+              (QByteArrayList{"TZ:+01", "DAYLIGHT:FALSE"}));
+    declare({u"DTSTART"_qs, u"TZ"_qs});
+    EXPECT_EQ(zoneLines(written(kAppointments, "DTSTART:20090610T100000\r\n")), QByteArrayList{});
+}
+
+TEST_F(CalendarTest, TheDocumentHasTheFormOfTheStore)
+{
+    const QByteArray vCalendar = written(kAppointments, "SUMMARY:Talk\r\n");
+    EXPECT_TRUE(vCalendar.startsWith("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:")) << vCalendar.data();
+    EXPECT_TRUE(vCalendar.contains("BEGIN:VEVENT\r\nUID:pc-1\r\nSUMMARY:Talk\r\nEND:VEVENT"))
+        << vCalendar.data();
+    auto* add = dynamic_cast<syncml::CSMLAddObject*>(m_calendar->m_OutgoingAddArray.GetAt(0));
+    EXPECT_EQ(add->GetMeta()->GetType(), u"text/x-vcalendar"_qs);
+    EXPECT_TRUE(add->GetMeta()->GetVersion().isEmpty());
+
+    m_calendar->m_wDataType = 0x100;
+    auto stream = platform::createMemoryStream(
+        "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Talk\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    EXPECT_EQ(m_application->WriteSource2(nullptr, stream.get(), kAppointments, 1, {}), kTaken);
+    auto* iCalendar = dynamic_cast<syncml::CSMLAddObject*>(m_calendar->m_OutgoingAddArray.GetAt(1));
+    ASSERT_NE(iCalendar, nullptr);
+    EXPECT_EQ(iCalendar->GetMeta()->GetType(), u"text/calendar"_qs);
+    EXPECT_EQ(iCalendar->GetMeta()->GetVersion(), u"2.0"_qs);
+    const syncmodel::CByteStream& data = iCalendar->GetItems()->GetAt(0)->GetData();
+    const QByteArray text(reinterpret_cast<const char*>(data.GetData()), data.GetLength());
+    EXPECT_TRUE(text.startsWith("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n")) << text.data();
+    const qsizetype uid = text.indexOf("UID:");
+    ASSERT_GE(uid, 0) << text.data();
+    const QByteArray guid = text.mid(uid + 4, 36);
+    EXPECT_TRUE(QRegularExpression(u"^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"_qs)
+                    .match(QString::fromLatin1(guid))
+                    .hasMatch())
+        << guid.data();
+}
+
+TEST_F(CalendarTest, APhoneRecordIsReadInTheZoneOfItsDocument)
+{
+    platform::NamedEvent ready{u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs};
+    ready.set();
+    const QByteArray data = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:-05\r\n"
+                            "DAYLIGHT:TRUE;-04;20080309T020000;20081102T020000;;\r\n"
+                            "BEGIN:VEVENT\r\nUID:phone-3\r\nDTSTART:20080601T100000\r\n"
+                            "DTEND:20080601T110000\r\nSUMMARY:Talk\r\nEND:VEVENT\r\n"
+                            "END:VCALENDAR\r\n";
+    syncml::CSMLItemObject item;
+    item.SetSourceLocURI(u"3"_qs);
+    item.SetData(syncmodel::CByteStream(data.constData(), int(data.size())));
+    item.SetDataTypeTag(8);
+    m_calendar->m_IncomingAddArray.Add(&item);
+
+    // The stream comes holding the shadow's records, which the phone's replace.
+    auto stream = platform::createMemoryStream(
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:shadow\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    EXPECT_EQ(m_application->ReadSource2(nullptr, stream.get(), kAppointments, 1, {}), 0);
+    syncmodel::CvStream reader(stream.get());
+    reader.Rewind();
+    int status = 0;
+    const std::unique_ptr<CEntry> entry = reader.ReadEntry(kAppointments, &status);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetUid()->GetValue(), u"3"_qs);
+    EXPECT_EQ(
+        linesOf(entry.get()),
+        (QStringList{u"DTSTART:20080601T160000"_qs, u"DTEND:20080601T170000"_qs, u"SUMMARY:Talk"_qs,
+                     u"TZ:-05"_qs, u"DAYLIGHT:TRUE;-04;20080309T020000;20081102T020000;;"_qs,
+                     u"X-VOSSA-ORIGUID:phone-3"_qs}));
+    EXPECT_FALSE(reader.ReadEntry(kAppointments, &status));
+    m_calendar->m_IncomingAddArray.RemoveAll();
+}
+
+} // namespace
