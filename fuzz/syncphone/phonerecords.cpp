@@ -18,8 +18,9 @@ struct Store
     std::int16_t dataType;
 };
 
-/// Contacts, bookmarks, vNotes and plain-text notes.
-constexpr std::array kStores{Store{0x2, 4}, Store{0x20, 5}, Store{0x40, 7}, Store{0x8, 7}};
+/// Contacts, bookmarks, vNotes, plain-text notes, the calendar's three kinds of entry and to-dos.
+constexpr std::array kStores{Store{0x2, 4}, Store{0x20, 5}, Store{0x40, 7}, Store{0x8, 7},
+                             Store{0x1, 0}, Store{0x1, 1},  Store{0x1, 2},  Store{0x10, 3}};
 
 } // namespace
 
