@@ -425,7 +425,9 @@ TEST_F(CalendarTest, TheDocumentHasTheFormOfTheStore)
 {
     const QByteArray vCalendar = written(kAppointments, "SUMMARY:Talk\r\n");
     EXPECT_TRUE(vCalendar.startsWith("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nTZ:")) << vCalendar.data();
-    EXPECT_TRUE(vCalendar.contains("BEGIN:VEVENT\r\nUID:pc-1\r\nSUMMARY:Talk\r\nEND:VEVENT"))
+    // A phone that declared nothing takes the entry-type marker too.
+    EXPECT_TRUE(vCalendar.contains("BEGIN:VEVENT\r\nUID:pc-1\r\nX-VELOAGENDAENTRYTYPE:APPOINTMENT"
+                                   "\r\nSUMMARY:Talk\r\nEND:VEVENT"))
         << vCalendar.data();
     auto* add = dynamic_cast<syncml::CSMLAddObject*>(m_calendar->m_OutgoingAddArray.GetAt(0));
     EXPECT_EQ(add->GetMeta()->GetType(), u"text/x-vcalendar"_qs);
