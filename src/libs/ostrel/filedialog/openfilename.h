@@ -66,7 +66,6 @@ struct OPENFILENAMEW
 inline constexpr std::uint32_t WM_DESTROY = 0x2;
 inline constexpr std::uint32_t WM_NOTIFY = 0x4E;
 inline constexpr std::uint32_t WM_INITDIALOG = 0x110;
-inline constexpr std::uint32_t WM_COMMAND = 0x111;
 /// Posted by the hook to itself to bring the OK button up to date.
 inline constexpr std::uint32_t WM_CFD_REFRESHOK = 0x8001;
 
