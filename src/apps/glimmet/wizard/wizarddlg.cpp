@@ -1,5 +1,7 @@
 #include "glimmet/wizard/wizarddlg.h"
 
+#include "glimmet/folderdialog/browsefolderdlg.h"
+#include "glimmet/folderdialog/folderedit.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/viewers/viewer.h"
@@ -11,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +144,8 @@ void CWizardDlg::OnInitDialog()
 
     if (QWidget* list = Item(kViewerList))
         list->setFont(services->GetFont(kFontNormal));
+    if (auto* edit = qobject_cast<QLineEdit*>(Item(kFolderEdit)))
+        CFolderEdit::ApplyLooks(edit);
     if (QWidget* bar = Item(kStepBar)) {
         m_stepBar = std::make_unique<ostrel::CZeltStepBarCtrl>();
         m_stepBar->SubclassWindow(bar);
@@ -577,11 +580,11 @@ void CWizardDlg::OnBrowse()
                                    ostrel::MB_OK | ostrel::MB_ICONERROR);
         m_values.target = CWizardSettingsHandler::GetDefaultFolder();
     }
-    const QString chosen = QFileDialog::getExistingDirectory(this, QString(), m_values.target);
-    if (!chosen.isEmpty()) {
-        m_values.target = chosen;
+    CBrowseFolderDlg browse(m_values.target, this);
+    if (browse.exec() == ostrel::IDOK) {
+        m_values.target = browse.Folder();
         if (auto* edit = qobject_cast<QLineEdit*>(Item(kFolderEdit)))
-            edit->setText(chosen);
+            edit->setText(m_values.target);
     }
     ShowPage(m_page);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace glimmet {
+
+/// The path field of the folder chooser: it shows the chosen folder and takes no typing.
+class CFolderEdit : public QLineEdit
+{
+public:
+    /// The colour of the field's ground when the theme names none.
+    static constexpr QRgb kDefaultBackground = 0xCDD8E8;
+
+    explicit CFolderEdit(QWidget* parent = nullptr);
+
+    /// Gives a plain edit the field's looks and keeps it from being typed in.
+    static void ApplyLooks(QLineEdit* edit);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace glimmet
