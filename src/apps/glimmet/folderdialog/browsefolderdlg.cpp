@@ -135,9 +135,12 @@ void CBrowseFolderDlg::OnInitDialog()
             [this](QTreeWidgetItem* item) { Open(item->text(0)); });
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             &CBrowseFolderDlg::OnSelectionChanged);
+    // The list is filled again after a rename, so the item's own signal must have returned.
     connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!m_renaming.isEmpty())
-            FinishRename(item->text(0));
+        if (m_renaming.isEmpty())
+            return;
+        const QString name = item->text(0);
+        QMetaObject::invokeMethod(this, [this, name] { FinishRename(name); }, Qt::QueuedConnection);
     });
     m_list->show();
 
@@ -435,9 +438,12 @@ void CBrowseFolderDlg::StartRename()
         ReportError(EACCES);
         return;
     }
-    m_renaming = name;
     QTreeWidgetItem* item = m_list->currentItem();
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    {
+        const QSignalBlocker quiet(m_list);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+    m_renaming = name;
     m_list->editItem(item, 0);
 }
 
