@@ -140,7 +140,8 @@ void CBrowseFolderDlg::OnInitDialog()
         if (m_renaming.isEmpty())
             return;
         const QString name = item->text(0);
-        QMetaObject::invokeMethod(this, [this, name] { FinishRename(name); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, name] { FinishRename(name); }, Qt::QueuedConnection);
     });
     m_list->show();
 
