@@ -201,6 +201,36 @@ TEST_P(WholeRunTest, ACancelOrALostLinkEndsTheTaskWithItsCodeAndTheProfileOpensA
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
 }
 
+TEST_P(WholeRunTest, ALinkLostAtAnyLaterPackageFailsTheTaskAndTheNextRunMakesNoCopies)
+{
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Whitlow;Alice\r\n"
+                                  "TEL;CELL:+15552000001\r\nEND:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Carvalho;Ines\r\n"
+                                  "TEL;CELL:+15552000003\r\nEND:VCARD\r\n");
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    // After one, two or three of the server's packages the link breaks: at its answer to the
+    // phone's first package, at its own changes, or at its answer to the phone's map.
+    for (int delivered = 1; delivered <= 3; ++delivered) {
+        SCOPED_TRACE(delivered);
+        const auto lost = run([delivered](smlservertest::AgentTransport& transport, auto&) {
+            transport.dropAfter(delivered);
+        });
+        ASSERT_EQ(lost.size(), 2u);
+        EXPECT_LT(lost[0], 0);
+        EXPECT_EQ(lost[1], lost[0]);
+        syncmodel::CSynchSetup setup;
+        readProfile(setup);
+    }
+    // Whatever each broken run left, the phone back makes both sides whole, once each.
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 3);
+    EXPECT_EQ(missingOnThePc(), QStringList());
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRunTest,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
