@@ -120,7 +120,10 @@ public:
     }
 
 private:
-    static QByteArray card(const QString& uid, const QStringList& lines, int type = 4)
+    /// A card whose lines are written as UTF-8. For the synchronizer, a line without a
+    /// character set is Windows-1252: one that holds other letters then says it is UTF-8.
+    static QByteArray card(const QString& uid, const QStringList& lines, int type = 4,
+                           bool forSynchronizer = true)
     {
         const QByteArray kind = isContact(type) ? "VCARD" : "VEVENT";
         QByteArray text = "BEGIN:" + kind + "\r\n";
@@ -128,8 +131,18 @@ private:
             text += "VERSION:2.1\r\n";
         text += "UID:" + uid.toUtf8() + "\r\n";
         for (const QString& line : lines)
-            text += line.toUtf8() + "\r\n";
+            text += (forSynchronizer ? withCharset(line) : line).toUtf8() + "\r\n";
         return text + "END:" + kind + "\r\n";
+    }
+
+    static QString withCharset(const QString& line)
+    {
+        const qsizetype colon = line.indexOf(u':');
+        const bool plain =
+            std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (plain || colon < 0 || line.left(colon).contains(u"CHARSET="_qs))
+            return line;
+        return line.left(colon) + u";CHARSET=UTF-8"_qs + line.mid(colon);
     }
 
     /// With a folder, the store is its .vcf files, one card each, named by its UID.
@@ -157,7 +170,7 @@ private:
     {
         QSaveFile file(QDir(m_folder).filePath(uid + u".vcf"_qs));
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(card(uid, lines, type));
+            file.write(card(uid, lines, type, false));
             file.commit();
         }
     }
