@@ -203,10 +203,8 @@ TEST_P(WholeRunTest, ACancelOrALostLinkEndsTheTaskWithItsCodeAndTheProfileOpensA
 
 TEST_P(WholeRunTest, ALinkLostAtAnyLaterPackageFailsTheTaskAndTheNextRunMakesNoCopies)
 {
-    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Whitlow;Alice\r\n"
-                                  "TEL;CELL:+15552000001\r\nEND:VCARD\r\n"
-                                  "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Carvalho;Ines\r\n"
-                                  "TEL;CELL:+15552000003\r\nEND:VCARD\r\n");
+    // Among the phone's names are Aino Järvelä's and Inés Carvalho's.
+    m_phone.seed(3);
     engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
     // After one, two or three of the server's packages the link breaks: at its answer to the
     // phone's first package, at its own changes, or at its answer to the phone's map.
@@ -223,12 +221,12 @@ TEST_P(WholeRunTest, ALinkLostAtAnyLaterPackageFailsTheTaskAndTheNextRunMakesNoC
     }
     // Whatever each broken run left, the phone back makes both sides whole, once each.
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
-    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 3);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 4);
     EXPECT_EQ(missingOnThePc(), QStringList());
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
-    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 3);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
+    EXPECT_EQ(m_phone.dump(u"contacts"_qs).size(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRunTest,
