@@ -3,6 +3,7 @@
 
 #include "syncmodel/environment/environmentcontrol.h"
 
+#include "platform/autostart.h"
 #include "platform/event.h"
 #include "platform/registry.h"
 
@@ -68,4 +69,68 @@ TEST(EnvironmentControl, MapsTheSystemVersionAndReportsAMissingLanguageModule)
     EXPECT_TRUE(shown.startsWith(u"Resource Error: Unable to load resources:\n\n"_qs))
         << shown.toStdString();
     EXPECT_EQ(type & 0xFF, 0x30);
+}
+
+TEST(EnvironmentControl, AutostartEntryAndItsOldName)
+{
+    CEnvironmentControl environment;
+    const QString program = u"/opt/suite/Quenlo2"_qs;
+    EXPECT_FALSE(environment.IsRunAtStartup());
+    ASSERT_TRUE(platform::setStartAtLogin(u"Quenlo"_qs, true, {program}));
+    // The old name counts only for the suite's own company.
+    EXPECT_EQ(environment.IsRunAtStartup(), environment.GetCompanyName() == u"Kavrel"_qs);
+
+    EXPECT_EQ(environment.SetRunAtStartup(true, program), 0);
+    EXPECT_TRUE(
+        platform::startsAtLogin(environment.ExpandCompanyProduct(u"%COMPANY%.%PRODUCT%"_qs)));
+    EXPECT_FALSE(platform::startsAtLogin(u"Quenlo"_qs));
+    EXPECT_TRUE(environment.IsRunAtStartup());
+
+    ASSERT_TRUE(platform::setStartAtLogin(u"Quenlo"_qs, true, {program}));
+    EXPECT_EQ(environment.SetRunAtStartup(false, program), 0);
+    EXPECT_FALSE(platform::startsAtLogin(u"Quenlo"_qs));
+    EXPECT_FALSE(environment.IsRunAtStartup());
+}
+
+TEST(EnvironmentControl, LanguagesTestingLevelAndHelpBook)
+{
+    CEnvironmentControl environment;
+    const platform::Registry machine = platform::Registry::machine();
+    const QString suiteKey = environment.GetCompanyName(u"SOFTWARE\\%s\\Harvane"_qs);
+    machine.setValue(suiteKey, u"Current Language"_qs, u"CHI-HK"_qs);
+    EXPECT_TRUE(environment.IsChineseHongKong());
+    EXPECT_TRUE(environment.IsChinese());
+    EXPECT_FALSE(environment.IsChineseSimplified());
+    machine.setValue(suiteKey, u"Current Language"_qs, u"JPN"_qs);
+    EXPECT_TRUE(environment.IsJapanese());
+    EXPECT_FALSE(environment.IsChinese());
+
+    machine.setValue(suiteKey, u"Current Language"_qs, u"eng"_qs);
+    // The installation's defaults name the suite's help folder.
+    EXPECT_TRUE(environment.GetHelpFilePath().endsWith(u"/Harvane_eng.chm"_qs))
+        << environment.GetHelpFilePath().toStdString();
+    machine.setValue(environment.GetCompanyName(u"SOFTWARE\\%s"_qs), u"CommonHelpPath"_qs,
+                     u"/srv/help\\"_qs);
+    EXPECT_EQ(environment.GetHelpFilePath(), u"/srv/help/Harvane_eng.chm"_qs);
+
+    const platform::Registry user = platform::Registry::user();
+    EXPECT_EQ(environment.GetTestingLevel(), 0);
+    user.setValue(environment.GetSettingsKey(), u"TestingLevel"_qs, 0x1234);
+    EXPECT_EQ(environment.GetTestingLevel(), 0x1234); // a stored 0 is read again
+    user.setValue(environment.GetSettingsKey(), u"TestingLevel"_qs, 7);
+    EXPECT_EQ(environment.GetTestingLevel(), 0x1234);
+}
+
+TEST(EnvironmentControl, ReportsAMissingThemeModule)
+{
+    CEnvironmentControl environment;
+    QString caption;
+    environment.SetMessageBoxHook([&](const QString&, const QString& boxCaption, int) {
+        caption = boxCaption;
+        return 1;
+    });
+    EXPECT_EQ(environment.LoadThemeLibrary(u"NoSuchModule"_qs), nullptr);
+    EXPECT_EQ(caption, u"Resource Error"_qs);
+    EXPECT_EQ(environment.DoMessageBox(u"text"_qs, 0, 0), 1);
+    EXPECT_EQ(caption, u"Error"_qs); // no resource libraries: the plain caption
 }

@@ -1,6 +1,7 @@
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include "phone/info/ketlreaders.h"
+#include "platform/autostart.h"
 #include "platform/event.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
@@ -21,6 +22,12 @@ constexpr std::uint16_t kNoVariant = 0xFFFF;
 constexpr std::uint32_t kDefaultLoggingLevel = 3;
 constexpr int kRightToLeftBoxFlags = 0x180000;
 constexpr int kExclamationBox = 0x30;
+const QString kDefaultTheme = u"Kavrel"_qs;
+const QString kHelpBase = u"Harvane"_qs;
+const QString kRunValue = u"%COMPANY%.%PRODUCT%"_qs;
+/// The autostart entry of earlier versions.
+const QString kOldRunValue = u"Quenlo"_qs;
+constexpr std::uint32_t kApplicationTitle = 20000;
 
 QString cutAtWholeCharacter(const QString& text, int units)
 {
@@ -151,10 +158,83 @@ bool CEnvironmentControl::IsJapanese()
     return GetLanguage() == u"jpn"_qs;
 }
 
+bool CEnvironmentControl::IsChineseHongKong()
+{
+    return GetLanguage() == u"chi-hk"_qs;
+}
+
+bool CEnvironmentControl::IsChineseSimplified()
+{
+    return GetLanguage() == u"chi-sc"_qs;
+}
+
+bool CEnvironmentControl::IsChineseTraditional()
+{
+    return GetLanguage() == u"chi-tc"_qs;
+}
+
 bool CEnvironmentControl::IsChinese()
 {
-    const QString language = GetLanguage();
-    return language == u"chi-tc"_qs || language == u"chi-sc"_qs || language == u"chi-hk"_qs;
+    return IsChineseTraditional() || IsChineseSimplified() || IsChineseHongKong();
+}
+
+const platform::ResourceModule* CEnvironmentControl::LoadThemeLibrary(const QString& module)
+{
+    const QString key = GetCompanyName(u"SOFTWARE\\%s\\Harvane"_qs);
+    QString theme = platform::Registry::user().value(key, u"Theme"_qs).toString();
+    if (theme.isEmpty())
+        theme = platform::Registry::machine().value(key, u"Current Resource"_qs).toString();
+    if (theme.isEmpty())
+        theme = kDefaultTheme;
+    const QString path =
+        QDir(platform::resourceFolder()).filePath(u"%1_%2.zrg"_qs.arg(module, theme));
+    const platform::ResourceModule* resources = platform::ResourceModule::load(path);
+    if (!resources)
+        ShowMessageBox(u"Unable to load resources:\n\n%1"_qs.arg(path), u"Resource Error"_qs,
+                       kExclamationBox);
+    return resources;
+}
+
+QString CEnvironmentControl::GetHelpFilePath()
+{
+    QString folder = platform::Registry::machine()
+                         .value(GetCompanyName(u"SOFTWARE\\%s"_qs), u"CommonHelpPath"_qs)
+                         .toString();
+    while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
+        folder.chop(1);
+    const QString book = u"%1_%2.chm"_qs.arg(kHelpBase, GetLanguage());
+    return folder.isEmpty() ? book : folder + u'/' + book;
+}
+
+int CEnvironmentControl::DoMessageBox(const QString& text, int type, std::uint32_t, bool skinned)
+{
+    std::optional<QString> title;
+    if (skinned && m_languageLibrary && m_themeLibrary)
+        title = m_languageLibrary->string(kApplicationTitle);
+    return ShowMessageBox(text, title.value_or(u"Error"_qs), type);
+}
+
+int CEnvironmentControl::SetRunAtStartup(bool enable, const QString& program)
+{
+    const QString name = ExpandCompanyProduct(kRunValue);
+    const bool changed = platform::setStartAtLogin(name, enable, {program, u"/NoDialog"_qs});
+    platform::setStartAtLogin(kOldRunValue, false);
+    return changed ? 0 : 1;
+}
+
+bool CEnvironmentControl::IsRunAtStartup()
+{
+    if (platform::startsAtLogin(ExpandCompanyProduct(kRunValue)))
+        return true;
+    return GetCompanyName() == kDefaultCompany && platform::startsAtLogin(kOldRunValue);
+}
+
+std::uint16_t CEnvironmentControl::GetTestingLevel()
+{
+    if (m_testingLevel == 0)
+        m_testingLevel =
+            platform::Registry::user().value(GetSettingsKey(), u"TestingLevel"_qs).toUInt();
+    return std::uint16_t(m_testingLevel);
 }
 
 const platform::ResourceModule* CEnvironmentControl::LoadLanguageResources(const QString& module)

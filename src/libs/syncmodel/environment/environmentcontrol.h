@@ -52,6 +52,10 @@ public:
     /// "Current Language", lower case; empty when missing.
     QString GetLanguage();
     bool IsJapanese();
+    bool IsChineseHongKong();
+    bool IsChineseSimplified();
+    bool IsChineseTraditional();
+    /// Any of the three Chinese languages.
     bool IsChinese();
     /// The language module of `module` (the deliverable's name, "Quenlo2" by default) from
     /// "Lang" of the suite's folder; null, after a message box, when it cannot be loaded.
@@ -65,7 +69,25 @@ public:
     }
     const platform::ResourceModule* GetLanguageLibrary() const { return m_languageLibrary; }
     const platform::ResourceModule* GetThemeLibrary() const { return m_themeLibrary; }
+    /// The theme module of `module` from "resource" of the suite's folder: the user's "Theme", else
+    /// the machine's "Current Resource", else "Kavrel"; null, after a message box, when it cannot
+    /// be loaded.
+    const platform::ResourceModule* LoadThemeLibrary(const QString& module = u"Quenlo2"_qs);
+    /// The help book "<base>_<language>.chm": in the machine's "CommonHelpPath" when set, else a
+    /// book of the suite's help folder.
+    QString GetHelpFilePath();
     int ShowMessageBox(const QString& text, const QString& caption, int type);
+    /// A box captioned with the program's title (string 20000) when both resource libraries are
+    /// set and `skinned`; otherwise one with the plain caption "Error".
+    int DoMessageBox(const QString& text, int type, std::uint32_t helpId, bool skinned = true);
+    /// The user's autostart entry "%COMPANY%.%PRODUCT%", which starts `program` "/NoDialog".
+    /// The entry of the old name "Quenlo" is removed either way. 0, or 1 when the entry could
+    /// not be changed.
+    int SetRunAtStartup(bool enable, const QString& program);
+    /// The entry of the current name; the old "Quenlo" one counts only for the company "Kavrel".
+    bool IsRunAtStartup();
+    /// "TestingLevel" of the settings, low 16 bits; read again while it is 0.
+    std::uint16_t GetTestingLevel();
     void SetMessageBoxHook(MessageBoxHook hook) { m_messageBox = std::move(hook); }
     /// Opens an existing event of the expanded name; none when there is no such event.
     std::unique_ptr<platform::NamedEvent> OpenNamedEvent(const QString& nameTemplate);
@@ -80,6 +102,7 @@ private:
     QString m_company;
     std::uint16_t m_variant = 0;
     std::uint32_t m_loggingLevel = 0;
+    std::uint32_t m_testingLevel = 0;
     MessageBoxHook m_messageBox;
     const platform::ResourceModule* m_languageLibrary = nullptr;
     const platform::ResourceModule* m_themeLibrary = nullptr;
