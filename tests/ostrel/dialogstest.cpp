@@ -176,4 +176,41 @@ TEST_F(Dialogs, TheProgressDialogRunsTheWorkAndIgnoresEscape)
     EXPECT_EQ(quick.DoModal(nullptr, nullptr, nullptr), 0);
 }
 
+/// Reaches the modeless mode, which the dialog keeps to those that extend it.
+class ModelessProgress : public CCommonProgressDlg
+{
+public:
+    using CCommonProgressDlg::CCommonProgressDlg;
+    using CCommonProgressDlg::CreateModeless;
+    using CCommonProgressDlg::DestroyModeless;
+};
+
+TEST_F(Dialogs, AModelessProgressDialogStaysUntilItIsEnded)
+{
+    QWidget owner;
+    owner.resize(500, 400);
+    owner.show();
+    ModelessProgress progress(u"Refreshing"_qs, {});
+    ASSERT_TRUE(progress.CreateModeless(&owner));
+    QDialog* dialog = progress.Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), u"Refreshing"_qs);
+    EXPECT_FALSE(progress.CreateModeless(&owner)) << "one dialog at a time";
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    progress.SetProgressText(u"Reading contacts"_qs);
+    EXPECT_EQ(progress.ProgressText(), u"Reading contacts"_qs);
+    support::screenshot(*dialog, u"progress-modeless"_qs);
+
+    progress.DestroyModeless();
+    EXPECT_EQ(progress.Dialog(), nullptr);
+    progress.DestroyModeless();
+    EXPECT_EQ(progress.DoModal(nullptr, nullptr, &owner), 0) << "the modal use still works";
+    ASSERT_TRUE(progress.CreateModeless(&owner));
+}
+
 } // namespace

@@ -61,6 +61,8 @@ struct CCommonProgressDlg::Parts
     QWidget* destination = nullptr;
     std::unique_ptr<Filter> filter;
     bool animationStarted = false;
+    /// The dialog is up without a modal loop.
+    bool modeless = false;
 
     mutable QMutex textLock;
     QString caption;
@@ -118,6 +120,7 @@ CCommonProgressDlg::CCommonProgressDlg(const QString& caption, const QString& te
 
 CCommonProgressDlg::~CCommonProgressDlg()
 {
+    DestroyModeless();
     OnDestroy();
     m_parts->dialog.reset();
     m_parts->frames.Clear();
@@ -157,18 +160,35 @@ void CCommonProgressDlg::SetProgressText(const QString& text)
         QMetaObject::invokeMethod(dialog, [dialog] { dialog->update(); });
 }
 
-std::intptr_t CCommonProgressDlg::DoModal(Work work, void* context, QWidget* parent)
+bool CCommonProgressDlg::createDialog(QWidget* parent)
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return -1;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || m_parts->dialog)
+        return false;
     const platform::DialogTemplate* layout = CRTLHelper::FlipDialog(
         CResHandler::instance().GetLanguageInstance(), kTemplate, CZeltLib::m_dwLayout == 1);
     if (!layout)
-        return -1;
+        return false;
     m_parts->dialog = buildDialog(*layout, parent);
     m_parts->filter = std::make_unique<Filter>(*this);
     m_parts->dialog->installEventFilter(m_parts->filter.get());
     OnInitDialog();
+    return true;
+}
+
+void CCommonProgressDlg::destroyDialog()
+{
+    OnDestroy();
+    m_parts->dialog->removeEventFilter(m_parts->filter.get());
+    m_parts->frame.UnsubclassWindow(true);
+    for (CZeltStaticCtrl& picture : m_parts->pictures)
+        picture.UnsubclassWindow(true);
+    m_parts->dialog.reset();
+}
+
+std::intptr_t CCommonProgressDlg::DoModal(Work work, void* context, QWidget* parent)
+{
+    if (!createDialog(parent))
+        return -1;
 
     std::intptr_t result = 0;
     QThread* worker = QThread::create([&] { result = work ? work(context) : 0; });
@@ -180,13 +200,25 @@ std::intptr_t CCommonProgressDlg::DoModal(Work work, void* context, QWidget* par
     dialog->exec();
     worker->wait();
     delete worker;
-    OnDestroy();
-    m_parts->dialog->removeEventFilter(m_parts->filter.get());
-    m_parts->frame.UnsubclassWindow(true);
-    for (CZeltStaticCtrl& picture : m_parts->pictures)
-        picture.UnsubclassWindow(true);
-    m_parts->dialog.reset();
+    destroyDialog();
     return std::intptr_t(std::uint32_t(result));
+}
+
+bool CCommonProgressDlg::CreateModeless(QWidget* parent)
+{
+    if (!createDialog(parent))
+        return false;
+    m_parts->modeless = true;
+    QDialog* dialog = m_parts->dialog.get();
+    dialog->show();
+    dialog->raise();
+    return true;
+}
+
+void CCommonProgressDlg::DestroyModeless()
+{
+    if (m_parts->dialog && std::exchange(m_parts->modeless, false))
+        destroyDialog();
 }
 
 void CCommonProgressDlg::OnInitDialog()

@@ -40,10 +40,21 @@ public:
     QDialog* Dialog() const;
     QString ProgressText() const;
 
+protected:
+    /// Shows the dialog without a modal loop and without work, centred over the parent; it stays
+    /// until DestroyModeless. False, showing nothing, when it cannot be made or a dialog of this
+    /// object is already up.
+    bool CreateModeless(QWidget* parent);
+    /// Ends a dialog that CreateModeless showed; nothing without one.
+    void DestroyModeless();
+
 private:
     struct Parts;
     class Filter;
 
+    /// Builds the dialog from its template and attaches the frame, pictures and animation.
+    bool createDialog(QWidget* parent);
+    void destroyDialog();
     void OnInitDialog();
     /// Composes the animation over the dialog as it is painted, once it shows.
     void StartAnimation();
