@@ -262,6 +262,26 @@ TEST_F(TaskTest, AConnectionErrorEndsARunningSession)
     EXPECT_EQ(transport.closed, 1);
 }
 
+TEST_F(TaskTest, AConnectionErrorWithoutAServerEngineChangesNothing)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs}}};
+    FakeConnection transport;
+    ParentWindow parent;
+    auto control = createControl();
+    ASSERT_TRUE(control);
+    ASSERT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, m_sink.get(), &transport), 0);
+
+    // A phone synchronised directly has no server engine to end.
+    const WindowHandle window(std::uint32_t(transport.controlWindow));
+    EXPECT_EQ(sendMessage(window, kTransportNotifyMessage, 10, 4006), 1);
+    ASSERT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));
+    support::processPendingEvents();
+    expectEnd(parent.messages, 0);
+    EXPECT_EQ(m_sink->logged(8), 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+}
+
 TEST_F(TaskTest, TheLoggingLevelAsksForSettingsSnapshotsAndTimings)
 {
     writeProfile(contactsOnly);
