@@ -1,0 +1,257 @@
+// Whole synchronisations of appointments through Synch.Control with the virtual phone's SyncML
+// client: the PC's entries reach the phone, the phone's reach the PC, each store is read back by
+// its own tool and an independent reader, and the next run writes nothing.
+
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
+
+#include "support/engines/recordingsink.h"
+#include "synch/synchfixture.h"
+
+#include "syncapi/taskcontrol.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/wait.h"
+
+#include "platform/componentfactory.h"
+#include "platform/messages/messageevent.h"
+#include "platform/messages/messagereceiver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class RunParent : public QObject
+{
+public:
+    std::vector<std::int64_t> results;
+
+    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
+    bool closedDown() const { return m_closedDown; }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != MessageEvent::eventType())
+            return QObject::event(event);
+        const auto* message = static_cast<MessageEvent*>(event);
+        if (message->message() == kTaskFinishedMessage
+            || message->message() == kTaskCloseDownMessage)
+            results.push_back(message->lParam());
+        m_closedDown = m_closedDown || message->message() == kTaskCloseDownMessage;
+        return true;
+    }
+
+private:
+    MessageReceiver m_receiver{this, u"Parent"_qs, u"Run parent"_qs};
+    bool m_closedDown = false;
+};
+
+struct Dialect
+{
+    std::int16_t version;
+    bool wbxml;
+    const char* name;
+};
+
+class CalendarRunTest : public synchtest::SynchTest, public ::testing::WithParamInterface<Dialect>
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("TZ", "Europe/Berlin");
+        SynchTest::SetUp();
+        m_phone.set(
+            {u"syncml"_qs, u"version"_qs, GetParam().version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, GetParam().wbxml ? u"wbxml"_qs : u"xml"_qs});
+        writeCalendarProfile();
+    }
+
+    void TearDown() override { qunsetenv("TZ"); }
+
+    void writeCalendarProfile()
+    {
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kAppointments, 1);
+            setup.SetApplicationKey(0, syncmodel::kAppointments, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kAppointments, u"MEMB"_qs);
+            setup.SetPrefChar(1, syncmodel::kAppointments, 65001);
+        });
+        smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+            syncml.SetServerLocURI(u"Harvane"_qs);
+            syncml.GetServerStores()->SetServerDataStore(0, u"Calendar"_qs, 0x1);
+            auto& client = syncml.editBlock().clientDataStore[0];
+            const QString database = u"./Calendar"_qs;
+            std::fill(std::begin(client.clientDatabase), std::end(client.clientDatabase), u'\0');
+            std::copy(database.utf16(), database.utf16() + database.size(), client.clientDatabase);
+            client.dataType = 0x1;
+        });
+    }
+
+    std::vector<std::int64_t> run(QByteArrayList* sent = nullptr)
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
+                                                GetParam().wbxml);
+        RunParent parent;
+        auto control = createComponent(u"Kavrel.Quenlo.Synch.Control"_qs).as<ITaskControl>();
+        EXPECT_TRUE(control);
+        if (!control)
+            return {};
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        EXPECT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, sink.get(), &transport), 0);
+        EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));
+        support::processPendingEvents();
+        if (sent)
+            *sent = transport.sent();
+        return parent.results;
+    }
+
+    QJsonArray phoneCalendar() const { return m_phone.dump(u"calendar"_qs); }
+
+    /// The entries of the phone's calendar by subject: start, end, alarm, exceptions and the
+    /// repeat's type and weekdays.
+    QMap<QString, QStringList> phoneEntries() const
+    {
+        QMap<QString, QStringList> entries;
+        for (const QJsonValue& value : phoneCalendar()) {
+            const QJsonObject entry = value.toObject();
+            QStringList exceptions;
+            for (const QJsonValue& exception : entry.value(u"exceptions"_qs).toArray())
+                exceptions << exception.toString();
+            const QJsonObject repeat = entry.value(u"recurrence"_qs).toObject();
+            entries[entry.value(u"subject"_qs).toString()] = {
+                entry.value(u"start"_qs).toString(), entry.value(u"end"_qs).toString(),
+                entry.value(u"alarm"_qs).toString(), exceptions.join(u','),
+                QString::number(repeat.value(u"type"_qs).toInt()) + u'/'
+                    + QString::number(repeat.value(u"weekdays"_qs).toInt())};
+        }
+        return entries;
+    }
+
+    /// The vCalendar documents of the messages that the PC sent.
+    static QByteArrayList calendarItems(const QByteArrayList& messages)
+    {
+        QByteArrayList items;
+        for (const QByteArray& message : messages) {
+            for (qsizetype from = message.indexOf("BEGIN:VCALENDAR"); from >= 0;
+                 from = message.indexOf("BEGIN:VCALENDAR", from + 1)) {
+                const QByteArray end = "END:VCALENDAR";
+                const qsizetype to = message.indexOf(end, from);
+                if (to > from)
+                    items << message.mid(from, to + end.size() - from);
+            }
+        }
+        return items;
+    }
+
+    /// The PC side's entry of that summary, its lines sorted.
+    QStringList pcEntry(const QString& summary)
+    {
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store) {
+            if (lines.contains(u"SUMMARY:"_qs + summary)) {
+                QStringList sorted = lines;
+                sorted.sort();
+                return sorted;
+            }
+        }
+        return {};
+    }
+
+    support::VirtualPhone m_phone;
+};
+
+constexpr auto kItemCheck = R"(
+import sys, vobject
+for path in sys.argv[1:]:
+    calendar = vobject.readOne(open(path, 'rb').read().decode('utf-8'))
+    event = calendar.vevent
+    print(event.summary.value, event.dtstart.value, calendar.tz.value)
+)";
+
+TEST_P(CalendarRunTest, ThePcsAppointmentsReachThePhoneInItsTimeAndTheNextRunWritesNothing)
+{
+    engine(u"MEMB"_qs).store = {
+        {u"a1"_qs,
+         {u"SUMMARY:Team meeting"_qs, u"DTSTART:20090610T100000"_qs, u"DTEND:20090610T110000"_qs,
+          u"RRULE:W1 WE #0"_qs, u"EXDATE:20090617T100000"_qs, u"AALARM:20090610T094500;;;"_qs}},
+        {u"a2"_qs,
+         {u"SUMMARY:Dentist"_qs, u"DTSTART:20091215T083000"_qs, u"DTEND:20091215T090000"_qs}}};
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+
+    // Berlin is two hours ahead of UTC in June, one in December; the phone keeps UTC.
+    const QMap<QString, QStringList> expected{
+        {u"Team meeting"_qs,
+         {u"2009-06-10T08:00:00Z"_qs, u"2009-06-10T09:00:00Z"_qs, u"2009-06-10T07:45:00Z"_qs,
+          u"2009-06-17T08:00:00Z"_qs, u"2/4"_qs}},
+        {u"Dentist"_qs,
+         {u"2009-12-15T07:30:00Z"_qs, u"2009-12-15T08:00:00Z"_qs, QString(), QString(),
+          u"0/0"_qs}}};
+    EXPECT_EQ(phoneEntries(), expected);
+
+    // An independent reader takes every document that the phone got.
+    const QByteArrayList items = calendarItems(sent);
+    ASSERT_EQ(items.size(), 2);
+    QStringList paths;
+    for (int i = 0; i < items.size(); ++i) {
+        paths << QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"item%1.vcs"_qs.arg(i));
+        QFile file(paths.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(items[i]);
+    }
+    const support::Finished check = support::runPython(QString::fromUtf8(kItemCheck), paths);
+    EXPECT_EQ(check.exitCode, 0) << check.errors.toStdString();
+    QStringList read = QString::fromUtf8(check.output).trimmed().split(u'\n');
+    read.sort();
+    EXPECT_EQ(read, (QStringList{u"Dentist 2009-12-15 07:30:00+00:00 +01"_qs,
+                                 u"Team meeting 2009-06-10 08:00:00+00:00 +01"_qs}))
+        << check.output.toStdString();
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    const QJsonArray phone = phoneCalendar();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneCalendar(), phone);
+    EXPECT_EQ(pcEntry(u"Dentist"_qs),
+              (QStringList{u"DTEND:20091215T090000"_qs, u"DTSTART:20091215T083000"_qs,
+                           u"SUMMARY:Dentist"_qs}));
+}
+
+TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
+{
+    m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
+                                  "SUMMARY:Review\r\nDTSTART:20090701T070000Z\r\n"
+                                  "DTEND:20090701T080000Z\r\nRRULE:W1 WE #0\r\n"
+                                  "EXDATE:20090708T070000Z\r\nAALARM:20090701T065000Z\r\n"
+                                  "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    // The exception keeps its day; the repeat's dates are whole days on the PC side.
+    EXPECT_EQ(pcEntry(u"Review"_qs),
+              (QStringList{u"AALARM:20090701T085000;;;"_qs, u"DTEND:20090701T100000"_qs,
+                           u"DTSTART:20090701T090000"_qs, u"EXDATE:20090708T000000"_qs,
+                           u"RRULE:W1 WE #0"_qs, u"SUMMARY:Review"_qs}));
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    const QJsonArray phone = phoneCalendar();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneCalendar(), phone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
