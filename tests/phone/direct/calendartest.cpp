@@ -324,4 +324,18 @@ TEST_F(DirectCalendar, TheToDoServerNeitherRemovesNorReplacesTheCalendarsOtherEn
     EXPECT_EQ(text, u"Review");
 }
 
+TEST_F(DirectCalendar, MonthlyAndYearlyRepeatsReadBackAsTheyWereSet)
+{
+    for (const std::int32_t repeat :
+         {kItemRepeatMonthly, kItemRepeatYearly, 2 * kItemRepeatWeekly}) {
+        const std::int32_t id = addItem(itementry::kMeeting, u"Repeats"_qs, local(2027, 1, 31, 9));
+        ItemPtr item = fetchItem(id);
+        ASSERT_EQ(item->setRepeat(repeat), SARV_OK);
+        ASSERT_EQ(items->store(id, item.get()), SARV_OK);
+        std::int32_t hours = 0;
+        EXPECT_EQ(fetchItem(id)->repeat(hours), SARV_OK) << repeat;
+        EXPECT_EQ(hours, repeat);
+    }
+}
+
 } // namespace

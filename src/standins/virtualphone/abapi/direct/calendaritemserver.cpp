@@ -44,15 +44,16 @@ Code repeatValueOf(const CA_RECURRENCE_RECORD& rule, std::int32_t& hours)
         if (rule.interval != 1 || rule.weekOfMonth != 0)
             return ESARV_NOT_SUPPORTED_DEVICE;
         hours = kItemRepeatMonthly;
-        break;
+        return SARV_OK;
     case kRepeatYearly:
         if (rule.interval != 1)
             return ESARV_NOT_SUPPORTED_DEVICE;
         hours = kItemRepeatYearly;
-        break;
+        return SARV_OK;
     default:
         return ESARV_NOT_SUPPORTED_DEVICE;
     }
+    // A period of days or weeks as long as the special values has no value of its own.
     return hours < kItemRepeatMonthly ? SARV_OK : ESARV_NOT_SUPPORTED_DEVICE;
 }
 
