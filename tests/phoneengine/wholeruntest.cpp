@@ -12,7 +12,7 @@
 #include "syncapi/synch2.h"
 #include "syncapi/synchu.h"
 
-#include "phone/api/codes.h"
+#include "phone/api/phoneservers.h"
 #include "syncmodel/setup/kavrelsetup.h"
 #include "syncmodel/setup/pimsetup.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -231,6 +231,81 @@ TEST_P(PhoneWholeRun, ThePcsContactsReachThePhoneAndTheNextRunWritesNothing)
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
     EXPECT_EQ(contactFiles(), contacts);
+}
+
+TEST_P(PhoneWholeRun, RepeatsOfThePhoneComeWithTheOccurrencesThatDateutilGives)
+{
+    const auto items =
+        createComponent(phone::kPhoneCalendarItemServerClass).as<phone::IPhoneCalendarItemServer>();
+    ASSERT_TRUE(items);
+    const QDateTime start(QDate(2027, 1, 31), QTime(9, 0), Qt::LocalTime);
+    const struct
+    {
+        const char* name;
+        std::int32_t repeat;
+        QStringList dates;
+        QString fourth;
+    } repeats[] = {
+        {"Daily",
+         phone::kItemRepeatDaily,
+         {u"20270131"_qs, u"20270201"_qs, u"20270202"_qs},
+         u"20270203"_qs},
+        {"Weekly",
+         phone::kItemRepeatWeekly,
+         {u"20270131"_qs, u"20270207"_qs, u"20270214"_qs},
+         u"20270221"_qs},
+        {"Fortnightly",
+         phone::kItemRepeatTwoWeekly,
+         {u"20270131"_qs, u"20270214"_qs, u"20270228"_qs},
+         u"20270314"_qs},
+        {"Monthly",
+         phone::kItemRepeatMonthly,
+         {u"20270131"_qs, u"20270331"_qs, u"20270531"_qs},
+         {}},
+        {"Yearly",
+         phone::kItemRepeatYearly,
+         {u"20270131"_qs, u"20280131"_qs, u"20290131"_qs},
+         u"20300131"_qs},
+    };
+    for (const auto& r : repeats) {
+        const auto item = items->newItem();
+        item->setType(1);
+        item->setText(QString::fromLatin1(r.name));
+        item->setStart(start);
+        item->setEnd(start.addSecs(1800));
+        item->setAlarmMode(phone::kItemAlarmAtTime);
+        item->setAlarmLead(15);
+        item->setRepeat(r.repeat);
+        item->setOccurrences(3);
+        std::int32_t id = 0;
+        ASSERT_EQ(items->add(item.get(), id), 0) << r.name;
+    }
+    ASSERT_EQ(synchronise(), 0);
+    const Finished finished = runPython(
+        u"import sys, icalendar, itertools\n"
+        "from dateutil.rrule import rrulestr\n"
+        "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "for e in cal.walk('VEVENT'):\n"
+        "    if 'RRULE' not in e or str(e['SUMMARY']) not in sys.argv[2:]: continue\n"
+        "    start = e.decoded('DTSTART')\n"
+        "    rule = rrulestr(e['RRULE'].to_ical().decode(), dtstart=start)\n"
+        "    alarms = len(e.walk('VALARM'))\n"
+        "    dates = itertools.islice(rule, 4)\n"
+        "    print(str(e['SUMMARY']) + '|' + ' '.join(d.strftime('%Y%m%d') for d in dates) + '|'"
+        " + str(alarms) + '|' + e['RRULE'].to_ical().decode())\n"_qs,
+        {calendar, u"Daily"_qs, u"Weekly"_qs, u"Fortnightly"_qs, u"Monthly"_qs, u"Yearly"_qs});
+    ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    const QString output = QString::fromUtf8(finished.output);
+    // The calendar server keeps no monthly repeat, nor the count: its repeats go on for ever.
+    for (const auto& r : repeats) {
+        if (GetParam() == 0 && r.repeat == phone::kItemRepeatMonthly)
+            continue;
+        QStringList dates = r.dates;
+        if (GetParam() == 0)
+            dates << r.fourth;
+        const QString line = QString::fromLatin1(r.name) + u'|' + dates.join(u' ') + u"|1|"_qs;
+        EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PhoneWholeRun, testing::Values(std::uint16_t(0), 0x11E0),
