@@ -1,0 +1,55 @@
+#include "fenlowapp.h"
+
+#include "syncmodel/connectivity/connectivityerrors.h"
+
+#include "platform/resolver.h"
+#include "platform/resources/resourcemodule.h"
+
+namespace fenlow {
+namespace {
+
+const QString kModuleName = u"Fenlow"_qs;
+/// Fenlow speaks with the sync application's texts.
+const QString kLanguageModule = u"Quenlo2"_qs;
+
+} // namespace
+
+CFenlowApp& CFenlowApp::instance()
+{
+    static CFenlowApp application;
+    return application;
+}
+
+const platform::ResourceModule* CFenlowApp::resources()
+{
+    std::call_once(m_resourcesLoaded,
+                   [this] { m_resources = m_environment.LoadLanguageResources(kLanguageModule); });
+    return m_resources;
+}
+
+QString CFenlowApp::string(int id)
+{
+    const platform::ResourceModule* strings = resources();
+    if (!strings)
+        return {};
+    return strings->string(std::uint32_t(id)).value_or(QString());
+}
+
+std::uint16_t CFenlowApp::loggingLevel()
+{
+    // The worker and the callbacks ask from other threads than the window's.
+    const std::lock_guard lock(m_loggingLock);
+    return m_environment.GetLoggingLevel();
+}
+
+bool CFenlowApp::diagnostics()
+{
+    return loggingLevel() >= syncmodel::kDiagnosticsLoggingLevel;
+}
+
+QString CFenlowApp::modulePath() const
+{
+    return platform::findLibrary(kModuleName);
+}
+
+} // namespace fenlow

@@ -1,0 +1,400 @@
+#include "callbackinterface.h"
+
+#include "sync/fenlow/module/fenlowapp.h"
+#include "sync/fenlow/run/foldertools.h"
+#include "sync/fenlow/run/operationtexts.h"
+
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/property.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "phone/api/conversions.h"
+
+#include "platform/resources/formatmessage.h"
+#include "platform/storage/memorystream.h"
+#include "platform/storage/stream.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+namespace fenlow {
+namespace {
+
+constexpr int kBackupFolderString = 20126;
+constexpr std::uint32_t kPhoneMemoryFull = 0x80300001;
+constexpr std::uint16_t kConflictMessageLevels = 0xF000;
+/// Operations below this move the progress within its first 100 steps.
+constexpr std::uint32_t kFirstItemOperation = 9;
+constexpr std::int16_t kRunStage = 8;
+
+/// Log entry types.
+constexpr std::int16_t kAddEntry = 2;
+constexpr std::int16_t kModifyEntry = 3;
+constexpr std::int16_t kDeleteEntry = 4;
+constexpr std::int16_t kWarningEntry = 8;
+
+bool isItemChange(std::uint32_t operation)
+{
+    return operation == phone::kFolderSyncDeleted || operation == phone::kFolderSyncModified
+           || operation == phone::kFolderSyncAdded;
+}
+
+bool isPhase(std::uint32_t operation)
+{
+    return operation == phone::kFolderSyncComparing || operation == phone::kFolderSyncPreparing
+           || operation == phone::kFolderSyncCopying || operation == phone::kFolderSyncEnded
+           || operation == phone::kFolderSyncStateSaved;
+}
+
+bool isFailure(std::uint32_t operation)
+{
+    return operation == phone::kFolderSyncReading || operation == phone::kFolderSyncStateFailed
+           || operation == phone::kFolderSyncConnectionLost
+           || operation == phone::kFolderSyncFileFailed
+           || operation == phone::kFolderSyncFolderFailed;
+}
+
+std::int16_t entryTypeOf(std::uint32_t operation)
+{
+    switch (operation) {
+    case phone::kFolderSyncDeleted:
+        return kDeleteEntry;
+    case phone::kFolderSyncModified:
+        return kModifyEntry;
+    default:
+        return kAddEntry;
+    }
+}
+
+QString trimmedOfBackslashes(QString path)
+{
+    while (path.startsWith(u'\\'))
+        path.remove(0, 1);
+    while (path.endsWith(u'\\'))
+        path.chop(1);
+    return path;
+}
+
+bool isSafeName(const QString& name)
+{
+    return !name.isEmpty() && name != u"."_qs && name != u".."_qs && !name.contains(u'/')
+           && !name.contains(QChar(0));
+}
+
+QString conflictLine(const char16_t* format, const phone::FolderSyncEntry* entry)
+{
+    const std::uint64_t time = entry->modified;
+    return platform::formatMessage(format, IFFCallbackInterface::GetItemFolder(entry),
+                                   phone::fromWide(entry->name), std::int64_t(entry->bytes),
+                                   std::uint32_t(time >> 32), std::uint32_t(time));
+}
+
+const char16_t* policyText(ConflictPolicy policy)
+{
+    switch (policy) {
+    case kPolicyNeutral:
+        return u"'Neutral' conflict resolution is currently implemented.";
+    case kPolicySourceWins:
+        return u"'Source' conflict resolution is currently implemented.";
+    case kPolicyTargetWins:
+        return u"'Target' conflict resolution is currently implemented.";
+    case kPolicyNoAction:
+        return u"'No Action' conflict resolution is currently implemented.";
+    }
+    return u"";
+}
+
+} // namespace
+
+IFFCallbackInterface::IFFCallbackInterface(platform::ComponentPtr<IProgress3> sink,
+                                           const QString& pcLocation, std::uint32_t filterKilobytes,
+                                           bool pcIsSource, ConflictPolicy policy)
+    : m_progress(CFenlowApp::instance().abortClock())
+    , m_sink(std::move(sink))
+    , m_backupFolderName(CFenlowApp::instance().string(kBackupFolderString))
+    , m_pcLocation(pcLocation)
+    , m_filterKilobytes(filterKilobytes)
+    , m_pcIsSource(pcIsSource)
+    , m_policy(policy)
+{}
+
+IFFCallbackInterface::~IFFCallbackInterface()
+{
+    ReleaseProgress();
+}
+
+bool IFFCallbackInterface::AttachProgress()
+{
+    if (!m_released && m_sink && !m_progress.IsAttached())
+        m_progress.AttachDispatch(m_sink.get(), false);
+    return m_progress.IsAttached() != nullptr;
+}
+
+void IFFCallbackInterface::ReleaseProgress()
+{
+    m_progress.DetachDispatch();
+    m_sink = {};
+    m_released = true;
+}
+
+phone::Code IFFCallbackInterface::Notify(std::uint32_t operation, std::uint32_t value,
+                                         const phone::FolderSyncChange* item)
+{
+    if (!AttachProgress())
+        return phone::SARV_OK;
+
+    const QString text = FolderSyncOperationText(operation, item);
+    if (isItemChange(operation)) {
+        OnItemChanged(operation, item, text);
+    } else if (isPhase(operation)) {
+        FlushPendingChange();
+        FlushPendingMessage();
+        m_progress.SetStageText(-1, text);
+        if (operation == phone::kFolderSyncEnded && value == 100) {
+            ReleaseProgress();
+            m_waitBudget = 0;
+            return phone::SARV_OK;
+        }
+    } else if (isFailure(operation)) {
+        OnFailure(operation, text);
+    }
+
+    ReportProgress(operation, value);
+    if (m_progress.Aborted()) {
+        ReleaseProgress();
+        m_waitBudget = 0;
+        return kCancelled;
+    }
+    return phone::SARV_OK;
+}
+
+void IFFCallbackInterface::OnItemChanged(std::uint32_t operation,
+                                         const phone::FolderSyncChange* item, const QString& text)
+{
+    FlushPendingChange();
+    FlushPendingMessage();
+    m_progress.SetStageText(-1, text);
+    if (!item)
+        return;
+    // The side is the one that the change happens on; the log names the application it reached.
+    const bool onSource = item->side == phone::kFolderSyncOnSource;
+    const std::int32_t application = onSource == m_pcIsSource ? 1 : 0;
+    const QString name = trimmedOfBackslashes(phone::fromWide(item->path));
+    SetPendingChange(operation, application, name, VFileRecord(name, item->modified, item->bytes));
+}
+
+void IFFCallbackInterface::OnFailure(std::uint32_t operation, const QString& text)
+{
+    const std::uint32_t dropped = m_pendingOperation;
+    ResetPendingChange();
+    QString message = text;
+    QString detail;
+    const bool itemFailed =
+        operation == phone::kFolderSyncFileFailed || operation == phone::kFolderSyncFolderFailed;
+    if (itemFailed && dropped == phone::kFolderSyncAdded) {
+        QString full;
+        ConnectivityErrorTexts(kPhoneMemoryFull, full, &detail);
+        message += u"\n\n"_qs + full;
+    }
+    m_progress.LogEx(kWarningEntry, 1, 0, 0, FolderSyncFunctionName(kFunctionSynchronize), message,
+                     detail);
+}
+
+void IFFCallbackInterface::ReportProgress(std::uint32_t operation, std::uint32_t value)
+{
+    if (operation < kFirstItemOperation) {
+        if (value > 10)
+            m_progress.SetStageValue(kRunStage, std::int16_t(value));
+    } else {
+        m_progress.SetStageValue(kRunStage, std::int16_t(2 * value + 100));
+    }
+}
+
+void IFFCallbackInterface::FlushPendingChange()
+{
+    if (AttachProgress() && isItemChange(m_pendingOperation))
+        m_progress.LogEx(entryTypeOf(m_pendingOperation), 16, m_pendingApplication, 0,
+                         m_pendingName, m_pendingRecord, QString());
+    ResetPendingChange();
+}
+
+void IFFCallbackInterface::FlushPendingMessage()
+{
+    if (AttachProgress() && !m_messageTitle.isEmpty())
+        m_progress.LogEx(kWarningEntry, 0, 0, 0, m_messageTitle, m_messageText, m_messageText2);
+    m_messageTitle.clear();
+    m_messageText.clear();
+    m_messageText2.clear();
+}
+
+void IFFCallbackInterface::SetPendingChange(std::uint32_t operation, std::int32_t application,
+                                            const QString& name, const QString& record)
+{
+    m_pendingOperation = operation;
+    m_pendingApplication = application;
+    m_pendingName = name;
+    m_pendingRecord = record;
+}
+
+void IFFCallbackInterface::ResetPendingChange()
+{
+    SetPendingChange(0, 2, QString(), QString());
+}
+
+void IFFCallbackInterface::SetPendingMessage(const QString& title, const QString& text,
+                                             const QString& text2)
+{
+    m_messageTitle = title;
+    m_messageText = text;
+    m_messageText2 = text2;
+}
+
+std::int32_t IFFCallbackInterface::FilterFile(const phone::FolderSyncEntry* file)
+{
+    if (m_filterKilobytes == 0 || !file)
+        return 0;
+    return file->bytes > std::uint64_t(m_filterKilobytes) * 1024 ? phone::kFolderSyncKeep : 0;
+}
+
+std::int32_t IFFCallbackInterface::FilterFolder(const phone::FolderSyncEntry* folder)
+{
+    if (!folder)
+        return 0;
+    const bool topLevel = !folder->parent || phone::fromWide(folder->parent->name).isEmpty();
+    if (topLevel && phone::fromWide(folder->name) == m_backupFolderName)
+        return phone::kFolderSyncKeep;
+    return 0;
+}
+
+std::int32_t IFFCallbackInterface::BeforeFileDelete(const phone::FolderSyncEntry* file)
+{
+    if (BackUp(file))
+        return 0;
+    // The layer keeps the file; the user must learn that the folders stay apart.
+    if (AttachProgress()) {
+        const QString name = file ? phone::fromWide(file->name) : QString();
+        m_progress.LogEx(kWarningEntry, 0, 0, 0, FolderSyncFunctionName(kFunctionSynchronize),
+                         GetItemFolder(file) + name, QString());
+    }
+    return phone::kFolderSyncKeep;
+}
+
+bool IFFCallbackInterface::BackUp(const phone::FolderSyncEntry* file)
+{
+    if (!file || m_backupFolderName.isEmpty())
+        return false;
+    const QString name = phone::fromWide(file->name);
+    const std::optional<QString> folder = RelativeFolder(file);
+    if (!isSafeName(name) || !folder || !isSafeName(m_backupFolderName))
+        return false;
+
+    const QString source = QDir(m_pcLocation).filePath(*folder + name);
+    const QString backupFolder = QDir(m_pcLocation).filePath(m_backupFolderName + u'/' + *folder);
+    if (EnsureFolderExists(backupFolder) != 0)
+        return false;
+    const QString backup = QDir(backupFolder).filePath(name);
+    // An older backup of the same name gives way; the copy goes through a temporary name so
+    // that a failed copy leaves no half file.
+    const QString temporary = backup + u".part"_qs;
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary))
+        return false;
+    if (QFileInfo::exists(backup) && !QFile::remove(backup)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    if (!QFile::rename(temporary, backup)) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+std::int32_t IFFCallbackInterface::BeforeFolderDelete(const phone::FolderSyncEntry*)
+{
+    return 0;
+}
+
+std::int32_t IFFCallbackInterface::ResolveConflict(const phone::FolderSyncEntry* source,
+                                                   const phone::FolderSyncEntry* target)
+{
+    if (source && target && (CFenlowApp::instance().loggingLevel() & kConflictMessageLevels) != 0) {
+        const QString text =
+            conflictLine(u"SOURCE: %s%s, FileSize: %I64d, FileTime: 0x%08lX%08lX", source) + u'\n'
+            + conflictLine(u"TARGET: %s%s, FileSize: %I64d, FileTime: 0x%08lX%08lX", target);
+        SetPendingMessage(u"Resolve Conflict"_qs, text, QString::fromUtf16(policyText(m_policy)));
+    }
+    return m_policy;
+}
+
+QString IFFCallbackInterface::GetItemFolder(const phone::FolderSyncEntry* entry)
+{
+    if (!entry || !entry->parent)
+        return u"\\"_qs;
+    const phone::FolderSyncEntry* parent = entry->parent;
+    const QString parentName = phone::fromWide(parent->name);
+    const QString parentPath = phone::fromWide(parent->folder);
+    if (parentName.isEmpty())
+        return parentPath;
+    return parentPath + parentName + u'\\';
+}
+
+std::optional<QString> IFFCallbackInterface::RelativeFolder(const phone::FolderSyncEntry* entry)
+{
+    QStringList names;
+    for (const phone::FolderSyncEntry* parent = entry ? entry->parent : nullptr;
+         parent && parent->parent; parent = parent->parent) {
+        const QString name = phone::fromWide(parent->name);
+        if (!isSafeName(name))
+            return std::nullopt;
+        names.prepend(name);
+    }
+    if (names.isEmpty())
+        return QString();
+    return names.join(u'/') + u'/';
+}
+
+QString IFFCallbackInterface::FileTimeToVDateTime(phone::FileTime time, bool force)
+{
+    const QDateTime moment = phone::fromFileTime(time).toUTC();
+    if (!moment.isValid())
+        return force ? u"00000000T000000Z"_qs : QString();
+    return moment.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+}
+
+QString IFFCallbackInterface::VFileRecord(const QString& name, phone::FileTime modified,
+                                          std::uint64_t bytes)
+{
+    syncmodel::CEntry entry(0, syncmodel::kVFile);
+    entry.GetData()->AddProperty(
+        std::make_unique<syncmodel::CvProperty>(u"NAME"_qs, QString(), name));
+    if (modified != 0)
+        entry.GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
+            u"DATE"_qs, QString(), FileTimeToVDateTime(modified, false)));
+    if (bytes != 0)
+        entry.GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
+            u"SIZE"_qs, QString(), platform::formatMessage(u"%I64d", std::int64_t(bytes))));
+
+    auto memory = platform::createMemoryStream();
+    if (!memory)
+        return {};
+    syncmodel::CvStream stream(memory.get());
+    stream.SetOption(syncmodel::VSF_BARE_OBJECTS | syncmodel::VSF_DECODE_QP, true);
+    // Names of any script reach the log whole.
+    stream.SetCodePage(syncmodel::kVersitUtf8);
+    stream.WriteEntry(entry, false);
+
+    std::uint64_t size = 0;
+    memory->size(size);
+    memory->seek(0, platform::SeekOrigin::Start);
+    QByteArray written(qsizetype(size), Qt::Uninitialized);
+    std::uint32_t got = 0;
+    memory->read(written.data(), std::uint32_t(size), &got);
+    written.resize(got);
+    return QString::fromUtf8(written);
+}
+
+} // namespace fenlow

@@ -1,0 +1,419 @@
+#include "folderrun.h"
+
+#include "sync/fenlow/module/fenlowapp.h"
+#include "sync/fenlow/run/callbackinterface.h"
+#include "sync/fenlow/run/foldertools.h"
+#include "sync/fenlow/run/messageboxoptions.h"
+#include "sync/fenlow/run/operationtexts.h"
+
+#include "syncmodel/progress/messagepumping.h"
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/filefoldersetup.h"
+#include "syncmodel/setup/synchsetup.h"
+
+#include "syncapi/synchu.h"
+
+#include "phone/api/foldersync.h"
+
+#include "platform/componentfactory.h"
+#include "platform/registry.h"
+#include "platform/resources/formatmessage.h"
+#include "platform/threads/callonthread.h"
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace fenlow {
+namespace {
+
+constexpr int kFilesAndFolders = 16;
+constexpr std::int16_t kRunStage = 8;
+constexpr std::int16_t kPreviousStage = 7;
+constexpr std::int16_t kErrorEntry = 8;
+constexpr std::int16_t kConfigurationEntry = 12;
+constexpr std::uint16_t kSetupDumpLevel = 0x8000;
+
+constexpr phone::Code kPhoneFolderExists = phone::Code(0x80500004u);
+constexpr phone::Code kPhoneMemoryFull = phone::Code(0x80300001u);
+constexpr std::uint64_t kLargeFolderBytes = 10ull * 1024 * 1024;
+
+constexpr int kCaptionString = 20000;
+constexpr int kRunTitleString = 20127;
+constexpr int kPhoneFolderFailedString = 20143;
+constexpr int kMemoryFullString = 20145;
+constexpr int kMemoryFullFolderString = 20146;
+constexpr int kLargeFolderString = 20147;
+constexpr int kLargeFolderQuestionString = 20148;
+constexpr int kNoPhoneLocationString = 20157;
+constexpr int kDoNotAskString = 20710;
+constexpr int kHelpTopic = 1033;
+
+const QString kWarnLargeBriefcase = u"FFWarnLargeBriefcase"_qs;
+
+/// What the run takes from the profile.
+struct Profile
+{
+    syncmodel::CSynchSetup synch;
+    syncmodel::CFileFolderSetup folders;
+};
+
+/// The derived choices of a run.
+struct Direction
+{
+    bool oneWay = false;
+    bool pcIsSource = true;
+    ConflictPolicy policy = kPolicyNeutral;
+};
+
+Direction directionOf(const syncmodel::CSynchSetup& setup)
+{
+    Direction direction;
+    const std::uint16_t mode = setup.GetDataSynchMode(kFilesAndFolders);
+    direction.oneWay = mode != 0;
+    // The phone is the profile's application 0: bit 0 runs from it to the PC.
+    direction.pcIsSource = (mode & 1) == 0;
+    switch (setup.GetDataConflictMode(kFilesAndFolders)) {
+    case 0: // the phone wins
+        direction.policy = direction.pcIsSource ? kPolicyTargetWins : kPolicySourceWins;
+        break;
+    case 1: // the PC wins
+        direction.policy = direction.pcIsSource ? kPolicySourceWins : kPolicyTargetWins;
+        break;
+    default:
+        direction.policy = kPolicyNeutral;
+        break;
+    }
+    return direction;
+}
+
+void logDump(syncmodel::ISynchProgress3& progress, syncmodel::CBaseSetup& setup,
+             const QString& title)
+{
+    QString dump;
+    setup.Dump(&dump, true);
+    if (!dump.isEmpty())
+        progress.LogEx(kConfigurationEntry, 0, 0, 0, title, dump, QString());
+}
+
+/// Reads both records. A profile whose main block is missing, unreadable or new would run with
+/// zeroed settings, two-way whatever the user chose, so it ends the run instead.
+std::int32_t loadProfile(const FolderRunContext& context, syncmodel::ISynchProgress3& progress,
+                         Profile& profile)
+{
+    CFenlowApp& application = CFenlowApp::instance();
+    auto synchronizer = platform::createComponent(application.environment().ExpandProgID(
+                                                      QString::fromUtf16(kSynchUProgId)))
+                            .as<ISynchU>();
+    if (!synchronizer)
+        return kRunDeclined;
+
+    std::int32_t result = kRunDeclined;
+    if (synchronizer->Init(context.taskPath, context.taskWindow) >= 0) {
+        platform::IComponent* main = synchronizer->ReadSetup(std::int16_t(SetupStream::Main));
+        platform::IComponent* files =
+            synchronizer->ReadSetup(std::int16_t(SetupStream::FirstExternalEngine));
+        const bool mainRead =
+            main && profile.synch.Load(main) >= 0 && profile.synch.GetVersion() != 0;
+        const bool filesRead = files && profile.folders.Load(files) >= 0;
+        if (mainRead && filesRead)
+            result = 0;
+        if (result == 0 && (application.loggingLevel() & kSetupDumpLevel) != 0) {
+            if (profile.synch.IsFilesOnly())
+                logDump(progress, profile.synch, u"Synch Setup (FF Control)"_qs);
+            logDump(progress, profile.folders, u"File and Folder Setup (FF Control)"_qs);
+        }
+    }
+    synchronizer->Term();
+    if (result != 0)
+        ReportFolderSyncError(&progress, kFunctionRun, std::uint32_t(result));
+    return result;
+}
+
+void reportPhoneFolderError(syncmodel::ISynchProgress3& progress, const QString& phoneLocation,
+                            phone::Code code)
+{
+    CFenlowApp& application = CFenlowApp::instance();
+    QString message =
+        phoneLocation.isEmpty()
+            ? application.string(kNoPhoneLocationString)
+            : platform::formatMessage(application.string(kPhoneFolderFailedString), phoneLocation);
+    QString errorMessage;
+    QString detail;
+    ConnectivityErrorTexts(std::uint32_t(code), errorMessage, &detail);
+    message += u"\n\n"_qs + errorMessage;
+    if (progress.IsAttached())
+        progress.LogEx(kErrorEntry, 1, 0, 0, application.string(kRunTitleString), message, detail);
+}
+
+/// Runs a question on the task window's thread, where the user's windows live.
+int askOnWindowThread(const FolderRunContext& context, const std::function<int()>& question)
+{
+    int answer = kAnswerNo;
+    if (!platform::callOnThread(context.questionThread, [&] { answer = question(); }))
+        return kAnswerNo;
+    return answer;
+}
+
+std::int32_t parentWindowOf(syncmodel::ISynchProgress3& progress)
+{
+    return progress.IsAttached() ? progress.GetParentWnd() : 0;
+}
+
+/// The large-folder question: false when the user declined.
+bool acceptFolderSize(const FolderRunContext& context, syncmodel::ISynchProgress3& progress,
+                      const QString& pcLocation)
+{
+    CFenlowApp& application = CFenlowApp::instance();
+    const platform::Registry registry = platform::Registry::user();
+    const QString key = application.environment().GetSettingsKey();
+    const bool keyOpen = registry.createKey(key);
+    const bool warn = !keyOpen || registry.number(key, kWarnLargeBriefcase).value_or(0) == 0;
+    if (!warn || GetFolderSize(pcLocation) <= kLargeFolderBytes)
+        return true;
+
+    const QString text =
+        platform::formatMessage(u"\n%s\n\n%s", application.string(kLargeFolderString),
+                                application.string(kLargeFolderQuestionString));
+    const std::int32_t parent = parentWindowOf(progress);
+    bool checked = false;
+    const int answer = askOnWindowThread(context, [&] {
+        return ShowMessageBoxOptions(parent, application.string(kCaptionString), text,
+                                     application.string(kDoNotAskString), kStyleYesNo, &checked,
+                                     kHelpTopic);
+    });
+    if (checked && keyOpen)
+        registry.setNumber(key, kWarnLargeBriefcase, 1);
+    return answer == kAnswerYes;
+}
+
+void logStatistics(syncmodel::ISynchProgress3& progress,
+                   const phone::FolderSyncStatistics& statistics)
+{
+    if (!progress.IsAttached())
+        return;
+    const auto line = [](const char16_t* format, const phone::FolderSyncCounts& counts) {
+        return platform::formatMessage(format, counts.unaffected, counts.added, counts.modified,
+                                       counts.conflicts, counts.deleted);
+    };
+    progress.LogEx(kConfigurationEntry, 0, 0, 0, u"File Statistics"_qs,
+                   line(u"File statistics:   Unaffected: %ld, New: %ld, Modified: %ld, "
+                        u"Conflicts: %ld, Deleted: %ld",
+                        statistics.files),
+                   QString());
+    progress.LogEx(kConfigurationEntry, 0, 0, 0, u"Folder Statistics"_qs,
+                   line(u"Folder statistics: Unaffected: %ld, New: %ld, Modified: %ld, "
+                        u"Conflicts: %ld, Deleted: %ld",
+                        statistics.folders),
+                   QString());
+}
+
+/// The calls of the layer's session, each undone, innermost first, when a later one fails or
+/// when the run is over.
+class SessionSteps
+{
+public:
+    explicit SessionSteps(syncmodel::ISynchProgress3& progress)
+        : m_progress(progress)
+    {}
+    ~SessionSteps()
+    {
+        for (auto undo = m_undo.rbegin(); undo != m_undo.rend(); ++undo)
+            (*undo)();
+    }
+
+    /// Makes the call when every earlier one succeeded: false after a failure.
+    bool step(int function, const std::function<phone::Code()>& call, std::function<void()> undo)
+    {
+        if (m_result != 0)
+            return false;
+        const phone::Code code = call();
+        if (code < 0) {
+            m_result = code;
+            ReportFolderSyncError(&m_progress, function, std::uint32_t(code));
+            return false;
+        }
+        m_undo.push_back(std::move(undo));
+        return true;
+    }
+
+    std::int32_t result() const { return m_result; }
+
+private:
+    syncmodel::ISynchProgress3& m_progress;
+    std::vector<std::function<void()>> m_undo;
+    std::int32_t m_result = 0;
+};
+
+const char16_t* wide(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+struct FolderSyncOutcome
+{
+    std::int32_t result = 0;
+    phone::FolderSyncStatistics statistics;
+};
+
+FolderSyncOutcome synchroniseFolders(syncmodel::ISynchProgress3& progress,
+                                     IFFCallbackInterface& callback, const Direction& direction,
+                                     const QString& pcLocation, const QString& phoneLocation,
+                                     const QString& serial)
+{
+    using namespace phone;
+    FolderSyncOutcome outcome;
+    FolderSyncHandle session = nullptr;
+    FolderSyncItemHandle pcItem = nullptr;
+    FolderSyncItemHandle phoneItem = nullptr;
+    {
+        SessionSteps steps(progress);
+        IFolderSyncNotify* notify = &callback;
+        IFolderSyncFileFilter* filter = &callback;
+        IFolderSyncPreDeleteAction* preDelete = &callback;
+        IFolderSyncConflictResolver* resolver = &callback;
+        steps.step(
+            kFunctionInitialize, [] { return FSyncAPI_Initialize(kFolderSyncApiVersion); },
+            [] { FSyncAPI_Terminate(); });
+        steps.step(
+            kFunctionOpen, [&] { return DAOpenFolderSync(0, &session); },
+            [&] { DACloseFolderSync(session); });
+        steps.step(
+            kFunctionNotification,
+            [&] { return FolderSyncRegisterNotificationIF(session, 16, notify); },
+            [&] { FolderSyncRegisterNotificationIF(session, 32, notify); });
+        steps.step(
+            kFunctionFolderFilter,
+            [&] { return FolderSyncRegisterFolderFilterIF(session, 16, filter); },
+            [&] { FolderSyncRegisterFolderFilterIF(session, 32, filter); });
+        steps.step(
+            kFunctionFileFilter,
+            [&] { return FolderSyncRegisterFileFilterIF(session, 16, filter); },
+            [&] { FolderSyncRegisterFileFilterIF(session, 32, filter); });
+        steps.step(
+            kFunctionConflictResolver,
+            [&] { return FolderSyncRegisterConflictResolverIF(session, 16, resolver); },
+            [&] { FolderSyncRegisterConflictResolverIF(session, 32, resolver); });
+        steps.step(
+            kFunctionItemCreate,
+            [&] {
+                return FolderSyncItemCreate(session, kFolderSyncPcItem, nullptr, wide(pcLocation),
+                                            &pcItem);
+            },
+            [&] { FolderSyncItemClose(pcItem); });
+        steps.step(
+            kFunctionFolderPreDelete,
+            [&] { return FolderSyncItemRegisterFolderPreDeleteIF(pcItem, 16, preDelete); },
+            [&] { FolderSyncItemRegisterFolderPreDeleteIF(pcItem, 32, preDelete); });
+        steps.step(
+            kFunctionFilePreDelete,
+            [&] { return FolderSyncItemRegisterFilePreDeleteIF(pcItem, 16, preDelete); },
+            [&] { FolderSyncItemRegisterFilePreDeleteIF(pcItem, 32, preDelete); });
+        steps.step(
+            kFunctionItemCreate,
+            [&] {
+                return FolderSyncItemCreate(session, kFolderSyncPhoneItem, wide(serial),
+                                            wide(phoneLocation), &phoneItem);
+            },
+            [&] { FolderSyncItemClose(phoneItem); });
+        outcome.result = steps.result();
+        if (outcome.result == 0) {
+            FolderSyncItemHandle source = direction.pcIsSource ? pcItem : phoneItem;
+            FolderSyncItemHandle target = direction.pcIsSource ? phoneItem : pcItem;
+            const std::uint32_t option = direction.oneWay ? kFolderSyncOneWay : kFolderSyncTwoWay;
+            outcome.result =
+                FolderSyncSynchronize(session, source, target, option, 0, &outcome.statistics);
+            // Notifications that come through the thread's queue still arrive.
+            while (callback.waitBudget() >= 1) {
+                syncmodel::WaitAndPumpMessages(std::chrono::milliseconds(100));
+                callback.spendWait();
+            }
+        }
+    }
+    return outcome;
+}
+
+void finishFolderSync(const FolderRunContext& context, syncmodel::ISynchProgress3& progress,
+                      const FolderSyncOutcome& outcome, const QString& pcLocation,
+                      const QString& phoneLocation, const QString& serial)
+{
+    CFenlowApp& application = CFenlowApp::instance();
+    if (outcome.result == 0) {
+        RememberBriefcase(serial, phoneLocation);
+        if (application.diagnostics())
+            logStatistics(progress, outcome.statistics);
+        return;
+    }
+    if (outcome.result == kPhoneMemoryFull) {
+        RememberBriefcase(serial, phoneLocation);
+        const QString text = platform::formatMessage(
+            u"%s\n\n%s", application.string(kMemoryFullString),
+            platform::formatMessage(application.string(kMemoryFullFolderString), pcLocation));
+        const std::int32_t parent = parentWindowOf(progress);
+        askOnWindowThread(context, [&] {
+            return ShowMessageBoxOptions(parent, application.string(kCaptionString), text,
+                                         QString(), kStyleOk, nullptr, kHelpTopic);
+        });
+    }
+    ReportFolderSyncError(&progress, kFunctionSynchronize, std::uint32_t(outcome.result));
+}
+
+std::int32_t runWithProfile(const FolderRunContext& context, syncmodel::ISynchProgress3& progress,
+                            const Profile& profile)
+{
+    CFenlowApp& application = CFenlowApp::instance();
+    if (progress.IsAttached()) {
+        progress.SetStageText(-1, application.string(kRunTitleString));
+        progress.SetStageComplete(kPreviousStage);
+        progress.SetStageRange(kRunStage, 0, 300);
+        progress.SetStageValue(kRunStage, 0);
+        progress.SetStageValue(kRunStage, 10);
+    }
+
+    const Direction direction = directionOf(profile.synch);
+    const QString pcLocation = profile.folders.GetPCLocation();
+    const QString phoneLocation = profile.folders.GetPhoneLocation();
+    const QString serial = profile.folders.GetSerialNumber();
+    EnsureFolderExists(pcLocation);
+
+    std::int32_t result = CreatePhoneFolder(serial, phoneLocation);
+    if (result == kPhoneFolderExists)
+        result = 0;
+    if (result != 0)
+        reportPhoneFolderError(progress, phoneLocation, result);
+
+    if (result == 0 && direction.pcIsSource && !acceptFolderSize(context, progress, pcLocation))
+        result = kRunDeclined;
+
+    if (result == 0) {
+        const std::uint32_t filter =
+            profile.folders.GetFilterEnabled() ? std::uint32_t(profile.folders.GetFilterSize()) : 0;
+        IFFCallbackInterface callback(context.sink, pcLocation, filter, direction.pcIsSource,
+                                      direction.policy);
+        const FolderSyncOutcome outcome =
+            synchroniseFolders(progress, callback, direction, pcLocation, phoneLocation, serial);
+        finishFolderSync(context, progress, outcome, pcLocation, phoneLocation, serial);
+        result = outcome.result;
+    }
+    if (progress.IsAttached())
+        progress.SetStageComplete(kRunStage);
+    return result;
+}
+
+} // namespace
+
+std::int32_t RunFolderSynchronisation(const FolderRunContext& context)
+{
+    syncmodel::ISynchProgress3 progress(CFenlowApp::instance().abortClock());
+    if (context.sink)
+        progress.AttachDispatch(context.sink.get(), false);
+
+    Profile profile;
+    std::int32_t result = loadProfile(context, progress, profile);
+    if (result == 0)
+        result = runWithProfile(context, progress, profile);
+    progress.DetachDispatch();
+    return result;
+}
+
+} // namespace fenlow
