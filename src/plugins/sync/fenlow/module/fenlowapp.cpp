@@ -42,6 +42,12 @@ std::uint16_t CFenlowApp::loggingLevel()
     return m_environment.GetLoggingLevel();
 }
 
+void CFenlowApp::refreshLoggingLevel()
+{
+    const std::lock_guard lock(m_loggingLock);
+    m_environment.GetLoggingLevel(true);
+}
+
 bool CFenlowApp::diagnostics()
 {
     return loggingLevel() >= syncmodel::kDiagnosticsLoggingLevel;

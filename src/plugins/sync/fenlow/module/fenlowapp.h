@@ -33,6 +33,8 @@ public:
     /// Whether the technical details of a failure go to the log and into the user's texts.
     bool diagnostics();
     std::uint16_t loggingLevel();
+    /// Reads the logging level again, as each run does at its start.
+    void refreshLoggingLevel();
     /// The library's own file, for the version entry of the log.
     QString modulePath() const;
 

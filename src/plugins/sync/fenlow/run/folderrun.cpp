@@ -404,6 +404,7 @@ std::int32_t runWithProfile(const FolderRunContext& context, syncmodel::ISynchPr
 
 std::int32_t RunFolderSynchronisation(const FolderRunContext& context)
 {
+    CFenlowApp::instance().refreshLoggingLevel();
     syncmodel::ISynchProgress3 progress(CFenlowApp::instance().abortClock());
     if (context.sink)
         progress.AttachDispatch(context.sink.get(), false);

@@ -1,0 +1,362 @@
+// FF.Control created by ProgID and driven through BeginTask with a recording sink, against a
+// virtual phone whose memory card is a folder of the test: both folders compared by diff, the
+// VFILE log entries read back by python3-vobject, the registry and the profile checked.
+
+#include "fenlowfixture.h"
+
+#include "support/files.h"
+#include "support/modal.h"
+#include "support/process.h"
+#include "support/wait.h"
+
+#include "platform/componentfactory.h"
+
+#include "platform/registry.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+using namespace fenlowtest;
+
+namespace {
+
+constexpr std::int64_t kDeclined = std::int64_t(std::int32_t(0x80100020u));
+constexpr std::int64_t kPhoneMemoryFull = std::int64_t(std::int32_t(0x80300001u));
+constexpr std::int64_t kCancelled = std::int64_t(std::int32_t(0x80100020u));
+
+const QString kSettingsKey = u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs;
+const QString kBackupFolder = u"Deleted Files Backup"_qs;
+
+QString briefcaseOf(const QString& serial)
+{
+    return platform::Registry::user()
+        .string(u"SOFTWARE\\Kavrel\\Quenlo\\Devices\\"_qs + serial, u"Briefcase"_qs)
+        .value_or(QString());
+}
+
+/// Each record parsed by python3-vobject: the NAME of each, or the parser's complaint.
+QStringList parsedNames(const std::vector<support::LogRecord>& records)
+{
+    QStringList texts;
+    for (const support::LogRecord& record : records)
+        texts << record.text;
+    const support::Finished parsed =
+        support::runPython(u"import sys, vobject\n"
+                           "for text in sys.argv[1:]:\n"
+                           "    item = vobject.readOne(text)\n"
+                           "    assert item.name == 'VFILE', item.name\n"
+                           "    print(item.contents['name'][0].value)\n"_qs,
+                           texts);
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.errors.constData();
+    return QString::fromUtf8(parsed.output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+TEST_F(FenlowTest, TwoWayRunMakesBothFoldersEqualAndLogsEachChangeOnce)
+{
+    writeTestFile(pcFile(u"notes.txt"_qs), "on the PC");
+    writeTestFile(pcFile(u"Résumé ünd Ærø.txt"_qs), "non-ASCII name");
+    writeTestFile(pcFile(u"empty.bin"_qs), "");
+    writeTestFile(pcFile(u"Photos/2024/beach.jpg"_qs), QByteArray(3000, 'j'));
+    QDir().mkpath(pcFile(u"Empty folder"_qs));
+    writeTestFile(phoneFile(u"from phone.txt"_qs), "on the phone");
+    writeTestFile(phoneFile(u"Music/日本語.mp3"_qs), QByteArray(5000, 'm'));
+    writeProfile();
+
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(treeDifference(m_pc, phoneFolder()), QByteArray());
+    EXPECT_EQ(briefcaseOf(m_phone->serial()), u"E:\\Briefcase"_qs);
+    EXPECT_FALSE(lastSynchronised().isEmpty());
+
+    // One entry per changed file or folder, naming the side that it changed: the phone (0) got
+    // the PC's files, the PC (1) the phone's.
+    const auto changes = changeEntries();
+    QStringList names = parsedNames(changes);
+    names.sort();
+    EXPECT_TRUE(names.contains(u"Photos\\2024\\beach.jpg"_qs))
+        << names.join(u", "_qs).toStdString();
+    EXPECT_TRUE(names.contains(u"Résumé ünd Ærø.txt"_qs));
+    EXPECT_TRUE(names.contains(u"Music\\日本語.mp3"_qs));
+    EXPECT_EQ(names.removeDuplicates(), 0);
+    for (const support::LogRecord& change : changes) {
+        EXPECT_EQ(change.type, 2);
+        const bool fromPhone =
+            change.title == u"from phone.txt"_qs || change.title.startsWith(u"Music"_qs);
+        EXPECT_EQ(change.numbers[1], fromPhone ? 1 : 0) << change.title.toStdString();
+    }
+    // The module's version entry comes first.
+    ASSERT_FALSE(m_sink->log.empty());
+    EXPECT_EQ(m_sink->log.front().type, 15);
+
+    // An unchanged second run changes nothing and logs no change; its statistics say so.
+    setLoggingLevel(0x1000);
+    const QByteArray before = treeDigest(m_pc);
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_TRUE(changeEntries().empty());
+    EXPECT_EQ(treeDigest(m_pc), before);
+    const auto statistics = entries(12);
+    ASSERT_EQ(statistics.size(), 2u);
+    EXPECT_EQ(statistics[0].title, u"File Statistics"_qs);
+    EXPECT_TRUE(statistics[0].text.contains(u"New: 0, Modified: 0, Conflicts: 0, Deleted: 0"_qs))
+        << statistics[0].text.toStdString();
+    EXPECT_FALSE(statistics[0].text.contains(u"Unaffected: 0,"_qs));
+    EXPECT_TRUE(statistics[1].text.contains(u"New: 0, Modified: 0, Conflicts: 0, Deleted: 0"_qs));
+}
+
+TEST_F(FenlowTest, AFileDeletedOnThePhoneMovesIntoTheBackupFolderThatNeverReachesThePhone)
+{
+    writeTestFile(pcFile(u"keep.txt"_qs), "keep");
+    writeTestFile(pcFile(u"Docs/letter.txt"_qs), "the letter");
+    writeProfile();
+    ASSERT_EQ(runResult(), 0);
+
+    ASSERT_TRUE(QFile::remove(phoneFile(u"Docs/letter.txt"_qs)));
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pcFile(u"Docs/letter.txt"_qs)));
+    EXPECT_EQ(support::readFile(pcFile(kBackupFolder + u"/Docs/letter.txt"_qs)), "the letter");
+    const auto deleted = changeEntries();
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].type, 4);
+
+    // The backup folder is left out of the next run too.
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_FALSE(QFileInfo::exists(phoneFile(kBackupFolder)));
+}
+
+TEST_F(FenlowTest, AFailedBackupKeepsThePcFileAndAWarningNamesIt)
+{
+    writeTestFile(pcFile(u"precious.txt"_qs), "precious");
+    // A plain file where the backup folder would be.
+    writeTestFile(pcFile(kBackupFolder), "in the way");
+    writeProfile();
+    ASSERT_EQ(runResult(), 0);
+
+    ASSERT_TRUE(QFile::remove(phoneFile(u"precious.txt"_qs)));
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(support::readFile(pcFile(u"precious.txt"_qs)), "precious");
+    bool warned = false;
+    for (const support::LogRecord& warning : entries(8))
+        warned |= warning.text.contains(u"precious.txt"_qs);
+    EXPECT_TRUE(warned);
+}
+
+struct ConflictCase
+{
+    std::uint16_t conflict;
+    /// What each side holds afterwards.
+    const char* pc;
+    const char* phone;
+    bool bothKept;
+};
+
+class ConflictTest : public FenlowTest, public ::testing::WithParamInterface<ConflictCase>
+{
+};
+
+TEST_P(ConflictTest, TheNamedSideWinsOrBothVersionsStay)
+{
+    writeTestFile(pcFile(u"shared.txt"_qs), "first");
+    writeProfile({0, GetParam().conflict});
+    ASSERT_EQ(runResult(), 0);
+    writeTestFile(pcFile(u"shared.txt"_qs), "edited on the PC");
+    writeTestFile(phoneFile(u"shared.txt"_qs), "edited on the phone");
+
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(treeDifference(m_pc, phoneFolder()), QByteArray());
+    if (GetParam().bothKept) {
+        EXPECT_EQ(QDir(m_pc).entryList(QDir::Files).size(), 2);
+        return;
+    }
+    EXPECT_EQ(support::readFile(pcFile(u"shared.txt"_qs)), GetParam().pc);
+    EXPECT_EQ(support::readFile(phoneFile(u"shared.txt"_qs)), GetParam().phone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, ConflictTest,
+    ::testing::Values(ConflictCase{0, "edited on the phone", "edited on the phone", false},
+                      ConflictCase{1, "edited on the PC", "edited on the PC", false},
+                      ConflictCase{4096, "", "", true}));
+
+struct OneWayCase
+{
+    std::uint16_t direction;
+    bool pcIsSource;
+};
+
+class OneWayTest : public FenlowTest, public ::testing::WithParamInterface<OneWayCase>
+{
+};
+
+TEST_P(OneWayTest, TheSourceIsNeverChanged)
+{
+    writeTestFile(pcFile(u"pc only.txt"_qs), "pc");
+    writeTestFile(pcFile(u"both.txt"_qs), "pc version");
+    writeTestFile(phoneFile(u"phone only.txt"_qs), "phone");
+    writeTestFile(phoneFile(u"both.txt"_qs), "phone version");
+    writeProfile({GetParam().direction, 4096});
+    const QString source = GetParam().pcIsSource ? m_pc : phoneFolder();
+    const QByteArray before = treeDigest(source);
+
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(treeDigest(source), before);
+    const QString target = GetParam().pcIsSource ? phoneFolder() : m_pc;
+    EXPECT_TRUE(QFileInfo::exists(
+        target + (GetParam().pcIsSource ? u"/pc only.txt"_qs : u"/phone only.txt"_qs)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, OneWayTest,
+                         ::testing::Values(OneWayCase{1, false}, OneWayCase{2, true}));
+
+TEST_F(FenlowTest, TheSizeFilterLetsExactlyTheLimitCross)
+{
+    writeTestFile(pcFile(u"at limit.bin"_qs), QByteArray(102400, 'a'));
+    writeTestFile(pcFile(u"over limit.bin"_qs), QByteArray(102401, 'b'));
+    writeTestFile(phoneFile(u"phone over.bin"_qs), QByteArray(102401, 'c'));
+    writeProfile({0, 4096, true, 100});
+
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_TRUE(QFileInfo::exists(phoneFile(u"at limit.bin"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(phoneFile(u"over limit.bin"_qs)));
+    EXPECT_FALSE(QFileInfo::exists(pcFile(u"phone over.bin"_qs)));
+    EXPECT_EQ(support::readFile(pcFile(u"over limit.bin"_qs)).size(), 102401);
+}
+
+TEST_F(FenlowTest, AFolderOfExactlyTenMegabytesAsksNothing)
+{
+    writeTestFile(pcFile(u"big.bin"_qs), QByteArray(10 * 1024 * 1024 - 1, 'x'));
+    writeTestFile(pcFile(u"sub/one.bin"_qs), "1");
+    writeProfile();
+    bool asked = false;
+    support::whenModal<QMessageBox>([&](QMessageBox& box) {
+        asked = true;
+        box.done(QMessageBox::No);
+    });
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_FALSE(asked);
+    support::dropWaitingAnswers();
+}
+
+TEST_F(FenlowTest, DecliningALargeFolderEndsTheRunBeforeAnyCopy)
+{
+    writeTestFile(pcFile(u"big.bin"_qs), QByteArray(10 * 1024 * 1024 + 1, 'x'));
+    writeProfile();
+    support::whenModal<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+
+    EXPECT_EQ(runResult(), kDeclined);
+    EXPECT_FALSE(QFileInfo::exists(phoneFile(u"big.bin"_qs)));
+    EXPECT_TRUE(briefcaseOf(m_phone->serial()).isEmpty());
+    // The phone folder was made; nothing of the folder-sync family was called after it.
+    EXPECT_TRUE(QFileInfo(phoneFolder()).isDir());
+    EXPECT_EQ(m_sink->count(u"Aborted"_qs), 0);
+}
+
+TEST_F(FenlowTest, ATickedBoxIsRememberedAndTheNextRunAsksNothing)
+{
+    writeTestFile(pcFile(u"big.bin"_qs), QByteArray(10 * 1024 * 1024 + 1, 'x'));
+    writeProfile();
+    support::whenModal<QMessageBox>([](QMessageBox& box) {
+        box.checkBox()->setChecked(true);
+        box.button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(platform::Registry::user().number(kSettingsKey, u"FFWarnLargeBriefcase"_qs), 1u);
+    EXPECT_EQ(support::readFile(phoneFile(u"big.bin"_qs)).size(), 10 * 1024 * 1024 + 1);
+
+    writeTestFile(pcFile(u"more.bin"_qs), "more");
+    bool asked = false;
+    support::whenModal<QMessageBox>([&](QMessageBox& box) {
+        asked = true;
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_FALSE(asked);
+    support::dropWaitingAnswers();
+}
+
+TEST_F(FenlowTest, AFullPhoneEndsWithItsCodeAndItsBoxAndTheNextRunCompletes)
+{
+    writeTestFile(pcFile(u"first.txt"_qs), "first");
+    writeProfile();
+    ASSERT_EQ(runResult(), 0);
+    platform::Registry::user().removeKey(u"SOFTWARE\\Kavrel\\Quenlo\\Devices"_qs);
+    writeTestFile(pcFile(u"a.bin"_qs), QByteArray(4000, 'a'));
+    writeTestFile(pcFile(u"b.bin"_qs), QByteArray(4000, 'b'));
+    m_phone->fault({u"full"_qs});
+    bool told = false;
+    support::whenModal<QMessageBox>([&](QMessageBox& box) {
+        told = true;
+        box.button(QMessageBox::Ok)->click();
+    });
+
+    EXPECT_EQ(runResult(), kPhoneMemoryFull);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(briefcaseOf(m_phone->serial()), u"E:\\Briefcase"_qs);
+    EXPECT_FALSE(entries(8).empty());
+    // No half file on the phone: what is there is whole.
+    for (const QString& name : QDir(phoneFolder()).entryList(QDir::Files))
+        EXPECT_EQ(support::readFile(phoneFile(name)), support::readFile(pcFile(name)));
+
+    m_phone->clearFaults();
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(treeDifference(m_pc, phoneFolder()), QByteArray());
+}
+
+TEST_F(FenlowTest, ACancelFromTheSinkEndsTheRunAndTheNextOneCompletes)
+{
+    for (int i = 0; i < 20; ++i)
+        writeTestFile(pcFile(u"file %1.txt"_qs.arg(i)), QByteArray(1000, char('a' + i)));
+    writeProfile();
+    // The sink is asked at most once a second: the run lasts longer than that.
+    m_phone->fault({u"slow"_qs, u"100"_qs});
+    m_sink->cancel = true;
+    auto runWithCancel = [&] {
+        ParentWindow parent;
+        auto control = platform::createComponent(u"Kavrel.Quenlo.FF.Control"_qs).as<ITaskControl>();
+        EXPECT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, m_sink.get(), nullptr), 0);
+        EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));
+        return parent.messages;
+    };
+    const auto messages = runWithCancel();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].lParam, kCancelled);
+    bool errorLogged = false;
+    for (const support::LogRecord& record : m_sink->log)
+        errorLogged |= record.type == 8 && record.numbers[0] == 1;
+    EXPECT_TRUE(errorLogged);
+    for (const QString& name : QDir(phoneFolder()).entryList(QDir::Files))
+        EXPECT_EQ(support::readFile(phoneFile(name)), support::readFile(pcFile(name)));
+    EXPECT_LT(QDir(phoneFolder()).entryList(QDir::Files).size(), 20);
+
+    m_phone->clearFaults();
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(treeDifference(m_pc, phoneFolder()), QByteArray());
+}
+
+TEST_F(FenlowTest, AProfileWithoutItsMainBlockTouchesNeitherFolder)
+{
+    writeTestFile(pcFile(u"a.txt"_qs), "a");
+    writeTestFile(phoneFile(u"b.txt"_qs), "b");
+    writeProfileWithoutMainBlock();
+    const QByteArray pcBefore = treeDigest(m_pc);
+    const QByteArray phoneBefore = treeDigest(phoneFolder());
+
+    EXPECT_EQ(runResult(), kDeclined);
+    EXPECT_EQ(treeDigest(m_pc), pcBefore);
+    EXPECT_EQ(treeDigest(phoneFolder()), phoneBefore);
+    EXPECT_FALSE(entries(8).empty());
+}
+
+TEST_F(FenlowTest, WithoutASinkTheRunStillHappens)
+{
+    writeTestFile(pcFile(u"a.txt"_qs), "a");
+    writeProfile();
+    EXPECT_EQ(runResult(false), 0);
+    EXPECT_TRUE(m_sink->log.empty());
+    EXPECT_EQ(support::readFile(phoneFile(u"a.txt"_qs)), "a");
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The texts of the folder synchronisation: connectivity error names and texts, the names of
+// the failing calls, and the operation texts, with and without diagnostics.
+
+#include "sync/fenlow/module/fenlowapp.h"
+#include "sync/fenlow/run/callbackinterface.h"
+#include "sync/fenlow/run/operationtexts.h"
+
+#include "syncmodel/connectivity/connectivityerrors.h"
+
+#include "phone/codenames.h"
+
+#include "platform/registry.h"
+
+#include <gtest/gtest.h>
+
+using namespace fenlow;
+
+namespace {
+
+const QString kSettingsKey = u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs;
+
+class TextsTest : public ::testing::Test
+{
+protected:
+    static void setLoggingLevel(std::uint32_t level)
+    {
+        platform::Registry::user().setNumber(kSettingsKey, u"LoggingLevel"_qs, level);
+        CFenlowApp::instance().refreshLoggingLevel();
+    }
+    static QString string(int id) { return CFenlowApp::instance().string(id); }
+};
+
+TEST_F(TextsTest, CodeNamesFollowTheirRanges)
+{
+    const struct
+    {
+        std::uint32_t code;
+        const char16_t* name;
+    } cases[] = {
+        {0x80100101, u"Unknown Error"},     {0x80500004, u"ESARV_FOLDER_ALREADY_EXIST"},
+        {0x80500009, u"Unknown Error"},     {0x80900000, u"Unknown Error"},
+        {0x80300001, u"ESARV_MEMORY_FULL"}, {0x80100004, u"ESARV_NOT_INITIALIZED\t\t"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(phone::ConnectivityErrorName(phone::Code(entry.code)),
+                  QString::fromUtf16(entry.name))
+            << std::hex << entry.code;
+}
+
+TEST_F(TextsTest, ErrorTextsAddTheCodeOnlyWithDiagnostics)
+{
+    setLoggingLevel(3);
+    QString message;
+    QString detail;
+    ConnectivityErrorTexts(0x80200006, message, &detail);
+    EXPECT_EQ(message, string(4006));
+    EXPECT_EQ(detail, string(4007));
+    EXPECT_FALSE(message.isEmpty());
+
+    setLoggingLevel(0x1000);
+    ConnectivityErrorTexts(0x80200006, message, nullptr);
+    EXPECT_EQ(message, string(4006) + u"\n\nError code: ESARV_CONNECTION_LOST (0x80200006)."_qs);
+    ConnectivityErrorTexts(0x80300001, message, &detail);
+    EXPECT_TRUE(message.startsWith(string(4015)));
+    EXPECT_EQ(detail, string(20144));
+    ConnectivityErrorTexts(0x80100016, message, &detail);
+    EXPECT_TRUE(message.startsWith(string(4002)));
+    EXPECT_EQ(detail, string(4003));
+    setLoggingLevel(3);
+}
+
+TEST_F(TextsTest, FunctionNamesNeedDiagnosticsExceptTheRunsOwn)
+{
+    setLoggingLevel(3);
+    EXPECT_EQ(FolderSyncFunctionName(2), string(20127));
+    EXPECT_EQ(FolderSyncFunctionName(10), QString());
+    EXPECT_EQ(FolderSyncFunctionName(12), QString());
+
+    setLoggingLevel(0x1000);
+    EXPECT_EQ(FolderSyncFunctionName(10), u"DAOpenFolderSync()"_qs);
+    EXPECT_EQ(FolderSyncFunctionName(11), u"FSyncAPI_Initialize()"_qs);
+    EXPECT_EQ(FolderSyncFunctionName(12), u"Unknown function: 0x0000000C"_qs);
+    setLoggingLevel(3);
+}
+
+TEST_F(TextsTest, OperationTextsNameTheLastComponentAndTheFolderForm)
+{
+    setLoggingLevel(3);
+    phone::FolderSyncChange file;
+    file.kind = phone::kFolderSyncFile;
+    file.path = u"\\Photos\\2024\\beach.jpg";
+    EXPECT_EQ(FolderSyncOperationText(phone::kFolderSyncAdded, &file),
+              string(20134).replace(u"%s"_qs, u"beach.jpg"_qs));
+    phone::FolderSyncChange folder;
+    folder.kind = phone::kFolderSyncFolder;
+    folder.path = u"\\Photos\\2024\\";
+    EXPECT_EQ(FolderSyncOperationText(phone::kFolderSyncDeleted, &folder),
+              string(20135).replace(u"%s"_qs, u"2024"_qs));
+    EXPECT_EQ(FolderSyncOperationText(0x4000, nullptr), QString());
+
+    setLoggingLevel(0x1000);
+    EXPECT_EQ(FolderSyncOperationText(0x4000, nullptr), u"Unknown operation: 0x00004000"_qs);
+    phone::FolderSyncChange unnamed;
+    EXPECT_EQ(FolderSyncOperationText(phone::kFolderSyncFileFailed, &unnamed),
+              string(20140).replace(u"%s"_qs, u"Unknown file"_qs));
+    setLoggingLevel(3);
+}
+
+TEST_F(TextsTest, AChangeRecordWithoutTimeOrSizeHoldsItsNameOnly)
+{
+    const QString bare = IFFCallbackInterface::VFileRecord(u"a.txt"_qs, 0, 0);
+    EXPECT_TRUE(bare.contains(u"NAME:a.txt"_qs));
+    EXPECT_FALSE(bare.contains(u"DATE"_qs));
+    EXPECT_FALSE(bare.contains(u"SIZE"_qs));
+    // 2024-01-02 03:04:05 UTC.
+    const phone::FileTime time = (1704164645ull * 1000 + 11'644'473'600'000ull) * 10'000;
+    const QString full = IFFCallbackInterface::VFileRecord(u"a.txt"_qs, time, 5'000'000'000ull);
+    EXPECT_TRUE(full.contains(u"DATE:20240102T030405Z"_qs)) << full.toStdString();
+    EXPECT_TRUE(full.contains(u"SIZE:5000000000"_qs));
+}
+
+TEST_F(TextsTest, RelativeFoldersRefuseNamesThatLeaveTheFolder)
+{
+    phone::FolderSyncEntry root;
+    root.name = u"";
+    root.folder = u"\\";
+    phone::FolderSyncEntry photos;
+    photos.name = u"Photos";
+    photos.folder = u"\\";
+    photos.parent = &root;
+    phone::FolderSyncEntry file;
+    file.name = u"a.jpg";
+    file.parent = &photos;
+    EXPECT_EQ(IFFCallbackInterface::RelativeFolder(&file), u"Photos/"_qs);
+    EXPECT_EQ(IFFCallbackInterface::GetItemFolder(&file), u"\\Photos\\"_qs);
+
+    for (const char16_t* bad : {u"..", u"", u".", u"a/b"}) {
+        photos.name = bad;
+        EXPECT_FALSE(IFFCallbackInterface::RelativeFolder(&file).has_value())
+            << QString::fromUtf16(bad).toStdString();
+    }
+}
+
+} // namespace
