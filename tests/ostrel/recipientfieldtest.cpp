@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -172,6 +173,14 @@ TEST_F(RecipientField, ThePickerAddsANumberOfAGroup)
         QTest::keyClick(contacts, Qt::Key_Right);
         ASSERT_EQ(group->childCount(), 2);
         contacts->setCurrentItem(group->child(1));
+        // The theme's header: its background, and a divider whose dark line lies two pixels
+        // left of the first column's right edge.
+        const QImage header = contacts->header()->viewport()->grab().toImage();
+        const int edge = contacts->header()->sectionSize(0);
+        EXPECT_EQ(header.pixelColor(edge - 2, header.height() / 2), QColor(0xc8, 0xc8, 0xc8));
+        EXPECT_EQ(header.pixelColor(edge - 1, header.height() / 2), QColor(Qt::white));
+        EXPECT_GE(header.pixelColor(edge / 2, 0).red(), 0xf0) << "light at the top";
+        EXPECT_LE(header.pixelColor(edge / 2, header.height() - 1).red(), 0xe8) << "darker below";
         support::screenshot(picker, u"recipient-picker"_qs);
         for (auto* button : picker.findChildren<QAbstractButton*>())
             if (ostrel::controlId(button) == 30209)

@@ -10,6 +10,7 @@
 #include "ostrel/dialogs/commonprogressdlg.h"
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/frame/windowbackground.h"
+#include "ostrel/recipients/pickerheader.h"
 #include "ostrel/recipients/searchenginecontrol.h"
 #include "ostrel/skin/skinmessages.h"
 
@@ -322,6 +323,7 @@ void CSeRecipentDlg::OnInitDialog()
         list->setRootIsDecorated(false);
         list->header()->setSectionsMovable(false);
         list->header()->setSectionResizeMode(QHeaderView::Fixed);
+        new CPickerHeader(list->header());
         const int width = (m_parts->contacts->viewport()->width() - 20) / 2;
         list->setColumnWidth(0, std::max(width, 100));
         list->installEventFilter(this);
