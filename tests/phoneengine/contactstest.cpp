@@ -6,6 +6,8 @@
 
 #include "platform/componentfactory.h"
 
+#include <map>
+
 using namespace syncmodel;
 using namespace phoneenginetest;
 namespace df = phone::directfield;
@@ -211,6 +213,33 @@ TEST_F(Contacts, KeepTheirIdsBetweenRunsAndTwoNamelessOnesStayTwo)
     EXPECT_EQ(after.size(), 5);
     EXPECT_FALSE(after.contains(uids[1]));
     EXPECT_TRUE(after.contains(uidOf(*reply.front())));
+}
+
+TEST_F(Contacts, AContactMovedToAnotherLocationKeepsItsId)
+{
+    device.seed(3);
+    start(kContactsOnly);
+    const auto before = read(kContacts);
+    ASSERT_EQ(before.size(), 3u);
+    std::map<QString, QString> idsByName;
+    for (const auto& entry : before)
+        idsByName[valueOf(*entry, u"N"_qs)] = uidOf(*entry);
+
+    // The first contact goes; the third is taken out and stored again, in the freed location.
+    newContact();
+    ASSERT_EQ(server->remove(1), 0);
+    std::uint32_t location = 3;
+    platform::ComponentPtr<phone::IPhoneContact> moved;
+    ASSERT_EQ(server->fetch(phone::ContactFetch::ByLocation, location, moved), 0);
+    ASSERT_EQ(server->remove(3), 0);
+    location = phone::kFirstFreeLocation;
+    ASSERT_EQ(server->store(location, moved.get()), 0);
+    EXPECT_EQ(location, 1u);
+
+    const auto after = read(kContacts);
+    ASSERT_EQ(after.size(), 2u);
+    for (const auto& entry : after)
+        EXPECT_EQ(uidOf(*entry), idsByName[valueOf(*entry, u"N"_qs)]);
 }
 
 TEST_F(Contacts, ADamagedProfileOrAFailedReadFailsWithoutTouchingTheMap)
