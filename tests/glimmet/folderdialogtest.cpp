@@ -1,11 +1,11 @@
 #include "glimmet/folderdialog/browsefolderdlg.h"
-#include "glimmet/services/appservices.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "platform/resolver.h"
 #include "support/files.h"
 #include "support/screenshot.h"
+#include "testservices.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,51 +21,6 @@ constexpr int kUp = 1111;
 constexpr int kDelete = 1113;
 constexpr int kNewFolder = 1114;
 
-/// The program's modules, and the boxes it would show, answered with Yes and remembered.
-class FolderServices : public IAppServices
-{
-public:
-    FolderServices()
-        : m_language(load(u"lang/Glimmet_eng.zrl"_qs))
-        , m_theme(load(u"resource/Glimmet_Kavrel.zrg"_qs))
-    {
-        ostrel::CZeltLib::Init(m_language, m_theme);
-        registerAppServices(this);
-    }
-    ~FolderServices() { registerAppServices(nullptr); }
-
-    QString LoadText(std::uint32_t id) const override
-    {
-        return m_language->string(id).value_or(QString());
-    }
-    QFont GetFont(int) const override { return QFont(); }
-    int ShowMessage(QWidget*, const QString& text, std::uint32_t) override
-    {
-        shown.append(text);
-        return ostrel::IDYES;
-    }
-    void ShowHelp(int) override {}
-    void SetHelpTopic(int) override {}
-    int HelpTopic() const override { return 0; }
-    CXMLSettingsHandler& Settings() override { return m_settings; }
-    ostrel::ModuleHandle Theme() const override { return m_theme; }
-    ostrel::ModuleHandle Language() const override { return m_language; }
-    QString Manufacturer() const override { return u"Kavrel"_qs; }
-    bool IsRightToLeft() const override { return false; }
-
-    QStringList shown;
-
-private:
-    static ostrel::ModuleHandle load(const QString& relative)
-    {
-        return platform::ResourceModule::load(platform::suiteFolder() + u'/' + relative);
-    }
-
-    ostrel::ModuleHandle m_language;
-    ostrel::ModuleHandle m_theme;
-    CXMLSettingsHandler m_settings{u"Kavrel"_qs};
-};
-
 class FolderDialog : public testing::Test
 {
 protected:
@@ -79,7 +34,7 @@ protected:
     }
 
     QTemporaryDir scratch;
-    FolderServices services;
+    TestServices services;
 };
 
 TEST_F(FolderDialog, ListsTheVisibleFoldersAndMakesTheNextNumberedOne)

@@ -1,11 +1,11 @@
 #include "glimmet/record/wizardsettingshandler.h"
-#include "glimmet/services/appservices.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "glimmet/wizard/wizarddlg.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "platform/resolver.h"
 #include "support/screenshot.h"
+#include "testservices.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -19,48 +19,6 @@ using namespace glimmet;
 namespace {
 
 const QString kSerial = u"351234567890123"_qs;
-
-/// The program's modules and settings, without the rest of the program.
-class TestServices : public IAppServices
-{
-public:
-    TestServices()
-        : m_language(load(u"lang/Glimmet_eng.zrl"_qs))
-        , m_theme(load(u"resource/Glimmet_Kavrel.zrg"_qs))
-    {
-        m_settings.InitGeneral();
-        m_settings.LoadGeneral();
-        ostrel::CZeltLib::Init(m_language, m_theme);
-        registerAppServices(this);
-    }
-    ~TestServices() { registerAppServices(nullptr); }
-
-    QString LoadText(std::uint32_t id) const override
-    {
-        return m_language ? m_language->string(id).value_or(QString()) : QString();
-    }
-    QFont GetFont(int) const override { return QFont(); }
-    int ShowMessage(QWidget*, const QString&, std::uint32_t) override { return ostrel::IDOK; }
-    void ShowHelp(int) override {}
-    void SetHelpTopic(int topic) override { m_topic = topic; }
-    int HelpTopic() const override { return m_topic; }
-    CXMLSettingsHandler& Settings() override { return m_settings; }
-    ostrel::ModuleHandle Theme() const override { return m_theme; }
-    ostrel::ModuleHandle Language() const override { return m_language; }
-    QString Manufacturer() const override { return u"Kavrel"_qs; }
-    bool IsRightToLeft() const override { return false; }
-
-private:
-    static ostrel::ModuleHandle load(const QString& relative)
-    {
-        return platform::ResourceModule::load(platform::suiteFolder() + u'/' + relative);
-    }
-
-    ostrel::ModuleHandle m_language;
-    ostrel::ModuleHandle m_theme;
-    CXMLSettingsHandler m_settings{u"Kavrel"_qs};
-    int m_topic = 0;
-};
 
 constexpr int kBack = 1003;
 constexpr int kNext = 1004;

@@ -1,0 +1,125 @@
+#include "glimmet/document/glimmetdoc.h"
+#include "glimmet/view/glimmetview.h"
+#include "support/files.h"
+#include "support/phone/virtualphone.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+#include "testservices.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace glimmet;
+
+namespace {
+
+constexpr int kTransfer = 131;
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        files.append(QDir(folder).relativeFilePath(walk.next()));
+    files.sort();
+    return files;
+}
+
+/// A phone whose card holds pictures, with settings stored for it, and the main view over it.
+class MainView : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        support::writeFile(card() + u"/DCIM/a.jpg"_qs, "first picture");
+        support::writeFile(card() + u"/DCIM/b.3gp"_qs, "a video");
+    }
+
+    void storeSettings(const QString& serial, bool autoLaunch)
+    {
+        CXMLSettingsHandler& store = services.Settings();
+        store.InitPhone();
+        store.LoadPhone(serial);
+        store.SetTarget(target());
+        store.SetTargetStructure(kStructureNone);
+        store.SetImages(true);
+        store.SetVideos(true);
+        store.SetViewer(kViewerNone);
+        store.SetAutoLaunch(autoLaunch);
+        store.SavePhone(serial);
+    }
+
+    void open()
+    {
+        view = std::make_unique<CGlimmetView>(document, false, &frame);
+        frame.resize(view->size());
+        frame.show();
+        document.AttachToWindow(&frame);
+    }
+
+    QString card() const { return scratch.filePath(u"card"_qs); }
+    QString target() const { return scratch.filePath(u"Pictures"_qs); }
+
+    QTemporaryDir scratch;
+    const bool cardMade = QDir().mkpath(scratch.filePath(u"card"_qs));
+    TestServices services;
+    CGlimmetDoc document{u"Kavrel"_qs};
+    QWidget frame;
+    std::unique_ptr<CGlimmetView> view;
+};
+
+TEST_F(MainView, APhoneWithAutomaticStartIsCopiedWithoutAClick)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    storeSettings(device.serial(), true);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return filesBelow(target()).size() == 2; }));
+    ASSERT_TRUE(
+        support::waitUntil([&] { return view->GetState() == CGlimmetView::MAIN_STATE_IDLE; }));
+    EXPECT_EQ(filesBelow(target()), (QStringList{u"a.jpg"_qs, u"b.3gp"_qs}));
+    EXPECT_FALSE(view->IsCommandEnabled(kTransfer));
+    EXPECT_TRUE(services.shown.isEmpty());
+    support::screenshot(frame, u"glimmet-after-transfer"_qs);
+}
+
+TEST_F(MainView, TransferCopiesTheNewFilesAndTheRecountFindsNone)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    storeSettings(device.serial(), false);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return view->IsCommandEnabled(kTransfer); }));
+    EXPECT_TRUE(filesBelow(target()).isEmpty());
+    view->OnCommand(kTransfer);
+    ASSERT_TRUE(support::waitUntil([&] { return filesBelow(target()).size() == 2; }));
+    ASSERT_TRUE(support::waitUntil([&] {
+        return view->GetState() == CGlimmetView::MAIN_STATE_IDLE
+               && !view->IsCommandEnabled(kTransfer);
+    }));
+
+    device.unplug();
+    ASSERT_TRUE(
+        support::waitUntil([&] { return view->GetState() == CGlimmetView::MAIN_STATE_NO_PHONE; }));
+    support::screenshot(frame, u"glimmet-no-phone"_qs);
+}
+
+TEST_F(MainView, AnUnsupportedPhoneIsNeverCounted)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.set({u"property"_qs, u"Tovik_disabled"_qs, u"1"_qs});
+    device.select();
+    storeSettings(device.serial(), true);
+    open();
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return document.State() == ostrel::CTitleBarHelper::kUnsupportedPhone; }));
+    support::processPendingEvents();
+    EXPECT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_NO_PHONE);
+    EXPECT_FALSE(document.PhoneInfo().IsAttached());
+    EXPECT_TRUE(filesBelow(target()).isEmpty());
+}
+
+} // namespace
