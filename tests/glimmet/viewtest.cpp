@@ -122,4 +122,22 @@ TEST_F(MainView, AnUnsupportedPhoneIsNeverCounted)
     EXPECT_TRUE(filesBelow(target()).isEmpty());
 }
 
+TEST_F(MainView, AnotherPhoneComingAndGoingLeavesThisPhonesStateAlone)
+{
+    support::VirtualPhone device({u"--memory"_qs, u"E="_qs + card()});
+    device.select();
+    storeSettings(device.serial(), false);
+    open();
+    ASSERT_TRUE(support::waitUntil([&] { return view->IsCommandEnabled(kTransfer); }));
+
+    support::VirtualPhone other;
+    other.unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return document.PhoneInfo().IsAttached(); }));
+    support::processPendingEvents();
+    EXPECT_EQ(document.PhoneInfo().Serial(), device.serial());
+    EXPECT_EQ(view->GetState(), CGlimmetView::MAIN_STATE_IDLE);
+    view->OnCommand(kTransfer);
+    ASSERT_TRUE(support::waitUntil([&] { return filesBelow(target()).size() == 2; }));
+}
+
 } // namespace
