@@ -1,0 +1,288 @@
+// The progress sink as the engines drive it, with a main window that records what it was told.
+
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/progress/progresswindow.h"
+#include "quenlo2/progress/quenlo2dlgautoproxy2.h"
+
+#include "logml/logtypes.h"
+#include "platform/event.h"
+#include "platform/registry.h"
+#include "platform/resolver.h"
+#include "platform/resources/resourcemodule.h"
+#include "support/wait.h"
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quenlo2;
+
+namespace {
+
+class RecordingWindow : public IProgressWindow
+{
+public:
+    void SetOverallRange(int low, int high) override { overallRange = {low, high}; }
+    void SetProgressPosition(int value) override
+    {
+        if (value == 0 || value > position)
+            position = value;
+    }
+    void HideOverallBar() override { barHidden = true; }
+    std::pair<int, int> ProgressRange() const override { return itemRange; }
+    void SetProgressRange(int low, int high) override { itemRange = {low, high}; }
+    void SetProgressValue(int value) override { itemValue = value; }
+    QString StatusText() const override { return status; }
+    void SetStatusText(const QString& text) override
+    {
+        status = text;
+        statusShown.append(text);
+    }
+    void SetDetailText(const QString& text) override { detail = text; }
+    void SetCountText(const QString& text) override { count = text; }
+    void ResetProgress() override { progressShown = true; }
+    int GetDisplayMode() const override { return mode; }
+    void SetDisplayMode(int value) override { mode = value; }
+    bool IsAbortRequested() const override { return abortRequested; }
+    void SetAbortRequested(bool requested) override { abortRequested = requested; }
+    QWidget* Widget() override { return nullptr; }
+    void BringToForeground() override {}
+
+    std::pair<int, int> overallRange{-1, -1};
+    int position = -1;
+    bool barHidden = false;
+    std::pair<int, int> itemRange{0, 0};
+    int itemValue = 0;
+    QString status, detail, count;
+    QStringList statusShown;
+    bool progressShown = false;
+    int mode = -1;
+    bool abortRequested = false;
+};
+
+class SinkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
+        const auto* language = environment.LoadLanguageResources(u"Quenlo2"_qs);
+        ASSERT_TRUE(language);
+        environment.SetResourceLibraries(language, nullptr);
+        syncdialogs::SetEnvironmentControl(&environment);
+        environment.SetMessageBoxHook(
+            [this](const QString& text, const QString& caption, int type) {
+                boxes.append(caption + u": "_qs + text);
+                boxTypes.push_back(type);
+                return 1;
+            });
+        SetApplicationMainWindow(&window);
+        sink.reset(new CQuenlo2DlgAutoProxy2);
+    }
+    void TearDown() override
+    {
+        sink.reset();
+        SetApplicationMainWindow(nullptr);
+        GetEnvironmentControl().SetMessageBoxHook({});
+    }
+    void setLoggingLevel(int level)
+    {
+        platform::Registry::user().setValue(GetEnvironmentControl().GetSettingsKey(),
+                                            u"LoggingLevel"_qs, level);
+        GetEnvironmentControl().GetLoggingLevel(true);
+    }
+    int entriesOf(std::int16_t type) const
+    {
+        int found = 0;
+        for (int i = 0; i < sink->m_log.GetSize(); ++i)
+            found += sink->m_log.GetAt(i)->m_nType == type;
+        return found;
+    }
+
+    RecordingWindow window;
+    std::unique_ptr<CQuenlo2DlgAutoProxy2> sink;
+    QStringList boxes;
+    std::vector<int> boxTypes;
+};
+
+} // namespace
+
+TEST_F(SinkTest, InitPreparesTheMainWindowByTheRunsFlags)
+{
+    window.status = u"old"_qs;
+    EXPECT_EQ(sink->Init(0x0800, {}, 0, u"Run"_qs), 0);
+    EXPECT_EQ(window.mode, 4);
+    EXPECT_EQ(window.overallRange, std::make_pair(0, 10000));
+    EXPECT_EQ(window.status, QString());
+    EXPECT_TRUE(window.progressShown);
+
+    struct Case
+    {
+        std::uint16_t flags;
+        int mode;
+    };
+    for (const Case c : {Case{0x0240, 3}, Case{0x00C0, 1}, Case{0x0880, 2}, Case{0x0002, 0}})
+        EXPECT_EQ(CSynchProgressImpl::DisplayModeOf(c.flags), c.mode) << c.flags;
+
+    sink->SetRange(0, 50);
+    sink->SetValue(7);
+    EXPECT_EQ(window.itemRange, std::make_pair(0, 50));
+    EXPECT_EQ(window.itemValue, 7);
+    EXPECT_EQ(sink->GetParentWnd(), 0); // this window has no widget
+}
+
+TEST_F(SinkTest, StagesFillTheOverallBarByTheirWeights)
+{
+    sink->Init(0, {}, 0, {});
+    sink->SetStageComplete(0);
+    sink->SetStageComplete(1);
+    sink->SetStageRange(2, 0, 10);
+    sink->SetStageValue(2, 5);
+    EXPECT_EQ(window.position, 2700);
+    sink->SetStageValue(2, 11); // above the maximum: ignored
+    EXPECT_EQ(window.position, 2700);
+
+    // Completing a later stage skips the ones before it and leaves the bar.
+    sink->SetStageComplete(7);
+    EXPECT_EQ(sink->m_nCurrentStage, 8);
+    EXPECT_EQ(window.position, 2700);
+    // All eight weighted stages make 100 %, which wraps; stage 8 fills the bar again.
+    sink->SetStageRange(8, 0, 4);
+    sink->SetStageValue(8, 2);
+    EXPECT_EQ(sink->ComputeOverallPosition(), 5000);
+    sink->SetStageValue(99, 1); // no such stage
+    EXPECT_EQ(sink->GetFriendlyName(4, 0), QString());
+}
+
+TEST_F(SinkTest, UnattendedReportsAnswerByDefaultAndLogTheAnswer)
+{
+    sink->Init(0x12, {}, 0, {});
+    EXPECT_EQ(sink->Report(u"Delete 20 contacts?"_qs, u"Deleting"_qs, 0x124, true), 7);
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_EQ(entriesOf(logml::kLogSum), 1);
+    const logml::CLogObject* sum = sink->m_log.GetAt(sink->m_log.GetSize() - 1);
+    EXPECT_TRUE(sum->m_strText1.startsWith(u"Deleting\n\nDelete 20 contacts?"_qs));
+    EXPECT_TRUE(sum->m_strText1.endsWith(u"Answered automatically: No"_qs))
+        << sum->m_strText1.toStdString();
+
+    struct Case
+    {
+        std::int16_t style;
+        std::int16_t answer;
+    };
+    for (const Case c : {Case{0x001, 1}, Case{0x101, 2}, Case{0x202, 5}, Case{0x203, 2},
+                         Case{0x005, 4}, Case{0x105, 2}, Case{0x000, 1}, Case{0x006, 1}})
+        EXPECT_EQ(CSynchProgressImpl::DefaultAnswer(c.style), c.answer) << c.style;
+
+    // Without flag 0x10 only an answer outside the known button sets is logged.
+    sink->Init(0x02, {}, 0, {});
+    sink->Report(u"x"_qs, {}, 0x004, false);
+    EXPECT_EQ(entriesOf(logml::kLogSum), 0);
+    sink->Report(u"x"_qs, {}, 0x000, false);
+    EXPECT_EQ(entriesOf(logml::kLogSum), 1);
+}
+
+TEST_F(SinkTest, AttendedWarningsAreLoggedAndShown)
+{
+    sink->Init(0, {}, 0, {});
+    EXPECT_EQ(sink->Report(u"Phone full"_qs, {}, 0x30, false), 1);
+    EXPECT_EQ(entriesOf(logml::kLogWrn), 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], u"Quenlo2 Synchronisation: Phone full"_qs);
+    EXPECT_EQ(boxTypes[0] & 0x1F000, 0x10000);
+
+    window.abortRequested = true; // a cancelled run asks without an owner
+    sink->Report(u"Again"_qs, {}, 0x40, false);
+    EXPECT_EQ(entriesOf(logml::kLogWrn), 1);
+    EXPECT_EQ(boxTypes[1] & 0x1F000, 0x12000);
+}
+
+TEST_F(SinkTest, LoggingOptionsFilterDebugAndTimingEntries)
+{
+    setLoggingLevel(3);
+    sink->Init(0, {}, 0, {});
+    sink->LogEx(logml::kLogTmg, 0, 0, 0, u"t"_qs, {}, {});
+    sink->LogEx(logml::kLogDbg, 0, 0, 0, u"t"_qs, {}, {});
+    sink->LogEx(logml::kLogAdd, 0, 0, 0, u"t"_qs, {}, {});
+    EXPECT_EQ(sink->m_log.GetSize(), 1);
+    setLoggingLevel(0x2003);
+    sink->Init(0, {}, 0, {});
+    sink->LogEx(logml::kLogTmg, 0, 0, 0, u"t"_qs, {}, {});
+    EXPECT_EQ(entriesOf(logml::kLogTmg), 1);
+    setLoggingLevel(3);
+}
+
+TEST_F(SinkTest, StageTextsReachTheWindowAtMostTwiceASecond)
+{
+    sink->Init(0, {}, 0, {});
+    sink->SetStageText(0, u"Reading the phone"_qs);
+    EXPECT_EQ(window.status, u"Reading the phone"_qs);
+    QElapsedTimer clock;
+    clock.start();
+    sink->SetStageText(0, u"Reading contacts"_qs);
+    sink->SetStageText(0, u"Reading calendar"_qs);
+    EXPECT_EQ(window.status, u"Reading the phone"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return window.status == u"Reading calendar"_qs; }));
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_FALSE(window.statusShown.contains(u"Reading contacts"_qs)); // replaced while waiting
+
+    // At the last stage every text shows at once.
+    sink->SetMaxStages(1);
+    sink->SetStageText(0, u"Done"_qs);
+    EXPECT_EQ(window.status, u"Done"_qs);
+}
+
+TEST_F(SinkTest, TermWritesTheLogAndShowCompleteCountsTheChanges)
+{
+    QTemporaryDir folder;
+    const QString logFile = folder.filePath(u"Quenlo2.SML.lml"_qs);
+    sink->Init(0, logFile, 0, u"Phone and organiser"_qs);
+    sink->SetFriendlyName(0, 0xFF, u"KV-500"_qs);
+    EXPECT_EQ(sink->GetFriendlyName(0, 7), u"KV-500"_qs);
+    sink->LogEx(logml::kLogAdd, 0, 0, 0, u"Ann"_qs, u"x"_qs, {});
+    sink->LogEx(logml::kLogMod, 0, 0, 0, u"Bob"_qs, u"y"_qs, {});
+    EXPECT_EQ(sink->ShowComplete(), 0);
+    EXPECT_TRUE(QFileInfo::exists(logFile));
+    EXPECT_EQ(entriesOf(logml::kLogFName), 1);
+    EXPECT_EQ(window.status, u"Synchronisation complete"_qs);
+    EXPECT_EQ(window.detail, u"2 entries were changed."_qs);
+    EXPECT_TRUE(window.barHidden);
+    // The second Term of the run finds nothing more to write.
+    EXPECT_EQ(sink->Term2(), 0);
+    EXPECT_EQ(entriesOf(logml::kLogFName), 1);
+
+    sink->Init(0, {}, 0, {});
+    sink->LogEx(logml::kLogInf, 0, 0, 0, u"Run"_qs, u"started"_qs, {});
+    EXPECT_EQ(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second,
+              u"Everything was already up to date."_qs);
+    sink->Init(0, {}, 0, {});
+    sink->LogEx(logml::kLogWrn, 0, 0, 0, u"Ann"_qs, u"too long"_qs, {});
+    sink->LogEx(logml::kLogWrn, 0, 0, 0, u"Ann"_qs, u"too long"_qs, {});
+    EXPECT_EQ(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second,
+              u"The synchronisation ended with 1 warning. The log tells more."_qs);
+}
+
+TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
+{
+    const QString name = u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs;
+    std::unique_ptr<platform::NamedEvent> event = GetEnvironmentControl().CreateNamedEvent(name);
+    ASSERT_TRUE(event);
+    sink->Init(0, {}, 0, {});
+    sink->Abort();
+    EXPECT_TRUE(sink->Aborted());
+    EXPECT_FALSE(event->isSet());
+
+    window.abortRequested = false;
+    sink->Init(0x400, {}, 0, {});
+    EXPECT_FALSE(sink->Aborted());
+    sink->Abort();
+    EXPECT_TRUE(event->isSet());
+    // The end of the run clears the request.
+    sink->ShowComplete();
+    EXPECT_FALSE(sink->Aborted());
+}
