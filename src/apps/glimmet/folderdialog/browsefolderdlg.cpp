@@ -1,12 +1,11 @@
 #include "glimmet/folderdialog/browsefolderdlg.h"
 
 #include "glimmet/folderdialog/folderedit.h"
+#include "glimmet/panels/commandbuttons.h"
 #include "glimmet/services/appservices.h"
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/dialogs/commonmessagebox.h"
-#include "ostrel/skin/skinmessages.h"
 #include "platform/folders.h"
-#include "platform/messages/messageevent.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -186,25 +185,15 @@ void CBrowseFolderDlg::OnInitDialog()
 void CBrowseFolderDlg::SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIcon,
                                   std::uint32_t caption)
 {
-    QWidget* button = m_controls.Control(id);
-    if (!button)
-        return;
-    auto skinned = std::make_unique<ostrel::CZeltCommonButtonCtrl>();
-    skinned->SubclassWindow(button, ostrel::kCommonButtonMedium);
-    skinned->SetButtonIcon(icon, disabledIcon, 0);
-    button->setProperty("text", text(caption));
-    button->setToolTip(text(caption));
-    m_buttons.push_back(std::move(skinned));
+    if (auto skinned = skinCommonButton(m_controls.Control(id), icon, disabledIcon, text(caption)))
+        m_buttons.push_back(std::move(skinned));
 }
 
 bool CBrowseFolderDlg::event(QEvent* event)
 {
-    if (event->type() == platform::MessageEvent::eventType()) {
-        const auto* message = static_cast<platform::MessageEvent*>(event);
-        if (message->message() == ostrel::WM_COMMAND) {
-            OnCommand(int(message->wParam() & 0xFFFF));
-            return true;
-        }
+    if (const std::optional<int> command = commandOf(event)) {
+        OnCommand(*command);
+        return true;
     }
     return QDialog::event(event);
 }

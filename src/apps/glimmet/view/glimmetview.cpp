@@ -3,6 +3,7 @@
 #include "glimmet/document/glimmetdoc.h"
 #include "glimmet/files/mediakinds.h"
 #include "glimmet/frame/kavrelprogressctrl.h"
+#include "glimmet/panels/commandbuttons.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/settings/xmlsettingshandler.h"
@@ -12,8 +13,6 @@
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/dialogs/dialogbuilder.h"
-#include "ostrel/skin/skinmessages.h"
-#include "platform/messages/messageevent.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -128,16 +127,9 @@ void CGlimmetView::InitialUpdate()
         setFixedSize(platform::dialogUnitsToPixels(form->size));
     m_form.ShowPanel(this, forms, kMainForm, CPanelLoader::kNoPlaceholder, false);
     for (const ButtonLook& look : kButtonLooks) {
-        QWidget* button = m_form.Control(look.id);
-        if (!button)
-            continue;
-        auto skinned = std::make_unique<CZeltCommonButtonCtrl>();
-        skinned->SubclassWindow(button, ostrel::kCommonButtonMedium);
-        skinned->SetButtonIcon(look.icon, look.disabledIcon, 0);
-        button->setWindowTitle(text(look.caption));
-        button->setProperty("text", text(look.caption));
-        button->setToolTip(text(look.caption));
-        m_buttons.push_back(std::move(skinned));
+        if (auto skinned = skinCommonButton(m_form.Control(look.id), look.icon, look.disabledIcon,
+                                            text(look.caption)))
+            m_buttons.push_back(std::move(skinned));
     }
     if (QWidget* title = m_form.Control(kFormTitle)) {
         static_cast<QLabel*>(title)->clear();
@@ -185,12 +177,9 @@ void CGlimmetView::LayOutButtons()
 
 bool CGlimmetView::event(QEvent* event)
 {
-    if (event->type() == platform::MessageEvent::eventType()) {
-        const auto* message = static_cast<platform::MessageEvent*>(event);
-        if (message->message() == ostrel::WM_COMMAND) {
-            OnCommand(int(message->wParam() & 0xFFFF));
-            return true;
-        }
+    if (const std::optional<int> command = commandOf(event)) {
+        OnCommand(*command);
+        return true;
     }
     return QWidget::event(event);
 }
@@ -418,13 +407,8 @@ void CGlimmetView::UpdateButtons()
     if (idle)
         if (QWidget* select = m_form.Control(kSelectPhone))
             select->setFocus();
-    if (QWidget* close = m_form.Control(kClose)) {
-        const QString caption = text(state == MAIN_STATE_TRANSFERRING ? kTextCancel : kTextClose);
-        close->setProperty("text", caption);
-        close->setWindowTitle(caption);
-        close->setToolTip(caption);
-        close->update();
-    }
+    setButtonCaption(m_form.Control(kClose),
+                     text(state == MAIN_STATE_TRANSFERRING ? kTextCancel : kTextClose));
 }
 
 // Counting and transferring.

@@ -2,14 +2,13 @@
 
 #include "glimmet/folderdialog/browsefolderdlg.h"
 #include "glimmet/folderdialog/folderedit.h"
+#include "glimmet/panels/commandbuttons.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/viewers/viewer.h"
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/controls/stepbarctrl.h"
 #include "ostrel/dialogs/commonmessagebox.h"
-#include "ostrel/skin/skinmessages.h"
-#include "platform/messages/messageevent.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -174,35 +173,24 @@ void CWizardDlg::OnInitDialog()
 void CWizardDlg::SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIcon,
                             std::uint32_t caption)
 {
-    QWidget* button = Item(id);
-    if (!button)
+    auto skinned = skinCommonButton(Item(id), icon, disabledIcon, text(caption));
+    if (!skinned)
         return;
-    auto skinned = std::make_unique<ostrel::CZeltCommonButtonCtrl>();
-    skinned->SubclassWindow(button, ostrel::kCommonButtonMedium);
-    skinned->SetButtonIcon(icon, disabledIcon, 0);
     if (id == kNext)
         m_next = skinned.get();
     m_buttons.push_back(std::move(skinned));
-    SetButtonText(id, caption);
 }
 
 void CWizardDlg::SetButtonText(int id, std::uint32_t caption)
 {
-    if (QWidget* button = Item(id)) {
-        button->setProperty("text", text(caption));
-        button->setToolTip(text(caption));
-        button->update();
-    }
+    setButtonCaption(Item(id), text(caption));
 }
 
 bool CWizardDlg::event(QEvent* event)
 {
-    if (event->type() == platform::MessageEvent::eventType()) {
-        const auto* message = static_cast<platform::MessageEvent*>(event);
-        if (message->message() == ostrel::WM_COMMAND) {
-            OnCommand(int(message->wParam() & 0xFFFF));
-            return true;
-        }
+    if (const std::optional<int> command = commandOf(event)) {
+        OnCommand(*command);
+        return true;
     }
     if (event->type() == QEvent::Paint) {
         QPainter painter(this);
