@@ -16,8 +16,9 @@
 #include <memory>
 
 namespace syncml {
+class CEntryStatusObject;
 class CSMLItemObject;
-}
+} // namespace syncml
 
 namespace syncmodel {
 class CEntry;
@@ -27,10 +28,12 @@ class CvPropertyArray;
 class CByteStream;
 class CSynchSetup;
 class CvStream;
+class CXMLObjectArray;
 } // namespace syncmodel
 
 namespace duzezudaruzi {
 
+struct BookmarkPlace;
 class CSMLController;
 class CSMLEngineSession;
 class CSMLSyncSession;
@@ -136,6 +139,24 @@ private:
     void QueueCalendarRecord(const syncmodel::CEntry& record, const QString& phoneUid,
                              std::int16_t dataType, std::int16_t action, std::uint16_t flags,
                              platform::IComponent* answer);
+    void QueueBookmark(const syncmodel::CEntry& record,
+                       std::unique_ptr<syncmodel::CEntry> converted, std::int16_t action,
+                       std::uint16_t flags, platform::IComponent* answer);
+    void QueueBookmarkDelete(std::unique_ptr<syncmodel::CEntry> record);
+    /// A folder added here becomes a folder of its hierarchy under the parent it names.
+    void RegisterNewFolder(const BookmarkPlace& place, const QString& localId,
+                           syncml::CSMLItemObject& item);
+    /// A parent that the phone knows, named by a bookmark, becomes a folder of its hierarchy.
+    void RegisterBookmarkParent(const BookmarkPlace& place);
+    void UpdateReplacedFolder(const BookmarkPlace& place, const QString& uid);
+    void PlaceTargetParent(const BookmarkPlace& place, syncml::CSMLItemObject& item,
+                           syncml::CEntryStatusObject& change);
+    void MarkDeletedFolder(const syncmodel::CEntry& record);
+    /// Gives the commands whose parent path was not known yet the folder it names now; whether
+    /// any changed.
+    bool LinkFolderParents(syncmodel::CXMLObjectArray& commands);
+    /// Links the bookmark session's commands until a round changes nothing.
+    void LinkPendingParents();
     /// The vCalendar document for the phone's store, with its time zone when asked.
     syncmodel::CByteStream CalendarDocument(syncmodel::CEntry& converted, std::int16_t dataType,
                                             const QString& tz, const QString& daylight,

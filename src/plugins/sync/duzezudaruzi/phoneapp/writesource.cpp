@@ -4,6 +4,7 @@
 
 #include "synchapp2.h"
 
+#include "bookmarkfolders.h"
 #include "calendarnormaliser.h"
 #include "contactnormaliser.h"
 #include "recordconversions.h"
@@ -56,6 +57,8 @@ constexpr int kUtf8 = 65001;
 constexpr int kLetters = 26;
 
 const QString kUpdateEvent = u"%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event"_qs;
+const QString kFolderMetaType = u"application/vnd.omads-folder+xml"_qs;
+const QString kFeedRootId = u"50000"_qs;
 
 /// The sync modes, as the phone's Alert set them.
 enum SyncMode : std::int32_t {
@@ -161,6 +164,25 @@ void ensureUid(CEntry& record)
     record.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
 }
 
+/// The vBookmark as the phone takes it: no container, backslashes as they stand.
+syncmodel::CByteStream vBookmarkDocument(const CEntry& bookmark)
+{
+    auto memory = platform::createMemoryStream();
+    CvStream writer(memory.get());
+    writer.SetCodePage(kUtf8);
+    writer.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
+    writer.SetOption(syncmodel::VSF_UNESCAPE, false);
+    writer.WriteBegin(bookmark.GetType());
+    syncmodel::CvWriteRequest version;
+    version.prefix = u"VERSION:1.0\r\n"_qs;
+    writer.WriteValue(version);
+    if (bookmark.GetUid() && !bookmark.GetUid()->GetValue().isEmpty())
+        writer.WriteProperty(bookmark.GetUid());
+    writer.WriteProperties(*bookmark.GetData(), false, nullptr, false);
+    writer.WriteEnd(bookmark.GetType());
+    return bytesOf(*memory.get());
+}
+
 /// Answers the synchronizer with the identifier under which the phone side keeps the record.
 void answerWithUid(platform::IComponent* stream, const CEntry& converted, std::int16_t dataType)
 {
@@ -205,8 +227,8 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         return kCancelled;
     if (NotSentInThisMode(dataType, action, flags) || dataType >= kPhoneTypes)
         return kNotSent;
-    // Bookmark folders and e-mail need their own forms for every command.
-    if (dataType == kBookmarks || dataType == kEmail)
+    // E-mail needs its own forms for every command.
+    if (dataType == kEmail)
         return E_NOTIMPL;
 
     CvStream reader(stream);
@@ -214,8 +236,17 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
     std::unique_ptr<CEntry> record = reader.ReadEntry(action, &read);
     if (!record)
         return kTaken;
+    if (action == kDelete && dataType == kBookmarks) {
+        QueueBookmarkDelete(std::move(record));
+        return kTaken;
+    }
     if (action == kDelete) {
         QueueDelete(std::move(record), dataType);
+        return kTaken;
+    }
+    if (dataType == kBookmarks) {
+        if (auto converted = NormaliseBookmarkToPhone(record.get()))
+            QueueBookmark(*record, std::move(converted), action, flags, stream);
         return kTaken;
     }
 
@@ -289,8 +320,101 @@ syncmodel::CByteStream CSynchApp2::CalendarDocument(CEntry& converted, std::int1
     return bytes;
 }
 
+void CSynchApp2::QueueBookmarkDelete(std::unique_ptr<CEntry> record)
+{
+    const QString metaType = BookmarkMetaType(*record);
+    const bool folder = metaType == kFolderMetaType;
+    const QString uid = record->GetUid() ? record->GetUid()->GetValue() : QString();
+    auto command =
+        commandWithItem<syncml::CSMLDeleteObject>(folder ? metaType : u"text/x-vbookmark"_qs);
+    itemOf(*command).SetTargetLocURI(uid);
+    const bool feedRoot = folder && uid == kFeedRootId;
+    if (folder && !feedRoot)
+        MarkDeletedFolder(*record);
+    auto change = std::make_unique<CEntryStatusObject>(QString(), QString(), nullptr,
+                                                       std::move(record), syncml::kEntryPending);
+    command->SetEntryStatus(change.get());
+    m_pSyncSession->m_EntryStatuses.Add(std::move(change));
+    // The phone's feed root is never deleted.
+    if (feedRoot)
+        return;
+    if (folder)
+        m_pSyncSession->m_OutgoingHierarchyDeleteArray.Add(std::move(command));
+    else
+        m_pSyncSession->m_OutgoingDeleteArray.Add(std::move(command));
+}
+
+void CSynchApp2::QueueBookmark(const CEntry& record, std::unique_ptr<CEntry> converted,
+                               std::int16_t action, std::uint16_t flags,
+                               platform::IComponent* answer)
+{
+    const BookmarkPlace place = PlaceOfBookmark(record);
+    const QString metaType = BookmarkMetaType(record);
+    const QString uid = record.GetUid() ? record.GetUid()->GetValue() : QString();
+    std::unique_ptr<syncml::CSMLARDBaseObject> command;
+    if (action == kAdd)
+        command = commandWithItem<syncml::CSMLAddObject>(metaType);
+    else
+        command = commandWithItem<syncml::CSMLReplaceObject>(metaType);
+    syncml::CSMLItemObject& item = itemOf(*command);
+    QString localId;
+    if (action == kAdd) {
+        localId = u"./"_qs + NextLocalName();
+        item.SetSourceLocURI(localId);
+        item.SetNewRecordMark(true);
+    } else {
+        command->GetMeta()->SetFieldLevel((flags & kFieldLevelChange) != 0);
+        item.SetTargetLocURI(uid);
+    }
+
+    bool send = true;
+    if (place.isFolder()) {
+        if (const CvProperty* path = record.GetData()->Find(u"X-VOSSA-PARENTPATH"_qs))
+            converted->GetData()->AddProperty(path->Clone());
+        const bool named = action == kAdd ? !place.title.isEmpty() : place.hasTitle;
+        const QByteArray document = named ? FolderDocument(place.title) : QByteArray();
+        if (!document.isEmpty())
+            item.SetData(syncmodel::CByteStream(document.constData(), int(document.size())));
+        if (action == kAdd && !place.title.isEmpty())
+            RegisterNewFolder(place, localId, item);
+        if (action != kAdd && uid == kFeedRootId)
+            send = false;
+        else if (action != kAdd)
+            UpdateReplacedFolder(place, uid);
+    } else if (place.kind != BookmarkKind::kNone) {
+        item.SetData(vBookmarkDocument(*converted));
+        RegisterBookmarkParent(place);
+    }
+    if (action == kAdd)
+        converted->GetUid()->SetValue(localId);
+    answerWithUid(answer, *converted, kBookmarks);
+
+    const CvProperty* original = converted->GetData()->Find(u"X-VOSSA-ORIGUID"_qs);
+    auto change = std::make_unique<CEntryStatusObject>(QString(), QString(), original,
+                                                       std::move(converted), syncml::kEntryPending);
+    change->m_wDataClass = kBookmarks;
+    change->m_bFolderFlag = metaType == kFolderMetaType ? 1 : 0;
+    change->m_strEntryID = item.GetTargetLocURI();
+    change->m_wDataType = m_pSyncSession->m_wDataType;
+    change->m_strLocalID = localId;
+    PlaceTargetParent(place, item, *change);
+    command->SetEntryStatus(change.get());
+    m_pSyncSession->m_EntryStatuses.Add(std::move(change));
+    if (!send)
+        return;
+    if (action == kAdd && metaType == kFolderMetaType) {
+        m_pSyncSession->m_OutgoingHierarchyAddArray.Add(std::move(command));
+        m_pSyncSession->m_bHierarchyAddPending = 1;
+    } else if (action == kAdd) {
+        m_pSyncSession->m_OutgoingAddArray.Add(std::move(command));
+    } else {
+        m_pSyncSession->m_OutgoingReplaceArray.Add(std::move(command));
+    }
+}
+
 std::int32_t CSynchApp2::EndWrites()
 {
+    LinkPendingParents();
     // The answers to come are those of the commands written now.
     syncmodel::SignalNamedEvent(CDuzezUdaruziApp::instance().environment(), kUpdateEvent, false);
     m_pEngineSession->m_bOutgoingWritten = 1;

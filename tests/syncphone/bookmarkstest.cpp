@@ -1,0 +1,165 @@
+// Bookmarks and their folders for the phone: folder commands, the parents that the commands
+// name, those found only at the end of the writes, and the feed root that is never touched.
+
+#include "sync/duzezudaruzi/phoneapp/synchapp2.h"
+#include "sync/duzezudaruzi/server/controller/controller.h"
+#include "sync/duzezudaruzi/server/session/enginesession.h"
+
+#include "syncml/commands/ardbaseobject.h"
+#include "syncml/objects/itemobject.h"
+#include "syncml/objects/metaobject.h"
+
+#include "syncmodel/setup/devinfrecords.h"
+
+#include "platform/storage/memorystream.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace duzezudaruzi;
+
+namespace {
+
+constexpr std::int16_t kBookmarks = 5;
+constexpr std::int32_t kTaken = 3;
+const QString kFolderType = u"application/vnd.omads-folder+xml"_qs;
+
+class BookmarksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto bookmarks = std::make_unique<CSMLSyncSession>();
+        bookmarks->m_wDataType = 0x20;
+        bookmarks->m_nSyncMode = 1;
+        m_bookmarks = bookmarks.get();
+        m_session.AddSyncSession(std::move(bookmarks));
+        m_application->BindEngineSession(&m_session, 1, nullptr);
+        m_application->Init2(nullptr, nullptr, nullptr);
+    }
+
+    void write(std::int16_t action, const QByteArray& lines, const QByteArray& uid = "pc-1")
+    {
+        // The synchronizer's bookmarks come in a container of the same name.
+        auto stream =
+            platform::createMemoryStream("BEGIN:VBKM\r\nVERSION:1.0\r\nBEGIN:VBKM\r\nUID:" + uid
+                                         + "\r\n" + lines + "END:VBKM\r\nEND:VBKM\r\n");
+        EXPECT_EQ(m_application->WriteSource2(nullptr, stream.get(), kBookmarks, action, {}),
+                  kTaken);
+    }
+
+    static syncml::CSMLARDBaseObject* command(CNamedObjectArray& list, int index)
+    {
+        return dynamic_cast<syncml::CSMLARDBaseObject*>(list.GetAt(index));
+    }
+
+    static const syncml::CSMLItemObject& item(CNamedObjectArray& list, int index)
+    {
+        return *command(list, index)->GetItems()->GetAt(0);
+    }
+
+    static QByteArray dataOf(const syncml::CSMLItemObject& item)
+    {
+        return QByteArray(reinterpret_cast<const char*>(item.GetData().GetData()),
+                          item.GetData().GetLength());
+    }
+
+    int folderCount() const
+    {
+        const auto& folders = m_bookmarks->m_pFolders;
+        return folders && folders->Folders ? folders->Folders->GetSize() : 0;
+    }
+
+    CSMLEngineSession m_session;
+    CSMLSyncSession* m_bookmarks = nullptr;
+    platform::ComponentPtr<CSynchApp2> m_application{new CSynchApp2};
+};
+
+TEST_F(BookmarksTest, ABookmarkInAFolderAddedBeforeItNamesItsLocalNameAsParent)
+{
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:News\r\nX-VOSSA-PARENTPATH:\\\r\n");
+    write(1,
+          "X-VOSSA-TYPE:BOOKMARK\r\nTITLE:Daily\r\nURL:http://example.org/\r\n"
+          "X-VOSSA-PARENTPATH:\\News\r\n",
+          "pc-2");
+
+    ASSERT_EQ(m_bookmarks->m_OutgoingHierarchyAddArray.GetSize(), 1);
+    EXPECT_EQ(m_bookmarks->m_bHierarchyAddPending, 1);
+    const syncml::CSMLItemObject& folder = item(m_bookmarks->m_OutgoingHierarchyAddArray, 0);
+    EXPECT_EQ(command(m_bookmarks->m_OutgoingHierarchyAddArray, 0)->GetMeta()->GetType(),
+              kFolderType);
+    EXPECT_EQ(folder.GetSourceLocURI(), u"./b"_qs);
+    EXPECT_EQ(folder.GetTargetParentLocURI(), u"/"_qs);
+    EXPECT_TRUE(dataOf(folder).startsWith("<Folder>")) << dataOf(folder).toStdString();
+    EXPECT_TRUE(dataOf(folder).contains("News")) << dataOf(folder).toStdString();
+
+    ASSERT_EQ(m_bookmarks->m_OutgoingAddArray.GetSize(), 1);
+    const syncml::CSMLItemObject& bookmark = item(m_bookmarks->m_OutgoingAddArray, 0);
+    EXPECT_EQ(command(m_bookmarks->m_OutgoingAddArray, 0)->GetMeta()->GetType(),
+              u"text/x-vbookmark"_qs);
+    EXPECT_EQ(bookmark.GetTargetParentLocURI(), u"./b"_qs);
+    EXPECT_TRUE(bookmark.GetParentPendingMark());
+    EXPECT_TRUE(dataOf(bookmark).startsWith("BEGIN:VBKM\r\nVERSION:1.0\r\n"))
+        << dataOf(bookmark).toStdString();
+    EXPECT_FALSE(dataOf(bookmark).contains("X-VOSSA")) << dataOf(bookmark).toStdString();
+}
+
+TEST_F(BookmarksTest, TheRootPathIsTheFeedRootForFeedsAndTheTreesRootForBookmarks)
+{
+    write(1, "X-VOSSA-TYPE:RSS_FEED\r\nTITLE:Feed\r\nX-VOSSA-PARENTPATH:\\\r\n");
+    write(1, "X-VOSSA-TYPE:BOOKMARK\r\nTITLE:Link\r\nX-VOSSA-PARENTPATH:\\\r\n");
+    write(1, "X-VOSSA-TYPE:BOOKMARK\r\nTITLE:Known\r\nX-VOSSA-PARENT-UID:4711\r\n"
+             "X-VOSSA-PARENTPATH:\\Work\r\n");
+    ASSERT_EQ(m_bookmarks->m_OutgoingAddArray.GetSize(), 3);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingAddArray, 0).GetTargetParentLocURI(), u"50000"_qs);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingAddArray, 1).GetTargetParentLocURI(), u"/"_qs);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingAddArray, 2).GetTargetParentLocURI(), u"4711"_qs);
+    // The phone's folder that a bookmark named is a folder of the tree now.
+    ASSERT_EQ(folderCount(), 1);
+    EXPECT_EQ(m_bookmarks->m_pFolders->FindByUID(u"4711"_qs)->FolderName, u"Work"_qs);
+}
+
+TEST_F(BookmarksTest, AParentFoundOnlyLaterIsLinkedByTheEndCall)
+{
+    write(1, "X-VOSSA-TYPE:BOOKMARK\r\nTITLE:Early\r\nX-VOSSA-PARENTPATH:\\Later\r\n");
+    ASSERT_EQ(m_bookmarks->m_OutgoingAddArray.GetSize(), 1);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingAddArray, 0).GetTargetParentLocURI(), u"/"_qs);
+    EXPECT_EQ(command(m_bookmarks->m_OutgoingAddArray, 0)->GetEntryStatus()->m_bParentResolved, 0);
+
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Later\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-2");
+    // A root folder of the same name and type is not registered twice.
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Later\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-3");
+    EXPECT_EQ(folderCount(), 1);
+    EXPECT_EQ(m_bookmarks->m_OutgoingHierarchyAddArray.GetSize(), 2);
+
+    CSMLController controller(platform::WindowHandle(), nullptr, nullptr, nullptr);
+    m_application->AttachController(&controller);
+    m_application->BindEngineSession(&m_session, 1, nullptr);
+    EXPECT_EQ(m_application->WriteSource2(nullptr, nullptr, 16, 0, {}), 0);
+    m_application->AttachController(nullptr);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingAddArray, 0).GetTargetParentLocURI(), u"./c"_qs);
+    EXPECT_TRUE(item(m_bookmarks->m_OutgoingAddArray, 0).GetParentPendingMark());
+    EXPECT_EQ(command(m_bookmarks->m_OutgoingAddArray, 0)->GetEntryStatus()->m_bParentResolved, 1);
+}
+
+TEST_F(BookmarksTest, DeletedFoldersGoApartAndTheFeedRootStays)
+{
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nX-VOSSA-PARENTPATH:\\\r\n");
+    EXPECT_EQ(folderCount(), 0);
+    ASSERT_EQ(m_bookmarks->m_OutgoingHierarchyAddArray.GetSize(), 1);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingHierarchyAddArray, 0).GetData().GetLength(), 0);
+
+    write(3, "X-VOSSA-TYPE:RSS_FOLDER\r\n", "50000");
+    write(3, "X-VOSSA-TYPE:FOLDER\r\n", "17");
+    write(3, "X-VOSSA-TYPE:BOOKMARK\r\n", "18");
+    ASSERT_EQ(m_bookmarks->m_OutgoingHierarchyDeleteArray.GetSize(), 1);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingHierarchyDeleteArray, 0).GetTargetLocURI(), u"17"_qs);
+    EXPECT_EQ(command(m_bookmarks->m_OutgoingHierarchyDeleteArray, 0)->GetMeta()->GetType(),
+              kFolderType);
+    ASSERT_EQ(m_bookmarks->m_OutgoingDeleteArray.GetSize(), 1);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingDeleteArray, 0).GetTargetLocURI(), u"18"_qs);
+    EXPECT_EQ(m_bookmarks->m_EntryStatuses.GetSize(), 4);
+}
+
+} // namespace
