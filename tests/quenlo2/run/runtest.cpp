@@ -110,12 +110,18 @@ TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)
 {
     m_link.m_phone.seed(2);
     m_link.m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
-    // What the progress sink does when the user presses Stop.
-    QTimer::singleShot(500, [] {
+    // What the progress sink does when the user presses Stop, pressed again and again: the
+    // transport clears the event when its session begins, and on a busy machine that can come
+    // after the first press.
+    QTimer stopPresses;
+    stopPresses.setInterval(100);
+    QObject::connect(&stopPresses, &QTimer::timeout, [] {
         syncmodel::SignalNamedEvent(GetEnvironmentControl(),
                                     u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs, true);
     });
+    stopPresses.start();
     run();
+    stopPresses.stop();
     EXPECT_NE(m_support.GetResult(), 0);
     EXPECT_NE(finishedResult(), 0);
     // The server takes the transport's error text into the run's log.
