@@ -1,0 +1,38 @@
+#include "glimmet/app/glimmetapp.h"
+#include "glimmet/frame/kavrelprogressctrl.h"
+
+#include <gtest/gtest.h>
+
+using namespace glimmet;
+
+namespace {
+
+TEST(Startup, OnlyTheArgumentsAskForAnAutomaticTransfer)
+{
+    struct Case
+    {
+        QStringList arguments;
+        bool automatic;
+    };
+    const Case cases[] = {
+        {{u"/opt/AutoStore/Glimmet"_qs}, false},
+        {{u"/opt/AutoStore/Glimmet"_qs, u"/UNINSTALL"_qs}, false},
+        {{u"Glimmet"_qs, u"AutoStore"_qs}, true},
+        {{u"Glimmet"_qs, u"-autostore"_qs}, true},
+        {{u"Glimmet"_qs, u"AUTOSTORE"_qs}, true},
+        {{u"Glimmet"_qs, u"Auto"_qs, u"Store"_qs}, false},
+    };
+    for (const Case& item : cases)
+        EXPECT_EQ(CGlimmetApp::WantsAutoStore(item.arguments), item.automatic)
+            << item.arguments.join(u' ').toStdString();
+}
+
+TEST(Startup, TheProgressBarReachesAcrossAtItsUpperBound)
+{
+    EXPECT_EQ(CKavrelProgressCtrl::barRight(0, 0, 100, 300), 0);
+    EXPECT_EQ(CKavrelProgressCtrl::barRight(50, 0, 100, 300), 150);
+    EXPECT_EQ(CKavrelProgressCtrl::barRight(70'000, 0, 70'000, 300), 300);
+    EXPECT_EQ(CKavrelProgressCtrl::barRight(5, 5, 5, 300), 0);
+}
+
+} // namespace
