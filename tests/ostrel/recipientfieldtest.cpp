@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -96,6 +97,9 @@ TEST_F(RecipientField, CompletesANameFromEveryPhone)
     EXPECT_TRUE(isUnderlined(edit, 0));
     EXPECT_EQ(CSearchEngineControl::GetRecipients(0), u"040 123"_qs);
     EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(edit->verticalScrollBar()->maximum(), 0) << "the edit is as high as its line";
+    // The row's caption is painted on the host, not a label of its own.
+    EXPECT_TRUE(CSearchEngineControl::HostWindow()->findChildren<QLabel*>().isEmpty());
     support::screenshot(window, u"recipient-field-completed"_qs);
 }
 

@@ -19,12 +19,15 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <array>
@@ -48,6 +51,14 @@ constexpr int kMostListedRows = 5;
 constexpr std::uint32_t kButtonIcon = 34022;
 constexpr std::uint32_t kButtonDisabledIcon = 34023;
 constexpr std::uint32_t kCaptionColour = 600;
+constexpr int kCaptionPixels = 15;
+constexpr int kCaptionWeight = 500;
+/// Below the top of the row's button.
+constexpr int kCaptionDrop = 3;
+/// Between a row's button and its edit.
+constexpr int kEditGap = 5;
+/// A sunken edge's height: an edit with it has two.
+constexpr int kEdgeHeight = 2;
 
 // Warnings.
 constexpr std::uint32_t kWarningCaption = 3;
@@ -82,10 +93,13 @@ struct CSearchEngineControl::Field
     long threeDimLook = 0;
     int editWidth = 200;
     QFont font;
+    /// Of one line of the edits, in that font.
+    int lineHeight = 16;
     CSearchEngineControl* owner = nullptr;
     std::unique_ptr<CZeltStaticCtrl> host;
     std::array<std::unique_ptr<CZeltCommonButtonCtrl>, 3> buttons;
-    std::array<std::unique_ptr<CZeltStaticCtrl>, 3> captions;
+    /// While the host paints itself, before the captions go over it.
+    bool hostPainting = false;
     std::array<QPointer<QTextEdit>, 3> edits;
     QPointer<QListWidget> list;
     QStringList found;
@@ -223,8 +237,6 @@ CSearchEngineControl::~CSearchEngineControl()
     CloseDeviceManager();
     for (auto& button : state.buttons)
         button.reset();
-    for (auto& caption : state.captions)
-        caption.reset();
     delete state.list.data();
     if (state.host) {
         QWidget* host = state.host->GetHWND();
@@ -296,23 +308,13 @@ void CSearchEngineControl::CreateRow(int row)
     }
     SetRecipientMode(state.modes[index], row);
 
-    state.captions[index] = std::make_unique<CZeltStaticCtrl>();
-    const QRect captionRect(kButtonWidth + 5, buttonRect.top() + 3, state.editWidth, 18);
-    if (QWidget* caption = state.captions[index]->Create(host, captionRect, 0, 0x500000A0)) {
-        if (auto* label = qobject_cast<QLabel*>(caption))
-            label->setText(Ostrel_LoadString(kModeStrings[index]));
-        caption->setFont(suiteFont(15, 500));
-        state.captions[index]->SetTextColor(HarvaneLoadColor(nullptr, kCaptionColour));
-        caption->show();
-    }
-
     auto* edit = new QTextEdit(host);
     setControlId(edit, kEditIds[index]);
     edit->setAcceptRichText(false);
     edit->setTabChangesFocus(false);
     edit->setLineWrapMode(QTextEdit::WidgetWidth);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    edit->setFrameShape(state.threeDimLook ? QFrame::StyledPanel : QFrame::NoFrame);
+    setEditBorder(edit, state.threeDimLook);
     edit->setGeometry(kButtonWidth + 5, buttonRect.bottom() + 1 - 27, state.editWidth,
                       EditHeight(1));
     edit->installEventFilter(state.owner);
@@ -328,9 +330,35 @@ void CSearchEngineControl::CreateRow(int row)
 int CSearchEngineControl::EditHeight(int lines)
 {
     const Field& state = field();
-    const QFontMetrics metrics(state.font);
-    const int border = state.threeDimLook ? 4 : 0;
-    return std::max(23, lines * metrics.lineSpacing() + 8 + border);
+    const int border = state.threeDimLook ? 2 * kEdgeHeight : 0;
+    return lines * LineHeight() + border + EditPadding();
+}
+
+int CSearchEngineControl::LineHeight()
+{
+    return field().lineHeight;
+}
+
+void CSearchEngineControl::TakeLineHeight(const QTextEdit* edit)
+{
+    // A line of the edit may be taller than the font's line spacing, as when a glyph comes from
+    // another font.
+    const QTextLayout* layout = edit->document()->firstBlock().layout();
+    if (layout && layout->lineCount() > 0)
+        field().lineHeight = std::max(1, int(std::ceil(layout->lineAt(0).height())));
+}
+
+int CSearchEngineControl::EditPadding()
+{
+    const int system = QFontMetrics(QApplication::font()).height();
+    return std::min(LineHeight(), system) / 2;
+}
+
+void CSearchEngineControl::setEditBorder(QTextEdit* edit, bool sunken)
+{
+    edit->setFrameStyle(sunken ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+    edit->setLineWidth(kEdgeHeight);
+    edit->document()->setDocumentMargin(EditPadding() / 2.0);
 }
 
 // Settings.
@@ -378,7 +406,7 @@ void CSearchEngineControl::SetThreeDimLook(long on)
     state.threeDimLook = on;
     for (int row = 0; row < state.rows; ++row)
         if (QTextEdit* edit = state.edit(row)) {
-            edit->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+            setEditBorder(edit, on);
             edit->resize(edit->width(), EditHeight(state.lineCounts[std::size_t(row)]));
         }
 }
@@ -504,9 +532,12 @@ void CSearchEngineControl::SetFont(const QFont& font)
 {
     Field& state = field();
     state.font = font;
+    state.lineHeight = QFontMetrics(font).lineSpacing();
     for (int row = 0; row < state.rows; ++row)
-        if (QTextEdit* edit = state.edit(row))
+        if (QTextEdit* edit = state.edit(row)) {
             edit->setFont(font);
+            edit->document()->setDocumentMargin(EditPadding() / 2.0);
+        }
     if (state.list)
         state.list->setFont(font);
 }
@@ -850,10 +881,9 @@ bool CSearchEngineControl::ValidateInput(QTextEdit* edit, const QString& recipie
 
 int CSearchEngineControl::LineCount(const QTextEdit* edit)
 {
-    const QFontMetrics metrics(edit->font());
     const qreal height = edit->document()->documentLayout()->documentSize().height()
                          - 2 * edit->document()->documentMargin();
-    return std::max(1, int(std::lround(height / std::max(metrics.lineSpacing(), 1))));
+    return std::max(1, int(std::lround(height / LineHeight())));
 }
 
 void CSearchEngineControl::ResizeControl(QTextEdit* edit, bool scrollBack)
@@ -862,9 +892,10 @@ void CSearchEngineControl::ResizeControl(QTextEdit* edit, bool scrollBack)
     const int row = state.rowOf(edit);
     if (row < 0)
         return;
+    TakeLineHeight(edit);
     const int lines = LineCount(edit);
     short& current = state.lineCounts[std::size_t(row)];
-    if (lines == current)
+    if (lines == current && edit->height() == EditHeight(current))
         return;
     if (lines > state.maxLines && current == state.maxLines)
         return;
@@ -880,15 +911,43 @@ void CSearchEngineControl::ResizeControl(QTextEdit* edit, bool scrollBack)
                            EditHeight(state.lineCounts[std::size_t(next)]));
         if (QWidget* button = RowButton(next))
             button->move(button->x(), below->geometry().bottom() + 1 + 5 - button->height());
-        if (auto& caption = state.captions[std::size_t(next)]; caption && caption->GetHWND())
-            caption->GetHWND()->move(caption->GetHWND()->x(), RowButton(next)->y() + 3);
         bottom = below->geometry().bottom() + 1;
     }
     if (scrollBack && state.maxLines > 1)
         edit->ensureCursorVisible();
-    if (QWidget* host = HostWindow())
+    if (QWidget* host = HostWindow()) {
         host->resize(host->width(), bottom);
+        host->update();
+    }
     FireResize();
+}
+
+// The captions.
+
+bool CSearchEngineControl::PaintHost(QPaintEvent* event)
+{
+    Field& state = field();
+    QWidget* host = HostWindow();
+    if (state.hostPainting)
+        return false;
+    {
+        const FlagScope painting(state.hostPainting);
+        QCoreApplication::sendEvent(host, event);
+    }
+    QPainter painter(host);
+    painter.setFont(suiteFont(kCaptionPixels, kCaptionWeight));
+    painter.setPen(colorFromColorRef(HarvaneLoadColor(nullptr, kCaptionColour)));
+    for (int row = 0; row < state.rows; ++row) {
+        const QWidget* button = RowButton(row);
+        if (!button)
+            continue;
+        // By the row, not by its mode.
+        const QPoint at(button->geometry().right() + 1 + kEditGap, button->y() + kCaptionDrop);
+        painter.drawText(QRect(at, QSize(host->width() - at.x(), host->height() - at.y())),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         Ostrel_LoadString(kModeStrings[std::size_t(row)]));
+    }
+    return true;
 }
 
 // The rows' keys.
@@ -910,6 +969,8 @@ bool CSearchEngineControl::eventFilter(QObject* watched, QEvent* event)
 
 bool CSearchEngineControl::HostEvent(QEvent* event)
 {
+    if (event->type() == QEvent::Paint)
+        return PaintHost(static_cast<QPaintEvent*>(event));
     if (event->type() != platform::MessageEvent::eventType())
         return false;
     auto* message = static_cast<platform::MessageEvent*>(event);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class QPaintEvent;
 class QTextEdit;
 class QWidget;
 
@@ -95,7 +96,16 @@ private:
     static Field& field();
 
     static void CreateRow(int row);
+    /// Of an edit of that many lines: the lines, the sunken border when it has one, and half the
+    /// smaller of a line's and the system font's height.
     static int EditHeight(int lines);
+    /// The edits' line height in their font.
+    static int LineHeight();
+    /// From the edit's first line as it is laid out.
+    static void TakeLineHeight(const QTextEdit* edit);
+    /// What an edit has besides its lines and border, half above them and half below.
+    static int EditPadding();
+    static void setEditBorder(QTextEdit* edit, bool sunken);
     static void StartSearchTimer(QTextEdit* edit, bool listOnly);
     static void OnTextChanged(QTextEdit* edit);
     static void UpdateContactList(QTextEdit* edit, bool listOnly);
@@ -119,6 +129,8 @@ private:
     static QTextEdit* DockedEdit();
     bool ButtonEvent(int row, QEvent* event);
     bool HostEvent(QEvent* event);
+    /// The host paints itself, then the rows' captions over it.
+    static bool PaintHost(QPaintEvent* event);
     static void OpenPicker(int row);
 
 public:
