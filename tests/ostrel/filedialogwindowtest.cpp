@@ -14,6 +14,7 @@
 #include "support/screenshot.h"
 #include "support/wait.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -59,9 +60,11 @@ public:
     }
     void OnInitDone(QWidget*, OFNOTIFYW*) override { heard.append(u"init"_qs); }
     void OnFolderChange(QWidget*, OFNOTIFYW*) override { heard.append(u"folder"_qs); }
+    int OnIncludeItem(QWidget*, OFNOTIFYEXW* notify) override { return notify->pidl != hidden; }
 
     QStringList heard;
     bool acceptNames = true;
+    QString hidden;
 };
 
 class FileDialogWindow : public ostreltest::SkinTest
@@ -308,13 +311,24 @@ TEST_F(FileDialogWindow, AnOpenDialogChecksThatTheFilesExist)
 
 TEST_F(FileDialogWindow, TheListenerHearsTheDialogAndCanRefuseAName)
 {
+    writeFile(pcFolder + u"/shown.txt"_qs, "a");
+    writeFile(pcFolder + u"/hidden.txt"_qs, "b");
     OPENFILENAMEW record;
     record.lpstrInitialDir = pcFolder;
+    record.Flags = OFN_ENABLEINCLUDENOTIFY;
     {
         RecordingListener listener;
         listener.acceptNames = false;
+        listener.hidden = u"hidden.txt"_qs;
         whenShown(pcFolder, [&](CFileDialogWindow& window) {
             ASSERT_TRUE(support::waitUntil([&] { return listener.heard.contains(u"init"_qs); }));
+            ASSERT_TRUE(support::waitUntil([&] { return window.queryItem(u"shown.txt"_qs) == 1; }));
+            auto* list = window.control(kViewHost)->findChild<QAbstractItemView*>();
+            ASSERT_NE(list, nullptr);
+            QStringList names;
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                names.append(list->model()->index(row, 0, list->rootIndex()).data().toString());
+            EXPECT_EQ(names, QStringList{u"shown.txt"_qs});
             typeAndPressOk(window, u"kept.txt"_qs);
             EXPECT_TRUE(window.isVisible());
             window.reject();

@@ -67,6 +67,11 @@ CFileDialogWindow::CFileDialogWindow(OPENFILENAMEW& record, bool save)
     buildControls();
     buildLayout();
     m_listProxy.setSourceModel(&m_model);
+    if (record.Flags & OFN_ENABLEINCLUDENOTIFY) {
+        m_listProxy.setInclude([this](const QModelIndex& item) {
+            return m_hook.includeItem(folderPath(), m_model.itemName(item));
+        });
+    }
     m_list->setModel(&m_listProxy);
     m_list->setMultiSelection(fileDialogState().multipleSelection);
     m_comboProxy.setFoldersOnly(true);

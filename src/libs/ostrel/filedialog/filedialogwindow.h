@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ostrel/filedialog/filedialoghook.h"
+#include "ostrel/filedialog/includeproxymodel.h"
 #include "ostrel/filedialog/openfilename.h"
 
 #include "corbane/filedialogs/phone/phonefilefoldermodel.h"
@@ -96,7 +97,7 @@ private:
     OPENFILENAMEW& m_record;
     const bool m_save;
     CPhoneFileFolderModel m_model;
-    CFileFolderProxyModel m_listProxy;
+    CIncludeProxyModel m_listProxy;
     CFileFolderProxyModel m_comboProxy;
     QList<FileFilterEntry> m_types;
     QList<QString> m_patterns;
