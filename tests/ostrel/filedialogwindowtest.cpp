@@ -343,6 +343,21 @@ TEST_F(FileDialogWindow, TheListenerHearsTheDialogAndCanRefuseAName)
     EXPECT_EQ(fileDialogState().listener, nullptr) << "any dialog's end removes the listener";
 }
 
+TEST_F(FileDialogWindow, ADataLayerRootSetLaterIsSeen)
+{
+    const QString outside = pcFolder + u"/Elsewhere"_qs;
+    writeFile(outside + u"/folder.xml"_qs, "<Folder><Name>Contacts</Name></Folder>");
+    EXPECT_EQ(CFD_GetFolderType(outside + u"/a.vcf"_qs), CFD_FOLDER_CONTACTS);
+
+    const QString root = pcFolder + u"/Phone data"_qs;
+    ASSERT_EQ(support::run(u"kavrel-reg"_qs,
+                           {u"set"_qs, u"HKCU\\Software\\Kavrel\\DataLayer"_qs, u"Root"_qs, root})
+                  .exitCode,
+              0);
+    EXPECT_EQ(CFD_GetFolderType(outside + u"/a.vcf"_qs), CFD_FOLDER_OTHER)
+        << "a path outside the root is no data-layer folder";
+}
+
 TEST(FileDialogRecord, ARunPreparesTheCallersRecord)
 {
     OPENFILENAMEW record;

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 
 #include <array>
+#include <optional>
 
 namespace ostrel {
 
@@ -162,7 +163,10 @@ MirrorParts SplitMirrorPath(const QString& path)
     return {parts[0], phone::PhonePath(folders.join(u'\\')).toString(), parts.last()};
 }
 
-QString ReadDataLayerRoot()
+namespace {
+
+/// The root, empty when its value is no text; nothing when neither key has a value.
+std::optional<QString> readDataLayerValue()
 {
     const platform::Registry& user = platform::Registry::user();
     for (const char16_t* key : kDataLayerKeys) {
@@ -170,7 +174,14 @@ QString ReadDataLayerRoot()
         if (value.isValid())
             return value.typeId() == QMetaType::QString ? value.toString() : QString();
     }
-    return {};
+    return std::nullopt;
+}
+
+} // namespace
+
+QString ReadDataLayerRoot()
+{
+    return readDataLayerValue().value_or(QString());
 }
 
 bool LoadFileDialogResources()
@@ -183,9 +194,12 @@ bool LoadFileDialogResources()
             u"Ostrel is unable to load the resources.\nPlease reinstall Harvane."_qs);
         return false;
     }
+    // Until a root has been read, every call looks again, so that one set later is seen.
     if (!dialog.prepared) {
-        dialog.dataLayerRoot = ReadDataLayerRoot();
-        dialog.prepared = true;
+        if (const std::optional<QString> root = readDataLayerValue()) {
+            dialog.dataLayerRoot = *root;
+            dialog.prepared = true;
+        }
     }
     return true;
 }
