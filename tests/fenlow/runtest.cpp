@@ -7,17 +7,20 @@
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/process.h"
+#include "support/screenshot.h"
 #include "support/wait.h"
 
 #include "platform/componentfactory.h"
 
+#include "ostrel/dialogs/dialogbuilder.h"
+
 #include "platform/registry.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,33 @@ constexpr std::int64_t kCancelled = std::int64_t(std::int32_t(0x80100020u));
 
 const QString kSettingsKey = u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs;
 const QString kBackupFolder = u"Deleted Files Backup"_qs;
+
+/// The message box's buttons and check box.
+constexpr std::uint32_t kFirstButton = 20815;
+constexpr std::uint32_t kSecondButton = 20816;
+constexpr std::uint32_t kCheckBox = 20817;
+
+QAbstractButton* buttonOf(QDialog& dialog, std::uint32_t id)
+{
+    auto* button = qobject_cast<QAbstractButton*>(ostrel::dialogItem(&dialog, id));
+    EXPECT_TRUE(button) << id;
+    return button;
+}
+
+/// Answers the next message box by a click on one of its buttons.
+void answerBox(std::uint32_t button, bool tick = false, bool* asked = nullptr)
+{
+    support::whenModal<QDialog>([=](QDialog& dialog) {
+        if (asked)
+            *asked = true;
+        if (tick)
+            buttonOf(dialog, kCheckBox)->setChecked(true);
+        if (QAbstractButton* chosen = buttonOf(dialog, button))
+            chosen->click();
+        else
+            dialog.reject();
+    });
+}
 
 QString briefcaseOf(const QString& serial)
 {
@@ -231,10 +261,7 @@ TEST_F(FenlowTest, AFolderOfExactlyTenMegabytesAsksNothing)
     writeTestFile(pcFile(u"sub/one.bin"_qs), "1");
     writeProfile();
     bool asked = false;
-    support::whenModal<QMessageBox>([&](QMessageBox& box) {
-        asked = true;
-        box.done(QMessageBox::No);
-    });
+    answerBox(kSecondButton, false, &asked);
     EXPECT_EQ(runResult(), 0);
     EXPECT_FALSE(asked);
     support::dropWaitingAnswers();
@@ -244,7 +271,11 @@ TEST_F(FenlowTest, DecliningALargeFolderEndsTheRunBeforeAnyCopy)
 {
     writeTestFile(pcFile(u"big.bin"_qs), QByteArray(10 * 1024 * 1024 + 1, 'x'));
     writeProfile();
-    support::whenModal<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
+    support::whenModal<QDialog>([](QDialog& dialog) {
+        EXPECT_TRUE(buttonOf(dialog, kCheckBox)->isVisible());
+        support::screenshot(dialog, u"large-folder-question"_qs);
+        buttonOf(dialog, kSecondButton)->click();
+    });
 
     EXPECT_EQ(runResult(), kDeclined);
     EXPECT_FALSE(QFileInfo::exists(phoneFile(u"big.bin"_qs)));
@@ -258,20 +289,14 @@ TEST_F(FenlowTest, ATickedBoxIsRememberedAndTheNextRunAsksNothing)
 {
     writeTestFile(pcFile(u"big.bin"_qs), QByteArray(10 * 1024 * 1024 + 1, 'x'));
     writeProfile();
-    support::whenModal<QMessageBox>([](QMessageBox& box) {
-        box.checkBox()->setChecked(true);
-        box.button(QMessageBox::Yes)->click();
-    });
+    answerBox(kFirstButton, true);
     EXPECT_EQ(runResult(), 0);
     EXPECT_EQ(platform::Registry::user().number(kSettingsKey, u"FFWarnLargeBriefcase"_qs), 1u);
     EXPECT_EQ(support::readFile(phoneFile(u"big.bin"_qs)).size(), 10 * 1024 * 1024 + 1);
 
     writeTestFile(pcFile(u"more.bin"_qs), "more");
     bool asked = false;
-    support::whenModal<QMessageBox>([&](QMessageBox& box) {
-        asked = true;
-        box.button(QMessageBox::No)->click();
-    });
+    answerBox(kSecondButton, false, &asked);
     EXPECT_EQ(runResult(), 0);
     EXPECT_FALSE(asked);
     support::dropWaitingAnswers();
@@ -287,9 +312,12 @@ TEST_F(FenlowTest, AFullPhoneEndsWithItsCodeAndItsBoxAndTheNextRunCompletes)
     writeTestFile(pcFile(u"b.bin"_qs), QByteArray(4000, 'b'));
     m_phone->fault({u"full"_qs});
     bool told = false;
-    support::whenModal<QMessageBox>([&](QMessageBox& box) {
+    support::whenModal<QDialog>([&](QDialog& dialog) {
         told = true;
-        box.button(QMessageBox::Ok)->click();
+        EXPECT_FALSE(buttonOf(dialog, kSecondButton)->isVisible());
+        EXPECT_FALSE(buttonOf(dialog, kCheckBox)->isVisible());
+        support::screenshot(dialog, u"phone-full"_qs);
+        buttonOf(dialog, kFirstButton)->click();
     });
 
     EXPECT_EQ(runResult(), kPhoneMemoryFull);

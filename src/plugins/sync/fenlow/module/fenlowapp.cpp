@@ -1,5 +1,8 @@
 #include "fenlowapp.h"
 
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/utilities/showhelp.h"
+
 #include "syncmodel/connectivity/connectivityerrors.h"
 
 #include "platform/resolver.h"
@@ -22,9 +25,20 @@ CFenlowApp& CFenlowApp::instance()
 
 const platform::ResourceModule* CFenlowApp::resources()
 {
-    std::call_once(m_resourcesLoaded,
-                   [this] { m_resources = m_environment.LoadLanguageResources(kLanguageModule); });
+    std::call_once(m_resourcesLoaded, [this] { LoadResources(); });
     return m_resources;
+}
+
+void CFenlowApp::LoadResources()
+{
+    m_resources = m_environment.LoadLanguageResources(kLanguageModule);
+    const platform::ResourceModule* theme = m_environment.LoadThemeLibrary(kLanguageModule);
+    m_environment.SetResourceLibraries(m_resources, theme);
+    // Inside the sync application its own environment serves the dialogs; on its own, Fenlow's.
+    if (!syncdialogs::GetEnvironment())
+        syncdialogs::SetEnvironmentControl(&m_environment);
+    if (syncdialogs::GetHelpFilePath().isEmpty())
+        syncdialogs::SetHelpFilePath(m_environment.GetHelpFilePath());
 }
 
 QString CFenlowApp::string(int id)

@@ -44,6 +44,8 @@ public:
 
 private:
     CFenlowApp() = default;
+    /// The sync application's language and theme libraries, which the dialogs use too.
+    void LoadResources();
 
     syncmodel::CEnvironmentControl m_environment;
     syncmodel::AbortQueryClock m_abortClock;

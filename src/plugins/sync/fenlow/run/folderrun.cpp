@@ -1,9 +1,9 @@
 #include "folderrun.h"
 
+#include "sync/fenlow/dialogs/messageboxoptions.h"
 #include "sync/fenlow/module/fenlowapp.h"
 #include "sync/fenlow/run/callbackinterface.h"
 #include "sync/fenlow/run/foldertools.h"
-#include "sync/fenlow/run/messageboxoptions.h"
 #include "sync/fenlow/run/operationtexts.h"
 
 #include "syncmodel/progress/messagepumping.h"
@@ -149,9 +149,9 @@ void reportPhoneFolderError(syncmodel::ISynchProgress3& progress, const QString&
 /// Runs a question on the task window's thread, where the user's windows live.
 int askOnWindowThread(const FolderRunContext& context, const std::function<int()>& question)
 {
-    int answer = kAnswerNo;
+    int answer = syncdialogs::IDNO;
     if (!platform::callOnThread(context.questionThread, [&] { answer = question(); }))
-        return kAnswerNo;
+        return syncdialogs::IDNO;
     return answer;
 }
 
@@ -184,7 +184,7 @@ bool acceptFolderSize(const FolderRunContext& context, syncmodel::ISynchProgress
     });
     if (checked && keyOpen)
         registry.setNumber(key, kWarnLargeBriefcase, 1);
-    return answer == kAnswerYes;
+    return answer == syncdialogs::IDYES;
 }
 
 void logStatistics(syncmodel::ISynchProgress3& progress,
