@@ -4,6 +4,7 @@
 #include "glimmet/frame/mainframe.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "glimmet/view/glimmetview.h"
+#include "ostrel/core/reshandler.h"
 #include "ostrel/core/rtlhelper.h"
 #include "ostrel/core/themeresources.h"
 #include "ostrel/core/zeltlib.h"
@@ -203,6 +204,7 @@ void CGlimmetApp::ExitInstance()
         return;
     m_frame.reset();
     m_document.reset();
+    Ostrel_Finalize();
     if (m_pSettings)
         m_pSettings->SaveGeneral();
     m_pSettings.reset();
