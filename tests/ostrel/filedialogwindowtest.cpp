@@ -263,6 +263,20 @@ TEST_F(FileDialogWindow, ADataLayerFolderThatForbidsAddingRefusesEveryName)
     });
     EXPECT_TRUE(run(accepted, true));
     EXPECT_EQ(accepted.lpstrFile, root + u"/Sent/note.vmg"_qs);
+
+    // A wildcard does not filter a data-layer folder; it is no name there either.
+    OPENFILENAMEW wildcard;
+    wildcard.lpstrInitialDir = pcFolder;
+    QString refusal;
+    whenShown(pcFolder, [&](CFileDialogWindow& window) {
+        ASSERT_TRUE(window.showFolder(root + u"/Sent"_qs));
+        typeAndPressOk(window, u"*.vmg"_qs);
+        EXPECT_TRUE(window.isVisible());
+        window.reject();
+    });
+    whenTold(refusal);
+    EXPECT_FALSE(run(wildcard, true));
+    EXPECT_EQ(refusal, u"The name *.vmg cannot be used here."_qs);
 }
 
 TEST_F(FileDialogWindow, TheExtensionFollowsTheChosenType)
@@ -356,6 +370,36 @@ TEST_F(FileDialogWindow, ADataLayerRootSetLaterIsSeen)
               0);
     EXPECT_EQ(CFD_GetFolderType(outside + u"/a.vcf"_qs), CFD_FOLDER_OTHER)
         << "a path outside the root is no data-layer folder";
+}
+
+TEST_F(FileDialogWindow, TheSystemVersionDecidesTheOldSystemsBranches)
+{
+    struct Case
+    {
+        QString version;
+        QString file;
+        bool noValidate;
+        bool windows2000;
+    };
+    const Case cases[] = {
+        {u"6.1.7601 Service Pack 1"_qs, u"report.txt"_qs, false, false},
+        {u"6.0.6002 Service Pack 2"_qs, u"report"_qs, true, false},
+        {u"5.0.2195"_qs, u"report.txt"_qs, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.toStdString());
+        fileDialogState() = {};
+        ASSERT_EQ(support::run(u"kavrel-reg"_qs, {u"set"_qs, u"HKLM\\Software\\Kavrel"_qs,
+                                                  u"SystemVersion"_qs, c.version})
+                      .exitCode,
+                  0);
+        OPENFILENAMEW record;
+        record.lpstrFile = u"report.txt"_qs;
+        prepareFileDialogRecord(record, false);
+        EXPECT_EQ(record.lpstrFile, c.file);
+        EXPECT_EQ(bool(record.Flags & OFN_NOVALIDATE), c.noValidate);
+        EXPECT_EQ(fileDialogState().windows2000, c.windows2000);
+    }
 }
 
 TEST(FileDialogRecord, ARunPreparesTheCallersRecord)
