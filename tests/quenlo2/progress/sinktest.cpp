@@ -5,17 +5,23 @@
 #include "quenlo2/progress/quenlo2dlgautoproxy2.h"
 
 #include "logml/logtypes.h"
+#include "ostrel/dialogs/dialogbuilder.h"
 #include "platform/event.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "platform/resources/resourcemodule.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
 #include "support/wait.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -285,4 +291,79 @@ TEST_F(SinkTest, AbortSetsTheRequestAndTheTerminateEventWhenAsked)
     // The end of the run clears the request.
     sink->ShowComplete();
     EXPECT_FALSE(sink->Aborted());
+}
+
+namespace {
+
+struct SeenQuery
+{
+    int height = 0;
+    QString title;
+    QStringList visibleOptions;
+    QStringList buttons;
+    QString defaultButton;
+    bool secondChecked = false;
+};
+
+/// Answers the next question dialog by clicking the button of that id, after noting what it showed.
+void answerQuery(std::uint32_t buttonId, SeenQuery& seen, const QString& screenshot = {})
+{
+    support::whenModal([buttonId, &seen, screenshot](QDialog& dialog) {
+        seen.height = dialog.height();
+        seen.title = dialog.windowTitle();
+        for (std::uint32_t id = 2538; id <= 2542; ++id) {
+            auto* radio = static_cast<QAbstractButton*>(ostrel::dialogItem(&dialog, id));
+            if (radio->isVisibleTo(&dialog))
+                seen.visibleOptions.append(radio->text());
+        }
+        seen.secondChecked =
+            static_cast<QAbstractButton*>(ostrel::dialogItem(&dialog, 2539))->isChecked();
+        for (std::uint32_t id = 2543; id <= 2545; ++id) {
+            auto* button = static_cast<QPushButton*>(ostrel::dialogItem(&dialog, id));
+            if (button->isVisibleTo(&dialog))
+                seen.buttons.append(button->text());
+            if (button->isDefault())
+                seen.defaultButton = button->text();
+        }
+        if (!screenshot.isEmpty())
+            support::screenshot(dialog, screenshot);
+        static_cast<QAbstractButton*>(ostrel::dialogItem(&dialog, buttonId))->click();
+    });
+}
+
+} // namespace
+
+TEST_F(SinkTest, QueryAnswersTheButtonAndTheChosenOption)
+{
+    SeenQuery seen;
+    answerQuery(2544, seen, u"quenlo2-query"_qs);
+    const std::int32_t answer =
+        sink->Query(u"More than 20 entries are to be deleted."_qs, u"What shall happen?"_qs, {},
+                    u"Delete them"_qs, u"Keep them"_qs, {}, {}, {}, 1, false);
+    EXPECT_EQ(answer, (1 << 16) | 2); // OK with the second option, preselected
+    EXPECT_EQ(seen.title, u"Quenlo2 Synchronisation"_qs);
+    EXPECT_EQ(seen.visibleOptions, QStringList({u"Delete them"_qs, u"Keep them"_qs}));
+    EXPECT_TRUE(seen.secondChecked);
+    EXPECT_EQ(seen.buttons, QStringList({u"OK"_qs, u"Cancel"_qs}));
+    EXPECT_EQ(seen.defaultButton, u"OK"_qs);
+    const int withBothLines = seen.height;
+
+    // Only the third option: it moves to the second place; Yes/No with No as default.
+    SeenQuery third;
+    answerQuery(2544, third);
+    EXPECT_EQ(sink->Query(u"Line"_qs, {}, u"Caption"_qs, {}, {}, u"Only"_qs, {}, {}, 0x104, false),
+              6 << 16);
+    EXPECT_EQ(third.title, u"Caption"_qs);
+    EXPECT_EQ(third.visibleOptions, QStringList({QString(), u"Only"_qs}));
+    EXPECT_EQ(third.buttons, QStringList({u"Yes"_qs, u"No"_qs}));
+    EXPECT_EQ(third.defaultButton, u"No"_qs);
+    EXPECT_LT(third.height, withBothLines); // the empty second line and options 3-5 collapse
+
+    SeenQuery ok;
+    answerQuery(2545, ok);
+    EXPECT_EQ(sink->Query(u"Line"_qs, {}, {}, {}, {}, u"Only"_qs, {}, {}, 0, false), (1 << 16) | 3);
+    EXPECT_EQ(ok.buttons, QStringList({u"OK"_qs}));
+
+    support::whenModal([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(sink->Query(u"Line"_qs, {}, {}, u"a"_qs, u"b"_qs, {}, {}, {}, 3, false), 2 << 16);
 }

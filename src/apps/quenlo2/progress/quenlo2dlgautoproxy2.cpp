@@ -1,5 +1,6 @@
 #include "quenlo2/progress/quenlo2dlgautoproxy2.h"
 
+#include "quenlo2/dialogs/querydlg.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/progress/progresswindow.h"
 
@@ -392,11 +393,22 @@ std::int32_t CQuenlo2DlgAutoProxy2::SetStageState(std::int16_t, std::int16_t)
     return 0;
 }
 
-std::int32_t CQuenlo2DlgAutoProxy2::Query(const QString&, const QString&, const QString&,
-                                          const QString&, const QString&, const QString&,
-                                          const QString&, const QString&, std::int16_t, bool)
+std::int32_t CQuenlo2DlgAutoProxy2::Query(const QString& line1, const QString& line2,
+                                          const QString& caption, const QString& option1,
+                                          const QString& option2, const QString& option3,
+                                          const QString& option4, const QString& option5,
+                                          std::int16_t style, bool flag)
 {
-    return kNotImplemented;
+    CQueryDlg dialog(m_mainWindow ? m_mainWindow->Widget() : nullptr);
+    dialog.SetQuery(line1, line2, caption.isEmpty() ? text(kReportCaption) : caption,
+                    {option1, option2, option3, option4, option5}, std::uint16_t(style), flag);
+    const int result = dialog.DoModal();
+    std::int32_t answer = std::int32_t(std::uint32_t(std::max(result, 0)) << 16);
+    if (result == syncdialogs::IDOK)
+        answer |= (dialog.GetSelectedValue() + 1) & 0xFFFF;
+    if (m_mainWindow)
+        m_mainWindow->BringToForeground();
+    return answer;
 }
 
 std::int32_t CQuenlo2DlgAutoProxy2::SetStageText(std::int16_t stage, const QString& shown)

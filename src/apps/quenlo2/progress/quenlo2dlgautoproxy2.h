@@ -25,9 +25,6 @@ class IProgressWindow;
 class CQuenlo2DlgAutoProxy2 : public platform::Component<IProgress3>, public CSynchProgressImpl
 {
 public:
-    /// What Query answers while the question dialog cannot be shown.
-    static constexpr std::int32_t kNotImplemented = std::int32_t(0x80004001);
-
     CQuenlo2DlgAutoProxy2();
     ~CQuenlo2DlgAutoProxy2() override;
 
