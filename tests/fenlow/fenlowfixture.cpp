@@ -118,7 +118,8 @@ QString FenlowTest::lastSynchronised()
     return setup.GetLastSynchronisedDate();
 }
 
-std::vector<ParentWindow::Message> FenlowTest::runTask(bool withSink)
+std::vector<ParentWindow::Message> FenlowTest::runTask(bool withSink,
+                                                       const std::function<void()>& whileRunning)
 {
     m_sink = ComponentPtr<support::RecordingSink>(new support::RecordingSink);
     ParentWindow parent;
@@ -129,7 +130,13 @@ std::vector<ParentWindow::Message> FenlowTest::runTask(bool withSink)
     EXPECT_EQ(control->BeginTask(parent.handle(), m_profile, 7, 0,
                                  withSink ? m_sink.get() : nullptr, nullptr),
               0);
-    EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }, std::chrono::minutes(2)));
+    EXPECT_TRUE(support::waitUntil(
+        [&] {
+            if (whileRunning)
+                whileRunning();
+            return parent.closedDown();
+        },
+        std::chrono::minutes(2)));
     // The stamp follows the close-down message on the task's thread.
     support::processPendingEvents();
     return parent.messages;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,7 +64,9 @@ protected:
     QString lastSynchronised();
 
     /// One task to its close-down: the messages the parent got. The sink starts afresh.
-    std::vector<ParentWindow::Message> runTask(bool withSink = true);
+    /// `whileRunning` is called again and again while the task runs.
+    std::vector<ParentWindow::Message> runTask(bool withSink = true,
+                                               const std::function<void()>& whileRunning = {});
     /// The result that both end messages carried; fails the test when they are not the two.
     std::int64_t runResult(bool withSink = true);
 

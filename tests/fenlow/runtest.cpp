@@ -14,11 +14,13 @@
 
 #include "ostrel/dialogs/dialogbuilder.h"
 
+#include "platform/library.h"
 #include "platform/registry.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -362,6 +364,71 @@ TEST_F(FenlowTest, ACancelFromTheSinkEndsTheRunAndTheNextOneCompletes)
     m_phone->clearFaults();
     EXPECT_EQ(runResult(), 0);
     EXPECT_EQ(treeDifference(m_pc, phoneFolder()), QByteArray());
+}
+
+/// Every file on the phone is whole: the PC's own, and no file of a copy left behind.
+void expectNoHalfFiles(const QString& phone, const QString& pc)
+{
+    QDirIterator files(phone, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = QDir(phone).relativeFilePath(path);
+        EXPECT_EQ(support::readFile(path), support::readFile(pc + u'/' + relative))
+            << relative.toStdString();
+    }
+}
+
+TEST_F(FenlowTest, UnpluggingMidCopyEndsWithTheLostConnectionAndTheNextRunCompletes)
+{
+    for (int i = 0; i < 30; ++i)
+        writeTestFile(pcFile(u"file %1.bin"_qs.arg(i)), QByteArray(20000, char('a' + i % 26)));
+    writeProfile();
+    m_phone->fault({u"slow"_qs, u"200"_qs});
+    bool unplugged = false;
+    const auto messages = runTask(true, [&] {
+        if (!unplugged && !changeEntries().empty()) {
+            m_phone->unplug();
+            unplugged = true;
+        }
+    });
+    ASSERT_TRUE(unplugged);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].lParam, std::int64_t(std::int32_t(0x80200006u)));
+    bool errorLogged = false;
+    for (const support::LogRecord& record : m_sink->log)
+        errorLogged |= record.type == 8 && record.numbers[0] == 1;
+    EXPECT_TRUE(errorLogged);
+    expectNoHalfFiles(phoneFolder(), m_pc);
+    EXPECT_LT(QDir(phoneFolder()).entryList(QDir::Files).size(), 30);
+
+    m_phone->clearFaults();
+    m_phone->plug();
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(treeDifference(m_pc, phoneFolder()), QByteArray());
+}
+
+TEST(RegistrationTest, RegisteringTwiceLeavesOneClassAndUnregisteringRemovesIt)
+{
+    auto library = platform::Library::load(u"Fenlow"_qs);
+    ASSERT_TRUE(library);
+    auto registerServer = library->function<std::int32_t()>("DllRegisterServer");
+    auto unregisterServer = library->function<std::int32_t()>("DllUnregisterServer");
+    ASSERT_TRUE(registerServer && unregisterServer);
+
+    const platform::Registry user = platform::Registry::user();
+    const QString control = u"Software\\Classes\\CLSID\\{9B17D4E0-0101-4ACB-8646-0652A85BACE3}"_qs;
+    EXPECT_EQ(unregisterServer(), 0);
+    EXPECT_FALSE(user.hasKey(control));
+    EXPECT_EQ(registerServer(), 0);
+    EXPECT_EQ(registerServer(), 0);
+    EXPECT_EQ(user.value(control + u"\\InprocServer32"_qs, u"ThreadingModel"_qs).toString(),
+              u"Apartment"_qs);
+    EXPECT_EQ(
+        user.value(u"Software\\Classes\\Kavrel.Quenlo.FF.Control\\CLSID"_qs).toString().toUpper(),
+        u"{9B17D4E0-0101-4ACB-8646-0652A85BACE3}"_qs);
+    EXPECT_EQ(unregisterServer(), 0);
+    EXPECT_FALSE(user.hasKey(control));
+    EXPECT_FALSE(user.hasKey(u"Software\\Classes\\Kavrel.Quenlo.FF.Control"_qs));
 }
 
 TEST_F(FenlowTest, AProfileWithoutItsMainBlockTouchesNeitherFolder)
