@@ -6,10 +6,16 @@
 #include "sync/duzezudaruzi/server/session/enginesession.h"
 
 #include "syncml/commands/ardbaseobject.h"
+#include "syncml/commands/mapobject.h"
 #include "syncml/objects/itemobject.h"
 #include "syncml/objects/metaobject.h"
 
 #include "syncmodel/setup/devinfrecords.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/event.h"
 
 #include "platform/storage/memorystream.h"
 
@@ -160,6 +166,65 @@ TEST_F(BookmarksTest, DeletedFoldersGoApartAndTheFeedRootStays)
     ASSERT_EQ(m_bookmarks->m_OutgoingDeleteArray.GetSize(), 1);
     EXPECT_EQ(item(m_bookmarks->m_OutgoingDeleteArray, 0).GetTargetLocURI(), u"18"_qs);
     EXPECT_EQ(m_bookmarks->m_EntryStatuses.GetSize(), 4);
+}
+
+TEST_F(BookmarksTest, AFolderThePhoneTookIsAnsweredWithItsPlaceEvenOnACycle)
+{
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Europe\r\nX-VOSSA-PARENTPATH:\\\r\n", "pc-1");
+    write(1, "X-VOSSA-TYPE:FOLDER\r\nTITLE:Trips\r\nX-VOSSA-PARENTPATH:\\Europe\r\n", "pc-2");
+    ASSERT_EQ(m_bookmarks->m_OutgoingHierarchyAddArray.GetSize(), 2);
+    EXPECT_EQ(item(m_bookmarks->m_OutgoingHierarchyAddArray, 1).GetTargetParentLocURI(), u"./b"_qs);
+
+    // The phone maps both and accepts them.
+    syncml::CSMLMapItemObject europe;
+    europe.SetTargetLocURI(u"./b"_qs);
+    europe.SetSourceLocURI(u"1001"_qs);
+    syncml::CSMLMapItemObject trips;
+    trips.SetTargetLocURI(u"./c"_qs);
+    trips.SetSourceLocURI(u"1002"_qs);
+    m_bookmarks->m_IncomingMapItemArray.Add(&europe);
+    m_bookmarks->m_IncomingMapItemArray.Add(&trips);
+    platform::NamedEvent answered{u"Kavrel.Quenlo.SyncML.UpdateSource2.Event"_qs};
+    answered.set();
+    auto pairs = platform::createMemoryStream();
+    EXPECT_EQ(m_application->UpdateSource2(nullptr, pairs.get(), kBookmarks, 0, {}), 0);
+    ASSERT_NE(m_bookmarks->m_pFolders->FindByUID(u"1002"_qs), nullptr);
+    EXPECT_EQ(m_bookmarks->m_pFolders->FindByUID(u"1002"_qs)->ParentUID, u"1001"_qs);
+
+    const auto answer = [&](const QString& local, const QString& phone) {
+        CEntryStatusObject* change = m_bookmarks->m_EntryStatuses.FindByEntryKey(local);
+        EXPECT_NE(change, nullptr);
+        change->m_hrStatus = 0;
+        change->m_strEntryID = phone;
+        auto asked =
+            platform::createMemoryStream("BEGIN:VBKM\r\nVERSION:1.0\r\nBEGIN:VBKM\r\nUID:"
+                                         + local.toUtf8() + "\r\nEND:VBKM\r\nEND:VBKM\r\n");
+        EXPECT_EQ(m_application->UpdateSource2(nullptr, asked.get(), kBookmarks, 1, {}), 0);
+        syncmodel::CvStream reader(asked.get());
+        reader.Rewind();
+        int read = 0;
+        const auto entry = reader.ReadEntry(kBookmarks, &read);
+        QStringList lines;
+        if (!entry)
+            return lines;
+        lines << entry->GetUid()->GetValue();
+        for (int i = 0; i < entry->GetData()->GetCount(); ++i)
+            lines << entry->GetData()->GetAt(i)->GetName() + u':'
+                         + entry->GetData()->GetAt(i)->GetValue();
+        return lines;
+    };
+    // The server engine gives the parent's mapped identifier to the change record; without it
+    // the change still names the parent's local one.
+    EXPECT_EQ(answer(u"./c"_qs, u"1002"_qs),
+              (QStringList{u"1002"_qs, u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENT-UID:./b"_qs,
+                           u"X-VOSSA-PARENTPATH:\\Europe"_qs, u"TITLE:Trips"_qs}));
+
+    // Parents that run in a circle end the path.
+    m_bookmarks->m_pFolders->FindByUID(u"1001"_qs)->ParentUID = u"1002"_qs;
+    m_bookmarks->m_pFolders->Reindex();
+    const QStringList circle = answer(u"./b"_qs, u"1001"_qs);
+    ASSERT_FALSE(circle.isEmpty());
+    EXPECT_EQ(circle.at(2), u"X-VOSSA-PARENTPATH:\\Trips"_qs);
 }
 
 } // namespace

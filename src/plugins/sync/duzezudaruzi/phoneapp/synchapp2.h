@@ -164,7 +164,14 @@ private:
     QString NextLocalName();
     bool WaitForPhoneAnswers();
     std::int32_t WriteIdentifierPairs(platform::IComponent* stream, std::int16_t dataType);
-    std::int32_t WriteOutcome(platform::IComponent* stream, std::int16_t dataType);
+    std::int32_t WriteOutcome(platform::IComponent* stream, std::int16_t dataType,
+                              std::int16_t action);
+    /// A folder added here is known by the phone's identifier once the phone mapped it.
+    void RenameAddedFolder(const QString& localId, const QString& phoneId);
+    /// The PC side's record of a folder that the phone took, rebuilt from the hierarchies; null
+    /// when no hierarchy holds it.
+    std::unique_ptr<syncmodel::CEntry> FolderAnswer(const syncml::CEntryStatusObject& change,
+                                                    const syncmodel::CEntry& kept);
     void AdjustSetup(syncmodel::CSynchSetup& setup);
     void LogSetupSnapshot();
 

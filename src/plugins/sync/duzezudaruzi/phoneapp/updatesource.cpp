@@ -3,6 +3,7 @@
 
 #include "synchapp2.h"
 
+#include "bookmarkfolders.h"
 #include "calendarnormaliser.h"
 #include "contactnormaliser.h"
 #include "recordconversions.h"
@@ -10,6 +11,8 @@
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
 #include "syncml/commands/mapobject.h"
+
+#include "syncmodel/setup/devinfrecords.h"
 
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
@@ -19,6 +22,8 @@
 #include "platform/event.h"
 #include "platform/threads/pumpingwait.h"
 
+#include <QSet>
+
 #include <chrono>
 
 namespace duzezudaruzi {
@@ -26,11 +31,14 @@ namespace {
 
 using namespace std::chrono_literals;
 using syncmodel::CEntry;
+using syncmodel::CvData;
 using syncmodel::CvProperty;
 using syncmodel::CvStream;
 using syncmodel::E_FAIL;
 
 constexpr std::int16_t kContacts = 4;
+constexpr std::int16_t kBookmarks = 5;
+constexpr std::int16_t kDelete = 3;
 constexpr std::int16_t kNotes = 7;
 constexpr std::int16_t kIdentifierPairs = 0;
 constexpr std::int16_t kLastAction = 3;
@@ -64,6 +72,39 @@ std::unique_ptr<CEntry> fromPhone(const CEntry& record, std::int16_t dataType,
     }
 }
 
+/// The folder of that identifier in either hierarchy, the bookmarks' first.
+syncmodel::CSyncMLFolderInfo* findFolder(CSMLSyncSession& session, const QString& uid)
+{
+    for (const bool feed : {false, true}) {
+        syncmodel::CSyncMLHierarchyFolders* folders = HierarchyFor(session, feed, false);
+        if (syncmodel::CSyncMLFolderInfo* folder = folders ? folders->FindByUID(uid) : nullptr)
+            return folder;
+    }
+    return nullptr;
+}
+
+/// The folder's place as a path of its parents' titles; one backslash at a root. Each folder is
+/// visited once, so that parents the phone gave as a cycle end the walk.
+QString parentPathOf(CSMLSyncSession& session, const syncmodel::CSyncMLFolderInfo& folder)
+{
+    const QString& parent = folder.ParentUID;
+    if (parent.isEmpty() || parent == u"/" || parent == u"50000")
+        return u"\\"_qs;
+    QString path;
+    QSet<QString> visited{folder.FolderUID};
+    for (QString id = parent; !visited.contains(id);) {
+        visited.insert(id);
+        const syncmodel::CSyncMLFolderInfo* step = findFolder(session, id);
+        if (!step)
+            break;
+        path = u"\\"_qs + step->FolderName + path;
+        if (step->ParentUID == u"/")
+            break;
+        id = step->ParentUID;
+    }
+    return path;
+}
+
 } // namespace
 
 std::int32_t CSynchApp2::UpdateSource2(IProgress3*, platform::IComponent* stream,
@@ -88,7 +129,7 @@ std::int32_t CSynchApp2::UpdateSource2(IProgress3*, platform::IComponent* stream
         return WriteIdentifierPairs(stream, dataType);
     if (action > kLastAction)
         return kNothingToReport;
-    return WriteOutcome(stream, dataType);
+    return WriteOutcome(stream, dataType, action);
 }
 
 bool CSynchApp2::WaitForPhoneAnswers()
@@ -123,12 +164,53 @@ std::int32_t CSynchApp2::WriteIdentifierPairs(platform::IComponent* stream, std:
         pair.GetData()->AddProperty(std::make_unique<CvProperty>(u"X-VOSSA-CLIENTID"_qs, QString(),
                                                                  map->GetSourceLocURI()));
         out.WriteEntry(pair, false);
+        if (dataType == kBookmarks)
+            RenameAddedFolder(pair.GetUid()->GetValue(), map->GetSourceLocURI());
     }
     out.Rewind();
     return 0;
 }
 
-std::int32_t CSynchApp2::WriteOutcome(platform::IComponent* stream, std::int16_t dataType)
+void CSynchApp2::RenameAddedFolder(const QString& localId, const QString& phoneId)
+{
+    const CEntryStatusObject* change = m_pSyncSession->m_EntryStatuses.FindByEntryKey(localId);
+    if (!change || !change->m_bFolderFlag)
+        return;
+    if (syncmodel::CSyncMLHierarchyFolders* folders =
+            HierarchyFor(*m_pSyncSession, change->m_bRssEntry != 0, false))
+        folders->ReplaceUID(localId, phoneId);
+}
+
+std::unique_ptr<CEntry> CSynchApp2::FolderAnswer(const CEntryStatusObject& change,
+                                                 const CEntry& kept)
+{
+    const QString uid = kept.GetUid()->GetValue();
+    syncmodel::CSyncMLFolderInfo* folder = findFolder(*m_pSyncSession, uid);
+    const CBorrowedObjectArray& maps = m_pSyncSession->m_IncomingMapItemArray;
+    for (int i = 0; !folder && i < maps.GetSize(); ++i) {
+        const auto* map = dynamic_cast<const syncml::CSMLMapItemObject*>(maps.GetAt(i));
+        if (map && relative(map->GetTargetLocURI()) == uid && !map->GetSourceLocURI().isEmpty())
+            folder = findFolder(*m_pSyncSession, map->GetSourceLocURI());
+    }
+    if (!folder)
+        return {};
+    auto entry = std::make_unique<CEntry>(kept.GetAction(), kept.GetType());
+    entry->GetUid()->SetParameters(kept.GetUid()->GetParameters());
+    entry->GetUid()->SetValue(uid);
+    CvData& data = *entry->GetData();
+    data.AddProperty(
+        std::make_unique<CvProperty>(u"X-VOSSA-TYPE"_qs, QString(), folder->FolderType));
+    const QString& parent = change.m_strPhoneParentID;
+    if (!parent.isEmpty() && parent != u"/" && parent != u"50000")
+        data.AddProperty(std::make_unique<CvProperty>(u"X-VOSSA-PARENT-UID"_qs, QString(), parent));
+    data.AddProperty(std::make_unique<CvProperty>(u"X-VOSSA-PARENTPATH"_qs, QString(),
+                                                  parentPathOf(*m_pSyncSession, *folder)));
+    data.AddProperty(std::make_unique<CvProperty>(u"TITLE"_qs, QString(), folder->FolderName));
+    return entry;
+}
+
+std::int32_t CSynchApp2::WriteOutcome(platform::IComponent* stream, std::int16_t dataType,
+                                      std::int16_t action)
 {
     CvStream io(stream);
     int read = 0;
@@ -152,7 +234,20 @@ std::int32_t CSynchApp2::WriteOutcome(platform::IComponent* stream, std::int16_t
     CEntry& kept = *change->m_pEntry;
     if (!change->m_strEntryID.isEmpty())
         kept.GetUid()->SetValue(change->m_strEntryID);
-    std::unique_ptr<CEntry> converted = fromPhone(kept, dataType, *this);
+    std::unique_ptr<CEntry> converted;
+    if (dataType != kBookmarks) {
+        converted = fromPhone(kept, dataType, *this);
+    } else if (action == kDelete) {
+        converted = std::move(change->m_pEntry);
+    } else if (change->m_bFolderFlag) {
+        if (!m_pSyncSession->m_pFolders && !m_pSyncSession->m_pRssFolders)
+            return kNothingToReport;
+        converted = FolderAnswer(*change, kept);
+        if (!converted)
+            return kNothingToReport;
+    } else if (kept.GetType() == syncmodel::kVBookmark) {
+        converted = NormaliseBookmarkFromPhone(&kept, change->m_strPhoneParentID, *this);
+    }
     if (!converted)
         return 0;
     const QString original = change->m_KeyProperty.GetValue();
