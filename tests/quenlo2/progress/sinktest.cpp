@@ -1,5 +1,6 @@
 // The progress sink as the engines drive it, with a main window that records what it was told.
 
+#include "quenlo2/dialogs/simpledlg.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/progress/progresswindow.h"
 #include "quenlo2/progress/quenlo2dlgautoproxy2.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -366,4 +368,33 @@ TEST_F(SinkTest, QueryAnswersTheButtonAndTheChosenOption)
 
     support::whenModal([](QDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(sink->Query(u"Line"_qs, {}, {}, u"a"_qs, u"b"_qs, {}, {}, {}, 3, false), 2 << 16);
+}
+
+TEST_F(SinkTest, RunWithoutTheMainWindowShowsTheSmallWindowWhoseCancelAborts)
+{
+    sink->Init(0x200, {}, 0, {});
+    EXPECT_EQ(window.mode, 3);
+    EXPECT_FALSE(window.progressShown);
+    CSimpleDlg* simple = sink->simpleDialog();
+    ASSERT_TRUE(simple);
+    QDialog* shown = simple->window();
+    ASSERT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->windowTitle(), u"Quenlo2 Synchronisation"_qs);
+    EXPECT_EQ(static_cast<QLabel*>(simple->GetDlgItem(2546))->text(),
+              u"The phone is being synchronised. This can take a few minutes."_qs);
+    EXPECT_FALSE(shown->parentWidget()); // a window of its own, with its own taskbar button
+    support::screenshot(*shown, u"quenlo2-simple"_qs);
+
+    sink->SetRange(0, 10);
+    EXPECT_EQ(window.itemRange, std::make_pair(0, 0)); // the main window is left alone
+    EXPECT_EQ(sink->GetParentWnd(), 0);
+    EXPECT_FALSE(sink->Aborted());
+    auto* cancel = static_cast<QAbstractButton*>(simple->GetDlgItem(2504));
+    cancel->click();
+    ASSERT_TRUE(support::waitUntil([&] { return sink->Aborted(); }));
+    EXPECT_FALSE(cancel->isEnabled());
+    EXPECT_TRUE(shown->isVisible());
+
+    sink->Term();
+    EXPECT_FALSE(sink->simpleDialog());
 }

@@ -1,6 +1,7 @@
 #include "quenlo2/progress/quenlo2dlgautoproxy2.h"
 
 #include "quenlo2/dialogs/querydlg.h"
+#include "quenlo2/dialogs/simpledlg.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/progress/progresswindow.h"
 
@@ -10,6 +11,7 @@
 #include "syncmodel/progress/synchprogress.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <chrono>
 
@@ -107,6 +109,7 @@ CQuenlo2DlgAutoProxy2::CQuenlo2DlgAutoProxy2()
 CQuenlo2DlgAutoProxy2::~CQuenlo2DlgAutoProxy2()
 {
     stopTextTimer();
+    closeSimpleDialog();
     if (firstSink == this)
         firstSink = nullptr;
 }
@@ -182,7 +185,9 @@ std::int32_t CQuenlo2DlgAutoProxy2::Init(std::int16_t flags, const QString& logF
     m_log.DeleteAll();
     m_log.RemoveAll();
     m_log.m_bModified = true;
-    if (usesMainWindow())
+    if (m_nFlags & kProgressNoMainWindow)
+        showSimpleDialog();
+    else if (m_mainWindow)
         m_mainWindow->ResetProgress();
 
     attachClientSink();
@@ -196,9 +201,40 @@ std::int32_t CQuenlo2DlgAutoProxy2::Init(std::int16_t flags, const QString& logF
     return 0;
 }
 
+void CQuenlo2DlgAutoProxy2::showSimpleDialog()
+{
+    closeSimpleDialog();
+    m_simpleDialog = std::make_unique<CSimpleDlg>(m_mainWindow ? m_mainWindow->Widget() : nullptr);
+    if (!m_simpleDialog->Create()) {
+        m_simpleDialog.reset();
+        return;
+    }
+    QDialog* window = m_simpleDialog->window();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = window->frameGeometry();
+        placed.moveCenter(screen->availableGeometry().center());
+        window->move(placed.topLeft());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    m_simpleDialog->SetOwner(this);
+}
+
+void CQuenlo2DlgAutoProxy2::closeSimpleDialog()
+{
+    if (!m_simpleDialog)
+        return;
+    if (QDialog* window = m_simpleDialog->window())
+        window->hide();
+    m_simpleDialog.reset();
+}
+
 std::int32_t CQuenlo2DlgAutoProxy2::Term()
 {
-    if (m_mainWindow && !(m_nFlags & kProgressNoMainWindow)) {
+    if (m_nFlags & kProgressNoMainWindow) {
+        closeSimpleDialog();
+    } else if (m_mainWindow) {
         m_mainWindow->SetOverallRange(0, m_nRange);
         m_mainWindow->SetProgressPosition(0);
     }
@@ -248,9 +284,13 @@ void CQuenlo2DlgAutoProxy2::SetValue(std::int16_t value)
 
 bool CQuenlo2DlgAutoProxy2::Aborted()
 {
+    if ((m_nFlags & kProgressNoMainWindow) && m_simpleDialog && m_mainWindow)
+        m_mainWindow->SetAbortRequested(m_simpleDialog->IsCancelled());
     if (m_clientSink && m_clientSink->IsAttached() && m_clientSink->Aborted())
         return true;
-    return m_mainWindow && m_mainWindow->IsAbortRequested();
+    if (!m_mainWindow)
+        return m_simpleDialog && m_simpleDialog->IsCancelled();
+    return m_mainWindow->IsAbortRequested();
 }
 
 QString CQuenlo2DlgAutoProxy2::answerName(std::int16_t answer) const

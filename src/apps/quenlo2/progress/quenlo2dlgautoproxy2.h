@@ -16,6 +16,7 @@ class ISynchProgress3;
 
 namespace quenlo2 {
 
+class CSimpleDlg;
 class IProgressWindow;
 
 /// The progress sink that every engine of a run reports to. It shows the run in the main
@@ -74,6 +75,8 @@ public:
 
     /// The completion texts of a log: the caption and the line under it.
     static std::pair<QString, QString> CompletionTexts(logml::CLogObjectPtrArray& log);
+    /// The small progress window of the run, or null.
+    CSimpleDlg* simpleDialog() const { return m_simpleDialog.get(); }
 
 private:
     bool usesMainWindow() const;
@@ -81,10 +84,14 @@ private:
     void stopTextTimer();
     void attachClientSink();
     QString answerName(std::int16_t answer) const;
+    void showSimpleDialog();
+    void closeSimpleDialog();
 
     IProgressWindow* m_mainWindow = nullptr;
     platform::ComponentPtr<IProgress3> m_clientStream;
     std::unique_ptr<syncmodel::ISynchProgress3> m_clientSink;
+    /// Only between Init and Term of a run without the main window.
+    std::unique_ptr<CSimpleDlg> m_simpleDialog;
 };
 
 } // namespace quenlo2
