@@ -228,6 +228,37 @@ TEST_P(CalendarRunTest, ThePcsAppointmentsReachThePhoneInItsTimeAndTheNextRunWri
                            u"SUMMARY:Dentist"_qs}));
 }
 
+TEST_P(CalendarRunTest, AMeetingInTheSouthGetsTheZoneOfEveryYearItSpans)
+{
+    qputenv("TZ", "Australia/Sydney");
+    // Weekly until 2011, across the clock changes of April and October.
+    engine(u"MEMB"_qs).store = {{u"s1"_qs,
+                                 {u"SUMMARY:Stand-up"_qs, u"DTSTART:20090105T090000"_qs,
+                                  u"DTEND:20090105T093000"_qs, u"RRULE:W1 MO 20110627T000000"_qs}}};
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    // Sydney is eleven hours ahead of UTC in January.
+    EXPECT_EQ(phoneEntries().value(u"Stand-up"_qs).value(0), u"2009-01-04T22:00:00Z"_qs);
+
+    const QByteArrayList items = calendarItems(sent);
+    ASSERT_EQ(items.size(), 1);
+    QByteArrayList daylight;
+    for (const QByteArray& line : items[0].split('\n')) {
+        if (line.startsWith("DAYLIGHT:"))
+            daylight << line.trimmed();
+    }
+    // Under SyncML 1.2 every year of the repeat, each daylight time beginning in the October
+    // before; below it the start's year alone.
+    const QByteArrayList expected =
+        GetParam().version == 0x12
+            ? QByteArrayList{"DAYLIGHT:TRUE;+11;20081004T160000Z;20090404T160000Z;+10;+11",
+                             "DAYLIGHT:TRUE;+11;20091003T160000Z;20100403T160000Z;+10;+11",
+                             "DAYLIGHT:TRUE;+11;20101002T160000Z;20110402T160000Z;+10;+11",
+                             "DAYLIGHT:TRUE;+11;20111001T160000Z;20120331T160000Z;+10;+11"}
+            : QByteArrayList{"DAYLIGHT:TRUE;+11;20091003T160000Z;20090404T160000Z;+10;+11"};
+    EXPECT_EQ(daylight, expected) << items[0].toStdString();
+}
+
 TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
 {
     m_phone.importData(u"vcs"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"
