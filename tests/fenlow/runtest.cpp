@@ -183,6 +183,8 @@ struct ConflictCase
     const char* pc;
     const char* phone;
     bool bothKept;
+    /// The policy that the conflict's log message names.
+    const char* policy;
 };
 
 class ConflictTest : public FenlowTest, public ::testing::WithParamInterface<ConflictCase>
@@ -196,9 +198,17 @@ TEST_P(ConflictTest, TheNamedSideWinsOrBothVersionsStay)
     ASSERT_EQ(runResult(), 0);
     writeTestFile(pcFile(u"shared.txt"_qs), "edited on the PC");
     writeTestFile(phoneFile(u"shared.txt"_qs), "edited on the phone");
+    setLoggingLevel(0x1000);
 
     EXPECT_EQ(runResult(), 0);
     EXPECT_EQ(treeDifference(m_pc, phoneFolder()), QByteArray());
+    bool explained = false;
+    for (const support::LogRecord& message : entries(8)) {
+        explained |= message.title == u"Resolve Conflict"_qs
+                     && message.text.startsWith(u"SOURCE: \\shared.txt, FileSize: 16"_qs)
+                     && message.text2.startsWith(QString::fromLatin1(GetParam().policy));
+    }
+    EXPECT_TRUE(explained);
     if (GetParam().bothKept) {
         EXPECT_EQ(QDir(m_pc).entryList(QDir::Files).size(), 2);
         return;
@@ -207,11 +217,12 @@ TEST_P(ConflictTest, TheNamedSideWinsOrBothVersionsStay)
     EXPECT_EQ(support::readFile(phoneFile(u"shared.txt"_qs)), GetParam().phone);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Policies, ConflictTest,
-    ::testing::Values(ConflictCase{0, "edited on the phone", "edited on the phone", false},
-                      ConflictCase{1, "edited on the PC", "edited on the PC", false},
-                      ConflictCase{4096, "", "", true}));
+INSTANTIATE_TEST_SUITE_P(Policies, ConflictTest,
+                         ::testing::Values(ConflictCase{0, "edited on the phone",
+                                                        "edited on the phone", false, "'Target'"},
+                                           ConflictCase{1, "edited on the PC", "edited on the PC",
+                                                        false, "'Source'"},
+                                           ConflictCase{4096, "", "", true, "'Neutral'"}));
 
 struct OneWayCase
 {
