@@ -456,6 +456,26 @@ TEST_F(FenlowTest, AProfileWithoutItsMainBlockTouchesNeitherFolder)
     EXPECT_FALSE(entries(8).empty());
 }
 
+TEST_F(FenlowTest, TheSetupDumpsAreLoggedOnlyWhenAsked)
+{
+    writeTestFile(pcFile(u"a.txt"_qs), "a");
+    writeProfile();
+    const auto titles = [this] {
+        QStringList found;
+        for (const support::LogRecord& record : entries(12))
+            found << record.title;
+        return found;
+    };
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_TRUE(titles().isEmpty());
+
+    setLoggingLevel(0x8000);
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(titles(),
+              (QStringList{u"Synch Setup (FF Control)"_qs, u"File and Folder Setup (FF Control)"_qs,
+                           u"File Statistics"_qs, u"Folder Statistics"_qs}));
+}
+
 TEST_F(FenlowTest, WithoutASinkTheRunStillHappens)
 {
     writeTestFile(pcFile(u"a.txt"_qs), "a");
