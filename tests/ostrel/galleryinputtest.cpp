@@ -5,6 +5,7 @@
 #include "skinfixture.h"
 
 #include "ostrel/core/reshandler.h"
+#include "ostrel/core/rtlhelper.h"
 #include "ostrel/core/zeltlib.h"
 
 #include "support/process.h"
@@ -67,13 +68,17 @@ protected:
 class Controls : public SkinTest
 {
 protected:
-    void open(const QString& theme, const GalleryPictures& pictures)
+    void open(const QString& theme, const GalleryPictures& pictures, bool rightToLeft = false)
     {
         // The dialog comes from the test theme, its pictures from the theme chosen.
         ASSERT_TRUE(chooseTheme(QStringLiteral("TestControls")));
         CZeltLib::m_hInstRes = CResHandler::instance().GetThemeInstance();
-        const std::optional<platform::DialogTemplate> layout = Gallery::layoutOfTheme();
+        std::optional<platform::DialogTemplate> layout = Gallery::layoutOfTheme();
         ASSERT_TRUE(layout);
+        if (rightToLeft) {
+            CZeltLib::m_dwLayout = 1;
+            layout->extendedStyle |= CRTLHelper::kLayoutRtl;
+        }
         ASSERT_TRUE(chooseTheme(theme));
         CZeltLib::m_hInstRes = CResHandler::instance().GetThemeInstance();
         ASSERT_TRUE(CZeltLib::m_hInstRes);
@@ -197,6 +202,38 @@ TEST_F(Controls, EachControlShowsEachOfItsStatesPictures)
         if (row.state == State::Checked)
             sendSkinMessage(widget, BM_SETCHECK, 0);
         support::processPendingEvents();
+    }
+}
+
+TEST_F(Controls, UnderARightToLeftLayoutEachControlDrawsFromTheRight)
+{
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("TestControls"), GalleryPictures::flat(), true));
+    support::screenshot(gallery->dialog(), QStringLiteral("ostrel-controls-flat-rtl"));
+    // A probe counts from the control's right edge when `fromRight` is set.
+    const struct
+    {
+        const char* what;
+        std::uint32_t id;
+        QPoint probe;
+        bool fromRight;
+        QRgb colour;
+    } table[] = {
+        {"check mark right of the text", Gallery::kLog, {5, 5}, true, 0x220000},
+        {"combo's arrow cap at the left", Gallery::kCombo, {2, 2}, false, 0x300030},
+        {"combo's plain cap at the right", Gallery::kCombo, {2, 2}, true, 0x100010},
+        {"step 1 filled from the right", Gallery::kSteps, {50, 5}, true, 0x00aa00},
+        {"the left of step 1 empty", Gallery::kSteps, {50, 5}, false, 0xaaaaaa},
+        {"first tab, selected, at the right", Gallery::kTabs, {10, 30}, true, 0x002000},
+        {"last tab at the left", Gallery::kTabs, {10, 30}, false, 0x000020},
+    };
+    ASSERT_TRUE(moveMouse(away()));
+    gallery->item(Gallery::kEdit)->setFocus();
+    for (const auto& row : table) {
+        QWidget* widget = gallery->item(row.id);
+        ASSERT_TRUE(widget) << row.what;
+        const QPoint probe =
+            row.fromRight ? QPoint(widget->width() - 1 - row.probe.x(), row.probe.y()) : row.probe;
+        EXPECT_EQ(settlesTo(widget, probe, shown(row.colour)), shown(row.colour)) << row.what;
     }
 }
 

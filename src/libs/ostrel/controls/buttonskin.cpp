@@ -203,7 +203,8 @@ void CZeltButtonStateSkin::DrawCaption(CZeltWindow* window, CZeltGraphics* graph
     painter.setPen(colorOf(m_SkinDef.m_clrText));
     const QString text = QFontMetrics(font).elidedText(captionOf(widget), Qt::ElideRight,
                                                        caption.width(), Qt::TextShowMnemonic);
-    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text);
+    CZeltGraphics::DrawUprightText(
+        painter, caption, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text);
     painter.restore();
 }
 

@@ -102,7 +102,7 @@ void CZeltCheckButtonStateSkin::Draw(CZeltWindow* window, CZeltGraphics* graphic
     painter.save();
     painter.setPen(colorOf(m_SkinDef.m_clrText));
     painter.setFont(m_font);
-    painter.drawText(text, format, textOf(widget));
+    CZeltGraphics::DrawUprightText(painter, text, format, textOf(widget));
     painter.restore();
     if (button && (button->GetState() & CZeltCheckButtonCtrl::kFocused))
         drawFocusRect(painter, QRect(0, 0, width, height), widget);

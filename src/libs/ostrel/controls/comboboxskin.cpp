@@ -123,8 +123,10 @@ void CZeltComboBoxStateSkin::DrawCaption(CZeltWindow* window, CZeltGraphics* gra
     }
     const QString text = combo->itemText(item);
     const QFontMetrics metrics(combo->font());
-    painter.drawText(
-        caption, textFormat(),
+    // The box's own drawing is mirrored in a right-to-left layout, which aligns its left side.
+    const int format = (textFormat() & ~int(Qt::AlignHorizontal_Mask)) | Qt::AlignLeft;
+    CZeltGraphics::DrawUprightText(
+        painter, caption, format,
         metrics.elidedText(text, Qt::ElideRight, caption.width(), Qt::TextShowMnemonic));
     painter.restore();
 }

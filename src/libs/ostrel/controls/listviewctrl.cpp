@@ -1,6 +1,7 @@
 #include "ostrel/controls/listviewctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
+#include "ostrel/skin/zeltgraphics.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -151,7 +152,8 @@ void CZeltListViewCtrl::paintHeaderItems(QPainter& painter) const
         if (const QFont* font = m_headerSkin->textFont())
             painter.setFont(*font);
         painter.setPen(colorOf(m_headerSkin->textColour()));
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+        CZeltGraphics::DrawUprightText(
+            painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
         painter.restore();
     }
 }

@@ -1,6 +1,7 @@
 #include "ostrel/controls/staticctrl.h"
 
 #include "ostrel/controls/skinpieces.h"
+#include "ostrel/skin/zeltgraphics.h"
 
 #include <QLabel>
 
@@ -138,7 +139,7 @@ void CZeltStaticCtrl::paintText(QPainter& painter)
         area = alignedTextArea(area, m_verticalAlignment, GetTextHeight());
     painter.setPen(colorOf(m_hWnd->isEnabled() ? m_textColour : kDisabledText));
     painter.setFont(m_hWnd->font());
-    painter.drawText(area, format, textOf(m_hWnd));
+    CZeltGraphics::DrawUprightText(painter, area, format, textOf(m_hWnd));
 }
 
 void CZeltStaticCtrl::OnRepaint(platform::MessageEvent* message)

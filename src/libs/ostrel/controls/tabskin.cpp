@@ -267,7 +267,8 @@ void CZeltTabSkin::drawTexts(CZeltGraphics& graphics, const CZeltTabCtrl& contro
         control.GetItem(i, caption);
         const QString shown = QFontMetrics(font).elidedText(caption, Qt::ElideRight, text.width(),
                                                             Qt::TextShowMnemonic);
-        painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, shown);
+        CZeltGraphics::DrawUprightText(
+            painter, text, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, shown);
         painter.restore();
         if (isSelected && widget->hasFocus())
             drawFocusRect(painter,

@@ -1,6 +1,7 @@
 #include "ostrel/frame/menubarbutton.h"
 
 #include "ostrel/frame/menubar.h"
+#include "ostrel/skin/zeltgraphics.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -53,7 +54,8 @@ void CZeltMenuBarButtonStateSkin::DrawLabel(int width, int height, CZeltGraphics
     painter.save();
     painter.setFont(font);
     painter.setPen(QColor::fromRgb(m_SkinDef.label & 0xFFFFFF));
-    painter.drawText(QRect(0, 0, width, height), Qt::AlignCenter | Qt::TextShowMnemonic, text);
+    CZeltGraphics::DrawUprightText(painter, QRect(0, 0, width, height),
+                                   Qt::AlignCenter | Qt::TextShowMnemonic, text);
     painter.restore();
 }
 

@@ -77,7 +77,7 @@ public:
         CAPTION_ISDIALOG = 0x40,
     };
 
-    CZeltWindowBackgroundCtrl() = default;
+    CZeltWindowBackgroundCtrl() { SetKeepsOrientation(true); }
     ~CZeltWindowBackgroundCtrl() override;
 
     using CZeltWindowImpl::SubclassWindow;

@@ -1,5 +1,6 @@
 #include "ostrel/skin/backbuffer.h"
 
+#include "ostrel/core/zeltlib.h"
 #include "ostrel/skin/zeltgraphics.h"
 
 #include <QPainter>
@@ -24,6 +25,9 @@ void CZeltBackBuffer::CreateBackBuffer(int width, int height)
     {
         QPainter painter(&buffer);
         DrawParentBackBuffer(painter, QRect(0, 0, width, height));
+        // What lies behind stays as it is; the client's own drawing is mirrored.
+        if (CZeltLib::IsLayoutRTL() && !m_keepsOrientation)
+            CZeltGraphics::MirrorDrawing(painter, width);
         CZeltGraphics graphics(painter);
         m_client->Draw(&graphics, width, height);
     }

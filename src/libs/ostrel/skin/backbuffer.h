@@ -37,6 +37,9 @@ public:
 
     /// The widget whose buffer lies behind this one, in place of the nearest ancestor's.
     void SetBackground(QWidget* window) { m_background = window; }
+    /// A client that places its pieces from the right itself keeps its drawing as it is in a
+    /// right-to-left layout; every other client draws mirrored there.
+    void SetKeepsOrientation(bool keeps) { m_keepsOrientation = keeps; }
     const QImage& buffer() const { return m_buffer; }
 
     virtual void CreateBackBuffer(int width, int height);
@@ -55,6 +58,7 @@ private:
     CZeltBackBufferClient* m_client;
     QImage m_buffer;
     QPointer<QWidget> m_background;
+    bool m_keepsOrientation = false;
 };
 
 } // namespace ostrel

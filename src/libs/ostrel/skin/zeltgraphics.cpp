@@ -3,7 +3,40 @@
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/skin/zeltbitmap.h"
 
+#include <QStyle>
+
 namespace ostrel {
+
+void CZeltGraphics::MirrorDrawing(QPainter& painter, int width)
+{
+    painter.translate(width, 0);
+    painter.scale(-1, 1);
+}
+
+bool CZeltGraphics::IsMirrored(const QPainter& painter)
+{
+    return painter.transform().m11() < 0;
+}
+
+void CZeltGraphics::DrawUprightText(QPainter& painter, const QRect& rectangle, int flags,
+                                    const QString& text)
+{
+    if (!IsMirrored(painter)) {
+        painter.drawText(rectangle, flags, text);
+        return;
+    }
+    // Reflecting the text within its own rectangle undoes the painter's mirroring there.
+    const qreal centre = rectangle.left() + rectangle.width() / 2.0;
+    const QTransform reflection = QTransform::fromTranslate(-centre, 0)
+                                  * QTransform::fromScale(-1, 1)
+                                  * QTransform::fromTranslate(centre, 0);
+    painter.save();
+    painter.setTransform(reflection * painter.transform());
+    painter.setLayoutDirection(Qt::RightToLeft);
+    const int alignment = QStyle::visualAlignment(Qt::RightToLeft, Qt::Alignment(flags));
+    painter.drawText(rectangle, (flags & ~int(Qt::AlignHorizontal_Mask)) | alignment, text);
+    painter.restore();
+}
 
 QImage CZeltGraphics::CopyBitmapPart(const QImage& bitmap, const QRect& source, int width,
                                      int height)
@@ -61,13 +94,22 @@ void CZeltGraphics::DrawImage(const CZeltBitmap* bitmap, const QRect& destinatio
     const int height = destination.height();
     const QImage colour = CopyBitmapPart(bitmap->GetPrimary(), source, width, height);
     if (bitmap->GetMask().isNull()) {
-        m_painter->drawImage(destination.topLeft(), colour);
+        drawAsLoaded(destination.topLeft(), colour);
         return;
     }
     // The mask weighs what lies below against the picture, as the whole library blends.
     const QImage mask = CopyBitmapPart(bitmap->GetMask(), source, width, height);
-    const QImage blended = CZeltLib::BlendBitmap(mask, backgroundUnder(destination), colour);
-    m_painter->drawImage(destination.topLeft(), blended);
+    drawAsLoaded(destination.topLeft(),
+                 CZeltLib::BlendBitmap(mask, backgroundUnder(destination), colour));
+}
+
+void CZeltGraphics::drawAsLoaded(const QPoint& topLeft, const QImage& picture)
+{
+    // A picture is mirrored as it loads when it should be, so mirrored drawing keeps it as it is.
+    if (IsMirrored(*m_painter))
+        m_painter->drawImage(topLeft, picture.mirrored(true, false));
+    else
+        m_painter->drawImage(topLeft, picture);
 }
 
 } // namespace ostrel

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <QString>
 
 namespace ostrel {
 
@@ -22,6 +23,17 @@ public:
 
     QPainter& painter() const { return *m_painter; }
 
+    /// Mirrors what the painter draws next across an area `width` pixels wide, as a client's
+    /// drawing is mirrored in a right-to-left layout.
+    static void MirrorDrawing(QPainter& painter, int width);
+    /// Whether the painter's drawing comes out mirrored.
+    static bool IsMirrored(const QPainter& painter);
+    /// Draws text that stays readable where the drawing is mirrored: it stands in the mirrored
+    /// place of its rectangle, aligned to the mirrored side, and runs right to left. Elsewhere
+    /// it is the painter's own drawText.
+    static void DrawUprightText(QPainter& painter, const QRect& rectangle, int flags,
+                                const QString& text);
+
     void DrawImage(const CZeltBitmap* bitmap, int x, int y);
     void DrawImage(const CZeltBitmap* bitmap, int x, int y, int width, int height);
     void DrawImage(const CZeltBitmap* bitmap, const QRect& destination);
@@ -35,6 +47,8 @@ protected:
     QImage backgroundUnder(const QRect& area) const;
 
 private:
+    void drawAsLoaded(const QPoint& topLeft, const QImage& picture);
+
     QPainter* m_painter;
 };
 
