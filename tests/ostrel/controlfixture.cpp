@@ -7,12 +7,22 @@
 
 namespace ostreltest {
 
-struct SolidBackground::Skin : ostrel::CZeltBaseSkinImpl<Skin, QRgb>
+struct Colours
+{
+    QRgb left;
+    QRgb right;
+    int split;
+};
+
+struct SolidBackground::Skin : ostrel::CZeltBaseSkinImpl<Skin, Colours>
 {
     void Validate() override { m_validity = kValid; }
     void Draw(ostrel::CZeltWindow*, ostrel::CZeltGraphics* graphics, int width, int height) override
     {
-        graphics->painter().fillRect(0, 0, width, height, QColor::fromRgb(m_SkinDef));
+        QPainter& painter = graphics->painter();
+        painter.fillRect(0, 0, m_SkinDef.split, height, QColor::fromRgb(m_SkinDef.left));
+        painter.fillRect(m_SkinDef.split, 0, width - m_SkinDef.split, height,
+                         QColor::fromRgb(m_SkinDef.right));
     }
 };
 
@@ -21,10 +31,14 @@ struct SolidBackground::Window : ostrel::CZeltWindowImpl<Skin>
 };
 
 SolidBackground::SolidBackground(QWidget* widget, QRgb colour)
+    : SolidBackground(widget, colour, colour, 0)
+{}
+
+SolidBackground::SolidBackground(QWidget* widget, QRgb left, QRgb right, int split)
     : m_skin(std::make_unique<Skin>())
     , m_window(std::make_unique<Window>())
 {
-    m_skin->SetSkinDef(colour);
+    m_skin->SetSkinDef({left, right, split});
     m_window->SubclassWindow(widget);
     m_window->SetSkin(m_skin.get());
 }

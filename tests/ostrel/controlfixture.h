@@ -15,12 +15,14 @@
 
 namespace ostreltest {
 
-/// A skinned window of one colour (0x00RRGGBB), whose buffer its skinned children take their
-/// background from.
+/// A skinned window of one colour (0x00RRGGBB), or of two side by side, whose buffer its skinned
+/// children take their background from.
 class SolidBackground
 {
 public:
     explicit SolidBackground(QWidget* widget, QRgb colour = 0x00373737);
+    /// `left` left of the column `split`, `right` from there on.
+    SolidBackground(QWidget* widget, QRgb left, QRgb right, int split);
     ~SolidBackground();
 
 private:

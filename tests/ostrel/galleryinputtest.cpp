@@ -110,6 +110,26 @@ protected:
             std::chrono::milliseconds(3000));
         return seen;
     }
+    /// Clicks each tab where it shows, the mirrored place of its item rectangle when `mirrored`.
+    void clickEachTab(bool mirrored = false)
+    {
+        auto* sheet = static_cast<QTabWidget*>(gallery->item(Gallery::kTabs));
+        EXPECT_EQ(gallery->tabs.GetRowCount(), 2);
+        for (int index = 0; index < Gallery::kTabTitles.size(); ++index) {
+            QRect tab;
+            ASSERT_TRUE(gallery->tabs.GetItemRect(index, tab));
+            QPoint centre = tab.center();
+            if (mirrored)
+                centre.setX(sheet->width() - 1 - centre.x());
+            ASSERT_TRUE(moveMouse(sheet->mapToGlobal(centre)));
+            ASSERT_TRUE(button("click"));
+            ASSERT_TRUE(support::waitUntil([&] {
+                return sheet->currentIndex() == index && sheet->currentWidget()->isVisible();
+            })) << Gallery::kTabTitles[index].toStdString();
+            EXPECT_GE(sheet->currentWidget()->mapTo(sheet, QPoint(0, 0)).y(),
+                      gallery->tabs.layout().GetStripBottom());
+        }
+    }
     QPoint centreOf(QWidget* widget) const { return widget->mapToGlobal(widget->rect().center()); }
     /// A spot of the dialog where no control lies.
     QPoint away() const { return gallery->dialog().mapToGlobal(QPoint(500, 40)); }
@@ -235,6 +255,7 @@ TEST_F(Controls, UnderARightToLeftLayoutEachControlDrawsFromTheRight)
             row.fromRight ? QPoint(widget->width() - 1 - row.probe.x(), row.probe.y()) : row.probe;
         EXPECT_EQ(settlesTo(widget, probe, shown(row.colour)), shown(row.colour)) << row.what;
     }
+    clickEachTab(true);
 }
 
 TEST_F(Controls, ClicksSpaceAndDoubleClicksPostCommandsOfTheControlsId)
@@ -354,19 +375,8 @@ TEST_F(Controls, AComboIsChosenByKeysAndByMouseAndItsLongRowShowsATooltip)
 TEST_F(Controls, EightTabsMakeTwoRowsAndEachOpensItsPage)
 {
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("TestControls"), GalleryPictures::flat()));
+    ASSERT_NO_FATAL_FAILURE(clickEachTab());
     auto* sheet = static_cast<QTabWidget*>(gallery->item(Gallery::kTabs));
-    EXPECT_EQ(gallery->tabs.GetRowCount(), 2);
-    for (int index = 0; index < Gallery::kTabTitles.size(); ++index) {
-        QRect tab;
-        ASSERT_TRUE(gallery->tabs.GetItemRect(index, tab));
-        ASSERT_TRUE(moveMouse(sheet->mapToGlobal(tab.center())));
-        ASSERT_TRUE(button("click"));
-        ASSERT_TRUE(support::waitUntil([&] {
-            return sheet->currentIndex() == index && sheet->currentWidget()->isVisible();
-        })) << Gallery::kTabTitles[index].toStdString();
-        EXPECT_GE(sheet->currentWidget()->mapTo(sheet, QPoint(0, 0)).y(),
-                  gallery->tabs.layout().GetStripBottom());
-    }
     EXPECT_EQ(sendSkinMessage(sheet, kGetBackgroundColourMessage), 0x563412);
 }
 

@@ -4,6 +4,7 @@
 #include "controlfixture.h"
 
 #include "ostrel/controls/buttonctrl.h"
+#include "ostrel/core/zeltlib.h"
 
 #include "support/wait.h"
 
@@ -216,6 +217,26 @@ TEST_F(PushButtons, TheDefaultSkinShowsTheCaptionAloneMovedWhilePressed)
     QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(partNotOf(pictureOf(widget), 0x373737), caption.translated(2, 2));
     QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+TEST_F(PushButtons, ARightToLeftButtonShowsWhatLiesBehindItUnmirrored)
+{
+    CZeltLib::m_dwLayout = 1;
+    parent.resize(100, 100);
+    background.reset();
+    background = std::make_unique<SolidBackground>(&parent, 0x373737, 0x105020, 40);
+    CZeltButtonSkin plain;
+    plain.Load();
+    CZeltButtonCtrl& button = add(kPush);
+    button.SetSkin(&plain);
+    QWidget* widget = button.GetHWND();
+    // The parent shows its halves mirrored too; below the button they show alone.
+    const auto behind = [&](QPoint probe) {
+        return pixelOf(&parent, QPoint(widget->mapToParent(probe).x(), 60));
+    };
+    ASSERT_NE(behind({2, 2}), behind({57, 2})) << "the halves";
+    for (const QPoint probe : {QPoint(2, 2), QPoint(57, 2)})
+        EXPECT_EQ(pixelOf(widget, probe), behind(probe)) << probe.x();
 }
 
 TEST_F(PushButtons, KeysClickTheButtonAndCheckItsEmulatedCheckBox)

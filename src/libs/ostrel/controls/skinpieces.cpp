@@ -172,9 +172,20 @@ void paintParentBackground(QWidget* widget, QPainter& painter, const QRect& area
     QWidget* parent = widget ? widget->parentWidget() : nullptr;
     if (!parent)
         return;
-    SkinPaint paint{&painter, area};
+    if (!CZeltGraphics::IsMirrored(painter)) {
+        SkinPaint paint{&painter, area};
+        sendSkinMessage(parent, WM_SKIN_REPAINT, pointerParameter(widget),
+                        std::int64_t(pointerParameter(&paint)));
+        return;
+    }
+    // What lies behind is copied as it stands: the area where it shows, unmirrored.
+    const QTransform mirror(-1, 0, 0, 1, widget->width(), 0);
+    painter.save();
+    painter.setTransform(mirror * painter.transform());
+    SkinPaint paint{&painter, mirror.mapRect(area)};
     sendSkinMessage(parent, WM_SKIN_REPAINT, pointerParameter(widget),
                     std::int64_t(pointerParameter(&paint)));
+    painter.restore();
 }
 
 void drawFocusRect(QPainter& painter, const QRect& area, const QWidget* widget)

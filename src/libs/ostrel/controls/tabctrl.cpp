@@ -490,7 +490,11 @@ bool CZeltTabCtrl::onMousePress(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return false;
-    const int hit = HitTest(event->position().toPoint());
+    QPoint point = event->position().toPoint();
+    // The item rectangles are those of the drawing, which is mirrored in a right-to-left layout.
+    if (DrawsMirrored())
+        point.setX(m_hWnd->width() - 1 - point.x());
+    const int hit = HitTest(point);
     if (hit < 0)
         return false;
     m_hWnd->setFocus(Qt::MouseFocusReason);

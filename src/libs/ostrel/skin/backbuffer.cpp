@@ -15,6 +15,11 @@ QImage CZeltBackBuffer::publishedBuffer(const QWidget* widget)
     return widget ? widget->property(kBackBufferProperty).value<QImage>() : QImage();
 }
 
+bool CZeltBackBuffer::DrawsMirrored() const
+{
+    return CZeltLib::IsLayoutRTL() && !m_keepsOrientation;
+}
+
 void CZeltBackBuffer::CreateBackBuffer(int width, int height)
 {
     if (width <= 0 || height <= 0)
@@ -26,7 +31,7 @@ void CZeltBackBuffer::CreateBackBuffer(int width, int height)
         QPainter painter(&buffer);
         DrawParentBackBuffer(painter, QRect(0, 0, width, height));
         // What lies behind stays as it is; the client's own drawing is mirrored.
-        if (CZeltLib::IsLayoutRTL() && !m_keepsOrientation)
+        if (DrawsMirrored())
             CZeltGraphics::MirrorDrawing(painter, width);
         CZeltGraphics graphics(painter);
         m_client->Draw(&graphics, width, height);

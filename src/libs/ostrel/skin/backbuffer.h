@@ -40,6 +40,9 @@ public:
     /// A client that places its pieces from the right itself keeps its drawing as it is in a
     /// right-to-left layout; every other client draws mirrored there.
     void SetKeepsOrientation(bool keeps) { m_keepsOrientation = keeps; }
+    /// Whether the client's drawing is mirrored, so that a point of the widget lies at the
+    /// mirrored point of the drawing.
+    bool DrawsMirrored() const;
     const QImage& buffer() const { return m_buffer; }
 
     virtual void CreateBackBuffer(int width, int height);
