@@ -25,6 +25,7 @@
 #include "platform/event.h"
 #include "platform/storage/memorystream.h"
 
+#include "support/engines/recordingsink.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -486,6 +487,26 @@ TEST_F(CalendarTest, APhoneRecordIsReadInTheZoneOfItsDocument)
                      u"X-VOSSA-ORIGUID:phone-3"_qs}));
     EXPECT_FALSE(reader.ReadEntry(kAppointments, &status));
     m_calendar->m_IncomingAddArray.RemoveAll();
+}
+
+TEST_F(CalendarTest, ARecordThatCannotBeConvertedIsLoggedAndNotSent)
+{
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+    application->BindEngineSession(&m_session, 1, &m_transport);
+    application->Init2(sink.get(), nullptr, nullptr);
+    // A to-do handed over as an appointment.
+    auto stream = platform::createMemoryStream("BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\n"
+                                               "UID:pc-9\r\nSUMMARY:Buy\r\nEND:VTODO\r\n"
+                                               "END:VCALENDAR\r\n");
+    EXPECT_EQ(application->WriteSource2(nullptr, stream.get(), kAppointments, 1, {}), kTaken);
+    EXPECT_EQ(m_calendar->m_OutgoingAddArray.GetSize(), 0);
+    ASSERT_EQ(sink->logged(9), 1);
+    const auto logged = std::find_if(sink->log.begin(), sink->log.end(),
+                                     [](const auto& record) { return record.type == 9; });
+    EXPECT_FALSE(logged->title.isEmpty());
+    EXPECT_TRUE(logged->text.contains(u"SUMMARY:Buy"_qs)) << logged->text.toStdString();
+    application->Term2(nullptr);
 }
 
 } // namespace

@@ -143,6 +143,8 @@ private:
                        std::unique_ptr<syncmodel::CEntry> converted, std::int16_t action,
                        std::uint16_t flags, platform::IComponent* answer);
     void QueueBookmarkDelete(std::unique_ptr<syncmodel::CEntry> record);
+    /// Tells the log that the phone gets nothing for a record that could not be converted.
+    void LogNotWritten(const syncmodel::CEntry& record, std::int16_t dataType, std::int16_t action);
     /// A folder added here becomes a folder of its hierarchy under the parent it names.
     void RegisterNewFolder(const BookmarkPlace& place, const QString& localId,
                            syncml::CSMLItemObject& item);

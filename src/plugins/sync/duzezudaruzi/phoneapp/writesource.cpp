@@ -18,6 +18,7 @@
 #include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
 
@@ -55,6 +56,9 @@ constexpr std::uint32_t kNoCalendarTimeZone = 0x10;
 constexpr std::uint16_t kSyncML12 = 4;
 constexpr int kUtf8 = 65001;
 constexpr int kLetters = 26;
+constexpr int kStringNotAdded = 4024;
+constexpr int kStringNotChanged = 4025;
+constexpr std::int16_t kWarningLogType = 9;
 
 const QString kUpdateEvent = u"%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event"_qs;
 const QString kFolderMetaType = u"application/vnd.omads-folder+xml"_qs;
@@ -247,6 +251,8 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
     if (dataType == kBookmarks) {
         if (auto converted = NormaliseBookmarkToPhone(record.get()))
             QueueBookmark(*record, std::move(converted), action, flags, stream);
+        else
+            LogNotWritten(*record, dataType, action);
         return kTaken;
     }
 
@@ -258,8 +264,10 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
     std::unique_ptr<CEntry> converted = dataType == kContacts
                                             ? NormaliseContactToPhone(record.get(), *this)
                                             : NormaliseNoteToPhone(record.get(), *this);
-    if (!converted)
+    if (!converted) {
+        LogNotWritten(*record, dataType, action);
         return kTaken;
+    }
     QueueRecord(std::move(converted), phoneUid, dataType, action, flags, stream);
     return kTaken;
 }
@@ -275,8 +283,10 @@ void CSynchApp2::QueueCalendarRecord(const CEntry& record, const QString& phoneU
     QString daylight;
     std::unique_ptr<CEntry> converted =
         NormaliseCalendarToPhone(&record, dataType, tz, daylight, withTimeZone, *this);
-    if (!converted)
+    if (!converted) {
+        LogNotWritten(record, dataType, action);
         return;
+    }
     syncmodel::CByteStream document =
         CalendarDocument(*converted, dataType, tz, daylight, withTimeZone);
     QueueRecord(std::move(converted), phoneUid, dataType, action, flags, answer, &document);
@@ -410,6 +420,18 @@ void CSynchApp2::QueueBookmark(const CEntry& record, std::unique_ptr<CEntry> con
     } else {
         m_pSyncSession->m_OutgoingReplaceArray.Add(std::move(command));
     }
+}
+
+void CSynchApp2::LogNotWritten(const CEntry& record, std::int16_t dataType, std::int16_t action)
+{
+    if (!m_pProgress || !m_pProgress->IsAttached())
+        return;
+    const QString title =
+        CDuzezUdaruziApp::instance().string(action == kAdd ? kStringNotAdded : kStringNotChanged);
+    QString text;
+    if (title.isEmpty() || syncmodel::failed(syncmodel::EntryToText(text, &record, nullptr, false)))
+        return;
+    m_pProgress->LogEx(kWarningLogType, 0, dataType, 0, title, text, QString());
 }
 
 std::int32_t CSynchApp2::EndWrites()
