@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,8 @@ protected:
         ASSERT_EQ(synch->Init(profile, 0), 0);
         CSynchSetup setup;
         setup.Load(synch->ReadSetup(-1));
-        for (const int type :
-             {int(kAppointments), int(kEvents_), int(kAnniversaries), int(syncmodel::kContacts)}) {
+        for (const int type : {int(kAppointments), int(kEvents_), int(kAnniversaries), int(kToDos),
+                               int(syncmodel::kContacts)}) {
             setup.SetDataTypeEnabled(type, 1);
             setup.SetApplicationKey(0, type, u"DRAVEK"_qs);
             setup.SetApplicationKey(1, type, u"VISTAPIM"_qs);
@@ -306,6 +307,91 @@ TEST_P(PhoneWholeRun, RepeatsOfThePhoneComeWithTheOccurrencesThatDateutilGives)
         const QString line = QString::fromLatin1(r.name) + u'|' + dates.join(u' ') + u"|1|"_qs;
         EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
     }
+}
+
+/// The to-dos of the phone, each as its text, due time and done status, sorted.
+QStringList phoneTodos()
+{
+    const auto todos = createComponent(phone::kPhoneTodoServerClass).as<phone::IPhoneTodoServer>();
+    std::vector<std::int32_t> ids;
+    EXPECT_EQ(todos->list(ids), 0);
+    QStringList found;
+    for (const std::int32_t id : ids) {
+        ComponentPtr<phone::IPhoneTodo> todo;
+        EXPECT_EQ(todos->fetch(id, todo), 0);
+        QString text;
+        QDateTime due;
+        std::int32_t status = 0;
+        todo->text(text);
+        todo->dueDate(due);
+        todo->status(status);
+        found << text + u'|' + due.toString(u"yyyyMMddTHHmm"_qs) + u'|' + QString::number(status);
+    }
+    found.sort();
+    return found;
+}
+
+TEST_P(PhoneWholeRun, ThePhonesToDosReachThePcAndAToDoChangedOnThePcReachesThePhone)
+{
+    const auto todos = createComponent(phone::kPhoneTodoServerClass).as<phone::IPhoneTodoServer>();
+    ASSERT_TRUE(todos);
+    const QDateTime due(QDate(2027, 3, 4), QTime(15, 30), Qt::LocalTime);
+    constexpr int kTodos = 50;
+    for (int index = 0; index < kTodos; ++index) {
+        const auto todo = todos->newTodo();
+        todo->setText(u"Errand %1"_qs.arg(index, 2, 10, QChar(u'0')));
+        todo->setPriority(1 + index % 3);
+        if (index % 5 != 4)
+            todo->setDueDate(due.addDays(index));
+        todo->setStatus(index % 5 == 3 ? 1 : 0);
+        std::int32_t id = 0;
+        ASSERT_EQ(todos->add(todo.get(), id), 0);
+    }
+    const QStringList onThePhone = phoneTodos();
+    ASSERT_EQ(onThePhone.size(), kTodos);
+
+    ASSERT_EQ(synchronise(), 0);
+    // Each to-do as python3-icalendar reads it: its summary, its due or completion day and
+    // whether it is done. The PC's to-dos carry dates only.
+    const QString reader = u"import sys, icalendar\n"
+                           "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                           "rows = []\n"
+                           "for t in cal.walk('VTODO'):\n"
+                           "    when = t.get('COMPLETED') or t.get('DUE')\n"
+                           "    text = when.dt.strftime('%Y%m%d') if when else ''\n"
+                           "    rows.append(str(t['SUMMARY']) + '|' + text + '|' + ('1' if "
+                           "'COMPLETED' in t else '0'))\n"
+                           "print('\\n'.join(sorted(rows)))\n"_qs;
+    const Finished read = runPython(reader, {calendar});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
+    // A done to-do without a due date carries no completion, so it reaches the PC as open.
+    QStringList expected = onThePhone;
+    for (QString& row : expected) {
+        row.remove(QRegularExpression(u"T\\d{4}"_qs));
+        if (row.endsWith(u"||1"))
+            row.replace(row.size() - 1, 1, u'0');
+    }
+    EXPECT_EQ(QString::fromUtf8(read.output).trimmed().toStdString(),
+              expected.join(u'\n').toStdString());
+
+    const QByteArray calendarBefore = support::readFile(calendar);
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(support::readFile(calendar), calendarBefore);
+    EXPECT_EQ(phoneTodos().join(u"\n"_qs).toStdString(), onThePhone.join(u"\n"_qs).toStdString());
+
+    const Finished changed =
+        runPython(u"import sys, icalendar\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "for t in cal.walk('VTODO'):\n"
+                  "    if str(t['SUMMARY']) == 'Errand 00': t['SUMMARY'] = 'Errand 00 moved'\n"
+                  "open(sys.argv[1], 'wb').write(cal.to_ical())\n"_qs,
+                  {calendar});
+    ASSERT_EQ(changed.exitCode, 0) << changed.errors.constData();
+    ASSERT_EQ(synchronise(), 0);
+    QStringList afterChange = onThePhone;
+    afterChange.replaceInStrings(u"Errand 00|"_qs, u"Errand 00 moved|"_qs);
+    afterChange.sort();
+    EXPECT_EQ(phoneTodos().join(u"\n"_qs).toStdString(), afterChange.join(u"\n"_qs).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PhoneWholeRun, testing::Values(std::uint16_t(0), 0x11E0),
