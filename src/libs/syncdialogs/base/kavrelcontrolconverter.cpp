@@ -21,7 +21,7 @@ namespace syncdialogs {
 
 namespace {
 
-struct FontSpec
+struct FontDefinition
 {
     int height;
     int weight;
@@ -30,7 +30,7 @@ struct FontSpec
     int chineseHeight;
 };
 
-constexpr std::array<FontSpec, CKavrelControlConverter::kFontCount> kFonts = {{
+constexpr std::array<FontDefinition, CKavrelControlConverter::kFontCount> kFonts = {{
     {-11, 300, 0, -13},
     {-12, 700, 0, 0},
     {-16, 500, 1, 0},
@@ -135,9 +135,9 @@ void CKavrelControlConverter::CreateTextFonts()
 {
     const bool larger = chineseOnEnglish();
     for (int index = 0; index < kFontCount; ++index) {
-        const FontSpec& spec = kFonts[std::size_t(index)];
-        const int height = larger && spec.chineseHeight ? spec.chineseHeight : spec.height;
-        SetTextFont(index, height, spec.weight, GetThemeColour(spec.colourSlot));
+        const FontDefinition& font = kFonts[std::size_t(index)];
+        const int height = larger && font.chineseHeight ? font.chineseHeight : font.height;
+        SetTextFont(index, height, font.weight, GetThemeColour(font.colourSlot));
     }
 }
 
