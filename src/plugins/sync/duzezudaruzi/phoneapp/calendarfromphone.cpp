@@ -4,6 +4,7 @@
 #include "calendarnormaliser.h"
 
 #include "calendardates.h"
+#include "calendaroptions.h"
 #include "contactnormaliser.h"
 #include "synchapp2.h"
 
@@ -30,18 +31,7 @@ using syncmodel::CvData;
 using syncmodel::CvProperty;
 using syncmodel::CvRepeat;
 
-constexpr std::int16_t kAppointments = 0;
-constexpr std::int16_t kAnniversaries = 2;
-constexpr std::int16_t kToDos = 3;
-
-constexpr std::uint32_t kTodoListCategories = 0x1 | 0x8;
-constexpr std::uint32_t kTypesInCategories = 0x10;
-constexpr std::uint32_t kDropAnniversaryCategory = 0x100;
-constexpr std::uint32_t kAlarmRunTimeOnly = 0x1000;
-constexpr std::uint32_t kPrioritiesOfThree = 0x800000;
-constexpr std::uint32_t kPrioritiesAsTheyStand = 0x1000000;
-constexpr std::uint32_t kPrioritiesOfFive = 0x2000000;
-constexpr std::uint32_t kCategoryEndFix = 0x20000000;
+using namespace calendar;
 
 constexpr int kYearDigits = 4;
 
@@ -503,7 +493,7 @@ std::unique_ptr<CEntry> NormaliseCalendarFromPhone(const CEntry* entry, std::int
         normaliseToDo(data, fields, heldStatus, options);
     else
         normaliseEvent(data, fields, dataType, options);
-    if (options & kAlarmRunTimeOnly)
+    if (options & kPhoneKeepsTimes)
         keepAlarmRunTimesOnly(data);
     syncmodel::UseShortQuotedPrintable(data);
     syncmodel::NumberRepeatedProperties(data, false);

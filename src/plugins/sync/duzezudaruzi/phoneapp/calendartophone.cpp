@@ -4,6 +4,7 @@
 #include "calendarnormaliser.h"
 
 #include "calendardates.h"
+#include "calendaroptions.h"
 #include "contactnormaliser.h"
 #include "synchapp2.h"
 
@@ -32,21 +33,7 @@ using syncmodel::CvData;
 using syncmodel::CvProperty;
 using syncmodel::CvRepeat;
 
-constexpr std::int16_t kAppointments = 0;
-constexpr std::int16_t kEvents = 1;
-constexpr std::int16_t kAnniversaries = 2;
-constexpr std::int16_t kToDos = 3;
-
-constexpr std::uint32_t kTodoListCategories = 0x1 | 0x8;
-constexpr std::uint32_t kTypesInCategories = 0x10;
-constexpr std::uint32_t kCategoryIcons = 0x20;
-constexpr std::uint32_t kPhoneKeepsTimes = 0x1000;
-constexpr std::uint32_t kToDosWithoutRepeats = 0x400000;
-constexpr std::uint32_t kPrioritiesOfThree = 0x800000;
-constexpr std::uint32_t kPrioritiesAsTheyStand = 0x1000000;
-constexpr std::uint32_t kPrioritiesOfFive = 0x2000000;
-constexpr std::uint32_t kEventsWithoutRepeats = 0x10000000;
-constexpr std::uint32_t kCategoryEndFix = 0x20000000;
+using namespace calendar;
 
 constexpr std::uint32_t kEntryTypeDeclared = 0x2;
 constexpr std::uint32_t kTodoListDeclared = 0x4;

@@ -135,23 +135,31 @@ syncmodel::CByteStream vNoteDocument(const CEntry& note, std::uint32_t options)
     return bytesOf(*memory.get());
 }
 
-/// The vCard as the phone takes it: no container, "VERSION:2.1" inside the card.
-syncmodel::CByteStream vCardDocument(const CEntry& card, std::uint32_t options)
+/// A record without container, as the phone takes contacts and bookmarks: its BEGIN line, the
+/// version line and the record.
+syncmodel::CByteStream bareDocument(const CEntry& record, const QString& versionLine,
+                                    bool doubleBackslashes)
 {
     auto memory = platform::createMemoryStream();
     CvStream writer(memory.get());
     writer.SetCodePage(kUtf8);
     writer.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
-    writer.SetOption(syncmodel::VSF_UNESCAPE, (options & kDoubleBackslashes) != 0);
-    writer.WriteBegin(card.GetType());
+    writer.SetOption(syncmodel::VSF_UNESCAPE, doubleBackslashes);
+    writer.WriteBegin(record.GetType());
     syncmodel::CvWriteRequest version;
-    version.prefix = u"VERSION:2.1\r\n"_qs;
+    version.prefix = versionLine;
     writer.WriteValue(version);
-    if (card.GetUid() && !card.GetUid()->GetValue().isEmpty())
-        writer.WriteProperty(card.GetUid());
-    writer.WriteProperties(*card.GetData(), false, nullptr, false);
-    writer.WriteEnd(card.GetType());
+    if (record.GetUid() && !record.GetUid()->GetValue().isEmpty())
+        writer.WriteProperty(record.GetUid());
+    writer.WriteProperties(*record.GetData(), false, nullptr, false);
+    writer.WriteEnd(record.GetType());
     return bytesOf(*memory.get());
+}
+
+/// The vCard as the phone takes it: "VERSION:2.1" inside the card.
+syncmodel::CByteStream vCardDocument(const CEntry& card, std::uint32_t options)
+{
+    return bareDocument(card, u"VERSION:2.1\r\n"_qs, (options & kDoubleBackslashes) != 0);
 }
 
 bool isICalendarStore(std::uint16_t storeType)
@@ -168,23 +176,10 @@ void ensureUid(CEntry& record)
     record.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
 }
 
-/// The vBookmark as the phone takes it: no container, backslashes as they stand.
+/// The vBookmark as the phone takes it: its backslashes are data and stay as they are.
 syncmodel::CByteStream vBookmarkDocument(const CEntry& bookmark)
 {
-    auto memory = platform::createMemoryStream();
-    CvStream writer(memory.get());
-    writer.SetCodePage(kUtf8);
-    writer.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
-    writer.SetOption(syncmodel::VSF_UNESCAPE, false);
-    writer.WriteBegin(bookmark.GetType());
-    syncmodel::CvWriteRequest version;
-    version.prefix = u"VERSION:1.0\r\n"_qs;
-    writer.WriteValue(version);
-    if (bookmark.GetUid() && !bookmark.GetUid()->GetValue().isEmpty())
-        writer.WriteProperty(bookmark.GetUid());
-    writer.WriteProperties(*bookmark.GetData(), false, nullptr, false);
-    writer.WriteEnd(bookmark.GetType());
-    return bytesOf(*memory.get());
+    return bareDocument(bookmark, u"VERSION:1.0\r\n"_qs, false);
 }
 
 /// Answers the synchronizer with the identifier under which the phone side keeps the record.
