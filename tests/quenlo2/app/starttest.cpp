@@ -8,11 +8,14 @@
 #include "quenlo2/environment/environment.h"
 
 #include "platform/autostart.h"
+#include "platform/filenames.h"
+#include "platform/folders.h"
 #include "platform/messages/messageevent.h"
 #include "platform/messages/messagereceiver.h"
 #include "platform/registry.h"
 #include "platform/resources/resourcemodule.h"
 #include "support/modal.h"
+#include "support/process.h"
 #include "support/wait.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/environment/environmentcontrol.h"
@@ -93,6 +96,13 @@ TEST(Quenlo2Start, RegistrationSwitchesEndTheProgram)
 
     EXPECT_FALSE(runs({u"/ENABLEONSTARTUP"_qs}));
     EXPECT_TRUE(startsAtLogin());
+    const QString entry = platform::knownFolder(platform::Folder::DesktopConfig) + u"/autostart/"_qs
+                          + platform::safeFileName(GetEnvironmentControl().ExpandCompanyProduct(
+                              u"%COMPANY%.%PRODUCT%"_qs))
+                          + u".desktop"_qs;
+    const support::Finished validated = support::run(u"desktop-file-validate"_qs, {entry});
+    EXPECT_EQ(validated.exitCode, 0)
+        << validated.output.toStdString() << validated.errors.toStdString();
 
     // Unregistration removes what the same start registered a moment before.
     EXPECT_FALSE(runs({u"/unregserver"_qs}));
