@@ -22,15 +22,26 @@
 #include "platform/storage/memorystream.h"
 #include "platform/storage/stream.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+
+#include <signal.h>
 
 using namespace platform;
 using namespace support;
@@ -99,6 +110,59 @@ protected:
         const std::int32_t result = synch->Synchronise2(0, sink.get());
         synch->Term2();
         return result;
+    }
+
+    /// Starts a whole run in a process of its own and kills it once `midway` holds.
+    void killARunWhen(const std::function<bool()>& midway) const
+    {
+        QProcess killed;
+        killed.setProgram(QCoreApplication::applicationDirPath() + u"/synch_run"_qs);
+        killed.setArguments({profile});
+        killed.start();
+        ASSERT_TRUE(killed.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!midway() && waited.elapsed() < 300000 && killed.state() == QProcess::Running)
+            QThread::msleep(2);
+        ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
+        ::kill(pid_t(killed.processId()), SIGKILL);
+        killed.waitForFinished();
+    }
+
+    /// Both sides read whole: the Contacts folder by vcontacts, the calendar file, unless it is
+    /// still the empty one that the run started from, by python3-icalendar and the phone by its
+    /// own dump.
+    void expectBothSidesWhole() const
+    {
+        const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
+        ASSERT_EQ(dump.exitCode, 0);
+        EXPECT_FALSE(dump.output.contains("\"error\"")) << dump.output.left(2000).constData();
+        if (!support::readFile(calendar).isEmpty())
+            icsSummaries();
+        EXPECT_FALSE(device.dump(u"contacts"_qs).isEmpty());
+        EXPECT_FALSE(device.dump(u"calendar"_qs).isEmpty());
+    }
+
+    /// Each contact and calendar entry of the phone is on the PC once, and no more are there.
+    void expectEachRecordOnce() const
+    {
+        const QJsonArray phoneContacts = device.dump(u"contacts"_qs);
+        EXPECT_EQ(contactFiles().size(), std::size_t(phoneContacts.size()));
+        QStringList contents;
+        for (const QJsonValue contact : phoneContacts) {
+            const QJsonArray fields = contact[u"fields"_qs].toArray();
+            contents << contact[u"name"_qs].toString()
+                            + QString::fromUtf8(QJsonDocument(fields).toJson());
+        }
+        EXPECT_EQ(QSet<QString>(contents.begin(), contents.end()).size(), contents.size());
+        const QJsonArray phoneCalendar = device.dump(u"calendar"_qs);
+        QStringList subjects;
+        for (const QJsonValue entry : phoneCalendar) {
+            if (GetParam() != 0 || entry[u"type"_qs].toInt() != 5)
+                subjects << entry[u"subject"_qs].toString();
+        }
+        subjects.sort();
+        EXPECT_EQ(icsSummaries(), subjects);
     }
 
     static QString contactsFolder() { return knownFolder(Folder::Contacts); }
@@ -232,6 +296,49 @@ TEST_P(PhoneWholeRun, ThePcsContactsReachThePhoneAndTheNextRunWritesNothing)
     ASSERT_EQ(synchronise(), 0);
     EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
     EXPECT_EQ(contactFiles(), contacts);
+}
+
+TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePcLeavesBothSidesWholeAndTheNextRunEndsIt)
+{
+    const QByteArray phoneBefore =
+        device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+    killARunWhen([] { return !contactFiles().empty(); });
+    EXPECT_LT(contactFiles().size(), std::size_t(kContacts));
+    expectBothSidesWhole();
+    EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs}),
+              phoneBefore);
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(contactFiles().size(), std::size_t(kContacts));
+    expectEachRecordOnce();
+}
+
+TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePhoneLeavesBothSidesWholeAndTheNextRunEndsIt)
+{
+    ASSERT_EQ(synchronise(), 0);
+    constexpr int kAdded = 150;
+    const QString added = support::scratchPath(u"added"_qs);
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, added, QString::number(kAdded)}).exitCode, 0);
+    for (const QString& name : QDir(added).entryList({u"*.contact"_qs}, QDir::Files))
+        QFile::copy(added + u'/' + name, contactsFolder() + u"/New "_qs + name);
+    const auto server =
+        createComponent(phone::kPhoneContactServerClass).as<phone::IPhoneContactServer>();
+    ASSERT_TRUE(server);
+    killARunWhen([&server] {
+        phone::ContactCounts counts;
+        return server->counts(counts) == 0 && counts.used > std::uint32_t(kContacts);
+    });
+    phone::ContactCounts counts;
+    ASSERT_EQ(server->counts(counts), 0);
+    EXPECT_LT(counts.used, std::uint32_t(kContacts + kAdded));
+    expectBothSidesWhole();
+
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContacts + kAdded);
+    expectEachRecordOnce();
+    const QByteArray phoneBefore = device.run(u"dump"_qs, {u"contacts"_qs});
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
 }
 
 TEST_P(PhoneWholeRun, RepeatsOfThePhoneComeWithTheOccurrencesThatDateutilGives)
