@@ -193,16 +193,17 @@ TEST(Contacts, NamesOfFilesFollowTheContactsName)
 TEST(Contacts, ACardWithControlCharactersStillGivesAFileThatReads)
 {
     ContactsEngine engine;
-    ASSERT_TRUE(engine.write(kSynchAppAdd,
-                             "BEGIN:VCARD\r\nN:Doe;Jo\x01hn\r\nNOTE:a\x02b\x1f\r\nEND:VCARD\r\n"));
+    ASSERT_TRUE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\x01hn\r\nNOTE:a\x02"
+                                           "b\x1f\r\nEND:VCARD\r\n"));
     ASSERT_EQ(contactFiles().size(), 1);
     EXPECT_EQ(run(u"xmllint"_qs, {u"--noout"_qs, contactsFolder() + u'/' + contactFiles().first()})
                   .exitCode,
               0);
     const auto read = engine.read();
     ASSERT_EQ(read.size(), 1u);
-    EXPECT_TRUE(linesOf(*read.front()).contains(u"N;:Doe;John;;;"_qs))
-        << linesOf(*read.front()).join(u'\n').toStdString();
+    const QStringList lines = linesOf(*read.front());
+    EXPECT_TRUE(lines.contains(u"N;:Doe;John;;;"_qs)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(u"NOTE;:ab"_qs)) << lines.join(u'\n').toStdString();
 }
 
 TEST(Contacts, ACopiedFileGetsANewIdAndTheOriginalKeepsItsOwn)
