@@ -198,6 +198,55 @@ protected:
     ComponentPtr<RecordingSink> sink;
 };
 
+/// The names of a store's contacts, sorted, and all their e-mail addresses; from the phone's dump
+/// the names as the phone shows them (given and family name).
+struct StoredContacts
+{
+    explicit StoredContacts(const QJsonArray& contacts)
+    {
+        constexpr int kNameField = 1;
+        constexpr int kEmailField = 3;
+        constexpr int kGivenName = 2;
+        constexpr int kFamilyName = 4;
+        for (const QJsonValue contact : contacts) {
+            QString given, family;
+            for (const QJsonValue field : contact[u"fields"_qs].toArray()) {
+                const int category = field[u"category"_qs].toInt();
+                const int subType = field[u"subType"_qs].toInt();
+                const QString value = field[u"value"_qs].toString();
+                if (category == kNameField && subType == kGivenName)
+                    given = value;
+                else if (category == kNameField && subType == kFamilyName)
+                    family = value;
+                else if (category == kEmailField && value.contains(u'@'))
+                    emails << value;
+            }
+            names << (given + u' ' + family).trimmed();
+        }
+        names.sort();
+    }
+
+    QStringList names;
+    QStringList emails;
+};
+
+/// The formatted names of the Contacts folder's dump, sorted, and all their e-mail addresses.
+StoredContacts pcContacts(const QByteArray& dump)
+{
+    StoredContacts found{QJsonArray()};
+    for (const QJsonValue contact : QJsonDocument::fromJson(dump).array()) {
+        const QJsonObject values = contact[u"values"_qs].toObject();
+        for (auto value = values.begin(); value != values.end(); ++value) {
+            if (value.key().startsWith(u"EmailAddressCollection/"_qs)
+                && value.key().endsWith(u"/Address"_qs))
+                found.emails << value.value().toString();
+        }
+        found.names << values[u"NameCollection/Name[1]/FormattedName"_qs].toString();
+    }
+    found.names.sort();
+    return found;
+}
+
 /// The phone's reminders, which only the calendar item server shows.
 int remindersOf(const QJsonArray& calendar)
 {
@@ -215,6 +264,13 @@ TEST_P(PhoneWholeRun, ThePhonesContactsAndCalendarReachThePcAndASecondRunWritesN
     const Finished dump = run(u"vcontacts"_qs, {u"dump"_qs, contactsFolder()});
     ASSERT_EQ(dump.exitCode, 0);
     EXPECT_FALSE(dump.output.contains("\"error\""));
+    // Every phone contact is on the PC by its name, with addresses that the phone holds.
+    const StoredContacts onPhone(device.dump(u"contacts"_qs));
+    const StoredContacts onPc = pcContacts(dump.output);
+    EXPECT_EQ(onPc.names, onPhone.names);
+    EXPECT_FALSE(onPc.emails.isEmpty());
+    for (const QString& address : onPc.emails)
+        EXPECT_TRUE(onPhone.emails.contains(address)) << address.toStdString();
     const QJsonArray phoneCalendar = device.dump(u"calendar"_qs);
     const QStringList summaries = icsSummaries();
     const int shown = GetParam() == 0 ? int(phoneCalendar.size()) - remindersOf(phoneCalendar)
