@@ -153,15 +153,16 @@ void CFileDialogWindow::buildControls()
         {kNewFolderCommand, QStyle::SP_FileDialogNewFolder, &CFileDialogWindow::createNewFolder},
     };
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (const auto& [command, icon, handler] : commands) {
-        QAction* action =
-            m_toolbar->addAction(style()->standardIcon(icon), CFileDialogHook::toolTip(command));
-        action->setData(command);
-        action->setToolTip(CFileDialogHook::toolTip(command));
-        connect(action, &QAction::triggered, this, [this, command, handler] {
-            if (!m_hook.toolbarCommand(command))
-                (this->*handler)();
-        });
+    for (const Command& command : commands) {
+        QAction* action = m_toolbar->addAction(style()->standardIcon(command.icon),
+                                               CFileDialogHook::toolTip(command.id));
+        action->setData(command.id);
+        action->setToolTip(CFileDialogHook::toolTip(command.id));
+        connect(action, &QAction::triggered, this,
+                [this, id = command.id, handler = command.handler] {
+                    if (!m_hook.toolbarCommand(id))
+                        (this->*handler)();
+                });
     }
     auto* views = new QMenu(this);
     connect(views->addAction(corbane::filetexts::kDetailsAction()), &QAction::triggered, m_list,

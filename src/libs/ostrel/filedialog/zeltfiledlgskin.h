@@ -2,6 +2,8 @@
 
 #include "ostrel/controls/barstaticskin.h"
 
+#include <array>
+
 namespace ostrel {
 
 /// The four bands of a file dialog's frame.
