@@ -397,6 +397,65 @@ TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePhoneLeavesBothSidesWholeAndTheNe
     EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
 }
 
+TEST_P(PhoneWholeRun, LongNamesCutOnThePhoneStayWholeOnThePcInLaterRuns)
+{
+    ASSERT_EQ(synchronise(), 0);
+    const QString longGiven = u"Maximiliana-Theodora-Konstanze-Wilhelmina"_qs;
+    const QString seeded = support::scratchPath(u"long"_qs);
+    ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, seeded, u"1"_qs}).exitCode, 0);
+    QByteArray card = support::readFile(seeded + u"/Given1 Family1.contact"_qs);
+    card.replace("Given1", longGiven.toUtf8()).replace("Family1", "Longname-Abendroth");
+    const QString cardPath = contactsFolder() + u"/Long.contact"_qs;
+    support::writeFile(cardPath, card);
+    const QString longSummary =
+        u"Quarterly planning meeting of the regional offices with the board and guests"_qs;
+    const Finished added =
+        runPython(u"import sys, icalendar, datetime\n"
+                  "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+                  "e = icalendar.Event()\n"
+                  "e.add('UID', 'long-summary')\n"
+                  "e.add('SUMMARY', sys.argv[2])\n"
+                  "e.add('DTSTART', datetime.datetime.now().replace(microsecond=0) + "
+                  "datetime.timedelta(days=3))\n"
+                  "e.add('DTEND', datetime.datetime.now().replace(microsecond=0) + "
+                  "datetime.timedelta(days=3, hours=1))\n"
+                  "cal.add_component(e)\n"
+                  "open(sys.argv[1], 'wb').write(cal.to_ical())\n"_qs,
+                  {calendar, longSummary});
+    ASSERT_EQ(added.exitCode, 0) << added.errors.constData();
+
+    ASSERT_EQ(synchronise(), 0);
+    QString phoneName;
+    for (const QJsonValue contact : device.dump(u"contacts"_qs)) {
+        if (contact[u"name"_qs].toString().contains(u"Maximiliana"))
+            phoneName = contact[u"name"_qs].toString();
+    }
+    const QString fullName = longGiven + u" Longname-Abendroth"_qs;
+    EXPECT_FALSE(phoneName.isEmpty());
+    EXPECT_LT(phoneName.size(), fullName.size());
+    EXPECT_TRUE(fullName.startsWith(phoneName)) << phoneName.toStdString();
+    QString phoneSubject;
+    for (const QJsonValue entry : device.dump(u"calendar"_qs)) {
+        if (entry[u"subject"_qs].toString().startsWith(u"Quarterly planning"))
+            phoneSubject = entry[u"subject"_qs].toString();
+    }
+    EXPECT_LT(phoneSubject.size(), longSummary.size());
+    EXPECT_TRUE(longSummary.startsWith(phoneSubject)) << phoneSubject.toStdString();
+
+    const QByteArray cardAfter = support::readFile(cardPath);
+    EXPECT_TRUE(cardAfter.contains(longGiven.toUtf8()));
+    const QByteArray phoneBefore =
+        device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+    for (int later = 0; later < 2; ++later) {
+        ASSERT_EQ(synchronise(), 0);
+        EXPECT_EQ(support::readFile(cardPath), cardAfter);
+        EXPECT_TRUE(icsSummaries().contains(longSummary));
+        EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs})
+                      + device.run(u"dump"_qs, {u"calendar"_qs}),
+                  phoneBefore);
+    }
+}
+
 TEST_P(PhoneWholeRun, RepeatsOfThePhoneComeWithTheOccurrencesThatDateutilGives)
 {
     const auto items =
