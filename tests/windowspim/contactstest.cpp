@@ -294,3 +294,30 @@ TEST(Contacts, AChangeTouchesOnlyWhatTheCardGives)
     // The name was family first: it is built so again, and the file follows it.
     EXPECT_EQ(contactFiles(), QStringList{u"Smith Jack.contact"_qs});
 }
+
+TEST(Contacts, ABirthdayThatIsNotEightDateDigitsLeavesTheStoredOneAlone)
+{
+    ContactsEngine engine;
+    const auto stored =
+        engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nBDAY:19800517\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    const QByteArray uid = stored->GetUid()->GetValue().toUtf8();
+    const struct
+    {
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {"1970-05-17", "19800517T000000"},       {"19A00517", "19800517T000000"},
+        {"1980 517", "19800517T000000"},         {"19801317", "19800517T000000"},
+        {"1980051", "19800517T000000"},          {"19900230", "19800517T000000"},
+        {"19900615T000000Z", "19900615T000000"},
+    };
+    for (const auto& step : cases) {
+        const auto reply =
+            engine.write(kSynchAppReplace, "BEGIN:VCARD\r\nUID:" + uid + "\r\nBDAY:"
+                                               + QByteArray(step.value) + "\r\nEND:VCARD\r\n");
+        ASSERT_TRUE(reply) << step.value;
+        EXPECT_TRUE(linesOf(*reply).contains(u"BDAY;:"_qs + QString::fromLatin1(step.stored)))
+            << step.value << ": " << linesOf(*reply).join(u'\n').toStdString();
+    }
+}

@@ -148,8 +148,13 @@ CDateTime ReadDateTimeAsIs(const QString& text)
 
 CDateTime ReadDate(const QString& text)
 {
-    if (text.size() < 8)
+    constexpr int kDateDigits = 8;
+    if (text.size() < kDateDigits)
         return CDateTime::Invalid();
+    for (int at = 0; at < kDateDigits; ++at) {
+        if (text.at(at) < u'0' || text.at(at) > u'9')
+            return CDateTime::Invalid();
+    }
     auto digit = [&](int at) { return text.at(at).unicode() - u'0'; };
     const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
     const int month = digit(4) * 10 + digit(5);

@@ -168,7 +168,8 @@ std::unique_ptr<CEntry> FinishComponent(std::unique_ptr<CEntry> component,
 CDateTime ReadDateTime(const QString& text);
 /// As it stands, a trailing Z ignored.
 CDateTime ReadDateTimeAsIs(const QString& text);
-/// Eight digits; invalid when they make no date.
+/// The first eight characters as the digits of year, month and day; invalid when one is not a
+/// digit or they make no date.
 CDateTime ReadDate(const QString& text);
 QString FormatLocal(const CDateTime& value);
 QString FormatUtc(const CDateTime& value);
