@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 using namespace platform;
 using namespace support;
@@ -320,4 +321,40 @@ TEST(Contacts, ABirthdayThatIsNotEightDateDigitsLeavesTheStoredOneAlone)
         EXPECT_TRUE(linesOf(*reply).contains(u"BDAY;:"_qs + QString::fromLatin1(step.stored)))
             << step.value << ": " << linesOf(*reply).join(u'\n').toStdString();
     }
+}
+
+TEST(Contacts, AddressesAndNumbersFindTheirPlaceByIndex)
+{
+    ContactsEngine engine;
+    // E-mail addresses are taken in the order of their index, the preferred one first.
+    const auto stored = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nEMAIL;3:c@x.org\r\n"
+                                                   "EMAIL:a@x.org\r\nEMAIL;2:b@x.org\r\n"
+                                                   "TEL;WORK;2:222\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(stored);
+    QStringList lines = linesOf(*stored);
+    const QStringList emails = lines.filter(QRegularExpression(u"^EMAIL"_qs));
+    EXPECT_EQ(emails,
+              (QStringList{u"EMAIL;:a@x.org"_qs, u"EMAIL;2:b@x.org"_qs, u"EMAIL;3:c@x.org"_qs}));
+    // A second business number without a first becomes the first.
+    EXPECT_TRUE(lines.contains(u"TEL;WORK:222"_qs)) << lines.join(u'\n').toStdString();
+
+    // The second address replaces the first of the others; a second number is added beside the
+    // first and from then on is the one replaced.
+    const QByteArray uid = stored->GetUid()->GetValue().toUtf8();
+    for (const char* number : {"333", "444"}) {
+        const auto changed =
+            engine.write(kSynchAppReplace, "BEGIN:VCARD\r\nUID:" + uid
+                                               + "\r\nEMAIL;2:d@x.org\r\n"
+                                                 "TEL;WORK;2:"
+                                               + QByteArray(number) + "\r\nEND:VCARD\r\n");
+        ASSERT_TRUE(changed);
+        lines = linesOf(*changed);
+    }
+    EXPECT_EQ(lines.filter(QRegularExpression(u"^EMAIL"_qs)),
+              (QStringList{u"EMAIL;:a@x.org"_qs, u"EMAIL;2:d@x.org"_qs, u"EMAIL;3:c@x.org"_qs}));
+    ASSERT_EQ(contactFiles().size(), 1);
+    const QByteArray file = support::readFile(contactsFolder() + u'/' + contactFiles().first());
+    EXPECT_TRUE(file.contains("<c:Number>222</c:Number>"));
+    EXPECT_TRUE(file.contains("<c:Number>444</c:Number>"));
+    EXPECT_FALSE(file.contains("<c:Number>333</c:Number>"));
 }
