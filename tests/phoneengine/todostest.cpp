@@ -72,7 +72,96 @@ private:
     }
 };
 
+/// A to-do of a phone that offers only the basic interface: a text and a priority. A text
+/// that `refusedText` names is refused.
+class BasicTodo : public platform::Component<phone::IPhoneTodoBasic>
+{
+public:
+    QString storedText;
+    std::int32_t storedPriority = 0;
+    QString refusedText;
+
+    phone::Code priority(std::int32_t& priority) override
+    {
+        priority = storedPriority;
+        return phone::SARV_OK;
+    }
+    phone::Code setPriority(std::int32_t priority) override
+    {
+        storedPriority = priority;
+        return phone::SARV_OK;
+    }
+    phone::Code text(QString& text) override
+    {
+        text = storedText;
+        return phone::SARV_OK;
+    }
+    phone::Code setText(const QString& text) override
+    {
+        if (text == refusedText)
+            return phone::ESARV_INVALID_PARAMETER;
+        storedText = text;
+        return phone::SARV_OK;
+    }
+    phone::Code recordId(std::int32_t& id) override
+    {
+        id = 0x2B;
+        return phone::SARV_OK;
+    }
+};
+
+/// An object that answers neither to-do interface.
+class NoTodo : public platform::Component<phone::IPhoneNote>
+{
+public:
+    phone::Code attribute(std::int32_t& attribute) override { return attribute = 0; }
+    phone::Code text(QString&) override { return phone::ESARV_INVALID_PARAMETER; }
+    phone::Code setText(const QString&) override { return phone::ESARV_INVALID_PARAMETER; }
+};
+
 using ToDos = PhoneEngine;
+
+TEST_F(ToDos, APhoneWithTheBasicInterfaceKeepsTheTextAndPriorityAndAFailureStopsTheWrite)
+{
+    start(kToDosAndNotes);
+    BasicTodo todo;
+    todo.storedText = u"Taxes"_qs;
+    todo.storedPriority = 1;
+    CEntry read(0, kVTodo);
+    std::int32_t id = -1;
+    ASSERT_EQ(engine->ReadTodoRecord(0, &todo, &read, &id), S_OK);
+    EXPECT_EQ(id, 0x2B);
+    EXPECT_EQ(read.GetUid()->GetValue(), u"0000002B");
+    ASSERT_EQ(read.GetData()->GetCount(), 2);
+    EXPECT_EQ(read.GetData()->GetAt(0)->GetName(), u"SUMMARY");
+    EXPECT_EQ(read.GetData()->GetAt(0)->GetValue(), u"Taxes");
+    EXPECT_EQ(read.GetData()->GetAt(1)->GetName(), u"PRIORITY");
+    EXPECT_EQ(read.GetData()->GetAt(1)->GetValue(), u"1");
+
+    const auto entry = entryWith(kVTodo, {{u"PRIORITY"_qs, u"3"_qs},
+                                          {u"DUE"_qs, u"20270304T150000"_qs},
+                                          {u"SUMMARY"_qs, u"Taxes\r\nnow"_qs},
+                                          {u"AALARM"_qs, u"20270304T140000;;;"_qs}});
+    std::uint16_t adjustment = 0;
+    EXPECT_EQ(engine->WriteTodoRecord(0, entry.get(), &todo, &adjustment), S_OK);
+    EXPECT_EQ(todo.storedText, u"Taxes now");
+    EXPECT_EQ(todo.storedPriority, 3);
+    EXPECT_EQ(adjustment, 0);
+
+    // The walk stops at the refused text: the priority after it is not written.
+    BasicTodo refusing;
+    refusing.refusedText = u"Taxes now"_qs;
+    const auto textFirst =
+        entryWith(kVTodo, {{u"SUMMARY"_qs, u"Taxes now"_qs}, {u"PRIORITY"_qs, u"1"_qs}});
+    EXPECT_EQ(engine->WriteTodoRecord(0, textFirst.get(), &refusing, &adjustment),
+              phone::ESARV_INVALID_PARAMETER);
+    EXPECT_EQ(refusing.storedPriority, 0);
+
+    NoTodo neither;
+    CEntry nothing(0, kVTodo);
+    EXPECT_EQ(engine->ReadTodoRecord(0, &neither, &nothing, &id), S_FALSE);
+    EXPECT_EQ(engine->WriteTodoRecord(0, entry.get(), &neither, &adjustment), E_FAIL);
+}
 
 TEST_F(ToDos, AToDoReadsWithItsDueDateOrCompletionAndAnAlarmBeforeTheDueTime)
 {

@@ -190,6 +190,24 @@ protected:
     ~IPhoneTodo() = default;
 };
 
+/// The content of a to-do on phones that keep only its text and priority.
+class IPhoneTodoBasic : public platform::IComponent
+{
+public:
+    static constexpr platform::Guid kInterfaceId =
+        platform::Guid::of("{CE0BD0BD-5DF0-449E-AC67-04146130927A}");
+
+    virtual Code priority(std::int32_t& priority) = 0;
+    virtual Code setPriority(std::int32_t priority) = 0;
+    virtual Code text(QString& text) = 0;
+    virtual Code setText(const QString& text) = 0;
+    /// 0 for one that was not stored yet.
+    virtual Code recordId(std::int32_t& id) = 0;
+
+protected:
+    ~IPhoneTodoBasic() = default;
+};
+
 inline constexpr platform::Guid kPhoneTodoServerClass =
     platform::Guid::of("{17D73319-4375-4A3F-88F4-3C7EDC04C863}");
 

@@ -256,6 +256,19 @@ TEST_F(Direct, ToDosKeepTheirTextPriorityStatusDueDateAndAlarm)
     EXPECT_EQ(fetchedDue, due);
     EXPECT_EQ(recordId, id);
 
+    // The same to-do through the basic interface, which has only its text and priority.
+    const auto basic = fetched.as<IPhoneTodoBasic>();
+    ASSERT_TRUE(basic);
+    QString basicText;
+    std::int32_t basicPriority = 0;
+    std::int32_t basicId = 0;
+    basic->text(basicText);
+    basic->priority(basicPriority);
+    basic->recordId(basicId);
+    EXPECT_EQ(basicText, text);
+    EXPECT_EQ(basicPriority, priority);
+    EXPECT_EQ(basicId, id);
+
     ASSERT_EQ(fetched->setStatus(1), SARV_OK);
     ASSERT_EQ(todos->store(fetched.get(), id), SARV_OK);
     ASSERT_EQ(todos->fetch(id, fetched), SARV_OK);

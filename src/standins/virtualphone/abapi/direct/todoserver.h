@@ -5,8 +5,9 @@
 
 namespace virtualphone {
 
-/// A to-do of the calendar; what it does not show of the entry is kept as it is.
-class DirectTodo : public platform::Component<phone::IPhoneTodo>
+/// A to-do of the calendar, through the full interface and the basic one; what it does not show
+/// of the entry is kept as it is.
+class DirectTodo : public platform::Component<phone::IPhoneTodo, phone::IPhoneTodoBasic>
 {
 public:
     DirectTodo();

@@ -70,13 +70,14 @@ public:
 
     // To-dos (todos/).
 
-    /// Fills the entry from the phone to-do; `*id` -1 asks the phone for it. 1 when the entry
-    /// has no property, else 0.
-    HRESULT ReadTodoRecord(std::int32_t attribute, phone::IPhoneTodo* todo, CEntry* entry,
+    /// Fills the entry from the phone to-do, through its full interface or else its basic one;
+    /// `*id` -1 asks the phone for it. 1 when the entry has no property, else 0.
+    HRESULT ReadTodoRecord(std::int32_t attribute, platform::IComponent* todo, CEntry* entry,
                            std::int32_t* id);
-    /// Writes the entry into the phone to-do: the first failure of the calls that count, else 0;
-    /// E_FAIL without a to-do. Bit 0x1 of `*adjustment` when the alarm had to be changed.
-    HRESULT WriteTodoRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneTodo* todo,
+    /// Writes the entry into the phone to-do, through its full interface or else its basic one:
+    /// the first failure of the calls that count, else 0; E_FAIL without a to-do or either
+    /// interface. Bit 0x1 of `*adjustment` when the alarm had to be changed.
+    HRESULT WriteTodoRecord(std::int32_t attribute, CEntry* entry, platform::IComponent* todo,
                             std::uint16_t* adjustment);
 
     // Calendar (calendar/).

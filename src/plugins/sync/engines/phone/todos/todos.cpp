@@ -131,61 +131,95 @@ void writeAlarm(phone::IPhoneTodo& todo, const QString& value, const QString& mi
     results.record(set);
 }
 
-} // namespace
-
-HRESULT CSynchApp::ReadTodoRecord(std::int32_t attribute, phone::IPhoneTodo* todo, CEntry* entry,
-                                  std::int32_t* id)
+/// The interface of the object that `todo` asks for, or null; it adds no reference.
+template<typename Interface>
+Interface* asInterface(platform::IComponent* todo)
 {
-    if (todo && attribute == 0) {
-        if (*id != -1 || phone::succeeded(todo->recordId(*id)))
-            entry->SetUid(
-                std::make_unique<CvProperty>(u"UID"_qs, QString(), IdText(std::uint32_t(*id))));
-        QString text;
-        if (phone::succeeded(todo->text(text)) && !text.isEmpty())
-            addProperty(*entry, u"SUMMARY"_qs, text);
-        QDateTime due;
-        bool alarmAllowed = false;
-        if (phone::succeeded(todo->dueDate(due)) && due.isValid()) {
-            alarmAllowed = !isDone(*todo);
-            addProperty(*entry, alarmAllowed ? u"DUE"_qs : u"COMPLETED"_qs, DateText(LocalOf(due)));
-        }
-        std::int32_t priority = 0;
-        if (phone::succeeded(todo->priority(priority)))
-            addProperty(*entry, u"PRIORITY"_qs, QString::number(priority));
-        std::int32_t flag = 0;
-        std::int32_t lead = 0;
-        if (alarmAllowed && phone::succeeded(todo->alarmFlag(flag)) && flag != 0
-            && phone::succeeded(todo->alarmLead(lead))) {
-            CvAAlarm alarm;
-            alarm.runTime = DateText(LocalOf(due).AddMinutes(-lead));
-            QString value;
-            alarm.Format(value);
-            addProperty(*entry, u"AALARM"_qs, value);
-        }
-    }
-    return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
+    return static_cast<Interface*>(todo->queryInterface(Interface::kInterfaceId));
 }
 
-HRESULT CSynchApp::WriteTodoRecord(std::int32_t attribute, CEntry* entry, phone::IPhoneTodo* todo,
-                                   std::uint16_t* adjustment)
+/// The UID and the text, which both interfaces have.
+template<typename Todo>
+void readIdAndText(Todo& todo, CEntry& entry, std::int32_t& id)
 {
-    if (!todo)
-        return E_FAIL;
-    if (attribute != 0)
-        return S_OK;
-    const TodoProperties found(*entry);
-    const QString minStart = mainSettings().GetMinStartTime();
+    if (id != -1 || phone::succeeded(todo.recordId(id)))
+        entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), IdText(std::uint32_t(id))));
+    QString text;
+    if (phone::succeeded(todo.text(text)) && !text.isEmpty())
+        addProperty(entry, u"SUMMARY"_qs, text);
+}
+
+template<typename Todo>
+void readPriority(Todo& todo, CEntry& entry)
+{
+    std::int32_t priority = 0;
+    if (phone::succeeded(todo.priority(priority)))
+        addProperty(entry, u"PRIORITY"_qs, QString::number(priority));
+}
+
+void readFullTodo(phone::IPhoneTodo& todo, CEntry& entry, std::int32_t& id)
+{
+    readIdAndText(todo, entry, id);
+    QDateTime due;
+    bool alarmAllowed = false;
+    if (phone::succeeded(todo.dueDate(due)) && due.isValid()) {
+        alarmAllowed = !isDone(todo);
+        addProperty(entry, alarmAllowed ? u"DUE"_qs : u"COMPLETED"_qs, DateText(LocalOf(due)));
+    }
+    readPriority(todo, entry);
+    std::int32_t flag = 0;
+    std::int32_t lead = 0;
+    if (alarmAllowed && phone::succeeded(todo.alarmFlag(flag)) && flag != 0
+        && phone::succeeded(todo.alarmLead(lead))) {
+        CvAAlarm alarm;
+        alarm.runTime = DateText(LocalOf(due).AddMinutes(-lead));
+        QString value;
+        alarm.Format(value);
+        addProperty(entry, u"AALARM"_qs, value);
+    }
+}
+
+/// The basic interface keeps only the text and the priority.
+void readBasicTodo(phone::IPhoneTodoBasic& todo, CEntry& entry, std::int32_t& id)
+{
+    readIdAndText(todo, entry, id);
+    readPriority(todo, entry);
+}
+
+/// The entry's properties in their order, while every call succeeds: the text, cut to the
+/// phone's size, and the priority. Nothing else reaches a phone with the basic interface.
+HRESULT writeBasicTodo(phone::IPhoneTodoBasic& todo, const CEntry& entry, int textSize)
+{
+    const CvData* data = entry.GetData();
+    phone::Code result = 0;
+    for (int index = 0; index < data->GetCount() && result == 0; ++index) {
+        const CvProperty* property = data->GetAt(index);
+        const QString value = ReplaceLineBreaks(property->GetValue(), u' ');
+        if (property->GetName() == u"SUMMARY")
+            result = todo.setText(CutText(value, textSize));
+        else if (property->GetName() == u"PRIORITY")
+            result = todo.setPriority(priorityOf(value));
+    }
+    return result;
+}
+
+template<typename WindowShift>
+HRESULT writeFullTodo(phone::IPhoneTodo& todo, const CEntry& entry, int textSize,
+                      const QString& minStart, std::uint16_t* adjustment,
+                      const WindowShift& windowShift)
+{
+    const TodoProperties found(entry);
     Results results;
 
     if (found.summary) {
         const QString text = ReplaceLineBreaks(found.summary->GetValue(), u' ');
-        results.record(todo->setText(CutText(text, phoneLimits().GetTodoTextSize())));
+        results.record(todo.setText(CutText(text, textSize)));
     }
     if (found.completed && found.completed->GetValue().isEmpty())
-        todo->setStatus(0);
+        todo.setStatus(0);
 
     DateSpan shift;
-    if (found.due && !isDone(*todo)) {
+    if (found.due && !isDone(todo)) {
         const QString value = found.due->GetValue();
         CDateTime due;
         if (!value.isEmpty()) {
@@ -193,22 +227,57 @@ HRESULT CSynchApp::WriteTodoRecord(std::int32_t attribute, CEntry* entry, phone:
             if (IsTimeOfDay(due, 0, 0, 0))
                 due = AtTime(due, kDueHourOfDate, 0, 0);
             if (value < minStart) {
-                shift = GetWindowShift(value, minStart, found.rule);
+                shift = windowShift(value, minStart, found.rule);
                 if (shift.valid)
                     due = due.AddSeconds(shift.seconds);
             }
         }
-        todo->setDueDate(value.isEmpty() ? QDateTime() : PhoneDateOf(due));
+        todo.setDueDate(value.isEmpty() ? QDateTime() : PhoneDateOf(due));
     }
     if (found.completed && !found.completed->GetValue().isEmpty()) {
-        todo->setStatus(kDone);
-        todo->setDueDate(PhoneDateOf(ParseDate(found.completed->GetValue())));
+        todo.setStatus(kDone);
+        todo.setDueDate(PhoneDateOf(ParseDate(found.completed->GetValue())));
     }
     if (found.priority)
-        results.record(todo->setPriority(priorityOf(found.priority->GetValue())));
+        results.record(todo.setPriority(priorityOf(found.priority->GetValue())));
     if (found.alarm)
-        writeAlarm(*todo, found.alarm->GetValue(), minStart, shift, results, adjustment);
+        writeAlarm(todo, found.alarm->GetValue(), minStart, shift, results, adjustment);
     return results.first;
+}
+
+} // namespace
+
+HRESULT CSynchApp::ReadTodoRecord(std::int32_t attribute, platform::IComponent* todo, CEntry* entry,
+                                  std::int32_t* id)
+{
+    if (todo && attribute == 0) {
+        if (auto* full = asInterface<phone::IPhoneTodo>(todo))
+            readFullTodo(*full, *entry, *id);
+        else if (auto* basic = asInterface<phone::IPhoneTodoBasic>(todo))
+            readBasicTodo(*basic, *entry, *id);
+    }
+    return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
+}
+
+HRESULT CSynchApp::WriteTodoRecord(std::int32_t attribute, CEntry* entry,
+                                   platform::IComponent* todo, std::uint16_t* adjustment)
+{
+    if (!todo)
+        return E_FAIL;
+    if (attribute != 0)
+        return S_OK;
+    auto* full = asInterface<phone::IPhoneTodo>(todo);
+    auto* basic = full ? nullptr : asInterface<phone::IPhoneTodoBasic>(todo);
+    if (!full && !basic)
+        return E_FAIL;
+    const int textSize = phoneLimits().GetTodoTextSize();
+    if (basic)
+        return writeBasicTodo(*basic, *entry, textSize);
+    return writeFullTodo(
+        *full, *entry, textSize, mainSettings().GetMinStartTime(), adjustment,
+        [this](const QString& value, const QString& minStart, const QString& rule) {
+            return GetWindowShift(value, minStart, rule);
+        });
 }
 
 } // namespace phoneengine
