@@ -3,6 +3,8 @@
 #include "palisadehosts/common/host.h"
 #include "viewapi/viewnavigationsetup.h"
 
+#include <QMovie>
+
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;

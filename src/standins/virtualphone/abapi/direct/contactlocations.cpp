@@ -3,6 +3,7 @@
 #include "phone/api/phoneservers.h"
 #include "virtualphone/core/phonestore.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
