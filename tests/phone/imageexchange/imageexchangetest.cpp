@@ -159,6 +159,8 @@ TEST_F(ImageExchange, FetchedFilesAreWholeAreLoggedAndAreNotListedAgain)
     EXPECT_EQ(std::ranges::count(listener.types, kImageFetchDone), 3);
     EXPECT_EQ(std::ranges::count(listener.types, kImageOperationEnded), 0);
     EXPECT_EQ(listener.names, (QStringList{u"a.jpg"_qs, u"B.JPG"_qs, u"c.3gp"_qs}));
+    IEFindFileEnd(&find);
+    EXPECT_FALSE(QFile::exists(logFile() + u".journal"_qs));
     EXPECT_EQ(previousTransfer(logFile()),
               (QStringList{target() + u"/a (2).jpg"_qs, target() + u"/B.JPG"_qs,
                            target() + u"/c.3gp"_qs}));
@@ -168,6 +170,36 @@ TEST_F(ImageExchange, FetchedFilesAreWholeAreLoggedAndAreNotListedAgain)
     support::writeFile(device.pcPath(u"E:\\Images\\Trip\\B.JPG"_qs), "changed since");
     ASSERT_EQ(begin(), SARV_OK);
     EXPECT_EQ(listed(), QStringList{u"\\\\E:\\Images\\Trip\\B.JPG"_qs});
+}
+
+TEST_F(ImageExchange, WhatATransferThatDiedHadFetchedIsRememberedAndNotListedAgain)
+{
+    ASSERT_EQ(begin(), SARV_OK);
+    IEFileInfo file;
+    for (int fetched = 0; fetched < 2; ++fetched) {
+        ASSERT_EQ(IEFindFileNext(find, &file), SARV_OK);
+        target().toStdU16String().copy(file.pcFolder, kImagePcFolderLength - 1);
+        ASSERT_EQ(IEFetchFile(find, &file, 0), SARV_OK);
+        IEFreeIEFileInfoStructure(find, &file);
+    }
+    const QString journal = logFile() + u".journal"_qs;
+    // What a program killed here leaves behind, with its last line cut short.
+    const QByteArray left = support::readFile(journal) + "<file phone=\"\\\\E:\\Vid";
+    IEFindFileEnd(&find);
+    QFile::remove(logFile());
+    support::writeFile(journal, left);
+
+    ASSERT_EQ(begin(), SARV_OK);
+    EXPECT_EQ(listed(), QStringList{u"\\\\E:\\Videos\\c.3gp"_qs});
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_EQ(previousTransfer(logFile()),
+              (QStringList{target() + u"/a.jpg"_qs, target() + u"/B.JPG"_qs}));
+
+    const QByteArray damaged = "<file phone=\"\\\\E:\\x.jpg\" size=\"1\"\n";
+    support::writeFile(journal, damaged);
+    IEFindFileEnd(&find);
+    EXPECT_EQ(begin(), ESARV_FILE_DATA_INVALID);
+    EXPECT_EQ(support::readFile(journal), damaged);
 }
 
 TEST_F(ImageExchange, ErasingRemovesAPhoneFileOnlyAfterItsWholeCopy)

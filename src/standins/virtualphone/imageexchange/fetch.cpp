@@ -120,9 +120,8 @@ private:
 
     Code remember(const QString& copied)
     {
-        TransferLog& log = m_listing.log();
-        log.add({m_file.path.toString(), m_file.bytes, m_file.modified}, copied);
-        return log.save(m_listing.logFile());
+        return m_listing.log().addToJournal({m_file.path.toString(), m_file.bytes, m_file.modified},
+                                            copied, m_listing.logFile());
     }
 
     ImageListing& m_listing;

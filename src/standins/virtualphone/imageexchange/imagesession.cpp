@@ -68,10 +68,22 @@ const ListedFile* ImageListing::next()
     return m_position < m_files.size() ? &m_files[m_position++] : nullptr;
 }
 
+ImageListing::~ImageListing()
+{
+    saveLog();
+}
+
 void ImageListing::restart()
 {
     m_position = 0;
+    saveLog();
     m_log.beginTransfer();
+}
+
+void ImageListing::saveLog()
+{
+    if (m_log.isChanged())
+        m_log.save(m_logFile);
 }
 
 const ListedFile* ImageListing::find(QStringView phonePath) const

@@ -45,9 +45,12 @@ class ImageListing : public HandleObject
 public:
     ImageListing(std::shared_ptr<ImageSession> session, QString logFile, TransferLog log,
                  std::vector<ListedFile> files);
+    /// Saves the log of the files fetched, once no call uses the listing any more.
+    ~ImageListing() override;
 
     /// Null when all are listed.
     const ListedFile* next();
+    /// Begins another transfer; the log of the one before is saved.
     void restart();
     /// The file of the listing that `phonePath` names; null for any other.
     const ListedFile* find(QStringView phonePath) const;
@@ -57,6 +60,9 @@ public:
     TransferLog& log() { return m_log; }
 
 private:
+    /// A log that cannot be saved keeps its journal, which the next listing takes in.
+    void saveLog();
+
     std::shared_ptr<ImageSession> m_session;
     const QString m_logFile;
     TransferLog m_log;

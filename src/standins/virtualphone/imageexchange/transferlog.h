@@ -25,13 +25,22 @@ struct LoggedFile
 ///
 /// "previous-transfer" lists the copies that the last transfer made; "fetched" every phone file
 /// that was copied, which is not listed as new again while it stays as it was.
+///
+/// While a transfer runs, each fetched file is appended to a journal beside the log, one line
+/// each, so that a file costs the same however long the log is and a process that dies
+/// mid-transfer still remembers what it copied. Saving the log takes the journal in and removes
+/// it; loading replays a journal that is left.
 class TransferLog
 {
 public:
-    /// Empty when the file does not exist; ESARV_FILE_DATA_INVALID when it cannot be read as a
-    /// log, which must not pass for an empty one.
+    /// Empty when the file does not exist; ESARV_FILE_DATA_INVALID when it or its journal cannot
+    /// be read as a log, which must not pass for an empty one. A journal that is left is taken
+    /// into the file. A journal's last line without its end is one cut by the death of its
+    /// writer, and is left out.
     static phone::Result<TransferLog> load(const QString& file);
     static phone::Result<TransferLog> parse(QByteArrayView text);
+    /// The journal that belongs to the log `file`.
+    static QString journalOf(const QString& file);
 
     bool contains(const QString& phonePath, qint64 bytes, phone::FileTime modified) const;
     const QStringList& previousTransfer() const { return m_previous; }
@@ -40,17 +49,25 @@ public:
     void beginTransfer() { m_transferBegun = false; }
     void add(const LoggedFile& file, const QString& pcPath);
 
+    /// Adds the file and appends it to the journal of the log `file`.
+    phone::Code addToJournal(const LoggedFile& file, const QString& pcPath, const QString& logFile);
+    /// True when files were added since the log was loaded or saved.
+    bool isChanged() const { return m_changed; }
+
     QByteArray toXml() const;
-    /// Whole or not at all.
-    phone::Code save(const QString& file) const;
+    /// Whole or not at all; then the journal is no longer needed, and goes.
+    phone::Code save(const QString& file);
 
 private:
+    phone::Code replayJournal(QByteArrayView text);
+
     static QString keyOf(const QString& phonePath) { return phonePath.toCaseFolded(); }
 
     QStringList m_previous;
     QHash<QString, LoggedFile> m_fetched;
     QStringList m_order; ///< The keys of m_fetched, in the order they came.
     bool m_transferBegun = false;
+    bool m_changed = false;
 };
 
 } // namespace virtualphone::imageexchange
