@@ -8,6 +8,11 @@ using virtualphone::imageexchange::TransferLog;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView text(data, qsizetype(size));
+    // The same bytes as a journal: what it takes in is written as a log that reads again.
+    TransferLog journalled;
+    if (!phone::failed(journalled.replayJournal(text)) && !TransferLog::parse(journalled.toXml()))
+        __builtin_trap();
+
     auto log = TransferLog::parse(text);
     if (!log)
         return 0;

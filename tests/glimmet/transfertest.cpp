@@ -301,6 +301,35 @@ TEST_F(Transfer, UnpluggedDuringTheThirdFileEveryFileIsWholeOrStillOnTheCard)
     EXPECT_TRUE(filesBelow(card()).isEmpty());
 }
 
+TEST_F(Transfer, UnpluggedWithoutErasingTheCopiedFilesAreLoggedAndNotCopiedAgain)
+{
+    for (int index = 0; index < 5; ++index)
+        putOnCard(card(), u"DCIM/p%1.jpg"_qs.arg(index), picture(index, 100'000));
+    wrapper.StartWorker(device.serial());
+    ASSERT_EQ(count().first, 5);
+    device.fault({u"slow"_qs, u"100"_qs});
+    ASSERT_TRUE(wrapper.RequestTransfer(target(), 0, false, true, true));
+    ASSERT_TRUE(support::waitUntil([&] { return filesBelow(target()).size() >= 2; }));
+    device.unplug();
+    ASSERT_NE(next(TransferMessage::ConnectionLost), nullptr);
+    wrapper.StopWorker();
+    const qsizetype copied = filesBelow(target()).size();
+    ASSERT_LT(copied, 5);
+
+    device.clearFaults();
+    device.plug();
+    wrapper.StartWorker(device.serial());
+    EXPECT_EQ(count().first, 5 - copied);
+    ASSERT_TRUE(wrapper.RequestTransfer(target(), 0, false, true, true));
+    ASSERT_NE(next(TransferMessage::TransferDone), nullptr);
+    const QMap<QString, QByteArray> arrived = filesBelow(target());
+    EXPECT_EQ(arrived.size(), 5);
+    for (auto file = arrived.begin(); file != arrived.end(); ++file)
+        EXPECT_EQ(file.value(), picture(file.key().mid(1, 1).toInt(), 100'000))
+            << file.key().toStdString();
+    EXPECT_EQ(count().first, 0);
+}
+
 TEST_F(Transfer, AReservedPhoneIsRetriedUntilItIsFree)
 {
     putOnCard(card(), u"DCIM/a.jpg"_qs, picture(1));

@@ -49,6 +49,9 @@ public:
     void beginTransfer() { m_transferBegun = false; }
     void add(const LoggedFile& file, const QString& pcPath);
 
+    /// Adds the files of a journal's text as one more transfer. ESARV_FILE_DATA_INVALID when a
+    /// whole line is not a fetched file.
+    phone::Code replayJournal(QByteArrayView text);
     /// Adds the file and appends it to the journal of the log `file`.
     phone::Code addToJournal(const LoggedFile& file, const QString& pcPath, const QString& logFile);
     /// True when files were added since the log was loaded or saved.
@@ -59,8 +62,6 @@ public:
     phone::Code save(const QString& file);
 
 private:
-    phone::Code replayJournal(QByteArrayView text);
-
     static QString keyOf(const QString& phonePath) { return phonePath.toCaseFolded(); }
 
     QStringList m_previous;
