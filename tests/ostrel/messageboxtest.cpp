@@ -159,6 +159,24 @@ TEST_F(MessageBox, ARightToLeftBoxIsLaidOutFromTheRight)
     support::screenshot(*dialog, u"message-box-right-to-left"_qs);
 }
 
+TEST_F(MessageBox, EveryIconKindShowsTheOneMessageSignAndAnyOtherKindNone)
+{
+    const QRect iconArea(21, 21, 32, 32);
+    const auto iconOf = [&](std::uint32_t kind) {
+        CZeltCommonMessageBox box(u"The phone has gone."_qs, u"Glimmet"_qs, MB_OK | kind);
+        QDialog* dialog = box.CreateDialog(nullptr);
+        dialog->show();
+        if (kind == MB_ICONERROR)
+            support::screenshot(*dialog, u"message-box-error"_qs);
+        return dialog->grab(iconArea).toImage();
+    };
+    const QImage sign = iconOf(MB_ICONERROR);
+    for (const std::uint32_t kind : {MB_ICONWARNING, MB_ICONQUESTION, MB_ICONINFORMATION})
+        EXPECT_EQ(iconOf(kind), sign) << "kind " << kind;
+    EXPECT_NE(iconOf(0), sign);
+    EXPECT_EQ(iconOf(0x50), iconOf(0));
+}
+
 TEST_F(MessageBox, ALongTextWrapsAtHalfTheScreen)
 {
     const QString text = QString(u"The phone's calendar could not be read. "_qs).repeated(12);
