@@ -486,3 +486,34 @@ TEST_F(FenlowTest, WithoutASinkTheRunStillHappens)
 }
 
 } // namespace
+
+TEST_F(FenlowTest, AFileDeletedOnThePhoneStaysDeletedWhenANewPcFileJoinsTheSameRun)
+{
+    writeTestFile(pcFile(u"keep.txt"_qs), "keep");
+    writeProfile();
+    ASSERT_EQ(runResult(), 0);
+    struct Case
+    {
+        QString deleted;
+        QString added;
+        bool madeOnThePhone;
+    };
+    const Case cases[] = {
+        {u"m.txt"_qs, u"a.txt"_qs, false},           {u"m.txt"_qs, u"z.txt"_qs, true},
+        {u"Docs/letter.txt"_qs, u"b.txt"_qs, false}, {u"Docs/note.txt"_qs, u"y.txt"_qs, true},
+        {u"zz.txt"_qs, u"Docs/c.txt"_qs, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE((test.deleted + u" / "_qs + test.added).toStdString());
+        writeTestFile(test.madeOnThePhone ? phoneFile(test.deleted) : pcFile(test.deleted), "old");
+        ASSERT_EQ(runResult(), 0);
+        ASSERT_TRUE(QFile::remove(phoneFile(test.deleted)));
+        writeTestFile(pcFile(test.added), "new");
+        ASSERT_EQ(runResult(), 0);
+        EXPECT_FALSE(QFileInfo::exists(phoneFile(test.deleted)));
+        EXPECT_FALSE(QFileInfo::exists(pcFile(test.deleted)));
+        EXPECT_EQ(support::readFile(pcFile(kBackupFolder + u'/' + test.deleted)), "old");
+        EXPECT_EQ(support::readFile(phoneFile(test.added)), "new");
+    }
+    EXPECT_FALSE(QFileInfo::exists(phoneFile(kBackupFolder)));
+}
