@@ -455,6 +455,7 @@ void CSMLController::applyMapItems(CSMLSyncSession& session)
                 if (folder && withDotSlash(folder->FolderUID) == server)
                     folder->FolderUID = map->GetSourceLocURI();
             }
+            folders->Reindex();
         }
         for (ListKind kind : {kReplaces, kAdds, kMoves}) {
             for (const auto& command : listOf(session, kind)) {

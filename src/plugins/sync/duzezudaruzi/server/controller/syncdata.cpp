@@ -483,6 +483,7 @@ void CSMLController::processFolderItem(syncml::CSMLARDBaseObject& command,
             record->FolderName = folderName;
             record->FolderType = role;
             record->ParentUID = item.GetSourceParentLocURI();
+            folders->Reindex();
         }
     }
     if (email) {

@@ -98,6 +98,7 @@ void forgetFolder(CSMLSyncSession& session, const QString& localId)
                 folder->Working[0] = 0;
             }
         }
+        folders->Reindex();
     }
 }
 
