@@ -4,20 +4,14 @@
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
 
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
 
-#include "syncapi/taskcontrol.h"
-
 #include "syncmodel/setup/synchsetup.h"
 
 #include "support/phone/virtualphone.h"
-#include "support/wait.h"
-
-#include "platform/componentfactory.h"
-#include "platform/messages/messageevent.h"
-#include "platform/messages/messagereceiver.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,31 +23,6 @@
 using namespace platform;
 
 namespace {
-
-/// Keeps the results of the finished and close-down messages.
-class RunParent : public QObject
-{
-public:
-    std::vector<std::int64_t> finished;
-    std::vector<std::int64_t> closedDown;
-
-    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != MessageEvent::eventType())
-            return QObject::event(event);
-        const auto* message = static_cast<MessageEvent*>(event);
-        if (message->message() == kTaskFinishedMessage)
-            finished.push_back(message->lParam());
-        else if (message->message() == kTaskCloseDownMessage)
-            closedDown.push_back(message->lParam());
-        return true;
-    }
-
-private:
-    MessageReceiver m_receiver{this, u"Parent"_qs, u"Run parent"_qs};
-};
 
 /// The phone's SyncML version and encoding.
 struct Dialect
@@ -88,19 +57,12 @@ protected:
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
                                                 GetParam().wbxml);
-        RunParent parent;
-        auto control = createComponent(u"Kavrel.Quenlo.Synch.Control"_qs).as<ITaskControl>();
-        EXPECT_TRUE(control);
-        if (!control)
-            return {};
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
         if (prepare)
             prepare(transport, *sink.get());
-        EXPECT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, sink.get(), &transport), 0);
-        EXPECT_TRUE(support::waitUntil([&] { return !parent.closedDown.empty(); }));
-        support::processPendingEvents();
-        std::vector<std::int64_t> results = parent.finished;
-        results.insert(results.end(), parent.closedDown.begin(), parent.closedDown.end());
+        smlservertest::TaskResults task = smlservertest::runTask(m_profile, transport, sink.get());
+        std::vector<std::int64_t> results = task.finished;
+        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
         return results;
     }
 

@@ -4,22 +4,16 @@
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
 
 #include "support/engines/recordingsink.h"
 #include "synch/synchfixture.h"
-
-#include "syncapi/taskcontrol.h"
 
 #include "syncmodel/setup/synchsetup.h"
 
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
 #include "support/process.h"
-#include "support/wait.h"
-
-#include "platform/componentfactory.h"
-#include "platform/messages/messageevent.h"
-#include "platform/messages/messagereceiver.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,31 +26,6 @@
 using namespace platform;
 
 namespace {
-
-class RunParent : public QObject
-{
-public:
-    std::vector<std::int64_t> results;
-
-    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
-    bool closedDown() const { return m_closedDown; }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != MessageEvent::eventType())
-            return QObject::event(event);
-        const auto* message = static_cast<MessageEvent*>(event);
-        if (message->message() == kTaskFinishedMessage
-            || message->message() == kTaskCloseDownMessage)
-            results.push_back(message->lParam());
-        m_closedDown = m_closedDown || message->message() == kTaskCloseDownMessage;
-        return true;
-    }
-
-private:
-    MessageReceiver m_receiver{this, u"Parent"_qs, u"Run parent"_qs};
-    bool m_closedDown = false;
-};
 
 struct Dialect
 {
@@ -103,18 +72,12 @@ protected:
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
                                                 GetParam().wbxml);
-        RunParent parent;
-        auto control = createComponent(u"Kavrel.Quenlo.Synch.Control"_qs).as<ITaskControl>();
-        EXPECT_TRUE(control);
-        if (!control)
-            return {};
         platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
-        EXPECT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, sink.get(), &transport), 0);
-        EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));
-        support::processPendingEvents();
+        const smlservertest::TaskResults results =
+            smlservertest::runTask(m_profile, transport, sink.get());
         if (sent)
             *sent = transport.sent();
-        return parent.results;
+        return results.inOrder;
     }
 
     QJsonArray phoneCalendar() const { return m_phone.dump(u"calendar"_qs); }

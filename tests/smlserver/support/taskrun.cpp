@@ -1,0 +1,63 @@
+#include "smlserver/support/taskrun.h"
+
+#include "syncapi/taskcontrol.h"
+
+#include "support/wait.h"
+
+#include "platform/componentfactory.h"
+#include "platform/messages/messageevent.h"
+#include "platform/messages/messagereceiver.h"
+
+#include <gtest/gtest.h>
+
+namespace smlservertest {
+
+namespace {
+
+/// The task's parent window: keeps the results of the finished and close-down messages.
+class RunParent : public QObject
+{
+public:
+    TaskResults results;
+
+    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
+    bool closedDown() const { return !results.closedDown.empty(); }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != platform::MessageEvent::eventType())
+            return QObject::event(event);
+        const auto* message = static_cast<platform::MessageEvent*>(event);
+        if (message->message() == kTaskFinishedMessage)
+            keep(results.finished, message->lParam());
+        else if (message->message() == kTaskCloseDownMessage)
+            keep(results.closedDown, message->lParam());
+        return true;
+    }
+
+private:
+    void keep(std::vector<std::int64_t>& kind, std::int64_t result)
+    {
+        kind.push_back(result);
+        results.inOrder.push_back(result);
+    }
+
+    platform::MessageReceiver m_receiver{this, u"Parent"_qs, u"Run parent"_qs};
+};
+
+} // namespace
+
+TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress3* sink)
+{
+    RunParent parent;
+    auto control = platform::createComponent(u"Kavrel.Quenlo.Synch.Control"_qs).as<ITaskControl>();
+    EXPECT_TRUE(control);
+    if (!control)
+        return {};
+    EXPECT_EQ(control->BeginTask(parent.handle(), profile, 1, 0, sink, &transport), 0);
+    EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));
+    support::processPendingEvents();
+    return parent.results;
+}
+
+} // namespace smlservertest

@@ -1,0 +1,31 @@
+#pragma once
+
+// One task of Synch.Control with the virtual phone's sync agent, run to its close-down as the
+// sync application runs it.
+
+#include "smlserver/support/agenttransport.h"
+
+#include "syncapi/progress3.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace smlservertest {
+
+/// The results carried by the task's finished and close-down messages.
+struct TaskResults
+{
+    /// Both kinds, in the order they came.
+    std::vector<std::int64_t> inOrder;
+    std::vector<std::int64_t> finished;
+    std::vector<std::int64_t> closedDown;
+};
+
+/// Begins the profile's task through a new Synch.Control and waits for its close-down. A control
+/// that cannot be made, a task that does not begin or one that never closes down fails the test.
+/// Neither `sink` nor `transport` gains a reference.
+TaskResults runTask(const QString& profile, AgentTransport& transport, IProgress3* sink);
+
+} // namespace smlservertest
