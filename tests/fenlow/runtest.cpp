@@ -172,7 +172,7 @@ TEST_F(FenlowTest, AFailedBackupKeepsThePcFileAndAWarningNamesIt)
     EXPECT_EQ(support::readFile(pcFile(u"precious.txt"_qs)), "precious");
     bool warned = false;
     for (const support::LogRecord& warning : entries(8))
-        warned |= warning.text.contains(u"precious.txt"_qs);
+        warned |= warning.text == u"The file precious.txt could not be synchronised."_qs;
     EXPECT_TRUE(warned);
 }
 

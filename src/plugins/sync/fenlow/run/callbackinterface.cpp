@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kBackupFolderString = 20126;
 constexpr std::uint32_t kPhoneMemoryFull = 0x80300001;
+/// "The file %s could not be synchronised."
+constexpr int kFileNotSynchronisedString = 20140;
 constexpr std::uint16_t kConflictMessageLevels = 0xF000;
 /// Operations below this move the progress within its first 100 steps.
 constexpr std::uint32_t kFirstItemOperation = 9;
@@ -277,8 +279,11 @@ std::int32_t IFFCallbackInterface::BeforeFileDelete(const phone::FolderSyncEntry
     // The layer keeps the file; the user must learn that the folders stay apart.
     if (AttachProgress()) {
         const QString name = file ? phone::fromWide(file->name) : QString();
+        const QString path = trimmedOfBackslashes(GetItemFolder(file) + name);
+        const QString format = CFenlowApp::instance().string(kFileNotSynchronisedString);
         m_progress.LogEx(kWarningEntry, 0, 0, 0, FolderSyncFunctionName(kFunctionSynchronize),
-                         GetItemFolder(file) + name, QString());
+                         format.isEmpty() ? path : platform::formatMessage(format, path),
+                         QString());
     }
     return phone::kFolderSyncKeep;
 }
