@@ -6,6 +6,8 @@
 
 #include "syncml/parser/smlparser.h"
 
+#include "smlserver/support/transportbase.h"
+
 #include "syncmodel/results.h"
 #include "syncmodel/xml/streamhandler.h"
 
@@ -24,42 +26,16 @@ namespace {
 constexpr int kMostTicks = 400;
 constexpr int kMostPackages = 16;
 
-class FuzzTransport : public platform::Component<IDeviceConnection>
+class FuzzTransport : public smlservertest::TransportBase
 {
 public:
     explicit FuzzTransport(QByteArrayList packages)
         : m_packages(std::move(packages))
     {}
 
-    std::int16_t GetDeviceType() override { return kDeviceTypeOmaDs; }
-    QString GetDeviceUniqueID() override { return u"350000000000009"_qs; }
     QString GetDeviceDisplayName() override { return u"Fuzzed phone"_qs; }
-    QString GetDeviceFriendlyName_Unused() override { return {}; }
-    std::int32_t SetDeviceFriendlyName_Unused(const QString&) override { return 1; }
     std::int16_t GetDataSupported() override { return 0xFF; }
-    std::int16_t DeviceRequiresPropInit() override { return 0; }
-    std::int16_t GetAllowAddAsReplace() override { return 0; }
-    std::uint32_t GetCustomClientOptions() override { return 0; }
-    std::int16_t GetDataIsNonDelta() override { return 0; }
     std::uint32_t GetMaxEmailSize() override { return 64; }
-    std::int16_t GetSMLVersion() override { return 0x12; }
-    std::int16_t GetUseWBXML() override { return 0; }
-    std::int32_t AllowClientConnections(std::int16_t) override { return 0; }
-    std::int16_t ConnectionSupportsPropInit() override { return 0; }
-    std::int32_t OpenConnectionSession(std::int16_t, std::int16_t) override { return 0; }
-    std::int32_t CloseConnectionSession(std::int16_t) override { return 0; }
-    QString GetConnectionTimings() override { return {}; }
-    std::int16_t GetProgressOptions() override { return 0; }
-    std::int16_t GetLogItemCount() override { return 3; }
-    QString GetLogItemTitle(std::int16_t) override { return {}; }
-    QString GetLogItemData(std::int16_t) override { return {}; }
-    QString GetLastErrorText() override { return {}; }
-    std::int32_t ClearLastErrorText() override { return 0; }
-    std::int32_t LaunchProprietaryInitiation(const QString&, std::int16_t*) override
-    {
-        return syncmodel::E_FAIL;
-    }
-    std::int32_t SetControlWindowHandle(std::int32_t) override { return 0; }
     std::int32_t SendData(QByteArray, std::int16_t) override
     {
         m_mayReceive = true;
@@ -73,10 +49,6 @@ public:
         package = m_packages[m_next++];
         return 0;
     }
-    std::int32_t IsConnected() override { return 0; }
-    std::uint32_t GetSupportedPIMs() override { return 0; }
-    std::uint32_t GetRunFlags() override { return 0; }
-    bool TerminateMessageRequired() override { return false; }
 
 private:
     QByteArrayList m_packages;

@@ -44,13 +44,6 @@ AgentTransport::~AgentTransport()
     phone::SARVTerminateAPI(nullptr);
 }
 
-std::int32_t AgentTransport::LaunchProprietaryInitiation(const QString&, std::int16_t* value)
-{
-    if (value)
-        *value = 0;
-    return syncmodel::E_FAIL;
-}
-
 std::int32_t AgentTransport::SendData(QByteArray package, std::int16_t final)
 {
     if (!m_agent || m_dropAfter == 0)

@@ -4,7 +4,7 @@
 // from the virtual phone's sync agent as the sync application carries them. Each package sent is
 // put, and the phone's answer is got on a thread of its own, so that ReceiveData never blocks.
 
-#include "syncapi/deviceconnection.h"
+#include "smlserver/support/transportbase.h"
 
 #include "phone/api/syncagent.h"
 
@@ -17,7 +17,7 @@
 
 namespace smlservertest {
 
-class AgentTransport : public platform::Component<IDeviceConnection>
+class AgentTransport : public TransportBase
 {
 public:
     AgentTransport(const char16_t* serial, std::int16_t version, bool wbxml);
@@ -29,38 +29,13 @@ public:
     const QByteArrayList& sent() const { return m_sent; }
     const QByteArrayList& received() const { return m_received; }
 
-    std::int16_t GetDeviceType() override { return kDeviceTypeOmaDs; }
     QString GetDeviceUniqueID() override { return QString::fromUtf16(m_serial); }
     QString GetDeviceDisplayName() override { return u"Virtual phone"_qs; }
-    QString GetDeviceFriendlyName_Unused() override { return {}; }
-    std::int32_t SetDeviceFriendlyName_Unused(const QString&) override { return 1; }
-    std::int16_t GetDataSupported() override { return 0x10; }
-    std::int16_t DeviceRequiresPropInit() override { return 0; }
-    std::int16_t GetAllowAddAsReplace() override { return 0; }
     std::uint32_t GetCustomClientOptions() override { return 0x1000; }
-    std::int16_t GetDataIsNonDelta() override { return 0; }
-    std::uint32_t GetMaxEmailSize() override { return 0; }
     std::int16_t GetSMLVersion() override { return m_version; }
     std::int16_t GetUseWBXML() override { return m_wbxml ? 1 : 0; }
-    std::int32_t AllowClientConnections(std::int16_t) override { return 0; }
-    std::int16_t ConnectionSupportsPropInit() override { return 0; }
-    std::int32_t OpenConnectionSession(std::int16_t, std::int16_t) override { return 0; }
-    std::int32_t CloseConnectionSession(std::int16_t) override { return 0; }
-    QString GetConnectionTimings() override { return {}; }
-    std::int16_t GetProgressOptions() override { return 0; }
-    std::int16_t GetLogItemCount() override { return 3; }
-    QString GetLogItemTitle(std::int16_t) override { return {}; }
-    QString GetLogItemData(std::int16_t) override { return {}; }
-    QString GetLastErrorText() override { return {}; }
-    std::int32_t ClearLastErrorText() override { return 0; }
-    std::int32_t LaunchProprietaryInitiation(const QString&, std::int16_t*) override;
-    std::int32_t SetControlWindowHandle(std::int32_t) override { return 0; }
     std::int32_t SendData(QByteArray package, std::int16_t final) override;
     std::int32_t ReceiveData(QByteArray& package) override;
-    std::int32_t IsConnected() override { return 0; }
-    std::uint32_t GetSupportedPIMs() override { return 0; }
-    std::uint32_t GetRunFlags() override { return 0; }
-    bool TerminateMessageRequired() override { return false; }
 
 private:
     const char16_t* m_serial;

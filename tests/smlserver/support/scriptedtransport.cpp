@@ -19,13 +19,6 @@ ScriptedTransport::ScriptedTransport(Answer answer, QByteArray first)
     m_pending.append(first);
 }
 
-std::int32_t ScriptedTransport::LaunchProprietaryInitiation(const QString&, std::int16_t* value)
-{
-    if (value)
-        *value = 0;
-    return syncmodel::E_FAIL;
-}
-
 std::int32_t ScriptedTransport::SendData(QByteArray package, std::int16_t)
 {
     // The script goes on after a closing package too: another phone may come next.

@@ -14,8 +14,9 @@ namespace syncmodel {
 
 /// The base of a sync partnership's configuration as the sync family's user interface handles
 /// it: a named configuration with its log file, an optional connection to the synchronizer and
-/// the last error. The sync application's partnership configuration supplies the operations
-/// that answer "not implemented" here.
+/// the last error. `Open`, `RunWizard`, `ShowSettings` and the other operations that need a
+/// partnership's own settings answer E_NOTIMPL (0x80004001) in this base by design: the
+/// sync application's partnership configuration, derived from it, gives them their work.
 class KAVREL_EXPORT CConfiguration
 {
 public:

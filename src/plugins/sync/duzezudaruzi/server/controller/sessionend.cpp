@@ -32,28 +32,6 @@ CDuzezUdaruziApp& module()
     return CDuzezUdaruziApp::instance();
 }
 
-/// The text of a data type in the anchor record, by its data-type index.
-QString dataTypeName(std::uint16_t dataType)
-{
-    switch (syncmodel::DataTypeToIndex(std::int16_t(dataType))) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-        return module().string(20649);
-    case 4:
-        return module().string(20646);
-    case 5:
-        return module().string(20755);
-    case 6:
-        return module().string(20601);
-    case 7:
-        return module().string(20602);
-    default:
-        return {};
-    }
-}
-
 int propertySizeSlot(StoreIndex store)
 {
     switch (store) {
@@ -217,7 +195,7 @@ void CSMLController::writeBackStore(CSMLSyncSession& session)
             m_pHelper->HelperLogText(
                 u"Sync successful. Anchors have been updated.\n\nClient: %1\nServer: %2\n\n"
                 "Datatype: %3"_qs.arg(session.m_strClientAnchor, session.m_strServerAnchor,
-                                      dataTypeName(session.m_wDataType)));
+                                      DataTypeText(session.m_wDataType)));
     } else if (m_pProgress && m_pProgress->Aborted() && session.m_bActive) {
         if (session.m_nSyncMode == kRefreshFromClient
             || session.m_nSyncMode == kRefreshFromServer) {

@@ -28,27 +28,6 @@ CDuzezUdaruziApp& module()
     return CDuzezUdaruziApp::instance();
 }
 
-QString dataTypeText(std::uint16_t dataType)
-{
-    switch (syncmodel::DataTypeToIndex(std::int16_t(dataType))) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-        return module().string(20649);
-    case 4:
-        return module().string(20646);
-    case 5:
-        return module().string(20755);
-    case 6:
-        return module().string(20601);
-    case 7:
-        return module().string(20602);
-    default:
-        return {};
-    }
-}
-
 bool isOneOf(std::uint16_t code, std::initializer_list<std::uint16_t> codes)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -151,7 +130,7 @@ HRESULT ProcessAlertSyncStatus(CSMLController& controller, CSMLControllerHelper*
             if (helper)
                 helper->HelperLogMessage(
                     module().string(4004),
-                    u"%1\n\n%2"_qs.arg(module().string(4054), dataTypeText(session->m_wDataType)),
+                    u"%1\n\n%2"_qs.arg(module().string(4054), DataTypeText(session->m_wDataType)),
                     kLogWarning, true, code == kNotFound ? module().string(4011) : QString(),
                     0x23020000);
         }

@@ -159,15 +159,16 @@ HRESULT HeaderCheck::checkVersionsAndAddresses(syncml::CSMLStatusObject& status)
     if (dtd == kUnknownVersion || dtd != m_version) {
         status.SetStatusCode(kUnsupportedDtd);
         addItem(status, versionText(m_version));
-        log(u"The SyncML Client has specified an unsupported SyncML DTD Version in its <SyncHdr>."_qs);
+        log(u"The phone's message header names a SyncML DTD version that this server does not "
+            "support."_qs);
         return 1;
     }
     const std::int16_t proto = protoCode(m_header.GetVerProto());
     if (proto == kUnknownVersion || proto != m_version) {
         status.SetStatusCode(kUnsupportedProtocol);
         addItem(status, u"SyncML/"_qs + versionText(m_version));
-        log(u"The SyncML Client has specified an unsupported SyncML Protocol Version in its "
-            "<SyncHdr>."_qs);
+        log(u"The phone's message header names a SyncML protocol version that this server does "
+            "not support."_qs);
         return 1;
     }
     const bool wbxml = m_info.m_bWbxml != 0;

@@ -1,10 +1,13 @@
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 
+#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+
 #include "syncmodel/devinf/ctcap12object.h"
 #include "syncmodel/devinf/datastoreobject.h"
 #include "syncmodel/devinf/propertyobject.h"
 #include "syncmodel/devinf/propparamobject.h"
 #include "syncmodel/devinf/rxtxobject.h"
+#include "syncmodel/xml/streamhandler.h"
 
 #include <QDateTime>
 
@@ -289,6 +292,27 @@ QString GetAnchorTimeStamp()
 bool IsSameURI(const QString& a, const QString& b)
 {
     return withDotSlash(a).compare(withDotSlash(b), Qt::CaseInsensitive) == 0;
+}
+
+QString DataTypeText(std::uint16_t dataType)
+{
+    switch (syncmodel::DataTypeToIndex(std::int16_t(dataType))) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        return CDuzezUdaruziApp::instance().string(20649);
+    case 4:
+        return CDuzezUdaruziApp::instance().string(20646);
+    case 5:
+        return CDuzezUdaruziApp::instance().string(20755);
+    case 6:
+        return CDuzezUdaruziApp::instance().string(20601);
+    case 7:
+        return CDuzezUdaruziApp::instance().string(20602);
+    default:
+        return {};
+    }
 }
 
 } // namespace duzezudaruzi

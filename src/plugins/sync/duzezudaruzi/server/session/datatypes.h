@@ -28,6 +28,10 @@ enum DataType : std::uint16_t {
     _ALT_RFC822_EMAIL_DT_ = 0x800,
 };
 
+/// The name of a data type's kind in the texts of the log and the anchor record: calendar,
+/// contacts, e-mail, notes or bookmarks; empty for a type of no kind.
+QString DataTypeText(std::uint16_t dataType);
+
 inline constexpr std::uint16_t kAgendaAndTodo = _AGENDA_DT_ | _TODO_DT_;
 inline constexpr std::uint16_t kICalAgendaAndTodo = _ICAL_AGENDA_DT_ | _ICAL_TODO_DT_;
 
