@@ -55,23 +55,6 @@ void CZeltBarStaticCtrl::SizeToContent()
         m_hWnd->resize(widest, m_hWnd->height());
 }
 
-bool CZeltBarStaticCtrl::WindowProc(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Paint:
-        OnPaint(static_cast<QPaintEvent*>(event));
-        return true;
-    case QEvent::Resize:
-        DeleteBackBuffer();
-        return false;
-    default:
-        break;
-    }
-    if (platform::MessageEvent* message = messageOf(event))
-        return OnMessage(message);
-    return false;
-}
-
 bool CZeltBarStaticCtrl::OnMessage(platform::MessageEvent* message)
 {
     switch (message->message()) {

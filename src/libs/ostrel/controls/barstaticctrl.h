@@ -25,7 +25,6 @@ protected:
     QWidget* Create(const QString& className, QWidget* parent, const QRect& rectangle,
                     const QString& windowName, std::uint32_t id, std::uint32_t style,
                     std::uint32_t extendedStyle) override;
-    bool WindowProc(QEvent* event) override;
     bool OnMessage(platform::MessageEvent* message) override;
     void OnPaint(QPaintEvent* event) override;
 };

@@ -88,23 +88,6 @@ int CZeltStaticCtrl::GetTextHeight() const
         .height();
 }
 
-bool CZeltStaticCtrl::WindowProc(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Paint:
-        OnPaint(static_cast<QPaintEvent*>(event));
-        return true;
-    case QEvent::Resize:
-        DeleteBackBuffer();
-        return false;
-    default:
-        break;
-    }
-    if (platform::MessageEvent* message = messageOf(event))
-        return OnMessage(message);
-    return false;
-}
-
 bool CZeltStaticCtrl::OnMessage(platform::MessageEvent* message)
 {
     switch (message->message()) {

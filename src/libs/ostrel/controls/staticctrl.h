@@ -44,7 +44,6 @@ protected:
                     const QString& windowName, std::uint32_t id, std::uint32_t style,
                     std::uint32_t extendedStyle) override;
 
-    bool WindowProc(QEvent* event) override;
     bool OnMessage(platform::MessageEvent* message) override;
     void OnPaint(QPaintEvent* event) override;
     void OnRepaint(platform::MessageEvent* message) override;
