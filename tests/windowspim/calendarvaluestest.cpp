@@ -4,6 +4,8 @@
 
 #include "syncmodel/vobject/objectcodes.h"
 
+#include <span>
+
 using namespace syncmodel;
 using namespace windowspim;
 using windowspimtest::CalendarTest;
@@ -24,9 +26,29 @@ QString valueOr(const std::unique_ptr<CvProperty>& property, const QString& none
     return property ? property->GetValue() : none;
 }
 
+using RuleConversion = std::unique_ptr<CvProperty> (CICalHelper::*)(const CvProperty* rule,
+                                                                    const CvProperty* start);
+
+/// Repeat rules turned from one form into the other, from the Tuesday start.
+class CalendarRules : public CalendarTest
+{
+protected:
+    /// Each rule of `cases`, turned by `convert`, gives its expected text.
+    void expectRules(std::span<const RuleCase> cases, RuleConversion convert)
+    {
+        const auto start = property(kStart);
+        for (const RuleCase& rule : cases) {
+            const auto from = property(u"RRULE:"_qs + QString::fromUtf16(rule.from));
+            EXPECT_EQ(valueOr(((*m_calendar).*convert)(from.get(), start.get())),
+                      QString::fromUtf16(rule.to))
+                << QString::fromUtf16(rule.from).toStdString();
+        }
+    }
+};
+
 } // namespace
 
-TEST_F(CalendarTest, RulesGoToThePhone)
+TEST_F(CalendarRules, GoToThePhone)
 {
     const RuleCase cases[] = {
         {u"FREQ=DAILY;COUNT=10", u"D1 #10"},
@@ -50,16 +72,10 @@ TEST_F(CalendarTest, RulesGoToThePhone)
         {u"FREQ=DAILY;COUNT=3;UNTIL=20240301", u"D1 #3"},
         {u"FREQ=HOURLY;INTERVAL=2", u"none"},
     };
-    const auto start = property(kStart);
-    for (const RuleCase& rule : cases) {
-        const auto ical = property(u"RRULE:"_qs + QString::fromUtf16(rule.from));
-        EXPECT_EQ(valueOr(m_calendar->RRuleToVCal(ical.get(), start.get())),
-                  QString::fromUtf16(rule.to))
-            << QString::fromUtf16(rule.from).toStdString();
-    }
+    expectRules(cases, &CICalHelper::RRuleToVCal);
 }
 
-TEST_F(CalendarTest, RulesComeFromThePhone)
+TEST_F(CalendarRules, ComeFromThePhone)
 {
     const RuleCase cases[] = {
         {u"D1 #10", u"FREQ=DAILY;COUNT=10"},
@@ -78,13 +94,7 @@ TEST_F(CalendarTest, RulesComeFromThePhone)
         {u"YD1 60 #0", u"none"},
         {u"D1 #3 20240301T000000", u"FREQ=DAILY;UNTIL=20240301T080000Z"},
     };
-    const auto start = property(kStart);
-    for (const RuleCase& rule : cases) {
-        const auto vcal = property(u"RRULE:"_qs + QString::fromUtf16(rule.from));
-        EXPECT_EQ(valueOr(m_calendar->RRuleToICal(vcal.get(), start.get())),
-                  QString::fromUtf16(rule.to))
-            << QString::fromUtf16(rule.from).toStdString();
-    }
+    expectRules(cases, &CICalHelper::RRuleToICal);
 }
 
 TEST_F(CalendarTest, AnEndWithoutZoneTakesTheFormOfItsStart)
