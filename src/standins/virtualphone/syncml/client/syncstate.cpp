@@ -30,18 +30,24 @@ std::optional<SyncState::Anchor> SyncState::anchor(const QByteArray& store)
                                      {QString::fromLatin1(store)});
     if (!rows || rows->isEmpty())
         return std::nullopt;
+    // Without its held changes the anchor would forget them; without an anchor the next
+    // session is slow and sends every item, those too.
+    std::optional<std::vector<HeldChange>> changes = held(QString::fromLatin1(store));
+    if (!changes)
+        return std::nullopt;
     return Anchor{rows->front()[0].toByteArray(), rows->front()[1].toLongLong(),
-                  held(QString::fromLatin1(store))};
+                  std::move(*changes)};
 }
 
-std::vector<HeldChange> SyncState::held(const QString& store)
+std::optional<std::vector<HeldChange>> SyncState::held(const QString& store)
 {
+    const auto rows =
+        m_database.run("SELECT number, reason FROM held WHERE store = ? ORDER BY rowid", {store});
+    if (!rows)
+        return std::nullopt;
     std::vector<HeldChange> changes;
-    if (const auto rows = m_database.run(
-            "SELECT number, reason FROM held WHERE store = ? ORDER BY rowid", {store})) {
-        for (const QVariantList& row : *rows)
-            changes.push_back({row[0].toLongLong(), row[1].toUInt()});
-    }
+    for (const QVariantList& row : *rows)
+        changes.push_back({row[0].toLongLong(), row[1].toUInt()});
     return changes;
 }
 
@@ -101,9 +107,12 @@ std::vector<std::pair<QByteArray, SyncState::Anchor>> SyncState::anchors()
     std::vector<std::pair<QByteArray, Anchor>> all;
     if (const auto rows =
             m_database.run("SELECT store, last, position FROM anchors ORDER BY store")) {
-        for (const QVariantList& row : *rows)
-            all.push_back({row[0].toString().toLatin1(),
-                           {row[1].toByteArray(), row[2].toLongLong(), held(row[0].toString())}});
+        for (const QVariantList& row : *rows) {
+            std::optional<std::vector<HeldChange>> changes = held(row[0].toString());
+            if (changes)
+                all.push_back({row[0].toString().toLatin1(),
+                               {row[1].toByteArray(), row[2].toLongLong(), std::move(*changes)}});
+        }
     }
     return all;
 }

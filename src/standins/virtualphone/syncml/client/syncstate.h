@@ -56,7 +56,8 @@ public:
     std::vector<std::pair<QByteArray, Anchor>> anchors();
 
 private:
-    std::vector<HeldChange> held(const QString& store);
+    /// The changes held back for `store`; nothing when they cannot be read.
+    std::optional<std::vector<HeldChange>> held(const QString& store);
 
     platform::Database m_database;
     bool m_isReady = false;
