@@ -399,3 +399,25 @@ TEST(XmlScanner, TagSearchLooksAtDirectChildrenOnly)
             << c.name << " " << c.kind << " " << c.from << "-" << c.to;
     }
 }
+
+TEST(XmlScanner, AStrayEndTagLeavesThePairingByLevel)
+{
+    // A stray end tag puts every later tag a level lower; the pairing stays the same, and a
+    // phone's message of many unclosed tags behind it is paired in one pass, not one pass a tag.
+    QByteArray xml = "</z><SyncML><a><b></b></a>";
+    constexpr int kUnclosed = 200000;
+    for (int i = 0; i < kUnclosed; ++i)
+        xml += "<c>";
+    xml += "</SyncML>";
+    TestReader reader(u"SyncML"_qs, kSyncMLTokens, 0);
+    CStreamHandler stream{CByteStream(xml)};
+    reader.SetStreamHandler(&stream);
+    ASSERT_EQ(reader.ParseStream(false, false, false), S_OK);
+    const CTagPtrArray& tags = reader.GetTokens();
+    ASSERT_EQ(tags.GetSize(), 6 + kUnclosed + 1);
+    EXPECT_EQ(tags.GetAt(0)->GetLevel(), -1);
+    EXPECT_EQ(tags.GetAt(2)->GetMatchIndex(), 5);
+    EXPECT_EQ(tags.GetAt(3)->GetMatchIndex(), 4);
+    EXPECT_EQ(tags.GetAt(6)->GetMatchIndex(), -1);
+    EXPECT_EQ(tags.GetAt(1)->GetMatchIndex(), -1);
+}

@@ -403,21 +403,15 @@ void CTagPtrArray::PairTags(const PairingProgress& progress, bool sameLevelOnly)
 void CTagPtrArray::PairTagsByLevel(const PairingProgress& progress)
 {
     const int count = GetSize();
-    if (count == 0)
-        return;
-    const std::int32_t base = m_tags.front()->GetLevel();
-    // End tags waiting for their start, by level and text, in document order.
+    // End tags waiting for their start, by level and text, in document order. A stray end tag
+    // gives levels below the first tag's, even negative ones: they are levels like any other, so
+    // that damaged input is paired in one pass as well.
     QHash<std::pair<std::int32_t, QString>, std::deque<int>> pending;
     for (int i = 0; i < count; ++i) {
         CTag* tag = m_tags[std::size_t(i)].get();
         tag->SetOwnIndex(i);
-        if (tag->GetKind() != kEndTag)
-            continue;
-        if (tag->GetLevel() < 0 || tag->GetLevel() < base) {
-            PairTags(progress, true);
-            return;
-        }
-        pending[{tag->GetLevel(), tag->GetText()}].push_back(i);
+        if (tag->GetKind() == kEndTag)
+            pending[{tag->GetLevel(), tag->GetText()}].push_back(i);
     }
     for (int i = 0; i < count; ++i) {
         if (progress)
@@ -425,10 +419,6 @@ void CTagPtrArray::PairTagsByLevel(const PairingProgress& progress)
         CTag* start = m_tags[std::size_t(i)].get();
         if (start->GetKind() != kStartTag)
             continue;
-        if (start->GetLevel() < 0) {
-            PairTags(progress, true);
-            return;
-        }
         auto found = pending.find({start->GetLevel(), expectedEndText(start->GetText())});
         if (found == pending.end())
             continue;
