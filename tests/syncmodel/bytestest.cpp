@@ -62,7 +62,7 @@ TEST(ByteStream, HexTextBothWaysAndRanges)
     EXPECT_EQ(text.bytes(), QByteArray("\x80\x81"));
     EXPECT_EQ(text.GetString(kAnsiCodePage), u"€\u0081"_qs);
     EXPECT_EQ(text.GetString(1252), QString());
-    EXPECT_FALSE(CByteStream().IsNotEqual(CByteStream()));
+    EXPECT_FALSE(CByteStream().IsDifferent(CByteStream()));
 }
 
 TEST(ByteStream, WritesXmlOneElementALine)

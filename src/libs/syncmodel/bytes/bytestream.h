@@ -39,7 +39,7 @@ public:
     void SetSize(int size);
     bool IsEmpty() const { return m_bytes.isEmpty(); }
     bool IsEqual(const CByteStream& other) const { return m_bytes == other.m_bytes; }
-    bool IsNotEqual(const CByteStream& other) const { return !IsEqual(other); }
+    bool IsDifferent(const CByteStream& other) const { return !IsEqual(other); }
     /// Length 0 and every byte of capacity released.
     void Clear();
 
