@@ -206,6 +206,33 @@ TEST_F(SynchronisationTest, DeletingMostOfOneSideIsAskedAbout)
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
 }
 
+TEST_F(SynchronisationTest, ADeletionQuestionIsAskedAgainAfterANoAndCancelledByTheThirdChoice)
+{
+    constexpr std::int32_t kAnswered = 1 << 16;
+    constexpr std::int32_t kCancelled = std::int32_t(0x80004004u);
+    writeProfile([](CSynchSetup& setup) {
+        contactsOnly(setup);
+        setup.SetDeleteThreshold(3);
+    });
+    for (int n = 0; n < 10; ++n)
+        engine(u"MEMA"_qs).store[u"a%1"_qs.arg(n)] = {u"N:Person%1;Given"_qs.arg(n)};
+    ASSERT_EQ(run(), 0);
+    auto& mine = engine(u"MEMA"_qs).store;
+    mine.erase(mine.begin(), std::next(mine.begin(), 8));
+
+    // The third choice cancels before anything is written or saved.
+    const int written = writes(u"MEMB"_qs);
+    EXPECT_EQ(run({kAnswered | 3}), kCancelled);
+    EXPECT_EQ(writes(u"MEMB"_qs), written);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 10u);
+
+    // A no to the confirmation asks the whole question again.
+    ASSERT_EQ(run({kAnswered | 2, kAnswered | 2}, {7, 6}), 0);
+    EXPECT_EQ(m_lastSink->count(u"Query"_qs), 2);
+    EXPECT_EQ(m_lastSink->count(u"Report"_qs), 2);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
+}
+
 TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)
 {
     writeProfile([](CSynchSetup& setup) {

@@ -19,11 +19,11 @@ constexpr int kDeleteChoice = 2;
 constexpr int kCancelChoice = 3;
 constexpr int kStringOneSide = 1040;
 constexpr int kStringBothSides = 1041;
-constexpr int kStringDeleteChoice = 1042;
-constexpr int kStringRestoreChoice = 1043;
-constexpr int kStringLast = 1044;
-constexpr int kStringBothDelete = 1045;
-constexpr int kStringBothRestore = 1046;
+constexpr int kStringRestoreChoice = 1042;
+constexpr int kStringDeleteChoice = 1043;
+constexpr int kStringCancelChoice = 1044;
+constexpr int kStringBothRestore = 1045;
+constexpr int kStringBothDelete = 1046;
 constexpr int kStringBothNote = 1047;
 constexpr int kStringConfirmSide0 = 1048;
 constexpr int kStringConfirmSide1 = 1049;
@@ -71,7 +71,8 @@ std::int32_t CSynch::Verify()
     if (m_pProgress->Aborted(true))
         return kCancelled;
     bool cancelChosen = false;
-    if (m_pShadow->deleteCount > m_Setup.GetDeleteThreshold()) {
+    // Without a sink nobody can answer, and the deletions go ahead as decided.
+    if (m_pProgress->IsAttached() && m_pShadow->deleteCount > m_Setup.GetDeleteThreshold()) {
         if (std::int32_t asked = confirmDeletions(cancelChosen); asked != 0)
             return asked;
     }
@@ -133,22 +134,23 @@ std::int32_t CSynch::confirmDeletions(bool& cancelChosen)
             main = fillCountsAndNames(module.string(kStringBothSides),
                                       {QString::number(totals[0]), QString::number(totals[1])},
                                       {names[0], names[1]});
-            choiceA = FormatText(module.string(kStringBothDelete), {names[0], names[1]});
-            choiceB = FormatText(module.string(kStringBothRestore), {names[0], names[1]});
+            choiceA = FormatText(module.string(kStringBothRestore), {names[0], names[1]});
+            choiceB = FormatText(module.string(kStringBothDelete), {names[0], names[1]});
             note = module.string(kStringBothNote);
         } else {
             const int side = carrying == 2 ? 0 : 1;
             main = fillCountsAndNames(module.string(kStringOneSide),
                                       {QString::number(totals[side])}, {names[side]});
-            choiceA = FormatText(module.string(kStringDeleteChoice), {names[side]});
-            choiceB = FormatText(module.string(kStringRestoreChoice), {names[1 - side]});
+            choiceA = FormatText(module.string(kStringRestoreChoice), {names[side]});
+            choiceB = FormatText(module.string(kStringDeleteChoice), {names[1 - side]});
             if (!otherSideCanTakeBack(side))
                 choiceA.clear();
         }
         std::int32_t answer = 0;
         try {
-            answer = m_pProgress->Query(main, note, m_Setup.GetSynchronisationName(), choiceA,
-                                        choiceB, module.string(kStringLast), {}, {}, 0, false);
+            answer =
+                m_pProgress->Query(main, note, m_Setup.GetSynchronisationName(), choiceA, choiceB,
+                                   module.string(kStringCancelChoice), {}, {}, 0, false);
         } catch (const std::exception&) {
             return 0;
         }
