@@ -114,6 +114,12 @@ TEST_F(SynchronisationTest, ChangesAndDeletionsOfEitherSideReachTheOther)
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(cardsOf(engine(u"MEMB"_qs)), QStringList({u"N:Doe;Jane|TEL;CELL:999"_qs}));
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), cardsOf(engine(u"MEMB"_qs)));
+
+    // The removed field is not sent again.
+    const int written[] = {writes(u"MEMA"_qs), writes(u"MEMB"_qs)};
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(writes(u"MEMA"_qs), written[0]);
+    EXPECT_EQ(writes(u"MEMB"_qs), written[1]);
 }
 
 TEST_F(SynchronisationTest, PropertyMapsNameWhatIsWrittenAndKeepWhatTheOtherSideCannotTake)
