@@ -16,6 +16,8 @@ public:
     EngineScript script;
     /// CheckSource2's answer by data type; 0 for the others.
     std::map<int, std::int32_t> checkAnswers;
+    /// WriteSource2's answer by data type, before the answers by member.
+    std::map<int, std::int32_t> writeAnswers;
 
     std::int32_t Init2(IProgress3*, platform::IComponent*, platform::IComponent*) override
     {
@@ -38,7 +40,9 @@ public:
     std::int32_t WriteSource2(IProgress3*, platform::IComponent*, std::int16_t type,
                               std::int16_t state, const QString&) override
     {
-        return answer(u"WriteSource2"_qs, type, state);
+        const std::int32_t answered = answer(u"WriteSource2"_qs, type, state);
+        const auto found = writeAnswers.find(type);
+        return found == writeAnswers.end() ? answered : found->second;
     }
     std::int32_t UpdateSource2(IProgress3*, platform::IComponent*, std::int16_t type,
                                std::int16_t state, const QString&) override

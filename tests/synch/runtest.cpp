@@ -207,3 +207,28 @@ TEST_F(SynchTest, ThePhoneSideIsCalledInTheOrderOfARun)
     // The PC side is read before the phone side.
     EXPECT_EQ(engine(u"MEMB"_qs).count(u"ReadSource"_qs), 8);
 }
+
+TEST_F(SynchTest, AFailedWriteToThePhoneIsTheResultThoughTheEndOfTheWritesWorked)
+{
+    constexpr std::int32_t kPhoneFull = -7;
+    writeProfile([](CSynchSetup& setup) {
+        enableTwoTypes(setup);
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 0);
+    });
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs}}};
+    auto phone = make<RecordingPhone>();
+    phone->writeAnswers[syncmodel::kContacts] = kPhoneFull;
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, phone.get()), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), kPhoneFull);
+    synch->Term2();
+
+    QStringList writes;
+    for (const EngineCall& call : phone->script.calls) {
+        if (call.member == u"WriteSource2")
+            writes << u"%1,%2"_qs.arg(call.dataType).arg(call.entryState);
+    }
+    // The phone still hears that the writes to it have ended.
+    EXPECT_EQ(writes, QStringList({u"4,1"_qs, u"16,0"_qs}));
+}

@@ -152,8 +152,13 @@ std::int32_t CSynch::Write()
                 }
             }
         }
-        if (phone && pass == 0)
-            result = m_pPhoneApp->writeSource(sink(), nullptr, kFilesMarker, 0, {});
+        if (phone && pass == 0) {
+            // The phone hears the end of its writes also after one failed, which stays the result.
+            const std::int32_t ended =
+                m_pPhoneApp->writeSource(sink(), nullptr, kFilesMarker, 0, {});
+            if (result >= 0)
+                result = ended;
+        }
     }
     m_pProgress->SetStageComplete(5);
     return result >= 0 && m_writeResult < 0 ? m_writeResult : result;
