@@ -124,3 +124,29 @@ TEST_F(MatchingTest, AnAmendmentChangesOnlyWhatItReports)
     EXPECT_EQ(amended->GetAction(), kAmd);
     EXPECT_EQ(linesOf(*amended), QStringList({u"N:Doe;Jane"_qs, u"TEL:2 *"_qs}));
 }
+
+TEST(ReconcileTest, AttachmentsLeftOutOfAMailAreSentOnceTheyAreWantedAgain)
+{
+    CSynchSetup setup;
+    setup.SetDataTypeEnabled(kEmail, 1);
+    setup.SetVersion(0x20003);
+    CMapSetup maps;
+    CShadow shadow(QString(), nullptr, &setup, &maps);
+    auto mail = std::make_unique<CEntry>(kSrc, kVMemo);
+    mail->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), u"m0"_qs));
+    mail->GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"ATTACH"_qs, QString(), u"report.pdf"_qs));
+    shadow.FileEntry(0, mail, kEmail);
+    CEntity& entity = *shadow.entities().at(0);
+    CEntry& zero = *entity.entry[0];
+    zero.SetAction(kSrc);
+    zero.SetAttachmentWord(1);
+    entity.entry[1]->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), u"m1"_qs));
+    entity.entry[1]->SetAction(kSrc);
+    entity.entry[1]->SetNew(1);
+
+    shadow.Reconcile(nullptr, 0);
+    EXPECT_EQ(zero.GetAction(), kAmd);
+    EXPECT_EQ(zero.GetAttachmentWord(), 0);
+    EXPECT_EQ(linesOf(zero), QStringList({u"ATTACH:report.pdf *"_qs}));
+}

@@ -217,6 +217,7 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
         if (!entity.entry[0] || !entity.entry[1])
             continue;
         markUnreported(entity);
+        m_attachmentsComeBack = false;
         // An entity goes once each side has aged out of the window or no longer has the item.
         bool anyExpired = false;
         bool bothGone = true;
@@ -348,9 +349,7 @@ void CShadow::resolveConflict(CEntity& entity, ISynchProgress* progress)
     CEntry& zero = *entity.entry[0];
     CEntry& one = *entity.entry[1];
     CEntry winning(kAmd, zero.GetData()->GetType());
-    const bool bringAttachments =
-        entity.type == syncmodel::kEmail && m_setup->GetExcludeAttachments() == 0
-        && (zero.GetAttachmentWord() != 0 || one.GetAttachmentWord() != 0);
+    const bool bringAttachments = entity.type == syncmodel::kEmail && m_attachmentsComeBack;
     bool resolved = false;
     bool reported = false;
     CvData& first = *zero.GetData();

@@ -174,6 +174,8 @@ private:
     bool m_emailDropBinary = false;
     bool m_emailBinary2 = false;
     bool m_bookmarkRss = false;
+    /// The attachments that an e-mail of the entity being reconciled left out are sent now.
+    bool m_attachmentsComeBack = false;
 };
 
 } // namespace synch

@@ -240,7 +240,8 @@ bool CShadow::outOfScope(CEntity& entity, int side)
     return false;
 }
 
-/// Attachments left out of e-mail are marked; once they are wanted again they are sent.
+/// Attachments left out of e-mail are marked; once they are wanted again they are sent, and the
+/// mark goes so that they count as changes of the entry and are sent only once.
 void CShadow::takeAttachments(CEntry& entry)
 {
     CvData& data = *entry.GetData();
@@ -255,6 +256,11 @@ void CShadow::takeAttachments(CEntry& entry)
             if (entry.GetAction() == kSrc)
                 entry.SetAction(kAmd);
         }
+    }
+    if (!m_setup->GetExcludeAttachments() && entry.GetAttachmentWord()) {
+        entry.SetAttachmentWord(0);
+        m_attachmentsComeBack = true;
+        m_dirty = true;
     }
 }
 
