@@ -36,6 +36,8 @@ constexpr std::int16_t kCapabilityItem = 2;
 constexpr std::int16_t kMainSetup = -1;
 constexpr int kDataTypeCount = 16;
 constexpr platform::Timeout kWaitSlice{1000};
+/// What a second run answers while one goes on.
+constexpr HRESULT kRunInProgress = HRESULT(0x800106FFu);
 const QString kFileFolderProgId = u"%COMPANY%.%PRODUCT%.FF.Control"_qs;
 
 platform::ComponentPtr<ITaskControl> createControl(const QString& progIdTemplate)
@@ -116,7 +118,6 @@ int CSynchSupport::Create(platform::WindowHandle parent, CConfig* config,
     m_parent = parent;
     m_config = config;
     m_transport = transport;
-    m_finished = true;
     m_result = 0;
     return 0;
 }
@@ -129,13 +130,6 @@ bool CSynchSupport::event(QEvent* event)
     if (message.message() == WM_SYNCH_FINISHED)
         onFinished(message.lParam());
     return true;
-}
-
-void CSynchSupport::onFinished(std::int64_t result)
-{
-    m_finished = true;
-    recordFailure(HRESULT(result));
-    m_finishedEvent.set();
 }
 
 void CSynchSupport::recordFailure(HRESULT result)
@@ -172,85 +166,129 @@ CSynchSupport::Needs CSynchSupport::readNeeds(std::int32_t pcInitiated)
     return needs;
 }
 
-HRESULT CSynchSupport::runEngine(platform::ComponentPtr<ITaskControl>& control,
-                                 std::int32_t pcInitiated, std::int16_t runFlags,
-                                 IProgress3* progressSink)
+HRESULT CSynchSupport::beginEngine(platform::ComponentPtr<ITaskControl>& control)
 {
-    const HRESULT result = control->BeginTask(std::int32_t(handle().value()),
-                                              m_config->GetConfiguration()->SettingsFilePath(),
-                                              pcInitiated, runFlags, progressSink, m_transport);
+    const HRESULT result = control->BeginTask(
+        std::int32_t(handle().value()), m_config->GetConfiguration()->SettingsFilePath(),
+        m_run.pcInitiated, m_run.runFlags, m_run.sink, m_transport);
     if (failed(result)) {
         recordFailure(result);
-        return result;
+        control = {};
     }
-    m_finished = false;
-    m_finishedEvent.reset();
-    while (!m_finished)
-        platform::waitPumping(m_finishedEvent, kWaitSlice);
     return result;
+}
+
+/// Starts the next engine that the run needs; without one the run ends. Answers the result of
+/// the engine started, or of the last one that could not be.
+HRESULT CSynchSupport::startNextEngine()
+{
+    HRESULT result = m_run.lastResult;
+    while (m_run.stage < Stage::Done) {
+        const Stage stage = m_run.stage;
+        m_run.stage = Stage(int(stage) + 1);
+        if (stage == Stage::Personal && m_run.needs.personal) {
+            if (m_run.timings)
+                m_timer.Switch(u"Quenlo"_qs, u"Pellory Synch"_qs, true);
+            result = CreateDuzezUdaruzi();
+            if (succeeded(result))
+                result = beginEngine(m_synchControl);
+            else
+                recordFailure(result);
+            m_run.lastResult = result;
+            if (m_synchControl)
+                return result;
+            if (m_run.timings)
+                m_timer.Leave();
+        } else if (stage == Stage::Files && m_run.needs.files && !m_progress->Aborted(false)) {
+            if (m_run.timings)
+                m_timer.Switch(u"Quenlo"_qs, u"File and Folder Sync"_qs, true);
+            result = CreateFileFolderControl();
+            if (succeeded(result))
+                result = beginEngine(m_fileFolderControl);
+            else
+                recordFailure(result);
+            m_run.lastResult = result;
+            if (m_fileFolderControl)
+                return result;
+            if (m_run.timings)
+                m_timer.Leave();
+        }
+    }
+    finishRun();
+    return result;
+}
+
+void CSynchSupport::onFinished(std::int64_t result)
+{
+    if (!m_running)
+        return;
+    recordFailure(HRESULT(result));
+    m_synchControl = {};
+    m_fileFolderControl = {};
+    if (m_run.timings)
+        m_timer.Leave();
+    startNextEngine();
+}
+
+void CSynchSupport::finishRun()
+{
+    m_synchControl = {};
+    m_fileFolderControl = {};
+    if (m_run.timings) {
+        QString report;
+        m_timer.GetReport(report);
+        m_progress->LogEx(kTimingLogType, 0, 0, 0, u"Overall Timings"_qs, report, {});
+        m_timer.Reset();
+    }
+    m_progress->ShowComplete();
+    m_progress->Term2();
+    m_progress->DetachDispatch();
+    m_running = false;
+    m_finishedEvent.set();
+    NotifyParent(WM_SYNCH_FINISHED, 0, m_result, false);
 }
 
 HRESULT CSynchSupport::RunSync(std::int32_t pcInitiated, std::int16_t runFlags,
                                IProgress3* progressSink)
 {
-    HRESULT result = E_FAIL;
+    if (m_running)
+        return kRunInProgress;
     m_result = 0;
+    m_running = true;
+    m_finishedEvent.reset();
     CEnvironmentControl& environment = GetEnvironmentControl();
     const std::uint16_t loggingLevel = environment.GetLoggingLevel(true);
-    const bool timings = loggingLevel & kLogTimings;
-    CDebugTimer timer;
+    m_run = Run{};
+    m_run.pcInitiated = pcInitiated;
+    m_run.runFlags = runFlags;
+    m_run.sink = progressSink;
+    m_run.timings = loggingLevel & kLogTimings;
 
-    ISynchProgress3 progress(GetAbortQueryClock());
-    progress.AttachDispatch(progressSink, false);
+    m_progress = std::make_unique<ISynchProgress3>(GetAbortQueryClock());
+    m_progress->AttachDispatch(progressSink, false);
     auto sinkFlags = std::int16_t(runFlags | (pcInitiated ? 0 : kStartedByPhone));
     if (m_transport)
         sinkFlags = std::int16_t(sinkFlags | m_transport->GetProgressOptions());
     CConfiguration* configuration = m_config ? m_config->GetConfiguration() : nullptr;
-    progress.Init(sinkFlags, configuration ? configuration->LogFilePath() : QString(), kSinkMode,
-                  appTitle());
+    m_progress->Init(sinkFlags, configuration ? configuration->LogFilePath() : QString(), kSinkMode,
+                     appTitle());
     if (m_transport) {
-        progress.SetFriendlyName(0, -1, m_transport->GetDeviceDisplayName());
+        const QString runName = configuration ? configuration->GetRunName() : QString();
+        m_progress->SetFriendlyName(
+            0, -1, runName.isEmpty() ? m_transport->GetDeviceDisplayName() : runName);
         if (loggingLevel & kLogDeviceItems)
-            logDeviceItems(progress, *m_transport);
+            logDeviceItems(*m_progress, *m_transport);
     }
-    logVersions(progress);
+    logVersions(*m_progress);
 
-    const Needs needs = readNeeds(pcInitiated);
-    if (needs.personal) {
-        if (timings)
-            timer.Switch(u"Quenlo"_qs, u"Pellory Synch"_qs, true);
-        result = CreateDuzezUdaruzi();
-        if (succeeded(result))
-            result = runEngine(m_synchControl, pcInitiated, runFlags, progressSink);
-        else
-            recordFailure(result);
-        if (timings)
-            timer.Leave();
+    m_run.needs = readNeeds(pcInitiated);
+    const HRESULT result = startNextEngine();
+    // A run that the phone started must not wait here: its engine needs the phone's next
+    // package, which comes only once the package that started the run has been answered.
+    if (pcInitiated != 0) {
+        while (m_running)
+            platform::waitPumping(m_finishedEvent, kWaitSlice);
     }
-    if (needs.files && !progress.Aborted(false)) {
-        if (timings)
-            timer.Switch(u"Quenlo"_qs, u"File and Folder Sync"_qs, true);
-        result = CreateFileFolderControl();
-        if (succeeded(result))
-            result = runEngine(m_fileFolderControl, pcInitiated, runFlags, progressSink);
-        else
-            recordFailure(result);
-        if (timings)
-            timer.Leave();
-    }
-    m_synchControl = {};
-    m_fileFolderControl = {};
-
-    if (timings) {
-        QString report;
-        timer.GetReport(report);
-        progress.LogEx(kTimingLogType, 0, 0, 0, u"Overall Timings"_qs, report, {});
-        timer.Reset();
-    }
-    progress.ShowComplete();
-    progress.Term2();
-    progress.DetachDispatch();
-    NotifyParent(WM_SYNCH_FINISHED, 0, m_result, false);
     return result;
 }
 

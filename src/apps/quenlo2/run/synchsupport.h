@@ -4,7 +4,9 @@
 #include "platform/messages/messagereceiver.h"
 #include "syncapi/progress3.h"
 #include "syncapi/taskcontrol.h"
+#include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/results.h"
+#include "syncmodel/timing/debugtimer.h"
 
 #include <QObject>
 
@@ -27,13 +29,16 @@ public:
 
     /// `parent` is told when a run ends; neither the holder nor the transport is owned.
     int Create(platform::WindowHandle parent, CConfig* config, CDeviceConnection* transport);
-    /// `pcInitiated` 0 when the phone started it. The result of the last engine started, E_FAIL
-    /// when none was; the outcome of the run is `GetResult`.
+    /// `pcInitiated` 0 when the phone started it. A run of the PC is waited for, pumping; one
+    /// that the phone started returns once its engine has begun, and the run ends later, when
+    /// the engine tells. The parent hears WM_SYNCH_FINISHED either way. The result of the last
+    /// engine started, E_FAIL when none was; the outcome of the run is `GetResult`.
     HRESULT RunSync(std::int32_t pcInitiated, std::int16_t runFlags, IProgress3* progressSink);
     /// Makes the next run of every enabled data type a full one. Answers 0.
     int ResetSynchronisation();
     /// The first failure of the last run, 0 when it succeeded.
     HRESULT GetResult() const { return m_result; }
+    bool IsRunning() const { return m_running; }
     HRESULT DisplayLog();
     /// The task summary of the partnership as XML; empty when its settings cannot be read.
     QString BuildTaskSummary();
@@ -54,11 +59,24 @@ private:
         bool personal = false;
         bool files = false;
     };
+    enum class Stage { Personal, Files, Done };
+    /// The run going on: what it needs and which engine comes next.
+    struct Run
+    {
+        std::int32_t pcInitiated = 1;
+        std::int16_t runFlags = 0;
+        IProgress3* sink = nullptr;
+        bool timings = false;
+        Needs needs;
+        Stage stage = Stage::Personal;
+        HRESULT lastResult = syncmodel::E_FAIL;
+    };
 
     Needs readNeeds(std::int32_t pcInitiated);
-    HRESULT runEngine(platform::ComponentPtr<ITaskControl>& control, std::int32_t pcInitiated,
-                      std::int16_t runFlags, IProgress3* progressSink);
+    HRESULT beginEngine(platform::ComponentPtr<ITaskControl>& control);
+    HRESULT startNextEngine();
     void onFinished(std::int64_t result);
+    void finishRun();
     void recordFailure(HRESULT result);
 
     platform::MessageReceiver m_receiver{this, u"Message"_qs, u"Task Support Window"_qs};
@@ -67,7 +85,10 @@ private:
     CDeviceConnection* m_transport = nullptr;
     platform::ComponentPtr<ITaskControl> m_synchControl;
     platform::ComponentPtr<ITaskControl> m_fileFolderControl;
-    bool m_finished = true;
+    bool m_running = false;
+    Run m_run;
+    std::unique_ptr<syncmodel::ISynchProgress3> m_progress;
+    syncmodel::CDebugTimer m_timer;
     platform::Event m_finishedEvent;
     HRESULT m_result = 0;
 };

@@ -1,0 +1,67 @@
+#include "quenlo2/config/configstrings.h"
+#include "quenlo2/config/kavrelconfig.h"
+#include "quenlo2/environment/environment.h"
+
+#include "platform/filenames.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/resources/formatmessage.h"
+#include "platform/resources/resourcemodule.h"
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/text/paths.h"
+
+#include <QDir>
+
+#include <cerrno>
+
+namespace quenlo2 {
+
+namespace {
+
+const QString kBuildNumberKey = u"Software\\Kavrel"_qs;
+const QString kBuildNumberValue = u"HarvaneBuildNumber"_qs;
+
+void tellFolderNotFound(const QString& base)
+{
+    QString text = LoadConfigString(kStringDataFolderNotFound);
+    if (text.isEmpty())
+        text = LoadConfigString(kStringFolderNotMade);
+    if (text.isEmpty())
+        return;
+    GetEnvironmentControl().DoMessageBox(platform::formatMessage(text, base), kIconWarning, 0);
+}
+
+} // namespace
+
+QString LoadConfigString(std::uint32_t id)
+{
+    const platform::ResourceModule* language = GetEnvironmentControl().LoadLanguageResources();
+    return language ? language->string(id).value_or(QString()) : QString();
+}
+
+/// A serial number names one folder below the data folder: separators, dots and control
+/// characters cannot lead out of it.
+QString CKavrelConfig::DataFolderFor(const QString& serialNumber, std::int32_t& error)
+{
+    const QString device = platform::safeFileName(serialNumber);
+    const QString base = platform::knownFolder(platform::Folder::AppData);
+    const QString relative =
+        GetEnvironmentControl().GetCompanyName(u"%s/Quenlo/SynchData"_qs) + u'/' + device;
+    error = syncmodel::CreateDirectoryPath(base, relative);
+    if (error != 0) {
+        if (error == ENOENT)
+            tellFolderNotFound(base);
+        return {};
+    }
+    return QDir(base).filePath(relative);
+}
+
+std::uint32_t CKavrelConfig::BuildNumber()
+{
+    const QString text =
+        platform::Registry::machine().value(kBuildNumberKey, kBuildNumberValue).toString();
+    const QStringList words = text.split(u'.');
+    return words.last().toUInt() & 0xFFFF;
+}
+
+} // namespace quenlo2
