@@ -137,6 +137,9 @@ TEST_F(KavrelDialogTest, ThemeStringsGiveTheColoursOfSlotsAndFonts)
     EXPECT_EQ(dialog.GetThemeColour(28), 0xFFFFFFu);
     EXPECT_EQ(dialog.GetThemeColour(29), 0u);
     EXPECT_EQ(dialog.GetThemeColour(-1), 0u);
+    // Red, green and blue, in that order.
+    EXPECT_EQ(dialog.GetThemeColourText(0), u"FF8000"_qs);
+    EXPECT_EQ(dialog.GetThemeColourText(22), u"2C140A"_qs);
     EXPECT_EQ(dialog.GetTextFontColour(0), 0x0080FFu);
     EXPECT_EQ(dialog.GetTextFontColour(3), 0x030201u);
     EXPECT_EQ(dialog.GetTextFontColour(6), 0xFFFFFFu);

@@ -169,6 +169,15 @@ COLORREF CKavrelControlConverter::GetThemeColour(int slot) const
     return slot >= 0 && slot < kThemeColourCount ? m_themeColours[std::size_t(slot)] : 0;
 }
 
+QString CKavrelControlConverter::GetThemeColourText(int slot) const
+{
+    const COLORREF colour = GetThemeColour(slot);
+    return u"%1%2%3"_qs.arg(colour & 0xFF, 2, 16, QChar(u'0'))
+        .arg((colour >> 8) & 0xFF, 2, 16, QChar(u'0'))
+        .arg((colour >> 16) & 0xFF, 2, 16, QChar(u'0'))
+        .toUpper();
+}
+
 COLORREF CKavrelControlConverter::SetThemeColour(int slot, COLORREF colour)
 {
     if (slot < 0 || slot >= kThemeColourCount)

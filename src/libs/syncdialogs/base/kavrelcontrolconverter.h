@@ -88,6 +88,8 @@ public:
     COLORREF GetTextFontColour(int index) const;
     /// 0 for a slot outside 0–28.
     COLORREF GetThemeColour(int slot) const;
+    /// The slot's red, green and blue as six upper-case hexadecimal digits, without "#".
+    QString GetThemeColourText(int slot) const;
     /// The previous colour; slots 0–28 only.
     COLORREF SetThemeColour(int slot, COLORREF colour);
 

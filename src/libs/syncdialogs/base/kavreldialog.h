@@ -61,6 +61,15 @@ public:
     std::uint32_t helpTopic() const;
     /// Takes effect at the next initialisation.
     void AddCaptionFlags(std::uint32_t flags) { m_nCaptionFlags |= flags; }
+    /// Whether the skinned frame shows a menu bar: taken at the next initialisation, when a menu
+    /// set on the dialog's window (ostrel::SetMenu) becomes the bar.
+    CKavrelDialog& SetMenuBarVisible(bool visible)
+    {
+        m_bMenuBarVisible = visible;
+        return *this;
+    }
+    /// The menu that the frame's menu bar shows; null before the initialisation or without a bar.
+    const platform::Menu* GetFrameMenu() const { return m_frameCtrl.GetMenuHandle(); }
     std::uint32_t captionFlags() const { return m_nCaptionFlags; }
     /// −1 for no dialog or while another child runs; else the child's result.
     int RunChildDialog(CKavrelDialog* dialog);
