@@ -1,0 +1,69 @@
+#include "quenlolv/viewer/searchabletext.h"
+
+namespace quenlolv {
+
+namespace {
+
+const QString kOpen = u"<SEARCHABLE>"_qs;
+const QString kClose = u"</SEARCHABLE>"_qs;
+
+QString withoutMarkup(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    bool inTag = false;
+    for (const QChar c : text) {
+        if (inTag) {
+            if (c == u'>') {
+                inTag = false;
+                if (!plain.endsWith(u' '))
+                    plain.append(u' ');
+            }
+        } else if (c == u'<') {
+            inTag = true;
+        } else {
+            plain.append(c);
+        }
+    }
+    return plain;
+}
+
+void readEntities(QString& text)
+{
+    text.replace(u"&lt;"_qs, u"<"_qs);
+    text.replace(u"&gt;"_qs, u">"_qs);
+    text.replace(u"&quot;"_qs, u"\""_qs);
+    text.replace(u"&apos;"_qs, u"'"_qs);
+    text.replace(u"&nbsp;"_qs, u" "_qs);
+    text.replace(u"&amp;"_qs, u"&"_qs);
+}
+
+} // namespace
+
+QString MakeSearchable(const QString& text)
+{
+    return kOpen + text + kClose;
+}
+
+QString ExtractSearchableText(const QString& page)
+{
+    QString collected;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = page.indexOf(kOpen, from);
+        if (open < 0)
+            break;
+        const qsizetype start = open + kOpen.size();
+        const qsizetype close = page.indexOf(kClose, start);
+        if (close < 0)
+            break;
+        collected += QStringView(page).mid(start, close - start);
+        collected += u' ';
+        from = close + kClose.size();
+    }
+    QString text = withoutMarkup(collected);
+    readEntities(text);
+    return text.trimmed();
+}
+
+} // namespace quenlolv
