@@ -17,6 +17,8 @@ inline constexpr HRESULT E_POINTER = HRESULT(0x80004003u);
 inline constexpr HRESULT E_ABORT = HRESULT(0x80004004u);
 inline constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
 inline constexpr HRESULT E_UNEXPECTED = HRESULT(0x8000FFFFu);
+/// The request is to be repeated later.
+inline constexpr HRESULT E_PENDING = HRESULT(0x8000000Au);
 inline constexpr HRESULT E_ACCESSDENIED = HRESULT(0x80070005u);
 inline constexpr HRESULT E_HANDLE = HRESULT(0x80070006u);
 inline constexpr HRESULT E_INVALIDARG = HRESULT(0x80070057u);

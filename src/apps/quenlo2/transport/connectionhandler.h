@@ -56,6 +56,8 @@ public:
     bool IsConnected() const { return m_connected; }
     bool IsStarted() const { return m_started; }
     void EnableConnection(int allow) { m_clientConnectionsAllowed = allow != 0; }
+    /// Whether sessions that a phone starts are let in, connected or not.
+    bool IsConnectionEnabled() const { return m_clientConnectionsAllowed; }
     /// Whether a phone may start a session now.
     bool IsConnectionAllowed() const { return m_clientConnectionsAllowed && m_connected; }
     /// The connected phone, made on first use while connected; null otherwise.
