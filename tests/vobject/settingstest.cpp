@@ -144,6 +144,16 @@ TEST(PropertyMaps, TargetsIndexesAndInstances)
     loaded.GetMapEntriesIn(0, 4)->FindNameRange(u"TEL"_qs, start, end);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 2);
+
+    // Texts of a map go into the dump as they stand, even when they look like placeholders.
+    CMapSetup percent;
+    percent.ResetDataType(7);
+    percent.AddPropertyMapSide0(7, u"X-%6"_qs, u"%5"_qs, CMapSetup::kMapIn, u"X-%4"_qs);
+    QString dump;
+    percent.Dump(&dump, true);
+    EXPECT_TRUE(dump.contains(
+        u"MapData.MapEntriesIn[0][NOT] =       X-%6;%5                   to X-%4;[1]\n"_qs))
+        << dump.toStdString();
 }
 
 TEST(PropertyMaps, NumbersOfMappings)
