@@ -4,6 +4,7 @@
 
 #include "organizer/store/fieldschema.h"
 
+#include "organizer/insertlayout.h"
 #include "organizer/orgapi.h"
 
 #include "platform/codepage.h"
@@ -194,13 +195,17 @@ OrgHandle insert(OrgHandle fileHandle, OrgHandle sectionHandle, OrgInsertRecord 
     }
     OrgRecord record;
     record.id = file->file->newId();
-    const auto places = insertSlots(sectionType);
+    const auto places = orgInsertLayout(sectionType);
     for (std::size_t index = 0; index < places.size(); ++index) {
         if (places[index].field < 0 || !values[index])
             continue;
         std::optional<FieldValue> value =
             valueFrom(places[index].kind, sizeOfKind(places[index].kind), values[index]);
-        if (value)
+        // An empty text or list of an insert record gives the new record no such field.
+        const bool emptyText =
+            (places[index].kind == kTextField || places[index].kind == kTextListField) && value
+            && value->bytes.startsWith('\0');
+        if (value && !emptyText)
             record.fields[places[index].field] = std::move(*value);
     }
     if (sectionType == kNotepadSection)
