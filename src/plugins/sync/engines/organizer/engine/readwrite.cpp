@@ -1,0 +1,270 @@
+// Reading a section into a record stream, and adding, changing and deleting one record.
+
+#include "synchapp.h"
+
+#include "sync/engines/organizer/text/orgtext.h"
+
+#include "engineshell/occurrencewarnings.h"
+
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+namespace org50 {
+
+using namespace organizer;
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::int16_t kLastServedType = kNotes;
+constexpr std::int32_t kDateField = 6;
+constexpr std::int32_t kEndField = 7;
+constexpr std::int32_t kNoteDateField = 12;
+constexpr std::int32_t kRepeatsField = 16;
+
+std::int32_t entryKind(std::int16_t dataType)
+{
+    switch (dataType) {
+    case kAppointments:
+    case kEvents:
+    case kAnniversaries:
+        return kVEvent;
+    case kToDos:
+        return kVTodo;
+    case kContacts:
+        return kVCard;
+    case kNotes:
+        return kVNote;
+    default:
+        return 0;
+    }
+}
+
+OrgAPIInsertFunction* insertFunction(const COrgApiLibrary& api, std::int16_t dataType)
+{
+    switch (dataType) {
+    case kAppointments:
+        return api.get<OrgFunction::AppointmentInsert>();
+    case kEvents:
+        return api.get<OrgFunction::PlannerInsert>();
+    case kAnniversaries:
+        return api.get<OrgFunction::AnniversaryInsert>();
+    case kToDos:
+        return api.get<OrgFunction::TaskInsert>();
+    case kContacts:
+        return api.get<OrgFunction::AddressInsert>();
+    case kNotes:
+        return api.get<OrgFunction::NotePadInsert>();
+    default:
+        return nullptr;
+    }
+}
+
+std::int32_t sectionTypeOf(std::int16_t dataType)
+{
+    switch (dataType) {
+    case kAppointments:
+        return kAppointmentSection;
+    case kEvents:
+        return kPlannerSection;
+    case kAnniversaries:
+        return kAnniversarySection;
+    case kToDos:
+        return kTaskSection;
+    case kContacts:
+        return kAddressSection;
+    case kNotes:
+        return kNotepadSection;
+    default:
+        return 0;
+    }
+}
+
+void writeReply(CvStream& stream, const CEntry& entry, std::int16_t dataType)
+{
+    stream.Truncate();
+    stream.Rewind();
+    stream.WriteBegin(GetContainerKind(dataType));
+    stream.WriteEntry(entry, false);
+    stream.WriteEnd(GetContainerKind(dataType));
+}
+
+void clearProperties(CEntry& entry)
+{
+    entry.GetData()->Properties().DeleteAll();
+    entry.GetData()->UpdateHash();
+}
+
+} // namespace
+
+bool CSynchApp::inWindow(std::int16_t dataType, OrgHandle record) const
+{
+    const QString start = mainSettings().GetStartTimeText(dataType);
+    const QString end = mainSettings().GetEndTimeText(dataType);
+    const auto dateText = [&](std::int32_t field) -> std::optional<QString> {
+        const std::optional<OrgDate> date = fields().date(record, field);
+        if (!date)
+            return std::nullopt;
+        return FormatOrgDate(*date);
+    };
+    switch (dataType) {
+    case kAppointments:
+    case kEvents: {
+        const std::optional<QString> date = dateText(kDateField);
+        return !date || (*date >= start && *date < end);
+    }
+    case kAnniversaries: {
+        const std::optional<std::int32_t> repeats = fields().number(record, kRepeatsField);
+        if (!repeats || *repeats == 0)
+            return false;
+        const std::optional<QString> date = dateText(kDateField);
+        return !date || *date < end;
+    }
+    case kToDos: {
+        const std::optional<QString> due = dateText(kEndField);
+        const std::optional<QString> begin = dateText(kDateField);
+        if (!due)
+            return true;
+        return due->isEmpty() || (*due >= start && (!begin || begin->isEmpty() || *begin < end));
+    }
+    case kNotes: {
+        const std::optional<QString> date = dateText(kNoteDateField);
+        return !date || (*date >= start && *date < end);
+    }
+    default:
+        return true;
+    }
+}
+
+std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dataType,
+                                  std::int16_t mode, const QString&)
+{
+    if (dataType > kLastServedType || mode != 0 || dataType == kBookmarks || dataType == kEmail)
+        return kSynchAppNotServed;
+    const OrgHandle section = m_sections[std::size_t(dataType)];
+    // A section that is not open reads as a failure, never as an empty section.
+    if (!m_library || section <= 0)
+        return E_FAIL;
+    CvStream records(stream);
+    records.Rewind();
+    const std::int16_t count = m_library->get<OrgFunction::SectionRecordCount>()(section);
+    if (progress()) {
+        progress()->SetRange(0, count);
+        progress()->SetValue(0);
+    }
+    records.WriteBegin(GetContainerKind(dataType));
+    CvWriteRequest version;
+    version.prefix = dataType == kContacts ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
+    records.WriteValue(version);
+    std::int16_t visited = 0;
+    OrgHandle record = m_library->get<OrgFunction::RecordOpen>()(section, kFirstRecord);
+    while (record) {
+        if (progress() && progress()->Aborted(false)) {
+            m_library->get<OrgFunction::RecordClose>()(record);
+            break;
+        }
+        if (fields().has(record, 0) && inWindow(dataType, record)) {
+            CEntry entry(0, entryKind(dataType));
+            if (ReadRecord(dataType, record, entry) == 0)
+                records.WriteEntry(entry, false);
+        }
+        m_library->get<OrgFunction::RecordClose>()(record);
+        ++visited;
+        if (progress())
+            progress()->SetValue(visited);
+        record =
+            visited < count ? m_library->get<OrgFunction::RecordOpen>()(section, kNextRecord) : 0;
+    }
+    records.WriteEnd(GetContainerKind(dataType));
+    return progress() && progress()->Aborted(false) ? kSynchAppNotServed : kSynchAppDone;
+}
+
+std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                                   std::int16_t action, const QString&)
+{
+    if (dataType > kLastServedType)
+        return kSynchAppNotServed;
+    CvStream records(stream);
+    records.Rewind();
+    int read = 0;
+    std::unique_ptr<CEntry> entry = records.ReadEntry(action, &read);
+    if (!entry)
+        return kSynchAppNotServed;
+    bool keep = true;
+    if (read == 0) {
+        try {
+            keep = writeEntry(*entry, dataType, action) == kSynchAppDone;
+        } catch (...) {
+            keep = false;
+        }
+    }
+    if (!keep)
+        return kSynchAppNotServed;
+    writeReply(records, *entry, dataType);
+    return kSynchAppDone;
+}
+
+OrgHandle CSynchApp::insertRecord(CEntry& entry, std::int16_t dataType, CalendarExtras& extras,
+                                  COrgInsertRecord& buffer)
+{
+    OrgAPIInsertFunction* insert = insertFunction(*m_library, dataType);
+    if (!insert)
+        return 0;
+    WriteRecord(dataType, entry, CRecordTarget(buffer), extras);
+    try {
+        return insert(m_file, m_sections[std::size_t(dataType)], buffer.values());
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::int16_t action)
+{
+    const OrgHandle section = m_sections[std::size_t(dataType)];
+    if (!m_library || section <= 0)
+        return kSynchAppNotServed;
+    OrgHandle record = 0;
+    if (action != kSynchAppAdd) {
+        const QString uid = entry.GetUid() ? entry.GetUid()->GetValue() : QString();
+        const OrgUniqueId id = ParseUniqueId(uid);
+        record = m_library->get<OrgFunction::RecordOpenByUniqID>()(section, &id);
+    }
+    CalendarExtras extras;
+    if (action == kSynchAppAdd) {
+        COrgInsertRecord buffer(sectionTypeOf(dataType));
+        record = insertRecord(entry, dataType, extras, buffer);
+        if (!record)
+            return kSynchAppNotServed;
+        WriteExtras(record, buffer);
+        if (extras.hasAlarm && dataType <= kToDos)
+            WriteAlarm(record, extras.alarm, extras.warnings);
+        if (extras.warnings)
+            engineshell::LogOccurrenceWarnings(progress(), extras.warnings, entry, dataType,
+                                               library().resources());
+        clearProperties(entry);
+        ReadRecord(dataType, record, entry);
+    } else if (action == kSynchAppReplace) {
+        if (!record)
+            return kSynchAppNotServed;
+        WriteRecord(dataType, entry, CRecordTarget(fields(), record), extras);
+        if (extras.hasAlarm && dataType <= kToDos)
+            WriteAlarm(record, extras.alarm, extras.warnings);
+        clearProperties(entry);
+        ReadRecord(dataType, record, entry);
+        if (extras.warnings)
+            engineshell::LogOccurrenceWarnings(progress(), extras.warnings, entry, dataType,
+                                               library().resources());
+    } else if (action == kSynchAppDelete) {
+        if (record) {
+            clearProperties(entry);
+            ReadRecord(dataType, record, entry);
+            m_library->get<OrgFunction::RecordDelete>()(record);
+        }
+    }
+    if (record)
+        m_library->get<OrgFunction::RecordClose>()(record);
+    return kSynchAppDone;
+}
+
+} // namespace org50

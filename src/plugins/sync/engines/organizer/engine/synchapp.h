@@ -1,0 +1,129 @@
+#pragma once
+
+// The Organizer engine: appointments, planner entries, anniversaries, tasks, addresses and
+// notepad pages of one Organizer file, through the Organizer programming library.
+
+#include "sync/engines/organizer/records/insertrecord.h"
+#include "sync/engines/organizer/records/orgfields.h"
+
+#include "engineshell/synchappshell.h"
+
+#include "organizer/orgapilibrary.h"
+
+#include "syncmodel/setup/orgsetup.h"
+#include "syncmodel/vobject/aalarm.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace org50 {
+
+/// Group modes of the Organizer settings.
+enum GroupMode : std::int16_t {
+    kGroupLocal = 0,
+    kGroupNotes = 1,
+    kGroupCcMail = 2,
+    kGroupSingle = 3,
+};
+
+/// What a calendar writer collects besides the fields: the entry's alarm and the warnings.
+struct CalendarExtras
+{
+    syncmodel::CvAAlarm alarm;
+    bool hasAlarm = false;
+    std::uint32_t warnings = 0;
+};
+
+class CSynchApp : public engineshell::CSynchAppShell
+{
+public:
+    CSynchApp();
+    ~CSynchApp() override;
+
+protected:
+    void ClaimDataTypes(syncmodel::CSynchSetup& setup, int side) override;
+    void TakeEngineSettings() override;
+    std::int32_t OpenStore() override;
+    std::int32_t CloseStore() override;
+    std::int32_t ReadStore(platform::IComponent* stream, std::int16_t dataType, std::int16_t mode,
+                           const QString& text) override;
+    std::int32_t WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                            std::int16_t action, const QString& text) override;
+
+private:
+    // engine/openclose.cpp
+    QString loadLibrary();
+    QString openSession();
+    QString openFile();
+    QString openSections();
+    QString sessionFailure(std::int32_t error) const;
+    void report(const QString& message);
+
+    // engine/readwrite.cpp
+    bool inWindow(std::int16_t dataType, organizer::OrgHandle record) const;
+    std::int32_t writeEntry(syncmodel::CEntry& entry, std::int16_t dataType, std::int16_t action);
+    organizer::OrgHandle insertRecord(syncmodel::CEntry& entry, std::int16_t dataType,
+                                      CalendarExtras& extras, COrgInsertRecord& buffer);
+
+public:
+    // The conversions (records/calendar*.cpp, records/address.cpp, records/notepad.cpp).
+
+    int ReadRecord(std::int16_t dataType, organizer::OrgHandle record, syncmodel::CEntry& entry);
+    int WriteRecord(std::int16_t dataType, syncmodel::CEntry& entry, const CRecordTarget& target,
+                    CalendarExtras& extras);
+
+    int ReadAppointment(organizer::OrgHandle record, syncmodel::CEntry& entry);
+    int ReadPlannerEntry(organizer::OrgHandle record, syncmodel::CEntry& entry);
+    int ReadAnniversary(organizer::OrgHandle record, syncmodel::CEntry& entry);
+    int ReadTask(organizer::OrgHandle record, syncmodel::CEntry& entry);
+    int ReadAddress(organizer::OrgHandle record, syncmodel::CEntry& entry);
+    int ReadNotePad(organizer::OrgHandle record, syncmodel::CEntry& entry);
+    void WriteCalendar(std::int16_t dataType, syncmodel::CEntry& entry, const CRecordTarget& target,
+                       CalendarExtras& extras);
+    void WriteAddress(syncmodel::CEntry& entry, const CRecordTarget& target);
+    void WriteNotePad(syncmodel::CEntry& entry, const CRecordTarget& target);
+
+    /// 1 when the alarm's run time was filled.
+    int ReadAlarm(organizer::OrgHandle record, syncmodel::CvAAlarm& alarm, std::int16_t dataType);
+    /// Stores the alarm of the record, or removes it for an empty run time.
+    void WriteAlarm(organizer::OrgHandle record, const syncmodel::CvAAlarm& alarm,
+                    std::uint32_t& warnings);
+    /// The extra values of a new record, after its insert.
+    void WriteExtras(organizer::OrgHandle record, COrgInsertRecord& buffer);
+
+    bool notesMode() const;
+    std::int16_t groupMode() const;
+    const COrgFields& fields() const { return *m_fields; }
+
+private:
+    void readCalendarCommon(organizer::OrgHandle record, syncmodel::CEntry& entry,
+                            std::int16_t dataType, const QString& title);
+    void addAlarm(organizer::OrgHandle record, syncmodel::CEntry& entry, std::int16_t dataType);
+    void rememberPlannerStart(organizer::OrgHandle record, const QString& start);
+    std::int16_t plannerKeyFor(const QString& start) const;
+    void writeAnniversaryDate(const CRecordTarget& target, const organizer::OrgDate& date);
+    void writeAnniversaryRule(const CRecordTarget& target, bool repeats);
+    void writeAlarmFields(organizer::OrgHandle record, const syncmodel::CvAAlarm& alarm,
+                          std::uint32_t& warnings);
+
+    syncmodel::COrgSetup* orgSettings();
+    const syncmodel::COrgSetup* orgSettings() const;
+
+    std::optional<organizer::COrgApiLibrary> m_library;
+    std::optional<COrgFields> m_fields;
+    organizer::OrgHandle m_session = 0;
+    organizer::OrgHandle m_file = 0;
+    std::array<organizer::OrgHandle, 16> m_sections{};
+    organizer::OrgHandle m_reminders = 0;
+    QString m_caption;
+    /// The starts of the planner entries read since `Open`, one set per planner key group.
+    std::optional<std::array<QSet<QString>, 4>> m_plannerStarts;
+};
+
+} // namespace org50

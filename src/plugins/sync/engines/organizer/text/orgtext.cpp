@@ -1,0 +1,151 @@
+#include "orgtext.h"
+
+#include <array>
+
+namespace org50 {
+
+using namespace organizer;
+
+namespace {
+
+constexpr int kDateDigits = 8;
+constexpr int kDateTimeLength = 15;
+
+/// Each character counts as its code minus that of "0".
+int digitsAt(const QString& text, int from, int count)
+{
+    int value = 0;
+    for (int index = from; index < from + count; ++index)
+        value = value * 10 + (text[index].unicode() - u'0');
+    return value;
+}
+
+bool allDigits(const QString& text, int from, int count)
+{
+    for (int index = from; index < from + count; ++index) {
+        if (index >= text.size() || !text[index].isDigit())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString FormatOrgDate(const OrgDate& date, bool dateOnly)
+{
+    if (isEmptyDate(date))
+        return {};
+    if (dateOnly)
+        return QString::asprintf("%04d%02d%02dT000000", date.year, date.month, date.day);
+    return QString::asprintf("%04d%02d%02dT%02d%02d%02d", date.year, date.month, date.day,
+                             date.hour, date.minute, date.second);
+}
+
+std::optional<OrgDate> ParseOrgDate(const QString& text)
+{
+    if (text.isEmpty())
+        return emptyOrgDate();
+    if (!allDigits(text, 0, kDateDigits))
+        return std::nullopt;
+    OrgDate date{std::uint16_t(digitsAt(text, 0, 4)),
+                 std::uint8_t(digitsAt(text, 4, 2)),
+                 std::uint8_t(digitsAt(text, 6, 2)),
+                 0,
+                 0,
+                 0,
+                 0};
+    if (text.size() >= kDateTimeLength && text[kDateDigits] == u'T'
+        && allDigits(text, kDateDigits + 1, 6)) {
+        date.hour = std::uint8_t(digitsAt(text, 9, 2));
+        date.minute = std::uint8_t(digitsAt(text, 11, 2));
+        date.second = std::uint8_t(digitsAt(text, 13, 2));
+    }
+    return date;
+}
+
+syncmodel::CDateTime OrgDateToDateTime(const OrgDate& date)
+{
+    if (isEmptyDate(date))
+        return {};
+    return syncmodel::CDateTime(date.year, date.month, date.day, date.hour, date.minute,
+                                date.second);
+}
+
+OrgDate DateTimeToOrgDate(const syncmodel::CDateTime& time)
+{
+    if (!time.IsValid())
+        return emptyOrgDate();
+    return {std::uint16_t(time.GetYear()),
+            std::uint8_t(time.GetMonth()),
+            std::uint8_t(time.GetDay()),
+            std::uint8_t(time.GetHour()),
+            std::uint8_t(time.GetMinute()),
+            std::uint8_t(time.GetSecond()),
+            0};
+}
+
+QString FormatUniqueId(const OrgUniqueId& id, bool notesMode)
+{
+    return QString::asprintf("%010u%010u", id.first, notesMode ? 0u : id.second);
+}
+
+OrgUniqueId ParseUniqueId(const QString& text)
+{
+    return {text.mid(0, 10).toUInt(), text.mid(10, 10).toUInt()};
+}
+
+QString JoinTitleAndDescription(const QString& title, const QString& description)
+{
+    if (description.isEmpty())
+        return title;
+    return title + (title.isEmpty() ? QString() : u" "_qs) + u'[' + description + u']';
+}
+
+void SplitTitleAndDescription(const QString& text, QString& title, QString& description)
+{
+    const qsizetype open = text.lastIndexOf(u'[');
+    const qsizetype close = text.lastIndexOf(u']');
+    if (open < 0 || close < 0 || open > close) {
+        title = text;
+        description.clear();
+        return;
+    }
+    title = open <= 1 ? QString() : text.left(open - 1);
+    description = text.mid(open + 1, close - open - 1);
+}
+
+std::uint32_t PackAnniversaryDate(int month, int day, bool repeats, int year)
+{
+    return (std::uint32_t(month) << 28) | ((std::uint32_t(day) & 0xFF) << 20)
+           | (repeats ? 0u : 0x10000u) | (std::uint32_t(year) & 0xFFFF);
+}
+
+std::int16_t ZodiacSign(int month, int day)
+{
+    // Per month: the first day of the next sign, the sign before it.
+    struct Border
+    {
+        int firstDay;
+        std::int16_t sign;
+    };
+    static constexpr std::array<Border, 12> kBorders{{
+        {21, 9},
+        {20, 10},
+        {21, 11},
+        {21, 0},
+        {22, 1},
+        {22, 2},
+        {24, 3},
+        {24, 4},
+        {24, 5},
+        {24, 6},
+        {23, 7},
+        {22, 8},
+    }};
+    if (month < 1 || month > 12)
+        return 0;
+    const Border& border = kBorders[std::size_t(month - 1)];
+    return day < border.firstDay ? border.sign : std::int16_t((border.sign + 1) % 12);
+}
+
+} // namespace org50
