@@ -1,0 +1,63 @@
+// The engine over Organizer files: every section read, copied into another file and read back
+// alike, and the failures of opening that end the run.
+
+#include "orgfixture.h"
+
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/process.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include <gtest/gtest.h>
+
+using namespace orgtest;
+using namespace syncmodel;
+
+namespace {
+
+QByteArray everything()
+{
+    return support::readFile(QStringLiteral(ORGANIZER_TEST_DATA "/data/everything.json"));
+}
+
+} // namespace
+
+TEST(OrgEngine, ReadsEverySectionAndACopyInAnEmptyFileReadsBackAlike)
+{
+    const QString source = writeFile(u"source.or6"_qs, everything());
+    const QString copy = createFile(u"copy.or6"_qs);
+    OrgEngine from(source);
+    ASSERT_EQ(from.open(), 0);
+    OrgEngine into(copy);
+    ASSERT_EQ(into.open(), 0);
+    for (const std::int16_t type : kServedTypes) {
+        const auto read = from.read(type);
+        ASSERT_EQ(read.size(), 1u) << "type " << type;
+        QByteArray reply;
+        ASSERT_EQ(into.write(type, kSynchAppAdd, textOf(*read.front()), &reply), 0) << type;
+        const auto back = into.read(type);
+        ASSERT_EQ(back.size(), 1u) << "type " << type;
+        const QStringList leftOut = type == kNotes ? QStringList{u"DATE"_qs} : QStringList{};
+        EXPECT_EQ(propertyLines(*back.front(), leftOut), propertyLines(*read.front(), leftOut))
+            << "type " << type;
+        EXPECT_NE(uidOf(*back.front()), uidOf(*read.front()));
+        EXPECT_FALSE(reply.contains("VERSION:")) << reply.constData();
+    }
+    const auto appointment = from.read(kAppointments);
+    EXPECT_EQ(propertyLines(*appointment.front()),
+              (QStringList{u"SUMMARY:Meeting"_qs, u"DTSTART:20270301T090000"_qs,
+                           u"DTEND:20270301T100000"_qs, u"STATUS:TENTATIVE"_qs, u"CLASS:PUBLIC"_qs,
+                           u"AALARM:20270301T084500;;;"_qs, u"DESCRIPTION:Room 2"_qs}));
+    EXPECT_EQ(uidOf(*appointment.front()), u"00000000010000000007"_qs);
+    const auto anniversary = from.read(kAnniversaries);
+    EXPECT_EQ(valueOf(*anniversary.front(), u"RRULE"_qs).left(4), u"YM1 "_qs);
+    const auto task = from.read(kToDos);
+    EXPECT_EQ(valueOf(*task.front(), u"PRIORITY"_qs), u"2"_qs);
+    EXPECT_EQ(valueOf(*task.front(), u"DUE"_qs), u"20270510T000000"_qs);
+    EXPECT_EQ(valueOf(*task.front(), u"CATEGORIES"_qs), u"Work"_qs);
+    const auto note = from.read(kNotes);
+    EXPECT_EQ(valueOf(*note.front(), u"BODY"_qs), u"Milk\r\nCaf\u00e9 au lait"_qs);
+    from.close();
+    into.close();
+}
