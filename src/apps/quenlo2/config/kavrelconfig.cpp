@@ -160,6 +160,13 @@ HRESULT CKavrelConfig::Open(const QString&, CConnectedDeviceObject* device, CDev
 
 HRESULT CKavrelConfig::openDefault(bool reset)
 {
+    // A backup outside a wizard is left by one that never ended (the program was killed, or
+    // the backup could not be put back): it holds the partnership, whatever the wizard left.
+    if (QFileInfo(backupPath()).isFile()) {
+        QFile::remove(m_settingsFilePath);
+        if (QFile::copy(backupPath(), m_settingsFilePath))
+            QFile::remove(backupPath());
+    }
     if (!QFileInfo(m_settingsFilePath).isFile())
         return 1;
     if (reset) {
@@ -446,6 +453,8 @@ int CKavrelConfig::CheckPartnership(bool showMessage)
         }
     }
     upgradeOlderSettings();
+    if (needsConfiguration)
+        m_lastError = kNeedsConfiguration;
     return needsConfiguration ? 1 : 0;
 }
 

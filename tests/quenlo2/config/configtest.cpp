@@ -1,0 +1,302 @@
+// The partnership of a phone: its settings file in the phone's own data folder, the wizard that
+// makes it and the settings that survive every cancelled or failed wizard, checked byte for byte
+// and with python3-olefile.
+
+#include "folderlock.h"
+#include "scriptedsheet.h"
+
+#include "quenlo2/config/kavrelconfig.h"
+#include "quenlo2/devices/connecteddeviceobject.h"
+#include "quenlo2/devices/devicedetails.h"
+#include "quenlo2/devices/devicesupport.h"
+#include "quenlo2/devices/supporteddevices.h"
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/setup/setupcollection.h"
+
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include "platform/componentfactory.h"
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace quenlo2;
+using syncmodel::HRESULT;
+
+namespace {
+
+constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
+
+/// Lists the streams of a compound file as olefile reads them.
+constexpr const char* kStreamListing = R"(
+import sys, olefile
+ole = olefile.OleFileIO(sys.argv[1], raise_defects=olefile.DEFECT_INCORRECT)
+for path in sorted(ole.listdir(streams=True, storages=False)):
+    print('/'.join(path))
+)";
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Partnership : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(LoadSupportedDevices(m_support, SupportedDevicesPath()), 0);
+        m_device.kind = kKindOmaDs;
+        m_device.serialNumber = u"350123451234560"_qs;
+        m_device.typeDesignator = u"KV-500"_qs;
+        m_device.modelName = u"KV-500"_qs;
+        SetPartnershipPages(&m_pages);
+        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
+            m_shown.append(text);
+            return 1;
+        });
+    }
+
+    void TearDown() override
+    {
+        SetPartnershipPages(nullptr);
+        GetEnvironmentControl().SetMessageBoxHook({});
+    }
+
+    HRESULT open(bool reset = false)
+    {
+        return m_config.Open(u"test"_qs, &m_device, &m_support, reset);
+    }
+
+    /// A partnership made by a finished wizard, closed again; its settings file's bytes.
+    QByteArray makePartnership()
+    {
+        EXPECT_EQ(open(), 1);
+        m_pages.answer = kWizardFinish;
+        EXPECT_EQ(m_config.RunWizard(nullptr), 0) << m_config.LastError();
+        m_config.Close();
+        return contentsOf(m_config.SettingsFilePath());
+    }
+
+    CDeviceSupport m_support;
+    CConnectedDeviceObject m_device;
+    ScriptedPages m_pages;
+    CKavrelConfig m_config;
+    QStringList m_shown;
+};
+
+} // namespace
+
+TEST_F(Partnership, ACancelledFirstWizardLeavesNoSettingsFile)
+{
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(m_config.LastError(), 0);
+    EXPECT_TRUE(m_config.SettingsFilePath().endsWith(u"/350123451234560/Quenlo2.SML"_qs));
+    m_pages.answer = 2;
+    EXPECT_EQ(m_config.RunWizard(nullptr), 1);
+    EXPECT_EQ(m_pages.shown, 1);
+    EXPECT_FALSE(QFileInfo::exists(m_config.SettingsFilePath()));
+    EXPECT_FALSE(
+        QFileInfo::exists(QFileInfo(m_config.SettingsFilePath()).path() + u"/Quenlo2.BAK"_qs));
+}
+
+TEST_F(Partnership, AFinishedWizardWritesEveryStreamAndTheNextOpenAcceptsIt)
+{
+    const QByteArray written = makePartnership();
+    ASSERT_FALSE(written.isEmpty());
+    const support::Finished listing =
+        support::runPython(QString::fromLatin1(kStreamListing), {m_config.SettingsFilePath()});
+    ASSERT_EQ(listing.exitCode, 0) << listing.errors.toStdString();
+    const QStringList streams = QString::fromUtf8(listing.output).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_GE(streams.size(), 4) << listing.output.toStdString();
+
+    EXPECT_EQ(open(), 0) << m_config.LastError();
+    EXPECT_EQ(m_config.CheckPartnership(true), 0) << m_config.LastError();
+    const syncmodel::CSynchSetup& setup = m_config.GetSetupCollection()->m_SynchSetup;
+    EXPECT_EQ(setup.GetVersion(), syncmodel::kCurrentSetupVersion);
+    EXPECT_EQ(setup.GetApplicationKey(0, syncmodel::kContacts), u"SYNCML"_qs);
+    EXPECT_EQ(setup.GetApplicationKey(1, syncmodel::kContacts), u"WINDOWS7PIM"_qs);
+    EXPECT_EQ(setup.GetDeleteThreshold(), 100);
+    EXPECT_TRUE(m_shown.isEmpty());
+}
+
+TEST_F(Partnership, ResetAndCancelLeaveTheSettingsFileByteForByte)
+{
+    const QByteArray before = makePartnership();
+    EXPECT_EQ(open(true), 1);
+    EXPECT_FALSE(QFileInfo::exists(m_config.SettingsFilePath())) << "the wizard starts afresh";
+    m_pages.answer = 2;
+    EXPECT_EQ(m_config.RunWizard(nullptr), 1);
+    EXPECT_EQ(contentsOf(m_config.SettingsFilePath()), before);
+
+    m_config.Close();
+    EXPECT_EQ(open(true), 1);
+    m_pages.answer = 0; // the sheet ended without Finish
+    EXPECT_EQ(m_config.RunWizard(nullptr), E_FAIL);
+    EXPECT_EQ(m_config.LastError(), CKavrelConfig::kWizardNotFinished);
+    EXPECT_EQ(contentsOf(m_config.SettingsFilePath()), before);
+}
+
+TEST_F(Partnership, AResetWhoseBackupCannotBeMadeKeepsTheSettingsFile)
+{
+    const QByteArray before = makePartnership();
+    const QString folder = QFileInfo(m_config.SettingsFilePath()).path();
+    // A backup that cannot be replaced: a folder with something in it.
+    ASSERT_TRUE(QDir(folder).mkpath(u"Quenlo2.BAK/held"_qs));
+    EXPECT_EQ(open(true), E_FAIL);
+    EXPECT_EQ(m_config.LastError(), CKavrelConfig::kSetupNotSaved);
+    EXPECT_EQ(contentsOf(m_config.SettingsFilePath()), before);
+}
+
+TEST_F(Partnership, AFinishThatCannotSavePutsTheOldSettingsBack)
+{
+    const QByteArray before = makePartnership();
+    const QString folder = QFileInfo(m_config.SettingsFilePath()).path();
+    EXPECT_EQ(open(true), 1);
+    m_pages.answer = kWizardFinish;
+    m_pages.duringSheet = [&] { EXPECT_TRUE(lockFolder(folder)); };
+    EXPECT_EQ(m_config.RunWizard(nullptr), E_FAIL);
+    EXPECT_EQ(m_config.LastError(), CKavrelConfig::kSetupNotSaved);
+    EXPECT_TRUE(unlockFolder(folder));
+
+    m_config.Close();
+    EXPECT_EQ(open(), 0) << "the partnership is found again";
+    EXPECT_EQ(contentsOf(m_config.SettingsFilePath()), before);
+}
+
+TEST_F(Partnership, ASerialNumberNamesOneFolderInsideTheDataFolder)
+{
+    m_device.serialNumber = u"../x"_qs;
+    EXPECT_EQ(open(), 1);
+    const QString dataFolder = platform::knownFolder(platform::Folder::AppData);
+    const QString path = QDir::cleanPath(m_config.SettingsFilePath());
+    EXPECT_TRUE(path.startsWith(dataFolder + u'/')) << path.toStdString();
+    EXPECT_EQ(QFileInfo(path).dir().dirName().contains(u'/'), false);
+    EXPECT_TRUE(QFileInfo(path).dir().absolutePath().startsWith(dataFolder
+                                                                + u"/Kavrel/Quenlo/SynchData/"_qs))
+        << path.toStdString();
+}
+
+TEST_F(Partnership, AFileOfAnotherVersionNeedsConfiguring)
+{
+    for (const std::uint32_t version : {0x20004u, 0x10000u}) {
+        makePartnership();
+        EXPECT_EQ(open(), 0);
+        m_config.GetSetupCollection()->m_SynchSetup.SetVersion(version);
+        EXPECT_EQ(m_config.SaveSetup(false), 0);
+        m_config.Close();
+        EXPECT_EQ(open(), 1) << std::hex << version;
+        EXPECT_EQ(m_config.LastError(), CKavrelConfig::kNeedsConfiguration);
+        m_config.Close();
+        QFile::remove(m_config.SettingsFilePath());
+    }
+}
+
+TEST_F(Partnership, OlderSettingsAreBroughtUpToDate)
+{
+    makePartnership();
+    EXPECT_EQ(open(), 0);
+    syncmodel::CSynchSetup& setup = m_config.GetSetupCollection()->m_SynchSetup;
+    setup.SetDeleteThreshold(50);
+    setup.SetVersion(0x20000);
+    setup.SetDataTypeEnabled(syncmodel::kNotes, 0);
+    EXPECT_EQ(m_config.SaveSetup(false), 0);
+    m_config.Close();
+
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(m_config.CheckPartnership(false), 0);
+    m_config.Close();
+    EXPECT_EQ(open(), 0);
+    const syncmodel::CSynchSetup& upgraded = m_config.GetSetupCollection()->m_SynchSetup;
+    EXPECT_EQ(upgraded.GetDeleteThreshold(), 100);
+    EXPECT_EQ(upgraded.GetVersion(), syncmodel::kCurrentSetupVersion);
+    EXPECT_EQ(upgraded.GetApplicationKey(1, syncmodel::kContacts), u"WINDOWS7PIM"_qs);
+    EXPECT_TRUE(upgraded.GetApplicationKey(1, syncmodel::kNotes).isEmpty())
+        << "a disabled type loses its key";
+}
+
+TEST_F(Partnership, APcApplicationThatThePhoneDoesNotAllowNeedsConfiguring)
+{
+    makePartnership();
+    CDeviceDetails* record = m_support.FindDevice(u"KV-500"_qs, {}, kOmaDsList);
+    ASSERT_NE(record, nullptr);
+    record->supportedPCApplications = 0x1000; // Outlook only
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(m_config.CheckPartnership(true), 1);
+    EXPECT_EQ(m_config.LastError(), CKavrelConfig::kNeedsConfiguration);
+    EXPECT_EQ(m_shown.size(), 1);
+}
+
+TEST_F(Partnership, TheAutomaticScheduleFollowsTheSettings)
+{
+    makePartnership();
+    struct Case
+    {
+        std::int16_t how;
+        bool onConnection;
+        HRESULT answer;
+        int period;
+    };
+    for (const Case& c : {Case{0, true, 1, 0}, Case{1, false, 0, 0}, Case{1, true, 0, 0},
+                          Case{2, false, 0, 900000}}) {
+        EXPECT_EQ(open(), 0);
+        m_config.GetSetupCollection()->m_SynchSetup.SetAutoSchedule(c.how, 15, 0);
+        EXPECT_EQ(m_config.ScheduleAutomaticSync(c.onConnection), c.answer) << c.how;
+        EXPECT_EQ(m_config.AutomaticSyncPeriod(), c.period) << c.how;
+        m_config.Close();
+    }
+    m_config.SuspendAutomaticSync(true);
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(m_config.ScheduleAutomaticSync(true), HRESULT(0x80070005u));
+}
+
+TEST_F(Partnership, TheDefaultsFollowThePhonesSyncModes)
+{
+    CDeviceDetails* record = m_support.FindDevice(u"KV-500"_qs, {}, kOmaDsList);
+    ASSERT_NE(record, nullptr);
+    struct Case
+    {
+        std::uint16_t phoneModes;
+        std::uint16_t syncMLModes;
+        std::uint16_t dataMode;
+    };
+    for (const Case& c : {Case{0x3, 0x47, 0}, Case{0x40, 0x20, 274}}) {
+        record->supportedSyncModes = c.phoneModes;
+        EXPECT_EQ(open(), 1);
+        ASSERT_EQ(m_config.LoadSetup(false), 0);
+        EXPECT_EQ(m_config.ApplyNewPartnershipDefaults(), 0);
+        CSetupCollection& setups = *m_config.GetSetupCollection();
+        EXPECT_EQ(setups.GetSyncMLSetup()->GetSupportedSyncModes(), c.syncMLModes);
+        EXPECT_EQ(setups.m_SynchSetup.GetDataSynchMode(syncmodel::kContacts), c.dataMode);
+        EXPECT_EQ(setups.m_SynchSetup.GetApplicationKey(0, syncmodel::kNotes), u"SYNCML"_qs);
+        EXPECT_EQ(setups.GetSyncMLSetup()->GetServerLocURI(), u"Harvane"_qs);
+        m_config.Close();
+        QFile::remove(m_config.SettingsFilePath());
+    }
+}
+
+TEST_F(Partnership, AGivenSettingsFileIsUsedAsItIs)
+{
+    const QString given = support::scratchPath(u"elsewhere.SML"_qs);
+    m_config.SetSettingsFile(given);
+    EXPECT_EQ(open(), 0) << "the file is not looked at";
+    EXPECT_EQ(m_config.SettingsFilePath(), given);
+    m_config.SetSettingsFile({});
+    EXPECT_TRUE(m_config.SettingsFilePath().endsWith(u"/Quenlo2.SML"_qs));
+}
+
+TEST_F(Partnership, WithoutPagesTheWizardMakesNothing)
+{
+    SetPartnershipPages(nullptr);
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(m_config.RunWizard(nullptr), E_FAIL);
+    EXPECT_EQ(m_config.LastError(), CKavrelConfig::kWizardNotFinished);
+    EXPECT_FALSE(QFileInfo::exists(m_config.SettingsFilePath()));
+}

@@ -1,0 +1,58 @@
+#include "scriptedsheet.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+using namespace quenlo2;
+
+namespace {
+
+class ScriptedSheet : public IPartnershipSheet
+{
+public:
+    ScriptedSheet(ScriptedPages& pages, const SheetRequest& request)
+        : m_pages(pages)
+        , m_request(request)
+    {}
+
+    int DoModal() override
+    {
+        ++m_pages.shown;
+        if (m_request.kind == SheetRequest::Kind::Wizard && m_pages.answer == kWizardFinish)
+            choose();
+        if (m_pages.duringSheet)
+            m_pages.duringSheet();
+        return m_pages.answer;
+    }
+
+    void Close(int) override {}
+    int AdvanceLockedSelection() override
+    {
+        choose();
+        return 0;
+    }
+    std::optional<std::uint32_t> PimPageDataTypes() const override { return 0xFFu; }
+    std::optional<bool> SynchroniseNowChoice() const override { return m_pages.synchroniseNow; }
+    std::optional<bool> RepeatChoice() const override { return false; }
+    bool RestartChoice() const override { return false; }
+
+private:
+    void choose()
+    {
+        CSetupCollection& setups = *m_request.setups;
+        setups.SetPimApplication(kPimWindows7);
+        setups.m_SynchSetup.SetApplicationNodes(1, 0xFF, m_pages.pcKey);
+        setups.m_SynchSetup.SetPrefChar(1, syncmodel::kContacts, 65001);
+        setups.m_SynchSetup.ModifyDataTypes(0x10, 0xFFEF);
+    }
+
+    ScriptedPages& m_pages;
+    SheetRequest m_request;
+};
+
+} // namespace
+
+std::unique_ptr<IPartnershipSheet> ScriptedPages::MakeSheet(const SheetRequest& request)
+{
+    ++made;
+    return std::make_unique<ScriptedSheet>(*this, request);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Sheets in place of the partnership's pages: each plays what a user would do with the pages and
+// ends as it is told.
+
+#include "quenlo2/config/partnershipsheet.h"
+#include "quenlo2/setup/setupcollection.h"
+
+#include <functional>
+
+/// Plays the pages: the wizard chooses the Windows 7 application for contacts, as its PC
+/// application page and the application's page would.
+class ScriptedPages : public quenlo2::IPartnershipPages
+{
+public:
+    std::unique_ptr<quenlo2::IPartnershipSheet>
+    MakeSheet(const quenlo2::SheetRequest& request) override;
+    std::int32_t SetupPropertyMaps(std::uint16_t, int, quenlo2::CSetupCollection&) override
+    {
+        return 0;
+    }
+
+    /// What the next sheet's DoModal answers.
+    int answer = quenlo2::kWizardFinish;
+    /// The PC engine's key that the wizard gives the contacts.
+    QString pcKey = QStringLiteral("WINDOWS7PIM");
+    /// Runs while the sheet is shown.
+    std::function<void()> duringSheet;
+    bool synchroniseNow = false;
+    int shown = 0;
+    int made = 0;
+};

@@ -1,0 +1,172 @@
+// The main window's task helper with a virtual phone: the phone connects through the
+// selected-device service, its partnership is made by the wizard, and runs that the PC and the
+// phone start move the contacts, checked with the phone's own dump and python3-vobject.
+
+#include "recorder.h"
+#include "scriptedsheet.h"
+
+#include "quenlo2/run/runmessages.h"
+#include "quenlo2/run/synchhelper.h"
+#include "quenlo2/transport/messages.h"
+
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+#include "synch/synchfixture.h"
+#include "syncmodel/results.h"
+
+#include "quenlo2/environment/environment.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QWidget>
+
+using namespace quenlo2;
+
+namespace {
+
+constexpr std::int16_t kFromMainWindow = 0x800;
+
+/// The family names of the cards of a vCard text, one a line, as python3-vobject reads them.
+constexpr const char* kFamilyNames = R"(
+import sys, vobject
+for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
+    print(card.n.value.family)
+)";
+
+bool phoneHasValue(const QJsonArray& contacts, const QString& value)
+{
+    for (const QJsonValue& contact : contacts) {
+        for (const QJsonValue& field : contact.toObject().value(u"fields"_qs).toArray()) {
+            if (field.toObject().value(u"value"_qs).toString() == value)
+                return true;
+        }
+    }
+    return false;
+}
+
+class Helper : public synchtest::SynchTest
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        SetPartnershipPages(&m_pages);
+        m_pages.pcKey = u"MEMB"_qs;
+        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
+            m_shown.append(text);
+            return 1;
+        });
+        // The main window's part: a new run support for every phone that connects.
+        m_mainWindow.onMessage = [this](const MessageRecorder::Message& message) {
+            if (message.message == WM_DEVICE_CONNECTED)
+                m_helper.RecreateSupport();
+        };
+        m_helper.Start(m_mainWindow.handle(), &m_window, true);
+        ASSERT_TRUE(support::waitUntil([&] { return m_helper.IsConnected(); }));
+        ASSERT_TRUE(support::waitUntil([&] { return m_helper.GetSupport() != nullptr; }));
+    }
+
+    void TearDown() override
+    {
+        SetPartnershipPages(nullptr);
+        GetEnvironmentControl().SetMessageBoxHook({});
+        SynchTest::TearDown();
+    }
+
+    void makePartnership()
+    {
+        int synchroniseNow = -1;
+        ASSERT_EQ(m_helper.Configure(nullptr, false, false, &synchroniseNow), 0);
+        EXPECT_EQ(synchroniseNow, 0);
+        ASSERT_TRUE(QFileInfo::exists(m_helper.GetConfiguration()->SettingsFilePath()));
+    }
+
+    /// The family names of the PC store's cards, read by python3-vobject.
+    QStringList pcFamilyNames()
+    {
+        QByteArray cards;
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store)
+            cards += "BEGIN:VCARD\r\nVERSION:2.1\r\n" + lines.join(u"\r\n"_qs).toUtf8()
+                     + "\r\nEND:VCARD\r\n";
+        const QString path = support::scratchPath(u"pc-cards.vcf"_qs);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(cards) == cards.size());
+        file.close();
+        const support::Finished read =
+            support::runPython(QString::fromLatin1(kFamilyNames), {path});
+        EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+        return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    qsizetype finishedRuns() const { return m_mainWindow.messagesOf(WM_SYNCH_FINISHED).size(); }
+
+    support::VirtualPhone m_phone{{QStringLiteral("--model"), QStringLiteral("KV-500")}};
+    ScriptedPages m_pages;
+    QWidget m_window;
+    MessageRecorder m_mainWindow;
+    CSynchHelper m_helper;
+    QStringList m_shown;
+};
+
+} // namespace
+
+TEST_F(Helper, TheConnectedPhonesPartnershipIsOpenedAndTheMainWindowTold)
+{
+    EXPECT_FALSE(m_mainWindow.messagesOf(WM_DEVICE_CONNECTED).empty());
+    EXPECT_TRUE(m_helper.GetConfiguration()->SettingsFilePath().contains(m_phone.serial()));
+    EXPECT_EQ(m_helper.Configure(nullptr, false, false, nullptr), 0);
+    EXPECT_EQ(m_pages.shown, 1) << "a phone without a partnership goes through the wizard";
+    EXPECT_EQ(m_helper.Configure(nullptr, false, false, nullptr), 0);
+    EXPECT_EQ(m_pages.shown, 1) << "an existing partnership opens without a dialog";
+}
+
+TEST_F(Helper, ARunOfThePcMovesThePhonesContactsAndTheNextRunGetsANewDriver)
+{
+    makePartnership();
+    m_phone.seed(3);
+    EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 1; }));
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).front().lParam, 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 3u);
+    EXPECT_EQ(m_helper.GetProgressDriver(), nullptr) << "dropped when the run finished";
+
+    // A contact added on each side arrives on the other.
+    engine(u"MEMB"_qs).store[u"pc-added"_qs] = {u"N:Pcside;Anna"_qs, u"FN:Anna Pcside"_qs,
+                                                u"TEL;CELL:+4930123456"_qs};
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phoneside;Bert\r\n"
+                                  "FN:Bert Phoneside\r\nTEL;CELL:+4930654321\r\nEND:VCARD\r\n");
+    EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 2; }));
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 5u);
+    EXPECT_TRUE(pcFamilyNames().contains(u"Phoneside"_qs));
+    const QJsonArray phoneContacts = m_phone.dump(u"contacts"_qs);
+    EXPECT_EQ(phoneContacts.size(), 5);
+    EXPECT_TRUE(phoneHasValue(phoneContacts, u"Pcside"_qs));
+}
+
+TEST_F(Helper, ASessionThatThePhoneStartsRunsOnceAndEndsWithoutError)
+{
+    makePartnership();
+    m_phone.seed(4);
+    m_phone.run(u"sync"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 1; }, std::chrono::seconds(60)));
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_STARTED).size(), 1u)
+        << "the later packages of the session start no run";
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_STARTED).front().lParam, 0)
+        << "started by the phone";
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).front().lParam, 0);
+    EXPECT_EQ(m_helper.GetSupport()->GetResult(), 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
+    EXPECT_FALSE(m_helper.IsRunning());
+
+    // The next session of the phone starts a run again.
+    m_phone.run(u"sync"_qs);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 2; }, std::chrono::seconds(60)));
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+}
