@@ -1,20 +1,25 @@
 // The skinned dialog base on a template of a test language library: conversion, texts, the
-// button row, the combo box wrapper, help topics and the layout keeper.
+// button row, the combo box wrapper, help topics, the layout keeper and the system menu.
 
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/base/kavrelcomboboxctrl.h"
 #include "syncdialogs/base/kavreldialog.h"
 
 #include "ostrel/controls/staticctrl.h"
+#include "ostrel/skin/skinmessages.h"
 #include "ostrel/skin/zeltwindow.h"
 #include "platform/registry.h"
+#include "platform/resources/menu.h"
 #include "platform/resources/resourcemodule.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -242,4 +247,55 @@ TEST_F(KavrelDialogTest, LayoutIsKeptOnlyOnVistaAndSeven)
     label->move(placed.topLeft() + QPoint(40, 40));
     dialog.Restore(dialog.window());
     EXPECT_EQ(label->geometry(), placed);
+}
+
+namespace {
+
+/// The flags of each command's item in the system menu, after the dialog has seen it.
+std::map<std::uint32_t, std::uint32_t> systemMenuOf(TestDialog& dialog)
+{
+    platform::MenuItem menu = dialog.m_frameCtrl.SystemMenu();
+    ostrel::sendSkinMessage(dialog.window(), 0x0117, ostrel::pointerParameter(&menu),
+                            std::int64_t(1) << 16);
+    std::map<std::uint32_t, std::uint32_t> flags;
+    for (const platform::MenuItem& item : menu.items) {
+        if (!item.isSeparator())
+            flags[item.id] =
+                item.flags & (platform::MenuItem::Grayed | platform::MenuItem::Default);
+    }
+    return flags;
+}
+
+constexpr std::uint32_t kGreyed = platform::MenuItem::Grayed;
+constexpr std::uint32_t kDefault = platform::MenuItem::Default;
+
+} // namespace
+
+TEST_F(KavrelDialogTest, SystemMenuOffersWhatTheStateAndCaptionButtonsAllow)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.window()->show();
+    // Restore, Move, Size, Minimize, Maximize, Close.
+    using Flags = std::map<std::uint32_t, std::uint32_t>;
+    EXPECT_EQ(systemMenuOf(dialog), (Flags{{0xF120, kGreyed},
+                                           {0xF010, 0},
+                                           {0xF000, 0},
+                                           {0xF020, kGreyed},
+                                           {0xF030, kGreyed},
+                                           {0xF060, kDefault}}));
+
+    TestDialog minimisable;
+    minimisable.AddCaptionFlags(CKavrelDialog::Flag::CAPTION_MINIMIZE);
+    ASSERT_TRUE(minimisable.Create());
+    minimisable.window()->show();
+    EXPECT_EQ(systemMenuOf(minimisable)[0xF020], 0u);
+    minimisable.window()->showMinimized();
+    ASSERT_TRUE(support::waitUntil([&] { return minimisable.window()->isMinimized(); }));
+    EXPECT_EQ(systemMenuOf(minimisable), (Flags{{0xF120, kDefault},
+                                                {0xF010, kGreyed},
+                                                {0xF000, kGreyed},
+                                                {0xF020, kGreyed},
+                                                {0xF030, kGreyed},
+                                                {0xF060, 0}}));
 }

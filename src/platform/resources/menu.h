@@ -22,6 +22,8 @@ struct MenuItem
         MenuBarBreak = 0x20,
         MenuBreak = 0x40,
         Separator = 0x800,
+        /// The item that a double click or Enter chooses; shown in bold.
+        Default = 0x1000,
         Help = 0x4000,
     };
 

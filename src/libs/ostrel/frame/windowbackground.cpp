@@ -611,25 +611,59 @@ bool CZeltWindowBackgroundCtrl::OnCommand(std::uint64_t wParam)
     }
 }
 
-void CZeltWindowBackgroundCtrl::ShowSystemMenu(QPoint globalPosition)
+platform::MenuItem CZeltWindowBackgroundCtrl::SystemMenu() const
 {
-    QWidget* frame = m_frame;
+    platform::MenuItem menu;
+    const QWidget* frame = m_frame;
     if (!frame)
-        return;
+        return menu;
     const bool normal = !isZoomed() && !frame->isMinimized();
-    QMenu menu(frame);
-    auto add = [&](std::uint32_t text, std::uint32_t command, bool enabled) {
-        QAction* action = menu.addAction(Ostrel_LoadString(text));
-        action->setData(command);
-        action->setEnabled(enabled);
+    const auto add = [&menu](std::uint32_t text, std::uint32_t command, bool enabled) {
+        platform::MenuItem item;
+        item.text = Ostrel_LoadString(text);
+        item.id = command;
+        item.flags = enabled ? 0U : std::uint32_t(platform::MenuItem::Grayed);
+        menu.items.push_back(std::move(item));
     };
     add(kRestoreMenuText, SC_RESTORE, !normal);
     add(kMoveMenuText, SC_MOVE, normal);
     add(kSizeMenuText, SC_SIZE, normal && m_maximize != nullptr);
     add(kMinimizeMenuText, SC_MINIMIZE, m_minimize != nullptr && !frame->isMinimized());
     add(kMaximizeMenuText, SC_MAXIMIZE, m_maximize != nullptr && !isZoomed());
-    menu.addSeparator();
+    platform::MenuItem separator;
+    separator.flags = platform::MenuItem::Separator;
+    menu.items.push_back(std::move(separator));
     add(kCloseMenuText, SC_CLOSE, true);
+    return menu;
+}
+
+void CZeltWindowBackgroundCtrl::ShowSystemMenu(QPoint globalPosition)
+{
+    QWidget* frame = m_frame;
+    if (!frame)
+        return;
+    platform::MenuItem system = SystemMenu();
+    // The window may grey and enable the items, as it does with its other menus; the high word
+    // says that this is its system menu.
+    sendSkinMessage(frame, CZeltMenuBarCtrl::WM_INITMENUPOPUP, pointerParameter(&system),
+                    std::int64_t(1) << 16);
+    QMenu menu(frame);
+    for (const platform::MenuItem& item : system.items) {
+        if (item.isSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(item.text);
+        action->setData(item.id);
+        action->setEnabled(
+            !(item.flags & (platform::MenuItem::Grayed | platform::MenuItem::Disabled)));
+        if (item.flags & platform::MenuItem::Default) {
+            QFont bold = action->font();
+            bold.setBold(true);
+            action->setFont(bold);
+            menu.setDefaultAction(action);
+        }
+    }
     QAction* chosen = menu.exec(globalPosition);
     sendSkinMessage(frame, WM_SYSCOMMAND, chosen ? chosen->data().toUInt() : 0);
 }

@@ -105,8 +105,12 @@ public:
     /// Maximised, or filling the work area as a maximised window does.
     bool isZoomed() const;
 
+    /// The system menu as the window's state offers it: Restore, Move, Size, Minimize, Maximize,
+    /// a separator and Close, each greyed when it cannot be carried out now.
+    platform::MenuItem SystemMenu() const;
     /// Shows the system menu with its texts from the language module at a point, and carries
-    /// out the choice.
+    /// out the choice. The frame window is sent WM_INITMENUPOPUP with the menu first, with 1 in
+    /// the high word of lParam, and may change the items' flags.
     void ShowSystemMenu(QPoint globalPosition);
     /// The menu bar's translation of a key (CZeltMenuBarCtrl::TranslateMenuAccelerator); 0
     /// without a menu bar.

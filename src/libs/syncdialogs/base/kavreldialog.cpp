@@ -7,6 +7,7 @@
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/messages/messageevent.h"
+#include "platform/resources/menu.h"
 #include "platform/resources/resourcemodule.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -24,6 +25,33 @@ constexpr std::uint32_t kHelpMessage = 0x0053;
 constexpr std::uint32_t kDesktopSetting = 24;
 
 enum SizeType : int { kSizeRestored = 0, kSizeMinimised = 1, kSizeMaximised = 2 };
+
+constexpr std::uint32_t kInitMenuPopup = 0x0117;
+constexpr std::uint32_t kBorderStyle = 0x00800000;
+
+enum SystemCommand : std::uint32_t {
+    SC_SIZE = 0xF000,
+    SC_MOVE = 0xF010,
+    SC_MINIMIZE = 0xF020,
+    SC_MAXIMIZE = 0xF030,
+    SC_CLOSE = 0xF060,
+    SC_RESTORE = 0xF120,
+};
+
+void setGreyed(platform::MenuItem& item, bool greyed)
+{
+    if (greyed)
+        item.flags |= platform::MenuItem::Grayed;
+    else
+        item.flags &= ~std::uint32_t(platform::MenuItem::Grayed | platform::MenuItem::Disabled);
+}
+
+void makeDefault(platform::MenuItem& menu, platform::MenuItem& chosen)
+{
+    for (platform::MenuItem& item : menu.items)
+        item.flags &= ~std::uint32_t(platform::MenuItem::Default);
+    chosen.flags |= platform::MenuItem::Default;
+}
 
 int sizeTypeOf(const QWidget* window)
 {
@@ -59,6 +87,7 @@ bool CKavrelDialog::build()
         language ? language->dialog(m_nTemplateId) : std::nullopt;
     if (!layout)
         return false;
+    m_nStyle = layout->style;
     m_dialog = ostrel::buildDialog(*layout, m_parent);
     CDynamicHotKeys::Init(m_dialog.get());
     m_dialog->installEventFilter(this);
@@ -235,8 +264,52 @@ bool CKavrelDialog::OnMessage(platform::MessageEvent* message)
     }
     case kHelpMessage:
         return OnHelp();
+    case kInitMenuPopup:
+        OnInitMenuPopup(ostrel::parameterPointer<platform::MenuItem>(message->wParam()));
+        return true;
     default:
         return false;
+    }
+}
+
+void CKavrelDialog::OnInitMenuPopup(platform::MenuItem* menu)
+{
+    if (!menu || !m_dialog)
+        return;
+    const bool minimised = m_dialog->isMinimized();
+    const bool maximised = m_dialog->isMaximized() || m_frameCtrl.isZoomed();
+    const bool neither = !minimised && !maximised;
+    bool restoreGreyed = false;
+    for (platform::MenuItem& item : menu->items) {
+        if (item.isSeparator() || item.isPopup())
+            continue;
+        switch (item.id) {
+        case SC_SIZE:
+            setGreyed(item, !((m_nStyle & kBorderStyle) && neither));
+            break;
+        case SC_MOVE:
+            setGreyed(item, !neither);
+            break;
+        case SC_MINIMIZE:
+            setGreyed(item, !((m_nCaptionFlags & Flag::CAPTION_MINIMIZE) && !minimised));
+            break;
+        case SC_MAXIMIZE:
+            setGreyed(item, !((m_nCaptionFlags & Flag::CAPTION_MAXIMIZE) && !maximised));
+            break;
+        case SC_RESTORE:
+            setGreyed(item, neither);
+            restoreGreyed = neither;
+            if (!neither)
+                makeDefault(*menu, item);
+            break;
+        case SC_CLOSE:
+            setGreyed(item, false);
+            if (restoreGreyed)
+                makeDefault(*menu, item);
+            break;
+        default:
+            break;
+        }
     }
 }
 

@@ -13,7 +13,8 @@
 
 namespace platform {
 class MessageEvent;
-}
+struct MenuItem;
+} // namespace platform
 
 namespace syncdialogs {
 
@@ -98,6 +99,10 @@ protected:
     virtual void OnSettingChange(std::uint32_t flag, const QString& section);
     /// Alt and a character; true when consumed.
     virtual bool PreTranslateKey(QKeyEvent* key);
+    /// Greys the system menu's commands that the window's state and caption buttons do not
+    /// allow, and enables the others; the default item is Restore when it is offered, else
+    /// Close. Items of other commands stay as they are.
+    virtual void OnInitMenuPopup(platform::MenuItem* menu);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -107,6 +112,8 @@ protected:
     std::uint32_t m_nHelpId = 0;
     bool m_bMenuBarVisible = false;
     QRect m_rcInitialClient;
+    /// The template's window style, read once.
+    std::uint32_t m_nStyle = 0;
 
 private:
     bool build();
