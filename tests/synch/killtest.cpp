@@ -1,11 +1,15 @@
+#include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -17,10 +21,10 @@ namespace {
 
 constexpr int kCards = 3000;
 
-QString writeCards(const QString& folder, int count)
+QString writeCards(const QString& folder, int count, int first = 0)
 {
     QDir().mkpath(folder);
-    for (int n = 0; n < count; ++n) {
+    for (int n = first; n < first + count; ++n) {
         QFile file(QDir(folder).filePath(u"a%1.vcf"_qs.arg(n)));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(u"BEGIN:VCARD\r\nVERSION:2.1\r\nUID:a%1\r\nN:Family%1;Given\r\n"
@@ -45,6 +49,38 @@ QStringList cardsIn(const QString& folder)
     }
     cards.sort();
     return cards;
+}
+
+/// The cards of a folder as python3-vobject reads them: "family;given|number" each, sorted.
+QStringList cardsReadByVobject(const QString& folder)
+{
+    const support::Finished read = support::runPython(uR"(
+import glob, os, sys, vobject
+cards = []
+for path in glob.glob(os.path.join(sys.argv[1], "*.vcf")):
+    with open(path, encoding="utf-8") as file:
+        card = vobject.readOne(file.read())
+    cards.append("%s;%s|%s" % (card.n.value.family, card.n.value.given, card.tel.value))
+for line in sorted(cards):
+    print(line)
+)"_qs,
+                                                      {folder});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    return QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// Every file of a folder with its content and time of change.
+QStringList snapshotOf(const QString& folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(info.filePath());
+        file.open(QIODevice::ReadOnly);
+        files << info.fileName() + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch())
+                     + u' ' + QString::fromLatin1(file.readAll().toHex());
+    }
+    return files;
 }
 
 int filesIn(const QString& folder)
@@ -117,4 +153,42 @@ TEST_F(KillTest, AProfileHeldByAnotherProcessIsRefusedThere)
     ASSERT_TRUE(other->waitForFinished(60000));
     EXPECT_EQ(other->readAllStandardOutput().trimmed(), QByteArray("80030020"));
     holder->Term();
+}
+
+TEST_F(KillTest, AFirstRunPairsTheCardsBothFoldersHoldAndALaterRunInANewProcessWritesNothing)
+{
+    writeProfile([](syncmodel::CSynchSetup& setup) {
+        setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
+        setup.SetApplicationKey(0, syncmodel::kContacts, u"MEMA"_qs);
+        setup.SetApplicationKey(1, syncmodel::kContacts, u"MEMB"_qs);
+        setup.SetDeleteThreshold(1000);
+    });
+    // 300 cards each, of which 200 are the same person on both sides.
+    const QString one = writeCards(support::scratchPath(u"one"_qs), 300, 0);
+    const QString other = writeCards(support::scratchPath(u"other"_qs), 300, 100);
+    qputenv("SYNCH_TEST_STORE_MEMA", one.toUtf8());
+    qputenv("SYNCH_TEST_STORE_MEMB", other.toUtf8());
+    auto synch = createSynch2();
+    auto sink = platform::ComponentPtr<support::RecordingSink>(new support::RecordingSink);
+    ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+    EXPECT_EQ(synch->Synchronise2(0, sink.get()), 0);
+    synch->Term2();
+    qunsetenv("SYNCH_TEST_STORE_MEMA");
+    qunsetenv("SYNCH_TEST_STORE_MEMB");
+    EXPECT_EQ(sink->logged(6), 200);
+    EXPECT_EQ(sink->logged(2), 200);
+    EXPECT_EQ(filesIn(one), 400);
+    EXPECT_EQ(filesIn(other), 400);
+    QStringList cards = cardsReadByVobject(one);
+    EXPECT_EQ(cards.size(), 400);
+    EXPECT_EQ(cards.removeDuplicates(), 0);
+    EXPECT_EQ(cardsReadByVobject(other), cards);
+
+    const QStringList before[] = {snapshotOf(one), snapshotOf(other)};
+    std::unique_ptr<QProcess> again(runner(one, other));
+    again->start();
+    ASSERT_TRUE(again->waitForFinished(300000));
+    EXPECT_EQ(again->exitCode(), 0) << again->readAllStandardOutput().constData();
+    EXPECT_EQ(snapshotOf(one), before[0]);
+    EXPECT_EQ(snapshotOf(other), before[1]);
 }
