@@ -260,3 +260,37 @@ TEST_F(SynchronisationTest, AnAppointmentOutsideTheWindowStaysWhereItIs)
     EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 3u);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
 }
+
+TEST_F(SynchronisationTest, ASideThatIgnoresItsChangesHoldsThemBackUntilItTakesThemAgain)
+{
+    constexpr int kInserts = 1, kAmends = 2, kDeletes = 3;
+    const auto bit = std::uint16_t(1u << syncmodel::kContacts);
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs}},
+                                {u"a2"_qs, {u"N:Roe;Rick"_qs, u"TEL;CELL:222"_qs}}};
+    ASSERT_EQ(run(), 0);
+    writeProfile([&](CSynchSetup& setup) {
+        for (int kind : {kInserts, kAmends, kDeletes})
+            setup.SetIgnoreFlags(1, kind, bit);
+    });
+
+    // Side 1 adds, changes and deletes; side 0 learns none of it, while its own change goes over.
+    auto& theirs = engine(u"MEMB"_qs).store;
+    for (auto& [uid, lines] : theirs) {
+        if (lines.contains(u"N:Doe;Jane"_qs))
+            lines = {u"N:Doe;Jane"_qs, u"TEL;CELL:999"_qs};
+    }
+    std::erase_if(theirs, [](const auto& card) { return card.second.contains(u"N:Roe;Rick"_qs); });
+    theirs[u"b9"_qs] = {u"N:New;Nina"_qs};
+    engine(u"MEMA"_qs).store[u"a1"_qs] = {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs, u"NOTE:pc"_qs};
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)),
+              QStringList({u"N:Doe;Jane|NOTE:pc|TEL;CELL:111"_qs, u"N:Roe;Rick|TEL;CELL:222"_qs}));
+    EXPECT_TRUE(cardsOf(engine(u"MEMB"_qs)).contains(u"N:Doe;Jane|NOTE:pc|TEL;CELL:999"_qs));
+
+    // Once deletions count again, the card that side 1 deleted goes back to it.
+    writeProfile([&](CSynchSetup& setup) { setup.SetIgnoreFlags(1, kDeletes, 0); });
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(cardsOf(engine(u"MEMB"_qs)).contains(u"N:Roe;Rick|TEL;CELL:222"_qs));
+    EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 2u);
+}
