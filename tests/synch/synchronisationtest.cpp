@@ -294,3 +294,21 @@ TEST_F(SynchronisationTest, ASideThatIgnoresItsChangesHoldsThemBackUntilItTakesT
     EXPECT_TRUE(cardsOf(engine(u"MEMB"_qs)).contains(u"N:Roe;Rick|TEL;CELL:222"_qs));
     EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 2u);
 }
+
+TEST_F(SynchronisationTest, ATodoCompletedOnBothSidesLeavesTheFirstSideWhenCompletedOnesAreLeftOut)
+{
+    writeProfile([](CSynchSetup& setup) {
+        setup.SetDataTypeEnabled(syncmodel::kToDos, 1);
+        setup.SetApplicationKey(0, syncmodel::kToDos, u"MEMA"_qs);
+        setup.SetApplicationKey(1, syncmodel::kToDos, u"MEMB"_qs);
+    });
+    engine(u"MEMA"_qs).store = {{u"t1"_qs, {u"SUMMARY:Done"_qs, u"COMPLETED:20260101T100000"_qs}},
+                                {u"t2"_qs, {u"SUMMARY:Open"_qs}}};
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
+
+    writeProfile([](CSynchSetup& setup) { setup.ModifyFilterFlags(1, 0); });
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), QStringList({u"SUMMARY:Open"_qs}));
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
+}
