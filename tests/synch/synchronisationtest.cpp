@@ -312,3 +312,14 @@ TEST_F(SynchronisationTest, ATodoCompletedOnBothSidesLeavesTheFirstSideWhenCompl
     EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), QStringList({u"SUMMARY:Open"_qs}));
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
 }
+
+TEST_F(SynchronisationTest, ACompanyCardWithAnEmptyNameIsPairedWithTheSameCompanyWithoutOne)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:;;;;"_qs, u"ORG:Acme;Sales"_qs}}};
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"ORG:Acme;Sales"_qs}}};
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(m_lastSink->logged(6), 1);
+    EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 1u);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+}

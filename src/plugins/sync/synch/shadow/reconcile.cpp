@@ -119,7 +119,9 @@ QString vObjectText(const CEntry& entry)
     return text;
 }
 
-/// The key by which a summary can only match summaries that share it.
+/// The keys by which a summary can only match summaries that share one. Contacts that match share
+/// the first key property that holds a value (the comparison looks at the first of them) or a
+/// number.
 struct PairingKeys
 {
     static QString ofHash(std::uint32_t hash) { return u"H"_qs + QString::number(hash); }
@@ -139,8 +141,8 @@ QStringList pairingKeys(const CvSummary& summary)
         return {PairingKeys::ofHash(summary.GetHash())};
     QStringList keys;
     for (int index = 0; index < summary.GetCount(); ++index) {
-        const CvProperty& key = *summary.GetAt(index);
-        if (key.GetNumber() != 0) {
+        const auto& key = static_cast<const CvSumProp&>(*summary.GetAt(index));
+        if (key.changed != 0) {
             keys << PairingKeys::ofKey(index, key.GetHash());
             break;
         }
