@@ -1,6 +1,7 @@
 // Reading: both applications' entries come into the shadow, pass by pass.
 
 #include "codes.h"
+#include "outgoing.h"
 #include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
@@ -23,16 +24,6 @@ constexpr std::int16_t kUndeletedPass = 7;
 constexpr int kFilesMarker = 16;
 constexpr int kFirstReadWriteInterval = 10000;
 
-/// The container of each data type's streams.
-constexpr std::int32_t kContainers[8] = {
-    kVCalendarContainer, kVCalendarContainer, kVCalendarContainer, kVCalendarContainer,
-    kVCardContainer,     kVBookmarkContainer, kVMailContainer,     kVNotesContainer};
-
-QString versionLine(int type)
-{
-    return type == kContacts ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
-}
-
 QString nowInUtc()
 {
     return QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
@@ -44,15 +35,7 @@ QString nowInUtc()
 void CSynch::writeShadowUids(platform::IStream* stream, int side, int type, bool wholeBookmarks)
 {
     CvStream writer(stream);
-    const auto bit = std::uint16_t(1u << type);
-    const bool bare = (m_Setup.GetExcludeStreamDelims(side) & bit) != 0;
-    writer.SetOption(VSF_BARE_OBJECTS, bare);
-    writer.SetOption(VSF_FOLD_QP, (m_Setup.GetShortQP(side) & bit) != 0);
-    writer.SetCodePage(m_Setup.GetPrefChar(side, type));
-    const QString version = versionLine(type);
-    writer.WriteBegin(kContainers[type]);
-    if (!bare)
-        writer.WriteValue({version});
+    const bool bare = BeginOutgoing(writer, m_Setup, side, type);
     for (const auto& entity : m_pShadow->entities()) {
         const CEntry* entry = entity->type == type ? entity->entry[side].get() : nullptr;
         if (!entry || !entry->GetUid() || entry->GetUid()->GetValue().isEmpty())
@@ -64,12 +47,11 @@ void CSynch::writeShadowUids(platform::IStream* stream, int side, int type, bool
         const std::int32_t kind = entry->GetData()->GetType();
         writer.WriteBegin(kind);
         if (bare)
-            writer.WriteValue({versionLine(kind == kVCard ? kContacts : type)});
+            writer.WriteValue({VersionLine(kind == kVCard ? kContacts : type)});
         writer.WriteProperty(entry->GetUid());
         writer.WriteEnd(kind);
     }
-    writer.WriteEnd(kContainers[type]);
-    writer.Rewind();
+    EndOutgoing(writer, type);
 }
 
 std::int32_t CSynch::Read()

@@ -2,6 +2,7 @@
 // handed.
 
 #include "codes.h"
+#include "outgoing.h"
 #include "synch.h"
 #include "synchapp.h"
 
@@ -18,15 +19,6 @@ namespace synch {
 namespace {
 
 constexpr int kStringPhoneReport = 1010;
-
-constexpr std::int32_t kContainers[8] = {
-    kVCalendarContainer, kVCalendarContainer, kVCalendarContainer, kVCalendarContainer,
-    kVCardContainer,     kVBookmarkContainer, kVMailContainer,     kVNotesContainer};
-
-QString versionLine(int type)
-{
-    return type == kContacts ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
-}
 
 } // namespace
 
@@ -111,22 +103,14 @@ void CSynch::writeOutcomeQuestion(platform::IStream* stream, int type, const CEn
                                   const CvProperty& given)
 {
     CvStream writer(stream);
-    const auto bit = std::uint16_t(1u << type);
-    const bool bare = (m_Setup.GetExcludeStreamDelims(0) & bit) != 0;
-    writer.SetOption(VSF_BARE_OBJECTS, bare);
-    writer.SetOption(VSF_FOLD_QP, (m_Setup.GetShortQP(0) & bit) != 0);
-    writer.SetCodePage(m_Setup.GetPrefChar(0, type));
+    const bool bare = BeginOutgoing(writer, m_Setup, 0, type);
     const std::int32_t kind = entry.GetData()->GetType();
-    writer.WriteBegin(kContainers[type]);
-    if (!bare)
-        writer.WriteValue({versionLine(type)});
     writer.WriteBegin(kind);
     if (bare)
-        writer.WriteValue({versionLine(type)});
+        writer.WriteValue({VersionLine(type)});
     writer.WriteProperty(&given);
     writer.WriteEnd(kind);
-    writer.WriteEnd(kContainers[type]);
-    writer.Rewind();
+    EndOutgoing(writer, type);
 }
 
 } // namespace synch

@@ -1,6 +1,7 @@
 // Writing: the decided changes go to the other side's engine, entry by entry.
 
 #include "codes.h"
+#include "outgoing.h"
 #include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
@@ -25,10 +26,6 @@ constexpr std::int16_t kFilterExactlyThree = 3;
 constexpr std::int32_t kWritten = 3;
 constexpr int kFilesMarker = 16;
 constexpr int kStringWriting = 1006;
-
-constexpr std::int32_t kContainers[8] = {
-    kVCalendarContainer, kVCalendarContainer, kVCalendarContainer, kVCalendarContainer,
-    kVCardContainer,     kVBookmarkContainer, kVMailContainer,     kVNotesContainer};
 
 int ignoreKind(std::int16_t action)
 {
@@ -97,11 +94,6 @@ bool onlyStatusChanged(const CvData& data)
         status = true;
     }
     return status;
-}
-
-QString versionLine(int type)
-{
-    return type == kContacts ? u"VERSION:2.1\r\n"_qs : u"VERSION:1.0\r\n"_qs;
 }
 
 } // namespace
@@ -271,17 +263,11 @@ void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& e
     const int type = entity.type;
     CvStream writer(stream);
     const auto bit = std::uint16_t(1u << type);
-    const bool bare = (m_Setup.GetExcludeStreamDelims(receiver) & bit) != 0;
-    writer.SetOption(VSF_BARE_OBJECTS, bare);
-    writer.SetOption(VSF_FOLD_QP, (m_Setup.GetShortQP(receiver) & bit) != 0);
-    writer.SetCodePage(m_Setup.GetPrefChar(receiver, type));
+    const bool bare = BeginOutgoing(writer, m_Setup, receiver, type);
     const std::int32_t kind = entry.GetData()->GetType();
-    writer.WriteBegin(kContainers[type]);
-    if (!bare)
-        writer.WriteValue({versionLine(type)});
     writer.WriteBegin(kind);
     if (bare)
-        writer.WriteValue({versionLine(type)});
+        writer.WriteValue({VersionLine(type)});
     const CEntry* receiving = entity.entry[receiver].get();
     if (action != kIns && receiving && receiving->GetUid())
         writer.WriteProperty(receiving->GetUid());
@@ -300,8 +286,7 @@ void CSynch::writeOutgoing(platform::IStream* stream, CEntity& entity, CEntry& e
         WriteMerged(writer, request);
     }
     writer.WriteEnd(kind);
-    writer.WriteEnd(kContainers[type]);
-    writer.Rewind();
+    EndOutgoing(writer, type);
 }
 
 /// A bookmark's parent as the receiving side knows it.
