@@ -1,6 +1,7 @@
 // The result of one write: the entry as the engine stored it goes into the shadow.
 
 #include "codes.h"
+#include "sync/synch/shadow/names.h"
 #include "synch.h"
 #include "synchapp.h"
 
@@ -19,7 +20,6 @@ namespace synch {
 
 namespace {
 
-enum Action : std::int16_t { kSrc = 0, kIns = 1, kAmd = 2, kDel = 3, kDtd = 5 };
 enum LogType : std::int16_t { kLogInserted = 2, kLogAmended = 3, kLogDeleted = 4, kLogOverlap = 7 };
 constexpr std::uint32_t kStreamMode = platform::STGM_READWRITE | platform::STGM_SHARE_EXCLUSIVE;
 

@@ -19,10 +19,7 @@ namespace synch {
 
 namespace {
 
-enum Action : std::int16_t { kSrc = 0, kIns = 1, kAmd = 2, kDel = 3, kDtd = 5 };
 constexpr std::int16_t kFieldLevelFlag = 0x800;
-constexpr std::int16_t kOutsideWindow = 2;
-constexpr std::int16_t kFilterExactlyThree = 3;
 constexpr std::int32_t kWritten = 3;
 constexpr int kFilesMarker = 16;
 constexpr int kStringWriting = 1006;

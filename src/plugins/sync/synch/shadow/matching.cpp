@@ -2,6 +2,8 @@
 
 #include "sync/synch/shadow/shadow.h"
 
+#include "sync/synch/shadow/names.h"
+
 #include "syncmodel/maps/mapdata.h"
 #include "syncmodel/maps/mapentry.h"
 #include "syncmodel/maps/mapsetup.h"
@@ -16,9 +18,6 @@ using namespace syncmodel;
 namespace synch {
 
 namespace {
-
-enum Action : std::int16_t { kSrc = 0, kIns = 1, kAmd = 2, kDel = 3, kShd = 4, kUnd = 7 };
-constexpr std::int16_t kOutsideWindow = 2;
 
 QString uidOf(const CEntry& entry)
 {

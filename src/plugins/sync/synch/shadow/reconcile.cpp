@@ -30,20 +30,9 @@ namespace synch {
 
 namespace {
 
-enum Action : std::int16_t {
-    kSrc = 0,
-    kIns = 1,
-    kAmd = 2,
-    kDel = 3,
-    kShd = 4,
-    kDtd = 5,
-    kRei = 6,
-};
 enum IgnoreKind { kIgnoreInserts = 1, kIgnoreAmends = 2, kIgnoreDeletes = 3 };
 enum HoldMark : std::int16_t { kNoHold = 0, kDeletionIgnored = 1, kNameRefused = 2 };
 
-constexpr std::int16_t kOutsideWindow = 2;
-constexpr std::int16_t kFilterExactlyThree = 3;
 constexpr std::uint16_t kTraceLevel = 0x1000;
 constexpr int kLogPaired = 6;
 constexpr int kLogBothDeleted = 4;

@@ -1,6 +1,8 @@
 // Synchronisation windows: which entries of the calendar, e-mail and notes take part in a run.
 
 #include "sync/synch/shadow/shadow.h"
+
+#include "sync/synch/shadow/names.h"
 #include "sync/synch/shadow/workhours.h"
 
 #include "syncmodel/datetime/datetime.h"
@@ -16,9 +18,6 @@ namespace synch {
 
 namespace {
 
-constexpr std::int16_t kOutsideWindow = 2;
-constexpr std::int16_t kSrc = 0;
-constexpr std::int16_t kAmd = 2;
 constexpr int kEmailType = 6;
 constexpr int kNotesType = 7;
 constexpr int kTodoType = 3;
