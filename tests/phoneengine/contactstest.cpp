@@ -46,6 +46,70 @@ QStringList uidsOf(const std::vector<std::unique_ptr<CEntry>>& entries)
     return uids;
 }
 
+/// A contact whose fields cannot be read: the phone went away while it was read.
+class UnreadableContact : public platform::Component<phone::IPhoneContact>
+{
+public:
+    explicit UnreadableContact(platform::ComponentPtr<phone::IPhoneContact> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    std::int32_t fieldCount() override { return m_inner->fieldCount(); }
+    phone::Code fieldType(std::int32_t index, std::int32_t& type) override
+    {
+        return m_inner->fieldType(index, type);
+    }
+    phone::Code fieldValue(std::int32_t, QString&) override
+    {
+        return phone::ESARV_UNKNOWN_ERROR_DEVICE;
+    }
+    phone::Code setFieldValue(std::int32_t index, const QString& value) override
+    {
+        return m_inner->setFieldValue(index, value);
+    }
+    phone::Code addField(std::int32_t type, const QString& value) override
+    {
+        return m_inner->addField(type, value);
+    }
+    phone::Code deleteField(std::int32_t index) override { return m_inner->deleteField(index); }
+
+private:
+    platform::ComponentPtr<phone::IPhoneContact> m_inner;
+};
+
+/// The phone's contact server, whose second contact fetched cannot be read.
+class ServerWithAnUnreadableContact : public platform::Component<phone::IPhoneContactServer>
+{
+public:
+    explicit ServerWithAnUnreadableContact(platform::ComponentPtr<phone::IPhoneContactServer> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    std::int32_t status() override { return m_inner->status(); }
+    phone::Code fetch(phone::ContactFetch mode, std::uint32_t& location,
+                      platform::ComponentPtr<phone::IPhoneContact>& contact) override
+    {
+        const phone::Code code = m_inner->fetch(mode, location, contact);
+        if (phone::succeeded(code) && ++m_fetched == 2)
+            contact = platform::ComponentPtr<phone::IPhoneContact>(new UnreadableContact(contact));
+        return code;
+    }
+    phone::Code store(std::uint32_t& location, phone::IPhoneContact* contact) override
+    {
+        return m_inner->store(location, contact);
+    }
+    phone::Code remove(std::uint32_t location) override { return m_inner->remove(location); }
+    phone::Code counts(phone::ContactCounts& counts) override { return m_inner->counts(counts); }
+    platform::ComponentPtr<phone::IPhoneContact> newContact() override
+    {
+        return m_inner->newContact();
+    }
+
+private:
+    platform::ComponentPtr<phone::IPhoneContactServer> m_inner;
+    int m_fetched = 0;
+};
+
 class Contacts : public PhoneEngine
 {
 protected:
@@ -277,6 +341,24 @@ TEST_F(Contacts, AnUnchangedAmendAfterAFailedWriteAnswersThePhonesContact)
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_EQ(uidOf(*reply.front()), uid);
     EXPECT_EQ(valueOf(*reply.front(), u"N"_qs), name);
+}
+
+TEST_F(Contacts, AContactThatCannotBeReadFailsTheReadInsteadOfLookingDeleted)
+{
+    device.seed(3);
+    phoneengine::CSynchApp::SetServerMaker([](const platform::Guid& classId) {
+        auto made = platform::createComponent(classId);
+        if (classId != phone::kPhoneContactServerClass)
+            return made;
+        auto server = made.as<phone::IPhoneContactServer>();
+        return platform::ComponentPtr<platform::IComponent>(
+            new ServerWithAnUnreadableContact(server));
+    });
+    start(kContactsOnly);
+    std::int32_t result = 0;
+    EXPECT_TRUE(read(kContacts, &result).empty());
+    EXPECT_LT(result, 0);
+    phoneengine::CSynchApp::SetServerMaker({});
 }
 
 } // namespace

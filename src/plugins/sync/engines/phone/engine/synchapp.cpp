@@ -22,8 +22,8 @@ constexpr std::uint16_t kShadowUids = 0x10;
 constexpr std::uint16_t kUnsupportedFlags = 0x18;
 constexpr int kNotOurPhoneString = 12010;
 
-/// The longest texts of the field kinds when the profile gives none: event summary, appointment
-/// summary, anniversary summary, to-do summary, note subject.
+/// The longest texts of the field kinds when the profile gives none: event summary, to-do
+/// summary, contact name, phone number, note subject.
 constexpr std::int32_t kDefaultMaxSizes[] = {48, 48, 50, 32, 3000};
 
 // DataOptions bits.
