@@ -1,0 +1,387 @@
+#include "notes/noteshelper.h"
+
+#include "platform/resolver.h"
+#include "platform/sections/sharedsection.h"
+
+#include <QDir>
+
+#include <cstring>
+
+namespace notes {
+
+namespace {
+
+/// The versions whose keys are tried, newest first; 3 stands for the program's path.
+constexpr int kVersions[] = {8, 7, 6, 5, 4, 3};
+constexpr int kFirstKeyedVersion = 4;
+constexpr int kLastKeyedVersion = 8;
+/// OSTranslate takes 16-bit lengths, and its output can be three times its input.
+constexpr qsizetype kLmbcsPiece = 65535;
+constexpr qsizetype kUtf8Piece = 21845;
+constexpr WORD kPathSize = 257;
+constexpr WORD kSummaryTextSize = 780;
+
+struct FormFlag
+{
+    std::uint32_t flags;
+    const char* form;
+};
+
+constexpr FormFlag kForms[] = {
+    {0x07, "Appointment"},
+    {0x08, "Task"},
+    {0x10, "Person"},
+    {0x40, "Memo"},
+};
+
+/// The length that keeps whole UTF-8 characters within `limit` bytes from `start`.
+qsizetype pieceLength(const QByteArray& text, qsizetype start, qsizetype limit)
+{
+    qsizetype length = std::min(limit, text.size() - start);
+    if (start + length >= text.size())
+        return length;
+    qsizetype end = start + length;
+    while (end > start && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end > start ? end - start : length;
+}
+
+QString trimmedFolder(QString folder)
+{
+    while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
+        folder.chop(1);
+    if (folder.endsWith(u".exe"_qs)) {
+        const qsizetype separator = std::max(folder.lastIndexOf(u'\\'), folder.lastIndexOf(u'/'));
+        folder.truncate(std::max<qsizetype>(separator, 0));
+    }
+    return folder;
+}
+
+} // namespace
+
+const QString CNotesHelper::kPasswordBlockName = u"PasswordMemory"_qs;
+
+CNotesHelper::CNotesHelper() = default;
+
+CNotesHelper::~CNotesHelper()
+{
+    UnregisterAddIn();
+}
+
+CNotesHelper& CNotesHelper::instance()
+{
+    static CNotesHelper helper;
+    return helper;
+}
+
+int CNotesHelper::Initialise(bool threadMode, std::optional<platform::Registry> root,
+                             const QString& subKey, const QString& valueName,
+                             const QString& addInName, const QString& localServer)
+{
+    m_addInName = addInName;
+    m_localServer = localServer;
+    return LoadNotes(threadMode, root, subKey, valueName);
+}
+
+int CNotesHelper::LoadNotes(bool threadMode, std::optional<platform::Registry> root,
+                            const QString& subKey, const QString& valueName)
+{
+    m_threadMode = threadMode;
+    for (const int version : kVersions) {
+        if (m_library)
+            break;
+        QString folder;
+        if (ReadInstallPath(InstallKey(version), folder) == 0)
+            LoadLibraryFromPath(folder);
+    }
+    if (m_library && bindRuntimeFunctions() && !m_started) {
+        m_startStatus = startRuntime(root, subKey, valueName);
+        m_started = m_startStatus == NOERROR;
+    }
+    if (m_started && !m_bound)
+        m_bound = bindFunctions();
+    return m_bound ? 0 : kNotLoaded;
+}
+
+QString CNotesHelper::InstallKey(int version)
+{
+    if (version >= kFirstKeyedVersion && version <= kLastKeyedVersion)
+        return u"SOFTWARE\\Lotus\\Notes\\%1.0"_qs.arg(version);
+    return u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\notes.exe"_qs;
+}
+
+int CNotesHelper::ReadInstallPath(const QString& key, QString& folder)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    if (!machine.hasKey(key))
+        return 2;
+    std::optional<QString> value = machine.string(key, u"Path"_qs);
+    if (!value || value->isEmpty())
+        value = machine.string(key, u"Default"_qs);
+    if (!value)
+        value = machine.string(key);
+    if (!value)
+        return 2;
+    folder = trimmedFolder(*value);
+    return 0;
+}
+
+int CNotesHelper::LoadLibraryFromPath(const QString& folder)
+{
+    const QString separator(QDir::listSeparator());
+    const QString path = QString::fromLocal8Bit(qgetenv("PATH"));
+    const QString wrappedPath = separator + path + separator;
+    if (!folder.isEmpty()
+        && !wrappedPath.contains(separator + folder + separator, Qt::CaseInsensitive))
+        qputenv("PATH", (path.isEmpty() ? folder : folder + separator + path).toLocal8Bit());
+    const QString file = platform::findLibrary(folder + u"/nnotes.dll"_qs);
+    auto library = platform::Library::load(file.isEmpty() ? folder + u"/nnotes.so"_qs : file);
+    if (!library) {
+        m_errorDetail = library.error();
+        return 1;
+    }
+    m_library = *library;
+    return 0;
+}
+
+int CNotesHelper::ReadIniPath(const platform::Registry& root, const QString& subKey,
+                              const QString& valueName, QByteArray& path)
+{
+    const auto value = root.string(subKey, valueName);
+    if (!value)
+        return 0;
+    path = value->toUtf8().left(511);
+    return 1;
+}
+
+bool CNotesHelper::bindRuntimeFunctions()
+{
+#define NOTES_BIND(name, result, parameters)                                                       \
+    if (!m_api.name && !(m_api.name = m_library->function<result parameters>(#name)))              \
+        return false;
+    NOTES_RUNTIME_FUNCTIONS(NOTES_BIND)
+    return true;
+}
+
+bool CNotesHelper::bindFunctions()
+{
+    NOTES_API_FUNCTIONS(NOTES_BIND)
+#undef NOTES_BIND
+    return true;
+}
+
+STATUS CNotesHelper::startRuntime(std::optional<platform::Registry> root, const QString& subKey,
+                                  const QString& valueName)
+{
+    if (m_threadMode)
+        return m_api.NotesInitThread();
+    if (!root)
+        return m_api.NotesInit();
+    QByteArray iniPath;
+    if (ReadIniPath(*root, subKey, valueName, iniPath) == 1 && !iniPath.isEmpty())
+        return m_api.NotesInitIni(iniPath.constData());
+    return m_api.NotesInitExtended(0, nullptr);
+}
+
+bool CNotesHelper::IsReady() const
+{
+    return m_started && m_bound;
+}
+
+int CNotesHelper::Terminate()
+{
+    if (m_started && m_startStatus == NOERROR) {
+        if (m_threadMode)
+            m_api.NotesTermThread();
+        else
+            m_api.NotesTerm();
+        m_startStatus = 1;
+    }
+    m_api = NotesFunctions{};
+    m_library.reset();
+    m_started = false;
+    m_bound = false;
+    return 0;
+}
+
+QByteArray CNotesHelper::takeEnvironment(const char* name) const
+{
+    char value[MAXENVVALUE + 1] = {};
+    m_api.OSGetEnvironmentString(name, value, MAXENVVALUE);
+    return QByteArray(value);
+}
+
+void CNotesHelper::RegisterAddIn(bool passwordWanted, const QString& password)
+{
+    if (!IsReady())
+        return;
+    m_savedAddIns = takeEnvironment("EXTMGR_ADDINS");
+    QByteArray list = m_savedAddIns.toUpper();
+    const QByteArray name = m_addInName.toUpper().toUtf8();
+    if (!list.contains(name)) {
+        if (!list.isEmpty())
+            list += ", ";
+        list += name.contains(".DLL") ? name : name + ".DLL";
+    }
+    m_api.OSSetEnvironmentVariable("EXTMGR_ADDINS", list.constData());
+
+    if (!passwordWanted || password.isEmpty() || m_passwordBlock)
+        return;
+    if (auto existing = platform::SharedSection::open(kPasswordBlockName, kPasswordBlockSize)) {
+        m_passwordBlock = std::move(existing);
+        return;
+    }
+    m_passwordBlock = platform::SharedSection::create(kPasswordBlockName, kPasswordBlockSize);
+    if (!m_passwordBlock)
+        return;
+    m_passwordBlock->clear();
+    QByteArray text = StringToLmbcs(password);
+    const std::size_t length =
+        std::min<std::size_t>(std::size_t(text.size()), kPasswordBlockSize - 1);
+    std::memcpy(m_passwordBlock->data(), text.constData(), length);
+    text.fill('\0');
+}
+
+void CNotesHelper::UnregisterAddIn()
+{
+    if (m_addInListChanged && IsReady()) {
+        m_api.OSSetEnvironmentVariable("EXTMGR_ADDINS", m_savedAddIns.constData());
+        m_savedAddIns.clear();
+        m_addInListChanged = false;
+    }
+    if (m_passwordBlock) {
+        m_passwordBlock->clear();
+        m_passwordBlock.reset();
+    }
+}
+
+STATUS CNotesHelper::OpenDatabase(const QByteArray& path, DBHANDLE& database,
+                                  const QString& password, std::size_t blockSize)
+{
+    if (!IsReady())
+        return NOERROR;
+    std::unique_ptr<platform::SharedSection> block;
+    if (!platform::SharedSection::open(kPasswordBlockName, kPasswordBlockSize)) {
+        block = platform::SharedSection::create(kPasswordBlockName, kPasswordBlockSize);
+        QByteArray text = password.toUtf8().left(int(kPasswordBlockSize));
+        if (block && !text.isEmpty()) {
+            QByteArray translated = TranslateText(text, OS_TRANSLATE_NATIVE_TO_LMBCS);
+            std::memset(block->data(), 0, std::min(blockSize, block->size()));
+            std::memcpy(
+                block->data(), translated.constData(),
+                std::min<std::size_t>(std::size_t(translated.size()), kPasswordBlockSize - 1));
+            translated.fill('\0');
+        }
+        text.fill('\0');
+    }
+    const QByteArray native = TranslateText(path, OS_TRANSLATE_LMBCS_TO_NATIVE);
+    const STATUS status = m_api.NSFDbOpen(native.constData(), &database);
+    if (block)
+        block->clear();
+    return status;
+}
+
+std::int32_t CNotesHelper::CheckDatabase(const QString& server, const QString& file,
+                                         const QString& password, std::uint32_t dataTypes)
+{
+    const QByteArray serverText = server == m_localServer ? QByteArray() : server.toUtf8();
+    const QByteArray fileText = file.toUtf8();
+    if (!IsReady())
+        return 0;
+    char path[kPathSize] = {};
+    m_api.OSPathNetConstruct(nullptr, serverText.constData(), fileText.constData(), path);
+    DBHANDLE database = NULLHANDLE;
+    if (OpenDatabase(path, database, password) != NOERROR)
+        return 1;
+
+    QByteArrayList parts;
+    for (const FormFlag& form : kForms) {
+        if (dataTypes & form.flags)
+            parts.append(QByteArray("($TITLE = \"") + form.form + "\")");
+    }
+    const QByteArray formula =
+        "SELECT ((" + parts.join(" | ") + ") & (!@Contains($Flags; \"n\")));";
+    std::int32_t result = 0;
+    FORMULAHANDLE compiled = NULLHANDLE;
+    WORD compiledLength = 0;
+    STATUS compileError = NOERROR;
+    WORD line = 0, column = 0, offset = 0, length = 0;
+    if (m_api.NSFFormulaCompile(nullptr, 0, formula.constData(), WORD(formula.size()), &compiled,
+                                &compiledLength, &compileError, &line, &column, &offset, &length)
+        == NOERROR) {
+        int matches = 0;
+        setSearchTarget(&matches);
+        const STATUS status =
+            m_api.NSFSearch(database, compiled, nullptr, SEARCH_SUMMARY, NOTE_CLASS_FORM, nullptr,
+                            CountMatchesCallback, this, nullptr);
+        setSearchTarget(nullptr);
+        m_api.OSMemFree(compiled);
+        if (status == NOERROR && matches < 1 && !parts.isEmpty())
+            result = kFormsMissing;
+    }
+    m_api.NSFDbClose(database);
+    return result;
+}
+
+QByteArray CNotesHelper::TranslateText(const QByteArray& text, WORD mode) const
+{
+    QByteArray out(text.size() * 3 + 1, '\0');
+    const WORD length =
+        m_api.OSTranslate(mode, text.constData(), WORD(std::min<qsizetype>(text.size(), 0xFFFF)),
+                          out.data(), WORD(std::min<qsizetype>(out.size(), 0xFFFF)));
+    out.truncate(length);
+    return out;
+}
+
+QString CNotesHelper::LmbcsToString(const QByteArray& text) const
+{
+    QString result;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype length = pieceLength(text, start, kLmbcsPiece);
+        QByteArray buffer(std::min<qsizetype>(length * 3, 0xFFFF), '\0');
+        const WORD translated =
+            m_api.OSTranslate(OS_TRANSLATE_LMBCS_TO_UTF8, text.constData() + start, WORD(length),
+                              buffer.data(), WORD(buffer.size()));
+        result += QString::fromUtf8(buffer.constData(), translated);
+        start += length;
+    }
+    return result;
+}
+
+QByteArray CNotesHelper::StringToLmbcs(const QString& text) const
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray result;
+    for (qsizetype start = 0; start < utf8.size();) {
+        const qsizetype length = pieceLength(utf8, start, kUtf8Piece);
+        QByteArray buffer(length * 3, '\0');
+        const WORD translated =
+            m_api.OSTranslate(OS_TRANSLATE_UTF8_TO_LMBCS, utf8.constData() + start, WORD(length),
+                              buffer.data(), WORD(buffer.size()));
+        result.append(buffer.constData(), translated);
+        start += length;
+    }
+    return result;
+}
+
+STATUS CNotesHelper::CountMatchesCallback(void* parameter, SEARCH_MATCH*, ITEM_TABLE*)
+{
+    auto* helper = static_cast<CNotesHelper*>(parameter);
+    if (helper && helper->m_searchTarget)
+        ++*static_cast<int*>(helper->m_searchTarget);
+    return NOERROR;
+}
+
+STATUS CNotesHelper::CollectPathsCallback(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary)
+{
+    auto* helper = static_cast<CNotesHelper*>(parameter);
+    if (!helper || !helper->m_searchTarget || !match || !(match->SERetFlags & SE_FMATCH)
+        || !summary)
+        return NOERROR;
+    char path[kSummaryTextSize] = {};
+    if (helper->m_api.NSFGetSummaryValue(summary, "$Path", path, kSummaryTextSize))
+        static_cast<QStringList*>(helper->m_searchTarget)->append(helper->LmbcsToString(path));
+    return NOERROR;
+}
+
+} // namespace notes
