@@ -1,0 +1,123 @@
+// vnotes: makes a data folder of the notes runtime, fills it, dumps its databases as JSON and
+// sets the id's password.
+//
+//     vnotes create [--ini PATH] [--user NAME]
+//     vnotes seed [--ini PATH] [--persons N] [--appointments N] [--todos N] [--memos N]
+//     vnotes dump [--ini PATH] DATABASE
+//     vnotes password [--ini PATH] TEXT
+
+#include "notes/store/database.h"
+#include "notes/store/datafolder.h"
+#include "notes/store/seed.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+using namespace notesstore;
+
+const QString kDefaultUser = u"CN=Ada Lovelace/O=Kavrel"_qs;
+
+int fail(const QString& message)
+{
+    QTextStream(stderr) << "vnotes: " << message << '\n';
+    return 1;
+}
+
+std::optional<NotesIni> readIni(const QString& path)
+{
+    return NotesIni::read(path);
+}
+
+int create(const QString& iniPath, const QString& user)
+{
+    if (!createDataFolder(iniPath, user.isEmpty() ? kDefaultUser : user))
+        return fail(u"cannot create the data folder of %1"_qs.arg(iniPath));
+    return 0;
+}
+
+int seed(const QString& iniPath, const QCommandLineParser& options)
+{
+    const auto ini = readIni(iniPath);
+    if (!ini)
+        return fail(u"no notes.ini at %1"_qs.arg(iniPath));
+    const SeedCounts counts{options.value(u"persons"_qs).toInt(),
+                            options.value(u"appointments"_qs).toInt(),
+                            options.value(u"todos"_qs).toInt(), options.value(u"memos"_qs).toInt()};
+    if (!seedDataFolder(*ini, counts, QDate::currentDate()))
+        return fail(u"cannot fill the databases"_qs);
+    return 0;
+}
+
+int dump(const QString& iniPath, const QString& path)
+{
+    const auto ini = readIni(iniPath);
+    if (!ini)
+        return fail(u"no notes.ini at %1"_qs.arg(iniPath));
+    const auto folder = databaseFolder(ini->folder(), path);
+    if (!folder)
+        return fail(u"%1 names no database"_qs.arg(path));
+    auto opened = Database::open(*folder);
+    if (const notes::STATUS* status = std::get_if<notes::STATUS>(&opened))
+        return fail(u"cannot open %1 (status 0x%2)"_qs.arg(path).arg(*status, 4, 16, QChar(u'0')));
+    const Database& database = *std::get<std::shared_ptr<Database>>(opened);
+    QJsonArray notes;
+    for (const auto& [id, note] : database.notes())
+        notes.append(QJsonDocument::fromJson(writeNote(note)).object());
+    const QJsonObject result{{u"title"_qs, database.title()}, {u"notes"_qs, notes}};
+    std::fputs(QJsonDocument(result).toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}
+
+int password(const QString& iniPath, const QString& text)
+{
+    const auto ini = readIni(iniPath);
+    if (!ini)
+        return fail(u"no notes.ini at %1"_qs.arg(iniPath));
+    const QString path = ini->folder() + u'/' + ini->value(u"KeyFileName"_qs);
+    auto id = IdFile::read(path);
+    if (!id)
+        return fail(u"no id file at %1"_qs.arg(path));
+    QByteArray bytes = text.toUtf8();
+    id->setPassword(bytes);
+    bytes.fill('\0');
+    return id->write(path) ? 0 : fail(u"cannot write %1"_qs.arg(path));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({
+        {u"ini"_qs, u"The notes.ini of the data folder."_qs, u"path"_qs, defaultIniPath()},
+        {u"user"_qs, u"The user's name in a new id."_qs, u"name"_qs},
+        {u"persons"_qs, u"Persons to add."_qs, u"count"_qs, u"0"_qs},
+        {u"appointments"_qs, u"Appointments to add."_qs, u"count"_qs, u"0"_qs},
+        {u"todos"_qs, u"To-dos to add."_qs, u"count"_qs, u"0"_qs},
+        {u"memos"_qs, u"Inbox memos to add."_qs, u"count"_qs, u"0"_qs},
+    });
+    parser.addPositionalArgument(u"command"_qs, u"create, seed, dump or password"_qs);
+    parser.process(application);
+    const QStringList arguments = parser.positionalArguments();
+    const QString command = arguments.value(0);
+    const QString iniPath = parser.value(u"ini"_qs);
+    if (command == u"create"_qs && arguments.size() == 1)
+        return create(iniPath, parser.value(u"user"_qs));
+    if (command == u"seed"_qs && arguments.size() == 1)
+        return seed(iniPath, parser);
+    if (command == u"dump"_qs && arguments.size() == 2)
+        return dump(iniPath, arguments[1]);
+    if (command == u"password"_qs && arguments.size() == 2)
+        return password(iniPath, arguments[1]);
+    QTextStream(stderr) << "usage: vnotes create|seed|dump DATABASE|password TEXT [--ini PATH]\n";
+    return 2;
+}
