@@ -54,6 +54,7 @@ private:
 
     HRESULT configure(bool newTask, std::int32_t* result);
     bool waitForRun();
+    void showResult(HRESULT result);
 
     IMainDialog* m_pMainWindow;
     bool m_bSynchroniseNow = false;

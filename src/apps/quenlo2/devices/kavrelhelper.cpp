@@ -34,6 +34,23 @@ int CKavrelHelper::GetDeviceConnectionValue(const QString& serialNumber)
     return int(device->connections.front().deviceId);
 }
 
+bool CKavrelHelper::IsDeviceListed(int deviceIdentifier)
+{
+    const phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open();
+    if (!manager)
+        return false;
+    const phone::Result<std::vector<phone::Device>> devices = manager->devices();
+    if (!devices)
+        return false;
+    for (const phone::Device& device : *devices) {
+        for (const phone::DeviceConnection& connection : device.connections) {
+            if (int(connection.deviceId) == deviceIdentifier)
+                return true;
+        }
+    }
+    return false;
+}
+
 int CKavrelHelper::GetSyncMLKind(const phone::CConfServerClient* client, const QString& phoneId)
 {
     if (!client || phoneId.isEmpty())

@@ -21,6 +21,8 @@ class CKavrelHelper
 public:
     /// The layer's device identifier of the phone with that serial number; -1 when unknown.
     int GetDeviceConnectionValue(const QString& serialNumber);
+    /// Whether the layer's device list holds a phone connected with that identifier.
+    bool IsDeviceListed(int deviceIdentifier);
     /// The phone's SyncML transport type from the configuration server; 0 without a client or
     /// phone.
     int GetSyncMLKind(const phone::CConfServerClient* client, const QString& phoneId);
