@@ -43,8 +43,11 @@ inline constexpr HRESULT MAPI_E_NOT_ENOUGH_DISK = HRESULT(0x8004010Du);
 inline constexpr HRESULT MAPI_E_NOT_FOUND = HRESULT(0x8004010Fu);
 inline constexpr HRESULT MAPI_E_LOGON_FAILED = HRESULT(0x80040111u);
 inline constexpr HRESULT MAPI_E_TOO_COMPLEX = HRESULT(0x80040117u);
+/// A property that the store works out, which cannot be set.
+inline constexpr HRESULT MAPI_E_COMPUTED = HRESULT(0x8004011Au);
 inline constexpr HRESULT MAPI_E_CORRUPT_DATA = HRESULT(0x8004011Bu);
 inline constexpr HRESULT MAPI_E_NOT_INITIALIZED = HRESULT(0x80040605u);
+inline constexpr HRESULT MAPI_E_NO_RECIPIENTS = HRESULT(0x80040607u);
 inline constexpr HRESULT MAPI_E_AMBIGUOUS_RECIP = HRESULT(0x80040700u);
 /// A call that gave some values and PT_ERROR for others.
 inline constexpr HRESULT MAPI_W_ERRORS_RETURNED = HRESULT(0x00040380u);

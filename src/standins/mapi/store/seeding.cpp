@@ -1,0 +1,188 @@
+#include "seeding.h"
+
+#include "platform/guid.h"
+
+#include "mapi/api/tags.h"
+
+#include <QDateTime>
+
+namespace mapistore {
+
+namespace {
+
+using namespace mapi;
+
+constexpr std::int64_t kTicksPerHour = 36000000000;
+constexpr std::int64_t kTicksPerDay = 24 * kTicksPerHour;
+/// The Outlook item properties that the seeded items carry, by their set and number.
+struct NamedTag
+{
+    const platform::Guid* set;
+    std::int32_t number;
+    ULONG type;
+};
+
+constexpr NamedTag kEmail1Address{&PSETID_Address, 0x8083, PT_UNICODE};
+constexpr NamedTag kFileUnder{&PSETID_Address, 0x8005, PT_UNICODE};
+constexpr NamedTag kAppointmentStart{&PSETID_Appointment, 0x820D, PT_SYSTIME};
+constexpr NamedTag kAppointmentEnd{&PSETID_Appointment, 0x820E, PT_SYSTIME};
+constexpr NamedTag kBusyStatus{&PSETID_Appointment, 0x8205, PT_LONG};
+constexpr NamedTag kLocation{&PSETID_Appointment, 0x8208, PT_UNICODE};
+constexpr NamedTag kRecurring{&PSETID_Appointment, 0x8223, PT_BOOLEAN};
+constexpr NamedTag kAllDay{&PSETID_Appointment, 0x8215, PT_BOOLEAN};
+constexpr NamedTag kTaskDueDate{&PSETID_Task, 0x8105, PT_SYSTIME};
+constexpr NamedTag kTaskStatus{&PSETID_Task, 0x8101, PT_LONG};
+constexpr NamedTag kNoteColour{&PSETID_Note, 0x8B00, PT_LONG};
+
+class Seeder
+{
+public:
+    explicit Seeder(ProfileStore& store)
+        : m_store(store)
+        , m_now(currentFileTime())
+    {}
+
+    HRESULT add(FolderRole role, MessageData message)
+    {
+        const FolderInfo* folder = m_store.folder(role);
+        if (!folder)
+            return MAPI_E_NOT_FOUND;
+        message.properties.setTime(PR_CREATION_TIME, m_now);
+        message.properties.setTime(PR_LAST_MODIFICATION_TIME, m_now);
+        if (!message.properties.contains(PROP_ID(PR_MESSAGE_FLAGS)))
+            message.properties.setLong(PR_MESSAGE_FLAGS, std::int32_t(MSGFLAG_READ));
+        keepDerivedProperties(message);
+        return m_store.writeMessage(*folder, m_store.newMessageNumber(), message);
+    }
+
+    void setNamed(PropertyBag& bag, const NamedTag& tag, Value value)
+    {
+        const ULONG id = m_store.namedPropertyId(*tag.set, MNID_ID, tag.number, {}, true);
+        if (id)
+            bag.set(id, {tag.type, std::move(value)});
+    }
+
+    MessageData contact(int number)
+    {
+        MessageData message;
+        PropertyBag& bag = message.properties;
+        const QString given = u"Given%1"_qs.arg(number);
+        const QString family = u"Family%1"_qs.arg(number);
+        bag.setText(PR_MESSAGE_CLASS, u"IPM.Contact"_qs);
+        bag.setText(PR_GIVEN_NAME, given);
+        bag.setText(PR_SURNAME, family);
+        bag.setText(PR_DISPLAY_NAME, given + u' ' + family);
+        bag.setText(PR_SUBJECT, given + u' ' + family);
+        bag.setText(PR_MOBILE_TELEPHONE_NUMBER, u"+4930%1"_qs.arg(number, 6, 10, QChar(u'0')));
+        setNamed(bag, kEmail1Address, u"person%1@example.org"_qs.arg(number));
+        setNamed(bag, kFileUnder, family + u", "_qs + given);
+        return message;
+    }
+
+    MessageData appointment(int number)
+    {
+        MessageData message;
+        PropertyBag& bag = message.properties;
+        const FileTime start{firstAppointment().ticks + number * kTicksPerDay};
+        const FileTime end{start.ticks + kTicksPerHour};
+        bag.setText(PR_MESSAGE_CLASS, u"IPM.Appointment"_qs);
+        bag.setText(PR_SUBJECT, u"Meeting %1"_qs.arg(number));
+        bag.setTime(PR_START_DATE, start);
+        bag.setTime(PR_END_DATE, end);
+        setNamed(bag, kAppointmentStart, start);
+        setNamed(bag, kAppointmentEnd, end);
+        setNamed(bag, kBusyStatus, std::int32_t(2));
+        setNamed(bag, kLocation, u"Room %1"_qs.arg(number % 10));
+        setNamed(bag, kRecurring, false);
+        setNamed(bag, kAllDay, false);
+        return message;
+    }
+
+    MessageData task(int number)
+    {
+        MessageData message;
+        PropertyBag& bag = message.properties;
+        bag.setText(PR_MESSAGE_CLASS, u"IPM.Task"_qs);
+        bag.setText(PR_SUBJECT, u"Task %1"_qs.arg(number));
+        setNamed(bag, kTaskDueDate, FileTime{firstDay().ticks + number * kTicksPerDay});
+        setNamed(bag, kTaskStatus, std::int32_t(0));
+        return message;
+    }
+
+    MessageData note(int number)
+    {
+        MessageData message;
+        PropertyBag& bag = message.properties;
+        bag.setText(PR_MESSAGE_CLASS, u"IPM.StickyNote"_qs);
+        bag.setText(PR_SUBJECT, u"Note %1"_qs.arg(number));
+        bag.setText(PR_BODY, u"Note %1\r\nThe text of note %1."_qs.arg(number));
+        setNamed(bag, kNoteColour, std::int32_t(3));
+        return message;
+    }
+
+    MessageData mail(int number)
+    {
+        MessageData message;
+        PropertyBag& bag = message.properties;
+        const FileTime delivered{m_now.ticks - number * kTicksPerHour};
+        bag.setText(PR_MESSAGE_CLASS, u"IPM.Note"_qs);
+        bag.setText(PR_SUBJECT, u"Message %1"_qs.arg(number));
+        bag.setText(PR_BODY, u"The text of message %1."_qs.arg(number));
+        bag.setText(PR_SENDER_NAME, u"Sender %1"_qs.arg(number));
+        bag.setText(PR_SENDER_EMAIL_ADDRESS, u"sender%1@example.org"_qs.arg(number));
+        bag.setText(PR_SENDER_ADDRTYPE, u"SMTP"_qs);
+        bag.setTime(PR_CLIENT_SUBMIT_TIME, delivered);
+        bag.setTime(PR_MESSAGE_DELIVERY_TIME, delivered);
+        bag.setLong(PR_MESSAGE_FLAGS, 0);
+        Recipient recipient;
+        recipient.rowId = 1;
+        recipient.properties.setText(PR_DISPLAY_NAME, u"Kavrel User"_qs);
+        recipient.properties.setText(PR_EMAIL_ADDRESS, u"user@example.org"_qs);
+        recipient.properties.setText(PR_ADDRTYPE, u"SMTP"_qs);
+        recipient.properties.setText(PR_SMTP_ADDRESS, u"user@example.org"_qs);
+        recipient.properties.setLong(PR_RECIPIENT_TYPE, std::int32_t(MAPI_TO));
+        message.recipients.push_back(std::move(recipient));
+        return message;
+    }
+
+private:
+    static FileTime firstDay()
+    {
+        return fileTimeOfUnixMilliseconds(
+            QDateTime(QDate(2027, 1, 4), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+    }
+    static FileTime firstAppointment() { return {firstDay().ticks + 9 * kTicksPerHour}; }
+
+    ProfileStore& m_store;
+    FileTime m_now;
+};
+
+} // namespace
+
+HRESULT seedProfile(ProfileStore& store, const SeedCounts& counts)
+{
+    Seeder seeder(store);
+    struct Kind
+    {
+        int count;
+        FolderRole role;
+        MessageData (Seeder::*make)(int);
+    };
+    const Kind kinds[] = {
+        {counts.contacts, FolderRole::Contacts, &Seeder::contact},
+        {counts.appointments, FolderRole::Calendar, &Seeder::appointment},
+        {counts.tasks, FolderRole::Tasks, &Seeder::task},
+        {counts.notes, FolderRole::Notes, &Seeder::note},
+        {counts.mail, FolderRole::Inbox, &Seeder::mail},
+    };
+    for (const Kind& kind : kinds) {
+        for (int number = 1; number <= kind.count; ++number) {
+            const HRESULT added = seeder.add(kind.role, (seeder.*kind.make)(number));
+            if (added != S_OK)
+                return added;
+        }
+    }
+    return S_OK;
+}
+
+} // namespace mapistore

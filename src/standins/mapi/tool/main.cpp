@@ -1,0 +1,143 @@
+// vmapi: makes, fills and dumps the profiles of the messaging stand-in.
+//
+//     vmapi create PROFILE [--ansi] [--default]
+//     vmapi seed PROFILE [--contacts N] [--appointments N] [--tasks N] [--notes N] [--mail N]
+//     vmapi dump PROFILE FOLDER
+//
+// FOLDER is Contacts, Calendar, Tasks, Notes, Inbox, Outbox, Drafts or Sent, in any letter case.
+// A dump is JSON: each message with its entry identifier, its properties by tag, its
+// recipients and attachments, and the names of the store's named properties.
+
+#include "mapi/store/profilestore.h"
+#include "mapi/store/seeding.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+using namespace mapistore;
+
+int usage()
+{
+    QTextStream(stderr)
+        << "usage: vmapi create PROFILE [--ansi] [--default]\n"
+           "       vmapi seed PROFILE [--contacts N] [--appointments N] [--tasks N] [--notes N]"
+           " [--mail N]\n"
+           "       vmapi dump PROFILE FOLDER\n";
+    return 2;
+}
+
+int fail(const QString& text, HRESULT result)
+{
+    QTextStream(stderr) << "vmapi: " << text << " (0x" << QString::number(quint32(result), 16)
+                        << ")\n";
+    return 1;
+}
+
+QJsonObject jsonOfMessage(const MessageData& message);
+
+QJsonObject jsonOfAttachment(const Attachment& attachment)
+{
+    QJsonObject object{{u"number"_qs, qint64(attachment.number)},
+                       {u"properties"_qs, attachment.properties.toJson()}};
+    if (attachment.embedded)
+        object.insert(u"message"_qs, jsonOfMessage(*attachment.embedded));
+    return object;
+}
+
+QJsonObject jsonOfMessage(const MessageData& message)
+{
+    QJsonArray recipients;
+    for (const Recipient& recipient : message.recipients)
+        recipients.append(QJsonObject{{u"row"_qs, qint64(recipient.rowId)},
+                                      {u"properties"_qs, recipient.properties.toJson()}});
+    QJsonArray attachments;
+    for (const Attachment& attachment : message.attachments)
+        attachments.append(jsonOfAttachment(attachment));
+    return {{u"properties"_qs, message.properties.toJson()},
+            {u"recipients"_qs, recipients},
+            {u"attachments"_qs, attachments}};
+}
+
+int dump(const QString& profile, const QString& folderName)
+{
+    HRESULT result = mapi::S_OK;
+    const std::shared_ptr<ProfileStore> store = ProfileStore::open(profile, result);
+    if (!store)
+        return fail(u"cannot open the profile"_qs, result);
+    const FolderInfo* folder = store->findFolderByName(folderName);
+    if (!folder)
+        return fail(u"no such folder: "_qs + folderName, mapi::MAPI_E_NOT_FOUND);
+    std::vector<ListedMessage> messages;
+    result = store->listFolder(*folder, messages);
+    if (result != mapi::S_OK)
+        return fail(u"cannot read the folder"_qs, result);
+    QJsonArray listed;
+    for (const ListedMessage& message : messages) {
+        QJsonObject object = jsonOfMessage(message.message);
+        object.insert(u"entryid"_qs,
+                      QString::fromLatin1(store->entryIdOf(message.number).toHex().toUpper()));
+        listed.append(object);
+    }
+    QJsonObject names;
+    const QStringList known = store->namedPropertyKeys();
+    for (qsizetype index = 0; index < known.size(); ++index)
+        names.insert(QString::number(mapi::kFirstNamedPropertyId + index, 16).toUpper(),
+                     known[index]);
+    const QJsonObject document{
+        {u"folder"_qs, folder->name}, {u"names"_qs, names}, {u"messages"_qs, listed}};
+    std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}
+
+int seed(const QString& profile, const QStringList& options)
+{
+    SeedCounts counts;
+    const std::pair<const char16_t*, int*> known[] = {
+        {u"--contacts", &counts.contacts}, {u"--appointments", &counts.appointments},
+        {u"--tasks", &counts.tasks},       {u"--notes", &counts.notes},
+        {u"--mail", &counts.mail},
+    };
+    for (qsizetype index = 0; index < options.size(); index += 2) {
+        int* count = nullptr;
+        for (const auto& [name, target] : known) {
+            if (options[index] == QStringView(name))
+                count = target;
+        }
+        bool ok = false;
+        if (!count || index + 1 >= options.size()
+            || (*count = options[index + 1].toInt(&ok), !ok || *count < 0))
+            return usage();
+    }
+    HRESULT result = mapi::S_OK;
+    const std::shared_ptr<ProfileStore> store = ProfileStore::open(profile, result);
+    if (!store)
+        return fail(u"cannot open the profile"_qs, result);
+    result = seedProfile(*store, counts);
+    return result == mapi::S_OK ? 0 : fail(u"cannot fill the profile"_qs, result);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.size() >= 2 && arguments[0] == u"create") {
+        const bool ansi = arguments.contains(u"--ansi"_qs);
+        const bool makeDefault = arguments.contains(u"--default"_qs);
+        const HRESULT result = ProfileStore::create(arguments[1], !ansi, makeDefault);
+        return result == mapi::S_OK ? 0 : fail(u"cannot create the profile"_qs, result);
+    }
+    if (arguments.size() >= 2 && arguments[0] == u"seed")
+        return seed(arguments[1], arguments.mid(2));
+    if (arguments.size() == 3 && arguments[0] == u"dump")
+        return dump(arguments[1], arguments[2]);
+    return usage();
+}
