@@ -155,4 +155,22 @@ void RemoveBackslashEscapes(QString& text)
     text = std::move(out);
 }
 
+bool SplitNameAndAddress(const QString& text, QString& name, QString& address)
+{
+    const qsizetype open = text.indexOf(u'<');
+    if (open < 0) {
+        name.clear();
+        address = text;
+    } else {
+        const qsizetype close = text.indexOf(u'>', open + 1);
+        name = text.left(open);
+        address = close < 0 ? text.mid(open + 1) : text.mid(open + 1, close - open - 1);
+    }
+    name = name.remove(u'"').trimmed();
+    address = address.remove(u'"').trimmed();
+    if (name.isEmpty())
+        name = address;
+    return address.contains(u'@');
+}
+
 } // namespace syncmodel

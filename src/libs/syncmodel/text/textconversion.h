@@ -42,5 +42,9 @@ KAVREL_EXPORT bool WriteWideToStream(platform::IStream* stream, const QString& t
 
 /// Each backslash removed, the character after it kept; a last backslash stays.
 KAVREL_EXPORT void RemoveBackslashEscapes(QString& text);
+/// Splits "name <address>": the name before the first "<", the address up to the next ">" (or
+/// the end); without "<" the whole text is the address. An empty name becomes the address; both
+/// are trimmed and lose every double quote. True when the address holds "@".
+KAVREL_EXPORT bool SplitNameAndAddress(const QString& text, QString& name, QString& address);
 
 } // namespace syncmodel
