@@ -3,6 +3,8 @@
 #include "entries.h"
 #include "memory.h"
 
+#include "platform/codepage.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,13 +142,22 @@ HRESULT CAddrBook::OpenEntry(ULONG size, const ENTRYID* entryId, const platform:
 }
 
 HRESULT CAddrBook::CreateOneOff(const char16_t* name, const char16_t* addressType,
-                                const char16_t* address, ULONG, ULONG* size, ENTRYID** entryId)
+                                const char16_t* address, ULONG flags, ULONG* size,
+                                ENTRYID** entryId)
 {
     if (!addressType || !address || !size || !entryId)
         return E_INVALIDARG;
-    *entryId = entryIdBlock(oneOffId(name ? QString::fromUtf16(name) : QString(),
-                                     QString::fromUtf16(addressType), QString::fromUtf16(address)),
-                            size);
+    // Without MAPI_UNICODE the texts are 8-bit ones in the system code page.
+    auto text = [flags](const char16_t* given) {
+        if (!given)
+            return QString();
+        if (flags & MAPI_UNICODE)
+            return QString::fromUtf16(given);
+        return platform::fromSystemCodePage(reinterpret_cast<const char*>(given));
+    };
+    if (text(address).isEmpty() || text(addressType).isEmpty())
+        return E_INVALIDARG;
+    *entryId = entryIdBlock(oneOffId(text(name), text(addressType), text(address)), size);
     return *entryId ? S_OK : MAPI_E_NOT_ENOUGH_MEMORY;
 }
 

@@ -1,0 +1,279 @@
+// Items of a folder: listing by change and read state, hand edits, large values, damage.
+
+#include "mapifixture.h"
+
+#include "mapi/helper/guarded.h"
+#include "mapi/helper/proptags.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+namespace outlooktest {
+namespace {
+
+using namespace mapi;
+
+using ItemsTest = MapiFixture;
+
+syncmodel::CDateTime utcNow()
+{
+    return syncmodel::CDateTime::FromUnixSeconds(QDateTime::currentSecsSinceEpoch());
+}
+
+QString subjectOf(CMapiHelper& helper, IMessage* message)
+{
+    ULONG tags[] = {1, StringPropTag(helper.IsUnicode(), PR_SUBJECT)};
+    ULONG count = 0;
+    SPropValue* values = nullptr;
+    helper.GetEntryProperties(message, reinterpret_cast<SPropTagArray*>(tags), count, values);
+    QString subject;
+    helper.GetStringValue(values, subject);
+    helper.FreeBuffer(values);
+    return subject;
+}
+
+TEST_F(ItemsTest, ListsChangedUnchangedReadAndUnread)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--mail"_qs, u"3"_qs}));
+    openFolder(FolderKind::Inbox);
+    const std::vector<syncmodel::CByteStream> seeded = listFolder();
+    ASSERT_EQ(seeded.size(), 3u);
+
+    QThread::sleep(1);
+    const syncmodel::CDateTime since = utcNow().AddSeconds(1);
+    QThread::sleep(2);
+    const syncmodel::CByteStream added = addMessage(u"IPM.Note"_qs, u"New"_qs);
+    platform::ComponentPtr<IMessage> message;
+    ASSERT_EQ(m_helper->OpenEntry(seeded[0], message), S_OK);
+    ASSERT_EQ(message->SetReadFlag(0), S_OK);
+
+    std::unique_ptr<CByteStreamPtrArray> changed;
+    std::unique_ptr<CByteStreamPtrArray> unchanged;
+    CByteStreamPtrArray read;
+    CByteStreamPtrArray unread;
+    ASSERT_EQ(m_helper->GetAllEntryIDsFromFolder(changed, unchanged, nullptr, &since, nullptr,
+                                                 &read, &unread),
+              S_OK);
+    ASSERT_TRUE(changed && unchanged);
+    ASSERT_EQ(changed->GetSize(), 1);
+    EXPECT_EQ(*changed->GetAt(0), added);
+    EXPECT_EQ(unchanged->GetSize(), 3);
+    ASSERT_EQ(read.GetSize(), 1);
+    EXPECT_EQ(*read.GetAt(0), seeded[0]);
+    EXPECT_EQ(unread.GetSize(), 2);
+}
+
+TEST_F(ItemsTest, ClassPrefixAndDeliveryFilter)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--mail"_qs, u"2"_qs}));
+    openFolder(FolderKind::Inbox);
+    addMessage(u"ipm.task.request"_qs, u"Request"_qs);
+    std::unique_ptr<CByteStreamPtrArray> changed;
+    std::unique_ptr<CByteStreamPtrArray> unchanged;
+    const QString prefix = u"IPM.Task"_qs;
+    ASSERT_EQ(m_helper->GetAllEntryIDsFromFolder(changed, unchanged, &prefix, nullptr, nullptr,
+                                                 nullptr, nullptr),
+              S_OK);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->GetSize(), 1);
+    EXPECT_FALSE(unchanged);
+
+    // The seeded mail was delivered one and two hours ago; the new item has no delivery time.
+    changed.reset();
+    const syncmodel::CDateTime notBefore = utcNow().AddMinutes(-90);
+    ASSERT_EQ(m_helper->GetAllEntryIDsFromFolder(changed, unchanged, nullptr, nullptr, &notBefore,
+                                                 nullptr, nullptr),
+              S_OK);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->GetSize(), 2);
+}
+
+TEST_F(ItemsTest, AFileEditedByHandCountsAsChangedAndAReadFlagDoesNot)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--contacts"_qs, u"2"_qs}));
+    openFolder(FolderKind::Contacts);
+    const std::vector<syncmodel::CByteStream> ids = listFolder();
+    ASSERT_EQ(ids.size(), 2u);
+    QThread::sleep(1);
+    const syncmodel::CDateTime since = utcNow().AddSeconds(1);
+    QThread::sleep(2);
+
+    QFile file(messageFile(u"Contacts"_qs, ids[1]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("\"0037001F\": \"Given"));
+    text.replace("\"0037001F\": \"Given", "\"0037001F\": \"Edited Given");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    platform::ComponentPtr<IMessage> first;
+    ASSERT_EQ(m_helper->OpenEntry(ids[0], first), S_OK);
+    ASSERT_EQ(first->SetReadFlag(CLEAR_READ_FLAG), S_OK);
+
+    std::unique_ptr<CByteStreamPtrArray> changed;
+    std::unique_ptr<CByteStreamPtrArray> unchanged;
+    CByteStreamPtrArray unread;
+    ASSERT_EQ(m_helper->GetAllEntryIDsFromFolder(changed, unchanged, nullptr, &since, nullptr,
+                                                 nullptr, &unread),
+              S_OK);
+    ASSERT_TRUE(changed && unchanged);
+    ASSERT_EQ(changed->GetSize(), 1);
+    EXPECT_EQ(*changed->GetAt(0), ids[1]);
+    ASSERT_EQ(unread.GetSize(), 1);
+    EXPECT_EQ(*unread.GetAt(0), ids[0]);
+
+    platform::ComponentPtr<IMessage> edited;
+    ASSERT_EQ(m_helper->OpenEntry(ids[1], edited), S_OK);
+    EXPECT_TRUE(subjectOf(*m_helper, edited.get()).startsWith(u"Edited Given"));
+}
+
+TEST_F(ItemsTest, ValueOperationsAnswerByType)
+{
+    SPropValue value{};
+    EXPECT_EQ(m_helper->SetLongValue(&value, PR_SUBJECT, 5), E_FAIL);
+    EXPECT_EQ(value.ulPropTag, PR_SUBJECT);
+    value.ulPropTag = PROP_TAG(PT_ERROR, PROP_ID(PR_SUBJECT));
+    value.Value.err = MAPI_E_NOT_FOUND;
+    QString text = u"old"_qs;
+    EXPECT_EQ(m_helper->GetStringValue(&value, text), S_FALSE);
+    EXPECT_TRUE(text.isEmpty());
+    value.Value.err = MAPI_E_NOT_ENOUGH_MEMORY;
+    EXPECT_EQ(m_helper->GetStringValue(&value, text), E_OUTOFMEMORY);
+    syncmodel::CByteStream bytes;
+    std::int32_t number = 7;
+    SPropValue longValue{};
+    m_helper->SetLongValue(&longValue, PR_ICON_INDEX, 3);
+    EXPECT_EQ(m_helper->GetBinaryValue(&longValue, bytes), E_FAIL);
+    EXPECT_EQ(m_helper->GetLongValue(nullptr, number), E_INVALIDARG);
+    EXPECT_EQ(m_helper->SetMultiStringValue(&value, PR_CHILDRENS_NAMES, {}), E_INVALIDARG);
+}
+
+TEST_F(ItemsTest, LargeTextsTravelThroughStreams)
+{
+    openFolder(FolderKind::Notes);
+    platform::ComponentPtr<IMessage> note;
+    ASSERT_EQ(m_helper->CreateMessage(note, u"IPM.StickyNote"_qs), S_OK);
+    const QString body = QString(u"Большой текст. "_qs).repeated(400);
+    SPropValue value{};
+    m_helper->SetStringValue(&value, PR_BODY, body);
+    SPropProblemArray* problems = nullptr;
+    ASSERT_EQ(m_helper->SetEntryProperties(note.get(), &value, 1, &problems), S_OK);
+    ASSERT_TRUE(problems);
+    EXPECT_EQ(problems->cProblem, 1u);
+    EXPECT_EQ(PROP_ID(problems->aProblem[0].ulPropTag), PROP_ID(PR_BODY));
+    m_helper->FreeBuffer(problems);
+    ASSERT_EQ(m_helper->SetStringProperty(note.get(), PR_BODY, body), S_OK);
+    ASSERT_EQ(m_helper->SaveChanges(note.get(), true), S_OK);
+
+    ULONG tags[] = {1, PR_BODY};
+    ULONG count = 0;
+    SPropValue* values = nullptr;
+    m_helper->GetEntryProperties(note.get(), reinterpret_cast<SPropTagArray*>(tags), count, values);
+    QString read;
+    EXPECT_EQ(m_helper->GetStringValue(values, read), E_OUTOFMEMORY);
+    EXPECT_EQ(m_helper->GetStringProperty(values, note.get(), PR_BODY, read), S_OK);
+    m_helper->FreeBuffer(values);
+    EXPECT_EQ(read, body);
+
+    // Both texts null empties the property.
+    ASSERT_EQ(m_helper->WriteStreamProperty(note.get(), PR_BODY, nullptr, nullptr), S_OK);
+    EXPECT_EQ(m_helper->ReadStreamString(note.get(), PR_BODY, read), S_OK);
+    EXPECT_TRUE(read.isEmpty());
+}
+
+TEST_F(ItemsTest, EightBitTextsUseTheSystemCodePage)
+{
+    openFolder(FolderKind::Contacts);
+    platform::ComponentPtr<IMessage> contact;
+    ASSERT_EQ(m_helper->CreateMessage(contact, u"IPM.Contact"_qs), S_OK);
+    SPropValue value{};
+    m_helper->SetStringValue(&value, PROP_TAG(PT_STRING8, PROP_ID(PR_SURNAME)), u"Müller €"_qs);
+    ASSERT_EQ(m_helper->SetEntryProperties(contact.get(), &value, 1, nullptr), S_OK);
+    ULONG tags[] = {1, PR_SURNAME};
+    ULONG count = 0;
+    SPropValue* values = nullptr;
+    m_helper->GetEntryProperties(contact.get(), reinterpret_cast<SPropTagArray*>(tags), count,
+                                 values);
+    QString read;
+    EXPECT_EQ(m_helper->GetStringValue(values, read), S_OK);
+    m_helper->FreeBuffer(values);
+    EXPECT_EQ(read, u"Müller €"_qs);
+}
+
+TEST_F(ItemsTest, MovesDeletesAndComparesEntries)
+{
+    openFolder(FolderKind::Drafts);
+    const syncmodel::CByteStream first = addMessage(u"IPM.Note"_qs, u"First"_qs);
+    const syncmodel::CByteStream second = addMessage(u"IPM.Note"_qs, u"Second"_qs);
+    syncmodel::CByteStream parent;
+    ASSERT_EQ(m_helper->GetParentFolderEntryID(first, parent), S_OK);
+    EXPECT_EQ(m_helper->CompareEntryIDs(parent, folderId(FolderKind::Drafts)), S_OK);
+    EXPECT_EQ(m_helper->CompareEntryIDs(first, second), S_FALSE);
+
+    ASSERT_EQ(
+        m_helper->MoveMessage(first, folderId(FolderKind::Drafts), folderId(FolderKind::Outbox)),
+        S_OK);
+    ASSERT_EQ(m_helper->GetParentFolderEntryID(first, parent), S_OK);
+    EXPECT_EQ(parent, folderId(FolderKind::Outbox));
+    EXPECT_EQ(listFolder().size(), 1u);
+
+    ASSERT_EQ(m_helper->DeleteFolderMessage(second), S_OK);
+    EXPECT_TRUE(listFolder().empty());
+    EXPECT_EQ(m_helper->DeleteFolderMessage(second), MAPI_W_PARTIAL_COMPLETION);
+    ASSERT_EQ(m_helper->DeleteMessage(first), S_OK);
+    EXPECT_EQ(m_helper->DeleteMessage(first), MAPI_E_NOT_FOUND);
+    EXPECT_EQ(m_helper->GetParentFolderEntryID(first, parent), MAPI_E_NOT_FOUND);
+    EXPECT_EQ(dump(u"outbox"_qs).value(u"messages").toArray().size(), 0);
+}
+
+TEST_F(ItemsTest, RepairsCalendarItemsWithoutTheRecurringMark)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--appointments"_qs, u"2"_qs}));
+    openFolder(FolderKind::Calendar);
+    const syncmodel::CByteStream bare = addMessage(u"IPM.Appointment"_qs, u"Bare"_qs);
+    ASSERT_GE(m_helper->RepairMessages(nullptr), 0);
+
+    platform::ComponentPtr<IMessage> repaired;
+    ASSERT_EQ(m_helper->OpenEntry(bare, repaired), S_OK);
+    MAPINAMEID name{&PSETID_Appointment, MNID_ID, {0x8223}};
+    MAPINAMEID* names[] = {&name};
+    SPropTagArray* tags = nullptr;
+    ASSERT_EQ(m_helper->GetIDsFromNames(repaired.get(), 1, names, tags), S_OK);
+    ULONG wanted[] = {1, PROP_TAG(PT_BOOLEAN, PROP_ID(tags->aulPropTag[0]))};
+    m_helper->FreeBuffer(tags);
+    ULONG count = 0;
+    SPropValue* values = nullptr;
+    m_helper->GetEntryProperties(repaired.get(), reinterpret_cast<SPropTagArray*>(wanted), count,
+                                 values);
+    bool recurring = true;
+    EXPECT_EQ(m_helper->GetBooleanValue(values, recurring), S_OK);
+    EXPECT_FALSE(recurring);
+    m_helper->FreeBuffer(values);
+}
+
+TEST_F(ItemsTest, AFolderThatCannotBeReadFailsAndNeverListsEmpty)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--contacts"_qs, u"3"_qs}));
+    openFolder(FolderKind::Contacts);
+    const std::vector<syncmodel::CByteStream> ids = listFolder();
+    ASSERT_EQ(ids.size(), 3u);
+
+    QFile damaged(messageFile(u"Contacts"_qs, ids[1]));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("{ \"format\": \"message 1\", \"properties\": ");
+    damaged.close();
+    HRESULT result = S_OK;
+    EXPECT_TRUE(listFolder(&result).empty());
+    EXPECT_EQ(result, MAPI_E_CORRUPT_DATA);
+    EXPECT_TRUE(dump(u"contacts"_qs).isEmpty());
+
+    ASSERT_TRUE(QDir(profileFolder() + u"/Contacts"_qs).removeRecursively());
+    listFolder(&result);
+    EXPECT_EQ(result, MAPI_E_NOT_FOUND);
+}
+
+} // namespace
+} // namespace outlooktest

@@ -1,0 +1,49 @@
+#pragma once
+
+// A profile made with vmapi and an access layer logged on to it, with the default folders
+// opened by their kinds.
+
+#include "mapi/helper/mapihelper.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace outlooktest {
+
+using mapi::HRESULT;
+using mapi::ULONG;
+
+inline const QString kProfile = u"Work"_qs;
+
+class MapiFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Runs vmapi; false with its errors in the test's output when it fails.
+    static bool vmapi(const QStringList& arguments);
+    /// The folder as `vmapi dump` shows it; empty when the dump fails.
+    static QJsonObject dump(const QString& folder);
+    /// The file of the message with that entry identifier, in the profile's folder.
+    static QString messageFile(const QString& folder, const syncmodel::CByteStream& entryID);
+    static QString profileFolder();
+
+    /// The entry identifiers of the store and of one of its default folders.
+    syncmodel::CByteStream storeId();
+    syncmodel::CByteStream folderId(std::uint16_t kind);
+    /// Opens the default folder of the kind and makes it current.
+    void openFolder(std::uint16_t kind);
+    /// A new message of the class in the current folder, with a subject, saved.
+    syncmodel::CByteStream addMessage(const QString& messageClass, const QString& subject);
+    /// Every entry of the current folder, changed or not.
+    std::vector<syncmodel::CByteStream> listFolder(HRESULT* result = nullptr);
+
+    std::unique_ptr<mapi::CMapiHelper> m_helper;
+};
+
+QString hexOf(const syncmodel::CByteStream& bytes);
+
+} // namespace outlooktest
