@@ -62,8 +62,8 @@ public:
     bool IsWbxml() const { return m_wbxml; }
     void SetWbxml(bool wbxml) { m_wbxml = wbxml; }
 
-    /// A WBXML multi-byte integer of at most five bytes; E_ABORT when the data ended or the
-    /// integer is longer.
+    /// A WBXML multi-byte integer of at most five bytes; E_ABORT when the data ended first,
+    /// E_FAIL for a longer integer.
     HRESULT ReadMbUInt32(std::uint32_t* value);
     /// Appends the bytes up to, not including, the next zero byte.
     HRESULT ReadInlineString(CByteStream& out);
