@@ -2,6 +2,7 @@
 // lists, value texts, XML entities, date windows and folder paths.
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/datewindow.h"
 #include "syncmodel/text/paths.h"
 #include "syncmodel/text/textconversion.h"
@@ -9,6 +10,7 @@
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/entrytext.h"
+#include "syncmodel/vobject/moduleinfo.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/propertylist.h"
@@ -16,10 +18,14 @@
 
 #include "support/files.h"
 
+#include "platform/registry.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace syncmodel;
 
@@ -227,6 +233,36 @@ TEST(Helpers, FolderPaths)
     EXPECT_EQ(CreateDirectoryPath(base, u"a\\b"_qs), 0);
     support::writeFile(u"base/file"_qs, "x");
     EXPECT_NE(CreateDirectoryPath(base, u"file/sub"_qs), 0);
+}
+
+TEST(Helpers, ModulesOfTheSuiteCarryItsVersion)
+{
+    const auto setBuild = [](const QString& number) {
+        platform::Registry::machine().setValue(u"Software\\Kavrel"_qs, u"HarvaneBuildNumber"_qs,
+                                               number);
+    };
+    QString name;
+    QString folder;
+    QString version;
+    bool debug = false;
+    setBuild(u"7.1.18.4321"_qs);
+    ASSERT_TRUE(GetModuleInfo(reinterpret_cast<const void*>(&SuiteFileVersion), name, folder,
+                              version, debug));
+    EXPECT_EQ(name, u"libSyncModel.so"_qs);
+    EXPECT_TRUE(QFileInfo::exists(folder + name));
+    EXPECT_EQ(version, u"7.118 (4321)"_qs);
+    EXPECT_EQ(GetModuleBuildNumber(), 4321u);
+    setBuild(u"1.0.0"_qs);
+    GetModuleInfo(reinterpret_cast<const void*>(&SuiteFileVersion), name, folder, version, debug);
+    EXPECT_EQ(version, u"1.00 (0)"_qs);
+    EXPECT_EQ(GetModuleBuildNumber(), 0u);
+
+    // A library from outside the tree has no version of the suite.
+    ASSERT_TRUE(GetModuleInfo(reinterpret_cast<const void*>(&std::strlen), name, folder, version,
+                              debug));
+    EXPECT_TRUE(version.isEmpty()) << name.toStdString();
+    EXPECT_FALSE(debug);
+    EXPECT_FALSE(GetModuleInfo(nullptr, name, folder, version, debug));
 }
 
 } // namespace

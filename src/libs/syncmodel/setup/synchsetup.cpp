@@ -1,8 +1,8 @@
 #include "syncmodel/setup/synchsetup.h"
 
 #include "syncmodel/setup/blocksetup.h"
+#include "syncmodel/vobject/moduleinfo.h"
 
-#include "platform/registry.h"
 #include "platform/resources/resourcemodule.h"
 #include "platform/utf16.h"
 
@@ -1195,11 +1195,7 @@ void CSynchSetup::SetRunWord(int index, std::int32_t value)
 
 std::uint32_t GetModuleBuildNumber(const QString&)
 {
-    const QString number = platform::Registry::machine()
-                               .value(u"Software\\Kavrel"_qs, u"HarvaneBuildNumber"_qs)
-                               .toString();
-    const QStringList parts = number.split(u'.');
-    return parts.size() < 4 ? 0 : parts[3].toUInt() & 0xFFFF;
+    return SuiteFileVersion()[3];
 }
 
 } // namespace syncmodel
