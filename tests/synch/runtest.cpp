@@ -232,3 +232,43 @@ TEST_F(SynchTest, AFailedWriteToThePhoneIsTheResultThoughTheEndOfTheWritesWorked
     // The phone still hears that the writes to it have ended.
     EXPECT_EQ(writes, QStringList({u"4,1"_qs, u"16,0"_qs}));
 }
+
+TEST_F(SynchTest, AContactThePhoneWritesLaterIsAskedAboutAfterTheWritesAndTakenAsItKeepsIt)
+{
+    writeProfile([](CSynchSetup& setup) {
+        enableTwoTypes(setup);
+        setup.SetDataTypeEnabled(syncmodel::kAppointments, 0);
+    });
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Doe;Jane"_qs}}};
+    auto phone = make<RecordingPhone>();
+    phone->storedContact = "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nVERSION:2.1\r\n"
+                           "UID:p1\r\nN:Doe;Jane\r\nEND:VCARD\r\nEND:VCARD\r\n";
+    const auto contactCalls = [&] {
+        QStringList calls;
+        for (const EngineCall& call : phone->script.calls) {
+            if (call.dataType == syncmodel::kContacts
+                && (call.member == u"WriteSource2" || call.member == u"UpdateSource2"))
+                calls << u"%1(%2)"_qs.arg(call.member).arg(call.entryState);
+        }
+        phone->script.calls.clear();
+        return calls;
+    };
+    const auto runOnce = [&] {
+        auto synch = createSynch2();
+        auto sink = make<RecordingSink>();
+        EXPECT_EQ(synch->Init2(m_profile, 0, phone.get()), 0);
+        EXPECT_EQ(synch->Synchronise2(0, sink.get()), 0);
+        synch->Term2();
+    };
+    runOnce();
+    // The insert answered 3 is asked about after the writes, before the phone's news.
+    EXPECT_EQ(contactCalls(), QStringList({u"UpdateSource2(0)"_qs, u"WriteSource2(1)"_qs,
+                                           u"UpdateSource2(1)"_qs, u"UpdateSource2(0)"_qs}));
+
+    // The phone's answer is what the shadow keeps: its contact, read next time, is known.
+    phone->reportsStoredContact = true;
+    const int written = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    runOnce();
+    EXPECT_EQ(contactCalls(), QStringList({u"UpdateSource2(0)"_qs, u"UpdateSource2(0)"_qs}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), written);
+}
