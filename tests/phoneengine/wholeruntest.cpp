@@ -397,7 +397,7 @@ TEST_P(PhoneWholeRun, ARunKilledWhileWritingThePhoneLeavesBothSidesWholeAndTheNe
     EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
 }
 
-TEST_P(PhoneWholeRun, LongNamesCutOnThePhoneStayWholeOnThePcInLaterRuns)
+TEST_P(PhoneWholeRun, LongNamesSurplusNumbersAndALongNoteCutOnThePhoneStayWholeOnThePcInLaterRuns)
 {
     ASSERT_EQ(synchronise(), 0);
     const QString longGiven = u"Maximiliana-Theodora-Konstanze-Wilhelmina"_qs;
@@ -405,6 +405,20 @@ TEST_P(PhoneWholeRun, LongNamesCutOnThePhoneStayWholeOnThePcInLaterRuns)
     ASSERT_EQ(run(u"vcontacts"_qs, {u"seed"_qs, seeded, u"1"_qs}).exitCode, 0);
     QByteArray card = support::readFile(seeded + u"/Given1 Family1.contact"_qs);
     card.replace("Given1", longGiven.toUtf8()).replace("Family1", "Longname-Abendroth");
+    // More numbers than the phone has places for, and a note longer than its texts.
+    const QByteArray longNote = "Ring the bell twice, then wait at the side door of the garden, "
+                                "which is open on weekdays until six in the evening.";
+    const auto number = [](const QByteArray& labels, const QByteArray& digits) {
+        QByteArray row = "<c:PhoneNumber><c:LabelCollection>";
+        for (const QByteArray& label : labels.split(' '))
+            row += "<c:Label>" + label + "</c:Label>";
+        return row + "</c:LabelCollection><c:Number>" + digits + "</c:Number></c:PhoneNumber>";
+    };
+    card.replace("</c:PhoneNumberCollection>",
+                 number("Business Voice", "+4930111") + number("Personal Voice", "+4930222")
+                     + number("Business Fax", "+4930444") + number("Pager", "+4930555")
+                     + "</c:PhoneNumberCollection>");
+    card.replace("</c:contact>", "<c:Notes>" + longNote + "</c:Notes></c:contact>");
     const QString cardPath = contactsFolder() + u"/Long.contact"_qs;
     support::writeFile(cardPath, card);
     const QString longSummary =
@@ -426,10 +440,25 @@ TEST_P(PhoneWholeRun, LongNamesCutOnThePhoneStayWholeOnThePcInLaterRuns)
 
     ASSERT_EQ(synchronise(), 0);
     QString phoneName;
+    QStringList phoneValues;
     for (const QJsonValue contact : device.dump(u"contacts"_qs)) {
-        if (contact[u"name"_qs].toString().contains(u"Maximiliana"))
-            phoneName = contact[u"name"_qs].toString();
+        if (!contact[u"name"_qs].toString().contains(u"Maximiliana"))
+            continue;
+        phoneName = contact[u"name"_qs].toString();
+        for (const QJsonValue field : contact[u"fields"_qs].toArray())
+            phoneValues << field[u"value"_qs].toString();
     }
+    EXPECT_TRUE(phoneValues.contains(u"+4930111"_qs)) << phoneValues.join(u'|').toStdString();
+    EXPECT_FALSE(phoneValues.contains(u"+4930555"_qs));
+    EXPECT_FALSE(phoneValues.contains(u"+4930444"_qs));
+    const QString note = QString::fromUtf8(longNote);
+    EXPECT_EQ(std::ranges::count_if(phoneValues,
+                                    [&](const QString& value) {
+                                        return value.size() < note.size() && note.startsWith(value)
+                                               && value.size() > 20;
+                                    }),
+              1)
+        << phoneValues.join(u'|').toStdString();
     const QString fullName = longGiven + u" Longname-Abendroth"_qs;
     EXPECT_FALSE(phoneName.isEmpty());
     EXPECT_LT(phoneName.size(), fullName.size());
@@ -444,6 +473,9 @@ TEST_P(PhoneWholeRun, LongNamesCutOnThePhoneStayWholeOnThePcInLaterRuns)
 
     const QByteArray cardAfter = support::readFile(cardPath);
     EXPECT_TRUE(cardAfter.contains(longGiven.toUtf8()));
+    EXPECT_TRUE(cardAfter.contains("+4930555"));
+    EXPECT_TRUE(cardAfter.contains("+4930444"));
+    EXPECT_TRUE(cardAfter.contains(longNote));
     const QByteArray phoneBefore =
         device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
     for (int later = 0; later < 2; ++later) {
