@@ -237,6 +237,37 @@ TEST_F(CalendarRules, RulesThePhoneCannotKeepRaiseTheirFlagsAndAnEndedSeriesKeep
     EXPECT_EQ(none, 0);
 }
 
+TEST_F(CalendarRules, MalformedRulesAlarmsAndDatesAreWrittenWithoutFailingOrRepeatingForEver)
+{
+    start(kCalendarTypes);
+    const auto calendar = platform::createComponent(phone::kPhoneCalendarServerClass)
+                              .as<phone::IPhoneCalendarServer>();
+    const std::vector<std::pair<QString, QString>> records[] = {
+        {{u"DTSTART"_qs, u"20270301T100000"_qs}, {u"RRULE"_qs, u"D0 #5"_qs}},
+        {{u"DTSTART"_qs, u"20270301T100000"_qs}, {u"RRULE"_qs, u"W0 20270401T000000"_qs}},
+        {{u"DTSTART"_qs, u"20270301T100000"_qs}, {u"RRULE"_qs, u"garbage"_qs}},
+        {{u"DTSTART"_qs, u"20270301T100000"_qs}, {u"AALARM"_qs, u";;;"_qs}},
+        {{u"DTSTART"_qs, u"20270301T100000"_qs}, {u"AALARM"_qs, u"2027X;PT5M;x"_qs}},
+        {{u"DTSTART"_qs, u"2027"_qs}, {u"DTEND"_qs, u"T1000"_qs}},
+        {{u"DTSTART"_qs, u"20270131T100000"_qs}, {u"RRULE"_qs, u"MD1 31+ #0"_qs}},
+        {{u"SUMMARY"_qs, u"no start"_qs}, {u"RRULE"_qs, u"YM1 #3"_qs}},
+    };
+    for (const auto& lines : records) {
+        const auto record = entryWith(kVEvent, lines);
+        const std::string name = (lines.front().second + u' ' + lines.back().second).toStdString();
+        platform::ComponentPtr<phone::IPhoneCalendarEntry> entry;
+        calendar->newEntry(entry);
+        entry->setType(phone::calendarentry::kMeeting);
+        std::uint16_t flags = 0;
+        EXPECT_GE(engine->WriteCalendarRecord(1, record.get(), entry.get(), true, &flags), 0)
+            << name;
+        const auto item =
+            platform::createComponent(phone::kNewCalendarItemClass).as<phone::IPhoneCalendarItem>();
+        item->setType(1);
+        EXPECT_GE(engine->WriteCalendarItem(1, record.get(), item.get(), &flags), 0) << name;
+    }
+}
+
 TEST_F(CalendarRules, AFailedAddIsSkippedWhileOtherClassesFollowAndAFullPhoneEndsTheRun)
 {
     start(kCalendarTypes | (1u << kNotes));
