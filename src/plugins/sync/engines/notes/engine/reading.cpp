@@ -1,0 +1,400 @@
+// ReadSource: the selection of each data type by searches over its database, kept in ID tables
+// for the passes of one run, and the entries of each pass.
+
+#include "sync/engines/notes/engine/synchapp.h"
+
+#include "sync/engines/notes/engine/enginetexts.h"
+#include "sync/engines/notes/engine/formulas.h"
+
+#include "engineshell/reply.h"
+
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/property.h"
+
+#include <cmath>
+
+namespace notesengine {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::uint16_t kExpandAppointments = 0x01;
+constexpr std::uint16_t kExpandTasks = 0x08;
+constexpr WORD kOpenFlags = OPEN_NOVERIFYDEFAULT | OPEN_NOOBJECTS;
+const QString kOldestChange = u"01000101T000000"_qs;
+
+const int kProgressTexts[kTypeCount] = {kAppointmentProgressText, kEventProgressText,
+                                        kAnniversaryProgressText, kTodoProgressText,
+                                        kContactProgressText,     0,
+                                        kMailProgressText,        0};
+
+// The search callbacks. A matching document joins the matching table and leaves the other one;
+// a changed document that no longer matches joins the other table, unless this is a first run.
+
+template<int Type>
+STATUS collectCalendar(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
+{
+    auto* tables = static_cast<IdTables*>(parameter);
+    const auto& api = CNotesHelper::instance().api();
+    if (match->SERetFlags & SE_FMATCH) {
+        api.IDInsert(tables->matching[Type], match->NoteID, nullptr);
+        return api.IDDelete(tables->other[Type], match->NoteID, nullptr);
+    }
+    if (g_firstShadow[Type])
+        return NOERROR;
+    return api.IDInsert(tables->other[Type], match->NoteID, nullptr);
+}
+
+STATUS collectContacts(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
+{
+    auto* tables = static_cast<IdTables*>(parameter);
+    const auto& api = CNotesHelper::instance().api();
+    if (match->SERetFlags & SE_FMATCH)
+        return api.IDInsert(tables->matching[kCon], match->NoteID, nullptr);
+    if (g_firstShadow[kCon])
+        return NOERROR;
+    return api.IDInsert(tables->other[kCon], match->NoteID, nullptr);
+}
+
+template<int Type>
+STATUS pruneCalendar(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
+{
+    if (!(match->SERetFlags & SE_FMATCH))
+        return NOERROR;
+    auto* tables = static_cast<IdTables*>(parameter);
+    return CNotesHelper::instance().api().IDDelete(tables->other[Type], match->NoteID, nullptr);
+}
+
+constexpr NSFSEARCHPROC kCollect[] = {collectCalendar<kApt>, collectCalendar<kEve>,
+                                      collectCalendar<kAnn>, collectCalendar<kTod>};
+constexpr NSFSEARCHPROC kPrune[] = {pruneCalendar<kApt>, pruneCalendar<kEve>, pruneCalendar<kAnn>,
+                                    pruneCalendar<kTod>};
+
+/// Whole days from the first to the second date, cut toward zero.
+long daysBetween(const CDateTime& from, const CDateTime& to)
+{
+    const double seconds = std::round(double(to.SecondsSince(from)) * 2.0) / 2.0;
+    return long(seconds / 86400.0);
+}
+
+CDateTime parsed(const QString& text)
+{
+    CDateTime date;
+    ParseIsoDateTime(&text, date);
+    return date;
+}
+
+QString noteIdText(NOTEID id)
+{
+    return QString::number(id, 16).toUpper();
+}
+
+} // namespace
+
+std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dataType,
+                                  std::int16_t pass, const QString& text)
+{
+    if (dataType < 0 || dataType >= kTypeCount)
+        return kSynchAppNotServed;
+    const bool showsProgress = pass == kSrc || (pass == kDel && dataType != kEml)
+                               || (dataType == kEml && (pass == kAmd || pass == kUnd));
+    if (showsProgress && progress()) {
+        progress()->SetSynchText(kProgressTexts[dataType] ? string(kProgressTexts[dataType])
+                                                          : QString());
+        progress()->SetRange(0, 0);
+        progress()->SetValue(0);
+    }
+    if (pass != kSrc && pass != kAmd && pass != kDel && pass != kUnd)
+        return kSynchAppNotServed;
+    if (!helper().IsReady() || !databaseOf(dataType))
+        return kSynchAppNotServed;
+    if (pass == kSrc)
+        selectType(stream, dataType, text);
+
+    CvStream writer(stream);
+    const std::int32_t result = readPass(writer, dataType, pass);
+    if (progress()) {
+        progress()->SetRange(0, 0);
+        progress()->SetValue(0);
+    }
+    return result;
+}
+
+void CSynchApp::takeKnownInstances(platform::IComponent* stream, std::int16_t dataType)
+{
+    CvStream reader(stream);
+    int result = 0;
+    while (auto entry = reader.ReadEntry(0, &result)) {
+        const QString uid = entry->GetUid() ? entry->GetUid()->GetValue() : QString();
+        if (uid.contains(u' '))
+            m_knownInstances[dataType].append(uid);
+    }
+    reader.Rewind();
+    reader.Truncate();
+}
+
+void CSynchApp::startRun(std::int16_t dataType)
+{
+    if (dataType == m_readingStarted) {
+        destroyTables();
+        for (DHANDLE* table : {&m_firstUnread, &m_currentUnread}) {
+            if (*table)
+                api().OSMemFree(*table);
+            *table = NULLHANDLE;
+        }
+        m_selectionStatus.fill(NOERROR);
+    } else if (m_readingStarted == kTypeCount) {
+        m_readingStarted = dataType;
+    }
+}
+
+void CSynchApp::selectType(platform::IComponent* stream, std::int16_t dataType,
+                           const QString& lastSync)
+{
+    if (dataType <= kTod)
+        takeKnownInstances(stream, dataType);
+    startRun(dataType);
+    if (m_tables.matching[dataType])
+        return;
+    api().IDCreateTable(4, &m_tables.matching[dataType]);
+    api().IDCreateTable(4, &m_tables.other[dataType]);
+    m_selectionStatus[dataType] = NOERROR;
+    const TIMEDATE since = changedSince(dataType, lastSync);
+    if (dataType <= kTod)
+        selectCalendar(dataType, since);
+    else if (dataType == kCon)
+        selectContacts(since);
+}
+
+TIMEDATE CSynchApp::changedSince(std::int16_t dataType, const QString& lastSync)
+{
+    TIME time{};
+    const int node = engineNode(dataType);
+    if (!lastSync.isEmpty() && (!m_timeZoneChanged || dataType == kCon)
+        && TextToTime(lastSync, time, false, false, false) == 0) {
+        api().TimeDateAdjust(&time.GM, 0, -mainSettings().GetShadowLagMinutes(node, dataType), 0,
+                             -mainSettings().GetShadowLagDays(node, dataType), 0, 0);
+        return time.GM;
+    }
+    TextToTime(kOldestChange, time, false, false, false);
+    return time.GM;
+}
+
+STATUS CSynchApp::runSearch(DBHANDLE database, const QString& formula, const TIMEDATE* since,
+                            NSFSEARCHPROC callback, void* parameter)
+{
+    std::vector<char> text(std::size_t(formula.size()) * 3 + 1);
+    const WORD length = StringToLmbcsBuffer(formula, formula.size(), text.data(), text.size());
+    FORMULAHANDLE compiled = NULLHANDLE;
+    WORD compiledLength = 0;
+    STATUS error = NOERROR;
+    WORD scratch = 0;
+    STATUS status =
+        api().NSFFormulaCompile(nullptr, 0, text.data(), length, &compiled, &compiledLength, &error,
+                                &scratch, &scratch, &scratch, &scratch);
+    if (status != NOERROR)
+        return status;
+    status = api().NSFSearch(database, compiled, nullptr, 0, NOTE_CLASS_DOCUMENT, since, callback,
+                             parameter, nullptr);
+    api().OSMemFree(compiled);
+    return status;
+}
+
+void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
+{
+    const CSynchSetup& settings = mainSettings();
+    const CDateTime start = parsed(settings.GetStartTimeText(dataType));
+    const CDateTime end = parsed(settings.GetEndTimeText(dataType));
+    const QString lastEnd =
+        const_cast<CSynchSetup&>(settings).GetResynchFlags()->GetLastEndDateText(dataType);
+    CDateTime split;
+    if (!lastEnd.isEmpty())
+        split = std::clamp(parsed(lastEnd), start, end);
+    else
+        split = settings.GetNewShadow() != 0 ? start : end;
+    CDateTime today;
+    GetCurrentDateTime(today, false);
+    today = today.GetDate();
+
+    const std::uint16_t expandMask = settings.GetExpandRepeatMask();
+    bool firstSearch = true;
+    STATUS status = NOERROR;
+    for (int search = 0; search < 2; ++search) {
+        const bool runs = search == 0 ? split > start : end > split;
+        if (!runs)
+            continue;
+        const CDateTime& from = search == 0 ? start : split;
+        const CDateTime& to = search == 0 ? split : end;
+        const QString back = QString::number(daysBetween(from, today));
+        const QString ahead = QString::number(daysBetween(today, to));
+        QString formula;
+        switch (dataType) {
+        case kApt: {
+            const QString inner =
+                QString::fromUtf16(expandMask & kExpandAppointments ? formulas::kAppointmentsWhole
+                                   : firstSearch                    ? formulas::kAppointmentsFirst
+                                                                    : formulas::kAppointmentsLater)
+                    .arg(u"Appointment"_qs, u"0"_qs, u"3"_qs, u"4"_qs, u"StartDateTime"_qs, back,
+                         u"StartDateTime"_qs, ahead);
+            formula = expandMask & kExpandAppointments
+                          ? QString::fromUtf16(formulas::kWithoutInstanceDates).arg(inner)
+                          : inner;
+            break;
+        }
+        case kEve:
+            formula = QString::fromUtf16(formulas::kEventClause)
+                          .arg(QString::fromUtf16(formulas::kEvents)
+                                   .arg(u"Appointment"_qs, u"2"_qs, u"StartDateTime"_qs, back,
+                                        u"StartDateTime"_qs, ahead));
+            break;
+        case kAnn:
+            formula =
+                QString::fromUtf16(formulas::kAnniversaryClause)
+                    .arg(firstSearch
+                             ? QString::fromUtf16(formulas::kAnniversariesFirst)
+                                   .arg(u"Appointment"_qs, u"1"_qs, u"StartDateTime"_qs, ahead)
+                             : QString::fromUtf16(formulas::kAnniversariesLater)
+                                   .arg(u"Appointment"_qs, u"1"_qs, u"StartDateTime"_qs, back,
+                                        u"StartDateTime"_qs, ahead));
+            break;
+        default: {
+            const QString inner =
+                QString::fromUtf16(expandMask & kExpandTasks ? formulas::kTasksWhole
+                                   : firstSearch             ? formulas::kTasksFirst
+                                                             : formulas::kTasksLater)
+                    .arg(u"Task"_qs, back, u"StartDateTime"_qs, u"StartDateTime"_qs, ahead);
+            formula = expandMask & kExpandTasks
+                          ? QString::fromUtf16(formulas::kWithoutInstanceDates).arg(inner)
+                          : inner;
+            break;
+        }
+        }
+        status = runSearch(databaseOf(dataType), formula, search == 0 ? &since : nullptr,
+                           kCollect[dataType], &m_tables);
+        firstSearch = false;
+    }
+    if (api().IDEntries(m_tables.other[dataType]) > 0) {
+        const QString cleaning = dataType == kApt
+                                     ? QString::fromUtf16(formulas::kAppointmentsCleaning)
+                                           .arg(u"Appointment"_qs, u"Notice"_qs)
+                                     : QString::fromUtf16(formulas::kOneFormCleaning)
+                                           .arg(dataType == kTod ? u"Task"_qs : u"Appointment"_qs);
+        status = runSearch(databaseOf(dataType), cleaning, &since, kPrune[dataType], &m_tables);
+    }
+    m_selectionStatus[dataType] = status;
+}
+
+void CSynchApp::selectContacts(const TIMEDATE& since)
+{
+    m_selectionStatus[kCon] =
+        runSearch(databaseOf(kCon), QString::fromUtf16(formulas::kPersons).arg(u"Person"_qs),
+                  &since, collectContacts, &m_tables);
+}
+
+std::int32_t CSynchApp::readPass(CvStream& stream, std::int16_t dataType, std::int16_t pass)
+{
+    if (pass == kAmd && dataType != kEml)
+        return kSynchAppNotServed;
+    const DHANDLE table = pass == kSrc ? m_tables.matching[dataType] : m_tables.other[dataType];
+    if (!mainSettings().IsDataTypeEnabled(dataType) || !table
+        || m_selectionStatus[dataType] != NOERROR)
+        return kSynchAppNotServed;
+    if (pass == kSrc && progress()) {
+        progress()->SetRange(0, std::int16_t(std::min<DWORD>(api().IDEntries(table), 0x7FFF)));
+        progress()->SetValue(0);
+    }
+    engineshell::BeginReply(stream, dataType, engineshell::DefaultVersionLine(dataType));
+    WORD flags = kOpenFlags;
+    if (dataType == kEml || (dataType == kCon && m_notesMajor >= 8))
+        flags &= ~OPEN_NOOBJECTS;
+    bool cancelled = false;
+    int done = 0;
+    NOTEID id = 0;
+    for (BOOL first = 1; api().IDScan(table, first, &id); first = 0) {
+        if (progress() && progress()->Aborted(false)) {
+            cancelled = true;
+            break;
+        }
+        if (pass == kSrc) {
+            writeDocument(stream, dataType, id, flags);
+            if (progress())
+                progress()->SetValue(std::int16_t(std::min(++done, 0x7FFF)));
+        } else if (pass == kDel || pass == kUnd) {
+            CEntry entry(0, DataTypeToObjectCode(dataType));
+            entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), noteIdText(id)));
+            stream.WriteEntry(entry, false);
+            if (dataType <= kTod)
+                m_delivered[dataType].append(noteIdText(id) + u' ');
+        }
+    }
+    if (pass == kDel && dataType <= kTod)
+        writeDeletedInstances(stream, dataType);
+    engineshell::EndReply(stream, dataType);
+    if (cancelled || (progress() && progress()->Aborted(false)))
+        return kSynchAppNotServed;
+    return kSynchAppDone;
+}
+
+void CSynchApp::writeDocument(CvStream& stream, std::int16_t dataType, NOTEID id, WORD flags)
+{
+    NOTEHANDLE note = NULLHANDLE;
+    if (api().NSFNoteOpen(databaseOf(dataType), id, flags, &note) != NOERROR)
+        return;
+    CEntry entry(0, DataTypeToObjectCode(dataType));
+    bool sizeExceeded = false;
+    bool expand = false;
+    if (NoteToEntry(note, entry, dataType, false, true, sizeExceeded, expand) == 0) {
+        QStringList instances;
+        if (dataType <= kTod && expand)
+            ReadTimeList(note, "StartDateTime", instances);
+        if (!instances.isEmpty()) {
+            stream.WriteInstances(entry, instances);
+            m_delivered[dataType].append(noteIdText(id));
+            for (const QString& instance : instances)
+                m_knownInstances[dataType].removeOne(noteIdText(id) + u' ' + instance.left(8));
+        } else {
+            stream.WriteEntry(entry, false);
+            if (dataType <= kTod)
+                m_delivered[dataType].append(noteIdText(id) + u' ');
+        }
+    }
+    api().NSFNoteClose(note);
+}
+
+void CSynchApp::writeDeletedInstances(CvStream& stream, std::int16_t dataType)
+{
+    const auto writeUid = [&](const QString& uid) {
+        CEntry entry(0, DataTypeToObjectCode(dataType));
+        entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), uid));
+        stream.WriteEntry(entry, false);
+    };
+    const QStringList delivered = m_delivered[dataType];
+    m_delivered[dataType].clear();
+    for (const QString& text : delivered) {
+        if (!text.contains(u' ')) {
+            writeUid(text);
+            continue;
+        }
+        QStringList& known = m_knownInstances[dataType];
+        for (auto it = known.begin(); it != known.end();) {
+            if (it->startsWith(text)) {
+                writeUid(*it);
+                it = known.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::int32_t CSynchApp::WriteStore(platform::IComponent*, std::int16_t, std::int16_t,
+                                   const QString&)
+{
+    return kSynchAppNotServed;
+}
+
+} // namespace notesengine

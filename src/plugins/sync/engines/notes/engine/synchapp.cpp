@@ -1,0 +1,400 @@
+// The engine's lifecycle: Init's changes to the settings, opening the three databases with the
+// password exchange, sending the phone's mail and keeping the read marks at Close, and Term.
+
+#include "sync/engines/notes/engine/synchapp.h"
+
+#include "sync/engines/notes/engine/addin.h"
+#include "sync/engines/notes/engine/enginetexts.h"
+
+#include "syncmodel/environment/adminsettings.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/formattext.h"
+
+#include "platform/folders.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+namespace notesengine {
+
+using namespace syncmodel;
+
+std::array<bool, kTypeCount> g_firstShadow{};
+
+namespace {
+
+constexpr std::int16_t kDefaultShadowLagMinutes = 90;
+constexpr std::uint16_t kShadowTimeTypes = 0x5F;
+constexpr std::uint16_t kUndeleteTypes = 0x40;
+constexpr std::uint16_t kExpandRepeatBit = 2;
+constexpr std::uint16_t kShadowUidTypes = 0x0F;
+constexpr std::int16_t kMessageStyle = 48;
+constexpr std::int16_t kErrorLog = 8;
+constexpr std::int16_t kNoticeLog = 1;
+constexpr std::int32_t kNoDatabaseFile = 259;
+constexpr std::int32_t kChangedSettings = -3;
+/// The zone kept after a cancelled run, so that the next Open sees a changed zone again.
+constexpr std::int32_t kUnknownZone = 99;
+constexpr WORD kNameSize = 769;
+
+struct GroupOfType
+{
+    Group group;
+    std::int16_t dataType;
+    std::uint32_t formFlags;
+};
+
+constexpr GroupOfType kGroupsInOrder[] = {
+    {kCalendarGroup, kApt, 15},
+    {kContactsGroup, kCon, 16},
+    {kMailGroup, kEml, 64},
+};
+
+constexpr std::int16_t kShadowFlagTypes[] = {kApt, kEve, kAnn, kTod, kCon, kEml};
+
+} // namespace
+
+CSynchApp::CSynchApp()
+{
+    m_notesSettings = static_cast<CNotesSetup*>(&engineSettings());
+    g_firstShadow.fill(false);
+}
+
+CSynchApp::~CSynchApp()
+{
+    Term(nullptr);
+}
+
+CNotesSetup& CSynchApp::notesSettings()
+{
+    return *m_notesSettings;
+}
+
+int CSynchApp::engineNode(std::int16_t dataType) const
+{
+    return mainSettings().GetApplicationKey(0, dataType) == kEngineKey ? 0 : 1;
+}
+
+DBHANDLE CSynchApp::databaseOf(std::int16_t dataType) const
+{
+    if (dataType <= kTod)
+        return m_groups[kCalendarGroup].handle;
+    if (dataType == kCon)
+        return m_groups[kContactsGroup].handle;
+    return m_groups[kMailGroup].handle;
+}
+
+void CSynchApp::ClaimDataTypes(CSynchSetup& setup, int side)
+{
+    for (const std::int16_t type : kShadowFlagTypes) {
+        setup.SetPrefChar(side, type, library().descriptor().characterSet);
+        if (setup.GetShadowLagDays(side, type) == 0 && setup.GetShadowLagMinutes(side, type) == 0)
+            setup.SetShadowLagMinutes(side, type, kDefaultShadowLagMinutes);
+    }
+    setup.AddUseShadowTimes(side, kShadowTimeTypes);
+    setup.AddUseUndeletes(side, kUndeleteTypes);
+    setup.AddExpandRepeatMask(kExpandRepeatBit);
+    setup.SetApplicationKeys(side, library().descriptor().claimedTypes, kEngineKey);
+
+    const std::uint32_t preset = CAdminSettings(library().environment()).GetExpandComplexRepeats();
+    const std::uint32_t current = setup.GetRunFlags2(side) & kRepeatClasses;
+    if (preset != current) {
+        setup.ModifyRunFlags2(side, 0, current);
+        setup.ModifyRunFlags2(side, preset, 0);
+        m_settingsChanged = true;
+    }
+    if (preset & kRepeatClasses)
+        setup.AddUseShadowUIDs(side, kShadowUidTypes);
+    else if (current == 0)
+        setup.SetUseShadowUIDs(side, setup.GetUseShadowUIDs(side) & 0xFFF0);
+    m_notesMajor = setup.GetAppVersion(side, 0);
+    m_notesMinor = setup.GetAppVersion(side, 1);
+}
+
+std::int32_t CSynchApp::StartEngine()
+{
+    helper().Initialise(false, platform::Registry::user(), library().environment().GetSettingsKey(),
+                        u"NotesIni"_qs, kAddInLibrary, string(kLocalServerText));
+    m_writeScratch.clear();
+    m_timeZoneKnown = false;
+    return kSynchAppDone;
+}
+
+void CSynchApp::EndEngine()
+{
+    CloseStore();
+    helper().Terminate();
+}
+
+std::int32_t CSynchApp::CheckStore()
+{
+    return m_settingsChanged ? kChangedSettings : kSynchAppDone;
+}
+
+void CSynchApp::RegisterPasswordHook()
+{
+    helper().RegisterAddIn(true, notesSettings().GetPassword());
+}
+
+void CSynchApp::ReleasePasswordHook()
+{
+    LeaveAddIn();
+    helper().UnregisterAddIn();
+}
+
+void CSynchApp::ReportNotesError(STATUS status, const QString& context)
+{
+    if (!progress() || !helper().IsReady())
+        return;
+    char text[256] = {};
+    api().OSLoadString(nullptr, STATUS(status & ERR_MASK), text, 255);
+    progress()->Report(TranslateToString(text, OS_TRANSLATE_LMBCS_TO_NATIVE), context,
+                       kMessageStyle, true);
+}
+
+std::int32_t CSynchApp::OpenStore()
+{
+    if (!m_notesAvailable) {
+        const STATUS status = helper().startStatus();
+        if (status != NOERROR || !helper().IsReady()) {
+            if (progress()) {
+                progress()->Report(
+                    string(status == ERR_NO_NOTES_INI ? kNoNotesIniText : kNotStartedText),
+                    string(kApplicationText), kMessageStyle, true);
+                if (!helper().errorDetail().isEmpty())
+                    progress()->LogEx(kErrorLog, 0, 0, 0, string(kApplicationText),
+                                      helper().errorDetail(), QString());
+            }
+        } else {
+            m_notesAvailable = true;
+        }
+    }
+    std::int32_t result = kSynchAppNotServed;
+    if (m_notesAvailable) {
+        result = openGroups();
+        if (result == E_FAIL)
+            return result;
+    }
+    for (const std::int16_t type : kShadowFlagTypes)
+        g_firstShadow[type] = mainSettings().GetShadowTime(0, type).isEmpty();
+    return result;
+}
+
+std::int32_t CSynchApp::openGroups()
+{
+    if (mainSettingsStream())
+        mainSettings().Load(mainSettingsStream());
+    if (engineSettingsStream()) {
+        notesSettings().Load(engineSettingsStream());
+        std::int32_t daylight = 0;
+        api().OSCurrentTimeZone(&m_timeZone, &daylight);
+        m_timeZoneChanged = notesSettings().GetPrevTimezone() != m_timeZone;
+    }
+    const CSynchSetup& settings = mainSettings();
+    m_groups[kCalendarGroup].wanted = settings.IsAnyDataTypeEnabled(0x0F);
+    m_groups[kContactsGroup].wanted = settings.IsContactsEnabled();
+    m_groups[kMailGroup].wanted = settings.IsEmailEnabled();
+
+    const auto differ = [this] {
+        return std::any_of(m_groups.begin(), m_groups.end(),
+                           [](const DatabaseGroup& group) { return group.open != group.wanted; });
+    };
+    if (differ()) {
+        RegisterPasswordHook();
+        for (const GroupOfType& entry : kGroupsInOrder) {
+            DatabaseGroup& group = m_groups[entry.group];
+            if (!group.wanted || group.open)
+                continue;
+            const std::int32_t status = openGroup(entry.group, entry.dataType, entry.formFlags);
+            if (status == E_FAIL)
+                return E_FAIL;
+            if (status != 0)
+                break;
+        }
+        if (!m_groups[kMailGroup].wanted)
+            ReleasePasswordHook();
+    }
+    if (differ())
+        return kSynchAppNotServed;
+
+    char user[MAXUSERNAME + 1] = {};
+    if (api().SECKFMGetUserName(user) == NOERROR && user[0])
+        m_userName = LmbcsToString(user);
+    QTemporaryFile temporary(platform::knownFolder(platform::Folder::Temporary) + u"/TMPXXXXXX"_qs);
+    temporary.setAutoRemove(false);
+    m_attachmentPath = temporary.open() ? temporary.fileName() : u"attach.tmp"_qs;
+    return kSynchAppDone;
+}
+
+std::int32_t CSynchApp::openGroup(Group group, std::int16_t dataType, std::uint32_t formFlags)
+{
+    const QString file = notesSettings().GetFile(dataType);
+    if (file.isEmpty()) {
+        if (progress())
+            progress()->Report(string(kNoDatabaseText), string(kApplicationText), kMessageStyle,
+                               true);
+        return kNoDatabaseFile;
+    }
+    const QString server = notesSettings().GetServer(dataType);
+    char serverText[kNameSize] = {};
+    char fileText[kNameSize] = {};
+    char path[MAXPATH + 1] = {};
+    StringToLmbcsBuffer(server, server.size(), serverText, sizeof serverText);
+    StringToLmbcsBuffer(file, file.size(), fileText, sizeof fileText);
+    api().OSPathNetConstruct(nullptr, serverText, fileText, path);
+    if (!string(kNoFormsText).isEmpty()) {
+        const std::int32_t check =
+            helper().CheckDatabase(server, file, notesSettings().GetPassword(), formFlags);
+        if (check != 0 && check != 1) {
+            if (progress())
+                progress()->Report(FormatText(string(kNoFormsText), {server, file}),
+                                   string(kApplicationText), kMessageStyle, true);
+            return E_FAIL;
+        }
+    }
+    const STATUS status = api().NSFDbOpen(path, &m_groups[group].handle);
+    if (status != NOERROR) {
+        m_groups[group].handle = NULLHANDLE;
+        ReportNotesError(status, TranslateToString(path, OS_TRANSLATE_LMBCS_TO_NATIVE));
+        return status;
+    }
+    m_groups[group].open = true;
+    return 0;
+}
+
+std::int32_t CSynchApp::CloseStore()
+{
+    if (!helper().IsReady()) {
+        m_notesAvailable = false;
+        m_groups = {};
+        return kSynchAppDone;
+    }
+    if (m_mailToSend)
+        sendMail();
+    ReleasePasswordHook();
+    keepTimeZone();
+    destroyTables();
+    DatabaseGroup& mail = m_groups[kMailGroup];
+    if (mail.open) {
+        if (m_firstUnread && m_currentUnread && m_unreadChanged) {
+            const QByteArray user = StringToLmbcs(m_userName);
+            api().NSFDbSetUnreadNoteTable(mail.handle, user.constData(), WORD(user.size()), 1,
+                                          m_firstUnread, m_currentUnread);
+        }
+        api().NSFDbClose(mail.handle);
+        mail = {};
+    }
+    for (DHANDLE* table : {&m_firstUnread, &m_currentUnread}) {
+        if (*table)
+            api().OSMemFree(*table);
+        *table = NULLHANDLE;
+    }
+    m_unreadChanged = false;
+    for (const Group group : {kContactsGroup, kCalendarGroup}) {
+        if (m_groups[group].open)
+            api().NSFDbClose(m_groups[group].handle);
+        m_groups[group] = {};
+    }
+    if (!m_attachmentPath.isEmpty() && m_attachmentPath != u"attach.tmp"_qs)
+        QFile::remove(m_attachmentPath);
+    m_attachmentPath.clear();
+    m_notesAvailable = false;
+    return kSynchAppDone;
+}
+
+void CSynchApp::keepTimeZone()
+{
+    if (!m_notesAvailable || !engineSettingsStream() || !m_timeZoneChanged)
+        return;
+    const bool cancelled = progress() && progress()->Aborted(false);
+    notesSettings().SetPrevTimezone(cancelled ? kUnknownZone : m_timeZone);
+    notesSettings().Save(engineSettingsStream());
+}
+
+void CSynchApp::destroyTables()
+{
+    for (auto* tables : {&m_tables.matching, &m_tables.other}) {
+        for (DHANDLE& table : *tables) {
+            if (table)
+                api().IDDestroyTable(table);
+            table = NULLHANDLE;
+        }
+    }
+    for (int type = 0; type < 4; ++type) {
+        m_delivered[type].clear();
+        m_knownInstances[type].clear();
+    }
+}
+
+void CSynchApp::sendMail()
+{
+    // Mail from the phone leaves through the mail box once its documents carry their recipients.
+    const QString server = notesSettings().GetServer(kEml);
+    char serverText[kNameSize] = {};
+    char path[MAXPATH + 1] = {};
+    StringToLmbcsBuffer(server, server.size(), serverText, sizeof serverText);
+    api().OSPathNetConstruct(nullptr, serverText, "MAIL.BOX", path);
+    DBHANDLE box = NULLHANDLE;
+    const STATUS opened = api().NSFDbOpen(path, &box);
+    int sent = 0;
+    if (opened != NOERROR) {
+        ReportNotesError(opened, TranslateToString(path, OS_TRANSLATE_LMBCS_TO_NATIVE));
+    } else {
+        const DBHANDLE mail = m_groups[kMailGroup].handle;
+        NOTEID id = 0;
+        for (BOOL first = 1; api().IDScan(m_mailToSend, first, &id); first = 0) {
+            NOTEHANDLE note = NULLHANDLE;
+            if (api().NSFNoteOpen(mail, id, OPEN_NOVERIFYDEFAULT, &note) != NOERROR)
+                continue;
+            const bool read = m_currentUnread && !api().IDIsPresent(m_currentUnread, id);
+            TIMEDATE now{};
+            api().OSCurrentTIMEDATE(&now);
+            api().NSFItemSetTime(note, "PostedDate", &now);
+            bool first_ = true;
+            for (const char* source : {"SendTo", "CopyTo", "BlindCopyTo"}) {
+                const WORD count = api().NSFItemGetTextListEntries(note, source);
+                for (WORD index = 0; index < count; ++index) {
+                    char entry[1024] = {};
+                    const WORD length =
+                        api().NSFItemGetTextListEntry(note, source, index, entry, sizeof entry - 1);
+                    if (length == 0)
+                        continue;
+                    if (first_)
+                        api().NSFItemCreateTextList(note, "Recipients", entry, length);
+                    else
+                        api().NSFItemAppendTextList(note, "Recipients", entry, length, 0);
+                    first_ = false;
+                }
+            }
+            api().NSFNoteUpdate(note, 0);
+            NOTEID copy = 0;
+            const STATUS copied = api().NSFDbCopyNote(mail, nullptr, nullptr, id, box, nullptr,
+                                                      nullptr, &copy, nullptr);
+            if (copied != NOERROR) {
+                api().NSFItemDelete(note, "PostedDate", 10);
+            } else {
+                api().NSFItemDelete(note, "Recipients", 10);
+                ++sent;
+            }
+            api().NSFNoteUpdate(note, 0);
+            api().NSFNoteClose(note);
+            if (read) {
+                api().NSFDbUpdateUnread(mail, m_currentUnread);
+                api().IDDelete(m_currentUnread, id, nullptr);
+                m_unreadChanged = true;
+            }
+        }
+        api().NSFDbClose(box);
+        if (progress() && sent > 0)
+            progress()->LogEx(
+                kNoticeLog, 0, 0, 0, string(kApplicationText),
+                FormatText(string(server.isEmpty() ? kLocalMailSentText : kServerMailSentText),
+                           {QString::number(sent)}),
+                QString());
+    }
+    api().IDDestroyTable(m_mailToSend);
+    m_mailToSend = NULLHANDLE;
+}
+
+} // namespace notesengine

@@ -1,0 +1,203 @@
+#pragma once
+
+// The notes engine: appointments, all-day events, anniversaries and to-dos of a calendar
+// database, persons of a contacts database and mail of a mail database, reached through the
+// notes runtime that CNotesHelper binds.
+
+#include "engineshell/synchappshell.h"
+
+#include "notes/noteshelper.h"
+
+#include "syncmodel/setup/notessetup.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace notesengine {
+
+using namespace notes;
+using syncmodel::CEntry;
+
+/// The data types as the engine numbers them.
+enum DataType : std::int16_t {
+    kApt = 0,
+    kEve = 1,
+    kAnn = 2,
+    kTod = 3,
+    kCon = 4,
+    kBkm = 5,
+    kEml = 6,
+    kNot = 7,
+    kTypeCount = 8,
+};
+
+/// The read passes.
+enum Pass : std::int16_t {
+    kSrc = 0,
+    kIns = 1,
+    kAmd = 2,
+    kDel = 3,
+    kShd = 4,
+    kDtd = 5,
+    kRei = 6,
+    kUnd = 7,
+};
+
+/// The repeat classes of RunFlags2: a repeating document of a class set there goes out as
+/// single instances.
+enum RepeatClass : std::uint32_t {
+    kCustomRepeat = 0x01,
+    kComplexRepeat = 0x04,
+    kExtendedRepeat = 0x08,
+    kSimpleRepeat = 0x10,
+    kRepeatClasses = 0x1D,
+};
+
+/// The three databases and the data types they serve.
+enum Group { kCalendarGroup = 0, kContactsGroup = 1, kMailGroup = 2, kGroupCount = 3 };
+
+struct DatabaseGroup
+{
+    bool wanted = false;
+    bool open = false;
+    DBHANDLE handle = NULLHANDLE;
+};
+
+/// The matching table and the other table of each data type, as the search callbacks take them.
+struct IdTables
+{
+    std::array<DHANDLE, kTypeCount> matching{};
+    std::array<DHANDLE, kTypeCount> other{};
+};
+
+class CSynchApp : public engineshell::CSynchAppShell
+{
+public:
+    CSynchApp();
+    ~CSynchApp() override;
+
+    static CNotesHelper& helper() { return CNotesHelper::instance(); }
+    static const NotesFunctions& api() { return helper().api(); }
+
+    // Text and small routines (engine/utilities.cpp).
+    QString LmbcsToString(const QByteArray& text) const;
+    QByteArray StringToLmbcs(const QString& text) const;
+    /// The Notes text of the first `length` characters in a zeroed buffer of `size` bytes, cut
+    /// to leave its terminator; the Notes length.
+    WORD StringToLmbcsBuffer(const QString& text, qsizetype length, char* buffer,
+                             std::size_t size) const;
+    QString TranslateToString(const QByteArray& text, WORD mode) const;
+    int FillTimeZone(TIME& time);
+    STATUS CopyTextList(NOTEHANDLE note, const char* target, const char* source);
+
+    // The lifecycle's parts (engine/synchapp.cpp).
+    void RegisterPasswordHook();
+    void ReleasePasswordHook();
+    void ReportNotesError(STATUS status, const QString& context);
+
+    // Documents to entries (engine/notetoentry.cpp).
+    int NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType, bool skipContent,
+                    bool reading, bool& sizeExceeded, bool& expand);
+    int TimeToText(TIME& time, QString& out, bool zeroSeconds, bool zeroClock, bool gmt);
+    int TextToTime(const QString& text, TIME& time, bool oneSecond, bool late, bool allDay);
+    int ReadItemText(NOTEHANDLE note, const char* name, QString& out);
+    int GetItemText(NOTEHANDLE note, const char* name, QString& out, int capacity);
+    int ReadNameList(NOTEHANDLE note, const char* name, QString& out);
+    int ReadTimeList(NOTEHANDLE note, const char* name, QStringList& list);
+    static int TextListsDiffer(const QStringList& first, const QStringList& second);
+
+    /// The node of the synchronizer's settings that this engine serves for the data type.
+    int engineNode(std::int16_t dataType) const;
+    const IdTables& idTables() const { return m_tables; }
+    bool firstSearch() const { return m_firstSearch; }
+
+protected:
+    void ClaimDataTypes(syncmodel::CSynchSetup& setup, int side) override;
+    std::int32_t StartEngine() override;
+    void EndEngine() override;
+    std::int32_t OpenStore() override;
+    std::int32_t CloseStore() override;
+    std::int32_t CheckStore() override;
+    std::int32_t ReadStore(platform::IComponent* stream, std::int16_t dataType, std::int16_t mode,
+                           const QString& text) override;
+    std::int32_t WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                            std::int16_t action, const QString& text) override;
+
+private:
+    syncmodel::CNotesSetup& notesSettings();
+    DBHANDLE databaseOf(std::int16_t dataType) const;
+    bool notesAvailable() const { return m_notesAvailable; }
+
+    // engine/synchapp.cpp
+    std::int32_t openGroups();
+    std::int32_t openGroup(Group group, std::int16_t dataType, std::uint32_t formFlags);
+    void sendMail();
+    void keepTimeZone();
+    void destroyTables();
+
+    // engine/notetoentry.cpp
+    void appointmentToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType, bool& expand);
+    void todoToEntry(NOTEHANDLE note, CEntry& entry, bool& expand);
+    void personToEntry(NOTEHANDLE note, CEntry& entry);
+    void repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType, bool& expand);
+    void addText(CEntry& entry, const QString& name, const QString& parameters,
+                 const QString& value);
+    void addItemText(CEntry& entry, NOTEHANDLE note, const char* item, const QString& name,
+                     const QString& parameters = {});
+    bool timeOf(NOTEHANDLE note, const char* item, TIME& time);
+    static bool hasItem(NOTEHANDLE note, const char* name);
+    void addConfidentiality(NOTEHANDLE note, CEntry& entry);
+    QString dateOf(NOTEHANDLE note, const char* item);
+
+    // engine/reading.cpp
+    std::int32_t readPass(syncmodel::CvStream& stream, std::int16_t dataType, std::int16_t pass);
+    void selectType(platform::IComponent* stream, std::int16_t dataType, const QString& lastSync);
+    void takeKnownInstances(platform::IComponent* stream, std::int16_t dataType);
+    void startRun(std::int16_t dataType);
+    void selectCalendar(std::int16_t dataType, const TIMEDATE& since);
+    void selectContacts(const TIMEDATE& since);
+    STATUS runSearch(DBHANDLE database, const QString& formula, const TIMEDATE* since,
+                     NSFSEARCHPROC callback, void* parameter);
+    TIMEDATE changedSince(std::int16_t dataType, const QString& lastSync);
+    void writeDocument(syncmodel::CvStream& stream, std::int16_t dataType, NOTEID id, WORD flags);
+    void writeDeletedInstances(syncmodel::CvStream& stream, std::int16_t dataType);
+
+    syncmodel::CNotesSetup* m_notesSettings = nullptr;
+    bool m_notesAvailable = false;
+    std::array<DatabaseGroup, kGroupCount> m_groups{};
+    DHANDLE m_mailToSend = NULLHANDLE;
+    DHANDLE m_firstUnread = NULLHANDLE;
+    DHANDLE m_currentUnread = NULLHANDLE;
+    bool m_unreadChanged = false;
+    QString m_attachmentPath;
+    QString m_userName;
+    bool m_settingsChanged = false;
+    std::int32_t m_timeZone = 0;
+    std::int32_t m_daylight = 0;
+    bool m_timeZoneChanged = false;
+    bool m_timeZoneKnown = false;
+    std::int16_t m_readingStarted = kTypeCount;
+    IdTables m_tables;
+    std::array<QStringList, 4> m_delivered;
+    std::array<QStringList, 4> m_knownInstances;
+    std::array<STATUS, kTypeCount> m_selectionStatus{};
+    bool m_firstSearch = false;
+    std::int16_t m_notesMajor = 0;
+    std::int16_t m_notesMinor = 0;
+    /// The ApptUNID of the document last written or deleted.
+    QByteArray m_writeScratch;
+    QString m_mailFolder;
+};
+
+/// Whether ShadowTime of node 0 is empty for each data type: a first synchronisation, in which
+/// documents that no longer match are not collected. Module-wide, as the search callbacks read it.
+extern std::array<bool, kTypeCount> g_firstShadow;
+
+} // namespace notesengine
