@@ -91,3 +91,17 @@ TEST_F(MenuBar, AMenuWithoutItemsOrMnemonicsHasNoButtonsOrAccelerators)
     const QKeyEvent altF(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier);
     EXPECT_EQ(plain.TranslateMenuAccelerator(&altF), 0);
 }
+
+TEST_F(MenuBar, OutlivesTheWindowThatHoldsItsShortcuts)
+{
+    auto window = std::make_unique<Target>();
+    window->resize(300, 90);
+    auto bar = std::make_unique<CZeltMenuBarCtrl>();
+    ASSERT_NE(bar->Create(menuOf(R"({"items": [{"text": "&File", "items": []}]})"), window.get(),
+                          QPoint(0, 30), window.get()),
+              nullptr);
+    ASSERT_EQ(bar->accelerators().size(), 1u);
+    // A dialog's window goes before the frame that made its menu bar.
+    window.reset();
+    bar.reset();
+}

@@ -22,7 +22,12 @@ bool loadPiece(CZeltBitmap*& slot, std::uint32_t id, bool mirrored, ModuleHandle
     if (id == 0)
         return true;
     const ModuleHandle from = module ? module : CZeltLib::m_hInstRes;
-    return CZeltResourceManager::LoadBitmapW(&slot, from, id, mirrored ? 1 : 0, u"PNG");
+    if (CZeltResourceManager::LoadBitmapW(&slot, from, id, mirrored ? 1 : 0, u"PNG"))
+        return true;
+    // A program's theme need not carry the library's own pieces: they come from its theme then.
+    const ModuleHandle common = module ? nullptr : Ostrel_GetCommonZRG();
+    return common && common != from
+           && CZeltResourceManager::LoadBitmapW(&slot, common, id, mirrored ? 1 : 0, u"PNG");
 }
 
 void releasePiece(CZeltBitmap*& slot)

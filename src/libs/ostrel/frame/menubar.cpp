@@ -80,6 +80,8 @@ CZeltMenuBarCtrl::CZeltMenuBarCtrl() = default;
 
 CZeltMenuBarCtrl::~CZeltMenuBarCtrl()
 {
+    for (const QPointer<QShortcut>& shortcut : m_shortcuts)
+        delete shortcut.data();
     m_shortcuts.clear();
     m_buttons.clear();
 }
@@ -156,14 +158,14 @@ void CZeltMenuBarCtrl::UpdateAcceleratorTable(QChar mnemonic, int index)
     QWidget* window = m_hWnd ? m_hWnd->window() : nullptr;
     if (!window)
         return;
-    auto shortcut = std::make_unique<QShortcut>(
+    auto* shortcut = new QShortcut(
         QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.unicode()))), window);
     shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut.get(), &QShortcut::activated, this,
+    QObject::connect(shortcut, &QShortcut::activated, this,
                      [this, index] { OnAcceleratorCommand(index); });
-    QObject::connect(shortcut.get(), &QShortcut::activatedAmbiguously, this,
+    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, this,
                      [this, index] { OnAcceleratorCommand(index); });
-    m_shortcuts.push_back(std::move(shortcut));
+    m_shortcuts.emplace_back(shortcut);
 }
 
 int CZeltMenuBarCtrl::TranslateMenuAccelerator(const QKeyEvent* key)

@@ -119,7 +119,8 @@ private:
     CZeltMenuBarButtonCtrl* m_openButton = nullptr;
     platform::Menu m_menu;
     std::vector<std::pair<QChar, int>> m_accelerators;
-    std::vector<std::unique_ptr<QShortcut>> m_shortcuts;
+    /// Children of the window, which may be destroyed before the bar.
+    std::vector<QPointer<QShortcut>> m_shortcuts;
     bool m_closedByClick = false;
     bool m_keyboardSwitch = false;
     QPoint m_switchCursor;
