@@ -1,0 +1,58 @@
+#include "quenlolv/app/logviewerapp.h"
+
+#include "quenlolv/dialogs/logviewerdlg.h"
+#include "quenlolv/viewer/commandline.h"
+
+#include "ostrel/dialogs/commonmessagebox.h"
+#include "platform/resolver.h"
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/utilities/showhelp.h"
+
+#include <clocale>
+
+namespace quenlolv {
+
+CLogViewerApp::CLogViewerApp(QStringList arguments)
+    : m_arguments(std::move(arguments))
+{}
+
+CLogViewerApp::~CLogViewerApp()
+{
+    syncdialogs::SetEnvironmentControl(nullptr);
+}
+
+bool CLogViewerApp::LoadResources()
+{
+    const platform::ResourceModule* language = m_environment.LoadLanguageResources(u"Quenlo2"_qs);
+    if (!language)
+        return false;
+    const platform::ResourceModule* theme = m_environment.LoadThemeLibrary(u"Quenlo2"_qs);
+    // Without the theme its pictures and templates are looked up in the language module.
+    m_environment.SetResourceLibraries(language, theme ? theme : language);
+    return true;
+}
+
+int CLogViewerApp::Run()
+{
+    if (m_environment.GetCompanyName().isEmpty())
+        return 0;
+    std::setlocale(LC_ALL, "");
+    if (!LoadResources())
+        return 0;
+    syncdialogs::SetEnvironmentControl(&m_environment);
+    m_environment.SetMessageBoxHook([](const QString& text, const QString& caption, int type) {
+        return ostrel::CZeltCommonMessageBox::Show(nullptr, text, caption, std::uint32_t(type));
+    });
+    const QString help = m_environment.GetHelpFilePath();
+    if (!help.isEmpty())
+        syncdialogs::SetHelpFilePath(help);
+
+    CLogViewerDlg dialog;
+    dialog.m_astrLogFiles =
+        LogFilesFromArguments(m_arguments, dialog.recentFiles(), platform::suiteFolder());
+    dialog.DoModal();
+    dialog.RestoreNavigationSound();
+    return 0;
+}
+
+} // namespace quenlolv

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "quenlolv/viewer/logdocument.h"
+
+#include "platform/resources/accelerators.h"
+#include "syncdialogs/base/kavreldialog.h"
+#include "syncmodel/datetime/timezoneinfo.h"
+
+#include <QIcon>
+#include <QSize>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace logml {
+class CMRSList;
+}
+namespace platform {
+struct Menu;
+}
+
+namespace quenlolv {
+
+class CPageView;
+
+/// The log viewer's one window: the session tree on the left, the page of the selected item on
+/// the right, a splitter between them, and a menu with Open, Save As, Print, Find, Find Next,
+/// the recent synchronisations, About, Help and Close.
+class CLogViewerDlg : public syncdialogs::CKavrelDialog
+{
+public:
+    static constexpr std::uint32_t kTemplate = 3502;
+    static constexpr std::uint32_t kTreeId = 3600;
+    static constexpr std::uint32_t kBrowserId = 3609;
+    static constexpr int kRecentEntries = 8;
+
+    enum Command : std::uint32_t {
+        kAbout = 3517,
+        kClose = 3519,
+        kPrint = 3520,
+        kOpen = 3521,
+        kSaveAs = 3523,
+        kFind = 3526,
+        kFindNext = 3527,
+        kHelpCommand = 3528,
+        kOpenKey = 30001,
+        kSaveAsKey = 30002,
+        kFindKey = 30003,
+        kPrintKey = 30004,
+        kFindNextKey = 30005,
+        kFirstRecent = 3950,
+        kLastRecent = 3999,
+    };
+
+    explicit CLogViewerDlg(QWidget* parent = nullptr);
+    ~CLogViewerDlg() override;
+
+    /// The logs to load when the window opens, in order.
+    QStringList m_astrLogFiles;
+
+    CLogDocument& document() { return *m_document; }
+    QTreeWidget* tree() const { return m_tree; }
+    CPageView* pageView() const { return m_browser; }
+    /// The tree's widget item of a document item, or null.
+    QTreeWidgetItem* widgetItem(int item) const;
+    /// The logs of the recent synchronisations, newest first.
+    QStringList recentFiles() const;
+    /// The document item of the tree's current item, or -1.
+    int currentItem() const;
+
+    /// Resets the tree and shows the logs of m_astrLogFiles from `first` on.
+    void LoadLogFiles(int first);
+    /// The log shown last, written to `path` in the wrapped form; a failure is said in a box.
+    bool SaveLogAs(const QString& path);
+    /// The page shown, printed.
+    void PrintPage(QPrinter& printer);
+    /// Searches forward from the selected item, as Find Next does.
+    void FindNext(const QString& text);
+    /// Puts back the navigation sound that the active window silenced.
+    void RestoreNavigationSound();
+
+    QString m_strFindText;
+    bool m_bMatchCase = false;
+
+protected:
+    void RegisterControls() override;
+    bool OnInitDialog() override;
+    bool OnCommand(std::uint32_t id, std::uint16_t code) override;
+    void OnOK() override;
+    void OnCancel() override;
+    bool OnHelp() override;
+    bool OnMessage(platform::MessageEvent* message) override;
+    void OnSize(int type) override;
+    bool PreTranslateKey(QKeyEvent* key) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ViewerContext makeContext();
+    platform::Menu frameMenu() const;
+    void createPanes();
+    void ResetTree();
+    void LoadLogFile(int index);
+    void fillTree();
+    QTreeWidgetItem* makeWidgetItem(int item);
+    void refreshTexts();
+    QIcon iconOf(TreeImage image);
+    void ShowItem(int item);
+    void updateTitle();
+    void OnOpen();
+    void OnSaveAs();
+    void OnPrint();
+    void OnFind();
+    void OnFindNext();
+    void OnAbout();
+    void OnRecentSync(int index);
+    void OnExit();
+    void selectSummary();
+    bool onSplitterMouse(QEvent* event);
+    bool onSplitter(QPoint point) const;
+    void SilenceNavigationSound();
+    void message(std::uint32_t text, int type);
+    bool canSave() const;
+
+    std::unique_ptr<logml::CMRSList> m_pRecentSyncs;
+    syncmodel::CTimeZoneInfoHelper m_timeZones;
+    std::unique_ptr<CLogDocument> m_document;
+    QTreeWidget* m_tree = nullptr;
+    CPageView* m_browser = nullptr;
+    std::vector<QTreeWidgetItem*> m_widgetItems;
+    std::map<TreeImage, QIcon> m_icons;
+    QSize m_sizeIcon{32, 32};
+    platform::AcceleratorTable m_accelerators;
+    bool m_bDragging = false;
+    QString m_strSavedSound;
+    bool m_soundSilenced = false;
+};
+
+} // namespace quenlolv

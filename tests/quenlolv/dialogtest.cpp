@@ -1,0 +1,228 @@
+// The log viewer's window: its tree and pages, Save As, printing, the search and its folder.
+
+#include "logfixture.h"
+
+#include "quenlolv/dialogs/finddlg.h"
+#include "quenlolv/dialogs/logviewerdlg.h"
+#include "quenlolv/dialogs/pageview.h"
+
+#include "support/screenshot.h"
+
+#include "logml/logobjectptrarray.h"
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace quenlolv::test {
+namespace {
+
+using namespace logml;
+
+/// A small picture as a vCard's PHOTO value.
+QString photoValue()
+{
+    QImage picture(24, 24, QImage::Format_RGB32);
+    picture.fill(QColor(u"#2f7fb5"_qs));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+class LogViewerDialogTest : public ViewerTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewerTest::SetUp();
+        m_environment.SetResourceLibraries(m_language, m_theme);
+        m_environment.SetMessageBoxHook([this](const QString& text, const QString&, int) {
+            m_boxes.append(text);
+            return 1;
+        });
+        syncdialogs::SetEnvironmentControl(&m_environment);
+    }
+    void TearDown() override { syncdialogs::SetEnvironmentControl(nullptr); }
+
+    /// A run with an entry of each kind and a contact with a photo.
+    QString writeRun()
+    {
+        CLogObjectPtrArray log;
+        log.Add(record(kLogAdd, kStorePhone, u"Ada Lovelace"_qs,
+                       contactCard(u"Lovelace"_qs, u"+44 7700 900123"_qs,
+                                   u"PHOTO;ENCODING=BASE64;TYPE=PNG:%1\r\n"_qs.arg(photoValue()))));
+        log.Add(record(kLogAdd, kStorePim, u"Bea Added"_qs, contactCard(u"Bea"_qs)));
+        log.Add(
+            record(kLogMod, kStorePhone, u"Cid Changed"_qs,
+                   contactCard(u"Cid"_qs, u"+44 7700 900999"_qs, u"EMAIL:cid@example.com\r\n"_qs),
+                   contactCard(u"Cid"_qs)));
+        log.Add(record(kLogDel, kStorePim, u"Dee Deleted"_qs, contactCard(u"Dee"_qs)));
+        auto conflict = record(kLogCon, kStoreNone, u"Eve Conflict"_qs,
+                               contactCard(u"Eve"_qs, u"+44 7700 900555"_qs, u"NOTE:\r\n"_qs));
+        conflict->m_nValue3 = 1;
+        log.Add(std::move(conflict));
+        log.Add(warning(u"<b>&amp; The phone's memory is nearly full"_qs,
+                        u"Free some memory on the phone, then synchronise again."_qs));
+        return writeLog(log, u"run.lml"_qs);
+    }
+
+    std::unique_ptr<CLogViewerDlg> open(const QStringList& files)
+    {
+        auto dialog = std::make_unique<CLogViewerDlg>();
+        dialog->m_astrLogFiles = files;
+        EXPECT_TRUE(dialog->Create());
+        dialog->window()->resize(1000, 680);
+        dialog->window()->show();
+        QCoreApplication::processEvents();
+        return dialog;
+    }
+
+    void select(CLogViewerDlg& dialog, int item)
+    {
+        dialog.tree()->setCurrentItem(dialog.widgetItem(item));
+        QCoreApplication::processEvents();
+    }
+
+    syncmodel::CEnvironmentControl m_environment;
+    QStringList m_boxes;
+};
+
+TEST_F(LogViewerDialogTest, ShowsEachKindOfPageFromItsOwnFolder)
+{
+    auto dialog = open({writeRun()});
+    CLogDocument& document = dialog->document();
+    const CSessionTree& tree = document.tree();
+    EXPECT_EQ(dialog->tree()->topLevelItemCount(), int(tree.roots().size()));
+    EXPECT_TRUE(dialog->window()->windowTitle().startsWith(u"Synchronisation ("_qs));
+    EXPECT_EQ(dialog->currentItem(), tree.summaryNode());
+    support::screenshot(*dialog->window(), u"quenlolv-summary"_qs);
+    // The skinned buttons find the skin library's own pieces, which Quenlo2's theme lacks.
+    for (const std::uint32_t id : {1u, 9u})
+        EXPECT_GT(dialog->GetDlgItem(id)->width(), 0) << id;
+
+    const std::pair<const char*, int> pages[] = {
+        {"quenlolv-added", tree.categoryNode(kLogAdd)},
+        {"quenlolv-photo", findEntry(document, u"Ada Lovelace"_qs)},
+        {"quenlolv-changed", findEntry(document, u"Cid Changed"_qs)},
+        {"quenlolv-conflict", findEntry(document, u"Eve Conflict"_qs)},
+        {"quenlolv-warning", findEntry(document, u"<b>&amp; The phone's memory is nearly full"_qs)},
+    };
+    for (const auto& [name, item] : pages) {
+        ASSERT_GE(item, 0) << name;
+        select(*dialog, item);
+        const QString shown = dialog->pageView()->shownPage();
+        EXPECT_TRUE(shown.startsWith(document.folder() + u'/')) << name;
+        EXPECT_FALSE(dialog->pageView()->toPlainText().isEmpty()) << name;
+        support::screenshot(*dialog->window(), QString::fromLatin1(name));
+    }
+    select(*dialog, findEntry(document, u"<b>&amp; The phone's memory is nearly full"_qs));
+    EXPECT_TRUE(dialog->pageView()->toPlainText().contains(u"<b>&amp; The phone"_qs));
+
+    // Nothing outside the viewer's folders is read for a page.
+    EXPECT_FALSE(dialog->pageView()->isAllowed(u"/etc/hosts"_qs));
+    EXPECT_TRUE(
+        dialog->pageView()
+            ->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(u"/etc/hosts"_qs))
+            .isNull());
+
+    const QString folder = document.folder();
+    EXPECT_TRUE(QDir(folder).exists());
+    dialog.reset();
+    EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_F(LogViewerDialogTest, SaveAsWritesTheWrappedFormAndSaysWhenItCannot)
+{
+    auto dialog = open({writeRun()});
+    const QString copy = m_folder.filePath(u"copy.lml"_qs);
+    EXPECT_TRUE(dialog->SaveLogAs(copy));
+    EXPECT_TRUE(m_boxes.isEmpty());
+
+    QFile plain(m_folder.filePath(u"plain"_qs));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(dialog->SaveLogAs(m_folder.filePath(u"plain/copy.lml"_qs)));
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes.front().contains(u"could not be saved"_qs));
+
+    auto reopened = open({copy});
+    EXPECT_EQ(reopened->document().tree().count(kLogAdd), 2);
+    EXPECT_EQ(reopened->document().tree().count(kLogCon), 1);
+}
+
+TEST_F(LogViewerDialogTest, PrintsTheShownPageIntoAPdf)
+{
+    auto dialog = open({writeRun()});
+    select(*dialog, findEntry(dialog->document(), u"Cid Changed"_qs));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_folder.filePath(u"page.pdf"_qs);
+    printer.setOutputFileName(pdf);
+    dialog->PrintPage(printer);
+
+    QProcess reader;
+    reader.start(u"pdftotext"_qs, {pdf, u"-"_qs});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(u"+44 7700 900999"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"cid@example.com"_qs));
+}
+
+TEST_F(LogViewerDialogTest, FindNextSelectsEachMatchAndThenSaysThereIsNoMore)
+{
+    auto dialog = open({writeRun()});
+    dialog->FindNext(u"+44 7700 900"_qs);
+    const int first = dialog->currentItem();
+    EXPECT_EQ(dialog->document().tree().item(first).text, u"Ada Lovelace"_qs);
+    dialog->FindNext(u"+44 7700 900"_qs);
+    EXPECT_EQ(dialog->document().tree().item(dialog->currentItem()).text, u"Bea Added"_qs);
+    dialog->FindNext(u"Nowhere at all"_qs);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.front(), u"The text was not found."_qs);
+    dialog->FindNext({});
+    EXPECT_EQ(m_boxes.back(), u"Type a text to look for."_qs);
+
+    // Enter in the tree opens and closes a node instead of closing the window.
+    select(*dialog, dialog->document().tree().categoryNode(kLogAdd));
+    QTreeWidgetItem* node = dialog->tree()->currentItem();
+    const bool expanded = node->isExpanded();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog->tree(), &enter);
+    EXPECT_NE(node->isExpanded(), expanded);
+    EXPECT_TRUE(dialog->window()->isVisible());
+}
+
+TEST_F(LogViewerDialogTest, FindDialogGivesItsTextAndCaseChoice)
+{
+    CFindDlg find(nullptr);
+    find.m_strText = u"Lovelace"_qs;
+    find.m_bMatchCase = true;
+    ASSERT_TRUE(find.Create());
+    find.window()->show();
+    QCoreApplication::processEvents();
+    auto* edit = qobject_cast<QLineEdit*>(find.GetDlgItem(CFindDlg::kText));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), u"Lovelace"_qs);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(find.GetDlgItem(CFindDlg::kMatchCase))->isChecked());
+    support::screenshot(*find.window(), u"quenlolv-find"_qs);
+    edit->setText(u"Плотников"_qs);
+    QTest::mouseClick(find.GetDlgItem(CFindDlg::kMatchCase), Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(find.m_strText, u"Плотников"_qs);
+    EXPECT_FALSE(find.m_bMatchCase);
+}
+
+} // namespace
+} // namespace quenlolv::test
