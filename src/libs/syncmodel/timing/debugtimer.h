@@ -1,7 +1,6 @@
 #pragma once
 
 #include "syncmodel/timing/funcinfo.h"
-#include "syncmodel/vobject/ownedarray.h"
 
 #include "platform/export.h"
 
@@ -32,7 +31,7 @@ public:
     /// Closes every open step and writes the report: true when nothing was timed.
     bool GetReport(QString& html);
 
-    const COwnedArray<CFuncInfo>& GetStatistics() const { return m_statistics; }
+    const CFuncArray& GetStatistics() const { return m_statistics; }
     int GetDepth() const { return m_stack.GetSize(); }
 
 private:
@@ -41,9 +40,9 @@ private:
 
     TickSource m_ticks;
     CFuncInfo* m_current = nullptr;
-    COwnedArray<CFuncInfo> m_statistics;
+    CFuncArray m_statistics;
     std::uint32_t m_lastTick = 0;
-    COwnedArray<CFuncInfo> m_stack;
+    CFuncArray m_stack;
 };
 
 } // namespace syncmodel

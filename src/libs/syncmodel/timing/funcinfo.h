@@ -1,5 +1,7 @@
 #pragma once
 
+#include "syncmodel/vobject/ownedarray.h"
+
 #include "platform/export.h"
 
 #include <QString>
@@ -22,5 +24,8 @@ struct KAVREL_EXPORT CFuncInfo
     /// Milliseconds.
     std::uint32_t timeTaken = 0;
 };
+
+/// Statistics entries, or a stack of steps; it owns its entries.
+using CFuncArray = COwnedArray<CFuncInfo>;
 
 } // namespace syncmodel
