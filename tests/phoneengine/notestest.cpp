@@ -30,7 +30,74 @@ QByteArray vNote(const QString& uid, const QString& subject, const QString& body
     return text.toUtf8();
 }
 
+/// A note whose text the phone fails to give.
+class UnreadableNote : public platform::Component<phone::IPhoneNote>
+{
+public:
+    phone::Code attribute(std::int32_t& attribute) override
+    {
+        attribute = 0;
+        return phone::SARV_OK;
+    }
+    phone::Code text(QString&) override { return phone::ESARV_UNKNOWN_ERROR_DEVICE; }
+    phone::Code setText(const QString&) override { return phone::ESARV_UNKNOWN_ERROR_DEVICE; }
+};
+
+/// The phone's note server, whose second note fetched cannot be read.
+class ServerWithAnUnreadableNote : public platform::Component<phone::IPhoneNoteServer>
+{
+public:
+    explicit ServerWithAnUnreadableNote(platform::ComponentPtr<phone::IPhoneNoteServer> inner)
+        : m_inner(std::move(inner))
+    {}
+
+    phone::Code list(std::vector<std::int32_t>& ids) override { return m_inner->list(ids); }
+    phone::Code remove(std::int32_t id) override { return m_inner->remove(id); }
+    phone::Code fetch(std::int32_t id, platform::ComponentPtr<phone::IPhoneNote>& note) override
+    {
+        const phone::Code code = m_inner->fetch(id, note);
+        if (phone::succeeded(code) && ++m_fetched == 2)
+            note = platform::ComponentPtr<phone::IPhoneNote>(new UnreadableNote);
+        return code;
+    }
+    phone::Code add(phone::IPhoneNote* note, std::int32_t& id) override
+    {
+        return m_inner->add(note, id);
+    }
+    phone::Code store(std::int32_t id, phone::IPhoneNote* note) override
+    {
+        return m_inner->store(id, note);
+    }
+    platform::ComponentPtr<phone::IPhoneNote> newNote() override { return m_inner->newNote(); }
+    QString errorText() override { return m_inner->errorText(); }
+
+private:
+    platform::ComponentPtr<phone::IPhoneNoteServer> m_inner;
+    int m_fetched = 0;
+};
+
 using Notes = PhoneEngine;
+
+TEST_F(Notes, ANoteWhoseTextCannotBeReadFailsTheReadInsteadOfLookingDeleted)
+{
+    start(kNotesOnly);
+    for (const QString& subject : {u"One"_qs, u"Two"_qs, u"Three"_qs})
+        ASSERT_EQ(write(kNotes, 1, vNote({}, subject, u"body"_qs)), 0);
+    engine->Close(nullptr);
+    phoneengine::CSynchApp::SetServerMaker([](const platform::Guid& classId) {
+        auto made = platform::createComponent(classId);
+        if (classId != phone::kPhoneNoteServerClass)
+            return made;
+        return platform::ComponentPtr<platform::IComponent>(
+            new ServerWithAnUnreadableNote(made.as<phone::IPhoneNoteServer>()));
+    });
+    ASSERT_EQ(engine->Open(nullptr), 0);
+    std::int32_t result = 0;
+    read(kNotes);
+    EXPECT_TRUE(read(kNotes, &result).empty());
+    EXPECT_LT(result, 0);
+    phoneengine::CSynchApp::SetServerMaker({});
+}
 
 TEST_F(Notes, ANoteReadsAsItsFirstLineAndTheRest)
 {

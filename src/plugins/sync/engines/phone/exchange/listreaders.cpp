@@ -62,7 +62,13 @@ HRESULT CSynchApp::ReadNoteList(bool withProgress)
         if (phone::failed(note->attribute(attribute)))
             attribute = 0;
         auto entry = std::make_unique<CEntry>(0, kVNote);
-        if (ReadNoteRecord(attribute, note.get(), entry.get(), &ids[at]) == S_OK)
+        const HRESULT converted = ReadNoteRecord(attribute, note.get(), entry.get(), &ids[at]);
+        if (converted < 0) {
+            NoteFailed(converted, false);
+            ReportReadFailure(EngineErrorText(kRefusedString));
+            return converted;
+        }
+        if (converted == S_OK)
             m_pNoteEntries->push_back(std::make_unique<NoteEntryInfo>(
                 std::uint32_t(ids[at]), std::uint32_t(attribute), std::move(entry)));
         if (progress())

@@ -32,14 +32,16 @@ HRESULT CSynchApp::ReadNoteRecord(std::int32_t attribute, phone::IPhoneNote* not
             entry->SetUid(
                 std::make_unique<CvProperty>(u"UID"_qs, QString(), IdText(std::uint32_t(*id))));
         QString text;
-        if (phone::succeeded(note->text(text))) {
-            const QString crLf = ToCrLf(text);
-            const CvLineSplit parts(&crLf);
-            if (!parts.GetHead().isEmpty())
-                addProperty(*entry, u"SUBJECT"_qs, parts.GetHead());
-            if (holdsMoreThanSpaces(parts.GetTail()))
-                addProperty(*entry, u"BODY"_qs, parts.GetTail());
-        }
+        // A text that the phone fails to give is no empty note: the caller must not take the
+        // note for deleted.
+        if (const phone::Code got = note->text(text); phone::failed(got))
+            return got;
+        const QString crLf = ToCrLf(text);
+        const CvLineSplit parts(&crLf);
+        if (!parts.GetHead().isEmpty())
+            addProperty(*entry, u"SUBJECT"_qs, parts.GetHead());
+        if (holdsMoreThanSpaces(parts.GetTail()))
+            addProperty(*entry, u"BODY"_qs, parts.GetTail());
     }
     return entry->GetData()->GetCount() == 0 ? S_FALSE : S_OK;
 }
