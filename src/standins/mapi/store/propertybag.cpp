@@ -5,6 +5,8 @@
 #include <QJsonValue>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace mapistore {
 
 namespace {
@@ -87,11 +89,11 @@ std::optional<Value> integerOfJson(const QJsonValue& json, ULONG type)
     if (!json.isDouble())
         return std::nullopt;
     const double number = json.toDouble();
-    if (number != double(std::int64_t(number)))
+    if (!(number >= -2147483648.0 && number <= 4294967295.0) || number != std::floor(number))
         return std::nullopt;
     if (type == mapi::PT_I2 && number >= -32768 && number <= 32767)
         return Value(std::int16_t(number));
-    if (type == mapi::PT_LONG && number >= -2147483648.0 && number <= 4294967295.0)
+    if (type == mapi::PT_LONG)
         return Value(std::int32_t(std::uint32_t(std::int64_t(number))));
     return std::nullopt;
 }

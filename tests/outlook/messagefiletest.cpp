@@ -1,0 +1,64 @@
+// The stand-in's message files as a reader of outside bytes.
+
+#include "mapi/store/messagedata.h"
+
+#include <gtest/gtest.h>
+
+namespace outlooktest {
+namespace {
+
+TEST(MessageFileTest, RefusesValuesThatDoNotFitTheirType)
+{
+    const QByteArray files[] = {
+        R"({"format": "message 1", "properties": {"37050002": 1355555555555555555555555555}})",
+        R"({"format": "message 1", "properties": {"0E070003": 1.5}})",
+        R"({"format": "message 1", "properties": {"0E070003": -4294967296}})",
+        R"({"format": "message 1", "properties": {"0037001F": 5}})",
+        R"({"format": "message 1", "properties": {"30080040": "yesterday"}})",
+        R"({"format": "message 1", "properties": {"0FFF0102": "not base64!"}})",
+        R"({"format": "message 1", "properties": {"0037": "short key"}})",
+        R"({"format": "message 2", "properties": {}})",
+        R"({"format": "message 1", "attachments": [{"number": -1, "properties": {}}]})",
+    };
+    for (const QByteArray& file : files)
+        EXPECT_FALSE(mapistore::decodeMessageFile(file)) << file.toStdString();
+}
+
+TEST(MessageFileTest, EmbeddedMessagesNestOnlySoDeep)
+{
+    QByteArray nested = R"({"properties": {}})";
+    for (int depth = 0; depth <= mapistore::kMaxEmbeddingDepth; ++depth)
+        nested = R"({"properties": {}, "attachments": [{"number": 0, "properties": {}, "message": )"
+                 + nested + "}]}";
+    nested.insert(1, R"("format": "message 1", )");
+    EXPECT_FALSE(mapistore::decodeMessageFile(nested));
+}
+
+TEST(MessageFileTest, WrittenFilesReadBackWithTheirChecksum)
+{
+    mapistore::MessageData message;
+    message.properties.setText(mapi::PR_SUBJECT, u"Ünïcode ✓"_qs);
+    message.properties.setBinary(mapi::PR_ENTRYID, QByteArray::fromHex("00FF7F80"));
+    message.properties.setTime(mapi::PR_LAST_MODIFICATION_TIME, {133800000001234567});
+    mapistore::Attachment attachment;
+    attachment.embedded = std::make_shared<mapistore::MessageData>();
+    attachment.embedded->properties.setLong(mapi::PR_ICON_INDEX, -1);
+    message.attachments.push_back(attachment);
+    const QByteArray file = mapistore::encodeMessageFile(message);
+    const auto decoded = mapistore::decodeMessageFile(file);
+    ASSERT_TRUE(decoded);
+    EXPECT_FALSE(decoded->editedElsewhere);
+    EXPECT_EQ(decoded->message.properties, message.properties);
+    ASSERT_EQ(decoded->message.attachments.size(), 1u);
+    EXPECT_EQ(decoded->message.attachments[0].embedded->properties,
+              attachment.embedded->properties);
+
+    QByteArray edited = file;
+    edited.replace("Ünïcode", "Edited");
+    const auto changed = mapistore::decodeMessageFile(edited);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->editedElsewhere);
+}
+
+} // namespace
+} // namespace outlooktest
