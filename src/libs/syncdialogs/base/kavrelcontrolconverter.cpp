@@ -349,11 +349,10 @@ int CKavrelControlConverter::SetButtonBitmaps(std::uint32_t id, std::uint32_t fi
         return 0;
     ostrel::CZeltCommonButtonCtrl* button = m_buttons[*at].get();
     const bool common = inCommonTheme(firstImage);
-    if (common) {
-        if (secondImage == kNoImage)
-            secondImage = firstImage + 1;
-        ostrel::CZeltLib::SetResourceInstance(::Ostrel_GetCommonZRG());
-    }
+    if (common && secondImage == kNoImage)
+        secondImage = firstImage + 1;
+    // The pictures come from the module that holds them, whichever button was made before.
+    ostrel::CZeltLib::SetResourceInstance(common ? ::Ostrel_GetCommonZRG() : ThemeLibrary());
     if (firstImage != kNoImage) {
         const bool mirrored =
             rightToLeft()
@@ -362,8 +361,7 @@ int CKavrelControlConverter::SetButtonBitmaps(std::uint32_t id, std::uint32_t fi
         // The button keeps its pictures unmirrored unless asked to mirror them.
         button->SetButtonIcon(firstImage, secondImage, mirrored ? 0 : 1);
     }
-    if (common)
-        ostrel::CZeltLib::SetResourceInstance(ThemeLibrary());
+    ostrel::CZeltLib::SetResourceInstance(ThemeLibrary());
     return 0;
 }
 

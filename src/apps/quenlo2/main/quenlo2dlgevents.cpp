@@ -1,0 +1,311 @@
+// What the main window offers, and how it follows the phone and the runs that the sync helper
+// reports.
+
+#include "quenlo2/main/quenlo2dlg.h"
+
+#include "quenlo2/config/kavrelconfig.h"
+#include "quenlo2/dialogs/minimizedlg.h"
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/main/traymenu.h"
+#include "quenlo2/run/runmessages.h"
+#include "quenlo2/run/synchhelper.h"
+
+#include "logml/mrslist.h"
+#include "platform/registry.h"
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QAccessible>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+namespace quenlo2 {
+
+namespace {
+
+constexpr std::uint32_t kLastSynchronisedText = 20106;
+constexpr std::uint32_t kNoPhoneTip = 20019;
+constexpr std::uint32_t kNoPhoneIcon = 6001;
+constexpr std::uint32_t kFinishedImage = 32427;
+constexpr std::uint32_t kFinishedText = 12325;
+constexpr std::uint32_t kCloseImage = 35008;
+constexpr std::uint32_t kCloseText = 20794;
+constexpr std::uint32_t kSysMinimize = 0xF020;
+/// Where the program parks a window outside every screen.
+constexpr int kParkedOffset = 10;
+const QString kFinishedEvent = u"%COMPANY%.%PRODUCT%.Synch.Finished.Event"_qs;
+
+/// The commands, their tray menu items and their buttons.
+struct CommandControls
+{
+    int bit;
+    std::uint32_t command;
+    std::uint32_t button;
+};
+
+constexpr CommandControls kCommandControls[] = {
+    {CQuenlo2Dlg::kOfferSynchronise, CQuenlo2Dlg::kCommandSynchronise,
+     CQuenlo2Dlg::kSynchroniseButton},
+    {CQuenlo2Dlg::kOfferConfigure, CQuenlo2Dlg::kCommandConfigure, CQuenlo2Dlg::kConfigureButton},
+    {CQuenlo2Dlg::kOfferShowLog, CQuenlo2Dlg::kCommandShowLog, CQuenlo2Dlg::kShowLogButton},
+    {CQuenlo2Dlg::kOfferSelectPhone, CQuenlo2Dlg::kCommandSelectPhone,
+     CQuenlo2Dlg::kSelectPhoneButton},
+    {CQuenlo2Dlg::kOfferAbout, CQuenlo2Dlg::kCommandAbout, 0},
+};
+
+bool hasRecentSessions()
+{
+    const QString key =
+        GetEnvironmentControl().ExpandCompanyProduct(u"SOFTWARE\\%COMPANY%\\%PRODUCT%"_qs);
+    logml::CMRSList list(key, CQuenlo2Dlg::kRecentSessions);
+    list.Load();
+    return !list.Files().isEmpty();
+}
+
+} // namespace
+
+void CQuenlo2Dlg::SetMenuItemEnabled(std::uint32_t command, bool enabled)
+{
+    if (m_pTrayMenu)
+        SetItemGrayed(m_pTrayMenu->items.front(), command, !enabled);
+}
+
+void CQuenlo2Dlg::SetMenuItemChecked(std::uint32_t command, bool checked)
+{
+    if (m_pTrayMenu)
+        SetItemChecked(m_pTrayMenu->items.front(), command, checked);
+}
+
+void CQuenlo2Dlg::MoveFocus(std::uint32_t from, std::uint32_t to)
+{
+    QWidget* source = GetDlgItem(from);
+    QWidget* target = GetDlgItem(to);
+    if (source && target && source->hasFocus())
+        target->setFocus();
+}
+
+void CQuenlo2Dlg::ShowSynchroniseButton(bool enabled)
+{
+    ShowDlgItem(kStopButton, false);
+    ShowDlgItem(kSynchroniseButton, true);
+    EnableDlgItem(kSynchroniseButton, enabled);
+    MoveFocus(kStopButton, kSynchroniseButton);
+}
+
+void CQuenlo2Dlg::ShowStopButton()
+{
+    ShowDlgItem(kSynchroniseButton, false);
+    ShowDlgItem(kStopButton, true);
+    EnableDlgItem(kStopButton, true);
+    MoveFocus(kSynchroniseButton, kStopButton);
+}
+
+int CQuenlo2Dlg::UpdateCommands(int enable, int disable)
+{
+    m_nCommands = (m_nCommands | enable) & ~disable;
+    for (const CommandControls& entry : kCommandControls) {
+        bool on = (m_nCommands & entry.bit) != 0;
+        if (entry.bit == kOfferShowLog && on)
+            on = hasRecentSessions();
+        if (entry.bit == kOfferSelectPhone && on)
+            on = m_pSynchHelper && m_pSynchHelper->SupportsDeviceSelection();
+        SetMenuItemEnabled(entry.command, on);
+        if (entry.bit == kOfferSynchronise) {
+            if (on)
+                ShowSynchroniseButton(true);
+            else if (!(m_nState & STATE_SYNCHRONISING))
+                ShowSynchroniseButton(IsPhoneConnected());
+        } else if (entry.button) {
+            EnableDlgItem(entry.button, on);
+        }
+    }
+    return m_nCommands;
+}
+
+void CQuenlo2Dlg::UpdateCommandsFromState()
+{
+    if (!m_pSynchHelper)
+        return;
+    if (!IsPhoneConnected()) {
+        if (m_nState & STATE_SYNCHRONISING)
+            UpdateCommands(0, kOfferAll);
+        else
+            UpdateCommands(kOfferWithoutPhone, kOfferPhoneCommands);
+    } else if (m_nState & STATE_ABOUT) {
+        UpdateCommands(0, kOfferPhoneCommands);
+    } else if (m_nState & (STATE_CONFIGURING | STATE_SYNCHRONISING)) {
+        UpdateCommands(0, kOfferAll);
+    } else {
+        UpdateCommands(kOfferAll, 0);
+    }
+}
+
+void CQuenlo2Dlg::ClearTexts()
+{
+    SetControlText(kStatusText, {});
+    SetControlText(kDetailText, {});
+    SetControlText(kCountText, {});
+}
+
+void CQuenlo2Dlg::ShowLastSynchronised()
+{
+    CKavrelConfig* configuration = m_pSynchHelper->GetConfiguration();
+    const QString stamp = configuration ? configuration->GetLastSynchronisedDate() : QString();
+    if (stamp.isEmpty())
+        return;
+    syncmodel::CDateTime when;
+    syncmodel::ParseIsoDateTime(&stamp, when);
+    if (!when.IsValid())
+        return;
+    const QDateTime local(QDate(when.GetYear(), when.GetMonth(), when.GetDay()),
+                          QTime(when.GetHour(), when.GetMinute(), when.GetSecond()));
+    SetControlText(kStatusText, syncdialogs::LoadResourceString(kLastSynchronisedText));
+    SetControlText(kDetailText, QLocale::system().toString(local, QLocale::LongFormat));
+    SetControlText(kCountText, {});
+    ShowDlgItem(kDetailText, true);
+}
+
+void CQuenlo2Dlg::OnDeviceConnected()
+{
+    ShowConnectedTray();
+    RefreshTray(true);
+    if (!m_pSynchHelper)
+        return;
+    m_pSynchHelper->RecreateSupport();
+    if (!(m_nState & (STATE_CONFIGURING | STATE_SYNCHRONISING)))
+        ShowLastSynchronised();
+    m_pSynchHelper->NotifyConnected(true);
+    UpdateCommands(kOfferPhoneCommands, 0);
+    if (QWidget* synchronise = GetDlgItem(kSynchroniseButton))
+        synchronise->setFocus();
+}
+
+void CQuenlo2Dlg::OnDeviceNameChanged()
+{
+    ShowConnectedTray();
+    RefreshTray(true);
+}
+
+void CQuenlo2Dlg::OnDeviceDisconnected()
+{
+    m_iconHandler.Stop();
+    SetTrayState(kNoPhoneTip, {}, kNoPhoneIcon);
+    UpdateCommands(0, kOfferPhoneCommands);
+    RefreshTray(true);
+    ClearTexts();
+    UpdateCloseButton(false);
+}
+
+void CQuenlo2Dlg::OnTrayAnimationDone(std::uint64_t wParam, std::int64_t lParam)
+{
+    if (m_iconHandler.GetAnimate() && wParam == 1 && lParam == 1)
+        return;
+    if (IsPhoneConnected())
+        ShowConnectedTray();
+    else
+        SetTrayState(kNoPhoneTip, {}, kNoPhoneIcon);
+    RefreshTray(true);
+}
+
+void CQuenlo2Dlg::OnRefreshCommands()
+{
+    if (IsPhoneConnected()) {
+        UpdateCommands(kOfferAll, 0);
+        return;
+    }
+    UpdateCommands(kOfferWithoutPhone, kOfferPhoneCommands);
+    ClearTexts();
+}
+
+void CQuenlo2Dlg::OnSynchStarting()
+{
+    if (!(m_nState & STATE_CONFIGURING))
+        return;
+    if (m_pSynchHelper)
+        m_pSynchHelper->CloseConfiguration(3);
+    m_nState &= ~STATE_CONFIGURING;
+}
+
+void CQuenlo2Dlg::OnSynchStarted(std::uint64_t wParam)
+{
+    if (wParam != 1 || (m_nState & STATE_SYNCHRONISING))
+        return;
+    m_nState |= STATE_SYNCHRONISING;
+    UpdateCommands(0, kOfferAll);
+    if (m_nStartFlags & kStartedByImeiFlag) {
+        m_iconHandler.SetAnimate(false);
+    } else {
+        m_iconHandler.SetAnimate(true);
+        m_iconHandler.Start();
+    }
+    ShowStopButton();
+}
+
+void CQuenlo2Dlg::OnSynchFinished()
+{
+    if (m_pSynchHelper) {
+        m_iconHandler.Finish(IsPhoneConnected());
+        if (QWidget* status = GetDlgItem(kStatusText)) {
+            QAccessibleEvent event(status, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        m_nState &= ~STATE_SYNCHRONISING;
+        OnRefreshCommands();
+    }
+    m_bAbortRequested = false;
+    syncmodel::SignalNamedEvent(GetEnvironmentControl(), kFinishedEvent, true);
+    UpdateCloseButton(true);
+}
+
+void CQuenlo2Dlg::UpdateCloseButton(bool afterSync)
+{
+    CKavrelConfig* configuration = m_pSynchHelper ? m_pSynchHelper->GetConfiguration() : nullptr;
+    if (afterSync && configuration && !configuration->GetLastSynchronisedDate().isEmpty()) {
+        SetButtonBitmaps(kCloseButton, kFinishedImage, kFinishedImage + 1);
+        SetButtonText(kCloseButton, kFinishedText);
+        return;
+    }
+    m_iconHandler.Stop();
+    SetButtonBitmaps(kCloseButton, kCloseImage, kCloseImage + 1);
+    SetButtonText(kCloseButton, kCloseText);
+}
+
+bool CQuenlo2Dlg::OnSysCommand(std::uint64_t command)
+{
+    QDialog* dialog = window();
+    if ((command & 0xFFF0) != kSysMinimize || !dialog || !dialog->isVisible())
+        return false;
+    const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect();
+    const QPoint parked(desktop.x() + desktop.width() + kParkedOffset,
+                        desktop.y() + desktop.height() + kParkedOffset);
+    if (dialog->pos() != parked)
+        return false;
+    const QRect area = screen->availableGeometry();
+    dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    dialog->showNormal();
+    return true;
+}
+
+void CQuenlo2Dlg::OnCancel()
+{
+    QDialog* dialog = window();
+    if (!dialog || !dialog->isVisible())
+        return;
+    HideWindow();
+    const QString key = GetEnvironmentControl().GetSettingsKey();
+    const platform::Registry user = platform::Registry::user();
+    if (user.number(key, QString::fromUtf16(kWarnMinimize)).value_or(0) == 0) {
+        CMinimizeDlg notice(dialog);
+        if (RunChildDialog(&notice) == syncdialogs::IDOK && notice.m_bDoNotShowAgain)
+            user.setNumber(key, QString::fromUtf16(kWarnMinimize),
+                           std::uint32_t(notice.m_bDoNotShowAgain));
+    }
+    if (QWidget* close = GetDlgItem(kCloseButton))
+        close->setFocus();
+}
+
+} // namespace quenlo2

@@ -1,0 +1,384 @@
+// The main window with a virtual phone: what it offers with and without a phone, its tray
+// icon's clicks and menu, the closing notice, the progress it shows, and Stop, which ends even a
+// run whose phone has stopped answering.
+
+#include "scriptedsheet.h"
+
+#include "quenlo2/app/commandline.h"
+#include "quenlo2/dialogs/minimizedlg.h"
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/main/quenlo2dlg.h"
+#include "quenlo2/run/synchhelper.h"
+
+#include "logml/mrslist.h"
+#include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/skin/skinmessages.h"
+#include "platform/registry.h"
+#include "support/modal.h"
+#include "support/phone/virtualphone.h"
+#include "support/screenshot.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+#include "syncdialogs/base/dialogenvironment.h"
+#include "synch/synchfixture.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyleHints>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+using namespace quenlo2;
+
+namespace {
+
+using Dlg = CQuenlo2Dlg;
+
+/// The flags of a tray menu item, greyed or not, or none when the menu lacks it.
+std::optional<bool> greyed(const Dlg& dialog, std::uint32_t command)
+{
+    if (!dialog.TrayMenu())
+        return std::nullopt;
+    for (const platform::MenuItem& item : dialog.TrayMenu()->items.front().items) {
+        if (item.id == command)
+            return (item.flags & platform::MenuItem::Grayed) != 0;
+    }
+    return std::nullopt;
+}
+
+QString textOf(const Dlg& dialog, std::uint32_t id)
+{
+    auto* label = qobject_cast<QLabel*>(dialog.GetDlgItem(id));
+    return label ? label->text() : QString();
+}
+
+bool enabled(const Dlg& dialog, std::uint32_t id)
+{
+    QWidget* item = dialog.GetDlgItem(id);
+    return item && item->isEnabled();
+}
+
+void postTray(Dlg& dialog, std::int64_t mouse)
+{
+    ostrel::postSkinMessage(dialog.window(), Dlg::WM_TRAY_NOTIFY, 0, mouse);
+}
+
+class MainWindowEnvironment : public synchtest::SynchTest
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
+        const auto* language = environment.LoadLanguageResources(u"Quenlo2"_qs);
+        const auto* theme = environment.LoadThemeLibrary(u"Quenlo2"_qs);
+        ASSERT_TRUE(language && theme);
+        environment.SetResourceLibraries(language, theme);
+        syncdialogs::SetEnvironmentControl(&environment);
+        SetPartnershipPages(&m_pages);
+        m_pages.pcKey = u"MEMB"_qs;
+        environment.SetMessageBoxHook([](const QString&, const QString&, int) { return 1; });
+    }
+
+    void TearDown() override
+    {
+        support::dropWaitingAnswers();
+        SetPartnershipPages(nullptr);
+        GetEnvironmentControl().SetMessageBoxHook({});
+        SynchTest::TearDown();
+    }
+
+    /// The window made and shown as DoModal does, with its helpers made as at its first idle
+    /// moment.
+    void open(Dlg& dialog, bool shown = true)
+    {
+        ASSERT_TRUE(dialog.Create());
+        if (shown)
+            dialog.window()->show();
+        ostrel::postSkinMessage(dialog.window(), Dlg::WM_CREATE_HELPERS);
+        ASSERT_TRUE(support::waitUntil([&] { return dialog.GetSynchHelper() != nullptr; }));
+    }
+
+    void setTestingLevel(std::uint32_t level)
+    {
+        platform::Registry::user().setNumber(GetEnvironmentControl().GetSettingsKey(),
+                                             u"TestingLevel"_qs, level);
+    }
+
+    ScriptedPages m_pages;
+};
+
+class MainWindow : public MainWindowEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowEnvironment::SetUp();
+        open(m_dialog, !m_hidden);
+        ASSERT_TRUE(support::waitUntil([&] { return m_dialog.GetSynchHelper()->IsConnected(); }));
+        ASSERT_TRUE(support::waitUntil([&] { return enabled(m_dialog, Dlg::kSynchroniseButton); }));
+    }
+
+    /// The in-memory engine is no PC application that a phone lists, so each Synchronise goes
+    /// through the wizard again, whose last page asks for the run.
+    void makePartnership()
+    {
+        ASSERT_EQ(m_dialog.GetSynchHelper()->Configure(nullptr, false, false, nullptr), 0);
+        m_pages.synchroniseNow = true;
+    }
+
+    bool waitForRunEnd()
+    {
+        return support::waitUntil([&] { return !(m_dialog.m_nState & Dlg::STATE_SYNCHRONISING); });
+    }
+
+    bool m_hidden = false;
+    support::VirtualPhone m_phone{{QStringLiteral("--model"), QStringLiteral("KV-500")}};
+    Dlg m_dialog{0};
+};
+
+class HiddenMainWindow : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        m_hidden = true;
+        MainWindow::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowEnvironment, WithoutAPhoneOnlyShowLogSelectPhoneAndAboutAreOffered)
+{
+    Dlg dialog(0);
+    open(dialog);
+    EXPECT_EQ(dialog.window()->windowTitle(), u"Quenlo2 - No phone connected"_qs);
+    EXPECT_EQ(dialog.TrayIcon().toolTip(), u"No phone connected"_qs);
+    EXPECT_EQ(dialog.GetCommands() & Dlg::kOfferPhoneCommands, 0);
+    EXPECT_EQ(greyed(dialog, Dlg::kCommandSynchronise), true);
+    EXPECT_EQ(greyed(dialog, Dlg::kCommandConfigure), true);
+    EXPECT_EQ(greyed(dialog, Dlg::kCommandShowLog), true) << "no synchronisation yet";
+    EXPECT_EQ(greyed(dialog, Dlg::kCommandAbout), false);
+    EXPECT_FALSE(enabled(dialog, Dlg::kSynchroniseButton));
+    EXPECT_FALSE(dialog.GetDlgItem(Dlg::kStopButton)->isVisible());
+    support::screenshot(*dialog.window(), u"quenlo2-main-nophone"_qs);
+
+    // A tray double click starts nothing.
+    postTray(dialog, Dlg::WM_LBUTTONDOWN);
+    postTray(dialog, Dlg::WM_LBUTTONDBLCLK);
+    QTest::qWait(50);
+    EXPECT_EQ(dialog.m_nState, 0);
+}
+
+TEST_F(MainWindowEnvironment, ShowLogIsOfferedOnceTheRecentListHasASession)
+{
+    const QString log = support::scratchPath(u"Quenlo2.SML.lml"_qs);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("log");
+    file.close();
+    logml::CMRSList list(
+        GetEnvironmentControl().ExpandCompanyProduct(u"SOFTWARE\\%COMPANY%\\%PRODUCT%"_qs),
+        Dlg::kRecentSessions);
+    list.Load();
+    list.Add(log, u"Contacts"_qs, false);
+    list.Save();
+    Dlg dialog(0);
+    open(dialog);
+    EXPECT_EQ(greyed(dialog, Dlg::kCommandShowLog), false);
+    EXPECT_TRUE(enabled(dialog, Dlg::kShowLogButton));
+}
+
+TEST_F(MainWindowEnvironment, TestMenuComesBeforeHelpOnlyFromTestingLevel4096)
+{
+    // The level is kept once read, so 4095 is not tried in the same process.
+    for (const std::uint32_t level : {0u, 4096u}) {
+        setTestingLevel(level);
+        Dlg dialog(0);
+        ASSERT_TRUE(dialog.Create());
+        QStringList texts;
+        for (const platform::MenuItem& item : dialog.TrayMenu()->items.front().items)
+            texts.append(item.isSeparator() ? u"-"_qs : item.text);
+        const qsizetype help = texts.indexOf(u"&Help"_qs);
+        ASSERT_GE(help, 2);
+        if (level == 4096) {
+            EXPECT_EQ(texts.mid(help - 3, 3), QStringList({u"-"_qs, u"&Testing"_qs, u"-"_qs}));
+        } else {
+            EXPECT_FALSE(texts.contains(u"&Testing"_qs));
+        }
+    }
+    setTestingLevel(0);
+}
+
+TEST_F(MainWindowEnvironment, ProgressCountsTheStageAndModeFourSharesThePlaceOfTheDetailLine)
+{
+    Dlg dialog(0);
+    ASSERT_TRUE(dialog.Create());
+    dialog.window()->show();
+    dialog.SetDisplayMode(IProgressWindow::kMode4);
+    dialog.ResetProgress();
+    dialog.SetProgressRange(0, 10);
+    dialog.SetProgressValue(0); // the first value starts the stage's clock
+    QTest::qWait(300);
+    dialog.SetProgressValue(3);
+    EXPECT_EQ(textOf(dialog, Dlg::kCountText), u"3 of 10"_qs);
+    EXPECT_TRUE(dialog.GetDlgItem(Dlg::kCountText)->isVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(Dlg::kDetailText)->isVisible());
+    EXPECT_EQ(dialog.GetDlgItem(Dlg::kCountText)->geometry(),
+              dialog.GetDlgItem(Dlg::kDetailText)->geometry());
+    dialog.SetDetailText(u"Anna Pcside"_qs);
+    EXPECT_TRUE(dialog.GetDlgItem(Dlg::kDetailText)->isVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(Dlg::kCountText)->isVisible());
+
+    dialog.SetProgressValue(11); // outside the range: not taken
+    EXPECT_EQ(textOf(dialog, Dlg::kCountText), u"3 of 10"_qs);
+    dialog.SetProgressRange(5, 2); // an empty range is refused
+    EXPECT_EQ(dialog.ProgressRange(), std::make_pair(0, 10));
+
+    dialog.SetProgressRange(0, -1); // open-ended: the position alone
+    dialog.SetProgressValue(70000 % 65536 + 5);
+    EXPECT_EQ(textOf(dialog, Dlg::kCountText), QString::number(4469));
+
+    // A short stage that goes quickly shows no count.
+    dialog.SetCountText({});
+    dialog.SetProgressRange(0, 3);
+    dialog.SetProgressValue(0);
+    dialog.SetProgressValue(1);
+    EXPECT_EQ(textOf(dialog, Dlg::kCountText), QString());
+
+    dialog.SetDisplayMode(IProgressWindow::kModeSimple);
+    dialog.SetStatusText(u"Not shown"_qs);
+    EXPECT_EQ(textOf(dialog, Dlg::kStatusText), QString());
+
+    dialog.SetDisplayMode(IProgressWindow::kMode4);
+    dialog.SetOverallRange(0, 100);
+    dialog.SetProgressPosition(40);
+    dialog.SetProgressPosition(20); // the bar never goes back, except to 0
+    QCoreApplication::processEvents();
+    auto* bar = qobject_cast<QProgressBar*>(dialog.GetDlgItem(Dlg::kProgressBar));
+    EXPECT_EQ(bar->value(), 40);
+    dialog.SetProgressPosition(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(MainWindow, TheConnectedPhoneIsNamedInTitleAndTipAndEveryCommandIsOffered)
+{
+    const QString tip = m_dialog.TrayIcon().toolTip();
+    EXPECT_TRUE(tip.endsWith(u" connected"_qs)) << tip.toStdString();
+    EXPECT_NE(tip, u"No phone connected"_qs);
+    EXPECT_EQ(m_dialog.window()->windowTitle(), u"Quenlo2 - "_qs + tip);
+    EXPECT_EQ(greyed(m_dialog, Dlg::kCommandSynchronise), false);
+    EXPECT_EQ(greyed(m_dialog, Dlg::kCommandConfigure), false);
+    EXPECT_TRUE(enabled(m_dialog, Dlg::kConfigureButton));
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-phone"_qs);
+
+    m_phone.unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return !enabled(m_dialog, Dlg::kSynchroniseButton); }));
+    EXPECT_EQ(m_dialog.TrayIcon().toolTip(), u"No phone connected"_qs);
+    EXPECT_EQ(greyed(m_dialog, Dlg::kCommandSynchronise), true);
+    m_phone.plug();
+    ASSERT_TRUE(support::waitUntil([&] { return enabled(m_dialog, Dlg::kSynchroniseButton); }));
+}
+
+TEST_F(MainWindow, ClosingShowsTheNoticeUntilItsBoxIsTicked)
+{
+    int notices = 0;
+    const auto closeWith = [&](bool tick) {
+        support::whenModal([&, tick](QDialog& notice) {
+            ++notices;
+            support::screenshot(notice, u"quenlo2-minimize"_qs);
+            if (tick)
+                qobject_cast<QAbstractButton*>(
+                    ostrel::dialogItem(&notice, CMinimizeDlg::kDoNotShowAgain))
+                    ->setChecked(true);
+            ostrel::postSkinMessage(&notice, ostrel::WM_COMMAND, ostrel::commandParameter(1));
+        });
+        QTest::keyClick(m_dialog.window(), Qt::Key_Escape);
+        EXPECT_FALSE(m_dialog.window()->isVisible()) << "closing hides the window";
+        m_dialog.window()->show();
+    };
+    const QString key = GetEnvironmentControl().GetSettingsKey();
+    closeWith(false);
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(platform::Registry::user().number(key, u"WarnMinimize"_qs));
+    closeWith(true);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(platform::Registry::user().number(key, u"WarnMinimize"_qs), 1u);
+    support::dropWaitingAnswers();
+    QTest::keyClick(m_dialog.window(), Qt::Key_Escape);
+    EXPECT_EQ(notices, 2) << "not shown again";
+    EXPECT_FALSE(m_dialog.window()->isVisible());
+    EXPECT_FALSE(m_dialog.IsClosing()) << "the program goes on in the tray";
+}
+
+TEST_F(HiddenMainWindow, TrayDoubleClickSynchronisesHiddenAndASingleClickShowsTheWindowLater)
+{
+    makePartnership();
+    m_phone.seed(2);
+    EXPECT_FALSE(m_dialog.window()->isVisible());
+    bool turned = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&] { turned = turned || m_dialog.IconHandler().isAnimating(); });
+    watch.start(5);
+    postTray(m_dialog, Dlg::WM_LBUTTONDOWN);
+    postTray(m_dialog, Dlg::WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).store.size() == 2u; }));
+    ASSERT_TRUE(waitForRunEnd());
+    watch.stop();
+    EXPECT_TRUE(turned) << "the icon turns during the run";
+    QTest::qWait(QApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    EXPECT_FALSE(m_dialog.window()->isVisible()) << "a double click does not show the window";
+
+    postTray(m_dialog, Dlg::WM_LBUTTONDOWN);
+    QTest::qWait(QApplication::styleHints()->mouseDoubleClickInterval() / 2);
+    EXPECT_FALSE(m_dialog.window()->isVisible()) << "not before the double-click time";
+    ASSERT_TRUE(support::waitUntil([&] { return m_dialog.window()->isVisible(); }));
+}
+
+TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
+{
+    makePartnership();
+    m_phone.seed(2);
+    m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
+    bool stopShown = false;
+    // Pressed while the run waits; again, as a user would, should the first press come before
+    // the transport's session has begun.
+    QTimer presses;
+    QObject::connect(&presses, &QTimer::timeout, [&] {
+        auto* stop = qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kStopButton));
+        if (!stop->isVisible())
+            return;
+        stopShown = true;
+        if (stop->isEnabled())
+            stop->click();
+        else
+            m_dialog.RunCommand(Dlg::kCommandExit); // Exit during a run only stops it
+    });
+    presses.start(200);
+    QElapsedTimer clock;
+    clock.start();
+    qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+    ASSERT_TRUE(support::waitUntil([&] { return stopShown; }));
+    ASSERT_TRUE(waitForRunEnd());
+    presses.stop();
+    EXPECT_LT(clock.elapsed(), 60'000);
+    EXPECT_FALSE(m_dialog.IsClosing()) << "Exit during a run does not end the program";
+    EXPECT_TRUE(m_dialog.GetDlgItem(Dlg::kSynchroniseButton)->isVisible());
+    EXPECT_FALSE(m_dialog.IsAbortRequested());
+
+    m_phone.clearFaults();
+    qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+    ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).store.size() == 2u; }));
+    ASSERT_TRUE(waitForRunEnd());
+}
