@@ -1,0 +1,260 @@
+// Records through the engine: what each property becomes in the Organizer file and how it
+// reads back.
+
+#include "orgfixture.h"
+
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+using namespace orgtest;
+using namespace syncmodel;
+
+namespace {
+
+/// A file with every usual section, one record in one of them, and its reminder records.
+QByteArray fileWith(const QString& section, int type, const QString& record,
+                    const QString& reminders = {})
+{
+    struct Section
+    {
+        const char16_t* name;
+        int type;
+    };
+    static constexpr Section kSections[] = {{u"Calendar", 256},     {u"Planner", 512},
+                                            {u"Anniversary", 1536}, {u"To Do", 768},
+                                            {u"Address", 1024},     {u"Notepad", 1296}};
+    QStringList sections;
+    for (const Section& usual : kSections) {
+        const QString name = QString::fromUtf16(usual.name);
+        sections << u"{\"name\": \"%1\", \"type\": %2, \"records\": [%3]}"_qs.arg(name)
+                        .arg(usual.type)
+                        .arg(name == section && usual.type == type ? record : QString());
+    }
+    sections << u"{\"name\": \"__REMINDER\", \"type\": 1792, \"records\": [%1]}"_qs.arg(reminders);
+    return (u"{\"format\": \"Organizer file\", \"file\": 7, \"sections\": ["_qs
+            + sections.join(u',') + u"]}"_qs)
+        .toUtf8();
+}
+
+class Conversion : public ::testing::Test
+{
+protected:
+    /// An engine over a new file, opened.
+    OrgEngine& fresh()
+    {
+        m_engine = std::make_unique<OrgEngine>(createFile(u"fresh.or6"_qs));
+        EXPECT_EQ(m_engine->open(), 0);
+        return *m_engine;
+    }
+
+    OrgEngine& over(const QByteArray& json, const std::function<void(COrgSetup&)>& adjust = {})
+    {
+        m_path = writeFile(u"given.or6"_qs, json);
+        m_engine = std::make_unique<OrgEngine>(m_path, QString(), adjust);
+        EXPECT_EQ(m_engine->open(), 0);
+        return *m_engine;
+    }
+
+    /// The one record of the section after the engine closed the file.
+    QJsonObject storedRecord(const QString& section)
+    {
+        m_engine->close();
+        const QList<QJsonObject> records = recordsOf(
+            dumpFile(m_path.isEmpty() ? support::scratchPath(u"fresh.or6"_qs) : m_path), section);
+        EXPECT_EQ(records.size(), 1);
+        return records.value(0).value(u"fields"_qs).toObject();
+    }
+
+    std::unique_ptr<OrgEngine> m_engine;
+    QString m_path;
+};
+
+QString added(OrgEngine& engine, std::int16_t type, const QString& properties)
+{
+    QByteArray reply;
+    const QString kind = type == kToDos      ? u"VTODO"_qs
+                         : type == kContacts ? u"VCARD"_qs
+                                             : u"VEVENT"_qs;
+    EXPECT_EQ(engine.write(type, kSynchAppAdd, u"BEGIN:%1\r\n%2END:%1\r\n"_qs.arg(kind, properties),
+                           &reply),
+              0);
+    return QString::fromUtf8(reply);
+}
+
+} // namespace
+
+TEST_F(Conversion, ATaskKeepsOnlyThePrioritiesOrganizerHas)
+{
+    OrgEngine& engine = fresh();
+    added(engine, kToDos, u"SUMMARY:Urgent\r\nPRIORITY:5\r\n"_qs);
+    added(engine, kToDos, u"SUMMARY:Whenever\r\n"_qs);
+    const auto tasks = engine.read(kToDos);
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(valueOf(*tasks[0], u"PRIORITY"_qs), u"3"_qs);
+    EXPECT_TRUE(valueOf(*tasks[1], u"PRIORITY"_qs).isNull());
+}
+
+TEST_F(Conversion, ASummaryKeepsTheDescriptionOfItsField)
+{
+    OrgEngine& engine =
+        over(fileWith(u"Calendar"_qs, 256,
+                      u"{\"id\": [1, 7], \"fields\": {\"8\": {\"text\": \"Meeting "
+                      u"[room 2]\"}, \"6\": {\"date\": \"2027-03-01 09:00:00\"}}}"_qs));
+    ASSERT_EQ(engine.write(kAppointments, kSynchAppReplace,
+                           u"BEGIN:VEVENT\r\nUID:00000000010000000007\r\nSUMMARY:Lunch\r\n"
+                           u"DTSTART:2027\r\nEND:VEVENT\r\n"_qs),
+              0);
+    const QJsonObject fields = storedRecord(u"Calendar"_qs);
+    EXPECT_EQ(fields.value(u"8"_qs).toObject().value(u"text"_qs).toString(), u"Lunch [room 2]"_qs);
+    // A start of four digits is no date: the stored one stays.
+    EXPECT_EQ(fields.value(u"6"_qs).toObject().value(u"date"_qs).toString(),
+              u"2027-03-01 09:00:00"_qs);
+}
+
+TEST_F(Conversion, AnAppointmentWithoutAStartStillReadsItsEmptyStart)
+{
+    OrgEngine& engine = fresh();
+    const QString reply = added(engine, kAppointments, u"SUMMARY:Someday\r\n"_qs);
+    EXPECT_TRUE(reply.contains(u"DTSTART:\r\n"_qs)) << reply.toStdString();
+}
+
+TEST_F(Conversion, AYearlyAnniversaryPacksItsDateAndANonRepeatingOneIsNotRead)
+{
+    OrgEngine& engine = fresh();
+    added(engine, kAnniversaries,
+          u"SUMMARY:Leap\r\nDTSTART:19900229T000000\r\nRRULE:YM1 2 #0\r\n"_qs);
+    added(engine, kAnniversaries, u"SUMMARY:Once\r\nDTSTART:19900301T000000\r\n"_qs);
+    const auto read = engine.read(kAnniversaries);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(valueOf(*read.front(), u"SUMMARY"_qs), u"Leap"_qs);
+    EXPECT_EQ(valueOf(*read.front(), u"RRULE"_qs).left(5), u"YM1 2"_qs);
+    engine.close();
+    const QList<QJsonObject> records =
+        recordsOf(dumpFile(support::scratchPath(u"fresh.or6"_qs)), u"Anniversary"_qs);
+    ASSERT_EQ(records.size(), 2);
+    const QJsonObject leap = records[0].value(u"fields"_qs).toObject();
+    EXPECT_EQ(leap.value(u"15"_qs).toObject().value(u"number"_qs).toInteger(),
+              (2 << 28) | (29 << 20) | 1990);
+    EXPECT_EQ(leap.value(u"17"_qs).toObject().value(u"short"_qs).toInt(), 11);
+    EXPECT_EQ(leap.value(u"16"_qs).toObject().value(u"number"_qs).toInt(), 1);
+}
+
+TEST_F(Conversion, AlarmsBeforeTheirReferenceMoveBackByMonths)
+{
+    struct Case
+    {
+        const char16_t* reference;
+        int months;
+        const char16_t* runTime;
+    };
+    const Case cases[] = {
+        {u"2027-01-15 09:00:00", 2, u"20261115T090000"},
+        {u"2028-03-31 09:00:00", 1, u"20280229T090000"},
+        {u"2027-03-31 09:00:00", 1, u"20270228T090000"},
+    };
+    for (const Case& c : cases) {
+        OrgEngine& engine = over(fileWith(
+            u"Calendar"_qs, 256,
+            u"{\"id\": [1, 7], \"alarm\": [2, 7], \"fields\": {\"3\": {\"number\": 1}, "
+            u"\"8\": {\"text\": \"Trip\"}}}"_qs,
+            u"{\"id\": [2, 7], \"fields\": {\"2\": {\"date\": \"%1\"}, \"4\": {\"short\": %2}, "
+            u"\"5\": {\"short\": 1}, \"12\": {\"short\": 3}}}"_qs
+                .arg(QString::fromUtf16(c.reference))
+                .arg(c.months)));
+        const auto read = engine.read(kAppointments);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(valueOf(*read.front(), u"AALARM"_qs), QString::fromUtf16(c.runTime) + u";;;"_qs);
+        engine.close();
+    }
+}
+
+TEST_F(Conversion, AnAlarmIsReplacedAndAnEmptyOneRemovesIt)
+{
+    OrgEngine& engine = fresh();
+    const QString reply =
+        added(engine, kAppointments,
+              u"SUMMARY:Dentist\r\nDTSTART:20270301T090000\r\nAALARM:20270301T083000;;;\r\n"_qs);
+    EXPECT_TRUE(reply.contains(u"AALARM:20270301T083000;;;"_qs)) << reply.toStdString();
+    const QString uid = reply.mid(reply.indexOf(u"UID:"_qs) + 4, 20);
+    ASSERT_EQ(
+        engine.write(
+            kAppointments, kSynchAppReplace,
+            u"BEGIN:VEVENT\r\nUID:%1\r\nAALARM:20270301T080000;;;\r\nEND:VEVENT\r\n"_qs.arg(uid)),
+        0);
+    EXPECT_EQ(valueOf(*engine.read(kAppointments).front(), u"AALARM"_qs), u"20270301T080000;;;"_qs);
+    ASSERT_EQ(engine.write(kAppointments, kSynchAppReplace,
+                           u"BEGIN:VEVENT\r\nUID:%1\r\nAALARM:\r\nEND:VEVENT\r\n"_qs.arg(uid)),
+              0);
+    EXPECT_TRUE(valueOf(*engine.read(kAppointments).front(), u"AALARM"_qs).isNull());
+    engine.close();
+    EXPECT_TRUE(
+        recordsOf(dumpFile(support::scratchPath(u"fresh.or6"_qs)), u"__REMINDER"_qs).isEmpty());
+}
+
+TEST_F(Conversion, AnAppointmentWithARepeatRuleIsStoredOnceAndLogged)
+{
+    OrgEngine& engine = fresh();
+    added(engine, kAppointments,
+          u"SUMMARY:Standup\r\nDTSTART:20270301T090000\r\nRRULE:D1 #10\r\n"_qs);
+    EXPECT_EQ(engine.read(kAppointments).size(), 1u);
+    ASSERT_EQ(engine.sink().logged(9), 1);
+    const support::LogRecord& logged = engine.sink().log.back();
+    EXPECT_EQ(logged.title, engineString(1073));
+    EXPECT_TRUE(logged.text2.contains(engineString(1074))) << logged.text2.toStdString();
+}
+
+TEST_F(Conversion, CardPropertiesFindTheirFieldsByKindLocationAndInstance)
+{
+    OrgEngine& engine = fresh();
+    added(engine, kContacts,
+          u"N;ENCODING=QUOTED-PRINTABLE:Doe;Jane=0D=0AMarie;;;\r\nTEL;WORK;FAX;2:+4930222\r\nTEL;"
+          u"CELL;WORK:+4930333\r\n"
+          u"TEL;ISDN:+4930444\r\nTEL:+4930555\r\nEMAIL;INTERNET;HOME:jane@example.org\r\n"
+          u"ADR:;;Nowhere 1;;;;\r\nADR;WORK;2:;;Elsewhere 2;;;;\r\nBDAY:18991231\r\n"
+          u"X-ANNIVERSARY:20010506\r\n"_qs);
+    const QJsonObject fields = storedRecord(u"Address"_qs);
+    const auto text = [&](const char16_t* field) {
+        return fields.value(QString::fromUtf16(field)).toObject().value(u"text"_qs).toString();
+    };
+    EXPECT_EQ(text(u"7"), u"Jane Marie"_qs);
+    EXPECT_EQ(text(u"62"), u"+4930222"_qs);
+    EXPECT_EQ(text(u"111"), u"+4930555"_qs);
+    EXPECT_EQ(text(u"34"), u"jane@example.org"_qs);
+    EXPECT_FALSE(fields.contains(u"99"_qs));
+    EXPECT_FALSE(fields.contains(u"12"_qs));
+    EXPECT_FALSE(fields.contains(u"124"_qs));
+    EXPECT_EQ(fields.value(u"125"_qs).toObject().value(u"date"_qs).toString(),
+              u"2001-05-06 00:00:00"_qs);
+    const QStringList kept = fields.keys();
+    for (const QString& field : kept) {
+        const QString value = fields.value(field).toObject().value(u"text"_qs).toString();
+        EXPECT_FALSE(value.contains(u"+4930444"_qs)) << field.toStdString();
+    }
+}
+
+TEST_F(Conversion, ADeleteAnswersTheOldRecordAndAChangeOfAMissingOneIsNotServed)
+{
+    OrgEngine& engine = fresh();
+    QByteArray answer;
+    ASSERT_EQ(engine.write(kNotes, kSynchAppAdd,
+                           u"BEGIN:VNOTE\r\nSUBJECT:Shopping\r\nBODY:Milk\r\nEND:VNOTE\r\n"_qs,
+                           &answer),
+              0);
+    const QString text = QString::fromUtf8(answer);
+    const QString uid = text.mid(text.indexOf(u"UID:"_qs) + 4, 20);
+    ASSERT_EQ(engine.write(kNotes, kSynchAppDelete,
+                           u"BEGIN:VNOTE\r\nUID:%1\r\nEND:VNOTE\r\n"_qs.arg(uid), &answer),
+              0);
+    EXPECT_TRUE(answer.contains("SUBJECT:Shopping")) << answer.constData();
+    EXPECT_EQ(engine.write(kNotes, kSynchAppReplace,
+                           u"BEGIN:VNOTE\r\nUID:%1\r\nBODY:Eggs\r\nEND:VNOTE\r\n"_qs.arg(uid),
+                           &answer),
+              kSynchAppNotServed);
+}

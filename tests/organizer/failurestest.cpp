@@ -1,0 +1,115 @@
+// Opening fails, with the texts that say why, for a wrong password, a file that another program
+// holds, a missing section and a library that cannot be used; a damaged file fails the run.
+
+#include "orgfixture.h"
+
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+
+#include <gtest/gtest.h>
+
+using namespace orgtest;
+using namespace syncmodel;
+
+namespace {
+
+const QString kOrganizer6 = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\org6.exe"_qs;
+
+QString formatted(int id, const QString& argument)
+{
+    return engineString(id).replace(u"%s"_qs, argument);
+}
+
+} // namespace
+
+TEST(OrgFailures, AWrongFilePasswordIsReportedWithTheAdviceAndTheRightOneOpens)
+{
+    const QString path = createFile(u"locked.or6"_qs, u"secret"_qs);
+    {
+        OrgEngine engine(path, u"guess"_qs);
+        EXPECT_EQ(engine.open(), kSynchAppNotServed);
+        ASSERT_EQ(engine.sink().reports.size(), 1);
+        const QString report = engine.sink().reports.front();
+        EXPECT_TRUE(report.startsWith(formatted(8008, path))) << report.toStdString();
+        EXPECT_TRUE(report.endsWith(engineString(8039))) << report.toStdString();
+        std::int32_t result = 0;
+        engine.read(kAppointments, &result);
+        EXPECT_LT(result, 0);
+    }
+    OrgEngine engine(path, u"secret"_qs);
+    EXPECT_EQ(engine.open(), 0);
+    EXPECT_TRUE(engine.sink().reports.isEmpty());
+}
+
+TEST(OrgFailures, AFileThatAnotherProgramHoldsDoesNotOpen)
+{
+    const QString path = createFile(u"held.or6"_qs);
+    OrgEngine first(path);
+    ASSERT_EQ(first.open(), 0);
+    QLockFile other(path + u".lock"_qs);
+    EXPECT_FALSE(other.tryLock(0));
+    first.close();
+    ASSERT_TRUE(other.tryLock(0));
+    OrgEngine second(path);
+    EXPECT_EQ(second.open(), kSynchAppNotServed);
+    ASSERT_EQ(second.sink().reports.size(), 1);
+    EXPECT_TRUE(second.sink().reports.front().endsWith(engineString(8039)));
+}
+
+TEST(OrgFailures, AMissingSectionStopsTheOpenWithItsName)
+{
+    const QString path = createFile(u"sections.or6"_qs);
+    OrgEngine engine(path, QString(),
+                     [](COrgSetup& setup) { setup.SetSection(kToDos, u"Chores"_qs); });
+    EXPECT_EQ(engine.open(), kSynchAppNotServed);
+    ASSERT_EQ(engine.sink().reports.size(), 1);
+    EXPECT_EQ(engine.sink().reports.front(), formatted(8041, u"Chores"_qs) + u'\n');
+}
+
+TEST(OrgFailures, ADamagedFileFailsTheRunAndNeverReadsAsEmpty)
+{
+    support::EngineUnderTest engine;
+    engine.library = u"Vossa_Org50"_qs;
+    engine.engineKey = u"ORG50"_qs;
+    engine.progIdTemplate = u"%COMPANY%.%PRODUCT%.Org50.ISynchAppU"_qs;
+    engine.dataType = kAppointments;
+    const QString path = support::scratchPath(u"damaged.or6"_qs);
+    engine.prepareStore = [path] {
+        support::writeFile(path, {});
+        QFile::remove(path);
+        createFile(u"damaged.or6"_qs);
+        return engineSettings(path);
+    };
+    engine.breakStore = [path] {
+        const QByteArray whole = support::readFile(path);
+        support::writeFile(path, whole.left(whole.size() / 2));
+    };
+    support::checkUnreadableStore(engine);
+}
+
+TEST(OrgFailures, ALibraryThatLacksAFunctionOrIsNotThereCannotBeUsed)
+{
+    const QString path = createFile(u"any.or6"_qs);
+    const platform::Registry machine = platform::Registry::machine();
+    ASSERT_TRUE(machine.setString(kOrganizer6, u"Path"_qs,
+                                  QCoreApplication::applicationDirPath() + u"/lacking"_qs));
+    {
+        OrgEngine engine(path);
+        EXPECT_EQ(engine.open(), kSynchAppNotServed);
+        ASSERT_EQ(engine.sink().reports.size(), 1);
+        EXPECT_EQ(engine.sink().reports.front(), engineString(8010) + engineString(8035));
+    }
+    ASSERT_TRUE(machine.setString(kOrganizer6, u"Path"_qs, support::scratchPath(u"nothing"_qs)));
+    OrgEngine engine(path);
+    EXPECT_EQ(engine.open(), kSynchAppNotServed);
+    ASSERT_EQ(engine.sink().reports.size(), 1);
+    EXPECT_EQ(engine.sink().reports.front(), engineString(8036));
+}

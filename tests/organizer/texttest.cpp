@@ -1,0 +1,97 @@
+// The small texts of Organizer records and the rich-text reader, directly.
+
+#include "sync/engines/organizer/text/orgtext.h"
+#include "sync/engines/organizer/text/rtftext.h"
+
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace org50;
+using namespace organizer;
+
+TEST(OrgText, TitleAndDescriptionShareOneField)
+{
+    struct Case
+    {
+        QString text;
+        QString title;
+        QString description;
+    };
+    const Case cases[] = {
+        {u"Meeting [room 2]"_qs, u"Meeting"_qs, u"room 2"_qs},
+        {u"[room 2]"_qs, QString(), u"room 2"_qs},
+        {u"Meeting"_qs, u"Meeting"_qs, QString()},
+        {u"a[b]c[d]"_qs, u"a[b]"_qs, u"d"_qs},
+        {u"closed] before [open"_qs, u"closed] before [open"_qs, QString()},
+    };
+    for (const Case& c : cases) {
+        QString title;
+        QString description;
+        SplitTitleAndDescription(c.text, title, description);
+        EXPECT_EQ(title, c.title) << c.text.toStdString();
+        EXPECT_EQ(description, c.description) << c.text.toStdString();
+    }
+    EXPECT_EQ(JoinTitleAndDescription(u"Lunch"_qs, u"room 2"_qs), u"Lunch [room 2]"_qs);
+    EXPECT_EQ(JoinTitleAndDescription(QString(), u"room 2"_qs), u"[room 2]"_qs);
+    EXPECT_EQ(JoinTitleAndDescription(u"Lunch"_qs, QString()), u"Lunch"_qs);
+}
+
+TEST(OrgText, ADateTextShorterThanADateOrNotOfDigitsChangesNothing)
+{
+    EXPECT_TRUE(isEmptyDate(*ParseOrgDate(QString())));
+    for (const QString& bad : {u"2027"_qs, u"2027030"_qs, u"abcdefgh"_qs, u"2027-03-"_qs})
+        EXPECT_FALSE(ParseOrgDate(bad)) << bad.toStdString();
+    const OrgDate day = *ParseOrgDate(u"20270301"_qs);
+    EXPECT_EQ(FormatOrgDate(day), u"20270301T000000"_qs);
+    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T0930"_qs)), u"20270301T000000"_qs);
+    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T093015Z"_qs)), u"20270301T093015"_qs);
+    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T093015"_qs), true), u"20270301T000000"_qs);
+    EXPECT_EQ(FormatOrgDate(emptyOrgDate()), QString());
+}
+
+TEST(OrgText, UniqueIdsReadBackAndTheNotesModeWritesNoSecondHalf)
+{
+    const OrgUniqueId id{4000000000u, 12};
+    EXPECT_EQ(FormatUniqueId(id, false), u"40000000000000000012"_qs);
+    const OrgUniqueId back = ParseUniqueId(FormatUniqueId(id, false));
+    EXPECT_EQ(back.first, id.first);
+    EXPECT_EQ(back.second, id.second);
+    EXPECT_TRUE(FormatUniqueId(id, true).endsWith(u"0000000000"_qs));
+    EXPECT_EQ(ParseUniqueId(QString()).first, 0u);
+    EXPECT_EQ(ParseUniqueId(u"0000000007"_qs).second, 0u);
+}
+
+TEST(OrgText, AnAnniversaryOnTheTwentyNinthOfFebruaryPacksItsDateAndSign)
+{
+    EXPECT_EQ(PackAnniversaryDate(2, 29, true, 1990), (2u << 28) | (29u << 20) | 1990u);
+    EXPECT_EQ(PackAnniversaryDate(2, 29, false, 1990), (2u << 28) | (29u << 20) | 0x10000u | 1990u);
+    EXPECT_EQ(ZodiacSign(2, 29), 11);
+    EXPECT_EQ(ZodiacSign(1, 20), 9);
+    EXPECT_EQ(ZodiacSign(12, 22), 9);
+    EXPECT_EQ(ZodiacSign(13, 1), 0);
+}
+
+TEST(RtfText, ReadsTheTextOfADocumentAndNothingOfOtherBytes)
+{
+    struct Case
+    {
+        QByteArray rtf;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Milk\\par Caf\\'e9\\par}",
+         u"Milk\r\nCaf\u00e9"_qs},
+        {"{\\rtf1 {\\*\\generator Pad;}a\\tab b\\line c}", u"a\tb\r\nc"_qs},
+        {"{\\rtf1\\uc1 Euro \\u8364?!}", u"Euro \u20ac!"_qs},
+        {"{\\rtf1 \\{braces\\} and \\\\}", u"{braces} and \\"_qs},
+        {"{\\rtf1 {\\pict 0123abcd}text}", u"text"_qs},
+        {"plain text", std::nullopt},
+        {"{\\rtf1 never closed", std::nullopt},
+        {"{\\rtf1 }}", u""_qs},
+        {QByteArray("{\\rtf1 ") + QByteArray(100000, '{'), std::nullopt},
+        {"{\\rtf1 \\'", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RtfToPlainText(c.rtf), c.text) << c.rtf.left(60).constData();
+}
