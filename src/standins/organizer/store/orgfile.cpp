@@ -316,15 +316,22 @@ std::unique_ptr<OrgFile> OrgFile::open(const QString& path, OpenFailure* failure
         *failure = OpenFailure::Missing;
         return nullptr;
     }
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(source.readAll(), &error);
-    std::unique_ptr<OrgFile> file(new OrgFile(path));
-    if (error.error != QJsonParseError::NoError || !document.isObject()
-        || !file->fromJson(document.object())) {
+    std::unique_ptr<OrgFile> file = parse(path, source.readAll(), failure);
+    if (file && !file->takeJournal()) {
         *failure = OpenFailure::Damaged;
         return nullptr;
     }
-    if (!file->takeJournal()) {
+    return file;
+}
+
+std::unique_ptr<OrgFile> OrgFile::parse(const QString& path, const QByteArray& content,
+                                        OpenFailure* failure)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    std::unique_ptr<OrgFile> file(new OrgFile(path));
+    if (error.error != QJsonParseError::NoError || !document.isObject()
+        || !file->fromJson(document.object())) {
         *failure = OpenFailure::Damaged;
         return nullptr;
     }

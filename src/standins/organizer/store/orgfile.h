@@ -82,6 +82,9 @@ public:
     static std::unique_ptr<OrgFile> create(const QString& path, const QString& password = {});
     /// The file with its journal taken in.
     static std::unique_ptr<OrgFile> open(const QString& path, OpenFailure* failure);
+    /// The file from its bytes, without its journal.
+    static std::unique_ptr<OrgFile> parse(const QString& path, const QByteArray& content,
+                                          OpenFailure* failure);
 
     const QString& path() const { return m_path; }
     bool hasPassword() const { return !m_passwordHash.isEmpty(); }
