@@ -6,6 +6,7 @@
 #include "support/files.h"
 #include "support/printers.h"
 #include "support/process.h"
+#include "support/surroundings.h"
 
 #include "syncmodel/setup/synchsetup.h"
 
@@ -60,4 +61,27 @@ TEST(OrgEngine, ReadsEverySectionAndACopyInAnEmptyFileReadsBackAlike)
     EXPECT_EQ(valueOf(*note.front(), u"BODY"_qs), u"Milk\r\nCaf\u00e9 au lait"_qs);
     from.close();
     into.close();
+}
+
+TEST(OrgEngine, AnIndependentReaderTakesTheCardsAndCalendarEntriesThatTheEngineReads)
+{
+    OrgEngine engine(writeFile(u"cards.or6"_qs, everything()));
+    ASSERT_EQ(engine.open(), 0);
+    QString cards;
+    for (const auto& entry : engine.read(kContacts))
+        cards += textOf(*entry);
+    QString events;
+    for (const auto& entry : engine.read(kAppointments))
+        events += textOf(*entry);
+    const QString script = u"import sys, vobject\n"
+                           "card = vobject.readOne(open(sys.argv[1], encoding='utf-8').read())\n"
+                           "print(card.n.value.family, card.n.value.given, card.tel.value)\n"
+                           "cal = vobject.readOne(open(sys.argv[2], encoding='utf-8').read())\n"
+                           "print(cal.vevent.summary.value)\n"_qs;
+    const support::Finished read = support::runPython(
+        script, {support::writeFile(support::scratchPath(u"cards.vcf"_qs), cards.toUtf8()),
+                 support::writeFile(support::scratchPath(u"events.vcs"_qs),
+                                    inContainer(kAppointments, events).toUtf8())});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
+    EXPECT_EQ(read.output, "Doe Jane +49301111\nMeeting\n");
 }

@@ -247,6 +247,10 @@ QString CSynchApp::openSections()
 {
     const COrgSetup* settings = orgSettings();
     for (int type = 0; type < kSectionTypes; ++type) {
+        // A repeated Open opens the sections again.
+        if (m_sections[std::size_t(type)] > 0)
+            m_library->get<OrgFunction::SectionClose>()(m_sections[std::size_t(type)]);
+        m_sections[std::size_t(type)] = 0;
         if (!mainSettings().IsDataTypeEnabled(type)) {
             m_sections[std::size_t(type)] = 0;
             continue;
