@@ -12,9 +12,20 @@ using namespace syncmodel;
 
 namespace {
 
+/// Whether the bytes are WBXML, whose first byte is its version, rather than XML text.
+bool isBinary(const CByteStream& bytes)
+{
+    constexpr char kLastWbxmlVersion = 0x03;
+    return !bytes.bytes().isEmpty() && bytes.bytes().front() <= kLastWbxmlVersion;
+}
+
 /// The LogML document inside the wrapper, or the bytes themselves when they have none.
 CByteStream innerDocument(const CByteStream& bytes)
 {
+    // A text without the wrapper's name has no wrapper, and tokenising it twice costs more than
+    // the document's own reading.
+    if (!isBinary(bytes) && !bytes.bytes().contains("EncLogML"))
+        return bytes;
     CStreamHandler source(bytes);
     CLMLEncParser wrapper(&source);
     // A wrapper cut short still gives its document when its element is whole.
