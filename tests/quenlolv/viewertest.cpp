@@ -120,6 +120,44 @@ TEST_F(ViewerTest, BothStoredFormsAndTheWrappedCopyGiveEqualTrees)
     EXPECT_EQ(texts(write(u"plain.wbxml"_qs, true)), expected);
 }
 
+TEST_F(ViewerTest, AHandWrittenTextLogReadsAsItsWbxmlTwinAndItsWrappedCopy)
+{
+    const QString handwritten = QStringLiteral(QUENLOLV_TEST_LOGS "/handwritten.xml");
+    LoadedLog loaded = ReadLogFile(handwritten, m_language);
+    ASSERT_EQ(loaded.result, 0) << loaded.error.toStdString();
+    const QString wbxml = m_folder.filePath(u"handwritten.wbxml"_qs);
+    QFile twin(wbxml);
+    ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+    twin.write(loaded.log->BuildDocument(loaded.log->m_strHeaderTitle, u"20260105T143000"_qs, true)
+                   .bytes());
+    twin.close();
+    const QString copy = writeLog(*loaded.log, u"handwritten.lml"_qs);
+
+    auto shape = [&](const QString& path) {
+        auto viewer = document();
+        load(*viewer, path);
+        viewer->Prune();
+        QStringList texts;
+        for (int item = 0; item < viewer->tree().size(); ++item) {
+            if (!viewer->tree().item(item).removed)
+                texts.append(viewer->tree().item(item).text + u'|'
+                             + viewer->PageText(item, false).remove(viewer->folder()));
+        }
+        // Records whose sort key the stored form cannot keep may stand in another order.
+        texts.sort();
+        return texts;
+    };
+    const QStringList expected = shape(handwritten);
+    EXPECT_TRUE(expected.join(u'\n').contains(u"irina@example.com"_qs));
+    EXPECT_TRUE(expected.join(u'\n').contains(u"Ирина Плотникова"_qs));
+    for (const QString& path : {wbxml, copy}) {
+        const QStringList texts = shape(path);
+        ASSERT_EQ(texts.size(), expected.size()) << path.toStdString();
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i].toStdString(), expected[i].toStdString()) << path.toStdString();
+    }
+}
+
 TEST_F(ViewerTest, PagesEscapeWhatLogsHoldAndFillTheItemTextLast)
 {
     CLogObjectPtrArray log;

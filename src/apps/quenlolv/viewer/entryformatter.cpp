@@ -69,6 +69,9 @@ EntryPair readEntries(const QString& text, int dataType)
 {
     QString decoded = text;
     DecodeXmlEntities(decoded);
+    // A log in the text form may hold its entries with bare line feeds.
+    decoded.replace(u"\r\n"_qs, u"\n"_qs);
+    decoded.replace(u'\n', u"\r\n"_qs);
     const QByteArray bytes = decoded.toUtf8();
     const bool bareFirst = dataType != kContact;
     EntryPair pair = readPair(bytes, bareFirst);
