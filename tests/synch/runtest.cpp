@@ -2,8 +2,14 @@
 #include "support/engines/recordingsink.h"
 #include "synchfixture.h"
 
+#include "support/surroundings.h"
+
 #include "platform/automation/automationcodes.h"
 #include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -271,4 +277,52 @@ TEST_F(SynchTest, AContactThePhoneWritesLaterIsAskedAboutAfterTheWritesAndTakenA
     runOnce();
     EXPECT_EQ(contactCalls(), QStringList({u"UpdateSource2(0)"_qs, u"UpdateSource2(0)"_qs}));
     EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), written);
+}
+
+TEST_F(SynchTest,
+       TheLogLiesBesideTheSettingsUnlessItsPathNamesAUsableFolderANameAndTheLogsExtension)
+{
+    const QString folder = support::scratchPath(u"logs"_qs);
+    const QString locked = support::scratchPath(u"locked"_qs);
+    QDir().mkpath(folder);
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    const QString beside = QFileInfo(m_profile).absolutePath();
+    const QString profileName = QFileInfo(m_profile).completeBaseName();
+    struct Case
+    {
+        QString configured;
+        QString expected;
+    };
+    for (const Case& test : {Case{folder + u"/Run.lml"_qs, folder + u"/Run.lml"_qs},
+                             Case{folder + u"/Run.LML"_qs, beside + u"/Run.lml"_qs},
+                             Case{folder + u"/Run"_qs, beside + u"/Run.lml"_qs},
+                             Case{{}, beside + u"/"_qs + profileName + u".lml"_qs},
+                             Case{u"Run.lml"_qs, beside + u"/Run.lml"_qs},
+                             Case{folder + u"/missing/Run.lml"_qs, beside + u"/Run.lml"_qs}}) {
+        writeProfile([&](CSynchSetup& setup) {
+            enableTwoTypes(setup);
+            setup.SetPcLogFile(test.configured);
+        });
+        auto synch = createSynch2();
+        auto sink = make<RecordingSink>();
+        ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+        EXPECT_EQ(synch->Synchronise2(0, sink.get()), 0);
+        synch->Term2();
+        CSynchSetup after;
+        readProfile(after);
+        EXPECT_EQ(after.GetPCLogfile(), test.expected) << test.configured.toStdString();
+    }
+    // A folder that cannot be written is no place for the log, unless the tests run as root.
+    if (QFileInfo(locked).isWritable())
+        return;
+    writeProfile([&](CSynchSetup& setup) { setup.SetPcLogFile(locked + u"/Run.lml"_qs); });
+    auto synch = createSynch2();
+    auto sink = make<RecordingSink>();
+    ASSERT_EQ(synch->Init2(m_profile, 0, nullptr), 0);
+    synch->Synchronise2(0, sink.get());
+    synch->Term2();
+    CSynchSetup after;
+    readProfile(after);
+    EXPECT_EQ(after.GetPCLogfile(), beside + u"/Run.lml"_qs);
 }
