@@ -185,7 +185,7 @@ TIMEDATE CSynchApp::changedSince(std::int16_t dataType, const QString& lastSync)
 }
 
 STATUS CSynchApp::runSearch(DBHANDLE database, const QString& formula, const TIMEDATE* since,
-                            NSFSEARCHPROC callback, void* parameter)
+                            NSFSEARCHPROC callback, void* parameter, WORD searchFlags)
 {
     std::vector<char> text(std::size_t(formula.size()) * 3 + 1);
     const WORD length = StringToLmbcsBuffer(formula, formula.size(), text.data(), text.size());
@@ -198,8 +198,8 @@ STATUS CSynchApp::runSearch(DBHANDLE database, const QString& formula, const TIM
                                 &scratch, &scratch, &scratch, &scratch);
     if (status != NOERROR)
         return status;
-    status = api().NSFSearch(database, compiled, nullptr, 0, NOTE_CLASS_DOCUMENT, since, callback,
-                             parameter, nullptr);
+    status = api().NSFSearch(database, compiled, nullptr, searchFlags, NOTE_CLASS_DOCUMENT, since,
+                             callback, parameter, nullptr);
     api().OSMemFree(compiled);
     return status;
 }
@@ -389,12 +389,6 @@ void CSynchApp::writeDeletedInstances(CvStream& stream, std::int16_t dataType)
             }
         }
     }
-}
-
-std::int32_t CSynchApp::WriteStore(platform::IComponent*, std::int16_t, std::int16_t,
-                                   const QString&)
-{
-    return kSynchAppNotServed;
 }
 
 } // namespace notesengine

@@ -8,8 +8,10 @@
 
 #include "notes/noteshelper.h"
 
+#include "syncmodel/results.h"
 #include "syncmodel/setup/notessetup.h"
 #include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/stream.h"
 
 #include <QString>
@@ -24,6 +26,7 @@ namespace notesengine {
 
 using namespace notes;
 using syncmodel::CEntry;
+using syncmodel::HRESULT;
 
 /// The data types as the engine numbers them.
 enum DataType : std::int16_t {
@@ -58,6 +61,14 @@ enum RepeatClass : std::uint32_t {
     kExtendedRepeat = 0x08,
     kSimpleRepeat = 0x10,
     kRepeatClasses = 0x1D,
+};
+
+/// The six e-mail addresses of a person while one entry is written.
+struct PersonSlots
+{
+    static constexpr int kCount = 6;
+    bool loaded = false;
+    QString texts[kCount];
 };
 
 /// The three databases and the data types they serve.
@@ -113,6 +124,30 @@ public:
     int ReadTimeList(NOTEHANDLE note, const char* name, QStringList& list);
     static int TextListsDiffer(const QStringList& first, const QStringList& second);
 
+    // Entries to documents (engine/entrytonote.cpp, engine/entrytoperson.cpp,
+    // engine/workingitems.cpp, engine/writing.cpp).
+    int EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note, bool isNew,
+                    std::uint32_t& outFlags);
+    STATUS SetTextItem(NOTEHANDLE note, const char* name, const QString& text, WORD length);
+    STATUS AppendTextItem(NOTEHANDLE note, WORD flags, const char* name, WORD type,
+                          const QString& text, WORD length);
+    STATUS WriteRichTextItem(NOTEHANDLE note, WORD flags, const char* name, const QString& text,
+                             bool pieceLimit);
+    int RemoveWorkingItems(std::int16_t dataType, NOTEHANDLE note, QString folder);
+    int CopyAppointmentType(std::int16_t dataType, NOTEHANDLE note);
+    /// The UNID of the note as 32 hexadecimal digits.
+    QString UnidText(NOTEHANDLE note);
+
+    // Repeat series (engine/repeats.cpp).
+    int WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);
+    int NextRepeatDate(NOTEHANDLE note, TIME& time, const QString& entry, const QString& unit,
+                       int interval);
+    STATUS AppendStringItem(NOTEHANDLE note, WORD flags, const char* name, WORD type,
+                            const QString& text);
+    STATUS AppendTextListEntry(NOTEHANDLE note, const char* name, const QString& text);
+    int RebuildInstanceDates(NOTEHANDLE note, std::int16_t dataType);
+    HRESULT DeleteUnusedRepeatParent(std::int16_t dataType);
+
     /// The node of the synchronizer's settings that this engine serves for the data type.
     int engineNode(std::int16_t dataType) const;
     const IdTables& idTables() const { return m_tables; }
@@ -164,10 +199,89 @@ private:
     void selectCalendar(std::int16_t dataType, const TIMEDATE& since);
     void selectContacts(const TIMEDATE& since);
     STATUS runSearch(DBHANDLE database, const QString& formula, const TIMEDATE* since,
-                     NSFSEARCHPROC callback, void* parameter);
+                     NSFSEARCHPROC callback, void* parameter, WORD searchFlags = 0);
     TIMEDATE changedSince(std::int16_t dataType, const QString& lastSync);
     void writeDocument(syncmodel::CvStream& stream, std::int16_t dataType, NOTEID id, WORD flags);
     void writeDeletedInstances(syncmodel::CvStream& stream, std::int16_t dataType);
+
+    // engine/entrytonote.cpp
+    void writeDefaults(std::int16_t dataType, NOTEHANDLE note, const QString& unid);
+    void writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
+                                  syncmodel::CvProperty& property, std::uint32_t& outFlags);
+    void writeTaskProperty(NOTEHANDLE note, syncmodel::CvProperty& property);
+    void writeTaskDate(NOTEHANDLE note, const QString& value, bool due);
+    void writeDueState(NOTEHANDLE note, const char* startItem, bool withCompleted);
+    void writeConfidentiality(NOTEHANDLE note, const QString& value);
+    void writeAlarm(NOTEHANDLE note, const QString& value, const char* reference);
+    void writeEventDays(NOTEHANDLE note);
+    /// False when the text does not read as a date: nothing is written then.
+    bool setTime(NOTEHANDLE note, const char* item, const QString& value, bool oneSecond, bool late,
+                 bool allDay);
+
+    // engine/entrytoperson.cpp
+    void writePersonProperty(NOTEHANDLE note, syncmodel::CvProperty& property, bool isNew,
+                             PersonSlots& mailSlots);
+    void writeAddress(NOTEHANDLE note, const QString& value, int location);
+    void writePhone(NOTEHANDLE note, syncmodel::CvProperty& property, int ordinal, int location);
+    void writeMailSlot(NOTEHANDLE note, syncmodel::CvProperty& property, int ordinal, int location,
+                       bool isNew, PersonSlots& mailSlots);
+    void writePersonDate(NOTEHANDLE note, const char* item, const QString& value);
+    void writePhoto(NOTEHANDLE note, const QString& value);
+    void finishPerson(NOTEHANDLE note, bool isNew);
+    void replaceItem(NOTEHANDLE note, const char* item, WORD flags, const QString& text);
+    void writeComponents(NOTEHANDLE note, const QString& value, int count,
+                         std::initializer_list<std::pair<int, const char*>> items, bool replaced,
+                         bool lines);
+
+    // engine/writing.cpp
+    WORD openFlags(std::int16_t dataType) const;
+    bool writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t action);
+    STATUS writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t action, NOTEHANDLE& note,
+                      NOTEID id, bool instance);
+    STATUS deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& note, NOTEID id,
+                       bool instance);
+    void fileAlarm(NOTEHANDLE note);
+
+    // engine/repeats.cpp
+    struct InstanceLimits
+    {
+        int limit = 250;
+        bool unlimited = true;
+        TIMEDATE end{};
+    };
+    struct Instances
+    {
+        std::vector<TIMEDATE> starts;
+        std::vector<TIMEDATE> ends;
+        TIMEDATE last{};
+    };
+    Instances stepInstances(NOTEHANDLE parent, const TIMEDATE& base, const InstanceLimits& limits,
+                            std::int32_t duration, bool task);
+    void writeInstances(NOTEHANDLE note, NOTEHANDLE parent, const Instances& instances, bool task);
+    void makeLocal(TIME& time);
+    void makeGm(TIME& time);
+
+    // engine/utilities.cpp
+    /// The name of the file that a "$FILE" value describes, and its size.
+    struct FileObjectName
+    {
+        QByteArray name;
+        DWORD size = 0;
+    };
+    FileObjectName readFileObject(BLOCKID value, DWORD length) const;
+    QByteArray fileObjectName(BLOCKID value, DWORD length) const
+    {
+        return readFileObject(value, length).name;
+    }
+
+    bool m_modified = false;
+    bool m_repeatNeeded = false;
+    QString m_recurrence;
+    bool m_alarmWritten = false;
+    bool m_send = false;
+    bool m_readMark = false;
+    bool m_unreadMark = false;
+    bool m_firstOccurrence = false;
 
     syncmodel::CNotesSetup* m_notesSettings = nullptr;
     bool m_notesAvailable = false;

@@ -80,4 +80,28 @@ STATUS CSynchApp::CopyTextList(NOTEHANDLE note, const char* target, const char* 
     return status;
 }
 
+namespace {
+
+STATUS readFileObjectCallback(const char* record, WORD type, DWORD length, void* context)
+{
+    auto* object = static_cast<std::pair<FILEOBJECT, QByteArray>*>(context);
+    if (type != SIG_CD_FILEOBJECT || length < sizeof(FILEOBJECT))
+        return NOERROR;
+    std::memcpy(&object->first, record, sizeof(FILEOBJECT));
+    const DWORD nameLength =
+        std::min<DWORD>(object->first.FileNameLength, length - DWORD(sizeof(FILEOBJECT)));
+    object->second = QByteArray(record + sizeof(FILEOBJECT), qsizetype(nameLength));
+    return NOERROR;
+}
+
+} // namespace
+
+CSynchApp::FileObjectName CSynchApp::readFileObject(BLOCKID value, DWORD length) const
+{
+    std::pair<FILEOBJECT, QByteArray> object{};
+    if (api().EnumCompositeBuffer(value, length, readFileObjectCallback, &object) != NOERROR)
+        return {};
+    return {object.second, object.first.FileSize};
+}
+
 } // namespace notesengine

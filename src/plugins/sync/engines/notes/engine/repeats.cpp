@@ -1,0 +1,512 @@
+// Repeating appointments, anniversaries and to-dos: the repeat parent that holds the rule, the
+// instance document with every instance date, the stepping from one instance to the next, and
+// the upkeep of the pair when the phone changes or deletes one of them.
+
+#include "sync/engines/notes/engine/synchapp.h"
+
+#include "syncmodel/vobject/repeat.h"
+
+#include <QDate>
+
+#include <cstring>
+
+namespace notesengine {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr int kMostInstances = 250;
+constexpr std::int16_t kNotes6 = 6;
+
+STATUS deleteItem(NOTEHANDLE note, const char* name)
+{
+    return CSynchApp::api().NSFItemDelete(note, name, WORD(std::strlen(name)));
+}
+
+QByteArray timeListValue(const std::vector<TIMEDATE>& times)
+{
+    const RANGE head{WORD(times.size()), 0};
+    QByteArray value(reinterpret_cast<const char*>(&head), sizeof head);
+    for (const TIMEDATE& time : times)
+        value.append(reinterpret_cast<const char*>(&time), sizeof time);
+    return value;
+}
+
+void appendTimeList(NOTEHANDLE note, const char* name, const QByteArray& value)
+{
+    CSynchApp::api().NSFItemAppend(note, ITEM_SUMMARY, name, WORD(std::strlen(name)),
+                                   TYPE_TIME_RANGE, value.constData(), DWORD(value.size()));
+}
+
+std::optional<UNID> unidFromText(const QByteArray& text)
+{
+    if (text.size() < 32)
+        return std::nullopt;
+    DWORD words[4] = {};
+    for (int index = 0; index < 4; ++index) {
+        bool ok = false;
+        words[index] = text.mid(index * 8, 8).toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+    }
+    return UNID{{{words[1], words[0]}}, {{words[3], words[2]}}};
+}
+
+int daysInMonth(int year, int month)
+{
+    return QDate(year, month, 1).daysInMonth();
+}
+
+} // namespace
+
+STATUS CSynchApp::AppendStringItem(NOTEHANDLE note, WORD flags, const char* name, WORD type,
+                                   const QString& text)
+{
+    const QByteArray lmbcs = StringToLmbcs(text);
+    return api().NSFItemAppend(note, flags, name, WORD(std::strlen(name)), type, lmbcs.constData(),
+                               DWORD(lmbcs.size()));
+}
+
+STATUS CSynchApp::AppendTextListEntry(NOTEHANDLE note, const char* name, const QString& text)
+{
+    const QByteArray lmbcs = StringToLmbcs(text);
+    return api().NSFItemAppendTextList(note, name, lmbcs.constData(), WORD(lmbcs.size()), 1);
+}
+
+void CSynchApp::makeLocal(TIME& time)
+{
+    FillTimeZone(time);
+    api().TimeGMToLocalZone(&time);
+}
+
+void CSynchApp::makeGm(TIME& time)
+{
+    FillTimeZone(time);
+    api().TimeLocalToGM(&time);
+}
+
+int CSynchApp::NextRepeatDate(NOTEHANDLE, TIME& time, const QString& entry, const QString& unit,
+                              int interval)
+{
+    const bool first = m_firstOccurrence;
+    m_firstOccurrence = false;
+    if (unit == u"D"_qs) {
+        if (!first)
+            api().TimeDateAdjust(&time.GM, 0, 0, 0, interval, 0, 0);
+    } else if (unit == u"W"_qs) {
+        makeLocal(time);
+        const int today = std::max(time.weekday - 1, 0);
+        const int target = entry.isEmpty() ? today : entry.toInt();
+        if (first) {
+            if (target - today > 0) {
+                api().TimeDateAdjust(&time.GM, 0, 0, 0, target - today, 0, 0);
+                makeLocal(time);
+            }
+        } else {
+            api().TimeDateAdjust(&time.GM, 0, 0, 0, target - today, 0, 0);
+            makeLocal(time);
+            api().TimeDateAdjust(&time.GM, 0, 0, 0, 7 * interval, 0, 0);
+            makeLocal(time);
+        }
+    } else if (unit == u"MD"_qs) {
+        const int target = entry.isEmpty() ? -1 : entry.toInt();
+        if (!first)
+            api().TimeDateAdjust(&time.GM, 0, 0, 0, 0, interval, 0);
+        makeLocal(time);
+        if (target >= 1 && target <= daysInMonth(time.year, time.month) && time.day != target) {
+            time.day = target;
+            makeGm(time);
+        }
+    } else if (unit == u"MP"_qs) {
+        const int occurrence = entry.isEmpty() ? 0 : entry.front().digitValue() - 1;
+        const int weekday = entry.isEmpty() ? 0 : entry.back().digitValue();
+        if (!first)
+            api().TimeDateAdjust(&time.GM, 0, 0, 0, 0, interval, 0);
+        makeLocal(time);
+        std::vector<int> days;
+        for (int day = 1; day <= daysInMonth(time.year, time.month); ++day) {
+            if (QDate(time.year, time.month, day).dayOfWeek() % 7 == weekday)
+                days.push_back(day);
+        }
+        int position = occurrence;
+        if (occurrence == 4)
+            position = std::min<int>(4, int(days.size()) - 1);
+        else if (occurrence >= 5)
+            position = std::min<int>(9 - occurrence, int(days.size()) - 1);
+        if (position >= 0 && position < int(days.size())) {
+            time.day = days[std::size_t(position)];
+            makeGm(time);
+        }
+    } else if (unit == u"YD"_qs || unit == u"Y"_qs) {
+        if (!first)
+            api().TimeDateAdjust(&time.GM, 0, 0, 0, 0, 0, interval);
+    }
+    return 1;
+}
+
+CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE& base,
+                                              const InstanceLimits& limits, std::int32_t duration,
+                                              bool task)
+{
+    Instances instances;
+    QString unit;
+    GetItemText(parent, "RepeatUnit", unit, 256);
+    QString intervalText;
+    GetItemText(parent, "RepeatInterval", intervalText, 256);
+    const int interval = intervalText.toInt();
+    const WORD count = api().NSFItemGetTextListEntries(parent, "RepeatAdjust");
+    const int entries = std::max<int>(count, 1);
+    int perEntry = limits.limit;
+    if (entries > 1) {
+        perEntry = (limits.limit - 1) / entries + 1;
+        while (entries * perEntry > kMostInstances)
+            --perEntry;
+    }
+    for (int k = 0; k < entries; ++k) {
+        char adjust[256] = {};
+        if (count > 0)
+            api().NSFItemGetTextListEntry(parent, "RepeatAdjust", WORD(k), adjust, 255);
+        const QString entry = LmbcsToString(adjust);
+        TIME working{};
+        working.GM = base;
+        m_firstOccurrence = true;
+        makeLocal(working);
+        const int hour = working.hour, minute = working.minute, second = working.second;
+        working.hour = 1;
+        working.minute = 0;
+        working.second = 0;
+        working.hundredth = 0;
+        makeGm(working);
+        for (int produced = 0;;) {
+            NextRepeatDate(parent, working, entry, unit, interval);
+            if (produced >= perEntry)
+                break;
+            makeLocal(working);
+            if (!limits.unlimited && produced > 0
+                && api().TimeDateCompare(&working.GM, &limits.end) > 0)
+                break;
+            TIME a = working;
+            a.hour = hour;
+            a.minute = minute;
+            a.second = second;
+            a.hundredth = 0;
+            makeGm(a);
+            TIME b = a;
+            api().TimeDateAdjust(&b.GM, duration, 0, 0, 0, 0, 0);
+            (task ? instances.ends : instances.starts).push_back(a.GM);
+            (task ? instances.starts : instances.ends).push_back(b.GM);
+            instances.last = b.GM;
+            ++produced;
+        }
+    }
+    return instances;
+}
+
+int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
+{
+    const bool task = dataType == kTod;
+    char scratch[128] = {};
+    const WORD length = api().NSFItemGetText(note, "ApptUNID", scratch, 127);
+    m_writeScratch = QByteArray(scratch, length);
+    if (QString::fromLatin1(m_writeScratch) == UnidText(note))
+        m_writeScratch.clear();
+    deleteItem(note, "ApptUNID");
+    deleteItem(note, "$REF");
+    NOTEHANDLE parent = NULLHANDLE;
+    if (api().NSFNoteCopy(note, &parent) != NOERROR)
+        return 0;
+    TIMEDATE base{};
+    api().NSFItemGetTime(note, "STARTDATETIME", &base);
+    TIMEDATE moving{};
+    const struct
+    {
+        const char* from;
+        const char* date;
+        const char* time;
+    } copies[] = {{"STARTDATETIME", "StartDate", "StartTime"},
+                  {"DUEDATETIME", "DueDate", "DueTime"},
+                  {"ENDDATETIME", "EndDate", "EndTime"}};
+    for (const auto& copy : copies) {
+        api().NSFItemGetTime(parent, copy.from, &moving);
+        api().NSFItemSetTime(parent, copy.date, &moving);
+        api().NSFItemSetTime(parent, copy.time, &moving);
+    }
+    ORIGINATORID oid{};
+    const DBHANDLE database = databaseOf(kApt);
+    api().NSFDbGenerateOID(database, &oid);
+    api().NSFNoteSetInfo(parent, _NOTE_OID, &oid);
+    api().NSFNoteSetInfo(parent, _NOTE_ID, nullptr);
+    api().NSFNoteSetInfo(parent, _NOTE_DB, &database);
+    const char* endItem = task ? "DueDateTime" : "EndDateTime";
+    for (const char* item :
+         {"$BusyName", "$BusyPriority", "$RefOptions", "CalendarDateTime", "DocAuthors", "Duration",
+          "$CSFlags", "From", "ReminderTime", "TimeRange", "Repeats", "OrgRepeat", "$CSVersion",
+          "RepeatInstanceDates", "STARTDATETIME", endItem})
+        deleteItem(parent, item);
+    for (const char* item :
+         {"CalendarDateTime", "STARTDATETIME", "TimeRange", "$Revisions", "DocAuthors", "Duration",
+          "From", "ReminderTime", endItem, "$CSFlags", "OrgRepeat", "$RefOptions", "RepeatFromEnd",
+          "RepeatInstanceDates", "$Revisions"})
+        deleteItem(note, item);
+    const auto text = [&](NOTEHANDLE target, const char* item, const QString& value) {
+        AppendStringItem(target, ITEM_SUMMARY, item, TYPE_TEXT, value);
+    };
+    text(parent, "$CSFlags", u"c"_qs);
+    text(note, "$CSFlags", u"i"_qs);
+    text(parent, "Repeats", u"1"_qs);
+    text(note, "Repeats", u"1"_qs);
+    text(note, "$RefOptions", u"1"_qs);
+    text(note, "RepeatFromEnd", QString());
+    text(parent, "OrgRepeat", u"1"_qs);
+    text(note, "OrgRepeat", u"1"_qs);
+    const NUMBER one = 1;
+    api().NSFItemSetNumber(parent, "SequenceNum", &one);
+    api().NSFItemSetNumber(note, "SequenceNum", &one);
+    text(parent, "RepeatWeekends", u"D"_qs);
+    text(parent, "$CSVersion", u"2"_qs);
+
+    CvRepeat rule;
+    rule.Parse(m_recurrence);
+    text(parent, "RepeatInterval", QString::number(rule.interval));
+    QString unit = u"YD"_qs;
+    switch (rule.frequency) {
+    case CvRepeat::kDaily:
+        unit = dataType == kAnn ? u"YD"_qs : u"D"_qs;
+        break;
+    case CvRepeat::kWeekly:
+        if (dataType != kAnn) {
+            unit = u"W"_qs;
+            for (int day = 0; day < 7; ++day) {
+                if (rule.weekdays[0][std::size_t(day)])
+                    AppendTextListEntry(parent, "RepeatAdjust", QString::number(day));
+            }
+        }
+        break;
+    case CvRepeat::kMonthlyByDay:
+        if (dataType != kAnn) {
+            unit = u"MD"_qs;
+            for (int day = 0; day < 31; ++day) {
+                if (rule.monthDays[std::size_t(day)])
+                    AppendTextListEntry(parent, "RepeatAdjust", QString::number(day + 1));
+            }
+        }
+        break;
+    case CvRepeat::kMonthlyByPosition:
+        unit = u"MP"_qs;
+        for (int row = 0; row < CvRepeat::kWeekSlots; ++row) {
+            for (int day = 0; day < 7; ++day) {
+                if (!rule.weekdays[std::size_t(row)][std::size_t(day)])
+                    continue;
+                AppendTextListEntry(parent, "RepeatAdjust",
+                                    row < 4 ? u"%1.%2"_qs.arg(row + 1).arg(day)
+                                            : u"5.%1"_qs.arg(day));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    AppendStringItem(parent, ITEM_SUMMARY, "RepeatUnit", TYPE_TEXT, unit);
+    InstanceLimits limits;
+    if (!rule.endDate.isEmpty()) {
+        text(parent, "RepeatHow", u"U"_qs);
+        TIME until{};
+        if (TextToTime(rule.endDate, until, false, false, false) == 0)
+            api().NSFItemSetTime(parent, "RepeatUntil", &until.GM);
+        limits.unlimited = false;
+        makeLocal(until);
+        until.hour = 23;
+        until.minute = 59;
+        until.second = 59;
+        until.hundredth = 99;
+        makeGm(until);
+        limits.end = until.GM;
+    } else {
+        text(parent, "RepeatForUnit", unit);
+        text(parent, "RepeatHow", u"F"_qs);
+        const int count = rule.count > 0 ? rule.count : kMostInstances;
+        const int entries =
+            std::max<int>(api().NSFItemGetTextListEntries(parent, "RepeatAdjust"), 1);
+        const NUMBER repeatFor = NUMBER(((count - 1) / entries + 1) * rule.interval);
+        api().NSFItemSetNumber(parent, "RepeatFor", &repeatFor);
+        if (rule.count > 0) {
+            limits.limit = rule.count;
+            limits.unlimited = false;
+            api().TimeConstant(TIMEDATE_MAXIMUM, &limits.end);
+        }
+    }
+    TIMEDATE startDate{};
+    if (api().NSFItemGetTime(note, "StartDate", &startDate))
+        api().NSFItemSetTime(parent, "RepeatStartDate", &startDate);
+    TIMEDATE due{};
+    if (task && api().NSFItemGetTime(note, "DueDateTime", &due))
+        base = due;
+    else if (task && api().NSFItemGetTime(note, "DueDate", &due))
+        base = due;
+
+    const UNID parentUnid{oid.File, oid.Note};
+    QByteArray reference;
+    const WORD entriesCount = 1;
+    reference.append(reinterpret_cast<const char*>(&entriesCount), sizeof entriesCount);
+    reference.append(reinterpret_cast<const char*>(&parentUnid), sizeof parentUnid);
+    api().NSFItemAppend(note, ITEM_SUMMARY, "$REF", 4, TYPE_NOTEREF_LIST, reference.constData(),
+                        DWORD(reference.size()));
+    const QString parentUnidText = UnidText(parent);
+    text(parent, "ApptUNID", parentUnidText);
+    text(note, "ApptUNID", parentUnidText);
+
+    std::int32_t duration = 0;
+    TIMEDATE first{}, second{};
+    if (task && api().NSFItemGetTime(parent, "DueDate", &second)
+        && api().NSFItemGetTime(parent, "StartDate", &first))
+        duration = api().TimeDateDifference(&first, &second);
+    else if (!task && api().NSFItemGetTime(parent, "EndDate", &second)
+             && api().NSFItemGetTime(parent, "StartDate", &first))
+        duration = api().TimeDateDifference(&second, &first);
+    const Instances instances = stepInstances(parent, base, limits, duration, task);
+    writeInstances(note, parent, instances, task);
+    if (m_notesMajor >= kNotes6) {
+        SetTextItem(note, "UpdateSeq", u"1"_qs, 0xFFFF);
+        SetTextItem(note, "$HFFlags", u"1"_qs, 0xFFFF);
+        SetTextItem(note, "WhiteBoardContent", QString(), 0);
+    }
+    api().NSFNoteUpdate(parent, 0);
+    api().NSFNoteClose(parent);
+    return 0;
+}
+
+void CSynchApp::writeInstances(NOTEHANDLE note, NOTEHANDLE parent, const Instances& instances,
+                               bool task)
+{
+    const QByteArray starts = timeListValue(instances.starts);
+    const QByteArray ends = timeListValue(instances.ends);
+    const char* endItem = task ? "DueDateTime" : "EndDateTime";
+    if (!instances.starts.empty()) {
+        if (parent) {
+            appendTimeList(parent, "RepeatDates", starts);
+            appendTimeList(parent, "RepeatInstanceDates", starts);
+        }
+        appendTimeList(note, "RepeatInstanceDates", starts);
+        appendTimeList(note, "CalendarDateTime", starts);
+    }
+    if (!instances.ends.empty())
+        appendTimeList(note, endItem, ends);
+    appendTimeList(note, "STARTDATETIME", starts);
+    TIMEDATE noPurge = instances.last;
+    if (task)
+        api().NSFItemGetTime(parent ? parent : note, "DueDate", &noPurge);
+    api().NSFItemSetTime(note, "$NoPurge", &noPurge);
+    if (!parent)
+        return;
+    TIMEDATE value = noPurge;
+    api().NSFItemGetTime(note, endItem, &value);
+    api().NSFItemSetTime(parent, endItem, &value);
+    api().NSFItemGetTime(note, "STARTDATETIME", &value);
+    api().NSFItemSetTime(parent, "STARTDATETIME", &value);
+}
+
+int CSynchApp::RebuildInstanceDates(NOTEHANDLE note, std::int16_t dataType)
+{
+    const bool task = dataType == kTod;
+    char text[1024] = {};
+    api().NSFItemGetText(note, "ApptUNID", text, 1023);
+    const auto unid = unidFromText(QByteArray(text));
+    NOTEHANDLE parent = NULLHANDLE;
+    if (!unid || api().NSFNoteOpenByUNID(databaseOf(kApt), &*unid, 0x000A, &parent) != NOERROR)
+        return 0;
+    QString intervalText;
+    GetItemText(parent, "RepeatInterval", intervalText, 256);
+    const int interval = intervalText.toInt();
+    // Without an interval no instance can be stepped: the document stays as it was.
+    if (interval <= 0) {
+        api().NSFNoteClose(parent);
+        return 0;
+    }
+    const char* endItem = task ? "DueDateTime" : "EndDateTime";
+    for (const char* item :
+         {"CalendarDateTime", "STARTDATETIME", "TimeRange", "$Revisions", "DocAuthors", "Duration",
+          "From", "ReminderTime", endItem, "RepeatInstanceDates"})
+        deleteItem(note, item);
+    TIMEDATE base{};
+    if (!(task && api().NSFItemGetTime(note, "DueDate", &base)))
+        api().NSFItemGetTime(note, "StartDate", &base);
+    InstanceLimits limits;
+    TIME until{};
+    NUMBER repeatFor = 0;
+    if (api().NSFItemGetTime(parent, "RepeatUntil", &until.GM)) {
+        limits.unlimited = false;
+        makeLocal(until);
+    } else {
+        api().TimeConstant(TIMEDATE_MAXIMUM, &until.GM);
+        makeLocal(until);
+        if (api().NSFItemGetNumber(parent, "RepeatFor", &repeatFor))
+            limits.limit = (int(repeatFor) - 1) / interval + 1;
+    }
+    until.hour = 23;
+    until.minute = 59;
+    until.second = 59;
+    until.hundredth = 99;
+    makeGm(until);
+    limits.end = until.GM;
+    std::int32_t duration = 0;
+    TIMEDATE first{}, second{};
+    if (task && api().NSFItemGetTime(note, "DueDate", &second)
+        && api().NSFItemGetTime(note, "StartDate", &first))
+        duration = api().TimeDateDifference(&first, &second);
+    else if (!task && api().NSFItemGetTime(note, "EndDate", &second)
+             && api().NSFItemGetTime(note, "StartDate", &first))
+        duration = api().TimeDateDifference(&second, &first);
+    const Instances instances = stepInstances(parent, base, limits, duration, task);
+    writeInstances(note, NULLHANDLE, instances, task);
+    api().NSFNoteClose(parent);
+    return 0;
+}
+
+namespace {
+
+STATUS insertId(void* parameter, SEARCH_MATCH* match, ITEM_TABLE*)
+{
+    if (!(match->SERetFlags & SE_FMATCH))
+        return NOERROR;
+    return CSynchApp::api().IDInsert(*static_cast<DHANDLE*>(parameter), match->NoteID, nullptr);
+}
+
+} // namespace
+
+HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
+{
+    if (m_writeScratch.isEmpty())
+        return 1;
+    const QString scratch = QString::fromLatin1(m_writeScratch);
+    const QString formula =
+        dataType == kEve
+            ? u"((@IsAvailable($REF)) & (@IsAvailable(ApptUNID)) & (ApptUNID = \"%1\") & "
+              u"(!@IsAvailable($CSFlags)))"_qs.arg(scratch)
+            : u"((@IsAvailable($REF)) & (@IsAvailable(ApptUNID)) & (ApptUNID = \"%1\") & "
+              u"(@IsAvailable($CSFlags)) & (@Contains($CSFlags; \"i\")))"_qs.arg(scratch);
+    HRESULT result = E_FAIL;
+    DHANDLE table = NULLHANDLE;
+    if (api().IDCreateTable(4, &table) == NOERROR) {
+        const DBHANDLE database = databaseOf(kApt);
+        if (runSearch(database, formula, nullptr, insertId, &table, SEARCH_SUMMARY) == NOERROR) {
+            result = 0;
+            if (api().IDEntries(table) == 0) {
+                const auto unid = unidFromText(m_writeScratch);
+                NOTEID id = 0;
+                result = unid
+                                 && api().NSFDbGetNoteInfoByUNID(database, &*unid, &id, nullptr,
+                                                                 nullptr, nullptr)
+                                        == NOERROR
+                                 && api().NSFNoteDelete(database, id, 0) == NOERROR
+                             ? 0
+                             : E_FAIL;
+            }
+        }
+        api().IDDestroyTable(table);
+    }
+    m_writeScratch.clear();
+    return result;
+}
+
+} // namespace notesengine

@@ -1,0 +1,228 @@
+// WriteSource: one record written onto a new or open document, computed, cleaned, saved, its
+// repeat series kept, its alarm filed, and read back as the answer; or a document deleted.
+
+#include "sync/engines/notes/engine/synchapp.h"
+
+#include "sync/engines/notes/engine/enginetexts.h"
+
+#include "engineshell/occurrencewarnings.h"
+#include "engineshell/reply.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/property.h"
+
+#include <cstring>
+
+namespace notesengine {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr WORD kOpenFlags = OPEN_NOVERIFYDEFAULT | OPEN_NOOBJECTS;
+constexpr std::int16_t kDebugLogging = 0x1000;
+constexpr std::int16_t kWritingLog = 9;
+
+void clearEntry(CEntry& entry)
+{
+    entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs));
+    entry.SetData(std::make_unique<CvData>(entry.GetData()->GetType()));
+}
+
+} // namespace
+
+WORD CSynchApp::openFlags(std::int16_t dataType) const
+{
+    WORD flags = kOpenFlags;
+    if (dataType == kEml || (dataType == kCon && m_notesMajor >= 8))
+        flags &= WORD(~OPEN_NOOBJECTS);
+    return flags;
+}
+
+int CSynchApp::CopyAppointmentType(std::int16_t dataType, NOTEHANDLE note)
+{
+    if (dataType > kAnn)
+        return 0;
+    QString type;
+    const int length = GetItemText(note, "AppointmentType", type, 256);
+    if (length > 0)
+        SetTextItem(note, "tmpApptFlags", type, WORD(length));
+    return 0;
+}
+
+std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                                   std::int16_t action, const QString&)
+{
+    if (dataType < 0 || dataType >= kTypeCount || !helper().IsReady())
+        return kSynchAppNotServed;
+    CvStream io(stream);
+    std::unique_ptr<CEntry> entry;
+    if (engineshell::TakeRequestEntry(io, action, entry) != 0)
+        return kSynchAppNotServed;
+    try {
+        if (!writeRecord(*entry, dataType, action))
+            return kSynchAppNotServed;
+    } catch (...) {
+        if (progress() && (library().environment().GetLoggingLevel() & kDebugLogging))
+            progress()->Report(u"Exception condition in WriteSource()"_qs, u"Notes50 Debug"_qs,
+                               0x30, true);
+        return kSynchAppNotServed;
+    }
+    io.Rewind();
+    io.Truncate();
+    io.WriteBegin(GetContainerKind(dataType));
+    io.WriteEntry(*entry, false);
+    io.WriteEnd(GetContainerKind(dataType));
+    return kSynchAppDone;
+}
+
+bool CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t action)
+{
+    const DBHANDLE database = databaseOf(dataType);
+    if (!database)
+        return false;
+    STATUS status = NOERROR;
+    NOTEHANDLE note = NULLHANDLE;
+    NOTEID id = 0;
+    bool instance = false;
+    QString instanceDate;
+    if (action == kSynchAppAdd) {
+        status = api().NSFNoteCreate(database, &note);
+    } else {
+        const QString uid = entry.GetUid() ? entry.GetUid()->GetValue() : QString();
+        // Without a document to name, a change or deletion writes nothing.
+        if (uid.isEmpty())
+            return false;
+        const qsizetype blank = uid.indexOf(u' ');
+        instance = blank >= 0;
+        bool ok = false;
+        id = (instance ? uid.left(blank) : uid).toUInt(&ok, 16);
+        instanceDate = instance ? uid.mid(blank + 1) : QString();
+        status = ok ? api().NSFNoteOpen(database, id, openFlags(dataType), &note)
+                    : STATUS(ERR_INVALID_NOTE);
+    }
+    if (status == NOERROR) {
+        m_modified = false;
+        if (action == kSynchAppAdd || action == kSynchAppReplace)
+            status = writeSteps(entry, dataType, action, note, id, instance);
+        else if (action == 3)
+            status = deleteSteps(entry, dataType, note, id, instance);
+    }
+    if (note)
+        api().NSFNoteClose(note);
+
+    if (action == 3 && (status == ERR_INVALID_NOTE || status == ERR_NOTE_DELETED))
+        return true;
+    if (status != NOERROR) {
+        ReportNotesError(status, string(kFailedCallText));
+        return false;
+    }
+    if (instance && progress()) {
+        const QString text =
+            string(action == kSynchAppReplace ? kInstanceNotWrittenText : kInstanceNotDeletedText);
+        QString entryText;
+        if (!text.isEmpty() && CvStream::InstancesToText(entryText, entry, {instanceDate}) == 0)
+            progress()->LogEx(kWritingLog, 0, dataType, 0, text, entryText, QString());
+        return false;
+    }
+    return true;
+}
+
+STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t action,
+                             NOTEHANDLE& note, NOTEID id, bool instance)
+{
+    m_alarmWritten = false;
+    m_repeatNeeded = false;
+    m_recurrence.clear();
+    m_send = false;
+    m_mailFolder.clear();
+    m_readMark =
+        dataType == kEml && id != 0 && m_currentUnread && !api().IDIsPresent(m_currentUnread, id);
+    m_unreadMark = !m_readMark;
+    std::uint32_t outFlags = 0;
+    if (!instance)
+        EntryToNote(dataType, entry, note, action == kSynchAppAdd, outFlags);
+    if (action == kSynchAppAdd && outFlags)
+        engineshell::LogOccurrenceWarnings(progress(), outFlags, entry, dataType,
+                                           library().resources());
+    STATUS status = NOERROR;
+    bool saved = false;
+    if (m_modified) {
+        CopyAppointmentType(dataType, note);
+        api().NSFNoteComputeWithForm(note, NULLHANDLE, 1, nullptr, nullptr);
+        RemoveWorkingItems(dataType, note, dataType == kEml ? m_mailFolder : QString());
+        if (dataType <= kTod && m_repeatNeeded) {
+            m_repeatNeeded = false;
+            if (api().NSFNoteUpdate(note, 0) == NOERROR) {
+                if (m_recurrence.isEmpty())
+                    RebuildInstanceDates(note, dataType);
+                else
+                    WriteRepeatSeries(note, dataType);
+            }
+        }
+        status = api().NSFNoteUpdate(note, 0);
+        saved = status == NOERROR;
+        if (saved) {
+            if (action == kSynchAppReplace && !m_writeScratch.isEmpty() && dataType <= kTod)
+                DeleteUnusedRepeatParent(dataType);
+            if (dataType <= kTod && m_alarmWritten)
+                fileAlarm(note);
+            clearEntry(entry);
+            bool sizeExceeded = false, expand = false;
+            NoteToEntry(note, entry, dataType, false, false, sizeExceeded, expand);
+        }
+    } else {
+        clearEntry(entry);
+        bool sizeExceeded = false, expand = false;
+        NoteToEntry(note, entry, dataType, false, false, sizeExceeded, expand);
+    }
+    if (action == kSynchAppReplace && outFlags)
+        engineshell::LogOccurrenceWarnings(progress(), outFlags, entry, dataType,
+                                           library().resources());
+    return status;
+}
+
+STATUS CSynchApp::deleteSteps(CEntry& entry, std::int16_t dataType, NOTEHANDLE& note, NOTEID id,
+                              bool instance)
+{
+    clearEntry(entry);
+    bool sizeExceeded = false, expand = false;
+    NoteToEntry(note, entry, dataType, true, false, sizeExceeded, expand);
+    if (!instance && dataType <= kTod) {
+        char scratch[128] = {};
+        const WORD length = api().NSFItemGetText(note, "ApptUNID", scratch, 127);
+        m_writeScratch = QByteArray(scratch, length);
+    }
+    api().NSFNoteClose(note);
+    note = NULLHANDLE;
+    if (instance)
+        return NOERROR;
+    const STATUS status = api().NSFNoteDelete(databaseOf(dataType), id, 0);
+    if (status == NOERROR && !m_writeScratch.isEmpty() && dataType <= kTod)
+        DeleteUnusedRepeatParent(dataType);
+    return status;
+}
+
+void CSynchApp::fileAlarm(NOTEHANDLE note)
+{
+    const DBHANDLE database = databaseOf(kApt);
+    NOTEID view = 0;
+    if (api().NIFFindDesignNote(database, "($Alarms)", NOTE_CLASS_VIEW, &view) != NOERROR)
+        return;
+    DHANDLE table = NULLHANDLE;
+    if (api().IDCreateTable(4, &table) != NOERROR)
+        return;
+    NOTEID id = 0;
+    api().NSFNoteGetInfo(note, _NOTE_ID, &id);
+    if (api().IDInsert(table, id, nullptr) == NOERROR) {
+        if (hasItem(note, "$Alarm"))
+            api().FolderDocAdd(database, NULLHANDLE, view, table, 0);
+        else
+            api().FolderDocRemove(database, NULLHANDLE, view, table, 0);
+    }
+    api().IDDestroyTable(table);
+}
+
+} // namespace notesengine
