@@ -1,0 +1,239 @@
+// The engine's writing: new and changed documents of each form, what a reply holds, deletions,
+// and repeat series with their instance documents.
+
+#include "enginefixture.h"
+
+#include "notes/store/note.h"
+
+#include "support/engines/engineconformance.h"
+
+#include "platform/storage/memorystream.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace notestest;
+
+namespace {
+
+constexpr std::int16_t kApt = 0;
+constexpr std::int16_t kTod = 3;
+constexpr std::int16_t kCon = 4;
+constexpr std::int16_t kAdd = 1;
+constexpr std::int16_t kReplace = 2;
+constexpr std::int16_t kDelete = 3;
+
+class EngineWriteTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        enable(0x1F);
+        initialise();
+        ASSERT_EQ(open(), 0);
+    }
+
+    /// Writes a record: the result, the reply in `reply`.
+    std::int32_t write(std::int16_t dataType, std::int16_t action, const QString& record)
+    {
+        const auto stream = platform::createMemoryStream(record.toUtf8());
+        const std::int32_t result =
+            m_engine->WriteSource(m_sink.get(), stream.get(), dataType, action, {});
+        reply = QString::fromUtf8(support::bytesOf(stream.get()));
+        return result;
+    }
+
+    QString replyUid() const
+    {
+        const qsizetype at = reply.indexOf(u"\r\nUID:"_qs);
+        return at < 0 ? QString() : reply.mid(at + 6, reply.indexOf(u'\r', at + 6) - at - 6);
+    }
+
+    /// The items of a document as the note file holds them, by name.
+    QJsonObject items(const QString& database, const QString& uid) const
+    {
+        QFile file(
+            u"%1/%2/notes/%3.json"_qs.arg(dataFolder(), database, uid.rightJustified(8, u'0')));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonObject note = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject byName;
+        for (const QJsonValue& item : note[u"items"_qs].toArray())
+            byName[item[u"name"_qs].toString()] = item[u"value"_qs];
+        if (note[u"deleted"_qs].toBool())
+            byName[u"(deleted)"_qs] = true;
+        return byName;
+    }
+
+    /// The documents of the mail database whose item has that value.
+    QList<QJsonObject> documentsWith(const QString& item, const QString& value) const
+    {
+        QList<QJsonObject> found;
+        for (const QString& name :
+             QDir(dataFolder() + u"/mail.nsf/notes"_qs).entryList({u"*.json"_qs})) {
+            const QJsonObject note = items(u"mail.nsf"_qs, name.chopped(5));
+            if (note[item].toString() == value)
+                found.append(note);
+        }
+        return found;
+    }
+
+    QString reply;
+};
+
+QString event(const QString& body, const QString& uid = {})
+{
+    return u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\n"_qs
+           + (uid.isEmpty() ? QString() : u"UID:"_qs + uid + u"\r\n"_qs) + body
+           + u"END:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
+}
+
+QString card(const QString& body, const QString& uid = {})
+{
+    return u"BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\n"_qs
+           + (uid.isEmpty() ? QString() : u"UID:"_qs + uid + u"\r\n"_qs) + body
+           + u"END:VCARD\r\nEND:VCARD\r\n"_qs;
+}
+
+QString dayText(int offset, const char* clock = "T093000")
+{
+    return QDate::currentDate().addDays(offset).toString(u"yyyyMMdd"_qs) + QLatin1String(clock);
+}
+
+} // namespace
+
+TEST_F(EngineWriteTest, ANewAppointmentIsAnsweredAsNotesHoldsItWithoutAVersionLine)
+{
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Review\r\nDTSTART:%1\r\nDTEND:%2\r\nLOCATION:Room 4\r\n"
+                          u"AALARM:%3\r\nDESCRIPTION:Agenda\r\n"_qs.arg(
+                              dayText(2), dayText(2, "T103000"), dayText(2, "T080000")))),
+              0);
+    EXPECT_FALSE(reply.contains(u"VERSION:"_qs)) << reply.toStdString();
+    EXPECT_TRUE(reply.contains(u"BEGIN:VEVENT"_qs));
+    const QString uid = replyUid();
+    ASSERT_FALSE(uid.isEmpty());
+    EXPECT_EQ(uid, uid.toUpper());
+    EXPECT_TRUE(reply.contains(u"SUMMARY:Review"_qs));
+    EXPECT_TRUE(reply.contains(u"DTSTART:"_qs + dayText(2)));
+    const QJsonObject note = items(u"mail.nsf"_qs, uid);
+    EXPECT_EQ(note[u"Form"_qs].toString(), u"Appointment"_qs);
+    EXPECT_EQ(note[u"AppointmentType"_qs].toString(), u"0"_qs);
+    EXPECT_EQ(note[u"SequenceNum"_qs].toDouble(), 1);
+    EXPECT_EQ(note[u"_ViewIcon"_qs].toDouble(), 160);
+    EXPECT_EQ(note[u"$AlarmOffset"_qs].toDouble(), -90);
+    EXPECT_EQ(note[u"$AlarmUnit"_qs].toString(), u"H"_qs);
+    EXPECT_FALSE(note.contains(u"tmpApptFlags"_qs));
+    EXPECT_EQ(note[u"ApptUNID"_qs].toString().size(), 32);
+}
+
+TEST_F(EngineWriteTest, ANewPersonGetsItsNamesSlotsAndFullName)
+{
+    ASSERT_EQ(
+        write(kCon, kAdd,
+              card(u"N:Doe;John;Q;Dr.;Jr.\r\nEMAIL;HOME:c@example.org\r\nTEL;CELL:+4917123\r\n"
+                   u"BDAY:19800229\r\n"_qs)),
+        0)
+        << m_sink->reports.join(u'\n').toStdString();
+    const QString uid = replyUid();
+    const QJsonObject note = items(u"names.nsf"_qs, uid);
+    EXPECT_EQ(note[u"LastName"_qs].toString(), u"Doe"_qs);
+    EXPECT_EQ(note[u"FirstName"_qs].toString(), u"John"_qs);
+    EXPECT_EQ(note[u"MiddleInitial"_qs].toString(), u"Q"_qs);
+    EXPECT_EQ(note[u"Title"_qs].toString(), u"Dr."_qs);
+    EXPECT_EQ(note[u"Suffix"_qs].toString(), u"Jr."_qs);
+    EXPECT_EQ(note[u"FullName"_qs].toString(), u"John Doe"_qs);
+    EXPECT_EQ(note[u"CellPhoneNumber"_qs].toString(), u"+4917123"_qs);
+    EXPECT_EQ(note[u"Birthday"_qs].toString(), u"1980-02-29T00:00:00.00Z"_qs);
+    EXPECT_TRUE(reply.contains(u"BDAY:19800229"_qs)) << reply.toStdString();
+
+    // An empty BDAY alone removes the birthday, and the document is saved.
+    ASSERT_EQ(write(kCon, kReplace, card(u"BDAY:\r\n"_qs, uid)), 0);
+    EXPECT_FALSE(items(u"names.nsf"_qs, uid).contains(u"Birthday"_qs));
+    EXPECT_FALSE(reply.contains(u"BDAY"_qs));
+
+    // A date written with dashes does not read, and writes nothing.
+    ASSERT_EQ(write(kCon, kReplace, card(u"BDAY:1980-02-29\r\n"_qs, uid)), 0);
+    EXPECT_FALSE(items(u"names.nsf"_qs, uid).contains(u"Birthday"_qs));
+}
+
+TEST_F(EngineWriteTest, ChangesAndDeletionsNeedTheirDocument)
+{
+    ASSERT_EQ(write(kTod, kAdd,
+                    u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Call\r\nDUE:%1\r\n"
+                    u"PRIORITY:5\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(dayText(-1))),
+              0);
+    const QString uid = replyUid();
+    QJsonObject note = items(u"mail.nsf"_qs, uid);
+    EXPECT_EQ(note[u"Importance"_qs].toString(), u"3"_qs);
+    EXPECT_EQ(note[u"DUESTATE"_qs].toDouble(), 0);
+    EXPECT_EQ(note[u"Form"_qs].toString(), u"Task"_qs);
+
+    const QString before = QString::fromUtf8(QJsonDocument(note).toJson());
+    EXPECT_EQ(write(kTod, kReplace,
+                    u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Other\r\n"
+                    u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs),
+              1);
+    EXPECT_EQ(QString::fromUtf8(QJsonDocument(items(u"mail.nsf"_qs, uid)).toJson()), before);
+
+    ASSERT_EQ(write(kTod, kDelete,
+                    u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:%1\r\n"
+                    u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(uid)),
+              0);
+    EXPECT_TRUE(reply.contains(u"SUMMARY:Call"_qs)) << reply.toStdString();
+    EXPECT_TRUE(items(u"mail.nsf"_qs, uid).contains(u"(deleted)"_qs));
+    ASSERT_EQ(write(kTod, kDelete,
+                    u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:%1\r\n"
+                    u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(uid)),
+              0);
+    EXPECT_EQ(write(kTod, kReplace,
+                    u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:%1\r\nSUMMARY:X\r\n"
+                    u"END:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(uid)),
+              1);
+    EXPECT_EQ(write(kApt, kReplace, event(u"SUMMARY:Y\r\n"_qs, uid + u" 20260105"_qs)), 1);
+    EXPECT_EQ(write(9, kAdd, event(u"SUMMARY:Y\r\n"_qs)), 1);
+}
+
+TEST_F(EngineWriteTest, AMonthlyRuleBecomesAParentAndAnInstanceDocument)
+{
+    const QDate first = QDate::currentDate().addDays(3);
+    const QString rule = u"MD1 %1 #4"_qs.arg(first.day());
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Monthly\r\nDTSTART:%1T090000\r\nDTEND:%1T100000\r\n"
+                          u"RRULE:%2\r\nEXDATE:%3T090000\r\n"_qs.arg(
+                              first.toString(u"yyyyMMdd"_qs), rule,
+                              first.addMonths(1).toString(u"yyyyMMdd"_qs)))),
+              0);
+    const QString uid = replyUid();
+    const QJsonObject instance = items(u"mail.nsf"_qs, uid);
+    EXPECT_EQ(instance[u"$CSFlags"_qs].toString(), u"i"_qs);
+    const QJsonArray dates = instance[u"RepeatInstanceDates"_qs].toArray();
+    ASSERT_EQ(dates.size(), 4) << QJsonDocument(instance).toJson().constData();
+    for (int index = 0; index < 4; ++index) {
+        const QDateTime moment =
+            QDateTime::fromString(dates[index].toString().left(19), Qt::ISODate);
+        QDateTime utc = moment;
+        utc.setTimeSpec(Qt::UTC);
+        EXPECT_EQ(utc.toLocalTime().date(), first.addMonths(index)) << index;
+    }
+    const QList<QJsonObject> parents = documentsWith(u"$CSFlags"_qs, u"c"_qs);
+    ASSERT_EQ(parents.size(), 1);
+    EXPECT_EQ(parents.front()[u"RepeatUnit"_qs].toString(), u"MD"_qs);
+    EXPECT_EQ(parents.front()[u"RepeatFor"_qs].toDouble(), 4);
+    EXPECT_EQ(instance[u"ApptUNID"_qs], parents.front()[u"ApptUNID"_qs]);
+    EXPECT_TRUE(reply.contains(u"RRULE:MD1"_qs)) << reply.toStdString();
+
+    // A shorter rule: the surplus instances go.
+    ASSERT_EQ(write(kApt, kReplace, event(u"RRULE:MD1 %1 #2\r\n"_qs.arg(first.day()), uid)), 0);
+    EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray().size(), 2);
+    EXPECT_EQ(documentsWith(u"$CSFlags"_qs, u"c"_qs).size(), 1);
+
+    // Deleting the instance document takes the parent with it.
+    ASSERT_EQ(write(kApt, kDelete, event(QString(), uid)), 0);
+    EXPECT_TRUE(documentsWith(u"$CSFlags"_qs, u"c"_qs).isEmpty());
+}
