@@ -25,6 +25,8 @@
 #include <QJsonObject>
 #include <QWidget>
 
+#include <cstring>
+
 using namespace quenlo2;
 
 namespace {
@@ -169,4 +171,83 @@ TEST_F(Helper, ASessionThatThePhoneStartsRunsOnceAndEndsWithoutError)
     m_phone.run(u"sync"_qs);
     ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 2; }, std::chrono::seconds(60)));
     EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+}
+
+namespace {
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeContents(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(contents), contents.size());
+}
+
+/// Every entry of the file's first sector allocation table points at sector 0: each chain runs
+/// into the others.
+QByteArray withTangledChains(QByteArray contents)
+{
+    constexpr int kFirstFatSectorField = 0x4C;
+    constexpr int kSectorSize = 512;
+    quint32 fatSector = 0;
+    std::memcpy(&fatSector, contents.constData() + kFirstFatSectorField, sizeof(fatSector));
+    const qsizetype offset = qsizetype(fatSector + 1) * kSectorSize;
+    for (qsizetype at = offset; at < offset + kSectorSize && at + 4 <= contents.size(); at += 4)
+        std::memset(contents.data() + at, 0, 4);
+    return contents;
+}
+
+} // namespace
+
+TEST_F(Helper, ASettingsFileThatCannotBeReadIsShownAndKeptByteForByte)
+{
+    makePartnership();
+    CKavrelConfig& configuration = *m_helper.GetConfiguration();
+    const QString path = configuration.SettingsFilePath();
+    const QByteArray good = contentsOf(path);
+
+    // Held by a run's synchronizer.
+    configuration.ReleaseSynchroniser();
+    auto holder = createSynch();
+    ASSERT_EQ(holder->Init(path, 0), 0);
+    EXPECT_LT(m_helper.Configure(nullptr, false, true, nullptr), 0);
+    EXPECT_EQ(m_shown.size(), 1);
+    EXPECT_EQ(m_pages.shown, 1) << "no wizard";
+    holder->Term();
+    holder = {};
+    EXPECT_EQ(contentsOf(path), good);
+
+    // Damaged inside.
+    const QByteArray damaged = withTangledChains(good);
+    writeContents(path, damaged);
+    EXPECT_LT(m_helper.Configure(nullptr, false, true, nullptr), 0);
+    EXPECT_EQ(m_shown.size(), 2);
+    EXPECT_EQ(m_pages.shown, 1);
+    EXPECT_EQ(contentsOf(path), damaged);
+}
+
+TEST_F(Helper, ACutSettingsFileGoesThroughTheWizardAndComesBackWhenItIsCancelled)
+{
+    makePartnership();
+    const QString path = m_helper.GetConfiguration()->SettingsFilePath();
+    const QByteArray cut = contentsOf(path).left(100).replace(0, 8, QByteArray(8, 'x'));
+    writeContents(path, cut);
+    m_pages.answer = 2;
+    EXPECT_EQ(m_helper.Configure(nullptr, false, false, nullptr), syncmodel::E_FAIL)
+        << "a cancelled wizard makes no partnership";
+    EXPECT_EQ(m_pages.shown, 2);
+    EXPECT_EQ(contentsOf(path), cut);
+    EXPECT_TRUE(m_shown.isEmpty());
+
+    m_pages.answer = kWizardFinish;
+    EXPECT_EQ(m_helper.Configure(nullptr, false, false, nullptr), 0);
+    EXPECT_EQ(m_pages.shown, 3);
+    EXPECT_EQ(m_helper.GetConfiguration()->CheckPartnership(false), 1)
+        << "the test's engine is no PC application of the phone";
+    EXPECT_EQ(m_helper.GetConfiguration()->LastError(), CKavrelConfig::kNeedsConfiguration);
 }
