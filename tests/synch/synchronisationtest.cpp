@@ -323,3 +323,24 @@ TEST_F(SynchronisationTest, ACompanyCardWithAnEmptyNameIsPairedWithTheSameCompan
     EXPECT_EQ(engine(u"MEMA"_qs).store.size(), 1u);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
 }
+
+TEST_F(SynchronisationTest,
+       AChangeHeldBackOnASideThatReportsOnlyChangesStaysHeldWhenItIsNotReportedAgain)
+{
+    writeProfile(contactsOnly);
+    engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs, u"TEL;CELL:111"_qs}}};
+    ASSERT_EQ(run(), 0);
+    writeProfile([](CSynchSetup& setup) {
+        setup.SetUseShadowTimes(1, std::uint16_t(1u << syncmodel::kContacts));
+    });
+
+    // Side 1 takes the card's name away: a contact without a name is held back.
+    engine(u"MEMB"_qs).store.begin()->second = {u"TEL;CELL:111"_qs};
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), QStringList({u"N:Doe;Jane|TEL;CELL:111"_qs}));
+
+    // Side 1 reports nothing new: what it held back is not taken for a deletion.
+    engine(u"MEMB"_qs).answers[u"ReadSource"_qs] = 1;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(cardsOf(engine(u"MEMA"_qs)), QStringList({u"N:Doe;Jane|TEL;CELL:111"_qs}));
+}

@@ -254,7 +254,8 @@ int CShadow::Reconcile(ISynchProgress* progress, int mode)
     return 0;
 }
 
-/// An entry that its engine did not report is gone, unless the engine reports only changes.
+/// An entry that its engine did not report is gone, unless the engine reports only changes: its
+/// silence leaves the entry as it was, also one that an earlier run held back.
 void CShadow::markUnreported(CEntity& entity)
 {
     for (int side = 0; side < 2; ++side) {
@@ -264,8 +265,9 @@ void CShadow::markUnreported(CEntity& entity)
         if (entry.GetAction() <= kShd) {
             const bool changesOnly = hasBit(m_setup->GetUseShadowTimes(side), entity.type)
                                      && !hasBit(m_setup->GetUseUndeletes(side), entity.type);
-            if (changesOnly && entry.GetAction() == kShd) {
-                entry.SetAction(kSrc);
+            if (changesOnly) {
+                if (entry.GetAction() == kShd)
+                    entry.SetAction(kSrc);
             } else if (entry.IsNew() == 0) {
                 entry.SetAction(kDel);
                 m_dirty = true;
