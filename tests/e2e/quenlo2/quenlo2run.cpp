@@ -1,0 +1,186 @@
+// Quenlo2 as a user meets it, in a process of its own on a screen with a notification area: the
+// window named after the phone, the closing notice, the tray icon's clicks and menu, a phone that
+// is not there, and the one instance that further starts show, end or leave in the tray.
+
+#include "platform/registry.h"
+#include "platform/resolver.h"
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "support/traybar.h"
+#include "support/wait.h"
+#include "support/xwindows.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+using support::pressKeys;
+using support::waitUntil;
+
+const QString kClass = u"Quenlo2"_qs;
+const QString kNoPhoneTitle = u"Quenlo2 - No phone connected"_qs;
+const QString kNoticeTitle = u"Quenlo2 keeps running"_qs;
+const QString kSettingsKey = u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs;
+
+/// The visible windows whose title matches the pattern.
+QStringList windowsMatching(const QString& pattern)
+{
+    return QString::fromUtf8(
+               support::run("xdotool", {"search", "--onlyvisible", "--name", pattern}).output)
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+/// The visible windows of the program: the tray icon, the main window, menus and dialogs.
+QStringList windowsOfClass(const QString& windowClass)
+{
+    return QString::fromUtf8(
+               support::run("xdotool", {"search", "--onlyvisible", "--class", windowClass}).output)
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString titleOf(const QString& window)
+{
+    return QString::fromUtf8(support::run("xdotool", {"getwindowname", window}).output.trimmed());
+}
+
+class Quenlo2Run : public testing::Test
+{
+protected:
+    ~Quenlo2Run() override
+    {
+        for (const std::unique_ptr<QProcess>& started : m_started) {
+            started->kill();
+            started->waitForFinished();
+        }
+    }
+
+    void SetUp() override { ASSERT_TRUE(m_tray.isRunning()) << "trayer did not start"; }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            support::saveScreen(u"e2e-quenlo2"_qs);
+    }
+
+    /// Starts the program as a click, the autostart entry or a script does.
+    QProcess& launch(const QStringList& arguments = {})
+    {
+        auto& started = *m_started.emplace_back(std::make_unique<QProcess>());
+        started.start(platform::findProgram(u"Quenlo2"_qs), arguments);
+        EXPECT_TRUE(started.waitForStarted());
+        return started;
+    }
+
+    [[nodiscard]] static bool ends(QProcess& program)
+    {
+        return waitUntil([&] {
+                   program.waitForFinished(0);
+                   return program.state() == QProcess::NotRunning;
+               })
+               && program.exitStatus() == QProcess::NormalExit;
+    }
+
+    /// The main window, once its title names a phone: connected, or none.
+    static QString waitForMainWindow(const QString& pattern = u"^Quenlo2 - "_qs)
+    {
+        QString found;
+        const bool shown = waitUntil([&] {
+            const QStringList windows = windowsMatching(pattern);
+            found = windows.isEmpty() ? QString() : windows.front();
+            return !found.isEmpty();
+        });
+        return shown ? found : QString();
+    }
+
+    static bool noWindowComes(const QString& pattern, std::chrono::milliseconds during)
+    {
+        return !waitUntil([&] { return !windowsMatching(pattern).isEmpty(); }, during);
+    }
+
+    support::TrayBar m_tray;
+    std::vector<std::unique_ptr<QProcess>> m_started;
+};
+
+} // namespace
+
+TEST_F(Quenlo2Run, FirstStartShowsTheConnectedPhoneAndClosingLeavesItInTheTray)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    QProcess& quenlo2 = launch();
+    const QString window = waitForMainWindow(u"^Quenlo2 - Kavrel .* connected$"_qs);
+    ASSERT_FALSE(window.isEmpty()) << "no main window with the phone's name";
+    EXPECT_NE(titleOf(window), kNoPhoneTitle);
+    const QString icon = support::TrayBar::waitForIcon(kClass);
+    ASSERT_FALSE(icon.isEmpty()) << "no tray icon";
+    support::saveScreen(u"e2e-quenlo2-first-start"_qs);
+
+    // Closed for the first time: the notice; its box ticked and OK, it does not come again.
+    ASSERT_TRUE(pressKeys(window, {u"Escape"_qs}));
+    const QString notice = support::waitForWindow(kNoticeTitle);
+    ASSERT_FALSE(notice.isEmpty());
+    support::saveScreen(u"e2e-quenlo2-notice"_qs);
+    ASSERT_TRUE(pressKeys(notice, {u"space"_qs, u"Tab"_qs, u"Tab"_qs, u"space"_qs}));
+    ASSERT_TRUE(support::waitUntilGone(notice));
+    EXPECT_FALSE(support::isShown(window));
+    EXPECT_TRUE(waitUntil(
+        [] { return platform::Registry::user().number(kSettingsKey, u"WarnMinimize"_qs) == 1u; }));
+
+    // A single click on the icon shows the window again, after the double-click time.
+    ASSERT_TRUE(support::TrayBar::click(icon));
+    ASSERT_TRUE(waitUntil([&] { return support::isShown(window); }));
+    ASSERT_TRUE(pressKeys(window, {u"Escape"_qs}));
+    ASSERT_TRUE(support::waitUntilGone(window));
+    EXPECT_TRUE(noWindowComes(kNoticeTitle, 1500ms)) << "the notice came again";
+    EXPECT_EQ(quenlo2.state(), QProcess::Running) << "the program goes on in the tray";
+
+    // The icon's menu, which holds the keyboard while it is open, and its Exit.
+    ASSERT_TRUE(support::TrayBar::click(icon, 3));
+    ASSERT_TRUE(waitUntil([] { return windowsOfClass(kClass).size() >= 2; })) << "no menu";
+    support::saveScreen(u"e2e-quenlo2-tray-menu"_qs);
+    EXPECT_EQ(support::run("xdotool", {"key", "x"}).exitCode, 0);
+    ASSERT_TRUE(ends(quenlo2));
+    EXPECT_EQ(quenlo2.exitCode(), 0);
+}
+
+TEST_F(Quenlo2Run, WithoutAPhoneATrayDoubleClickStartsNothing)
+{
+    QProcess& quenlo2 = launch();
+    const QString window = waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_EQ(titleOf(window), kNoPhoneTitle);
+    const QString icon = support::TrayBar::waitForIcon(kClass);
+    ASSERT_FALSE(icon.isEmpty());
+    ASSERT_TRUE(support::TrayBar::click(icon, 1, 2));
+    EXPECT_TRUE(noWindowComes(u"^Quenlo2 (Setup|Synchronisation)"_qs, 2s));
+    EXPECT_EQ(windowsMatching(u"^Quenlo2"_qs).size(), 1) << "only the main window";
+    EXPECT_EQ(quenlo2.state(), QProcess::Running);
+}
+
+TEST_F(Quenlo2Run, FurtherStartsShowTheFirstEndItOrLeaveItInTheTray)
+{
+    // "/NoDialog", as the autostart entry starts it: the tray icon and no window.
+    QProcess& first = launch({u"/NoDialog"_qs});
+    ASSERT_FALSE(support::TrayBar::waitForIcon(kClass).isEmpty());
+    EXPECT_TRUE(noWindowComes(u"^Quenlo2 - "_qs, 1500ms)) << "the window showed";
+
+    // A second start shows the first's window and ends.
+    QProcess& second = launch();
+    ASSERT_TRUE(ends(second));
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString window = waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty()) << "the first did not show its window";
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // "/CloseOther" ends the first, and itself.
+    QProcess& closer = launch({u"/CloseOther"_qs});
+    ASSERT_TRUE(ends(closer));
+    ASSERT_TRUE(ends(first));
+    EXPECT_EQ(first.exitCode(), 0);
+}
