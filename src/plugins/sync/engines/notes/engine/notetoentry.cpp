@@ -5,6 +5,7 @@
 #include "sync/engines/notes/engine/synchapp.h"
 
 #include "sync/engines/notes/engine/enginetexts.h"
+#include "sync/engines/notes/records/compositerecords.h"
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
@@ -199,14 +200,9 @@ int CSynchApp::ReadTimeList(NOTEHANDLE note, const char* name, QStringList& list
     const char* bytes = static_cast<const char*>(api().OSLockObject(value.pool));
     if (!bytes)
         return 0;
-    bytes += value.block;
-    RANGE head{};
-    std::memcpy(&head, bytes, sizeof head);
-    const DWORD times =
-        std::min<DWORD>(head.ListEntries, (length - sizeof head) / sizeof(TIMEDATE));
-    for (DWORD index = 0; index < times; ++index) {
+    for (const TIMEDATE& moment : TimeListMoments(bytes + value.block, length)) {
         TIME time{};
-        std::memcpy(&time.GM, bytes + sizeof head + index * sizeof(TIMEDATE), sizeof(TIMEDATE));
+        time.GM = moment;
         QString text;
         TimeToText(time, text, true, true, false);
         list.append(text);

@@ -2,6 +2,8 @@
 
 #include "sync/engines/notes/engine/synchapp.h"
 
+#include "sync/engines/notes/records/compositerecords.h"
+
 #include <cstring>
 
 namespace notesengine {
@@ -80,28 +82,13 @@ STATUS CSynchApp::CopyTextList(NOTEHANDLE note, const char* target, const char* 
     return status;
 }
 
-namespace {
-
-STATUS readFileObjectCallback(const char* record, WORD type, DWORD length, void* context)
-{
-    auto* object = static_cast<std::pair<FILEOBJECT, QByteArray>*>(context);
-    if (type != SIG_CD_FILEOBJECT || length < sizeof(FILEOBJECT))
-        return NOERROR;
-    std::memcpy(&object->first, record, sizeof(FILEOBJECT));
-    const DWORD nameLength =
-        std::min<DWORD>(object->first.FileNameLength, length - DWORD(sizeof(FILEOBJECT)));
-    object->second = QByteArray(record + sizeof(FILEOBJECT), qsizetype(nameLength));
-    return NOERROR;
-}
-
-} // namespace
-
 CSynchApp::FileObjectName CSynchApp::readFileObject(BLOCKID value, DWORD length) const
 {
-    std::pair<FILEOBJECT, QByteArray> object{};
-    if (api().EnumCompositeBuffer(value, length, readFileObjectCallback, &object) != NOERROR)
+    FileObjectRecord object;
+    if (api().EnumCompositeBuffer(value, length, ReadFileObjectCallback, &object) != NOERROR
+        || !object.found)
         return {};
-    return {object.second, object.first.FileSize};
+    return {object.name, object.head.FileSize};
 }
 
 } // namespace notesengine
