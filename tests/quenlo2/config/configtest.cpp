@@ -19,6 +19,7 @@
 
 #include "platform/componentfactory.h"
 #include "platform/folders.h"
+#include "platform/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -299,4 +300,70 @@ TEST_F(Partnership, WithoutPagesTheWizardMakesNothing)
     EXPECT_EQ(m_config.RunWizard(nullptr), E_FAIL);
     EXPECT_EQ(m_config.LastError(), CKavrelConfig::kWizardNotFinished);
     EXPECT_FALSE(QFileInfo::exists(m_config.SettingsFilePath()));
+}
+
+namespace {
+
+const QString kAdminKey = u"SOFTWARE\\Kavrel\\Quenlo\\Settings\\Admin"_qs;
+
+void preset(const QString& name, const QString& text)
+{
+    ASSERT_TRUE(platform::Registry::machine().setString(kAdminKey, name, text));
+}
+
+} // namespace
+
+TEST_F(Partnership, TheAdministratorsDataLocationHoldsThePhonesFolder)
+{
+    const QString location = support::scratchPath(u"company data"_qs);
+    ASSERT_TRUE(QDir().mkpath(location));
+    preset(u"Harvane_SynchDataLocation"_qs, location);
+    EXPECT_EQ(open(), 1);
+    EXPECT_EQ(m_config.SettingsFilePath(), location + u"/350123451234560/Quenlo2.SML"_qs);
+}
+
+TEST_F(Partnership, ALockedPcApplicationAcceptsOnlyItsOwnPartnerships)
+{
+    preset(u"Harvane_PIMApplication"_qs, u"MSO"_qs);
+    preset(u"Harvane_PIMLocked"_qs, u"1"_qs);
+    struct Case
+    {
+        const char16_t* key;
+        std::uint16_t application;
+        int needsConfiguration;
+    };
+    for (const Case& c : {Case{u"OUTLOOK2", kPimOutlook, 0}, Case{u"WADRB", kPimAddressBook, 1}}) {
+        m_pages.pcKey = QString::fromUtf16(c.key);
+        makePartnership();
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(m_config.CheckPartnership(false), c.needsConfiguration)
+            << m_pages.pcKey.toStdString();
+        m_config.Close();
+        QFile::remove(m_config.SettingsFilePath());
+    }
+}
+
+TEST_F(Partnership, SelectionPresetsApplyToNewAndExistingPartnerships)
+{
+    preset(u"Harvane_NoteSelection"_qs, u"1"_qs);
+    preset(u"Harvane_ConSelection"_qs, u"2"_qs);
+    preset(u"Harvane_ConDirection"_qs, u"5"_qs);
+    EXPECT_EQ(open(), 1);
+    ASSERT_EQ(m_config.LoadSetup(false), 0);
+    EXPECT_EQ(m_config.ApplyNewPartnershipDefaults(), 0);
+    syncmodel::CSynchSetup& setup = m_config.GetSetupCollection()->m_SynchSetup;
+    EXPECT_TRUE(setup.IsNotesEnabled());
+    EXPECT_TRUE(setup.IsContactsEnabled());
+    EXPECT_EQ(setup.GetDataSynchMode(syncmodel::kContacts) & 1, 1) << "the preset's direction";
+    m_config.Close();
+    QFile::remove(m_config.SettingsFilePath());
+
+    makePartnership();
+    preset(u"Harvane_ConSelection"_qs, u"4"_qs);
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(m_config.CheckPartnership(false), 0);
+    m_config.Close();
+    EXPECT_EQ(open(), 0);
+    EXPECT_FALSE(m_config.GetSetupCollection()->m_SynchSetup.IsContactsEnabled())
+        << "a locked deselection switches the type off and is saved";
 }

@@ -1,3 +1,4 @@
+#include "quenlo2/admin/adminsettings.h"
 #include "quenlo2/config/configstrings.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/environment/environment.h"
@@ -11,6 +12,7 @@
 #include "syncmodel/text/paths.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <cerrno>
 
@@ -44,9 +46,18 @@ QString LoadConfigString(std::uint32_t id)
 QString CKavrelConfig::DataFolderFor(const QString& serialNumber, std::int32_t& error)
 {
     const QString device = platform::safeFileName(serialNumber);
-    const QString base = platform::knownFolder(platform::Folder::AppData);
-    const QString relative =
-        GetEnvironmentControl().GetCompanyName(u"%s/Quenlo/SynchData"_qs) + u'/' + device;
+    const QString location = CAdminSettings().GetSynchDataLocation();
+    QString base = platform::knownFolder(platform::Folder::AppData);
+    QString relative;
+    if (location.isEmpty()) {
+        relative =
+            GetEnvironmentControl().GetCompanyName(u"%s/Quenlo/SynchData"_qs) + u'/' + device;
+    } else {
+        // The administrator's folder; one that is not absolute lies in the data folder.
+        if (QDir::isAbsolutePath(location))
+            base = QDir::rootPath();
+        relative = QDir::cleanPath(location).remove(QRegularExpression(u"^/+"_qs)) + u'/' + device;
+    }
     error = syncmodel::CreateDirectoryPath(base, relative);
     if (error != 0) {
         if (error == ENOENT)

@@ -1,5 +1,6 @@
 #include "quenlo2/config/kavrelconfig.h"
 
+#include "quenlo2/admin/adminsettings.h"
 #include "quenlo2/config/configstrings.h"
 #include "quenlo2/devices/connecteddeviceobject.h"
 #include "quenlo2/devices/devicedetails.h"
@@ -442,7 +443,13 @@ int CKavrelConfig::CheckPartnership(bool showMessage)
     CSynchSetup& setup = m_pSetups->m_SynchSetup;
     const std::uint32_t bit =
         pimApplicationBit(setup.GetApplicationKey(1, kAnyType), setup.GetAppVersion(1, 0));
-    const bool needsConfiguration = !(m_pSetups->m_dwPimApplications & bit) || bit == 0;
+    const CAdminSettings admin;
+    const int presetApplication = admin.GetPimApplication();
+    const bool lockedElsewhere =
+        admin.IsPimLocked()
+        && (presetApplication < 0 || (std::uint32_t(1) << presetApplication) != bit);
+    const bool needsConfiguration =
+        lockedElsewhere || !(m_pSetups->m_dwPimApplications & bit) || bit == 0;
     if (needsConfiguration) {
         m_lastError = kNeedsConfiguration;
         if (showMessage) {
@@ -453,6 +460,8 @@ int CKavrelConfig::CheckPartnership(bool showMessage)
         }
     }
     upgradeOlderSettings();
+    if (admin.ApplyPresetsToSetup(setup, false) == 0)
+        SaveSetup(false);
     if (needsConfiguration)
         m_lastError = kNeedsConfiguration;
     return needsConfiguration ? 1 : 0;

@@ -1,3 +1,4 @@
+#include "quenlo2/admin/adminsettings.h"
 #include "quenlo2/config/configstrings.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/devices/devicedetails.h"
@@ -232,6 +233,7 @@ HRESULT CKavrelConfig::ApplyNewPartnershipDefaults()
         if (record)
             applyCapabilityRecord(*record);
         applyJapaneseDefaults(record);
+        CAdminSettings().ApplyPresetsToSetup(setup, true);
         return 0;
     } catch (const std::exception&) {
         m_lastError = kExceptionError;

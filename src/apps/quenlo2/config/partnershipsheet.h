@@ -58,7 +58,8 @@ struct SheetRequest
     CSetupCollection* setups = nullptr;
     /// Whether the administrator locked the PC application (wizard).
     bool pimLocked = false;
-    /// The data types whose pages the settings sheet shows.
+    /// The phone's data types less those that the administrator switched off: the settings
+    /// sheet shows the pages of those that the PC application has too.
     std::uint32_t shownDataTypes = 0;
     /// The title and caption strings of the partnership's PC application page (settings).
     std::uint32_t pimPageTemplate = 0;

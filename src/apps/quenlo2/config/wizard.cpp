@@ -1,3 +1,4 @@
+#include "quenlo2/admin/adminsettings.h"
 #include "quenlo2/config/configstrings.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/devices/devicedetails.h"
@@ -80,6 +81,7 @@ HRESULT CKavrelConfig::RunWizard(QWidget* owner)
         request.kind = SheetRequest::Kind::Wizard;
         request.owner = owner;
         request.setups = m_pSetups.get();
+        request.pimLocked = CAdminSettings().IsPimLocked();
         IPartnershipPages* pages = GetPartnershipPages();
         m_pSheet = pages ? pages->MakeSheet(request) : nullptr;
         ApplyNewPartnershipDefaults();
@@ -218,7 +220,8 @@ HRESULT CKavrelConfig::ShowSettings(QWidget* owner)
             loadRecord(m_pSetups->GetFileFolderSetup(), kFileFolderStream);
         }
         m_pSetups->m_dwPcDataTypes = extraTypes;
-        request.shownDataTypes = m_pSetups->m_dwDeviceDataTypes;
+        request.shownDataTypes =
+            m_pSetups->m_dwDeviceDataTypes & ~CAdminSettings().GetDisabledDataTypes();
 
         IPartnershipPages* pages = GetPartnershipPages();
         m_pSheet = pages ? pages->MakeSheet(request) : nullptr;
