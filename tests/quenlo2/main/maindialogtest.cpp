@@ -382,3 +382,21 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).store.size() == 2u; }));
     ASSERT_TRUE(waitForRunEnd());
 }
+
+TEST_F(MainWindowEnvironment, AboutBoxSetsItsStateWhileItIsOpen)
+{
+    Dlg dialog(0);
+    open(dialog);
+    bool aboutState = false;
+    QString title;
+    support::whenModal([&](QDialog& about) {
+        title = about.windowTitle();
+        aboutState = (dialog.m_nState & Dlg::STATE_ABOUT) != 0;
+        support::screenshot(about, u"quenlo2-about"_qs);
+        about.reject();
+    });
+    dialog.RunCommand(Dlg::kCommandAbout);
+    EXPECT_EQ(title, u"About Quenlo2"_qs);
+    EXPECT_TRUE(aboutState);
+    EXPECT_EQ(dialog.m_nState, 0);
+}
