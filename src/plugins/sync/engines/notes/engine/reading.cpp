@@ -131,7 +131,7 @@ void CSynchApp::takeKnownInstances(platform::IComponent* stream, std::int16_t da
     while (auto entry = reader.ReadEntry(0, &result)) {
         const QString uid = entry->GetUid() ? entry->GetUid()->GetValue() : QString();
         if (uid.contains(u' '))
-            m_knownInstances[dataType].append(uid);
+            m_knownInstances[dataType][uid.left(uid.indexOf(u' '))].append(uid);
     }
     reader.Rewind();
     reader.Truncate();
@@ -355,7 +355,8 @@ void CSynchApp::writeDocument(CvStream& stream, std::int16_t dataType, NOTEID id
             stream.WriteInstances(entry, instances);
             m_delivered[dataType].append(noteIdText(id));
             for (const QString& instance : instances)
-                m_knownInstances[dataType].removeOne(noteIdText(id) + u' ' + instance.left(8));
+                m_knownInstances[dataType][noteIdText(id)].removeOne(noteIdText(id) + u' '
+                                                                     + instance.left(8));
         } else {
             stream.WriteEntry(entry, false);
             if (dataType <= kTod)
@@ -379,15 +380,13 @@ void CSynchApp::writeDeletedInstances(CvStream& stream, std::int16_t dataType)
             writeUid(text);
             continue;
         }
-        QStringList& known = m_knownInstances[dataType];
-        for (auto it = known.begin(); it != known.end();) {
-            if (it->startsWith(text)) {
-                writeUid(*it);
-                it = known.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        // The text is the note id and its blank: the instances of that document.
+        const auto known = m_knownInstances[dataType].find(text.chopped(1));
+        if (known == m_knownInstances[dataType].end())
+            continue;
+        for (const QString& uid : known->second)
+            writeUid(uid);
+        m_knownInstances[dataType].erase(known);
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -300,7 +301,9 @@ private:
     std::int16_t m_readingStarted = kTypeCount;
     IdTables m_tables;
     std::array<QStringList, 4> m_delivered;
-    std::array<QStringList, 4> m_knownInstances;
+    /// The instance UIDs that the synchronizer knows, by the note id before their blank, so that
+    /// each document finds its own without a walk over all of them.
+    std::array<std::map<QString, QStringList>, 4> m_knownInstances;
     std::array<STATUS, kTypeCount> m_selectionStatus{};
     bool m_firstSearch = false;
     std::int16_t m_notesMajor = 0;
