@@ -237,3 +237,55 @@ TEST_F(EngineWriteTest, AMonthlyRuleBecomesAParentAndAnInstanceDocument)
     ASSERT_EQ(write(kApt, kDelete, event(QString(), uid)), 0);
     EXPECT_TRUE(documentsWith(u"$CSFlags"_qs, u"c"_qs).isEmpty());
 }
+
+TEST_F(EngineWriteTest, ARepeatDeliveredAsInstancesAndBackAsOneEntry)
+{
+    const QDate first = QDate::currentDate().addDays(1);
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
+                          u"RRULE:W1 #3\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
+              0);
+    const QString uid = replyUid();
+    close();
+    m_engine->Term(m_sink.get());
+
+    // With every repeat class to be expanded, the document goes out as its three instances.
+    ASSERT_TRUE(
+        platform::Registry::machine().setString(u"SOFTWARE\\Kavrel\\Quenlo\\Settings\\Admin"_qs,
+                                                u"Harvane_ExpandComplexRepeats"_qs, u"3"_qs));
+    m_mainSettings->seek(0, platform::SeekOrigin::Start);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    QStringList instances;
+    for (int week = 0; week < 3; ++week)
+        instances << uid + u' ' + first.addDays(7 * week).toString(u"yyyyMMdd"_qs);
+    EXPECT_EQ(readUids(), instances) << read.constData();
+    // The DEL pass also names the repeat parent, a changed document that the selection leaves
+    // out, as it does every such document.
+    ASSERT_EQ(readPass(kApt, 3), 0);
+    EXPECT_TRUE(readUids().contains(uid)) << read.constData();
+    m_engine->Term(m_sink.get());
+
+    // Without the preset it goes out as one entry, and the instances the phone knows are deleted;
+    // those of another document whose id begins alike stay.
+    ASSERT_TRUE(
+        platform::Registry::machine().setString(u"SOFTWARE\\Kavrel\\Quenlo\\Settings\\Admin"_qs,
+                                                u"Harvane_ExpandComplexRepeats"_qs, u"0"_qs));
+    m_mainSettings->seek(0, platform::SeekOrigin::Start);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    QByteArray known = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n";
+    for (const QString& instance : instances + QStringList{uid + u"0 20260105"_qs})
+        known += "BEGIN:VEVENT\r\nUID:" + instance.toUtf8() + "\r\nEND:VEVENT\r\n";
+    known += "END:VCALENDAR\r\n";
+    ASSERT_EQ(readPass(kApt, 0, {}, known), 0);
+    EXPECT_EQ(readUids(), QStringList{uid});
+    EXPECT_TRUE(read.contains("RRULE:W1"));
+    ASSERT_EQ(readPass(kApt, 3), 0);
+    const QStringList deleted = readUids();
+    for (const QString& instance : instances)
+        EXPECT_TRUE(deleted.contains(instance)) << instance.toStdString();
+    EXPECT_FALSE(deleted.contains(uid + u"0 20260105"_qs));
+    EXPECT_FALSE(deleted.contains(uid));
+}
