@@ -9,6 +9,9 @@
 #include "support/screenshot.h"
 
 #include "logml/logobjectptrarray.h"
+#include "logml/mrslist.h"
+#include "ostrel/skin/skinmessages.h"
+#include "platform/resources/menu.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -202,6 +205,59 @@ TEST_F(LogViewerDialogTest, FindNextSelectsEachMatchAndThenSaysThereIsNoMore)
     QCoreApplication::sendEvent(dialog->tree(), &enter);
     EXPECT_NE(node->isExpanded(), expanded);
     EXPECT_TRUE(dialog->window()->isVisible());
+}
+
+TEST_F(LogViewerDialogTest, RecentSynchronisationsStandAboveCloseAndOpenTheirLog)
+{
+    const QString run = writeRun();
+    CLogObjectPtrArray other;
+    other.Add(record(kLogDel, kStorePhone, u"Only deleted"_qs, contactCard(u"Gone"_qs)));
+    const QString older = writeLog(other, u"older.lml"_qs);
+    CMRSList recent(m_environment.ExpandCompanyProduct(u"SOFTWARE\\%COMPANY%\\%PRODUCT%"_qs), 8);
+    recent.Add(older, u"Yesterday's synchronisation"_qs, false);
+    recent.Add(run, u"Today's synchronisation"_qs, false);
+    recent.Save();
+
+    auto dialog = open({run});
+    const platform::Menu* menu = dialog->GetFrameMenu();
+    ASSERT_TRUE(menu && !menu->items.empty());
+    QStringList texts;
+    for (const platform::MenuItem& item : menu->items.front().items)
+        texts.append(item.isSeparator() ? u"-"_qs : item.text.section(u'\t', 0, 0));
+    const QStringList tail = texts.mid(texts.size() - 4);
+    EXPECT_EQ(tail, (QStringList{u"Today's synchronisation"_qs, u"Yesterday's synchronisation"_qs,
+                                 u"-"_qs, u"&Close"_qs}))
+        << texts.join(u'|').toStdString();
+
+    ostrel::sendSkinMessage(dialog->window(), ostrel::WM_COMMAND,
+                            ostrel::commandParameter(CLogViewerDlg::kFirstRecent + 1));
+    EXPECT_EQ(dialog->document().tree().count(kLogDel), 1);
+    EXPECT_EQ(dialog->document().tree().count(kLogAdd), 0);
+}
+
+TEST_F(LogViewerDialogTest, TheSplitterMovesWithinItsBandUntilTheNextResize)
+{
+    auto dialog = open({writeRun()});
+    QWidget* window = dialog->window();
+    QWidget* tree = dialog->tree();
+    QWidget* pages = dialog->pageView();
+    EXPECT_EQ(tree->geometry(), QRect(20, 80, window->width() / 3, window->height() - 150));
+
+    const QPoint start(tree->geometry().right() + 3, tree->geometry().top() + 40);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, QPoint(520, start.y()));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(520, start.y()));
+    EXPECT_EQ(tree->geometry().right(), 520);
+    EXPECT_EQ(pages->geometry().left(), 525);
+    // The tree keeps at least its icons' width, the page at least 25 pixels.
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(522, start.y()));
+    QTest::mouseMove(window, QPoint(tree->geometry().left() + 10, start.y()));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(30, start.y()));
+    EXPECT_EQ(tree->geometry().right(), 520);
+
+    window->resize(1100, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->geometry(), QRect(20, 80, 1100 / 3, 700 - 150));
 }
 
 TEST_F(LogViewerDialogTest, FindDialogGivesItsTextAndCaseChoice)
