@@ -192,37 +192,52 @@ QString CLogDocument::BuildPage(const QString& page, const QString& itemText) co
     return filled;
 }
 
-QString CLogDocument::listedLine(int child) const
+void CLogDocument::appendListedLine(QString& lines, int child) const
 {
-    QString text = m_tree.item(child).text;
-    if (text.isEmpty())
-        return BuildPage(LoadHtmlResource(kTemplateUntitledLine),
-                         m_context.strings(kStringNoTitle));
-    EscapeHtml(text);
-    return text;
+    static const QString rule = HtmlRule();
+    static const QString lineBreak = HtmlBreaks(1);
+    lines += rule;
+    const QString& text = m_tree.item(child).text;
+    if (text.isEmpty()) {
+        lines += BuildPage(LoadHtmlResource(kTemplateUntitledLine), m_context.strings(kStringNoTitle));
+    } else {
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case u'&':
+                lines += u"&amp;";
+                break;
+            case u'<':
+                lines += u"&lt;";
+                break;
+            case u'>':
+                lines += u"&gt;";
+                break;
+            case u'"':
+                lines += u"&quot;";
+                break;
+            default:
+                lines += c;
+            }
+        }
+    }
+    lines += lineBreak;
 }
 
 QString CLogDocument::listing(int item) const
 {
     QString lines;
-    const auto addLines = [&](int node) {
-        for (const int child : m_tree.item(node).children) {
-            lines += HtmlRule() + listedLine(child) + HtmlBreaks(1);
-        }
-    };
     const TreeItem& node = m_tree.item(item);
     const bool category = node.side < 0;
-    if (category
-        && (node.kind == logml::kLogAdd || node.kind == logml::kLogMod
-            || node.kind == logml::kLogDel)) {
-        for (const int child : node.children) {
-            if (m_tree.item(child).isFixed())
-                addLines(child);
-            else
-                lines += HtmlRule() + listedLine(child) + HtmlBreaks(1);
+    const bool sides = category
+                       && (node.kind == logml::kLogAdd || node.kind == logml::kLogMod
+                           || node.kind == logml::kLogDel);
+    for (const int child : node.children) {
+        if (sides && m_tree.item(child).isFixed()) {
+            for (const int entry : m_tree.item(child).children)
+                appendListedLine(lines, entry);
+        } else {
+            appendListedLine(lines, child);
         }
-    } else {
-        addLines(item);
     }
     return lines;
 }

@@ -85,7 +85,8 @@ public:
 private:
     QString composePage(int item) const;
     QString listing(int item) const;
-    QString listedLine(int child) const;
+    /// A rule, the child's tree text escaped and a break.
+    void appendListedLine(QString& lines, int child) const;
     void preparePictures();
     QString storePicture(const QByteArray& bytes);
     bool contentContains(int item, const QString& text, bool matchCase);

@@ -5,6 +5,9 @@
 #include "platform/resources/formatmessage.h"
 #include "syncmodel/vobject/parameters.h"
 
+#include <QList>
+#include <QStringView>
+
 #include <array>
 
 namespace quenlolv {
