@@ -400,3 +400,52 @@ TEST_F(MainWindowEnvironment, AboutBoxSetsItsStateWhileItIsOpen)
     EXPECT_TRUE(aboutState);
     EXPECT_EQ(dialog.m_nState, 0);
 }
+
+TEST_F(MainWindow, SelectingTheCurrentPhoneAnswersAtOnceAndAnotherWaitsForTheChange)
+{
+    const int current = m_dialog.GetSynchHelper()->CurrentDeviceId();
+    ASSERT_NE(current, -1);
+    EXPECT_EQ(m_dialog.SelectDevice(current), syncmodel::S_OK);
+    EXPECT_EQ(m_dialog.SaveDeviceSelection(), 0);
+    // Another phone: the current one is let go first, and the caller asks again.
+    EXPECT_EQ(m_dialog.SelectDevice(current + 1000), syncmodel::E_PENDING);
+    ASSERT_TRUE(support::waitUntil([&] { return !m_dialog.GetSynchHelper()->IsConnected(); }));
+    EXPECT_EQ(m_dialog.RestoreDeviceSelection(), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return m_dialog.GetSynchHelper()->IsConnected(); }));
+    EXPECT_EQ(m_dialog.GetSynchHelper()->CurrentDeviceId(), current);
+
+    Dlg withoutHelper(0);
+    EXPECT_EQ(withoutHelper.SelectDevice(current), syncmodel::E_FAIL);
+}
+
+TEST_F(MainWindow, APhoneUnpluggedDuringARunEndsItAndTheNextRunAfterReplugSucceeds)
+{
+    makePartnership();
+    m_phone.seed(2);
+    m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
+    bool unplugged = false;
+    QTimer unplug;
+    QObject::connect(&unplug, &QTimer::timeout, [&] {
+        if (!unplugged && (m_dialog.m_nState & Dlg::STATE_SYNCHRONISING)) {
+            unplugged = true;
+            m_phone.unplug();
+        }
+    });
+    unplug.start(100);
+    qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+    ASSERT_TRUE(support::waitUntil([&] { return unplugged; }));
+    ASSERT_TRUE(waitForRunEnd());
+    unplug.stop();
+    ASSERT_TRUE(support::waitUntil([&] { return !m_dialog.GetSynchHelper()->IsConnected(); }));
+    EXPECT_EQ(m_dialog.TrayIcon().toolTip(), u"No phone connected"_qs);
+    EXPECT_FALSE(enabled(m_dialog, Dlg::kSynchroniseButton));
+    EXPECT_FALSE(m_dialog.GetDlgItem(Dlg::kStopButton)->isVisible());
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 0u);
+
+    m_phone.clearFaults();
+    m_phone.plug();
+    ASSERT_TRUE(support::waitUntil([&] { return enabled(m_dialog, Dlg::kSynchroniseButton); }));
+    qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+    ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).store.size() == 2u; }));
+    ASSERT_TRUE(waitForRunEnd());
+}
