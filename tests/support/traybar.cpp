@@ -40,20 +40,22 @@ TrayBar::~TrayBar()
     }
 }
 
-QString TrayBar::waitForIcon(const QString& windowClass)
+QString TrayBar::waitForIcon(const QString& windowClass, std::chrono::milliseconds deadline)
 {
     QString found;
-    const bool came = waitUntil([&] {
-        for (const QString& window : windowsOfClass(windowClass)) {
-            const QRect place = windowGeometry(window);
-            if (place.isValid() && place.width() <= kLargestIcon
-                && place.height() <= kLargestIcon) {
-                found = window;
-                return true;
+    const bool came = waitUntil(
+        [&] {
+            for (const QString& window : windowsOfClass(windowClass)) {
+                const QRect place = windowGeometry(window);
+                if (place.isValid() && place.width() <= kLargestIcon
+                    && place.height() <= kLargestIcon) {
+                    found = window;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        deadline);
     return came ? found : QString();
 }
 

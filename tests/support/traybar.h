@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/wait.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -20,7 +22,8 @@ public:
 
     /// The tray icon that a program of that window class has put into the bar, once there is
     /// one; empty when none came.
-    static QString waitForIcon(const QString& windowClass);
+    static QString waitForIcon(const QString& windowClass,
+                               std::chrono::milliseconds deadline = kPatience);
     /// Clicks the icon with a mouse button, `count` times in a row as a double click does.
     [[nodiscard]] static bool click(const QString& icon, int button = 1, int count = 1);
 

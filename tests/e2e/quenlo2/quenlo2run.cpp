@@ -2,6 +2,8 @@
 // window named after the phone, the closing notice, the tray icon's clicks and menu, a phone that
 // is not there, and the one instance that further starts show, end or leave in the tray.
 
+#include "platform/automation/automation.h"
+#include "platform/componentfactory.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "support/phone/virtualphone.h"
@@ -183,4 +185,45 @@ TEST_F(Quenlo2Run, FurtherStartsShowTheFirstEndItOrLeaveItInTheTray)
     ASSERT_TRUE(ends(closer));
     ASSERT_TRUE(ends(first));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(Quenlo2Run, OtherProgramsCreateItsClassesByProgIdAndItStartsForThem)
+{
+    // Nothing runs: the first creation starts the program for the client, hidden.
+    using platform::IAutomation;
+    using platform::Variant;
+    const auto create = [](const QString& progId) {
+        return platform::createComponent(progId).as<IAutomation>();
+    };
+    platform::ComponentPtr<IAutomation> synch = create(u"Kavrel.Quenlo.Quenlo2.Synch"_qs);
+    ASSERT_TRUE(synch) << "the class is not registered or not published";
+    ASSERT_FALSE(support::TrayBar::waitForIcon(kClass).isEmpty()) << "it runs in the tray";
+    EXPECT_TRUE(noWindowComes(u"^Quenlo2 - "_qs, 1s))
+        << "a program started for a client shows no window";
+    Variant result;
+    constexpr std::int32_t kInit = 1;
+    constexpr std::int32_t kTerm = 3;
+    ASSERT_EQ(synch->invoke(kInit, {}, result), 0);
+    EXPECT_EQ(result.toInt32(), 0);
+    ASSERT_EQ(synch->invoke(kInit, {}, result), 0);
+    EXPECT_EQ(std::uint32_t(result.toInt32()), 0x800106BAu) << "one session at a time";
+    ASSERT_EQ(synch->invoke(kTerm, {}, result), 0);
+    EXPECT_EQ(result.toInt32(), 0);
+
+    // The progress sink and the task access are served by the same program.
+    platform::ComponentPtr<IAutomation> sink = create(u"Kavrel.Quenlo.Progress.IProgress3"_qs);
+    ASSERT_TRUE(sink);
+    ASSERT_EQ(sink->invoke(1, {std::int16_t(0x12), QString(), std::int16_t(0), QString()}, result),
+              0);
+    EXPECT_EQ(result.toInt32(), 0);
+    EXPECT_TRUE(create(u"Kavrel.Quenlo.Quenlo2.Access"_qs));
+    EXPECT_TRUE(windowsMatching(u"^Quenlo2 - "_qs).isEmpty());
+
+    // Once the client lets go, the program ends when asked to.
+    synch = {};
+    sink = {};
+    QProcess& closer = launch({u"/CloseOther"_qs});
+    ASSERT_TRUE(ends(closer));
+    EXPECT_TRUE(waitUntil([] { return windowsOfClass(kClass).isEmpty(); }))
+        << "the program started for the client still runs";
 }
