@@ -97,6 +97,7 @@ inline constexpr ULONG MAPI_ABCONT = 4;
 inline constexpr ULONG MAPI_MESSAGE = 5;
 inline constexpr ULONG MAPI_MAILUSER = 6;
 inline constexpr ULONG MAPI_ATTACH = 7;
+inline constexpr ULONG MAPI_DISTLIST = 8;
 
 // PR_ATTACH_METHOD.
 inline constexpr ULONG NO_ATTACHMENT = 0;

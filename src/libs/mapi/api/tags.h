@@ -60,6 +60,7 @@ inline constexpr ULONG PR_ROWID = 0x30000003;
 inline constexpr ULONG PR_DISPLAY_NAME = 0x3001001F;
 inline constexpr ULONG PR_ADDRTYPE = 0x3002001F;
 inline constexpr ULONG PR_EMAIL_ADDRESS = 0x3003001F;
+inline constexpr ULONG PR_COMMENT = 0x3004001F;
 inline constexpr ULONG PR_CREATION_TIME = 0x30070040;
 inline constexpr ULONG PR_LAST_MODIFICATION_TIME = 0x30080040;
 inline constexpr ULONG PR_SMTP_ADDRESS = 0x39FE001F;
@@ -132,6 +133,10 @@ inline constexpr ULONG PR_EXCEPTION_STARTTIME = 0x7FFB0040;
 inline constexpr ULONG PR_EXCEPTION_ENDTIME = 0x7FFC0040;
 inline constexpr ULONG PR_ATTACHMENT_CONTACTPHOTO = 0x7FFF000B;
 
+// Address book containers: the templates of their new entries.
+inline constexpr ULONG PR_DEF_CREATE_DL = 0x36110102;
+inline constexpr ULONG PR_DEF_CREATE_MAILUSER = 0x36120102;
+
 // Contacts.
 inline constexpr ULONG PR_GENERATION = 0x3A05001F;
 inline constexpr ULONG PR_GIVEN_NAME = 0x3A06001F;
@@ -168,6 +173,9 @@ inline constexpr ULONG PR_SPOUSE_NAME = 0x3A48001F;
 inline constexpr ULONG PR_NICKNAME = 0x3A4F001F;
 inline constexpr ULONG PR_PERSONAL_HOME_PAGE = 0x3A50001F;
 inline constexpr ULONG PR_BUSINESS_HOME_PAGE = 0x3A51001F;
+inline constexpr ULONG PR_CONTACT_ADDRTYPES = 0x3A54101F;
+inline constexpr ULONG PR_CONTACT_DEFAULT_ADDRESS_INDEX = 0x3A550003;
+inline constexpr ULONG PR_CONTACT_EMAIL_ADDRESSES = 0x3A56101F;
 inline constexpr ULONG PR_CHILDRENS_NAMES = 0x3A58101F;
 inline constexpr ULONG PR_HOME_ADDRESS_CITY = 0x3A59001F;
 inline constexpr ULONG PR_HOME_ADDRESS_COUNTRY = 0x3A5A001F;
