@@ -1,0 +1,26 @@
+// The address book library over folders of contact files.
+
+#include "wabobjects.h"
+
+#include "platform/codepage.h"
+#include "platform/export.h"
+
+using namespace wabstandin;
+
+extern "C" KAVREL_EXPORT mapi::HRESULT WABOpen(mapi::IAddrBook** addressBook,
+                                               wab::IWABObject** wabObject,
+                                               const wab::WAB_PARAM* parameters, mapi::ULONG)
+{
+    if (!addressBook || !wabObject)
+        return mapi::E_INVALIDARG;
+    *addressBook = nullptr;
+    *wabObject = nullptr;
+    const QString file = parameters && parameters->szFileName
+                             ? platform::fromSystemCodePage(parameters->szFileName)
+                             : QString();
+    const bool identity = parameters && (parameters->ulFlags & wab::WAB_ENABLE_PROFILES) != 0;
+    auto store = std::make_shared<const WabStore>(wabstore::contactsFolder(file, identity));
+    *addressBook = mapistandin::handOut<mapi::IAddrBook>(new CWabAddrBook(std::move(store)));
+    *wabObject = mapistandin::handOut<wab::IWABObject>(new CWabObject);
+    return mapi::S_OK;
+}

@@ -1,0 +1,152 @@
+#include "wabstore.h"
+
+#include "platform/atomicfile.h"
+#include "platform/folders.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace wabstore {
+
+using namespace mapi;
+using mapistore::FileTime;
+
+namespace {
+
+const QString kFormat = u"Address book entry"_qs;
+const QString kSuffix = u".wabentry"_qs;
+/// Entry identifiers: four flag bytes, a kind byte and, for an entry, sixteen of its own.
+constexpr char kContainerKind = 'C';
+constexpr char kEntryKind = 'E';
+constexpr int kEntryIdSize = 4 + 1 + 16;
+
+QByteArray checksumOf(const QByteArray& properties)
+{
+    return QCryptographicHash::hash(properties, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray propertyText(const PropertyBag& properties)
+{
+    return QJsonDocument(properties.toJson()).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+QString contactsFolder(const QString& addressBook, bool identity)
+{
+    const QString root =
+        addressBook.isEmpty()
+            ? platform::knownFolder(platform::Folder::LocalAppData) + u"/Address Book"_qs
+            : addressBook;
+    return root + (identity ? u"/Identities/Main Identity"_qs : u"/Shared Contacts"_qs);
+}
+
+WabStore::WabStore(QString folder)
+    : m_folder(std::move(folder))
+{}
+
+QByteArray WabStore::containerId()
+{
+    return QByteArray(4, '\0') + kContainerKind;
+}
+
+bool WabStore::isContactId(const QByteArray& entryId)
+{
+    return entryId.size() == kEntryIdSize && entryId.startsWith(QByteArray(4, '\0') + kEntryKind);
+}
+
+QString WabStore::pathOf(const QByteArray& entryId) const
+{
+    return m_folder + u'/' + QString::fromLatin1(entryId.mid(5).toHex()) + kSuffix;
+}
+
+QByteArray WabStore::encode(const PropertyBag& properties)
+{
+    const QByteArray text = propertyText(properties);
+    QJsonObject file{{u"format"_qs, kFormat},
+                     {u"properties"_qs, properties.toJson()},
+                     {u"checksum"_qs, QString::fromLatin1(checksumOf(text))}};
+    return QJsonDocument(file).toJson(QJsonDocument::Indented);
+}
+
+std::optional<PropertyBag> WabStore::decode(const QByteArray& bytes, bool* edited)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()
+        || document.object().value(u"format"_qs).toString() != kFormat)
+        return std::nullopt;
+    std::optional<PropertyBag> properties =
+        PropertyBag::fromJson(document.object().value(u"properties"_qs).toObject());
+    if (!properties || !isContactId(properties->binary(PR_ENTRYID)))
+        return std::nullopt;
+    if (edited)
+        *edited = checksumOf(propertyText(*properties))
+                  != document.object().value(u"checksum"_qs).toString().toLatin1();
+    return properties;
+}
+
+std::optional<PropertyBag> WabStore::loadFile(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool edited = false;
+    std::optional<PropertyBag> properties = decode(file.readAll(), &edited);
+    if (properties && edited) {
+        const QDateTime changed = QFileInfo(path).lastModified();
+        properties->setTime(PR_LAST_MODIFICATION_TIME,
+                            mapistore::fileTimeOfUnixMilliseconds(changed.toMSecsSinceEpoch()));
+    }
+    return properties;
+}
+
+std::optional<std::vector<PropertyBag>> WabStore::list() const
+{
+    std::vector<PropertyBag> entries;
+    const QStringList names = QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        std::optional<PropertyBag> entry = loadFile(m_folder + u'/' + name);
+        if (!entry)
+            return std::nullopt;
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+std::optional<PropertyBag> WabStore::load(const QByteArray& entryId) const
+{
+    if (!isContactId(entryId))
+        return std::nullopt;
+    std::optional<PropertyBag> entry = loadFile(pathOf(entryId));
+    if (entry && entry->binary(PR_ENTRYID) != entryId)
+        return std::nullopt;
+    return entry;
+}
+
+bool WabStore::save(PropertyBag& properties) const
+{
+    const FileTime now = mapistore::currentFileTime();
+    if (!isContactId(properties.binary(PR_ENTRYID))) {
+        properties.setBinary(PR_ENTRYID, QByteArray(4, '\0') + kEntryKind
+                                             + QUuid::createUuid().toRfc4122());
+        properties.setTime(PR_CREATION_TIME, now);
+    }
+    if (!properties.number(PR_OBJECT_TYPE))
+        properties.setLong(PR_OBJECT_TYPE, std::int32_t(MAPI_MAILUSER));
+    properties.setTime(PR_LAST_MODIFICATION_TIME, now);
+    QDir().mkpath(m_folder);
+    return platform::replaceFile(pathOf(properties.binary(PR_ENTRYID)), encode(properties),
+                                 nullptr, platform::NewFileAccess::OwnerOnly);
+}
+
+bool WabStore::remove(const QByteArray& entryId) const
+{
+    return isContactId(entryId) && QFile::remove(pathOf(entryId));
+}
+
+} // namespace wabstore

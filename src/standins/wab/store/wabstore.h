@@ -1,0 +1,53 @@
+#pragma once
+
+// One folder of an address book: one JSON file per contact or distribution list, named by its
+// entry identifier, which never changes. A file that someone edited by hand (its checksum no
+// longer matches) takes the file's time as its last change.
+
+#include "mapi/store/propertybag.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace wabstore {
+
+using mapistore::PropertyBag;
+
+/// The folder of the contacts of an address book file (a folder; empty for the user's own),
+/// either the current identity's or the ones that all identities share.
+QString contactsFolder(const QString& addressBook, bool identity);
+
+class WabStore
+{
+public:
+    explicit WabStore(QString folder);
+
+    const QString& folder() const { return m_folder; }
+    /// The entry identifier of the container that holds the contacts.
+    static QByteArray containerId();
+    static bool isContactId(const QByteArray& entryId);
+
+    /// Every entry, in the order of their identifiers; none when one cannot be read.
+    std::optional<std::vector<PropertyBag>> list() const;
+    /// The entry, with PR_ENTRYID and PR_OBJECT_TYPE; none when it is not there or damaged.
+    std::optional<PropertyBag> load(const QByteArray& entryId) const;
+    /// Writes the entry under its PR_ENTRYID, giving a new one an identifier and its creation
+    /// time; its last change is now. False when it cannot be written.
+    bool save(PropertyBag& properties) const;
+    bool remove(const QByteArray& entryId) const;
+
+    /// The file's content, and back.
+    static QByteArray encode(const PropertyBag& properties);
+    static std::optional<PropertyBag> decode(const QByteArray& bytes, bool* edited);
+
+private:
+    QString pathOf(const QByteArray& entryId) const;
+    std::optional<PropertyBag> loadFile(const QString& path) const;
+
+    QString m_folder;
+};
+
+} // namespace wabstore
