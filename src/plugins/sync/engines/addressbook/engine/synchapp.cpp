@@ -1,0 +1,320 @@
+#include "synchapp.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/progress/synchprogress.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/wadrbsetup.h"
+#include "syncmodel/vobject/compoundvalue.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include "engineshell/reply.h"
+
+#include "platform/componentfactory.h"
+
+namespace wadrb {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::uint32_t kContactsMask = 16;
+constexpr std::int32_t kUtf8 = 65001;
+constexpr std::int16_t kDefaultLagMinutes = 120;
+constexpr std::int64_t kFixedLagHours = 13;
+constexpr int kDescriptionString = 1996;
+constexpr int kNoStoreString = 11005;
+constexpr int kReadFailedString = 11006;
+constexpr int kWriteFailedString = 11007;
+constexpr int kDeleteFailedString = 11008;
+const QString kMailEngine = u"%COMPANY%.%PRODUCT%.OutlookX.ISynchAppU"_qs;
+constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kUnixEpochSeconds = 11644473600;
+
+QString formatted(QString format, const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        const qsizetype at = format.indexOf(u"%s"_qs);
+        if (at < 0)
+            break;
+        format.replace(at, 2, argument);
+    }
+    return format;
+}
+
+QByteArray identifierOf(const CEntry& entry)
+{
+    return QByteArray::fromHex(entry.GetUid() ? entry.GetUid()->GetValue().toLatin1()
+                                              : QByteArray());
+}
+
+void clearProperties(CEntry& entry)
+{
+    entry.GetData()->Properties().DeleteAll();
+    entry.GetData()->UpdateHash();
+}
+
+} // namespace
+
+CSynchApp::CSynchApp() = default;
+
+CSynchApp::~CSynchApp()
+{
+    Term(nullptr);
+}
+
+void CSynchApp::ClaimDataTypes(CSynchSetup& setup, int)
+{
+    for (int node = 0; node < 2; ++node) {
+        if (setup.GetApplicationKey(node, kAnyType) == library().descriptor().engineKey) {
+            m_wabSide = node;
+            m_description = string(kDescriptionString);
+            setup.SetApplicationKeys(node, kContactsMask, library().descriptor().engineKey);
+            break;
+        }
+    }
+    setup.AddUnsupFlags(0, kContactsMask);
+    setup.SetPrefChar(m_wabSide, kContacts, kUtf8);
+    if (setup.GetShadowLagDays(m_wabSide, kContacts) == 0
+        && setup.GetShadowLagMinutes(m_wabSide, kContacts) == 0)
+        setup.SetShadowLagMinutes(m_wabSide, kContacts, kDefaultLagMinutes);
+    setup.AddUseShadowTimes(m_wabSide, kContactsMask);
+    setup.AddUseUndeletes(m_wabSide, kContactsMask);
+}
+
+bool CSynchApp::mailServed() const
+{
+    return m_mail && mainSettings().IsEmailEnabled();
+}
+
+void CSynchApp::logMailResult(const QString& title, std::int32_t result)
+{
+    if (result >= 0 || !progress()
+        || (library().environment().GetLoggingLevel() & kLogForwardedFailures) == 0)
+        return;
+    progress()->LogEx(kEngineFailureLog, 0, 0, 0, title,
+                      QString::asprintf("OutlookX returns 0x%08X !", std::uint32_t(result)),
+                      QString());
+}
+
+void CSynchApp::logFailure(int stringId, const QString& name)
+{
+    if (!progress())
+        return;
+    const QStringList arguments =
+        name.isNull() ? QStringList{m_description} : QStringList{name, m_description};
+    progress()->LogEx(kEngineFailureLog, 0, 0, 0, m_description,
+                      formatted(string(stringId), arguments), QString());
+}
+
+VCardOptions CSynchApp::vcardOptions()
+{
+    return {mainSettings().GetTrueCompositeFields() != 0, library().environment().IsJapanese()};
+}
+
+std::int32_t CSynchApp::StartEngine()
+{
+    const auto* settings = dynamic_cast<const CWadrbSetup*>(&engineSettings());
+    m_store = std::make_unique<CWab>(settings ? settings->GetWabfile() : QString(),
+                                     settings ? settings->GetWabIdentity() : 0);
+    if (!m_store->IsOpen()) {
+        m_store.reset();
+        logFailure(kNoStoreString);
+        return E_FAIL;
+    }
+    if (engineSettingsStream() && mainSettings().IsEmailEnabled()) {
+        m_mail = {};
+        m_mail = platform::createComponent(CEnvironmentControl().ExpandProgID(kMailEngine))
+                     .as<ISynchAppU>();
+        if (m_mail)
+            logMailResult(u"OutlookX->Init()"_qs,
+                          m_mail->Init(nullptr, mainSettingsStream(), engineSettingsStream()));
+    }
+    return kSynchAppDone;
+}
+
+void CSynchApp::EndEngine()
+{
+    if (m_mail) {
+        logMailResult(u"OutlookX->Term()"_qs, m_mail->Term(nullptr));
+        m_mail = {};
+    }
+    m_store.reset();
+}
+
+std::int32_t CSynchApp::OpenStore()
+{
+    if (!mailServed() || (progress() && progress()->Aborted(false)))
+        return kSynchAppDone;
+    const std::int32_t result = m_mail->Open(nullptr);
+    logMailResult(u"OutlookX->Open()"_qs, result);
+    return result;
+}
+
+std::int32_t CSynchApp::CheckStore()
+{
+    return mailServed() ? m_mail->CheckSource(nullptr) : kSynchAppDone;
+}
+
+std::int32_t CSynchApp::CloseStore()
+{
+    if (!m_mail)
+        return kSynchAppDone;
+    const std::int32_t result = m_mail->Close(nullptr);
+    logMailResult(u"OutlookX->Close()"_qs, result);
+    return result;
+}
+
+std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dataType,
+                                  std::int16_t mode, const QString& text)
+{
+    if (dataType == kEmail && mailServed()) {
+        const std::int32_t result = m_mail->ReadSource(nullptr, stream, dataType, mode, text);
+        logMailResult(u"OutlookX->ReadSource()"_qs, result);
+        return result;
+    }
+    if (dataType != kContacts)
+        return kSynchAppNotServed;
+    // Without an address book the contacts cannot be read: a failure, never an empty list.
+    if (!m_store)
+        return E_FAIL;
+    CvStream records(stream);
+    const std::int32_t result = readContacts(records, mode, text);
+    m_store->contacts().clear();
+    return result;
+}
+
+std::int32_t CSynchApp::readContacts(CvStream& stream, std::int16_t mode, const QString& text)
+{
+    if (mode != 0 && mode != 7)
+        return kSynchAppNotServed;
+    bool hasTime = false;
+    mapi::FILETIME reference{};
+    if (!text.isEmpty()) {
+        CDateTime time;
+        if (text.size() >= 8)
+            ParseIsoDateTimeAsIs(&text, time);
+        const std::int64_t lagMinutes =
+            std::int64_t(mainSettings().GetShadowLagDays(m_wabSide, kContacts)) * 24 * 60
+            + kFixedLagHours * 60 + mainSettings().GetShadowLagMinutes(m_wabSide, kContacts);
+        time = time.AddMinutes(-lagMinutes);
+        if (time.IsValid()) {
+            const std::int64_t ticks = (time.ToUnixSeconds() + kUnixEpochSeconds) * kTicksPerSecond;
+            reference = {std::uint32_t(std::uint64_t(ticks) & 0xFFFFFFFFu),
+                         std::uint32_t(std::uint64_t(ticks) >> 32)};
+            hasTime = true;
+        }
+    }
+    const mapi::HRESULT loaded = m_store->LoadContacts(mode, hasTime, reference);
+    if (loaded != 0) {
+        logFailure(kReadFailedString);
+        return loaded;
+    }
+    engineshell::BeginReply(stream, kContacts, u"VERSION:2.1"_qs);
+    for (const auto& contact : m_store->contacts()) {
+        CEntry entry(mode, kVCard);
+        if (mode == 0) {
+            ContactToEntry(entry, *contact, vcardOptions());
+        } else {
+            entry.SetUid(std::make_unique<CvProperty>(
+                u"UID"_qs, QString(), QString::fromLatin1(contact->identifier.toHex().toUpper())));
+        }
+        stream.WriteEntry(entry, false);
+    }
+    engineshell::EndReply(stream, kContacts);
+    return kSynchAppDone;
+}
+
+std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                                   std::int16_t action, const QString& text)
+{
+    if (dataType == kEmail && mailServed()) {
+        const std::int32_t result = m_mail->WriteSource(nullptr, stream, dataType, action, text);
+        logMailResult(u"OutlookX->WriteSource()"_qs, result);
+        return result;
+    }
+    if (dataType != kContacts)
+        return kSynchAppNotServed;
+    if (!m_store)
+        return E_FAIL;
+    CvStream records(stream);
+    std::unique_ptr<CEntry> entry;
+    if (engineshell::TakeRequestEntry(records, action, entry) != 0)
+        return kSynchAppNotServed;
+    switch (action) {
+    case kSynchAppAdd:
+        return addContact(records, *entry);
+    case kSynchAppReplace:
+        return amendContact(records, *entry);
+    case kSynchAppDelete:
+        return deleteContact(records, *entry);
+    default:
+        return kSynchAppNotServed;
+    }
+}
+
+void CSynchApp::reply(CvStream& stream, CEntry& entry, const CContact& contact)
+{
+    clearProperties(entry);
+    ContactToEntry(entry, contact, vcardOptions());
+    stream.WriteBegin(GetContainerKind(kContacts));
+    stream.WriteEntry(entry, false);
+    stream.WriteEnd(GetContainerKind(kContacts));
+}
+
+std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
+{
+    CContact contact;
+    EntryToContact(entry, contact, vcardOptions());
+    if (m_store->AddContact(contact) != 0) {
+        logFailure(kWriteFailedString, ContactName(contact));
+        return kSynchAppNotServed;
+    }
+    reply(stream, entry, contact);
+    return kSynchAppDone;
+}
+
+std::int32_t CSynchApp::amendContact(CvStream& stream, CEntry& entry)
+{
+    const QByteArray identifier = identifierOf(entry);
+    CContact contact;
+    if (m_store->ReadContact(identifier, contact) != 0) {
+        logFailure(kWriteFailedString, ContactName(contact));
+        return kSynchAppNotServed;
+    }
+    EntryToContact(entry, contact, vcardOptions());
+    if (m_store->UpdateContact(identifier, contact) != 0)
+        return kSynchAppNotServed;
+    CContact stored;
+    if (m_store->ReadContact(identifier, stored) != 0)
+        return kSynchAppNotServed;
+    reply(stream, entry, stored);
+    return kSynchAppDone;
+}
+
+std::int32_t CSynchApp::deleteContact(CvStream& stream, CEntry& entry)
+{
+    const QByteArray identifier = identifierOf(entry);
+    CContact contact;
+    if (m_store->ReadContact(identifier, contact) == 0) {
+        clearProperties(entry);
+        CvCompoundValue name(5, mainSettings().GetTrueCompositeFields() != 0);
+        name.SetComponent(0, contact.surname);
+        name.SetComponent(1, contact.givenName);
+        name.SetComponent(2, contact.middleName);
+        name.SetComponent(3, contact.prefix);
+        name.SetComponent(4, QString());
+        QString value;
+        name.Join(value, true);
+        entry.GetData()->AddProperty(std::make_unique<CvProperty>(u"N"_qs, QString(), value));
+        stream.WriteBegin(GetContainerKind(kContacts));
+        stream.WriteEntry(entry, false);
+        stream.WriteEnd(GetContainerKind(kContacts));
+    }
+    if (m_store->DeleteContact(identifier) != 0) {
+        logFailure(kDeleteFailedString, ContactName(contact));
+        return kSynchAppNotServed;
+    }
+    return kSynchAppDone;
+}
+
+} // namespace wadrb

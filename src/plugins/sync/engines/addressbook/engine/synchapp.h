@@ -1,0 +1,59 @@
+#pragma once
+
+// The address book engine: contacts of the address book, and e-mail through the mail engine,
+// which it creates and to which it passes its calls for e-mail.
+
+#include "sync/engines/addressbook/contacts/vcard.h"
+#include "sync/engines/addressbook/store/wab.h"
+
+#include "engineshell/synchappshell.h"
+
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/component.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace wadrb {
+
+class CSynchApp : public engineshell::CSynchAppShell
+{
+public:
+    CSynchApp();
+    ~CSynchApp() override;
+
+protected:
+    void ClaimDataTypes(syncmodel::CSynchSetup& setup, int side) override;
+    std::int32_t StartEngine() override;
+    void EndEngine() override;
+    std::int32_t OpenStore() override;
+    std::int32_t CloseStore() override;
+    std::int32_t CheckStore() override;
+    std::int32_t ReadStore(platform::IComponent* stream, std::int16_t dataType, std::int16_t mode,
+                           const QString& text) override;
+    std::int32_t WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                            std::int16_t action, const QString& text) override;
+
+private:
+    bool mailServed() const;
+    /// Logs a negative answer of the mail engine (bit 0x1000 of the logging level).
+    void logMailResult(const QString& title, std::int32_t result);
+    void logFailure(int string, const QString& name = {});
+    VCardOptions vcardOptions();
+
+    std::int32_t readContacts(syncmodel::CvStream& stream, std::int16_t mode, const QString& text);
+    std::int32_t addContact(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
+    std::int32_t amendContact(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
+    std::int32_t deleteContact(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
+    void reply(syncmodel::CvStream& stream, syncmodel::CEntry& entry, const CContact& contact);
+
+    int m_wabSide = 0;
+    QString m_description;
+    std::unique_ptr<CWab> m_store;
+    platform::ComponentPtr<ISynchAppU> m_mail;
+};
+
+} // namespace wadrb

@@ -1,0 +1,377 @@
+#include "wab.h"
+
+#include "sync/engines/addressbook/contacts/properties.h"
+
+#include "platform/codepage.h"
+#include "platform/registry.h"
+
+#include "mapi/api/tags.h"
+
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace wadrb {
+
+using namespace mapi;
+
+namespace {
+
+const QString kLibraryKey = u"Software\\Microsoft\\WAB\\DLLPath"_qs;
+const QString kDefaultLibrary = u"WAB32.DLL"_qs;
+constexpr ULONG kContentsFlags = 0x80300000;
+constexpr std::int16_t kModeAll = 0;
+constexpr std::int16_t kModeIdentifiers = 7;
+
+constexpr std::array kColumns{
+    PR_DISPLAY_NAME,
+    PR_ENTRYID,
+    PR_CREATION_TIME,
+    PR_LAST_MODIFICATION_TIME,
+    PR_OBJECT_TYPE,
+    PR_EMAIL_ADDRESS,
+    PR_CONTACT_EMAIL_ADDRESSES,
+    PR_COMMENT,
+    PR_GIVEN_NAME,
+    PR_BUSINESS_TELEPHONE_NUMBER,
+    PR_HOME_TELEPHONE_NUMBER,
+    PR_SURNAME,
+    PR_COMPANY_NAME,
+    PR_TITLE,
+    PR_DEPARTMENT_NAME,
+    PR_OFFICE_LOCATION,
+    PR_MOBILE_TELEPHONE_NUMBER,
+    PR_PAGER_TELEPHONE_NUMBER,
+    PR_BUSINESS_FAX_NUMBER,
+    PR_HOME_FAX_NUMBER,
+    PR_COUNTRY,
+    PR_LOCALITY,
+    PR_STATE_OR_PROVINCE,
+    PR_STREET_ADDRESS,
+    PR_POSTAL_CODE,
+    PR_BIRTHDAY,
+    PR_MIDDLE_NAME,
+    PR_DISPLAY_NAME_PREFIX,
+    PR_SPOUSE_NAME,
+    PR_BUSINESS_HOME_PAGE,
+    PR_PERSONAL_HOME_PAGE,
+    PR_HOME_ADDRESS_CITY,
+    PR_HOME_ADDRESS_COUNTRY,
+    PR_HOME_ADDRESS_POSTAL_CODE,
+    PR_HOME_ADDRESS_STATE_OR_PROVINCE,
+    PR_HOME_ADDRESS_STREET,
+    wab::PR_WAB_PHONETIC_GIVEN_NAME,
+    wab::PR_WAB_PHONETIC_SURNAME,
+    PR_WEDDING_ANNIVERSARY,
+    PR_CHILDRENS_NAMES,
+    PR_NICKNAME,
+};
+static_assert(kColumns.size() == 41);
+constexpr std::size_t kEntryIdColumn = 1;
+constexpr std::size_t kObjectTypeColumn = 4;
+
+/// "%NAME%" references replaced by the variables of the environment.
+QString expanded(const QString& path)
+{
+    static const QRegularExpression reference(u"%([^%]+)%"_qs);
+    QString result = path;
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QRegularExpressionMatch match;
+    qsizetype from = 0;
+    while ((match = reference.match(result, from)).hasMatch()) {
+        const QString value = environment.value(match.captured(1), match.captured(0));
+        result.replace(match.capturedStart(), match.capturedLength(), value);
+        from = match.capturedStart() + value.size();
+    }
+    return result;
+}
+
+template<typename Interface>
+Interface* opened(platform::IComponent* object)
+{
+    if (!object)
+        return nullptr;
+    auto* wanted = static_cast<Interface*>(object->queryInterface(Interface::kInterfaceId));
+    if (wanted)
+        wanted->addRef();
+    object->release();
+    return wanted;
+}
+
+bool failed(HRESULT result)
+{
+    return result < 0;
+}
+
+bool isLaterThan(const FILETIME& reference, const FILETIME& modified)
+{
+    return TicksOf(reference) > TicksOf(modified);
+}
+
+} // namespace
+
+CWab::CWab(const QString& file, std::int16_t identity)
+{
+    try {
+        const QString path = platform::Registry::machine().string(kLibraryKey).value_or(QString());
+        auto library = platform::Library::load(path.isEmpty() ? kDefaultLibrary : expanded(path));
+        if (!library)
+            return;
+        m_library.emplace(std::move(*library));
+        auto* open = m_library->function<wab::WABOpenFunction>("WABOpen");
+        if (!open)
+            return;
+        const QByteArray name = platform::toSystemCodePage(file).left(259);
+        wab::WAB_PARAM parameters{};
+        parameters.cbSize = sizeof parameters;
+        parameters.szFileName = file.isEmpty() ? nullptr : name.constData();
+        parameters.ulFlags = identity == 0 ? wab::WAB_ENABLE_PROFILES : 0;
+        m_open = open(&m_addressBook, &m_wabObject, &parameters, 0) == S_OK && m_addressBook
+                 && m_wabObject;
+    } catch (...) {
+        m_open = false;
+    }
+}
+
+CWab::~CWab()
+{
+    if (m_addressBook)
+        m_addressBook->release();
+    if (m_wabObject)
+        m_wabObject->release();
+}
+
+IABContainer* CWab::openContainer(ULONG flags)
+{
+    if (!m_addressBook)
+        return nullptr;
+    ULONG size = 0;
+    ENTRYID* id = nullptr;
+    if (m_addressBook->GetPAB(&size, &id) != S_OK || !id)
+        return nullptr;
+    ULONG type = 0;
+    platform::IComponent* object = nullptr;
+    const HRESULT result = m_addressBook->OpenEntry(size, id, nullptr, flags, &type, &object);
+    m_wabObject->FreeBuffer(id);
+    return result == S_OK ? opened<IABContainer>(object) : nullptr;
+}
+
+bool CWab::readProperties(IMAPIProp& entry, ULONG& count, SPropValue*& values)
+{
+    count = 0;
+    values = nullptr;
+    const HRESULT result = entry.GetProps(nullptr, MAPI_UNICODE, &count, &values);
+    if (failed(result) || !values || count == 0) {
+        if (values)
+            m_wabObject->FreeBuffer(values);
+        values = nullptr;
+        return false;
+    }
+    return true;
+}
+
+HRESULT CWab::loadRow(const SRow& row, std::int16_t mode, bool hasTime, const FILETIME& time)
+{
+    if (row.cValues <= kObjectTypeColumn
+        || ULONG(row.lpProps[kObjectTypeColumn].Value.l) != MAPI_MAILUSER)
+        return S_OK;
+    const SBinary& id = row.lpProps[kEntryIdColumn].Value.bin;
+    ULONG type = 0;
+    platform::IComponent* object = nullptr;
+    if (m_addressBook->OpenEntry(id.cb, reinterpret_cast<const ENTRYID*>(id.lpb), nullptr, 0, &type,
+                                 &object)
+        != S_OK)
+        return E_FAIL;
+    IMailUser* entry = opened<IMailUser>(object);
+    if (!entry)
+        return E_FAIL;
+    ULONG count = 0;
+    SPropValue* values = nullptr;
+    const bool read = readProperties(*entry, count, values);
+    entry->release();
+    // A contact that cannot be read fails the listing: left out, it would count as deleted.
+    if (!read)
+        return E_FAIL;
+    const SPropValue* modified = nullptr;
+    for (ULONG index = 0; index < count; ++index) {
+        if (values[index].ulPropTag == PR_LAST_MODIFICATION_TIME)
+            modified = &values[index];
+    }
+    if (modified) {
+        const bool older = hasTime && isLaterThan(time, modified->Value.ft);
+        auto contact = std::make_unique<CContact>();
+        if (mode == kModeAll && !older) {
+            if (PropsToContact(values, count, *contact, m_emailSkip) == 0)
+                m_contacts.push_back(std::move(contact));
+        } else if (mode == kModeIdentifiers && older) {
+            contact->identifier =
+                QByteArray(reinterpret_cast<const char*>(id.lpb), qsizetype(id.cb));
+            m_contacts.push_back(std::move(contact));
+        }
+    }
+    m_wabObject->FreeBuffer(values);
+    return S_OK;
+}
+
+HRESULT CWab::LoadContacts(std::int16_t mode, bool hasTime, const FILETIME& time)
+{
+    if (mode == kModeIdentifiers && !hasTime)
+        return S_OK;
+    m_emailSkip = false;
+    IABContainer* container = openContainer(0);
+    if (!container)
+        return E_FAIL;
+    IMAPITable* table = nullptr;
+    std::vector<std::uint8_t> columns(sizeOfTagArray(ULONG(kColumns.size())));
+    auto* tags = reinterpret_cast<SPropTagArray*>(columns.data());
+    tags->cValues = ULONG(kColumns.size());
+    std::copy(kColumns.begin(), kColumns.end(), tags->aulPropTag);
+    if (container->GetContentsTable(kContentsFlags, &table) != S_OK || !table
+        || failed(table->SetColumns(tags, 0))
+        || failed(table->SeekRow(BOOKMARK_BEGINNING, 0, nullptr))) {
+        if (table)
+            table->release();
+        container->release();
+        return E_FAIL;
+    }
+    HRESULT result = S_OK;
+    for (;;) {
+        SRowSet* rows = nullptr;
+        const HRESULT queried = table->QueryRows(1, 0, &rows);
+        // A query that fails ends the listing with its failure, never as a complete one.
+        if (failed(queried)) {
+            result = queried;
+            break;
+        }
+        if (!rows || rows->cRows == 0) {
+            if (rows)
+                m_wabObject->FreeBuffer(rows);
+            break;
+        }
+        const HRESULT loaded = loadRow(rows->aRow[0], mode, hasTime, time);
+        for (ULONG index = 0; index < rows->cRows; ++index)
+            m_wabObject->FreeBuffer(rows->aRow[index].lpProps);
+        m_wabObject->FreeBuffer(rows);
+        if (failed(loaded)) {
+            result = loaded;
+            break;
+        }
+    }
+    table->release();
+    container->release();
+    return result;
+}
+
+int CWab::ReadContact(const QByteArray& entryId, CContact& contact)
+{
+    if (!m_addressBook || entryId.isEmpty())
+        return 1;
+    ULONG type = 0;
+    platform::IComponent* object = nullptr;
+    if (m_addressBook->OpenEntry(ULONG(entryId.size()),
+                                 reinterpret_cast<const ENTRYID*>(entryId.constData()), nullptr, 0,
+                                 &type, &object)
+        != S_OK)
+        return 1;
+    IMailUser* entry = opened<IMailUser>(object);
+    if (!entry)
+        return 1;
+    ULONG count = 0;
+    SPropValue* values = nullptr;
+    const bool read = readProperties(*entry, count, values);
+    entry->release();
+    if (!read)
+        return 1;
+    const int converted = PropsToContact(values, count, contact, m_emailSkip);
+    m_wabObject->FreeBuffer(values);
+    return converted == 0 ? 0 : 1;
+}
+
+int CWab::AddContact(CContact& contact)
+{
+    IABContainer* container = openContainer(MAPI_MODIFY);
+    if (!container)
+        return 1;
+    std::vector<std::uint8_t> storage(sizeOfTagArray(2));
+    auto* tags = reinterpret_cast<SPropTagArray*>(storage.data());
+    tags->cValues = 2;
+    tags->aulPropTag[0] = PR_DEF_CREATE_MAILUSER;
+    tags->aulPropTag[1] = PR_DEF_CREATE_DL;
+    ULONG count = 0;
+    SPropValue* templates = nullptr;
+    int result = 1;
+    IMAPIProp* entry = nullptr;
+    if (!failed(container->GetProps(tags, 0, &count, &templates)) && templates && count > 0
+        && templates[0].ulPropTag == PR_DEF_CREATE_MAILUSER
+        && container->CreateEntry(templates[0].Value.bin.cb,
+                                  reinterpret_cast<const ENTRYID*>(templates[0].Value.bin.lpb), 0,
+                                  &entry)
+               == S_OK
+        && entry && contact.CountProps() > 0) {
+        CPropertyValues values = InsertValues(contact);
+        SPropProblemArray* problems = nullptr;
+        if (!failed(entry->SetProps(values.count(), values.data(), &problems))
+            && !failed(entry->SaveChanges(KEEP_OPEN_READWRITE))) {
+            ULONG stored = 0;
+            SPropValue* properties = nullptr;
+            if (readProperties(*entry, stored, properties)) {
+                PropsToContact(properties, stored, contact, m_emailSkip);
+                m_wabObject->FreeBuffer(properties);
+                result = contact.identifier.isEmpty() ? 1 : 0;
+            }
+        }
+        if (problems)
+            m_wabObject->FreeBuffer(problems);
+    }
+    if (entry)
+        entry->release();
+    if (templates)
+        m_wabObject->FreeBuffer(templates);
+    container->release();
+    return result;
+}
+
+int CWab::UpdateContact(const QByteArray& entryId, CContact& contact)
+{
+    if (!m_addressBook || entryId.isEmpty())
+        return 1;
+    ULONG type = 0;
+    platform::IComponent* object = nullptr;
+    if (m_addressBook->OpenEntry(ULONG(entryId.size()),
+                                 reinterpret_cast<const ENTRYID*>(entryId.constData()), nullptr,
+                                 MAPI_MODIFY, &type, &object)
+        != S_OK)
+        return 1;
+    IMailUser* entry = opened<IMailUser>(object);
+    if (!entry)
+        return 1;
+    int result = 1;
+    if (contact.CountProps() > 0) {
+        CPropertyValues values = AmendValues(contact, *entry, m_emailSkip);
+        SPropProblemArray* problems = nullptr;
+        if (!failed(entry->SetProps(values.count(), values.data(), &problems)))
+            result = failed(entry->SaveChanges(KEEP_OPEN_READWRITE)) ? 1 : 0;
+        if (problems)
+            m_wabObject->FreeBuffer(problems);
+    }
+    entry->release();
+    return result;
+}
+
+int CWab::DeleteContact(const QByteArray& entryId)
+{
+    if (entryId.isEmpty() || !m_wabObject)
+        return 1;
+    IABContainer* container = openContainer(0);
+    if (!container)
+        return 1;
+    QByteArray bytes = entryId;
+    SBinary id{ULONG(bytes.size()), reinterpret_cast<std::uint8_t*>(bytes.data())};
+    const ENTRYLIST list{1, &id};
+    const HRESULT result = container->DeleteEntries(&list, 0);
+    container->release();
+    return result == S_OK ? 0 : 1;
+}
+
+} // namespace wadrb

@@ -1,0 +1,59 @@
+#pragma once
+
+// The engine's access to the address book: it loads the address book library that the machine
+// names, opens the address book of a file or the user's own, lists the contacts of its personal
+// container and reads, adds, changes and deletes single contacts by their entry identifier.
+
+#include "sync/engines/addressbook/contacts/contact.h"
+
+#include "wab/wabapi.h"
+
+#include "platform/library.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace wadrb {
+
+class CWab
+{
+public:
+    CWab(const QString& file, std::int16_t identity);
+    ~CWab();
+    CWab(const CWab&) = delete;
+    CWab& operator=(const CWab&) = delete;
+
+    bool IsOpen() const { return m_open; }
+
+    /// Mode 0 loads the contacts changed at or after the reference time (every contact without
+    /// one), mode 7 only the identifiers of those changed before it. 0, or the failure of the
+    /// container, its table, a row or an entry, which leaves the list incomplete.
+    mapi::HRESULT LoadContacts(std::int16_t mode, bool hasTime, const mapi::FILETIME& time);
+    /// 0 when read into the record, else 1.
+    int ReadContact(const QByteArray& entryId, CContact& contact);
+    /// 0 when added; the record then holds the stored properties and the new identifier.
+    int AddContact(CContact& contact);
+    int UpdateContact(const QByteArray& entryId, CContact& contact);
+    int DeleteContact(const QByteArray& entryId);
+
+    ContactArray& contacts() { return m_contacts; }
+
+private:
+    /// The personal container, opened; null when it cannot be.
+    mapi::IABContainer* openContainer(mapi::ULONG flags);
+    /// All properties of the entry in Unicode, freed with the address book's memory.
+    bool readProperties(mapi::IMAPIProp& entry, mapi::ULONG& count, mapi::SPropValue*& values);
+    mapi::HRESULT loadRow(const mapi::SRow& row, std::int16_t mode, bool hasTime,
+                          const mapi::FILETIME& time);
+
+    std::optional<platform::Library> m_library;
+    bool m_open = false;
+    mapi::IAddrBook* m_addressBook = nullptr;
+    wab::IWABObject* m_wabObject = nullptr;
+    ContactArray m_contacts;
+    bool m_emailSkip = false;
+};
+
+} // namespace wadrb
