@@ -44,8 +44,8 @@ HRESULT CWabMailUser::SaveChanges(ULONG)
     return m_store->save(m_properties) ? S_OK : MAPI_E_CALL_FAILED;
 }
 
-HRESULT openEntry(const std::shared_ptr<const WabStore>& store, ULONG size,
-                  const ENTRYID* entryId, ULONG flags, ULONG* type, platform::IComponent** object)
+HRESULT openEntry(const std::shared_ptr<const WabStore>& store, ULONG size, const ENTRYID* entryId,
+                  ULONG flags, ULONG* type, platform::IComponent** object)
 {
     if (!object)
         return E_INVALIDARG;
@@ -88,9 +88,9 @@ HRESULT CWabContainer::GetContentsTable(ULONG flags, IMAPITable** table)
     std::optional<std::vector<PropertyBag>> entries = m_store->list();
     if (!entries)
         return MAPI_E_CALL_FAILED;
-    *table = mapistandin::handOut<IMAPITable>(new mapistandin::CTable(
-        std::move(*entries), {PR_DISPLAY_NAME, PR_ENTRYID, PR_OBJECT_TYPE},
-        (flags & MAPI_UNICODE) != 0));
+    *table = mapistandin::handOut<IMAPITable>(
+        new mapistandin::CTable(std::move(*entries), {PR_DISPLAY_NAME, PR_ENTRYID, PR_OBJECT_TYPE},
+                                (flags & MAPI_UNICODE) != 0));
     return S_OK;
 }
 
@@ -119,7 +119,8 @@ HRESULT CWabContainer::CreateEntry(ULONG templateSize, const ENTRYID* templateId
     PropertyBag properties;
     properties.setLong(PR_OBJECT_TYPE,
                        std::int32_t(chosen == kListTemplate ? MAPI_DISTLIST : MAPI_MAILUSER));
-    *entry = mapistandin::handOut<IMailUser>(new CWabMailUser(m_store, std::move(properties), true));
+    *entry =
+        mapistandin::handOut<IMailUser>(new CWabMailUser(m_store, std::move(properties), true));
     return S_OK;
 }
 

@@ -108,7 +108,8 @@ std::optional<PropertyBag> WabStore::loadFile(const QString& path) const
 std::optional<std::vector<PropertyBag>> WabStore::list() const
 {
     std::vector<PropertyBag> entries;
-    const QStringList names = QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
+    const QStringList names =
+        QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
         std::optional<PropertyBag> entry = loadFile(m_folder + u'/' + name);
         if (!entry)
@@ -132,16 +133,16 @@ bool WabStore::save(PropertyBag& properties) const
 {
     const FileTime now = mapistore::currentFileTime();
     if (!isContactId(properties.binary(PR_ENTRYID))) {
-        properties.setBinary(PR_ENTRYID, QByteArray(4, '\0') + kEntryKind
-                                             + QUuid::createUuid().toRfc4122());
+        properties.setBinary(PR_ENTRYID,
+                             QByteArray(4, '\0') + kEntryKind + QUuid::createUuid().toRfc4122());
         properties.setTime(PR_CREATION_TIME, now);
     }
     if (!properties.number(PR_OBJECT_TYPE))
         properties.setLong(PR_OBJECT_TYPE, std::int32_t(MAPI_MAILUSER));
     properties.setTime(PR_LAST_MODIFICATION_TIME, now);
     QDir().mkpath(m_folder);
-    return platform::replaceFile(pathOf(properties.binary(PR_ENTRYID)), encode(properties),
-                                 nullptr, platform::NewFileAccess::OwnerOnly);
+    return platform::replaceFile(pathOf(properties.binary(PR_ENTRYID)), encode(properties), nullptr,
+                                 platform::NewFileAccess::OwnerOnly);
 }
 
 bool WabStore::remove(const QByteArray& entryId) const

@@ -1,0 +1,182 @@
+// The address book engine over the address book stand-in: contacts added, amended and deleted,
+// reads by reference time, and a listing that fails.
+
+#include "wabfixture.h"
+
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "wab/store/wabstore.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "mapi/api/tags.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace syncmodel;
+using namespace wabtest;
+
+namespace {
+
+QString uidInReply(const QByteArray& reply)
+{
+    const qsizetype at = reply.indexOf("UID:");
+    return at < 0 ? QString()
+                  : QString::fromLatin1(reply.mid(at + 4, reply.indexOf('\r', at) - at - 4));
+}
+
+/// The text with each "%s" filled in turn.
+QString formatted(int id, const QStringList& arguments)
+{
+    QString text = wadrbString(id);
+    for (const QString& argument : arguments)
+        text.replace(text.indexOf(u"%s"_qs), 2, argument);
+    return text;
+}
+
+/// A contact file written as a program other than the engine would leave it.
+void storeContact(mapistore::PropertyBag properties)
+{
+    const wabstore::WabStore store(sharedContacts());
+    ASSERT_TRUE(store.save(properties));
+}
+
+} // namespace
+
+TEST(WabEngine, AddsAmendsAndDeletesAContact)
+{
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    QByteArray reply;
+    ASSERT_EQ(engine.write(kSynchAppAdd,
+                           u"N:Doe;Jane;;;\r\nTEL;CELL:+4930123\r\nEMAIL:jane@example.org\r\n"
+                           u"BDAY:19800615\r\nX-CHILDREN:Tom, Anna\r\n"_qs,
+                           &reply),
+              0);
+    EXPECT_FALSE(reply.contains("VERSION:")) << reply.constData();
+    EXPECT_TRUE(reply.contains("TEL;CELL:+4930123")) << reply.constData();
+    const QString uid = uidInReply(reply);
+    ASSERT_EQ(uid.size(), 42) << uid.toStdString();
+
+    ASSERT_EQ(engine.write(kSynchAppReplace,
+                           u"UID:%1\r\nN:Doe;Janet;;;\r\nX-CHILDREN:\r\n"_qs.arg(uid), &reply),
+              0);
+    EXPECT_TRUE(reply.contains("N:Doe;Janet")) << reply.constData();
+    EXPECT_TRUE(reply.contains("BDAY:19800615")) << reply.constData();
+    EXPECT_FALSE(reply.contains("X-CHILDREN")) << reply.constData();
+
+    const auto read = engine.read(0);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(uidOf(*read.front()), uid);
+
+    ASSERT_EQ(engine.write(kSynchAppDelete, u"UID:%1\r\n"_qs.arg(uid), &reply), 0);
+    EXPECT_TRUE(reply.contains("N:Doe;Janet;")) << reply.constData();
+    EXPECT_TRUE(engine.read(0).empty());
+    // A contact that is gone cannot be deleted again: logged with no name.
+    EXPECT_EQ(engine.write(kSynchAppDelete, u"UID:%1\r\n"_qs.arg(uid), &reply), kSynchAppNotServed);
+    EXPECT_TRUE(reply.isEmpty());
+    ASSERT_FALSE(engine.sink().log.empty());
+    EXPECT_EQ(engine.sink().log.back().text, formatted(11008, {u" "_qs, wadrbString(1996)}));
+}
+
+TEST(WabEngine, AnEmptyEmailOfThreeRemovesTheDefaultAndPromotesTheFirst)
+{
+    mapistore::PropertyBag contact;
+    contact.setText(mapi::PR_SURNAME, u"Doe"_qs);
+    contact.setText(mapi::PR_EMAIL_ADDRESS, u"b@example.org"_qs);
+    contact.setLong(mapi::PR_CONTACT_DEFAULT_ADDRESS_INDEX, 1);
+    contact.set(mapi::PROP_ID(mapi::PR_CONTACT_EMAIL_ADDRESSES),
+                {mapi::PT_MV_UNICODE,
+                 QStringList{u"a@example.org"_qs, u"b@example.org"_qs, u"c@example.org"_qs}});
+    storeContact(contact);
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    const auto before = engine.read(0);
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(valueOf(*before.front(), u"EMAIL"_qs), u"b@example.org"_qs);
+    QByteArray reply;
+    ASSERT_EQ(engine.write(kSynchAppReplace, u"UID:%1\r\nEMAIL:\r\n"_qs.arg(uidOf(*before.front())),
+                           &reply),
+              0);
+    EXPECT_FALSE(reply.contains("EMAIL")) << reply.constData();
+    const support::Finished dump =
+        support::run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()});
+    ASSERT_EQ(dump.exitCode, 0);
+    const QJsonObject stored = QJsonDocument::fromJson(dump.output).array().at(0).toObject();
+    EXPECT_EQ(stored[u"3003001F"_qs].toString(), u"a@example.org"_qs);
+    EXPECT_EQ(stored[u"3A56101F"_qs].toArray(),
+              (QJsonArray{u"a@example.org"_qs, u"c@example.org"_qs}));
+    EXPECT_EQ(stored[u"3A550003"_qs].toInt(), 0);
+}
+
+TEST(WabEngine, AReferenceTimeSplitsTheChangedContactsFromTheOthers)
+{
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"3"_qs, u"--lists"_qs, u"1"_qs, u"--file"_qs,
+                                        addressBook()})
+                  .exitCode,
+              0);
+    QThread::msleep(1100);
+    const QDateTime cut = QDateTime::currentDateTime();
+    QThread::msleep(1100);
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    const auto all = engine.read(0);
+    ASSERT_EQ(all.size(), 3u);
+    QByteArray reply;
+    ASSERT_EQ(
+        engine.write(kSynchAppReplace, u"UID:%1\r\nTITLE:Buyer\r\n"_qs.arg(uidOf(*all[0])), &reply),
+        0);
+    // The reference is taken back by the shadow lag (120 minutes) and 13 hours.
+    const QString reference = cut.addSecs(13 * 3600 + 120 * 60).toString(u"yyyyMMdd'T'HHmmss"_qs);
+    const auto changed = engine.read(0, reference);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(uidOf(*changed.front()), uidOf(*all[0]));
+    const auto others = engine.read(7, reference);
+    ASSERT_EQ(others.size(), 2u);
+    EXPECT_EQ(others[0]->GetData()->GetCount(), 0);
+    EXPECT_NE(uidOf(*others[0]), uidOf(*all[0]));
+    EXPECT_NE(uidOf(*others[1]), uidOf(*all[0]));
+    // Mode 7 without a reference lists nothing; other modes are not served.
+    EXPECT_TRUE(engine.read(7).empty());
+    std::int32_t result = 0;
+    engine.read(2, {}, &result);
+    EXPECT_EQ(result, kSynchAppNotServed);
+}
+
+TEST(WabEngine, AListingThatFailsMidwayFailsTheReadAndIsLogged)
+{
+    ASSERT_EQ(support::run(u"vwab"_qs, {u"seed"_qs, u"3"_qs, u"--file"_qs, addressBook()}).exitCode,
+              0);
+    support::writeFile(sharedContacts() + u"/ffff.wabentry"_qs, "{\"format\": \"Address");
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    std::int32_t result = 0;
+    const auto read = engine.read(0, {}, &result);
+    EXPECT_LT(result, 0);
+    EXPECT_TRUE(read.empty());
+    ASSERT_FALSE(engine.sink().log.empty());
+    EXPECT_EQ(engine.sink().log.back().text, formatted(11006, {wadrbString(1996)}));
+}
+
+TEST(WabEngine, ADamagedAddressBookFailsTheRunAndNeverReadsAsEmpty)
+{
+    support::EngineUnderTest engine = wadrbEngine();
+    engine.prepareStore = [] {
+        QDir(addressBook()).removeRecursively();
+        support::run(u"vwab"_qs, {u"seed"_qs, u"2"_qs, u"--file"_qs, addressBook()});
+        return engineSettings();
+    };
+    engine.breakStore = [] {
+        for (const QString& name : QDir(sharedContacts()).entryList(QDir::Files))
+            support::writeFile(sharedContacts() + u'/' + name, "not an entry");
+    };
+    support::checkUnreadableStore(engine);
+}
