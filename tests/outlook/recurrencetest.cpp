@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace outlooktest {
 namespace {
 
@@ -307,6 +309,24 @@ TEST(TimeZoneBlobTest, GivesTzAndDaylightAndComesBackWhole)
     ASSERT_EQ(sydney.SetBlob(zoneBlob(-600, -60, 10, 4, 2, 3)), S_OK);
     EXPECT_EQ(sydney.GetBiasForDate(CDateTime(2008, 1, 15)), -660);
     EXPECT_EQ(sydney.GetBiasForDate(CDateTime(2008, 7, 15)), -600);
+}
+
+TEST(TimeZoneBlobTest, BiasesOutsideAnyZoneAreHeldToARange)
+{
+    // Found by the fuzzer: sums of stored biases overflowed.
+    COutlookTimeZoneWrapper zone;
+    ASSERT_EQ(zone.SetBlob(zoneBlob(std::numeric_limits<std::int32_t>::min(), -1, 3, 10)), S_OK);
+    QString text;
+    EXPECT_EQ(zone.FormatBias(text), S_OK);
+    EXPECT_EQ(zone.GetBiasForDate(CDateTime(2008, 12, 1)), -(1 << 30));
+    EXPECT_EQ(zone.BuildDaylight(text, CDateTime(2008, 6, 1)), S_OK);
+    COutlookTimeZoneWrapper east;
+    ASSERT_EQ(east.SetBlob(zoneBlob(std::numeric_limits<std::int32_t>::max(), 1 << 29, 3, 10)),
+              S_OK);
+    EXPECT_EQ(east.BuildDaylight(text, CDateTime(2008, 6, 1)), S_OK);
+    QByteArray written;
+    ASSERT_EQ(zone.GetBlob(written), S_OK);
+    EXPECT_EQ(written, zoneBlob(std::numeric_limits<std::int32_t>::min(), -1, 3, 10));
 }
 
 } // namespace

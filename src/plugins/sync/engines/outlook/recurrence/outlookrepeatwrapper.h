@@ -106,6 +106,14 @@ public:
     /// The deleted dates become the rule's exception dates; records on none of them go.
     void SyncExceptions(const syncmodel::CvRepeat& repeat);
 
+    /// The vCalendar rule of the pattern, into an empty repeat object; 1 when the pattern's end
+    /// is of no known kind, E_FAIL when it has no vCalendar form.
+    HRESULT LocalToVersitRepeat(syncmodel::CvRepeat& repeat) const;
+    /// A pattern from the rule, for an entry from `start` to `end` (local times; the end may be
+    /// invalid) of the data type. E_FAIL, and reset, when the rule has no pattern.
+    HRESULT VersitToLocalRepeat(const syncmodel::CvRepeat& repeat, const CDateTime& start,
+                                const CDateTime& end, std::int16_t dataType);
+
     /// The pattern block that the header selects; none for a combination the structure lacks.
     std::optional<PatternKind> SelectedPattern() const;
     PatternBlock& Pattern(PatternKind kind) { return m_Patterns[std::size_t(kind)]; }

@@ -5,6 +5,8 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/compoundvalue.h"
 
+#include <algorithm>
+
 namespace outlook {
 
 namespace {
@@ -29,6 +31,15 @@ void writeSystemTime(BlobWriter& writer, const platform::SystemTime& time)
 std::int32_t signedOf(std::uint32_t value)
 {
     return std::int32_t(value);
+}
+
+/// Biases come from stored bytes: their sums are taken wide and held to a range that every
+/// later sum and sign change keeps.
+constexpr std::int64_t kLargestBias = std::int64_t(1) << 30;
+
+std::int32_t biasOf(std::int64_t minutes)
+{
+    return std::int32_t(std::clamp(minutes, -kLargestBias, kLargestBias));
 }
 
 } // namespace
@@ -96,7 +107,7 @@ HRESULT COutlookTimeZoneWrapper::FormatBias(QString& text) const
     text.clear();
     if (!m_bValid)
         return syncmodel::E_FAIL;
-    text = syncmodel::FormatUtcOffset(m_Zone.lBias);
+    text = syncmodel::FormatUtcOffset(biasOf(m_Zone.lBias));
     return syncmodel::S_OK;
 }
 
@@ -107,8 +118,8 @@ bool COutlookTimeZoneWrapper::hasDaylightSaving() const
 
 std::int32_t COutlookTimeZoneWrapper::GetBiasForDate(const syncmodel::CDateTime& date) const
 {
-    const std::int32_t standard = m_Zone.lBias + m_Zone.lStandardBias;
-    const std::int32_t daylight = m_Zone.lBias + m_Zone.lDaylightBias;
+    const std::int32_t standard = biasOf(std::int64_t(m_Zone.lBias) + m_Zone.lStandardBias);
+    const std::int32_t daylight = biasOf(std::int64_t(m_Zone.lBias) + m_Zone.lDaylightBias);
     if (m_Zone.lStandardBias == m_Zone.lDaylightBias || !hasDaylightSaving() || !date.IsValid())
         return standard;
     syncmodel::CDateTime daylightStart;
@@ -143,16 +154,13 @@ HRESULT COutlookTimeZoneWrapper::BuildDaylight(QString& text,
     syncmodel::TransitionDate(m_Zone.stStandardDate, year, daylightEnd);
     QString start;
     QString end;
-    syncmodel::FormatUtcDateTime(daylightStart.AddMinutes(m_Zone.lBias), start, false);
-    syncmodel::FormatUtcDateTime(daylightEnd.AddMinutes(m_Zone.lBias + m_Zone.lDaylightBias), end,
-                                 false);
-    const QString daylightOffset = syncmodel::FormatUtcOffset(m_Zone.lBias + m_Zone.lDaylightBias);
+    const std::int32_t standardBias = biasOf(std::int64_t(m_Zone.lBias) + m_Zone.lStandardBias);
+    const std::int32_t daylightBias = biasOf(std::int64_t(m_Zone.lBias) + m_Zone.lDaylightBias);
+    syncmodel::FormatUtcDateTime(daylightStart.AddMinutes(biasOf(m_Zone.lBias)), start, false);
+    syncmodel::FormatUtcDateTime(daylightEnd.AddMinutes(daylightBias), end, false);
+    const QString daylightOffset = syncmodel::FormatUtcOffset(daylightBias);
     const QString components[kDaylightComponents] = {
-        u"TRUE"_qs,
-        daylightOffset,
-        start,
-        end,
-        syncmodel::FormatUtcOffset(m_Zone.lBias + m_Zone.lStandardBias),
+        u"TRUE"_qs,    daylightOffset, start, end, syncmodel::FormatUtcOffset(standardBias),
         daylightOffset};
     syncmodel::CvCompoundValue value(kDaylightComponents, false);
     for (int index = 0; index < kDaylightComponents; ++index)

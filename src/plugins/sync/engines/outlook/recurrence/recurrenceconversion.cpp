@@ -1,0 +1,327 @@
+// Between the vCalendar repeat rule of an entry and Outlook's recurrence pattern, in the
+// engine's local time.
+
+#include "outlookrepeatwrapper.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/vobject/repeat.h"
+
+#include <bit>
+
+namespace outlook {
+
+namespace {
+
+using syncmodel::CvRepeat;
+
+constexpr std::uint16_t kDailyFrequency = 0x200A;
+constexpr std::uint16_t kWeeklyFrequency = 0x200B;
+constexpr std::uint16_t kMonthlyFrequency = 0x200C;
+constexpr std::uint16_t kYearlyFrequency = 0x200D;
+constexpr std::uint32_t kEndsOnDate = 0x2021;
+constexpr std::uint32_t kEndsAfterCount = 0x2022;
+constexpr std::uint32_t kNeverEnds = 0x2023;
+constexpr std::uint32_t kOccurrencesWithoutEnd = 10;
+constexpr std::uint32_t kWeekdaysMask = 0x3E;
+constexpr std::uint32_t kWeekendMask = 0x41;
+constexpr std::uint32_t kEveryDayMask = 0x7F;
+constexpr std::uint32_t kLastWeek = 5;
+/// The position row of "1-" in the repeat object.
+constexpr int kLastWeekRow = 5;
+constexpr std::uint32_t kMinutesPerDay = 1440;
+constexpr std::uint32_t kMinutesPerWeek = 7 * kMinutesPerDay;
+
+bool isDayMask(std::uint32_t mask)
+{
+    return mask == kWeekdaysMask || mask == kWeekendMask || mask == kEveryDayMask;
+}
+
+void setWeekdays(std::array<std::uint8_t, 7>& row, std::uint32_t mask)
+{
+    for (int day = 0; day < 7; ++day)
+        row[std::size_t(day)] = (mask >> day) & 1;
+}
+
+std::uint32_t maskOf(const std::array<std::uint8_t, 7>& row)
+{
+    std::uint32_t mask = 0;
+    for (int day = 0; day < 7; ++day) {
+        if (row[std::size_t(day)])
+            mask |= 1u << day;
+    }
+    return mask;
+}
+
+/// The row of a week number: 1 to 4 the rows "1+" to "4+", 5 the row "1-".
+int rowOfWeek(std::uint32_t week)
+{
+    return week == kLastWeek ? kLastWeekRow : int(week) - 1;
+}
+
+/// The month (1 to 12) of 1601-01-01 plus the minutes.
+int monthOfMinutes(std::uint32_t minutes)
+{
+    CDateTime date;
+    COutlookRepeatWrapper::MinutesToDate(minutes, date);
+    return date.IsValid() ? date.GetMonth() : 1;
+}
+
+/// Minutes of the months of `year` from January up to, not including, `count` months on.
+std::uint32_t minutesOfMonths(int count, int year)
+{
+    std::uint32_t days = 0;
+    for (int month = 0; month < count; ++month)
+        days += std::uint32_t(syncmodel::DaysInMonth(year, month % 12 + 1));
+    return days * kMinutesPerDay;
+}
+
+/// The first date of a monthly or yearly pattern of the interval from the start.
+std::uint32_t monthRuleFirstDate(const CDateTime& start, int interval, bool yearly)
+{
+    const int year = start.GetYear();
+    const int month = start.GetMonth();
+    const int count =
+        ((12 % interval) * ((year - 1601) % interval)) % interval + ((month - 1) % interval);
+    return minutesOfMonths(count, yearly ? 1601 : year);
+}
+
+std::uint32_t roundedMinutes(std::int64_t seconds)
+{
+    return std::uint32_t((seconds + 30) / 60);
+}
+
+} // namespace
+
+HRESULT COutlookRepeatWrapper::LocalToVersitRepeat(CvRepeat& repeat) const
+{
+    const std::optional<PatternKind> kind = SelectedPattern();
+    if (!m_bValid || !kind || (RecurFrequency & 0xFF00) != 0x2000)
+        return syncmodel::E_FAIL;
+    const PatternBlock& block = Pattern(*kind);
+    const std::uint32_t week = block.WeekNumber;
+    const bool byPosition =
+        *kind == PatternKind::MonthlyByPosition || *kind == PatternKind::YearlyByPosition;
+    if (byPosition && (week < 1 || week > kLastWeek))
+        return syncmodel::E_FAIL;
+    const bool yearly = *kind == PatternKind::YearlyByDay || *kind == PatternKind::YearlyByPosition;
+    if (yearly && !m_PatternStartDate.IsValid())
+        return syncmodel::E_FAIL;
+
+    switch (*kind) {
+    case PatternKind::Daily:
+        repeat.frequency = CvRepeat::kDaily;
+        repeat.interval = std::int32_t(block.Period / kMinutesPerDay);
+        break;
+    case PatternKind::Weekly:
+        repeat.frequency = CvRepeat::kWeekly;
+        repeat.interval = std::int32_t(block.Period);
+        setWeekdays(repeat.weekdays[0], block.DayMaskOrDay);
+        break;
+    case PatternKind::MonthlyByDay:
+        repeat.frequency = CvRepeat::kMonthlyByDay;
+        repeat.interval = std::int32_t(block.Period);
+        if (block.DayMaskOrDay >= 1 && block.DayMaskOrDay <= 31)
+            repeat.monthDays[block.DayMaskOrDay - 1] = 1;
+        break;
+    case PatternKind::YearlyByDay:
+        repeat.frequency = CvRepeat::kYearlyByMonth;
+        repeat.interval = std::int32_t(block.Period / 12);
+        repeat.months[std::size_t(monthOfMinutes(block.FirstDateTime) - 1)] = 1;
+        break;
+    case PatternKind::MonthlyByPosition:
+    case PatternKind::YearlyByPosition:
+        repeat.interval = std::int32_t(block.Period);
+        if (!isDayMask(block.DayMaskOrDay)) {
+            repeat.frequency = CvRepeat::kMonthlyByPosition;
+            setWeekdays(repeat.weekdays[std::size_t(rowOfWeek(week))], block.DayMaskOrDay);
+        } else if (*kind == PatternKind::MonthlyByPosition || week == kLastWeek) {
+            // A weekday, weekend day or any day of the month: the plain day of that number.
+            repeat.frequency = CvRepeat::kMonthlyByDay;
+            if (week == kLastWeek)
+                repeat.monthDaysFromEnd[0] = 1;
+            else
+                repeat.monthDays[week - 1] = 1;
+        } else {
+            repeat.frequency = CvRepeat::kYearlyByMonth;
+            repeat.interval = std::int32_t(block.Period / 12);
+            repeat.months[std::size_t(monthOfMinutes(block.FirstDateTime) - 1)] = 1;
+        }
+        break;
+    }
+
+    HRESULT result = syncmodel::S_OK;
+    switch (EndType & 0xFF) {
+    case kEndsOnDate & 0xFF:
+    case kEndsAfterCount & 0xFF: {
+        CDateTime end;
+        if (EndDate != 0 && MinutesToDate(EndDate, end) == syncmodel::S_OK) {
+            repeat.endDate = end.Format();
+        } else {
+            const int weekdays = repeat.frequency == CvRepeat::kWeekly
+                                     ? std::popcount(maskOf(repeat.weekdays[0]))
+                                     : 0;
+            repeat.count = weekdays ? std::int32_t((OccurrenceCount + weekdays - 1) / weekdays)
+                                    : std::int32_t(OccurrenceCount);
+        }
+        break;
+    }
+    case kNeverEnds & 0xFF:
+        repeat.count = 0;
+        break;
+    default:
+        result = syncmodel::S_FALSE;
+    }
+    for (const CDateTime& date : m_DeletedDates) {
+        if (date.IsValid())
+            repeat.exceptionDates << date.Format();
+    }
+    return result;
+}
+
+HRESULT COutlookRepeatWrapper::VersitToLocalRepeat(const CvRepeat& repeat, const CDateTime& start,
+                                                   const CDateTime& end, std::int16_t dataType)
+{
+    Reset(true);
+    if (!start.IsValid() || repeat.frequency == CvRepeat::kNone || repeat.interval < 1)
+        return syncmodel::E_FAIL;
+    SetDataType(dataType);
+    SetStartDate(start);
+    ReaderVersion = WriterVersion = kRecurrenceVersion;
+    const std::uint32_t interval = std::uint32_t(repeat.interval);
+    std::uint32_t startMinutes = 0;
+    DateToMinutes(start, startMinutes);
+    const std::uint32_t days = startMinutes / kMinutesPerDay;
+
+    switch (repeat.frequency) {
+    case CvRepeat::kDaily: {
+        RecurFrequency = kDailyFrequency;
+        PatternType = 0;
+        PatternBlock& block = Pattern(PatternKind::Daily);
+        block.FirstDateTime = (days % interval) * kMinutesPerDay;
+        block.Period = interval * kMinutesPerDay;
+        break;
+    }
+    case CvRepeat::kWeekly: {
+        const std::uint32_t mask = maskOf(repeat.weekdays[0]);
+        RecurFrequency =
+            mask == kWeekdaysMask && interval == 1 ? kDailyFrequency : kWeeklyFrequency;
+        PatternType = 1;
+        PatternBlock& block = Pattern(PatternKind::Weekly);
+        block.FirstDateTime = ((days / 7) % interval) * kMinutesPerWeek;
+        block.Period = interval;
+        block.DayMaskOrDay = mask;
+        break;
+    }
+    case CvRepeat::kMonthlyByPosition: {
+        const bool yearly = interval % 12 == 0;
+        RecurFrequency = yearly ? kYearlyFrequency : kMonthlyFrequency;
+        PatternType = 3;
+        PatternBlock& block =
+            Pattern(yearly ? PatternKind::YearlyByPosition : PatternKind::MonthlyByPosition);
+        block.FirstDateTime = monthRuleFirstDate(start, int(interval), yearly);
+        block.Period = interval;
+        for (int row : {0, 1, 2, 3, kLastWeekRow}) {
+            const std::uint32_t mask = maskOf(repeat.weekdays[std::size_t(row)]);
+            if (mask) {
+                block.DayMaskOrDay = mask;
+                block.WeekNumber = row == kLastWeekRow ? kLastWeek : std::uint32_t(row + 1);
+                break;
+            }
+        }
+        if (!block.DayMaskOrDay) {
+            // No position given: the start's weekday in the start's week of the month.
+            block.DayMaskOrDay = 1u << start.GetDayOfWeek();
+            block.WeekNumber =
+                std::min<std::uint32_t>(std::uint32_t(start.GetDay() - 1) / 7 + 1, 4);
+        }
+        break;
+    }
+    case CvRepeat::kMonthlyByDay:
+        if (dataType == 2) {
+            RecurFrequency = kYearlyFrequency;
+            const std::uint32_t first = minutesOfMonths(start.GetMonth() - 1, 1601);
+            if (repeat.monthDaysFromEnd[0]) {
+                PatternType = 3;
+                Pattern(PatternKind::YearlyByPosition) = {first, interval, 0, kEveryDayMask,
+                                                          kLastWeek};
+            } else {
+                PatternType = 2;
+                Pattern(PatternKind::YearlyByDay) = {first, interval * 12, 0,
+                                                     std::uint32_t(start.GetDay()), 0};
+            }
+        } else {
+            RecurFrequency = kMonthlyFrequency;
+            std::uint32_t day = 0;
+            for (std::uint32_t candidate = 1; candidate <= 31; ++candidate) {
+                if (repeat.monthDays[candidate - 1])
+                    day = candidate;
+            }
+            const std::uint32_t first = monthRuleFirstDate(start, int(interval), false);
+            if (!day && repeat.monthDaysFromEnd[0]) {
+                // Only the last day: the month's last day, as the anniversary form writes it.
+                PatternType = 3;
+                Pattern(PatternKind::MonthlyByPosition) = {first, interval, 0, kEveryDayMask,
+                                                           kLastWeek};
+            } else {
+                PatternType = 2;
+                Pattern(PatternKind::MonthlyByDay) = {first, interval, 0,
+                                                      day ? day : std::uint32_t(start.GetDay()), 0};
+            }
+        }
+        break;
+    case CvRepeat::kYearlyByMonth:
+        RecurFrequency = kYearlyFrequency;
+        PatternType = 2;
+        Pattern(PatternKind::YearlyByDay) = {minutesOfMonths(start.GetMonth() - 1, 1601),
+                                             interval * 12, 0, std::uint32_t(start.GetDay()), 0};
+        break;
+    default:
+        Reset(true);
+        return syncmodel::E_FAIL;
+    }
+
+    FirstDOW = 1;
+    bool hasEnd = true;
+    if (!repeat.endDate.isEmpty()) {
+        EndType = kEndsOnDate;
+        syncmodel::ParseIsoDateTime(&repeat.endDate, m_PatternEndDate);
+        OccurrenceCount = std::uint32_t(
+            CountOccurrences(start, m_PatternEndDate, repeat.frequency, repeat.interval));
+    } else if (repeat.count > 0) {
+        EndType = kEndsAfterCount;
+        OccurrenceCount = std::uint32_t(repeat.count);
+        const QString last = repeat.GetEndDate(start.Format());
+        syncmodel::ParseIsoDateTime(&last, m_PatternEndDate);
+    } else {
+        EndType = kNeverEnds;
+        OccurrenceCount = kOccurrencesWithoutEnd;
+        hasEnd = false;
+    }
+    DateToMinutes(start.GetDate(), StartDate);
+    if (!hasEnd)
+        DateToMinutes(CDateTime(4500, 12, 31, 23, 59, 0), EndDate);
+    else if (m_PatternEndDate.IsValid())
+        DateToMinutes(m_PatternEndDate.GetDate(), EndDate);
+
+    if (IsAppointmentForm()) {
+        ReaderVersion2 = WriterVersion2 = kAppointmentVersion2;
+        StartTimeOffset = roundedMinutes(start.SecondsSince(start.GetDate()));
+        EndTimeOffset =
+            end.IsValid() ? roundedMinutes(end.SecondsSince(start.GetDate())) : StartTimeOffset;
+        for (const QString& text : repeat.exceptionDates) {
+            if (text.isEmpty())
+                continue;
+            CDateTime date;
+            syncmodel::ParseIsoDateTime(&text, date);
+            if (date.IsValid())
+                m_DeletedDates.InsertSorted(date.GetDate(), false);
+        }
+        DeletedInstanceCount = std::uint32_t(m_DeletedDates.size());
+        ModifiedInstanceCount = 0;
+        ExceptionCount = 0;
+    }
+    m_bValid = true;
+    return syncmodel::S_OK;
+}
+
+} // namespace outlook
