@@ -9,7 +9,9 @@
 #include "platform/resources/systemversion.h"
 
 #include <QDir>
+
 #include <QStringList>
+#include <atomic>
 
 namespace syncmodel {
 
@@ -235,6 +237,15 @@ std::uint16_t CEnvironmentControl::GetTestingLevel()
         m_testingLevel =
             platform::Registry::user().value(GetSettingsKey(), u"TestingLevel"_qs).toUInt();
     return std::uint16_t(m_testingLevel);
+}
+
+std::uint32_t CEnvironmentControl::GetMapiMode()
+{
+    static std::atomic<std::uint32_t> mapiMode = 0xFFFFFFFF;
+    if (const std::optional<std::uint32_t> stored =
+            platform::Registry::user().number(GetSettingsKey(), u"MapiMode"_qs))
+        mapiMode = *stored;
+    return mapiMode;
 }
 
 const platform::ResourceModule* CEnvironmentControl::LoadLanguageResources(const QString& module)

@@ -88,6 +88,9 @@ public:
     bool IsRunAtStartup();
     /// "TestingLevel" of the settings, low 16 bits; read again while it is 0.
     std::uint16_t GetTestingLevel();
+    /// The user's "MapiMode" of the settings, read on every call; while there is none, the last
+    /// one read, or 0xFFFFFFFF when none was ever read. Shared by the whole process.
+    std::uint32_t GetMapiMode();
     void SetMessageBoxHook(MessageBoxHook hook) { m_messageBox = std::move(hook); }
     /// Opens an existing event of the expanded name; none when there is no such event.
     std::unique_ptr<platform::NamedEvent> OpenNamedEvent(const QString& nameTemplate);
