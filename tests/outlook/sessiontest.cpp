@@ -4,6 +4,10 @@
 
 #include "mapi/helper/proptags.h"
 
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include "platform/registry.h"
+
 namespace outlooktest {
 namespace {
 
@@ -105,6 +109,25 @@ TEST_F(SessionTest, StoreOfEightBitTextsTurnsUnicodeModeOff)
     helper.SetUnicode(true);
     EXPECT_LT(helper.OpenFolder(*stores->GetAt(0), *stores->GetAt(0), FolderKind::Notes), 0);
     EXPECT_FALSE(helper.GetMessageStores().GetAt(0)->m_bUnicode);
+}
+
+} // namespace
+} // namespace outlooktest
+
+namespace outlooktest {
+namespace {
+
+TEST(MapiModeTest, IsReadOnEveryCallAndKeptWhenRemoved)
+{
+    syncmodel::CEnvironmentControl environment;
+    EXPECT_EQ(environment.GetMapiMode(), 0xFFFFFFFFu);
+    const platform::Registry user = platform::Registry::user();
+    ASSERT_TRUE(user.setNumber(environment.GetSettingsKey(), u"MapiMode"_qs, 3));
+    EXPECT_EQ(environment.GetMapiMode(), 3u);
+    ASSERT_TRUE(user.setNumber(environment.GetSettingsKey(), u"MapiMode"_qs, 11));
+    EXPECT_EQ(environment.GetMapiMode(), 11u);
+    ASSERT_TRUE(user.setString(environment.GetSettingsKey(), u"MapiMode"_qs, u"0"_qs));
+    EXPECT_EQ(environment.GetMapiMode(), 11u);
 }
 
 } // namespace
