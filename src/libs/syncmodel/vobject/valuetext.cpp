@@ -118,4 +118,26 @@ void BuildAttachmentNameParameter(QString& out, const QString& fileName, const Q
         AddParameter(out, *extra);
 }
 
+QString GetNameParameter(const QString& parameters)
+{
+    const qsizetype start = parameters.indexOf(u"NAME="_qs);
+    const qsizetype end = start < 0 ? -1 : parameters.indexOf(u';', start);
+    if (end < 0)
+        return {};
+    const QByteArray encoded = parameters.mid(start + 5, end - start - 5).toLatin1();
+    QByteArray bytes;
+    for (qsizetype index = 0; index < encoded.size(); ++index) {
+        bool ok = false;
+        const bool escaped = encoded[index] == '=' && index + 2 < encoded.size();
+        const int byte = escaped ? encoded.mid(index + 1, 2).toInt(&ok, 16) : 0;
+        if (ok) {
+            bytes.append(char(byte));
+            index += 2;
+        } else {
+            bytes.append(encoded[index]);
+        }
+    }
+    return QString::fromUtf8(bytes);
+}
+
 } // namespace syncmodel

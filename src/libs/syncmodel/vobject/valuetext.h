@@ -60,4 +60,9 @@ KAVREL_EXPORT void BuildAttachmentNameParameter(QString& out, const QString& fil
                                                 const QString& parameters,
                                                 const QString* extra = nullptr);
 
+/// The file name of a NAME= parameter as `BuildAttachmentNameParameter` writes it: the text
+/// after "NAME=" up to the next ";", its "=XX" bytes decoded, read as UTF-8. Empty without
+/// "NAME=" or without a ";" after it.
+KAVREL_EXPORT QString GetNameParameter(const QString& parameters);
+
 } // namespace syncmodel
