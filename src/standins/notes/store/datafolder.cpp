@@ -3,6 +3,7 @@
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/resolver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -173,7 +174,26 @@ QString joinDatabasePath(const QString& server, const QString& file)
     return server.isEmpty() ? file : server + u"!!"_qs + file;
 }
 
+namespace {
+
+/// Database names ignore letter case, as the runtime's file names do elsewhere.
+QString inAnyCase(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QString found = platform::findPath(path);
+    return found.isEmpty() ? path : found;
+}
+
+} // namespace
+
 std::optional<QString> databaseFolder(const QString& dataFolder, const QString& path)
+{
+    const auto folder = databaseFolderAsNamed(dataFolder, path);
+    return folder ? std::optional(inAnyCase(*folder)) : std::nullopt;
+}
+
+std::optional<QString> databaseFolderAsNamed(const QString& dataFolder, const QString& path)
 {
     const qsizetype separator = path.indexOf(u"!!"_qs);
     if (separator < 0) {

@@ -60,6 +60,8 @@ QString joinDatabasePath(const QString& server, const QString& file);
 /// The folder of a database path below the data folder; none when the path leaves it or names
 /// no file. A file path may also be absolute, for a database of this computer.
 std::optional<QString> databaseFolder(const QString& dataFolder, const QString& path);
+/// The same without looking for a folder of another letter case.
+std::optional<QString> databaseFolderAsNamed(const QString& dataFolder, const QString& path);
 
 /// The common name of a distinguished name: "CN=Ada Lovelace/O=Kavrel" gives "Ada Lovelace".
 QString commonName(const QString& name);
