@@ -148,6 +148,12 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
     }
     const CvData& data = *entry.GetData();
     PersonSlots mailSlots;
+    MailWrite mail;
+    if (dataType == kEml) {
+        mail.enterMode = !hasItem(note, "PostedDate") && !hasItem(note, "DeliveredDate");
+        if (isNew)
+            writeMailDefaults(note);
+    }
     for (int index = 0; index < data.GetCount(); ++index) {
         CvProperty& property = *data.GetAt(index);
         if (dataType <= kAnn)
@@ -156,7 +162,11 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
             writeTaskProperty(note, property);
         else if (dataType == kCon)
             writePersonProperty(note, property, isNew, mailSlots);
+        else if (dataType == kEml)
+            writeMailProperty(note, property, mail);
     }
+    if (dataType == kEml)
+        finishMail(note, isNew, mail);
     if (dataType == kCon)
         finishPerson(note, isNew);
     if (dataType == kEve)

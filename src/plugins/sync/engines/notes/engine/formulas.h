@@ -61,3 +61,27 @@ inline constexpr char16_t kTasksLater[] =
 inline constexpr char16_t kPersons[] = u"(FORM = \"%1\")";
 
 } // namespace notesengine::formulas
+
+namespace notesengine::formulas {
+
+inline constexpr char16_t kFolders[] = u"SELECT @Contains($Flags; \"F\");";
+
+/// The eight mail forms, then the days back three times.
+inline constexpr char16_t kMailInWindow[] =
+    u"(((FORM = \"\") | (FORM = \"%1\") | (FORM = \"%2\") | (FORM = \"%3\") | (FORM = \"%4\") | "
+    u"(FORM = \"%5\") | (FORM = \"%6\") | (FORM = \"%7\") | (FORM = \"%8\")) & "
+    u"((!(@IsAvailable(DeliveredDate)) & !(@IsAvailable(PostedDate)) & (@Modified >= "
+    u"@Date(@Adjust(@Today;0;0;-%9;0;0;0)))) | (@Date(PostedDate) >= "
+    u"@Date(@Adjust(@Today;0;0;-%9;0;0;0))) | (@Date(DeliveredDate) >= "
+    u"@Date(@Adjust(@Today;0;0;-%9;0;0;0)))))";
+/// The eight mail forms.
+inline constexpr char16_t kDrafts[] =
+    u"(((FORM = \"\") | (FORM = \"%1\") | (FORM = \"%2\") | (FORM = \"%3\") | (FORM = \"%4\") | "
+    u"(FORM = \"%5\") | (FORM = \"%6\") | (FORM = \"%7\") | (FORM = \"%8\")) & "
+    u"(!(@IsAvailable(DeliveredDate)) & !(@IsAvailable(PostedDate))))";
+inline constexpr char16_t kSent[] =
+    u"(((FORM = \"\") | (FORM = \"%1\") | (FORM = \"%2\") | (FORM = \"%3\") | (FORM = \"%4\") | "
+    u"(FORM = \"%5\") | (FORM = \"%6\") | (FORM = \"%7\") | (FORM = \"%8\")) & "
+    u"(!(@IsAvailable(DeliveredDate)) & (@IsAvailable(PostedDate))))";
+
+} // namespace notesengine::formulas

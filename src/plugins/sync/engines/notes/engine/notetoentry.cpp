@@ -251,8 +251,8 @@ QString CSynchApp::dateOf(NOTEHANDLE note, const char* item)
     return text.left(8);
 }
 
-int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType,
-                           bool /*skipContent*/, bool /*reading*/, bool& sizeExceeded, bool& expand)
+int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType, bool skipContent,
+                           bool reading, bool& sizeExceeded, bool& expand)
 {
     sizeExceeded = false;
     expand = false;
@@ -271,6 +271,10 @@ int CSynchApp::NoteToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         break;
     case kCon:
         personToEntry(note, entry);
+        break;
+    case kEml:
+        if (mailToEntry(note, entry, skipContent, reading, sizeExceeded) != 0)
+            return 1;
         break;
     default:
         break;

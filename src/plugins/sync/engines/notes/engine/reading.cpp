@@ -147,6 +147,11 @@ void CSynchApp::startRun(std::int16_t dataType)
             *table = NULLHANDLE;
         }
         m_selectionStatus.fill(NOERROR);
+        for (DHANDLE* table : {&m_drafts, &m_sent}) {
+            if (*table)
+                api().IDDestroyTable(*table);
+            *table = NULLHANDLE;
+        }
     } else if (m_readingStarted == kTypeCount) {
         m_readingStarted = dataType;
     }
@@ -168,6 +173,8 @@ void CSynchApp::selectType(platform::IComponent* stream, std::int16_t dataType,
         selectCalendar(dataType, since);
     else if (dataType == kCon)
         selectContacts(since);
+    else if (dataType == kEml)
+        selectMail(since);
 }
 
 TIMEDATE CSynchApp::changedSince(std::int16_t dataType, const QString& lastSync)
@@ -185,7 +192,8 @@ TIMEDATE CSynchApp::changedSince(std::int16_t dataType, const QString& lastSync)
 }
 
 STATUS CSynchApp::runSearch(DBHANDLE database, const QString& formula, const TIMEDATE* since,
-                            NSFSEARCHPROC callback, void* parameter, WORD searchFlags)
+                            NSFSEARCHPROC callback, void* parameter, WORD searchFlags,
+                            WORD noteClassMask)
 {
     std::vector<char> text(std::size_t(formula.size()) * 3 + 1);
     const WORD length = StringToLmbcsBuffer(formula, formula.size(), text.data(), text.size());
@@ -198,7 +206,7 @@ STATUS CSynchApp::runSearch(DBHANDLE database, const QString& formula, const TIM
                                 &scratch, &scratch, &scratch, &scratch);
     if (status != NOERROR)
         return status;
-    status = api().NSFSearch(database, compiled, nullptr, searchFlags, NOTE_CLASS_DOCUMENT, since,
+    status = api().NSFSearch(database, compiled, nullptr, searchFlags, noteClassMask, since,
                              callback, parameter, nullptr);
     api().OSMemFree(compiled);
     return status;
@@ -319,7 +327,15 @@ std::int32_t CSynchApp::readPass(CvStream& stream, std::int16_t dataType, std::i
             cancelled = true;
             break;
         }
-        if (pass == kSrc) {
+        if (pass == kAmd) {
+            NOTEHANDLE note = NULLHANDLE;
+            if (api().NSFNoteOpen(databaseOf(dataType), id, flags, &note) == NOERROR) {
+                CEntry entry(0, DataTypeToObjectCode(dataType));
+                if (MailStatusToEntry(note, entry, dataType) == 0)
+                    stream.WriteEntry(entry, false);
+                api().NSFNoteClose(note);
+            }
+        } else if (pass == kSrc) {
             writeDocument(stream, dataType, id, flags);
             if (progress())
                 progress()->SetValue(std::int16_t(std::min(++done, 0x7FFF)));

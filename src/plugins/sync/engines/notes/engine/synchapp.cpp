@@ -291,6 +291,13 @@ std::int32_t CSynchApp::CloseStore()
         *table = NULLHANDLE;
     }
     m_unreadChanged = false;
+    m_folders.clear();
+    m_attachments.clear();
+    for (DHANDLE* table : {&m_drafts, &m_sent}) {
+        if (*table)
+            api().IDDestroyTable(*table);
+        *table = NULLHANDLE;
+    }
     for (const Group group : {kContactsGroup, kCalendarGroup}) {
         if (m_groups[group].open)
             api().NSFDbClose(m_groups[group].handle);

@@ -4,6 +4,9 @@
 // database, persons of a contacts database and mail of a mail database, reached through the
 // notes runtime that CNotesHelper binds.
 
+#include "sync/engines/notes/engine/folderinfo.h"
+#include "sync/engines/notes/records/compositerecords.h"
+
 #include "engineshell/synchappshell.h"
 
 #include "notes/noteshelper.h"
@@ -124,6 +127,9 @@ public:
     int ReadNameList(NOTEHANDLE note, const char* name, QString& out);
     int ReadTimeList(NOTEHANDLE note, const char* name, QStringList& list);
     static int TextListsDiffer(const QStringList& first, const QStringList& second);
+    /// The title up to its first "|"; "($Inbox)" is "<Inbox>", "($Alarms)" and "($Trash)" none.
+    static QString MapFolderName(const QString& title);
+    int MailStatusToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType);
 
     // Entries to documents (engine/entrytonote.cpp, engine/entrytoperson.cpp,
     // engine/workingitems.cpp, engine/writing.cpp).
@@ -200,7 +206,37 @@ private:
     void selectCalendar(std::int16_t dataType, const TIMEDATE& since);
     void selectContacts(const TIMEDATE& since);
     STATUS runSearch(DBHANDLE database, const QString& formula, const TIMEDATE* since,
-                     NSFSEARCHPROC callback, void* parameter, WORD searchFlags = 0);
+                     NSFSEARCHPROC callback, void* parameter, WORD searchFlags = 0,
+                     WORD noteClassMask = NOTE_CLASS_DOCUMENT);
+
+    // engine/mailreading.cpp
+    void selectMail(const TIMEDATE& since);
+    void readFolder(CFolderInfo& folder, DHANDLE oldMatching, DHANDLE oldOther);
+    /// The folder that holds the mail: the guess when there is one, else the mapped title of the
+    /// first folder of the list that holds it, else the Inbox.
+    QString folderOf(NOTEID id, const QString& guess) const;
+    int mailToEntry(NOTEHANDLE note, CEntry& entry, bool skipContent, bool reading,
+                    bool& sizeExceeded);
+    std::vector<AttachInfo> collectShownFiles(NOTEHANDLE note, NOTEID id);
+    void addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool reading);
+    void logEntryWarning(int text, const CEntry& entry, const QString& detail);
+    /// Calls visit(item block, file) for each "$FILE" item of the note that names a file.
+    template<typename Visit>
+    void forEachFile(NOTEHANDLE note, Visit visit)
+    {
+        BLOCKID item{}, value{};
+        WORD type = 0;
+        DWORD length = 0;
+        for (STATUS status = api().NSFItemInfo(note, "$FILE", 5, &item, &type, &value, &length);
+             status == NOERROR;) {
+            const FileObjectName file = readFileObject(value, length);
+            if (!file.name.isEmpty())
+                visit(item, file);
+            const BLOCKID previous = item;
+            status =
+                api().NSFItemInfoNext(note, previous, "$FILE", 5, &item, &type, &value, &length);
+        }
+    }
     TIMEDATE changedSince(std::int16_t dataType, const QString& lastSync);
     void writeDocument(syncmodel::CvStream& stream, std::int16_t dataType, NOTEID id, WORD flags);
     void writeDeletedInstances(syncmodel::CvStream& stream, std::int16_t dataType);
@@ -233,6 +269,24 @@ private:
     void writeComponents(NOTEHANDLE note, const QString& value, int count,
                          std::initializer_list<std::pair<int, const char*>> items, bool replaced,
                          bool lines);
+
+    // engine/entrytomail.cpp
+    struct MailWrite
+    {
+        bool enterMode = false;
+        bool dateSeen = false;
+        TIME date{};
+        bool attachmentsCollected = false;
+    };
+    void writeMailDefaults(NOTEHANDLE note);
+    void writeMailProperty(NOTEHANDLE note, syncmodel::CvProperty& property, MailWrite& mail);
+    void writeMailFolder(NOTEHANDLE note, const QString& value, MailWrite& mail);
+    void writeRecipients(NOTEHANDLE note, const char* item, const QString& value);
+    void writeAttachment(NOTEHANDLE note, const syncmodel::CvProperty& property, MailWrite& mail);
+    void copyRecipients(NOTEHANDLE note, bool toEnterItems, bool removeSource);
+    void finishMail(NOTEHANDLE note, bool isNew, MailWrite& mail);
+    /// Files a saved mail into its folder and keeps its read mark.
+    void fileMail(NOTEHANDLE note);
 
     // engine/writing.cpp
     WORD openFlags(std::int16_t dataType) const;
@@ -311,6 +365,10 @@ private:
     /// The ApptUNID of the document last written or deleted.
     QByteArray m_writeScratch;
     QString m_mailFolder;
+    FolderInfoArray m_folders;
+    std::vector<AttachInfo> m_attachments;
+    DHANDLE m_drafts = NULLHANDLE;
+    DHANDLE m_sent = NULLHANDLE;
 };
 
 /// Whether ShadowTime of node 0 is empty for each data type: a first synchronisation, in which

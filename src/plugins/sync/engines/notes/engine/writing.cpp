@@ -167,11 +167,20 @@ STATUS CSynchApp::writeSteps(CEntry& entry, std::int16_t dataType, std::int16_t 
         if (saved) {
             if (action == kSynchAppReplace && !m_writeScratch.isEmpty() && dataType <= kTod)
                 DeleteUnusedRepeatParent(dataType);
+            if (dataType == kEml)
+                fileMail(note);
             if (dataType <= kTod && m_alarmWritten)
                 fileAlarm(note);
             clearEntry(entry);
             bool sizeExceeded = false, expand = false;
             NoteToEntry(note, entry, dataType, false, false, sizeExceeded, expand);
+            if (dataType == kEml && m_send) {
+                if (!m_mailToSend)
+                    api().IDCreateTable(4, &m_mailToSend);
+                NOTEID saved = 0;
+                api().NSFNoteGetInfo(note, _NOTE_ID, &saved);
+                api().IDInsert(m_mailToSend, saved, nullptr);
+            }
         }
     } else {
         clearEntry(entry);
