@@ -59,6 +59,8 @@ void EngineTest::enable(std::uint32_t types, bool shadowed)
         if (shadowed)
             setup.SetShadowTime(0, type, dayText(-1));
     }
+    setup.SetFolderMask(0x0D);
+    setup.SetSizeLimits(100000, 100000, 1000000);
     setup.SetModified();
     m_mainSettings = platform::createMemoryStream();
     setup.Save(m_mainSettings.get());

@@ -1,0 +1,134 @@
+// Mail: the Inbox, drafts and sent mail read with their read marks and files, a mail from the
+// phone's outbox sent through the mail box, and read marks from the phone kept.
+
+#include "enginefixture.h"
+
+#include "notes/store/datafolder.h"
+#include "notes/store/seed.h"
+
+#include "support/engines/engineconformance.h"
+#include "support/process.h"
+
+#include "syncmodel/vobject/binaryvalue.h"
+
+#include "platform/storage/memorystream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace notestest;
+
+namespace {
+
+constexpr std::int16_t kEml = 6;
+constexpr std::int16_t kSrc = 0;
+constexpr std::int16_t kAmd = 2;
+
+class MailTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        const auto ini = notesstore::NotesIni::read(iniPath());
+        ASSERT_TRUE(notesstore::seedDataFolder(*ini, {0, 0, 0, 3}, QDate::currentDate()));
+        enable(1u << kEml);
+        initialise();
+        ASSERT_EQ(open(), 0);
+    }
+
+    std::int32_t write(std::int16_t action, const QString& body)
+    {
+        const QString record = u"BEGIN:VMAIL\r\nVERSION:1.0\r\nBEGIN:VMEMO\r\n"_qs + body
+                               + u"END:VMEMO\r\nEND:VMAIL\r\n"_qs;
+        const auto stream = platform::createMemoryStream(record.toUtf8());
+        const std::int32_t result =
+            m_engine->WriteSource(m_sink.get(), stream.get(), kEml, action, {});
+        reply = QString::fromUtf8(support::bytesOf(stream.get()));
+        return result;
+    }
+
+    QJsonArray notesOf(const QString& database) const
+    {
+        const auto dumped =
+            support::run(u"vnotes"_qs, {u"dump"_qs, u"--ini="_qs + iniPath(), database});
+        return QJsonDocument::fromJson(dumped.output)[u"notes"_qs].toArray();
+    }
+
+    QString reply;
+};
+
+} // namespace
+
+TEST_F(MailTest, InboxMailIsReadWithItsMarkAndItsFile)
+{
+    ASSERT_EQ(readPass(kEml, kSrc), 0) << m_sink->reports.join(u'\n').toStdString();
+    EXPECT_EQ(readUids().size(), 3) << read.constData();
+    const QString text = QString::fromUtf8(read);
+    EXPECT_EQ(text.count(u"FOLDER:<Inbox>"_qs), 3);
+    EXPECT_EQ(text.count(u"STATUS:UNREAD"_qs), 3);
+    EXPECT_TRUE(text.contains(u"SUBJECT:Message 2"_qs));
+    EXPECT_TRUE(text.contains(u"FROM:Sender 1/Example"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"TO:Ada Lovelace/Kavrel"_qs));
+    EXPECT_EQ(text.count(u"ATTACH;"_qs), 1);
+    EXPECT_TRUE(text.contains(u"NAME="));
+    EXPECT_EQ(readPass(kEml, kAmd), 0);
+}
+
+TEST_F(MailTest, AMailFromThePhonesOutboxLeavesThroughTheMailBox)
+{
+    ASSERT_EQ(write(1,
+                    u"SUBJECT:Hello\r\nFOLDER:<Outbox>\r\nTO:bob@example.org;carol@example.org\r\n"
+                    u"CC:Dan Brown/Kavrel\r\nBODY:Text\r\n"_qs),
+              0)
+        << m_sink->reports.join(u'\n').toStdString();
+    ASSERT_EQ(close(), 0);
+    const QJsonArray box = notesOf(u"mail.box"_qs);
+    ASSERT_EQ(box.size(), 1);
+    QStringList recipients;
+    QString subject;
+    for (const QJsonValue& item : box[0][u"items"_qs].toArray()) {
+        if (item[u"name"_qs] == u"Recipients"_qs)
+            for (const QJsonValue& entry : item[u"value"_qs].toArray())
+                recipients << entry.toString();
+        if (item[u"name"_qs] == u"Subject"_qs)
+            subject = item[u"value"_qs].toString();
+    }
+    EXPECT_EQ(subject, u"Hello"_qs);
+    EXPECT_EQ(recipients, (QStringList{u"bob@example.org"_qs, u"carol@example.org"_qs,
+                                       u"CN=Dan Brown/O=Kavrel"_qs}));
+    EXPECT_FALSE(m_sink->log.empty());
+}
+
+TEST_F(MailTest, AMailMarkedReadOnThePhoneLeavesTheUnreadTable)
+{
+    ASSERT_EQ(readPass(kEml, kSrc), 0);
+    const QString uid = readUids().first();
+    ASSERT_EQ(write(2, u"UID:%1\r\nSTATUS:READ\r\n"_qs.arg(uid)), 0);
+    EXPECT_TRUE(reply.contains(u"STATUS:READ"_qs)) << reply.toStdString();
+    ASSERT_EQ(close(), 0);
+    QFile header(dataFolder() + u"/mail.nsf/database.json"_qs);
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QJsonArray unread =
+        QJsonDocument::fromJson(header.readAll())[u"unread"_qs][u"CN=Ada Lovelace/O=Kavrel"_qs]
+            .toArray();
+    EXPECT_EQ(unread.size(), 2);
+    EXPECT_FALSE(unread.contains(uid));
+
+    // The next run's status pass tells the mail's read mark.
+    m_engine->Term(m_sink.get());
+    m_mainSettings->seek(0, platform::SeekOrigin::Start);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    const QString later =
+        QDateTime::currentDateTime().addSecs(7200).toString(u"yyyyMMddTHHmmss"_qs);
+    ASSERT_EQ(readPass(kEml, kSrc, later), 0);
+    ASSERT_EQ(readPass(kEml, kAmd, later), 0);
+    const QString statuses = QString::fromUtf8(read);
+    EXPECT_TRUE(statuses.contains(u"UID:%1\r\nFOLDER:<Inbox>\r\nSTATUS:READ"_qs.arg(uid)))
+        << statuses.toStdString();
+    EXPECT_EQ(statuses.count(u"STATUS:UNREAD"_qs), 2);
+}
