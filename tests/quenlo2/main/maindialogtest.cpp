@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -448,4 +449,26 @@ TEST_F(MainWindow, APhoneUnpluggedDuringARunEndsItAndTheNextRunAfterReplugSuccee
     qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
     ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).store.size() == 2u; }));
     ASSERT_TRUE(waitForRunEnd());
+}
+
+TEST_F(MainWindowEnvironment, MinimisingAWindowParkedBeyondTheScreensBringsItBackCentred)
+{
+    Dlg dialog(0);
+    ASSERT_TRUE(dialog.Create());
+    QDialog* window = dialog.window();
+    window->show();
+    const QRect screens = window->screen()->virtualGeometry();
+    const QPoint parked(screens.x() + screens.width() + 10, screens.y() + screens.height() + 10);
+    window->move(parked);
+    ASSERT_TRUE(support::waitUntil([&] { return window->pos() == parked; }));
+    constexpr std::uint32_t kSysCommand = 0x0112;
+    constexpr std::uint64_t kMinimize = 0xF020;
+    ostrel::sendSkinMessage(window, kSysCommand, kMinimize);
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->geometry().center()));
+
+    // Anywhere else, minimising minimises.
+    ostrel::sendSkinMessage(window, kSysCommand, kMinimize);
+    ASSERT_TRUE(support::waitUntil([&] { return window->isMinimized(); }));
 }

@@ -118,6 +118,9 @@ bool CQuenlo2Dlg::OnInitDialog()
 {
     CKavrelDialog::OnInitDialog();
     QDialog* dialog = window();
+    // Installed again, the base's filter comes before the skinned frame's, which would otherwise
+    // take the system commands first.
+    dialog->installEventFilter(this);
     m_receiver = std::make_unique<platform::MessageReceiver>(
         dialog, u"Quenlo2Dlg"_qs, syncdialogs::LoadResourceString(kTemplate));
     m_iconHandler.Create(dialog, kTrayFramesPerSecond, &m_trayPicture);
@@ -193,9 +196,6 @@ int CQuenlo2Dlg::DoModal()
     if (!Create())
         return -1;
     QDialog* dialog = window();
-    // Installed again, the base's filter comes before the frame's, which would otherwise take
-    // the system commands first.
-    dialog->installEventFilter(this);
     int result = syncdialogs::IDCANCEL;
     QEventLoop loop;
     QObject::connect(dialog, &QDialog::finished, &loop, [&](int code) {
