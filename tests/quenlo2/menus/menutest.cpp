@@ -1,6 +1,7 @@
 // The self-drawn menus: mnemonics, the keyboard's selection, clicks, sub-menus, right-to-left
 // popups and the bar that posts the chosen command to its window.
 
+#include "quenlo2/app/registeredmessages.h"
 #include "quenlo2/menus/menutext.h"
 #include "quenlo2/menus/skinmenu.h"
 #include "quenlo2/menus/skinpopupmenu.h"
@@ -237,4 +238,22 @@ TEST_F(MenuTest, BarOpensTheItemsPopupBelowItAndPostsTheChoiceToItsWindow)
     EXPECT_EQ(popupAt, bar.mapToGlobal(bar.itemRect(1).bottomLeft() + QPoint(0, 1)));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.commands, std::vector<std::uint64_t>{301});
+}
+
+TEST_F(MenuTest, TheKeyboardsMessageShowsTheMarkedLettersOfTheBarAndItsPopups)
+{
+    QWidget window;
+    CSkinMenu bar(&window);
+    bar.setGeometry(0, 0, 400, 20);
+    bar.SetMenu({{fileMenu()}});
+    window.show();
+    bar.grab(); // the item boxes are those of the last drawing
+    QTimer::singleShot(0, &bar, [&] { press(bar.popup(0), Qt::Key_Escape); });
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.itemRect(0).center());
+    ASSERT_TRUE(bar.popup(0));
+    EXPECT_TRUE(bar.hidesPrefix());
+    EXPECT_TRUE(bar.popup(0)->hidesPrefix());
+    ostrel::sendSkinMessage(&bar, SkinButtonShowHotkeyMessage());
+    EXPECT_FALSE(bar.hidesPrefix());
+    EXPECT_FALSE(bar.popup(0)->hidesPrefix());
 }
