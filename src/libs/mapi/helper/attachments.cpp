@@ -4,6 +4,7 @@
 
 #include "mapi/helper/guarded.h"
 #include "mapi/helper/proptags.h"
+#include "mapi/helper/tablerows.h"
 
 #include "syncmodel/bytes/base64encdec.h"
 #include "syncmodel/vobject/binaryvalue.h"
@@ -14,19 +15,10 @@ namespace mapi {
 
 namespace {
 
-constexpr std::int32_t kTableBatch = 256;
 const QString kAttachName = u"ATTACH"_qs;
 const QString kPictureName = u"ContactPicture.jpg"_qs;
 const QString kBinaryParameters = u"VALUE=BINARY2;CHARSET=UTF-8"_qs;
 const QString kLinkParameters = u"VALUE=URL;CHARSET=UTF-8"_qs;
-
-template<std::size_t Count>
-struct TagList
-{
-    ULONG count = Count;
-    ULONG tags[Count];
-    const SPropTagArray* get() const { return reinterpret_cast<const SPropTagArray*>(this); }
-};
 
 platform::IStream* streamOf(Held<platform::IComponent>& object)
 {
@@ -75,19 +67,13 @@ HRESULT CMapiHelper::GetAttachmentsSize(IMessage* message, ULONG& size)
         return result < 0 ? result : E_FAIL;
     const TagList<1> columns{1, {PR_ATTACH_SIZE}};
     guarded([&] { return table->SetColumns(columns.get(), 0); });
-    for (;;) {
-        SRowSet* rows = nullptr;
-        result = guarded([&] { return table->QueryRows(kTableBatch, 0, &rows); });
-        if (result < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            break;
+    result = readRows(*this, table.get(), [&](const SRowSet& rows) {
+        for (ULONG index = 0; index < rows.cRows; ++index) {
+            if (rows.aRow[index].lpProps[0].ulPropTag == PR_ATTACH_SIZE)
+                size += ULONG(rows.aRow[index].lpProps[0].Value.l);
         }
-        for (ULONG index = 0; index < rows->cRows; ++index) {
-            if (rows->aRow[index].lpProps[0].ulPropTag == PR_ATTACH_SIZE)
-                size += ULONG(rows->aRow[index].lpProps[0].Value.l);
-        }
-        FreeRows(&rows);
-    }
+        return true;
+    });
     return result;
 }
 
@@ -110,17 +96,11 @@ HRESULT CMapiHelper::ReadAttachments(IMessage* message, syncmodel::CvPropertyArr
                              StringPropTag(m_bUnicode, PR_ATTACH_LONG_FILENAME),
                              StringPropTag(m_bUnicode, PR_ATTACH_PATHNAME)}};
     bool anyBuilt = false;
-    for (;;) {
-        SRowSet* rows = nullptr;
-        result = guarded([&] { return table->QueryRows(kTableBatch, 0, &rows); });
-        if (result < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            break;
-        }
-        for (ULONG index = 0; index < rows->cRows; ++index) {
-            if (rows->aRow[index].lpProps[0].ulPropTag != PR_ATTACH_NUM)
+    result = readRows(*this, table.get(), [&](const SRowSet& rows) {
+        for (ULONG index = 0; index < rows.cRows; ++index) {
+            if (rows.aRow[index].lpProps[0].ulPropTag != PR_ATTACH_NUM)
                 continue;
-            const ULONG number = ULONG(rows->aRow[index].lpProps[0].Value.l);
+            const ULONG number = ULONG(rows.aRow[index].lpProps[0].Value.l);
             Held<IAttach> attachment;
             result = guarded([&] {
                 return message->OpenAttach(number, nullptr, MAPI_BEST_ACCESS, attachment.out());
@@ -171,8 +151,8 @@ HRESULT CMapiHelper::ReadAttachments(IMessage* message, syncmodel::CvPropertyArr
                     properties->Add(std::move(built));
             }
         }
-        FreeRows(&rows);
-    }
+        return true;
+    });
     if (!properties && anyBuilt)
         return E_FAIL;
     return result;
@@ -208,15 +188,9 @@ HRESULT CMapiHelper::WriteAttachments(IMessage* message,
         // Every search reads the whole table: an attachment may lie before the last one found.
         guarded([&] { return table->SeekRow(BOOKMARK_BEGINNING, 0, nullptr); });
         std::optional<ULONG> found;
-        while (!found) {
-            SRowSet* rows = nullptr;
-            result = guarded([&] { return table->QueryRows(kTableBatch, 0, &rows); });
-            if (result < 0 || !rows || rows->cRows == 0) {
-                FreeRows(&rows);
-                break;
-            }
-            for (ULONG row = 0; row < rows->cRows && !found; ++row) {
-                const SPropValue* values = rows->aRow[row].lpProps;
+        result = readRows(*this, table.get(), [&](const SRowSet& rows) {
+            for (ULONG row = 0; row < rows.cRows && !found; ++row) {
+                const SPropValue* values = rows.aRow[row].lpProps;
                 QString fileName;
                 QString longName;
                 GetStringValue(&values[3], fileName);
@@ -224,8 +198,8 @@ HRESULT CMapiHelper::WriteAttachments(IMessage* message,
                 if (values[0].ulPropTag == PR_ATTACH_NUM && (longName == name || fileName == name))
                     found = ULONG(values[0].Value.l);
             }
-            FreeRows(&rows);
-        }
+            return !found;
+        });
 
         Held<IAttach> attachment;
         if (found && bytes.isEmpty()) {
@@ -273,34 +247,28 @@ HRESULT CMapiHelper::FindContactPicture(IMAPITable* attachments, ULONG& number)
                               PR_ATTACHMENT_CONTACTPHOTO}};
     if (guarded([&] { return attachments->SetColumns(columns.get(), 0); }) < 0)
         return S_FALSE;
-    for (;;) {
-        SRowSet* rows = nullptr;
-        const HRESULT result =
-            guarded([&] { return attachments->QueryRows(kTableBatch, 0, &rows); });
-        if (result < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            return S_FALSE;
-        }
-        std::optional<ULONG> found;
-        for (ULONG row = 0; row < rows->cRows && !found; ++row) {
-            const SPropValue* values = rows->aRow[row].lpProps;
+    std::optional<ULONG> found;
+    readRows(*this, attachments, [&](const SRowSet& rows) {
+        // A row marked as the photo wins over one that only has the photo's name.
+        for (ULONG row = 0; row < rows.cRows && !found; ++row) {
+            const SPropValue* values = rows.aRow[row].lpProps;
             if (values[0].ulPropTag == PR_ATTACH_NUM
                 && values[2].ulPropTag == PR_ATTACHMENT_CONTACTPHOTO && values[2].Value.b)
                 found = ULONG(values[0].Value.l);
         }
-        for (ULONG row = 0; row < rows->cRows && !found; ++row) {
-            const SPropValue* values = rows->aRow[row].lpProps;
+        for (ULONG row = 0; row < rows.cRows && !found; ++row) {
+            const SPropValue* values = rows.aRow[row].lpProps;
             QString longName;
             GetStringValue(&values[1], longName);
             if (values[0].ulPropTag == PR_ATTACH_NUM && longName == kPictureName)
                 found = ULONG(values[0].Value.l);
         }
-        FreeRows(&rows);
-        if (found) {
-            number = *found;
-            return S_OK;
-        }
-    }
+        return !found;
+    });
+    if (!found)
+        return S_FALSE;
+    number = *found;
+    return S_OK;
 }
 
 HRESULT CMapiHelper::GetPictureB64(IMessage* contact, QString& base64)

@@ -4,6 +4,7 @@
 
 #include "mapi/helper/guarded.h"
 #include "mapi/helper/proptags.h"
+#include "mapi/helper/tablerows.h"
 
 #include <QThread>
 
@@ -13,7 +14,6 @@ namespace mapi {
 
 namespace {
 
-constexpr std::int32_t kTableBatch = 256;
 constexpr int kBusyRetries = 5;
 constexpr int kBusyPausedRetries = 4;
 constexpr unsigned long kBusyPauseMilliseconds = 1000;
@@ -26,15 +26,6 @@ constexpr std::int16_t kLastCalendarKind = 7;
 constexpr std::int16_t kTodoKind = 8;
 
 enum ContentsColumn { EntryId, LongTermId, MessageClass, ObjectType, Modified, Delivered, Flags };
-
-/// A tag array on the stack, as the library takes it.
-template<std::size_t Count>
-struct TagList
-{
-    ULONG count = Count;
-    ULONG tags[Count];
-    const SPropTagArray* get() const { return reinterpret_cast<const SPropTagArray*>(this); }
-};
 
 std::int64_t ticksOf(const FILETIME& time)
 {
@@ -216,15 +207,9 @@ HRESULT CMapiHelper::GetAllEntryIDsFromFolder(
     const std::int64_t since = ticksOf(changedSince);
     const std::int64_t earliest = ticksOf(notBefore);
     result = S_OK;
-    for (;;) {
-        SRowSet* rows = nullptr;
-        result = guarded([&] { return table->QueryRows(kTableBatch, 0, &rows); });
-        if (result < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            break;
-        }
-        for (ULONG index = 0; index < rows->cRows; ++index) {
-            const SPropValue* row = rows->aRow[index].lpProps;
+    result = readRows(*this, table.get(), [&](const SRowSet& rows) {
+        for (ULONG index = 0; index < rows.cRows; ++index) {
+            const SPropValue* row = rows.aRow[index].lpProps;
             if (row[ObjectType].ulPropTag != PR_OBJECT_TYPE
                 || ULONG(row[ObjectType].Value.l) != MAPI_MESSAGE)
                 continue;
@@ -247,8 +232,8 @@ HRESULT CMapiHelper::GetAllEntryIDsFromFolder(
             }
             appendTo(unchanged, id);
         }
-        FreeRows(&rows);
-    }
+        return true;
+    });
     return result;
 }
 
@@ -326,26 +311,19 @@ HRESULT CMapiHelper::RepairMessages(const QString* messageClass)
     all.res.resAnd = {partCount, parts};
     guarded([&] { return table->Restrict(&all, 0); });
 
-    for (;;) {
-        result = guarded([&] { return table->QueryRows(kTableBatch, 0, &rows); });
-        if (result < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            break;
-        }
-        for (ULONG index = 0; index < rows->cRows; ++index) {
-            const SPropValue& id = rows->aRow[index].lpProps[0];
+    return readRows(*this, table.get(), [&](const SRowSet& batch) {
+        for (ULONG index = 0; index < batch.cRows; ++index) {
+            const SPropValue& id = batch.aRow[index].lpProps[0];
             platform::ComponentPtr<IMessage> message;
             if (id.ulPropTag != PR_ENTRYID || OpenEntry(bytesOf(id.Value.bin), message) != S_OK)
                 continue;
             SPropValue flag{};
             SetBooleanValue(&flag, recurringTag, false);
-            result = SetEntryProperties(message.get(), &flag, 1, nullptr);
-            if (result >= 0)
-                result = SaveChanges(message.get(), true);
+            if (SetEntryProperties(message.get(), &flag, 1, nullptr) >= 0)
+                SaveChanges(message.get(), true);
         }
-        FreeRows(&rows);
-    }
-    return result;
+        return true;
+    });
 }
 
 HRESULT CMapiHelper::GetParentFolderEntryID(const syncmodel::CByteStream& entryID,

@@ -2,6 +2,7 @@
 
 #include "mapi/helper/guarded.h"
 #include "mapi/helper/proptags.h"
+#include "mapi/helper/tablerows.h"
 
 #include <QLibrary>
 #include <QThread>
@@ -15,7 +16,6 @@ constexpr std::uint32_t kLargestPausingMode = 10;
 constexpr std::uint32_t kPauseStepMilliseconds = 500;
 constexpr int kProfileDialogWaits = 10;
 constexpr ULONG kLogonFlags = MAPI_UNICODE | MAPI_EXTENDED | MAPI_NEW_SESSION;
-constexpr ULONG kStoreTableBatch = 256;
 
 /// The name a decorated entry point ("UlRelease@4") is exported under.
 QByteArray exportedName(const char* name)
@@ -190,19 +190,12 @@ HRESULT CMapiHelper::GetMessageStoreEntryIDs(std::unique_ptr<CByteStreamPtrArray
     Held<IMAPITable> table;
     if (guarded([&] { return m_pSession->GetMsgStoresTable(0, table.out()); }) < 0 || !table)
         return S_FALSE;
-    ULONG columns[] = {2, PR_ENTRYID, PR_DEFAULT_STORE};
-    guarded([&] { return table->SetColumns(reinterpret_cast<SPropTagArray*>(columns), 0); });
+    const TagList<2> columns{2, {PR_ENTRYID, PR_DEFAULT_STORE}};
+    guarded([&] { return table->SetColumns(columns.get(), 0); });
     HRESULT result = E_NOINTERFACE;
-    for (;;) {
-        SRowSet* rows = nullptr;
-        const HRESULT queried =
-            guarded([&] { return table->QueryRows(kStoreTableBatch, 0, &rows); });
-        if (queried < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            break;
-        }
-        for (ULONG index = 0; index < rows->cRows; ++index) {
-            const SPropValue& value = rows->aRow[index].lpProps[0];
+    readRows(*this, table.get(), [&](const SRowSet& rows) {
+        for (ULONG index = 0; index < rows.cRows; ++index) {
+            const SPropValue& value = rows.aRow[index].lpProps[0];
             if (value.ulPropTag != PR_ENTRYID)
                 continue;
             if (!list)
@@ -211,8 +204,8 @@ HRESULT CMapiHelper::GetMessageStoreEntryIDs(std::unique_ptr<CByteStreamPtrArray
                                                                int(value.Value.bin.cb)));
             result = S_OK;
         }
-        FreeRows(&rows);
-    }
+        return true;
+    });
     return result;
 }
 

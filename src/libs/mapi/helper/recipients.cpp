@@ -4,22 +4,13 @@
 
 #include "mapi/helper/guarded.h"
 #include "mapi/helper/proptags.h"
+#include "mapi/helper/tablerows.h"
 
 #include "syncmodel/text/textconversion.h"
 
 namespace mapi {
 
 namespace {
-
-constexpr std::int32_t kTableBatch = 256;
-
-template<std::size_t Count>
-struct TagList
-{
-    ULONG count = Count;
-    ULONG tags[Count];
-    const SPropTagArray* get() const { return reinterpret_cast<const SPropTagArray*>(this); }
-};
 
 /// The restriction "PR_RECIPIENT_TYPE exists and equals `type`", whose parts live in `parts`.
 SRestriction recipientTypeRestriction(SRestriction (&parts)[2], SPropValue& value, ULONG type)
@@ -165,15 +156,9 @@ HRESULT CMapiHelper::GetRecipients(IMessage* message, ULONG recipientType, QStri
     guarded([&] { return table->Restrict(&restriction, 0); });
 
     QStringList recipients;
-    for (;;) {
-        SRowSet* rows = nullptr;
-        result = guarded([&] { return table->QueryRows(kTableBatch, 0, &rows); });
-        if (result < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            break;
-        }
-        for (ULONG index = 0; index < rows->cRows; ++index) {
-            const SPropValue* row = rows->aRow[index].lpProps;
+    result = readRows(*this, table.get(), [&](const SRowSet& rows) {
+        for (ULONG index = 0; index < rows.cRows; ++index) {
+            const SPropValue* row = rows.aRow[index].lpProps;
             if (row[3].ulPropTag != PR_RECIPIENT_TYPE || ULONG(row[3].Value.l) != recipientType)
                 continue;
             QString name;
@@ -198,8 +183,8 @@ HRESULT CMapiHelper::GetRecipients(IMessage* message, ULONG recipientType, QStri
                 recipient = name;
             recipients << recipient;
         }
-        FreeRows(&rows);
-    }
+        return true;
+    });
     text = recipients.join(u"; ");
     return result;
 }
@@ -223,21 +208,15 @@ HRESULT CMapiHelper::GetReportText(IMessage* message, QString& text)
                               StringPropTag(m_bUnicode, PR_REPORT_TEXT)}};
     guarded([&] { return table->SetColumns(columns.get(), 0); });
     QStringList reports;
-    for (;;) {
-        SRowSet* rows = nullptr;
-        result = guarded([&] { return table->QueryRows(kTableBatch, 0, &rows); });
-        if (result < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            break;
-        }
-        for (ULONG index = 0; index < rows->cRows; ++index) {
+    result = readRows(*this, table.get(), [&](const SRowSet& rows) {
+        for (ULONG index = 0; index < rows.cRows; ++index) {
             QString parts[4];
             for (int column = 0; column < 4; ++column)
-                GetStringValue(&rows->aRow[index].lpProps[column], parts[column]);
+                GetStringValue(&rows.aRow[index].lpProps[column], parts[column]);
             reports << u"%1\r\n\t%2 <%3>"_qs.arg(parts[3], parts[0], parts[1]);
         }
-        FreeRows(&rows);
-    }
+        return true;
+    });
     text = reports.join(u"\r\n\r\n");
     return result;
 }
@@ -332,37 +311,28 @@ HRESULT CMapiHelper::RemoveRecipients(IMessage* message, ULONG recipientType)
     SPropValue typeValue{};
     SRestriction restriction = recipientTypeRestriction(parts, typeValue, recipientType);
     guarded([&] { return table->Restrict(&restriction, 0); });
-    for (;;) {
-        SRowSet* rows = nullptr;
-        result = guarded([&] { return table->QueryRows(kTableBatch, 0, &rows); });
-        if (result < 0 || !rows || rows->cRows == 0) {
-            FreeRows(&rows);
-            break;
-        }
+    HRESULT removed = S_OK;
+    result = readRows(*this, table.get(), [&](const SRowSet& rows) {
         void* block = nullptr;
-        result = AllocateBuffer(&block, ULONG(sizeOfAdrList(rows->cRows)));
-        if (result != S_OK) {
-            FreeRows(&rows);
-            break;
-        }
+        removed = AllocateBuffer(&block, ULONG(sizeOfAdrList(rows.cRows)));
+        if (removed != S_OK)
+            return false;
         auto* list = static_cast<ADRLIST*>(block);
-        for (ULONG index = 0; index < rows->cRows; ++index) {
+        for (ULONG index = 0; index < rows.cRows; ++index) {
             SPropValue* value = nullptr;
             if (AllocateBuffer(reinterpret_cast<void**>(&value), sizeof(SPropValue)) != S_OK)
                 continue;
-            *value = rows->aRow[index].lpProps[0];
+            *value = rows.aRow[index].lpProps[0];
             list->aEntries[list->cEntries++] = {0, 1, value};
         }
-        result = guarded([&] { return message->ModifyRecipients(MODRECIP_REMOVE, list); });
+        removed = guarded([&] { return message->ModifyRecipients(MODRECIP_REMOVE, list); });
         guarded([&] {
             m_pFreeAdrList(list);
             return S_OK;
         });
-        FreeRows(&rows);
-        if (result < 0)
-            break;
-    }
-    return result;
+        return removed >= 0;
+    });
+    return removed != S_OK ? removed : result;
 }
 
 } // namespace mapi

@@ -13,29 +13,13 @@ namespace {
 
 const QString kFormat = u"message 1"_qs;
 
-QJsonObject jsonOfMessage(const MessageData& message);
-
 QJsonObject jsonOfAttachment(const Attachment& attachment)
 {
     QJsonObject object{{u"number"_qs, qint64(attachment.number)},
                        {u"properties"_qs, attachment.properties.toJson()}};
     if (attachment.embedded)
-        object.insert(u"message"_qs, jsonOfMessage(*attachment.embedded));
+        object.insert(u"message"_qs, messageToJson(*attachment.embedded));
     return object;
-}
-
-QJsonObject jsonOfMessage(const MessageData& message)
-{
-    QJsonArray recipients;
-    for (const Recipient& recipient : message.recipients)
-        recipients.append(QJsonObject{{u"row"_qs, qint64(recipient.rowId)},
-                                      {u"properties"_qs, recipient.properties.toJson()}});
-    QJsonArray attachments;
-    for (const Attachment& attachment : message.attachments)
-        attachments.append(jsonOfAttachment(attachment));
-    return {{u"properties"_qs, message.properties.toJson()},
-            {u"recipients"_qs, recipients},
-            {u"attachments"_qs, attachments}};
 }
 
 std::optional<ULONG> numberOf(const QJsonValue& value)
@@ -104,6 +88,20 @@ QString checksumOf(const QJsonObject& content)
 
 } // namespace
 
+QJsonObject messageToJson(const MessageData& message)
+{
+    QJsonArray recipients;
+    for (const Recipient& recipient : message.recipients)
+        recipients.append(QJsonObject{{u"row"_qs, qint64(recipient.rowId)},
+                                      {u"properties"_qs, recipient.properties.toJson()}});
+    QJsonArray attachments;
+    for (const Attachment& attachment : message.attachments)
+        attachments.append(jsonOfAttachment(attachment));
+    return {{u"properties"_qs, message.properties.toJson()},
+            {u"recipients"_qs, recipients},
+            {u"attachments"_qs, attachments}};
+}
+
 ULONG MessageData::nextRowId() const
 {
     ULONG next = 1;
@@ -141,7 +139,7 @@ MessageData MessageData::deepCopy() const
 
 QByteArray encodeMessageFile(const MessageData& message)
 {
-    QJsonObject content = jsonOfMessage(message);
+    QJsonObject content = messageToJson(message);
     content.insert(u"format"_qs, kFormat);
     QJsonObject file = content;
     file.insert(u"checksum"_qs, checksumOf(content));

@@ -6,6 +6,7 @@
 #include "propertybag.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 
 #include <memory>
 #include <optional>
@@ -45,6 +46,9 @@ struct MessageData
 
 /// Embedded messages nest at most this deep in a file.
 inline constexpr int kMaxEmbeddingDepth = 8;
+
+/// The message as JSON: its properties, recipient rows and attachments.
+QJsonObject messageToJson(const MessageData& message);
 
 /// The file's text: JSON, with a checksum over the content that the store wrote.
 QByteArray encodeMessageFile(const MessageData& message);

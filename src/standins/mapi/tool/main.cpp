@@ -40,31 +40,6 @@ int fail(const QString& text, HRESULT result)
     return 1;
 }
 
-QJsonObject jsonOfMessage(const MessageData& message);
-
-QJsonObject jsonOfAttachment(const Attachment& attachment)
-{
-    QJsonObject object{{u"number"_qs, qint64(attachment.number)},
-                       {u"properties"_qs, attachment.properties.toJson()}};
-    if (attachment.embedded)
-        object.insert(u"message"_qs, jsonOfMessage(*attachment.embedded));
-    return object;
-}
-
-QJsonObject jsonOfMessage(const MessageData& message)
-{
-    QJsonArray recipients;
-    for (const Recipient& recipient : message.recipients)
-        recipients.append(QJsonObject{{u"row"_qs, qint64(recipient.rowId)},
-                                      {u"properties"_qs, recipient.properties.toJson()}});
-    QJsonArray attachments;
-    for (const Attachment& attachment : message.attachments)
-        attachments.append(jsonOfAttachment(attachment));
-    return {{u"properties"_qs, message.properties.toJson()},
-            {u"recipients"_qs, recipients},
-            {u"attachments"_qs, attachments}};
-}
-
 int dump(const QString& profile, const QString& folderName)
 {
     HRESULT result = mapi::S_OK;
@@ -80,7 +55,7 @@ int dump(const QString& profile, const QString& folderName)
         return fail(u"cannot read the folder"_qs, result);
     QJsonArray listed;
     for (const ListedMessage& message : messages) {
-        QJsonObject object = jsonOfMessage(message.message);
+        QJsonObject object = messageToJson(message.message);
         object.insert(u"entryid"_qs,
                       QString::fromLatin1(store->entryIdOf(message.number).toHex().toUpper()));
         listed.append(object);
