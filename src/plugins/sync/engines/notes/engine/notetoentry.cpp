@@ -7,6 +7,8 @@
 #include "sync/engines/notes/engine/enginetexts.h"
 #include "sync/engines/notes/records/compositerecords.h"
 
+#include "syncmodel/bytes/base64encdec.h"
+#include "syncmodel/bytes/bytestream.h"
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -15,6 +17,8 @@
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/repeat.h"
+
+#include <QFile>
 
 #include <cstring>
 
@@ -514,6 +518,11 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         expand = true;
     }
     if (!expand && rule.frequency != CvRepeat::kNone) {
+        QStringList shown, stored;
+        ReadTimeList(note, "CalendarDateTime", shown);
+        ReadTimeList(note, "RepeatInstanceDates", stored);
+        if (TextListsDiffer(shown, stored))
+            ShiftRepeatDays(rule, parent, shown, stored);
         QStringList starts;
         ReadTimeList(note, dataType == kTod ? "DueDateTime" : "StartDateTime", starts);
         if (!starts.isEmpty())
@@ -523,6 +532,33 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         addText(entry, u"RRULE"_qs, {}, text);
     }
     api().NSFNoteClose(parent);
+}
+
+int CSynchApp::ShiftRepeatDays(CvRepeat& rule, NOTEHANDLE parent, const QStringList& shown,
+                               const QStringList& stored)
+{
+    CDateTime first;
+    CDateTime second;
+    ParseIsoDateTime(&shown.front(), first);
+    ParseIsoDateTime(&stored.front(), second);
+    const long days = long(first.SecondsSince(second) / 86400);
+    if (days == 0)
+        return 0;
+    TIME day{};
+    if (!timeOf(parent, "RepeatStartDate", day))
+        return 0;
+    FillTimeZone(day);
+    for (long step = 0; step < std::labs(days); ++step) {
+        api().TimeDateAdjust(&day.GM, 0, 0, 0, days > 0 ? 1 : -1, 0, 0);
+        QString reference;
+        TIME copy = day;
+        TimeToText(copy, reference, false, false, false);
+        if (days > 0)
+            rule.ShiftForwardOneDay(reference, false);
+        else
+            rule.ShiftBackOneDay(reference, false);
+    }
+    return 0;
 }
 
 void CSynchApp::personToEntry(NOTEHANDLE note, CEntry& entry)
@@ -624,6 +660,34 @@ void CSynchApp::personToEntry(NOTEHANDLE note, CEntry& entry)
     addText(entry, u"X-CATEGORIES"_qs, {}, item("Categories"));
     addText(entry, u"X-ANNIVERSARY"_qs, {}, dateOf(note, "Anniversary"));
     addText(entry, u"X-NICKNAME"_qs, {}, item("ShortName"));
+    if (notes8 && api().NSFNoteHasObjects(note, nullptr))
+        addPhoto(note, entry);
+}
+
+void CSynchApp::addPhoto(NOTEHANDLE note, CEntry& entry)
+{
+    bool done = false;
+    forEachFile(note, [&](BLOCKID item, const FileObjectName& file) {
+        if (done || file.size == 0 || file.name != "ContactPhoto")
+            return;
+        done = true;
+        const QByteArray path = StringToLmbcs(m_attachmentPath);
+        if (api().NSFNoteExtractFile(note, item, path.constData(), nullptr) != NOERROR)
+            return;
+        QFile photo(m_attachmentPath);
+        const QByteArray bytes = photo.open(QIODevice::ReadOnly) ? photo.readAll() : QByteArray();
+        photo.close();
+        QFile::remove(m_attachmentPath);
+        const CByteStream input(bytes);
+        std::unique_ptr<CByteStream> encoded;
+        if (bytes.isEmpty()
+            || CBase64EncDec().Encode(&input, input.GetLength(), encoded, true, true) != 0
+            || !encoded)
+            return;
+        addText(entry, u"PHOTO"_qs, u"ENCODING=BASE64"_qs,
+                QString::fromLatin1(reinterpret_cast<const char*>(encoded->GetData()),
+                                    encoded->GetLength()));
+    });
 }
 
 } // namespace notesengine

@@ -26,6 +26,10 @@
 #include <memory>
 #include <vector>
 
+namespace syncmodel {
+class CvRepeat;
+}
+
 namespace notesengine {
 
 using namespace notes;
@@ -127,6 +131,9 @@ public:
     int ReadNameList(NOTEHANDLE note, const char* name, QString& out);
     int ReadTimeList(NOTEHANDLE note, const char* name, QStringList& list);
     static int TextListsDiffer(const QStringList& first, const QStringList& second);
+    /// Moves the rule's day marks by the days between the shown and the stored first instance.
+    int ShiftRepeatDays(syncmodel::CvRepeat& rule, NOTEHANDLE parent, const QStringList& shown,
+                        const QStringList& stored);
     /// The title up to its first "|"; "($Inbox)" is "<Inbox>", "($Alarms)" and "($Trash)" none.
     static QString MapFolderName(const QString& title);
     int MailStatusToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType);
@@ -188,6 +195,7 @@ private:
     void appointmentToEntry(NOTEHANDLE note, CEntry& entry, std::int16_t dataType, bool& expand);
     void todoToEntry(NOTEHANDLE note, CEntry& entry, bool& expand);
     void personToEntry(NOTEHANDLE note, CEntry& entry);
+    void addPhoto(NOTEHANDLE note, CEntry& entry);
     void repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType, bool& expand);
     void addText(CEntry& entry, const QString& name, const QString& parameters,
                  const QString& value);
