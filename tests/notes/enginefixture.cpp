@@ -60,6 +60,7 @@ void EngineTest::enable(std::uint32_t types, bool shadowed)
             setup.SetShadowTime(0, type, dayText(-1));
     }
     setup.SetFolderMask(0x0D);
+    setup.SetAppVersion(0, 0, m_notesVersion);
     setup.SetSizeLimits(100000, 100000, 1000000);
     setup.SetModified();
     m_mainSettings = platform::createMemoryStream();

@@ -46,6 +46,8 @@ protected:
     platform::ComponentPtr<platform::IStream> m_mainSettings;
     platform::ComponentPtr<platform::IStream> m_notesSettings;
     QByteArray read;
+    /// The major version of the runtime that the settings name (AppVersion).
+    std::int16_t m_notesVersion = 0;
 };
 
 } // namespace notestest

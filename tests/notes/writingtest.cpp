@@ -6,6 +6,7 @@
 #include "notes/store/note.h"
 
 #include "support/engines/engineconformance.h"
+#include "support/process.h"
 
 #include "platform/storage/memorystream.h"
 
@@ -201,7 +202,10 @@ TEST_F(EngineWriteTest, ChangesAndDeletionsNeedTheirDocument)
 
 TEST_F(EngineWriteTest, AMonthlyRuleBecomesAParentAndAnInstanceDocument)
 {
-    const QDate first = QDate::currentDate().addDays(3);
+    // A day that every month has, so that each instance falls on it.
+    QDate first = QDate::currentDate().addDays(3);
+    if (first.day() > 28)
+        first = QDate(first.year(), first.month(), 5).addMonths(1);
     const QString rule = u"MD1 %1 #4"_qs.arg(first.day());
     ASSERT_EQ(write(kApt, kAdd,
                     event(u"SUMMARY:Monthly\r\nDTSTART:%1T090000\r\nDTEND:%1T100000\r\n"
