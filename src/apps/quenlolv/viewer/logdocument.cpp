@@ -199,7 +199,8 @@ void CLogDocument::appendListedLine(QString& lines, int child) const
     lines += rule;
     const QString& text = m_tree.item(child).text;
     if (text.isEmpty()) {
-        lines += BuildPage(LoadHtmlResource(kTemplateUntitledLine), m_context.strings(kStringNoTitle));
+        lines +=
+            BuildPage(LoadHtmlResource(kTemplateUntitledLine), m_context.strings(kStringNoTitle));
     } else {
         for (const QChar c : text) {
             switch (c.unicode()) {
