@@ -3,10 +3,13 @@
 #include "quenlolv/dialogs/logviewerdlg.h"
 #include "quenlolv/viewer/commandline.h"
 
+#include "ostrel/core/themeresources.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "platform/resolver.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/utilities/showhelp.h"
+
+#include <QGuiApplication>
 
 #include <clocale>
 
@@ -14,7 +17,12 @@ namespace quenlolv {
 
 CLogViewerApp::CLogViewerApp(QStringList arguments)
     : m_arguments(std::move(arguments))
-{}
+{
+    HarvaneInitializeWER();
+    // Arabic and Hebrew lay the process's windows out from the right.
+    if (m_environment.IsRTL())
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+}
 
 CLogViewerApp::~CLogViewerApp()
 {
