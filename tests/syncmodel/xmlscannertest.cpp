@@ -421,3 +421,56 @@ TEST(XmlScanner, AStrayEndTagLeavesThePairingByLevel)
     EXPECT_EQ(tags.GetAt(6)->GetMatchIndex(), -1);
     EXPECT_EQ(tags.GetAt(1)->GetMatchIndex(), -1);
 }
+
+namespace {
+
+using LevelledTags = std::initializer_list<std::pair<const char*, int>>;
+
+/// The match index of every tag after pairing the texts at the levels given.
+std::vector<int> pairedByName(LevelledTags tags, bool sameLevelOnly)
+{
+    CTagPtrArray array;
+    for (const auto& [text, level] : tags) {
+        auto tag = std::make_unique<CTag>(QString::fromLatin1(text), 0, -1, -1);
+        tag->SetLevel(level);
+        array.Add(std::move(tag));
+    }
+    array.PairTags({}, sameLevelOnly);
+    std::vector<int> matches;
+    for (int i = 0; i < array.GetSize(); ++i)
+        matches.push_back(array.GetAt(i)->GetMatchIndex());
+    return matches;
+}
+
+} // namespace
+
+TEST(XmlScanner, PairingByNameCountsNestedTagsOfTheSameText)
+{
+    // An inner a at another level counts for the outer one, whose end tag at the inner level is
+    // no candidate when only the same level pairs: the outer a stays unpaired then.
+    const LevelledTags nested = {{"<r>", 0},  {"<a>", 1},  {"<b>", 2},  {"<a>", 3},
+                                 {"</a>", 3}, {"</b>", 2}, {"</a>", 1}, {"</r>", 0}};
+    EXPECT_EQ(pairedByName(nested, false), (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(pairedByName(nested, true), (std::vector<int>{7, -1, 5, 4, 3, 2, -1, 0}));
+
+    // An empty element with attributes has the text of a start tag and counts as one.
+    const LevelledTags empty = {{"<a>", 0}, {"<a k='1'/>", 1}, {"</a>", 0}, {"</a>", -1}};
+    EXPECT_EQ(pairedByName(empty, false), (std::vector<int>{3, -1, -1, 0}));
+    EXPECT_EQ(pairedByName(empty, true), (std::vector<int>{-1, -1, -1, -1}));
+
+    // Unclosed tags cost no walk to the end each.
+    constexpr int kUnclosed = 200000;
+    CTagPtrArray unclosed;
+    for (int i = 0; i < kUnclosed + 2; ++i) {
+        const bool last = i == kUnclosed + 1;
+        auto tag = std::make_unique<CTag>(last     ? u"</a>"_qs
+                                          : i == 0 ? u"<a>"_qs
+                                                   : u"<x>"_qs,
+                                          i, -1, -1);
+        tag->SetLevel(last ? 0 : i);
+        unclosed.Add(std::move(tag));
+    }
+    unclosed.PairTags({}, false);
+    EXPECT_EQ(unclosed.GetAt(0)->GetMatchIndex(), kUnclosed + 1);
+    EXPECT_EQ(unclosed.GetAt(1)->GetMatchIndex(), -1);
+}

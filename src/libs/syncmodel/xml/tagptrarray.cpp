@@ -5,7 +5,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace syncmodel {
 
@@ -113,6 +115,44 @@ QByteArray bytesOfContent(QByteArrayView bytes)
         at = end < 0 ? bytes.size() : end + kCdataEnd.size();
     }
     return out;
+}
+
+/// The tags of one start text: all that count as one more level of it (start tags, and empty
+/// elements with attributes, which have the same text), and the start tags among them.
+struct NameFamily
+{
+    std::vector<int> opens;
+    std::vector<int> starts;
+};
+
+/// End tags by the depth before them: the family's tags before the end tag less the end tags
+/// before it.
+using EndsByDepth = QHash<int, std::vector<int>>;
+
+int countBefore(const std::vector<int>& positions, int position)
+{
+    return int(std::lower_bound(positions.begin(), positions.end(), position) - positions.begin());
+}
+
+EndsByDepth groupByDepth(const std::vector<int>& ends, const std::vector<int>& opens)
+{
+    EndsByDepth byDepth;
+    for (std::size_t k = 0; k < ends.size(); ++k)
+        byDepth[countBefore(opens, ends[k]) - int(k)].push_back(ends[k]);
+    return byDepth;
+}
+
+/// The end tag of the start tag at `start`, or −1.
+int findEndByDepth(const EndsByDepth& byDepth, const std::vector<int>& ends,
+                   const std::vector<int>& opens, int start)
+{
+    const int depth = countBefore(opens, start) - countBefore(ends, start) + 1;
+    const auto sameDepth = byDepth.constFind(depth);
+    if (sameDepth == byDepth.cend())
+        return -1;
+    const std::vector<int>& positions = sameDepth.value();
+    const auto end = std::upper_bound(positions.begin(), positions.end(), start);
+    return end == positions.end() ? -1 : *end;
 }
 
 /// Keeps a stream handler's read position across a content read.
@@ -374,28 +414,44 @@ HRESULT CTagPtrArray::GetContentBytes(int index, CStreamHandler* stream, CByteSt
 
 void CTagPtrArray::PairTags(const PairingProgress& progress, bool sameLevelOnly)
 {
+    // A start tag pairs with the first end tag of its name (at its level, when asked) before
+    // which the tags of its own text since the start are as many as those end tags since the
+    // start. Counted from the array's first tag, that is the first such end tag whose depth
+    // (family tags before it less end tags before it) equals the start's own depth plus one: the
+    // end tags are grouped by depth once, and each start looks its end tag up there.
     const int count = GetSize();
+    QHash<QString, NameFamily> families;
+    QHash<std::pair<QString, std::int32_t>, std::vector<int>> ends;
     for (int i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
-        CTag* start = m_tags[std::size_t(i)].get();
-        if (start->GetKind() != kStartTag)
-            continue;
-        const QString expected = expectedEndText(start->GetText());
-        int depth = 0;
-        for (int j = i + 1; j < count; ++j) {
-            CTag* tag = m_tags[std::size_t(j)].get();
-            if (tag->GetKind() == kEndTag && tag->GetText() == expected
-                && (!sameLevelOnly || tag->GetLevel() == start->GetLevel())) {
-                if (depth == 0) {
-                    start->SetMatchIndex(j);
-                    tag->SetMatchIndex(i);
-                    break;
-                }
-                --depth;
-            } else if (tag->GetText() == start->GetText()) {
-                ++depth;
-            }
+        const CTag* tag = m_tags[std::size_t(i)].get();
+        if (tag->GetKind() == kEndTag) {
+            ends[{tag->GetText(), sameLevelOnly ? tag->GetLevel() : 0}].push_back(i);
+        } else if (tag->GetKind() != kInvalidTag) {
+            NameFamily& family = families[tag->GetText()];
+            family.opens.push_back(i);
+            if (tag->GetKind() == kStartTag)
+                family.starts.push_back(i);
+        }
+    }
+    for (auto family = families.cbegin(); family != families.cend(); ++family) {
+        const QString endText = expectedEndText(family.key());
+        QHash<std::int32_t, EndsByDepth> grouped;
+        for (int start : family->starts) {
+            const std::int32_t level = sameLevelOnly ? m_tags[std::size_t(start)]->GetLevel() : 0;
+            const auto candidates = ends.constFind({endText, level});
+            if (candidates == ends.cend())
+                continue;
+            auto byDepth = grouped.find(level);
+            if (byDepth == grouped.end())
+                byDepth = grouped.insert(level, groupByDepth(candidates.value(), family->opens));
+            const int end =
+                findEndByDepth(byDepth.value(), candidates.value(), family->opens, start);
+            if (end < 0)
+                continue;
+            m_tags[std::size_t(start)]->SetMatchIndex(end);
+            m_tags[std::size_t(end)]->SetMatchIndex(start);
         }
     }
 }

@@ -53,7 +53,9 @@ public:
     /// becomes the UTF-8 of its character).
     HRESULT GetContentBytes(int index, CStreamHandler* stream, CByteStream* out) const;
 
-    /// Pairs start and end tags by name, counting nested tags of the same name.
+    /// Pairs start and end tags by name, counting nested tags of the same name; with
+    /// `sameLevelOnly` only an end tag at the start's level closes it. Linear in the tags but
+    /// for a logarithm, also when many are never closed.
     void PairTags(const PairingProgress& progress, bool sameLevelOnly);
     /// Pairs level by level, with one list of end tags per level: linear in the tags.
     void PairTagsByLevel(const PairingProgress& progress);
