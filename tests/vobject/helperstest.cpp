@@ -258,8 +258,8 @@ TEST(Helpers, ModulesOfTheSuiteCarryItsVersion)
     EXPECT_EQ(GetModuleBuildNumber(), 0u);
 
     // A library from outside the tree has no version of the suite.
-    ASSERT_TRUE(GetModuleInfo(reinterpret_cast<const void*>(&std::strlen), name, folder, version,
-                              debug));
+    ASSERT_TRUE(
+        GetModuleInfo(reinterpret_cast<const void*>(&std::strlen), name, folder, version, debug));
     EXPECT_TRUE(version.isEmpty()) << name.toStdString();
     EXPECT_FALSE(debug);
     EXPECT_FALSE(GetModuleInfo(nullptr, name, folder, version, debug));

@@ -190,12 +190,12 @@ void CMapSetup::dumpEntries(QString& out, const char* label, int side, int type,
     if (entry) {
         // One substitution for all texts, so that a "%" in a property's texts stays as it is.
         for (const auto& property : entry->GetData()->Properties())
-            out += QStringLiteral("MapData.%1[%2][%3] = %4;%5 to %6\n")
-                       .arg(QLatin1String(label), QString::number(side),
-                            QLatin1String(kTypeNames[std::size_t(type)]),
-                            property->GetName().rightJustified(10, u' '),
-                            property->GetParameters().leftJustified(20, u' '),
-                            property->GetValue());
+            out +=
+                QStringLiteral("MapData.%1[%2][%3] = %4;%5 to %6\n")
+                    .arg(QLatin1String(label), QString::number(side),
+                         QLatin1String(kTypeNames[std::size_t(type)]),
+                         property->GetName().rightJustified(10, u' '),
+                         property->GetParameters().leftJustified(20, u' '), property->GetValue());
     }
     out += u'\n';
 }

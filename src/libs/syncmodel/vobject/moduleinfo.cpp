@@ -53,8 +53,8 @@ bool GetModuleInfo(const void* addressInModule, QString& fileName, QString& fold
     debug = false;
     if (liesInSuite(file)) {
         const std::array<std::uint16_t, 4> version = SuiteFileVersion();
-        versionText = QString::asprintf("%d.%d%d (%d)", version[0], version[1], version[2],
-                                        version[3]);
+        versionText =
+            QString::asprintf("%d.%d%d (%d)", version[0], version[1], version[2], version[3]);
         debug = kDebugBuild;
     }
     return true;
