@@ -3,6 +3,7 @@
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
 #include "platform/guid.h"
+#include "platform/namedlock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 
 namespace mapistore {
 
@@ -436,17 +438,30 @@ ULONG ProfileStore::namedPropertyId(const platform::Guid& set, ULONG kind, std::
     constexpr int kNamedIdCount = 0x7FFE;
     if (kind != mapi::MNID_ID && kind != mapi::MNID_STRING)
         return 0;
-    loadNames();
     const QString key = nameKey(set, kind, id, name);
-    const auto found = m_nameIndex.constFind(key);
+    loadNames();
+    auto found = m_nameIndex.constFind(key);
     if (found != m_nameIndex.constEnd())
         return mapi::kFirstNamedPropertyId + ULONG(*found);
-    if (!create || m_names.size() >= kNamedIdCount)
+    if (!create)
+        return 0;
+    // Another program may be adding names to the same store: the table is read again and
+    // written under the store's lock, so that no identifier is given out twice.
+    platform::NamedLock lock(u"mapi-names-"_qs + QString::fromLatin1(m_storeUid.toHex()));
+    const std::lock_guard guard(lock);
+    m_namesStamp = -1;
+    loadNames();
+    found = m_nameIndex.constFind(key);
+    if (found != m_nameIndex.constEnd())
+        return mapi::kFirstNamedPropertyId + ULONG(*found);
+    if (m_names.size() >= kNamedIdCount)
         return 0;
     m_nameIndex.insert(key, int(m_names.size()));
     m_names << key;
-    if (!saveNames())
+    if (!saveNames()) {
+        m_namesStamp = -1;
         return 0;
+    }
     m_namesStamp = stampOf(m_path + u'/' + kNamesFile);
     return mapi::kFirstNamedPropertyId + ULONG(m_names.size() - 1);
 }
