@@ -259,3 +259,19 @@ TEST_F(EngineReadTest, AnAdministratorsRepeatPresetAsksForANewRun)
     initialise();
     EXPECT_EQ(m_engine->CheckSource(m_sink.get()), 0);
 }
+
+TEST_F(EngineReadTest, APasswordLongerThanTheRuntimeTakesIsNotSupplied)
+{
+    const QString idPath = dataFolder() + u"/user.id"_qs;
+    for (const int length : {128, 129}) {
+        const QString password(length, u'p');
+        auto id = notesstore::IdFile::read(idPath);
+        id->setPassword(password.toUtf8());
+        ASSERT_TRUE(id->write(idPath));
+        useDatabases(u"mail.nsf"_qs, u"names.nsf"_qs, u"mail.nsf"_qs, password);
+        enable(1u << kApt | 1u << 6);
+        initialise();
+        EXPECT_EQ(open(), length == 128 ? 0 : 1) << length;
+        m_engine->Term(m_sink.get());
+    }
+}
