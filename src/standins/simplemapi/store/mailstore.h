@@ -1,0 +1,97 @@
+#pragma once
+
+// The mail client's folders: an inbox and an outbox of message files, one JSON file each, in
+// the order they arrived. A message's identifier is its folder and its file's name; the folder's
+// index finds a message, and the one after it, in constant time.
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace mailstore {
+
+struct MailPerson
+{
+    std::uint32_t recipientClass = 0;
+    QString name;
+    QString address;
+};
+
+struct MailAttachment
+{
+    QString name;
+    QByteArray bytes;
+};
+
+struct MailMessage
+{
+    QString subject;
+    QString body;
+    QString type;
+    /// "YYYY/MM/DD HH:MM".
+    QString date;
+    QString conversation;
+    std::uint32_t flags = 0;
+    std::optional<MailPerson> from;
+    std::vector<MailPerson> recipients;
+    std::vector<MailAttachment> attachments;
+
+    QJsonObject toJson() const;
+    static std::optional<MailMessage> fromJson(const QJsonObject& object);
+};
+
+/// The mail folder of the user's own client, or of a profile's folder when one is given.
+QString mailFolder(const QString& profile);
+
+class MailFolder
+{
+public:
+    MailFolder(QString root, QString name);
+
+    const QString& name() const { return m_name; }
+    /// The identifiers in the order the messages arrived.
+    const std::vector<QString>& identifiers() const { return m_order; }
+    /// The identifier after `seed`, the first for an empty one; none at the end or for an
+    /// identifier that is not here.
+    std::optional<QString> next(const QString& seed) const;
+    bool contains(const QString& identifier) const { return m_positions.contains(identifier); }
+
+    std::optional<MailMessage> read(const QString& identifier) const;
+    /// Adds a message; its identifier, or none when it cannot be written.
+    std::optional<QString> add(const MailMessage& message);
+    bool replace(const QString& identifier, const MailMessage& message);
+    bool remove(const QString& identifier);
+
+private:
+    QString pathOf(const QString& identifier) const;
+    bool write(const QString& identifier, const MailMessage& message) const;
+
+    QString m_folder;
+    QString m_name;
+    std::vector<QString> m_order;
+    QHash<QString, std::size_t> m_positions;
+    std::uint64_t m_nextNumber = 1;
+};
+
+class MailStore
+{
+public:
+    explicit MailStore(const QString& root);
+
+    MailFolder& inbox() { return m_inbox; }
+    MailFolder& outbox() { return m_outbox; }
+    /// The folder that an identifier names, or null.
+    MailFolder* folderOf(const QString& identifier);
+
+private:
+    MailFolder m_inbox;
+    MailFolder m_outbox;
+};
+
+} // namespace mailstore
