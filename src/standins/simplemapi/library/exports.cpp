@@ -105,7 +105,8 @@ bool writeAttachments(ReadMessage& read, const MailMessage& message)
         const QString name = platform::safeFileName(attachment.name, u"attachment"_qs);
         const QString path = folder + u'/' + name;
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(attachment.bytes) != attachment.bytes.size())
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(attachment.bytes) != attachment.bytes.size())
             return false;
         MapiFileDesc descriptor{};
         descriptor.nPosition = 0xFFFFFFFFu;
@@ -201,6 +202,9 @@ KAVREL_EXPORT ULONG MAPIFindNext(LHANDLE session, ULONG, const char*, const char
     MailStore* store = storeOf(state, session);
     if (!store || !messageId)
         return store ? MAPI_E_FAILURE : MAPI_E_INVALID_SESSION;
+    // A walk from its start sees what was delivered since the last one.
+    if (textOf(seed).isEmpty())
+        store->inbox().refresh();
     const std::optional<QString> next = store->inbox().next(textOf(seed));
     if (!next)
         return MAPI_E_NO_MESSAGES;
@@ -208,8 +212,8 @@ KAVREL_EXPORT ULONG MAPIFindNext(LHANDLE session, ULONG, const char*, const char
     return SUCCESS_SUCCESS;
 }
 
-KAVREL_EXPORT ULONG MAPIReadMail(LHANDLE session, ULONG, const char* messageId, ULONG flags,
-                                 ULONG, MapiMessage** message)
+KAVREL_EXPORT ULONG MAPIReadMail(LHANDLE session, ULONG, const char* messageId, ULONG flags, ULONG,
+                                 MapiMessage** message)
 {
     Library& state = library();
     std::lock_guard lock(state.mutex);
@@ -242,8 +246,8 @@ KAVREL_EXPORT ULONG MAPIFreeBuffer(void* memory)
     return state.handedOut.erase(memory) ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
 }
 
-KAVREL_EXPORT ULONG MAPISaveMail(LHANDLE session, ULONG, const MapiMessage* message, ULONG,
-                                 ULONG, char* messageId)
+KAVREL_EXPORT ULONG MAPISaveMail(LHANDLE session, ULONG, const MapiMessage* message, ULONG, ULONG,
+                                 char* messageId)
 {
     Library& state = library();
     std::lock_guard lock(state.mutex);

@@ -40,10 +40,13 @@ QJsonObject MailMessage::toJson() const
     for (const MailAttachment& attachment : attachments)
         files.append(QJsonObject{{u"name"_qs, attachment.name},
                                  {u"bytes"_qs, QString::fromLatin1(attachment.bytes.toBase64())}});
-    QJsonObject object{{u"subject"_qs, subject},   {u"body"_qs, body},
-                       {u"type"_qs, type},         {u"date"_qs, date},
+    QJsonObject object{{u"subject"_qs, subject},
+                       {u"body"_qs, body},
+                       {u"type"_qs, type},
+                       {u"date"_qs, date},
                        {u"conversation"_qs, conversation},
-                       {u"flags"_qs, qint64(flags)}, {u"recipients"_qs, people},
+                       {u"flags"_qs, qint64(flags)},
+                       {u"recipients"_qs, people},
                        {u"attachments"_qs, files}};
     if (from)
         object.insert(u"from"_qs, personToJson(*from));
@@ -67,8 +70,9 @@ std::optional<MailMessage> MailMessage::fromJson(const QJsonObject& object)
         message.recipients.push_back(personFromJson(person.toObject()));
     for (const QJsonValue& file : object.value(u"attachments"_qs).toArray()) {
         const QJsonObject attachment = file.toObject();
-        const auto bytes = QByteArray::fromBase64Encoding(
-            attachment.value(u"bytes"_qs).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto bytes =
+            QByteArray::fromBase64Encoding(attachment.value(u"bytes"_qs).toString().toLatin1(),
+                                           QByteArray::AbortOnBase64DecodingErrors);
         if (!bytes)
             return std::nullopt;
         message.attachments.push_back({attachment.value(u"name"_qs).toString(), *bytes});
@@ -86,12 +90,21 @@ MailFolder::MailFolder(QString root, QString name)
     : m_folder(std::move(root) + u'/' + name)
     , m_name(std::move(name))
 {
-    const QStringList files = QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
+    refresh();
+}
+
+void MailFolder::refresh()
+{
+    m_order.clear();
+    m_positions.clear();
+    const QStringList files =
+        QDir(m_folder).entryList({u"*"_qs + kSuffix}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
         const QString stem = file.chopped(kSuffix.size());
         m_positions.insert(m_name + u'/' + stem, m_order.size());
         m_order.push_back(m_name + u'/' + stem);
-        m_nextNumber = std::max<std::uint64_t>(m_nextNumber, stem.left(kNumberDigits).toULongLong() + 1);
+        m_nextNumber =
+            std::max<std::uint64_t>(m_nextNumber, stem.left(kNumberDigits).toULongLong() + 1);
     }
 }
 

@@ -54,6 +54,9 @@ class MailFolder
 public:
     MailFolder(QString root, QString name);
 
+    /// Takes in the messages that other programs delivered or removed since.
+    void refresh();
+
     const QString& name() const { return m_name; }
     /// The identifiers in the order the messages arrived.
     const std::vector<QString>& identifiers() const { return m_order; }

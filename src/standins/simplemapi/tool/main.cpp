@@ -73,8 +73,8 @@ int dump(MailFolder& folder)
         if (identifier.isEmpty())
             continue;
         const std::optional<MailMessage> message = folder.read(identifier);
-        QJsonObject object = message ? message->toJson()
-                                     : QJsonObject{{u"error"_qs, u"does not read"_qs}};
+        QJsonObject object =
+            message ? message->toJson() : QJsonObject{{u"error"_qs, u"does not read"_qs}};
         object.insert(u"id"_qs, identifier);
         messages.append(object);
     }
