@@ -1,0 +1,92 @@
+#pragma once
+
+// The mail engine: the messages of the mail client's inbox through Simple MAPI, with those the
+// phone put into its outbox sent and those it already sent acknowledged. The address book
+// engine creates it and hands its e-mail calls on to it.
+
+#include "sync/engines/mail/engine/themessage.h"
+
+#include "engineshell/synchappshell.h"
+
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "mapi/api/simplemapi.h"
+
+#include "platform/library.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace outlookx {
+
+struct SimpleMapi
+{
+    mapi::simple::MAPILogonFunction* logon = nullptr;
+    mapi::simple::MAPILogoffFunction* logoff = nullptr;
+    mapi::simple::MAPISendMailFunction* sendMail = nullptr;
+    mapi::simple::MAPISendDocumentsFunction* sendDocuments = nullptr;
+    mapi::simple::MAPIFindNextFunction* findNext = nullptr;
+    mapi::simple::MAPIReadMailFunction* readMail = nullptr;
+    mapi::simple::MAPISaveMailFunction* saveMail = nullptr;
+    mapi::simple::MAPIDeleteMailFunction* deleteMail = nullptr;
+    mapi::simple::MAPIFreeBufferFunction* freeBuffer = nullptr;
+    mapi::simple::MAPIAddressFunction* address = nullptr;
+    mapi::simple::MAPIDetailsFunction* details = nullptr;
+    mapi::simple::MAPIResolveNameFunction* resolveName = nullptr;
+};
+
+class CSynchApp : public engineshell::CSynchAppShell
+{
+public:
+    CSynchApp();
+    ~CSynchApp() override;
+
+    /// The entry from the read message; adds the body and attachment sizes to the counter.
+    int MessageToEntry(syncmodel::CEntry& entry, TheMessage& message);
+    /// The entry's properties into the write message.
+    int EntryToMessage(const syncmodel::CEntry& entry, TheMessage& message);
+
+protected:
+    void ClaimDataTypes(syncmodel::CSynchSetup& setup, int side) override;
+    void TakeEngineSettings() override;
+    std::int32_t StartEngine() override;
+    void EndEngine() override;
+    std::int32_t OpenStore() override;
+    std::int32_t CloseStore() override;
+    std::int32_t CheckStore() override;
+    std::int32_t ReadStore(platform::IComponent* stream, std::int16_t dataType, std::int16_t mode,
+                           const QString& text) override;
+    std::int32_t WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                            std::int16_t action, const QString& text) override;
+
+private:
+    bool bind(const QString& path);
+    void log(const QString& title, const QString& text);
+    bool logsForwarded();
+    std::int32_t readRemembered(syncmodel::CvStream& stream);
+    std::int32_t readMessages(syncmodel::CvStream& stream);
+    std::int32_t insert(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
+    std::int32_t amend(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
+    std::int32_t remove(syncmodel::CEntry& entry);
+    bool readInto(TheMessage& message, const QString& id, ULONG flags);
+    void addAttachment(const syncmodel::CvProperty& property, TheMessage& message);
+    void deleteTemporaryFiles();
+    void replyWith(syncmodel::CvStream& stream, const syncmodel::CEntry& entry);
+    static QString sentUid();
+
+    std::optional<platform::Library> m_library;
+    SimpleMapi m_api;
+    mapi::simple::LHANDLE m_session = 0;
+    bool m_reject = false;
+    bool m_outbox = false;
+    QStringList m_temporaryFiles;
+    QString m_profile;
+    QString m_password;
+    qint64 m_size = 0;
+    std::optional<QStringList> m_remembered;
+};
+
+} // namespace outlookx
