@@ -127,7 +127,8 @@ std::int32_t CSynchApp::StartEngine()
                      .as<ISynchAppU>();
         if (m_mail)
             logMailResult(u"OutlookX->Init()"_qs,
-                          m_mail->Init(nullptr, mainSettingsStream(), engineSettingsStream()));
+                          m_mail->Init(progress() ? progress()->IsAttached() : nullptr,
+                                       mainSettingsStream(), engineSettingsStream()));
     }
     return kSynchAppDone;
 }
