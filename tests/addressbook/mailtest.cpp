@@ -1,0 +1,211 @@
+// E-mail through the address book engine and the mail engine it creates, over the Simple MAPI
+// stand-in.
+
+#include "wabfixture.h"
+
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/wadrbsetup.h"
+#include "syncmodel/vobject/binaryvalue.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/folders.h"
+#include "platform/storage/memorystream.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace syncmodel;
+using namespace wabtest;
+
+namespace {
+
+QByteArray bytesOfSetup(CBaseSetup& setup)
+{
+    setup.SetModified();
+    const auto stream = platform::createMemoryStream();
+    setup.Save(stream.get());
+    return support::bytesOf(stream.get());
+}
+
+/// Contacts and e-mail of the address book engine on node 0, with a wide e-mail window.
+QByteArray mailSettings()
+{
+    CSynchSetup setup;
+    setup.Reset();
+    for (const int type : {int(kContacts), int(kEmail)}) {
+        setup.SetDataTypeEnabled(type, 1);
+        setup.SetApplicationKey(0, type, u"WADRB"_qs);
+    }
+    setup.SetStartTimeText(kEmail, u"19000101T000000"_qs);
+    setup.SetEndTimeText(kEmail, u"45001231T235959"_qs);
+    setup.SetSizeLimits(100000, 1000000, 10000000);
+    return bytesOfSetup(setup);
+}
+
+class Mail : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_engine = support::createEngine(wadrbEngine());
+        ASSERT_TRUE(m_engine);
+        const auto main = support::streamOf(mailSettings());
+        const auto own = support::streamOf(engineSettings());
+        ASSERT_EQ(m_engine->Init(m_sink.get(), main.get(), own.get()), 0);
+        ASSERT_EQ(m_engine->Open(nullptr), 0);
+        EXPECT_EQ(m_engine->CheckSource(nullptr), 0);
+    }
+
+    void TearDown() override
+    {
+        if (m_engine)
+            m_engine->Term(nullptr);
+    }
+
+    std::vector<std::unique_ptr<CEntry>> readMail(std::int32_t* result = nullptr)
+    {
+        const auto stream = support::streamOf({});
+        const std::int32_t answer = m_engine->ReadSource(nullptr, stream.get(), kEmail, 0, {});
+        if (result)
+            *result = answer;
+        else
+            EXPECT_EQ(answer, 0);
+        stream->seek(0, platform::SeekOrigin::Start);
+        CvStream reader(stream.get());
+        std::vector<std::unique_ptr<CEntry>> entries;
+        for (;;) {
+            int read = 0;
+            std::unique_ptr<CEntry> entry = reader.ReadEntry(0, &read);
+            if (read != 0 || !entry)
+                break;
+            entries.push_back(std::move(entry));
+        }
+        return entries;
+    }
+
+    std::int32_t writeMail(std::int16_t action, const QString& properties, QByteArray* reply)
+    {
+        const auto stream = support::streamOf((u"BEGIN:VMAIL\r\nVERSION:1.0\r\nBEGIN:VMEMO\r\n"_qs
+                                               + properties + u"END:VMEMO\r\nEND:VMAIL\r\n"_qs)
+                                                  .toUtf8());
+        const std::int32_t result =
+            m_engine->WriteSource(nullptr, stream.get(), kEmail, action, {});
+        *reply = support::bytesOf(stream.get());
+        return result;
+    }
+
+    static QJsonArray dump(const QString& folder)
+    {
+        const support::Finished dumped = support::run(u"vmail"_qs, {u"dump"_qs, folder});
+        EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
+        return QJsonDocument::fromJson(dumped.output).array();
+    }
+
+    /// The files below the user's temporary folder.
+    static QStringList temporaryFiles()
+    {
+        QStringList files;
+        QDirIterator walk(platform::knownFolder(platform::Folder::Temporary), QDir::Files,
+                          QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            files << walk.next();
+        return files;
+    }
+
+    platform::ComponentPtr<ISynchAppU> m_engine;
+    platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
+};
+
+} // namespace
+
+TEST_F(Mail, AnUnreadMessageWithABinaryAttachmentReadsWholeAndStaysUnread)
+{
+    QByteArray bytes(70000, '\0');
+    for (char& byte : bytes)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    const QString attachment = support::writeFile(support::scratchPath(u"photo.jpg"_qs), bytes);
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                         u"--subject"_qs, u"Holiday"_qs, u"--to"_qs,
+                                         u"me@example.org"_qs, u"--attach"_qs, attachment})
+                  .exitCode,
+              0);
+    const auto read = readMail();
+    ASSERT_EQ(read.size(), 1u);
+    const CEntry& entry = *read.front();
+    EXPECT_EQ(valueOf(entry, u"SUBJECT"_qs), u"Holiday"_qs);
+    EXPECT_EQ(valueOf(entry, u"STATUS"_qs), u"UNREAD"_qs);
+    EXPECT_EQ(valueOf(entry, u"FROM"_qs), u"ann@example.org"_qs);
+    EXPECT_EQ(valueOf(entry, u"TO"_qs), u"me@example.org"_qs);
+    const CvProperty* attached = entry.GetData()->Find(u"ATTACH"_qs);
+    ASSERT_TRUE(attached);
+    EXPECT_TRUE(attached->GetParameters().startsWith(u"NAME==70=68=6F=74=6F=2E=6A=70=67;"_qs))
+        << attached->GetParameters().toStdString();
+    EXPECT_EQ(BinaryValueBytes(attached->GetValue()), bytes);
+    EXPECT_EQ(SplitBinaryValue(attached->GetValue()).text, u"photo.jpg"_qs);
+    EXPECT_EQ(dump(u"inbox"_qs).at(0).toObject()[u"flags"_qs].toInt(), 1);
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+}
+
+TEST_F(Mail, AnOutboxRecordIsSentAndASentOneIsAcknowledgedWithoutBeingStored)
+{
+    QByteArray reply;
+    ASSERT_EQ(
+        writeMail(kSynchAppAdd,
+                  u"SUBJECT:Lunch?\r\nFOLDER:<Outbox>\r\nTO:bob@example.org;;carl@example.org\r\n"
+                  u"BODY:At noon\r\n"_qs,
+                  &reply),
+        0);
+    EXPECT_TRUE(reply.contains("UID:[Sent]")) << reply.constData();
+    const QJsonArray outbox = dump(u"outbox"_qs);
+    ASSERT_EQ(outbox.size(), 1);
+    const QJsonObject sent = outbox.at(0).toObject();
+    EXPECT_EQ(sent[u"subject"_qs].toString(), u"Lunch?"_qs);
+    EXPECT_EQ(sent[u"recipients"_qs].toArray().size(), 2);
+
+    ASSERT_EQ(writeMail(kSynchAppAdd, u"SUBJECT:Old\r\nFOLDER:<Sent>\r\n"_qs, &reply), 0);
+    EXPECT_TRUE(reply.contains("UID:[Sent]")) << reply.constData();
+    EXPECT_EQ(dump(u"outbox"_qs).size(), 1);
+    EXPECT_TRUE(dump(u"inbox"_qs).isEmpty());
+    EXPECT_EQ(writeMail(kSynchAppAdd, u"SUBJECT:Draft\r\nFOLDER:<Draft>\r\n"_qs, &reply),
+              kSynchAppNotServed);
+}
+
+TEST_F(Mail, AttachmentNamesFromThePhoneStayInsideAPrivateFolder)
+{
+    const QString home = platform::knownFolder(platform::Folder::Home);
+    for (const QString& name : {u"../../.profile"_qs, u"/etc/x"_qs, u"..\\..\\boot.ini"_qs}) {
+        const QString value = MakeBinaryValue(name, QByteArrayView("owned"));
+        CEntry entry(kSynchAppAdd, kVMemo);
+        entry.GetData()->AddProperty(std::make_unique<CvProperty>(u"SUBJECT"_qs, QString(), name));
+        entry.GetData()->AddProperty(std::make_unique<CvProperty>(
+            u"ATTACH"_qs, u"NAME==61;VALUE=BINARY2;CHARSET=UTF-8"_qs, value));
+        const auto stream = platform::createMemoryStream();
+        CvStream writer(stream.get());
+        writer.WriteBegin(kVMailContainer);
+        writer.WriteEntry(entry, false);
+        writer.WriteEnd(kVMailContainer);
+        stream->seek(0, platform::SeekOrigin::Start);
+        ASSERT_EQ(m_engine->WriteSource(nullptr, stream.get(), kEmail, kSynchAppAdd, {}), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(home + u"/.profile"_qs));
+    EXPECT_FALSE(QFileInfo::exists(u"/etc/x"_qs));
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+    const QJsonArray inbox = dump(u"inbox"_qs);
+    ASSERT_EQ(inbox.size(), 3);
+    for (const QJsonValue message : inbox) {
+        const QJsonArray files = message[u"attachments"_qs].toArray();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(QByteArray::fromBase64(files.at(0)[u"bytes"_qs].toString().toLatin1()), "owned");
+    }
+}
