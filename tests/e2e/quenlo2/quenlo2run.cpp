@@ -2,8 +2,16 @@
 // window named after the phone, the closing notice, the tray icon's clicks and menu, a phone that
 // is not there, and the one instance that further starts show, end or leave in the tray.
 
+#include "scriptedsheet.h"
+
+#include "quenlo2/config/kavrelconfig.h"
+#include "quenlo2/devices/connecteddeviceobject.h"
+#include "quenlo2/devices/devicesupport.h"
+#include "quenlo2/devices/supporteddevices.h"
+
 #include "platform/automation/automation.h"
 #include "platform/componentfactory.h"
+#include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 #include "support/phone/virtualphone.h"
@@ -12,6 +20,12 @@
 #include "support/wait.h"
 #include "support/xwindows.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -109,7 +123,78 @@ protected:
     std::vector<std::unique_ptr<QProcess>> m_started;
 };
 
+/// The phone's partnership with the Windows 7 contacts, as the wizard makes it, written where the
+/// program finds it when the phone connects: its settings file, empty when none was made.
+QString makePartnership(const support::VirtualPhone& phone)
+{
+    quenlo2::CDeviceSupport support;
+    if (quenlo2::LoadSupportedDevices(support, quenlo2::SupportedDevicesPath()) <= 0)
+        return {};
+    quenlo2::CConnectedDeviceObject device;
+    device.kind = quenlo2::kKindOmaDs;
+    device.serialNumber = phone.serial();
+    device.typeDesignator = u"KV-500"_qs;
+    device.modelName = u"KV-500"_qs;
+    ScriptedPages pages;
+    quenlo2::SetPartnershipPages(&pages);
+    quenlo2::CKavrelConfig configuration;
+    const bool made = configuration.Open(u"test"_qs, &device, &support, false) == 1
+                      && configuration.RunWizard(nullptr) == 0;
+    const QString settings = configuration.SettingsFilePath();
+    configuration.Close();
+    quenlo2::SetPartnershipPages(nullptr);
+    return made ? settings : QString();
+}
+
+/// The contacts of the desktop's Contacts folder, as its own dump tool reads them.
+QJsonArray desktopContacts()
+{
+    const support::Finished dump = support::run(
+        u"vcontacts"_qs, {u"dump"_qs, platform::knownFolder(platform::Folder::Contacts)});
+    return QJsonDocument::fromJson(dump.output).array();
+}
+
 } // namespace
+
+TEST_F(Quenlo2Run, ATrayDoubleClickSynchronisesThePhoneWithoutShowingTheWindow)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
+    phone.select();
+    phone.seed(3);
+    const QString settings = makePartnership(phone);
+    ASSERT_FALSE(settings.isEmpty());
+    const QString log = settings + u".lml"_qs;
+    ASSERT_TRUE(QDir().mkpath(platform::knownFolder(platform::Folder::Contacts)));
+    ASSERT_TRUE(desktopContacts().isEmpty());
+
+    launch({u"/NoDialog"_qs});
+    const QString icon = support::TrayBar::waitForIcon(kClass);
+    ASSERT_FALSE(icon.isEmpty());
+    // Until the phone has connected, a double click has nothing to synchronise.
+    QElapsedTimer sinceClick;
+    const bool synchronised = waitUntil([&] {
+        if (desktopContacts().size() == 3)
+            return true;
+        if (!sinceClick.isValid() || sinceClick.elapsed() > 3000) {
+            sinceClick.start();
+            EXPECT_TRUE(support::TrayBar::click(icon, 1, 2));
+        }
+        return false;
+    });
+    support::saveScreen(u"e2e-quenlo2-tray-run"_qs);
+    ASSERT_TRUE(synchronised) << "the phone's contacts did not arrive";
+    EXPECT_TRUE(windowsMatching(u"^Quenlo2 - "_qs).isEmpty()) << "a double click shows no window";
+
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(log); })) << "the run wrote no log";
+
+    // The menu's Synchronise runs too, and writes the log again; nothing is left to change.
+    const QDateTime logged = QFileInfo(log).lastModified();
+    ASSERT_TRUE(support::TrayBar::click(icon, 3));
+    ASSERT_TRUE(waitUntil([] { return windowsOfClass(kClass).size() >= 2; })) << "no menu";
+    EXPECT_EQ(support::run("xdotool", {"key", "s"}).exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(log).lastModified() > logged; }));
+    EXPECT_EQ(desktopContacts().size(), 3);
+}
 
 TEST_F(Quenlo2Run, FirstStartShowsTheConnectedPhoneAndClosingLeavesItInTheTray)
 {
