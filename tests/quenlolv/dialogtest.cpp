@@ -10,6 +10,7 @@
 
 #include "logml/logobjectptrarray.h"
 #include "logml/mrslist.h"
+#include "ostrel/frame/menubar.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/resources/menu.h"
 #include "syncdialogs/base/dialogenvironment.h"
@@ -233,6 +234,25 @@ TEST_F(LogViewerDialogTest, RecentSynchronisationsStandAboveCloseAndOpenTheirLog
                             ostrel::commandParameter(CLogViewerDlg::kFirstRecent + 1));
     EXPECT_EQ(dialog->document().tree().count(kLogDel), 1);
     EXPECT_EQ(dialog->document().tree().count(kLogAdd), 0);
+}
+
+TEST_F(LogViewerDialogTest, SaveAsIsGreyedWhileNoLogIsShown)
+{
+    auto saveAsGreyed = [](CLogViewerDlg& dialog) {
+        platform::MenuItem popup = dialog.GetFrameMenu()->items.front();
+        ostrel::sendSkinMessage(dialog.window(), ostrel::CZeltMenuBarCtrl::WM_INITMENUPOPUP,
+                                ostrel::pointerParameter(&popup), 0);
+        for (const platform::MenuItem& item : popup.items) {
+            if (item.id == CLogViewerDlg::kSaveAs)
+                return (item.flags & platform::MenuItem::Grayed) != 0;
+        }
+        ADD_FAILURE() << "no Save As";
+        return false;
+    };
+    auto empty = open({});
+    EXPECT_TRUE(saveAsGreyed(*empty));
+    auto shown = open({writeRun()});
+    EXPECT_FALSE(saveAsGreyed(*shown));
 }
 
 TEST_F(LogViewerDialogTest, TheSplitterMovesWithinItsBandUntilTheNextResize)

@@ -91,14 +91,17 @@ TEST_F(EntryTest, ValuesAreReadableAndEscaped)
     }
     // An empty value shows only in the conflict view, where it has a third column.
     EXPECT_TRUE(rows(4, u"VCARD"_qs, u"NOTE:"_qs).isEmpty());
-    EXPECT_TRUE(rows(4, u"VCARD"_qs, u"NOTE:"_qs, u"kept"_qs).contains(u"<I><B>(empty)</B></I>"_qs));
+    EXPECT_TRUE(
+        rows(4, u"VCARD"_qs, u"NOTE:"_qs, u"kept"_qs).contains(u"<I><B>(empty)</B></I>"_qs));
 }
 
 TEST_F(EntryTest, AddressListsInAnotherOrderAreNotChanged)
 {
     const CEntryFormatter formatter(context().strings, {}, nullptr, 0, 3);
-    const QString mail = u"BEGIN:VMEMO\r\nTO:Ann <ann@example.com>;Bob <bob@example.com>\r\nEND:VMEMO\r\n"_qs;
-    const QString other = u"BEGIN:VMEMO\r\nTO:Bob <bob@example.com>;Ann <ann@example.com>\r\nEND:VMEMO\r\n"_qs;
+    const QString mail =
+        u"BEGIN:VMEMO\r\nTO:Ann <ann@example.com>;Bob <bob@example.com>\r\nEND:VMEMO\r\n"_qs;
+    const QString other =
+        u"BEGIN:VMEMO\r\nTO:Bob <bob@example.com>;Ann <ann@example.com>\r\nEND:VMEMO\r\n"_qs;
     const QString shown = formatter.FormatEntry(mail, 6, {}, nullptr, other, true);
     EXPECT_TRUE(shown.contains(u"Ann, Bob"_qs)) << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"<B>Ann, Bob</B>"_qs));
