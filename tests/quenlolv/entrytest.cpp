@@ -3,6 +3,9 @@
 #include "logfixture.h"
 
 #include "quenlolv/viewer/entryformatter.h"
+#include "quenlolv/viewer/logobjectformatter.h"
+
+#include "logml/logobject.h"
 #include "quenlolv/viewer/propertylabels.h"
 
 namespace quenlolv::test {
@@ -105,6 +108,41 @@ TEST_F(EntryTest, AddressListsInAnotherOrderAreNotChanged)
     const QString shown = formatter.FormatEntry(mail, 6, {}, nullptr, other, true);
     EXPECT_TRUE(shown.contains(u"Ann, Bob"_qs)) << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"<B>Ann, Bob</B>"_qs));
+}
+
+TEST_F(EntryTest, LogObjectsKeepOnlyTheViewersOwnMarkup)
+{
+    const CEntryFormatter entries(context().strings, {}, nullptr, 0, 3);
+    const CLogObjectFormatter withCodes(entries, context().strings, true);
+    const CLogObjectFormatter withoutCodes(entries, context().strings, false);
+    auto element = [](std::int16_t type, const QString& title, const QString& detail,
+                      const QString& solution = {}) {
+        auto object = std::make_unique<logml::CLogObject>();
+        object->SetType(type);
+        object->m_strTitle = title;
+        object->m_strText1 = detail;
+        object->m_strText2 = solution;
+        return object;
+    };
+    const auto coded = element(logml::kLogWrn, u"Full"_qs, u"a\r\nb"_qs, u"<i>"_qs);
+    coded->m_nValue3 = std::int32_t(0x80040005);
+    const QString shown = withCodes.FormatLogObject(*coded);
+    EXPECT_TRUE(shown.contains(u"a<BR/>b"_qs)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(u"[Pellory Problem Code: 0x80040005]"_qs));
+    EXPECT_TRUE(shown.contains(u"&lt;i&gt;"_qs));
+    EXPECT_FALSE(withoutCodes.FormatLogObject(*coded).contains(u"Pellory"_qs));
+
+    // A timing report is the viewer's own markup; a debug text is not.
+    EXPECT_EQ(withCodes.FormatLogObject(*element(logml::kLogTmg, {}, u"<TABLE>"_qs)),
+              u"<TABLE>"_qs);
+    EXPECT_EQ(withCodes.FormatLogObject(*element(logml::kLogDbg, {}, u"<TABLE>"_qs)),
+              u"&lt;TABLE&gt;"_qs);
+    // The viewer's notice keeps its breaks; the same text from a log is escaped.
+    const auto notice = element(logml::kLogSum, {}, u"Sections:<BR/>Debug"_qs);
+    EXPECT_EQ(withCodes.FormatLogObject(*notice, true), u"Sections:<BR/>Debug"_qs);
+    EXPECT_EQ(withCodes.FormatLogObject(*notice), u"Sections:&lt;BR/&gt;Debug"_qs);
+    EXPECT_TRUE(withCodes.FormatLogObject(*element(logml::kLogCompVer, u"x"_qs, {})).isEmpty());
+    EXPECT_TRUE(withCodes.FormatLogObject(*element(logml::kLogHeader, u"x"_qs, u"y"_qs)).isEmpty());
 }
 
 } // namespace
