@@ -18,6 +18,7 @@
 #include "support/phone/virtualphone.h"
 #include "support/screenshot.h"
 #include "support/surroundings.h"
+#include "support/traybar.h"
 #include "support/wait.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "synch/synchfixture.h"
@@ -78,6 +79,11 @@ protected:
     void SetUp() override
     {
         SynchTest::SetUp();
+        if (m_withTray) {
+            m_tray = std::make_unique<support::TrayBar>();
+            ASSERT_TRUE(m_tray->isRunning());
+            ASSERT_TRUE(support::waitUntil([] { return Dlg::HasTray(); }));
+        }
         syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
         const auto* language = environment.LoadLanguageResources(u"Quenlo2"_qs);
         const auto* theme = environment.LoadThemeLibrary(u"Quenlo2"_qs);
@@ -115,6 +121,18 @@ protected:
     }
 
     ScriptedPages m_pages;
+    bool m_withTray = true;
+    std::unique_ptr<support::TrayBar> m_tray;
+};
+
+class WithoutTray : public MainWindowEnvironment
+{
+protected:
+    void SetUp() override
+    {
+        m_withTray = false;
+        MainWindowEnvironment::SetUp();
+    }
 };
 
 class MainWindow : public MainWindowEnvironment
@@ -471,4 +489,21 @@ TEST_F(MainWindowEnvironment, MinimisingAWindowParkedBeyondTheScreensBringsItBac
     // Anywhere else, minimising minimises.
     ostrel::sendSkinMessage(window, kSysCommand, kMinimize);
     ASSERT_TRUE(support::waitUntil([&] { return window->isMinimized(); }));
+}
+
+TEST_F(WithoutTray, ClosingMinimisesTheWindowInsteadOfHidingIt)
+{
+    ASSERT_FALSE(Dlg::HasTray());
+    Dlg dialog(0);
+    open(dialog);
+    bool noticed = false;
+    support::whenModal([&](QDialog& notice) {
+        noticed = true;
+        notice.reject();
+    });
+    QTest::keyClick(dialog.window(), Qt::Key_Escape);
+    ASSERT_TRUE(support::waitUntil([&] { return dialog.window()->isMinimized(); }));
+    EXPECT_TRUE(dialog.window()->isVisible()) << "nothing would lead back to a hidden window";
+    EXPECT_FALSE(noticed) << "the notice tells of a tray that is not there";
+    support::dropWaitingAnswers();
 }

@@ -255,10 +255,21 @@ void CQuenlo2Dlg::BringToForeground()
     }
 }
 
+bool CQuenlo2Dlg::HasTray()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void CQuenlo2Dlg::HideWindow()
 {
-    if (QDialog* dialog = window())
+    QDialog* dialog = window();
+    if (!dialog)
+        return;
+    // Without a tray nothing would lead back to a hidden window: it goes to the taskbar instead.
+    if (HasTray())
         dialog->hide();
+    else
+        dialog->showMinimized();
 }
 
 void CQuenlo2Dlg::ShowMainWindow()

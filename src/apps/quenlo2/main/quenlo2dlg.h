@@ -154,7 +154,10 @@ public:
     void StartOrCancel() override { OnStartOrStop(); }
     bool IsClosing() const override { return m_bClosing; }
 
+    /// Hides the window into the tray; without a tray it is minimised instead, never hidden.
     void HideWindow();
+    /// Whether the desktop has a notification area for the icon.
+    static bool HasTray();
     /// The window's receiver of messages, once the window is made.
     platform::WindowHandle handle() const;
     int GetCommands() const { return m_nCommands; }

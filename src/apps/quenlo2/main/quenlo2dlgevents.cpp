@@ -296,6 +296,8 @@ void CQuenlo2Dlg::OnCancel()
     if (!dialog || !dialog->isVisible())
         return;
     HideWindow();
+    if (!HasTray())
+        return; // the notice tells of the tray
     const QString key = GetEnvironmentControl().GetSettingsKey();
     const platform::Registry user = platform::Registry::user();
     if (user.number(key, QString::fromUtf16(kWarnMinimize)).value_or(0) == 0) {
