@@ -461,12 +461,28 @@ TEST_F(MainWindow, APhoneUnpluggedDuringARunEndsItAndTheNextRunAfterReplugSuccee
     EXPECT_FALSE(m_dialog.GetDlgItem(Dlg::kStopButton)->isVisible());
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 0u);
 
+    const auto closeText = [&] {
+        return qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kCloseButton))->text();
+    };
+    EXPECT_EQ(closeText(), u"Close"_qs) << "no run has succeeded yet";
+
     m_phone.clearFaults();
     m_phone.plug();
     ASSERT_TRUE(support::waitUntil([&] { return enabled(m_dialog, Dlg::kSynchroniseButton); }));
     qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
     ASSERT_TRUE(support::waitUntil([&] { return engine(u"MEMB"_qs).store.size() == 2u; }));
     ASSERT_TRUE(waitForRunEnd());
+    EXPECT_EQ(closeText(), u"Finish"_qs) << "after a run that set the partnership's date";
+
+    // Connected again, the window tells when the partnership last synchronised.
+    m_phone.unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return !enabled(m_dialog, Dlg::kSynchroniseButton); }));
+    EXPECT_EQ(closeText(), u"Close"_qs);
+    m_phone.plug();
+    ASSERT_TRUE(support::waitUntil([&] { return enabled(m_dialog, Dlg::kSynchroniseButton); }));
+    EXPECT_EQ(textOf(m_dialog, Dlg::kStatusText), u"Last synchronised"_qs);
+    EXPECT_FALSE(textOf(m_dialog, Dlg::kDetailText).isEmpty());
+    support::screenshot(*m_dialog.window(), u"quenlo2-main-synchronised"_qs);
 }
 
 TEST_F(MainWindowEnvironment, MinimisingAWindowParkedBeyondTheScreensBringsItBackCentred)
