@@ -51,6 +51,9 @@ struct EngineDescriptor
     /// The engine's own settings record, bound to the main one.
     std::unique_ptr<syncmodel::CBaseSetup> (*createSettings)(syncmodel::CSynchSetup* main) =
         nullptr;
+    /// A step of the engine's own after the shell's steps of registration (true) or of
+    /// unregistration (false); none when null.
+    void (*registerOwn)(bool registering) = nullptr;
 };
 
 /// Defined by each engine library, once.

@@ -87,6 +87,8 @@ std::int32_t RegisterEngine(CEngineLibrary& library)
     registerClass(library);
     registerSupportedApp(library);
     setMapiValue(library, true);
+    if (library.descriptor().registerOwn)
+        library.descriptor().registerOwn(true);
     return 0;
 }
 
@@ -95,6 +97,8 @@ std::int32_t UnregisterEngine(CEngineLibrary& library)
     unregisterSupportedApp(library);
     platform::unregisterClass(library.classId(), library.progId());
     setMapiValue(library, false);
+    if (library.descriptor().registerOwn)
+        library.descriptor().registerOwn(false);
     return 0;
 }
 
