@@ -14,6 +14,9 @@
 
 #include "mapi/api/tags.h"
 
+#include "platform/library.h"
+#include "platform/registry.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -179,4 +182,27 @@ TEST(WabEngine, ADamagedAddressBookFailsTheRunAndNeverReadsAsEmpty)
             support::writeFile(sharedContacts() + u'/' + name, "not an entry");
     };
     support::checkUnreadableStore(engine);
+}
+
+TEST(WabEngine, RegistrationCountsOneMoreUserOfTheAddressBookLibraryAndUnregistrationOneLess)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    const QString path =
+        machine.string(u"Software\\Microsoft\\WAB\\DLLPath"_qs).value_or(QString());
+    ASSERT_FALSE(path.isEmpty());
+    const QString counts = u"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"_qs;
+    auto library = platform::Library::load(u"Vossa_Wadrb"_qs);
+    ASSERT_TRUE(library);
+    auto* registerServer = library->function<std::int32_t()>("DllRegisterServer");
+    auto* unregisterServer = library->function<std::int32_t()>("DllUnregisterServer");
+    ASSERT_TRUE(registerServer && unregisterServer);
+    EXPECT_EQ(registerServer(), 0);
+    EXPECT_EQ(registerServer(), 0);
+    EXPECT_EQ(machine.number(counts, path), 2u);
+    EXPECT_EQ(unregisterServer(), 0);
+    EXPECT_EQ(machine.number(counts, path), 1u);
+    EXPECT_EQ(unregisterServer(), 0);
+    EXPECT_FALSE(machine.number(counts, path));
+    EXPECT_EQ(unregisterServer(), 0);
+    EXPECT_FALSE(machine.number(counts, path));
 }

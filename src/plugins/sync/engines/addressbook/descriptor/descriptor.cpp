@@ -4,6 +4,8 @@
 
 #include "syncmodel/setup/wadrbsetup.h"
 
+#include "platform/registry.h"
+
 namespace engineshell {
 
 namespace {
@@ -18,6 +20,26 @@ platform::IComponent* createEngine()
 std::unique_ptr<syncmodel::CBaseSetup> createSettings(syncmodel::CSynchSetup* main)
 {
     return std::make_unique<syncmodel::CWadrbSetup>(main);
+}
+
+/// One user more or less of the address book library in the machine's count of shared
+/// libraries, under the library's path as the machine names it.
+void countLibraryUser(bool registering)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    const std::optional<QString> path = machine.string(u"Software\\Microsoft\\WAB\\DLLPath"_qs);
+    if (!path || path->isEmpty())
+        return;
+    const QString counts = u"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"_qs;
+    const std::optional<std::uint32_t> count = machine.number(counts, *path);
+    if (registering) {
+        machine.setNumber(counts, *path, count ? *count + 1 : 1);
+    } else if (count) {
+        if (*count < 2)
+            machine.removeValue(counts, *path);
+        else
+            machine.setNumber(counts, *path, *count - 1);
+    }
 }
 
 } // namespace
@@ -39,6 +61,7 @@ const EngineDescriptor& engineDescriptor()
         .timed = true,
         .createObject = createEngine,
         .createSettings = createSettings,
+        .registerOwn = countLibraryUser,
     };
     return descriptor;
 }
