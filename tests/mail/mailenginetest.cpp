@@ -1,0 +1,251 @@
+// The mail engine by its ProgID over the Simple MAPI stand-in: remembered identifiers, the
+// e-mail window, the body limit, amends and deletions, and its date texts.
+
+#include "sync/engines/mail/engine/themessage.h"
+
+#include "support/engines/engineconformance.h"
+#include "support/engines/recordingsink.h"
+#include "support/files.h"
+#include "support/printers.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "syncapi/synchappu.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/wadrbsetup.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/storage/memorystream.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace syncmodel;
+
+namespace {
+
+QByteArray bytesOfSetup(CBaseSetup& setup)
+{
+    setup.SetModified();
+    const auto stream = platform::createMemoryStream();
+    setup.Save(stream.get());
+    return support::bytesOf(stream.get());
+}
+
+support::EngineUnderTest outlookX()
+{
+    support::EngineUnderTest engine;
+    engine.library = u"Vossa_OutlookX"_qs;
+    engine.engineKey = u"OUTLOOKX"_qs;
+    engine.progIdTemplate = u"%COMPANY%.%PRODUCT%.OutlookX.ISynchAppU"_qs;
+    engine.dataType = kEmail;
+    return engine;
+}
+
+class MailEngine : public ::testing::Test
+{
+protected:
+    /// The engine with the e-mail window and limits that `adjust` sets, logged on.
+    void start(const std::function<void(CSynchSetup&)>& adjust = {})
+    {
+        CSynchSetup setup;
+        setup.Reset();
+        setup.SetDataTypeEnabled(kEmail, 1);
+        setup.SetApplicationKey(0, kEmail, u"WADRB"_qs);
+        setup.SetStartTimeText(kEmail, u"19000101T000000"_qs);
+        setup.SetEndTimeText(kEmail, u"45001231T235959"_qs);
+        setup.SetSizeLimits(100000, 1000000, 10000000);
+        if (adjust)
+            adjust(setup);
+        CWadrbSetup own;
+        m_engine = support::createEngine(outlookX());
+        ASSERT_TRUE(m_engine);
+        const auto main = support::streamOf(bytesOfSetup(setup));
+        const auto engine = support::streamOf(bytesOfSetup(own));
+        ASSERT_EQ(m_engine->Init(m_sink.get(), main.get(), engine.get()), 0);
+        ASSERT_EQ(m_engine->Open(nullptr), 0);
+    }
+
+    void TearDown() override
+    {
+        if (m_engine)
+            m_engine->Term(nullptr);
+    }
+
+    QList<std::shared_ptr<CEntry>> read(std::int16_t mode, const QByteArray& given = {},
+                                        std::int32_t* result = nullptr)
+    {
+        const auto stream = support::streamOf(given);
+        const std::int32_t answer = m_engine->ReadSource(nullptr, stream.get(), kEmail, mode, {});
+        if (result)
+            *result = answer;
+        else
+            EXPECT_EQ(answer, 0);
+        stream->seek(0, platform::SeekOrigin::Start);
+        CvStream reader(stream.get());
+        QList<std::shared_ptr<CEntry>> entries;
+        for (;;) {
+            int got = 0;
+            std::unique_ptr<CEntry> entry = reader.ReadEntry(0, &got);
+            if (got != 0 || !entry)
+                break;
+            entries << std::shared_ptr<CEntry>(std::move(entry));
+        }
+        return entries;
+    }
+
+    std::int32_t write(std::int16_t action, const QString& properties, QByteArray* reply = nullptr)
+    {
+        const auto stream = support::streamOf((u"BEGIN:VMAIL\r\nVERSION:1.0\r\nBEGIN:VMEMO\r\n"_qs
+                                               + properties + u"END:VMEMO\r\nEND:VMAIL\r\n"_qs)
+                                                  .toUtf8());
+        const std::int32_t result =
+            m_engine->WriteSource(nullptr, stream.get(), kEmail, action, {});
+        if (reply)
+            *reply = support::bytesOf(stream.get());
+        return result;
+    }
+
+    static void deliver(const QString& subject)
+    {
+        ASSERT_EQ(
+            support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                       u"--subject"_qs, subject, u"--body"_qs, u"Hello there"_qs})
+                .exitCode,
+            0);
+    }
+
+    static QJsonArray inbox()
+    {
+        const support::Finished dumped = support::run(u"vmail"_qs, {u"dump"_qs, u"inbox"_qs});
+        return QJsonDocument::fromJson(dumped.output).array();
+    }
+
+    static QString valueOf(const CEntry& entry, const QString& name)
+    {
+        const CvProperty* property = entry.GetData()->Find(name);
+        return property ? property->GetValue() : QString();
+    }
+
+    platform::ComponentPtr<ISynchAppU> m_engine;
+    platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
+};
+
+} // namespace
+
+TEST(MailDates, TurnBetweenTheVObjectAndTheMailClientsForms)
+{
+    EXPECT_EQ(outlookx::VObjectDateToMapi(u"20100503T140700"_qs), u"2010/05/03 14:07"_qs);
+    EXPECT_EQ(outlookx::VObjectDateToMapi(u"20100503T140700Z"_qs), u"2010/05/03 14:07"_qs);
+    EXPECT_EQ(outlookx::MapiDateToVObject(u"2010/05/03 14:07"_qs), u"20100503T140700"_qs);
+    // Short and malformed texts give what fits, without a crash.
+    for (const QString& bad : {QString(), u"2010"_qs, u"201005"_qs, u"T"_qs, u"//::"_qs})
+        outlookx::VObjectDateToMapi(bad);
+    EXPECT_EQ(outlookx::VObjectDateToMapi(u"2010"_qs), u"2010/"_qs);
+}
+
+TEST_F(MailEngine, RemembersTheSentIdentifiersOfTheStreamAndReportsThemAsTheirFolders)
+{
+    start();
+    deliver(u"Stored"_qs);
+    const QByteArray given =
+        "BEGIN:VMAIL\r\nVERSION:1.0\r\nBEGIN:VMEMO\r\nUID:[Sent]20100101\r\nEND:VMEMO\r\n"
+        "BEGIN:VMEMO\r\nUID:[Out]7\r\nEND:VMEMO\r\nBEGIN:VMEMO\r\nUID:Inbox/1\r\nEND:VMEMO\r\n"
+        "END:VMAIL\r\n";
+    const auto messages = read(0, given);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(valueOf(*messages[0], u"SUBJECT"_qs), u"Stored"_qs);
+    EXPECT_EQ(valueOf(*messages[0], u"BODY"_qs), u"Hello there"_qs);
+    const auto remembered = read(2);
+    ASSERT_EQ(remembered.size(), 2);
+    EXPECT_EQ(remembered[0]->GetUid()->GetValue(), u"[Sent]20100101"_qs);
+    EXPECT_EQ(valueOf(*remembered[0], u"FOLDER"_qs), u"<Sent>"_qs);
+    EXPECT_EQ(remembered[1]->GetUid()->GetValue(), u"[Out]7"_qs);
+    EXPECT_EQ(valueOf(*remembered[1], u"FOLDER"_qs), u"<Outbox>"_qs);
+    // An amend of a remembered identifier answers it unchanged and is not served.
+    QByteArray reply;
+    EXPECT_EQ(write(kSynchAppReplace, u"UID:[Sent]20100101\r\nSUBJECT:x\r\n"_qs, &reply),
+              kSynchAppNotServed);
+    EXPECT_TRUE(reply.contains("UID:[Sent]20100101")) << reply.constData();
+}
+
+TEST_F(MailEngine, TheWindowTakesBothEndsAndAnEmptyEndLetsNothingThrough)
+{
+    deliver(u"Now"_qs);
+    const QString received = outlookx::MapiDateToVObject(inbox().at(0)[u"date"_qs].toString());
+    const QString secondBefore = QDateTime::fromString(received, u"yyyyMMdd'T'HHmmss"_qs)
+                                     .addSecs(-1)
+                                     .toString(u"yyyyMMdd'T'HHmmss"_qs);
+    const struct
+    {
+        QString start;
+        QString end;
+        qsizetype read;
+    } windows[] = {
+        {received, received, 1},
+        {received, secondBefore, 0},
+        {QString(), received, 1},
+        {received, QString(), 0},
+    };
+    for (const auto& window : windows) {
+        start([&](CSynchSetup& setup) {
+            setup.SetStartTimeText(kEmail, window.start);
+            setup.SetEndTimeText(kEmail, window.end);
+        });
+        EXPECT_EQ(read(0).size(), window.read)
+            << window.start.toStdString() << " " << window.end.toStdString();
+        m_engine->Term(nullptr);
+        m_engine = {};
+    }
+}
+
+TEST_F(MailEngine, WithoutABodyLimitNoBodyIsWrittenAndNothingIsLeftOut)
+{
+    start([](CSynchSetup& setup) { setup.SetSizeLimits(0, 0, 0); });
+    deliver(u"Large"_qs);
+    const auto messages = read(0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(valueOf(*messages[0], u"BODY"_qs).isNull());
+}
+
+TEST_F(MailEngine, AnAmendKeepsWhatTheEntryLacksAndADeleteRemovesTheMessage)
+{
+    start();
+    deliver(u"First"_qs);
+    const auto messages = read(0);
+    ASSERT_EQ(messages.size(), 1);
+    const QString uid = messages[0]->GetUid()->GetValue();
+    QByteArray reply;
+    ASSERT_EQ(write(kSynchAppReplace,
+                    u"UID:%1\r\nSTATUS:READ\r\nCC:carl@example.org\r\n"_qs.arg(uid), &reply),
+              0);
+    EXPECT_TRUE(reply.contains("SUBJECT:First")) << reply.constData();
+    EXPECT_TRUE(reply.contains("STATUS:READ")) << reply.constData();
+    EXPECT_TRUE(reply.contains("CC:carl@example.org")) << reply.constData();
+    EXPECT_EQ(inbox().at(0)[u"flags"_qs].toInt(), 0);
+    ASSERT_EQ(write(kSynchAppDelete, u"UID:%1\r\n"_qs.arg(uid), &reply), 0);
+    EXPECT_TRUE(inbox().isEmpty());
+    EXPECT_EQ(write(kSynchAppDelete, u"UID:%1\r\n"_qs.arg(uid), &reply), kSynchAppNotServed);
+    EXPECT_EQ(write(kSynchAppReplace, u"UID:Inbox/../../x\r\nSUBJECT:y\r\n"_qs, &reply),
+              kSynchAppNotServed);
+}
+
+TEST_F(MailEngine, ASeparatorsOnlyRecipientListGivesNoRecipient)
+{
+    start();
+    QByteArray reply;
+    ASSERT_EQ(
+        write(kSynchAppAdd, u"SUBJECT:Nobody\r\nTO:;;;\r\nFROM:me@example.org\r\n"_qs, &reply), 0);
+    const QJsonArray stored = inbox();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.at(0)[u"recipients"_qs].toArray().isEmpty());
+    EXPECT_FALSE(reply.contains("TO:")) << reply.constData();
+}
