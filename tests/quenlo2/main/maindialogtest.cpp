@@ -378,6 +378,8 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
         auto* stop = qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kStopButton));
         if (!stop->isVisible())
             return;
+        if (!stopShown)
+            support::screenshot(*m_dialog.window(), u"quenlo2-main-running"_qs);
         stopShown = true;
         if (stop->isEnabled())
             stop->click();
