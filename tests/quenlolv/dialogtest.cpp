@@ -6,6 +6,7 @@
 #include "quenlolv/dialogs/logviewerdlg.h"
 #include "quenlolv/dialogs/pageview.h"
 
+#include "support/actions.h"
 #include "support/screenshot.h"
 
 #include "logml/logobjectptrarray.h"
@@ -14,6 +15,7 @@
 #include "ostrel/skin/skinmessages.h"
 #include "platform/resources/menu.h"
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/utilities/showhelp.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QAbstractButton>
@@ -278,6 +280,18 @@ TEST_F(LogViewerDialogTest, TheSplitterMovesWithinItsBandUntilTheNextResize)
     window->resize(1100, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(tree->geometry(), QRect(20, 80, 1100 / 3, 700 - 150));
+}
+
+TEST_F(LogViewerDialogTest, HelpOpensTheViewersTopic)
+{
+    syncdialogs::SetHelpFilePath(m_environment.GetHelpFilePath());
+    auto dialog = open({writeRun()});
+    ostrel::sendSkinMessage(dialog->window(), ostrel::WM_COMMAND,
+                            ostrel::commandParameter(CLogViewerDlg::kHelpCommand));
+    const QList<QJsonObject> opened = support::recordedActions(u"open"_qs);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.front().value(u"target"_qs).toString().endsWith(u"/1023.html"_qs))
+        << opened.front().value(u"target"_qs).toString().toStdString();
 }
 
 TEST_F(LogViewerDialogTest, FindDialogGivesItsTextAndCaseChoice)
