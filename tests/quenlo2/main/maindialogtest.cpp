@@ -525,3 +525,39 @@ TEST_F(WithoutTray, ClosingMinimisesTheWindowInsteadOfHidingIt)
     EXPECT_FALSE(noticed) << "the notice tells of a tray that is not there";
     support::dropWaitingAnswers();
 }
+
+namespace {
+
+template<std::uint32_t Level>
+class TestingMainWindow : public MainWindow
+{
+protected:
+    void SetUp() override
+    {
+        setTestingLevel(Level);
+        MainWindow::SetUp();
+    }
+    void TearDown() override
+    {
+        setTestingLevel(0);
+        MainWindow::TearDown();
+    }
+};
+
+using TestingLevel4096 = TestingMainWindow<4096>;
+using TestingLevel4095 = TestingMainWindow<4095>;
+
+} // namespace
+
+TEST_F(TestingLevel4096, AdvancedConfigurationRunsTheWizardAgain)
+{
+    m_dialog.RunCommand(Dlg::kCommandAdvancedConfiguration);
+    EXPECT_EQ(m_pages.shown, 1) << "a phone without a partnership goes through the wizard";
+    EXPECT_EQ(m_dialog.m_nState, 0);
+}
+
+TEST_F(TestingLevel4095, AdvancedConfigurationIsNotOffered)
+{
+    m_dialog.RunCommand(Dlg::kCommandAdvancedConfiguration);
+    EXPECT_EQ(m_pages.shown, 0);
+}
