@@ -124,8 +124,11 @@ void checkRegistration(const EngineUnderTest& engine)
     EXPECT_FALSE(machine.value(kSupportedApps + u'\\' + engine.engineKey, u"Description"_qs)
                      .toString()
                      .isEmpty());
-    EXPECT_EQ(machine.value(kMapiApplications, engine.library + u".dll"_qs).toString(),
-              u"Microsoft Outlook"_qs);
+    if (engine.writesMapiValue)
+        EXPECT_EQ(machine.value(kMapiApplications, engine.library + u".dll"_qs).toString(),
+                  u"Microsoft Outlook"_qs);
+    else
+        EXPECT_FALSE(machine.value(kMapiApplications, engine.library + u".dll"_qs).isValid());
     EXPECT_TRUE(createEngine(engine));
 
     ASSERT_EQ(callExport(engine.library, "DllUnregisterServer"), 0);

@@ -38,6 +38,8 @@ struct EngineUnderTest
     QString changedText;
     /// Damages the prepared store so that it cannot be read.
     std::function<void()> breakStore;
+    /// Registration writes the library's "MSMapiApps" value.
+    bool writesMapiValue = true;
 };
 
 /// The expanded ProgID.
@@ -50,8 +52,9 @@ platform::ComponentPtr<platform::IStream> mainSettingsStream(const EngineUnderTe
 platform::ComponentPtr<platform::IStream> streamOf(const QByteArray& bytes);
 QByteArray bytesOf(platform::IStream* stream);
 
-/// Registration writes the class, the "SupportedApps" key and the "MSMapiApps" value, and
-/// unregistration removes them, keeping a "SupportedApps" that still holds another engine.
+/// Registration writes the class, the "SupportedApps" key and, where the engine has one, the
+/// "MSMapiApps" value, and unregistration removes them, keeping a "SupportedApps" that still holds
+/// another engine.
 void checkRegistration(const EngineUnderTest& engine);
 /// `Init` on either side claims the data types there; open, read, add, replace, delete, close,
 /// and `Term` twice, each with its result and stream as the synchronizer expects them. Needs the
