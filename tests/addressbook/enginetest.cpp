@@ -206,3 +206,10 @@ TEST(WabEngine, RegistrationCountsOneMoreUserOfTheAddressBookLibraryAndUnregistr
     EXPECT_EQ(unregisterServer(), 0);
     EXPECT_FALSE(machine.number(counts, path));
 }
+
+TEST(WabEngine, RegistersItselfWithoutAMailClientValue)
+{
+    support::EngineUnderTest engine = wadrbEngine();
+    engine.writesMapiValue = false;
+    support::checkRegistration(engine);
+}

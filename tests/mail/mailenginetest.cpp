@@ -249,3 +249,10 @@ TEST_F(MailEngine, ASeparatorsOnlyRecipientListGivesNoRecipient)
     EXPECT_TRUE(stored.at(0)[u"recipients"_qs].toArray().isEmpty());
     EXPECT_FALSE(reply.contains("TO:")) << reply.constData();
 }
+
+TEST(MailEngineLibrary, RegistersItselfWithoutAMailClientValue)
+{
+    support::EngineUnderTest engine = outlookX();
+    engine.writesMapiValue = false;
+    support::checkRegistration(engine);
+}

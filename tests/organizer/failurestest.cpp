@@ -113,3 +113,13 @@ TEST(OrgFailures, ALibraryThatLacksAFunctionOrIsNotThereCannotBeUsed)
     ASSERT_EQ(engine.sink().reports.size(), 1);
     EXPECT_EQ(engine.sink().reports.front(), engineString(8036));
 }
+
+TEST(OrgEngineLibrary, RegistersItselfWithoutAMailClientValue)
+{
+    support::EngineUnderTest engine;
+    engine.library = u"Vossa_Org50"_qs;
+    engine.engineKey = u"ORG50"_qs;
+    engine.progIdTemplate = u"%COMPANY%.%PRODUCT%.Org50.ISynchAppU"_qs;
+    engine.writesMapiValue = false;
+    support::checkRegistration(engine);
+}
