@@ -18,6 +18,8 @@
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
 
+#include "platform/registry.h"
+#include "platform/resolver.h"
 #include "platform/storage/memorystream.h"
 
 #include <QDateTime>
@@ -255,4 +257,49 @@ TEST(MailEngineLibrary, RegistersItselfWithoutAMailClientValue)
     support::EngineUnderTest engine = outlookX();
     engine.writesMapiValue = false;
     support::checkRegistration(engine);
+}
+
+namespace {
+
+const QString kWindowsMail = u"SOFTWARE\\Clients\\Mail\\Windows Mail"_qs;
+const QString kOutlookExpress = u"SOFTWARE\\Clients\\Mail\\Outlook Express"_qs;
+
+/// Init's answer for the system version, with only the client key named holding the library.
+std::int32_t initAs(const QString& version, const QString& clientKey, const QString& libraryPath,
+                    support::RecordingSink& sink)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    machine.setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs, version);
+    for (const QString& key : {kWindowsMail, kOutlookExpress})
+        machine.setString(key, u"DLLPath"_qs, key == clientKey ? libraryPath : QString());
+    auto engine = support::createEngine(outlookX());
+    CSynchSetup setup;
+    setup.Reset();
+    setup.SetDataTypeEnabled(kEmail, 1);
+    setup.SetApplicationKey(0, kEmail, u"WADRB"_qs);
+    CWadrbSetup own;
+    const auto main = support::streamOf(bytesOfSetup(setup));
+    const auto block = support::streamOf(bytesOfSetup(own));
+    const std::int32_t result = engine->Init(&sink, main.get(), block.get());
+    engine->Term(nullptr);
+    return result;
+}
+
+} // namespace
+
+TEST(MailClient, TheSystemVersionChoosesTheClientKeyAndTheProgramFilesFolderIsTheSuites)
+{
+    const QString library = platform::findLibrary(u"SimpleMapi.dll"_qs);
+    ASSERT_FALSE(library.isEmpty());
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    EXPECT_EQ(initAs(u"6.1.7601 Service Pack 1"_qs, kWindowsMail, library, *sink.get()), 0);
+    EXPECT_EQ(initAs(u"6.0.6002 Service Pack 2"_qs, kWindowsMail, library, *sink.get()), 0);
+    EXPECT_EQ(initAs(u"5.1.2600 Service Pack 3"_qs, kOutlookExpress, library, *sink.get()), 0);
+    EXPECT_EQ(
+        initAs(u"6.2.9200"_qs, kOutlookExpress, u"%ProgramFiles%\\SimpleMapi.dll"_qs, *sink.get()),
+        0);
+    EXPECT_EQ(sink->logged(kEngineFailureLog), 0);
+    // Windows 7 with only the other client's key finds no library.
+    EXPECT_LT(initAs(u"6.1.7601"_qs, kOutlookExpress, library, *sink.get()), 0);
+    EXPECT_EQ(sink->logged(kEngineFailureLog), 1);
 }
