@@ -19,13 +19,19 @@
 #include "platform/storage/memorystream.h"
 #include "platform/storage/stream.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <signal.h>
 
 using namespace platform;
 using namespace support;
@@ -141,5 +147,32 @@ TEST_F(AddressBookWholeRun, AnAddressBookWhoseListingFailsEndsTheRunAndThePhoneK
     writeFile(sharedContacts() + u'/' + files.begin()->first, "{\"format\": ");
     EXPECT_NE(synchronise(), 0);
     EXPECT_EQ(device.run(u"dump"_qs, {u"contacts"_qs}), phoneBefore);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(AddressBookWholeRun, ARunKilledWhileWritingLeavesWholeContactsAndTheNextRunEndsIt)
+{
+    QProcess killed;
+    killed.setProgram(QCoreApplication::applicationDirPath() + u"/synch_run"_qs);
+    killed.setArguments({profile});
+    killed.start();
+    ASSERT_TRUE(killed.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (QDir(sharedContacts()).entryList(QDir::Files).size() < kContactCount / 3
+           && waited.elapsed() < 300000 && killed.state() == QProcess::Running)
+        QThread::msleep(2);
+    ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    killed.waitForFinished();
+    // Every file that is there is a whole contact, as vwab and an independent reader find it.
+    const Finished dump = run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.errors.constData();
+    const qsizetype written = QJsonDocument::fromJson(dump.output).array().size();
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(surnamesByPython().size(), written);
+
+    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    EXPECT_EQ(surnamesByPython().size(), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
 }

@@ -225,7 +225,6 @@ TEST_F(OrganizerWholeRun, ARunKilledWhileWritingLeavesAReadableFileAndTheNextRun
     ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
     ::kill(pid_t(killed.processId()), SIGKILL);
     killed.waitForFinished();
-    QFile::remove(file + u".lock"_qs);
 
     const std::map<QString, int> counts = countsByPython(file);
     const int written = counts.at(u"Address"_qs) + counts.at(u"Calendar"_qs)
