@@ -180,6 +180,15 @@ bool CEnvironmentControl::IsChinese()
     return IsChineseTraditional() || IsChineseSimplified() || IsChineseHongKong();
 }
 
+const platform::ResourceModule* CEnvironmentControl::loadResources(const QString& path)
+{
+    const platform::ResourceModule* resources = platform::ResourceModule::load(path);
+    if (!resources)
+        ShowMessageBox(u"Unable to load resources:\n\n%1"_qs.arg(path), u"Resource Error"_qs,
+                       kExclamationBox);
+    return resources;
+}
+
 const platform::ResourceModule* CEnvironmentControl::LoadThemeLibrary(const QString& module)
 {
     const QString key = GetCompanyName(u"SOFTWARE\\%s\\Harvane"_qs);
@@ -190,11 +199,7 @@ const platform::ResourceModule* CEnvironmentControl::LoadThemeLibrary(const QStr
         theme = kDefaultTheme;
     const QString path =
         QDir(platform::resourceFolder()).filePath(u"%1_%2.zrg"_qs.arg(module, theme));
-    const platform::ResourceModule* resources = platform::ResourceModule::load(path);
-    if (!resources)
-        ShowMessageBox(u"Unable to load resources:\n\n%1"_qs.arg(path), u"Resource Error"_qs,
-                       kExclamationBox);
-    return resources;
+    return loadResources(path);
 }
 
 QString CEnvironmentControl::GetHelpFilePath()
@@ -255,11 +260,7 @@ const platform::ResourceModule* CEnvironmentControl::LoadLanguageResources(const
         platform::Registry::machine().value(key, u"Current Language"_qs).toString();
     const QString path =
         QDir(platform::languageFolder()).filePath(u"%1_%2.zrl"_qs.arg(module, language));
-    const platform::ResourceModule* resources = platform::ResourceModule::load(path);
-    if (!resources)
-        ShowMessageBox(u"Unable to load resources:\n\n%1"_qs.arg(path), u"Resource Error"_qs,
-                       kExclamationBox);
-    return resources;
+    return loadResources(path);
 }
 
 int CEnvironmentControl::ShowMessageBox(const QString& text, const QString& caption, int type)

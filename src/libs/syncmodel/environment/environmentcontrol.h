@@ -99,6 +99,8 @@ public:
 
 private:
     phone::CKetl2InfoReader* reader();
+    /// The module at the path, or null after the message box that says it could not be loaded.
+    const platform::ResourceModule* loadResources(const QString& path);
 
     bool m_rightToLeft = false;
     std::unique_ptr<phone::CKetl2InfoReader> m_reader;
