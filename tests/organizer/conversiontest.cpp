@@ -9,6 +9,9 @@
 
 #include "syncmodel/setup/synchsetup.h"
 
+#include "platform/registry.h"
+
+#include <QFile>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -257,4 +260,26 @@ TEST_F(Conversion, ADeleteAnswersTheOldRecordAndAChangeOfAMissingOneIsNotServed)
                            u"BEGIN:VNOTE\r\nUID:%1\r\nBODY:Eggs\r\nEND:VNOTE\r\n"_qs.arg(uid),
                            &answer),
               kSynchAppNotServed);
+}
+
+TEST_F(Conversion, APhoneticNameIsWrittenAndReadOnlyInJapanese)
+{
+    const QString card = u"N:Yamada;Taro;;;\r\nSOUND;X-IRMC-N:Yamada;Taro;;;\r\n"
+                         u"SOUND;X-IRMC-ORG:Kabushiki\r\n"_qs;
+    {
+        OrgEngine& engine = fresh();
+        const QString reply = added(engine, kContacts, card);
+        EXPECT_FALSE(reply.contains(u"SOUND"_qs)) << reply.toStdString();
+        EXPECT_FALSE(storedRecord(u"Address"_qs).contains(u"43"_qs));
+    }
+    platform::Registry::machine().setString(u"SOFTWARE\\Kavrel\\Harvane"_qs, u"Current Language"_qs,
+                                            u"jpn"_qs);
+    QFile::remove(support::scratchPath(u"fresh.or6"_qs));
+    OrgEngine& engine = fresh();
+    const QString reply = added(engine, kContacts, card);
+    EXPECT_TRUE(reply.contains(u"SOUND;X-IRMC-N:Yamada Taro;"_qs)) << reply.toStdString();
+    EXPECT_TRUE(reply.contains(u"SOUND;X-IRMC-ORG:Kabushiki"_qs)) << reply.toStdString();
+    const QJsonObject fields = storedRecord(u"Address"_qs);
+    EXPECT_EQ(fields.value(u"43"_qs).toObject().value(u"text"_qs).toString(), u"Yamada Taro"_qs);
+    EXPECT_EQ(fields.value(u"44"_qs).toObject().value(u"text"_qs).toString(), u"Kabushiki"_qs);
 }
