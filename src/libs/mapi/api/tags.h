@@ -191,6 +191,8 @@ inline constexpr ULONG PR_OTHER_ADDRESS_STREET = 0x3A63001F;
 inline constexpr ULONG PR_OTHER_ADDRESS_POST_OFFICE_BOX = 0x3A64001F;
 
 // Property sets of named properties.
+inline constexpr platform::Guid PS_PUBLIC_STRINGS =
+    platform::Guid::of("{00020329-0000-0000-C000-000000000046}");
 inline constexpr platform::Guid PSETID_Appointment =
     platform::Guid::of("{00062002-0000-0000-C000-000000000046}");
 inline constexpr platform::Guid PSETID_Task =
