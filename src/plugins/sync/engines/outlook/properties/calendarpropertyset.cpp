@@ -1,0 +1,207 @@
+#include "calendarpropertyset.h"
+
+#include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
+
+#include "mapi/helper/mapihelper.h"
+#include "mapi/helper/proptags.h"
+
+#include "syncmodel/bytes/bytestream.h"
+
+#include <array>
+
+namespace outlook {
+
+namespace {
+
+using namespace mapi;
+
+/// The named properties, positions 1 to 24 of the list.
+constexpr std::array<NamedPropertyRow, 24> kCalendarNames{{
+    {&PS_PUBLIC_STRINGS, MNID_STRING, 0, u"Keywords", PT_MV_UNICODE},
+    {&PSETID_Appointment, MNID_ID, 0x820D, nullptr, PT_SYSTIME},
+    {&PSETID_Appointment, MNID_ID, 0x820E, nullptr, PT_SYSTIME},
+    {&PSETID_Appointment, MNID_ID, 0x8205, nullptr, PT_LONG},
+    {&PSETID_Common, MNID_ID, 0x8503, nullptr, PT_BOOLEAN},
+    {&PSETID_Common, MNID_ID, 0x8501, nullptr, PT_LONG},
+    {&PSETID_Common, MNID_ID, 0x8560, nullptr, PT_SYSTIME},
+    {&PSETID_Appointment, MNID_ID, 0x8208, nullptr, PT_UNICODE},
+    {&PSETID_Appointment, MNID_ID, 0x8213, nullptr, PT_LONG},
+    {&PSETID_Appointment, MNID_ID, 0x8223, nullptr, PT_BOOLEAN},
+    {&PSETID_Appointment, MNID_ID, 0x8232, nullptr, PT_UNICODE},
+    {&PSETID_Appointment, MNID_ID, 0x8231, nullptr, PT_LONG},
+    {&PSETID_Appointment, MNID_ID, 0x8216, nullptr, PT_BINARY},
+    {&PSETID_Appointment, MNID_ID, 0x8215, nullptr, PT_BOOLEAN},
+    {&PSETID_Common, MNID_ID, 0x8510, nullptr, PT_LONG},
+    {&PSETID_Appointment, MNID_ID, 0x8234, nullptr, PT_UNICODE},
+    {&PSETID_Appointment, MNID_ID, 0x8235, nullptr, PT_SYSTIME},
+    {&PSETID_Appointment, MNID_ID, 0x8236, nullptr, PT_SYSTIME},
+    {&PSETID_Common, MNID_ID, 0x8502, nullptr, PT_SYSTIME},
+    {&PSETID_Common, MNID_ID, 0x8516, nullptr, PT_SYSTIME},
+    {&PSETID_Common, MNID_ID, 0x8517, nullptr, PT_SYSTIME},
+    {&PSETID_Address, MNID_ID, 0x8023, nullptr, PT_LONG},
+    {&PSETID_Appointment, MNID_ID, 0x8217, nullptr, PT_LONG},
+    {&PSETID_Appointment, MNID_ID, 0x8233, nullptr, PT_BINARY},
+}};
+
+/// The fixed properties, positions 25 to 29.
+constexpr std::array<ULONG, 5> kFixedTags{PR_ICON_INDEX, PR_SUBJECT, PR_BODY, PR_SENSITIVITY,
+                                          PR_MESSAGE_FLAGS};
+
+/// Recurrence type of a yearly pattern.
+constexpr std::int32_t kYearlyRecurrence = 4;
+/// The Outlook version whose partial answers need start and end.
+constexpr std::int16_t kOutlook98 = 1;
+
+/// The values of the tags; empty when they cannot be read.
+class Values
+{
+public:
+    Values(mapi::CMapiHelper* helper, IMAPIProp* message, const std::vector<ULONG>& tags)
+        : m_helper(helper)
+    {
+        std::vector<ULONG> list{ULONG(tags.size())};
+        list.insert(list.end(), tags.begin(), tags.end());
+        const HRESULT result = helper->GetEntryProperties(
+            message, reinterpret_cast<const SPropTagArray*>(list.data()), m_count, m_values);
+        if (result < 0 || m_count != tags.size()) {
+            helper->FreeBuffer(m_values);
+            m_values = nullptr;
+            m_count = 0;
+        }
+    }
+    ~Values() { m_helper->FreeBuffer(m_values); }
+    Values(const Values&) = delete;
+    Values& operator=(const Values&) = delete;
+
+    bool isRead() const { return m_values != nullptr; }
+    const SPropValue* at(std::size_t index) const { return &m_values[index]; }
+    bool boolean(std::size_t index) const
+    {
+        bool flag = false;
+        m_helper->GetBooleanValue(at(index), flag);
+        return flag;
+    }
+    std::int32_t number(std::size_t index) const
+    {
+        std::int32_t value = 0;
+        m_helper->GetLongValue(at(index), value);
+        return value;
+    }
+
+private:
+    mapi::CMapiHelper* m_helper;
+    ULONG m_count = 0;
+    SPropValue* m_values = nullptr;
+};
+
+} // namespace
+
+CCalendarPropertySet::CCalendarPropertySet()
+    : m_Names(kCalendarNames)
+{}
+
+HRESULT CCalendarPropertySet::UpdateCalendarPropertyNames(IMAPIProp* message,
+                                                          mapi::CMapiHelper* helper,
+                                                          std::int16_t outlookVersion)
+{
+    if (m_Names.IsResolved())
+        return S_OK;
+    const HRESULT result = m_Names.Resolve(message, helper);
+    if (result == MAPI_W_ERRORS_RETURNED && outlookVersion == kOutlook98
+        && !(m_Names.IsRowResolved(kCalStartWhole - 1) && m_Names.IsRowResolved(kCalEndWhole - 1)))
+        return E_FAIL;
+    return result;
+}
+
+HRESULT CCalendarPropertySet::SetExceptionTimeTags()
+{
+    m_bExceptionTagsSet = true;
+    return S_OK;
+}
+
+ULONG CCalendarPropertySet::Tag(CalendarProperty property, bool unicode) const
+{
+    if (property == kCalEntryId)
+        return PR_ENTRYID;
+    if (property >= kCalIconIndex && property < kCalPropertyCount) {
+        const ULONG tag = kFixedTags[std::size_t(property - kCalIconIndex)];
+        return PROP_TYPE(tag) == PT_UNICODE ? StringPropTag(unicode, tag) : tag;
+    }
+    return m_Names.Tag(int(property) - 1, unicode);
+}
+
+std::vector<ULONG> CCalendarPropertySet::Tags(bool unicode) const
+{
+    std::vector<ULONG> tags;
+    for (int property = 0; property < kCalPropertyCount; ++property)
+        tags.push_back(Tag(CalendarProperty(property), unicode));
+    return tags;
+}
+
+std::vector<ULONG> CCalendarPropertySet::ExceptionTags() const
+{
+    if (!m_bExceptionTagsSet)
+        return {PR_ENTRYID, PT_NULL, PT_NULL};
+    return {PR_ENTRYID, PR_EXCEPTION_STARTTIME, PR_EXCEPTION_ENDTIME};
+}
+
+std::uint16_t CCalendarPropertySet::GetAppointmentClass(IMAPIProp* message,
+                                                        mapi::CMapiHelper* helper) const
+{
+    if (!message || !helper)
+        return kClassUnreadable;
+    const bool unicode = helper->IsUnicode();
+    const Values values(helper, message,
+                        {Tag(kCalSubType, unicode), Tag(kCalRecurring, unicode),
+                         Tag(kCalRecurrenceType, unicode), Tag(kCalAppointmentRecur, unicode)});
+    if (!values.isRead())
+        return kClassUnreadable;
+    if (!values.boolean(0))
+        return kClassAppointment;
+    return values.boolean(1) && values.number(2) == kYearlyRecurrence ? kClassAnniversary
+                                                                      : kClassEvent;
+}
+
+HRESULT CCalendarPropertySet::ListOccurrenceIDs(IMAPIProp* message, QStringList& ids,
+                                                std::vector<std::uint8_t>& types,
+                                                std::uint8_t defaultType, mapi::CMapiHelper* helper,
+                                                std::int16_t outlookVersion) const
+{
+    if (!message || !helper)
+        return E_FAIL;
+    try {
+        const bool unicode = helper->IsUnicode();
+        const Values values(
+            helper, message,
+            {PR_ENTRYID, Tag(kCalRecurring, unicode), Tag(kCalAppointmentRecur, unicode)});
+        if (!values.isRead())
+            return E_FAIL;
+        syncmodel::CByteStream blob;
+        helper->GetBinaryProperty(values.at(2), message, Tag(kCalAppointmentRecur, unicode), blob);
+        if (!values.boolean(1) || blob.IsEmpty())
+            return S_FALSE;
+        syncmodel::CByteStream entryId;
+        helper->GetBinaryValue(values.at(0), entryId);
+        COutlookRepeatWrapper wrapper(outlookVersion);
+        wrapper.SetDataType(0);
+        HRESULT result = wrapper.ReadBlob(blob.bytes());
+        if (result < 0)
+            return result;
+        QStringList dates;
+        std::vector<std::uint8_t> dateTypes;
+        result = wrapper.ListExceptions(dates, dateTypes, defaultType);
+        bool appended = false;
+        for (qsizetype index = 0; index < dates.size(); ++index) {
+            if (dates[index].isEmpty())
+                continue;
+            ids << u"%1-%2"_qs.arg(entryId.GetHexString(), dates[index]);
+            types.push_back(dateTypes[std::size_t(index)]);
+            appended = true;
+        }
+        return appended ? S_OK : result;
+    } catch (...) {
+        return DISP_E_EXCEPTION;
+    }
+}
+
+} // namespace outlook
