@@ -120,7 +120,9 @@ bool CQuenlo2DlgAutoProxy::waitForConnection(std::int32_t deviceId)
     sinceCheck.start();
     for (;;) {
         CSynchHelper* helper = m_pMainWindow ? m_pMainWindow->GetSynchHelper() : nullptr;
-        if (helper && helper->IsConnected() && helper->CurrentDeviceId() == deviceId)
+        // Connected, and the main window has made the phone's run support.
+        if (helper && helper->IsConnected() && helper->CurrentDeviceId() == deviceId
+            && helper->GetSupport())
             return true;
         if (!m_pMainWindow || m_pMainWindow->IsClosing())
             return false;
@@ -133,17 +135,24 @@ bool CQuenlo2DlgAutoProxy::waitForConnection(std::int32_t deviceId)
     }
 }
 
-/// Waits until the main window signals the end of the run; false when the program began to
-/// close first.
+/// Runs the main window's Synchronise command and waits until the main window signals the end
+/// of the run; false when the command started no run or the program began to close first.
 bool CQuenlo2DlgAutoProxy::waitForRun()
 {
     std::unique_ptr<platform::NamedEvent> finished = CreateFinishedEvent();
     if (!finished)
         return false;
-    m_pMainWindow->PostCommand(kCommandSynchronise);
-    return WaitServing(*finished, kRunSliceMs,
-                       [this] { return !m_pMainWindow || m_pMainWindow->IsClosing(); })
-           == WaitEnd::Signalled;
+    m_pMainWindow->RunCommand(kCommandSynchronise);
+    const auto abandoned = [this] {
+        if (!m_pMainWindow || m_pMainWindow->IsClosing())
+            return true;
+        // A command that started no run (a partnership that could not be configured) would
+        // otherwise keep the client waiting for ever.
+        CSynchHelper* helper = m_pMainWindow->GetSynchHelper();
+        return !(m_pMainWindow->GetState() & IMainDialog::STATE_SYNCHRONISING)
+               && !(helper && helper->IsRunning());
+    };
+    return WaitServing(*finished, kRunSliceMs, abandoned) == WaitEnd::Signalled;
 }
 
 HRESULT CQuenlo2DlgAutoProxy::synchronise(std::int32_t deviceId)
@@ -158,7 +167,8 @@ HRESULT CQuenlo2DlgAutoProxy::synchronise(std::int32_t deviceId)
     CSynchHelper* helper = m_pMainWindow->GetSynchHelper();
     if (!helper)
         return E_FAIL;
-    if (helper->Configure(nullptr, false, false, nullptr) != 0)
+    const HRESULT configured = helper->Configure(nullptr, false, false, nullptr);
+    if (configured != 0)
         return 0;
     if (!m_pMainWindow)
         return E_FAIL;
