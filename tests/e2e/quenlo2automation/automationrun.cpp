@@ -115,3 +115,64 @@ TEST_F(AutomationRun, AClientSynchronisesThePhoneByItsImeiAndIsAnsweredAfterTheR
     EXPECT_EQ(call(kTerm), 0);
     EXPECT_EQ(call(kTerm), 0) << "no session: nothing to give back";
 }
+
+namespace {
+
+/// The client's own progress sink: what the run tells it, by member number.
+class ClientSink : public platform::Component<platform::IAutomation>
+{
+public:
+    platform::HResult invoke(std::int32_t member, const QList<platform::Variant>&,
+                             platform::Variant& result) override
+    {
+        members.push_back(member);
+        result = platform::Variant(std::int32_t(0));
+        return 0;
+    }
+
+    std::vector<std::int32_t> members;
+};
+
+constexpr std::int32_t kAccessInit = 1;
+constexpr std::int32_t kAccessTerm = 2;
+constexpr std::int32_t kAccessSelectDevice = 3;
+constexpr std::int32_t kAccessGetTaskSummary = 4;
+constexpr std::int32_t kAccessRunTask = 7;
+constexpr std::int32_t kSinkInit = 1;
+constexpr std::int32_t kSinkTerm = 2;
+
+} // namespace
+
+TEST_F(AutomationRun, ATaskClientRunsThePartnershipWithASinkOfItsOwn)
+{
+    m_program.start(platform::findProgram(u"Quenlo2"_qs), {u"/NoDialog"_qs});
+    ASSERT_TRUE(m_program.waitForStarted());
+    ASSERT_TRUE(support::waitUntil([&] {
+        m_client = platform::createComponent(u"Kavrel.Quenlo.Quenlo2.Access"_qs)
+                       .as<platform::IAutomation>();
+        return bool(m_client);
+    }));
+    EXPECT_EQ(call(kAccessRunTask, {QString(), platform::Variant()}), 1722) << "no session yet";
+    EXPECT_EQ(call(kAccessInit, {std::int32_t(0)}), 0);
+    ASSERT_TRUE(support::waitUntil(
+        [&] {
+            return call(kAccessSelectDevice, {QString(), m_phone.serial(), QString()}) == 0;
+        },
+        std::chrono::seconds(30)));
+
+    QString summary;
+    ASSERT_TRUE(support::waitUntil([&] {
+        call(kAccessGetTaskSummary, {QString(), platform::Variant::reference(&summary)});
+        return !summary.isEmpty();
+    }));
+    EXPECT_TRUE(summary.contains(u"<category name=\"Contacts\">"_qs)) << summary.toStdString();
+
+    platform::ComponentPtr<ClientSink> sink(new ClientSink);
+    EXPECT_EQ(call(kAccessRunTask,
+                   {QString(), platform::ComponentPtr<platform::IAutomation>(sink.get())}),
+              0);
+    ASSERT_FALSE(sink->members.empty()) << "the client's sink heard nothing of the run";
+    EXPECT_EQ(sink->members.front(), kSinkInit);
+    EXPECT_EQ(sink->members.back(), kSinkTerm);
+    EXPECT_EQ(call(kAccessTerm), 0);
+}
