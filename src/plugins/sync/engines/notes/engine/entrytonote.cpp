@@ -494,9 +494,9 @@ void CSynchApp::writeTaskDate(NOTEHANDLE note, const QString& value, bool due)
     const char* const dueItems[] = {"DueDate", "DueDateTime", "$NoPurge"};
     const char* const startItems[] = {"StartDate", "CalendarDateTime", "StartDateTime"};
     if (value.isEmpty()) {
-        for (const char* item :
-             due ? std::initializer_list<const char*>{"DueDateTime", "DueDate"}
-                 : std::initializer_list<const char*>{"StartDateTime", "StartDate"}) {
+        const char* const emptied[] = {due ? "DueDateTime" : "StartDateTime",
+                                       due ? "DueDate" : "StartDate"};
+        for (const char* item : emptied) {
             api().NSFItemDelete(note, item, WORD(std::strlen(item)));
             api().NSFItemSetText(note, item, "", 0);
         }
