@@ -1,0 +1,311 @@
+#include "notemapping.h"
+
+#include "mapi/helper/mapihelper.h"
+#include "mapi/helper/proptags.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/text/textconversion.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/notetext.h"
+#include "syncmodel/vobject/parameters.h"
+#include "syncmodel/vobject/valuetext.h"
+
+#include <array>
+
+namespace outlook {
+
+namespace {
+
+using namespace mapi;
+using syncmodel::CDateTime;
+
+constexpr std::array<NamedPropertyRow, 6> kNoteNames{{
+    {&PS_PUBLIC_STRINGS, MNID_STRING, 0, u"Keywords", PT_MV_UNICODE},
+    {&PSETID_Note, MNID_ID, 0x8B00, nullptr, PT_LONG},
+    {&PSETID_Note, MNID_ID, 0x8B02, nullptr, PT_LONG},
+    {&PSETID_Note, MNID_ID, 0x8B03, nullptr, PT_LONG},
+    {&PSETID_Note, MNID_ID, 0x8B04, nullptr, PT_LONG},
+    {&PSETID_Note, MNID_ID, 0x8B05, nullptr, PT_LONG},
+}};
+
+constexpr std::array<ULONG, 5> kFixedTags{PR_PARENT_ENTRYID, PR_SUBJECT, PR_BODY,
+                                          PR_LAST_MODIFICATION_TIME, PR_CREATION_TIME};
+
+/// Colour, width, height, left and top of a note that has none of its own.
+constexpr std::array<std::int32_t, 5> kDefaultLayout{3, 200, 166, 80, 80};
+constexpr NoteProperty kLayout[] = {kNoteColor, kNoteWidth, kNoteHeight, kNoteX, kNoteY};
+/// The Outlook versions whose notes need their rich text marked as out of step.
+constexpr std::int16_t kFirstRtfVersion = 1;
+constexpr std::int16_t kLastRtfVersion = 4;
+
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
+constexpr std::int64_t kTicksPerSecond = 10000000;
+
+FILETIME fileTimeOf(const CDateTime& utc)
+{
+    const std::uint64_t ticks =
+        std::uint64_t(kUnixEpochTicks + utc.ToUnixSeconds() * kTicksPerSecond);
+    return {std::uint32_t(ticks), std::uint32_t(ticks >> 32)};
+}
+
+CDateTime dateOf(const FILETIME& time)
+{
+    const std::int64_t ticks =
+        std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    return CDateTime::FromUnixSeconds((ticks - kUnixEpochTicks) / kTicksPerSecond);
+}
+
+bool isText(ULONG tag)
+{
+    return PROP_TYPE(tag) == PT_UNICODE || PROP_TYPE(tag) == PT_STRING8;
+}
+
+/// What a write gathers: values to set, tags to delete.
+class Changes
+{
+public:
+    SPropValue& add()
+    {
+        m_values.push_back({});
+        return m_values.back();
+    }
+    void remove(ULONG tag) { m_removed.push_back(tag); }
+    std::vector<SPropValue>& values() { return m_values; }
+    /// The tags to delete as a tag array, with its count in front.
+    std::vector<ULONG> removedArray() const
+    {
+        std::vector<ULONG> array{ULONG(m_removed.size())};
+        array.insert(array.end(), m_removed.begin(), m_removed.end());
+        return array;
+    }
+    bool hasRemovals() const { return !m_removed.empty(); }
+
+private:
+    std::vector<SPropValue> m_values;
+    std::vector<ULONG> m_removed;
+};
+
+} // namespace
+
+bool IsValidOutlookDate(const CDateTime& date)
+{
+    return date.IsValid() && CDateTime(1601, 1, 1) <= date && date <= CDateTime(4501, 1, 1);
+}
+
+CNoteMapping::CNoteMapping()
+    : m_Names(kNoteNames)
+{}
+
+HRESULT CNoteMapping::UpdateNotePropertyNames(IMAPIProp* item, CMapiHelper* helper)
+{
+    if (m_Names.IsResolved())
+        return S_OK;
+    return m_Names.Resolve(item, helper);
+}
+
+ULONG CNoteMapping::Tag(NoteProperty property, bool unicode) const
+{
+    if (property == kNoteEntryId)
+        return PR_ENTRYID;
+    if (property >= kNoteParentEntryId && property < kNotePropertyCount) {
+        const ULONG tag = kFixedTags[std::size_t(property - kNoteParentEntryId)];
+        return isText(tag) ? StringPropTag(unicode, tag) : tag;
+    }
+    return m_Names.Tag(int(property) - 1, unicode);
+}
+
+std::vector<ULONG> CNoteMapping::Tags(bool unicode) const
+{
+    std::vector<ULONG> tags;
+    for (int property = 0; property < kNotePropertyCount; ++property)
+        tags.push_back(Tag(NoteProperty(property), unicode));
+    return tags;
+}
+
+HRESULT CNoteMapping::VersitToLocalNote(IMessage* message, syncmodel::CEntry* entry, bool isNew,
+                                        CMapiHelper* helper,
+                                        const syncmodel::CTimeZoneInfoHelper& zones,
+                                        std::int16_t outlookVersion)
+{
+    if (!message || !entry || !helper)
+        return E_FAIL;
+    const bool unicode = helper->IsUnicode();
+    std::array<std::int32_t, 5> layout = kDefaultLayout;
+    syncmodel::CvNoteText text;
+    {
+        const std::vector<ULONG> wanted{6,
+                                        Tag(kNoteBody, unicode),
+                                        Tag(kNoteColor, unicode),
+                                        Tag(kNoteWidth, unicode),
+                                        Tag(kNoteHeight, unicode),
+                                        Tag(kNoteX, unicode),
+                                        Tag(kNoteY, unicode)};
+        ULONG count = 0;
+        SPropValue* stored = nullptr;
+        helper->GetEntryProperties(message, reinterpret_cast<const SPropTagArray*>(wanted.data()),
+                                   count, stored);
+        if (stored && count == 6) {
+            QString body;
+            if (helper->GetStringProperty(&stored[0], message, Tag(kNoteBody, unicode), body)
+                == S_OK)
+                text = syncmodel::CvNoteText(body);
+            for (std::size_t index = 0; index < layout.size(); ++index) {
+                std::int32_t number = 0;
+                if (helper->GetLongValue(&stored[index + 1], number) == S_OK)
+                    layout[index] = number;
+            }
+        }
+        helper->FreeBuffer(stored);
+    }
+
+    Changes changes;
+    for (int index = 0; index < entry->GetData()->GetCount(); ++index) {
+        const syncmodel::CvProperty& property = *entry->GetData()->GetAt(index);
+        if (syncmodel::GetPositionIndex(property) != 1)
+            continue;
+        const QString& name = property.GetName();
+        const QString& value = property.GetValue();
+        if (name == u"SUBJECT") {
+            text.SetTitle(value);
+            if (value.isEmpty())
+                changes.remove(Tag(kNoteSubject, unicode));
+            else
+                helper->SetStringValue(&changes.add(), Tag(kNoteSubject, unicode), value);
+        } else if (name == u"BODY") {
+            text.SetBody(value);
+        } else if (name == u"STATUS" && !value.isEmpty()) {
+            layout[0] = value.trimmed().toInt();
+        } else if (name == u"CATEGORIES" && m_Names.IsRowResolved(kNoteKeywords - 1)) {
+            if (value.isEmpty()) {
+                changes.remove(Tag(kNoteKeywords, unicode));
+                continue;
+            }
+            QStringList pieces = value.split(u',');
+            for (QString& piece : pieces)
+                piece = piece.trimmed();
+            helper->SetMultiStringValue(&changes.add(), Tag(kNoteKeywords, unicode), pieces);
+        } else if (name == u"DATE" && !value.isEmpty()) {
+            CDateTime local;
+            syncmodel::ParseIsoDateTime(&value, local);
+            CDateTime utc;
+            if (IsValidOutlookDate(local) && zones.LocalToUtc(local, utc, nullptr) >= 0)
+                helper->SetSysTimeValue(&changes.add(), PR_LAST_MODIFICATION_TIME, fileTimeOf(utc));
+        }
+    }
+
+    HRESULT result = S_OK;
+    bool changed = false;
+    QString joined = text.GetText();
+    if (joined.isEmpty()) {
+        changes.remove(Tag(kNoteBody, unicode));
+    } else {
+        syncmodel::ReplaceLineSeparators(joined);
+        result = helper->SetStringProperty(message, Tag(kNoteBody, unicode), joined);
+        changed = result >= 0;
+        if (changed && outlookVersion >= kFirstRtfVersion && outlookVersion <= kLastRtfVersion)
+            helper->SetBooleanValue(&changes.add(), PR_RTF_IN_SYNC, false);
+    }
+    for (std::size_t index = 0; index < layout.size(); ++index) {
+        if (m_Names.IsRowResolved(kLayout[index] - 1))
+            helper->SetLongValue(&changes.add(), Tag(kLayout[index], unicode), layout[index]);
+    }
+
+    if (!isNew && changes.hasRemovals()) {
+        const std::vector<ULONG> removed = changes.removedArray();
+        result = helper->DeleteEntryProperties(
+            message, reinterpret_cast<const SPropTagArray*>(removed.data()), nullptr);
+        changed |= result >= 0;
+    }
+    std::vector<SPropValue>& values = changes.values();
+    if (!values.empty()) {
+        SPropProblemArray* problems = nullptr;
+        result =
+            helper->SetEntryProperties(message, values.data(), ULONG(values.size()), &problems);
+        changed |= result >= 0;
+        for (ULONG index = 0; problems && index < problems->cProblem; ++index) {
+            const SPropValue& value = values[problems->aProblem[index].ulIndex];
+            if (isText(value.ulPropTag))
+                result = PROP_TYPE(value.ulPropTag) == PT_UNICODE
+                             ? helper->WriteStreamProperty(message, value.ulPropTag,
+                                                           value.Value.lpszW, nullptr)
+                             : helper->WriteStreamProperty(message, value.ulPropTag, nullptr,
+                                                           value.Value.lpszA);
+        }
+        helper->FreeBuffer(problems);
+    }
+    if (changed)
+        result = helper->SaveChanges(message, true);
+    helper->FreeHeap();
+    return result;
+}
+
+HRESULT CNoteMapping::LocalToVersitNote(IMessage* message, syncmodel::CEntry* entry,
+                                        CMapiHelper* helper,
+                                        const syncmodel::CTimeZoneInfoHelper& zones,
+                                        std::uint32_t colourMask)
+{
+    if (!message || !entry || !helper)
+        return E_FAIL;
+    const bool unicode = helper->IsUnicode();
+    std::vector<ULONG> wanted{ULONG(kNotePropertyCount)};
+    const std::vector<ULONG> tags = Tags(unicode);
+    wanted.insert(wanted.end(), tags.begin(), tags.end());
+    ULONG count = 0;
+    SPropValue* values = nullptr;
+    HRESULT result = helper->GetEntryProperties(
+        message, reinterpret_cast<const SPropTagArray*>(wanted.data()), count, values);
+    if (result == MAPI_W_ERRORS_RETURNED)
+        result = S_FALSE;
+    if (result < 0 || !values) {
+        helper->FreeBuffer(values);
+        return result < 0 ? result : E_FAIL;
+    }
+    if (count != ULONG(kNotePropertyCount)) {
+        helper->FreeBuffer(values);
+        return E_FAIL;
+    }
+    syncmodel::CvData& data = *entry->GetData();
+    auto append = [&data](const QString& name, const QString& value) {
+        data.AddProperty(std::make_unique<syncmodel::CvProperty>(name, QString(), value));
+    };
+
+    syncmodel::CByteStream entryId;
+    if (helper->GetBinaryValue(&values[kNoteEntryId], entryId) == S_OK) {
+        if (syncmodel::CvProperty* uid = entry->GetUid())
+            uid->SetValue(entryId.GetHexString());
+        else
+            entry->SetUid(std::make_unique<syncmodel::CvProperty>(u"UID"_qs, QString(),
+                                                                  entryId.GetHexString()));
+    }
+    QString body;
+    if (helper->GetStringProperty(&values[kNoteBody], message, Tag(kNoteBody, unicode), body)
+        == S_OK) {
+        const syncmodel::CvNoteText text(body);
+        append(u"SUBJECT"_qs, text.GetTitle());
+        if (syncmodel::HasVisibleText(text.GetBody()))
+            append(u"BODY"_qs, text.GetBody());
+    }
+    std::int32_t colour = 0;
+    if (helper->GetLongValue(&values[kNoteColor], colour) == S_OK
+        && (colourMask >> (std::uint32_t(colour) % 32) & 1))
+        append(u"STATUS"_qs, QString::number(colour));
+    QStringList keywords;
+    if (helper->GetMultiStringValue(&values[kNoteKeywords], keywords) == S_OK
+        && !keywords.isEmpty())
+        append(u"CATEGORIES"_qs, keywords.join(u", "));
+    FILETIME time{};
+    result = helper->GetSysTimeValue(&values[kNoteModified], time);
+    if (result != S_OK)
+        result = helper->GetSysTimeValue(&values[kNoteCreated], time);
+    CDateTime local;
+    if (result == S_OK && zones.UtcToLocal(dateOf(time), local, nullptr) >= 0 && local.IsValid()) {
+        QString date;
+        syncmodel::FormatIsoDateTime(local, date, false);
+        append(u"DATE"_qs, date);
+    }
+    helper->FreeBuffer(values);
+    return result;
+}
+
+} // namespace outlook

@@ -1,0 +1,203 @@
+// Outlook notes as vNotes, written into the stand-in and read back.
+
+#include "mapifixture.h"
+
+#include "sync/engines/outlook/notes/notemapping.h"
+
+#include "mapi/helper/proptags.h"
+
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/parameters.h"
+
+#include <QMap>
+
+namespace outlooktest {
+namespace {
+
+using namespace mapi;
+using namespace outlook;
+
+using Properties = QMap<QString, QString>;
+
+class NoteMappingTest : public MapiFixture
+{
+protected:
+    void SetUp() override
+    {
+        MapiFixture::SetUp();
+        openFolder(FolderKind::Notes);
+        m_zones.Load();
+    }
+
+    static std::unique_ptr<syncmodel::CEntry> vnote(const Properties& properties)
+    {
+        auto entry = std::make_unique<syncmodel::CEntry>(0, syncmodel::kVNote);
+        for (auto property = properties.begin(); property != properties.end(); ++property)
+            entry->GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
+                property.key(), QString(), property.value()));
+        return entry;
+    }
+
+    /// Writes the vNote into a new note, or into the note of `id`, and answers the note's id.
+    syncmodel::CByteStream write(const Properties& properties,
+                                 const syncmodel::CByteStream& id = {})
+    {
+        platform::ComponentPtr<IMessage> message;
+        if (id.IsEmpty())
+            EXPECT_EQ(m_helper->CreateMessage(message, u"IPM.StickyNote"_qs), S_OK);
+        else
+            EXPECT_EQ(m_helper->OpenEntry(id, message), S_OK);
+        EXPECT_GE(m_notes.UpdateNotePropertyNames(message.get(), m_helper.get()), 0);
+        EXPECT_GE(m_notes.VersitToLocalNote(message.get(), vnote(properties).get(), id.IsEmpty(),
+                                            m_helper.get(), m_zones, 5),
+                  0);
+        return storedId(message.get());
+    }
+
+    /// The vNote properties of a stored note, and its UID.
+    Properties read(const syncmodel::CByteStream& id, std::uint32_t colourMask = 0x1F)
+    {
+        platform::ComponentPtr<IMessage> message;
+        EXPECT_EQ(m_helper->OpenEntry(id, message), S_OK);
+        EXPECT_GE(m_notes.UpdateNotePropertyNames(message.get(), m_helper.get()), 0);
+        auto entry = std::make_unique<syncmodel::CEntry>(0, syncmodel::kVNote);
+        EXPECT_GE(m_notes.LocalToVersitNote(message.get(), entry.get(), m_helper.get(), m_zones,
+                                            colourMask),
+                  0);
+        Properties read;
+        for (int index = 0; index < entry->GetData()->GetCount(); ++index)
+            read.insert(entry->GetData()->GetAt(index)->GetName(),
+                        entry->GetData()->GetAt(index)->GetValue());
+        read.insert(u"UID"_qs, entry->GetUid() ? entry->GetUid()->GetValue() : QString());
+        return read;
+    }
+
+    std::int32_t storedLong(const syncmodel::CByteStream& id, NoteProperty property)
+    {
+        platform::ComponentPtr<IMessage> message;
+        m_helper->OpenEntry(id, message);
+        ULONG tags[] = {1, m_notes.Tag(property, true)};
+        ULONG count = 0;
+        SPropValue* values = nullptr;
+        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
+                                     values);
+        std::int32_t number = -1;
+        m_helper->GetLongValue(values, number);
+        m_helper->FreeBuffer(values);
+        return number;
+    }
+
+    syncmodel::CByteStream storedId(IMessage* message)
+    {
+        ULONG tags[] = {1, PR_ENTRYID};
+        ULONG count = 0;
+        SPropValue* values = nullptr;
+        m_helper->GetEntryProperties(message, reinterpret_cast<SPropTagArray*>(tags), count,
+                                     values);
+        syncmodel::CByteStream id;
+        m_helper->GetBinaryValue(values, id);
+        m_helper->FreeBuffer(values);
+        return id;
+    }
+
+    QString storedBody(const syncmodel::CByteStream& id)
+    {
+        platform::ComponentPtr<IMessage> message;
+        m_helper->OpenEntry(id, message);
+        QString body;
+        m_helper->ReadStreamString(message.get(), PR_BODY, body);
+        return body;
+    }
+
+    CNoteMapping m_notes;
+    syncmodel::CTimeZoneInfoHelper m_zones;
+};
+
+TEST_F(NoteMappingTest, TitleAndBodyBecomeTheNotesTextAndComeBack)
+{
+    struct Case
+    {
+        Properties written;
+        QString stored;
+        QString subject;
+        std::optional<QString> body;
+    };
+    const Case cases[] = {
+        {{{u"SUBJECT"_qs, u"Shopping"_qs}, {u"BODY"_qs, u"Milk\r\nBread"_qs}},
+         u"Shopping\r\nMilk\r\nBread"_qs,
+         u"Shopping"_qs,
+         u"Milk\r\nBread"_qs},
+        {{{u"SUBJECT"_qs, u"Only a title"_qs}}, u"Only a title"_qs, u"Only a title"_qs, {}},
+        {{{u"BODY"_qs, u"Only a body"_qs}}, u"\r\nOnly a body"_qs, u""_qs, u"Only a body"_qs},
+    };
+    for (const Case& test : cases) {
+        const syncmodel::CByteStream id = write(test.written);
+        EXPECT_EQ(storedBody(id), test.stored);
+        const Properties back = read(id);
+        EXPECT_EQ(back.value(u"SUBJECT"_qs), test.subject);
+        EXPECT_EQ(back.contains(u"BODY"_qs), test.body.has_value());
+        if (test.body) {
+            EXPECT_EQ(back.value(u"BODY"_qs), *test.body);
+        }
+        EXPECT_EQ(back.value(u"UID"_qs), id.GetHexString());
+        EXPECT_EQ(back.value(u"STATUS"_qs), u"3"_qs);
+    }
+}
+
+TEST_F(NoteMappingTest, AnExistingNoteKeepsWhatTheVNoteDoesNotCarry)
+{
+    const syncmodel::CByteStream id = write({{u"SUBJECT"_qs, u"Kept title"_qs},
+                                             {u"BODY"_qs, u"old"_qs},
+                                             {u"STATUS"_qs, u"1"_qs},
+                                             {u"CATEGORIES"_qs, u"Home, Work ,"_qs}});
+    EXPECT_EQ(storedLong(id, kNoteWidth), 200);
+    EXPECT_EQ(storedLong(id, kNoteHeight), 166);
+    EXPECT_EQ(storedLong(id, kNoteX), 80);
+    write({{u"BODY"_qs, u"new text"_qs}}, id);
+    EXPECT_EQ(storedBody(id), u"Kept title\r\nnew text"_qs);
+    const Properties back = read(id);
+    EXPECT_EQ(back.value(u"STATUS"_qs), u"1"_qs);
+    EXPECT_EQ(back.value(u"CATEGORIES"_qs), u"Home, Work, "_qs);
+
+    write({{u"CATEGORIES"_qs, QString()}, {u"STATUS"_qs, u"6"_qs}}, id);
+    const Properties cleared = read(id);
+    EXPECT_FALSE(cleared.contains(u"CATEGORIES"_qs));
+    // Colour 6 is not among the colours of the mask 0x1F.
+    EXPECT_FALSE(cleared.contains(u"STATUS"_qs));
+    EXPECT_EQ(read(id, 0x40).value(u"STATUS"_qs), u"6"_qs);
+    EXPECT_EQ(read(id).value(u"SUBJECT"_qs), u"Kept title"_qs);
+}
+
+TEST_F(NoteMappingTest, DateIsTheModificationTimeInLocalTime)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    const syncmodel::CByteStream id = write({{u"SUBJECT"_qs, u"Dated"_qs}});
+    const QString date = read(id).value(u"DATE"_qs);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(2);
+    const QDateTime stated = QDateTime::fromString(date, u"yyyyMMdd'T'HHmmss"_qs);
+    EXPECT_TRUE(stated >= before && stated <= after) << date.toStdString();
+}
+
+TEST_F(NoteMappingTest, RefusesWhatIsMissing)
+{
+    auto entry = vnote({});
+    EXPECT_EQ(m_notes.VersitToLocalNote(nullptr, entry.get(), true, m_helper.get(), m_zones, 5),
+              syncmodel::E_FAIL);
+    EXPECT_EQ(m_notes.LocalToVersitNote(nullptr, entry.get(), m_helper.get(), m_zones, 0x1F),
+              syncmodel::E_FAIL);
+    EXPECT_EQ(m_notes.UpdateNotePropertyNames(nullptr, m_helper.get()), syncmodel::E_FAIL);
+}
+
+TEST(NoteDatesTest, OutlookKeepsDatesFrom1601To4501)
+{
+    EXPECT_TRUE(IsValidOutlookDate(syncmodel::CDateTime(1601, 1, 1)));
+    EXPECT_TRUE(IsValidOutlookDate(syncmodel::CDateTime(4501, 1, 1)));
+    EXPECT_FALSE(IsValidOutlookDate(syncmodel::CDateTime(4501, 1, 1, 0, 0, 1)));
+    EXPECT_FALSE(IsValidOutlookDate(syncmodel::CDateTime(1600, 12, 31)));
+    EXPECT_FALSE(IsValidOutlookDate(syncmodel::CDateTime::Invalid()));
+}
+
+} // namespace
+} // namespace outlooktest
