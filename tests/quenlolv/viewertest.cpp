@@ -7,6 +7,8 @@
 #include "quenlolv/viewer/logloader.h"
 #include "quenlolv/viewer/searchabletext.h"
 
+#include "support/process.h"
+
 #include "logml/logobjectptrarray.h"
 #include "syncmodel/bytes/scramblebytes.h"
 
@@ -123,6 +125,7 @@ TEST_F(ViewerTest, BothStoredFormsAndTheWrappedCopyGiveEqualTrees)
 TEST_F(ViewerTest, AHandWrittenTextLogReadsAsItsWbxmlTwinAndItsWrappedCopy)
 {
     const QString handwritten = QStringLiteral(QUENLOLV_TEST_LOGS "/handwritten.xml");
+    EXPECT_EQ(support::run(u"xmllint"_qs, {u"--noout"_qs, handwritten}).exitCode, 0);
     LoadedLog loaded = ReadLogFile(handwritten, m_language);
     ASSERT_EQ(loaded.result, 0) << loaded.error.toStdString();
     const QString wbxml = m_folder.filePath(u"handwritten.wbxml"_qs);
