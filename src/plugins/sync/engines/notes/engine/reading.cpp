@@ -11,6 +11,7 @@
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/timing/functiontimer.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/property.h"
 
@@ -26,6 +27,16 @@ constexpr std::uint16_t kExpandAppointments = 0x01;
 constexpr std::uint16_t kExpandTasks = 0x08;
 constexpr WORD kOpenFlags = OPEN_NOVERIFYDEFAULT | OPEN_NOOBJECTS;
 const QString kOldestChange = u"01000101T000000"_qs;
+
+const char16_t* const kTypeNames[kTypeCount] = {u"APT", u"EVE", u"ANN", u"TOD",
+                                                u"CON", u"BKM", u"EML", u"NOT"};
+const char16_t* const kPassNames[] = {u"SRC", u"INS", u"AMD", u"DEL",
+                                      u"SHD", u"DTD", u"REI", u"UND"};
+
+QString passName(std::int16_t pass)
+{
+    return pass >= 0 && pass < 8 ? QString::fromUtf16(kPassNames[pass]) : u"UNK"_qs;
+}
 
 const int kProgressTexts[kTypeCount] = {kAppointmentProgressText, kEventProgressText,
                                         kAnniversaryProgressText, kTodoProgressText,
@@ -95,11 +106,20 @@ QString noteIdText(NOTEID id)
 
 } // namespace
 
+QString CSynchApp::timedComponent()
+{
+    const bool timing = (library().environment().GetLoggingLevel() & kLogFunctionTimings) != 0;
+    return timing ? u"Notes50"_qs : QString();
+}
+
 std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dataType,
                                   std::int16_t pass, const QString& text)
 {
     if (dataType < 0 || dataType >= kTypeCount)
         return kSynchAppNotServed;
+    CFunctionTimer timer(
+        library().timer(), timedComponent(),
+        u"ReadSource(%1, %2)"_qs.arg(QString::fromUtf16(kTypeNames[dataType]), passName(pass)));
     const bool showsProgress = pass == kSrc || (pass == kDel && dataType != kEml)
                                || (dataType == kEml && (pass == kAmd || pass == kUnd));
     if (showsProgress && progress()) {
@@ -281,11 +301,21 @@ void CSynchApp::selectCalendar(std::int16_t dataType, const TIMEDATE& since)
             break;
         }
         }
+        CFunctionTimer searchTimer(library().timer(),
+                                   dataType == kApt ? timedComponent() : QString(),
+                                   u"ReadSource(%1) - Calling NSFSearch(%2)"_qs
+                                       .arg(QString::fromUtf16(kTypeNames[dataType]))
+                                       .arg(search));
         status = runSearch(databaseOf(dataType), formula, search == 0 ? &since : nullptr,
                            kCollect[dataType], &m_tables);
         firstSearch = false;
     }
-    if (api().IDEntries(m_tables.other[dataType]) > 0) {
+    if (const DWORD others = api().IDEntries(m_tables.other[dataType]); others > 0) {
+        CFunctionTimer cleaningTimer(library().timer(),
+                                     dataType == kApt ? timedComponent() : QString(),
+                                     u"ReadSource(%1) - Cleaning ID List (%2 items)"_qs
+                                         .arg(QString::fromUtf16(kTypeNames[dataType]))
+                                         .arg(others));
         const QString cleaning = dataType == kApt
                                      ? QString::fromUtf16(formulas::kAppointmentsCleaning)
                                            .arg(u"Appointment"_qs, u"Notice"_qs)

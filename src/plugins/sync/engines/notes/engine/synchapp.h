@@ -207,6 +207,8 @@ private:
     QString dateOf(NOTEHANDLE note, const char* item);
 
     // engine/reading.cpp
+    /// The timings' component name while function timings are logged; empty otherwise.
+    QString timedComponent();
     std::int32_t readPass(syncmodel::CvStream& stream, std::int16_t dataType, std::int16_t pass);
     void selectType(platform::IComponent* stream, std::int16_t dataType, const QString& lastSync);
     void takeKnownInstances(platform::IComponent* stream, std::int16_t dataType);
