@@ -293,3 +293,68 @@ TEST_F(EngineWriteTest, ARepeatDeliveredAsInstancesAndBackAsOneEntry)
     EXPECT_FALSE(deleted.contains(uid + u"0 20260105"_qs));
     EXPECT_FALSE(deleted.contains(uid));
 }
+
+TEST_F(EngineWriteTest, AParentWithoutAnIntervalLeavesTheInstanceDatesAlone)
+{
+    const QDate first = QDate::currentDate().addDays(2);
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
+                          u"RRULE:W1 #3\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
+              0);
+    const QString uid = replyUid();
+    const QJsonArray before = items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray();
+    ASSERT_EQ(before.size(), 3);
+    close();
+    m_engine->Term(m_sink.get());
+
+    // The parent loses its interval, as a hand-made repeat might have it.
+    ASSERT_TRUE(start());
+    const notes::DBHANDLE database = openDatabase("mail.nsf");
+    notes::DHANDLE parents = notes::NULLHANDLE;
+    for (const QString& name :
+         QDir(dataFolder() + u"/mail.nsf/notes"_qs).entryList({u"*.json"_qs})) {
+        if (items(u"mail.nsf"_qs, name.chopped(5))[u"$CSFlags"_qs].toString() != u"c"_qs)
+            continue;
+        notes::NOTEHANDLE parent = notes::NULLHANDLE;
+        ASSERT_EQ(api().NSFNoteOpen(database, name.chopped(5).toUInt(nullptr, 16), 0, &parent),
+                  notes::NOERROR);
+        api().NSFItemDelete(parent, "RepeatInterval", 14);
+        api().NSFItemAppend(parent, notes::ITEM_SUMMARY, "RepeatInterval", 14, notes::TYPE_TEXT,
+                            "0", 1);
+        ASSERT_EQ(api().NSFNoteUpdate(parent, 0), notes::NOERROR);
+        api().NSFNoteClose(parent);
+        ++parents;
+    }
+    ASSERT_EQ(parents, 1u);
+    api().NSFDbClose(database);
+    helper().Terminate();
+
+    m_mainSettings->seek(0, platform::SeekOrigin::Start);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(write(kApt, kReplace,
+                    event(u"DTSTART:%1T100000\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)), uid)),
+              0);
+    EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray(), before);
+}
+
+TEST_F(EngineWriteTest, NewDatesWithoutARuleRebuildEveryInstanceFromTheParent)
+{
+    const QDate first = QDate::currentDate().addDays(2);
+    const QString day = first.toString(u"yyyyMMdd"_qs);
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
+                          u"RRULE:W1 #3\r\n"_qs.arg(day))),
+              0);
+    const QString uid = replyUid();
+    ASSERT_EQ(
+        write(kApt, kReplace, event(u"DTSTART:%1T140000\r\nDTEND:%1T150000\r\n"_qs.arg(day), uid)),
+        0);
+    const QJsonArray dates = items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray();
+    ASSERT_EQ(dates.size(), 3);
+    for (int week = 0; week < 3; ++week) {
+        QDateTime utc = QDateTime::fromString(dates[week].toString().left(19), Qt::ISODate);
+        utc.setTimeSpec(Qt::UTC);
+        EXPECT_EQ(utc.toLocalTime(), QDateTime(first.addDays(7 * week), QTime(14, 0))) << week;
+    }
+}
