@@ -3,6 +3,8 @@
 
 #include "enginefixture.h"
 
+#include "support/engines/engineconformance.h"
+
 #include "notes/store/datafolder.h"
 #include "notes/store/seed.h"
 
@@ -274,4 +276,12 @@ TEST_F(EngineReadTest, APasswordLongerThanTheRuntimeTakesIsNotSupplied)
         EXPECT_EQ(open(), length == 128 ? 0 : 1) << length;
         m_engine->Term(m_sink.get());
     }
+}
+
+TEST_F(EngineReadTest, RegistrationWritesTheClassAndTheSupportedApplicationAndTakesThemBack)
+{
+    support::EngineUnderTest engine{u"Vossa_Notes50"_qs, u"NOTES50"_qs,
+                                    u"%COMPANY%.%PRODUCT%.Notes50.ISynchAppU"_qs};
+    engine.writesMapiValue = false;
+    support::checkRegistration(engine);
 }
