@@ -23,7 +23,10 @@ constexpr qsizetype kSaltLength = 16;
 
 QByteArray hashOf(const QByteArray& salt, const QByteArray& password)
 {
-    return QCryptographicHash::hash(salt + password, QCryptographicHash::Sha256).toHex();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(salt);
+    hash.addData(password);
+    return hash.result().toHex();
 }
 
 /// A server's folder: its common name, as one safe name.
