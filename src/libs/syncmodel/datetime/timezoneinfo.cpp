@@ -197,6 +197,18 @@ void CTimeZoneInfoHelper::remember(const QString& tz, const QString& daylight,
     m_cache.Add(std::move(entry));
 }
 
+const CTimeZoneInfo* CTimeZoneInfoHelper::FindTimeZone(const QString& name, bool part) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (int index = 0; index < m_zones.GetSize(); ++index) {
+        const CTimeZoneInfo* zone = m_zones.GetAt(index);
+        if (part ? zone->displayName.contains(name) : zone->displayName == name)
+            return zone;
+    }
+    return nullptr;
+}
+
 const CTimeZoneInfo* CTimeZoneInfoHelper::FindZone(const QString& tz, const QString& daylight)
 {
     if (tz.isEmpty() || daylight.isEmpty())

@@ -76,6 +76,9 @@ public:
     /// The same with the moments as local times of a zone of that standard bias.
     static HRESULT ParseDaylightLocal(const QString& text, int standardBias, CDateTime& start,
                                       CDateTime& end, int& daylightBias);
+    /// The first zone whose display name is `name`, or with `part` holds it; null for an empty
+    /// name or when none is.
+    const CTimeZoneInfo* FindTimeZone(const QString& name, bool part) const;
     /// The zone that the phone's TZ and DAYLIGHT describe, or null.
     const CTimeZoneInfo* FindZone(const QString& tz, const QString& daylight);
     /// One DAYLIGHT value a year from the zone's rules: 0 when any was added, 1 for fewer than
