@@ -14,11 +14,12 @@
 
 namespace mapi {
 
-/// 100-nanosecond intervals since 1601-01-01 UTC, in two 32-bit halves.
+/// 100-nanosecond intervals since 1601-01-01 UTC, in two 32-bit halves. A plain record, so that
+/// a value record can be made without a value ("SPropValue value{}" is all zero).
 struct FILETIME
 {
-    std::uint32_t dwLowDateTime = 0;
-    std::uint32_t dwHighDateTime = 0;
+    std::uint32_t dwLowDateTime;
+    std::uint32_t dwHighDateTime;
 };
 
 /// An entry identifier: flags, then the provider's bytes (`size` in all, where it travels).
