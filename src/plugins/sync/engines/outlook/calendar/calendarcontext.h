@@ -1,0 +1,27 @@
+#pragma once
+
+// What the calendar conversions take from the engine object: the access layer, the zone table,
+// the Outlook version and the calendar's property set.
+
+#include <cstdint>
+
+namespace mapi {
+class CMapiHelper;
+}
+namespace syncmodel {
+class CTimeZoneInfoHelper;
+}
+
+namespace outlook {
+
+class CCalendarPropertySet;
+
+struct CalendarContext
+{
+    mapi::CMapiHelper* helper = nullptr;
+    const syncmodel::CTimeZoneInfoHelper* zones = nullptr;
+    std::int16_t outlookVersion = -1;
+    CCalendarPropertySet* properties = nullptr;
+};
+
+} // namespace outlook
