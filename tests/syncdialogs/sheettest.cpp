@@ -1,0 +1,371 @@
+// The skinned property sheet and its pages on the test language library's page templates:
+// wizard steps and their caption, pages that refuse to be shown or left, the settings sheet's
+// tabs, OK and Cancel, child dialogs of a page, and keeping the sheet on the screen.
+
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/base/kavreldialog.h"
+#include "syncdialogs/sheets/kavrelpropertypage.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
+
+#include "platform/resources/resourcemodule.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+using namespace syncdialogs;
+
+namespace {
+
+constexpr std::uint32_t kFirst = 20600, kSecond = 20601, kThird = 20602;
+constexpr std::uint32_t kEdit = 1100;
+
+/// A page that counts what the sheet asks of it, refuses when told to, and keeps its edit's
+/// text as its value.
+class TestPage : public CKavrelPropertyPage
+{
+public:
+    explicit TestPage(std::uint32_t id)
+        : CKavrelPropertyPage(id)
+    {}
+
+    bool acceptActivation = true;
+    bool acceptLeaving = true;
+    bool acceptApply = true;
+    int activations = 0;
+    int initialisations = 0;
+    int applied = 0;
+    int cancelled = 0;
+    QString value;
+
+    bool OnInitDialog() override
+    {
+        ++initialisations;
+        return CKavrelPropertyPage::OnInitDialog();
+    }
+    bool OnSetActive() override
+    {
+        ++activations;
+        return CKavrelPropertyPage::OnSetActive() && acceptActivation;
+    }
+    bool OnKillActive() override { return acceptLeaving && CKavrelPropertyPage::OnKillActive(); }
+    bool OnApply() override
+    {
+        ++applied;
+        return acceptApply;
+    }
+    void OnCancel() override
+    {
+        ++cancelled;
+        CKavrelPropertyPage::OnCancel();
+    }
+
+protected:
+    void RegisterControls() override
+    {
+        AddStaticText(1101, 1);
+        AddCheckButton(1102);
+        AddButton(1103, 34005);
+    }
+    bool DoDataExchange(bool save) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kEdit));
+        if (save)
+            value = edit->text();
+        else
+            edit->setText(value);
+        return true;
+    }
+};
+
+class ChildDialog : public CKavrelDialog
+{
+public:
+    ChildDialog()
+        : CKavrelDialog(20516, nullptr)
+    {}
+
+protected:
+    void RegisterControls() override {}
+};
+
+const platform::ResourceModule* testModule(const char* name)
+{
+    return platform::ResourceModule::load(QCoreApplication::applicationDirPath() + u'/'
+                                          + QString::fromLatin1(name));
+}
+
+QString captionOf(const CKavrelPropertySheet& sheet)
+{
+    auto* label = qobject_cast<QLabel*>(sheet.GetDlgItem(CKavrelPropertySheet::kStepCaptionId));
+    return label ? label->text() : QString();
+}
+
+bool isEnabled(const CKavrelPropertySheet& sheet, std::uint32_t id)
+{
+    QWidget* button = sheet.GetDlgItem(id);
+    return button && button->isEnabled() && button->isVisibleTo(sheet.window());
+}
+
+class PropertySheetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        environment.SetResourceLibraries(testModule("SyncDialogsTest_eng.zrl"),
+                                         testModule("SyncDialogsTest_Kavrel.zrg"));
+        ASSERT_TRUE(environment.GetLanguageLibrary());
+        SetEnvironmentControl(&environment);
+    }
+    void TearDown() override
+    {
+        support::dropWaitingAnswers();
+        SetEnvironmentControl(nullptr);
+    }
+
+    void addAll(CKavrelPropertySheet& sheet)
+    {
+        AddPageToSheet(sheet, &first);
+        AddPageToSheet(sheet, &second);
+        AddPageToSheet(sheet, &third);
+    }
+
+    syncmodel::CEnvironmentControl environment;
+    TestPage first{kFirst}, second{kSecond}, third{kThird};
+};
+
+} // namespace
+
+TEST_F(PropertySheetTest, WizardCaptionCountsTheStepsUpAndDown)
+{
+    CKavrelPropertySheet sheet(nullptr, 20004);
+    sheet.SetWizardMode();
+    addAll(sheet);
+    sheet.SetStepCount(3);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(captionOf(sheet), u"Step 1 of 3"_qs);
+    EXPECT_EQ(sheet.GetCurrentStep(), 1);
+    // The page stands below the header band; only the active page has a window.
+    EXPECT_EQ(first.window()->mapTo(sheet.window(), QPoint(0, 0)).y(),
+              CKavrelPropertySheet::kWizardPageTop);
+    EXPECT_EQ(second.window(), nullptr);
+    support::screenshot(*sheet.window(), u"syncdialogs-wizard"_qs);
+
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &second);
+    EXPECT_EQ(captionOf(sheet), u"Step 2 of 3"_qs);
+    EXPECT_EQ(sheet.GetCurrentStep(), 2);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZBACK);
+    EXPECT_EQ(sheet.GetActivePage(), &first);
+    EXPECT_EQ(captionOf(sheet), u"Step 1 of 3"_qs);
+    EXPECT_EQ(sheet.GetCurrentStep(), 1);
+    EXPECT_EQ(first.initialisations, 1);
+
+    // A page that will not be left keeps the wizard and its step bar where they are.
+    first.acceptLeaving = false;
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &first);
+    EXPECT_EQ(sheet.GetCurrentStep(), 1);
+    first.acceptLeaving = true;
+
+    // A page that refuses to be shown is passed over, in either direction.
+    second.acceptActivation = false;
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &third);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZBACK);
+    EXPECT_EQ(sheet.GetActivePage(), &first);
+
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZFINISH);
+    EXPECT_EQ(sheet.window()->result(), CKavrelPropertySheet::ID_WIZFINISH);
+}
+
+TEST_F(PropertySheetTest, PagesSetTheWizardButtonsInTheOrderTheyAsked)
+{
+    CKavrelPropertySheet sheet(nullptr);
+    sheet.SetWizardMode();
+    addAll(sheet);
+    ASSERT_TRUE(sheet.Create());
+    // The initialisation's 0 arrives first and is overtaken by what the page posts after it.
+    support::processPendingEvents();
+    EXPECT_FALSE(isEnabled(sheet, CKavrelPropertySheet::ID_WIZNEXT));
+    first.NotifySheet(PSWIZB_NEXT);
+    ASSERT_TRUE(
+        support::waitUntil([&] { return isEnabled(sheet, CKavrelPropertySheet::ID_WIZNEXT); }));
+    EXPECT_FALSE(isEnabled(sheet, CKavrelPropertySheet::ID_WIZBACK));
+    EXPECT_FALSE(isEnabled(sheet, CKavrelPropertySheet::ID_WIZFINISH));
+
+    first.NotifySheet(PSWIZB_BACK | PSWIZB_FINISH);
+    ASSERT_TRUE(
+        support::waitUntil([&] { return isEnabled(sheet, CKavrelPropertySheet::ID_WIZFINISH); }));
+    EXPECT_TRUE(isEnabled(sheet, CKavrelPropertySheet::ID_WIZBACK));
+    EXPECT_FALSE(sheet.GetDlgItem(CKavrelPropertySheet::ID_WIZNEXT)->isVisibleTo(sheet.window()));
+}
+
+TEST_F(PropertySheetTest, PagesComeAndGoWhileTheWizardRuns)
+{
+    CKavrelPropertySheet sheet(nullptr);
+    sheet.SetWizardMode();
+    AddPageToSheet(sheet, &first);
+    AddPageToSheet(sheet, &third);
+    ASSERT_TRUE(sheet.Create());
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    ASSERT_EQ(sheet.GetActivePage(), &third);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZBACK);
+
+    // Removed and added again, a page gets a new window and is initialised afresh.
+    RemovePageIfPresent(sheet, &third);
+    EXPECT_EQ(third.window(), nullptr);
+    RemovePageIfPresent(sheet, &third);
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    AddPageToSheet(sheet, &second);
+    AddPageToSheet(sheet, &third);
+    sheet.SetStepCount(3);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &third);
+    EXPECT_EQ(third.initialisations, 2);
+    EXPECT_EQ(captionOf(sheet), u"Step 3 of 3"_qs);
+}
+
+TEST_F(PropertySheetTest, SettingsSheetKeepsAPageThatRefusesAndAppliesEveryShownPage)
+{
+    CKavrelPropertySheet sheet(nullptr, 20004);
+    addAll(sheet);
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(sheet.window()->windowTitle(), u"Advanced Settings"_qs);
+    EXPECT_EQ(sheet.UpdateStepCaption(), QString());
+    EXPECT_EQ(sheet.GetDlgItem(CKavrelPropertySheet::kStepCaptionId), nullptr);
+    EXPECT_NE(sheet.GetDlgItem(CKavrelControlConverter::kOk), nullptr);
+    EXPECT_EQ(sheet.GetDlgItem(CKavrelControlConverter::kNext), nullptr);
+    support::screenshot(*sheet.window(), u"syncdialogs-settings"_qs);
+
+    // The edit's text reaches the page's value when the page is left.
+    qobject_cast<QLineEdit*>(first.GetDlgItem(kEdit))->setText(u"typed"_qs);
+    ASSERT_TRUE(sheet.SetActivePage(2));
+    EXPECT_EQ(first.value, u"typed"_qs);
+    EXPECT_EQ(second.window(), nullptr);
+
+    third.acceptLeaving = false;
+    EXPECT_FALSE(sheet.SetActivePage(0));
+    EXPECT_EQ(sheet.GetActivePage(), &third);
+    third.acceptLeaving = true;
+
+    // OK asks every page that was shown; one that refuses is shown and keeps the sheet open.
+    first.acceptApply = false;
+    sheet.PressButton(CKavrelControlConverter::kOk);
+    EXPECT_EQ(sheet.GetActivePage(), &first);
+    EXPECT_TRUE(sheet.window()->result() == 0);
+    first.acceptApply = true;
+    sheet.PressButton(CKavrelControlConverter::kOk);
+    EXPECT_EQ(sheet.window()->result(), IDOK);
+    EXPECT_EQ(first.applied, 2);
+    EXPECT_EQ(second.applied, 0);
+    EXPECT_EQ(third.applied, 1);
+}
+
+TEST_F(PropertySheetTest, DisabledChildrenStayDisabledOnEveryActivation)
+{
+    CKavrelPropertySheet sheet(nullptr);
+    addAll(sheet);
+    second.ApplyToChildren(false);
+    EXPECT_FALSE(second.GetChildrenEnabled());
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_FALSE(second.GetDlgItem(kEdit)->isEnabled());
+    second.GetDlgItem(kEdit)->setEnabled(true);
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    EXPECT_FALSE(second.GetDlgItem(kEdit)->isEnabled());
+}
+
+TEST_F(PropertySheetTest, CancellingTheSheetClosesThePagesChildDialogFirst)
+{
+    CKavrelPropertySheet sheet(nullptr);
+    addAll(sheet);
+    ChildDialog child, another;
+    int secondChild = 0;
+    int childResult = 0;
+    support::whenModal([&](QDialog& window) {
+        EXPECT_EQ(&window, sheet.window());
+        childResult = first.RunChildDialog(&child);
+    });
+    support::whenModal([&](QDialog& window) {
+        EXPECT_EQ(&window, child.window());
+        // A page runs one child at a time; the second shows nothing.
+        secondChild = first.RunChildDialog(&another);
+        sheet.PressButton(CKavrelControlConverter::kCancel);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(secondChild, -1);
+    EXPECT_EQ(childResult, IDCANCEL);
+    EXPECT_EQ(another.window(), nullptr);
+    EXPECT_EQ(first.cancelled, 1);
+    EXPECT_EQ(second.cancelled, 0);
+    EXPECT_EQ(first.GetRunningChildDialog(), nullptr);
+}
+
+TEST_F(PropertySheetTest, CancellingAPageClosesTheSheetThatItRuns)
+{
+    CKavrelPropertySheet wizard(nullptr);
+    wizard.SetWizardMode();
+    AddPageToSheet(wizard, &first);
+    CKavrelPropertySheet advanced(nullptr, 20004);
+    AddPageToSheet(advanced, &second);
+    int advancedResult = 0;
+    support::whenModal([&](QDialog&) { advancedResult = first.RunChildSheet(&advanced); });
+    support::whenModal([&](QDialog& window) {
+        EXPECT_EQ(&window, advanced.window());
+        EXPECT_EQ(first.RunChildSheet(&advanced), -1);
+        wizard.PressButton(CKavrelControlConverter::kCancel);
+    });
+    EXPECT_EQ(wizard.DoModal(), IDCANCEL);
+    EXPECT_EQ(advancedResult, IDCANCEL);
+    EXPECT_EQ(second.cancelled, 1);
+    EXPECT_FALSE(advanced.window()->isVisible());
+}
+
+TEST_F(PropertySheetTest, SheetIsMovedBackInsideTheWorkArea)
+{
+    const QRect work(0, 0, 1000, 700);
+    struct Case
+    {
+        QRect sheet;
+        bool moved;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        // Bottom below the work area: one pixel above its bottom edge.
+        {QRect(100, 600, 300, 200), true, QPoint(100, 499)},
+        // Bottom exactly on the bottom edge, which lies outside: up by one pixel.
+        {QRect(100, 500, 300, 200), true, QPoint(100, 499)},
+        {QRect(100, 100, 300, 200), false, QPoint(100, 100)},
+        {QRect(-50, -20, 300, 200), true, QPoint(1, 1)},
+        {QRect(800, 100, 300, 200), true, QPoint(699, 100)},
+    };
+    for (const Case& c : cases) {
+        QRect sheet = c.sheet;
+        EXPECT_EQ(CKavrelPropertySheet::PlaceInsideWorkArea(sheet, work), c.moved) << c.sheet.x();
+        EXPECT_EQ(sheet.topLeft(), c.topLeft) << c.sheet.x() << ',' << c.sheet.y();
+        EXPECT_EQ(sheet.size(), c.sheet.size());
+    }
+}
+
+TEST_F(PropertySheetTest, PageWithoutTemplateOrSheetIsNotShown)
+{
+    CKavrelPropertySheet empty(nullptr);
+    EXPECT_EQ(empty.DoModal(), -1);
+    TestPage missing(4711);
+    EXPECT_FALSE(missing.Create(nullptr));
+    EXPECT_EQ(missing.RunChildDialog(nullptr), -1);
+    EXPECT_EQ(missing.PrepareSetup(0, 0), std::int32_t(0x80004005));
+    EXPECT_EQ(missing.GetDataTypeMask(), 0);
+}
