@@ -1,0 +1,564 @@
+#include "quenlo2/pimsetup/contactrules.h"
+
+#include "quenlo2/setup/setupcollection.h"
+
+#include "syncmodel/results.h"
+
+namespace quenlo2 {
+
+namespace {
+
+// Each table's rows in the order in which the synchronizer numbers the entries of a common
+// property: occurrence n that enters through one side leaves through out-entry n of the other.
+
+constexpr MapDirection kNone = MapDirection::kNone;
+constexpr MapDirection kIn = MapDirection::kIn;
+constexpr MapDirection kBoth = MapDirection::kBoth;
+
+/// Windows Contacts, a phone served by the phone engine.
+constexpr ContactMapRow kWindowsContactsTableA[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"", kNone, "ADR", kIn, "ADR;HOME"},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2, TEL", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
+    {"", kNone, "TEL;FAX", kIn, "TEL;HOME;FAX"},
+    {"URL", kBoth, "URL", kBoth, "URL;WORK"},
+    {"", kNone, "URL", kIn, "URL;HOME"},
+};
+
+/// Windows Contacts, a SyncML phone with typed contacts.
+constexpr ContactMapRow kWindowsContactsTableB[] = {
+    {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
+    {"ADR", kIn, "ADR;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR, TEL;CAR;CELL, "
+     "TEL;CAR;FAX",
+     kIn, "TEL;CELL", kNone, ""},
+    {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;WORK;FAX, TEL;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
+    {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;4"},
+    {"EMAIL;WORK, EMAIL;WORK;2, EMAIL;WORK;3, EMAIL;WORK;4, EMAIL;HOME, EMAIL;HOME;2, "
+     "EMAIL;HOME;3, EMAIL;HOME;4",
+     kIn, "EMAIL", kNone, ""},
+    {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL", kIn, "URL", kNone, ""},
+    {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+};
+
+/// Windows Contacts, a SyncML phone without them.
+constexpr ContactMapRow kWindowsContactsTableC[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"ADR;2", kBoth, "ADR", kBoth, "ADR;HOME"},
+    {"ADR;3, ADR;4, ADR;5", kIn, "ADR", kNone, ""},
+    {"TEL;PREF;WORK, TEL;PREF;WORK;2, TEL;PREF;WORK;3, TEL;PREF;WORK;4, TEL;PREF;WORK;5", kIn,
+     "TEL;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2, TEL;WORK;3, TEL;WORK;4, TEL;WORK;5, TEL;PREF, TEL, TEL;2, TEL;3, TEL;4, TEL;5",
+     kIn, "TEL;WORK", kNone, ""},
+    {"TEL;PREF;HOME", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2, TEL;HOME;3, TEL;HOME;4, TEL;HOME;5", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;PREF;CELL", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;PREF;FAX", kIn, "TEL;FAX", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;FAX;2", kBoth, "TEL;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;FAX;3, TEL;FAX;4, TEL;FAX;5", kIn, "TEL;FAX", kNone, ""},
+    {"EMAIL;PREF", kIn, "EMAIL", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
+    {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;4"},
+    {"EMAIL;5, EMAIL;6", kIn, "EMAIL", kNone, ""},
+    {"URL;PREF", kIn, "URL", kNone, ""},
+    {"URL", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL;2", kBoth, "URL", kBoth, "URL;HOME"},
+    {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+};
+
+/// Windows Address Book, a SyncML phone with typed contacts.
+constexpr ContactMapRow kAddressBookTableB[] = {
+    {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
+    {"ADR", kIn, "ADR;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR, TEL;CAR;CELL, "
+     "TEL;CAR;FAX",
+     kIn, "TEL;CELL", kNone, ""},
+    {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;WORK;FAX, TEL;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;WORK, EMAIL;HOME", kIn, "EMAIL", kNone, ""},
+    {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL", kIn, "URL", kNone, ""},
+    {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+};
+
+/// Windows Address Book, a SyncML phone without them.
+constexpr ContactMapRow kAddressBookTableC[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"ADR;2", kBoth, "ADR", kBoth, "ADR;HOME"},
+    {"ADR;3, ADR;4, ADR;5", kIn, "ADR", kNone, ""},
+    {"TEL;PREF;WORK, TEL;PREF;WORK;2, TEL;PREF;WORK;3, TEL;PREF;WORK;4, TEL;PREF;WORK;5", kIn,
+     "TEL;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2, TEL;WORK;3, TEL;WORK;4, TEL;WORK;5, TEL;PREF, TEL, TEL;2, TEL;3, TEL;4, TEL;5",
+     kIn, "TEL;WORK", kNone, ""},
+    {"TEL;PREF;HOME", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2, TEL;HOME;3, TEL;HOME;4, TEL;HOME;5", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;PREF;CELL", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;2, TEL;CELL;3, TEL;CELL;4, TEL;CELL;5", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;PREF;FAX", kIn, "TEL;FAX", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;FAX;2", kBoth, "TEL;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;FAX;3, TEL;FAX;4, TEL;FAX;5", kIn, "TEL;FAX", kNone, ""},
+    {"EMAIL;PREF", kIn, "EMAIL", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2, EMAIL;3, EMAIL;4, EMAIL;5", kIn, "EMAIL", kNone, ""},
+    {"URL;PREF", kIn, "URL", kNone, ""},
+    {"URL", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL;2", kBoth, "URL", kBoth, "URL;HOME"},
+    {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+};
+
+/// Outlook, a phone served by the phone engine.
+constexpr ContactMapRow kOutlookTableA[] = {
+    {"", kNone, "ADR", kIn, "ADR;PREF, ADR;PREF;WORK, ADR;PREF;HOME"},
+    {"ADR", kBoth, "ADR", kBoth, "ADR"},
+    {"", kNone, "ADR", kIn, "ADR;WORK, ADR;HOME"},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"", kNone, "TEL;CELL", kIn, "TEL;CAR"},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
+    {"", kNone, "TEL;FAX", kIn, "TEL;WORK;FAX, TEL;HOME;FAX"},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"", kNone, "EMAIL", kIn, "EMAIL;2, EMAIL;3"},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"", kNone, "URL", kIn, "URL;HOME"},
+};
+
+/// Outlook, a SyncML phone with typed contacts.
+constexpr ContactMapRow kOutlookTableB[] = {
+    {"", kNone, "ADR", kIn, "ADR;PREF"},
+    {"ADR", kBoth, "ADR", kBoth, "ADR"},
+    {"", kNone, "ADR;WORK", kIn, "ADR;PREF;WORK"},
+    {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
+    {"", kNone, "ADR;HOME", kIn, "ADR;PREF;HOME"},
+    {"ADR;HOME", kBoth, "ADR;HOME", kBoth, "ADR;HOME"},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CAR", kBoth, "TEL;CELL", kBoth, "TEL;CAR"},
+    {"TEL;CELL;2, TEL;CAR;CELL, TEL;CAR;FAX, TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, "
+     "TEL;HOME;CELL",
+     kIn, "TEL;CELL", kNone, ""},
+    {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;WORK;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
+    {"EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;HOME;2, EMAIL;WORK;3, EMAIL;HOME;3", kIn, "EMAIL",
+     kNone, ""},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"URL;WORK", kIn, "URL", kNone, ""},
+    {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+    {"X-SIP;VOIP", kBoth, "X-USER", kBoth, "X-USER"},
+    {"TEL;VIDEO", kBoth, "X-USER", kBoth, "X-USER;2"},
+    {"X-SIP;POC", kBoth, "X-USER", kBoth, "X-USER;3"},
+    {"X-SIP", kBoth, "X-USER", kBoth, "X-USER;4"},
+    {"X-WV-ID, X-SIP;SWIS, X-SIP;VOIP;HOME, TEL;VIDEO;HOME, X-SIP;POC;HOME, X-SIP;HOME, "
+     "X-WV-ID;HOME, X-SIP;SWIS;HOME, X-SIP;VOIP;WORK, TEL;VIDEO;WORK, X-SIP;POC;WORK, X-SIP;WORK, "
+     "X-WV-ID;WORK, X-SIP;SWIS;WORK",
+     kIn, "X-USER", kNone, ""},
+};
+
+/// Outlook, a SyncML phone without them.
+constexpr ContactMapRow kOutlookTableC[] = {
+    {"", kNone, "ADR", kIn, "ADR;PREF, ADR;PREF;WORK, ADR;PREF;HOME"},
+    {"ADR", kBoth, "ADR", kBoth, "ADR"},
+    {"ADR;2", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"ADR;3", kBoth, "ADR", kBoth, "ADR;HOME"},
+    {"ADR;4, ADR;5", kIn, "ADR", kNone, ""},
+    {"TEL;PREF", kIn, "TEL", kNone, ""},
+    {"TEL", kBoth, "TEL", kBoth, "TEL"},
+    {"TEL;PREF;WORK", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2", kBoth, "TEL;WORK", kBoth, "TEL;WORK;2"},
+    {"TEL;WORK;3, TEL;WORK;4, TEL;WORK;5, TEL;2, TEL;3, TEL;4, TEL;5", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;PREF;HOME", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
+    {"TEL;HOME;3, TEL;HOME;4, TEL;HOME;5", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;PREF;CELL", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;2", kBoth, "TEL;CELL", kBoth, "TEL;CAR"},
+    {"TEL;CELL;3, TEL;CELL;4, TEL;CELL;5", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;PREF;FAX", kIn, "TEL;FAX", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
+    {"TEL;FAX;2", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;FAX;3", kBoth, "TEL;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;FAX;4, TEL;FAX;5", kIn, "TEL;FAX", kNone, ""},
+    {"EMAIL;PREF", kIn, "EMAIL", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
+    {"EMAIL;4, EMAIL;5", kIn, "EMAIL", kNone, ""},
+    {"URL;PREF", kIn, "URL", kNone, ""},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"URL;2", kBoth, "URL", kBoth, "URL;HOME"},
+    {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+};
+
+/// Lotus Organizer, a phone served by the phone engine.
+constexpr ContactMapRow kOrganizerTableA[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"", kNone, "ADR", kIn, "ADR;HOME"},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2", kBoth, "TEL;WORK", kBoth, "TEL;WORK;2"},
+    {"", kNone, "TEL;WORK", kIn, "TEL;WORK;3"},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
+    {"", kNone, "TEL;HOME", kIn, "TEL;HOME;3"},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"", kNone, "TEL;CELL", kIn, "TEL;CAR"},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
+    {"", kNone, "TEL;FAX", kIn, "TEL;WORK;FAX, TEL;HOME;FAX, TEL;WORK;FAX;2, TEL;WORK;FAX;3"},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"", kNone, "EMAIL", kIn, "EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;WORK;3"},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"", kNone, "URL", kIn, "URL;WORK, URL;HOME, URL;WORK;2, URL;WORK;3"},
+};
+
+/// Lotus Organizer, a SyncML phone with typed contacts.
+constexpr ContactMapRow kOrganizerTableB[] = {
+    {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
+    {"ADR", kIn, "ADR;WORK", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CAR", kBoth, "TEL;CELL", kBoth, "TEL;CAR"},
+    {"TEL;CELL;2, TEL;CAR;CELL, TEL;CAR;FAX, TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, "
+     "TEL;HOME;CELL",
+     kIn, "TEL;CELL", kNone, ""},
+    {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;WORK;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;WORK;2", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX;2"},
+    {"TEL;WORK;FAX;2", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;WORK;3", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX;3"},
+    {"TEL;WORK;FAX;3", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
+    {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+};
+
+/// Lotus Organizer, a SyncML phone without them.
+constexpr ContactMapRow kOrganizerTableC[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"ADR;2", kBoth, "ADR", kBoth, "ADR;HOME"},
+    {"ADR;3, ADR;4, ADR;5", kIn, "ADR", kNone, ""},
+    {"TEL;PREF", kIn, "TEL", kNone, ""},
+    {"TEL", kBoth, "TEL", kBoth, "TEL"},
+    {"TEL;2, TEL;3, TEL;4, TEL;5", kIn, "TEL", kNone, ""},
+    {"TEL;PREF;WORK", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2", kBoth, "TEL;WORK", kBoth, "TEL;WORK;2"},
+    {"TEL;WORK;3", kBoth, "TEL;WORK", kBoth, "TEL;WORK;3"},
+    {"TEL;WORK;4, TEL;WORK;5", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;PREF;HOME", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
+    {"TEL;HOME;3", kBoth, "TEL;HOME", kBoth, "TEL;HOME;3"},
+    {"TEL;HOME;4, TEL;HOME;5", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;PREF;CELL", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;2", kBoth, "TEL;CELL", kBoth, "TEL;CAR"},
+    {"TEL;CELL;3, TEL;CELL;4, TEL;CELL;5", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;PREF;FAX", kIn, "TEL;FAX", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
+    {"TEL;FAX;2", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;FAX;3", kBoth, "TEL;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;FAX;4", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX;2"},
+    {"TEL;FAX;5", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX;3"},
+    {"EMAIL;PREF", kIn, "EMAIL", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;WORK"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;HOME"},
+    {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;WORK;2"},
+    {"EMAIL;5", kBoth, "EMAIL", kBoth, "EMAIL;WORK;3"},
+    {"URL;PREF", kIn, "URL", kNone, ""},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"URL;2", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL;3", kBoth, "URL", kBoth, "URL;HOME"},
+    {"URL;4", kBoth, "URL", kBoth, "URL;WORK;2"},
+    {"URL;5", kBoth, "URL", kBoth, "URL;WORK;3"},
+};
+
+/// Lotus Notes, a phone served by the phone engine, Notes 8.
+constexpr ContactMapRow kNotesTableA1[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR"},
+    {"", kNone, "ADR", kIn, "ADR;WORK, ADR;HOME"},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2", kBoth, "TEL;WORK", kBoth, "TEL;WORK;2"},
+    {"TEL", kBoth, "TEL;WORK", kBoth, "X-ASSISTANT-TEL"},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"", kNone, "TEL;CELL", kIn, "TEL;CELL;2"},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
+    {"", kNone, "TEL;FAX", kIn, "TEL;FAX;2"},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL;WORK"},
+    {"", kNone, "EMAIL", kIn, "EMAIL;WORK;2, EMAIL;WORK;3, EMAIL;HOME, EMAIL;HOME;2"},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"", kNone, "URL", kIn, "URL;2"},
+};
+
+/// Lotus Notes, a phone served by the phone engine, Notes 4.5 to 7.
+constexpr ContactMapRow kNotesTableA2[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"", kNone, "ADR", kIn, "ADR;HOME"},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2, TEL", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"", kNone, "TEL;CELL", kIn, "TEL;CELL;HOME"},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
+    {"", kNone, "TEL;FAX", kIn, "TEL;HOME;FAX"},
+    {"URL", kBoth, "URL", kBoth, "URL;WORK"},
+};
+
+/// Lotus Notes, a SyncML phone with typed contacts, Notes 8.
+constexpr ContactMapRow kNotesTableB1[] = {
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2", kBoth, "TEL;WORK", kBoth, "TEL;WORK;2"},
+    {"TEL, TEL;2", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;2", kBoth, "TEL;CELL", kBoth, "TEL;CELL;2"},
+    {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CELL;HOME, TEL;HOME;CELL, TEL;CAR, TEL;CAR;CELL", kIn,
+     "TEL;CELL", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
+    {"TEL;FAX;2", kBoth, "TEL;FAX", kBoth, "TEL;FAX;2"},
+    {"TEL;FAX;WORK, TEL;WORK;FAX, TEL;FAX;HOME, TEL;HOME;FAX, TEL;CAR;FAX", kIn, "TEL;FAX", kNone,
+     ""},
+    {"EMAIL;WORK", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK"},
+    {"EMAIL;WORK;2", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;2"},
+    {"EMAIL;WORK;3", kBoth, "EMAIL;WORK", kBoth, "EMAIL;WORK;3"},
+    {"EMAIL, EMAIL;2, EMAIL;3", kIn, "EMAIL;WORK", kNone, ""},
+    {"EMAIL;HOME", kBoth, "EMAIL;HOME", kBoth, "EMAIL;HOME"},
+    {"EMAIL;HOME;2", kBoth, "EMAIL;HOME", kBoth, "EMAIL;HOME;2"},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"URL;2", kBoth, "URL", kBoth, "URL;2"},
+    {"URL;WORK, URL;HOME", kIn, "URL", kNone, ""},
+    {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+};
+
+/// Lotus Notes, a SyncML phone with typed contacts, Notes 6 and 7.
+constexpr ContactMapRow kNotesTableB2[] = {
+    {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
+    {"ADR", kIn, "ADR;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;CELL;WORK", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;WORK;CELL, TEL;CELL", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;CELL;HOME", kBoth, "TEL;CELL;HOME", kBoth, "TEL;CELL;HOME"},
+    {"TEL;HOME;CELL, TEL;CELL;2", kIn, "TEL;CELL;HOME", kNone, ""},
+    {"TEL;CAR, TEL;CAR;CELL, TEL;CAR;FAX", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;WORK;FAX, TEL;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
+    {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;4"},
+    {"EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;HOME;2", kIn, "EMAIL", kNone, ""},
+    {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL", kIn, "URL", kNone, ""},
+    {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+};
+
+/// Lotus Notes, a SyncML phone with typed contacts, Notes 4.5 and 5.
+constexpr ContactMapRow kNotesTableB3[] = {
+    {"ADR;WORK", kBoth, "ADR;WORK", kBoth, "ADR;WORK"},
+    {"ADR", kIn, "ADR;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL", kIn, "TEL;WORK", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;WORK, TEL;WORK;CELL, TEL;CAR, TEL;CAR;CELL, TEL;CAR;FAX", kIn, "TEL;CELL", kNone,
+     ""},
+    {"TEL;FAX;WORK", kBoth, "TEL;WORK;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;WORK;FAX, TEL;FAX", kIn, "TEL;WORK;FAX", kNone, ""},
+    {"TEL;FAX;HOME", kBoth, "TEL;HOME;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;HOME;FAX", kIn, "TEL;HOME;FAX", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
+    {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;4"},
+    {"EMAIL;WORK, EMAIL;HOME, EMAIL;WORK;2, EMAIL;HOME;2", kIn, "EMAIL", kNone, ""},
+    {"URL;WORK", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL", kIn, "URL", kNone, ""},
+    {"X-VALTSECONDNAME", kBoth, "X-NICKNAME", kBoth, "X-NICKNAME"},
+};
+
+/// Lotus Notes, a SyncML phone without them, Notes 8.
+constexpr ContactMapRow kNotesTableC1[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR"},
+    {"ADR;2", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"ADR;3", kBoth, "ADR", kBoth, "ADR;HOME"},
+    {"ADR;4, ADR;5", kIn, "ADR", kNone, ""},
+    {"TEL;PREF;WORK, TEL;PREF;WORK;2, TEL;PREF;WORK;3, TEL;PREF;WORK;4, TEL;PREF;WORK;5", kIn,
+     "TEL;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2", kBoth, "TEL;WORK", kBoth, "TEL;WORK;2"},
+    {"TEL;WORK;3", kBoth, "TEL;WORK", kBoth, "X-ASSISTANT-TEL"},
+    {"TEL;WORK;4, TEL;WORK;5, TEL;PREF, TEL, TEL;2, TEL;3, TEL;4, TEL;5", kIn, "TEL;WORK", kNone,
+     ""},
+    {"TEL;PREF;HOME", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2", kBoth, "TEL;HOME", kBoth, "TEL;HOME;2"},
+    {"TEL;HOME;3, TEL;HOME;4, TEL;HOME;5", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;PREF;CELL", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;2", kBoth, "TEL;CELL", kBoth, "TEL;CELL;2"},
+    {"TEL;CELL;3, TEL;CELL;4, TEL;CELL;5", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;PREF;FAX", kIn, "TEL;FAX", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;FAX"},
+    {"TEL;FAX;2", kBoth, "TEL;FAX", kBoth, "TEL;FAX;2"},
+    {"TEL;FAX;3, TEL;FAX;4, TEL;FAX;5", kIn, "TEL;FAX", kNone, ""},
+    {"EMAIL;PREF", kIn, "EMAIL", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL;WORK"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;WORK;2"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;WORK;3"},
+    {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;HOME"},
+    {"EMAIL;5", kBoth, "EMAIL", kBoth, "EMAIL;HOME;2"},
+    {"URL;PREF", kIn, "URL", kNone, ""},
+    {"URL", kBoth, "URL", kBoth, "URL"},
+    {"URL;2", kBoth, "URL", kBoth, "URL;2"},
+    {"URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+};
+
+/// Lotus Notes, a SyncML phone without them, Notes 4.5 to 7.
+constexpr ContactMapRow kNotesTableC2[] = {
+    {"ADR", kBoth, "ADR", kBoth, "ADR;WORK"},
+    {"ADR;2", kBoth, "ADR", kBoth, "ADR;HOME"},
+    {"ADR;3, ADR;4, ADR;5", kIn, "ADR", kNone, ""},
+    {"TEL;PREF;WORK, TEL;PREF;WORK;2, TEL;PREF;WORK;3, TEL;PREF;WORK;4, TEL;PREF;WORK;5", kIn,
+     "TEL;WORK", kNone, ""},
+    {"TEL;WORK", kBoth, "TEL;WORK", kBoth, "TEL;WORK"},
+    {"TEL;WORK;2, TEL;WORK;3, TEL;WORK;4, TEL;WORK;5, TEL;PREF, TEL, TEL;2, TEL;3, TEL;4, TEL;5",
+     kIn, "TEL;WORK", kNone, ""},
+    {"TEL;PREF;HOME", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;HOME", kBoth, "TEL;HOME", kBoth, "TEL;HOME"},
+    {"TEL;HOME;2, TEL;HOME;3, TEL;HOME;4, TEL;HOME;5", kIn, "TEL;HOME", kNone, ""},
+    {"TEL;PREF;CELL", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;CELL", kBoth, "TEL;CELL", kBoth, "TEL;CELL"},
+    {"TEL;CELL;2", kBoth, "TEL;CELL", kBoth, "TEL;CELL;HOME"},
+    {"TEL;CELL;3, TEL;CELL;4, TEL;CELL;5", kIn, "TEL;CELL", kNone, ""},
+    {"TEL;PREF;FAX", kIn, "TEL;FAX", kNone, ""},
+    {"TEL;FAX", kBoth, "TEL;FAX", kBoth, "TEL;WORK;FAX"},
+    {"TEL;FAX;2", kBoth, "TEL;FAX", kBoth, "TEL;HOME;FAX"},
+    {"TEL;FAX;3, TEL;FAX;4, TEL;FAX;5", kIn, "TEL;FAX", kNone, ""},
+    {"EMAIL;PREF", kIn, "EMAIL", kNone, ""},
+    {"EMAIL", kBoth, "EMAIL", kBoth, "EMAIL"},
+    {"EMAIL;2", kBoth, "EMAIL", kBoth, "EMAIL;2"},
+    {"EMAIL;3", kBoth, "EMAIL", kBoth, "EMAIL;3"},
+    {"EMAIL;4", kBoth, "EMAIL", kBoth, "EMAIL;4"},
+    {"EMAIL;5", kIn, "EMAIL", kNone, ""},
+    {"URL;PREF", kIn, "URL", kNone, ""},
+    {"URL", kBoth, "URL", kBoth, "URL;WORK"},
+    {"URL;2, URL;3, URL;4, URL;5", kIn, "URL", kNone, ""},
+};
+
+/// The three tables of an application whose maps do not depend on its version.
+struct ProtocolTables
+{
+    std::span<const ContactMapRow> phoneEngine;
+    std::span<const ContactMapRow> typedSyncML;
+    std::span<const ContactMapRow> plainSyncML;
+};
+
+constexpr ProtocolTables kWindowsContactsTables{kWindowsContactsTableA, kWindowsContactsTableB,
+                                                kWindowsContactsTableC};
+constexpr ProtocolTables kAddressBookTables{kWindowsContactsTableA, kAddressBookTableB,
+                                            kAddressBookTableC};
+constexpr ProtocolTables kOutlookTables{kOutlookTableA, kOutlookTableB, kOutlookTableC};
+constexpr ProtocolTables kOrganizerTables{kOrganizerTableA, kOrganizerTableB, kOrganizerTableC};
+
+/// Lotus Notes has three contact forms for a SyncML phone with typed contacts (4.5 and 5, 6 and
+/// 7, from 8) and two for the others (up to 7, from 8).
+ProtocolTables notesTables(int version)
+{
+    if (version >= 8)
+        return {kNotesTableA1, kNotesTableB1, kNotesTableC1};
+    if (version >= 6)
+        return {kNotesTableA2, kNotesTableB2, kNotesTableC2};
+    return {kNotesTableA2, kNotesTableB3, kNotesTableC2};
+}
+
+const ProtocolTables* applicationTables(std::uint16_t pimApplication)
+{
+    switch (pimApplication) {
+    case kPimVista:
+    case kPimWindows7:
+        return &kWindowsContactsTables;
+    case kPimAddressBook:
+        return &kAddressBookTables;
+    case kPimOutlook:
+        return &kOutlookTables;
+    case kPimOrganizer:
+        return &kOrganizerTables;
+    default:
+        return nullptr;
+    }
+}
+
+std::span<const ContactMapRow> byProtocol(const ProtocolTables& tables, std::uint16_t protocol,
+                                          std::uint32_t deviceOptions)
+{
+    if (protocol == kProtocolPhoneEngine)
+        return tables.phoneEngine;
+    if (protocol != kProtocolSyncML)
+        return {};
+    return (deviceOptions & kTypedContactsOption) ? tables.typedSyncML : tables.plainSyncML;
+}
+
+} // namespace
+
+std::span<const ContactMapRow> ContactMapRows(std::uint16_t pimApplication, int version,
+                                              std::uint16_t protocol, std::uint32_t deviceOptions)
+{
+    if (pimApplication == kPimNotes)
+        return byProtocol(notesTables(version), protocol, deviceOptions);
+    if (const ProtocolTables* tables = applicationTables(pimApplication))
+        return byProtocol(*tables, protocol, deviceOptions);
+    return {};
+}
+
+std::int32_t AddContactPropertyRules(std::uint16_t pimApplication, int version,
+                                     CSetupCollection& setups)
+{
+    if (pimApplication != kPimNotes && !applicationTables(pimApplication))
+        return syncmodel::E_FAIL;
+    const std::span<const ContactMapRow> rows = ContactMapRows(
+        pimApplication, version, setups.GetDeviceProtocol(), setups.m_dwDeviceOptions);
+    if (!rows.empty())
+        WriteContactMaps(setups.m_MapSetup, rows);
+    return syncmodel::S_OK;
+}
+
+} // namespace quenlo2

@@ -1,0 +1,185 @@
+// The contact maps that each PC application writes: which phone property a PC property meets,
+// by the phone's protocol and options and the application's version.
+
+#include "quenlo2/pimsetup/contactrules.h"
+#include "quenlo2/setup/setupcollection.h"
+
+#include "syncmodel/maps/mapsetup.h"
+#include "syncmodel/results.h"
+#include "syncmodel/vobject/data.h"
+#include "syncmodel/vobject/property.h"
+
+#include <gtest/gtest.h>
+
+using namespace quenlo2;
+using syncmodel::CMapSetup;
+
+namespace {
+
+constexpr int kPhone = 0;
+constexpr int kPc = 1;
+
+QString textOf(const syncmodel::CvProperty& property)
+{
+    if (property.GetParameters().isEmpty())
+        return property.GetName();
+    return property.GetName() + u';' + property.GetParameters();
+}
+
+/// The common property with its occurrence number through which the side reads or writes the
+/// property; empty when it has none.
+QString targetOf(const syncmodel::CMapEntry* entry, const QString& property)
+{
+    if (!entry)
+        return {};
+    const syncmodel::CvData& data = *entry->GetData();
+    for (int i = 0; i < data.GetCount(); ++i) {
+        if (textOf(*data.GetAt(i)) == property)
+            return data.GetAt(i)->GetValue();
+    }
+    return {};
+}
+
+/// The property of the other side's out-entry with that target.
+QString propertyOf(const syncmodel::CMapEntry* entry, const QString& target)
+{
+    if (!entry || target.isEmpty())
+        return {};
+    const syncmodel::CvData& data = *entry->GetData();
+    for (int i = 0; i < data.GetCount(); ++i) {
+        if (data.GetAt(i)->GetValue() == target)
+            return textOf(*data.GetAt(i));
+    }
+    return {};
+}
+
+/// The PC property that the same common value is written as that the phone is given as this
+/// property; empty when the phone is never given the property.
+QString pcPropertyFor(const CMapSetup& maps, const QString& phoneProperty)
+{
+    const QString target =
+        targetOf(maps.GetMapEntriesOut(kPhone, syncmodel::kContacts), phoneProperty);
+    return propertyOf(maps.GetMapEntriesOut(kPc, syncmodel::kContacts), target);
+}
+
+/// The phone property of the common value that the PC's property is read into.
+QString phonePropertyFor(const CMapSetup& maps, const QString& pcProperty)
+{
+    const QString target = targetOf(maps.GetMapEntriesIn(kPc, syncmodel::kContacts), pcProperty);
+    return propertyOf(maps.GetMapEntriesOut(kPhone, syncmodel::kContacts), target);
+}
+
+struct Partnership
+{
+    std::uint16_t pim;
+    int version;
+    std::uint16_t protocol;
+    std::uint32_t options;
+};
+
+std::unique_ptr<CSetupCollection> setupsFor(const Partnership& partnership)
+{
+    auto setups = std::make_unique<CSetupCollection>(u"IMEI:351234567890123"_qs);
+    setups->SetPimApplication(partnership.pim).SetDeviceProtocol(partnership.protocol);
+    setups->m_dwDeviceOptions = partnership.options;
+    return setups;
+}
+
+constexpr Partnership kVistaPhoneEngine{kPimVista, 0, kProtocolPhoneEngine, 0};
+constexpr Partnership kOutlookPlain{kPimOutlook, 12, kProtocolSyncML, 0};
+constexpr Partnership kOutlookTyped{kPimOutlook, 12, kProtocolSyncML, kTypedContactsOption};
+
+} // namespace
+
+TEST(ContactRules, BothSidesWriteACommonValueAsTheTablesPairOfProperties)
+{
+    const struct
+    {
+        Partnership partnership;
+        const char* phone;
+        const char* pc;
+    } cases[] = {
+        {kVistaPhoneEngine, "ADR", "ADR;WORK"},
+        {kVistaPhoneEngine, "TEL", ""},
+        {{kPimWindows7, 0, kProtocolSyncML, 0}, "ADR;2", "ADR;HOME"},
+        {{kPimWindows7, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;4", "EMAIL;4"},
+        {{kPimAddressBook, 0, kProtocolSyncML, kTypedContactsOption}, "EMAIL;2", ""},
+        {{kPimAddressBook, 0, kProtocolSyncML, 0}, "URL;2", "URL;HOME"},
+        {kOutlookPlain, "TEL;CELL;2", "TEL;CAR"},
+        {kOutlookPlain, "TEL;CELL;3", ""},
+        {kOutlookTyped, "TEL;CAR", "TEL;CAR"},
+        {{kPimOrganizer, 6, kProtocolSyncML, kTypedContactsOption},
+         "X-VALTSECONDNAME",
+         "X-NICKNAME"},
+        {{kPimNotes, 8, kProtocolPhoneEngine, 0}, "TEL", "X-ASSISTANT-TEL"},
+        {{kPimNotes, 7, kProtocolPhoneEngine, 0}, "TEL", ""},
+        {{kPimNotes, 4, kProtocolPhoneEngine, 0}, "TEL;WORK", "TEL;WORK"},
+        {{kPimNotes, 8, kProtocolSyncML, kTypedContactsOption}, "X-VALTSECONDNAME", "X-NICKNAME"},
+        {{kPimNotes, 6, kProtocolSyncML, kTypedContactsOption}, "X-VALTSECONDNAME", "X-NICKNAME"},
+        {{kPimNotes, 5, kProtocolSyncML, kTypedContactsOption}, "X-VALTSECONDNAME", "X-NICKNAME"},
+        {{kPimNotes, 8, kProtocolSyncML, 0}, "TEL;WORK;3", "X-ASSISTANT-TEL"},
+        {{kPimNotes, 7, kProtocolSyncML, 0}, "TEL;CELL;2", "TEL;CELL;HOME"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "application " << c.partnership.pim << " version " << c.partnership.version
+                     << " protocol " << c.partnership.protocol << " options "
+                     << c.partnership.options << " " << c.phone);
+        auto setups = setupsFor(c.partnership);
+        ASSERT_EQ(AddContactPropertyRules(c.partnership.pim, c.partnership.version, *setups),
+                  syncmodel::S_OK);
+        EXPECT_EQ(pcPropertyFor(setups->m_MapSetup, QString::fromLatin1(c.phone)),
+                  QString::fromLatin1(c.pc));
+    }
+}
+
+TEST(ContactRules, APcPropertyReadOnlyInReachesThePhoneOnlyWhenItsOccurrenceIsWritten)
+{
+    auto setups = setupsFor(kVistaPhoneEngine);
+    AddContactPropertyRules(kPimVista, 0, *setups);
+    const CMapSetup& maps = setups->m_MapSetup;
+    EXPECT_EQ(phonePropertyFor(maps, u"ADR;WORK"_qs), u"ADR"_qs);
+    EXPECT_EQ(phonePropertyFor(maps, u"ADR;HOME"_qs), QString());
+    EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPc, syncmodel::kContacts), u"ADR;HOME"_qs),
+              u"ADR;[2]"_qs);
+    EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts), u"TEL"_qs),
+              u"TEL;WORK;[3]"_qs);
+}
+
+TEST(ContactRules, WritingAgainReplacesTheContactMapsAndLeavesOtherTypesAlone)
+{
+    auto setups = setupsFor(kOutlookTyped);
+    CMapSetup& maps = setups->m_MapSetup;
+    maps.ResetDataType(syncmodel::kAppointments);
+    maps.AddPropertyMapPair(syncmodel::kAppointments, u"LOCATION"_qs, {}, 3, u"LOCATION"_qs, 3, {},
+                            u"LOCATION"_qs);
+    AddContactPropertyRules(kPimOutlook, 12, *setups);
+    const int typedCount =
+        maps.GetMapEntriesIn(kPhone, syncmodel::kContacts)->GetData()->GetCount();
+
+    setups->m_dwDeviceOptions = 0;
+    AddContactPropertyRules(kPimOutlook, 12, *setups);
+    EXPECT_NE(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts)->GetData()->GetCount(),
+              typedCount);
+    EXPECT_EQ(pcPropertyFor(maps, u"TEL;CAR"_qs), QString());
+    EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kAppointments), u"LOCATION"_qs),
+              u"LOCATION;[1]"_qs);
+}
+
+TEST(ContactRules, AnUnknownProtocolOrApplicationLeavesTheMapsAsTheyWere)
+{
+    for (const Partnership partnership :
+         {Partnership{kPimNotes, 8, kProtocolUnset, 0}, Partnership{kPimOutlook, 12, 3, 0},
+          Partnership{kPimNone, 0, kProtocolSyncML, 0}}) {
+        auto setups = setupsFor(partnership);
+        CMapSetup& maps = setups->m_MapSetup;
+        maps.ResetDataType(syncmodel::kContacts);
+        maps.AddPropertyMapSide0(syncmodel::kContacts, u"NOTE"_qs, {}, 1, u"NOTE"_qs);
+        const std::int32_t answer =
+            AddContactPropertyRules(partnership.pim, partnership.version, *setups);
+        EXPECT_EQ(answer, partnership.pim == kPimNone ? syncmodel::E_FAIL : syncmodel::S_OK);
+        EXPECT_EQ(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts)->GetData()->GetCount(), 1);
+        EXPECT_EQ(targetOf(maps.GetMapEntriesIn(kPhone, syncmodel::kContacts), u"NOTE"_qs),
+                  u"NOTE;[1]"_qs);
+    }
+}
