@@ -240,7 +240,7 @@ TEST(RecurrenceExceptionsTest, AddRemoveFindAndSync)
     wrapper.SyncExceptions(rule);
     EXPECT_EQ(wrapper.GetExceptions().GetSize(), 0);
     ASSERT_EQ(wrapper.m_DeletedDates.size(), 1u);
-    EXPECT_EQ(wrapper.m_DeletedDates[0], CDateTime(2027, 1, 11, 9));
+    EXPECT_EQ(wrapper.m_DeletedDates[0], CDateTime(2027, 1, 11));
 }
 
 TEST(RecurrenceCountTest, CountsOccurrencesAsPinned)

@@ -19,7 +19,7 @@ class CCalendarPropertySet;
 struct CalendarContext
 {
     mapi::CMapiHelper* helper = nullptr;
-    const syncmodel::CTimeZoneInfoHelper* zones = nullptr;
+    syncmodel::CTimeZoneInfoHelper* zones = nullptr;
     std::int16_t outlookVersion = -1;
     CCalendarPropertySet* properties = nullptr;
 };

@@ -88,11 +88,6 @@ private:
 
 } // namespace
 
-bool IsValidOutlookDate(const CDateTime& date)
-{
-    return date.IsValid() && CDateTime(1601, 1, 1) <= date && date <= CDateTime(4501, 1, 1);
-}
-
 CNoteMapping::CNoteMapping()
     : m_Names(kNoteNames)
 {}

@@ -6,7 +6,7 @@
 
 #include "sync/engines/outlook/properties/namedpropertytable.h"
 
-#include "syncmodel/datetime/datetime.h"
+#include "sync/engines/outlook/common/outlookdate.h"
 
 #include <cstdint>
 #include <vector>
@@ -62,8 +62,5 @@ public:
 private:
     CNamedPropertyTable m_Names;
 };
-
-/// 1601-01-01 00:00 to 4501-01-01 00:00, the dates Outlook keeps.
-bool IsValidOutlookDate(const syncmodel::CDateTime& date);
 
 } // namespace outlook

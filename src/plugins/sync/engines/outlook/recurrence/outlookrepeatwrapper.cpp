@@ -251,7 +251,9 @@ void COutlookRepeatWrapper::SyncExceptions(const syncmodel::CvRepeat& repeat)
         syncmodel::ParseIsoDateTime(&text, date);
         if (!date.IsValid())
             continue;
-        m_DeletedDates.InsertSorted(date, false);
+        // The structure counts deleted occurrences by their day: a time of day would name no
+        // occurrence.
+        m_DeletedDates.InsertSorted(date.GetDate(), false);
         days.push_back(date.GetDate());
     }
     if (repeat.exceptionDates.isEmpty()) {

@@ -103,7 +103,8 @@ public:
     /// record overrides the all-day mark).
     HRESULT ListExceptions(QStringList& dates, std::vector<std::uint8_t>& types,
                            std::uint8_t defaultType) const;
-    /// The deleted dates become the rule's exception dates; records on none of them go.
+    /// The deleted dates become the days of the rule's exception dates; records on none of them
+    /// go.
     void SyncExceptions(const syncmodel::CvRepeat& repeat);
 
     /// The vCalendar rule of the pattern, into an empty repeat object; 1 when the pattern's end

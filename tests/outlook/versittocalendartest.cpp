@@ -1,0 +1,222 @@
+// vCalendar events written into calendar items of the stand-in and read back.
+
+#include "mapifixture.h"
+
+#include "sync/engines/outlook/calendar/calendartoversit.h"
+#include "sync/engines/outlook/calendar/versittocalendar.h"
+#include "sync/engines/outlook/properties/calendarpropertyset.h"
+
+#include "mapi/helper/proptags.h"
+
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <QMap>
+
+namespace outlooktest {
+namespace {
+
+using namespace mapi;
+using namespace outlook;
+
+using Properties = QMap<QString, QString>;
+
+class VersitToCalendarTest : public MapiFixture
+{
+protected:
+    void SetUp() override
+    {
+        MapiFixture::SetUp();
+        openFolder(FolderKind::Calendar);
+        m_zones.Load();
+        m_context = {m_helper.get(), &m_zones, 5, &m_set};
+    }
+
+    static std::unique_ptr<syncmodel::CEntry> event(const Properties& properties)
+    {
+        auto entry = std::make_unique<syncmodel::CEntry>(0, syncmodel::kVEvent);
+        for (auto property = properties.begin(); property != properties.end(); ++property)
+            entry->GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
+                property.key(), QString(), property.value()));
+        return entry;
+    }
+
+    platform::ComponentPtr<IMessage> open(const syncmodel::CByteStream& id)
+    {
+        platform::ComponentPtr<IMessage> message;
+        EXPECT_EQ(m_helper->OpenEntry(id, message), S_OK);
+        EXPECT_GE(m_set.UpdateCalendarPropertyNames(message.get(), m_helper.get(), 5), 0);
+        return message;
+    }
+
+    /// Writes the event into a new item, or the item of `id`; the item's id, empty when the
+    /// item was not stored.
+    syncmodel::CByteStream write(const Properties& properties, std::int16_t dataType,
+                                 HRESULT* result = nullptr, const syncmodel::CByteStream& id = {})
+    {
+        platform::ComponentPtr<IMessage> message;
+        if (id.IsEmpty()) {
+            EXPECT_EQ(m_helper->CreateMessage(message, u"IPM.Appointment"_qs), S_OK);
+            EXPECT_GE(m_set.UpdateCalendarPropertyNames(message.get(), m_helper.get(), 5), 0);
+        } else {
+            message = open(id);
+        }
+        const HRESULT written = VersitToLocalCalendar(message.get(), event(properties).get(),
+                                                      dataType, id.IsEmpty(), true, m_context);
+        if (result)
+            *result = written;
+        else
+            EXPECT_GE(written, 0);
+        ULONG tags[] = {1, PR_ENTRYID};
+        ULONG count = 0;
+        SPropValue* values = nullptr;
+        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
+                                     values);
+        syncmodel::CByteStream stored;
+        m_helper->GetBinaryValue(values, stored);
+        m_helper->FreeBuffer(values);
+        return stored;
+    }
+
+    Properties read(const syncmodel::CByteStream& id, std::int16_t dataType,
+                    const QString& key = {})
+    {
+        platform::ComponentPtr<IMessage> message = open(id);
+        syncmodel::CEntry entry(0, syncmodel::kVEvent);
+        EXPECT_GE(LocalToVersitCalendar(message.get(), &entry, dataType, m_context), 0);
+        if (!key.isEmpty()) {
+            EXPECT_GE(ConvertToExceptionEntry(message.get(), &entry, key, dataType, m_context), 0);
+        }
+        Properties properties;
+        for (int index = 0; index < entry.GetData()->GetCount(); ++index)
+            properties.insert(entry.GetData()->GetAt(index)->GetName(),
+                              entry.GetData()->GetAt(index)->GetValue());
+        return properties;
+    }
+
+    std::int32_t storedLong(const syncmodel::CByteStream& id, CalendarProperty property)
+    {
+        platform::ComponentPtr<IMessage> message = open(id);
+        ULONG tags[] = {1, m_set.Tag(property, true)};
+        ULONG count = 0;
+        SPropValue* values = nullptr;
+        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
+                                     values);
+        std::int32_t number = -1;
+        m_helper->GetLongValue(values, number);
+        m_helper->FreeBuffer(values);
+        return number;
+    }
+
+    CCalendarPropertySet m_set;
+    syncmodel::CTimeZoneInfoHelper m_zones;
+    CalendarContext m_context;
+};
+
+TEST_F(VersitToCalendarTest, AnAppointmentWithoutEndEndsAtItsStart)
+{
+    const syncmodel::CByteStream id =
+        write({{u"SUMMARY"_qs, u"Call\r\nback"_qs}, {u"DTSTART"_qs, u"20300115T100000"_qs}}, 0);
+    EXPECT_EQ(storedLong(id, kCalDuration), 0);
+    const Properties back = read(id, 0);
+    EXPECT_EQ(back.value(u"SUMMARY"_qs), u"Call back"_qs);
+    EXPECT_EQ(back.value(u"DTSTART"_qs), u"20300115T100000"_qs);
+    EXPECT_EQ(back.value(u"DTEND"_qs), u"20300115T100000"_qs);
+    EXPECT_EQ(back.value(u"STATUS"_qs), u"CONFIRMED"_qs);
+    // A new item without alarm has its reminder off.
+    EXPECT_FALSE(back.contains(u"AALARM"_qs));
+    EXPECT_EQ(storedLong(id, kCalReminderDelta), 15);
+}
+
+TEST_F(VersitToCalendarTest, AnAllDayEventCoversItsDays)
+{
+    const syncmodel::CByteStream id = write({{u"DTSTART"_qs, u"20300115T083000"_qs},
+                                             {u"DTEND"_qs, u"20300115T000000"_qs},
+                                             {u"STATUS"_qs, u"tentative"_qs}},
+                                            1);
+    EXPECT_EQ(storedLong(id, kCalDuration), 1440);
+    EXPECT_EQ(storedLong(id, kCalBusyStatus), 2);
+    const Properties back = read(id, 1);
+    EXPECT_EQ(back.value(u"DTSTART"_qs), u"20300115T000000"_qs);
+    EXPECT_EQ(back.value(u"DTEND"_qs), u"20300115T000000"_qs);
+}
+
+TEST_F(VersitToCalendarTest, DatesOutsideOutlooksRangeStoreNothing)
+{
+    HRESULT result = S_OK;
+    const syncmodel::CByteStream id = write({{u"DTSTART"_qs, u"16001231T000000"_qs}}, 0, &result);
+    EXPECT_EQ(result, S_FALSE);
+    EXPECT_TRUE(listFolder().empty());
+    write({{u"SUMMARY"_qs, u"No dates"_qs}}, 0, &result);
+    EXPECT_EQ(result, S_FALSE);
+    EXPECT_TRUE(listFolder().empty());
+}
+
+TEST_F(VersitToCalendarTest, AlarmsBecomeRemindersBeforeTheStart)
+{
+    const syncmodel::CByteStream id = write({{u"DTSTART"_qs, u"20300115T100000"_qs},
+                                             {u"DTEND"_qs, u"20300115T110000"_qs},
+                                             {u"AALARM"_qs, u"20300115T094500;;;"_qs},
+                                             {u"CLASS"_qs, u"PRIVATE"_qs},
+                                             {u"LOCATION"_qs, u"Room 4"_qs}},
+                                            0);
+    const Properties back = read(id, 0);
+    EXPECT_EQ(back.value(u"AALARM"_qs), u"20300115T094500;;;"_qs);
+    EXPECT_EQ(back.value(u"CLASS"_qs), u"PRIVATE"_qs);
+    EXPECT_EQ(back.value(u"LOCATION"_qs), u"Room 4"_qs);
+
+    write({{u"AALARM"_qs, u""_qs}, {u"LOCATION"_qs, u""_qs}}, 0, nullptr, id);
+    const Properties cleared = read(id, 0);
+    EXPECT_FALSE(cleared.contains(u"AALARM"_qs));
+    EXPECT_FALSE(cleared.contains(u"LOCATION"_qs));
+    EXPECT_EQ(cleared.value(u"DTEND"_qs), u"20300115T110000"_qs);
+}
+
+TEST_F(VersitToCalendarTest, RecurrenceItsOccurrencesAndItsEnd)
+{
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Weekly"_qs},
+                                             {u"DTSTART"_qs, u"20270104T090000"_qs},
+                                             {u"DTEND"_qs, u"20270104T100000"_qs},
+                                             {u"RRULE"_qs, u"W1 MO #10"_qs},
+                                             {u"EXDATE"_qs, u"20270111T090000"_qs}},
+                                            0);
+    Properties back = read(id, 0);
+    EXPECT_EQ(back.value(u"RRULE"_qs), u"W1 MO 20270308T000000"_qs);
+    EXPECT_EQ(back.value(u"EXDATE"_qs), u"20270111T000000"_qs);
+    EXPECT_EQ(storedLong(id, kCalRecurrenceType), 2);
+
+    // One occurrence moves to the afternoon and gets another subject.
+    std::uint32_t warnings = 0;
+    ASSERT_GE(VersitToLocalException(open(id).get(),
+                                     event({{u"SUMMARY"_qs, u"Moved"_qs},
+                                            {u"DTSTART"_qs, u"20270118T140000"_qs},
+                                            {u"DTEND"_qs, u"20270118T150000"_qs},
+                                            {u"RRULE"_qs, u"D1 #2"_qs}})
+                                         .get(),
+                                     u"20270118T000000"_qs, 0, warnings, m_context),
+              0);
+    EXPECT_EQ(warnings, kOccurrenceRuleIgnored);
+    back = read(id, 0);
+    EXPECT_EQ(back.value(u"EXDATE"_qs), u"20270111T000000;20270118T000000"_qs);
+    const Properties moved = read(id, 0, u"20270118T000000"_qs);
+    EXPECT_EQ(moved.value(u"SUMMARY"_qs), u"Moved"_qs);
+    EXPECT_EQ(moved.value(u"DTSTART"_qs), u"20270118T140000"_qs);
+
+    // Its changes forgotten, the occurrence stays deleted.
+    ASSERT_GE(DeleteOccurrence(open(id).get(), u"20270118T000000"_qs, 0, m_context), 0);
+    EXPECT_EQ(read(id, 0).value(u"EXDATE"_qs), u"20270111T000000;20270118T000000"_qs);
+    EXPECT_EQ(read(id, 0, u"20270118T000000"_qs).value(u"DTSTART"_qs), u"20270104T090000"_qs);
+
+    // An empty rule makes it a single appointment.
+    write({{u"RRULE"_qs, u""_qs}, {u"EXDATE"_qs, u"20270125T090000"_qs}}, 0, nullptr, id);
+    back = read(id, 0);
+    EXPECT_FALSE(back.contains(u"RRULE"_qs));
+    EXPECT_FALSE(back.contains(u"EXDATE"_qs));
+    EXPECT_EQ(VersitToLocalException(open(id).get(), event({}).get(), u"20270118T000000"_qs, 0,
+                                     warnings, m_context),
+              S_FALSE);
+}
+
+} // namespace
+} // namespace outlooktest
