@@ -3,6 +3,7 @@
 // and with python3-olefile.
 
 #include "folderlock.h"
+#include "recorder.h"
 #include "scriptedsheet.h"
 
 #include "quenlo2/config/kavrelconfig.h"
@@ -11,10 +12,12 @@
 #include "quenlo2/devices/devicesupport.h"
 #include "quenlo2/devices/supporteddevices.h"
 #include "quenlo2/environment/environment.h"
+#include "quenlo2/run/runmessages.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "support/process.h"
 #include "support/surroundings.h"
+#include "support/wait.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include "platform/componentfactory.h"
@@ -256,6 +259,21 @@ TEST_F(Partnership, TheAutomaticScheduleFollowsTheSettings)
     m_config.SuspendAutomaticSync(true);
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(m_config.ScheduleAutomaticSync(true), HRESULT(0x80070005u));
+}
+
+TEST_F(Partnership, OnEveryConnectionTheAutomaticSyncCommandGoesToTheOwner)
+{
+    makePartnership();
+    MessageRecorder owner;
+    m_config.SetOwnerWindow(owner.handle(), nullptr);
+    EXPECT_EQ(open(), 0);
+    m_config.GetSetupCollection()->m_SynchSetup.SetAutoSchedule(1, 15, 0);
+    EXPECT_EQ(m_config.ScheduleAutomaticSync(false), 0);
+    EXPECT_EQ(m_config.ScheduleAutomaticSync(true), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return !owner.messagesOf(WM_COMMAND).empty(); }));
+    const auto commands = owner.messagesOf(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u) << "only for the new connection";
+    EXPECT_EQ(commands.front().wParam, kCommandAutomaticSync);
 }
 
 TEST_F(Partnership, TheDefaultsFollowThePhonesSyncModes)
