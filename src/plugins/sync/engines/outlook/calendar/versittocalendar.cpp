@@ -1,6 +1,7 @@
 #include "versittocalendar.h"
 
 #include "sync/engines/outlook/common/outlookdate.h"
+#include "sync/engines/outlook/common/writevalues.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
 #include "sync/engines/outlook/recurrence/outlookrepeatwrapper.h"
 #include "sync/engines/outlook/recurrence/outlooktimezonewrapper.h"
@@ -30,8 +31,6 @@ using syncmodel::CDateTime;
 using syncmodel::CvProperty;
 using syncmodel::CvRepeat;
 
-constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
-constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int32_t kDefaultReminderMinutes = 15;
 constexpr std::int32_t kSingleIcon = 0x400;
 constexpr std::int32_t kRecurringIcon = 0x401;
@@ -46,27 +45,6 @@ bool isAllDay(std::int16_t dataType)
     return dataType == kClassEvent || dataType == kClassAnniversary;
 }
 
-FILETIME fileTimeOf(const CDateTime& date)
-{
-    const std::uint64_t ticks =
-        std::uint64_t(kUnixEpochTicks + date.ToUnixSeconds() * kTicksPerSecond);
-    return {std::uint32_t(ticks), std::uint32_t(ticks >> 32)};
-}
-
-CDateTime dateOf(const FILETIME& time)
-{
-    const std::int64_t ticks =
-        std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-    return CDateTime::FromUnixSeconds((ticks - kUnixEpochTicks) / kTicksPerSecond);
-}
-
-CDateTime parsed(const QString& text)
-{
-    CDateTime date;
-    syncmodel::ParseIsoDateTime(&text, date);
-    return date;
-}
-
 std::int32_t roundedMinutes(std::int64_t seconds)
 {
     return std::int32_t(std::trunc(double(seconds) / 60.0 + 0.5));
@@ -79,158 +57,6 @@ std::int32_t busyOf(const QString& status, std::int16_t dataType)
         return kTentative;
     return dataType == kClassAnniversary ? 0 : 2;
 }
-
-/// The entry's properties of these names with ordinal 1, the last of a name counting.
-class Scanned
-{
-public:
-    Scanned(const syncmodel::CEntry& entry, std::initializer_list<const char16_t*> names)
-    {
-        QStringList wanted;
-        for (const char16_t* name : names)
-            wanted << QString::fromUtf16(name);
-        for (int index = 0; index < entry.GetData()->GetCount(); ++index) {
-            const CvProperty* property = entry.GetData()->GetAt(index);
-            if (wanted.contains(property->GetName()) && syncmodel::GetPositionIndex(*property) == 1)
-                m_found.insert(property->GetName(), property);
-        }
-    }
-    const CvProperty* get(const QString& name) const { return m_found.value(name); }
-    bool has(const QString& name) const { return m_found.contains(name); }
-    QString value(const QString& name) const
-    {
-        const CvProperty* property = get(name);
-        return property ? property->GetValue() : QString();
-    }
-    void alias(const QString& name, const QString& from) { m_found.insert(name, get(from)); }
-
-private:
-    QHash<QString, const CvProperty*> m_found;
-};
-
-/// What a write gathers: values to set, tags to remove. Tags not resolved are passed over.
-class ValueList
-{
-public:
-    explicit ValueList(CMapiHelper& helper)
-        : m_helper(helper)
-    {}
-
-    bool setLong(ULONG tag, std::int32_t value)
-    {
-        return add(tag, [&](SPropValue& out) { return m_helper.SetLongValue(&out, tag, value); });
-    }
-    bool setBoolean(ULONG tag, bool value)
-    {
-        return add(tag,
-                   [&](SPropValue& out) { return m_helper.SetBooleanValue(&out, tag, value); });
-    }
-    bool setTime(ULONG tag, const CDateTime& date)
-    {
-        return add(tag, [&](SPropValue& out) {
-            return m_helper.SetSysTimeValue(&out, tag, fileTimeOf(date));
-        });
-    }
-    bool setText(ULONG tag, const QString& text)
-    {
-        return add(tag, [&](SPropValue& out) { return m_helper.SetStringValue(&out, tag, text); });
-    }
-    bool setBinary(ULONG tag, const QByteArray& bytes)
-    {
-        return add(tag, [&](SPropValue& out) {
-            return m_helper.SetBinaryValue(&out, tag, syncmodel::CByteStream(bytes));
-        });
-    }
-    void remove(ULONG tag)
-    {
-        if (PROP_TYPE(tag) != PT_NULL)
-            m_removed.push_back(tag);
-    }
-    SPropValue* find(ULONG tag)
-    {
-        for (SPropValue& value : m_values) {
-            if (value.ulPropTag == tag)
-                return &value;
-        }
-        return nullptr;
-    }
-
-    /// Removals (stored items only), then the values, texts the store refuses through streams.
-    HRESULT apply(IMessage* message, bool isNew, bool& marked)
-    {
-        HRESULT result = S_OK;
-        if (!isNew && !m_removed.empty()) {
-            std::vector<ULONG> array{ULONG(m_removed.size())};
-            array.insert(array.end(), m_removed.begin(), m_removed.end());
-            result = m_helper.DeleteEntryProperties(
-                message, reinterpret_cast<const SPropTagArray*>(array.data()), nullptr);
-            marked |= result >= 0;
-        }
-        if (m_values.empty())
-            return result;
-        SPropProblemArray* problems = nullptr;
-        result = m_helper.SetEntryProperties(message, m_values.data(), ULONG(m_values.size()),
-                                             &problems);
-        marked |= result >= 0;
-        for (ULONG index = 0; problems && index < problems->cProblem; ++index) {
-            const SPropValue& value = m_values[problems->aProblem[index].ulIndex];
-            if (PROP_TYPE(value.ulPropTag) == PT_UNICODE)
-                result = m_helper.WriteStreamProperty(message, value.ulPropTag, value.Value.lpszW,
-                                                      nullptr);
-            else if (PROP_TYPE(value.ulPropTag) == PT_STRING8)
-                result = m_helper.WriteStreamProperty(message, value.ulPropTag, nullptr,
-                                                      value.Value.lpszA);
-        }
-        m_helper.FreeBuffer(problems);
-        return result;
-    }
-
-private:
-    template<typename Fill>
-    bool add(ULONG tag, Fill fill)
-    {
-        if (PROP_TYPE(tag) == PT_NULL)
-            return false;
-        SPropValue value{};
-        if (fill(value) != S_OK)
-            return false;
-        m_values.push_back(value);
-        return true;
-    }
-
-    CMapiHelper& m_helper;
-    std::vector<SPropValue> m_values;
-    std::vector<ULONG> m_removed;
-};
-
-/// Values of the item; empty when they cannot be read.
-class ItemValues
-{
-public:
-    ItemValues(CMapiHelper& helper, IMAPIProp* item, const std::vector<ULONG>& tags)
-        : m_helper(helper)
-    {
-        std::vector<ULONG> list{ULONG(tags.size())};
-        list.insert(list.end(), tags.begin(), tags.end());
-        const HRESULT result = helper.GetEntryProperties(
-            item, reinterpret_cast<const SPropTagArray*>(list.data()), m_count, m_values);
-        if (result < 0 || m_count != tags.size()) {
-            helper.FreeBuffer(m_values);
-            m_values = nullptr;
-        }
-    }
-    ~ItemValues() { m_helper.FreeBuffer(m_values); }
-    ItemValues(const ItemValues&) = delete;
-    ItemValues& operator=(const ItemValues&) = delete;
-
-    bool isRead() const { return m_values != nullptr; }
-    const SPropValue* at(std::size_t index) const { return &m_values[index]; }
-
-private:
-    CMapiHelper& m_helper;
-    ULONG m_count = 0;
-    SPropValue* m_values = nullptr;
-};
 
 /// The pattern's vCalendar rule kind as PidLidRecurrenceType.
 std::optional<std::int32_t> recurrenceTypeOf(std::int16_t kind)
@@ -282,9 +108,9 @@ void writePattern(COutlookRepeatWrapper& wrapper, ValueList& values, ItemState& 
         values.setTime(set.Tag(kCalClipStart, unicode), patternStart.GetDate());
     CDateTime clipEnd;
     if (!rule.endDate.isEmpty())
-        clipEnd = parsed(rule.endDate);
+        clipEnd = parsedDate(rule.endDate);
     else if (rule.count > 0 && patternStart.IsValid())
-        clipEnd = parsed(rule.GetEndDate(patternStart.GetDate().Format()));
+        clipEnd = parsedDate(rule.GetEndDate(patternStart.GetDate().Format()));
     else
         clipEnd = CDateTime(4500, 8, 31, 23, 59, 0);
     if (clipEnd.IsValid())
@@ -415,7 +241,7 @@ HRESULT VersitToLocalCalendar(IMessage* message, syncmodel::CEntry* entry, std::
         if (!scanned.has(name))
             return;
         const QString text = scanned.value(name);
-        CDateTime date = text.isEmpty() ? CDateTime(4501, 1, 1) : parsed(text);
+        CDateTime date = text.isEmpty() ? CDateTime(4501, 1, 1) : parsedDate(text);
         if (isAllDay(dataType) && date.IsValid())
             date = isEnd ? date.GetDate().AddDays(1) : date.GetDate();
         if (!IsValidOutlookDate(date)) {
@@ -453,7 +279,7 @@ HRESULT VersitToLocalCalendar(IMessage* message, syncmodel::CEntry* entry, std::
             values.setBoolean(tag(kCalReminderSet), false);
         } else {
             const syncmodel::CvAAlarm parts(&alarm);
-            alarmTime = parsed(parts.runTime);
+            alarmTime = parsedDate(parts.runTime);
             CDateTime utc;
             if (IsValidOutlookDate(alarmTime) && IsValidOutlookDate(item.start)) {
                 if (alarmTime > item.start)
@@ -686,7 +512,7 @@ HRESULT VersitToLocalException(IMessage* item, syncmodel::CEntry* entry, const Q
     }
     CRepeatException record;
     if (!wrapper.GetException(key, record))
-        COutlookRepeatWrapper::DateToMinutes(parsed(key).GetDate(), record.OriginalStartDate);
+        COutlookRepeatWrapper::DateToMinutes(parsedDate(key).GetDate(), record.OriginalStartDate);
 
     const Scanned scanned(*entry, {u"SUMMARY", u"DTSTART", u"DTEND", u"STATUS", u"AALARM",
                                    u"LOCATION", u"DESCRIPTION", u"RRULE"});
@@ -697,11 +523,11 @@ HRESULT VersitToLocalException(IMessage* item, syncmodel::CEntry* entry, const Q
         record.OverrideFlags |= Override::Subject;
     }
     if (scanned.has(u"DTSTART"_qs))
-        COutlookRepeatWrapper::DateToMinutes(parsed(scanned.value(u"DTSTART"_qs)),
+        COutlookRepeatWrapper::DateToMinutes(parsedDate(scanned.value(u"DTSTART"_qs)),
                                              record.StartDateTime, &zone);
     if (scanned.has(u"DTEND"_qs))
-        COutlookRepeatWrapper::DateToMinutes(parsed(scanned.value(u"DTEND"_qs)), record.EndDateTime,
-                                             &zone);
+        COutlookRepeatWrapper::DateToMinutes(parsedDate(scanned.value(u"DTEND"_qs)),
+                                             record.EndDateTime, &zone);
     if (scanned.has(u"AALARM"_qs)) {
         const QString alarm = scanned.value(u"AALARM"_qs);
         if (alarm.isEmpty()) {
@@ -711,7 +537,7 @@ HRESULT VersitToLocalException(IMessage* item, syncmodel::CEntry* entry, const Q
             const syncmodel::CvAAlarm parts(&alarm);
             CDateTime start;
             COutlookRepeatWrapper::MinutesToDate(record.StartDateTime, start, &zone);
-            const CDateTime at = parsed(parts.runTime);
+            const CDateTime at = parsedDate(parts.runTime);
             record.ReminderSet = 1;
             record.ReminderDelta =
                 at.IsValid() && start > at ? std::int32_t(start.SecondsSince(at) / 60) : 0;

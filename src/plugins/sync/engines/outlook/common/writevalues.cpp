@@ -1,0 +1,173 @@
+#include "writevalues.h"
+
+#include "mapi/helper/mapihelper.h"
+#include "mapi/helper/proptags.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/vobject/parameters.h"
+
+namespace outlook {
+
+namespace {
+
+using namespace mapi;
+
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
+constexpr std::int64_t kTicksPerSecond = 10000000;
+
+} // namespace
+
+FILETIME fileTimeOf(const syncmodel::CDateTime& date)
+{
+    const std::uint64_t ticks =
+        std::uint64_t(kUnixEpochTicks + date.ToUnixSeconds() * kTicksPerSecond);
+    return {std::uint32_t(ticks), std::uint32_t(ticks >> 32)};
+}
+
+syncmodel::CDateTime dateOf(const FILETIME& time)
+{
+    const std::int64_t ticks =
+        std::int64_t((std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    return syncmodel::CDateTime::FromUnixSeconds((ticks - kUnixEpochTicks) / kTicksPerSecond);
+}
+
+syncmodel::CDateTime parsedDate(const QString& text)
+{
+    syncmodel::CDateTime date;
+    syncmodel::ParseIsoDateTime(&text, date);
+    return date;
+}
+
+Scanned::Scanned(const syncmodel::CEntry& entry, std::initializer_list<const char16_t*> names)
+{
+    QStringList wanted;
+    for (const char16_t* name : names)
+        wanted << QString::fromUtf16(name);
+    for (int index = 0; index < entry.GetData()->GetCount(); ++index) {
+        const syncmodel::CvProperty* property = entry.GetData()->GetAt(index);
+        if (wanted.contains(property->GetName()) && syncmodel::GetPositionIndex(*property) == 1)
+            m_found.insert(property->GetName(), property);
+    }
+}
+
+QString Scanned::value(const QString& name) const
+{
+    const syncmodel::CvProperty* property = get(name);
+    return property ? property->GetValue() : QString();
+}
+
+template<typename Fill>
+bool ValueList::add(ULONG tag, Fill fill)
+{
+    if (PROP_TYPE(tag) == PT_NULL)
+        return false;
+    SPropValue value{};
+    if (fill(value) != S_OK)
+        return false;
+    m_values.push_back(value);
+    return true;
+}
+
+bool ValueList::setLong(ULONG tag, std::int32_t value)
+{
+    return add(tag, [&](SPropValue& out) { return m_helper.SetLongValue(&out, tag, value); });
+}
+
+bool ValueList::setBoolean(ULONG tag, bool value)
+{
+    return add(tag, [&](SPropValue& out) { return m_helper.SetBooleanValue(&out, tag, value); });
+}
+
+bool ValueList::setDouble(ULONG tag, double value)
+{
+    return add(tag, [&](SPropValue& out) { return m_helper.SetDoubleValue(&out, tag, value); });
+}
+
+bool ValueList::setTime(ULONG tag, const syncmodel::CDateTime& date)
+{
+    return add(tag, [&](SPropValue& out) {
+        return m_helper.SetSysTimeValue(&out, tag, fileTimeOf(date));
+    });
+}
+
+bool ValueList::setText(ULONG tag, const QString& text)
+{
+    return add(tag, [&](SPropValue& out) { return m_helper.SetStringValue(&out, tag, text); });
+}
+
+bool ValueList::setTexts(ULONG tag, const QStringList& texts)
+{
+    return add(tag,
+               [&](SPropValue& out) { return m_helper.SetMultiStringValue(&out, tag, texts); });
+}
+
+bool ValueList::setBinary(ULONG tag, const QByteArray& bytes)
+{
+    return add(tag, [&](SPropValue& out) {
+        return m_helper.SetBinaryValue(&out, tag, syncmodel::CByteStream(bytes));
+    });
+}
+
+void ValueList::remove(ULONG tag)
+{
+    if (PROP_TYPE(tag) != PT_NULL)
+        m_removed.push_back(tag);
+}
+
+SPropValue* ValueList::find(ULONG tag)
+{
+    for (SPropValue& value : m_values) {
+        if (value.ulPropTag == tag)
+            return &value;
+    }
+    return nullptr;
+}
+
+HRESULT ValueList::apply(IMessage* message, bool isNew, bool& marked)
+{
+    HRESULT result = S_OK;
+    if (!isNew && !m_removed.empty()) {
+        std::vector<ULONG> array{ULONG(m_removed.size())};
+        array.insert(array.end(), m_removed.begin(), m_removed.end());
+        result = m_helper.DeleteEntryProperties(
+            message, reinterpret_cast<const SPropTagArray*>(array.data()), nullptr);
+        marked |= result >= 0;
+    }
+    if (m_values.empty())
+        return result;
+    SPropProblemArray* problems = nullptr;
+    result =
+        m_helper.SetEntryProperties(message, m_values.data(), ULONG(m_values.size()), &problems);
+    marked |= result >= 0;
+    for (ULONG index = 0; problems && index < problems->cProblem; ++index) {
+        const SPropValue& value = m_values[problems->aProblem[index].ulIndex];
+        if (PROP_TYPE(value.ulPropTag) == PT_UNICODE)
+            result =
+                m_helper.WriteStreamProperty(message, value.ulPropTag, value.Value.lpszW, nullptr);
+        else if (PROP_TYPE(value.ulPropTag) == PT_STRING8)
+            result =
+                m_helper.WriteStreamProperty(message, value.ulPropTag, nullptr, value.Value.lpszA);
+    }
+    m_helper.FreeBuffer(problems);
+    return result;
+}
+
+ItemValues::ItemValues(CMapiHelper& helper, IMAPIProp* item, const std::vector<ULONG>& tags)
+    : m_helper(helper)
+{
+    std::vector<ULONG> list{ULONG(tags.size())};
+    list.insert(list.end(), tags.begin(), tags.end());
+    const HRESULT result = helper.GetEntryProperties(
+        item, reinterpret_cast<const SPropTagArray*>(list.data()), m_count, m_values);
+    if (result < 0 || m_count != tags.size()) {
+        helper.FreeBuffer(m_values);
+        m_values = nullptr;
+    }
+}
+
+ItemValues::~ItemValues()
+{
+    m_helper.FreeBuffer(m_values);
+}
+
+} // namespace outlook

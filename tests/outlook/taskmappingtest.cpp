@@ -1,0 +1,181 @@
+// Outlook tasks as vCalendar to-dos, written into the stand-in and read back, west of UTC.
+
+#include "mapifixture.h"
+
+#include "sync/engines/outlook/tasks/taskmapping.h"
+
+#include "mapi/helper/proptags.h"
+
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <QMap>
+
+#include <ctime>
+
+namespace outlooktest {
+namespace {
+
+using namespace mapi;
+using namespace outlook;
+
+using Properties = QMap<QString, QString>;
+
+class TaskMappingTest : public MapiFixture
+{
+protected:
+    void SetUp() override
+    {
+        // West of UTC a day kept at 00:00 local time is the day before in UTC.
+        qputenv("TZ", "America/New_York");
+        tzset();
+        MapiFixture::SetUp();
+        openFolder(FolderKind::Todos);
+        m_zones.Load();
+    }
+
+    static std::unique_ptr<syncmodel::CEntry> todo(const Properties& properties)
+    {
+        auto entry = std::make_unique<syncmodel::CEntry>(0, syncmodel::kVTodo);
+        for (auto property = properties.begin(); property != properties.end(); ++property)
+            entry->GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
+                property.key(), QString(), property.value()));
+        return entry;
+    }
+
+    platform::ComponentPtr<IMessage> open(const syncmodel::CByteStream& id)
+    {
+        platform::ComponentPtr<IMessage> message;
+        EXPECT_EQ(m_helper->OpenEntry(id, message), S_OK);
+        EXPECT_GE(m_tasks.UpdateTaskPropertyNames(message.get(), m_helper.get(), 5), 0);
+        return message;
+    }
+
+    syncmodel::CByteStream write(const Properties& properties, bool* ignored = nullptr,
+                                 const syncmodel::CByteStream& id = {})
+    {
+        platform::ComponentPtr<IMessage> message;
+        if (id.IsEmpty()) {
+            EXPECT_EQ(m_helper->CreateMessage(message, u"IPM.Task"_qs), S_OK);
+            EXPECT_GE(m_tasks.UpdateTaskPropertyNames(message.get(), m_helper.get(), 5), 0);
+        } else {
+            message = open(id);
+        }
+        bool completionIgnored = false;
+        EXPECT_GE(m_tasks.VersitToLocalTodo(message.get(), todo(properties).get(), id.IsEmpty(),
+                                            completionIgnored, m_helper.get(), m_zones, 5),
+                  0);
+        if (ignored)
+            *ignored = completionIgnored;
+        ULONG tags[] = {1, PR_ENTRYID};
+        ULONG count = 0;
+        SPropValue* values = nullptr;
+        m_helper->GetEntryProperties(message.get(), reinterpret_cast<SPropTagArray*>(tags), count,
+                                     values);
+        syncmodel::CByteStream stored;
+        m_helper->GetBinaryValue(values, stored);
+        m_helper->FreeBuffer(values);
+        return stored;
+    }
+
+    Properties read(const syncmodel::CByteStream& id)
+    {
+        syncmodel::CEntry entry(0, syncmodel::kVTodo);
+        EXPECT_GE(m_tasks.LocalToVersitTodo(open(id).get(), &entry, m_helper.get(), m_zones, 5), 0);
+        Properties properties;
+        for (int index = 0; index < entry.GetData()->GetCount(); ++index)
+            properties.insert(entry.GetData()->GetAt(index)->GetName(),
+                              entry.GetData()->GetAt(index)->GetValue());
+        return properties;
+    }
+
+    template<typename Value>
+    Value stored(const syncmodel::CByteStream& id, TaskProperty property)
+    {
+        ULONG tags[] = {1, m_tasks.Tag(property, true)};
+        ULONG count = 0;
+        SPropValue* values = nullptr;
+        m_helper->GetEntryProperties(open(id).get(), reinterpret_cast<SPropTagArray*>(tags), count,
+                                     values);
+        Value value{};
+        if constexpr (std::is_same_v<Value, bool>)
+            m_helper->GetBooleanValue(values, value);
+        else if constexpr (std::is_same_v<Value, double>)
+            m_helper->GetDoubleValue(values, value);
+        else
+            m_helper->GetLongValue(values, value);
+        m_helper->FreeBuffer(values);
+        return value;
+    }
+
+    CTaskMapping m_tasks;
+    syncmodel::CTimeZoneInfoHelper m_zones;
+};
+
+TEST_F(TaskMappingTest, DaysComeBackAsTheyWereWrittenWestOfUtc)
+{
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Report"_qs},
+                                             {u"DTSTART"_qs, u"20300114T153000"_qs},
+                                             {u"DUE"_qs, u"20300115T000000"_qs},
+                                             {u"COMPLETED"_qs, u"20300116T120000"_qs},
+                                             {u"PRIORITY"_qs, u"1"_qs},
+                                             {u"CATEGORIES"_qs, u"Work,,Home"_qs},
+                                             {u"CLASS"_qs, u"PRIVATE"_qs}});
+    EXPECT_TRUE(stored<bool>(id, kTaskComplete));
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), 2);
+    EXPECT_EQ(stored<double>(id, kTaskPercentComplete), 1.0);
+    const Properties back = read(id);
+    EXPECT_EQ(back.value(u"DTSTART"_qs), u"20300114T000000"_qs);
+    EXPECT_EQ(back.value(u"DUE"_qs), u"20300115T000000"_qs);
+    EXPECT_EQ(back.value(u"COMPLETED"_qs), u"20300116T000000"_qs);
+    EXPECT_EQ(back.value(u"PRIORITY"_qs), u"1"_qs);
+    EXPECT_EQ(back.value(u"CATEGORIES"_qs), u"Work, , Home"_qs);
+    EXPECT_EQ(back.value(u"CLASS"_qs), u"PRIVATE"_qs);
+
+    // Taken back: not complete, the share of a whole task set back.
+    write({{u"COMPLETED"_qs, u""_qs}}, nullptr, id);
+    EXPECT_FALSE(stored<bool>(id, kTaskComplete));
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskStatusLast), 1);
+    EXPECT_EQ(stored<double>(id, kTaskPercentComplete), 0.0);
+    EXPECT_FALSE(read(id).contains(u"COMPLETED"_qs));
+}
+
+TEST_F(TaskMappingTest, ARecurringTaskKeepsItsStartDayAndIgnoresCompletion)
+{
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Water plants"_qs},
+                                             {u"DTSTART"_qs, u"20300107T000000"_qs},
+                                             {u"DUE"_qs, u"20300107T000000"_qs},
+                                             {u"RRULE"_qs, u"W1 MO #0"_qs}});
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskIconIndex), 0x501);
+    Properties back = read(id);
+    EXPECT_EQ(back.value(u"RRULE"_qs), u"W1 MO #0"_qs);
+
+    // Written again without DTSTART: the pattern starts on the stored day, not the day before.
+    write({{u"RRULE"_qs, u"W2 MO #0"_qs}}, nullptr, id);
+    back = read(id);
+    EXPECT_EQ(back.value(u"RRULE"_qs), u"W2 MO #0"_qs);
+    EXPECT_EQ(back.value(u"DTSTART"_qs), u"20300107T000000"_qs);
+
+    bool ignored = false;
+    write({{u"COMPLETED"_qs, u"20300110T000000"_qs}}, &ignored, id);
+    EXPECT_TRUE(ignored);
+    EXPECT_FALSE(stored<bool>(id, kTaskComplete));
+
+    write({{u"RRULE"_qs, u""_qs}}, nullptr, id);
+    EXPECT_EQ(stored<std::int32_t>(id, kTaskIconIndex), 0x500);
+    EXPECT_FALSE(read(id).contains(u"RRULE"_qs));
+}
+
+TEST_F(TaskMappingTest, PriorityWithoutImportanceAndBodiesOfBlanks)
+{
+    const syncmodel::CByteStream id =
+        write({{u"SUMMARY"_qs, u"Plain"_qs}, {u"DESCRIPTION"_qs, u" \r\n "_qs}});
+    const Properties back = read(id);
+    EXPECT_EQ(back.value(u"PRIORITY"_qs), u"2"_qs);
+    EXPECT_FALSE(back.contains(u"DESCRIPTION"_qs));
+    EXPECT_EQ(back.value(u"SUMMARY"_qs), u"Plain"_qs);
+}
+
+} // namespace
+} // namespace outlooktest
