@@ -1,0 +1,30 @@
+#include "quenlo2/pimsetup/pagemessages.h"
+
+#include "quenlo2/environment/environment.h"
+
+#include "platform/resources/resourcemodule.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+namespace quenlo2 {
+
+namespace {
+
+constexpr std::uint32_t kStringTitle = 20000;
+constexpr int kIconExclamation = 0x30;
+
+} // namespace
+
+QString LoadPageString(std::uint32_t id)
+{
+    const platform::ResourceModule* language = GetEnvironmentControl().LoadLanguageResources();
+    return language ? language->string(id).value_or(QString()) : QString();
+}
+
+void ShowPageMessage(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    GetEnvironmentControl().ShowMessageBox(text, LoadPageString(kStringTitle), kIconExclamation);
+}
+
+} // namespace quenlo2

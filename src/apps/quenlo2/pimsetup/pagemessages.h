@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace quenlo2 {
+
+/// The text of the language module's string, empty when it has none.
+QString LoadPageString(std::uint32_t id);
+/// Shows the text in a warning box captioned with the program's title, as the pages do; an
+/// empty text shows nothing.
+void ShowPageMessage(const QString& text);
+
+} // namespace quenlo2
