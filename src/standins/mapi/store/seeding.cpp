@@ -131,6 +131,9 @@ public:
         bag.setText(PR_SENDER_NAME, u"Sender %1"_qs.arg(number));
         bag.setText(PR_SENDER_EMAIL_ADDRESS, u"sender%1@example.org"_qs.arg(number));
         bag.setText(PR_SENDER_ADDRTYPE, u"SMTP"_qs);
+        bag.setText(PR_SENT_REPRESENTING_NAME, u"Sender %1"_qs.arg(number));
+        bag.setText(PR_SENT_REPRESENTING_EMAIL_ADDRESS, u"sender%1@example.org"_qs.arg(number));
+        bag.setText(PR_SENT_REPRESENTING_ADDRTYPE, u"SMTP"_qs);
         bag.setTime(PR_CLIENT_SUBMIT_TIME, delivered);
         bag.setTime(PR_MESSAGE_DELIVERY_TIME, delivered);
         bag.setLong(PR_MESSAGE_FLAGS, 0);
