@@ -37,7 +37,8 @@ struct EngineDescriptor
     /// The value that the library writes under "MSMapiApps" ("Vossa_VistaPIM.dll"); none when
     /// empty.
     QString mapiValueName;
-    /// Log titles of the settings snapshot and of the timing report.
+    /// Log titles of the settings snapshot and of the timing report; an engine without a
+    /// snapshot title logs no snapshot.
     QString snapshotTitle;
     QString timingTitle;
     /// The data types that `Init` claims for the engine's side, one bit each (31: APT to CON).

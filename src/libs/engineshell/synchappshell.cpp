@@ -91,7 +91,8 @@ void CSynchAppShell::ClaimDataTypes(syncmodel::CSynchSetup& setup, int side)
 void CSynchAppShell::loadEngineSettings(platform::IComponent* stream)
 {
     m_engineSettings->Load(stream);
-    const bool snapshots = (library().environment().GetLoggingLevel() & kLogSettingsSnapshots) != 0;
+    const bool snapshots = (library().environment().GetLoggingLevel() & kLogSettingsSnapshots) != 0
+                           && !library().descriptor().snapshotTitle.isEmpty();
     if (m_progress && snapshots) {
         QString dump;
         m_engineSettings->Dump(&dump, true);
