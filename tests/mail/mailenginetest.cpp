@@ -303,3 +303,12 @@ TEST(MailClient, TheSystemVersionChoosesTheClientKeyAndTheProgramFilesFolderIsTh
     EXPECT_LT(initAs(u"6.1.7601"_qs, kOutlookExpress, library, *sink.get()), 0);
     EXPECT_EQ(sink->logged(kEngineFailureLog), 1);
 }
+
+TEST_F(MailEngine, LogsNoSettingsSnapshotWhateverTheLoggingLevel)
+{
+    platform::Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs,
+                                         u"LoggingLevel"_qs, 0xF000);
+    start();
+    EXPECT_EQ(m_sink->logged(kSettingsSnapshotLog), 0);
+    EXPECT_EQ(m_sink->logged(kModuleIdentityLog), 1);
+}
