@@ -135,6 +135,14 @@ QString CEnvironmentControl::GetSettingsKey()
     return ExpandCompanyProduct(u"SOFTWARE\\%COMPANY%\\%PRODUCT%\\Settings"_qs);
 }
 
+QString CEnvironmentControl::GetDevicesKey(const QString& serial)
+{
+    QString key = ExpandCompanyProduct(u"SOFTWARE\\%COMPANY%\\%PRODUCT%\\Devices"_qs);
+    if (!serial.isEmpty())
+        key += u'\\' + serial;
+    return key;
+}
+
 std::uint16_t CEnvironmentControl::GetLoggingLevel(bool refresh)
 {
     if (m_loggingLevel != 0 && !refresh)

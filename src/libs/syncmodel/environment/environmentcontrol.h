@@ -47,6 +47,8 @@ public:
     QString ExpandProgID(const QString& text);
     platform::Guid GetCLSID(const QString& text);
     QString GetSettingsKey();
+    /// The user's key of the phones' settings; with a serial number, the key of that phone.
+    QString GetDevicesKey(const QString& serial = {});
     /// The cached "LoggingLevel" (3 when missing or 0), read afresh with `refresh`.
     std::uint16_t GetLoggingLevel(bool refresh = false);
     /// "Current Language", lower case; empty when missing.

@@ -90,18 +90,10 @@ int EnsureFolderExists(const QString& path)
     return syncmodel::CreateDirectoryPath(QDir::currentPath(), path);
 }
 
-QString DevicesKey(const QString& serial)
-{
-    QString key = CFenlowApp::instance().environment().ExpandCompanyProduct(
-        u"SOFTWARE\\%COMPANY%\\%PRODUCT%\\Devices"_qs);
-    if (!serial.isEmpty())
-        key += u'\\' + serial;
-    return key;
-}
-
 void RememberBriefcase(const QString& serial, const QString& phoneLocation)
 {
-    platform::Registry::user().setString(DevicesKey(serial), kBriefcaseValue, phoneLocation);
+    platform::Registry::user().setString(CFenlowApp::instance().environment().GetDevicesKey(serial),
+                                         kBriefcaseValue, phoneLocation);
 }
 
 } // namespace fenlow

@@ -18,7 +18,5 @@ std::uint64_t GetFolderSize(const QString& folder);
 int EnsureFolderExists(const QString& path);
 /// The phone location of the phone's last successful run, where the picture import looks too.
 void RememberBriefcase(const QString& serial, const QString& phoneLocation);
-/// The user's key of the phone's settings; without a serial the Devices key itself.
-QString DevicesKey(const QString& serial);
 
 } // namespace fenlow
