@@ -117,6 +117,8 @@ TEST_F(TextsTest, AChangeRecordWithoutTimeOrSizeHoldsItsNameOnly)
     const QString full = IFFCallbackInterface::VFileRecord(u"a.txt"_qs, time, 5'000'000'000ull);
     EXPECT_TRUE(full.contains(u"DATE:20240102T030405Z"_qs)) << full.toStdString();
     EXPECT_TRUE(full.contains(u"SIZE:5000000000"_qs));
+    // A time past the years that a date may have gives no text.
+    EXPECT_EQ(IFFCallbackInterface::FileTimeToVDateTime(~phone::FileTime(0), false), QString());
 }
 
 TEST_F(TextsTest, RelativeFoldersRefuseNamesThatLeaveTheFolder)

@@ -4,6 +4,7 @@
 #include "sync/fenlow/run/foldertools.h"
 #include "sync/fenlow/run/operationtexts.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -16,7 +17,6 @@
 #include "platform/storage/memorystream.h"
 #include "platform/storage/stream.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -365,10 +365,13 @@ std::optional<QString> IFFCallbackInterface::RelativeFolder(const phone::FolderS
 
 QString IFFCallbackInterface::FileTimeToVDateTime(phone::FileTime time, bool force)
 {
-    const QDateTime moment = phone::fromFileTime(time).toUTC();
-    if (!moment.isValid())
-        return force ? u"00000000T000000Z"_qs : QString();
-    return moment.toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+    // The file time's instant as it stands, with no zone conversion.
+    constexpr std::uint64_t kTicksPerSecond = phone::kFileTimeTicksPerMillisecond * 1000;
+    constexpr std::int64_t kSecondsFrom1601To1970 = phone::kMillisecondsFrom1601To1970 / 1000;
+    const std::int64_t seconds = std::int64_t(time / kTicksPerSecond) - kSecondsFrom1601To1970;
+    QString text;
+    syncmodel::FormatUtcDateTime(syncmodel::CDateTime::FromUnixSeconds(seconds), text, force);
+    return text;
 }
 
 QString IFFCallbackInterface::VFileRecord(const QString& name, phone::FileTime modified,

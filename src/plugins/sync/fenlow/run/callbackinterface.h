@@ -68,7 +68,7 @@ public:
     /// The record's folders below the synchronised folder, joined by "/"; nothing when a name on
     /// the way is empty, "." or "..", or holds a "/".
     static std::optional<QString> RelativeFolder(const phone::FolderSyncEntry* entry);
-    /// A FILETIME as "yyyyMMddThhmmssZ"; empty for 0 unless `force`.
+    /// A FILETIME as "yyyyMMddThhmmssZ"; empty for a time out of range unless `force`.
     static QString FileTimeToVDateTime(phone::FileTime time, bool force);
     /// The "VFILE" record of a change.
     static QString VFileRecord(const QString& name, phone::FileTime modified, std::uint64_t bytes);
