@@ -30,9 +30,11 @@ using namespace fenlow;
 
 platform::IComponent* kavrelCreateComponent(const platform::Guid& requested)
 {
-    if (requested == classId())
-        return (new CTaskControl)->identity();
-    return nullptr;
+    if (requested != classId())
+        return nullptr;
+    // The worker asks for texts too: the libraries are loaded here, on the creating thread.
+    CFenlowApp::instance().InitInstance();
+    return (new CTaskControl)->identity();
 }
 
 /// 0 when no object of this library lives, else 1.

@@ -23,9 +23,14 @@ CFenlowApp& CFenlowApp::instance()
     return application;
 }
 
-const platform::ResourceModule* CFenlowApp::resources()
+void CFenlowApp::InitInstance()
 {
     std::call_once(m_resourcesLoaded, [this] { LoadResources(); });
+}
+
+const platform::ResourceModule* CFenlowApp::resources()
+{
+    InitInstance();
     return m_resources;
 }
 

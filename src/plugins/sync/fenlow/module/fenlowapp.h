@@ -26,6 +26,9 @@ public:
     syncmodel::CEnvironmentControl& environment() { return m_environment; }
     syncmodel::AbortQueryClock& abortClock() { return m_abortClock; }
 
+    /// Start-up, on the thread that creates the first object, where the dialogs live: loads the
+    /// sync application's language and theme libraries and hands them to the dialogs. Once.
+    void InitInstance();
     /// The sync application's language resources, or null when they cannot be loaded.
     const platform::ResourceModule* resources();
     /// A string of the language resources; empty when there is none.
