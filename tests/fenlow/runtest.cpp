@@ -228,31 +228,42 @@ struct OneWayCase
 {
     std::uint16_t direction;
     bool pcIsSource;
+    std::uint16_t conflict;
 };
 
 class OneWayTest : public FenlowTest, public ::testing::WithParamInterface<OneWayCase>
 {
 };
 
-TEST_P(OneWayTest, TheSourceIsNeverChanged)
+TEST_P(OneWayTest, TheSourceIsNeverChangedWhateverTheConflictSetting)
 {
     writeTestFile(pcFile(u"pc only.txt"_qs), "pc");
     writeTestFile(pcFile(u"both.txt"_qs), "pc version");
     writeTestFile(phoneFile(u"phone only.txt"_qs), "phone");
     writeTestFile(phoneFile(u"both.txt"_qs), "phone version");
-    writeProfile({GetParam().direction, 4096});
+    writeProfile({GetParam().direction, GetParam().conflict});
     const QString source = GetParam().pcIsSource ? m_pc : phoneFolder();
-    const QByteArray before = treeDigest(source);
+    const QString target = GetParam().pcIsSource ? phoneFolder() : m_pc;
+    QByteArray before = treeDigest(source);
 
     EXPECT_EQ(runResult(), 0);
     EXPECT_EQ(treeDigest(source), before);
-    const QString target = GetParam().pcIsSource ? phoneFolder() : m_pc;
     EXPECT_TRUE(QFileInfo::exists(
         target + (GetParam().pcIsSource ? u"/pc only.txt"_qs : u"/phone only.txt"_qs)));
+
+    // The same file edited on both sides after a run: the source still keeps its own.
+    writeTestFile(source + u"/both.txt"_qs, "edited at the source");
+    writeTestFile(target + u"/both.txt"_qs, "edited at the target");
+    before = treeDigest(source);
+    EXPECT_EQ(runResult(), 0);
+    EXPECT_EQ(treeDigest(source), before);
+    EXPECT_EQ(support::readFile(source + u"/both.txt"_qs), "edited at the source");
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, OneWayTest,
-                         ::testing::Values(OneWayCase{1, false}, OneWayCase{2, true}));
+                         ::testing::Values(OneWayCase{1, false, 0}, OneWayCase{1, false, 1},
+                                           OneWayCase{1, false, 4096}, OneWayCase{2, true, 0},
+                                           OneWayCase{2, true, 1}, OneWayCase{2, true, 4096}));
 
 TEST_F(FenlowTest, TheSizeFilterLetsExactlyTheLimitCross)
 {
