@@ -160,6 +160,8 @@ int CKavrelPropertyPage::IsDlgButtonChecked(std::uint32_t id) const
 void CKavrelPropertyPage::CheckDlgButton(std::uint32_t id, int check)
 {
     QWidget* item = GetDlgItem(id);
+    // A skinned button keeps its own state, which this message sets; a stock one ignores it.
+    ostrel::sendSkinMessage(item, ostrel::BM_SETCHECK, std::uint64_t(check));
     if (auto* box = qobject_cast<QCheckBox*>(item)) {
         box->setCheckState(check == 2 ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
     } else if (auto* button = qobject_cast<QAbstractButton*>(item)) {
@@ -336,6 +338,35 @@ void CKavrelPropertyPage::OnCancel()
 bool CKavrelPropertyPage::DoDataExchange(bool)
 {
     return true;
+}
+
+void CKavrelPropertyPage::ExchangeCheck(bool save, std::uint32_t id, int& value)
+{
+    if (save)
+        value = IsDlgButtonChecked(id);
+    else
+        CheckDlgButton(id, value);
+}
+
+void CKavrelPropertyPage::ExchangeRadio(bool save, std::initializer_list<std::uint32_t> group,
+                                        int& value)
+{
+    int index = 0;
+    if (save) {
+        value = -1;
+        for (const std::uint32_t id : group) {
+            if (IsDlgButtonChecked(id)) {
+                value = index;
+                break;
+            }
+            ++index;
+        }
+        return;
+    }
+    for (const std::uint32_t id : group) {
+        if (index++ == value)
+            CheckDlgButton(id, 1);
+    }
 }
 
 bool CKavrelPropertyPage::OnCommand(std::uint32_t, std::uint16_t)

@@ -141,6 +141,13 @@ protected:
     /// Messages sent or posted to the page's window; true when handled.
     virtual bool OnMessage(platform::MessageEvent* message);
 
+    // Exchanges for DoDataExchange.
+    /// A check box and an int (0, 1, 2).
+    void ExchangeCheck(bool save, std::uint32_t id, int& value);
+    /// A group of radio buttons, in their order, and the index of the checked one; −1 when none
+    /// is checked. An index outside the group leaves the buttons as they are.
+    void ExchangeRadio(bool save, std::initializer_list<std::uint32_t> group, int& value);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::uint32_t m_nPageId;
