@@ -93,7 +93,7 @@ TEST_F(AdminPresets, SummaryListsTheLockedKindsAndTheApplication)
     EXPECT_TRUE(admin.HasLockedSettings(0x10, 0));
     EXPECT_EQ(admin.DescribePreset(4), u"Always synchronised."_qs);
     EXPECT_EQ(summaryShown(admin, 0x91, 0),
-              u"Calendar: Synchronised from the phone to the PC only when chosen.\n"
+              u"Calendar: Synchronised from the PC to the phone only when chosen.\n"
               "Contacts: Always synchronised.\n"
               "PC application: Microsoft Outlook\n"_qs);
 
