@@ -47,6 +47,8 @@ struct EngineDescriptor
     std::int32_t characterSet = 65001;
     /// False for an engine whose members are never timed.
     bool timed = true;
+    /// False for an engine whose Init is never timed.
+    bool timedInit = true;
     /// A new engine object, with no reference yet.
     platform::IComponent* (*createObject)() = nullptr;
     /// The engine's own settings record, bound to the main one.

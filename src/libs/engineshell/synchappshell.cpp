@@ -2,6 +2,8 @@
 
 #include "syncmodel/timing/functiontimer.h"
 
+#include <string_view>
+
 namespace engineshell {
 
 namespace {
@@ -31,8 +33,10 @@ bool CSynchAppShell::timing()
 template<typename Work>
 std::int32_t CSynchAppShell::framed(const char* method, Work work)
 {
+    const bool timed =
+        timing() && (library().descriptor().timedInit || std::string_view(method) != "Init()");
     syncmodel::CFunctionTimer timer(library().timer(),
-                                    timing() ? library().descriptor().traceName : QString(),
+                                    timed ? library().descriptor().traceName : QString(),
                                     QString::fromLatin1(method));
     try {
         return work(timer);
