@@ -10,7 +10,11 @@
 
 #include "syncmodel/setup/synchsetup.h"
 
+#include "platform/registry.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace orgtest;
 using namespace syncmodel;
@@ -84,4 +88,24 @@ TEST(OrgEngine, AnIndependentReaderTakesTheCardsAndCalendarEntriesThatTheEngineR
                                     inContainer(kAppointments, events).toUtf8())});
     ASSERT_EQ(read.exitCode, 0) << read.errors.constData();
     EXPECT_EQ(read.output, "Doe Jane +49301111\nMeeting\n");
+}
+
+TEST(OrgEngine, TimesEveryMemberButInit)
+{
+    platform::Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs,
+                                         u"LoggingLevel"_qs, 0x2000);
+    const QString path = createFile(u"timed.or6"_qs);
+    {
+        OrgEngine engine(path);
+        ASSERT_EQ(engine.open(), 0);
+        engine.read(kAppointments);
+        engine.engine().Term(nullptr);
+        ASSERT_EQ(engine.sink().logged(kTimingReportLog), 1);
+        const auto report = std::find_if(
+            engine.sink().log.begin(), engine.sink().log.end(),
+            [](const support::LogRecord& record) { return record.type == kTimingReportLog; });
+        EXPECT_EQ(report->title, u"ORG50 Timings"_qs);
+        EXPECT_TRUE(report->text.contains(u"Open()"_qs)) << report->text.toStdString();
+        EXPECT_FALSE(report->text.contains(u"Init()"_qs)) << report->text.toStdString();
+    }
 }

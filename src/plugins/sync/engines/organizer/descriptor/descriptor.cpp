@@ -37,7 +37,8 @@ const EngineDescriptor& engineDescriptor()
         .timingTitle = u"ORG50 Timings"_qs,
         .claimedTypes = kClaimedTypes,
         .characterSet = 65001,
-        .timed = false,
+        .timed = true,
+        .timedInit = false,
         .createObject = createEngine,
         .createSettings = createSettings,
     };
