@@ -27,9 +27,24 @@ QString withoutQuotes(const QString& name)
 /// A calendar name as a file name in the folder: a name that would lead elsewhere names none.
 QString calendarFile(const QString& folder, const QString& name)
 {
-    if (name.contains(u'/') || name == u"." || name == u"..")
+    if (name.isEmpty() || name.contains(u'/') || name == u"." || name == u"..")
         return {};
     return folder + u'/' + name + u".ics"_qs;
+}
+
+/// The calendars of the settings file; empty when it is missing or cannot be read.
+void readCalendars(CXMLObjectArray& calendars)
+{
+    const QString settings = WindowsCalendarFolder() + u"/Settings.xml"_qs;
+    if (!QFileInfo::exists(settings))
+        return;
+    CByteStream bytes;
+    if (bytes.ReadFile(settings) == E_FAIL || bytes.IsEmpty())
+        return;
+    CStreamHandler source(bytes);
+    CVistaCalSetupParser parser(&source);
+    parser.SetObjectList(&calendars);
+    parser.ParseStream(false, false, false);
 }
 
 } // namespace
@@ -40,20 +55,32 @@ QString WindowsCalendarFolder()
            + u"/Microsoft/Windows Calendar/Calendars"_qs;
 }
 
+QString WindowsCalendarFile(const QString& name)
+{
+    return calendarFile(WindowsCalendarFolder(), name);
+}
+
+QStringList LocalWindowsCalendars()
+{
+    CXMLObjectArray calendars;
+    readCalendars(calendars);
+    QStringList names;
+    for (const auto& object : calendars) {
+        const auto* calendar = static_cast<const CVistaCalSetupObject*>(object.get());
+        if (!calendar->GetSubscribeGUID().isEmpty())
+            continue;
+        const QString name = withoutQuotes(calendar->GetCalendarName());
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
 HRESULT CWindowsCalendarFinder::FindDefaultCalendar(QString& path) const
 {
     const QString folder = WindowsCalendarFolder();
-    const QString settings = folder + u"/Settings.xml"_qs;
-    if (!QFileInfo::exists(settings))
-        return S_OK;
-    CByteStream bytes;
-    if (bytes.ReadFile(settings) == E_FAIL || bytes.IsEmpty())
-        return S_OK;
-    CStreamHandler source(bytes);
     CXMLObjectArray calendars;
-    CVistaCalSetupParser parser(&source);
-    parser.SetObjectList(&calendars);
-    parser.ParseStream(false, false, false);
+    readCalendars(calendars);
     if (calendars.IsEmpty())
         return S_OK;
 
