@@ -1,0 +1,57 @@
+#pragma once
+
+#include "syncdialogs/base/kavrelcomboboxctrl.h"
+#include "syncdialogs/sheets/kavrelpropertypage.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace syncmodel {
+class CPimCalendarSetup;
+}
+
+namespace quenlo2 {
+
+/// The page of a Windows Contacts partnership: the Windows Calendar calendar that it
+/// synchronises, chosen from the calendars kept on this computer. The two systems' pages differ
+/// only in their template, PC application, engine and data types.
+class CWindowsContactsPage : public syncdialogs::CKavrelPropertyPage
+{
+public:
+    static constexpr std::uint32_t kCalendarCombo = 20818;
+    static constexpr std::uint32_t kCalendarLabel = 20819;
+    static constexpr std::uint32_t kCalendarText = 20820;
+    static constexpr std::uint32_t kCalendarButton = 20618;
+
+    CWindowsContactsPage(std::uint32_t pageId, std::uint16_t pimApplication);
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnKillActive() override;
+    bool OnApply() override;
+    int OnWizardNext() override;
+
+    std::int32_t PrepareSetup(int version, int flags) override;
+    std::int32_t AddPropertyRules(int version) override;
+    std::int32_t GetDataTypeMask() override;
+
+    /// Whether the chosen calendar can be stored; shows why not.
+    bool CheckCalendar();
+
+protected:
+    void RegisterControls() override;
+
+private:
+    syncmodel::CPimCalendarSetup* calendarSetup() const;
+    void fillCalendarList();
+    QString chosenPath();
+    void storeCalendar();
+    void loadCalendar();
+    void onSelectionChanged();
+
+    std::uint16_t m_nPimApplication;
+    syncdialogs::CKavrelComboBoxCtrl m_calendars;
+};
+
+} // namespace quenlo2

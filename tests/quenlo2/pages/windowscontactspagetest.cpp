@@ -1,0 +1,116 @@
+// The Windows Contacts page in a wizard: the local calendars listed, the stored one shown, a
+// missing choice or file refused with its message, and a choice stored on leaving.
+
+#include "pagesfixture.h"
+
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/windowscontacts/vistapage.h"
+#include "quenlo2/pages/windowscontacts/windows7page.h"
+
+#include "support/files.h"
+#include "support/screenshot.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
+#include "syncmodel/calendarsettings/windowscalendarfinder.h"
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/results.h"
+
+#include <QComboBox>
+#include <QFile>
+
+using namespace quenlo2;
+using syncdialogs::CKavrelPropertySheet;
+
+namespace {
+
+class WindowsContactsPage : public pagestest::PagesTest
+{
+protected:
+    void SetUp() override
+    {
+        PagesTest::SetUp();
+        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
+            messages << text;
+            return 1;
+        });
+        const QString folder = syncmodel::WindowsCalendarFolder();
+        support::writeFile(folder + u"/Settings.xml"_qs,
+                           "<CalendarSettings>"
+                           "<VCalendar><Name>Holidays</Name><SubscribeGUID>{1}</SubscribeGUID>"
+                           "<Enabled>TRUE</Enabled></VCalendar>"
+                           "<VCalendar><Name>'Home'</Name><Enabled>TRUE</Enabled></VCalendar>"
+                           "<VCalendar><Name>Physics</Name><Enabled>TRUE</Enabled></VCalendar>"
+                           "<VCalendar><Name>Gone</Name><Enabled>TRUE</Enabled></VCalendar>"
+                           "</CalendarSettings>");
+        support::writeFile(folder + u"/Home.ics"_qs, "BEGIN:VCALENDAR\r\n");
+        support::writeFile(folder + u"/Physics.ics"_qs, "BEGIN:VCALENDAR\r\n");
+        setups.SetPimApplication(kPimVista).SetDeviceProtocol(kProtocolSyncML);
+        page.SetSetupCollection(&setups);
+        ASSERT_EQ(page.PrepareSetup(0, 0), syncmodel::S_OK);
+        sheet.SetWizardMode();
+        syncdialogs::AddPageToSheet(sheet, &page);
+        syncdialogs::AddPageToSheet(sheet, &next);
+        next.SetSetupCollection(&setups);
+    }
+
+    QComboBox* combo() const
+    {
+        return qobject_cast<QComboBox*>(page.GetDlgItem(CWindowsContactsPage::kCalendarCombo));
+    }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < combo()->count(); ++i)
+            names << combo()->itemText(i);
+        return names;
+    }
+    QString stored() { return setups.GetVistaPIMSetup()->GetCalendarName(); }
+
+    CVistaPage page;
+    CWindows7Page next;
+    CKavrelPropertySheet sheet{nullptr, 20004};
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(WindowsContactsPage, ListsTheLocalCalendarsAndShowsTheStoredOne)
+{
+    setups.GetVistaPIMSetup()->SetCalendarName(syncmodel::WindowsCalendarFile(u"Physics"_qs));
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(listed(), (QStringList{u"Home"_qs, u"Physics"_qs, u"Gone"_qs}));
+    EXPECT_EQ(combo()->currentText(), u"Physics"_qs);
+    EXPECT_TRUE(combo()->isEnabled());
+    support::screenshot(*sheet.window(), u"quenlo2-page-windowscontacts"_qs);
+
+    combo()->setCurrentIndex(0);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &next);
+    EXPECT_EQ(stored(), syncmodel::WindowsCalendarFolder() + u"/Home.ics"_qs);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_F(WindowsContactsPage, NoChoiceIsRefusedWithTheLabelAndItsText)
+{
+    ASSERT_TRUE(sheet.Create());
+    combo()->setCurrentIndex(-1);
+    combo()->setEditText(QString());
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &page);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(u"Calendar\n\nChoose"_qs))
+        << messages.first().toStdString();
+}
+
+TEST_F(WindowsContactsPage, TheStoredCalendarNeedsNoFileCheckAndContactsAloneDisableTheList)
+{
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_TRUE(QFile::remove(syncmodel::WindowsCalendarFolder() + u"/Home.ics"_qs));
+    EXPECT_TRUE(page.CheckCalendar());
+    EXPECT_TRUE(messages.isEmpty());
+
+    setups.m_SynchSetup.ModifyDataTypes(0, 0x0F);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZBACK);
+    ASSERT_EQ(sheet.GetActivePage(), &page);
+    EXPECT_FALSE(combo()->isEnabled());
+}
