@@ -458,35 +458,29 @@ void CTagPtrArray::PairTags(const PairingProgress& progress, bool sameLevelOnly)
 
 void CTagPtrArray::PairTagsByLevel(const PairingProgress& progress)
 {
+    // Start tags waiting for their end, by level and name, in document order: an end tag closes
+    // the first of them, which is the start that would have taken it first. A stray end tag gives
+    // levels below the first tag's, even negative ones: they are levels like any other, so that
+    // damaged input is paired in one pass as well. The names are views of the tags' own texts.
     const int count = GetSize();
-    // End tags waiting for their start, by level and text, in document order. A stray end tag
-    // gives levels below the first tag's, even negative ones: they are levels like any other, so
-    // that damaged input is paired in one pass as well.
-    QHash<std::pair<std::int32_t, QString>, std::deque<int>> pending;
-    for (int i = 0; i < count; ++i) {
-        CTag* tag = m_tags[std::size_t(i)].get();
-        tag->SetOwnIndex(i);
-        if (tag->GetKind() == kEndTag)
-            pending[{tag->GetLevel(), tag->GetText()}].push_back(i);
-    }
+    QHash<std::pair<std::int32_t, QStringView>, std::deque<int>> waiting;
     for (int i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
-        CTag* start = m_tags[std::size_t(i)].get();
-        if (start->GetKind() != kStartTag)
-            continue;
-        auto found = pending.find({start->GetLevel(), expectedEndText(start->GetText())});
-        if (found == pending.end())
-            continue;
-        std::deque<int>& ends = found.value();
-        while (!ends.empty() && ends.front() < i)
-            ends.pop_front();
-        if (ends.empty())
-            continue;
-        const int end = ends.front();
-        ends.pop_front();
-        start->SetMatchIndex(end);
-        m_tags[std::size_t(end)]->SetMatchIndex(i);
+        CTag* tag = m_tags[std::size_t(i)].get();
+        tag->SetOwnIndex(i);
+        const QStringView text = tag->GetText();
+        if (tag->GetKind() == kStartTag) {
+            waiting[{tag->GetLevel(), text.mid(1, text.size() - 2)}].push_back(i);
+        } else if (tag->GetKind() == kEndTag) {
+            const auto found = waiting.find({tag->GetLevel(), text.mid(2, text.size() - 3)});
+            if (found == waiting.end() || found.value().empty())
+                continue;
+            const int start = found.value().front();
+            found.value().pop_front();
+            m_tags[std::size_t(start)]->SetMatchIndex(i);
+            tag->SetMatchIndex(start);
+        }
     }
 }
 
