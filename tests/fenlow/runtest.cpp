@@ -453,6 +453,23 @@ TEST(RegistrationTest, RegisteringTwiceLeavesOneClassAndUnregisteringRemovesIt)
     EXPECT_FALSE(user.hasKey(u"Software\\Classes\\Kavrel.Quenlo.FF.Control"_qs));
 }
 
+TEST(RegistrationTest, TheLibraryMayBeUnloadedOnlyWhileNoObjectLives)
+{
+    auto library = platform::Library::load(u"Fenlow"_qs);
+    ASSERT_TRUE(library);
+    auto canUnloadNow = library->function<std::int32_t()>("DllCanUnloadNow");
+    ASSERT_TRUE(canUnloadNow);
+    EXPECT_EQ(canUnloadNow(), 0);
+    auto first = platform::createComponent(u"Kavrel.Quenlo.FF.Control"_qs);
+    auto second = platform::createComponent(u"Kavrel.Quenlo.FF.Control"_qs);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(canUnloadNow(), 1);
+    first = {};
+    EXPECT_EQ(canUnloadNow(), 1);
+    second = {};
+    EXPECT_EQ(canUnloadNow(), 0);
+}
+
 TEST_F(FenlowTest, AProfileWithoutItsMainBlockTouchesNeitherFolder)
 {
     writeTestFile(pcFile(u"a.txt"_qs), "a");
