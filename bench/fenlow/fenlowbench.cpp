@@ -27,6 +27,8 @@
 
 #include <chrono>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -120,15 +122,24 @@ RunOutcome runOnce(const QString& profile)
     return outcome;
 }
 
-qint64 bytesBelow(const QString& folder)
+/// Each file below the folder with its inode and status-change time: a file that was written,
+/// replaced or had its times set shows here, even with the same size and bytes.
+QByteArray touchesBelow(const QString& folder)
 {
-    qint64 total = 0;
+    QStringList lines;
     QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        files.next();
-        total += files.fileInfo().size();
+        const QString path = files.next();
+        struct stat status = {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return "unreadable";
+        lines << u"%1 %2 %3.%4"_qs.arg(path)
+                     .arg(status.st_ino)
+                     .arg(status.st_ctim.tv_sec)
+                     .arg(status.st_ctim.tv_nsec);
     }
-    return total;
+    lines.sort();
+    return lines.join(u'\n').toUtf8();
 }
 
 /// Both runs of one size; each reported as its own time per file.
@@ -154,9 +165,10 @@ void folderRuns(benchmark::State& state)
             state.SkipWithError("the first run failed");
         RunOutcome measured = first;
         if (second) {
-            const qint64 before = bytesBelow(card);
+            const QByteArray before = touchesBelow(card) + touchesBelow(pc);
             measured = runOnce(profile);
-            if (measured.result != 0 || measured.changes != 0 || bytesBelow(card) != before)
+            if (measured.result != 0 || measured.changes != 0
+                || touchesBelow(card) + touchesBelow(pc) != before)
                 state.SkipWithError("the unchanged run changed something");
         }
         state.SetIterationTime(measured.seconds);
