@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
@@ -167,9 +168,20 @@ TEST_F(Helper, ASessionThatThePhoneStartsRunsOnceAndEndsWithoutError)
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
     EXPECT_FALSE(m_helper.IsRunning());
 
+    // A session that the phone asks for during a run of the PC is refused: no second run.
+    m_phone.fault({u"slow"_qs, u"20"_qs});
+    QTimer::singleShot(50, [&] { m_phone.run(u"sync"_qs); });
+    EXPECT_EQ(m_helper.StartSync(1, kFromMainWindow), 0);
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 2; }, std::chrono::seconds(60)));
+    m_phone.clearFaults();
+    EXPECT_FALSE(support::waitUntil([&] { return finishedRuns() > 2; }, std::chrono::seconds(2)))
+        << "the phone's session during the PC's run started a run";
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_STARTED).size(), 2u);
+    EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_STARTED).back().lParam, 1);
+
     // The next session of the phone starts a run again.
     m_phone.run(u"sync"_qs);
-    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 2; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 3; }, std::chrono::seconds(60)));
     EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
 }
 
