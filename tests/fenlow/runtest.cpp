@@ -4,6 +4,7 @@
 
 #include "fenlowfixture.h"
 
+#include "support/actions.h"
 #include "support/files.h"
 #include "support/modal.h"
 #include "support/process.h"
@@ -41,6 +42,7 @@ const QString kBackupFolder = u"Deleted Files Backup"_qs;
 constexpr std::uint32_t kFirstButton = 20815;
 constexpr std::uint32_t kSecondButton = 20816;
 constexpr std::uint32_t kCheckBox = 20817;
+constexpr std::uint32_t kHelpButton = 9;
 
 QAbstractButton* buttonOf(QDialog& dialog, std::uint32_t id)
 {
@@ -307,6 +309,22 @@ TEST_F(FenlowTest, DecliningALargeFolderEndsTheRunBeforeAnyCopy)
     // The phone folder was made; nothing of the folder-sync family was called after it.
     EXPECT_TRUE(QFileInfo(phoneFolder()).isDir());
     EXPECT_EQ(m_sink->count(u"Aborted"_qs), 0);
+}
+
+TEST_F(FenlowTest, TheLargeFolderBoxsHelpShowsItsOwnPage)
+{
+    writeTestFile(pcFile(u"big.bin"_qs), QByteArray(10 * 1024 * 1024 + 1, 'x'));
+    writeProfile();
+    support::whenModal<QDialog>([](QDialog& dialog) {
+        buttonOf(dialog, kHelpButton)->click();
+        buttonOf(dialog, kSecondButton)->click();
+    });
+
+    EXPECT_EQ(runResult(), kDeclined);
+    const QList<QJsonObject> opened = support::recordedActions(u"open"_qs);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.front().value(u"target"_qs).toString().endsWith(u"/1033.html"_qs))
+        << opened.front().value(u"target"_qs).toString().toStdString();
 }
 
 TEST_F(FenlowTest, ATickedBoxIsRememberedAndTheNextRunAsksNothing)
