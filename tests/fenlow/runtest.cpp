@@ -502,6 +502,14 @@ TEST_F(FenlowTest, AProfileWithoutItsMainBlockTouchesNeitherFolder)
     EXPECT_FALSE(entries(8).empty());
 }
 
+TEST_F(FenlowTest, AMissingProfileEndsTheRunAndIsNotCreated)
+{
+    EXPECT_FALSE(QFileInfo::exists(m_profile));
+    EXPECT_EQ(runResult(), kDeclined);
+    EXPECT_FALSE(QFileInfo::exists(m_profile));
+    EXPECT_FALSE(entries(8).empty());
+}
+
 TEST_F(FenlowTest, TheSetupDumpsAreLoggedOnlyWhenAsked)
 {
     writeTestFile(pcFile(u"a.txt"_qs), "a");

@@ -20,6 +20,8 @@
 #include "platform/resources/formatmessage.h"
 #include "platform/threads/callonthread.h"
 
+#include <QFileInfo>
+
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -96,8 +98,27 @@ void logDump(syncmodel::ISynchProgress3& progress, syncmodel::CBaseSetup& setup,
         progress.LogEx(kConfigurationEntry, 0, 0, 0, title, dump, QString());
 }
 
-/// Reads both records. A profile whose main block is missing, unreadable or new would run with
-/// zeroed settings, two-way whatever the user chose, so it ends the run instead.
+/// Reads both records from the opened profile: false when either cannot be read. A main block
+/// that is missing, unreadable or new would run with zeroed settings, two-way whatever the user
+/// chose, so it counts as unreadable.
+bool readRecords(ISynchU& synchronizer, syncmodel::ISynchProgress3& progress, Profile& profile)
+{
+    platform::IComponent* main = synchronizer.ReadSetup(std::int16_t(SetupStream::Main));
+    platform::IComponent* files =
+        synchronizer.ReadSetup(std::int16_t(SetupStream::FirstExternalEngine));
+    const bool mainRead = main && profile.synch.Load(main) >= 0 && profile.synch.GetVersion() != 0;
+    const bool filesRead = files && profile.folders.Load(files) >= 0;
+    if (!mainRead || !filesRead)
+        return false;
+    if ((CFenlowApp::instance().loggingLevel() & kSetupDumpLevel) != 0) {
+        if (profile.synch.IsFilesOnly())
+            logDump(progress, profile.synch, u"Synch Setup (FF Control)"_qs);
+        logDump(progress, profile.folders, u"File and Folder Setup (FF Control)"_qs);
+    }
+    return true;
+}
+
+/// Reads the profile through the synchronizer: 0, or the run's end with an error entry.
 std::int32_t loadProfile(const FolderRunContext& context, syncmodel::ISynchProgress3& progress,
                          Profile& profile)
 {
@@ -105,29 +126,17 @@ std::int32_t loadProfile(const FolderRunContext& context, syncmodel::ISynchProgr
     auto synchronizer = platform::createComponent(application.environment().ExpandProgID(
                                                       QString::fromUtf16(kSynchUProgId)))
                             .as<ISynchU>();
-    if (!synchronizer)
-        return kRunDeclined;
-
-    std::int32_t result = kRunDeclined;
-    if (synchronizer->Init(context.taskPath, context.taskWindow) >= 0) {
-        platform::IComponent* main = synchronizer->ReadSetup(std::int16_t(SetupStream::Main));
-        platform::IComponent* files =
-            synchronizer->ReadSetup(std::int16_t(SetupStream::FirstExternalEngine));
-        const bool mainRead =
-            main && profile.synch.Load(main) >= 0 && profile.synch.GetVersion() != 0;
-        const bool filesRead = files && profile.folders.Load(files) >= 0;
-        if (mainRead && filesRead)
-            result = 0;
-        if (result == 0 && (application.loggingLevel() & kSetupDumpLevel) != 0) {
-            if (profile.synch.IsFilesOnly())
-                logDump(progress, profile.synch, u"Synch Setup (FF Control)"_qs);
-            logDump(progress, profile.folders, u"File and Folder Setup (FF Control)"_qs);
-        }
+    // Opening a missing profile would create an empty one: the run ends without it instead.
+    bool read = false;
+    if (synchronizer && QFileInfo(context.taskPath).isFile()) {
+        if (synchronizer->Init(context.taskPath, context.taskWindow) >= 0)
+            read = readRecords(*synchronizer.get(), progress, profile);
+        synchronizer->Term();
     }
-    synchronizer->Term();
-    if (result != 0)
-        ReportFolderSyncError(&progress, kFunctionRun, std::uint32_t(result));
-    return result;
+    if (read)
+        return 0;
+    ReportFolderSyncError(&progress, kFunctionRun, std::uint32_t(kRunDeclined));
+    return kRunDeclined;
 }
 
 void reportPhoneFolderError(syncmodel::ISynchProgress3& progress, const QString& phoneLocation,
