@@ -200,6 +200,28 @@ HRESULT TransitionDate(const platform::SystemTime& rule, int year, CDateTime& ou
     return out.IsValid() ? S_OK : E_FAIL;
 }
 
+bool ComputeWindowBoundary(CDateTime& out, const CDateTime& reference, int count, int unit,
+                           bool before)
+{
+    const int sign = before ? -1 : 1;
+    const CDateTime midnight = reference.GetDate();
+    CDateTime boundary;
+    if (unit == 1 || unit == 7) {
+        boundary = midnight.AddDays(std::int64_t(sign) * count * unit);
+    } else if (unit == 30 || unit == 365) {
+        const int months = unit == 30 ? count : 12 * count;
+        const int total = reference.GetYear() * 12 + (reference.GetMonth() - 1) + sign * months;
+        const int year = total / 12;
+        const int month = total % 12 + 1;
+        const int day = std::min(reference.GetDay(), DaysInMonth(year, month));
+        boundary = CDateTime(year, month, day);
+    } else {
+        return false;
+    }
+    out = before ? boundary : boundary.AddDays(1);
+    return true;
+}
+
 int DaysInMonth(int year, int month)
 {
     switch (month) {

@@ -43,6 +43,11 @@ KAVREL_EXPORT void SetDateTimeClamped(CDateTime& out, int year, int month, int d
                                       int minute, int second);
 /// The moment of a zone rule in the year: 0, or E_FAIL when it is not a valid date.
 KAVREL_EXPORT HRESULT TransitionDate(const platform::SystemTime& rule, int year, CDateTime& out);
+/// The midnight that lies `count` units before (`before`) or after the reference: units 1 and 7
+/// count days, 30 and 365 calendar months and years, the day of the month held to the target
+/// month. A date after the reference gets one more day. False, `out` untouched, for another unit.
+KAVREL_EXPORT bool ComputeWindowBoundary(CDateTime& out, const CDateTime& reference, int count,
+                                         int unit, bool before);
 /// 28 to 31; every month value other than 2, 4, 6, 9 and 11 gives 31.
 KAVREL_EXPORT int DaysInMonth(int year, int month);
 
