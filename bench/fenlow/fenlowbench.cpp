@@ -4,6 +4,7 @@
 // one size to the other.
 
 #include "support/engines/recordingsink.h"
+#include "support/engines/taskparent.h"
 #include "support/phone/virtualphone.h"
 #include "support/surroundings.h"
 
@@ -14,10 +15,9 @@
 #include "syncapi/taskcontrol.h"
 
 #include "platform/componentfactory.h"
-#include "platform/messages/messageevent.h"
-#include "platform/messages/messagereceiver.h"
 #include "platform/registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -35,33 +35,6 @@ namespace {
 
 constexpr int kFilesPerFolder = 100;
 constexpr int kFileBytes = 2048;
-
-class ParentWindow : public QObject
-{
-public:
-    std::int64_t result = 1;
-    bool closedDown = false;
-    /// The sync application's own loop, which serves the run's calls as they come.
-    QEventLoop loop;
-
-    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
-    bool event(QEvent* event) override
-    {
-        if (event->type() != MessageEvent::eventType())
-            return QObject::event(event);
-        const auto* message = static_cast<MessageEvent*>(event);
-        if (message->message() == kTaskFinishedMessage)
-            result = message->lParam();
-        if (message->message() == kTaskCloseDownMessage) {
-            closedDown = true;
-            loop.quit();
-        }
-        return true;
-    }
-
-private:
-    MessageReceiver m_receiver{this, u"Parent"_qs, u"Bench parent"_qs};
-};
 
 void writeProfile(const QString& path, const QString& pc, const QString& serial)
 {
@@ -106,17 +79,17 @@ struct RunOutcome
 RunOutcome runOnce(const QString& profile)
 {
     ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
-    ParentWindow parent;
+    support::TaskParentWindow parent;
     auto control = createComponent(u"Kavrel.Quenlo.FF.Control"_qs).as<ITaskControl>();
     const auto start = std::chrono::steady_clock::now();
     control->BeginTask(parent.handle(), profile, 1, 0, sink.get(), nullptr);
-    if (!parent.closedDown)
-        parent.loop.exec();
-    const bool ended = parent.closedDown;
+    // The sync application's own loop, which serves the run's calls as they come.
+    while (!parent.closedDown())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     RunOutcome outcome;
     outcome.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    outcome.result = ended ? parent.result : -1;
+    outcome.result = parent.result();
     for (const support::LogRecord& record : sink->log)
         outcome.changes += record.type >= 2 && record.type <= 4 && record.numbers[0] == 16 ? 1 : 0;
     return outcome;

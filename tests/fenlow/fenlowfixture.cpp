@@ -35,22 +35,6 @@ ComponentPtr<ISynchU> createSynchronizer()
 
 } // namespace
 
-bool ParentWindow::closedDown() const
-{
-    return std::any_of(messages.begin(), messages.end(),
-                       [](const Message& m) { return m.number == kTaskCloseDownMessage; });
-}
-
-bool ParentWindow::event(QEvent* event)
-{
-    if (event->type() != MessageEvent::eventType())
-        return QObject::event(event);
-    const auto* message = static_cast<MessageEvent*>(event);
-    if (message->message() == kTaskFinishedMessage || message->message() == kTaskCloseDownMessage)
-        messages.push_back({message->message(), message->lParam()});
-    return true;
-}
-
 FenlowTest::FenlowTest()
     : m_card(support::scratchPath(u"card"_qs))
     , m_pc(support::scratchPath(u"pc"_qs))
@@ -118,11 +102,11 @@ QString FenlowTest::lastSynchronised()
     return setup.GetLastSynchronisedDate();
 }
 
-std::vector<ParentWindow::Message> FenlowTest::runTask(bool withSink,
-                                                       const std::function<void()>& whileRunning)
+std::vector<support::TaskParentWindow::Message>
+FenlowTest::runTask(bool withSink, const std::function<void()>& whileRunning)
 {
     m_sink = ComponentPtr<support::RecordingSink>(new support::RecordingSink);
-    ParentWindow parent;
+    support::TaskParentWindow parent;
     auto control = createComponent(u"Kavrel.Quenlo.FF.Control"_qs).as<ITaskControl>();
     EXPECT_TRUE(control);
     if (!control)

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "support/engines/recordingsink.h"
+#include "support/engines/taskparent.h"
 #include "support/phone/virtualphone.h"
 
 #include "syncapi/taskcontrol.h"
 
 #include "platform/component.h"
-#include "platform/messages/messageevent.h"
-#include "platform/messages/messagereceiver.h"
 
-#include <QObject>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -20,26 +18,6 @@
 #include <vector>
 
 namespace fenlowtest {
-
-/// A parent window that keeps the task messages it gets.
-class ParentWindow : public QObject
-{
-public:
-    struct Message
-    {
-        std::uint32_t number;
-        std::int64_t lParam;
-    };
-
-    std::vector<Message> messages;
-
-    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
-    bool closedDown() const;
-    bool event(QEvent* event) override;
-
-private:
-    platform::MessageReceiver m_receiver{this, u"Parent"_qs, u"Task parent"_qs};
-};
 
 /// What a profile holds for the files and folders.
 struct FolderProfile
@@ -65,8 +43,8 @@ protected:
 
     /// One task to its close-down: the messages the parent got. The sink starts afresh.
     /// `whileRunning` is called again and again while the task runs.
-    std::vector<ParentWindow::Message> runTask(bool withSink = true,
-                                               const std::function<void()>& whileRunning = {});
+    std::vector<support::TaskParentWindow::Message>
+    runTask(bool withSink = true, const std::function<void()>& whileRunning = {});
     /// The result that both end messages carried; fails the test when they are not the two.
     std::int64_t runResult(bool withSink = true);
 

@@ -384,7 +384,7 @@ TEST_F(FenlowTest, ACancelFromTheSinkEndsTheRunAndTheNextOneCompletes)
     m_phone->fault({u"slow"_qs, u"100"_qs});
     m_sink->cancel = true;
     auto runWithCancel = [&] {
-        ParentWindow parent;
+        support::TaskParentWindow parent;
         auto control = platform::createComponent(u"Kavrel.Quenlo.FF.Control"_qs).as<ITaskControl>();
         EXPECT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, m_sink.get(), nullptr), 0);
         EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));

@@ -28,7 +28,7 @@ TEST_F(FenlowTest, TheHostLearnsTheTaskWindowAndIsLetGoBeforeTheTearDown)
     writeTestFile(pcFile(u"a.txt"_qs), "a");
     writeProfile();
     platform::ComponentPtr<FakeConnection> host(new FakeConnection);
-    ParentWindow parent;
+    support::TaskParentWindow parent;
     auto control = createControl();
     ASSERT_TRUE(control);
 

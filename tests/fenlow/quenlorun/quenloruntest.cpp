@@ -64,7 +64,7 @@ protected:
 
     quenlo2::CConfiguration m_configuration{m_profile};
     quenlo2::CConfig m_config;
-    ParentWindow m_parent;
+    support::TaskParentWindow m_parent;
     quenlo2::CSynchSupport m_run;
 };
 
@@ -76,7 +76,7 @@ TEST_F(FenlowTest, TheSyncApplicationsRunSynchronisesTheFoldersAndIsTold)
     quenlo2::CConfiguration configuration(m_profile);
     quenlo2::CConfig config;
     config.SetConfiguration(&configuration);
-    ParentWindow parent;
+    support::TaskParentWindow parent;
     quenlo2::CSynchSupport run;
     run.Create(platform::WindowHandle(std::uint32_t(parent.handle())), &config, nullptr);
 

@@ -3,12 +3,11 @@
 // the run and the number of change entries that it logged, and exits 0 when the result is 0.
 
 #include "support/engines/recordingsink.h"
+#include "support/engines/taskparent.h"
 
 #include "syncapi/taskcontrol.h"
 
 #include "platform/componentfactory.h"
-#include "platform/messages/messageevent.h"
-#include "platform/messages/messagereceiver.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -16,30 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-/// The caller's window: keeps the run's result and ends the loop at the close-down message.
-class ParentWindow : public QObject
-{
-public:
-    std::int64_t result = -1;
-    QEventLoop loop;
-
-    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
-    bool event(QEvent* event) override
-    {
-        if (event->type() != platform::MessageEvent::eventType())
-            return QObject::event(event);
-        const auto* message = static_cast<platform::MessageEvent*>(event);
-        if (message->message() == kTaskFinishedMessage)
-            result = message->lParam();
-        if (message->message() == kTaskCloseDownMessage)
-            loop.quit();
-        return true;
-    }
-
-private:
-    platform::MessageReceiver m_receiver{this, u"Parent"_qs, u"Run parent"_qs};
-};
 
 int changeEntries(const support::RecordingSink& sink)
 {
@@ -65,10 +40,11 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
-    ParentWindow parent;
+    support::TaskParentWindow parent;
     control->BeginTask(parent.handle(), arguments[1], 1, 0, sink.get(), nullptr);
-    parent.loop.exec();
+    while (!parent.closedDown())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     control = {};
-    std::printf("%08X\nchanges: %d\n", unsigned(parent.result), changeEntries(*sink.get()));
-    return parent.result == 0 ? 0 : 1;
+    std::printf("%08X\nchanges: %d\n", unsigned(parent.result()), changeEntries(*sink.get()));
+    return parent.result() == 0 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "fakeconnection.h"
 
 #include "support/engines/recordingsink.h"
+#include "support/engines/taskparent.h"
 #include "synch/synchfixture.h"
 
 #include "syncapi/taskcontrol.h"
@@ -17,13 +18,10 @@
 #include "platform/componentfactory.h"
 #include "platform/event.h"
 #include "platform/library.h"
-#include "platform/messages/messageevent.h"
-#include "platform/messages/messagereceiver.h"
 #include "platform/messages/windowmessages.h"
 #include "platform/registry.h"
 
 #include <QFileInfo>
-#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -35,42 +33,6 @@ namespace {
 
 constexpr std::int32_t kInvalidArgument = std::int32_t(0x80070057u);
 constexpr std::int32_t kFailure = std::int32_t(0x80004005u);
-
-/// A parent window that keeps the task messages it gets.
-class ParentWindow : public QObject
-{
-public:
-    struct Message
-    {
-        std::uint32_t number;
-        std::int64_t lParam;
-    };
-
-    std::vector<Message> messages;
-
-    std::int32_t handle() const { return std::int32_t(m_receiver.handle().value()); }
-    bool closedDown() const
-    {
-        return std::any_of(messages.begin(), messages.end(),
-                           [](const Message& m) { return m.number == kTaskCloseDownMessage; });
-    }
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != MessageEvent::eventType())
-            return QObject::event(event);
-        // Broadcasts such as the package steps reach every top-level window: only the task's
-        // own messages count here.
-        const auto* message = static_cast<MessageEvent*>(event);
-        if (message->message() == kTaskFinishedMessage
-            || message->message() == kTaskCloseDownMessage)
-            messages.push_back({message->message(), message->lParam()});
-        return true;
-    }
-
-private:
-    MessageReceiver m_receiver{this, u"Parent"_qs, u"Task parent"_qs};
-};
 
 void contactsOnly(syncmodel::CSynchSetup& setup)
 {
@@ -88,10 +50,10 @@ protected:
     }
 
     /// One task to its close-down: the messages the parent got.
-    std::vector<ParentWindow::Message> runTask(FakeConnection& transport, std::int32_t userStarted,
-                                               const QString& path)
+    std::vector<support::TaskParentWindow::Message>
+    runTask(FakeConnection& transport, std::int32_t userStarted, const QString& path)
     {
-        ParentWindow parent;
+        support::TaskParentWindow parent;
         auto control = createControl();
         EXPECT_TRUE(control);
         if (!control)
@@ -114,7 +76,7 @@ protected:
     ComponentPtr<RecordingSink> m_sink{new RecordingSink};
 };
 
-void expectEnd(const std::vector<ParentWindow::Message>& messages, std::int64_t result)
+void expectEnd(const std::vector<support::TaskParentWindow::Message>& messages, std::int64_t result)
 {
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].number, kTaskFinishedMessage);
@@ -241,7 +203,7 @@ TEST_F(TaskTest, AConnectionErrorEndsARunningSession)
     FakeConnection transport;
     transport.deviceType = kDeviceTypeOmaDs;
     transport.sendResult = 0;
-    ParentWindow parent;
+    support::TaskParentWindow parent;
     auto control = createControl();
     ASSERT_TRUE(control);
     ASSERT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, m_sink.get(), &transport), 0);
@@ -267,7 +229,7 @@ TEST_F(TaskTest, AConnectionErrorWithoutAServerEngineChangesNothing)
     writeProfile(contactsOnly);
     engine(u"MEMA"_qs).store = {{u"a1"_qs, {u"N:Doe;Jane"_qs}}};
     FakeConnection transport;
-    ParentWindow parent;
+    support::TaskParentWindow parent;
     auto control = createControl();
     ASSERT_TRUE(control);
     ASSERT_EQ(control->BeginTask(parent.handle(), m_profile, 1, 0, m_sink.get(), &transport), 0);
