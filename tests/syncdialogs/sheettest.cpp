@@ -41,7 +41,9 @@ public:
     bool acceptActivation = true;
     bool acceptLeaving = true;
     bool acceptApply = true;
+    bool refuseNext = false;
     int activations = 0;
+    int kills = 0;
     int initialisations = 0;
     int applied = 0;
     int cancelled = 0;
@@ -57,7 +59,15 @@ public:
         ++activations;
         return CKavrelPropertyPage::OnSetActive() && acceptActivation;
     }
-    bool OnKillActive() override { return acceptLeaving && CKavrelPropertyPage::OnKillActive(); }
+    bool OnKillActive() override
+    {
+        ++kills;
+        return acceptLeaving && CKavrelPropertyPage::OnKillActive();
+    }
+    int OnWizardNext() override
+    {
+        return refuseNext ? kWizardStay : CKavrelPropertyPage::OnWizardNext();
+    }
     bool OnApply() override
     {
         ++applied;
@@ -176,6 +186,14 @@ TEST_F(PropertySheetTest, WizardCaptionCountsTheStepsUpAndDown)
     EXPECT_EQ(sheet.GetActivePage(), &first);
     EXPECT_EQ(sheet.GetCurrentStep(), 1);
     first.acceptLeaving = true;
+
+    // A page that refuses Next is not asked to be left, and keeps what its controls hold.
+    first.refuseNext = true;
+    const int kills = first.kills;
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &first);
+    EXPECT_EQ(first.kills, kills);
+    first.refuseNext = false;
 
     // A page that refuses to be shown is passed over, in either direction.
     second.acceptActivation = false;

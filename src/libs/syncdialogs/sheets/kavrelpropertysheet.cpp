@@ -466,27 +466,31 @@ void CKavrelPropertySheet::PressButton(int id)
 
 void CKavrelPropertySheet::onNext()
 {
-    CKavrelPropertyPage* page = GetActivePage();
-    if (!page || !page->OnKillActive())
-        return;
-    const int answer = page->OnWizardNext();
-    if (answer == kWizardStay)
-        return;
-    const int target = answer == kWizardDefault ? m_nActive + 1 : indexOfPageId(answer);
-    if (!showPage(target, +1))
-        page->OnSetActive();
+    moveWizard(+1);
 }
 
 void CKavrelPropertySheet::onBack()
 {
+    moveWizard(-1);
+}
+
+void CKavrelPropertySheet::moveWizard(int direction)
+{
     CKavrelPropertyPage* page = GetActivePage();
-    if (!page || !page->OnKillActive())
+    if (!page)
         return;
-    const int answer = page->OnWizardBack();
+    // The page decides first, as its own step moves the step bar; leaving may still be refused.
+    const int stepBefore = GetCurrentStep();
+    const int answer = direction > 0 ? page->OnWizardNext() : page->OnWizardBack();
     if (answer == kWizardStay)
         return;
-    const int target = answer == kWizardDefault ? m_nActive - 1 : indexOfPageId(answer);
-    if (!showPage(target, -1))
+    if (!page->OnKillActive()) {
+        if (GetCurrentStep() != stepBefore)
+            direction > 0 ? StepBack() : StepForward();
+        return;
+    }
+    const int target = answer == kWizardDefault ? m_nActive + direction : indexOfPageId(answer);
+    if (!showPage(target, direction))
         page->OnSetActive();
 }
 

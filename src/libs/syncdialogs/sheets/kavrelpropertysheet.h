@@ -127,6 +127,8 @@ private:
     int indexOfPageId(int pageId) const;
     void onNext();
     void onBack();
+    /// Next (+1) or Back (−1) of the wizard.
+    void moveWizard(int direction);
     void onFinish();
     void onOk();
     void onCancel();
