@@ -510,6 +510,20 @@ TEST_F(FenlowTest, AMissingProfileEndsTheRunAndIsNotCreated)
     EXPECT_FALSE(entries(8).empty());
 }
 
+TEST_F(FenlowTest, TheCardsRootIsAPhoneLocationLikeAnyOther)
+{
+    for (const QString& root : {u"E:\\"_qs, u"E:"_qs}) {
+        SCOPED_TRACE(root.toStdString());
+        const QString name = u"at %1.txt"_qs.arg(root.size());
+        writeTestFile(pcFile(name), "a");
+        FolderProfile profile;
+        profile.phoneLocation = root;
+        writeProfile(profile);
+        EXPECT_EQ(runResult(), 0);
+        EXPECT_EQ(support::readFile(m_card + u'/' + name), "a");
+    }
+}
+
 TEST_F(FenlowTest, TheSetupDumpsAreLoggedOnlyWhenAsked)
 {
     writeTestFile(pcFile(u"a.txt"_qs), "a");

@@ -18,6 +18,7 @@ namespace {
 const QString kBriefcaseValue = u"Briefcase"_qs;
 
 constexpr std::uint32_t kFileSystemApiVersion = 31;
+constexpr phone::Code kFolderExists = phone::Code(0x80500004u);
 
 struct PhonePathParts
 {
@@ -31,6 +32,9 @@ PhonePathParts splitPhoneLocation(const QString& location)
     QString path = location;
     while (path.endsWith(u'\\') && path.size() > 3)
         path.chop(1);
+    // "E:" alone is the drive's root, as "E:\" is.
+    if (path.size() == 2 && path[1] == u':')
+        path += u'\\';
     const qsizetype separator = path.lastIndexOf(u'\\');
     if (separator < 0)
         return {u"\\\\"_qs, path};
@@ -52,9 +56,13 @@ phone::Code CreatePhoneFolder(const QString& serial, const QString& phoneLocatio
                                &fileSystem, &deviceId);
     if (result >= 0) {
         const PhonePathParts parts = splitPhoneLocation(phoneLocation);
-        result = phone::SARVCreateFolder(fileSystem,
-                                         reinterpret_cast<const char16_t*>(parts.name.utf16()),
-                                         reinterpret_cast<const char16_t*>(parts.parent.utf16()));
+        // A drive's root has no name of its own to make: it is there already.
+        if (parts.name.isEmpty())
+            result = kFolderExists;
+        else
+            result = phone::SARVCreateFolder(
+                fileSystem, reinterpret_cast<const char16_t*>(parts.name.utf16()),
+                reinterpret_cast<const char16_t*>(parts.parent.utf16()));
         phone::SARVCloseFS(fileSystem);
     }
     phone::FSAPI_Terminate();
