@@ -3,6 +3,7 @@
 #include "quenlo2/pages/advautopage.h"
 #include "quenlo2/pages/advconflictpage.h"
 #include "quenlo2/pages/advdirectionpage.h"
+#include "quenlo2/pages/advsyncmlpage.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "syncdialogs/base/kavreldialog.h"
@@ -46,11 +47,17 @@ int ShowAdvancedSettingsSheet(syncdialogs::CKavrelPropertyPage* page)
     CAdvAutoPage automatic;
     CAdvConflictPage conflict(false);
     CAdvDirectionPage direction;
+    CAdvSyncMLPage syncML;
     addPage(sheet, automatic, setups);
     addPage(sheet, conflict, setups);
     if (setups && OffersDirectionChoice(std::uint16_t(setups->m_nSynchModes))) {
         direction.SetConflictPage(&conflict);
         addPage(sheet, direction, setups);
+    }
+    if (setups && setups->GetDeviceProtocol() == kProtocolSyncML) {
+        addPage(sheet, syncML, setups);
+        if (setups->m_SynchSetup.IsFilesOnly())
+            syncML.ApplyToChildren(false);
     }
     return page->RunChildSheet(&sheet);
 }
