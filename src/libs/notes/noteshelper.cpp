@@ -1,5 +1,6 @@
 #include "notes/noteshelper.h"
 
+#include "platform/codepage.h"
 #include "platform/resolver.h"
 #include "platform/sections/sharedsection.h"
 
@@ -209,6 +210,60 @@ QByteArray CNotesHelper::takeEnvironment(const char* name) const
     char value[MAXENVVALUE + 1] = {};
     m_api.OSGetEnvironmentString(name, value, MAXENVVALUE);
     return QByteArray(value);
+}
+
+QString CNotesHelper::GetKeyFileName() const
+{
+    if (!m_bound)
+        return {};
+    return platform::fromSystemCodePage(takeEnvironment("KeyFileName"));
+}
+
+/// 0 when the settings can be read; kNotLoaded, with the start status's text, when the
+/// runtime did not start.
+int CNotesHelper::settingsReadable(QString* errorText) const
+{
+    if (m_bound)
+        return 0;
+    if (errorText) {
+        // The runtime's texts can be read without a started runtime.
+        const OSLoadString_t loadString =
+            m_api.OSLoadString
+                ? m_api.OSLoadString
+                : m_library->function<WORD(void*, STATUS, char*, WORD)>("OSLoadString");
+        char text[kSettingTextSize] = {};
+        if (loadString)
+            loadString(nullptr, STATUS(m_startStatus & ERR_MASK), text, WORD(sizeof text));
+        *errorText = platform::fromSystemCodePage(text);
+    }
+    return kNotLoaded;
+}
+
+int CNotesHelper::GetNamesFile(QString* errorText, QString& file) const
+{
+    if (!m_library)
+        return 0;
+    if (const int status = settingsReadable(errorText))
+        return status;
+    const QByteArray names = takeEnvironment("NAMES");
+    file = platform::fromSystemCodePage(names.split(',').constFirst());
+    return 0;
+}
+
+int CNotesHelper::GetMailServerAndFile(QString* errorText, QString& server, QString& file) const
+{
+    if (!m_library)
+        return 0;
+    if (const int status = settingsReadable(errorText))
+        return status;
+    const QByteArray mailFile = takeEnvironment("MailFile");
+    const QByteArray mailServer = takeEnvironment("MailServer");
+    char abbreviated[kSettingTextSize] = {};
+    m_api.DNAbbreviate(0, nullptr, mailServer.constData(), abbreviated, WORD(sizeof abbreviated),
+                       nullptr);
+    server = platform::fromSystemCodePage(abbreviated);
+    file = platform::fromSystemCodePage(mailFile);
+    return 0;
 }
 
 void CNotesHelper::RegisterAddIn(bool passwordWanted, const QString& password)

@@ -94,6 +94,15 @@ public:
     std::int32_t CheckDatabase(const QString& server, const QString& file, const QString& password,
                                std::uint32_t dataTypes);
 
+    // The settings of the user's notes.ini that a partnership starts from.
+    /// "KeyFileName", the user's ID file; empty without a runtime.
+    QString GetKeyFileName() const;
+    /// The first address book of "NAMES". 0 when read, or when no runtime was loaded (nothing
+    /// written); kNotLoaded, with the runtime's text of the start status, when it did not start.
+    int GetNamesFile(QString* errorText, QString& file) const;
+    /// The abbreviated "MailServer" and "MailFile"; answers as GetNamesFile.
+    int GetMailServerAndFile(QString* errorText, QString& server, QString& file) const;
+
     /// The runtime's OSTranslate over the text, ended by a zero byte.
     QByteArray TranslateText(const QByteArray& text, WORD mode) const;
     QString LmbcsToString(const QByteArray& text) const;
@@ -119,6 +128,10 @@ private:
     STATUS startRuntime(std::optional<platform::Registry> root, const QString& subKey,
                         const QString& valueName);
     QByteArray takeEnvironment(const char* name) const;
+    int settingsReadable(QString* errorText) const;
+
+    /// The room of a setting's text, and of a runtime message.
+    static constexpr std::size_t kSettingTextSize = 256;
 
     bool m_threadMode = false;
     bool m_started = false;
