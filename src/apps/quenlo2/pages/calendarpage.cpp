@@ -1,10 +1,11 @@
 #include "quenlo2/pages/calendarpage.h"
 
+#include "quenlo2/pages/datatype/textwithmessage.h"
+#include "quenlo2/pimsetup/pagemessages.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "platform/resources/formatmessage.h"
 #include "syncdialogs/base/dialogenvironment.h"
-#include "syncdialogs/sheets/ddx.h"
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
 #include "syncmodel/datetime/isodate.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr std::uint32_t kPastSpin = 20653;
 constexpr std::uint32_t kFutureSpin = 20654;
 constexpr std::uint32_t kCaption = 20000;
+const QString kNumberFormat = u"%d"_qs;
 constexpr std::uint32_t kRangeMessage = 20009;
 constexpr std::uint32_t kNumberMessage = 20092;
 constexpr std::uint32_t kFirstUnitString = 20026;
@@ -93,10 +95,10 @@ void CCalendarPage::RegisterControls()
 
 bool CCalendarPage::DoDataExchange(bool save)
 {
-    using syncdialogs::DDX_TextWithMessage;
-    if (!DDX_TextWithMessage(*this, save, kPastCountEdit, m_nPastCount, kNumberMessage, kCaption)
-        || !DDX_TextWithMessage(*this, save, kFutureCountEdit, m_nFutureCount, kNumberMessage,
-                                kCaption))
+    if (!DDX_TextWithMessage(*this, save, kPastCountEdit, kNumberFormat, kNumberMessage, kCaption,
+                             m_nPastCount)
+        || !DDX_TextWithMessage(*this, save, kFutureCountEdit, kNumberFormat, kNumberMessage,
+                                kCaption, m_nFutureCount))
         return false;
     ExchangeCheck(save, kRestrictBox, m_bRestrict);
     return true;
@@ -171,10 +173,8 @@ bool CCalendarPage::Validate()
         return true;
     if (m_pSheet && m_pSheet->GetActivePage() != this)
         m_pSheet->SetActivePage(this);
-    syncdialogs::ShowPageWarning(
-        platform::formatMessage(syncdialogs::LoadResourceString(kRangeMessage), kLowestCount,
-                                kHighestCount),
-        kCaption);
+    ShowPageMessage(platform::formatMessage(syncdialogs::LoadResourceString(kRangeMessage),
+                                            kLowestCount, kHighestCount));
     return false;
 }
 

@@ -1,11 +1,12 @@
 #include "quenlo2/pages/emailpage.h"
 
 #include "quenlo2/pages/calendarpage.h"
+#include "quenlo2/pages/datatype/textwithmessage.h"
+#include "quenlo2/pimsetup/pagemessages.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "platform/resources/formatmessage.h"
 #include "syncdialogs/base/dialogenvironment.h"
-#include "syncdialogs/sheets/ddx.h"
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
 #include "syncmodel/datetime/isodate.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr std::uint32_t kCountSpin = 20764;
 constexpr std::uint32_t kSizeSpin = 20774;
 constexpr std::uint32_t kCaption = 20000;
+const QString kNumberFormat = u"%d"_qs;
 constexpr std::uint32_t kRangeMessage = 20009;
 constexpr std::uint32_t kNumberMessage = 20092;
 constexpr std::uint32_t kNoFolderMessage = 20767;
@@ -90,9 +92,10 @@ void CEmailPage::RegisterControls()
 
 bool CEmailPage::DoDataExchange(bool save)
 {
-    using syncdialogs::DDX_TextWithMessage;
-    if (!DDX_TextWithMessage(*this, save, kCountEdit, m_nCount, kNumberMessage, kCaption)
-        || !DDX_TextWithMessage(*this, save, kSizeEdit, m_nSize, kNumberMessage, kCaption))
+    if (!DDX_TextWithMessage(*this, save, kCountEdit, kNumberFormat, kNumberMessage, kCaption,
+                             m_nCount)
+        || !DDX_TextWithMessage(*this, save, kSizeEdit, kNumberFormat, kNumberMessage, kCaption,
+                                m_nSize))
         return false;
     for (std::size_t i = 0; i < std::size(kFolderBoxes); ++i)
         ExchangeCheck(save, kFolderBoxes[i], m_bFolders[i]);
@@ -170,7 +173,7 @@ bool CEmailPage::refuse(std::uint32_t focus, const QString& text)
         m_pSheet->SetActivePage(this);
     if (QWidget* control = GetDlgItem(focus))
         control->setFocus();
-    syncdialogs::ShowPageWarning(text, kCaption);
+    ShowPageMessage(text);
     return false;
 }
 
