@@ -89,6 +89,27 @@ TEST_F(WindowsContactsPage, ListsTheLocalCalendarsAndShowsTheStoredOne)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+TEST_F(WindowsContactsPage, ACalendarWithoutItsFileIsRefusedAndNotStored)
+{
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(stored(), syncmodel::WindowsCalendarFolder() + u"/Home.ics"_qs);
+    combo()->setCurrentIndex(2);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &page);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(u"could not be found"_qs));
+    EXPECT_EQ(stored(), syncmodel::WindowsCalendarFolder() + u"/Home.ics"_qs);
+
+    // Choosing in the list stores a calendar whose file is there, and only that.
+    combo()->setCurrentIndex(1);
+    emit combo()->activated(1);
+    EXPECT_EQ(stored(), syncmodel::WindowsCalendarFolder() + u"/Physics.ics"_qs);
+    combo()->setCurrentIndex(2);
+    emit combo()->activated(2);
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(stored(), syncmodel::WindowsCalendarFolder() + u"/Physics.ics"_qs);
+}
+
 TEST_F(WindowsContactsPage, NoChoiceIsRefusedWithTheLabelAndItsText)
 {
     ASSERT_TRUE(sheet.Create());
