@@ -46,6 +46,9 @@ inline constexpr HRESULT MAPI_E_TOO_COMPLEX = HRESULT(0x80040117u);
 /// A property that the store works out, which cannot be set.
 inline constexpr HRESULT MAPI_E_COMPUTED = HRESULT(0x8004011Au);
 inline constexpr HRESULT MAPI_E_CORRUPT_DATA = HRESULT(0x8004011Bu);
+/// The provider of a store is not set up, or one of several providers failed.
+inline constexpr HRESULT MAPI_E_UNCONFIGURED = HRESULT(0x8004011Cu);
+inline constexpr HRESULT MAPI_E_FAILONEPROVIDER = HRESULT(0x8004011Du);
 inline constexpr HRESULT MAPI_E_NOT_INITIALIZED = HRESULT(0x80040605u);
 inline constexpr HRESULT MAPI_E_NO_RECIPIENTS = HRESULT(0x80040607u);
 inline constexpr HRESULT MAPI_E_AMBIGUOUS_RECIP = HRESULT(0x80040700u);
