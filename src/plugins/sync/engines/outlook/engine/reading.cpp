@@ -1,0 +1,602 @@
+// ReadSource: the items of a data type's folder split into changed and unchanged ones, the split
+// corrected by the identifiers that the synchronizer remembers, and the passes written from the
+// lists: changed items in full, unchanged ones as bare identifiers, mail's read state.
+//
+// A folder that cannot be selected or listed fails the call and leaves the stream as it was:
+// an empty answer would tell the synchronizer that every item of the folder was deleted.
+
+#include "sync/engines/outlook/engine/synchapp.h"
+
+#include "sync/engines/outlook/calendar/calendartoversit.h"
+#include "sync/engines/outlook/engine/enginetexts.h"
+
+#include "engineshell/reply.h"
+
+#include "syncmodel/datetime/isodate.h"
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/timing/functiontimer.h"
+#include "syncmodel/vobject/objectcodes.h"
+
+#include <QHash>
+
+namespace outlookengine {
+
+using namespace syncmodel;
+
+namespace {
+
+constexpr std::uint16_t kCalendarKinds = mapi::FolderKind::Calendar;
+
+/// The folder kind, the class prefix of its items and the short name of each data type.
+struct TypeFolder
+{
+    std::uint16_t kind;
+    const char16_t* classPrefix;
+    const char* shortName;
+    int readingText;
+};
+
+constexpr TypeFolder kTypeFolders[kTypeCount] = {
+    {mapi::FolderKind::Appointments, u"IPM.Appointment", "APT", kReadingAppointmentsText},
+    {mapi::FolderKind::Events, u"IPM.Appointment", "EVE", kReadingEventsText},
+    {mapi::FolderKind::Anniversaries, u"IPM.Appointment", "ANN", kReadingAnniversariesText},
+    {mapi::FolderKind::Todos, u"IPM.Task", "TODO", kReadingTodosText},
+    {mapi::FolderKind::Contacts, u"IPM.Contact", "CON", kReadingContactsText},
+    {0, nullptr, "BKM", 0},
+    {0, nullptr, "EML", kReadingMailText},
+    {mapi::FolderKind::Notes, u"IPM.StickyNote", "NOTE", kReadingNotesText},
+};
+
+/// The mail folders: their bit of FolderMask, their folder kind and their phase name.
+struct MailFolderInfo
+{
+    std::uint32_t folderMask;
+    std::uint16_t kind;
+    const char* name;
+};
+
+constexpr MailFolderInfo kMailFolders[kMailFolderCount] = {
+    {8, mapi::FolderKind::Inbox, "INBOX"},
+    {2, mapi::FolderKind::Outbox, "OUTBOX"},
+    {1, mapi::FolderKind::Drafts, "DRAFTS"},
+    {4, mapi::FolderKind::SentItems, "SENT"},
+};
+
+bool isCalendar(std::int16_t dataType)
+{
+    return dataType == kApt || dataType == kEve || dataType == kAnn;
+}
+
+const CByteStream& idOf(const CByteStream& element)
+{
+    return element;
+}
+
+const CByteStream& idOf(const mapi::CMapiUID& element)
+{
+    return element.m_EntryID;
+}
+
+/// How often each remembered identifier occurs among the stream's entries; an entry without a
+/// UID, or with one that names no identifier, is passed over.
+QHash<QByteArray, int> rememberedIds(CvStream& stream)
+{
+    QHash<QByteArray, int> remembered;
+    stream.Rewind();
+    int result = 0;
+    while (auto entry = stream.ReadEntry(0, &result)) {
+        if (!entry->GetUid())
+            continue;
+        mapi::CMapiUID uid;
+        if (uid.Parse(entry->GetUid()->GetValue()) >= 0 && !uid.m_EntryID.IsEmpty())
+            ++remembered[uid.m_EntryID.bytes()];
+    }
+    stream.Rewind();
+    return remembered;
+}
+
+/// Moves each unchanged element that the synchronizer does not remember to the end of the
+/// changed list, keeping the order of both lists. Each remembered identifier matches one element.
+template<typename Array>
+void checkIds(CvStream& stream, std::unique_ptr<Array>& changed, std::unique_ptr<Array>& unchanged)
+{
+    if (!unchanged || unchanged->IsEmpty())
+        return;
+    QHash<QByteArray, int> remembered = rememberedIds(stream);
+    Array kept;
+    for (auto& element : unchanged->TakeAll()) {
+        const auto found = remembered.find(idOf(*element).bytes());
+        if (found != remembered.end() && *found > 0) {
+            --*found;
+            kept.Add(std::move(element));
+        } else {
+            if (!changed)
+                changed = std::make_unique<Array>();
+            changed->Add(std::move(element));
+        }
+    }
+    *unchanged = std::move(kept);
+}
+
+void setUid(CEntry& entry, const QString& text)
+{
+    entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), text));
+}
+
+std::int16_t progressCount(int count)
+{
+    return std::int16_t(std::min(count, 0x7FFF));
+}
+
+} // namespace
+
+std::int32_t CSynchApp::ReadStore(platform::IComponent* streamObject, std::int16_t dataType,
+                                  std::int16_t pass, const QString& since)
+{
+    if (dataType < 0 || dataType >= kTypeCount)
+        return E_INVALIDARG;
+    if (!loggedOn())
+        return mapi::MAPI_E_NOT_READY;
+    if (dataType == kCon)
+        return E_NOTIMPL;
+    CvStream stream(streamObject);
+    if (pass == kSrc && mainSettings().GetNewSynch())
+        repairMessageClasses(dataType);
+    setReadingText(dataType);
+    resetOnEarlierSince(dataType, since);
+    HRESULT status = kSynchAppDone;
+    if (!m_listsBuilt[dataType]) {
+        CFunctionTimer timer(library().timer(), timedComponent(),
+                             QStringLiteral("ReadSource(%1) - Building ID Lists")
+                                 .arg(QLatin1String(kTypeFolders[dataType].shortName)));
+        status = buildLists(dataType, stream);
+        // Lists that could not be built are built again by the next pass, which fails the same
+        // way instead of answering from empty lists.
+        m_listsBuilt[dataType] = status >= 0;
+    }
+    setReadingText(dataType);
+    if (status < 0)
+        return status;
+    return writePass(stream, dataType, pass);
+}
+
+void CSynchApp::repairMessageClasses(std::int16_t dataType)
+{
+    if (isCalendar(dataType)) {
+        const std::uint16_t kind = kTypeFolders[dataType].kind;
+        if ((m_repairedFolders & kind) || m_helper->SelectDefaultFolder(kind) < 0)
+            return;
+        const QString appointment = u"IPM.Appointment"_qs;
+        m_helper->RepairMessages(&appointment);
+        std::uint16_t current = 0;
+        m_helper->GetCurrentFolderKind(current);
+        m_repairedFolders |= current;
+    } else if (dataType == kTod) {
+        if (m_helper->SelectDefaultFolder(mapi::FolderKind::Todos) < 0)
+            return;
+        const QString task = u"IPM.Task"_qs;
+        m_helper->RepairMessages(&task);
+        m_repairedFolders |= mapi::FolderKind::Todos;
+    }
+}
+
+void CSynchApp::setReadingText(std::int16_t dataType)
+{
+    if (!progress())
+        return;
+    int text = kTypeFolders[dataType].readingText;
+    if (isCalendar(dataType) && !m_listsBuilt[dataType])
+        text = kListingCalendarText;
+    progress()->SetSynchText(text ? string(text) : QString());
+}
+
+void CSynchApp::resetOnEarlierSince(std::int16_t dataType, const QString& since)
+{
+    if (QString::compare(since, m_since[dataType]) >= 0)
+        return;
+    if (isCalendar(dataType)) {
+        for (const std::int16_t type : {kApt, kEve, kAnn}) {
+            m_since[type] = since;
+            m_listsBuilt[type] = false;
+            m_calendarLists[type] = CalendarLists();
+        }
+        m_calendarBuilt = false;
+        return;
+    }
+    if (dataType == kEml) {
+        for (EntryLists& lists : m_mailLists)
+            lists = EntryLists();
+    }
+    m_since[dataType] = since;
+    m_listsBuilt[dataType] = false;
+    m_lists[dataType] = EntryLists();
+}
+
+CDateTime CSynchApp::sinceDate(std::int16_t dataType) const
+{
+    if (m_since[dataType].isEmpty())
+        return CDateTime(1601, 1, 1);
+    CDateTime since;
+    ParseIsoDateTimeAsUtc(&m_since[dataType], since);
+    const CSynchSetup& settings = mainSettings();
+    return since.AddDays(-settings.GetShadowLagDays(node(), dataType))
+        .AddMinutes(-settings.GetShadowLagMinutes(node(), dataType));
+}
+
+HRESULT CSynchApp::buildLists(std::int16_t dataType, CvStream& stream)
+{
+    const CDateTime since = sinceDate(dataType);
+    if (isCalendar(dataType))
+        return buildCalendarLists(dataType, since, stream);
+    if (dataType == kEml)
+        return buildMailLists(since, stream);
+    if (dataType == kBkm)
+        return kSynchAppDone;
+    return buildFolderLists(dataType, since, stream);
+}
+
+HRESULT CSynchApp::buildCalendarLists(std::int16_t dataType, const CDateTime& since,
+                                      CvStream& stream)
+{
+    HRESULT status = m_helper->SelectDefaultFolder(kCalendarKinds);
+    if (status < 0)
+        return status;
+    if (!m_calendarBuilt) {
+        status = listCalendar(since);
+        if (status < 0)
+            return status;
+        m_calendarBuilt = true;
+    }
+    CFunctionTimer timer(
+        library().timer(), timedComponent(),
+        QStringLiteral("CheckIDs(%1)").arg(QLatin1String(kTypeFolders[dataType].shortName)));
+    CalendarLists& lists = m_calendarLists[dataType];
+    checkIds(stream, lists.changed, lists.unchanged);
+    return kSynchAppDone;
+}
+
+HRESULT CSynchApp::listCalendar(const CDateTime& since)
+{
+    std::unique_ptr<CByteStreamPtrArray> changed;
+    std::unique_ptr<CByteStreamPtrArray> unchanged;
+    const QString prefix = QString::fromUtf16(kTypeFolders[kApt].classPrefix);
+    HRESULT status = m_helper->GetAllEntryIDsFromFolder(changed, unchanged, &prefix, &since,
+                                                        nullptr, nullptr, nullptr);
+    if (status < 0)
+        return status;
+    for (CalendarLists& lists : m_calendarLists) {
+        lists.changed = std::make_unique<CMapiUIDPtrArray>();
+        lists.unchanged = std::make_unique<CMapiUIDPtrArray>();
+    }
+    status = classifyCalendarItems(changed.get(), true);
+    if (status >= 0)
+        status = classifyCalendarItems(unchanged.get(), false);
+    return status;
+}
+
+HRESULT CSynchApp::classifyCalendarItems(const CByteStreamPtrArray* ids, bool changed)
+{
+    if (!ids)
+        return kSynchAppDone;
+    const auto listOf = [&](std::uint8_t type) -> CMapiUIDPtrArray& {
+        CalendarLists& lists = m_calendarLists[type];
+        return changed ? *lists.changed : *lists.unchanged;
+    };
+    for (const auto& id : *ids) {
+        platform::ComponentPtr<mapi::IMessage> item;
+        const HRESULT opened = m_helper->OpenEntry(*id, item);
+        if (opened == mapi::MAPI_E_NOT_FOUND)
+            continue; // deleted since it was listed
+        if (opened < 0)
+            return opened;
+        m_calendarProperties.UpdateCalendarPropertyNames(item.get(), m_helper.get(),
+                                                         m_outlookVersion);
+        const std::uint16_t kind =
+            m_calendarProperties.GetAppointmentClass(item.get(), m_helper.get());
+        if (kind > outlook::kClassAnniversary)
+            continue;
+        auto uid = std::make_unique<mapi::CMapiUID>();
+        uid->m_EntryID = *id;
+        listOf(std::uint8_t(kind)).Add(std::move(uid));
+
+        QStringList occurrences;
+        std::vector<std::uint8_t> types;
+        m_calendarProperties.ListOccurrenceIDs(item.get(), occurrences, types, std::uint8_t(kind),
+                                               m_helper.get(), m_outlookVersion);
+        for (qsizetype index = 0; index < occurrences.size(); ++index) {
+            auto occurrence = std::make_unique<mapi::CMapiUID>();
+            if (occurrence->Parse(occurrences[index]) < 0 || occurrence->m_EntryID.IsEmpty())
+                continue;
+            const std::uint8_t type = std::size_t(index) < types.size() ? types[index] : kind;
+            if (type <= outlook::kClassAnniversary)
+                listOf(type).Add(std::move(occurrence));
+        }
+    }
+    return kSynchAppDone;
+}
+
+HRESULT CSynchApp::buildFolderLists(std::int16_t dataType, const CDateTime& since, CvStream& stream)
+{
+    HRESULT status = m_helper->SelectDefaultFolder(kTypeFolders[dataType].kind);
+    if (status < 0)
+        return status;
+    EntryLists& lists = m_lists[dataType];
+    const QString prefix = QString::fromUtf16(kTypeFolders[dataType].classPrefix);
+    status = m_helper->GetAllEntryIDsFromFolder(lists.changed, lists.unchanged, &prefix, &since,
+                                                nullptr, nullptr, nullptr);
+    if (status < 0)
+        return status;
+    if (mainSettings().GetUseShadowUIDs(node()) & (1u << dataType)) {
+        CFunctionTimer timer(
+            library().timer(), timedComponent(),
+            QStringLiteral("CheckIDs(%1)").arg(QLatin1String(kTypeFolders[dataType].shortName)));
+        checkIds(stream, lists.changed, lists.unchanged);
+    }
+    return kSynchAppDone;
+}
+
+HRESULT CSynchApp::buildMailLists(const CDateTime& since, CvStream& stream)
+{
+    const CSynchSetup& settings = mainSettings();
+    CDateTime notBefore(1601, 1, 1);
+    const QString startText = settings.GetStartTimeText(kEml);
+    if (!startText.isEmpty())
+        ParseIsoDateTimeAsUtc(&startText, notBefore);
+    for (int folder = 0; folder < kMailFolderCount; ++folder) {
+        const MailFolderInfo& info = kMailFolders[folder];
+        if (!(settings.GetFolderMask() & info.folderMask))
+            continue;
+        EntryLists& lists = m_mailLists[folder];
+        if (!lists.read)
+            lists.read = std::make_unique<CByteStreamPtrArray>();
+        if (!lists.unread)
+            lists.unread = std::make_unique<CByteStreamPtrArray>();
+        HRESULT status = m_helper->SelectDefaultFolder(info.kind);
+        if (status < 0)
+            return status;
+        status =
+            m_helper->GetAllEntryIDsFromFolder(lists.changed, lists.unchanged, nullptr, &since,
+                                               &notBefore, lists.read.get(), lists.unread.get());
+        if (status < 0)
+            return status;
+        if (settings.GetUseShadowUIDs(node()) & (1u << kEml)) {
+            CFunctionTimer timer(
+                library().timer(), timedComponent(),
+                QStringLiteral("CheckIDs(EMAIL - %1)").arg(QLatin1String(info.name)));
+            checkIds(stream, lists.changed, lists.unchanged);
+        }
+    }
+    return kSynchAppDone;
+}
+
+HRESULT CSynchApp::writePass(CvStream& stream, std::int16_t dataType, std::int16_t pass)
+{
+    // The folder is selected before the stream is emptied, so that a folder that cannot be
+    // selected leaves the synchronizer's content in place.
+    const bool served = pass == kSrc || pass == kUnd || (pass == kAmd && dataType == kEml);
+    if (served && dataType != kEml && dataType != kBkm) {
+        const std::uint16_t kind =
+            isCalendar(dataType) ? kCalendarKinds : kTypeFolders[dataType].kind;
+        const HRESULT selected = m_helper->SelectDefaultFolder(kind);
+        if (selected < 0)
+            return selected;
+    }
+    stream.Rewind();
+    stream.Truncate();
+    engineshell::BeginReply(stream, dataType, engineshell::DefaultVersionLine(dataType));
+    HRESULT result = kSynchAppDone;
+    if (served && dataType == kEml)
+        result = writeMailPass(stream, pass);
+    else if (served && isCalendar(dataType))
+        result = writeCalendarPass(stream, dataType, pass);
+    else if (served && dataType != kBkm)
+        result = writeFolderPass(stream, dataType, pass);
+    engineshell::EndReply(stream, dataType);
+    return result;
+}
+
+HRESULT CSynchApp::writeCalendarPass(CvStream& stream, std::int16_t dataType, std::int16_t pass)
+{
+    CFunctionTimer timer(library().timer(), timedComponent(),
+                         QStringLiteral("ReadSource(%1 - %2) - Data Processing")
+                             .arg(pass == kSrc ? u"SRC"_qs : u"UND"_qs,
+                                  QLatin1String(kTypeFolders[dataType].shortName)));
+    CalendarLists& lists = m_calendarLists[dataType];
+    const CMapiUIDPtrArray* elements = pass == kSrc ? lists.changed.get() : lists.unchanged.get();
+    if (!elements)
+        return kSynchAppDone;
+    if (pass == kSrc && progress() && !elements->IsEmpty())
+        progress()->SetRange(0, progressCount(elements->GetSize()));
+    int position = 0;
+    for (const auto& element : *elements) {
+        ++position;
+        QString uidText;
+        if (element->Format(uidText) < 0)
+            continue;
+        if (pass == kUnd) {
+            CEntry entry(0, DataTypeToObjectCode(dataType));
+            setUid(entry, uidText);
+            stream.WriteEntry(entry, false);
+        } else {
+            platform::ComponentPtr<mapi::IMessage> item;
+            const HRESULT opened = m_helper->OpenEntry(element->m_EntryID, item);
+            if (opened < 0 && opened != mapi::MAPI_E_NOT_FOUND)
+                return opened;
+            if (opened >= 0) {
+                CEntry entry(0, DataTypeToObjectCode(dataType));
+                HRESULT converted = E_FAIL;
+                try {
+                    const outlook::CalendarContext context = calendarContext();
+                    m_calendarProperties.UpdateCalendarPropertyNames(item.get(), m_helper.get(),
+                                                                     m_outlookVersion);
+                    converted =
+                        outlook::LocalToVersitCalendar(item.get(), &entry, dataType, context);
+                    if (converted >= 0 && !element->m_OccurrenceKey.isEmpty())
+                        converted = outlook::ConvertToExceptionEntry(
+                            item.get(), &entry, element->m_OccurrenceKey, dataType, context);
+                } catch (...) {
+                    converted = E_FAIL;
+                }
+                if (converted >= 0) {
+                    setUid(entry, uidText);
+                    stream.WriteEntry(entry, false);
+                    if (progress())
+                        progress()->SetValue(progressCount(position));
+                }
+            }
+        }
+        if (aborted())
+            break;
+    }
+    return kSynchAppDone;
+}
+
+HRESULT CSynchApp::writeFolderPass(CvStream& stream, std::int16_t dataType, std::int16_t pass)
+{
+    CFunctionTimer timer(library().timer(), timedComponent(),
+                         QStringLiteral("ReadSource(%1 - %2) - Data Processing")
+                             .arg(pass == kSrc ? u"SRC"_qs : u"UND"_qs,
+                                  QLatin1String(kTypeFolders[dataType].shortName)));
+    EntryLists& lists = m_lists[dataType];
+    if (pass == kUnd) {
+        writeIdentifiers(stream, dataType, lists.unchanged.get());
+        return kSynchAppDone;
+    }
+    const CByteStreamPtrArray* elements = lists.changed.get();
+    if (!elements)
+        return kSynchAppDone;
+    if (progress() && !elements->IsEmpty())
+        progress()->SetRange(0, progressCount(elements->GetSize()));
+    int position = 0;
+    for (const auto& id : *elements) {
+        ++position;
+        platform::ComponentPtr<mapi::IMessage> item;
+        const HRESULT opened = m_helper->OpenEntry(*id, item);
+        if (opened < 0 && opened != mapi::MAPI_E_NOT_FOUND)
+            return opened;
+        if (opened >= 0) {
+            CEntry entry(0, DataTypeToObjectCode(dataType));
+            if (readItem(item.get(), entry, dataType) >= 0) {
+                setUid(entry, id->GetHexString());
+                stream.WriteEntry(entry, false);
+                if (progress())
+                    progress()->SetValue(progressCount(position));
+            }
+        }
+        if (aborted())
+            break;
+    }
+    return kSynchAppDone;
+}
+
+HRESULT CSynchApp::readItem(mapi::IMessage* message, CEntry& entry, std::int16_t dataType)
+{
+    switch (dataType) {
+    case kTod:
+        m_tasks.UpdateTaskPropertyNames(message, m_helper.get(), m_outlookVersion);
+        return m_tasks.LocalToVersitTodo(message, &entry, m_helper.get(), m_zones,
+                                         m_outlookVersion);
+    case kNot:
+        m_notes.UpdateNotePropertyNames(message, m_helper.get());
+        return m_notes.LocalToVersitNote(message, &entry, m_helper.get(), m_zones,
+                                         mainSettings().GetColourMask());
+    case kEml:
+        return readMail(message, entry);
+    default:
+        return E_NOTIMPL;
+    }
+}
+
+HRESULT CSynchApp::readMail(mapi::IMessage* message, CEntry& entry)
+{
+    QString messageClass;
+    const outlook::EmailContext context = emailContext();
+    if (m_helper->GetMessageClass(message, messageClass) < 0)
+        return outlook::LocalToVersitEmail(message, &entry, context);
+    messageClass = messageClass.trimmed().toUpper();
+    if (messageClass == u"IPM" || messageClass.startsWith(u"IPM.NOTE"))
+        return outlook::LocalToVersitEmail(message, &entry, context);
+    if (messageClass.startsWith(u"REPORT.IPM.NOTE"))
+        return outlook::LocalToVersitEmailReport(message, &entry, context);
+    if (messageClass.startsWith(u"IPM.SCHEDULE"))
+        return outlook::LocalToVersitEmailMeetingRequest(message, &entry, context);
+    return E_FAIL;
+}
+
+HRESULT CSynchApp::writeMailPass(CvStream& stream, std::int16_t pass)
+{
+    CFunctionTimer timer(library().timer(), timedComponent(),
+                         QStringLiteral("ReadSource(%1 - EML) - Data Processing")
+                             .arg(pass == kSrc   ? u"SRC"_qs
+                                  : pass == kUnd ? u"UND"_qs
+                                                 : u"AMD"_qs));
+    const CSynchSetup& settings = mainSettings();
+    for (int folder = 0; folder < kMailFolderCount; ++folder) {
+        const MailFolderInfo& info = kMailFolders[folder];
+        if (!(settings.GetFolderMask() & info.folderMask))
+            continue;
+        const HRESULT selected = m_helper->SelectDefaultFolder(info.kind);
+        if (selected < 0)
+            return selected;
+        EntryLists& lists = m_mailLists[folder];
+        if (pass == kUnd) {
+            writeIdentifiers(stream, kEml, lists.unchanged.get());
+        } else if (pass == kAmd) {
+            writeIdentifiers(stream, kEml, lists.read.get(), u"READ"_qs);
+            writeIdentifiers(stream, kEml, lists.unread.get(), u"UNREAD"_qs);
+        } else if (lists.changed) {
+            if (progress() && !lists.changed->IsEmpty())
+                progress()->SetRange(0, progressCount(lists.changed->GetSize()));
+            int position = 0;
+            for (const auto& id : *lists.changed) {
+                ++position;
+                platform::ComponentPtr<mapi::IMessage> item;
+                const HRESULT opened = m_helper->OpenEntry(*id, item);
+                if (opened < 0 && opened != mapi::MAPI_E_NOT_FOUND)
+                    return opened;
+                if (opened >= 0) {
+                    CEntry entry(0, kVMemo);
+                    if (readMail(item.get(), entry) >= 0) {
+                        setUid(entry, id->GetHexString());
+                        stream.WriteEntry(entry, false);
+                        if (progress())
+                            progress()->SetValue(progressCount(position));
+                    }
+                }
+                if (aborted())
+                    break;
+            }
+        }
+    }
+    return kSynchAppDone;
+}
+
+void CSynchApp::writeIdentifiers(CvStream& stream, std::int16_t dataType,
+                                 const CByteStreamPtrArray* ids, const QString& status)
+{
+    if (!ids)
+        return;
+    for (const auto& id : *ids) {
+        CEntry entry(0, DataTypeToObjectCode(dataType));
+        setUid(entry, id->GetHexString());
+        if (!status.isEmpty())
+            entry.GetData()->AddProperty(
+                std::make_unique<CvProperty>(u"STATUS"_qs, QString(), status));
+        stream.WriteEntry(entry, false);
+        if (aborted())
+            break;
+    }
+}
+
+QString CSynchApp::timedComponent()
+{
+    const bool timing = (library().environment().GetLoggingLevel() & kLogFunctionTimings) != 0;
+    return timing ? u"Outlook2"_qs : QString();
+}
+
+bool CSynchApp::aborted()
+{
+    return progress() && progress()->Aborted(false);
+}
+
+} // namespace outlookengine

@@ -1,0 +1,189 @@
+#pragma once
+
+// The Outlook engine: contacts, calendar items, tasks, notes and mail of the folders that the
+// engine settings name in one messaging profile, reached through CMapiHelper.
+
+#include "sync/engines/outlook/calendar/calendarcontext.h"
+#include "sync/engines/outlook/email/emailmapping.h"
+#include "sync/engines/outlook/notes/notemapping.h"
+#include "sync/engines/outlook/properties/calendarpropertyset.h"
+#include "sync/engines/outlook/tasks/taskmapping.h"
+
+#include "engineshell/synchappshell.h"
+
+#include "mapi/helper/mapihelper.h"
+#include "mapi/helper/mapiuid.h"
+
+#include "syncmodel/datetime/timezoneinfo.h"
+#include "syncmodel/setup/outlook2setup.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace outlookengine {
+
+using mapi::CByteStreamPtrArray;
+using mapi::CMapiUIDPtrArray;
+using mapi::HRESULT;
+
+/// The data types as the engine numbers them.
+enum DataType : std::int16_t {
+    kApt = 0,
+    kEve = 1,
+    kAnn = 2,
+    kTod = 3,
+    kCon = 4,
+    kBkm = 5,
+    kEml = 6,
+    kNot = 7,
+    kTypeCount = 8,
+};
+
+/// The read passes that the engine serves.
+enum Pass : std::int16_t {
+    kSrc = 0,
+    kAmd = 2,
+    kUnd = 7,
+};
+
+/// The four mail folders, in the order they are read.
+enum MailFolder : int { kInbox = 0, kOutbox, kDrafts, kSentItems, kMailFolderCount };
+
+/// The changed and unchanged items of one calendar type.
+struct CalendarLists
+{
+    std::unique_ptr<CMapiUIDPtrArray> changed;
+    std::unique_ptr<CMapiUIDPtrArray> unchanged;
+};
+
+/// The changed and unchanged items of a task, contact or note folder, or of one mail folder
+/// with its messages now read and now unread.
+struct EntryLists
+{
+    std::unique_ptr<CByteStreamPtrArray> changed;
+    std::unique_ptr<CByteStreamPtrArray> unchanged;
+    std::unique_ptr<CByteStreamPtrArray> read;
+    std::unique_ptr<CByteStreamPtrArray> unread;
+};
+
+class CSynchApp : public engineshell::CSynchAppShell
+{
+public:
+    CSynchApp();
+    ~CSynchApp() override;
+
+    /// The Outlook version code: -1 unknown or older than 8, 1 to 5 for 8 to 12, 6 newer.
+    std::int16_t outlookVersion() const { return m_outlookVersion; }
+    /// The rule by which new contacts are filed.
+    std::uint32_t fileAsOrder() const { return m_fileAsOrder; }
+
+    /// The version code of the version text of "Outlook.Application\CurVer".
+    static std::int16_t VersionCodeOf(const QString& progId);
+
+protected:
+    void ClaimDataTypes(syncmodel::CSynchSetup& setup, int side) override;
+    std::int32_t StartEngine() override;
+    void EndEngine() override;
+    std::int32_t OpenStore() override;
+    std::int32_t CloseStore() override;
+    std::int32_t ReadStore(platform::IComponent* stream, std::int16_t dataType, std::int16_t mode,
+                           const QString& text) override;
+    std::int32_t WriteStore(platform::IComponent* stream, std::int16_t dataType,
+                            std::int16_t action, const QString& text) override;
+
+private:
+    syncmodel::COutlook2Setup& outlookSettings();
+    /// The node of the main settings that this engine serves.
+    int node() const { return side() < 0 ? 0 : side(); }
+    bool loggedOn() const { return m_helper && m_helper->IsLoggedOn(); }
+    outlook::CalendarContext calendarContext();
+    outlook::EmailContext emailContext();
+    void reportError(const QString& text, const QString& detail);
+
+    // engine/lifecycle.cpp
+    std::int32_t checkEngineSettings();
+    void probeOutlookVersion();
+    void probeFileAsOrder();
+    void clearLists();
+    void seedSinceTexts();
+    void forgetPropertyNames();
+
+    // engine/openclose.cpp
+    bool folderUsed(const syncmodel::COutlookFolder& folder) const;
+    HRESULT openFolders();
+    HRESULT checkStore(const syncmodel::CByteStream& saved, const CByteStreamPtrArray* stores);
+    void reportFolderFailure(HRESULT result, const syncmodel::COutlookFolder& folder,
+                             bool& reported);
+
+    // engine/reading.cpp
+    void repairMessageClasses(std::int16_t dataType);
+    void resetOnEarlierSince(std::int16_t dataType, const QString& since);
+    HRESULT buildLists(std::int16_t dataType, syncmodel::CvStream& stream);
+    HRESULT buildCalendarLists(std::int16_t dataType, const syncmodel::CDateTime& since,
+                               syncmodel::CvStream& stream);
+    HRESULT listCalendar(const syncmodel::CDateTime& since);
+    HRESULT classifyCalendarItems(const CByteStreamPtrArray* ids, bool changed);
+    HRESULT buildFolderLists(std::int16_t dataType, const syncmodel::CDateTime& since,
+                             syncmodel::CvStream& stream);
+    HRESULT buildMailLists(const syncmodel::CDateTime& since, syncmodel::CvStream& stream);
+    syncmodel::CDateTime sinceDate(std::int16_t dataType) const;
+    void setReadingText(std::int16_t dataType);
+    HRESULT writePass(syncmodel::CvStream& stream, std::int16_t dataType, std::int16_t pass);
+    HRESULT writeCalendarPass(syncmodel::CvStream& stream, std::int16_t dataType,
+                              std::int16_t pass);
+    HRESULT writeFolderPass(syncmodel::CvStream& stream, std::int16_t dataType, std::int16_t pass);
+    HRESULT writeMailPass(syncmodel::CvStream& stream, std::int16_t pass);
+    /// Converts the item into the entry as the data type reads: negative drops it.
+    HRESULT readItem(mapi::IMessage* message, syncmodel::CEntry& entry, std::int16_t dataType);
+    HRESULT readMail(mapi::IMessage* message, syncmodel::CEntry& entry);
+    void writeIdentifiers(syncmodel::CvStream& stream, std::int16_t dataType,
+                          const CByteStreamPtrArray* ids, const QString& status = {});
+    bool aborted();
+    /// The timings' component name while function timings are logged; empty otherwise.
+    QString timedComponent();
+
+    // engine/writing.cpp
+    HRESULT writeRecord(syncmodel::CvStream& stream, syncmodel::CEntry& entry,
+                        std::int16_t dataType, std::int16_t action);
+    HRESULT addItem(syncmodel::CvStream& stream, syncmodel::CEntry& entry, std::int16_t dataType);
+    HRESULT replaceItem(syncmodel::CvStream& stream, syncmodel::CEntry& entry,
+                        std::int16_t dataType, const mapi::CMapiUID& uid);
+    HRESULT replaceOccurrence(syncmodel::CvStream& stream, syncmodel::CEntry& entry,
+                              std::int16_t dataType, mapi::IMessage* item,
+                              const mapi::CMapiUID& uid);
+    HRESULT deleteItem(syncmodel::CEntry& entry, std::int16_t dataType, const mapi::CMapiUID& uid);
+    HRESULT addMail(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
+    HRESULT replaceMail(syncmodel::CvStream& stream, syncmodel::CEntry& entry,
+                        const mapi::CMapiUID& uid);
+    HRESULT deleteMail(const mapi::CMapiUID& uid);
+    HRESULT prepareNames(mapi::IMessage* item, std::int16_t dataType);
+    HRESULT writeItem(mapi::IMessage* item, syncmodel::CEntry& entry, std::int16_t dataType,
+                      bool isNew);
+    void appendAnswer(syncmodel::CvStream& stream, mapi::IMessage* item, std::int16_t dataType);
+    void logCompletionIgnored(syncmodel::CEntry& entry);
+
+    std::int16_t m_outlookVersion = -1;
+    std::uint32_t m_fileAsOrder = 0;
+    std::uint16_t m_repairedFolders = 0;
+    std::unique_ptr<mapi::CMapiHelper> m_helper;
+    syncmodel::CTimeZoneInfoHelper m_zones;
+    outlook::CCalendarPropertySet m_calendarProperties;
+    outlook::CNoteMapping m_notes;
+    outlook::CTaskMapping m_tasks;
+    std::array<CalendarLists, 3> m_calendarLists;
+    /// The task, contact and note lists, by data type (the other places stay empty).
+    std::array<EntryLists, kTypeCount> m_lists;
+    std::array<EntryLists, kMailFolderCount> m_mailLists;
+    std::array<QString, kTypeCount> m_since;
+    std::array<bool, kTypeCount> m_listsBuilt{};
+    bool m_calendarBuilt = false;
+    /// The completion of a recurring task was not written in the last task write.
+    bool m_completionIgnored = false;
+};
+
+} // namespace outlookengine

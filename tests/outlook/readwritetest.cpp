@@ -1,0 +1,188 @@
+// ReadSource and WriteSource over a profile: the passes of each data type, the identifiers that
+// the synchronizer remembers, and records written, answered and checked in the profile's dump and
+// by python3-vobject.
+
+#include "enginefixture.h"
+
+#include "syncmodel/datetime/datetime.h"
+#include "syncmodel/datetime/isodate.h"
+
+#include <QJsonArray>
+
+namespace outlooktest {
+namespace {
+
+using namespace syncmodel;
+
+constexpr std::int16_t kApt = 0;
+constexpr std::int16_t kTod = 3;
+constexpr std::int16_t kEml = 6;
+constexpr std::int16_t kNot = 7;
+constexpr std::int16_t kAdd = 1;
+constexpr std::int16_t kReplace = 2;
+constexpr std::int16_t kDelete = 3;
+
+/// Later than every change of the test, also after the engine's shadow lag of 90 minutes.
+QString later()
+{
+    CDateTime now;
+    GetCurrentDateTime(now, true);
+    QString text;
+    FormatUtcDateTime(now.AddMinutes(180), text, true);
+    return text;
+}
+
+QByteArray note(const QByteArray& subject, const QByteArray& body, const QString& uid = {})
+{
+    const QByteArray uidLine = uid.isEmpty() ? QByteArray() : "UID:" + uid.toLatin1() + "\r\n";
+    return "BEGIN:VNOTES\r\nVERSION:1.0\r\nBEGIN:VNOTE\r\n" + uidLine + "SUBJECT:" + subject
+           + "\r\nBODY:" + body + "\r\nEND:VNOTE\r\nEND:VNOTES\r\n";
+}
+
+QByteArray mail(const QByteArray& folderLine)
+{
+    return "BEGIN:VMAIL\r\nVERSION:1.0\r\nBEGIN:VMEMO\r\n" + folderLine
+           + "SUBJECT:Report\r\nTO:a@example.org\r\nBODY:See you\r\nEND:VMEMO\r\nEND:VMAIL\r\n";
+}
+
+QString subjectOf(const QJsonValue& message)
+{
+    return message[u"properties"_qs][u"0037001F"_qs].toString();
+}
+
+using ReadWriteTest = EngineTest;
+
+TEST_F(ReadWriteTest, ReadsEveryNoteOnTheFirstRunAndOnlyChangesAfterwards)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--notes"_qs, u"3"_qs}));
+    start();
+    ASSERT_EQ(readPass(kNot, 0), 0);
+    const QStringList uids = readUids();
+    ASSERT_EQ(uids.size(), 3);
+    const QJsonArray parsed = parsedByVobject(read);
+    ASSERT_EQ(parsed.size(), 3);
+    const QJsonArray stored = messages(u"Notes"_qs);
+    for (const QJsonValue& entry : parsed) {
+        const QString uid = entry[u"UID"_qs][0].toString();
+        EXPECT_TRUE(uids.contains(uid));
+        const auto found = std::find_if(stored.begin(), stored.end(), [&](const QJsonValue& m) {
+            return subjectOf(m) == entry[u"SUBJECT"_qs][0].toString();
+        });
+        EXPECT_NE(found, stored.end()) << uid.toStdString();
+    }
+    EXPECT_EQ(readPass(kNot, 7), 0);
+    EXPECT_TRUE(readUids().isEmpty());
+    // Passes the engine does not serve give the container alone.
+    EXPECT_EQ(readPass(kNot, 1), 0);
+    EXPECT_EQ(read.toStdString(), "BEGIN:VNOTES\r\nVERSION:1.0\r\nEND:VNOTES");
+
+    // A later run: nothing changed since, and the synchronizer remembers two of the three, so
+    // the third goes out in full and the two by identifier.
+    const QString since = later();
+    enable(0xDF, since);
+    start();
+    ASSERT_EQ(readPass(kNot, 0, since, remembered(kNot, uids.mid(0, 2))), 0);
+    EXPECT_EQ(readUids(), QStringList{uids[2]});
+    EXPECT_TRUE(read.contains("SUBJECT:"));
+    ASSERT_EQ(readPass(kNot, 7, since), 0);
+    EXPECT_EQ(readUids(), uids.mid(0, 2));
+    EXPECT_FALSE(read.contains("SUBJECT:"));
+}
+
+TEST_F(ReadWriteTest, NotesAreAddedReplacedAndDeletedAndAnsweredAsStored)
+{
+    start();
+    ASSERT_EQ(write(kNot, kAdd, note("Shopping", "Milk")), 0);
+    const QStringList added = uidsOf(written);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0], added[0].toUpper());
+    QJsonArray stored = messages(u"Notes"_qs);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(subjectOf(stored[0]), u"Shopping"_qs);
+    EXPECT_EQ(parsedByVobject(written)[0][u"SUBJECT"_qs][0].toString(), u"Shopping"_qs);
+
+    ASSERT_EQ(write(kNot, kReplace, note("Shopping", "Bread", added[0])), 0);
+    EXPECT_EQ(uidsOf(written), added);
+    EXPECT_TRUE(written.contains("Bread"));
+    EXPECT_EQ(messages(u"Notes"_qs).size(), 1);
+
+    ASSERT_EQ(write(kNot, kDelete, note("Shopping", "Bread", added[0])), 0);
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_TRUE(messages(u"Notes"_qs).isEmpty());
+
+    // A record without UID changes nothing; one that names no item gives the store's answer.
+    EXPECT_EQ(write(kNot, kReplace, note("Lost", "Text")), 0);
+    EXPECT_EQ(written.toStdString(), "BEGIN:VNOTES\r\nVERSION:1.0\r\nEND:VNOTES");
+    EXPECT_LT(write(kNot, kReplace, note("Lost", "Text", added[0])), 0);
+    EXPECT_TRUE(messages(u"Notes"_qs).isEmpty());
+}
+
+TEST_F(ReadWriteTest, MailIsStoredOnlyInAFolderItNames)
+{
+    start();
+    const struct
+    {
+        QByteArray folderLine;
+    } refused[] = {{{}}, {"FOLDER:<Elsewhere>\r\n"}};
+    for (const auto& record : refused) {
+        EXPECT_EQ(write(kEml, kAdd, mail(record.folderLine)), 1) << record.folderLine.constData();
+        EXPECT_TRUE(uidsOf(written).isEmpty());
+    }
+    for (const QString& folder : {u"Inbox"_qs, u"Outbox"_qs, u"Drafts"_qs, u"Sent"_qs})
+        EXPECT_TRUE(messages(folder).isEmpty()) << folder.toStdString();
+
+    ASSERT_EQ(write(kEml, kAdd, mail("FOLDER:<Draft>\r\n")), 0);
+    ASSERT_EQ(uidsOf(written).size(), 1);
+    EXPECT_EQ(messages(u"Drafts"_qs).size(), 1);
+
+    // Mail put into the Outbox is sent and lands in Sent Items.
+    ASSERT_EQ(write(kEml, kAdd, mail("FOLDER:<Outbox>\r\n")), 0);
+    ASSERT_EQ(uidsOf(written).size(), 1);
+    EXPECT_TRUE(messages(u"Outbox"_qs).isEmpty());
+    const QJsonArray sent = messages(u"Sent"_qs);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(subjectOf(sent[0]), u"Report"_qs);
+}
+
+TEST_F(ReadWriteTest, AppointmentsAndTasksAreWrittenAndReadBack)
+{
+    const struct
+    {
+        std::int16_t dataType;
+        QByteArray record;
+        QByteArray changed;
+        QString folder;
+    } cases[] = {
+        {kApt,
+         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Planning\r\n"
+         "DTSTART:20300115T100000\r\nDTEND:20300115T110000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+         "SUMMARY:Planning again", u"Calendar"_qs},
+        {kTod,
+         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Report\r\n"
+         "DUE:20300115T000000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n",
+         "SUMMARY:Report again", u"Tasks"_qs},
+    };
+    start();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.folder.toStdString());
+        ASSERT_EQ(write(test.dataType, kAdd, test.record), 0);
+        const QStringList uids = uidsOf(written);
+        ASSERT_EQ(uids.size(), 1) << written.constData();
+        EXPECT_EQ(messages(test.folder).size(), 1);
+
+        ASSERT_EQ(readPass(test.dataType, 0), 0);
+        EXPECT_EQ(readUids(), uids);
+        EXPECT_EQ(parsedByVobject(read).size(), 1);
+
+        QByteArray replaced = test.record;
+        replaced.replace("SUMMARY:", "UID:" + uids[0].toLatin1() + "\r\nSUMMARY:");
+        replaced.replace(test.changed.left(test.changed.indexOf(" ")), test.changed);
+        ASSERT_EQ(write(test.dataType, kReplace, replaced), 0);
+        EXPECT_TRUE(written.contains(test.changed)) << written.constData();
+        ASSERT_EQ(write(test.dataType, kDelete, replaced), 0);
+        EXPECT_TRUE(messages(test.folder).isEmpty());
+    }
+}
+
+} // namespace
+} // namespace outlooktest
