@@ -178,6 +178,18 @@ std::int32_t FindDefaultOutlookFolders(CSetupCollection& setups, mapi::CMapiHelp
     return result < 0 ? result : loggedOff;
 }
 
+bool IsOutlookFolderMissing(CSetupCollection& setups)
+{
+    const syncmodel::COutlook2Setup& outlook = *setups.GetOutlook2Setup();
+    if (outlook.GetFolderCount() == 0)
+        return true;
+    for (const FolderKind& kind : kFolderKinds) {
+        if (isNeeded(kind, setups.m_SynchSetup) && !outlook.FindFolder(kind.flag))
+            return true;
+    }
+    return false;
+}
+
 std::int32_t PrepareOutlookSetup(CSetupCollection& setups, mapi::CMapiHelper* helper, int version,
                                  bool interactive)
 {

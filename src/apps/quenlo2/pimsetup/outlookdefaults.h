@@ -21,6 +21,10 @@ inline constexpr std::uint32_t kOutlookDataTypes = 0xDF;
 std::int32_t FindDefaultOutlookFolders(CSetupCollection& setups, mapi::CMapiHelper* helper,
                                        const QString& profile, const QString& password);
 
+/// Whether the record lacks a folder: it has none at all, or an enabled data type has none
+/// (for e-mail, each folder that the e-mail folder mask asks for).
+bool IsOutlookFolderMissing(CSetupCollection& setups);
+
 /// The defaults of an Outlook partnership: the engine key and data types, the default profile
 /// and its default folders, the main record's Outlook defaults and the contact maps. When
 /// `interactive`, a profile without its folders is reported, and E_ABORT answers one that

@@ -1,0 +1,168 @@
+#include "quenlo2/pages/outlook/outlookpage.h"
+
+#include "quenlo2/pimsetup/contactrules.h"
+#include "quenlo2/pimsetup/outlookdefaults.h"
+#include "quenlo2/pimsetup/pagemessages.h"
+#include "quenlo2/setup/setupcollection.h"
+
+#include "mapi/helper/mapihelper.h"
+#include "syncmodel/results.h"
+
+#include <QComboBox>
+
+namespace quenlo2 {
+
+namespace {
+
+constexpr std::uint32_t kTitleLabel = 20785;
+constexpr std::uint32_t kTextLabel = 20781;
+constexpr std::uint32_t kProfileLabel = 20787;
+constexpr std::uint32_t kStringNoFolders = 13007;
+constexpr std::uint32_t kStringNoProfile = 9002;
+constexpr std::uint32_t kStringProfileUnusable = 20099;
+constexpr std::uint32_t kStringFolderMissing = 20100;
+constexpr int kTitleFont = 5;
+constexpr int kTextFont = 3;
+constexpr int kInteractive = 1;
+
+} // namespace
+
+COutlookPage::COutlookPage()
+    : CKavrelPropertyPage(kPageId)
+    , m_helper(std::make_unique<mapi::CMapiHelper>())
+{
+    m_helper->Initialise();
+}
+
+COutlookPage::~COutlookPage()
+{
+    m_helper->UnInitialise();
+}
+
+bool COutlookPage::OnInitDialog()
+{
+    CKavrelPropertyPage::OnInitDialog();
+    fillProfileList();
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kProfileCombo)))
+        QObject::connect(combo, &QComboBox::activated, this, [this](int) { onProfileChanged(); });
+    return true;
+}
+
+void COutlookPage::fillProfileList()
+{
+    QStringList profiles;
+    int defaultIndex = -1;
+    if (m_helper->GetProfiles(profiles, defaultIndex) < 0) {
+        m_profiles.SetCurSel(0);
+        return;
+    }
+    for (const QString& profile : profiles)
+        m_profiles.AddString(profile);
+    m_profiles.SetCurSel(defaultIndex >= 0 ? defaultIndex : 0);
+}
+
+bool COutlookPage::OnSetActive()
+{
+    const bool shown = CKavrelPropertyPage::OnSetActive();
+    loadProfile();
+    NotifySheet(syncdialogs::PSWIZB_BACK | syncdialogs::PSWIZB_NEXT);
+    return shown;
+}
+
+bool COutlookPage::OnApply()
+{
+    if (!ValidateProfile())
+        return false;
+    storeProfile();
+    return true;
+}
+
+int COutlookPage::OnWizardNext()
+{
+    if (!ValidateProfile())
+        return syncdialogs::kWizardStay;
+    storeProfile();
+    return CKavrelPropertyPage::OnWizardNext();
+}
+
+std::int32_t COutlookPage::PrepareSetup(int version, int flags)
+{
+    if (!m_pSetupCollection)
+        return syncmodel::E_FAIL;
+    return PrepareOutlookSetup(*m_pSetupCollection, m_helper.get(), version, flags & kInteractive);
+}
+
+std::int32_t COutlookPage::AddPropertyRules(int version)
+{
+    if (!m_pSetupCollection)
+        return syncmodel::E_FAIL;
+    return AddContactPropertyRules(kPimOutlook, version, *m_pSetupCollection);
+}
+
+std::int32_t COutlookPage::GetDataTypeMask()
+{
+    return std::int32_t(kOutlookDataTypes);
+}
+
+void COutlookPage::RegisterControls()
+{
+    AddStaticText(kTitleLabel, kTitleFont, false);
+    AddStaticText(kTextLabel, kTextFont, true);
+    AddStaticText(kProfileLabel, kTextFont, false);
+    AddComboBox(kProfileCombo, m_profiles);
+}
+
+void COutlookPage::loadProfile()
+{
+    if (!m_pSetupCollection)
+        return;
+    m_profiles.SelectExact(0, m_pSetupCollection->GetOutlook2Setup()->GetProfile());
+    UpdateData(false);
+}
+
+void COutlookPage::storeProfile()
+{
+    if (!m_pSetupCollection)
+        return;
+    UpdateData(true);
+    m_pSetupCollection->GetOutlook2Setup()->SetProfile(m_profiles.GetSelectedText());
+}
+
+bool COutlookPage::ValidateProfile()
+{
+    if (!m_pSetupCollection)
+        return false;
+    UpdateData(true);
+    const QString profile = m_profiles.GetSelectedText();
+    syncmodel::COutlook2Setup& outlook = *m_pSetupCollection->GetOutlook2Setup();
+    if (profile != outlook.GetProfile()) {
+        const std::int32_t found =
+            FindDefaultOutlookFolders(*m_pSetupCollection, m_helper.get(), profile, QString());
+        if (found < 0) {
+            QString text;
+            if (found == syncmodel::E_NOINTERFACE) {
+                text = LoadPageString(kStringNoFolders);
+                if (text.isEmpty())
+                    text = LoadPageString(kStringNoProfile);
+            } else {
+                text = LoadPageString(kStringProfileUnusable);
+            }
+            ShowPageMessage(text);
+            outlook.RemoveAllFolders();
+            return false;
+        }
+    }
+    if (IsOutlookFolderMissing(*m_pSetupCollection)) {
+        ShowPageMessage(LoadPageString(kStringFolderMissing));
+        return false;
+    }
+    return true;
+}
+
+void COutlookPage::onProfileChanged()
+{
+    if (ValidateProfile())
+        storeProfile();
+}
+
+} // namespace quenlo2

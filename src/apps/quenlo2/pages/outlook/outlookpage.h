@@ -1,0 +1,53 @@
+#pragma once
+
+#include "syncdialogs/base/kavrelcomboboxctrl.h"
+#include "syncdialogs/sheets/kavrelpropertypage.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace mapi {
+class CMapiHelper;
+}
+
+namespace quenlo2 {
+
+/// The page of an Outlook partnership: the messaging profile, checked to hold a folder for
+/// every data type that the partnership synchronises.
+class COutlookPage : public syncdialogs::CKavrelPropertyPage
+{
+public:
+    static constexpr std::uint32_t kPageId = 20528;
+    static constexpr std::uint32_t kProfileCombo = 20621;
+
+    COutlookPage();
+    ~COutlookPage() override;
+
+    bool OnInitDialog() override;
+    bool OnSetActive() override;
+    bool OnApply() override;
+    int OnWizardNext() override;
+
+    /// `flags` 1 asks for the defaults' messages (the wizard's choice of Outlook).
+    std::int32_t PrepareSetup(int version, int flags) override;
+    std::int32_t AddPropertyRules(int version) override;
+    std::int32_t GetDataTypeMask() override;
+
+    /// Whether the chosen profile can be used: a new one must have its default folders, and
+    /// every enabled data type a folder. Shows why not.
+    bool ValidateProfile();
+
+protected:
+    void RegisterControls() override;
+
+private:
+    void fillProfileList();
+    void loadProfile();
+    void storeProfile();
+    void onProfileChanged();
+
+    std::unique_ptr<mapi::CMapiHelper> m_helper;
+    syncdialogs::CKavrelComboBoxCtrl m_profiles;
+};
+
+} // namespace quenlo2

@@ -1,0 +1,102 @@
+// The Outlook page in a wizard: the profiles listed with the default one chosen, another
+// profile taken with its default folders, and one without them refused.
+
+#include "pagesfixture.h"
+
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/outlook/outlookpage.h"
+
+#include "support/screenshot.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/results.h"
+
+#include "mapiprofiles.h"
+
+#include <QComboBox>
+
+using namespace quenlo2;
+using syncdialogs::CKavrelPropertySheet;
+
+namespace {
+
+class OutlookPage : public pagestest::PagesTest
+{
+protected:
+    void SetUp() override
+    {
+        PagesTest::SetUp();
+        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Home"_qs}));
+        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Work"_qs, u"--default"_qs}));
+        ASSERT_TRUE(pagestest::vmapi({u"create"_qs, u"Old"_qs}));
+        ASSERT_TRUE(pagestest::dropDefaultFolder(u"Old"_qs, u"contacts"_qs));
+        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
+            messages << text;
+            return 1;
+        });
+        setups.SetPimApplication(kPimOutlook).SetDeviceProtocol(kProtocolSyncML);
+        page = std::make_unique<COutlookPage>();
+        page->SetSetupCollection(&setups);
+        ASSERT_EQ(page->PrepareSetup(12, 1), syncmodel::S_OK);
+        sheet.SetWizardMode();
+        syncdialogs::AddPageToSheet(sheet, page.get());
+        syncdialogs::AddPageToSheet(sheet, &next);
+    }
+
+    QComboBox* combo() const
+    {
+        return qobject_cast<QComboBox*>(page->GetDlgItem(COutlookPage::kProfileCombo));
+    }
+    void choose(const QString& profile)
+    {
+        combo()->setCurrentIndex(combo()->findText(profile));
+        emit combo()->activated(combo()->currentIndex());
+    }
+
+    std::unique_ptr<COutlookPage> page;
+    COutlookPage next;
+    CKavrelPropertySheet sheet{nullptr, 20004};
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(OutlookPage, TheDefaultProfileIsShownAndAnotherIsTakenWithItsFolders)
+{
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_EQ(combo()->count(), 3);
+    EXPECT_EQ(combo()->currentText(), u"Work"_qs);
+    support::screenshot(*sheet.window(), u"quenlo2-page-outlook"_qs);
+
+    choose(u"Home"_qs);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(setups.GetOutlook2Setup()->GetProfile(), u"Home"_qs);
+    EXPECT_EQ(setups.GetOutlook2Setup()->GetFolderCount(), 9);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &next);
+}
+
+TEST_F(OutlookPage, AProfileWithoutANeededFolderIsRefused)
+{
+    ASSERT_TRUE(sheet.Create());
+    choose(u"Old"_qs);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(u"cannot be used"_qs)) << messages.first().toStdString();
+    EXPECT_EQ(setups.GetOutlook2Setup()->GetProfile(), u"Work"_qs);
+    EXPECT_EQ(setups.GetOutlook2Setup()->GetFolderCount(), 0);
+
+    // The stored profile has lost its folders: the page is not left until it has them again.
+    messages.clear();
+    combo()->setCurrentIndex(combo()->findText(u"Work"_qs));
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), page.get());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(u"Advanced"_qs));
+
+    // Without contacts, the profile that lacks only them can be used.
+    messages.clear();
+    setups.m_SynchSetup.ModifyDataTypes(0, 0x10);
+    choose(u"Old"_qs);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(setups.GetOutlook2Setup()->GetProfile(), u"Old"_qs);
+}
