@@ -13,6 +13,8 @@
 #include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/results.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace quenlo2;
@@ -77,6 +79,11 @@ TEST_F(NotesDefaults, TheUsersDatabasesTheEngineAndShadowTimesOfNinetyMinutes)
         EXPECT_EQ(setup.GetPrefChar(kPcNode, type), 65001);
     }
     EXPECT_EQ(setup.GetShadowLagMinutes(kPcNode, syncmodel::kBookmarks), 0);
+    QString dump;
+    setups.m_SynchSetup.Dump(&dump, false);
+    EXPECT_TRUE(dump.contains(
+        QRegularExpression(u"ShadowLag\\[CON\\][^\n]*1 hour\\(s\\), 30 minute\\(s\\)"_qs)))
+        << dump.toStdString();
     ASSERT_NE(setups.m_MapSetup.GetMapEntriesIn(1, syncmodel::kContacts), nullptr);
 }
 
