@@ -405,8 +405,10 @@ QString CNotesHelper::LmbcsToString(const QByteArray& text) const
 
 QByteArray CNotesHelper::StringToLmbcs(const QString& text) const
 {
-    const QByteArray utf8 = text.toUtf8();
+    // The text may be the password: no copy of it but the result outlives the call.
+    QByteArray utf8 = text.toUtf8();
     QByteArray result;
+    result.reserve(utf8.size() * 3);
     for (qsizetype start = 0; start < utf8.size();) {
         const qsizetype length = pieceLength(utf8, start, kUtf8Piece);
         QByteArray buffer(length * 3, '\0');
@@ -414,8 +416,10 @@ QByteArray CNotesHelper::StringToLmbcs(const QString& text) const
             m_api.OSTranslate(OS_TRANSLATE_UTF8_TO_LMBCS, utf8.constData() + start, WORD(length),
                               buffer.data(), WORD(buffer.size()));
         result.append(buffer.constData(), translated);
+        buffer.fill('\0');
         start += length;
     }
+    utf8.fill('\0');
     return result;
 }
 
