@@ -358,3 +358,46 @@ TEST_F(EngineWriteTest, NewDatesWithoutARuleRebuildEveryInstanceFromTheParent)
         EXPECT_EQ(utc.toLocalTime(), QDateTime(first.addDays(7 * week), QTime(14, 0))) << week;
     }
 }
+
+TEST_F(EngineWriteTest, ADocumentWithAMalformedParentReferenceLeavesTheParentAlone)
+{
+    const QDate first = QDate::currentDate().addDays(2);
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
+                          u"RRULE:W1 #3\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
+              0);
+    const QString uid = replyUid();
+    const QByteArray parentUnid = items(u"mail.nsf"_qs, uid)[u"ApptUNID"_qs].toString().toLatin1();
+    ASSERT_EQ(parentUnid.size(), 32);
+    close();
+    m_engine->Term(m_sink.get());
+
+    // Documents that name the parent with more than its universal id, or with a formula's
+    // quote in it, as another program may have written them.
+    const QByteArray references[] = {
+        parentUnid + "00",
+        parentUnid + "\") | (ApptUNID = \"",
+    };
+    QStringList strays;
+    ASSERT_TRUE(start());
+    const notes::DBHANDLE database = openDatabase("mail.nsf");
+    for (const QByteArray& reference : references) {
+        const notes::NOTEID id = addDocument(database, {{"Form", "Appointment"},
+                                                        {"ApptUNID", reference.constData()},
+                                                        {"$REF", parentUnid.constData()},
+                                                        {"$CSFlags", "i"}});
+        strays << QString::number(id, 16).toUpper();
+    }
+    api().NSFDbClose(database);
+    helper().Terminate();
+
+    m_mainSettings->seek(0, platform::SeekOrigin::Start);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    for (const QString& stray : strays) {
+        ASSERT_EQ(write(kApt, kDelete, event(QString(), stray)), 0) << stray.toStdString();
+        // The instance document still names the parent: it stays.
+        EXPECT_EQ(documentsWith(u"$CSFlags"_qs, u"c"_qs).size(), 1) << stray.toStdString();
+    }
+    EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"ApptUNID"_qs].toString().toLatin1(), parentUnid);
+}

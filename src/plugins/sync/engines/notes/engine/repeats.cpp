@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace notesengine {
@@ -39,9 +41,13 @@ void appendTimeList(NOTEHANDLE note, const char* name, const QByteArray& value)
                                    TYPE_TIME_RANGE, value.constData(), DWORD(value.size()));
 }
 
+/// A universal note id as 32 hexadecimal digits, and nothing else.
 std::optional<UNID> unidFromText(const QByteArray& text)
 {
-    if (text.size() < 32)
+    constexpr qsizetype kUnidDigits = 32;
+    if (text.size() != kUnidDigits || !std::all_of(text.begin(), text.end(), [](char digit) {
+            return std::isxdigit(static_cast<unsigned char>(digit));
+        }))
         return std::nullopt;
     DWORD words[4] = {};
     for (int index = 0; index < 4; ++index) {
@@ -478,6 +484,13 @@ HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
 {
     if (m_writeScratch.isEmpty())
         return 1;
+    // The reference is put into a formula: only a well-formed universal id goes there, and a
+    // parent is deleted only when no document names it by exactly that id.
+    const auto unid = unidFromText(m_writeScratch);
+    if (!unid) {
+        m_writeScratch.clear();
+        return E_FAIL;
+    }
     const QString scratch = QString::fromLatin1(m_writeScratch);
     const QString formula =
         dataType == kEve
@@ -492,15 +505,13 @@ HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
         if (runSearch(database, formula, nullptr, insertId, &table, SEARCH_SUMMARY) == NOERROR) {
             result = 0;
             if (api().IDEntries(table) == 0) {
-                const auto unid = unidFromText(m_writeScratch);
                 NOTEID id = 0;
-                result = unid
-                                 && api().NSFDbGetNoteInfoByUNID(database, &*unid, &id, nullptr,
-                                                                 nullptr, nullptr)
-                                        == NOERROR
-                                 && api().NSFNoteDelete(database, id, 0) == NOERROR
-                             ? 0
-                             : E_FAIL;
+                result =
+                    api().NSFDbGetNoteInfoByUNID(database, &*unid, &id, nullptr, nullptr, nullptr)
+                                == NOERROR
+                            && api().NSFNoteDelete(database, id, 0) == NOERROR
+                        ? 0
+                        : E_FAIL;
             }
         }
         api().IDDestroyTable(table);
