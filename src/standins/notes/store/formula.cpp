@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -115,6 +117,14 @@ std::optional<int> order(const Scalar& first, const Scalar& second)
 }
 
 enum class Comparison { Equal, NotLess, Less };
+
+/// A formula's number as a whole count of list entries or of time units: cut toward zero and
+/// kept within what a date can be moved by; what is no number counts 0.
+qint64 wholeCount(double number)
+{
+    constexpr double kLargest = 1e9;
+    return std::isnan(number) ? 0 : qint64(std::clamp(number, -kLargest, kLargest));
+}
 
 Value compare(Comparison comparison, const Value& left, const Value& right)
 {
@@ -389,32 +399,34 @@ private:
 
     static Value subset(const Value& list, const Value& count)
     {
-        const double* n = count.empty() ? nullptr : std::get_if<double>(&count.front());
-        if (!n || *n == 0)
+        const double* number = count.empty() ? nullptr : std::get_if<double>(&count.front());
+        const qint64 n = number ? wholeCount(*number) : 0;
+        if (n == 0)
             return {QByteArray()};
-        const std::size_t size = std::min(list.size(), std::size_t(std::abs(*n)));
-        return *n > 0 ? Value(list.begin(), list.begin() + size)
-                      : Value(list.end() - size, list.end());
+        const std::size_t size = std::min(list.size(), std::size_t(std::abs(n)));
+        return n > 0 ? Value(list.begin(), list.begin() + size)
+                     : Value(list.end() - size, list.end());
     }
 
     static Value adjust(const std::vector<std::shared_ptr<Formula::Node>>& arguments,
                         const Context& context)
     {
         const Value base = arguments[0]->evaluate(context);
-        int amounts[6] = {};
+        qint64 amounts[6] = {};
         for (int index = 0; index < 6; ++index) {
             const Value amount = arguments[index + 1]->evaluate(context);
             const double* number = amount.empty() ? nullptr : std::get_if<double>(&amount.front());
-            amounts[index] = number ? int(*number) : 0;
+            amounts[index] = number ? wholeCount(*number) : 0;
         }
         Value result;
         for (const Scalar& scalar : base) {
             const auto* moment = std::get_if<Moment>(&scalar);
             if (!moment)
                 continue;
-            QDateTime moved =
-                moment->utc.addYears(amounts[0]).addMonths(amounts[1]).addDays(amounts[2]);
-            moved = moved.addSecs(qint64(amounts[3]) * 3600 + amounts[4] * 60 + amounts[5]);
+            QDateTime moved = moment->utc.addYears(int(amounts[0]))
+                                  .addMonths(int(amounts[1]))
+                                  .addDays(amounts[2]);
+            moved = moved.addSecs(amounts[3] * 3600 + amounts[4] * 60 + amounts[5]);
             result.push_back(Moment{moved, moment->dateOnly});
         }
         return result.empty() ? Value{QByteArray()} : result;
