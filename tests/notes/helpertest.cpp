@@ -4,6 +4,7 @@
 #include "notesfixture.h"
 
 #include "notes/store/datafolder.h"
+#include "notes/store/seed.h"
 
 #include "platform/registry.h"
 #include "platform/resolver.h"
@@ -71,6 +72,52 @@ TEST_F(NotesTest, WithoutNotesIniTheStartFailsWith421)
                                   u"Vossa_Notes50.dll"_qs, u"Local"_qs),
               CNotesHelper::kNotLoaded);
     EXPECT_EQ(helper().startStatus(), ERR_NO_NOTES_INI);
+}
+
+TEST_F(NotesTest, AMissingNotesIniIsAskedForAndTheNamedOneStarts)
+{
+    const QString missing = iniPath() + u".gone"_qs;
+    const platform::Registry user = platform::Registry::user();
+    ASSERT_TRUE(user.setString(kSettingsKey, u"NotesIni"_qs, missing));
+    QList<QByteArray> asked;
+    helper().SetIniFinder([&](const QByteArray& failed) {
+        asked.append(failed);
+        return user.setString(kSettingsKey, u"NotesIni"_qs, iniPath());
+    });
+    ASSERT_TRUE(start());
+    EXPECT_EQ(asked, QList<QByteArray>{missing.toUtf8()});
+    EXPECT_EQ(user.string(kSettingsKey, u"NotesIni"_qs), iniPath());
+}
+
+TEST_F(NotesTest, AnEmptiedValueStartsTheDefaultNotesIniAndIsRemoved)
+{
+    ASSERT_TRUE(notesstore::createDataFolder(notesstore::defaultIniPath(), kUser));
+    const platform::Registry user = platform::Registry::user();
+    ASSERT_TRUE(user.setString(kSettingsKey, u"NotesIni"_qs, iniPath() + u".gone"_qs));
+    helper().SetIniFinder(
+        [&](const QByteArray&) { return user.setString(kSettingsKey, u"NotesIni"_qs, QString()); });
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(user.string(kSettingsKey, u"NotesIni"_qs));
+}
+
+TEST_F(NotesTest, ACancelledFinderOrAnOverlongPathStopsWith421)
+{
+    const platform::Registry user = platform::Registry::user();
+    ASSERT_TRUE(user.setString(kSettingsKey, u"NotesIni"_qs, iniPath() + u".gone"_qs));
+    int asked = 0;
+    helper().SetIniFinder([&](const QByteArray&) {
+        ++asked;
+        return false;
+    });
+    EXPECT_FALSE(start());
+    EXPECT_EQ(helper().startStatus(), ERR_NO_NOTES_INI);
+    EXPECT_EQ(asked, 1);
+
+    // A path longer than the runtime takes is not cut into another one.
+    QByteArray path;
+    ASSERT_TRUE(user.setString(kSettingsKey, u"NotesIni"_qs, QString(600, u'a')));
+    EXPECT_EQ(CNotesHelper::ReadIniPath(user, kSettingsKey, u"NotesIni"_qs, path), 0);
+    EXPECT_TRUE(path.isEmpty());
 }
 
 TEST_F(NotesTest, TheNewestRegisteredVersionIsLoaded)

@@ -151,7 +151,11 @@ int CNotesHelper::ReadIniPath(const platform::Registry& root, const QString& sub
     const auto value = root.string(subKey, valueName);
     if (!value)
         return 0;
-    path = value->toUtf8().left(511);
+    // A path that does not fit the runtime's field is not cut into another path.
+    const QByteArray bytes = value->toUtf8();
+    if (bytes.size() > kIniPathRoom)
+        return 0;
+    path = bytes;
     return 1;
 }
 
@@ -179,9 +183,22 @@ STATUS CNotesHelper::startRuntime(std::optional<platform::Registry> root, const 
     if (!root)
         return m_api.NotesInit();
     QByteArray iniPath;
-    if (ReadIniPath(*root, subKey, valueName, iniPath) == 1 && !iniPath.isEmpty())
-        return m_api.NotesInitIni(iniPath.constData());
-    return m_api.NotesInitExtended(0, nullptr);
+    ReadIniPath(*root, subKey, valueName, iniPath);
+    for (bool asked = false;; asked = true) {
+        STATUS status = NOERROR;
+        if (!iniPath.isEmpty()) {
+            status = m_api.NotesInitIni(iniPath.constData());
+        } else {
+            status = m_api.NotesInitExtended(0, nullptr);
+            // The user emptied the value: the runtime's own notes.ini does, so none is kept.
+            if (status == NOERROR && asked)
+                root->removeValue(subKey, valueName);
+        }
+        if (status != ERR_NO_NOTES_INI || !m_iniFinder || !m_iniFinder(iniPath))
+            return status;
+        // An unreadable value leaves the path as it was.
+        ReadIniPath(*root, subKey, valueName, iniPath);
+    }
 }
 
 bool CNotesHelper::IsReady() const

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -68,7 +69,14 @@ public:
     /// Puts the folder in front of PATH when it is not on it, then loads nnotes from that
     /// folder. 0 when loaded, 1 otherwise.
     int LoadLibraryFromPath(const QString& folder);
-    /// 1 when the value was read, 0 otherwise.
+    /// Asked, with the path that failed, when the runtime does not start for want of its
+    /// notes.ini: true when the user has put another path into the registry value, which is then
+    /// tried. Only the start with a registry value asks.
+    using IniFinder = std::function<bool(const QByteArray& failedPath)>;
+    void SetIniFinder(IniFinder finder) { m_iniFinder = std::move(finder); }
+    /// The bytes of a notes.ini path that the runtime takes, without its ending zero.
+    static constexpr int kIniPathRoom = 511;
+    /// 1 when the value was read, 0 otherwise, also for a path longer than kIniPathRoom.
     static int ReadIniPath(const platform::Registry& root, const QString& subKey,
                            const QString& valueName, QByteArray& path);
     /// The runtime started and all functions bound.
@@ -138,6 +146,7 @@ private:
     bool m_bound = false;
     std::optional<platform::Library> m_library;
     STATUS m_startStatus = 1;
+    IniFinder m_iniFinder;
     void* m_searchTarget = nullptr;
     NotesFunctions m_api;
     bool m_addInListChanged = false;
