@@ -166,13 +166,16 @@ QJsonArray parsedByVobject(const QByteArray& text)
     file.write(text);
     file.close();
     const support::Finished parsed = support::runPython(
-        u"import json, sys, vobject\n"
+        u"import base64, json, sys, vobject\n"
         "entries = []\n"
         "def values(component):\n"
         "    found = {}\n"
         "    for line in component.getChildren():\n"
         "        if isinstance(line, vobject.base.ContentLine):\n"
-        "            found.setdefault(line.name, []).append(str(line.value))\n"
+        "            value = line.value\n"
+        "            if isinstance(value, bytes):\n"
+        "                value = base64.b64encode(value).decode()\n"
+        "            found.setdefault(line.name, []).append(str(value))\n"
         "    return found\n"
         "def walk(component):\n"
         "    if component.name in ('VEVENT', 'VTODO', 'VCARD', 'VNOTE', 'VMEMO'):\n"

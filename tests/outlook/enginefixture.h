@@ -58,7 +58,7 @@ protected:
 };
 
 /// The entries' text of a record stream as an independent reader (python3-vobject) sees it: one
-/// JSON object per entry with its property names and values.
+/// JSON object per entry with its property names and values (binary values in Base64).
 QJsonArray parsedByVobject(const QByteArray& text);
 
 } // namespace outlooktest

@@ -64,7 +64,12 @@ bool ValueList::add(ULONG tag, Fill fill)
     SPropValue value{};
     if (fill(value) != S_OK)
         return false;
-    m_values.push_back(value);
+    // A later value of a tag replaces an earlier value or removal.
+    std::erase(m_removed, tag);
+    if (SPropValue* earlier = find(tag))
+        *earlier = value;
+    else
+        m_values.push_back(value);
     return true;
 }
 
@@ -108,9 +113,18 @@ bool ValueList::setBinary(ULONG tag, const QByteArray& bytes)
     });
 }
 
+bool ValueList::setLongs(ULONG tag, const std::vector<std::int32_t>& values)
+{
+    return add(tag, [&](SPropValue& out) { return m_helper.SetMultiLongValue(&out, tag, values); });
+}
+
 void ValueList::remove(ULONG tag)
 {
-    if (PROP_TYPE(tag) != PT_NULL)
+    if (PROP_TYPE(tag) == PT_NULL)
+        return;
+    // A later removal of a tag replaces an earlier value.
+    std::erase_if(m_values, [tag](const SPropValue& value) { return value.ulPropTag == tag; });
+    if (std::find(m_removed.begin(), m_removed.end(), tag) == m_removed.end())
         m_removed.push_back(tag);
 }
 

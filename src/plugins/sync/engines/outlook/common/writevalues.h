@@ -43,7 +43,8 @@ private:
     QHash<QString, const syncmodel::CvProperty*> m_found;
 };
 
-/// What a write gathers: values to set, tags to remove. Tags not resolved are passed over.
+/// What a write gathers: values to set, tags to remove; the last word on a tag holds. Tags not
+/// resolved are passed over.
 class ValueList
 {
 public:
@@ -58,6 +59,7 @@ public:
     bool setText(ULONG tag, const QString& text);
     bool setTexts(ULONG tag, const QStringList& texts);
     bool setBinary(ULONG tag, const QByteArray& bytes);
+    bool setLongs(ULONG tag, const std::vector<std::int32_t>& values);
     void remove(ULONG tag);
     mapi::SPropValue* find(ULONG tag);
     /// Removals (stored items only), then the values, texts the store refuses through streams.

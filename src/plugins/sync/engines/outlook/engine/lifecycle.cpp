@@ -202,6 +202,7 @@ void CSynchApp::forgetPropertyNames()
     m_calendarProperties.Forget();
     m_notes.Forget();
     m_tasks.Forget();
+    m_contacts.Forget();
 }
 
 void CSynchApp::EndEngine()
@@ -218,6 +219,12 @@ void CSynchApp::EndEngine()
 outlook::CalendarContext CSynchApp::calendarContext()
 {
     return {m_helper.get(), &m_zones, m_outlookVersion, &m_calendarProperties};
+}
+
+outlook::ContactContext CSynchApp::contactContext()
+{
+    const bool shortQp = (mainSettings().GetShortQP(node()) & (1u << kCon)) != 0;
+    return {m_helper.get(), &m_zones, m_outlookVersion, m_fileAsOrder, shortQp};
 }
 
 outlook::EmailContext CSynchApp::emailContext()

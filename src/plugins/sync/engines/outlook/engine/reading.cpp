@@ -137,8 +137,6 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* streamObject, std::int16
         return E_INVALIDARG;
     if (!loggedOn())
         return mapi::MAPI_E_NOT_READY;
-    if (dataType == kCon)
-        return E_NOTIMPL;
     CvStream stream(streamObject);
     if (pass == kSrc && mainSettings().GetNewSynch())
         repairMessageClasses(dataType);
@@ -496,6 +494,9 @@ HRESULT CSynchApp::readItem(mapi::IMessage* message, CEntry& entry, std::int16_t
         m_tasks.UpdateTaskPropertyNames(message, m_helper.get(), m_outlookVersion);
         return m_tasks.LocalToVersitTodo(message, &entry, m_helper.get(), m_zones,
                                          m_outlookVersion);
+    case kCon:
+        m_contacts.UpdateContactPropertyNames(message, m_helper.get());
+        return m_contacts.LocalToVersitContact(message, &entry, contactContext());
     case kNot:
         m_notes.UpdateNotePropertyNames(message, m_helper.get());
         return m_notes.LocalToVersitNote(message, &entry, m_helper.get(), m_zones,

@@ -4,6 +4,7 @@
 // engine settings name in one messaging profile, reached through CMapiHelper.
 
 #include "sync/engines/outlook/calendar/calendarcontext.h"
+#include "sync/engines/outlook/contacts/contactmapping.h"
 #include "sync/engines/outlook/email/emailmapping.h"
 #include "sync/engines/outlook/notes/notemapping.h"
 #include "sync/engines/outlook/properties/calendarpropertyset.h"
@@ -103,6 +104,7 @@ private:
     bool loggedOn() const { return m_helper && m_helper->IsLoggedOn(); }
     outlook::CalendarContext calendarContext();
     outlook::EmailContext emailContext();
+    outlook::ContactContext contactContext();
     void reportError(const QString& text, const QString& detail);
 
     // engine/lifecycle.cpp
@@ -175,6 +177,7 @@ private:
     outlook::CCalendarPropertySet m_calendarProperties;
     outlook::CNoteMapping m_notes;
     outlook::CTaskMapping m_tasks;
+    outlook::CContactMapping m_contacts;
     std::array<CalendarLists, 3> m_calendarLists;
     /// The task, contact and note lists, by data type (the other places stay empty).
     std::array<EntryLists, kTypeCount> m_lists;

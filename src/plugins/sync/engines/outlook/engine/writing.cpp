@@ -94,8 +94,6 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* streamObject, std::int1
     if (action < kSynchAppAdd || action > kSynchAppDelete || dataType < 0 || dataType >= kTypeCount
         || dataType == kBkm)
         return kSynchAppNotServed;
-    if (dataType == kCon)
-        return E_NOTIMPL;
     CvStream stream(streamObject);
     int read = 0;
     std::unique_ptr<CEntry> entry = stream.ReadEntry(action, &read);
@@ -135,8 +133,12 @@ HRESULT CSynchApp::prepareNames(mapi::IMessage* item, std::int16_t dataType)
                                                                 m_outlookVersion);
     if (dataType == kTod)
         return m_tasks.UpdateTaskPropertyNames(item, m_helper.get(), m_outlookVersion);
-    // The note's names are looked up again while it is written; a failure here changes nothing.
-    m_notes.UpdateNotePropertyNames(item, m_helper.get());
+    // Contacts and notes look up what did not resolve again at the next item: a failure here
+    // changes nothing.
+    if (dataType == kCon)
+        m_contacts.UpdateContactPropertyNames(item, m_helper.get());
+    else
+        m_notes.UpdateNotePropertyNames(item, m_helper.get());
     return kSynchAppDone;
 }
 
@@ -149,6 +151,8 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
     if (dataType == kTod)
         return m_tasks.VersitToLocalTodo(item, &entry, isNew, m_completionIgnored, m_helper.get(),
                                          m_zones, m_outlookVersion);
+    if (dataType == kCon)
+        return m_contacts.VersitToLocalContact(item, &entry, isNew, contactContext());
     return m_notes.VersitToLocalNote(item, &entry, isNew, m_helper.get(), m_zones,
                                      m_outlookVersion);
 }
@@ -161,6 +165,8 @@ void CSynchApp::appendAnswer(CvStream& stream, mapi::IMessage* item, std::int16_
         read = outlook::LocalToVersitCalendar(item, &answer, dataType, calendarContext());
     else if (dataType == kTod)
         read = m_tasks.LocalToVersitTodo(item, &answer, m_helper.get(), m_zones, m_outlookVersion);
+    else if (dataType == kCon)
+        read = m_contacts.LocalToVersitContact(item, &answer, contactContext());
     else if (dataType == kNot)
         read = m_notes.LocalToVersitNote(item, &answer, m_helper.get(), m_zones,
                                          mainSettings().GetColourMask());

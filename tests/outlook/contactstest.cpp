@@ -1,0 +1,127 @@
+// Contacts through the engine: a card written and read back as the profile keeps it, checked by
+// python3-vobject, with names, numbers, e-mail slots, dates, the filing name and the picture,
+// and the fields that a replaced card clears.
+
+#include "enginefixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace outlooktest {
+namespace {
+
+constexpr std::int16_t kCon = 4;
+constexpr std::int16_t kAdd = 1;
+constexpr std::int16_t kReplace = 2;
+
+const QByteArray kPicture = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR picture bytes", 29);
+
+QByteArray card(const QByteArray& lines)
+{
+    return "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\n" + lines + "END:VCARD\r\nEND:VCARD\r\n";
+}
+
+/// The cards of a reply without their container, which the independent reader does not know.
+QJsonArray cardsOf(const QByteArray& reply)
+{
+    QByteArray cards = reply.mid(reply.indexOf("BEGIN:VCARD", 5));
+    cards.chop(cards.size() - cards.lastIndexOf("END:VCARD"));
+    return parsedByVobject(cards);
+}
+
+QStringList valuesOf(const QJsonValue& card, const QString& name)
+{
+    QStringList values;
+    for (const QJsonValue& value : card[name].toArray())
+        values << value.toString();
+    return values;
+}
+
+using ContactsTest = EngineTest;
+
+TEST_F(ContactsTest, ACardIsStoredAndReadBackAsTheProfileKeepsIt)
+{
+    start();
+    const QByteArray written =
+        card("N;CHARSET=UTF-8:" + QString(u"Щукин;Иван;;Dr.;"_qs).toUtf8()
+             + "\r\nORG:Kavrel;Sales\r\nTEL;WORK;2:555 2222\r\nTEL;CELL;WORK:555 0000\r\n"
+               "TEL;CELL:555 1111\r\nEMAIL;INTERNET:ivan@example.org\r\nEMAIL;2:i@example.net\r\n"
+               "EMAIL;3:third@example.com\r\nBDAY:19800229\r\nX-CATEGORIES:Work, ,Friends\r\n"
+               "ADR;HOME;PREF:;;Main St 1;Springfield;;12345;Land\r\nNOTE:Met at the fair\r\n"
+               "PHOTO;ENCODING=BASE64;TYPE=PNG:"
+             + kPicture.toBase64() + "\r\n");
+    ASSERT_EQ(write(kCon, kAdd, written), 0);
+    const QStringList uids = uidsOf(this->written);
+    ASSERT_EQ(uids.size(), 1);
+
+    const QJsonArray stored = messages(u"Contacts"_qs);
+    ASSERT_EQ(stored.size(), 1);
+    const QJsonObject properties = stored[0][u"properties"_qs].toObject();
+    EXPECT_EQ(properties.value(u"3A11001F").toString(), u"Щукин"_qs);
+    EXPECT_EQ(properties.value(u"3A06001F").toString(), u"Иван"_qs);
+    EXPECT_EQ(properties.value(u"0037001F").toString(), u"Иван Щукин"_qs);
+    EXPECT_EQ(properties.value(u"3A1B001F").toString(), u"555 2222"_qs);
+    EXPECT_EQ(properties.value(u"3A1C001F").toString(), u"555 1111"_qs);
+    EXPECT_EQ(properties.value(u"3A29001F").toString(), u"Main St 1"_qs);
+    EXPECT_EQ(stored[0][u"attachments"_qs].toArray().size(), 1);
+
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    EXPECT_EQ(readUids(), uids);
+    const QJsonArray cards = cardsOf(read);
+    ASSERT_EQ(cards.size(), 1) << read.constData();
+    const QJsonValue back = cards[0];
+    EXPECT_EQ(valuesOf(back, u"EMAIL"_qs),
+              (QStringList{u"ivan@example.org"_qs, u"i@example.net"_qs, u"third@example.com"_qs}));
+    EXPECT_EQ(valuesOf(back, u"BDAY"_qs), QStringList{u"19800229"_qs});
+    EXPECT_TRUE(read.contains("X-CATEGORIES:Work, , Friends\r\n")) << read.constData();
+    EXPECT_EQ(valuesOf(back, u"NOTE"_qs), QStringList{u"Met at the fair"_qs});
+    EXPECT_TRUE(read.contains("TEL;WORK;2:555 2222")) << read.constData();
+    EXPECT_TRUE(read.contains("ADR;PREF;HOME:")) << read.constData();
+    EXPECT_FALSE(read.contains("555 0000"));
+    EXPECT_TRUE(read.contains("PHOTO;ENCODING=BASE64:"));
+    EXPECT_EQ(valuesOf(back, u"PHOTO"_qs), QStringList{QString::fromLatin1(kPicture.toBase64())});
+}
+
+TEST_F(ContactsTest, AReplacedCardClearsWhatThePhoneEmptiedAndKeepsWhatItLeftOut)
+{
+    start();
+    ASSERT_EQ(write(kCon, kAdd,
+                    card("N:Doe;Jane\r\nTEL;HOME:555 3333\r\nEMAIL;2:jane@example.org\r\n"
+                         "TITLE:Chief\r\n")),
+              0);
+    const QString uid = uidsOf(written).value(0);
+    ASSERT_FALSE(uid.isEmpty());
+    ASSERT_EQ(write(kCon, kReplace,
+                    card("UID:" + uid.toLatin1()
+                         + "\r\nN:Doe;Jane\r\nTEL;HOME:\r\nEMAIL;2:\r\nORG:Kavrel\r\n")),
+              0);
+    EXPECT_EQ(uidsOf(written), QStringList{uid});
+    EXPECT_FALSE(written.contains("555 3333"));
+    EXPECT_FALSE(written.contains("jane@example.org"));
+    EXPECT_TRUE(written.contains("TITLE:Chief"));
+    EXPECT_TRUE(written.contains("ORG:Kavrel"));
+    const QJsonObject properties = messages(u"Contacts"_qs)[0][u"properties"_qs].toObject();
+    EXPECT_FALSE(properties.contains(u"3A09001F"));
+    EXPECT_EQ(properties.value(u"3A16001F").toString(), u"Kavrel"_qs);
+}
+
+TEST_F(ContactsTest, SeededContactsAreReadByTheIndependentReader)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--contacts"_qs, u"5"_qs}));
+    start();
+    ASSERT_EQ(readPass(kCon, 0), 0);
+    EXPECT_EQ(readUids().size(), 5);
+    const QJsonArray cards = cardsOf(read);
+    ASSERT_EQ(cards.size(), 5);
+    const QJsonArray stored = messages(u"Contacts"_qs);
+    for (const QJsonValue& stored : stored) {
+        const QString surname = stored[u"properties"_qs][u"3A11001F"_qs].toString();
+        const auto found = std::find_if(cards.begin(), cards.end(), [&](const QJsonValue& card) {
+            return valuesOf(card, u"N"_qs).value(0).contains(surname);
+        });
+        EXPECT_NE(found, cards.end()) << surname.toStdString();
+    }
+}
+
+} // namespace
+} // namespace outlooktest
