@@ -4,10 +4,13 @@
 #include "sync/engines/phone/engine/dates.h"
 
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/text/datewindow.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
 
 #include "platform/componentfactory.h"
+
+#include <QDate>
 
 using namespace syncmodel;
 using namespace phoneenginetest;
@@ -79,14 +82,51 @@ TEST(CalendarText, SplitsAndComposesTheSummaryAndThePlace)
 class Calendar : public PhoneEngine, public testing::WithParamInterface<std::uint16_t>
 {
 protected:
-    void startCalendar(std::uint16_t expandMask = 0)
+    /// A window end given here replaces the fixture's.
+    void startCalendar(std::uint16_t expandMask = 0, const QString& windowEnd = {})
     {
-        adjustSetup = [expandMask](CSynchSetup& setup) { setup.SetExpandRepeatMask(expandMask); };
+        adjustSetup = [expandMask, windowEnd](CSynchSetup& setup) {
+            setup.SetExpandRepeatMask(expandMask);
+            for (int type = kAppointments; type <= kToDos && !windowEnd.isEmpty(); ++type)
+                setup.SetEndTimeText(type, windowEnd);
+        };
         const std::uint16_t options = GetParam();
         start(kCalendarTypes, [options](CKavrelSetup& limits) {
             limits.ModifyDataOptions(options, 0);
             limits.SetCalTextSize(30);
         });
+    }
+
+    /// Adds a meeting and makes it weekly through the phone's own server, as another way to the
+    /// phone would, since the engine writes no repeat of an expanded type; answers its key.
+    QString addWeeklyMeeting(const QString& start, const QString& end)
+    {
+        std::vector<std::unique_ptr<CEntry>> reply;
+        EXPECT_EQ(
+            write(kAppointments, 1,
+                  vEvent({}, u"SUMMARY:Standup\r\nDTSTART:%1\r\nDTEND:%2\r\n"_qs.arg(start, end)),
+                  &reply),
+            0);
+        if (reply.empty())
+            return {};
+        const QString uid = uidOf(*reply.front());
+        const auto id = std::int32_t(uid.toUInt(nullptr, 16));
+        if (GetParam() == kItemServerOptions) {
+            auto items = platform::createComponent(phone::kPhoneCalendarItemServerClass)
+                             .as<phone::IPhoneCalendarItemServer>();
+            platform::ComponentPtr<phone::IPhoneCalendarItem> item;
+            EXPECT_EQ(items->fetch(id, item), 0);
+            item->setRepeat(phone::kItemRepeatWeekly);
+            items->store(id, item.get());
+        } else {
+            auto calendar = platform::createComponent(phone::kPhoneCalendarServerClass)
+                                .as<phone::IPhoneCalendarServer>();
+            platform::ComponentPtr<phone::IPhoneCalendarEntry> entry;
+            EXPECT_EQ(calendar->fetch(id, entry), 0);
+            entry->setRepeat(phone::kCalendarRepeatWeekly);
+            calendar->store(entry.get(), id);
+        }
+        return uid;
     }
 };
 
@@ -138,31 +178,9 @@ TEST_P(Calendar, EntriesComeBackAsThePhoneKeepsThemWithTheirPlaceAndRepeat)
 
 TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
 {
-    adjustSetup = {};
     startCalendar(1u << kAppointments);
-    std::vector<std::unique_ptr<CEntry>> reply;
-    ASSERT_EQ(write(kAppointments, 1,
-                    vEvent({}, u"SUMMARY:Standup\r\nDTSTART:20401201T090000\r\n"
-                               "DTEND:20401201T091500\r\n"_qs),
-                    &reply),
-              0);
-    const QString uid = uidOf(*reply.front());
-    // The repeat is written through the phone's own server, as another way to it would.
-    if (GetParam() == kItemServerOptions) {
-        auto items = platform::createComponent(phone::kPhoneCalendarItemServerClass)
-                         .as<phone::IPhoneCalendarItemServer>();
-        platform::ComponentPtr<phone::IPhoneCalendarItem> item;
-        ASSERT_EQ(items->fetch(std::int32_t(uid.toUInt(nullptr, 16)), item), 0);
-        item->setRepeat(phone::kItemRepeatWeekly);
-        items->store(std::int32_t(uid.toUInt(nullptr, 16)), item.get());
-    } else {
-        auto calendar = platform::createComponent(phone::kPhoneCalendarServerClass)
-                            .as<phone::IPhoneCalendarServer>();
-        platform::ComponentPtr<phone::IPhoneCalendarEntry> entry;
-        ASSERT_EQ(calendar->fetch(std::int32_t(uid.toUInt(nullptr, 16)), entry), 0);
-        entry->setRepeat(phone::kCalendarRepeatWeekly);
-        calendar->store(entry.get(), std::int32_t(uid.toUInt(nullptr, 16)));
-    }
+    const QString uid = addWeeklyMeeting(u"20401201T090000"_qs, u"20401201T091500"_qs);
+    ASSERT_FALSE(uid.isEmpty());
     read(kAppointments);
     const auto instances = read(kAppointments);
     ASSERT_EQ(instances.size(), 5u);
@@ -177,6 +195,38 @@ TEST_P(Calendar, AnExpandedRepeatComesAsOneRecordPerInstanceInTheWindow)
     EXPECT_EQ(read(kAppointments).size(), 5u);
 }
 
+TEST_P(Calendar, AnExpandedRepeatWithoutEndStopsAMonthAheadInAWindowWithoutEnd)
+{
+    startCalendar(1u << kAppointments, QString::fromUtf16(kOpenWindowEndText));
+    const QDate first = QDate::currentDate().addDays(-14);
+    const QString day = first.toString(u"yyyyMMdd"_qs);
+    const QString uid = addWeeklyMeeting(day + u"T090000"_qs, day + u"T091500"_qs);
+    ASSERT_FALSE(uid.isEmpty());
+    read(kAppointments);
+
+    // Every week from the first up to the end of a new partnership's window, a month ahead.
+    const QDate horizon = QDate::currentDate().addMonths(1).addDays(1);
+    QStringList expected;
+    QDate last;
+    for (QDate date = first; date < horizon; date = date.addDays(7)) {
+        expected << date.toString(u"yyyyMMdd"_qs) + u"T090000"_qs;
+        last = date;
+    }
+    const auto instances = read(kAppointments);
+    EXPECT_EQ(valuesOf(instances, u"DTSTART"_qs), expected);
+
+    // An amend finds the last instance, and none past it.
+    std::vector<std::unique_ptr<CEntry>> reply;
+    const QString lastKey = uid + u' ' + last.toString(u"yyyyMMdd"_qs);
+    ASSERT_EQ(write(kAppointments, 2, vEvent(lastKey, u"SUMMARY:Standup\r\n"_qs), &reply), 0);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(uidOf(*reply.front()), lastKey);
+    const QString laterKey = uid + u' ' + last.addDays(7).toString(u"yyyyMMdd"_qs);
+    EXPECT_EQ(write(kAppointments, 2, vEvent(laterKey, u"SUMMARY:Standup\r\n"_qs)),
+              kSynchAppNotServed);
+}
+
+using CalendarRules = PhoneEngine;
 using CalendarRules = PhoneEngine;
 
 TEST_F(CalendarRules, RulesThePhoneCannotKeepRaiseTheirFlagsAndAnEndedSeriesKeepsOneOccurrence)

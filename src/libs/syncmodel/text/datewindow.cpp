@@ -35,4 +35,15 @@ void ComputeDateWindowLimit(CDateTime& out, const CDateTime& base, int count, in
     }
 }
 
+QString ComputeExpansionEnd(const QString& windowEnd, const CDateTime& now)
+{
+    if (windowEnd < QString::fromUtf16(kOpenWindowEndText))
+        return windowEnd;
+    CDateTime end;
+    ComputeDateWindowLimit(end, now, kDefaultWindowEndCount, kDefaultWindowEndUnit, false);
+    QString text;
+    FormatIsoDateTime(end, text, false);
+    return text.isEmpty() ? windowEnd : text;
+}
+
 } // namespace syncmodel

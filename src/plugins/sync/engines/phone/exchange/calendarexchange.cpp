@@ -8,7 +8,9 @@
 
 #include "syncapi/synchappu.h"
 
+#include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/text/datewindow.h"
 #include "syncmodel/vobject/objectcodes.h"
 
 #include "platform/componentfactory.h"
@@ -32,6 +34,15 @@ bool inWindow(const CalEntryInfo& info, const QString& start, const QString& end
     return begins >= start && begins < end;
 }
 
+/// Where the occurrences of an expanded repeat end: the window's end, or a month ahead for a
+/// window without end.
+QString expansionEnd(const QString& windowEnd)
+{
+    CDateTime now;
+    GetCurrentDateTime(now, false);
+    return ComputeExpansionEnd(windowEnd, now);
+}
+
 } // namespace
 
 std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
@@ -47,6 +58,7 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
     const QString end = mainSettings().GetEndTimeText(dataType);
     const bool expands =
         dataType != kAnniversaries && ((mainSettings().GetExpandRepeatMask() >> dataType) & 1);
+    const QString occurrencesEnd = expands ? expansionEnd(end) : end;
     StartListProgress(0, m_pCalEntries->size());
     engineshell::BeginReply(stream, dataType, engineshell::DefaultVersionLine(dataType));
     std::int16_t done = 0;
@@ -64,7 +76,7 @@ std::int32_t CSynchApp::ReadCalendar(CvStream& stream, std::int16_t dataType)
         int index = -1;
         for (std::uint32_t calls = 0; info->m_dwCount == 0 || calls < info->m_dwCount; ++calls) {
             CEntry instance(0, kVEvent);
-            if (!info->NextInstance(start, end, index, &instance))
+            if (!info->NextInstance(start, occurrencesEnd, index, &instance))
                 break;
             stream.WriteEntry(instance, false);
         }
@@ -101,7 +113,7 @@ std::int32_t CSynchApp::WriteCalendar(CvStream& stream, CEntry& record, std::int
         if (action == kSynchAppDelete)
             return EndWithoutRecord(kCalendarClass, S_OK);
         const QString start = mainSettings().GetStartTimeText(dataType);
-        const QString end = mainSettings().GetEndTimeText(dataType);
+        const QString end = expansionEnd(mainSettings().GetEndTimeText(dataType));
         int index = -1;
         for (int guard = 0; guard < 100000; ++guard) {
             CEntry instance(0, kVEvent);
