@@ -88,6 +88,20 @@ std::map<QString, int> countsByPython(const QString& path)
     return counts;
 }
 
+/// A vCalendar file of an evening event every week from `first`, without end.
+QString weeklyEventFile(const QString& summary, QDate first)
+{
+    const QString day = first.toString(u"yyyyMMdd"_qs);
+    const QString weekday =
+        QStringList{u"MO"_qs, u"TU"_qs, u"WE"_qs, u"TH"_qs, u"FR"_qs, u"SA"_qs, u"SU"_qs}.at(
+            first.dayOfWeek() - 1);
+    const QString text = u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:"_qs + summary
+                         + u"\r\nDTSTART:"_qs + day + u"T190000\r\nDTEND:"_qs + day
+                         + u"T210000\r\nRRULE:W1 "_qs + weekday + u" #0\r\n"_qs
+                         + u"END:VEVENT\r\nEND:VCALENDAR\r\n"_qs;
+    return support::writeFile(scratchPath(summary + u".vcs"_qs), text.toUtf8());
+}
+
 class OrganizerWholeRun : public ::testing::Test
 {
 protected:
@@ -110,9 +124,11 @@ protected:
         }
         // Repeating events reach the Organizer as their occurrences in a month back and half a
         // year ahead, as its settings page proposes.
-        for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries, kToDos}) {
-            setup.SetStartTime(type, 1, kMonth);
-            setup.SetEndTime(type, 6, kMonth);
+        if (!openWindow) {
+            for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries, kToDos}) {
+                setup.SetStartTime(type, 1, kMonth);
+                setup.SetEndTime(type, 6, kMonth);
+            }
         }
         setup.SetDeleteThreshold(30000);
         ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
@@ -166,13 +182,58 @@ protected:
         return device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
     }
 
+    /// Whether the calendar keeps a new profile's window, which has no end.
+    bool openWindow = false;
     support::VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
     QString file;
     QString profile;
     ComponentPtr<RecordingSink> sink;
 };
 
+class OrganizerOpenWindowRun : public OrganizerWholeRun
+{
+protected:
+    OrganizerOpenWindowRun() { openWindow = true; }
+
+    int recordsTitled(const QString& title) const
+    {
+        int count = 0;
+        for (const QString& section : {u"Calendar"_qs, u"Planner"_qs}) {
+            for (const QJsonObject& record : recordsOf(dumpFile(file), section)) {
+                const QString text = record[u"fields"_qs][u"8"_qs][u"text"_qs].toString();
+                count += text == title || text.startsWith(title + u" ["_qs);
+            }
+        }
+        return count;
+    }
+};
+
 } // namespace
+
+TEST_F(OrganizerOpenWindowRun, AWeeklyEventWithoutEndComesAsItsOccurrencesUpToAMonthAhead)
+{
+    // A choir evening every week since ten weeks ago, with no end.
+    const QDate first = QDate::currentDate().addDays(-70);
+    device.run(u"import"_qs, {weeklyEventFile(u"Choir"_qs, first)});
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    EXPECT_LT(timer.elapsed(), 120000);
+    // Every week from the first evening up to a month ahead, today's month day kept.
+    const QDate horizon = QDate::currentDate().addMonths(1).addDays(1);
+    int weeks = 0;
+    for (QDate evening = first; evening < horizon; evening = evening.addDays(7))
+        ++weeks;
+    EXPECT_EQ(recordsTitled(u"Choir"_qs), weeks);
+    EXPECT_EQ(organizerRecords(u"Address"_qs), kContactCount);
+
+    const QByteArray fileBefore = readFile(file);
+    const QByteArray phoneBefore = phoneDump();
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(readFile(file), fileBefore);
+    EXPECT_EQ(phoneDump(), phoneBefore);
+}
 
 TEST_F(OrganizerWholeRun, ThePhonesRecordsReachTheOrganizerFileAndASecondRunWritesNothing)
 {
