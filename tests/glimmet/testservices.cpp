@@ -22,6 +22,8 @@ TestServices::TestServices()
     m_settings.InitGeneral();
     m_settings.LoadGeneral();
     ostrel::CZeltLib::Init(m_language, m_theme);
+    m_skins = std::make_unique<CSkins>(nullptr, m_theme, false);
+    m_skins->LoadSkins();
     registerAppServices(this);
 }
 

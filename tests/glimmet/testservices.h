@@ -4,10 +4,13 @@
 // Every box it would show is remembered and answered with `answer`.
 
 #include "glimmet/services/appservices.h"
+#include "glimmet/services/skins.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 
 #include <QStringList>
+
+#include <memory>
 
 namespace glimmet {
 
@@ -24,6 +27,7 @@ public:
     void SetHelpTopic(int topic) override { m_topic = topic; }
     int HelpTopic() const override { return m_topic; }
     CXMLSettingsHandler& Settings() override { return m_settings; }
+    CSkins& Skins() override { return *m_skins; }
     ostrel::ModuleHandle Theme() const override { return m_theme; }
     ostrel::ModuleHandle Language() const override { return m_language; }
     QString Manufacturer() const override { return u"Kavrel"_qs; }
@@ -37,6 +41,7 @@ private:
     ostrel::ModuleHandle m_theme;
     CXMLSettingsHandler m_settings{u"Kavrel"_qs};
     int m_topic = 0;
+    std::unique_ptr<CSkins> m_skins;
 };
 
 } // namespace glimmet

@@ -2,6 +2,7 @@
 
 #include "glimmet/document/glimmetdoc.h"
 #include "glimmet/frame/mainframe.h"
+#include "glimmet/services/skins.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "glimmet/view/glimmetview.h"
 #include "ostrel/core/reshandler.h"
@@ -115,6 +116,8 @@ int CGlimmetApp::InitInstance(const QStringList& arguments)
     }
     m_pSettings->LoadGeneral();
     ostrel::CZeltLib::Init(m_language, m_theme);
+    m_pSkins = std::make_unique<CSkins>(this, m_theme, m_bRTL);
+    m_pSkins->LoadSkins();
     m_bSkinnedBoxes = true;
 
     const bool autoStore = WantsAutoStore(arguments);
@@ -208,6 +211,7 @@ void CGlimmetApp::ExitInstance()
     if (m_pSettings)
         m_pSettings->SaveGeneral();
     m_pSettings.reset();
+    m_pSkins.reset();
     m_instance.reset();
 }
 

@@ -20,6 +20,7 @@ namespace glimmet {
 class CGlimmetDoc;
 class CGlimmetView;
 class CMainFrame;
+class CSkins;
 class CXMLSettingsHandler;
 
 class CGlimmetApp : public IAppServices
@@ -50,6 +51,7 @@ public:
     void SetHelpTopic(int topic) override { m_nHelpTopic = topic; }
     int HelpTopic() const override { return m_nHelpTopic; }
     CXMLSettingsHandler& Settings() override { return *m_pSettings; }
+    CSkins& Skins() override { return *m_pSkins; }
     ostrel::ModuleHandle Theme() const override { return m_theme; }
     ostrel::ModuleHandle Language() const override { return m_language; }
     QString Manufacturer() const override { return m_strManufacturer; }
@@ -71,6 +73,7 @@ private:
     ostrel::ModuleHandle m_theme = nullptr;
     std::unique_ptr<platform::SingleInstance> m_instance;
     std::unique_ptr<CXMLSettingsHandler> m_pSettings;
+    std::unique_ptr<CSkins> m_pSkins;
     std::unique_ptr<CGlimmetDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
     CGlimmetView* m_view = nullptr;

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace glimmet {
 
+class CSkins;
 class CXMLSettingsHandler;
 
 /// The fonts of the program by kind: 0 the normal text, 1 the titles, 2 the small labels.
@@ -28,6 +29,8 @@ public:
     virtual void SetHelpTopic(int topic) = 0;
     virtual int HelpTopic() const = 0;
     virtual CXMLSettingsHandler& Settings() = 0;
+    /// The shared skins, loaded once at start.
+    virtual CSkins& Skins() = 0;
     virtual ostrel::ModuleHandle Theme() const = 0;
     /// The language module, which also holds the forms and panels.
     virtual ostrel::ModuleHandle Language() const = 0;
