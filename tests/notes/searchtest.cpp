@@ -161,13 +161,13 @@ TEST_F(SearchTest, DateWindowsCountDaysFromToday)
     // Counts beyond any calendar move dates as far as they go, and take a list whole.
     const QByteArray huge = "77777777777777777777770";
     EXPECT_EQ(search(QByteArray(window).replace("%1", huge)).matching, (std::set{soon, later}));
-    EXPECT_EQ(search("@Date(StartDateTime) < @Date(@Adjust(@Today;0;-" + huge + ";0;0;0;0))")
-                  .matching,
-              std::set<NOTEID>{});
-    EXPECT_EQ(search("@Date(@Subset(StartDateTime; -" + huge
-                     + ")) < @Date(@Adjust(@Today;0;0;10;0;0;0))")
-                  .matching,
-              std::set{soon});
+    EXPECT_EQ(
+        search("@Date(StartDateTime) < @Date(@Adjust(@Today;0;-" + huge + ";0;0;0;0))").matching,
+        std::set<NOTEID>{});
+    EXPECT_EQ(
+        search("@Date(@Subset(StartDateTime; -" + huge + ")) < @Date(@Adjust(@Today;0;0;10;0;0;0))")
+            .matching,
+        std::set{soon});
 }
 
 TEST_F(SearchTest, IdTablesAreSortedSets)
