@@ -401,3 +401,41 @@ TEST_F(EngineWriteTest, ADocumentWithAMalformedParentReferenceLeavesTheParentAlo
     }
     EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"ApptUNID"_qs].toString().toLatin1(), parentUnid);
 }
+
+TEST_F(EngineWriteTest, AParentRepeatingForEverGivesAsManyInstancesAsATimeListHolds)
+{
+    const QDate first = QDate::currentDate().addDays(2);
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Weekly\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
+                          u"RRULE:W1 #3\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
+              0);
+    const QString uid = replyUid();
+    close();
+    m_engine->Term(m_sink.get());
+
+    // The parent's count of weeks is beyond any whole number, as a hand-made repeat might have it.
+    ASSERT_TRUE(start());
+    const notes::DBHANDLE database = openDatabase("mail.nsf");
+    for (const QString& name :
+         QDir(dataFolder() + u"/mail.nsf/notes"_qs).entryList({u"*.json"_qs})) {
+        if (items(u"mail.nsf"_qs, name.chopped(5))[u"$CSFlags"_qs].toString() != u"c"_qs)
+            continue;
+        notes::NOTEHANDLE parent = notes::NULLHANDLE;
+        ASSERT_EQ(api().NSFNoteOpen(database, name.chopped(5).toUInt(nullptr, 16), 0, &parent),
+                  notes::NOERROR);
+        const notes::NUMBER weeks = 1e30;
+        api().NSFItemSetNumber(parent, "RepeatFor", &weeks);
+        ASSERT_EQ(api().NSFNoteUpdate(parent, 0), notes::NOERROR);
+        api().NSFNoteClose(parent);
+    }
+    api().NSFDbClose(database);
+    helper().Terminate();
+
+    m_mainSettings->seek(0, platform::SeekOrigin::Start);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(write(kApt, kReplace,
+                    event(u"DTSTART:%1T100000\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)), uid)),
+              0);
+    EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray().size(), 0xFFFF);
+}

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace notesengine {
@@ -19,11 +20,23 @@ using namespace syncmodel;
 namespace {
 
 constexpr int kMostInstances = 250;
+/// A time list counts its times in 16 bits.
+constexpr int kMostListedTimes = 0xFFFF;
 constexpr std::int16_t kNotes6 = 6;
 
 STATUS deleteItem(NOTEHANDLE note, const char* name)
 {
     return CSynchApp::api().NSFItemDelete(note, name, WORD(std::strlen(name)));
+}
+
+/// The instances that a repeat of `repeatFor` units, one instance every `interval` units, has:
+/// at most what a time list holds.
+int instancesFor(NUMBER repeatFor, int interval)
+{
+    const double units = std::isnan(repeatFor)
+                             ? 0.0
+                             : std::clamp(repeatFor, 0.0, double(kMostListedTimes) * interval);
+    return int(std::min<qint64>((qint64(units) - 1) / interval + 1, kMostListedTimes));
 }
 
 QByteArray timeListValue(const std::vector<TIMEDATE>& times)
@@ -163,7 +176,7 @@ CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE&
     const int interval = intervalText.toInt();
     const WORD count = api().NSFItemGetTextListEntries(parent, "RepeatAdjust");
     const int entries = std::max<int>(count, 1);
-    int perEntry = limits.limit;
+    int perEntry = std::min(limits.limit, kMostListedTimes / entries);
     if (entries > 1) {
         perEntry = (limits.limit - 1) / entries + 1;
         while (entries * perEntry > kMostInstances)
@@ -447,7 +460,7 @@ int CSynchApp::RebuildInstanceDates(NOTEHANDLE note, std::int16_t dataType)
         api().TimeConstant(TIMEDATE_MAXIMUM, &until.GM);
         makeLocal(until);
         if (api().NSFItemGetNumber(parent, "RepeatFor", &repeatFor))
-            limits.limit = (int(repeatFor) - 1) / interval + 1;
+            limits.limit = instancesFor(repeatFor, interval);
     }
     until.hour = 23;
     until.minute = 59;
