@@ -1,0 +1,104 @@
+// The advanced settings and the wizard's final page on an X screen, clicked with xdotool: the
+// periodic trigger writes a login entry that the desktop accepts, and a wizard cancelled while
+// its advanced settings are open closes both and keeps the settings as they were.
+
+#include "pagesfixture.h"
+
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/advautopage.h"
+#include "quenlo2/pages/finalpage.h"
+
+#include "platform/folders.h"
+#include "support/modal.h"
+#include "support/process.h"
+#include "support/wait.h"
+#include "support/xwindows.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QProcess>
+
+using namespace quenlo2;
+using syncdialogs::CKavrelPropertySheet;
+
+namespace {
+
+/// Clicks the middle of the widget with the pointer, as a user would; the click arrives once
+/// the event loop runs again.
+void clickLater(const QWidget* widget)
+{
+    const QPoint middle = widget->mapToGlobal(widget->rect().center());
+    QProcess::startDetached(u"xdotool"_qs, {u"mousemove"_qs, QString::number(middle.x()),
+                                            QString::number(middle.y()), u"click"_qs, u"1"_qs});
+}
+
+QString autostartEntry()
+{
+    const QDir folder(platform::knownFolder(platform::Folder::DesktopConfig) + u"/autostart"_qs);
+    const QStringList entries = folder.entryList({u"*.desktop"_qs}, QDir::Files);
+    return entries.isEmpty() ? QString() : folder.filePath(entries.first());
+}
+
+class SheetsOnScreen : public pagestest::PagesTest
+{
+};
+
+} // namespace
+
+TEST_F(SheetsOnScreen, ClickingThePeriodicTriggerWritesALoginEntryThatTheDesktopAccepts)
+{
+    GetEnvironmentControl().SetRunAtStartup(false, u"Quenlo2"_qs);
+    CAdvAutoPage page;
+    page.SetSetupCollection(&setups);
+    CKavrelPropertySheet sheet(nullptr, 20004);
+    syncdialogs::AddPageToSheet(sheet, &page);
+    bool active = false;
+    bool written = false;
+    support::whenModal([&](QDialog& window) {
+        active = support::waitUntil([&] { return window.isActiveWindow(); });
+        clickLater(page.GetDlgItem(CAdvAutoPage::kTriggerButtons[2]));
+        written = support::waitUntil([] { return !autostartEntry().isEmpty(); },
+                                     std::chrono::seconds(10));
+        support::saveScreen(u"quenlo2-screen-automatic"_qs);
+        // Cancelled: the page's trigger is not stored, the login entry stays.
+        sheet.PressButton(syncdialogs::CKavrelControlConverter::kCancel);
+    });
+    EXPECT_EQ(sheet.DoModal(), syncdialogs::IDCANCEL);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(page.IsDlgButtonChecked(CAdvAutoPage::kTriggerButtons[2]), 1);
+    ASSERT_TRUE(written);
+    const support::Finished validation =
+        support::run(u"desktop-file-validate"_qs, {autostartEntry()});
+    EXPECT_EQ(validation.exitCode, 0) << validation.output.constData();
+    EXPECT_NE(setups.m_SynchSetup.GetAutoHow(), CAdvAutoPage::kPeriodicTrigger);
+}
+
+TEST_F(SheetsOnScreen, CancellingTheWizardClosesItsOpenAdvancedSettingsToo)
+{
+    CFinalPage final;
+    final.Construct(CFinalPage::kPageId, 20001);
+    final.SetSetupCollection(&setups);
+    CKavrelPropertySheet wizard(nullptr, 20001);
+    wizard.SetWizardMode();
+    syncdialogs::AddPageToSheet(wizard, &final);
+    const std::int16_t trigger = setups.m_SynchSetup.GetAutoHow();
+    QDialog* advanced = nullptr;
+    support::whenModal([&](QDialog& window) {
+        EXPECT_TRUE(support::waitUntil([&] { return window.isActiveWindow(); }));
+        clickLater(final.GetDlgItem(CFinalPage::kAdvancedButton));
+    });
+    support::whenModal([&](QDialog& window) {
+        advanced = &window;
+        EXPECT_TRUE(support::waitUntil([&] { return window.isActiveWindow(); }));
+        support::saveScreen(u"quenlo2-screen-wizard-advanced"_qs);
+        // As the configuration does when the phone goes away.
+        wizard.PressButton(syncdialogs::CKavrelControlConverter::kCancel);
+    });
+    EXPECT_EQ(wizard.DoModal(), syncdialogs::IDCANCEL);
+    ASSERT_NE(advanced, nullptr);
+    EXPECT_FALSE(wizard.window()->isVisible());
+    EXPECT_EQ(final.GetRunningChildSheet(), nullptr);
+    EXPECT_EQ(setups.m_SynchSetup.GetAutoHow(), trigger);
+}
