@@ -199,13 +199,18 @@ std::optional<QString> databaseFolder(const QString& dataFolder, const QString& 
 std::optional<QString> databaseFolderAsNamed(const QString& dataFolder, const QString& path)
 {
     const qsizetype separator = path.indexOf(u"!!"_qs);
+    // No file names the data folder itself, which a directory search opens.
     if (separator < 0) {
+        if (path.isEmpty())
+            return dataFolder;
         if (QDir::isAbsolutePath(path))
             return QDir::cleanPath(path);
         const auto file = relativeFile(path);
         return file ? std::optional(dataFolder + u'/' + *file) : std::nullopt;
     }
     const auto server = serverFolderName(path.left(separator));
+    if (server && path.mid(separator + 2).isEmpty())
+        return dataFolder + u'/' + *server;
     const auto file = relativeFile(path.mid(separator + 2));
     if (!server || !file)
         return std::nullopt;
