@@ -5,7 +5,12 @@
 
 #include "support/files.h"
 
+#include "platform/sections/sharedsection.h"
+
+#include <QDir>
 #include <QFile>
+
+#include <cstring>
 
 using namespace notestest;
 
@@ -46,4 +51,43 @@ TEST_F(NotesTest, WithoutARuntimeNothingIsReadAndAFailedStartGivesItsText)
     EXPECT_EQ(helper().GetMailServerAndFile(&error, server, file), notes::CNotesHelper::kNotLoaded);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(file, u"kept"_qs);
+}
+
+TEST_F(NotesTest, ServersAreListedPortByPortAndTheirDatabasesFromTheirFolder)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(QDir().mkpath(dataFolder() + u"/Mail01"_qs));
+    api().OSSetEnvironmentVariable("Ports", "TCPIP,NOSUCHPORT");
+    QStringList servers{u"kept"_qs};
+    EXPECT_EQ(helper().GetServerList(servers, {}), 0);
+    EXPECT_EQ(servers.first(), u"kept"_qs);
+    EXPECT_TRUE(servers.contains(u"Mail01"_qs)) << servers.join(u", "_qs).toStdString();
+
+    QStringList databases{u"old.nsf"_qs};
+    EXPECT_EQ(helper().ListDatabases(databases, u"Local"_qs, {}), 0);
+    EXPECT_TRUE(databases.contains(u"mail.nsf"_qs)) << databases.join(u", "_qs).toStdString();
+    EXPECT_TRUE(databases.contains(u"names.nsf"_qs));
+    EXPECT_FALSE(databases.contains(u"old.nsf"_qs));
+}
+
+TEST_F(NotesTest, TheServerListLendsThePasswordOnlyForItsCall)
+{
+    ASSERT_TRUE(start());
+    const auto openBlock = [] {
+        return platform::SharedSection::open(notes::CNotesHelper::kPasswordBlockName,
+                                             notes::CNotesHelper::kPasswordBlockSize);
+    };
+    notes::DHANDLE list = notes::NULLHANDLE;
+    EXPECT_EQ(helper().GetServerListOnPort("TCPIP", list, u"secret"_qs), notes::NOERROR);
+    api().OSMemFree(list);
+    EXPECT_FALSE(openBlock());
+
+    // A block that another caller holds answers the runtime as it is.
+    auto held = platform::SharedSection::create(notes::CNotesHelper::kPasswordBlockName,
+                                                notes::CNotesHelper::kPasswordBlockSize);
+    ASSERT_TRUE(held);
+    std::memcpy(held->data(), "theirs", 7);
+    EXPECT_EQ(helper().GetServerListOnPort("TCPIP", list, u"secret"_qs), notes::NOERROR);
+    api().OSMemFree(list);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(held->data())), QByteArray("theirs"));
 }

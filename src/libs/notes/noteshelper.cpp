@@ -327,30 +327,110 @@ void CNotesHelper::UnregisterAddIn()
     }
 }
 
+std::unique_ptr<platform::SharedSection> CNotesHelper::lendPassword(const QString& password,
+                                                                    std::size_t blockSize) const
+{
+    if (platform::SharedSection::open(kPasswordBlockName, kPasswordBlockSize))
+        return nullptr;
+    std::unique_ptr<platform::SharedSection> block =
+        platform::SharedSection::create(kPasswordBlockName, kPasswordBlockSize);
+    QByteArray text = password.toUtf8().left(int(kPasswordBlockSize));
+    if (block && !text.isEmpty()) {
+        QByteArray translated = TranslateText(text, OS_TRANSLATE_NATIVE_TO_LMBCS);
+        std::memset(block->data(), 0, std::min(blockSize, block->size()));
+        std::memcpy(block->data(), translated.constData(),
+                    std::min<std::size_t>(std::size_t(translated.size()), kPasswordBlockSize - 1));
+        translated.fill('\0');
+    }
+    text.fill('\0');
+    return block;
+}
+
 STATUS CNotesHelper::OpenDatabase(const QByteArray& path, DBHANDLE& database,
                                   const QString& password, std::size_t blockSize)
 {
     if (!IsReady())
         return NOERROR;
-    std::unique_ptr<platform::SharedSection> block;
-    if (!platform::SharedSection::open(kPasswordBlockName, kPasswordBlockSize)) {
-        block = platform::SharedSection::create(kPasswordBlockName, kPasswordBlockSize);
-        QByteArray text = password.toUtf8().left(int(kPasswordBlockSize));
-        if (block && !text.isEmpty()) {
-            QByteArray translated = TranslateText(text, OS_TRANSLATE_NATIVE_TO_LMBCS);
-            std::memset(block->data(), 0, std::min(blockSize, block->size()));
-            std::memcpy(
-                block->data(), translated.constData(),
-                std::min<std::size_t>(std::size_t(translated.size()), kPasswordBlockSize - 1));
-            translated.fill('\0');
-        }
-        text.fill('\0');
-    }
+    const std::unique_ptr<platform::SharedSection> block = lendPassword(password, blockSize);
     const QByteArray native = TranslateText(path, OS_TRANSLATE_LMBCS_TO_NATIVE);
     const STATUS status = m_api.NSFDbOpen(native.constData(), &database);
     if (block)
         block->clear();
     return status;
+}
+
+STATUS CNotesHelper::GetServerListOnPort(const QByteArray& port, DHANDLE& list,
+                                         const QString& password, std::size_t blockSize)
+{
+    if (!IsReady())
+        return NOERROR;
+    const std::unique_ptr<platform::SharedSection> block = lendPassword(password, blockSize);
+    const STATUS status = m_api.NSGetServerList(port.constData(), &list);
+    if (block)
+        block->clear();
+    return status;
+}
+
+/// The list is a count, the names' lengths and then the names, not ended by zeros.
+void CNotesHelper::appendServers(DHANDLE list, QStringList& servers) const
+{
+    const auto* words = static_cast<const WORD*>(m_api.OSLockObject(list));
+    if (!words)
+        return;
+    const WORD count = words[0];
+    const char* name = reinterpret_cast<const char*>(words + 1 + count);
+    for (WORD index = 0; index < count; ++index) {
+        const WORD length = words[1 + index];
+        char full[kSettingTextSize] = {};
+        std::memcpy(full, name, std::min<std::size_t>(length, kSettingTextSize - 1));
+        name += length;
+        char abbreviated[kSettingTextSize] = {};
+        WORD abbreviatedLength = 0;
+        m_api.DNAbbreviate(0, nullptr, full, abbreviated, WORD(sizeof abbreviated),
+                           &abbreviatedLength);
+        const QString server = LmbcsToString(QByteArray(abbreviated));
+        if (!server.isEmpty())
+            servers.append(server);
+    }
+    m_api.OSUnlockObject(list);
+}
+
+int CNotesHelper::GetServerList(QStringList& servers, const QString& password)
+{
+    if (!IsReady())
+        return 0;
+    for (const QByteArray& port : takeEnvironment("Ports").split(',')) {
+        DHANDLE list = NULLHANDLE;
+        if (GetServerListOnPort(port.left(kSettingTextSize - 1), list, password) != NOERROR)
+            continue;
+        appendServers(list, servers);
+        m_api.OSMemFree(list);
+    }
+    return 0;
+}
+
+int CNotesHelper::ListDatabases(QStringList& databases, const QString& server,
+                                const QString& password)
+{
+    if (!IsReady())
+        return 0;
+    const QByteArray serverText = StringToLmbcs(server == m_localServer ? QString() : server);
+    char path[kPathSize] = {};
+    m_api.OSPathNetConstruct(nullptr, serverText.constData(), "", path);
+    DBHANDLE directory = NULLHANDLE;
+    const STATUS opened = OpenDatabase(path, directory, password);
+    databases.clear();
+    if (opened != NOERROR)
+        return 0;
+    setSearchTarget(&databases);
+    const STATUS searched =
+        m_api.NSFSearch(directory, NULLHANDLE, nullptr, kDirectorySearchFlags, kDirectoryClasses,
+                        nullptr, CollectPathsCallback, this, nullptr);
+    setSearchTarget(nullptr);
+    if (searched != NOERROR)
+        databases.clear();
+    m_api.NSFDbClose(directory);
+    return 0;
 }
 
 std::int32_t CNotesHelper::CheckDatabase(const QString& server, const QString& file,

@@ -111,6 +111,18 @@ public:
     /// The abbreviated "MailServer" and "MailFile"; answers as GetNamesFile.
     int GetMailServerAndFile(QString* errorText, QString& server, QString& file) const;
 
+    /// Appends the abbreviated names of the servers that the user's client knows on each port
+    /// of "Ports"; a port whose list cannot be read is passed over. 0.
+    int GetServerList(QStringList& servers, const QString& password);
+    /// The runtime's server list of one port, with the password in the shared block for the
+    /// time of the call (unless a block exists already). The runtime's status; 0 without one.
+    STATUS GetServerListOnPort(const QByteArray& port, DHANDLE& list, const QString& password,
+                               std::size_t blockSize = kPasswordBlockSize);
+    /// Replaces `databases` with the paths of the databases of the server's data folder (of
+    /// this computer for the local-server text); empty when the folder cannot be searched.
+    /// Left alone without a runtime. 0.
+    int ListDatabases(QStringList& databases, const QString& server, const QString& password);
+
     /// The runtime's OSTranslate over the text, ended by a zero byte.
     QByteArray TranslateText(const QByteArray& text, WORD mode) const;
     QString LmbcsToString(const QByteArray& text) const;
@@ -137,7 +149,15 @@ private:
                         const QString& valueName);
     QByteArray takeEnvironment(const char* name) const;
     int settingsReadable(QString* errorText) const;
+    /// The shared block with the password, made for one call; null when a block exists
+    /// already, whose content then answers the runtime. Cleared before it is released.
+    std::unique_ptr<platform::SharedSection> lendPassword(const QString& password,
+                                                          std::size_t blockSize) const;
+    void appendServers(DHANDLE list, QStringList& servers) const;
 
+    /// A search of a data folder's databases, by file type.
+    static constexpr WORD kDirectorySearchFlags = 6;
+    static constexpr WORD kDirectoryClasses = 0x2004;
     /// The room of a setting's text, and of a runtime message.
     static constexpr std::size_t kSettingTextSize = 256;
 
