@@ -3,8 +3,10 @@
 #include "glimmet/wizard/wizarddlg.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/skin/skinmessages.h"
 #include "platform/resolver.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "testservices.h"
 
 #include <QAbstractButton>
@@ -60,13 +62,16 @@ TEST_F(Wizard, FivePagesWriteTheRecordOnlyOnOk)
     wizard.OnCommand(kNext);
     EXPECT_EQ(wizard.CurrentPage(), 2);
     EXPECT_TRUE(wizard.IsCommandEnabled(kBack));
+    support::screenshot(wizard, u"glimmet-wizard-kinds"_qs);
     wizard.OnCommand(kNext);
     EXPECT_EQ(wizard.CurrentPage(), 3);
+    support::screenshot(wizard, u"glimmet-wizard-folder"_qs);
     for (auto* button : wizard.findChildren<QAbstractButton*>())
         if (button->isVisible() && button->text() == u"Month they were taken")
             button->setChecked(true);
     wizard.OnCommand(kNext);
     EXPECT_EQ(wizard.CurrentPage(), 4);
+    support::screenshot(wizard, u"glimmet-wizard-viewer"_qs);
     wizard.OnCommand(kNext);
     EXPECT_EQ(wizard.CurrentPage(), 5);
     EXPECT_EQ(stepLabel(wizard), u"Step 5 of 5");
@@ -83,6 +88,15 @@ TEST_F(Wizard, AHiddenWelcomeStartsOnTheKindsWithFourSteps)
     EXPECT_EQ(wizard.CurrentPage(), 2);
     EXPECT_EQ(stepLabel(wizard), u"Step 1 of 4");
     EXPECT_FALSE(wizard.IsCommandEnabled(kBack));
+}
+
+TEST_F(Wizard, TheCaptionsCloseButtonCancels)
+{
+    CWizardDlg wizard(record, 0);
+    wizard.show();
+    ostrel::sendSkinMessage(&wizard, ostrel::WM_COMMAND,
+                            ostrel::CZeltCaptionButtonCtrl::kCloseCommand);
+    EXPECT_TRUE(support::waitUntil([&] { return wizard.result() == ostrel::IDCANCEL; }));
 }
 
 TEST_F(Wizard, CancelLeavesTheRecordButKeepsAHiddenWelcome)

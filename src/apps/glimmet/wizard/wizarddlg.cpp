@@ -5,6 +5,7 @@
 #include "glimmet/panels/commandbuttons.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
+#include "glimmet/services/skins.h"
 #include "glimmet/viewers/viewer.h"
 #include "ostrel/controls/commonbuttonctrl.h"
 #include "ostrel/controls/stepbarctrl.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 namespace glimmet {
 
@@ -67,10 +67,9 @@ constexpr int kDefaultHelpTopic = 3900;
 constexpr int kStepBarTop = 43;
 constexpr int kStepLabelTop = 33;
 constexpr int kRightMargin = 13;
-constexpr int kHeaderHeight = 64;
 constexpr int kIndent = 8;
 constexpr int kBrowseInset = 24;
-const QColor kHeader(35, 128, 143);
+constexpr ostrel::COLORREF kStepLabelColour = 0x00FFFFFF;
 
 } // namespace
 
@@ -113,22 +112,22 @@ void CWizardDlg::OnInitDialog()
     m_frame.ShowPanel(this, services->Language(), kWizardTemplate, CPanelLoader::kNoPlaceholder,
                       false);
     setWindowTitle(text(kTextCaption));
+    // The step bar and its label lie on the frame's dark band under the caption.
+    m_frameSkin.SetMenuBarVisible(1);
+    m_frameSkin.Load();
+    m_frameCtrl.SetSkin(&m_frameSkin);
+    m_frameCtrl.SubclassWindow(this, this, nullptr,
+                               ostrel::CZeltWindowBackgroundCtrl::CAPTION_CLOSE
+                                   | ostrel::CZeltWindowBackgroundCtrl::CAPTION_ISDIALOG);
     const auto picture = [&](std::uint32_t id) {
         return QPixmap(services->Theme()->path(platform::ResourceType::Png, id));
     };
-    if (auto* side = qobject_cast<QLabel*>(Item(kPicture))) {
-        side->setPixmap(picture(126));
-        side->setGeometry(0, 0, side->width(), height());
-        side->setScaledContents(true);
-    }
-    if (auto* separator = qobject_cast<QLabel*>(Item(kSeparator))) {
-        separator->setPixmap(picture(155));
-        separator->setScaledContents(true);
-    }
-    for (int bullet : kBullets) {
-        if (auto* label = qobject_cast<QLabel*>(Item(bullet)))
-            label->setPixmap(picture(515));
-    }
+    CSkins& skins = services->Skins();
+    if (SkinStatic(kPicture, &skins.m_sidePicture, m_statics))
+        Item(kPicture)->setGeometry(0, 0, Item(kPicture)->width(), height());
+    SkinStatic(kSeparator, &skins.m_separator, m_statics);
+    for (int bullet : kBullets)
+        SkinStatic(bullet, &skins.m_bullet, m_statics);
     setWindowIcon(QIcon(picture(128)));
 
     SkinButton(kHelp, 8002, 8002, 4);
@@ -152,8 +151,10 @@ void CWizardDlg::OnInitDialog()
         bar->show();
     }
     if (auto* label = qobject_cast<QLabel*>(Item(kStepLabel))) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(u"color: #ffffff"_qs);
+        if (ostrel::CZeltStaticCtrl* step = SkinStatic(kStepLabel, nullptr, m_statics)) {
+            step->SetTextColor(kStepLabelColour);
+            step->SetTextAlignment(ostrel::CZeltStaticCtrl::SS_CENTER);
+        }
         label->setFont(services->GetFont(kFontSmall));
         if (QWidget* bar = Item(kStepBar))
             label->setGeometry(bar->x(), kStepLabelTop - label->height() / 2, bar->width(),
@@ -181,6 +182,31 @@ void CWizardDlg::SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIc
     m_buttons.push_back(std::move(skinned));
 }
 
+ostrel::CZeltStaticCtrl*
+CWizardDlg::SkinStatic(int id, ostrel::CZeltBaseSkin* skin,
+                       std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>>& into)
+{
+    auto* label = qobject_cast<QLabel*>(Item(id));
+    if (!label)
+        return nullptr;
+    auto control = std::make_unique<ostrel::CZeltStaticCtrl>();
+    if (!control->SubclassWindow(label))
+        return nullptr;
+    if (skin)
+        control->SetSkin(skin);
+    into.push_back(std::move(control));
+    return into.back().get();
+}
+
+void CWizardDlg::SkinPageTexts()
+{
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const int id = int(ostrel::controlId(label));
+        if (m_pageControls.Control(id) == label)
+            SkinStatic(id, nullptr, m_pageStatics);
+    }
+}
+
 void CWizardDlg::SetButtonText(int id, std::uint32_t caption)
 {
     setButtonCaption(Item(id), text(caption));
@@ -192,12 +218,8 @@ bool CWizardDlg::event(QEvent* event)
         OnCommand(*command);
         return true;
     }
-    if (event->type() == QEvent::Paint) {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().window());
-        painter.fillRect(QRect(0, 0, width(), kHeaderHeight), kHeader);
+    if (event->type() == QEvent::Paint)
         return true;
-    }
     return QDialog::event(event);
 }
 
@@ -209,6 +231,11 @@ bool CWizardDlg::IsCommandEnabled(int id) const
 
 void CWizardDlg::OnCommand(int id)
 {
+    // The caption's close button.
+    if (id == ostrel::IDCANCEL) {
+        done(ostrel::IDCANCEL);
+        return;
+    }
     if (!IsCommandEnabled(id))
         return;
     switch (id) {
@@ -304,8 +331,10 @@ void CWizardDlg::BuildPage(int page)
 {
     if (page < 1 || page > kPages)
         return;
+    m_pageStatics.clear();
     m_pageControls.ShowPanel(this, appServices()->Language(), kPageTemplates[page - 1],
                              kPagePlaceholder, true);
+    SkinPageTexts();
     // id, text, under, gap, indent; a negative gap puts the item's bottom level with the other's.
     switch (page) {
     case 1:
@@ -401,10 +430,10 @@ void CWizardDlg::LayOut(const std::vector<Placement>& placements)
             }
         }
         const int left = panel.left() + placement.indent;
-        const int width =
-            item->inherits("QLabel") && !qobject_cast<QLabel*>(item)->pixmap().isNull()
-                ? item->width()
-                : panel.right() - kIndent - left;
+        // The bullets keep their picture's width.
+        const int width = item->inherits("QLabel") && placement.textId == 0
+                              ? item->width()
+                              : panel.right() - kIndent - left;
         int height = item->height();
         if (auto* label = qobject_cast<QLabel*>(item); label && label->wordWrap())
             height = std::max(label->heightForWidth(width), label->fontMetrics().height());

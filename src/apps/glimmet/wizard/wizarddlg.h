@@ -5,6 +5,8 @@
 
 #include "glimmet/panels/panelloader.h"
 #include "glimmet/wizard/wizardvalues.h"
+#include "ostrel/controls/staticctrl.h"
+#include "ostrel/frame/windowbackground.h"
 
 #include <QDialog>
 
@@ -52,6 +54,11 @@ private:
     void OnInitDialog();
     void SkinButton(int id, std::uint32_t icon, std::uint32_t disabledIcon, std::uint32_t caption);
     void SetButtonText(int id, std::uint32_t caption);
+    /// Attaches a skinned static to the label of that id; null without one.
+    ostrel::CZeltStaticCtrl*
+    SkinStatic(int id, ostrel::CZeltBaseSkin* skin,
+               std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>>& into);
+    void SkinPageTexts();
     void ReadSettings();
     void WriteSettings();
     void FillViewerList();
@@ -71,11 +78,17 @@ private:
     QWidget* Item(int id) const;
 
     CWizardSettingsHandler& m_settings;
+    ostrel::CZeltWindowBackgroundSkin m_frameSkin;
+    ostrel::CZeltWindowBackgroundCtrl m_frameCtrl;
     CPanelLoader m_frame;
     CPanelLoader m_pageControls;
     std::vector<std::unique_ptr<ostrel::CZeltCommonButtonCtrl>> m_buttons;
     ostrel::CZeltCommonButtonCtrl* m_next = nullptr;
     std::unique_ptr<ostrel::CZeltStepBarCtrl> m_stepBar;
+    /// The wizard's own pictures and step label.
+    std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>> m_statics;
+    /// The texts of the page shown.
+    std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>> m_pageStatics;
     WizardValues m_values;
     int m_startPage;
     int m_page = 0;
