@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,12 @@ QString stepLabel(const CWizardDlg& wizard)
             return label->text();
     }
     return {};
+}
+
+/// A click on the box's mark, as the user makes it.
+void click(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 class Wizard : public testing::Test
@@ -68,7 +75,7 @@ TEST_F(Wizard, FivePagesWriteTheRecordOnlyOnOk)
     support::screenshot(wizard, u"glimmet-wizard-folder"_qs);
     for (auto* button : wizard.findChildren<QAbstractButton*>())
         if (button->isVisible() && button->text() == u"Month they were taken")
-            button->setChecked(true);
+            click(button);
     wizard.OnCommand(kNext);
     EXPECT_EQ(wizard.CurrentPage(), 4);
     support::screenshot(wizard, u"glimmet-wizard-viewer"_qs);
@@ -109,11 +116,13 @@ TEST_F(Wizard, CancelLeavesTheRecordButKeepsAHiddenWelcome)
         if (button->isVisible() && button->text() == u"Do not show this page again")
             hide = button;
     ASSERT_NE(hide, nullptr);
-    hide->setChecked(true);
+    click(hide);
+    ASSERT_TRUE(hide->isChecked());
     wizard.OnCommand(kNext);
     for (auto* button : wizard.findChildren<QAbstractButton*>())
         if (button->isVisible() && (button->text() == u"Images" || button->text() == u"Videos"))
-            button->setChecked(false);
+            click(button);
+    // The boxes showed the stored kinds, so each click clears one.
     EXPECT_FALSE(wizard.IsCommandEnabled(kNext));
     wizard.OnCommand(kCancel);
     EXPECT_EQ(wizard.result(), ostrel::IDCANCEL);

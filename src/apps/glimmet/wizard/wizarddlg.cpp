@@ -98,8 +98,17 @@ bool CWizardDlg::Checked(int id) const
 
 void CWizardDlg::SetChecked(int id, bool on)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(Item(id)))
-        button->setChecked(on);
+    auto* button = qobject_cast<QAbstractButton*>(Item(id));
+    if (!button)
+        return;
+    // A skinned box draws the state it was given, so it is told.
+    for (const auto& skinned : m_pageButtons) {
+        if (skinned->GetHWND() == button) {
+            skinned->SetCheck(on ? 1 : 0);
+            return;
+        }
+    }
+    button->setChecked(on);
 }
 
 void CWizardDlg::OnInitDialog()
@@ -198,12 +207,20 @@ CWizardDlg::SkinStatic(int id, ostrel::CZeltBaseSkin* skin,
     return into.back().get();
 }
 
-void CWizardDlg::SkinPageTexts()
+void CWizardDlg::SkinPageControls()
 {
     for (QLabel* label : findChildren<QLabel*>()) {
         const int id = int(ostrel::controlId(label));
         if (m_pageControls.Control(id) == label)
             SkinStatic(id, nullptr, m_pageStatics);
+    }
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        const int id = int(ostrel::controlId(button));
+        if (m_pageControls.Control(id) != button)
+            continue;
+        auto control = std::make_unique<ostrel::CZeltCheckButtonCtrl>();
+        if (control->SubclassWindow(button))
+            m_pageButtons.push_back(std::move(control));
     }
 }
 
@@ -332,9 +349,10 @@ void CWizardDlg::BuildPage(int page)
     if (page < 1 || page > kPages)
         return;
     m_pageStatics.clear();
+    m_pageButtons.clear();
     m_pageControls.ShowPanel(this, appServices()->Language(), kPageTemplates[page - 1],
                              kPagePlaceholder, true);
-    SkinPageTexts();
+    SkinPageControls();
     // id, text, under, gap, indent; a negative gap puts the item's bottom level with the other's.
     switch (page) {
     case 1:

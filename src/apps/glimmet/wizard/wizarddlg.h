@@ -5,6 +5,7 @@
 
 #include "glimmet/panels/panelloader.h"
 #include "glimmet/wizard/wizardvalues.h"
+#include "ostrel/controls/checkbuttonctrl.h"
 #include "ostrel/controls/staticctrl.h"
 #include "ostrel/frame/windowbackground.h"
 
@@ -58,7 +59,8 @@ private:
     ostrel::CZeltStaticCtrl*
     SkinStatic(int id, ostrel::CZeltBaseSkin* skin,
                std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>>& into);
-    void SkinPageTexts();
+    /// The page's texts as skinned statics, its check boxes and radio buttons skinned.
+    void SkinPageControls();
     void ReadSettings();
     void WriteSettings();
     void FillViewerList();
@@ -89,6 +91,7 @@ private:
     std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>> m_statics;
     /// The texts of the page shown.
     std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>> m_pageStatics;
+    std::vector<std::unique_ptr<ostrel::CZeltCheckButtonCtrl>> m_pageButtons;
     WizardValues m_values;
     int m_startPage;
     int m_page = 0;
