@@ -149,8 +149,8 @@ void CWizardDlg::OnInitDialog()
             button->move(button->x(), height() - button->height());
     }
 
-    if (QWidget* list = Item(kViewerList))
-        list->setFont(services->GetFont(kFontNormal));
+    if (QWidget* list = Item(kViewerList); list && m_viewerList.SubclassWindow(list))
+        m_viewerList.SetFont(services->GetFont(kFontNormal), true);
     if (auto* edit = qobject_cast<QLineEdit*>(Item(kFolderEdit)))
         CFolderEdit::ApplyLooks(edit);
     if (QWidget* bar = Item(kStepBar)) {
@@ -222,6 +222,12 @@ void CWizardDlg::SkinPageControls()
         if (control->SubclassWindow(button))
             m_pageButtons.push_back(std::move(control));
     }
+}
+
+int CWizardDlg::skinnedComboHeight()
+{
+    m_viewerList.SizeToContent();
+    return m_viewerList.GetHWND()->height();
 }
 
 void CWizardDlg::SetButtonText(int id, std::uint32_t caption)
@@ -455,6 +461,8 @@ void CWizardDlg::LayOut(const std::vector<Placement>& placements)
         int height = item->height();
         if (auto* label = qobject_cast<QLabel*>(item); label && label->wordWrap())
             height = std::max(label->heightForWidth(width), label->fontMetrics().height());
+        else if (item == m_viewerList.GetHWND())
+            height = skinnedComboHeight();
         else if (item->inherits("QComboBox"))
             height = item->sizeHint().height();
         else

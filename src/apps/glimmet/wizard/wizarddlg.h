@@ -6,6 +6,7 @@
 #include "glimmet/panels/panelloader.h"
 #include "glimmet/wizard/wizardvalues.h"
 #include "ostrel/controls/checkbuttonctrl.h"
+#include "ostrel/controls/comboboxctrl.h"
 #include "ostrel/controls/staticctrl.h"
 #include "ostrel/frame/windowbackground.h"
 
@@ -61,6 +62,8 @@ private:
                std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>>& into);
     /// The page's texts as skinned statics, its check boxes and radio buttons skinned.
     void SkinPageControls();
+    /// The skinned viewer list's height, as its skin draws it.
+    int skinnedComboHeight();
     void ReadSettings();
     void WriteSettings();
     void FillViewerList();
@@ -87,6 +90,7 @@ private:
     std::vector<std::unique_ptr<ostrel::CZeltCommonButtonCtrl>> m_buttons;
     ostrel::CZeltCommonButtonCtrl* m_next = nullptr;
     std::unique_ptr<ostrel::CZeltStepBarCtrl> m_stepBar;
+    ostrel::CZeltComboBoxCtrl m_viewerList;
     /// The wizard's own pictures and step label.
     std::vector<std::unique_ptr<ostrel::CZeltStaticCtrl>> m_statics;
     /// The texts of the page shown.
