@@ -7,6 +7,10 @@
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
 
+#include "support/files.h"
+
+#include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 
 namespace outlooktest {
@@ -51,6 +55,71 @@ QString subjectOf(const QJsonValue& message)
 }
 
 using ReadWriteTest = EngineTest;
+
+syncmodel::CByteStream idOf(const QString& uid)
+{
+    syncmodel::CByteStream id;
+    id.SetHexString(uid);
+    return id;
+}
+
+TEST_F(ReadWriteTest, AHandEditIsAChangeAndMailTellsWhatWasReadSinceTheLastRun)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--notes"_qs, u"3"_qs, u"--mail"_qs, u"2"_qs}));
+    start();
+    ASSERT_EQ(readPass(kNot, 0), 0);
+    const QStringList notes = readUids();
+    ASSERT_EQ(notes.size(), 3);
+    ASSERT_EQ(readPass(kEml, 0), 0);
+    const QStringList mails = readUids();
+    ASSERT_EQ(mails.size(), 2);
+
+    // A note's file edited by hand, after the last run: the store takes the file's time.
+    const QString since = later();
+    const QString edited = messageFile(u"Notes"_qs, idOf(notes[1]));
+    QByteArray text = support::readFile(edited);
+    text.replace("The text of", "The edited text of");
+    support::writeFile(edited, text);
+    QFile file(edited);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(2),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+
+    // One mail marked read, one unread, which changes neither's modification time.
+    openFolder(mapi::FolderKind::Inbox);
+    for (int index = 0; index < 2; ++index) {
+        platform::ComponentPtr<mapi::IMessage> message;
+        ASSERT_EQ(m_helper->OpenEntry(idOf(mails[index]), message), mapi::S_OK);
+        ASSERT_GE(message->SetReadFlag(index == 0 ? 0 : mapi::CLEAR_READ_FLAG), 0);
+    }
+
+    enable(0xDF, since);
+    start();
+    ASSERT_EQ(readPass(kNot, 0, since, remembered(kNot, notes)), 0);
+    EXPECT_EQ(readUids(), QStringList{notes[1]});
+    EXPECT_TRUE(read.contains("The edited text of"));
+    ASSERT_EQ(readPass(kNot, 7, since), 0);
+    EXPECT_EQ(readUids(), (QStringList{notes[0], notes[2]}));
+
+    // Pass 2 gives the read state of every unchanged mail.
+    ASSERT_EQ(readPass(kEml, 0, since, remembered(kEml, mails)), 0);
+    EXPECT_TRUE(readUids().isEmpty());
+    ASSERT_EQ(readPass(kEml, 2, since), 0);
+    const QJsonArray states = parsedByVobject(read);
+    ASSERT_EQ(states.size(), 2);
+    const QJsonArray inbox = messages(u"Inbox"_qs);
+    for (const QJsonValue& state : states) {
+        const QString uid = state[u"UID"_qs][0].toString();
+        const auto stored = std::find_if(inbox.begin(), inbox.end(), [&](const QJsonValue& m) {
+            return m[u"entryid"_qs].toString() == uid;
+        });
+        ASSERT_NE(stored, inbox.end()) << uid.toStdString();
+        const bool isRead = (*stored)[u"properties"_qs][u"0E070003"_qs].toInt() & 1;
+        EXPECT_EQ(isRead, uid == mails[0]);
+        EXPECT_EQ(state[u"STATUS"_qs][0].toString(), isRead ? u"READ"_qs : u"UNREAD"_qs);
+    }
+}
 
 TEST_F(ReadWriteTest, ReadsEveryNoteOnTheFirstRunAndOnlyChangesAfterwards)
 {
