@@ -253,5 +253,44 @@ TEST_F(ReadWriteTest, AppointmentsAndTasksAreWrittenAndReadBack)
     }
 }
 
+TEST_F(ReadWriteTest, AMovedOccurrenceTravelsAsAnEntryOfItsOwnBesideItsSeries)
+{
+    start();
+    ASSERT_EQ(write(kApt, kAdd,
+                    "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Weekly\r\n"
+                    "DTSTART:20300107T090000\r\nDTEND:20300107T100000\r\nRRULE:W1 MO #10\r\n"
+                    "EXDATE:20300114T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"),
+              0);
+    const QString series = uidsOf(written).value(0);
+    ASSERT_FALSE(series.isEmpty());
+    const QString occurrence = series + u"-20300121T000000"_qs;
+    ASSERT_EQ(write(kApt, kReplace,
+                    "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nUID:" + occurrence.toLatin1()
+                        + "\r\nSUMMARY:Moved\r\nDTSTART:20300121T140000\r\n"
+                          "DTEND:20300121T150000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"),
+              0);
+    EXPECT_EQ(uidsOf(written), QStringList{occurrence});
+    EXPECT_TRUE(written.contains("SUMMARY:Moved"));
+
+    // A new engine lists the series and its changed occurrence.
+    start();
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    EXPECT_EQ(readUids(), (QStringList{series, occurrence}));
+    const QJsonArray parsed = parsedByVobject(read);
+    ASSERT_EQ(parsed.size(), 2);
+    EXPECT_EQ(parsed[1][u"SUMMARY"_qs][0].toString(), u"Moved"_qs);
+    EXPECT_TRUE(read.contains("EXDATE:")) << read.constData();
+
+    // Deleting the occurrence forgets its changes; the series stays.
+    ASSERT_EQ(write(kApt, kDelete,
+                    "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nUID:" + occurrence.toLatin1()
+                        + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"),
+              0);
+    start();
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    EXPECT_EQ(readUids(), QStringList{series});
+    EXPECT_EQ(messages(u"Calendar"_qs).size(), 1);
+}
+
 } // namespace
 } // namespace outlooktest
