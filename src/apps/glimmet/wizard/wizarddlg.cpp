@@ -70,6 +70,7 @@ constexpr int kRightMargin = 13;
 constexpr int kIndent = 8;
 constexpr int kBrowseInset = 24;
 constexpr ostrel::COLORREF kStepLabelColour = 0x00FFFFFF;
+constexpr int kBandsHeight = 2 * ostrel::CZeltWindowBackgroundCtrl::kCaptionHeight;
 
 } // namespace
 
@@ -132,8 +133,10 @@ void CWizardDlg::OnInitDialog()
         return QPixmap(services->Theme()->path(platform::ResourceType::Png, id));
     };
     CSkins& skins = services->Skins();
+    // The side picture fills the left column under the caption and its band.
     if (SkinStatic(kPicture, &skins.m_sidePicture, m_statics))
-        Item(kPicture)->setGeometry(0, 0, Item(kPicture)->width(), height());
+        Item(kPicture)->setGeometry(0, kBandsHeight, Item(kPicture)->width(),
+                                    height() - kBandsHeight);
     SkinStatic(kSeparator, &skins.m_separator, m_statics);
     for (int bullet : kBullets)
         SkinStatic(bullet, &skins.m_bullet, m_statics);
