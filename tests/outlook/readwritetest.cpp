@@ -292,5 +292,41 @@ TEST_F(ReadWriteTest, AMovedOccurrenceTravelsAsAnEntryOfItsOwnBesideItsSeries)
     EXPECT_EQ(messages(u"Calendar"_qs).size(), 1);
 }
 
+TEST_F(ReadWriteTest, BadRecordsAreRefusedWithoutTouchingWhatIsStored)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--notes"_qs, u"2"_qs}));
+    start();
+    const struct
+    {
+        std::int16_t dataType;
+        std::int16_t action;
+        QByteArray record;
+    } refused[] = {
+        {kNot, kReplace, note("Lost", "Text", u"not hexadecimal"_qs)},
+        {kNot, kDelete, note("Lost", "Text", u"-"_qs)},
+        {kNot, kDelete, note("Lost", "Text", u"00000000FFFFFFFFFFFFFFFF"_qs)},
+        {kApt, kReplace,
+         "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nUID:12-\r\nSUMMARY:x\r\n"
+         "END:VEVENT\r\nEND:VCALENDAR\r\n"},
+    };
+    for (const auto& test : refused) {
+        EXPECT_NE(write(test.dataType, test.action, test.record), 0) << test.record.constData();
+        EXPECT_EQ(messages(u"Notes"_qs).size(), 2);
+    }
+
+    // A repeat rule without an interval does not make a recurring item.
+    const std::int32_t added =
+        write(kApt, kAdd,
+              "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Odd\r\n"
+              "DTSTART:20300107T090000\r\nDTEND:20300107T100000\r\nRRULE:D0\r\n"
+              "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    EXPECT_GE(added, 0) << written.constData();
+    if (added == 0) {
+        ASSERT_EQ(readPass(kApt, 0), 0);
+        EXPECT_FALSE(read.contains("RRULE:D0")) << read.constData();
+    }
+    EXPECT_EQ(messages(u"Notes"_qs).size(), 2);
+}
+
 } // namespace
 } // namespace outlooktest
