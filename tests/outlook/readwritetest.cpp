@@ -6,7 +6,15 @@
 
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
+#include "syncmodel/vobject/binaryvalue.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/stream.h"
+#include "syncmodel/vobject/valuetext.h"
 
+#include "platform/storage/memorystream.h"
+
+#include "support/engines/engineconformance.h"
 #include "support/files.h"
 
 #include <QDateTime>
@@ -326,6 +334,67 @@ TEST_F(ReadWriteTest, BadRecordsAreRefusedWithoutTouchingWhatIsStored)
         EXPECT_FALSE(read.contains("RRULE:D0")) << read.constData();
     }
     EXPECT_EQ(messages(u"Notes"_qs).size(), 2);
+}
+
+/// A mail record as the synchronizer writes it, with these binary attachments in order.
+QByteArray mailWithAttachments(const QString& uid, const QByteArray& folderLine,
+                               const QList<QPair<QString, QByteArray>>& attachments)
+{
+    syncmodel::CEntry entry(0, syncmodel::kVMemo);
+    if (!uid.isEmpty())
+        entry.SetUid(std::make_unique<syncmodel::CvProperty>(u"UID"_qs, QString(), uid));
+    const auto add = [&](const QString& name, const QString& parameters, const QString& value) {
+        entry.GetData()->AddProperty(
+            std::make_unique<syncmodel::CvProperty>(name, parameters, value));
+    };
+    add(u"FOLDER"_qs, {}, QString::fromLatin1(folderLine));
+    add(u"SUBJECT"_qs, {}, u"Plans"_qs);
+    add(u"TO"_qs, {}, u"a@example.org; B <b@example.org>"_qs);
+    add(u"BODY"_qs, {}, u"See the plans."_qs);
+    for (const auto& [name, bytes] : attachments) {
+        QString parameters;
+        syncmodel::BuildAttachmentNameParameter(parameters, name,
+                                                u"VALUE=BINARY2;CHARSET=UTF-8"_qs);
+        add(u"ATTACH"_qs, parameters, syncmodel::MakeBinaryValue(name, bytes));
+    }
+    const auto stream = platform::createMemoryStream();
+    syncmodel::CvStream writer(stream.get());
+    writer.WriteBegin(syncmodel::kVMailContainer);
+    writer.WriteEntry(entry, true);
+    writer.WriteEnd(syncmodel::kVMailContainer);
+    return support::bytesOf(stream.get());
+}
+
+TEST_F(ReadWriteTest, MailSentFromTheOutboxKeepsItsAttachmentsAndAnAmendAddsNoDuplicate)
+{
+    start();
+    const QByteArray plan = QByteArray::fromHex("00FF7F80") + QByteArray(100, 'x');
+    const QByteArray sheet = QByteArray(3000, '\x01') + QByteArray::fromHex("FFFE");
+    const QList<QPair<QString, QByteArray>> both{{u"plan.bin"_qs, plan}, {u"sheet.bin"_qs, sheet}};
+    ASSERT_EQ(write(kEml, kAdd, mailWithAttachments({}, "<Outbox>", both)), 0);
+    const QString uid = uidsOf(written).value(0);
+    ASSERT_FALSE(uid.isEmpty()) << written.constData();
+
+    const auto attachmentsInSent = [this] {
+        QList<QByteArray> found;
+        const QJsonArray sent = messages(u"Sent"_qs);
+        if (sent.size() != 1)
+            return found;
+        for (const QJsonValue& attachment : sent[0][u"attachments"_qs].toArray())
+            found << QByteArray::fromBase64(
+                attachment[u"properties"_qs][u"37010102"_qs].toString().toLatin1());
+        return found;
+    };
+    EXPECT_TRUE(messages(u"Outbox"_qs).isEmpty());
+    ASSERT_EQ(messages(u"Sent"_qs).size(), 1);
+    EXPECT_EQ(messages(u"Sent"_qs)[0][u"recipients"_qs].toArray().size(), 2);
+    EXPECT_EQ(attachmentsInSent(), (QList<QByteArray>{plan, sheet}));
+
+    const QList<QPair<QString, QByteArray>> reversed{both[1], both[0]};
+    ASSERT_EQ(write(kEml, kReplace, mailWithAttachments(uid, "<Sent>", reversed)), 0);
+    const QList<QByteArray> amended = attachmentsInSent();
+    EXPECT_EQ(amended.size(), 2);
+    EXPECT_TRUE(amended.contains(plan) && amended.contains(sheet));
 }
 
 } // namespace
