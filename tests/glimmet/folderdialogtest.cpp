@@ -1,4 +1,5 @@
 #include "glimmet/folderdialog/browsefolderdlg.h"
+#include "glimmet/folderdialog/folderedit.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,16 @@ TEST_F(FolderDialog, AColumnClickedTwiceReversesTheOrderAndUpReachesTheDrives)
     EXPECT_FALSE(top.IsCommandEnabled(kOk));
     EXPECT_FALSE(top.IsCommandEnabled(kNewFolder));
     EXPECT_FALSE(top.IsCommandEnabled(kUp));
+}
+
+TEST_F(FolderDialog, ThePathFieldWritesInTheThemesTextColourAndTakesNoTyping)
+{
+    CFolderEdit edit;
+    edit.setText(u"/home"_qs);
+    EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(55, 55, 55));
+    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(CFolderEdit::kDefaultBackground));
+    QTest::keyClicks(&edit, u"x"_qs);
+    EXPECT_EQ(edit.text(), u"/home");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "glimmet/folderdialog/folderedit.h"
 
+#include "glimmet/services/appservices.h"
+#include "glimmet/services/skins.h"
+
 #include <QKeyEvent>
 
 namespace glimmet {
@@ -15,6 +18,8 @@ void CFolderEdit::ApplyLooks(QLineEdit* edit)
     edit->setReadOnly(true);
     QPalette colours = edit->palette();
     colours.setColor(QPalette::Base, QColor(kDefaultBackground));
+    if (IAppServices* services = appServices())
+        colours.setColor(QPalette::Text, ostrel::colorFromColorRef(services->Skins().m_clrText));
     edit->setPalette(colours);
 }
 

@@ -6,8 +6,8 @@ namespace glimmet {
 
 CSkins::CSkins(const void*, ostrel::ModuleHandle theme, bool rightToLeft)
     : m_clrText(HarvaneLoadColor(theme, kTextColour))
-    , m_clrAccent(HarvaneLoadColor(theme, kAccentColour))
-    , m_clrHighlightText(HarvaneLoadColor(theme, kHighlightTextColour))
+    , m_clrTitle(HarvaneLoadColor(theme, kTitleColour))
+    , m_clrBackground(HarvaneLoadColor(theme, kBackgroundColour))
     , m_bRTL(rightToLeft)
 {
     m_sidePicture.SetSkinDef({126, 0, 0});

@@ -12,10 +12,11 @@ namespace glimmet {
 class CSkins
 {
 public:
-    /// The theme's colours by their string ids.
+    /// The theme's colours by their string ids: the panels' text, the titles' text and the
+    /// panels' background.
     static constexpr std::uint32_t kTextColour = 7000;
-    static constexpr std::uint32_t kAccentColour = 7001;
-    static constexpr std::uint32_t kHighlightTextColour = 7002;
+    static constexpr std::uint32_t kTitleColour = 7001;
+    static constexpr std::uint32_t kBackgroundColour = 7002;
 
     /// Gives each skin its definition and reads the colours from the theme module.
     CSkins(const void* program, ostrel::ModuleHandle theme, bool rightToLeft);
@@ -32,8 +33,8 @@ public:
     ostrel::CZeltStaticBitmapSkin m_picture;
     ostrel::CZeltWindowBackgroundSkin m_frame;
     ostrel::COLORREF m_clrText = 0;
-    ostrel::COLORREF m_clrAccent = 0;
-    ostrel::COLORREF m_clrHighlightText = 0;
+    ostrel::COLORREF m_clrTitle = 0;
+    ostrel::COLORREF m_clrBackground = 0;
     bool m_bRTL = false;
 };
 
