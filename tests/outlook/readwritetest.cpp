@@ -16,6 +16,7 @@
 
 #include "support/engines/engineconformance.h"
 #include "support/files.h"
+#include "support/process.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -395,6 +396,88 @@ TEST_F(ReadWriteTest, MailSentFromTheOutboxKeepsItsAttachmentsAndAnAmendAddsNoDu
     const QList<QByteArray> amended = attachmentsInSent();
     EXPECT_EQ(amended.size(), 2);
     EXPECT_TRUE(amended.contains(plan) && amended.contains(sheet));
+}
+
+/// The engine under a zone west of UTC with a daylight change.
+class NewYorkTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        m_zone = qgetenv("TZ");
+        m_hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "America/New_York");
+        tzset();
+        EngineTest::SetUp();
+    }
+    void TearDown() override
+    {
+        EngineTest::TearDown();
+        if (m_hadZone)
+            qputenv("TZ", m_zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+    /// The binary properties of the only calendar item, the recurrence blob among them.
+    static QJsonObject binaryValues()
+    {
+        QJsonObject found;
+        const QJsonArray stored = messages(u"Calendar"_qs);
+        if (stored.size() != 1)
+            return found;
+        const QJsonObject properties = stored[0][u"properties"_qs].toObject();
+        for (auto value = properties.begin(); value != properties.end(); ++value) {
+            if (value.key().endsWith(u"0102") && value.key() != u"0FFF0102")
+                found.insert(value.key(), value.value());
+        }
+        return found;
+    }
+
+private:
+    QByteArray m_zone;
+    bool m_hadZone = false;
+};
+
+TEST_F(NewYorkTest, AWeeklyMeetingAcrossTheDaylightChangeKeepsItsTimesAndItsRecurrence)
+{
+    start();
+    ASSERT_EQ(write(kApt, kAdd,
+                    "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Weekly\r\n"
+                    "DTSTART:20300304T090000\r\nDTEND:20300304T100000\r\nRRULE:W1 MO #4\r\n"
+                    "END:VEVENT\r\nEND:VCALENDAR\r\n"),
+              0);
+    const QJsonObject blobs = binaryValues();
+    ASSERT_FALSE(blobs.isEmpty());
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    const QJsonArray parsed = parsedByVobject(read);
+    ASSERT_EQ(parsed.size(), 1) << read.constData();
+    const QString start = parsed[0][u"DTSTART"_qs][0].toString();
+    const QString rule = parsed[0][u"RRULE"_qs][0].toString();
+
+    // The occurrences of what was read back, as python3-dateutil counts them.
+    const support::Finished occurrences = support::runPython(
+        u"import sys\n"
+        "from datetime import datetime\n"
+        "from dateutil.rrule import rrule, WEEKLY, MO\n"
+        "text = sys.argv[1].replace('-', '').replace(':', '').replace(' ', 'T')\n"
+        "start = datetime.strptime(text[:15], '%Y%m%dT%H%M%S')\n"
+        "interval, day, end = sys.argv[2].split(' ')\n"
+        "until = datetime.strptime(end[:8], '%Y%m%d').replace(hour=23, minute=59)\n"
+        "for when in rrule(WEEKLY, interval=int(interval[1:]), byweekday=MO, dtstart=start,\n"
+        "                  until=until):\n"
+        "    print(when.strftime('%Y%m%dT%H%M%S'))\n"_qs,
+        {start, rule});
+    ASSERT_EQ(occurrences.exitCode, 0) << occurrences.errors.constData() << read.constData();
+    EXPECT_EQ(QString::fromLatin1(occurrences.output).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{u"20300304T090000"_qs, u"20300311T090000"_qs, u"20300318T090000"_qs,
+                           u"20300325T090000"_qs}))
+        << read.constData();
+
+    // Written again as it was read, the recurrence is stored byte for byte as before.
+    ASSERT_EQ(write(kApt, kReplace, read), 0);
+    EXPECT_EQ(binaryValues(), blobs);
 }
 
 } // namespace
