@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,17 @@ TEST_F(PropertySheetTest, CancellingTheSheetClosesThePagesChildDialogFirst)
     EXPECT_EQ(first.cancelled, 1);
     EXPECT_EQ(second.cancelled, 0);
     EXPECT_EQ(first.GetRunningChildDialog(), nullptr);
+}
+
+TEST_F(PropertySheetTest, EscapeInAPageCancelsTheSheet)
+{
+    CKavrelPropertySheet sheet(nullptr);
+    addAll(sheet);
+    ASSERT_TRUE(sheet.Create());
+    QTest::keyClick(first.GetDlgItem(kEdit), Qt::Key_Escape);
+    EXPECT_EQ(sheet.window()->result(), IDCANCEL);
+    EXPECT_EQ(first.cancelled, 1);
+    EXPECT_TRUE(first.window()->isVisibleTo(sheet.window()));
 }
 
 TEST_F(PropertySheetTest, CancellingAPageClosesTheSheetThatItRuns)

@@ -389,6 +389,12 @@ bool CKavrelPropertyPage::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Escape cancels the sheet, never just hides the page's own window.
+        if (key->key() == Qt::Key_Escape) {
+            if (m_pSheet)
+                m_pSheet->PressButton(IDCANCEL);
+            return true;
+        }
         if (key->modifiers() & Qt::AltModifier && !key->text().isEmpty())
             return HandleSysChar(key->text().front()) != 0;
         return false;
