@@ -36,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 using namespace quenlo2;
@@ -370,33 +371,38 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
     makePartnership();
     m_phone.seed(2);
     m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
-    bool stopShown = false;
-    // Pressed while the run waits; again, as a user would, should the first press come before
-    // the transport's session has begun.
-    QTimer presses;
-    QObject::connect(&presses, &QTimer::timeout, [&] {
-        auto* stop = qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kStopButton));
-        if (!stop->isVisible())
-            return;
-        if (!stopShown)
+
+    // Each way of stopping is used once, as a user can: Stop is greyed once pressed. The click
+    // on Synchronise returns only when its run has ended, so the stop comes from a timer that
+    // fires while the run waits.
+    const auto stopTheRunWith = [&](const std::function<void()>& stop) {
+        bool stopped = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* button = qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kStopButton));
+            if (stopped || !button->isVisible())
+                return;
+            stopped = true;
             support::screenshot(*m_dialog.window(), u"quenlo2-main-running"_qs);
-        stopShown = true;
-        if (stop->isEnabled())
-            stop->click();
-        else
-            m_dialog.RunCommand(Dlg::kCommandExit); // Exit during a run only stops it
-    });
-    presses.start(200);
-    QElapsedTimer clock;
-    clock.start();
-    qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
-    ASSERT_TRUE(support::waitUntil([&] { return stopShown; }));
-    ASSERT_TRUE(waitForRunEnd());
-    presses.stop();
-    EXPECT_LT(clock.elapsed(), 60'000);
+            stop();
+        });
+        watch.start(50);
+        QElapsedTimer clock;
+        clock.start();
+        qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();
+        ASSERT_TRUE(support::waitUntil([&] { return stopped; }));
+        ASSERT_TRUE(waitForRunEnd());
+        watch.stop();
+        EXPECT_LT(clock.elapsed(), 60'000);
+        EXPECT_TRUE(m_dialog.GetDlgItem(Dlg::kSynchroniseButton)->isVisible());
+        EXPECT_FALSE(m_dialog.IsAbortRequested());
+        EXPECT_TRUE(engine(u"MEMB"_qs).store.empty());
+    };
+
+    stopTheRunWith(
+        [&] { qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kStopButton))->click(); });
+    stopTheRunWith([&] { m_dialog.RunCommand(Dlg::kCommandExit); });
     EXPECT_FALSE(m_dialog.IsClosing()) << "Exit during a run does not end the program";
-    EXPECT_TRUE(m_dialog.GetDlgItem(Dlg::kSynchroniseButton)->isVisible());
-    EXPECT_FALSE(m_dialog.IsAbortRequested());
 
     m_phone.clearFaults();
     qobject_cast<QAbstractButton*>(m_dialog.GetDlgItem(Dlg::kSynchroniseButton))->click();

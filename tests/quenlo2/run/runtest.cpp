@@ -28,6 +28,28 @@ namespace {
 constexpr std::uint32_t WM_SYNCH_FINISHED = 0x40B;
 constexpr std::int16_t kFromMainWindow = 0x800;
 
+/// Presses Stop, as the progress sink does, once the run reads from the phone: the zero timer
+/// fires inside the wait for the phone's answer.
+class SinkThatStopsWhileReading : public support::RecordingSink
+{
+public:
+    std::int32_t SetStageText(std::int16_t stage, const QString& text) override
+    {
+        if (!m_pressed && text.startsWith(u"Reading from"_qs)) {
+            m_pressed = true;
+            QTimer::singleShot(0, [] {
+                syncmodel::SignalNamedEvent(GetEnvironmentControl(),
+                                            u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs,
+                                            true);
+            });
+        }
+        return RecordingSink::SetStageText(stage, text);
+    }
+
+private:
+    bool m_pressed = false;
+};
+
 struct Dialect
 {
     const char* version;
@@ -55,11 +77,12 @@ protected:
         m_support.Create(m_parent.handle(), &m_config, m_link.m_transport.get());
     }
 
-    /// One run started on the PC: what RunSync answered.
-    HRESULT run(std::int32_t pcInitiated = 1)
+    /// One run started on the PC: what RunSync answered. `given` is the sink to use, taken over.
+    HRESULT run(std::int32_t pcInitiated = 1, support::RecordingSink* given = nullptr)
     {
         m_parent.clear();
-        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        platform::ComponentPtr<support::RecordingSink> sink(given ? given
+                                                                  : new support::RecordingSink);
         const HRESULT result = m_support.RunSync(pcInitiated, kFromMainWindow, sink.get());
         EXPECT_TRUE(
             support::waitUntil([&] { return !m_parent.messagesOf(WM_SYNCH_FINISHED).empty(); }));
@@ -110,18 +133,7 @@ TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)
 {
     m_link.m_phone.seed(2);
     m_link.m_phone.fault({u"hang"_qs, u"--function"_qs, u"SARVSAGetPackage"_qs});
-    // What the progress sink does when the user presses Stop, pressed again and again: the
-    // transport clears the event when its session begins, and on a busy machine that can come
-    // after the first press.
-    QTimer stopPresses;
-    stopPresses.setInterval(100);
-    QObject::connect(&stopPresses, &QTimer::timeout, [] {
-        syncmodel::SignalNamedEvent(GetEnvironmentControl(),
-                                    u"%COMPANY%.%PRODUCT%.Progress.Terminate.Event"_qs, true);
-    });
-    stopPresses.start();
-    run();
-    stopPresses.stop();
+    run(1, new SinkThatStopsWhileReading);
     EXPECT_NE(m_support.GetResult(), 0);
     EXPECT_NE(finishedResult(), 0);
     // The server takes the transport's error text into the run's log.

@@ -156,8 +156,14 @@ std::int32_t CEventDispatcher::Synchronise(const QString& taskPath, std::int32_t
     m_transport->AllowClientConnections(0);
     const std::int16_t deviceType = m_transport->GetDeviceType();
     std::int32_t result = OpenSession(deviceType, userStarted);
-    if (result >= 0 && deviceType == kDeviceTypeOmaDs && m_engine && userStarted)
+    if (result >= 0 && deviceType == kDeviceTypeOmaDs && m_engine && userStarted) {
+        // The engine's timer already runs, and sending the first package serves this thread's
+        // timers while the phone takes it: no step may wait for the phone's answer meanwhile,
+        // since the transport refuses a second call while one is pending.
+        m_stepping = true;
         StartPhoneSession(result);
+        m_stepping = false;
+    }
     return result;
 }
 
