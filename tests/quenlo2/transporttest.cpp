@@ -167,3 +167,20 @@ TEST_F(PcSession, AnUnplugDuringAGetIsSeenOnceTheCallHasEnded)
     EXPECT_EQ(m_control.messagesOf(kTransportErrorMessage).at(0).lParam,
               kTransportErrorReceiving | 4006);
 }
+
+TEST_F(PcSession, APhoneThatGoesBetweenTwoCallsIsReportedOnceToTheControlWindow)
+{
+    ASSERT_TRUE(connectPhone());
+    ASSERT_EQ(m_transport->OpenConnectionSession(kKindOmaDs, 0), 0);
+    ASSERT_EQ(m_transport->SendData(contactsAlert(m_phone.serial()), 0), 0);
+    // The run waits for its next step, where no agent call is pending.
+    m_handler.Disconnect();
+    ASSERT_TRUE(
+        support::waitUntil([&] { return !m_control.messagesOf(kTransportErrorMessage).empty(); }));
+    EXPECT_EQ(m_control.messagesOf(kTransportErrorMessage).front().lParam,
+              kTransportErrorReceiving | 4006);
+    QByteArray package;
+    EXPECT_EQ(m_transport->ReceiveData(package), E_FAIL);
+    support::processPendingEvents();
+    EXPECT_EQ(m_control.messagesOf(kTransportErrorMessage).size(), 1u);
+}

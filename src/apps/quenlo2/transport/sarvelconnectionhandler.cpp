@@ -130,8 +130,13 @@ HRESULT CSarvelConnectionHandler::Connect(std::int32_t deviceIdentifier)
 
 HRESULT CSarvelConnectionHandler::Disconnect()
 {
-    if (m_agentSessionOpen || m_phoneSessionMode)
+    if (m_agentSessionOpen || m_phoneSessionMode) {
         CloseConnectionSession();
+        // Between two calls the run's engine would otherwise wait out its time-out for a phone
+        // that has gone.
+        if (!m_transportErrorPosted)
+            PostTransportError(phone::ESARV_CONNECTION_REMOVED, false);
+    }
     return CConnectionHandler::Disconnect();
 }
 
@@ -145,6 +150,7 @@ HRESULT CSarvelConnectionHandler::OpenConnectionSession(std::int16_t kind,
         return E_FAIL;
     if (kind != kKindOmaDs || m_agentSessionOpen || m_phoneSessionMode)
         return S_FALSE;
+    m_transportErrorPosted = false;
     if (phoneInitiated) {
         m_phoneSessionMode = true;
         return S_OK;
@@ -258,6 +264,7 @@ HRESULT CSarvelConnectionHandler::RunOnWorker(int callCode)
 
 void CSarvelConnectionHandler::PostTransportError(HRESULT code, bool sending)
 {
+    m_transportErrorPosted = true;
     const std::int64_t kind = sending ? kTransportErrorSending : kTransportErrorReceiving;
     platform::postMessage(GetHostWindow(), kTransportErrorMessage, kTransportErrorWParam,
                           kind | transportMessageNumber(code));

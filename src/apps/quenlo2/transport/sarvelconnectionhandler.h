@@ -104,6 +104,8 @@ private:
     bool m_apiInitialised = false;
     bool m_agentSessionOpen = false;
     bool m_phoneSessionMode = false;
+    /// The run of the session open has been told of a failed send or receive.
+    bool m_transportErrorPosted = false;
     bool m_serverSessionRegistered = false;
     bool m_phoneSessionAccepted = false;
     int m_finalReplyState = 0;
