@@ -178,6 +178,12 @@ TEST_F(Automation, TheTaskAccessAnswersItsTasksOnlyInASession)
     EXPECT_EQ(answer, 3) << "the user asked for a run at the end";
     EXPECT_EQ(m_mainWindow.commands.back(), 20659u);
     EXPECT_EQ(m_mainWindow.taskId, 0) << "given back after the command";
+    m_mainWindow.onCommand = {};
+    answer = 0;
+    EXPECT_EQ(call(access.get(), CTaskAccess::kEditTask,
+                   {QString(), platform::Variant::reference(&answer)}),
+              0);
+    EXPECT_EQ(answer, 0) << "the request of the configuration before is not answered again";
 
     EXPECT_EQ(call(access.get(), CTaskAccess::kTerm, {}), 0);
     EXPECT_EQ(m_mainWindow.startFlags & IMainDialog::kStartedByAutomation, 0);

@@ -164,6 +164,8 @@ HRESULT CTaskAccess::configure(bool newTask, std::int32_t* result)
 {
     if (!m_pMainWindow)
         return E_POINTER;
+    // The answer tells of this configuration only: an earlier request was for an earlier one.
+    m_bSynchroniseNow = false;
     m_pMainWindow->SetTaskId(m_nOwnerWindow);
     if (newTask)
         m_pMainWindow->SetNewTask(1);
