@@ -135,10 +135,7 @@ bool CAlmery::okToExit()
             return false;
         deleteAllEditors();
     }
-    if (mp_readOperation)
-        mp_readOperation->cancel();
-    // Even when the manager has deleted it, its last reports may still be on their way.
-    forgetRead();
+    dropCurrentRead();
 
     const QString busyTitle = QCoreApplication::translate("Dialog title", "Quit without saving",
                                                           "Dialog title: Quit without saving");
@@ -173,6 +170,9 @@ void CAlmery::uninitialize()
     if (mp_resourceLoader)
         mp_resourceLoader->unload();
     delete mp_listView.data();
+    // A read may still run, and lose its phone as the program ends: what it reports now, such as
+    // a lost connection, must not stop the shutdown with a message box.
+    dropCurrentRead();
     QCoreApplication::processEvents();
 }
 

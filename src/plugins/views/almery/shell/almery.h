@@ -222,6 +222,8 @@ private:
     void connectRead(CAOReadEvents* read);
     bool isCurrentRead(int operationId) const;
     void forgetRead();
+    /// Cancels the current read, whose reports still on their way are then dropped.
+    void dropCurrentRead();
     void openEditors(QList<CCalendarItem>& entries);
     CEntryEditor* findEditorOf(const CCalendarItem& entry) const;
     /// The box that refuses one more editor, under the title of the command that asked.

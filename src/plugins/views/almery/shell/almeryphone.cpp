@@ -87,10 +87,7 @@ void CAlmery::newPhoneConnected(const QString& phoneId)
     (void)QtConcurrent::run(almery::checkDeviceType, phoneId);
     refreshMenus();
     updateButtons();
-    if (mp_readOperation)
-        mp_readOperation->cancel();
-    // Even when the manager has deleted it, its last reports may still be on their way.
-    forgetRead();
+    dropCurrentRead();
     if (m_viewActive) {
         m_readRequested = true;
         readCalendarEntries(false, true);
@@ -179,6 +176,14 @@ void CAlmery::forgetRead()
 {
     mp_readOperation = nullptr;
     m_readOperationId = 0;
+}
+
+void CAlmery::dropCurrentRead()
+{
+    if (mp_readOperation)
+        mp_readOperation->cancel();
+    // Even when the manager has deleted it, its last reports may still be on their way.
+    forgetRead();
 }
 
 void CAlmery::onProgressFromOperation(int /*op_id*/, int progress)
