@@ -107,11 +107,11 @@ TEST_F(ShellTest, SnapshotAndTimingsAreLoggedWhenTheLevelAsks)
     ASSERT_TRUE(engine);
     const auto main = mainSettingsStream(vistaPim(), u"VISTAPIM"_qs);
     engine->Init(sink.get(), main.get(), engineSettings().get());
-    ASSERT_EQ(sink->logged(kSettingsSnapshotLog), 1);
-    const auto snapshot = std::ranges::find(sink->log, kSettingsSnapshotLog, &LogRecord::type);
+    ASSERT_EQ(sink->logged(kLogCfg), 1);
+    const auto snapshot = std::ranges::find(sink->log, kLogCfg, &LogRecord::type);
     EXPECT_EQ(snapshot->title, u"VistaPIM Setup (ISynchApp::Init)"_qs);
     EXPECT_TRUE(snapshot->text.contains(u"/nowhere/calendar.ics"_qs));
-    const auto identity = std::ranges::find(sink->log, kModuleIdentityLog, &LogRecord::type);
+    const auto identity = std::ranges::find(sink->log, kLogCompVer, &LogRecord::type);
     ASSERT_NE(identity, sink->log.end());
     EXPECT_TRUE(identity->title.startsWith(u"Vossa_VistaPIM"_qs));
 
@@ -119,8 +119,8 @@ TEST_F(ShellTest, SnapshotAndTimingsAreLoggedWhenTheLevelAsks)
     engine->Close(nullptr);
     EXPECT_EQ(engine->Term(nullptr), 0);
     EXPECT_EQ(engine->Term(nullptr), 0);
-    ASSERT_EQ(sink->logged(kTimingReportLog), 1);
-    const auto timings = std::ranges::find(sink->log, kTimingReportLog, &LogRecord::type);
+    ASSERT_EQ(sink->logged(kLogTmg), 1);
+    const auto timings = std::ranges::find(sink->log, kLogTmg, &LogRecord::type);
     EXPECT_EQ(timings->title, u"VistaPIM Timings"_qs);
     for (const char* member : {"VistaPIM::Init()", "VistaPIM::Open()", "VistaPIM::Close()"})
         EXPECT_TRUE(timings->text.contains(QString::fromLatin1(member))) << member;
@@ -170,7 +170,7 @@ TEST(ShellSteps, OccurrenceWarningsAreLoggedWithTheirTexts)
     EXPECT_EQ(engineshell::LogOccurrenceWarnings(&progress, 3, entry, 1, strings), S_OK);
     ASSERT_EQ(sink->log.size(), 1u);
     const LogRecord& record = sink->log.front();
-    EXPECT_EQ(record.type, kUnwrittenEntryLog);
+    EXPECT_EQ(record.type, kLogWrnUpd);
     EXPECT_EQ(record.numbers[1], 1);
     EXPECT_EQ(record.title, strings->string(1073).value_or(QString()));
     EXPECT_TRUE(record.text.contains(u"SUMMARY:x"_qs));

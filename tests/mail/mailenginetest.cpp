@@ -298,10 +298,10 @@ TEST(MailClient, TheSystemVersionChoosesTheClientKeyAndTheProgramFilesFolderIsTh
     EXPECT_EQ(
         initAs(u"6.2.9200"_qs, kOutlookExpress, u"%ProgramFiles%\\SimpleMapi.dll"_qs, *sink.get()),
         0);
-    EXPECT_EQ(sink->logged(kEngineFailureLog), 0);
+    EXPECT_EQ(sink->logged(kLogWrn), 0);
     // Windows 7 with only the other client's key finds no library.
     EXPECT_LT(initAs(u"6.1.7601"_qs, kOutlookExpress, library, *sink.get()), 0);
-    EXPECT_EQ(sink->logged(kEngineFailureLog), 1);
+    EXPECT_EQ(sink->logged(kLogWrn), 1);
 }
 
 TEST_F(MailEngine, LogsNoSettingsSnapshotWhateverTheLoggingLevel)
@@ -309,6 +309,6 @@ TEST_F(MailEngine, LogsNoSettingsSnapshotWhateverTheLoggingLevel)
     platform::Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs,
                                          u"LoggingLevel"_qs, 0xF000);
     start();
-    EXPECT_EQ(m_sink->logged(kSettingsSnapshotLog), 0);
-    EXPECT_EQ(m_sink->logged(kModuleIdentityLog), 1);
+    EXPECT_EQ(m_sink->logged(kLogCfg), 0);
+    EXPECT_EQ(m_sink->logged(kLogCompVer), 1);
 }

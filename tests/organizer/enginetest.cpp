@@ -100,10 +100,10 @@ TEST(OrgEngine, TimesEveryMemberButInit)
         ASSERT_EQ(engine.open(), 0);
         engine.read(kAppointments);
         engine.engine().Term(nullptr);
-        ASSERT_EQ(engine.sink().logged(kTimingReportLog), 1);
-        const auto report = std::find_if(
-            engine.sink().log.begin(), engine.sink().log.end(),
-            [](const support::LogRecord& record) { return record.type == kTimingReportLog; });
+        ASSERT_EQ(engine.sink().logged(kLogTmg), 1);
+        const auto report =
+            std::find_if(engine.sink().log.begin(), engine.sink().log.end(),
+                         [](const support::LogRecord& record) { return record.type == kLogTmg; });
         EXPECT_EQ(report->title, u"ORG50 Timings"_qs);
         EXPECT_TRUE(report->text.contains(u"Open()"_qs)) << report->text.toStdString();
         EXPECT_FALSE(report->text.contains(u"Init()"_qs)) << report->text.toStdString();

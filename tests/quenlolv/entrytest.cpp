@@ -124,7 +124,7 @@ TEST_F(EntryTest, LogObjectsKeepOnlyTheViewersOwnMarkup)
         object->m_strText2 = solution;
         return object;
     };
-    const auto coded = element(logml::kLogWrn, u"Full"_qs, u"a\r\nb"_qs, u"<i>"_qs);
+    const auto coded = element(kLogWrn, u"Full"_qs, u"a\r\nb"_qs, u"<i>"_qs);
     coded->m_nValue3 = std::int32_t(0x80040005);
     const QString shown = withCodes.FormatLogObject(*coded);
     EXPECT_TRUE(shown.contains(u"a<BR/>b"_qs)) << shown.toStdString();
@@ -133,15 +133,13 @@ TEST_F(EntryTest, LogObjectsKeepOnlyTheViewersOwnMarkup)
     EXPECT_FALSE(withoutCodes.FormatLogObject(*coded).contains(u"Pellory"_qs));
 
     // A timing report is the viewer's own markup; a debug text is not.
-    EXPECT_EQ(withCodes.FormatLogObject(*element(logml::kLogTmg, {}, u"<TABLE>"_qs)),
-              u"<TABLE>"_qs);
-    EXPECT_EQ(withCodes.FormatLogObject(*element(logml::kLogDbg, {}, u"<TABLE>"_qs)),
-              u"&lt;TABLE&gt;"_qs);
+    EXPECT_EQ(withCodes.FormatLogObject(*element(kLogTmg, {}, u"<TABLE>"_qs)), u"<TABLE>"_qs);
+    EXPECT_EQ(withCodes.FormatLogObject(*element(kLogDbg, {}, u"<TABLE>"_qs)), u"&lt;TABLE&gt;"_qs);
     // The viewer's notice keeps its breaks; the same text from a log is escaped.
-    const auto notice = element(logml::kLogSum, {}, u"Sections:<BR/>Debug"_qs);
+    const auto notice = element(kLogSum, {}, u"Sections:<BR/>Debug"_qs);
     EXPECT_EQ(withCodes.FormatLogObject(*notice, true), u"Sections:<BR/>Debug"_qs);
     EXPECT_EQ(withCodes.FormatLogObject(*notice), u"Sections:&lt;BR/&gt;Debug"_qs);
-    EXPECT_TRUE(withCodes.FormatLogObject(*element(logml::kLogCompVer, u"x"_qs, {})).isEmpty());
+    EXPECT_TRUE(withCodes.FormatLogObject(*element(kLogCompVer, u"x"_qs, {})).isEmpty());
     EXPECT_TRUE(withCodes.FormatLogObject(*element(logml::kLogHeader, u"x"_qs, u"y"_qs)).isEmpty());
 }
 

@@ -30,7 +30,7 @@ std::unique_ptr<logml::CLogObject> record(std::int16_t type, std::int32_t side,
 std::unique_ptr<logml::CLogObject> warning(const QString& title, const QString& detail)
 {
     auto element = std::make_unique<logml::CLogObject>();
-    element->SetType(logml::kLogWrn);
+    element->SetType(kLogWrn);
     element->m_strTitle = title;
     element->m_strText1 = detail;
     return element;

@@ -176,7 +176,7 @@ TEST(Contacts, NamesOfFilesFollowTheContactsName)
     EXPECT_FALSE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nNOTE:nothing else\r\nEND:VCARD\r\n",
                               kSynchAppNotServed));
     EXPECT_EQ(contactFiles().size(), 2);
-    ASSERT_EQ(engine.sink().logged(kUnwrittenEntryLog), 1);
+    ASSERT_EQ(engine.sink().logged(kLogWrnUpd), 1);
     const LogRecord& failure = engine.sink().log.back();
     EXPECT_TRUE(failure.title.contains(u"Windows Vista Contacts and Calendar"_qs))
         << failure.title.toStdString();

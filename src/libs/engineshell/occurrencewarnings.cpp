@@ -52,7 +52,7 @@ syncmodel::HRESULT LogOccurrenceWarnings(syncmodel::ISynchProgress* progress, st
     }
     if (warnings.isEmpty())
         return syncmodel::S_FALSE;
-    progress->LogEx(kUnwrittenEntryLog, 0, dataType, 0, textOf(strings, kTitleString), entryText,
+    progress->LogEx(kLogWrnUpd, 0, dataType, 0, textOf(strings, kTitleString), entryText,
                     warnings.join(u'\n'));
     return syncmodel::S_OK;
 }

@@ -101,8 +101,8 @@ void CSynchAppShell::loadEngineSettings(platform::IComponent* stream)
         QString dump;
         m_engineSettings->Dump(&dump, true);
         if (!dump.isEmpty())
-            m_progress->LogEx(kSettingsSnapshotLog, 0, 0, 0, library().descriptor().snapshotTitle,
-                              dump, QString());
+            m_progress->LogEx(kLogCfg, 0, 0, 0, library().descriptor().snapshotTitle, dump,
+                              QString());
     }
     TakeEngineSettings();
 }
@@ -129,7 +129,7 @@ void CSynchAppShell::logTimings()
         return;
     QString report;
     library().timer().GetReport(report);
-    m_progress->LogEx(kTimingReportLog, 0, 0, 0, library().descriptor().timingTitle, report,
+    m_progress->LogEx(kLogTmg, 0, 0, 0, library().descriptor().timingTitle, report,
                       QString(u""_qs));
 }
 

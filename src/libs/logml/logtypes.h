@@ -1,31 +1,15 @@
 #pragma once
 
-// The element types of a sync log, the document's tokens and its public identifier.
+// The header's element type, the document's tokens and its public identifier.
+
+#include "syncapi/logtypes.h"
 
 #include <cstdint>
 
 namespace logml {
 
-enum LogType : std::int16_t {
-    kLogInf = 0,
-    kLogSum = 1,
-    kLogAdd = 2,
-    kLogMod = 3,
-    kLogDel = 4,
-    kLogCon = 5,
-    kLogMat = 6,
-    kLogOvr = 7,
-    kLogWrn = 8,
-    kLogWrnUpd = 9,
-    kLogWrnDev = 10,
-    kLogDbg = 11,
-    kLogCfg = 12,
-    kLogDbgXml = 13,
-    kLogTmg = 14,
-    kLogCompVer = 15,
-    kLogFName = 16,
-    kLogHeader = 4096,
-};
+/// The element type of the log's header, which no log entry has.
+inline constexpr std::int16_t kLogHeader = 4096;
 
 /// The sides of a record's change.
 enum LogStore : std::int32_t {

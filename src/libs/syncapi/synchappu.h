@@ -3,6 +3,7 @@
 // A PC-side sync engine, created by the ProgID "%COMPANY%.%PRODUCT%.<key>.ISynchAppU" with its
 // engine key. Every member gets the run's progress sink first, or null.
 
+#include "syncapi/logtypes.h"
 #include "syncapi/progress3.h"
 
 #include "platform/component.h"
@@ -27,15 +28,6 @@ enum SynchAppAction : std::int16_t {
     kSynchAppAdd = 1,
     kSynchAppReplace = 2,
     kSynchAppDelete = 3,
-};
-
-/// The log entry types that engines send through `IProgress3::LogEx`.
-enum SynchAppLogType : std::int16_t {
-    kEngineFailureLog = 8,
-    kUnwrittenEntryLog = 9,
-    kSettingsSnapshotLog = 12,
-    kTimingReportLog = 14,
-    kModuleIdentityLog = 15,
 };
 
 /// Bits of the logging level ("LoggingLevel") that select the engines' optional log entries.

@@ -172,7 +172,7 @@ TEST_F(SinkTest, UnattendedReportsAnswerByDefaultAndLogTheAnswer)
     sink->Init(0x12, {}, 0, {});
     EXPECT_EQ(sink->Report(u"Delete 20 contacts?"_qs, u"Deleting"_qs, 0x124, true), 7);
     EXPECT_TRUE(boxes.isEmpty());
-    ASSERT_EQ(entriesOf(logml::kLogSum), 1);
+    ASSERT_EQ(entriesOf(kLogSum), 1);
     const logml::CLogObject* sum = sink->m_log.GetAt(sink->m_log.GetSize() - 1);
     EXPECT_TRUE(sum->m_strText1.startsWith(u"Deleting\n\nDelete 20 contacts?"_qs));
     EXPECT_TRUE(sum->m_strText1.endsWith(u"Answered automatically: No"_qs))
@@ -190,23 +190,23 @@ TEST_F(SinkTest, UnattendedReportsAnswerByDefaultAndLogTheAnswer)
     // Without flag 0x10 only an answer outside the known button sets is logged.
     sink->Init(0x02, {}, 0, {});
     sink->Report(u"x"_qs, {}, 0x004, false);
-    EXPECT_EQ(entriesOf(logml::kLogSum), 0);
+    EXPECT_EQ(entriesOf(kLogSum), 0);
     sink->Report(u"x"_qs, {}, 0x000, false);
-    EXPECT_EQ(entriesOf(logml::kLogSum), 1);
+    EXPECT_EQ(entriesOf(kLogSum), 1);
 }
 
 TEST_F(SinkTest, AttendedWarningsAreLoggedAndShown)
 {
     sink->Init(0, {}, 0, {});
     EXPECT_EQ(sink->Report(u"Phone full"_qs, {}, 0x30, false), 1);
-    EXPECT_EQ(entriesOf(logml::kLogWrn), 1);
+    EXPECT_EQ(entriesOf(kLogWrn), 1);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], u"Quenlo2 Synchronisation: Phone full"_qs);
     EXPECT_EQ(boxTypes[0] & 0x1F000, 0x10000);
 
     window.abortRequested = true; // a cancelled run asks without an owner
     sink->Report(u"Again"_qs, {}, 0x40, false);
-    EXPECT_EQ(entriesOf(logml::kLogWrn), 1);
+    EXPECT_EQ(entriesOf(kLogWrn), 1);
     EXPECT_EQ(boxTypes[1] & 0x1F000, 0x12000);
 }
 
@@ -214,14 +214,14 @@ TEST_F(SinkTest, LoggingOptionsFilterDebugAndTimingEntries)
 {
     setLoggingLevel(3);
     sink->Init(0, {}, 0, {});
-    sink->LogEx(logml::kLogTmg, 0, 0, 0, u"t"_qs, {}, {});
-    sink->LogEx(logml::kLogDbg, 0, 0, 0, u"t"_qs, {}, {});
-    sink->LogEx(logml::kLogAdd, 0, 0, 0, u"t"_qs, {}, {});
+    sink->LogEx(kLogTmg, 0, 0, 0, u"t"_qs, {}, {});
+    sink->LogEx(kLogDbg, 0, 0, 0, u"t"_qs, {}, {});
+    sink->LogEx(kLogAdd, 0, 0, 0, u"t"_qs, {}, {});
     EXPECT_EQ(sink->m_log.GetSize(), 1);
     setLoggingLevel(0x2003);
     sink->Init(0, {}, 0, {});
-    sink->LogEx(logml::kLogTmg, 0, 0, 0, u"t"_qs, {}, {});
-    EXPECT_EQ(entriesOf(logml::kLogTmg), 1);
+    sink->LogEx(kLogTmg, 0, 0, 0, u"t"_qs, {}, {});
+    EXPECT_EQ(entriesOf(kLogTmg), 1);
     setLoggingLevel(3);
 }
 
@@ -252,25 +252,25 @@ TEST_F(SinkTest, TermWritesTheLogAndShowCompleteCountsTheChanges)
     sink->Init(0, logFile, 0, u"Phone and organiser"_qs);
     sink->SetFriendlyName(0, 0xFF, u"KV-500"_qs);
     EXPECT_EQ(sink->GetFriendlyName(0, 7), u"KV-500"_qs);
-    sink->LogEx(logml::kLogAdd, 0, 0, 0, u"Ann"_qs, u"x"_qs, {});
-    sink->LogEx(logml::kLogMod, 0, 0, 0, u"Bob"_qs, u"y"_qs, {});
+    sink->LogEx(kLogAdd, 0, 0, 0, u"Ann"_qs, u"x"_qs, {});
+    sink->LogEx(kLogMod, 0, 0, 0, u"Bob"_qs, u"y"_qs, {});
     EXPECT_EQ(sink->ShowComplete(), 0);
     EXPECT_TRUE(QFileInfo::exists(logFile));
-    EXPECT_EQ(entriesOf(logml::kLogFName), 1);
+    EXPECT_EQ(entriesOf(kLogFName), 1);
     EXPECT_EQ(window.status, u"Synchronisation complete"_qs);
     EXPECT_EQ(window.detail, u"2 entries were changed."_qs);
     EXPECT_TRUE(window.barHidden);
     // The second Term of the run finds nothing more to write.
     EXPECT_EQ(sink->Term2(), 0);
-    EXPECT_EQ(entriesOf(logml::kLogFName), 1);
+    EXPECT_EQ(entriesOf(kLogFName), 1);
 
     sink->Init(0, {}, 0, {});
-    sink->LogEx(logml::kLogInf, 0, 0, 0, u"Run"_qs, u"started"_qs, {});
+    sink->LogEx(kLogInf, 0, 0, 0, u"Run"_qs, u"started"_qs, {});
     EXPECT_EQ(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second,
               u"Everything was already up to date."_qs);
     sink->Init(0, {}, 0, {});
-    sink->LogEx(logml::kLogWrn, 0, 0, 0, u"Ann"_qs, u"too long"_qs, {});
-    sink->LogEx(logml::kLogWrn, 0, 0, 0, u"Ann"_qs, u"too long"_qs, {});
+    sink->LogEx(kLogWrn, 0, 0, 0, u"Ann"_qs, u"too long"_qs, {});
+    sink->LogEx(kLogWrn, 0, 0, 0, u"Ann"_qs, u"too long"_qs, {});
     EXPECT_EQ(CQuenlo2DlgAutoProxy2::CompletionTexts(sink->m_log).second,
               u"The synchronisation ended with 1 warning. The log tells more."_qs);
 }

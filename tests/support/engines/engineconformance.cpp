@@ -168,13 +168,13 @@ void checkLifecycle(const EngineUnderTest& engine)
     const ComponentPtr<IStream> own = streamOf(engine.prepareStore());
     ASSERT_EQ(app->Init(sink.get(), main.get(), own.get()), 0);
     EXPECT_EQ(keyIn(main.get(), 0, engine.dataType), engine.engineKey);
-    EXPECT_EQ(sink->logged(kModuleIdentityLog), 1);
+    EXPECT_EQ(sink->logged(kLogCompVer), 1);
     // A second Init keeps the first sink.
     main->seek(0, SeekOrigin::Start);
     own->seek(0, SeekOrigin::Start);
     ASSERT_EQ(app->Init(later.get(), main.get(), own.get()), 0);
     EXPECT_TRUE(later->calls.isEmpty());
-    EXPECT_EQ(sink->logged(kModuleIdentityLog), 2);
+    EXPECT_EQ(sink->logged(kLogCompVer), 2);
 
     ASSERT_EQ(app->Open(nullptr), 0);
     EXPECT_EQ(app->CheckSource(nullptr), 0);
@@ -220,8 +220,8 @@ void checkLifecycle(const EngineUnderTest& engine)
     EXPECT_EQ(app->Term(nullptr), 0);
     EXPECT_EQ(app->Term(nullptr), 0);
     // The default logging level asks for neither the settings snapshot nor the timings.
-    EXPECT_EQ(sink->logged(kSettingsSnapshotLog), 0);
-    EXPECT_EQ(sink->logged(kTimingReportLog), 0);
+    EXPECT_EQ(sink->logged(kLogCfg), 0);
+    EXPECT_EQ(sink->logged(kLogTmg), 0);
 }
 
 void checkUnreadableStore(const EngineUnderTest& engine)

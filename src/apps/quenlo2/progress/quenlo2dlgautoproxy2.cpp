@@ -241,7 +241,7 @@ std::int32_t CQuenlo2DlgAutoProxy2::Term()
     if (m_log.m_bModified) {
         if (m_nLogOptions & kArchiveLogging)
             m_log.SetRotateArchives(true);
-        LogEx(logml::kLogFName, 0, 0, 0, FriendlyName(0, 0), {}, {});
+        LogEx(kLogFName, 0, 0, 0, FriendlyName(0, 0), {}, {});
         m_log.WriteLog(m_strLogFile, m_strTitle, !(m_nFlags & kProgressNoMainWindow));
         m_log.m_bModified = false;
     }
@@ -313,13 +313,13 @@ std::int16_t CQuenlo2DlgAutoProxy2::Report(const QString& shown, const QString& 
             if (knownSet)
                 message +=
                     u"\n\n"_qs + platform::formatMessage(text(kAnsweredFormat), answerName(answer));
-            LogEx(logml::kLogSum, 1, 0, 0, caption, message, {});
+            LogEx(kLogSum, 1, 0, 0, caption, message, {});
         }
         return answer;
     }
     const int icon = style & kIconMask;
     if (icon == kStopIcon || icon == kExclamationIcon)
-        LogEx(logml::kLogWrn, 0, 0, 0, caption, message, {});
+        LogEx(kLogWrn, 0, 0, 0, caption, message, {});
     if (beep)
         QApplication::beep();
     const bool ownerless = Aborted() || !m_mainWindow;
@@ -380,8 +380,8 @@ std::int32_t CQuenlo2DlgAutoProxy2::Abort()
 std::pair<QString, QString> CQuenlo2DlgAutoProxy2::CompletionTexts(logml::CLogObjectPtrArray& log)
 {
     const int distinctWarnings = log.GetWarningCount();
-    const int changes = countOf(log, {logml::kLogAdd, logml::kLogMod, logml::kLogDel});
-    const int warnings = countOf(log, {logml::kLogWrn, logml::kLogWrnUpd, logml::kLogWrnDev});
+    const int changes = countOf(log, {kLogAdd, kLogMod, kLogDel});
+    const int warnings = countOf(log, {kLogWrn, kLogWrnUpd, kLogWrnDev});
     QString line;
     if (distinctWarnings >= 1)
         line = countedText(kOneWarning, kWarnings, distinctWarnings);

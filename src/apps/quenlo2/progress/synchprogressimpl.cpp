@@ -15,10 +15,10 @@ struct LogOption
     std::uint16_t option;
 };
 constexpr std::array<LogOption, 4> kOptionalTypes = {{
-    {logml::kLogDbg, 0x1000},
-    {logml::kLogCfg, 0x8000},
-    {logml::kLogDbgXml, 0x4000},
-    {logml::kLogTmg, 0x2000},
+    {kLogDbg, 0x1000},
+    {kLogCfg, 0x8000},
+    {kLogDbgXml, 0x4000},
+    {kLogTmg, 0x2000},
 }};
 
 constexpr std::int16_t kButtonSetMask = 0xF;

@@ -26,19 +26,19 @@ QString colourText(std::uint32_t colour)
 std::uint32_t listingTemplate(int kind)
 {
     switch (kind) {
-    case logml::kLogAdd:
+    case kLogAdd:
         return kTemplateAdded;
-    case logml::kLogMod:
+    case kLogMod:
         return kTemplateModified;
-    case logml::kLogDel:
+    case kLogDel:
         return kTemplateDeleted;
-    case logml::kLogCon:
+    case kLogCon:
         return kTemplateConflicts;
-    case logml::kLogMat:
+    case kLogMat:
         return kTemplateMatched;
-    case logml::kLogOvr:
+    case kLogOvr:
         return kTemplateOverwritten;
-    case logml::kLogWrn:
+    case kLogWrn:
         return kTemplateWarnings;
     default:
         return kTemplateObject;
@@ -135,8 +135,8 @@ QString CLogDocument::BuildSummaryTable() const
                     + HtmlRuledCell(totalLabel, heading) + HtmlRowEnd();
     int totals[2] = {0, 0};
     for (const auto& [label, kind] :
-         {std::pair{kStringAdded, logml::kLogAdd}, std::pair{kStringModified, logml::kLogMod},
-          std::pair{kStringDeleted, logml::kLogDel}}) {
+         {std::pair{kStringAdded, kLogAdd}, std::pair{kStringModified, kLogMod},
+          std::pair{kStringDeleted, kLogDel}}) {
         const int phone = m_tree.count(kind, 0);
         const int computer = m_tree.count(kind, 1);
         totals[0] += phone;
@@ -161,7 +161,7 @@ QString CLogDocument::BuildPage(const QString& page, const QString& itemText) co
     const std::pair<const char16_t*, QString> replacements[] = {
         {u"#SUMMARYTABLE#", page.contains(u"#SUMMARYTABLE#") ? BuildSummaryTable() : QString()},
         {u"#CURRENTPATH#", m_context.programFolder},
-        {u"#WARNINGS#", platform::formatMessage(u"%d", m_tree.count(logml::kLogWrn))},
+        {u"#WARNINGS#", platform::formatMessage(u"%d", m_tree.count(kLogWrn))},
         {u"#SUMMARYTITLE#", strings(3130)},
         {u"#CHARSET#", strings(3131)},
         {u"#ADDTITLE#", MakeSearchable(strings(3132))},
@@ -229,9 +229,8 @@ QString CLogDocument::listing(int item) const
     QString lines;
     const TreeItem& node = m_tree.item(item);
     const bool category = node.side < 0;
-    const bool sides = category
-                       && (node.kind == logml::kLogAdd || node.kind == logml::kLogMod
-                           || node.kind == logml::kLogDel);
+    const bool sides =
+        category && (node.kind == kLogAdd || node.kind == kLogMod || node.kind == kLogDel);
     for (const int child : node.children) {
         if (sides && m_tree.item(child).isFixed()) {
             for (const int entry : m_tree.item(child).children)

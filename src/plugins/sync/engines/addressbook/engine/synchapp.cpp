@@ -91,7 +91,7 @@ void CSynchApp::logMailResult(const QString& title, std::int32_t result)
     if (result >= 0 || !progress()
         || (library().environment().GetLoggingLevel() & kLogForwardedFailures) == 0)
         return;
-    progress()->LogEx(kEngineFailureLog, 0, 0, 0, title,
+    progress()->LogEx(kLogWrn, 0, 0, 0, title,
                       QString::asprintf("OutlookX returns 0x%08X !", std::uint32_t(result)),
                       QString());
 }
@@ -102,8 +102,8 @@ void CSynchApp::logFailure(int stringId, const QString& name)
         return;
     const QStringList arguments =
         name.isNull() ? QStringList{m_description} : QStringList{name, m_description};
-    progress()->LogEx(kEngineFailureLog, 0, 0, 0, m_description,
-                      formatted(string(stringId), arguments), QString());
+    progress()->LogEx(kLogWrn, 0, 0, 0, m_description, formatted(string(stringId), arguments),
+                      QString());
 }
 
 VCardOptions CSynchApp::vcardOptions()

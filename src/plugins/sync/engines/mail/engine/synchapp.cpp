@@ -151,7 +151,7 @@ void CSynchApp::TakeEngineSettings()
 void CSynchApp::log(const QString& title, const QString& text)
 {
     if (progress())
-        progress()->LogEx(kEngineFailureLog, 0, 0, 0, title, text, QString());
+        progress()->LogEx(kLogWrn, 0, 0, 0, title, text, QString());
 }
 
 bool CSynchApp::logsForwarded()

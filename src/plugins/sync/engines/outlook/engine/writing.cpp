@@ -11,6 +11,8 @@
 #include "engineshell/occurrencewarnings.h"
 #include "engineshell/reply.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/vobject/entrytext.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -23,7 +25,6 @@ namespace {
 
 constexpr HRESULT kDownloadFailure = HRESULT(0x800C8001u);
 constexpr HRESULT kDownloadFailureAnswer = HRESULT(0x000C8001u);
-constexpr std::int16_t kUnwrittenEntryLog = 9;
 
 /// The folder kind and message class of a data type's new items.
 struct WriteTarget
@@ -183,7 +184,7 @@ void CSynchApp::logCompletionIgnored(CEntry& entry)
         return;
     QString text;
     EntryToText(text, &entry, nullptr, false);
-    progress()->LogEx(kUnwrittenEntryLog, 0, kTod, 0, string(kApplicationText), text, detail);
+    progress()->LogEx(kLogWrnUpd, 0, kTod, 0, string(kApplicationText), text, detail);
 }
 
 HRESULT CSynchApp::addItem(CvStream& stream, CEntry& entry, std::int16_t dataType)
@@ -366,7 +367,7 @@ HRESULT CSynchApp::deleteMail(const mapi::CMapiUID& uid)
         outlook::LocalToVersitEmail(message.get(), &remains, emailContext());
         QString text;
         EntryToText(text, &remains, nullptr, false);
-        progress()->LogEx(kUnwrittenEntryLog, 0, kEml, 0, title, text, detail);
+        progress()->LogEx(kLogWrnUpd, 0, kEml, 0, title, text, detail);
     }
     return kSynchAppNotServed;
 }

@@ -219,9 +219,8 @@ void CSynchApp::logContactFailure(int stringId, const CEntry& entry, const QStri
     QString entryText;
     if (failed(EntryToText(entryText, &entry, nullptr, false)))
         return;
-    progress()->LogEx(kUnwrittenEntryLog, 0, kContacts, 0,
-                      QString(format).replace(u"%s"_qs, description), entryText,
-                      reason ? *reason : QString());
+    progress()->LogEx(kLogWrnUpd, 0, kContacts, 0, QString(format).replace(u"%s"_qs, description),
+                      entryText, reason ? *reason : QString());
 }
 
 std::int32_t CSynchApp::CheckStore()
