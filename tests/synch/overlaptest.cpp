@@ -3,13 +3,13 @@
 
 #include "sync/synch/shadow/timeindex.h"
 
+#include "syncapi/logtypes.h"
+
 using namespace platform;
 using namespace support;
 using namespace synchtest;
 
 namespace {
-
-constexpr std::int16_t kLogOverlap = 7;
 
 QString summaryOf(const QString& text)
 {
@@ -25,7 +25,7 @@ QStringList overlaps(const RecordingSink& sink)
 {
     QStringList found;
     for (const LogRecord& record : sink.log) {
-        if (record.type == kLogOverlap)
+        if (record.type == kLogOvr)
             found << summaryOf(record.text) + u'|' + summaryOf(record.text2);
     }
     return found;

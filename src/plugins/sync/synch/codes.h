@@ -2,6 +2,8 @@
 
 // The results and message styles of the synchronizer's members.
 
+#include "syncapi/logtypes.h"
+
 #include <cstdint>
 
 namespace synch {
@@ -32,15 +34,11 @@ inline constexpr std::int16_t kAnswerCancel = 2;
 inline constexpr std::int16_t kAnswerYes = 6;
 inline constexpr std::int16_t kAnswerNo = 7;
 
-// Logging level bits and log types.
+// Logging level bits.
 inline constexpr std::uint16_t kTraceCalls = 0x1000;
 inline constexpr std::uint16_t kTimingReports = 0x2000;
 inline constexpr std::uint16_t kSettingsSnapshots = 0x8000;
 inline constexpr std::uint16_t kLogCommitFailures = 0x0FFF;
-inline constexpr std::int16_t kLogError = 8;
-inline constexpr std::int16_t kLogCallTrace = 11;
-inline constexpr std::int16_t kLogSnapshot = 12;
-inline constexpr std::int16_t kLogTiming = 14;
 
 /// The data types of a run, and the one that stands for an application as a whole.
 inline constexpr int kDataTypes = 8;

@@ -95,7 +95,7 @@ std::int32_t CSynch::reportWriteSetup(std::int32_t result)
         const QString outcome = result < 0 ? u"failed"_qs : u"succeeded"_qs;
         const QString text = u"CControl::WriteSetup() has '%1' with return code: 0x%2"_qs.arg(
             outcome, QString::number(std::uint32_t(result), 16).toUpper().rightJustified(8, u'0'));
-        m_pProgress->LogEx(kLogError, 0, 0, 0, module.string(kStringWriteSetupTitle), text, {});
+        m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringWriteSetupTitle), text, {});
     }
     if (result < 0 && !m_bWriteFailureReported) {
         const QString mediumFull = module.string(kStringMediumFull);
@@ -118,7 +118,7 @@ void CSynch::reportTimings()
         return;
     QString report;
     if (!CSynchApp::instance().timer().GetReport(report))
-        m_pProgress->LogEx(kLogTiming, 0, 0, 0, u"\nEngine Timings\n"_qs, report, {});
+        m_pProgress->LogEx(kLogTmg, 0, 0, 0, u"\nEngine Timings\n"_qs, report, {});
 }
 
 QString CSynch::engineKey(int application, int type) const
@@ -165,7 +165,7 @@ void CSynch::snapshot(const QString& title, const QString& text)
 {
     if (!m_pProgress || text.isEmpty() || !(loggingLevel() & kSettingsSnapshots))
         return;
-    m_pProgress->LogEx(kLogSnapshot, 0, 0, 0, title, text, {});
+    m_pProgress->LogEx(kLogCfg, 0, 0, 0, title, text, {});
 }
 
 QString CSynch::dumpSetup(bool all)

@@ -20,7 +20,6 @@ namespace synch {
 
 namespace {
 
-enum LogType : std::int16_t { kLogInserted = 2, kLogAmended = 3, kLogDeleted = 4, kLogOverlap = 7 };
 constexpr std::uint32_t kStreamMode = platform::STGM_READWRITE | platform::STGM_SHARE_EXCLUSIVE;
 
 QString textOf(const CEntry* entry)
@@ -140,7 +139,7 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
         entry.SetAction(kDtd);
         if (entry.GetUid())
             entry.GetUid()->SetValue({});
-        m_pProgress->LogEx(kLogDeleted, type, receiver, 0, display, before, {});
+        m_pProgress->LogEx(kLogDel, type, receiver, 0, display, before, {});
     } else {
         CvPropertyArray& properties = entry.GetData()->Properties();
         for (int at = properties.GetSize() - 1; at >= 0; --at) {
@@ -157,16 +156,14 @@ void CSynch::CommitWrittenEntry(std::int32_t& result, platform::IStream* stream,
             const QString description =
                 DescribeEntry(stored->GetData(), type, flags, true, module.resources());
             if (action == kIns)
-                m_pProgress->LogEx(kLogInserted, type, receiver, 0, description, textOf(stored),
-                                   {});
+                m_pProgress->LogEx(kLogAdd, type, receiver, 0, description, textOf(stored), {});
             else if (action == kAmd)
-                m_pProgress->LogEx(kLogAmended, type, receiver, 0, description, textOf(stored),
-                                   before);
+                m_pProgress->LogEx(kLogMod, type, receiver, 0, description, textOf(stored), before);
         }
         QString other;
         if (type == kAppointments && changed && stored
             && overlapsUnchanged(*stored, index, receiver, other))
-            m_pProgress->LogEx(kLogOverlap, type, receiver, 0,
+            m_pProgress->LogEx(kLogOvr, type, receiver, 0,
                                DescribeEntry(stored->GetData(), type, 0, true, module.resources()),
                                textOf(stored), other);
         entry.SetAction(kSrc);

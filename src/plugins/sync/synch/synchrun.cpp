@@ -284,7 +284,7 @@ CSynch::StageOutcome CSynch::runStage(int stage)
         m_pProgress->SetStageValue(1, 2);
         const std::int32_t result = Check();
         if (result == 0 && !anyTypeTakesPart()) {
-            m_pProgress->LogEx(kLogError, 0, 0, 0, module.string(kStringErrorTitle),
+            m_pProgress->LogEx(kLogWrn, 0, 0, 0, module.string(kStringErrorTitle),
                                module.string(kStringAllExcluded), {});
             return {kFailure, false, true};
         }

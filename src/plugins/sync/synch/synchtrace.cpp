@@ -39,8 +39,7 @@ void CSynch::TraceFailure(int application, const QString& operation, int type, i
     const int keyType = type > kDataTypes - 1 ? kWholeApplication : type;
     const QString call = u"%1->%2(%3, %4)"_qs.arg(applicationKey(application, keyType), operation,
                                                   DataTypeName(type), EntryStateName(entryState));
-    m_pProgress->LogEx(kLogCallTrace, 0, 0, 0, call, u"Failed with code : 0x"_qs + hexCode(code),
-                       {});
+    m_pProgress->LogEx(kLogDbg, 0, 0, 0, call, u"Failed with code : 0x"_qs + hexCode(code), {});
 }
 
 void CSynch::TraceStream(platform::IStream* stream, int application, const QString& operation,
@@ -55,7 +54,7 @@ void CSynch::TraceStream(platform::IStream* stream, int application, const QStri
     const QString call =
         u"%1->%2(%3, %4) [%5]"_qs.arg(applicationKey(application, keyType), operation,
                                       DataTypeName(type), EntryStateName(entryState), direction);
-    m_pProgress->LogEx(kLogCallTrace, 0, 0, 0, call, content, {});
+    m_pProgress->LogEx(kLogDbg, 0, 0, 0, call, content, {});
 }
 
 } // namespace synch
