@@ -4,14 +4,14 @@
 #include "sync/duzezudaruzi/server/controller/controller.h"
 #include "sync/duzezudaruzi/server/controller/credentialmask.h"
 
+#include "syncapi/logtypes.h"
+
 #include "platform/codepage.h"
 
 namespace duzezudaruzi {
 
 namespace {
 
-constexpr std::int16_t kLogPlain = 0;
-constexpr std::int16_t kLogWarning = 8;
 constexpr int kEngineTitle = 4004;
 constexpr int kLastPackage = 7;
 
@@ -63,7 +63,7 @@ void CSMLControllerHelper::HelperReport(IProgress3* sink, const QString& title, 
         const QString diagnostic = transport->GetLastErrorText();
         if (!diagnostic.isEmpty()) {
             const bool details = module().environment().GetLoggingLevel() & kLogDiagnostics;
-            progress.LogEx(details ? kLogWarning : kLogPlain, 0, 0, code, title, text, diagnostic);
+            progress.LogEx(details ? kLogWrn : kLogInf, 0, 0, code, title, text, diagnostic);
             transport->ClearLastErrorText();
         }
     }
@@ -102,7 +102,7 @@ void CSMLControllerHelper::HelperLogText(const QString& text)
     QString title = module().string(kEngineTitle);
     if (title.isEmpty())
         title = u"Server Information"_qs;
-    HelperLogMessage(title, text, kLogInformation, false, {}, 0);
+    HelperLogMessage(title, text, kLogDbg, false, {}, 0);
 }
 
 void CSMLControllerHelper::HelperLogPackage(const syncmodel::CByteStream& bytes, bool received,
@@ -114,7 +114,7 @@ void CSMLControllerHelper::HelperLogPackage(const syncmodel::CByteStream& bytes,
     const QString title = PackageTitle(package, received);
     const QByteArray masked = MaskCredentials(bytes.bytes(), binary);
     if (binary) {
-        progress->LogEx(kLogPackage, 0, 0, 0, title, {},
+        progress->LogEx(kLogDbgXml, 0, 0, 0, title, {},
                         QString::fromLatin1(masked.toHex().toUpper()));
         return;
     }
@@ -125,7 +125,7 @@ void CSMLControllerHelper::HelperLogPackage(const syncmodel::CByteStream& bytes,
         if (!text.contains(u"</SyncML>"))
             text += u"</SyncML>"_qs;
     }
-    progress->LogEx(kLogPackage, 0, 0, 0, title, u"<Top>\r\n"_qs + text + u"</Top>"_qs, {});
+    progress->LogEx(kLogDbgXml, 0, 0, 0, title, u"<Top>\r\n"_qs + text + u"</Top>"_qs, {});
 }
 
 } // namespace duzezudaruzi

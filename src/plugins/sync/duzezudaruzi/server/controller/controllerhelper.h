@@ -1,5 +1,7 @@
 #pragma once
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/bytes/bytestream.h"
 #include "syncmodel/progress/synchprogress.h"
 
@@ -12,10 +14,6 @@
 namespace duzezudaruzi {
 
 class CSMLController;
-
-/// Log types of the engine's records.
-inline constexpr std::int16_t kLogInformation = 11;
-inline constexpr std::int16_t kLogPackage = 13;
 
 /// Writes what the server engine reports into the task's log through the progress sink:
 /// warnings and errors with their problem codes, information texts and a copy of each package.

@@ -9,6 +9,7 @@
 #include "syncml/commands/alertobject.h"
 #include "syncml/objects/md5encoder.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
 #include "syncmodel/setup/synchsetup.h"
@@ -21,7 +22,6 @@ namespace duzezudaruzi {
 
 namespace {
 
-constexpr std::int16_t kLogWarning = 8;
 constexpr int kMostAlerts = 15;
 constexpr std::int32_t kAlertMessageLimit = 0x100000;
 const QByteArray kNotificationStart = QByteArray::fromHex("03180000000000");
@@ -354,19 +354,19 @@ void CSMLController::reportUnsupportedModes(std::uint16_t normalMask, std::uint1
         if (!mask || !module().hasString(text) || names.isEmpty())
             continue;
         m_pHelper->HelperLogMessage(module().string(4004),
-                                    u"%1\n\n%2"_qs.arg(module().string(text), names), kLogWarning,
-                                    true, {}, 0x22020000);
+                                    u"%1\n\n%2"_qs.arg(module().string(text), names), kLogWrn, true,
+                                    {}, 0x22020000);
         reported = true;
     }
     if (!reported)
-        m_pHelper->HelperLogError(4004, 4045, kLogWarning, true, 0, 0x22020000);
+        m_pHelper->HelperLogError(4004, 4045, kLogWrn, true, 0, 0x22020000);
 }
 
 void CSMLController::reportNothingToAlert()
 {
     if (m_pHelper && m_pProgress)
-        m_pProgress->LogEx(kLogWarning, 1, 0, 0x22030000, module().string(20714),
-                           module().string(4002), module().string(1031));
+        m_pProgress->LogEx(kLogWrn, 1, 0, 0x22030000, module().string(20714), module().string(4002),
+                           module().string(1031));
 }
 
 } // namespace duzezudaruzi

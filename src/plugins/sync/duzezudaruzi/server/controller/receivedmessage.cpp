@@ -11,6 +11,7 @@
 #include "syncml/commands/headerobject.h"
 #include "syncml/commands/syncobject.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
 #include "syncmodel/setup/devinfrecords.h"
@@ -31,7 +32,6 @@ constexpr std::int16_t kStageNoticeEnd = 0x1001;
 constexpr std::uint16_t kNextMessage = 222;
 constexpr std::uint16_t kBusy = 503;
 constexpr std::uint16_t kWrongSession = 512;
-constexpr std::int16_t kLogWarning = 8;
 
 CDuzezUdaruziApp& module()
 {
@@ -152,7 +152,7 @@ void CSMLController::processReceivedMessage()
         // A message without a header belongs to no session and cannot be answered.
         m_pParser->DiscardFirstMessage();
         if (m_pHelper)
-            m_pHelper->HelperLogError(4009, 4036, kLogWarning, true, 4003, 0x24030000);
+            m_pHelper->HelperLogError(4009, 4036, kLogWrn, true, 4003, 0x24030000);
         TerminateSession(false);
         m_hrResult = kRefused;
         return;
@@ -166,7 +166,7 @@ void CSMLController::processReceivedMessage()
             SetState(CONSTRUCT_RESPONSE_MESSAGE);
         } else if (m_bFinal) {
             if (m_pHelper)
-                m_pHelper->HelperLogError(4009, 4036, kLogWarning, true, 4003, 0x24030000);
+                m_pHelper->HelperLogError(4009, 4036, kLogWrn, true, 4003, 0x24030000);
             SetState(WAIT_FOR_CLOSING);
             m_hrResult = kRefused;
         } else {

@@ -18,6 +18,7 @@
 #include "syncmodel/maps/mapsetup.h"
 #include "syncmodel/progress/messagepumping.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
 #include "platform/componentfactory.h"
@@ -41,8 +42,6 @@ CDuzezUdaruziApp& module()
 
 constexpr auto kLaunchWait = 3min;
 constexpr auto kWaitSlice = 100ms;
-constexpr std::int16_t kLogError = 1;
-constexpr std::int16_t kLogWarning = 8;
 
 QString deviceInfoType(bool wbxml)
 {
@@ -100,7 +99,7 @@ void CSMLController::constructResponse()
                                       nextMessageWanted)
         != 0) {
         if (m_pHelper)
-            m_pHelper->HelperLogError(4009, 4027, kLogWarning, true, 0, 0x24050000);
+            m_pHelper->HelperLogError(4009, 4027, kLogWrn, true, 0, 0x24050000);
         TerminateSession(false);
         m_hrResult = kConnectionFailed;
         return;
@@ -198,7 +197,7 @@ void CSMLController::answerAllAfter(int headerIndex)
 void CSMLController::refuseMessage()
 {
     if (m_pHelper)
-        m_pHelper->HelperLogError(4009, 4036, kLogError, true, 0, 0);
+        m_pHelper->HelperLogError(4009, 4036, kLogSum, true, 0, 0);
     TerminateSession(true);
     m_hrResult = kRefused;
 }

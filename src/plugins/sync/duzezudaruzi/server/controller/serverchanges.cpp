@@ -6,6 +6,8 @@
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncml/commands/ardbaseobject.h"
 #include "syncml/commands/itemcommands.h"
 #include "syncml/commands/mapobject.h"
@@ -17,7 +19,6 @@ namespace duzezudaruzi {
 
 namespace {
 
-constexpr std::int16_t kLogRecord = 9;
 constexpr int kTextAddDropped = 4024;
 constexpr int kTextReplaceDropped = 4025;
 constexpr int kTextTooLarge = 4048;
@@ -188,7 +189,7 @@ void CSMLController::logDroppedRecord(syncmodel::CXMLObject* command, int title,
     if (!m_pProgress)
         return;
     CEntryStatusObject* status = entryStatusOf(command);
-    m_pProgress->LogEx(kLogRecord, 0, status ? status->m_wDataClass : 0, 0, module().string(title),
+    m_pProgress->LogEx(kLogWrnUpd, 0, status ? status->m_wDataClass : 0, 0, module().string(title),
                        recordText(command), detail ? module().string(detail) : QString());
 }
 

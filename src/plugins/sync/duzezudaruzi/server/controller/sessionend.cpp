@@ -7,6 +7,7 @@
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
 #include "syncmodel/xml/streamhandler.h"
@@ -21,8 +22,6 @@ namespace duzezudaruzi {
 
 namespace {
 
-constexpr std::int16_t kLogDump = 12;
-constexpr std::int16_t kLogTimingReport = 14;
 constexpr std::int16_t kStageComplete = 7;
 /// Every data type starts afresh next time.
 constexpr std::uint16_t kAllTypes = 0xFFFF;
@@ -144,11 +143,11 @@ void CSMLController::writeBackSettings()
         QString synchDump;
         engine.m_SynchSetup.Dump(&synchDump, true);
         if (!synchDump.isEmpty())
-            m_pProgress->LogEx(kLogDump, 0, 0, 0, u"Synch Setup (OMA DS)"_qs, synchDump, {});
+            m_pProgress->LogEx(kLogCfg, 0, 0, 0, u"Synch Setup (OMA DS)"_qs, synchDump, {});
         QString syncmlDump;
         engine.m_SyncMLSetup.Dump(&syncmlDump, true);
         if (!syncmlDump.isEmpty())
-            m_pProgress->LogEx(kLogDump, 0, 0, 0, u"SyncML Setup (OMA DS)"_qs, syncmlDump, {});
+            m_pProgress->LogEx(kLogCfg, 0, 0, 0, u"SyncML Setup (OMA DS)"_qs, syncmlDump, {});
     }
     synchronizer->Term();
 }
@@ -221,7 +220,7 @@ void CSMLController::deactivateController()
     if (m_pProgress && m_bTimingLog && (module().environment().GetLoggingLevel() & kLogTimings)) {
         QString report;
         if (module().timer().GetReport(report))
-            m_pProgress->LogEx(kLogTimingReport, 0, 0, 0, u"OMA DS Timings"_qs, report, {});
+            m_pProgress->LogEx(kLogTmg, 0, 0, 0, u"OMA DS Timings"_qs, report, {});
         module().timer().Reset();
         m_bTimingLog = 0;
     }

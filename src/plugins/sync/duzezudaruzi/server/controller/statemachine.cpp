@@ -6,6 +6,8 @@
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/text/formattext.h"
 
 #include <QDateTime>
@@ -29,8 +31,6 @@ constexpr std::int16_t kStageWaitingNotice = 0x1000;
 constexpr std::int16_t kQuestionStyle = 0x24;
 constexpr std::int16_t kAnswerYes = 6;
 constexpr std::uint16_t kCancelledStatus = 512;
-constexpr std::int16_t kLogError = 1;
-constexpr std::int16_t kLogWarning = 8;
 constexpr HRESULT kIncomplete = 3;
 
 CDuzezUdaruziApp& module()
@@ -136,7 +136,7 @@ void CSMLController::abortNow()
 {
     if (m_pParser && m_SessionInfo.m_bAccepted && m_pHelper) {
         const int text = module().hasString(kTextCancelled) ? kTextCancelled : kTextCancelledShort;
-        m_pHelper->HelperLogError(kTitleCancelled, text, kLogError, false, 0, 0);
+        m_pHelper->HelperLogError(kTitleCancelled, text, kLogSum, false, 0, 0);
     }
     TerminateSession(false);
     m_hrResult = kCancelled;
@@ -201,7 +201,7 @@ void CSMLController::waitForMessage()
             if (parsed < 0 || noMessage) {
                 // Bytes that are no SyncML message end the session: waiting on would only
                 // run into the time-out.
-                m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWarning, true, 0,
+                m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0,
                                           0x24010000);
                 TerminateSession(false);
                 m_hrResult = kRefused;
@@ -231,7 +231,7 @@ void CSMLController::waitForMessage()
         m_SessionInfo.m_dtWaitStart = QDateTime::currentDateTime();
         return;
     }
-    m_pHelper->HelperLogError(kTitleError, kTextNoAnswer, kLogWarning, true, kDetailNoAnswer,
+    m_pHelper->HelperLogError(kTitleError, kTextNoAnswer, kLogWrn, true, kDetailNoAnswer,
                               0x24020000);
     TerminateSession(false);
     m_hrResult = kConnectionFailed;
@@ -270,7 +270,7 @@ void CSMLController::sendResponse()
 
     syncmodel::CByteStream body;
     if (m_MessageHandler.GetMessageBody(&body, m_SessionInfo.m_bWbxml != 0) < 0) {
-        m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWarning, true, 0, 0x24060000);
+        m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0, 0x24060000);
         TerminateSession(false);
         m_hrResult = kConnectionFailed;
         return;
@@ -279,7 +279,7 @@ void CSMLController::sendResponse()
         close = true;
 
     if (!sendPackage(body, close)) {
-        m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWarning, true, 0, 0x24040000);
+        m_pHelper->HelperLogError(kTitleError, kTextSendFailed, kLogWrn, true, 0, 0x24040000);
         TerminateSession(false);
         m_hrResult = kConnectionFailed;
         return;
@@ -314,7 +314,7 @@ void CSMLController::checkSessionState()
     }
     if (sessions && (sessions->AllStopped() || m_pEngineSession->m_bSynchFailed)) {
         if (!m_bEngineLaunched && sessions->GetSize() == 0 && m_pHelper && m_pProgress)
-            m_pProgress->LogEx(kLogWarning, 1, 0, 0x24070000, module().string(20714),
+            m_pProgress->LogEx(kLogWrn, 1, 0, 0x24070000, module().string(20714),
                                module().string(4002), module().string(1031));
         TerminateSession(false);
         if (m_hrResult == 0)

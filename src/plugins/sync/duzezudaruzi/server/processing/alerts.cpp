@@ -7,6 +7,8 @@
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncml/commands/alertobject.h"
 
 #include "syncmodel/setup/devinfrecords.h"
@@ -24,8 +26,6 @@ constexpr std::uint16_t kNotAcceptable = 406;
 constexpr std::uint16_t kCommandFailed = 500;
 constexpr std::uint16_t kRefreshStatus = 508;
 constexpr std::uint16_t kServerFailure = 512;
-constexpr std::int16_t kLogWarning = 8;
-constexpr std::int16_t kLogError = 1;
 
 // Configured modes of a store.
 constexpr std::uint16_t kModeOneWayFromClient = 1;
@@ -339,7 +339,7 @@ HRESULT AlertAnswer::twoWay(CSMLSyncSession& session, const syncml::CSMLItemObje
             m_helper->HelperLogMessage(
                 module().string(4004),
                 u"%1\n\n%2"_qs.arg(module().string(4050), module().string(row->displayText)),
-                kLogWarning, true, {}, 0x22020000);
+                kLogWrn, true, {}, 0x22020000);
         return refuseStore(session, kCommandFailed,
                            u"The SyncML Client has requested a Synchronisation Mode that cannot be "
                            "supported under the current Quenlo Configuration. (most likely a "
@@ -470,7 +470,7 @@ void AlertAnswer::display()
     }
     if (m_progress->Report(message, module().string(4014), 0x40, true) == 1)
         m_info.m_dtWaitStart = QDateTime::currentDateTime();
-    m_progress->LogEx(kLogError, 0, 0, 0, module().string(4022), message, {});
+    m_progress->LogEx(kLogSum, 0, 0, 0, module().string(4022), message, {});
 }
 
 void AlertAnswer::suspend()

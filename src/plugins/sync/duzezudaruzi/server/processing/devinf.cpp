@@ -5,6 +5,8 @@
 
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncml/commands/itemcommands.h"
 #include "syncml/commands/resultobject.h"
 
@@ -20,7 +22,6 @@ namespace {
 constexpr std::uint16_t kOk = 200;
 constexpr std::uint16_t kUnsupportedMedia = 415;
 constexpr std::uint16_t kCommandFailed = 500;
-constexpr std::int16_t kLogWarning = 8;
 
 const QString kWbxmlType = u"application/vnd.syncml-devinf+wbxml"_qs;
 const QString kXmlType = u"application/vnd.syncml-devinf+xml"_qs;
@@ -357,7 +358,7 @@ HRESULT ClientStoreTypes(CSMLController& controller, CSMLControllerHelper* helpe
             continue;
         if (!description->GetDataStores()) {
             if (helper)
-                helper->HelperLogError(4004, 4036, kLogWarning, true, 4003, 0x24080000);
+                helper->HelperLogError(4004, 4036, kLogWrn, true, 4003, 0x24080000);
             continue;
         }
         for (const auto& object : *description->GetDataStores()) {

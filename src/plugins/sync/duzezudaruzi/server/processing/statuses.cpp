@@ -7,6 +7,8 @@
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncml/objects/cmdobject.h"
 
 #include "syncmodel/vobject/entrytext.h"
@@ -16,9 +18,6 @@ namespace duzezudaruzi {
 
 namespace {
 
-constexpr std::int16_t kLogError = 1;
-constexpr std::int16_t kLogWarning = 8;
-constexpr std::int16_t kLogRecord = 9;
 constexpr std::uint16_t kChunkAccepted = 213;
 constexpr std::uint16_t kNotFound = 404;
 constexpr std::uint16_t kRefreshStatus = 508;
@@ -55,7 +54,7 @@ void refuseEntry(CSMLController& controller, CEntryStatusObject& record, const Q
     if (progress && record.m_pEntry) {
         QString text;
         if (syncmodel::EntryToText(text, record.m_pEntry.get(), nullptr, true) >= 0)
-            progress->LogEx(kLogRecord, 0, record.m_wDataClass, 0,
+            progress->LogEx(kLogWrnUpd, 0, record.m_wDataClass, 0,
                             module().string(command == u"Add" ? 4024 : 4025), text,
                             code == 420 ? module().string(4015) : QString());
     }
@@ -131,7 +130,7 @@ HRESULT ProcessAlertSyncStatus(CSMLController& controller, CSMLControllerHelper*
                 helper->HelperLogMessage(
                     module().string(4004),
                     u"%1\n\n%2"_qs.arg(module().string(4054), DataTypeText(session->m_wDataType)),
-                    kLogWarning, true, code == kNotFound ? module().string(4011) : QString(),
+                    kLogWrn, true, code == kNotFound ? module().string(4011) : QString(),
                     0x23020000);
         }
         return 1;
@@ -168,7 +167,7 @@ HRESULT ProcessIncomingStatus(CSMLController& controller, CSMLControllerHelper* 
     }
     if (cmd == u"Alert") {
         if (code == kNotFound && helper)
-            helper->HelperLogError(4004, 4011, kLogError, false, 0, 0);
+            helper->HelperLogError(4004, 4011, kLogSum, false, 0, 0);
         return success ? 0 : 1;
     }
     if (cmd == u"Sync") {
@@ -181,7 +180,7 @@ HRESULT ProcessIncomingStatus(CSMLController& controller, CSMLControllerHelper* 
             }
         } else if (code == kRefreshStatus) {
             if (helper)
-                helper->HelperLogError(4009, 4028, kLogWarning, true, 4029, 0x23010000);
+                helper->HelperLogError(4009, 4028, kLogWrn, true, 4029, 0x23010000);
             controller.TerminateSession(true);
             controller.SetResult(kRefreshRequired);
         }

@@ -10,6 +10,7 @@
 #include "syncml/commands/headerobject.h"
 #include "syncml/objects/md5encoder.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
 #include "syncmodel/xml/streamhandler.h"
@@ -31,7 +32,6 @@ constexpr std::uint16_t kUnsupportedType = 415;
 constexpr std::uint16_t kCommandFailed = 500;
 constexpr std::uint16_t kUnsupportedDtd = 505;
 constexpr std::uint16_t kUnsupportedProtocol = 513;
-constexpr std::int16_t kLogWarning = 8;
 constexpr std::int16_t kUnknownVersion = std::int16_t(0xFFFF);
 
 const QString kBasicType = u"syncml:auth-basic"_qs;
@@ -225,7 +225,7 @@ void HeaderCheck::challenge(syncml::CSMLStatusObject& status)
     if (m_controller.GetLastAuthFailure() == 0)
         m_controller.SetLastAuthFailure(-1);
     else if (m_controller.GetLastAuthFailure() == -1 && m_helper)
-        m_helper->HelperLogError(4004, 4018, kLogWarning, true, 4019, 0x21010000);
+        m_helper->HelperLogError(4004, 4018, kLogWrn, true, 4019, 0x21010000);
 }
 
 void HeaderCheck::checkBasic(syncml::CSMLStatusObject& status)
@@ -245,7 +245,7 @@ void HeaderCheck::checkBasic(syncml::CSMLStatusObject& status)
     }
     status.SetStatusCode(kInvalidCredentials);
     if (m_helper)
-        m_helper->HelperLogError(4004, 4012, kLogWarning, true, 4013, 0x21020000);
+        m_helper->HelperLogError(4004, 4012, kLogWrn, true, 4013, 0x21020000);
     m_info.m_bAuthRejected = 1;
     m_info.m_wAuthStatus = kInvalidCredentials;
 }
@@ -283,7 +283,7 @@ void HeaderCheck::checkMd5(syncml::CSMLStatusObject& status)
             m_controller.SetLastAuthFailure(1);
         } else if (m_controller.GetLastAuthFailure() == 1) {
             if (m_helper)
-                m_helper->HelperLogError(4004, 4012, kLogWarning, true, 4019, 0x21030000);
+                m_helper->HelperLogError(4004, 4012, kLogWrn, true, 4019, 0x21030000);
             m_info.m_bAuthRejected = 1;
             m_info.m_wAuthStatus = kCommandFailed;
             status.SetStatusCode(kCommandFailed);
