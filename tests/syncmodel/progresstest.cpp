@@ -174,7 +174,7 @@ TEST(ProgressClient, GuardsCallsWithoutASinkAndDropsStageTextFailures)
     sink->logs.clear();
     LogModuleVersion(u"/opt/suite/libSyncModel.so"_qs, &progress);
     ASSERT_EQ(sink->logs.size(), 1u);
-    EXPECT_EQ(sink->logs[0].type, kVersionLogType);
+    EXPECT_EQ(sink->logs[0].type, kLogCompVer);
     EXPECT_EQ(sink->logs[0].text1, u"libSyncModel.so"_qs);
     EXPECT_EQ(sink->logs[0].text2, u"/opt/suite"_qs);
 }

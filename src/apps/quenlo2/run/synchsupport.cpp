@@ -11,6 +11,7 @@
 #include "platform/resolver.h"
 #include "platform/resources/resourcemodule.h"
 #include "platform/threads/pumpingwait.h"
+#include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 #include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/progress/synchprogress.h"
@@ -30,8 +31,6 @@ constexpr std::uint32_t WM_SYNCH_FINISHED = 0x40B;
 constexpr std::int16_t kStartedByPhone = 0x100;
 constexpr std::int16_t kSinkMode = 2;
 constexpr std::uint32_t kAppTitleString = 20000;
-constexpr std::int16_t kConfigurationLogType = 12;
-constexpr std::int16_t kTimingLogType = 14;
 constexpr std::int16_t kCapabilityItem = 2;
 constexpr std::int16_t kMainSetup = -1;
 constexpr int kDataTypeCount = 16;
@@ -90,9 +89,9 @@ void logDeviceItems(ISynchProgress3& progress, IDeviceConnection& transport)
         if (data.isEmpty())
             continue;
         if (item == kCapabilityItem)
-            progress.LogEx(kConfigurationLogType, 0, 0, 0, title, {}, data);
+            progress.LogEx(kLogCfg, 0, 0, 0, title, {}, data);
         else
-            progress.LogEx(kConfigurationLogType, 0, 0, 0, title, data, {});
+            progress.LogEx(kLogCfg, 0, 0, 0, title, data, {});
     }
 }
 
@@ -237,7 +236,7 @@ void CSynchSupport::finishRun()
     if (m_run.timings) {
         QString report;
         m_timer.GetReport(report);
-        m_progress->LogEx(kTimingLogType, 0, 0, 0, u"Overall Timings"_qs, report, {});
+        m_progress->LogEx(kLogTmg, 0, 0, 0, u"Overall Timings"_qs, report, {});
         m_timer.Reset();
     }
     m_progress->ShowComplete();

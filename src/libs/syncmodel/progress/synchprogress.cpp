@@ -24,7 +24,7 @@ std::uint32_t monotonicTicks()
 
 bool splitsLongTexts(std::int16_t type)
 {
-    return type >= kFirstSplitLogType && type <= kLastSplitLogType;
+    return type >= kLogDbg && type <= kLogTmg;
 }
 
 } // namespace
@@ -246,7 +246,7 @@ void LogModuleVersion(const QString& modulePath, ISynchProgress* progress)
     if (modulePath.isEmpty() || !progress)
         return;
     const QFileInfo module(modulePath);
-    progress->LogEx(kVersionLogType, 0, 0, 0, module.fileName(), module.absolutePath(),
+    progress->LogEx(kLogCompVer, 0, 0, 0, module.fileName(), module.absolutePath(),
                     ModuleVersionText());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "syncapi/logtypes.h"
 #include "syncapi/progress3.h"
 
 #include "platform/export.h"
@@ -32,13 +33,9 @@ private:
     std::atomic<std::uint32_t> m_lastQuery = 0;
 };
 
-/// The log types whose long texts are sent in pieces.
-inline constexpr std::int16_t kFirstSplitLogType = 11;
-inline constexpr std::int16_t kLastSplitLogType = 14;
-/// The most characters that one call of those types carries in its three texts.
+/// The most characters that one call of the log types from `kLogDbg` to `kLogTmg` carries in
+/// its three texts; their longer texts are sent in pieces.
 inline constexpr int kLogExSplitLimit = 510000;
-/// The log type of a component's version entry.
-inline constexpr std::int16_t kVersionLogType = 15;
 
 /// The client of a progress sink. Members that check for a sink answer 0 (or an empty text)
 /// without one; the others need a sink. A sink's exception reaches the caller, except from

@@ -11,6 +11,8 @@
 #include "sync/duzezudaruzi/phoneapp/applicationkeys.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncml/parser/smlparser.h"
 
 #include "syncmodel/progress/synchprogress.h"
@@ -38,9 +40,6 @@ constexpr std::int64_t kErrorPhoneEnded = 4006;
 
 constexpr std::uint16_t kTimingReports = 0x2000;
 constexpr std::uint16_t kErrorDetails = 0xF000;
-constexpr std::int16_t kTransportDetailLogType = 0;
-constexpr std::int16_t kErrorLogType = 8;
-constexpr std::int16_t kTimingLogType = 14;
 
 constexpr int kStringErrorTitle = 4004;
 constexpr int kStringNoDevice = 1023;
@@ -180,11 +179,10 @@ void CEventDispatcher::LogTransportError(std::int64_t category, const QString& t
         shown += u"\n\n"_qs + transportText;
         m_transport->ClearLastErrorText();
     } else if (!transportText.isEmpty()) {
-        m_progress->LogEx(kTransportDetailLogType, 0, 0, std::int32_t(category), title, shown,
-                          transportText);
+        m_progress->LogEx(kLogInf, 0, 0, std::int32_t(category), title, shown, transportText);
         m_transport->ClearLastErrorText();
     }
-    m_progress->LogEx(kErrorLogType, 0, 0, std::int32_t(category), title, shown, detail);
+    m_progress->LogEx(kLogWrn, 0, 0, std::int32_t(category), title, shown, detail);
 }
 
 void CEventDispatcher::ReportConnectionStatus()
@@ -230,7 +228,7 @@ std::int32_t CEventDispatcher::OnControllerInactive()
                                                    u"Report Connection Timings"_qs);
             const QString timings = m_transport->GetConnectionTimings();
             if (!timings.isEmpty())
-                m_progress->LogEx(kTimingLogType, 0, 0, 0, u"Connection Timings"_qs, timings, {});
+                m_progress->LogEx(kLogTmg, 0, 0, 0, u"Connection Timings"_qs, timings, {});
         }
     }
     if (timing)
@@ -250,7 +248,7 @@ void CEventDispatcher::ReportTimings()
     QString report;
     const bool nothingTimed = module().timer().GetReport(report);
     if (!nothingTimed)
-        m_progress->LogEx(kTimingLogType, 0, 0, 0, u"Pellory Synch Timings"_qs, report, {});
+        m_progress->LogEx(kLogTmg, 0, 0, 0, u"Pellory Synch Timings"_qs, report, {});
     module().timer().Reset();
 }
 

@@ -9,6 +9,7 @@
 
 #include "syncml/parser/smlparser.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 #include "syncapi/taskcontrol.h"
 
@@ -41,9 +42,6 @@ constexpr std::uint16_t kTimingReports = 0x2000;
 constexpr std::uint16_t kSettingsSnapshots = 0x8000;
 constexpr std::uint16_t kErrorDetails = 0xF000;
 
-constexpr std::int16_t kSnapshotLogType = 12;
-constexpr std::int16_t kTransportDetailLogType = 0;
-constexpr std::int16_t kErrorLogType = 8;
 constexpr std::int32_t kConnectionCategory = 0x31010000;
 
 constexpr int kStringConnectionTitle = 4000;
@@ -88,7 +86,7 @@ platform::ComponentPtr<ISynchU> createSynchronizer()
 void logSnapshot(syncmodel::ISynchProgress3& progress, const QString& title, const QString& dump)
 {
     if (!dump.isEmpty())
-        progress.LogEx(kSnapshotLogType, 0, 0, 0, title, dump, {});
+        progress.LogEx(kLogCfg, 0, 0, 0, title, dump, {});
 }
 
 /// Each side's application setups, once for each distinct key of that side.
@@ -216,11 +214,10 @@ void CEventDispatcher::LogOpenFailure(std::int32_t failure)
         if (loggingLevel() & kErrorDetails)
             text += u"\n\n"_qs + transportDetail;
         else
-            m_progress->LogEx(kTransportDetailLogType, 0, 0, kConnectionCategory, title, text,
-                              transportDetail);
+            m_progress->LogEx(kLogInf, 0, 0, kConnectionCategory, title, text, transportDetail);
         m_transport->ClearLastErrorText();
     }
-    m_progress->LogEx(kErrorLogType, 1, 0, kConnectionCategory, title, text, detail);
+    m_progress->LogEx(kLogWrn, 1, 0, kConnectionCategory, title, text, detail);
     Q_UNUSED(failure);
 }
 

@@ -8,6 +8,7 @@
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synch2.h"
 
 #include "syncmodel/progress/progressonthread.h"
@@ -24,7 +25,6 @@ constexpr int kStringErrorTitle = 4004;
 constexpr int kStringRunFailed = 4002;
 constexpr int kStringRunIncomplete = 4005;
 constexpr int kStringRunLeftChanges = 4055;
-constexpr std::int16_t kErrorLogType = 8;
 
 platform::ComponentPtr<ISynch2> createSynchronizer2(std::int32_t& failure)
 {
@@ -55,8 +55,7 @@ void CEventDispatcher::SetEngineError(std::int32_t result, int textString, IProg
     session->m_hrSynchResult = result;
     session->m_bSynchFailed = 1;
     if (CSMLControllerHelper* reporter = m_engine->GetHelper())
-        reporter->HelperReportIds(sink, kStringErrorTitle, textString, kErrorLogType, true, 0,
-                                  result);
+        reporter->HelperReportIds(sink, kStringErrorTitle, textString, kLogWrn, true, 0, result);
 }
 
 void CEventDispatcher::RunSyncMLWorker(platform::ComponentPtr<IProgress3> sink)

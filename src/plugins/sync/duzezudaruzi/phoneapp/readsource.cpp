@@ -13,6 +13,8 @@
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncml/objects/itemobject.h"
 #include "syncml/objects/metaobject.h"
 #include "syncml/omads/omaemailobject.h"
@@ -75,8 +77,6 @@ constexpr auto kWaitSlice = 1000ms;
 constexpr int kStringReadingPhone = 20110;
 constexpr int kStringRepeatedReadTitle = 4009;
 constexpr int kStringRepeatedReadText = 4032;
-constexpr std::int16_t kErrorLogType = 8;
-constexpr std::int16_t kWarningLogType = 9;
 constexpr int kStringOutsideWindowTitle = 4051;
 constexpr int kStringOutsideWindowDetail = 4052;
 constexpr int kStringAfterWindowDetail = 4053;
@@ -335,7 +335,7 @@ bool CSynchApp2::IsRepeatedRead(std::int16_t selector, std::int16_t dataType)
     if (m_pController && m_pController->GetHelper()) {
         m_pController->GetHelper()->HelperReportIds(
             m_pProgress ? m_pProgress->IsAttached() : nullptr, kStringRepeatedReadTitle,
-            kStringRepeatedReadText, kErrorLogType, true, 0, E_FAIL);
+            kStringRepeatedReadText, kLogWrn, true, 0, E_FAIL);
     }
     m_pSyncSession->m_bStopped = 1;
     m_pEngineSession->m_SynchSetup.GetResynchFlags()->SetNewShadow(0xFFFF);
@@ -483,8 +483,8 @@ void CSynchApp2::WarnOutsideWindow(const CEntry& entry, std::int16_t dataType,
     QString detail = module.string(kStringOutsideWindowDetail);
     if (place == kAfterWindow)
         detail += u"\r\n"_qs + module.string(kStringAfterWindowDetail);
-    m_pProgress->LogEx(kWarningLogType, 0, dataType, 0, module.string(kStringOutsideWindowTitle),
-                       text, detail);
+    m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, module.string(kStringOutsideWindowTitle), text,
+                       detail);
 }
 
 void CSynchApp2::WriteDeletedRecords(CvStream& out, std::int16_t dataType)

@@ -3,6 +3,8 @@
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/results.h"
 #include "syncmodel/setup/dumpformat.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -23,9 +25,6 @@ using syncmodel::E_NOTIMPL;
 
 constexpr std::uint16_t kCallTrace = 0x1000;
 constexpr std::uint16_t kSettingsSnapshots = 0x8000;
-constexpr std::int16_t kCallTraceLogType = 11;
-constexpr std::int16_t kSnapshotLogType = 12;
-constexpr std::int16_t kErrorLogType = 8;
 constexpr int kStringErrorTitle = 4004;
 
 const QString kPhoneKey = u"SYNCML"_qs;
@@ -282,8 +281,7 @@ void CSynchApp2::LogSetupSnapshot()
     QString dump;
     m_pEngineSession->m_SyncMLSetup.Dump(&dump, true);
     if (!dump.isEmpty())
-        m_pProgress->LogEx(kSnapshotLogType, 0, 0, 0, u"SYNCML Setup (ISynchApp2::Init2)"_qs, dump,
-                           {});
+        m_pProgress->LogEx(kLogCfg, 0, 0, 0, u"SYNCML Setup (ISynchApp2::Init2)"_qs, dump, {});
 }
 
 std::int32_t CSynchApp2::Term2(IProgress3* sink)
@@ -349,12 +347,12 @@ std::int32_t CSynchApp2::CheckSource2(IProgress3*, std::int16_t dataType)
 
     if (m_pProgress && m_pProgress->IsAttached() && (loggingLevel() & kCallTrace)) {
         const QString typeName = syncmodel::DataTypeName(dataType);
-        m_pProgress->LogEx(kCallTraceLogType, 0, 0, 0,
+        m_pProgress->LogEx(kLogDbg, 0, 0, 0,
                            syncmodel::FormatText(u"SyncML CheckSource2(%s)"_qs, {typeName}), text,
                            {});
         if (result == E_FAIL) {
             m_pProgress->LogEx(
-                kErrorLogType, 0, 0, 0, CDuzezUdaruziApp::instance().string(kStringErrorTitle),
+                kLogWrn, 0, 0, 0, CDuzezUdaruziApp::instance().string(kStringErrorTitle),
                 syncmodel::FormatText(
                     u"SyncML ISynchApp CheckSource() failed.\n\nUnable to find valid "
                     u"SyncSession.\nEnsure both Quenlo and the SyncML Client are configured to "

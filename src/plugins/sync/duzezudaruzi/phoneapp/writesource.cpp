@@ -11,6 +11,8 @@
 
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncml/commands/ardbaseobject.h"
 #include "syncml/objects/itemobject.h"
 #include "syncml/objects/metaobject.h"
@@ -58,7 +60,6 @@ constexpr int kUtf8 = 65001;
 constexpr int kLetters = 26;
 constexpr int kStringNotAdded = 4024;
 constexpr int kStringNotChanged = 4025;
-constexpr std::int16_t kWarningLogType = 9;
 
 const QString kUpdateEvent = u"%COMPANY%.%PRODUCT%.SyncML.UpdateSource2.Event"_qs;
 const QString kFolderMetaType = u"application/vnd.omads-folder+xml"_qs;
@@ -426,7 +427,7 @@ void CSynchApp2::LogNotWritten(const CEntry& record, std::int16_t dataType, std:
     QString text;
     if (title.isEmpty() || syncmodel::failed(syncmodel::EntryToText(text, &record, nullptr, false)))
         return;
-    m_pProgress->LogEx(kWarningLogType, 0, dataType, 0, title, text, QString());
+    m_pProgress->LogEx(kLogWrnUpd, 0, dataType, 0, title, text, QString());
 }
 
 std::int32_t CSynchApp2::EndWrites()

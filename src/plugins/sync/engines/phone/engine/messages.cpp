@@ -2,6 +2,7 @@
 
 #include "sync/engines/phone/engine/synchapp.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/setup/dumpformat.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kPhoneString = 12002;
 constexpr std::int16_t kExclamationStyle = 0x30;
-constexpr std::int16_t kPhoneMessageLog = 8;
 constexpr std::int16_t kNoType = 8;
 
 /// The texts for the statuses of the calendar and contact servers.
@@ -77,7 +77,7 @@ void CSynchApp::LogPhoneMessage(int stringId, const QString& text, std::int16_t 
         const QString typeName = dataType == kNoType ? QString() : DataTypeName(dataType);
         title = u"%1 %2\n%3"_qs.arg(title, typeName, third);
     }
-    progress()->LogEx(kPhoneMessageLog, 0, 0, 0, title, body, QString());
+    progress()->LogEx(kLogWrn, 0, 0, 0, title, body, QString());
 }
 
 QString CSynchApp::PhoneStatusText(int stringId) const

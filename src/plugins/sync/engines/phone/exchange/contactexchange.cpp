@@ -6,6 +6,7 @@
 
 #include "engineshell/reply.h"
 
+#include "syncapi/logtypes.h"
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/setup/synchsetup.h"
@@ -23,7 +24,6 @@ constexpr int kRefusedString = 12022;
 constexpr int kAddDroppedString = 4024;
 constexpr int kChangeDroppedString = 4025;
 constexpr int kSentContactString = 12013;
-constexpr std::int16_t kDroppedDataLog = 9;
 
 void setUid(CEntry& entry, std::uint32_t id)
 {
@@ -142,7 +142,7 @@ std::int32_t CSynchApp::WriteContact(CvStream& stream, CEntry& record, std::int1
     if (written != S_OK) {
         const int title = adding ? kAddDroppedString : kChangeDroppedString;
         if (dropped && progress() && !string(title).isEmpty())
-            progress()->LogEx(kDroppedDataLog, 0, 4, 0, string(title), vCardText(record),
+            progress()->LogEx(kLogWrnUpd, 0, 4, 0, string(title), vCardText(record),
                               string(kSentContactString));
         return EndWithoutRecord(kContactClass, S_OK);
     }
