@@ -7,6 +7,8 @@
 #include "sync/engines/notes/engine/formulas.h"
 #include "sync/engines/notes/records/compositerecords.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/datetime/datetime.h"
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -30,7 +32,6 @@ constexpr std::uint32_t kDraftFolderBit = 0x01;
 constexpr std::uint32_t kSentFolderBit = 0x04;
 constexpr std::uint32_t kInboxFolderBit = 0x08;
 constexpr std::int16_t kDiagnostics = 0x1000;
-constexpr std::int16_t kDiagnosticsLog = 11;
 constexpr WORD kFolderClasses = NOTE_CLASS_VIEW | NOTE_CLASS_PRIVATE;
 const QString kInbox = u"<Inbox>"_qs;
 const QString kSentFolder = u"<Sent>"_qs;
@@ -139,7 +140,7 @@ void CSynchApp::selectMail(const TIMEDATE& since)
                                      collectFolders, &found, SEARCH_SUMMARY, kFolderClasses);
     if (folders == ERR_FORMULA_COMPILATION && progress()
         && (library().environment().GetLoggingLevel() & kDiagnostics))
-        progress()->LogEx(kDiagnosticsLog, 0, 0, 0, u"NOTES50->ReadSource(EMAIL)"_qs,
+        progress()->LogEx(kLogDbg, 0, 0, 0, u"NOTES50->ReadSource(EMAIL)"_qs,
                           u"NSFFormulaCompile Failed"_qs, QString());
     for (auto& folder : found) {
         const QString name = MapFolderName(LmbcsToString(folder->title()));

@@ -6,6 +6,8 @@
 #include "sync/engines/notes/engine/addin.h"
 #include "sync/engines/notes/engine/enginetexts.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/environment/adminsettings.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/text/formattext.h"
@@ -30,8 +32,6 @@ constexpr std::uint16_t kUndeleteTypes = 0x40;
 constexpr std::uint16_t kExpandRepeatBit = 2;
 constexpr std::uint16_t kShadowUidTypes = 0x0F;
 constexpr std::int16_t kMessageStyle = 48;
-constexpr std::int16_t kErrorLog = 8;
-constexpr std::int16_t kNoticeLog = 1;
 constexpr std::int32_t kNoDatabaseFile = 259;
 constexpr std::int32_t kChangedSettings = -3;
 /// The zone kept after a cancelled run, so that the next Open sees a changed zone again.
@@ -163,7 +163,7 @@ std::int32_t CSynchApp::OpenStore()
                     string(status == ERR_NO_NOTES_INI ? kNoNotesIniText : kNotStartedText),
                     string(kApplicationText), kMessageStyle, true);
                 if (!helper().errorDetail().isEmpty())
-                    progress()->LogEx(kErrorLog, 0, 0, 0, string(kApplicationText),
+                    progress()->LogEx(kLogWrn, 0, 0, 0, string(kApplicationText),
                                       helper().errorDetail(), QString());
             }
         } else {
@@ -395,7 +395,7 @@ void CSynchApp::sendMail()
         api().NSFDbClose(box);
         if (progress() && sent > 0)
             progress()->LogEx(
-                kNoticeLog, 0, 0, 0, string(kApplicationText),
+                kLogSum, 0, 0, 0, string(kApplicationText),
                 FormatText(string(server.isEmpty() ? kLocalMailSentText : kServerMailSentText),
                            {QString::number(sent)}),
                 QString());

@@ -8,6 +8,8 @@
 #include "engineshell/occurrencewarnings.h"
 #include "engineshell/reply.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -23,7 +25,6 @@ namespace {
 
 constexpr WORD kOpenFlags = OPEN_NOVERIFYDEFAULT | OPEN_NOOBJECTS;
 constexpr std::int16_t kDebugLogging = 0x1000;
-constexpr std::int16_t kWritingLog = 9;
 
 void clearEntry(CEntry& entry)
 {
@@ -124,7 +125,7 @@ bool CSynchApp::writeRecord(CEntry& entry, std::int16_t dataType, std::int16_t a
             string(action == kSynchAppReplace ? kInstanceNotWrittenText : kInstanceNotDeletedText);
         QString entryText;
         if (!text.isEmpty() && CvStream::InstancesToText(entryText, entry, {instanceDate}) == 0)
-            progress()->LogEx(kWritingLog, 0, dataType, 0, text, entryText, QString());
+            progress()->LogEx(kLogWrnUpd, 0, dataType, 0, text, entryText, QString());
         return false;
     }
     return true;

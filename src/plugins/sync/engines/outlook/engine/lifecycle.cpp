@@ -5,6 +5,8 @@
 
 #include "sync/engines/outlook/engine/enginetexts.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 
@@ -21,7 +23,6 @@ constexpr std::int32_t kUtf8 = 65001;
 constexpr std::uint32_t kDefaultColourMask = 0x1F;
 constexpr std::uint16_t kEngineTypes = 0xDF;
 constexpr std::uint32_t kEngineVersitFlags = 2;
-constexpr std::int16_t kErrorLog = 8;
 
 constexpr std::uint32_t kFileAsDefault = 0x8017;
 /// The filing rules that Outlook knows; any other stored value counts as the default.
@@ -59,7 +60,7 @@ COutlook2Setup& CSynchApp::outlookSettings()
 void CSynchApp::reportError(const QString& text, const QString& detail)
 {
     if (progress())
-        progress()->LogEx(kErrorLog, 0, 0, 0, string(kApplicationText), text, detail);
+        progress()->LogEx(kLogWrn, 0, 0, 0, string(kApplicationText), text, detail);
 }
 
 void CSynchApp::ClaimDataTypes(CSynchSetup& setup, int side)
