@@ -26,7 +26,7 @@ void logFromWorker(benchmark::State& state)
         platform::Event done;
         std::jthread worker([&] {
             for (std::int64_t i = 0; i < calls; ++i)
-                marshalled->LogEx(logml::kLogAdd, 16, 0, 0, u"Contact added"_qs,
+                marshalled->LogEx(kLogAdd, 16, 0, 0, u"Contact added"_qs,
                                   u"BEGIN:VCARD\r\nN:Name;Given\r\nEND:VCARD\r\n"_qs, {});
             marshalled = {};
             done.set();
