@@ -439,3 +439,18 @@ TEST_F(EngineWriteTest, AParentRepeatingForEverGivesAsManyInstancesAsATimeListHo
               0);
     EXPECT_EQ(items(u"mail.nsf"_qs, uid)[u"RepeatInstanceDates"_qs].toArray().size(), 0xFFFF);
 }
+
+TEST_F(EngineWriteTest, ARepeatCountBeyondWhatATimeListHoldsGivesARepeatForThatFits)
+{
+    // Every second day, as many times as a whole number counts: more days than a whole number.
+    const QDate first = QDate::currentDate().addDays(2);
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Often\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
+                          u"RRULE:D2 #2147483647\r\n"_qs.arg(first.toString(u"yyyyMMdd"_qs)))),
+              0);
+    const QList<QJsonObject> parents = documentsWith(u"$CSFlags"_qs, u"c"_qs);
+    ASSERT_EQ(parents.size(), 1);
+    EXPECT_EQ(parents.front()[u"RepeatFor"_qs].toDouble(), 0xFFFF * 2);
+    EXPECT_EQ(items(u"mail.nsf"_qs, replyUid())[u"RepeatInstanceDates"_qs].toArray().size(),
+              0xFFFF);
+}

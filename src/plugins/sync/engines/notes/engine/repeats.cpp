@@ -39,6 +39,14 @@ int instancesFor(NUMBER repeatFor, int interval)
     return int(std::min<qint64>((qint64(units) - 1) / interval + 1, kMostListedTimes));
 }
 
+/// The units that a repeat of `count` instances over `entries` adjust entries lasts, one instance
+/// every `interval` units: each entry has at most what a time list holds.
+NUMBER repeatForUnits(int count, int entries, int interval)
+{
+    const int perEntry = std::min((count - 1) / entries + 1, kMostListedTimes);
+    return NUMBER(qint64(perEntry) * interval);
+}
+
 QByteArray timeListValue(const std::vector<TIMEDATE>& times)
 {
     const RANGE head{WORD(times.size()), 0};
@@ -347,7 +355,7 @@ int CSynchApp::WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType)
         const int count = rule.count > 0 ? rule.count : kMostInstances;
         const int entries =
             std::max<int>(api().NSFItemGetTextListEntries(parent, "RepeatAdjust"), 1);
-        const NUMBER repeatFor = NUMBER(((count - 1) / entries + 1) * rule.interval);
+        const NUMBER repeatFor = repeatForUnits(count, entries, rule.interval);
         api().NSFItemSetNumber(parent, "RepeatFor", &repeatFor);
         if (rule.count > 0) {
             limits.limit = rule.count;
