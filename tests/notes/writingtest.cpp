@@ -454,3 +454,16 @@ TEST_F(EngineWriteTest, ARepeatCountBeyondWhatATimeListHoldsGivesARepeatForThatF
     EXPECT_EQ(items(u"mail.nsf"_qs, replyUid())[u"RepeatInstanceDates"_qs].toArray().size(),
               0xFFFF);
 }
+
+TEST_F(EngineWriteTest, EveryWeekdayAsOftenAsAWholeNumberCountsSharesOutTheMostInstances)
+{
+    const QDate first = QDate::currentDate().addDays(2);
+    ASSERT_EQ(write(kApt, kAdd,
+                    event(u"SUMMARY:Daily\r\nDTSTART:%1T090000\r\nDTEND:%1T093000\r\n"
+                          u"RRULE:W1 SU MO TU WE TH FR SA #2147483647\r\n"_qs.arg(
+                              first.toString(u"yyyyMMdd"_qs)))),
+              0);
+    // 250 instances shared out over seven weekdays: 35 each.
+    EXPECT_EQ(items(u"mail.nsf"_qs, replyUid())[u"RepeatInstanceDates"_qs].toArray().size(),
+              7 * 35);
+}

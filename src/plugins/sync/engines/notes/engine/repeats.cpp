@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace notesengine {
 
@@ -45,6 +46,15 @@ NUMBER repeatForUnits(int count, int entries, int interval)
 {
     const int perEntry = std::min((count - 1) / entries + 1, kMostListedTimes);
     return NUMBER(qint64(perEntry) * interval);
+}
+
+/// The days of `weeks` weeks; a step beyond what a day count holds is held at its end, where
+/// moving a time fails.
+std::int32_t daysOfWeeks(int weeks)
+{
+    return std::int32_t(std::clamp<qint64>(qint64(weeks) * 7,
+                                           std::numeric_limits<std::int32_t>::min(),
+                                           std::numeric_limits<std::int32_t>::max()));
 }
 
 QByteArray timeListValue(const std::vector<TIMEDATE>& times)
@@ -133,7 +143,7 @@ int CSynchApp::NextRepeatDate(NOTEHANDLE, TIME& time, const QString& entry, cons
         } else {
             api().TimeDateAdjust(&time.GM, 0, 0, 0, target - today, 0, 0);
             makeLocal(time);
-            api().TimeDateAdjust(&time.GM, 0, 0, 0, 7 * interval, 0, 0);
+            api().TimeDateAdjust(&time.GM, 0, 0, 0, daysOfWeeks(interval), 0, 0);
             makeLocal(time);
         }
     } else if (unit == u"MD"_qs) {
@@ -184,12 +194,11 @@ CSynchApp::Instances CSynchApp::stepInstances(NOTEHANDLE parent, const TIMEDATE&
     const int interval = intervalText.toInt();
     const WORD count = api().NSFItemGetTextListEntries(parent, "RepeatAdjust");
     const int entries = std::max<int>(count, 1);
-    int perEntry = std::min(limits.limit, kMostListedTimes / entries);
-    if (entries > 1) {
-        perEntry = (limits.limit - 1) / entries + 1;
-        while (entries * perEntry > kMostInstances)
-            --perEntry;
-    }
+    // With several entries the limit is shared out, and together they have at most the most
+    // instances a series writes.
+    const int perEntry = entries > 1
+                             ? std::min((limits.limit - 1) / entries + 1, kMostInstances / entries)
+                             : std::min(limits.limit, kMostListedTimes);
     for (int k = 0; k < entries; ++k) {
         char adjust[256] = {};
         if (count > 0)
