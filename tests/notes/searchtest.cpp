@@ -114,7 +114,7 @@ TEST_F(SearchTest, FormulasCompileOnlyWhatTheLanguagePartHolds)
     EXPECT_EQ(compile(QByteArray(5000, '(') + "a" + QByteArray(5000, ')')), NULLHANDLE);
 }
 
-TEST_F(SearchTest, ASearchSinceATimeAlsoReportsWhatNoLongerMatchesAndTheStubs)
+TEST_F(SearchTest, ASearchSinceATimeAlsoReportsWhatNoLongerMatchesAndTheDeletionRecords)
 {
     const NOTEID kept = addDocument(m_database, {{"Form", "Appointment"}});
     const NOTEID changed = addDocument(m_database, {{"Form", "Appointment"}});

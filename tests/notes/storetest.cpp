@@ -110,7 +110,7 @@ TEST_F(StoreTest, ANoteEditedByHandGetsANewModifiedTime)
     EXPECT_GT(api().TimeDateCompare(&edited, &saved), 0);
 }
 
-TEST_F(StoreTest, ADeletedNoteLeavesAStub)
+TEST_F(StoreTest, ADeletedNoteLeavesADeletionRecord)
 {
     const NOTEID id = addDocument(m_database, {{"Form", "Memo"}, {"Subject", "Gone"}});
     ASSERT_EQ(api().NSFNoteDelete(m_database, id, 0), NOERROR);
@@ -118,9 +118,9 @@ TEST_F(StoreTest, ADeletedNoteLeavesAStub)
     EXPECT_EQ(api().NSFNoteOpen(m_database, id, 0, &note), ERR_NOTE_DELETED);
     EXPECT_EQ(api().NSFNoteDelete(m_database, id, 0), ERR_NOTE_DELETED);
     EXPECT_EQ(api().NSFNoteOpen(m_database, 0x12344, 0, &note), ERR_INVALID_NOTE);
-    const QByteArray stub = readFile(noteFile(id));
-    EXPECT_TRUE(stub.contains("\"deleted\": true"));
-    EXPECT_FALSE(stub.contains("Gone"));
+    const QByteArray record = readFile(noteFile(id));
+    EXPECT_TRUE(record.contains("\"deleted\": true"));
+    EXPECT_FALSE(record.contains("Gone"));
 }
 
 TEST_F(StoreTest, AnAttachedFileStaysInTheNoteFileAndComesBackWhole)

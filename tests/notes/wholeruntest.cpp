@@ -57,7 +57,7 @@ QByteArray bytesOfSetup(CBaseSetup& setup)
 }
 
 /// The documents of a form in a database, as an independent reader of the note files counts
-/// them: every file must be whole JSON, deletion stubs are left out.
+/// them: every file must be whole JSON, deletion records are left out.
 int formCountByPython(const QString& database, const QString& form)
 {
     const Finished finished = runPython(

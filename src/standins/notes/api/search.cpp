@@ -1,5 +1,5 @@
 // Formulas and searches: one pass over a database, reporting what matches; with a time, also
-// what changed since then and no longer matches, and the deletion stubs, with the match flag
+// what changed since then and no longer matches, and the deletion records, with the match flag
 // clear.
 
 #include "notes/api/exports.h"

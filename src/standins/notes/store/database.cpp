@@ -251,15 +251,15 @@ notes::STATUS Database::remove(notes::NOTEID id)
         return notes::ERR_INVALID_NOTE;
     if (it->second.deleted)
         return notes::ERR_NOTE_DELETED;
-    Note stub = it->second;
-    stub.deleted = true;
-    stub.items.clear();
-    stub.objects.clear();
-    stub.entries.clear();
-    stub.modified = now();
-    if (!writeNote(stub))
+    Note record = it->second;
+    record.deleted = true;
+    record.items.clear();
+    record.objects.clear();
+    record.entries.clear();
+    record.modified = now();
+    if (!writeNote(record))
         return notes::ERR_FILE;
-    it->second = std::move(stub);
+    it->second = std::move(record);
     for (auto& [folderId, folder] : m_notes) {
         if (folder.entries.erase(id) > 0)
             writeNote(folder);

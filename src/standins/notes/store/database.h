@@ -29,7 +29,7 @@ public:
     const QString& title() const { return m_title; }
     const notes::DBID& replicaId() const { return m_replicaId; }
 
-    /// Every note, stubs included, by note id.
+    /// Every note, deletion records included, by note id.
     const std::map<notes::NOTEID, Note>& notes() const { return m_notes; }
     const Note* find(notes::NOTEID id) const;
     const Note* findByUnid(const notes::UNID& unid) const;
@@ -41,7 +41,7 @@ public:
     /// Stores the note, giving a new note a note id, and stamps it modified now. False when the
     /// file could not be written; the database keeps the stored state then.
     bool save(Note& note);
-    /// Turns the note into a deletion stub.
+    /// Turns the note into a deletion record.
     notes::STATUS remove(notes::NOTEID id);
     /// Changes the documents of a folder or view note, without stamping it.
     bool setEntries(notes::NOTEID folder, const std::set<notes::NOTEID>& entries);

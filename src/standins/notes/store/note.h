@@ -33,7 +33,7 @@ struct Note
     notes::ORIGINATORID oid{};
     notes::WORD noteClass = notes::NOTE_CLASS_DOCUMENT;
     notes::TIMEDATE modified{};
-    /// A deletion stub: the note id and identity stay, the items are gone.
+    /// A deletion record: the note id and identity stay, the items are gone.
     bool deleted = false;
     std::vector<Item> items;
     /// The files attached to the note, by object id.
