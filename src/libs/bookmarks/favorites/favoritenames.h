@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QString>
+
+namespace bookmarks {
+
+/// A title or folder name as the favourites folder takes it: backslashes and the characters
+/// / : * ? " < > | removed, blanks trimmed.
+KAVREL_EXPORT QString CleanFavoriteName(const QString& name);
+/// A parent path as the favourites folder takes it: the same characters but the backslash
+/// removed, blanks trimmed.
+KAVREL_EXPORT QString CleanFavoriteParentPath(const QString& path);
+/// True for "." and "..", which would name another folder than the one meant.
+KAVREL_EXPORT bool IsDotName(const QString& name);
+
+/// The part after the last backslash or slash of a path, cut before its last dot; empty for a
+/// path without one.
+KAVREL_EXPORT QString GetFavoriteTitle(const QString& path);
+
+} // namespace bookmarks

@@ -1,0 +1,299 @@
+#include "bookmarks/favorites/favoritesstore.h"
+
+#include "bookmarks/favorites/favoritenames.h"
+#include "bookmarks/favorites/shortcut.h"
+
+#include "platform/folders.h"
+#include "platform/outwardactions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace bookmarks {
+
+using syncmodel::E_FAIL;
+using syncmodel::S_FALSE;
+using syncmodel::S_OK;
+
+namespace {
+
+const QString kShortcutSuffix = u".url"_qs;
+
+bool isShortcutName(const QString& name)
+{
+    return name.endsWith(kShortcutSuffix, Qt::CaseInsensitive);
+}
+
+/// The names of a folder's entries in lower case, for collisions that ignore letter case.
+QSet<QString> lowerCaseNames(const QString& folder)
+{
+    QSet<QString> names;
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
+                                                       | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        names.insert(entry.toLower());
+    return names;
+}
+
+QStringList listed(const QString& folder, QDir::Filters kind, bool* ok)
+{
+    QDir directory(folder);
+    *ok = directory.exists() && directory.isReadable();
+    return directory.entryList(kind | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                               QDir::Name | QDir::IgnoreCase);
+}
+
+QString withoutTrailingSeparators(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+CFavoritesStore::CFavoritesStore(QString root)
+    : m_root(withoutTrailingSeparators(QDir::cleanPath(root)))
+{}
+
+HRESULT CFavoritesStore::PrepareRoot(const QString& syncRootName, QString* root, bool* made)
+{
+    const QString favorites = platform::knownFolder(platform::Folder::Favorites);
+    const QString name = CleanFavoriteName(syncRootName);
+    *made = false;
+    if (syncRootName.isEmpty()) {
+        *root = favorites;
+        return S_OK;
+    }
+    if (name.isEmpty() || IsDotName(name))
+        return E_FAIL;
+    *root = QDir(favorites).filePath(name);
+    if (QFileInfo(*root).isDir())
+        return S_OK;
+    if (!QDir().mkpath(*root))
+        return E_FAIL;
+    *made = true;
+    return S_OK;
+}
+
+HRESULT CFavoritesStore::Read(int depth, const Deliver& deliver, FavoriteKeys& keys) const
+{
+    return readFolder(m_root, depth, deliver, keys);
+}
+
+HRESULT CFavoritesStore::readFolder(const QString& folder, int depth, const Deliver& deliver,
+                                    FavoriteKeys& keys) const
+{
+    bool ok = false;
+    const QStringList files = listed(folder, QDir::Files, &ok);
+    if (!ok)
+        return E_FAIL;
+    const QDir directory(folder);
+    for (const QString& name : files) {
+        if (!isShortcutName(name))
+            continue;
+        const QString path = directory.filePath(name);
+        const QString url = ReadShortcutUrl(path);
+        if (url.isEmpty())
+            continue;
+        keys.bookmarks.insert(path);
+        deliver(bookmarkRecord(path, url));
+    }
+    if (depth <= 0)
+        return S_OK;
+    const QStringList folders = listed(folder, QDir::Dirs, &ok);
+    if (!ok)
+        return E_FAIL;
+    for (const QString& name : folders) {
+        const QString path = directory.filePath(name);
+        keys.folders.insert(path);
+        deliver(folderRecord(path));
+        const HRESULT inner = readFolder(path, depth - 1, deliver, keys);
+        if (syncmodel::failed(inner))
+            return inner;
+    }
+    return S_OK;
+}
+
+QString CFavoritesStore::relativeParent(const QString& parentFolder) const
+{
+    QString relative =
+        parentFolder.startsWith(m_root) ? parentFolder.mid(m_root.size()) : parentFolder;
+    relative.replace(u'/', u'\\');
+    return relative.isEmpty() ? u"\\"_qs : relative;
+}
+
+BookmarkRecord CFavoritesStore::bookmarkRecord(const QString& path, const QString& url) const
+{
+    const QString parent = QFileInfo(path).path();
+    BookmarkRecord record;
+    record.key = path;
+    record.type = kBookmarkType;
+    record.parentKey = parent == m_root ? QString() : parent;
+    record.parentPath = relativeParent(parent);
+    record.title = QFileInfo(path).completeBaseName();
+    record.url = url;
+    return record;
+}
+
+BookmarkRecord CFavoritesStore::folderRecord(const QString& path) const
+{
+    const QString parent = QFileInfo(path).path();
+    BookmarkRecord record;
+    record.key = path;
+    record.type = kFolderType;
+    record.parentKey = parent == m_root ? QString() : parent;
+    record.parentPath = relativeParent(parent + u'/');
+    record.title = QFileInfo(path).fileName();
+    return record;
+}
+
+QString CFavoritesStore::GetFavoriteParentPath(const QString& fullPath) const
+{
+    return relativeParent(withoutTrailingSeparators(QFileInfo(fullPath).path()));
+}
+
+std::optional<QString> CFavoritesStore::InsideRoot(const QString& key) const
+{
+    if (key.isEmpty() || !QDir::isAbsolutePath(key))
+        return std::nullopt;
+    const QString clean = QDir::cleanPath(key);
+    if (!clean.startsWith(m_root + u'/'))
+        return std::nullopt;
+    QString walked = m_root;
+    for (const QString& component : clean.mid(m_root.size() + 1).split(u'/')) {
+        walked += u'/' + component;
+        if (QFileInfo(walked).isSymLink())
+            return std::nullopt;
+    }
+    return clean;
+}
+
+std::optional<QString> CFavoritesStore::folderOfParentPath(const QString& parentPath) const
+{
+    QString folder = m_root;
+    for (const QString& component : parentPath.split(u'\\', Qt::SkipEmptyParts)) {
+        const QString name = component.trimmed();
+        if (name.isEmpty())
+            continue;
+        if (IsDotName(name))
+            return std::nullopt;
+        folder += u'/' + name;
+    }
+    return folder == m_root ? std::optional<QString>(folder) : InsideRoot(folder);
+}
+
+FavoriteWrite CFavoritesStore::AddFolder(const QString& title, const QString& parentPath,
+                                         const QString& parentKey) const
+{
+    FavoriteWrite write;
+    const QString name = CleanFavoriteName(title);
+    const QString cleanParent = CleanFavoriteParentPath(parentPath);
+    const std::optional<QString> parent = folderOfParentPath(cleanParent);
+    if (name.isEmpty() || IsDotName(name) || !parent)
+        return write;
+    const QString path = *parent + u'/' + name;
+    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+        return write;
+    write.result = S_OK;
+    write.stored = BookmarkRecord{
+        path, kFolderType, parentKey, cleanParent.isEmpty() ? u"\\"_qs : cleanParent, name, {}, {}};
+    return write;
+}
+
+FavoriteWrite CFavoritesStore::MoveFolder(const QString& key, const QString& title,
+                                          const QString& parentPath, const QString& parentKey) const
+{
+    FavoriteWrite write;
+    const QString name = CleanFavoriteName(title);
+    const QString cleanParent = CleanFavoriteParentPath(parentPath);
+    const std::optional<QString> parent = folderOfParentPath(cleanParent);
+    const std::optional<QString> old = InsideRoot(key);
+    if (name.isEmpty() || IsDotName(name) || !parent || !old)
+        return write;
+    const QString path = *parent + u'/' + name;
+    if (path != *old && !QDir().rename(*old, path)) {
+        write.moveFailed = true;
+        return write;
+    }
+    write.result = S_OK;
+    write.stored = BookmarkRecord{
+        path, kFolderType, parentKey, cleanParent.isEmpty() ? u"\\"_qs : cleanParent, name, {}, {}};
+    return write;
+}
+
+FavoriteWrite CFavoritesStore::AddBookmark(const QString& title, const QString& url,
+                                           const QString& parentPath) const
+{
+    return writeBookmark(title, url, parentPath, QString());
+}
+
+FavoriteWrite CFavoritesStore::writeBookmark(const QString& title, const QString& url,
+                                             const QString& parentPath,
+                                             const QString& freeName) const
+{
+    FavoriteWrite write;
+    if (url.isEmpty())
+        return write;
+    const QString cleanParent = CleanFavoriteParentPath(parentPath);
+    const std::optional<QString> folder = folderOfParentPath(cleanParent);
+    if (!folder || !QDir().mkpath(*folder))
+        return write;
+    QString base = CleanFavoriteName(title);
+    if (base.isEmpty())
+        base = CleanFavoriteName(url);
+    if (base.isEmpty() || IsDotName(base))
+        return write;
+    const QSet<QString> taken = lowerCaseNames(*folder);
+    QString name = base;
+    for (int n = 1; taken.contains((name + kShortcutSuffix).toLower())
+                    && (name + kShortcutSuffix).toLower() != freeName.toLower();
+         ++n)
+        name = QStringLiteral("%1(%2)").arg(base).arg(n);
+    const QString path = *folder + u'/' + name + kShortcutSuffix;
+    if (!WriteShortcut(path, url))
+        return write;
+    write.result = S_OK;
+    BookmarkRecord stored;
+    stored.key = path;
+    stored.type = kBookmarkType;
+    stored.parentKey = *folder == m_root ? QString() : *folder;
+    stored.parentPath = cleanParent.isEmpty() ? u"\\"_qs : cleanParent;
+    stored.title = name;
+    stored.url = ReadShortcutUrl(path);
+    write.stored = stored;
+    return write;
+}
+
+FavoriteWrite CFavoritesStore::ReplaceBookmark(const QString& key, const QString& title,
+                                               const QString& url, const QString& parentPath) const
+{
+    const std::optional<QString> old = InsideRoot(key);
+    if (!old || !QFileInfo(*old).isFile())
+        return {};
+    const QString oldFolder = QFileInfo(*old).path();
+    const QString keptUrl = url.isEmpty() ? ReadShortcutUrl(*old) : url;
+    const QString keptTitle = title.isEmpty() ? GetFavoriteTitle(*old) : title;
+    const QString keptParent = parentPath.isEmpty() ? GetFavoriteParentPath(*old) : parentPath;
+    const std::optional<QString> newFolder =
+        folderOfParentPath(CleanFavoriteParentPath(keptParent));
+    // The old file's name is free when the new one goes into the same folder.
+    const QString freeName = newFolder == oldFolder ? QFileInfo(*old).fileName() : QString();
+    FavoriteWrite write = writeBookmark(keptTitle, keptUrl, keptParent, freeName);
+    if (write.result == S_OK && write.stored->key != *old)
+        QFile::remove(*old);
+    return write;
+}
+
+HRESULT CFavoritesStore::Remove(const QString& key) const
+{
+    const std::optional<QString> path = InsideRoot(key);
+    if (!path)
+        return S_FALSE;
+    if (!QFileInfo::exists(*path))
+        return S_OK;
+    return platform::outwardActions().moveToTrash(*path) ? S_OK : S_FALSE;
+}
+
+} // namespace bookmarks
