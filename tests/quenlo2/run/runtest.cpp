@@ -146,6 +146,19 @@ TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 2u);
 }
 
+TEST_P(WholeRun, ARunThatGoesOnToFilesAnswersForTheFileEngine)
+{
+    // No file and folder control is installed here: the contacts run, then the file step fails.
+    writeProfile([](syncmodel::CSynchSetup& setup) {
+        setup.ModifyDataTypes(syncmodel::kFilesEnabledBit, 0);
+    });
+    m_link.m_phone.seed(1);
+    EXPECT_EQ(run(), syncmodel::E_FAIL);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    EXPECT_EQ(m_support.GetResult(), syncmodel::E_FAIL);
+    EXPECT_EQ(m_parent.messagesOf(WM_SYNCH_FINISHED).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          testing::Values(Dialect{"1.2", "wbxml"}, Dialect{"1.1", "xml"}));
 

@@ -144,7 +144,8 @@ void CQuenlo2Dlg::OnSynchronise()
     HRESULT started = E_FAIL;
     if ((configured == 0 || configured == 1) && synchroniseNow && m_pSynchHelper)
         started = m_pSynchHelper->StartSync(1, flags);
-    if (started < 0 && m_pSynchHelper)
+    // A run that failed has told of its end already; only a run that never began needs one.
+    if (started < 0 && m_pSynchHelper && !m_pSynchHelper->IsRunning())
         platform::postMessage(m_pSynchHelper->handle(), WM_SYNCH_FINISHED, 0, E_FAIL);
 }
 

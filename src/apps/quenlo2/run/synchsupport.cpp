@@ -281,14 +281,16 @@ HRESULT CSynchSupport::RunSync(std::int32_t pcInitiated, std::int16_t runFlags,
     logVersions(*m_progress);
 
     m_run.needs = readNeeds(pcInitiated);
-    const HRESULT result = startNextEngine();
+    const HRESULT started = startNextEngine();
     // A run that the phone started must not wait here: its engine needs the phone's next
     // package, which comes only once the package that started the run has been answered.
-    if (pcInitiated != 0) {
-        while (m_running)
-            platform::waitPumping(m_finishedEvent, kWaitSlice);
-    }
-    return result;
+    if (pcInitiated == 0)
+        return started;
+    while (m_running)
+        platform::waitPumping(m_finishedEvent, kWaitSlice);
+    // The answer of the last engine that the run created or began: the file engine's when
+    // the run went on to files.
+    return m_run.lastResult;
 }
 
 int CSynchSupport::ResetSynchronisation()
