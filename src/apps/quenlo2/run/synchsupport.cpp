@@ -262,6 +262,8 @@ HRESULT CSynchSupport::RunSync(std::int32_t pcInitiated, std::int16_t runFlags,
     m_run.runFlags = runFlags;
     m_run.sink = progressSink;
     m_run.timings = loggingLevel & kLogTimings;
+    if (m_run.timings)
+        m_timer.Reset();
 
     m_progress = std::make_unique<ISynchProgress3>(GetAbortQueryClock());
     m_progress->AttachDispatch(progressSink, false);
