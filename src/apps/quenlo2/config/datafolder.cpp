@@ -5,7 +5,6 @@
 
 #include "platform/filenames.h"
 #include "platform/folders.h"
-#include "platform/registry.h"
 #include "platform/resources/formatmessage.h"
 #include "platform/resources/resourcemodule.h"
 #include "syncmodel/environment/environmentcontrol.h"
@@ -19,9 +18,6 @@
 namespace quenlo2 {
 
 namespace {
-
-const QString kBuildNumberKey = u"Software\\Kavrel"_qs;
-const QString kBuildNumberValue = u"HarvaneBuildNumber"_qs;
 
 void tellFolderNotFound(const QString& base)
 {
@@ -65,14 +61,6 @@ QString CKavrelConfig::DataFolderFor(const QString& serialNumber, std::int32_t& 
         return {};
     }
     return QDir(base).filePath(relative);
-}
-
-std::uint32_t CKavrelConfig::BuildNumber()
-{
-    const QString text =
-        platform::Registry::machine().value(kBuildNumberKey, kBuildNumberValue).toString();
-    const QStringList words = text.split(u'.');
-    return words.last().toUInt() & 0xFFFF;
 }
 
 } // namespace quenlo2

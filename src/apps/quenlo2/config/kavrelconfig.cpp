@@ -505,7 +505,7 @@ bool CKavrelConfig::upgradeOlderSettings()
         configUpgraded = true;
     }
     if (configUpgraded) {
-        setup.SetLastKnownConfigVersion(BuildNumber());
+        setup.SetLastKnownConfigVersion(GetModuleBuildNumber());
         SaveSetup(false);
         changed = true;
     }

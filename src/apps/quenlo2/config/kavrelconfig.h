@@ -97,8 +97,6 @@ public:
     /// administrator's location, or the user's data folder, with the serial number reduced to
     /// one safe name. Empty, with the error in `error`, when it cannot be made.
     static QString DataFolderFor(const QString& serialNumber, std::int32_t& error);
-    /// The program's build number, stored with the partnership's settings.
-    static std::uint32_t BuildNumber();
 
 private:
     struct SheetRun;

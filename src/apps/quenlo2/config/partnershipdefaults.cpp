@@ -72,7 +72,7 @@ void applyGeneralDefaults(CSynchSetup& setup, const QString& logFile)
     flags.SetNewSource(kAllTypes);
     flags.SetNewShadow(kAllTypes);
     setup.SetVersion(kCurrentSetupVersion);
-    setup.SetLastKnownConfigVersion(CKavrelConfig::BuildNumber());
+    setup.SetLastKnownConfigVersion(GetModuleBuildNumber());
     setup.SetAllDataConflictModes(1);
     setup.SetStoreDeletes(0);
     setup.SetSynchronisationName(LoadConfigString(kStringAppTitle));
