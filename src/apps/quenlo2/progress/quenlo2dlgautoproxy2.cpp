@@ -330,7 +330,7 @@ std::int16_t CQuenlo2DlgAutoProxy2::Report(const QString& shown, const QString& 
 std::int32_t CQuenlo2DlgAutoProxy2::Log(const QString& shown, const QString& title,
                                         std::int16_t level)
 {
-    LogEx(0, level, 0, 0, title, shown, {});
+    LogEx(kLogInf, level, 0, 0, title, shown, {});
     if (m_bUnattended)
         Report(shown, title, kInformationIcon, true);
     return 0;

@@ -11,7 +11,6 @@
 #include <QDir>
 
 #include <QStringList>
-#include <atomic>
 
 namespace syncmodel {
 
@@ -254,11 +253,10 @@ std::uint16_t CEnvironmentControl::GetTestingLevel()
 
 std::uint32_t CEnvironmentControl::GetMapiMode()
 {
-    static std::atomic<std::uint32_t> mapiMode = 0xFFFFFFFF;
     if (const std::optional<std::uint32_t> stored =
             platform::Registry::user().number(GetSettingsKey(), u"MapiMode"_qs))
-        mapiMode = *stored;
-    return mapiMode;
+        m_mapiMode = *stored;
+    return m_mapiMode;
 }
 
 const platform::ResourceModule* CEnvironmentControl::LoadLanguageResources(const QString& module)

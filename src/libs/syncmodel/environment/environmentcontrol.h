@@ -91,7 +91,8 @@ public:
     /// "TestingLevel" of the settings, low 16 bits; read again while it is 0.
     std::uint16_t GetTestingLevel();
     /// The user's "MapiMode" of the settings, read on every call; while there is none, the last
-    /// one read, or 0xFFFFFFFF when none was ever read. Shared by the whole process.
+    /// one this control read, or 0xFFFFFFFF when it never read one. Each deliverable has its own
+    /// control and settings key, so one never answers with another's value.
     std::uint32_t GetMapiMode();
     void SetMessageBoxHook(MessageBoxHook hook) { m_messageBox = std::move(hook); }
     /// Opens an existing event of the expanded name; none when there is no such event.
@@ -110,6 +111,7 @@ private:
     std::uint16_t m_variant = 0;
     std::uint32_t m_loggingLevel = 0;
     std::uint32_t m_testingLevel = 0;
+    std::uint32_t m_mapiMode = 0xFFFFFFFF;
     MessageBoxHook m_messageBox;
     const platform::ResourceModule* m_languageLibrary = nullptr;
     const platform::ResourceModule* m_themeLibrary = nullptr;
