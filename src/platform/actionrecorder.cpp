@@ -54,4 +54,9 @@ void ActionRecorder::fileTypesChanged()
     record({{"action", "fileTypesChanged"}});
 }
 
+bool ActionRecorder::restartComputer()
+{
+    return record({{"action", "restartComputer"}});
+}
+
 } // namespace platform

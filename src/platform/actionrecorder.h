@@ -15,6 +15,7 @@ public:
     bool sendMail(const Mail& mail) override;
     bool moveToTrash(const QString& path) override;
     void fileTypesChanged() override;
+    bool restartComputer() override;
 };
 
 } // namespace platform

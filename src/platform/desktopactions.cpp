@@ -113,4 +113,11 @@ void DesktopActions::fileTypesChanged()
     startDatabaseTool("update-desktop-database", {"--quiet", data + "/applications"}, data);
 }
 
+bool DesktopActions::restartComputer()
+{
+    if (!qEnvironmentVariableIsEmpty("KAVREL_ROOT"))
+        return false;
+    return QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("reboot")});
+}
+
 } // namespace platform

@@ -43,6 +43,8 @@ constexpr Location kLocations[] = {
     {Folder::Contacts, Owner::Desktop, "home/Contacts", Paths::HomeLocation, "/Contacts"},
     {Folder::RoamingAppData, Owner::Desktop, "home/.config", Paths::GenericConfigLocation},
     {Folder::LocalAppData, Owner::Desktop, "home/.local/share", Paths::GenericDataLocation},
+    {Folder::ProgramFiles, Owner::Desktop, "programs", Paths::GenericDataLocation,
+     "/kavrel/programs"},
 };
 
 QString create(const QString& path, Owner owner)

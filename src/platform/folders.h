@@ -32,12 +32,14 @@ enum class Folder {
     Contacts,
     RoamingAppData,
     LocalAppData,
+    /// Where installed programs go, each in a folder of its own.
+    ProgramFiles,
 };
 
 /// The folder's absolute path, without a trailing separator. With KAVREL_ROOT set every folder
 /// lies under it; otherwise they follow XDG. The suite's own folders are created when missing;
 /// one of the user's (Desktop to Videos) that does not exist gives the home folder; the folders of
-/// other programs (Favorites to LocalAppData) are created when missing.
+/// other programs (Favorites to LocalAppData) and ProgramFiles are created when missing.
 KAVREL_EXPORT QString knownFolder(Folder folder);
 
 } // namespace platform

@@ -18,6 +18,9 @@ public:
     bool tryLock();
     void unlock();
 
+    /// Whether any object, of this process or another, holds the lock now. Asks without taking it.
+    bool isHeld() const;
+
 private:
     FileDescriptor m_file;
 };

@@ -28,6 +28,8 @@ public:
     virtual bool moveToTrash(const QString& path) = 0;
     /// Desktop files or file types have been rewritten.
     virtual void fileTypesChanged() = 0;
+    /// Restarts the computer. Refused while KAVREL_ROOT is set, so that no test can restart it.
+    virtual bool restartComputer() = 0;
 };
 
 /// The desktop's XDG tools, unless replaced. When KAVREL_RECORD_ACTIONS names a file, as it does in

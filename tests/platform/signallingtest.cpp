@@ -72,9 +72,14 @@ TEST(NamedLock, VanishesWithItsHolder)
     ASSERT_EQ(holder.nextLine(), "locked");
 
     NamedLock lock("held");
+    EXPECT_TRUE(lock.isHeld());
     EXPECT_FALSE(lock.tryLock());
     holder.crash();
+    EXPECT_FALSE(lock.isHeld());
     EXPECT_TRUE(lock.tryLock());
+    EXPECT_TRUE(lock.isHeld());
+    lock.unlock();
+    EXPECT_FALSE(NamedLock("held").isHeld());
 }
 
 TEST(MessagePipe, KeepsMessagesApartAndSurvivesItsPeerUnderALongRoot)

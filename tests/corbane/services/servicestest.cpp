@@ -30,6 +30,7 @@ public:
     MOCK_METHOD(bool, sendMail, (const platform::Mail&), (override));
     MOCK_METHOD(bool, moveToTrash, (const QString&), (override));
     MOCK_METHOD(void, fileTypesChanged, (), (override));
+    MOCK_METHOD(bool, restartComputer, (), (override));
 };
 
 TEST(Services, TheGraphicsPlugInBringsTheImages)

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "installer/config/records.h"
+#include "installer/services/windowmessages.h"
+
+#include "platform/event.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace installer {
+
+class CInstallerConfig;
+class CInstallerMsi;
+class CInstallerPage;
+class CInstallerPayload;
+class CInstallerResources;
+class CSplashWnd;
+class CStepIndicator;
+class IProgressSink;
+
+/// Installation modes.
+enum InstallMode : std::uint8_t {
+    kModeNothing = 0,
+    kModeNewerInstalled = 1,
+    kModeInstall = 2,
+    kModeMaintenance = 4,
+    kModeRepair = 8,
+    kModeSameProduct = 12,
+    kModeUnpack = 32,
+};
+
+/// What the main window does between two results.
+enum ActionState : int { kIdle = 0, kActionRunning = 1, kCancelling = 2, kClosing = 4 };
+
+/// Kinds of StartAction().
+enum ActionKind : int { kActionInstall = 2, kActionUninstall = 4, kActionRepair = 8 };
+
+/// Message-box styles and answers of ShowMessage().
+enum MessageStyle : int { kMessageOk = 0, kMessageYesNo = 4 };
+enum MessageAnswer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+/// The installer's main window: it is never shown; the pages are shown over its place one at a
+/// time. It runs the start-up, the page sequence and every action, driven by the messages that
+/// the services, the download and the worker post to it. Everything runs on its thread except
+/// the installation worker.
+class CInstallerWnd : public QWidget, public IMessageTarget
+{
+    Q_OBJECT
+
+public:
+    /// `programPath` is the installer's own file and `arguments` its command line without the
+    /// program; empty means those of the running process.
+    explicit CInstallerWnd(const QString& programPath = {}, const QStringList& arguments = {});
+    ~CInstallerWnd() override;
+
+    /// The start-up sequence. Returns 0.
+    int Start();
+    /// The code that the program ends with: 0 after a completed run, 1602 after a cancel,
+    /// otherwise the failing result (1603 when there is none).
+    int GetExitCode() const { return m_exitCode; }
+    /// Emitted when the installer has closed.
+    Q_SIGNAL void closed();
+
+    void PostMessage(WindowMessage message) override;
+    /// Handles one posted message.
+    void WindowProc(const WindowMessage& message);
+
+    // For the pages.
+
+    CInstallerPage* GetCurrentPage() const;
+    int ShowMessage(const QString& text, int style);
+    QString GetPackageTitle();
+    QString GetDataFolder();
+    QString GetCacheFolder();
+    QString GetTargetFolder();
+    void SetTargetFolder(const QString& folder);
+    QString GetInstallerFileName() const;
+    bool GetEulaPath(QString& path, QString& format);
+    void NextPage();
+    void PreviousPage();
+    void RestartWizard();
+    void ShowInterruptionPage();
+    void CancelInstallation();
+    void CloseInstaller();
+    bool CancelExternalPackage();
+    void SwitchToModify();
+    void StartAction(int kind);
+    int SelectLanguage();
+    QString GetLanguageCode() const;
+    static QString GetLanguageCode(int language);
+    /// The languages of the language dialog in their order, with their codes.
+    const std::map<int, QString>& GetLanguageCodes() const { return m_languageCodes; }
+    static bool IsRightToLeft();
+    int InstallLanguageFont();
+    void ApplyLanguageFont();
+    int LoadPackageTexts(const PackageRecord* package, int language, int id, QString& text,
+                         bool force);
+    void GetPackageText(const PackageRecord* package, int id, QString& text);
+    void GetTitleOf(const PackageRecord* package, QString& title);
+    /// The page that the hidden progress page's action waits for has finished the flow.
+    bool HasAutorunPrograms() const;
+
+    std::uint8_t GetMode() const { return m_mode; }
+    int GetLanguage() const { return m_language; }
+    int GetActionState() const { return m_actionState; }
+    bool IsFullySilent() const { return m_fullySilent; }
+    bool IsUpgradeMode() const { return m_upgradeMode; }
+    bool IsModifyMode() const { return m_modifyMode; }
+    bool IsRestarted() const { return m_restarted; }
+    bool IsRebootNeeded() const { return m_rebootNeeded; }
+    bool IsCancelRequested() const { return m_cancelRequested; }
+    int GetCurrentPackage() const { return m_currentPackage; }
+    int GetPackagesToProcess() const { return m_packagesToProcess; }
+    bool ShowsErrors() const { return m_showErrors; }
+
+    CInstallerConfig* GetConfig() const { return m_config.get(); }
+    CInstallerMsi* GetMsi() const { return m_msi.get(); }
+    CInstallerPayload* GetPayload() const { return m_payload.get(); }
+    IProgressSink* GetProgressSink() const { return m_progressSink; }
+    void SetProgressSink(IProgressSink* sink) { m_progressSink = sink; }
+    CStepIndicator* GetStepIndicator() const { return m_stepIndicator; }
+    const std::vector<CInstallerPage*>& GetPages() const { return m_pages; }
+
+private:
+    friend class CInstallerFlow;
+
+    struct SilentSwitches
+    {
+        bool showSplash = true;
+        bool showLanguageDialog = true;
+        bool showErrors = true;
+        bool showInterruption = true;
+        bool showWelcome = true;
+        bool showLicence = true;
+        bool showStart = true;
+        bool showMaintenance = true;
+        bool showSelection = true;
+        bool showProgress = true;
+        bool showComplete = true;
+    };
+
+    // Start-up.
+    bool RunStartupChecks();
+    bool CheckSupportedSystem();
+    bool CheckDiskSpace();
+    bool CheckProducts();
+    void ParseModeOptions();
+    void ParseSilentOption();
+    int RunUnpackOnly(const QString& folder);
+    void ChooseLanguage(int& language);
+    void FailInitialization();
+    void ApplyReadingDirection();
+
+    // Pages.
+    int BuildPages(std::uint8_t mode);
+    void AppendPage(CInstallerPage* page, bool show);
+    void CountSteps();
+
+    // The installation flow.
+    void InstallerWorkerThread();
+    void RunInstallSequence();
+    void PreparePackage(PackageRecord* package);
+    void InstallPackageStep(PackageRecord* package, int index);
+    void InstallCurrentPackage();
+    void InstallRequiredFromCache(PackageRecord* package);
+    void RunCustomActions(const std::vector<CustomAction>& actions, const QString& folder,
+                          bool reverse, bool changeFolder);
+    void RunCommonCustomActions(bool pre);
+    void FinishInstallation();
+    void OnInstallDone(bool reboot);
+    void OnActionFailed(std::uint32_t result);
+    void OnMsiMessage(const WindowMessage& message);
+    void OnExeStillRunning(const WindowMessage& message);
+    QString FillMessagePlaceholders(const QString& msiText, QString text) const;
+    bool CopySelfToCache(QString& folder, QString& name, bool overwrite);
+    QString LogFileFor(const PackageRecord* package);
+    QString PackageProperties(const PackageRecord* package) const;
+    QString PackageFolder(const PackageRecord* package);
+
+    // Repair, removal, web update and the end.
+    void RepairCurrentPackage();
+    void UninstallCurrentPackage();
+    void OnRepairDone(bool reboot);
+    void OnUninstallDone(bool reboot);
+    void OnCacheCleaned();
+    void RestartWithDownloadedInstaller(const QString& file);
+    void AppendMergeOption(QString& commandLine);
+    void ReadInstalledTargetFolder();
+    void FinishWithReboot();
+    void StartAutorunPrograms();
+    void FinishAction();
+
+    QString m_programPath;
+    QStringList m_arguments;
+    std::unique_ptr<CInstallerPayload> m_payload;
+    std::unique_ptr<CInstallerResources> m_resources;
+    std::unique_ptr<CInstallerConfig> m_config;
+    std::unique_ptr<CInstallerConfig> m_uninstallConfig;
+    std::unique_ptr<CInstallerMsi> m_msi;
+    std::unique_ptr<CSplashWnd> m_splash;
+    CStepIndicator* m_stepIndicator = nullptr;
+    IProgressSink* m_progressSink = nullptr;
+    std::vector<CInstallerPage*> m_pages;
+
+    std::uint8_t m_mode = kModeNothing;
+    bool m_fullySilent = false;
+    bool m_showErrors = true;
+    SilentSwitches m_silent;
+    bool m_silentParsed = false;
+    QString m_installerFileName;
+    QString m_dataFolder;
+    bool m_cleanBeforeInstall = false;
+    bool m_cleanAfterInstall = false;
+    bool m_cleanBeforeUninstall = false;
+    bool m_cleanAfterUninstall = false;
+    platform::Event m_quitEvent{platform::Reset::Automatic};
+    platform::Event m_finishEvent{platform::Reset::Automatic};
+    platform::Event m_installEvent{platform::Reset::Automatic};
+    std::thread m_workerThread;
+    int m_currentPage = 0;
+    std::atomic_int m_currentPackage = 0;
+    int m_packagesToProcess = 0;
+    std::atomic_bool m_rebootNeeded = false;
+    std::atomic_bool m_cancelRequested = false;
+    bool m_unpackActive = false;
+    std::atomic_int m_actionState = kIdle;
+    bool m_externalRunning = false;
+    bool m_restarted = false;
+    bool m_modifyMode = false;
+    bool m_upgradeMode = false;
+    int m_language = 0;
+    QString m_targetFolder;
+    QString m_xValue;
+    std::map<int, QString> m_languageCodes;
+    std::map<const PackageRecord*, int> m_packageTexts;
+    int m_exitCode = 0;
+    std::uint32_t m_lastFailure = 0;
+};
+
+/// The one main window, published by its constructor.
+CInstallerWnd* GetInstallerWnd();
+/// The configuration being installed.
+CInstallerConfig* GetInstallerConfig();
+
+} // namespace installer

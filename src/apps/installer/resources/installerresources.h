@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ostrel/imaging/bitmaputil.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace installer {
+
+class CInstallerPayload;
+class IConfigCheck;
+struct PackageRecord;
+
+using Image = ostrel::CQuibBitmapUtil;
+using TextTable = std::map<int, QString>;
+
+/// Results of the resource operations.
+enum ResourceResult : int {
+    kResourceDone = 0,
+    kResourceUnreadable = 2,
+    kResourceNotLoaded = 3,
+    kResourceUnknown = 4,
+    kResourceEmpty = 5,
+    kResourceNoTexts = 6,
+    kResourceNoCache = 8,
+    kResourceNothingToDo = 9,
+    kResourceMissingArgument = 10,
+};
+
+/// The skin images, the installer's texts, the packages' texts and images, and private fonts,
+/// from the payload. One object, reached through GetInstallerResources().
+class CInstallerResources
+{
+public:
+    explicit CInstallerResources(CInstallerPayload* payload);
+    virtual ~CInstallerResources();
+    CInstallerResources(const CInstallerResources&) = delete;
+    CInstallerResources& operator=(const CInstallerResources&) = delete;
+
+    /// Makes sure that the temporary folder exists and can be written.
+    virtual bool PrepareTempFolder();
+    /// Undoes what PrepareTempFolder() changed in the user's environment.
+    virtual void RestoreTempVariable();
+
+    int LoadSkin();
+    int LoadLanguage(const QString& fileName);
+    int GetText(int id, QString& text) const;
+    /// The image, loaded on first use; null with kResourceNotLoaded or kResourceUnknown in
+    /// `result`.
+    Image* GetImage(int id, int* result = nullptr);
+    /// The package's image from its "Graphic" folder, or skin image 818 when it cannot be had.
+    Image* GetPackageImage(const QString& packageFolder, const QString& fileName,
+                           int* result = nullptr);
+    int InstallFont(const QString& fontFile, const QString& faceName);
+    int LoadPackageTexts(const PackageRecord* package, int language, const QString& packageFolder,
+                         const QString& filePrefix);
+    int GetPackageText(const PackageRecord* package, int id, QString& text) const;
+    /// The display name of a language in the current language, or its number.
+    QString GetLanguageName(int language) const;
+    bool GetInstallerFolder(QString& folder) const;
+    bool GetGraphicFolder(QString& folder) const;
+    /// Copies the installer's resource folders, or one package's, into the cache folder when the
+    /// installer runs without its archive. 9 when the archive is open, 8 without a cache folder.
+    int CopyResourcesToCache(const QString& cacheFolder, const QString& packageFolder = {});
+    QString GetLanguageFile() const { return m_languageFile; }
+    /// The skin's file name of an image, for the checks that every image exists.
+    const std::map<int, QString>& GetSkinFiles() const { return m_skinFiles; }
+    const TextTable& GetTexts() const { return m_texts; }
+
+    /// Hears every image file that the skin names while it is attached.
+    void SetChecker(IConfigCheck* checker) { m_checker = checker; }
+
+    /// The entries of a resource text file: "id value" lines, the first value of an id kept.
+    static TextTable ParseTextFile(const QByteArray& bytes);
+
+private:
+    struct Font;
+    struct PackageTexts
+    {
+        int language = 0;
+        TextTable texts;
+    };
+
+    CInstallerPayload* m_payload;
+    IConfigCheck* m_checker = nullptr;
+    TextTable m_texts;
+    std::map<int, QString> m_skinFiles;
+    std::map<int, std::unique_ptr<Image>> m_images;
+    std::vector<std::pair<QString, std::unique_ptr<Image>>> m_packageImages;
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    QString m_languageFile;
+    std::map<const PackageRecord*, PackageTexts> m_packageTexts;
+    int m_tmpState = 0;
+    QString m_savedTmp;
+};
+
+/// The one resources object, made by the main window.
+CInstallerResources* GetInstallerResources();
+void SetInstallerResources(CInstallerResources* resources);
+
+} // namespace installer
