@@ -11,5 +11,8 @@ namespace pagestest {
 bool vmapi(const QStringList& arguments);
 /// Takes the default role from the profile's folder of that role.
 bool dropDefaultFolder(const QString& profile, const QString& role);
+/// Adds a folder of that name and container class below the profile's folder named `parent`.
+bool addFolder(const QString& profile, const QString& name, const QString& containerClass,
+               const QString& parent);
 
 } // namespace pagestest

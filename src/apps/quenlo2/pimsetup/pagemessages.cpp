@@ -10,7 +10,6 @@ namespace quenlo2 {
 namespace {
 
 constexpr std::uint32_t kStringTitle = 20000;
-constexpr int kIconExclamation = 0x30;
 
 } // namespace
 
@@ -20,11 +19,11 @@ QString LoadPageString(std::uint32_t id)
     return language ? language->string(id).value_or(QString()) : QString();
 }
 
-void ShowPageMessage(const QString& text)
+void ShowPageMessage(const QString& text, int type)
 {
     if (text.isEmpty())
         return;
-    GetEnvironmentControl().ShowMessageBox(text, LoadPageString(kStringTitle), kIconExclamation);
+    GetEnvironmentControl().ShowMessageBox(text, LoadPageString(kStringTitle), type);
 }
 
 } // namespace quenlo2

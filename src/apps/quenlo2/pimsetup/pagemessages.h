@@ -8,8 +8,12 @@ namespace quenlo2 {
 
 /// The text of the language module's string, empty when it has none.
 QString LoadPageString(std::uint32_t id);
+/// Message box types of the pages.
+inline constexpr int kPageMessageType = 0x30;
+inline constexpr int kPageTaskModalMessageType = 0x2030;
+
 /// Shows the text in a warning box captioned with the program's title, as the pages do; an
 /// empty text shows nothing.
-void ShowPageMessage(const QString& text);
+void ShowPageMessage(const QString& text, int type = kPageMessageType);
 
 } // namespace quenlo2

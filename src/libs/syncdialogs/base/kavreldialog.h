@@ -74,6 +74,7 @@ public:
     std::uint32_t captionFlags() const { return m_nCaptionFlags; }
     /// −1 for no dialog or while another child runs; else the child's result.
     int RunChildDialog(CKavrelDialog* dialog);
+    CKavrelDialog* GetRunningChildDialog() const { return m_pChildDialog; }
     /// 0 for id 0 or a missing item; else 1.
     int EnableDlgItem(std::uint32_t id, bool enable);
     int ShowDlgItem(std::uint32_t id, bool show);

@@ -1,5 +1,7 @@
 #include "quenlo2/pages/outlook/outlookpage.h"
 
+#include "quenlo2/pages/outlook/advoutlookdlg.h"
+
 #include "quenlo2/pimsetup/contactrules.h"
 #include "quenlo2/pimsetup/outlookdefaults.h"
 #include "quenlo2/pimsetup/pagemessages.h"
@@ -21,6 +23,7 @@ constexpr std::uint32_t kStringNoFolders = 13007;
 constexpr std::uint32_t kStringNoProfile = 9002;
 constexpr std::uint32_t kStringProfileUnusable = 20099;
 constexpr std::uint32_t kStringFolderMissing = 20100;
+constexpr std::uint32_t kStringNoMapi = 13014;
 constexpr int kTitleFont = 5;
 constexpr int kTextFont = 3;
 constexpr int kInteractive = 1;
@@ -110,6 +113,43 @@ void COutlookPage::RegisterControls()
     AddStaticText(kTextLabel, kTextFont, true);
     AddStaticText(kProfileLabel, kTextFont, false);
     AddComboBox(kProfileCombo, m_profiles);
+    AddButton(kAdvancedButton, 9012, 9013);
+}
+
+bool COutlookPage::OnCommand(std::uint32_t id, std::uint16_t code)
+{
+    if (id == kAdvancedButton) {
+        OnAdvanced();
+        return true;
+    }
+    return CKavrelPropertyPage::OnCommand(id, code);
+}
+
+void COutlookPage::OnAdvanced()
+{
+    if (!m_pSetupCollection)
+        return;
+    syncmodel::COutlook2Setup& outlook = *m_pSetupCollection->GetOutlook2Setup();
+    const QString chosen = m_profiles.GetSelectedText();
+    if (chosen != outlook.GetProfile())
+        outlook.SetProfile(chosen);
+    QString error;
+    if (m_helper && m_helper->IsInitialised()) {
+        const QString profile = outlook.GetProfile();
+        const QString password = outlook.GetPassword();
+        if (m_helper->Logon(reinterpret_cast<const char16_t*>(profile.utf16()),
+                            reinterpret_cast<const char16_t*>(password.utf16()), false, true)
+            >= 0) {
+            CAdvOutlookDlg dialog(m_pSetupCollection, m_helper.get(), window());
+            RunChildDialog(&dialog);
+            m_helper->Logoff(true);
+        } else {
+            error = LoadPageString(kStringNoFolders);
+        }
+    } else {
+        error = LoadPageString(kStringNoMapi);
+    }
+    ShowPageMessage(error, kPageTaskModalMessageType);
 }
 
 void COutlookPage::loadProfile()

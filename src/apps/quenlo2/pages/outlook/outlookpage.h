@@ -19,6 +19,7 @@ class COutlookPage : public syncdialogs::CKavrelPropertyPage
 public:
     static constexpr std::uint32_t kPageId = 20528;
     static constexpr std::uint32_t kProfileCombo = 20621;
+    static constexpr std::uint32_t kAdvancedButton = 20786;
 
     COutlookPage();
     ~COutlookPage() override;
@@ -39,12 +40,15 @@ public:
 
 protected:
     void RegisterControls() override;
+    bool OnCommand(std::uint32_t id, std::uint16_t code) override;
 
 private:
     void fillProfileList();
     void loadProfile();
     void storeProfile();
     void onProfileChanged();
+    /// Chooses the folders one by one in the advanced dialog, logged on for as long as it runs.
+    void OnAdvanced();
 
     std::unique_ptr<mapi::CMapiHelper> m_helper;
     syncdialogs::CKavrelComboBoxCtrl m_profiles;
