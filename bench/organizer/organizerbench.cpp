@@ -2,8 +2,9 @@
 // (scenarios 0 to 5: appointments read, changed, added; addresses read, changed, added): the
 // time should grow with the records, not with their square.
 
+#include "engines/openengine.h"
+
 #include "support/engines/engineconformance.h"
-#include "support/engines/recordingsink.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -12,17 +13,13 @@
 
 #include "syncmodel/setup/orgsetup.h"
 #include "syncmodel/setup/synchsetup.h"
-#include "syncmodel/vobject/entry.h"
-#include "syncmodel/vobject/objectcodes.h"
-#include "syncmodel/vobject/stream.h"
-
-#include "platform/storage/memorystream.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
 
+using namespace benchsupport;
 using namespace platform;
 using namespace support;
 using namespace syncmodel;
@@ -54,10 +51,7 @@ QByteArray engineSettings(const QString& file)
     setup.SetFilename(file);
     setup.SetSection(kAppointments, u"Calendar"_qs);
     setup.SetSection(kContacts, u"Address"_qs);
-    setup.SetModified();
-    const auto stream = createMemoryStream();
-    setup.Save(stream.get());
-    return bytesOf(stream.get());
+    return setupBytes(setup);
 }
 
 QByteArray mainSettings(std::int16_t type)
@@ -68,79 +62,7 @@ QByteArray mainSettings(std::int16_t type)
     setup.SetApplicationKey(0, type, u"ORG50"_qs);
     setup.SetStartTimeText(type, u"19000101T000000"_qs);
     setup.SetEndTimeText(type, u"45001231T235959"_qs);
-    setup.SetModified();
-    const auto stream = createMemoryStream();
-    setup.Save(stream.get());
-    return bytesOf(stream.get());
-}
-
-class Engine
-{
-public:
-    Engine(std::int16_t type, const QString& file)
-        : m_type(type)
-        , m_engine(createEngine(org50(type)))
-        , m_sink(new RecordingSink)
-    {
-        const auto main = streamOf(mainSettings(type));
-        const auto own = streamOf(engineSettings(file));
-        if (!m_engine || m_engine->Init(m_sink.get(), main.get(), own.get()) != 0
-            || m_engine->Open(nullptr) != 0)
-            std::abort();
-    }
-    ~Engine() { m_engine->Term(nullptr); }
-
-    /// Every record, each in a container of its own.
-    QList<QByteArray> read()
-    {
-        const auto stream = streamOf({});
-        if (m_engine->ReadSource(nullptr, stream.get(), m_type, 0, {}) != 0)
-            std::abort();
-        stream->seek(0, SeekOrigin::Start);
-        CvStream reader(stream.get());
-        QList<QByteArray> records;
-        for (int result = 0; result == 0;) {
-            auto entry = reader.ReadEntry(0, &result);
-            if (result != 0 || !entry)
-                break;
-            const auto one = createMemoryStream();
-            CvStream writer(one.get());
-            writer.WriteBegin(GetContainerKind(m_type));
-            writer.WriteEntry(*entry, false);
-            writer.WriteEnd(GetContainerKind(m_type));
-            records << bytesOf(one.get());
-        }
-        return records;
-    }
-
-    void write(const QByteArray& record, std::int16_t action)
-    {
-        const auto stream = streamOf(record);
-        if (m_engine->WriteSource(nullptr, stream.get(), m_type, action, {}) != 0)
-            std::abort();
-    }
-
-    void close()
-    {
-        if (m_engine->Close(nullptr) != 0)
-            std::abort();
-    }
-
-private:
-    std::int16_t m_type;
-    ComponentPtr<ISynchAppU> m_engine;
-    ComponentPtr<RecordingSink> m_sink;
-};
-
-QList<QByteArray> changed(QList<QByteArray> records, std::int16_t type)
-{
-    for (QByteArray& record : records) {
-        if (type == kContacts)
-            record.replace("N:Family", "N:Changed");
-        else
-            record.replace("SUMMARY:", "SUMMARY:Changed ");
-    }
-    return records;
+    return setupBytes(setup);
 }
 
 QList<QByteArray> newRecords(std::int16_t type, int count)
@@ -188,10 +110,10 @@ void engine(benchmark::State& state)
         prepare(scenario, count, file);
         QElapsedTimer timer;
         timer.start();
-        Engine engine(type, file);
+        OpenEngine engine(org50(type), streamOf(mainSettings(type)).get(), engineSettings(file));
         const QList<QByteArray> records = adding ? newRecords(type, count) : engine.read();
         if (changing) {
-            for (const QByteArray& record : changed(records, type))
+            for (const QByteArray& record : changedRecords(records, type))
                 engine.write(record, kSynchAppReplace);
         }
         if (adding) {
@@ -201,6 +123,7 @@ void engine(benchmark::State& state)
         engine.close();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["records"] = double(records.size());
+        state.counters["warnings"] = double(engine.warnings());
     }
 }
 

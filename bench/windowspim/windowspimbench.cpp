@@ -2,8 +2,9 @@
 // contacts (scenarios 0 to 5: events read, changed, added; contacts read, changed, added): the
 // time should grow with the entries, not with their square.
 
+#include "engines/openengine.h"
+
 #include "support/engines/engineconformance.h"
-#include "support/engines/recordingsink.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -12,12 +13,8 @@
 
 #include "syncmodel/setup/pimsetup.h"
 #include "syncmodel/setup/synchsetup.h"
-#include "syncmodel/vobject/entry.h"
-#include "syncmodel/vobject/objectcodes.h"
-#include "syncmodel/vobject/stream.h"
 
 #include "platform/folders.h"
-#include "platform/storage/memorystream.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +23,7 @@
 
 #include <ctime>
 
+using namespace benchsupport;
 using namespace platform;
 using namespace support;
 using namespace syncmodel;
@@ -79,80 +77,7 @@ QByteArray engineSettings(const QString& calendar)
 {
     CVistaPIMSetup setup;
     setup.SetCalendarName(calendar);
-    setup.SetModified();
-    const auto stream = createMemoryStream();
-    setup.Save(stream.get());
-    return bytesOf(stream.get());
-}
-
-class Engine
-{
-public:
-    Engine(std::int16_t type, const QString& calendar)
-        : m_type(type)
-        , m_engine(createEngine(vistaPim(type)))
-        , m_sink(new RecordingSink)
-    {
-        const auto main = mainSettingsStream(vistaPim(type), u"VISTAPIM"_qs);
-        const auto own = streamOf(engineSettings(calendar));
-        if (!m_engine || m_engine->Init(m_sink.get(), main.get(), own.get()) < 0
-            || m_engine->Open(nullptr) < 0)
-            std::abort();
-    }
-    ~Engine() { m_engine->Term(nullptr); }
-
-    /// Every entry, each as one record of its own, ready to be written back changed.
-    QList<QByteArray> read()
-    {
-        const auto stream = streamOf({});
-        if (m_engine->ReadSource(nullptr, stream.get(), m_type, 0, {}) != 0)
-            std::abort();
-        stream->seek(0, SeekOrigin::Start);
-        CvStream reader(stream.get());
-        QList<QByteArray> records;
-        for (int result = 0; result == 0;) {
-            auto entry = reader.ReadEntry(0, &result);
-            if (result != 0 || !entry)
-                break;
-            const auto one = createMemoryStream();
-            CvStream writer(one.get());
-            writer.WriteBegin(GetContainerKind(m_type));
-            writer.WriteEntry(*entry, false);
-            writer.WriteEnd(GetContainerKind(m_type));
-            records << bytesOf(one.get());
-        }
-        return records;
-    }
-
-    void write(const QByteArray& record, std::int16_t action)
-    {
-        const auto stream = streamOf(record);
-        if (m_engine->WriteSource(nullptr, stream.get(), m_type, action, {}) < 0)
-            std::abort();
-    }
-
-    void close()
-    {
-        if (m_engine->Close(nullptr) < 0)
-            std::abort();
-    }
-
-private:
-    std::int16_t m_type;
-    ComponentPtr<ISynchAppU> m_engine;
-    ComponentPtr<RecordingSink> m_sink;
-};
-
-/// The records with one value changed, so that every replace changes its entry.
-QList<QByteArray> changed(QList<QByteArray> records, std::int16_t type)
-{
-    for (QByteArray& record : records) {
-        if (type == kContacts)
-            record.replace("N:Family", "N:Changed");
-        else
-            record.replace("SUMMARY:", "SUMMARY:Changed ");
-    }
-    return records;
+    return setupBytes(setup);
 }
 
 /// New entries as the phone sends them.
@@ -204,10 +129,11 @@ void engine(benchmark::State& state)
         prepare(scenario, count, calendar);
         QElapsedTimer timer;
         timer.start();
-        Engine engine(type, calendar);
+        OpenEngine engine(vistaPim(type), mainSettingsStream(vistaPim(type), u"VISTAPIM"_qs).get(),
+                          engineSettings(calendar));
         const QList<QByteArray> records = adding ? newRecords(type, count) : engine.read();
         if (writing) {
-            for (const QByteArray& record : changed(records, type))
+            for (const QByteArray& record : changedRecords(records, type))
                 engine.write(record, kSynchAppReplace);
         }
         if (adding) {
@@ -217,6 +143,7 @@ void engine(benchmark::State& state)
         engine.close();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["entries"] = double(records.size());
+        state.counters["warnings"] = double(engine.warnings());
     }
 }
 

@@ -30,14 +30,6 @@ using namespace wabtest;
 
 namespace {
 
-QByteArray bytesOfSetup(CBaseSetup& setup)
-{
-    setup.SetModified();
-    const auto stream = platform::createMemoryStream();
-    setup.Save(stream.get());
-    return support::bytesOf(stream.get());
-}
-
 /// Contacts and e-mail of the address book engine on node 0, with a wide e-mail window.
 QByteArray mailSettings()
 {
@@ -50,7 +42,7 @@ QByteArray mailSettings()
     setup.SetStartTimeText(kEmail, u"19000101T000000"_qs);
     setup.SetEndTimeText(kEmail, u"45001231T235959"_qs);
     setup.SetSizeLimits(100000, 1000000, 10000000);
-    return bytesOfSetup(setup);
+    return support::setupBytes(setup);
 }
 
 class Mail : public ::testing::Test

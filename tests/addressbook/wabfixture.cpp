@@ -9,25 +9,12 @@
 
 #include "platform/resolver.h"
 #include "platform/resources/resourcemodule.h"
-#include "platform/storage/memorystream.h"
 
 #include <gtest/gtest.h>
 
 using namespace syncmodel;
 
 namespace wabtest {
-
-namespace {
-
-QByteArray bytesOfSetup(CBaseSetup& setup)
-{
-    setup.SetModified();
-    const auto stream = platform::createMemoryStream();
-    setup.Save(stream.get());
-    return support::bytesOf(stream.get());
-}
-
-} // namespace
 
 QString addressBook()
 {
@@ -44,7 +31,7 @@ QByteArray engineSettings()
     CWadrbSetup setup;
     setup.SetWabfile(addressBook());
     setup.SetWabIdentity(1);
-    return bytesOfSetup(setup);
+    return support::setupBytes(setup);
 }
 
 QByteArray mainSettings()
@@ -53,7 +40,7 @@ QByteArray mainSettings()
     setup.Reset();
     setup.SetDataTypeEnabled(kContacts, 1);
     setup.SetApplicationKey(0, kContacts, u"WADRB"_qs);
-    return bytesOfSetup(setup);
+    return support::setupBytes(setup);
 }
 
 support::EngineUnderTest wadrbEngine()

@@ -20,7 +20,6 @@
 
 #include "platform/registry.h"
 #include "platform/resolver.h"
-#include "platform/storage/memorystream.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -33,14 +32,6 @@
 using namespace syncmodel;
 
 namespace {
-
-QByteArray bytesOfSetup(CBaseSetup& setup)
-{
-    setup.SetModified();
-    const auto stream = platform::createMemoryStream();
-    setup.Save(stream.get());
-    return support::bytesOf(stream.get());
-}
 
 support::EngineUnderTest outlookX()
 {
@@ -70,8 +61,8 @@ protected:
         CWadrbSetup own;
         m_engine = support::createEngine(outlookX());
         ASSERT_TRUE(m_engine);
-        const auto main = support::streamOf(bytesOfSetup(setup));
-        const auto engine = support::streamOf(bytesOfSetup(own));
+        const auto main = support::streamOf(support::setupBytes(setup));
+        const auto engine = support::streamOf(support::setupBytes(own));
         ASSERT_EQ(m_engine->Init(m_sink.get(), main.get(), engine.get()), 0);
         ASSERT_EQ(m_engine->Open(nullptr), 0);
     }
@@ -278,8 +269,8 @@ std::int32_t initAs(const QString& version, const QString& clientKey, const QStr
     setup.SetDataTypeEnabled(kEmail, 1);
     setup.SetApplicationKey(0, kEmail, u"WADRB"_qs);
     CWadrbSetup own;
-    const auto main = support::streamOf(bytesOfSetup(setup));
-    const auto block = support::streamOf(bytesOfSetup(own));
+    const auto main = support::streamOf(support::setupBytes(setup));
+    const auto block = support::streamOf(support::setupBytes(own));
     const std::int32_t result = engine->Init(&sink, main.get(), block.get());
     engine->Term(nullptr);
     return result;

@@ -12,7 +12,6 @@
 #include "platform/componentfactory.h"
 #include "platform/resolver.h"
 #include "platform/resources/resourcemodule.h"
-#include "platform/storage/memorystream.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,14 +25,6 @@ namespace orgtest {
 namespace {
 
 const QString kProgIdTemplate = u"%COMPANY%.%PRODUCT%.Org50.ISynchAppU"_qs;
-
-QByteArray bytesOfSetup(CBaseSetup& setup)
-{
-    setup.SetModified();
-    const auto stream = platform::createMemoryStream();
-    setup.Save(stream.get());
-    return support::bytesOf(stream.get());
-}
 
 support::EngineUnderTest engineNames()
 {
@@ -112,7 +103,7 @@ QByteArray engineSettings(const QString& path, const QString& password,
         setup.SetSection(type, sectionOf(type));
     if (adjust)
         adjust(setup);
-    return bytesOfSetup(setup);
+    return support::setupBytes(setup);
 }
 
 QByteArray mainSettings(const std::function<void(CSynchSetup&)>& adjust)
@@ -127,7 +118,7 @@ QByteArray mainSettings(const std::function<void(CSynchSetup&)>& adjust)
     }
     if (adjust)
         adjust(setup);
-    return bytesOfSetup(setup);
+    return support::setupBytes(setup);
 }
 
 OrgEngine::OrgEngine(const QString& path, const QString& password,

@@ -3,36 +3,19 @@
 
 #include "orgfixture.h"
 
-#include "support/engines/engineconformance.h"
-#include "support/engines/recordingsink.h"
 #include "support/files.h"
-#include "support/phone/virtualphone.h"
+#include "support/phone/wholerun/wholerun.h"
 #include "support/printers.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
-#include "syncapi/synch2.h"
-#include "syncapi/synchu.h"
-
-#include "syncmodel/setup/kavrelsetup.h"
-#include "syncmodel/setup/synchsetup.h"
-
-#include "platform/componentfactory.h"
-#include "platform/storage/memorystream.h"
-#include "platform/storage/stream.h"
-
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QSet>
-#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <signal.h>
 
 using namespace orgtest;
 using namespace platform;
@@ -43,17 +26,6 @@ namespace {
 
 constexpr int kContactCount = 300;
 constexpr int kEventCount = 300;
-/// The window's unit of days.
-constexpr std::int16_t kMonth = 30;
-constexpr std::int16_t kRunTypes[] = {kAppointments, kEvents, kAnniversaries, kToDos, kContacts};
-
-QByteArray bytesOfSetup(CBaseSetup& setup)
-{
-    setup.SetModified();
-    const auto stream = createMemoryStream();
-    setup.Save(stream.get());
-    return bytesOf(stream.get());
-}
 
 /// The records of each section as an independent reader finds them in the file and its journal.
 std::map<QString, int> countsByPython(const QString& path)
@@ -102,58 +74,20 @@ QString weeklyEventFile(const QString& summary, QDate first)
     return support::writeFile(scratchPath(summary + u".vcs"_qs), text.toUtf8());
 }
 
-class OrganizerWholeRun : public ::testing::Test
+class OrganizerWholeRun : public ::testing::Test, protected PhoneWholeRun
 {
 protected:
     void SetUp() override
     {
-        device.set({u"limit"_qs, u"events"_qs, u"0"_qs});
-        device.seed(kContactCount, 0, kEventCount);
-        device.select();
+        seedPhone(kContactCount, kEventCount);
         file = createFile(u"pc.or6"_qs);
-        profile = scratchPath(u"profile.qsf"_qs);
-        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
-        ASSERT_TRUE(synch);
-        ASSERT_EQ(synch->Init(profile, 0), 0);
-        CSynchSetup setup;
-        setup.Load(synch->ReadSetup(-1));
-        for (const std::int16_t type : kRunTypes) {
-            setup.SetDataTypeEnabled(type, 1);
-            setup.SetApplicationKey(0, type, u"DRAVEK"_qs);
-            setup.SetApplicationKey(1, type, u"ORG50"_qs);
-        }
         // Repeating events reach the Organizer as their occurrences in a month back and half a
-        // year ahead, as its settings page proposes.
-        if (!openWindow) {
-            for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries, kToDos}) {
-                setup.SetStartTime(type, 1, kMonth);
-                setup.SetEndTime(type, 6, kMonth);
-            }
-        }
-        setup.SetDeleteThreshold(30000);
-        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
-        CKavrelSetup phone;
-        const QByteArray own[] = {bytesOfSetup(phone), engineSettings(file)};
-        for (int node = 0; node < 2; ++node) {
-            IStream* stream =
-                ComponentPtr<IComponent>(synch->ReadSetup(std::int16_t(node))).as<IStream>().get();
-            ASSERT_TRUE(stream);
-            stream->seek(0, SeekOrigin::Start);
-            stream->write(own[node].constData(), std::uint32_t(own[node].size()));
-        }
-        ASSERT_EQ(synch->WriteSetup(), 0);
-        synch->Term();
-    }
-
-    std::int32_t synchronise()
-    {
-        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynch2"_qs).as<ISynch2>();
-        EXPECT_TRUE(synch);
-        sink = ComponentPtr<RecordingSink>(new RecordingSink);
-        EXPECT_EQ(synch->Init2(profile, 0, nullptr), 0);
-        const std::int32_t result = synch->Synchronise2(0, sink.get());
-        synch->Term2();
-        return result;
+        // year ahead, as its settings page proposes; a new profile's window has no end.
+        writeProfile(u"ORG50"_qs, {kAppointments, kEvents, kAnniversaries, kToDos, kContacts},
+                     engineSettings(file), [this](CSynchSetup& setup) {
+                         if (!openWindow)
+                             setCalendarWindow(setup);
+                     });
     }
 
     int organizerRecords(const QString& section) const
@@ -177,17 +111,9 @@ protected:
         return titles;
     }
 
-    QByteArray phoneDump() const
-    {
-        return device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
-    }
-
     /// Whether the calendar keeps a new profile's window, which has no end.
     bool openWindow = false;
-    support::VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
     QString file;
-    QString profile;
-    ComponentPtr<RecordingSink> sink;
 };
 
 class OrganizerOpenWindowRun : public OrganizerWholeRun
@@ -218,7 +144,7 @@ TEST_F(OrganizerOpenWindowRun, AWeeklyEventWithoutEndComesAsItsOccurrencesUpToAM
 
     QElapsedTimer timer;
     timer.start();
-    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_LT(timer.elapsed(), 120000);
     // Every week from the first evening up to a month ahead, today's month day kept.
     const QDate horizon = QDate::currentDate().addMonths(1).addDays(1);
@@ -237,7 +163,7 @@ TEST_F(OrganizerOpenWindowRun, AWeeklyEventWithoutEndComesAsItsOccurrencesUpToAM
 
 TEST_F(OrganizerWholeRun, ThePhonesRecordsReachTheOrganizerFileAndASecondRunWritesNothing)
 {
-    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(organizerRecords(u"Address"_qs), kContactCount);
     // The entries of the window arrive, repeating ones as their occurrences, under the phone's
     // subjects.
@@ -268,24 +194,13 @@ TEST_F(OrganizerWholeRun, AFileThatCannotBeOpenedEndsTheRunAndThePhoneKeepsEvery
 
 TEST_F(OrganizerWholeRun, ARunKilledWhileWritingLeavesAReadableFileAndTheNextRunEndsIt)
 {
-    QProcess killed;
-    killed.setProgram(QCoreApplication::applicationDirPath() + u"/synch_run"_qs);
-    killed.setArguments({profile});
-    killed.start();
-    ASSERT_TRUE(killed.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
     const QString journal = file + u".journal"_qs;
     const auto journalLines = [&] {
         QFile lines(journal);
         return lines.open(QIODevice::ReadOnly) ? lines.readAll().count('\n') : 0;
     };
-    while (journalLines() < kContactCount / 3 && waited.elapsed() < 300000
-           && killed.state() == QProcess::Running)
-        QThread::msleep(2);
-    ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
-    ::kill(pid_t(killed.processId()), SIGKILL);
-    killed.waitForFinished();
+    ASSERT_TRUE(killRunWhen([&] { return journalLines() >= kContactCount / 3; }))
+        << "the run ended before it could be killed";
 
     const std::map<QString, int> counts = countsByPython(file);
     const int written = counts.at(u"Address"_qs) + counts.at(u"Calendar"_qs)
@@ -294,7 +209,7 @@ TEST_F(OrganizerWholeRun, ARunKilledWhileWritingLeavesAReadableFileAndTheNextRun
     EXPECT_GT(written, 0);
     EXPECT_EQ(organizerRecords(u"Address"_qs), counts.at(u"Address"_qs));
 
-    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(organizerRecords(u"Address"_qs), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
 }

@@ -5,33 +5,17 @@
 #include "mapifixture.h"
 
 #include "support/engines/engineconformance.h"
-#include "support/engines/recordingsink.h"
 #include "support/files.h"
-#include "support/phone/virtualphone.h"
+#include "support/phone/wholerun/wholerun.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
-#include "syncapi/synch2.h"
-#include "syncapi/synchu.h"
-
-#include "syncmodel/setup/kavrelsetup.h"
 #include "syncmodel/setup/outlook2setup.h"
-#include "syncmodel/setup/synchsetup.h"
 
-#include "platform/componentfactory.h"
-#include "platform/storage/memorystream.h"
-#include "platform/storage/stream.h"
-
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QJsonArray>
-#include <QProcess>
-#include <QThread>
-
-#include <signal.h>
 
 namespace outlooktest {
 namespace {
@@ -42,16 +26,6 @@ using namespace syncmodel;
 
 constexpr int kContactCount = 300;
 constexpr int kEventCount = 300;
-constexpr std::int16_t kMonth = 30;
-constexpr std::int16_t kRunTypes[] = {kAppointments, kEvents, kAnniversaries, kToDos, kContacts};
-
-QByteArray bytesOfSetup(CBaseSetup& setup)
-{
-    setup.SetModified();
-    const auto stream = createMemoryStream();
-    setup.Save(stream.get());
-    return bytesOf(stream.get());
-}
 
 /// A digest of every message file of the profile, to tell whether a run wrote anything.
 QByteArray profileDigest(const QString& folder)
@@ -92,34 +66,13 @@ int messageFiles(const QString& folder)
     return int(QDir(folder).entryList({u"*.msg"_qs}, QDir::Files).size());
 }
 
-class OutlookWholeRun : public MapiFixture
+class OutlookWholeRun : public MapiFixture, protected PhoneWholeRun
 {
 protected:
     void SetUp() override
     {
         MapiFixture::SetUp();
-        device.set({u"limit"_qs, u"events"_qs, u"0"_qs});
-        device.seed(kContactCount, 0, kEventCount);
-        device.select();
-        profile = scratchPath(u"profile.qsf"_qs);
-        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
-        ASSERT_TRUE(synch);
-        ASSERT_EQ(synch->Init(profile, 0), 0);
-        CSynchSetup setup;
-        setup.Load(synch->ReadSetup(-1));
-        for (const std::int16_t type : kRunTypes) {
-            setup.SetDataTypeEnabled(type, 1);
-            setup.SetApplicationKey(0, type, u"DRAVEK"_qs);
-            setup.SetApplicationKey(1, type, u"OUTLOOK2"_qs);
-        }
-        for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries, kToDos}) {
-            setup.SetStartTime(type, 1, kMonth);
-            setup.SetEndTime(type, 6, kMonth);
-        }
-        setup.SetProgressReporting(2);
-        setup.SetDeleteThreshold(30000);
-        ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
-        CKavrelSetup phone;
+        seedPhone(kContactCount, kEventCount);
         COutlook2Setup outlook;
         outlook.SetProfile(kProfile);
         const CByteStream store = storeId();
@@ -129,47 +82,22 @@ protected:
                              folderId(mapi::FolderKind::Todos));
         outlook.AddNewFolder(mapi::FolderKind::Contacts, u"Contacts"_qs, store,
                              folderId(mapi::FolderKind::Contacts));
-        const QByteArray own[] = {bytesOfSetup(phone), bytesOfSetup(outlook)};
-        for (int node = 0; node < 2; ++node) {
-            IStream* stream =
-                ComponentPtr<IComponent>(synch->ReadSetup(std::int16_t(node))).as<IStream>().get();
-            ASSERT_TRUE(stream);
-            stream->seek(0, SeekOrigin::Start);
-            stream->write(own[node].constData(), std::uint32_t(own[node].size()));
-        }
-        ASSERT_EQ(synch->WriteSetup(), 0);
-        synch->Term();
-    }
-
-    std::int32_t synchronise()
-    {
-        auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynch2"_qs).as<ISynch2>();
-        EXPECT_TRUE(synch);
-        sink = ComponentPtr<RecordingSink>(new RecordingSink);
-        EXPECT_EQ(synch->Init2(profile, 0, nullptr), 0);
-        const std::int32_t result = synch->Synchronise2(0, sink.get());
-        synch->Term2();
-        return result;
-    }
-
-    QByteArray phoneDump() const
-    {
-        return device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+        writeProfile(u"OUTLOOK2"_qs, {kAppointments, kEvents, kAnniversaries, kToDos, kContacts},
+                     setupBytes(outlook), [](CSynchSetup& setup) {
+                         setCalendarWindow(setup);
+                         setup.SetProgressReporting(2);
+                     });
     }
 
     static int stored(const QString& folder)
     {
         return dump(folder).value(u"messages").toArray().size();
     }
-
-    support::VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
-    QString profile;
-    ComponentPtr<RecordingSink> sink;
 };
 
 TEST_F(OutlookWholeRun, ThePhonesEntriesReachTheProfileAndASecondRunWritesNothing)
 {
-    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
     EXPECT_EQ(classCountByPython(profileFolder() + u"/Contacts"_qs, u"IPM.Contact"_qs),
               kContactCount);
@@ -177,14 +105,14 @@ TEST_F(OutlookWholeRun, ThePhonesEntriesReachTheProfileAndASecondRunWritesNothin
 
     const QByteArray before = profileDigest(profileFolder());
     const QByteArray phoneBefore = phoneDump();
-    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(profileDigest(profileFolder()), before);
     EXPECT_EQ(phoneDump(), phoneBefore);
 }
 
 TEST_F(OutlookWholeRun, AProfileThatCannotBeReadEndsTheRunAndThePhoneKeepsEveryEntry)
 {
-    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    ASSERT_EQ(synchronise(), 0) << reports();
     const QByteArray phoneBefore = phoneDump();
     ASSERT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
 
@@ -205,24 +133,13 @@ TEST_F(OutlookWholeRun, AProfileThatCannotBeReadEndsTheRunAndThePhoneKeepsEveryE
 
 TEST_F(OutlookWholeRun, ARunKilledWhileWritingLeavesAReadableProfileAndTheNextRunEndsIt)
 {
-    QProcess killed;
-    killed.setProgram(QCoreApplication::applicationDirPath() + u"/synch_run"_qs);
-    killed.setArguments({profile});
-    killed.start();
-    ASSERT_TRUE(killed.waitForStarted());
-    QElapsedTimer waited;
-    waited.start();
     const QString contacts = profileFolder() + u"/Contacts"_qs;
-    while (messageFiles(contacts) < kContactCount / 3 && waited.elapsed() < 300000
-           && killed.state() == QProcess::Running)
-        QThread::msleep(2);
-    ASSERT_EQ(killed.state(), QProcess::Running) << "the run ended before it could be killed";
-    ::kill(pid_t(killed.processId()), SIGKILL);
-    killed.waitForFinished();
+    ASSERT_TRUE(killRunWhen([&] { return messageFiles(contacts) >= kContactCount / 3; }))
+        << "the run ended before it could be killed";
 
     EXPECT_GT(classCountByPython(profileFolder() + u"/Contacts"_qs, u"IPM.Contact"_qs), 0);
     EXPECT_GT(stored(u"Contacts"_qs), 0);
-    ASSERT_EQ(synchronise(), 0) << sink->reports.join(u'\n').toStdString();
+    ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
 }

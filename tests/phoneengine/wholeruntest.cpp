@@ -19,7 +19,6 @@
 
 #include "platform/componentfactory.h"
 #include "platform/folders.h"
-#include "platform/storage/memorystream.h"
 #include "platform/storage/stream.h"
 
 #include <QCoreApplication>
@@ -52,14 +51,6 @@ namespace {
 constexpr int kContacts = 300;
 constexpr int kEvents = 300;
 
-QByteArray bytesOfSetup(CBaseSetup& setup)
-{
-    setup.SetModified();
-    const auto stream = createMemoryStream();
-    setup.Save(stream.get());
-    return bytesOf(stream.get());
-}
-
 /// Once with the calendar server (options 0) and once with the calendar item server (0x11E0).
 class PhoneWholeRun : public ::testing::TestWithParam<std::uint16_t>
 {
@@ -89,7 +80,7 @@ protected:
         phoneLimits.ModifyDataOptions(GetParam(), 0);
         CVistaPIMSetup pim;
         pim.SetCalendarName(calendar);
-        const QByteArray own[] = {bytesOfSetup(phoneLimits), bytesOfSetup(pim)};
+        const QByteArray own[] = {support::setupBytes(phoneLimits), support::setupBytes(pim)};
         for (int node = 0; node < 2; ++node) {
             IStream* stream =
                 ComponentPtr<IComponent>(synch->ReadSetup(std::int16_t(node))).as<IStream>().get();

@@ -99,6 +99,14 @@ QByteArray bytesOf(IStream* stream)
     return streamContent(stream);
 }
 
+QByteArray setupBytes(CBaseSetup& setup)
+{
+    setup.SetModified();
+    const auto stream = createMemoryStream();
+    setup.Save(stream.get());
+    return bytesOf(stream.get());
+}
+
 ComponentPtr<IStream> mainSettingsStream(const EngineUnderTest& engine, const QString& nodeZeroKey)
 {
     CSynchSetup setup;

@@ -51,6 +51,8 @@ platform::ComponentPtr<platform::IStream> mainSettingsStream(const EngineUnderTe
                                                              const QString& nodeZeroKey);
 platform::ComponentPtr<platform::IStream> streamOf(const QByteArray& bytes);
 QByteArray bytesOf(platform::IStream* stream);
+/// The bytes of one engine's settings as the synchronizer keeps them for its node.
+QByteArray setupBytes(syncmodel::CBaseSetup& setup);
 
 /// Registration writes the class, the "SupportedApps" key and, where the engine has one, the
 /// "MSMapiApps" value, and unregistration removes them, keeping a "SupportedApps" that still holds

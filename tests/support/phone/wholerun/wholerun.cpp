@@ -1,0 +1,132 @@
+#include "support/phone/wholerun/wholerun.h"
+
+#include "support/engines/engineconformance.h"
+#include "support/surroundings.h"
+
+#include "syncapi/synch2.h"
+#include "syncapi/synchu.h"
+
+#include "syncmodel/setup/kavrelsetup.h"
+
+#include "platform/componentfactory.h"
+#include "platform/storage/stream.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+using namespace platform;
+using namespace syncmodel;
+
+namespace support {
+namespace {
+
+/// The window's unit of days.
+constexpr std::int16_t kMonth = 30;
+constexpr int kKillWaitMilliseconds = 300000;
+
+/// Replaces the settings of a node of the profile that `synch` has open.
+void writeNodeSettings(ISynchU* synch, std::int16_t node, const QByteArray& bytes)
+{
+    IStream* stream = ComponentPtr<IComponent>(synch->ReadSetup(node)).as<IStream>().get();
+    ASSERT_TRUE(stream) << "no settings stream for node " << node;
+    stream->seek(0, SeekOrigin::Start);
+    stream->write(bytes.constData(), std::uint32_t(bytes.size()));
+}
+
+} // namespace
+
+void setCalendarWindow(CSynchSetup& setup)
+{
+    for (const std::int16_t type : {kAppointments, kEvents, kAnniversaries, kToDos}) {
+        setup.SetStartTime(type, 1, kMonth);
+        setup.SetEndTime(type, 6, kMonth);
+    }
+}
+
+PhoneWholeRun::PhoneWholeRun()
+    : profile(scratchPath(u"profile.qsf"_qs))
+{}
+
+void PhoneWholeRun::seedPhone(int contacts, int events)
+{
+    device.set({u"limit"_qs, u"events"_qs, u"0"_qs});
+    device.seed(contacts, 0, events);
+    device.select();
+}
+
+void PhoneWholeRun::writeProfile(const QString& engineKey,
+                                 std::initializer_list<std::int16_t> types,
+                                 const QByteArray& engineSettings,
+                                 const std::function<void(CSynchSetup&)>& adjust)
+{
+    auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynchU"_qs).as<ISynchU>();
+    ASSERT_TRUE(synch);
+    ASSERT_EQ(synch->Init(profile, 0), 0);
+    CSynchSetup setup;
+    setup.Load(synch->ReadSetup(-1));
+    for (const std::int16_t type : types) {
+        setup.SetDataTypeEnabled(type, 1);
+        setup.SetApplicationKey(0, type, QString::fromUtf16(kPhoneEngine));
+        setup.SetApplicationKey(1, type, engineKey);
+    }
+    setup.SetDeleteThreshold(30000);
+    if (adjust)
+        adjust(setup);
+    ASSERT_GE(setup.Save(synch->ReadSetup(-1)), 0);
+    CKavrelSetup phone;
+    writeNodeSettings(synch.get(), 0, setupBytes(phone));
+    writeNodeSettings(synch.get(), 1, engineSettings);
+    ASSERT_EQ(synch->WriteSetup(), 0);
+    synch->Term();
+}
+
+std::int32_t PhoneWholeRun::synchronise()
+{
+    auto synch = createComponent(u"Kavrel.Quenlo.Synch.ISynch2"_qs).as<ISynch2>();
+    EXPECT_TRUE(synch);
+    if (!synch)
+        return -1;
+    sink = ComponentPtr<RecordingSink>(new RecordingSink);
+    EXPECT_EQ(synch->Init2(profile, 0, nullptr), 0);
+    const std::int32_t result = synch->Synchronise2(0, sink.get());
+    synch->Term2();
+    return result;
+}
+
+std::string PhoneWholeRun::reports() const
+{
+    return sink ? sink->reports.join(u'\n').toStdString() : std::string();
+}
+
+bool PhoneWholeRun::killRunWhen(const std::function<bool()>& reached) const
+{
+    QProcess killed;
+    killed.setProgram(QCoreApplication::applicationDirPath() + u"/synch_run"_qs);
+    killed.setArguments({profile});
+    killed.start();
+    if (!killed.waitForStarted())
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!reached() && waited.elapsed() < kKillWaitMilliseconds
+           && killed.state() == QProcess::Running)
+        QThread::msleep(2);
+    const bool running = killed.state() == QProcess::Running;
+    if (running)
+        ::kill(pid_t(killed.processId()), SIGKILL);
+    killed.waitForFinished();
+    return running && reached();
+}
+
+QByteArray PhoneWholeRun::phoneDump() const
+{
+    return device.run(u"dump"_qs, {u"contacts"_qs}) + device.run(u"dump"_qs, {u"calendar"_qs});
+}
+
+} // namespace support

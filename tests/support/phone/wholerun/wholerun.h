@@ -1,0 +1,63 @@
+#pragma once
+
+// A partnership between the phone engine on node 0, over a virtual phone, and a PC engine on
+// node 1, kept in a profile of the test's scratch folder, and the runs of the synchronizer over
+// it: in this process with a recording sink, or in a process of its own that the test kills.
+
+#include "support/engines/recordingsink.h"
+#include "support/phone/virtualphone.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "platform/component.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace support {
+
+/// A window of a month back and half a year ahead for the calendar's types, as the settings pages
+/// propose it.
+void setCalendarWindow(syncmodel::CSynchSetup& setup);
+
+class PhoneWholeRun
+{
+public:
+    /// The phone's application key on node 0.
+    static constexpr const char16_t* kPhoneEngine = u"DRAVEK";
+
+    PhoneWholeRun();
+
+    /// Gives the phone these contacts and events, with no limit on its calendar, and selects it.
+    void seedPhone(int contacts, int events);
+
+    /// Writes the profile: the types enabled between the phone engine and `engineKey`, a delete
+    /// threshold that never asks, `adjust` for the rest of the main settings, the phone engine's
+    /// default settings on node 0 and `engineSettings` on node 1. Failures fail the test.
+    void writeProfile(const QString& engineKey, std::initializer_list<std::int16_t> types,
+                      const QByteArray& engineSettings,
+                      const std::function<void(syncmodel::CSynchSetup&)>& adjust = {});
+
+    /// One run in this process with a new recording sink; the run's result.
+    std::int32_t synchronise();
+    /// What the last run's sink reported, a line each, for a failure's message.
+    std::string reports() const;
+
+    /// Starts a run in a process of its own and kills it once `reached` holds. False when the
+    /// run ended, or five minutes went by, before that.
+    bool killRunWhen(const std::function<bool()>& reached) const;
+
+    /// The phone's contacts and calendar as vphone dumps them.
+    QByteArray phoneDump() const;
+
+    VirtualPhone device{{u"--model"_qs, u"KV-40"_qs}};
+    QString profile;
+    platform::ComponentPtr<RecordingSink> sink;
+};
+
+} // namespace support
