@@ -51,9 +51,15 @@ struct EngineDescriptor
     bool timedInit = true;
     /// A new engine object, with no reference yet.
     platform::IComponent* (*createObject)() = nullptr;
-    /// The engine's own settings record, bound to the main one.
+    /// The engine's own settings record, bound to the main one; none for an engine that keeps
+    /// all its settings in the main record and ignores the engine settings of `Init`.
     std::unique_ptr<syncmodel::CBaseSetup> (*createSettings)(syncmodel::CSynchSetup* main) =
         nullptr;
+    /// The data type whose application key of node 0 tells the engine's side; 255 (any type) for
+    /// node 0's first key.
+    int sideDataType = 255;
+    /// False for an engine whose `Term` leaves the store to a `Close` of its own.
+    bool termCloses = true;
     /// A step of the engine's own after the shell's steps of registration (true) or of
     /// unregistration (false); none when null.
     void (*registerOwn)(bool registering) = nullptr;

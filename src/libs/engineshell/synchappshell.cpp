@@ -14,8 +14,9 @@ constexpr int kClaimableTypes = 8;
 } // namespace
 
 CSynchAppShell::CSynchAppShell()
-    : m_engineSettings(library().descriptor().createSettings(&m_mainSettings))
 {
+    if (library().descriptor().createSettings)
+        m_engineSettings = library().descriptor().createSettings(&m_mainSettings);
     library().objectCreated();
 }
 
@@ -54,9 +55,12 @@ std::int32_t CSynchAppShell::Init(IProgress3* sink, platform::IComponent* mainSe
             syncmodel::LogModuleVersion(library().modulePath(), m_progress.get());
         m_mainStream = mainSetup;
         m_engineStream = engineSetup;
-        if (mainSetup)
-            loadMainSettings(mainSetup);
-        if (engineSetup)
+        if (mainSetup) {
+            const std::int32_t taken = loadMainSettings(mainSetup);
+            if (taken != kSynchAppDone)
+                return taken;
+        }
+        if (engineSetup && m_engineSettings)
             loadEngineSettings(engineSetup);
         return StartEngine();
     });
@@ -70,13 +74,17 @@ void CSynchAppShell::attachSink(IProgress3* sink)
     m_progress->AttachDispatch(sink, false);
 }
 
-void CSynchAppShell::loadMainSettings(platform::IComponent* stream)
+std::int32_t CSynchAppShell::loadMainSettings(platform::IComponent* stream)
 {
+    const EngineDescriptor& descriptor = library().descriptor();
     m_mainSettings.Load(stream);
-    const QString firstKey = m_mainSettings.GetApplicationKey(0, syncmodel::kAnyType);
-    m_side = firstKey == library().descriptor().engineKey ? 0 : 1;
+    const QString firstKey = m_mainSettings.GetApplicationKey(0, descriptor.sideDataType);
+    m_side = firstKey == descriptor.engineKey ? 0 : 1;
     ClaimDataTypes(m_mainSettings, m_side);
-    m_mainSettings.Save(stream);
+    const std::int32_t taken = TakeMainSettings(m_mainSettings);
+    if (taken == kSynchAppDone)
+        m_mainSettings.Save(stream);
+    return taken;
 }
 
 void CSynchAppShell::ClaimDataTypes(syncmodel::CSynchSetup& setup, int side)
@@ -115,7 +123,8 @@ std::int32_t CSynchAppShell::Term(IProgress3*)
         logTimings();
         return kSynchAppDone;
     });
-    Close(nullptr);
+    if (library().descriptor().termCloses)
+        Close(nullptr);
     if (m_progress) {
         m_progress->DetachDispatch();
         m_progress.reset();

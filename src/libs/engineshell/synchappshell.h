@@ -58,6 +58,9 @@ protected:
     /// After both settings records were loaded: take the engine's settings. Only when `Init`
     /// was given engine settings.
     virtual void TakeEngineSettings() {}
+    /// After the data types were claimed and before the main settings are saved back: a result
+    /// other than 0 ends `Init` with it at once, nothing saved.
+    virtual std::int32_t TakeMainSettings(syncmodel::CSynchSetup&) { return kSynchAppDone; }
     /// The last step of `Init`; its answer is `Init`'s.
     virtual std::int32_t StartEngine() { return kSynchAppDone; }
     /// The first step of `Term`: release the store.
@@ -81,6 +84,7 @@ protected:
     syncmodel::ISynchProgress3* progress() const { return m_progress.get(); }
     syncmodel::CSynchSetup& mainSettings() { return m_mainSettings; }
     const syncmodel::CSynchSetup& mainSettings() const { return m_mainSettings; }
+    /// Only for an engine with a settings record of its own.
     syncmodel::CBaseSetup& engineSettings() { return *m_engineSettings; }
     /// The settings streams of the last `Init`; not referenced.
     platform::IComponent* mainSettingsStream() const { return m_mainStream; }
@@ -91,7 +95,7 @@ private:
     std::int32_t framed(const char* method, Work work);
     bool timing();
     void attachSink(IProgress3* sink);
-    void loadMainSettings(platform::IComponent* stream);
+    std::int32_t loadMainSettings(platform::IComponent* stream);
     void loadEngineSettings(platform::IComponent* stream);
     void logTimings();
 

@@ -113,6 +113,8 @@ ComponentPtr<IStream> mainSettingsStream(const EngineUnderTest& engine, const QS
     setup.Reset();
     setup.SetDataTypeEnabled(engine.dataType, true);
     setup.SetApplicationKey(0, engine.dataType, nodeZeroKey);
+    if (engine.adjustMainSettings)
+        engine.adjustMainSettings(setup);
     setup.SetModified();
     ComponentPtr<IStream> stream = createMemoryStream();
     setup.Save(stream.get());

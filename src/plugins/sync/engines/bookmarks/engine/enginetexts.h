@@ -1,0 +1,30 @@
+#pragma once
+
+// The language texts of the bookmark engine, by number.
+
+namespace pindle {
+
+enum EngineText : int {
+    kInstallHintText = 1001,
+    kCloseBrowserText = 1064,
+    kOlderBrowserText = 1067,
+    kBrowserMissingText = 1068,
+    kBrowserQuitText = 1069,
+    kBrowserFailedText = 1070,
+    kStartPageTitleText = 1071,
+    kMoveFailedText = 1072,
+    kExtensionMissingText = 1200,
+    kFirefox3Name = 1988,
+    kFirefox2Name = 1989,
+    kEngineDescription = 1998,
+    kPageCharsetText = 3131,
+    kPageDirectionText = 3146,
+    kCaptionText = 4004,
+    kMoveCaptionText = 4025,
+    kStoreMissingText = 13009,
+    kAddFailedText = 20151,
+    kReplaceFailedText = 20152,
+    kFeedFolderText = 20156,
+};
+
+} // namespace pindle

@@ -1,0 +1,93 @@
+#pragma once
+
+// The browser's bookmark file as the engine reads and writes it: the file's elements, the sync
+// root inside its first folder list, and the toolbar folder that holds the live bookmarks.
+
+#include "sync/engines/bookmarks/engine/storeanswer.h"
+
+#include "bookmarks/records/bookmarkrecord.h"
+
+#include "syncmodel/results.h"
+#include "syncmodel/xmlobjects/xmlobject.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace syncmodel {
+class CvStream;
+}
+
+namespace bookmarks {
+class CCollectionObject;
+class CFFBKMObject;
+} // namespace bookmarks
+
+namespace pindle {
+
+class CEngineLog;
+
+/// The settings that the file store works with.
+struct Firefox2Options
+{
+    QString syncRootName;
+    QString feedFolderName;
+    bool feeds = false;
+    bool toolbar = false;
+    bool toolbarMovePending = false;
+    /// Writes are refused with a warning when the browser runs at `Open`.
+    bool warnWhenRunning = false;
+};
+
+class CFirefox2Store
+{
+public:
+    CFirefox2Store();
+    ~CFirefox2Store();
+
+    /// Forgets the file. The elements of an earlier open are deleted.
+    void Reset();
+
+    /// Finds, reads and prepares the file: 0; E_FAIL without a profile or for a file whose
+    /// folder lists could not all be read; E_HANDLE when the file is missing or cannot be opened.
+    syncmodel::HRESULT Open(const Firefox2Options& options, CEngineLog& log);
+    syncmodel::HRESULT Read(syncmodel::CvStream& stream, int nestLevel);
+    StoreAnswer Write(const bookmarks::IncomingRecord& record, std::int16_t action,
+                      CEngineLog& log);
+
+    const QString& path() const { return m_path; }
+
+private:
+    struct Applied;
+
+    void chooseSyncRoot(bookmarks::CCollectionObject& top);
+    syncmodel::HRESULT save();
+    void readFolder(syncmodel::CvStream& stream, bookmarks::CCollectionObject& folder, int depth,
+                    bool feedMode);
+    void addEntry(const bookmarks::IncomingRecord& record, Applied& applied);
+    void changeEntry(const bookmarks::IncomingRecord& record, Applied& applied);
+    bookmarks::CCollectionObject* holderOf(const QString& uid, const QString& type);
+    bookmarks::CCollectionObject* baseOf(const QString& type);
+    bookmarks::CCollectionObject* folderOfPath(bookmarks::CCollectionObject* base,
+                                               const QString& path);
+    StoreAnswer answerOf(const Applied& applied, const QString& type);
+    syncmodel::HRESULT remove(const QString& uid);
+
+    Firefox2Options m_options;
+    QString m_path;
+    syncmodel::CXMLObjectArray m_elements;
+    bookmarks::CCollectionObject* m_syncRoot = nullptr;
+    bookmarks::CCollectionObject* m_toolbar = nullptr;
+    bool m_running = false;
+    bool m_runningWarning = false;
+};
+
+/// The merge of an old feed folder into the toolbar folder: folders by name, live bookmarks by
+/// feed url; other entries stay where they are. 1 when there was nothing to merge, else 0.
+int MergeFeedFolder(bookmarks::CCollectionObject& from, bookmarks::CCollectionObject& into);
+
+/// The folder of the path below `base`, made with the feed mark of the folder above where missing.
+bookmarks::CCollectionObject* FindOrCreateFolderPath(bookmarks::CCollectionObject* base,
+                                                     const QString& path);
+
+} // namespace pindle

@@ -1,0 +1,119 @@
+#include "sync/engines/bookmarks/engine/internetexplorerstore.h"
+
+#include "sync/engines/bookmarks/engine/enginelog.h"
+
+#include "syncapi/synchappu.h"
+
+#include "syncmodel/vobject/stream.h"
+
+#include <QFileInfo>
+
+namespace pindle {
+
+using bookmarks::BookmarkRecord;
+using bookmarks::IncomingRecord;
+using syncmodel::S_FALSE;
+using syncmodel::S_OK;
+
+void CInternetExplorerStore::Reset()
+{
+    m_store.reset();
+    m_keys.clear();
+}
+
+syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
+                                                const QString& syncRootName, int nestLevel)
+{
+    m_keys.clear();
+    QString root;
+    bool made = false;
+    const syncmodel::HRESULT prepared =
+        bookmarks::CFavoritesStore::PrepareRoot(syncRootName, &root, &made);
+    if (syncmodel::failed(prepared))
+        return prepared;
+    m_store.emplace(root);
+    if (made)
+        return S_OK;
+    return m_store->Read(
+        nestLevel,
+        [&stream](const BookmarkRecord& record) {
+            bookmarks::WriteBookmarkRecord(stream, record, bookmarks::FeedAddress::UrlFirst);
+        },
+        m_keys);
+}
+
+QString CInternetExplorerStore::kindOf(const QString& key) const
+{
+    if (m_keys.folders.contains(key))
+        return bookmarks::kFolderType;
+    if (m_keys.bookmarks.contains(key))
+        return bookmarks::kBookmarkType;
+    return {};
+}
+
+StoreAnswer CInternetExplorerStore::Write(const IncomingRecord& record, std::int16_t action,
+                                          const syncmodel::CEntry& entry, CEngineLog& log)
+{
+    if (action < kSynchAppAdd || action > kSynchAppDelete)
+        return {};
+    if (!m_store) {
+        QString root;
+        bool made = false;
+        if (syncmodel::failed(bookmarks::CFavoritesStore::PrepareRoot(QString(), &root, &made)))
+            return {};
+        m_store.emplace(root);
+    }
+    if (action == kSynchAppDelete)
+        return {remove(record.uid), std::nullopt};
+    const bool replace = action == kSynchAppReplace;
+    IncomingRecord typed = record;
+    if (replace && !kindOf(record.uid).isEmpty())
+        typed.type = kindOf(record.uid);
+    const QString type = typed.typeText();
+    // Feeds live in the feed list, which this store does not keep.
+    if (!replace && (type == bookmarks::kFeedType || type == bookmarks::kFeedFolderType))
+        return {};
+    const std::optional<QString> existing = m_store->InsideRoot(record.uid);
+    const bool folder =
+        type == bookmarks::kFolderType || (replace && existing && QFileInfo(*existing).isDir());
+    if (folder)
+        return writeFolder(typed, replace, entry, log);
+    if (type == bookmarks::kBookmarkType)
+        return writeBookmark(typed, replace);
+    return {};
+}
+
+StoreAnswer CInternetExplorerStore::writeFolder(const IncomingRecord& record, bool replace,
+                                                const syncmodel::CEntry& entry,
+                                                CEngineLog& log) const
+{
+    const QString title = record.title.value_or(QString());
+    const QString parentPath = record.parentPath.value_or(QString());
+    const QString parentKey = record.parentUid.value_or(QString());
+    const bookmarks::FavoriteWrite write =
+        replace ? m_store->MoveFolder(record.uid, title, parentPath, parentKey)
+                : m_store->AddFolder(title, parentPath, parentKey);
+    if (write.moveFailed)
+        log.MoveFailure(entry);
+    return {write.result, write.stored};
+}
+
+StoreAnswer CInternetExplorerStore::writeBookmark(const IncomingRecord& record, bool replace) const
+{
+    const QString title = record.title.value_or(QString());
+    const QString url = record.url.value_or(QString());
+    const QString parentPath = record.parentPath.value_or(QString());
+    const bookmarks::FavoriteWrite write =
+        replace ? m_store->ReplaceBookmark(record.uid, title, url, parentPath)
+                : m_store->AddBookmark(title, url, parentPath);
+    return {write.result, write.stored};
+}
+
+syncmodel::HRESULT CInternetExplorerStore::remove(const QString& key) const
+{
+    if (key.isEmpty() || kindOf(key).isEmpty())
+        return S_OK;
+    return m_store->Remove(key);
+}
+
+} // namespace pindle

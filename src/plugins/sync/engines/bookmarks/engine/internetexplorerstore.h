@@ -1,0 +1,48 @@
+#pragma once
+
+// The favourites folder as the engine reads and writes it, with the keys of its last read.
+
+#include "sync/engines/bookmarks/engine/storeanswer.h"
+
+#include "bookmarks/favorites/favoritesstore.h"
+#include "bookmarks/records/bookmarkrecord.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace syncmodel {
+class CEntry;
+class CvStream;
+} // namespace syncmodel
+
+namespace pindle {
+
+class CEngineLog;
+
+class CInternetExplorerStore
+{
+public:
+    /// Forgets the root and the keys of the last read.
+    void Reset();
+
+    /// The records of the store into the stream: 0, or the failure of the first folder that
+    /// could not be listed or made.
+    syncmodel::HRESULT Read(syncmodel::CvStream& stream, const QString& syncRootName,
+                            int nestLevel);
+
+    StoreAnswer Write(const bookmarks::IncomingRecord& record, std::int16_t action,
+                      const syncmodel::CEntry& entry, CEngineLog& log);
+
+private:
+    StoreAnswer writeFolder(const bookmarks::IncomingRecord& record, bool replace,
+                            const syncmodel::CEntry& entry, CEngineLog& log) const;
+    StoreAnswer writeBookmark(const bookmarks::IncomingRecord& record, bool replace) const;
+    syncmodel::HRESULT remove(const QString& key) const;
+    QString kindOf(const QString& key) const;
+
+    std::optional<bookmarks::CFavoritesStore> m_store;
+    bookmarks::FavoriteKeys m_keys;
+};
+
+} // namespace pindle
