@@ -165,7 +165,9 @@ void checkLifecycle(const EngineUnderTest& engine)
         const ComponentPtr<IStream> main = mainSettingsStream(engine, u"OTHERAPP"_qs);
         const ComponentPtr<IStream> own = streamOf(engine.prepareStore());
         other->Init(sink.get(), main.get(), own.get());
-        EXPECT_EQ(keyIn(main.get(), 1, engine.dataType), engine.engineKey);
+        if (engine.claimsApplicationKeys) {
+            EXPECT_EQ(keyIn(main.get(), 1, engine.dataType), engine.engineKey);
+        }
         EXPECT_EQ(keyIn(main.get(), 0, engine.dataType), u"OTHERAPP"_qs);
         EXPECT_EQ(other->Term(nullptr), 0);
     }

@@ -40,6 +40,8 @@ struct EngineUnderTest
     std::function<void()> breakStore;
     /// Registration writes the library's "MSMapiApps" value.
     bool writesMapiValue = true;
+    /// `Init` writes the engine's key for its data types on its side.
+    bool claimsApplicationKeys = true;
     /// The engine's choices in the main settings, for an engine that keeps them there.
     std::function<void(syncmodel::CSynchSetup&)> adjustMainSettings;
 };

@@ -1,0 +1,294 @@
+// The favourites folder through the engine: what a read delivers, and the writes of a run,
+// checked with Python's configparser as an independent reader of the shortcut files.
+
+#include "pindleengine.h"
+
+#include "bookmarks/browser/bookmarkshelper.h"
+#include "bookmarks/favorites/shortcut.h"
+
+#include "support/actions.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace pindletest;
+
+namespace {
+
+QString favorites()
+{
+    return platform::knownFolder(platform::Folder::Favorites);
+}
+
+QString shortcut(const QString& relative, const QByteArray& url)
+{
+    return support::writeFile(favorites() + u'/' + relative,
+                              "[InternetShortcut]\r\nURL=" + url + "\r\nIconIndex=0\r\n");
+}
+
+/// Every shortcut below the favourites folder with its URL as configparser reads it.
+QJsonObject urlsByConfigparser()
+{
+    const support::Finished read = support::runPython(uR"(
+import configparser, json, os, sys
+urls = {}
+for folder, _, files in os.walk(sys.argv[1]):
+    for name in files:
+        if name.endswith('.url'):
+            parser = configparser.ConfigParser(interpolation=None)
+            parser.read(os.path.join(folder, name), encoding='utf-8')
+            path = os.path.relpath(os.path.join(folder, name), sys.argv[1])
+            urls[path] = parser.get('InternetShortcut', 'URL', fallback=None)
+print(json.dumps(urls))
+)"_qs,
+                                                      {favorites()});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    return QJsonDocument::fromJson(read.output).object();
+}
+
+std::function<void(syncmodel::CSynchSetup&)> internetExplorer(int nestLevel,
+                                                              const QString& root = {})
+{
+    return [=](syncmodel::CSynchSetup& setup) {
+        setup.SetBookmarkBrowser(bookmarks::kInternetExplorer);
+        setup.SetBookmarkMaxNestLevel(std::int16_t(nestLevel));
+        setup.SetBookmarkRoot(root);
+    };
+}
+
+class Favorites : public ::testing::Test
+{
+protected:
+    void start(int nestLevel)
+    {
+        m_engine = std::make_unique<Engine>(internetExplorer(nestLevel));
+        ASSERT_EQ(m_engine->init(), 0);
+        ASSERT_EQ(m_engine->open(), 0);
+    }
+
+    std::unique_ptr<Engine> m_engine;
+};
+
+} // namespace
+
+TEST_F(Favorites, AReadDeliversKeysParentsAndPathsDownToTheNestLevel)
+{
+    const QString top = shortcut(u"Top.url"_qs, "http://top.example/");
+    const QString home = shortcut(u"Новости/Главная.url"_qs, "http://home.example/");
+    shortcut(u"Новости/Спорт/Deep.url"_qs, "http://deep.example/");
+    support::writeFile(favorites() + u"/NoUrl.url"_qs, "[InternetShortcut]\r\nIconIndex=1\r\n");
+    shortcut(u".hidden.url"_qs, "http://hidden.example/");
+    support::writeFile(favorites() + u"/notes.txt"_qs, "[InternetShortcut]\r\nURL=http://n/\r\n");
+    start(1);
+
+    std::int32_t result = -1;
+    const std::vector<Record> records = m_engine->read(&result);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(records.size(), 3u);
+    const Record topRecord = titled(records, u"Top"_qs);
+    EXPECT_EQ(topRecord.uid, top);
+    EXPECT_EQ(topRecord.type, u"BOOKMARK"_qs);
+    EXPECT_EQ(topRecord.parentUid, QString());
+    EXPECT_EQ(topRecord.parentPath, u"\\"_qs);
+    EXPECT_EQ(topRecord.url, u"http://top.example/"_qs);
+    const Record folder = titled(records, u"Новости"_qs);
+    EXPECT_EQ(folder.type, u"FOLDER"_qs);
+    EXPECT_EQ(folder.uid, favorites() + u"/Новости"_qs);
+    EXPECT_EQ(folder.parentPath, u"\\"_qs);
+    const Record inFolder = titled(records, u"Главная"_qs);
+    EXPECT_EQ(inFolder.uid, home);
+    EXPECT_EQ(inFolder.parentUid, folder.uid);
+    EXPECT_EQ(inFolder.parentPath, u"\\Новости"_qs);
+
+    // One level more gives the folder inside, with its trailing backslash.
+    start(2);
+    const Record inner = titled(m_engine->read(), u"Спорт"_qs);
+    EXPECT_EQ(inner.parentPath, u"\\Новости\\"_qs);
+    EXPECT_EQ(inner.parentUid, folder.uid);
+}
+
+TEST_F(Favorites, ARunAddsRenamesMovesAndDeletesAsTheRecordsSay)
+{
+    shortcut(u"Old/Keep.url"_qs, "http://keep.example/");
+    QDir().mkpath(favorites() + u"/Target"_qs);
+    start(5);
+    const std::vector<Record> before = m_engine->read();
+    const Record old = titled(before, u"Old"_qs);
+    const Record keep = titled(before, u"Keep"_qs);
+    const Record target = titled(before, u"Target"_qs);
+    ASSERT_FALSE(old.uid.isEmpty());
+    ASSERT_FALSE(keep.uid.isEmpty());
+
+    std::vector<Record> first, second, renamed, moved;
+    const QStringList news = {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\"_qs,
+                              u"TITLE:News"_qs, u"URL:news.example/today"_qs};
+    ASSERT_EQ(m_engine->write(kSynchAppAdd, requestOf({}, news), &first), 0);
+    ASSERT_EQ(m_engine->write(kSynchAppAdd, requestOf({}, news), &second), 0);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].uid, favorites() + u"/News.url"_qs);
+    EXPECT_EQ(second[0].uid, favorites() + u"/News(1).url"_qs);
+    EXPECT_EQ(second[0].title, u"News(1)"_qs);
+    EXPECT_EQ(first[0].url, u"http://news.example/today"_qs);
+
+    // A title that keeps its name writes over the file and keeps the key.
+    std::vector<Record> same;
+    ASSERT_EQ(
+        m_engine->write(kSynchAppReplace,
+                        requestOf(first[0].uid, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"TITLE:News"_qs,
+                                                 u"URL:http://news.example/new"_qs}),
+                        &same),
+        0);
+    ASSERT_EQ(same.size(), 1u);
+    EXPECT_EQ(same[0].uid, first[0].uid);
+
+    ASSERT_EQ(m_engine->write(
+                  kSynchAppReplace,
+                  requestOf(second[0].uid, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"TITLE:Weather"_qs}),
+                  &renamed),
+              0);
+    ASSERT_EQ(renamed.size(), 1u);
+    EXPECT_EQ(renamed[0].uid, favorites() + u"/Weather.url"_qs);
+    EXPECT_FALSE(QFileInfo::exists(second[0].uid));
+
+    ASSERT_EQ(
+        m_engine->write(
+            kSynchAppReplace,
+            requestOf(old.uid, {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:\\Target\\"_qs,
+                                u"X-VOSSA-PARENT-UID:"_qs + target.uid, u"TITLE:Old"_qs}),
+            &moved),
+        0);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].uid, favorites() + u"/Target/Old"_qs);
+    EXPECT_EQ(moved[0].parentPath, u"\\Target\\"_qs);
+
+    // A delete acts on what a read delivered: in the next run.
+    EXPECT_EQ(m_engine->write(kSynchAppDelete, requestOf(first[0].uid, {})), 0);
+    EXPECT_TRUE(QFileInfo::exists(first[0].uid));
+    m_engine->read();
+    EXPECT_EQ(m_engine->write(kSynchAppDelete, requestOf(first[0].uid, {})), 0);
+    EXPECT_FALSE(QFileInfo::exists(first[0].uid));
+    const QList<QJsonObject> trashed = support::recordedActions(u"trash"_qs);
+    ASSERT_EQ(trashed.size(), 1);
+    EXPECT_EQ(trashed[0].value(u"target").toString(), first[0].uid);
+    EXPECT_EQ(support::readFile(trashed[0].value(u"keptAs").toString()),
+              bookmarks::ShortcutText(u"http://news.example/new"_qs));
+
+    const QJsonObject urls = urlsByConfigparser();
+    EXPECT_EQ(urls.size(), 2);
+    EXPECT_EQ(urls.value(u"Weather.url").toString(), u"http://news.example/today"_qs);
+    EXPECT_EQ(urls.value(u"Target/Old/Keep.url").toString(), u"http://keep.example/"_qs);
+
+    const std::vector<Record> after = m_engine->read();
+    EXPECT_EQ(titled(after, u"Keep"_qs).parentPath, u"\\Target\\Old"_qs);
+}
+
+TEST_F(Favorites, RecordsNeverReachOutsideTheRoot)
+{
+    const QString outside = support::writeFile(support::root() + u"/outside/Secret.url"_qs,
+                                               "[InternetShortcut]\r\nURL=http://secret/\r\n");
+    QDir().mkpath(favorites() + u"/Inner"_qs);
+    QFile::link(support::root() + u"/outside"_qs, favorites() + u"/Inner/link"_qs);
+    start(3);
+    m_engine->read();
+
+    struct Case
+    {
+        const char* what;
+        std::int16_t action;
+        QString uid;
+        QStringList lines;
+    };
+    const QString climbing = favorites() + u"/../outside/Secret.url"_qs;
+    const Case cases[] = {
+        {"a relative key", kSynchAppReplace, u"..\\..\\x"_qs, {u"TITLE:x"_qs}},
+        {"a key outside", kSynchAppReplace, outside, {u"TITLE:Moved"_qs}},
+        {"a key that climbs", kSynchAppReplace, climbing, {u"TITLE:Moved"_qs}},
+        {"a key through a link",
+         kSynchAppReplace,
+         favorites() + u"/Inner/link/Secret.url"_qs,
+         {u"TITLE:Moved"_qs}},
+        {"a climbing parent path",
+         kSynchAppAdd,
+         {},
+         {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\..\\.."_qs, u"TITLE:Up"_qs,
+          u"URL:http://up/"_qs}},
+        {"a dot folder",
+         kSynchAppAdd,
+         {},
+         {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:\\"_qs, u"TITLE:.."_qs}},
+        {"a folder moved outside",
+         kSynchAppReplace,
+         favorites() + u"/Inner"_qs,
+         {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:\\..\\"_qs, u"TITLE:Inner"_qs}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Record> answer;
+        EXPECT_EQ(m_engine->write(c.action, requestOf(c.uid, c.lines), &answer), kSynchAppNotServed)
+            << c.what;
+        EXPECT_TRUE(answer.empty()) << c.what;
+    }
+    // A delete of a key that no read delivered touches nothing.
+    EXPECT_EQ(m_engine->write(kSynchAppDelete, requestOf(outside, {})), 0);
+    EXPECT_EQ(support::readFile(outside), "[InternetShortcut]\r\nURL=http://secret/\r\n");
+    QStringList left;
+    for (QDirIterator it(support::root(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        left << it.next();
+    }
+    EXPECT_FALSE(left.join(u' ').contains(u"Up.url"_qs));
+    EXPECT_FALSE(left.join(u' ').contains(u"Moved"_qs));
+    EXPECT_TRUE(QFileInfo(favorites() + u"/Inner"_qs).isDir());
+}
+
+TEST_F(Favorites, AMissingSyncRootIsMadeAndReadsEmpty)
+{
+    shortcut(u"Elsewhere.url"_qs, "http://elsewhere/");
+    m_engine = std::make_unique<Engine>(internetExplorer(3, u"Phone"_qs));
+    ASSERT_EQ(m_engine->init(), 0);
+    ASSERT_EQ(m_engine->open(), 0);
+    std::int32_t result = -1;
+    EXPECT_TRUE(m_engine->read(&result).empty());
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(QFileInfo(favorites() + u"/Phone"_qs).isDir());
+    bookmarks::CInternetExplorerHelper helper;
+    EXPECT_EQ(helper.CreateRootFolder(u"Phone"_qs), syncmodel::S_FALSE);
+    EXPECT_EQ(helper.CreateRootFolder(u"Other"_qs), syncmodel::S_OK);
+    EXPECT_EQ(helper.CreateRootFolder(QString()), syncmodel::E_FAIL);
+}
+
+TEST(PindleEngine, PassesTheChecksOfEveryEngine)
+{
+    support::EngineUnderTest engine = pindle();
+    engine.adjustMainSettings = internetExplorer(3);
+    engine.prepareStore = [] { return QByteArray(); };
+    engine.newRecord = requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\"_qs,
+                                      u"TITLE:First"_qs, u"URL:http://first.example/"_qs});
+    // The title stays, so that the key stays one that the last read delivered: a delete acts
+    // only on those.
+    engine.changedRecord =
+        QString::fromUtf8(requestOf(u"%1"_qs, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"TITLE:First"_qs,
+                                               u"URL:http://changed.example/"_qs}));
+    engine.changedText = u"changed.example"_qs;
+    engine.claimsApplicationKeys = false;
+    // A favourites folder that is no folder cannot be read: the read fails, it is never empty.
+    engine.breakStore = [] {
+        const QString folder = favorites();
+        QDir(folder).removeRecursively();
+        support::writeFile(folder, "not a folder");
+    };
+    support::checkRegistration(engine);
+    support::checkLifecycle(engine);
+    support::checkUnreadableStore(engine);
+}
