@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHash>
+#include <QTranslator>
+
+namespace harvane {
+
+/// Loads the launcher's texts, or Qt's own, for a language code such as "ger" or "eng-us", and
+/// names the languages in the loaded one.
+class QellTranslator : public QTranslator
+{
+public:
+    QellTranslator() = default;
+
+    /// The registry's code when `code` is empty. The file is "<program>_<code>.qm", or with
+    /// `toolkitTexts` "qt_<code>.qm", in the suite's language folder. The code is kept even when
+    /// the file cannot be loaded.
+    bool loadLanguage(const QString& code, bool toolkitTexts);
+
+    /// The suite's language code, empty when none is set.
+    static QString languageFromRegistry();
+
+    QString language() const { return m_loadedLanguage; }
+    /// Empty for a code that the table lacks, or before `initLanguageNames`.
+    QString languageName() const { return m_languageNames.value(m_loadedLanguage); }
+    void initLanguageNames();
+
+    /// Whether the code's languages are written right to left.
+    static bool isRightToLeft(const QString& code);
+
+private:
+    QString m_loadedLanguage;
+    QHash<QString, QString> m_languageNames;
+};
+
+} // namespace harvane

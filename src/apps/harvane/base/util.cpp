@@ -1,0 +1,268 @@
+#include "harvane/base/util.h"
+
+#include "harvane/app/application.h"
+#include "harvane/base/constants.h"
+#include "harvane/base/log.h"
+#include "harvane/base/translator.h"
+#include "phone/api/conversions.h"
+#include "phone/info/confserverclient.h"
+#include "phone/info/ketllibrary.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QThread>
+#include <QtEndian>
+
+#include <array>
+
+namespace harvane {
+
+namespace {
+
+struct CategorySuffixes
+{
+    QellUtil::FileCategory category;
+    std::vector<const char*> suffixes;
+};
+
+const std::vector<CategorySuffixes>& categories()
+{
+    static const std::vector<CategorySuffixes> table = {
+        {QellUtil::Audio, {"mp3", "aac", "m4a", "wma", "wav"}},
+        {QellUtil::Video, {"mpg", "mpeg", "avi", "wmv", "mov", "3gp", "3g2", "mp4"}},
+        {QellUtil::PhonePackage, {"jar", "mpk", "mpkx", "t-quad", "wdk"}},
+    };
+    return table;
+}
+
+constexpr int kIconHeaderSize = 6;
+constexpr int kIconEntrySize = 16;
+constexpr std::array<unsigned char, 8> kPngSignature = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr int kDefaultFieldLength = 100;
+
+QMap<QString, QMap<std::uint32_t, int>>& fieldLengths()
+{
+    static QMap<QString, QMap<std::uint32_t, int>> store;
+    return store;
+}
+
+phone::KetlLibrary& ketl()
+{
+    static phone::KetlLibrary library;
+    return library;
+}
+
+QellApplication* application()
+{
+    return qobject_cast<QellApplication*>(QCoreApplication::instance());
+}
+
+bool onGuiThread()
+{
+    return QCoreApplication::instance()
+           && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+QellMainWindow* QellUtil::mainWindow()
+{
+    QellApplication* app = application();
+    return app ? app->mainWindow : nullptr;
+}
+
+QellSettings* QellUtil::settings()
+{
+    QellApplication* app = application();
+    return app ? app->settings : nullptr;
+}
+
+QellUpdateHandler* QellUtil::updateHandler()
+{
+    QellApplication* app = application();
+    return app ? app->updateHandler : nullptr;
+}
+
+QString QellUtil::currentLanguage()
+{
+    QellApplication* app = application();
+    return app && app->translator ? app->translator->language() : QString();
+}
+
+QString QellUtil::currentLanguageName()
+{
+    QellApplication* app = application();
+    return app && app->translator ? app->translator->languageName() : QString();
+}
+
+int QellUtil::fileCategory(const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    for (const CategorySuffixes& row : categories()) {
+        for (const char* candidate : row.suffixes) {
+            if (suffix == QLatin1String(candidate))
+                return row.category;
+        }
+    }
+    return OtherFile;
+}
+
+qint64 QellUtil::folderSize(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return 0;
+    if (!info.isDir())
+        return info.size();
+    qint64 total = 0;
+    const QFileInfoList entries =
+        QDir(path).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        // A link to a folder would count that folder twice, or forever.
+        if (entry.isDir() && !entry.isSymLink())
+            total += folderSize(entry.absoluteFilePath());
+        else if (entry.isFile())
+            total += entry.size();
+    }
+    return total;
+}
+
+QPixmap QellUtil::standardPixmap(QStyle::StandardPixmap which)
+{
+    return QApplication::style()->standardPixmap(which, nullptr, nullptr);
+}
+
+bool QellUtil::pngImagesFromIcon(const QByteArray& data, QList<QImage>& images)
+{
+    if (data.size() <= kIconHeaderSize)
+        return false;
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    if (qFromLittleEndian<quint16>(bytes) != 0 || qFromLittleEndian<quint16>(bytes + 2) != 1)
+        return false;
+    const int count = qFromLittleEndian<qint16>(bytes + 4);
+    for (int i = 0; i < count; ++i) {
+        const qint64 entryOffset = kIconHeaderSize + qint64(i) * kIconEntrySize;
+        if (entryOffset + kIconEntrySize > data.size())
+            break;
+        QImage image;
+        if (readIconPngEntry(data, data.constData() + entryOffset, image))
+            images.append(image);
+    }
+    return !images.isEmpty();
+}
+
+bool QellUtil::readIconPngEntry(const QByteArray& data, const char* entry, QImage& image)
+{
+    const auto* fields = reinterpret_cast<const uchar*>(entry);
+    const qint64 size = qFromLittleEndian<quint32>(fields + 8);
+    const qint64 offset = qFromLittleEndian<quint32>(fields + 12);
+    if (size < qint64(kPngSignature.size()) || offset + size > data.size())
+        return false;
+    const QByteArray png = data.mid(offset, size);
+    if (!std::equal(kPngSignature.begin(), kPngSignature.end(),
+                    reinterpret_cast<const uchar*>(png.constData())))
+        return false;
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    image.load(&buffer, "PNG");
+    return true;
+}
+
+bool QellUtil::isNewerVersion(const QString& a, const QString& b)
+{
+    const QStringList first = a.split(u'.');
+    const QStringList second = b.split(u'.');
+    for (qsizetype i = 0; i < first.size() && i < second.size(); ++i) {
+        const int left = first.at(i).toInt();
+        const int right = second.at(i).toInt();
+        if (left != right)
+            return left > right;
+    }
+    return false;
+}
+
+void QellUtil::createLog()
+{
+    if (!launcherLog) {
+        launcherLog = new QellLog(platform::knownFolder(platform::Folder::Temporary) + u'/'
+                                  + QLatin1String(kLogFileName));
+    }
+}
+
+void QellUtil::log(const QString& text)
+{
+    QellLog::write(text);
+}
+
+void QellUtil::setFieldLengths(const QString& serial, const QMap<std::uint32_t, int>& lengths)
+{
+    fieldLengths().insert(serial, lengths);
+}
+
+int QellUtil::fieldLength(const QString& serial, std::uint32_t field)
+{
+    const auto phone = fieldLengths().constFind(serial);
+    if (phone == fieldLengths().constEnd())
+        return kDefaultFieldLength;
+    return phone->value(field, kDefaultFieldLength);
+}
+
+bool QellUtil::loadKetl()
+{
+    if (ketl().isLoaded())
+        return true;
+    if (ketl().load(nullptr) == phone::KetlLibrary::kLoaded)
+        return true;
+    // A worker thread cannot show the box; it only gets the empty answer.
+    if (onGuiThread() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QMessageBox::critical(nullptr, u"Kavrel Portmoot"_qs, u"Component: Ketl.DLL not found."_qs,
+                              QMessageBox::Ok, QMessageBox::NoButton);
+    }
+    return false;
+}
+
+QString QellUtil::uiManufacturer()
+{
+    if (!loadKetl())
+        return {};
+    const char16_t* name = ketl().GetUIManufacturer();
+    return name ? phone::fromWide(name) : QString();
+}
+
+QStringList& QellUtil::phoneManufacturers(QStringList& manufacturers)
+{
+    manufacturers.clear();
+    // Without the second entry point the list would stop after its first name.
+    if (!loadKetl() || ketl().GetNumberOfPhoneManufacturers() == 0)
+        return manufacturers;
+    const char16_t* name = ketl().GetFirstPhoneManufacturer();
+    while (name) {
+        manufacturers.append(phone::fromWide(name));
+        name = ketl().GetNextPhoneManufacturer();
+    }
+    return manufacturers;
+}
+
+bool QellUtil::isWebUpdateEnabled()
+{
+    const auto override = platform::Registry::machine().string(QLatin1String(kConfServerAppKey),
+                                                               QLatin1String(kWebUpdateEnabled));
+    if (override == u"0"_qs)
+        return false;
+    if (override == u"1"_qs)
+        return true;
+    const phone::CConfServerClient client(uiManufacturer());
+    return client.getValue(QLatin1String(kServerWebUpdate), QLatin1String(kWebUpdateEnabled))
+               .trimmed()
+           != u"0"_qs;
+}
+
+} // namespace harvane

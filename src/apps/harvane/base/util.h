@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMap>
+#include <QPixmap>
+#include <QStyle>
+
+#include <cstdint>
+
+namespace harvane {
+
+class QellMainWindow;
+class QellSettings;
+class QellUpdateHandler;
+
+/// The launcher's static helpers. Each reports a failure by a neutral answer: an empty text,
+/// null, 0 or false.
+class QellUtil
+{
+    Q_DECLARE_TR_FUNCTIONS(QellUtil)
+
+public:
+    // The application's parts. For the GUI thread, from start-up to shutdown.
+    static QellMainWindow* mainWindow();
+    static QellSettings* settings();
+    static QellUpdateHandler* updateHandler();
+    static QString currentLanguage();
+    static QString currentLanguageName();
+
+    // Files, images, versions.
+    enum FileCategory { Audio = 0, Video = 1, PhonePackage = 2, OtherFile = 3 };
+    /// By the suffix, in any letter case.
+    static int fileCategory(const QString& fileName);
+    /// Of a file, or of a folder with all below it; hidden entries are not counted.
+    static qint64 folderSize(const QString& path);
+    static QPixmap standardPixmap(QStyle::StandardPixmap which);
+    /// Appends the PNG images of an icon file; true when `images` holds one afterwards.
+    static bool pngImagesFromIcon(const QByteArray& data, QList<QImage>& images);
+    /// The PNG image of one 16-byte directory entry of `data`.
+    static bool readIconPngEntry(const QByteArray& data, const char* entry, QImage& image);
+    /// Compares the dotted parts that both have, as numbers.
+    static bool isNewerVersion(const QString& a, const QString& b);
+
+    // The log.
+    static void createLog();
+    static void log(const QString& text);
+
+    // Field lengths of the phones' calendars; 100 where a phone did not say.
+    static void setFieldLengths(const QString& serial, const QMap<std::uint32_t, int>& lengths);
+    static int fieldLength(const QString& serial, std::uint32_t field);
+
+    // The phone-info library.
+    static bool loadKetl();
+    static QString uiManufacturer();
+    static QStringList& phoneManufacturers(QStringList& manufacturers);
+
+    // Day and month names and dates, in the launcher's language.
+    static QString dayLetter(int day);
+    static QString shortDayName(int day);
+    static QString longDayName(int day);
+    static QString shortMonthName(int month);
+    static QString longMonthName(int month);
+    static QString formatDate(const QString& shortDay, const QString& shortMonth,
+                              const QString& day, const QString& year);
+    static bool isDayBeforeMonth();
+    /// Whether a short date format writes the day first.
+    static bool isDayBeforeMonth(const QString& dateFormat);
+
+    // Web update.
+    static bool isWebUpdateEnabled();
+
+    /// Fills the shared texts of texts.h in the loaded language.
+    static void retranslateTexts();
+};
+
+} // namespace harvane

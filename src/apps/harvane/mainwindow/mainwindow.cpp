@@ -1,0 +1,275 @@
+#include "harvane/mainwindow/mainwindow.h"
+
+#include "harvane/app/instance.h"
+#include "harvane/base/constants.h"
+#include "harvane/base/settings.h"
+#include "harvane/base/util.h"
+#include "harvane/mainwindow/captionbar.h"
+#include "harvane/mainwindow/captionbutton.h"
+#include "harvane/mainwindow/systemtrayicon.h"
+#include "platform/autostart.h"
+#include "styleapi/qell.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
+#include <QStyleOption>
+
+namespace harvane {
+
+namespace {
+
+constexpr int kCaptionWidth = 360;
+constexpr int kCaptionWidthWithAddons = 430;
+constexpr int kCaptionHeight = 60;
+
+QString autoStartSetting()
+{
+    QellSettings* settings = QellUtil::settings();
+    return settings ? settings->values(QLatin1String(kAutomaticStartup),
+                                       QLatin1String(kAutoStartEnabled))
+                    : QString();
+}
+
+void storeAutoStartSetting(const QString& value, bool save)
+{
+    if (QellSettings* settings = QellUtil::settings()) {
+        settings->setValue(QLatin1String(kAutomaticStartup), QLatin1String(kAutoStartEnabled),
+                           value);
+        if (save)
+            settings->saveSettings();
+    }
+}
+
+} // namespace
+
+QellMainWindow::QellMainWindow(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    buildForm();
+    m_closeShortcut = new QShortcut(
+        QKeySequence(tr("[ALT+F4]", "Shortcut key to shut down the application completely.")), this,
+        this, &QellMainWindow::clickedClose, Qt::WindowShortcut);
+}
+
+QellMainWindow::~QellMainWindow()
+{
+    delete m_closeShortcut;
+    delete m_trayMenu;
+}
+
+void QellMainWindow::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(u"QellMainWindow"_qs);
+    resize(246, 337);
+    auto* central = new QWidget(this);
+    central->setObjectName(u"centralwidget"_qs);
+
+    m_gridLayout = new QGridLayout(central);
+    m_gridLayout->setHorizontalSpacing(0);
+    m_gridLayout->setVerticalSpacing(0);
+    m_gridLayout->setContentsMargins(1, 1, 1, 1);
+    m_vboxLayout = new QVBoxLayout;
+    m_vboxLayout->setSpacing(0);
+    m_gridLayout->addLayout(m_vboxLayout, 0, 0, 1, 1);
+
+    m_captionBar = new QellCaptionBar(central);
+    m_captionBar->setObjectName(u"captionBar"_qs);
+    m_captionBar->setMinimumSize(0, kCaptionHeight);
+    m_vboxLayout->addWidget(m_captionBar);
+
+    m_hboxLayout = new QHBoxLayout;
+    m_hboxLayout->setSpacing(0);
+    m_vboxLayout1 = new QVBoxLayout;
+    m_vboxLayout1->setSpacing(0);
+    m_vboxLayout2 = new QVBoxLayout;
+    m_vboxLayout2->setSpacing(0);
+    m_vboxLayout2->setContentsMargins(0, 0, 0, 0);
+    m_hboxLayout->addLayout(m_vboxLayout1);
+    m_hboxLayout->addLayout(m_vboxLayout2);
+    m_vboxLayout->addLayout(m_hboxLayout);
+
+    setCentralWidget(central);
+    setWindowTitle(tr("[%1 Harvane]"));
+    setProperty(qell::kThemeRole, u"mainWindow"_qs);
+}
+
+bool QellMainWindow::init()
+{
+    createTray();
+    if (!m_systemTray)
+        return false;
+    connectCaptionBar();
+    if (autoStartSetting().toInt() > 0)
+        writeAutoStartEntry();
+    createMenus();
+    setWindowTitle(windowTitle().arg(QellUtil::uiManufacturer()));
+    resizeWindowToFit();
+    return true;
+}
+
+void QellMainWindow::createTray()
+{
+    m_systemTray = new QellSystemTrayIcon(this);
+    m_systemTray->setIcon(QellUtil::standardPixmap(qell::SP_TrayDisconnected));
+    m_systemTray->setToolTip(windowTitle().arg(QellUtil::uiManufacturer()));
+    connect(m_systemTray, &QSystemTrayIcon::activated, this, &QellMainWindow::activateTovanel);
+
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setProperty(qell::kThemeRole, u"genericMenu"_qs);
+    m_trayMenuAppSeparator = m_trayMenu->addSeparator();
+    m_trayMenuAppSeparator->setVisible(false);
+    QAction* exit = m_trayMenu->addAction(QellUtil::standardPixmap(QStyle::SP_TitleBarMenuButton),
+                                          tr("[Exit]"));
+    connect(exit, &QAction::triggered, this, &QellMainWindow::closeApplication);
+    m_systemTray->setContextMenu(m_trayMenu);
+    m_systemTray->show();
+}
+
+void QellMainWindow::connectCaptionBar()
+{
+    connect(m_captionBar->buttonClose, &QPushButton::clicked, this, &QellMainWindow::clickedClose);
+    connect(m_captionBar->buttonMinimize, &QPushButton::clicked, this,
+            &QellMainWindow::clickedMinimize);
+    m_captionBar->buttonClose->setShortcut(QKeySequence(
+        tr("[CTRL+F4]", "Shortcut key to hide the main window from view. Similar to pressing the "
+                        "Close button on the caption bar.")));
+}
+
+void QellMainWindow::createMenus()
+{
+    m_fileMenu = m_captionBar->menuBar->addMenu(tr("[&File]"));
+    m_fileMenu->setProperty(qell::kThemeRole, u"genericMenu"_qs);
+    m_fileMenuAppSeparator = m_fileMenu->addSeparator();
+    m_fileMenuAppSeparator->setVisible(false);
+
+    m_autoStartAction = m_fileMenu->addAction(tr("[Invoke at startup]"));
+    m_autoStartAction->setCheckable(true);
+    connect(m_autoStartAction, &QAction::triggered, this, &QellMainWindow::toggleAutoStart);
+    const bool autoStart = platform::startsAtLogin(QLatin1String(kAutostartName));
+    storeAutoStartSetting(autoStart ? u"1"_qs : u"0"_qs, false);
+    m_autoStartAction->setChecked(autoStart);
+    m_autoStartAction->setCheckable(autoStart);
+
+    m_fileMenu->addSeparator();
+    QAction* exit = m_fileMenu->addAction(QellUtil::standardPixmap(QStyle::SP_TitleBarMenuButton),
+                                          tr("[E&xit]"));
+    connect(exit, &QAction::triggered, this, &QellMainWindow::closeApplication);
+}
+
+QStringList QellMainWindow::autoStartCommand()
+{
+    return {QApplication::applicationFilePath(), u"-onlytray"_qs};
+}
+
+void QellMainWindow::writeAutoStartEntry()
+{
+    platform::setStartAtLogin(QLatin1String(kAutostartName), true, autoStartCommand());
+}
+
+void QellMainWindow::toggleAutoStart()
+{
+    platform::setStartAtLogin(QLatin1String(kAutostartName), false);
+    const bool wasOn = autoStartSetting().toInt() == 1;
+    if (!wasOn)
+        writeAutoStartEntry();
+    setAutoStartEnabled(!wasOn);
+}
+
+void QellMainWindow::setAutoStartEnabled(bool enabled)
+{
+    storeAutoStartSetting(enabled ? u"1"_qs : u"0"_qs, true);
+    m_autoStartAction->setCheckable(enabled);
+    m_autoStartAction->setChecked(enabled);
+}
+
+void QellMainWindow::disableAutoStartUp()
+{
+    m_autoStartAction->setCheckable(true);
+    m_autoStartAction->setChecked(false);
+    m_autoStartAction->setCheckable(false);
+    storeAutoStartSetting(u"0"_qs, false);
+}
+
+void QellMainWindow::resizeWindowToFit()
+{
+    const int width = kCaptionWidth;
+    m_captionBar->setMinimumWidth(width);
+    m_captionBar->menuBar->setMinimumWidth(width);
+    m_captionBar->menuBar->setMaximumWidth(width);
+    m_captionBar->resize(1, 1);
+    const int height = m_captionBar->minimumHeight();
+    setMinimumSize(width + 2, height + 2);
+    resize(1, 1);
+}
+
+void QellMainWindow::show()
+{
+    QMainWindow::show();
+    m_windowShown = true;
+}
+
+void QellMainWindow::showNormal()
+{
+    QMainWindow::showNormal();
+    m_windowShown = true;
+}
+
+void QellMainWindow::activateTovanel(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    if (isMinimized())
+        showNormal();
+    if (!isVisible()) {
+        m_firstShowPending = false;
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void QellMainWindow::clickedClose()
+{
+    hide();
+}
+
+void QellMainWindow::clickedMinimize()
+{
+    showMinimized();
+}
+
+void QellMainWindow::closeApplication()
+{
+    delete m_systemTray;
+    m_systemTray = nullptr;
+    // From here on a new launcher may start, while this one still closes.
+    delete applicationMutex;
+    applicationMutex = nullptr;
+    QApplication::quit();
+}
+
+void QellMainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (event->spontaneous())
+        closeApplication();
+    else
+        hide();
+}
+
+void QellMainWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.setPen(QColor(0, 0, 0, 255));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace harvane

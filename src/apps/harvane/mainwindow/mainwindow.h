@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+class QAction;
+class QGridLayout;
+class QHBoxLayout;
+class QMenu;
+class QShortcut;
+class QVBoxLayout;
+
+namespace harvane {
+
+class QellCaptionBar;
+class QellSystemTrayIcon;
+
+/// The launcher's one top-level window: frameless, with its own caption bar and menu bar, the
+/// phone layer's column on the left and the application grid on the right. Closing it hides it
+/// in the tray; the program ends only through `closeApplication`.
+class QellMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    QellMainWindow(QWidget* parent, Qt::WindowFlags flags);
+    ~QellMainWindow() override;
+
+    /// The second step of construction; false when the tray icon cannot be made.
+    bool init();
+
+    QellCaptionBar* captionBar() const { return m_captionBar; }
+    QellSystemTrayIcon* systemTray() const { return m_systemTray; }
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* trayMenu() const { return m_trayMenu; }
+    QAction* autoStartAction() const { return m_autoStartAction; }
+    /// Hidden separators before which the grid puts its programs' entries.
+    QAction* fileMenuAppSeparator() const { return m_fileMenuAppSeparator; }
+    QAction* trayMenuAppSeparator() const { return m_trayMenuAppSeparator; }
+    /// The columns of the form, which the phone layer and the grid fill.
+    QVBoxLayout* phoneColumn() const { return m_vboxLayout1; }
+    QVBoxLayout* applicationColumn() const { return m_vboxLayout2; }
+
+    /// The program and its switch, as the automatic start runs it.
+    static QStringList autoStartCommand();
+
+public slots:
+    void clickedMinimize();
+    void clickedClose();
+    void activateTovanel(QSystemTrayIcon::ActivationReason reason);
+    void toggleAutoStart();
+    void resizeWindowToFit();
+    void closeApplication();
+    void show();
+    void showNormal();
+    void disableAutoStartUp();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildForm();
+    void createTray();
+    void createMenus();
+    void connectCaptionBar();
+    void writeAutoStartEntry();
+    void setAutoStartEnabled(bool enabled);
+
+    QellCaptionBar* m_captionBar = nullptr;
+    QGridLayout* m_gridLayout = nullptr;
+    QVBoxLayout* m_vboxLayout = nullptr;
+    QHBoxLayout* m_hboxLayout = nullptr;
+    QVBoxLayout* m_vboxLayout1 = nullptr;
+    QVBoxLayout* m_vboxLayout2 = nullptr;
+
+    QellSystemTrayIcon* m_systemTray = nullptr;
+    QPointer<QMenu> m_trayMenu;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_autoStartAction = nullptr;
+    QAction* m_fileMenuAppSeparator = nullptr;
+    QAction* m_trayMenuAppSeparator = nullptr;
+    QShortcut* m_closeShortcut = nullptr;
+    bool m_firstShowPending = true;
+    bool m_windowShown = false;
+};
+
+} // namespace harvane

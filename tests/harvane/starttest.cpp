@@ -1,0 +1,80 @@
+#include "harvane/app/application.h"
+#include "harvane/app/instance.h"
+#include "harvane/base/texts.h"
+#include "harvane/base/translator.h"
+#include "harvane/base/util.h"
+#include "platform/resolver.h"
+
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+using namespace harvane;
+
+TEST(Switches, AWholeWordAfterOneOfThreePrefixesInAnyCase)
+{
+    EXPECT_TRUE(Switches::parse({u"/ONLYTRAY"_qs}).onlyTray);
+    EXPECT_TRUE(Switches::parse({u"-OnlyTray"_qs}).onlyTray);
+    EXPECT_TRUE(Switches::parse({u"\\onlytray"_qs}).onlyTray);
+    for (const QString& other : {u"--onlytray"_qs, u"onlytray"_qs, u"-onlytray=1"_qs})
+        EXPECT_FALSE(Switches::parse({other}).onlyTray) << qPrintable(other);
+
+    const Switches several = Switches::parse({u"-install"_qs, u"/Mordle"_qs, u"-x"_qs});
+    EXPECT_TRUE(several.install);
+    EXPECT_TRUE(several.mordle);
+    EXPECT_TRUE(several.exit);
+    EXPECT_FALSE(several.clear);
+    EXPECT_TRUE(Switches::parse({u"-dumppormica"_qs}).dumpStatistics);
+}
+
+TEST(Parameters, ASecondStartsArgumentsTravelAsOneUtf16Text)
+{
+    EXPECT_EQ(QellMutex::encodeParameters({u"-exit"_qs}), QByteArray("-\0e\0x\0i\0t\0", 10));
+    EXPECT_TRUE(QellMutex::encodeParameters({}).isEmpty());
+    const QByteArray two = QellMutex::encodeParameters({u"-exit"_qs, u"-onlytray"_qs});
+    EXPECT_EQ(QellMutex::decodeParameters(two), u"-exit -onlytray"_qs);
+    EXPECT_EQ(QellMutex::decodeParameters(QellMutex::encodeParameters({QString(150, u'a')})),
+              QString(100, u'a'));
+    EXPECT_EQ(QellMutex::decodeParameters(QByteArray("a\0\0\0b\0", 6)), u"a"_qs);
+}
+
+TEST(Language, TheEnglishTextsDropTheBracketsOfTheirSources)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(u"Harvane_eng"_qs, platform::languageFolder()));
+    EXPECT_EQ(english.translate("harvane::QellMainWindow", "[%1 Harvane]"), u"%1 Harvane"_qs);
+    EXPECT_EQ(english.translate("harvane::QellCaptionBar", "[Click here to close the window.]",
+                                "Tool tip"),
+              u"Click here to close the window."_qs);
+    EXPECT_EQ(english.translate("QellTranslator", "[German]", "Localized name of the language"),
+              u"German"_qs);
+    EXPECT_EQ(english.translate("QellUtil", "T", "Thursday. 1 Letter"), u"T"_qs);
+}
+
+TEST(Language, TheTranslatorNamesTheLoadedLanguage)
+{
+    QellTranslator translator;
+    EXPECT_TRUE(translator.languageName().isEmpty());
+    translator.loadLanguage(u"ger"_qs, false);
+    EXPECT_EQ(translator.language(), u"ger"_qs);
+    translator.initLanguageNames();
+    EXPECT_EQ(translator.languageName(), u"[German]"_qs);
+    EXPECT_EQ(QellTranslator::languageFromRegistry(), u"eng"_qs);
+    EXPECT_TRUE(QellTranslator::isRightToLeft(u"heb"_qs));
+    EXPECT_FALSE(QellTranslator::isRightToLeft(u"eng"_qs));
+}
+
+TEST(SharedTexts, HoldTheirSourcesUntilTranslatedAndThenTheirParticulars)
+{
+    EXPECT_EQ(textCheckSupportedNotifications,
+              u"Check the notifications supported by this device: %1"_qs);
+    QellUtil::retranslateTexts();
+    EXPECT_EQ(textCheckSupportedNotifications.arg(u"Phone"_qs),
+              u"Check the notifications supported by this device: Phone"_qs);
+    EXPECT_EQ(textStatisticsDisableHint,
+              u"If you want to disable this option later, select Settings > Settings in the "
+              "Kavrel Harvane main window."_qs);
+    EXPECT_EQ(textStatisticsThanks, u"<b>Thank you for your valuable contribution!</b>"_qs);
+    EXPECT_TRUE(textStatisticsDetails.contains(u"Kavrel Privacy Policy</a>."_qs));
+    EXPECT_EQ(textParticipate, u"Participate"_qs);
+}
