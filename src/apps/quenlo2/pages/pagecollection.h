@@ -16,6 +16,22 @@ class CPageCollection
 public:
     static constexpr int kSlotCount = 13;
 
+    /// The slot of each kind of page. The PC applications' pages come first, in the order of
+    /// PimPageKind.
+    enum Slot : int {
+        kOrganizerSlot,
+        kNotesSlot,
+        kAddressBookSlot,
+        kOutlookSlot,
+        kVistaSlot,
+        kWindows7Slot,
+        kCalendarSlot,
+        kEmailSlot,
+        kBookmarksSlot,
+        kFileFolderSlot,
+        kFinalSlot,
+    };
+
     CPageCollection() = default;
     ~CPageCollection();
     CPageCollection(const CPageCollection&) = delete;

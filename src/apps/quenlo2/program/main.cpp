@@ -2,6 +2,7 @@
 #include "quenlo2/app/quenlo2app.h"
 #include "quenlo2/automation/quenlo2dlgautoproxy.h"
 #include "quenlo2/automation/taskaccess.h"
+#include "quenlo2/config/partnershippages.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/main/quenlo2dlg.h"
 #include "quenlo2/progress/progressdispatch.h"
@@ -44,12 +45,15 @@ int main(int argc, char** argv)
         QStringList arguments = QApplication::arguments();
         quenlo2::CQuenlo2App app(QApplication::applicationFilePath(), arguments,
                                  platform::isAutomationStart());
+        quenlo2::CPartnershipPages pages;
+        quenlo2::SetPartnershipPages(&pages);
         if (app.InitInstance()) {
             quenlo2::CQuenlo2Dlg dialog(app.m_nStartFlags);
             platform::AutomationServer server;
             publishClasses(server, dialog);
             dialog.DoModal();
         }
+        quenlo2::SetPartnershipPages(nullptr);
     }
     platform::joinAbandonedThreads();
     return 0;

@@ -1,0 +1,257 @@
+// The partnership wizard of Quenlo2's own pages, run by the configuration and worked through as a
+// user would: the PC application chosen on the first page, its page added and dropped again as
+// the user goes on and back, the step caption following, and the partnership written at Finish.
+
+#include "datatypestandin.h"
+
+#include "quenlo2/config/kavrelconfig.h"
+#include "quenlo2/config/partnershippages.h"
+#include "quenlo2/devices/connecteddeviceobject.h"
+#include "quenlo2/devices/devicesupport.h"
+#include "quenlo2/devices/supporteddevices.h"
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/pimselectionpage.h"
+#include "quenlo2/setup/pimapplications.h"
+#include "quenlo2/setup/setupcollection.h"
+
+#include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/skin/skinmessages.h"
+#include "platform/registry.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/setup/synchsetup.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using namespace quenlo2;
+using syncdialogs::CKavrelPropertySheet;
+
+namespace {
+
+constexpr int kAddressBookIndex = 11;
+constexpr std::uint32_t kAddressBookName = 20016;
+
+/// The control of that id on the sheet or on the page that it shows.
+QWidget* item(const QDialog& wizard, std::uint32_t id)
+{
+    for (QWidget* child : wizard.findChildren<QWidget*>()) {
+        if (ostrel::controlId(child) == id && child->isVisibleTo(&wizard))
+            return child;
+    }
+    return nullptr;
+}
+
+QString stepCaption(const QDialog& wizard)
+{
+    const auto* label =
+        qobject_cast<QLabel*>(ostrel::dialogItem(&wizard, CKavrelPropertySheet::kStepCaptionId));
+    return label ? label->text() : QString();
+}
+
+/// The number of the step that the caption shows.
+int shownStep(const QDialog& wizard)
+{
+    const QStringList words = stepCaption(wizard).split(u' ');
+    return words.size() == 4 ? words[1].toInt() : 0;
+}
+
+QAbstractButton* wizardButton(const QDialog& wizard, int id)
+{
+    return qobject_cast<QAbstractButton*>(ostrel::dialogItem(&wizard, std::uint32_t(id)));
+}
+
+/// Clicks the button once the pages' requests have enabled and shown it.
+bool click(const QDialog& wizard, int id)
+{
+    QAbstractButton* button = wizardButton(wizard, id);
+    if (!button || !support::waitUntil([&] { return button->isEnabled() && button->isVisible(); }))
+        return false;
+    button->click();
+    return true;
+}
+
+bool chooseApplication(const QDialog& wizard, const QString& name)
+{
+    auto* box = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
+    const int item = box ? box->findText(name) : -1;
+    if (item < 0)
+        return false;
+    box->setCurrentIndex(item);
+    emit box->activated(item);
+    return true;
+}
+
+class Wizard : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
+        const auto* language = environment.LoadLanguageResources(u"Quenlo2"_qs);
+        const auto* theme = environment.LoadThemeLibrary(u"Quenlo2"_qs);
+        ASSERT_TRUE(language && theme);
+        environment.SetResourceLibraries(language, theme);
+        syncdialogs::SetEnvironmentControl(&environment);
+        environment.SetMessageBoxHook([this](const QString& text, const QString&, int) {
+            shown.append(text);
+            return 1;
+        });
+        ASSERT_GT(LoadSupportedDevices(support, SupportedDevicesPath()), 0);
+        device.kind = kKindOmaDs;
+        device.serialNumber = u"350123451234560"_qs;
+        device.typeDesignator = u"KV-500"_qs;
+        device.modelName = u"KV-500"_qs;
+        SetPartnershipPages(&pages);
+    }
+
+    void TearDown() override
+    {
+        support::dropWaitingAnswers();
+        SetPartnershipPages(nullptr);
+        GetEnvironmentControl().SetMessageBoxHook({});
+        syncdialogs::SetEnvironmentControl(nullptr);
+    }
+
+    static void setAdminValue(const QString& name, const QString& text)
+    {
+        const QString key = GetEnvironmentControl().ExpandCompanyProduct(
+            u"SOFTWARE\\%COMPANY%\\%PRODUCT%\\Settings\\Admin"_qs);
+        ASSERT_TRUE(platform::Registry::machine().setString(key, u"Harvane_"_qs + name, text));
+    }
+
+    /// The partnership as the next Open reads it back from the settings file.
+    const syncmodel::CSynchSetup* reopened()
+    {
+        config.Close();
+        if (config.Open(u"test"_qs, &device, &support, false) != 0)
+            return nullptr;
+        return &config.GetSetupCollection()->m_SynchSetup;
+    }
+
+    CPartnershipPages pages{DataTypeStandIn::Kind()};
+    CDeviceSupport support;
+    CConnectedDeviceObject device;
+    CKavrelConfig config;
+    QStringList shown;
+};
+
+} // namespace
+
+TEST_F(Wizard, GoesFromTheFirstPageToFinishCountingItsStepsUpAndDown)
+{
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    const QString addressBook = syncdialogs::LoadResourceString(kAddressBookName);
+    std::vector<int> steps;
+    bool chosen = false;
+    bool finished = false;
+    support::whenModal([&](QDialog& wizard) {
+        const auto next = [&] {
+            const int before = shownStep(wizard);
+            return click(wizard, CKavrelPropertySheet::ID_WIZNEXT)
+                   && support::waitUntil([&] { return shownStep(wizard) == before + 1; });
+        };
+        steps.push_back(shownStep(wizard));
+        chosen = chooseApplication(wizard, addressBook);
+        support::screenshot(wizard, u"quenlo2-wizard-application"_qs);
+        next();
+        steps.push_back(shownStep(wizard));
+        click(wizard, CKavrelPropertySheet::ID_WIZBACK);
+        EXPECT_TRUE(support::waitUntil([&] { return shownStep(wizard) == 1; }));
+        steps.push_back(shownStep(wizard));
+        next();
+        next();
+        support::screenshot(wizard, u"quenlo2-wizard-address-book"_qs);
+        steps.push_back(shownStep(wizard));
+        next();
+        steps.push_back(shownStep(wizard));
+        support::screenshot(wizard, u"quenlo2-wizard-final"_qs);
+        finished = click(wizard, CKavrelPropertySheet::ID_WIZFINISH);
+        if (!finished)
+            wizard.reject();
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 0) << config.LastError();
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 1, 3, 4}));
+    EXPECT_EQ(ReadLastPimApplication(), kAddressBookIndex);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+
+    const syncmodel::CSynchSetup* setup = reopened();
+    ASSERT_NE(setup, nullptr) << config.LastError();
+    EXPECT_EQ(setup->GetApplicationKey(1, syncmodel::kContacts), u"WADRB"_qs);
+    EXPECT_TRUE(setup->IsContactsEnabled());
+    EXPECT_EQ(config.CheckPartnership(true), 0) << config.LastError();
+}
+
+TEST_F(Wizard, TheRepeatBoxFinishesOnTheFirstPageAndAsksForAnotherPartnership)
+{
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    const QString addressBook = syncdialogs::LoadResourceString(kAddressBookName);
+    QString caption;
+    support::whenModal([&](QDialog& wizard) {
+        chooseApplication(wizard, addressBook);
+        auto* repeat = qobject_cast<QAbstractButton*>(item(wizard, CPimSelectionPage::kRepeatBox));
+        ASSERT_NE(repeat, nullptr);
+        repeat->click();
+        EXPECT_TRUE(support::waitUntil([&] { return stepCaption(wizard).endsWith(u" of 1"_qs); }));
+        caption = stepCaption(wizard);
+        if (!click(wizard, CKavrelPropertySheet::ID_WIZFINISH))
+            wizard.reject();
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 0) << config.LastError();
+    EXPECT_TRUE(caption.endsWith(u" of 1"_qs)) << caption.toStdString();
+    EXPECT_TRUE(config.ConfigureAgainRequested());
+    const syncmodel::CSynchSetup* setup = reopened();
+    ASSERT_NE(setup, nullptr) << config.LastError();
+    EXPECT_EQ(setup->GetApplicationKey(1, syncmodel::kContacts), u"WADRB"_qs);
+}
+
+TEST_F(Wizard, AnApplicationLockedByTheAdministratorSkipsTheFirstPage)
+{
+    setAdminValue(u"PIMApplication"_qs, u"MOE"_qs);
+    setAdminValue(u"PIMLocked"_qs, u"1"_qs);
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    bool firstPageShown = true;
+    support::whenModal([&](QDialog& wizard) {
+        firstPageShown = item(wizard, CPimSelectionPage::kApplicationCombo) != nullptr;
+        const bool moved = click(wizard, CKavrelPropertySheet::ID_WIZNEXT)
+                           && click(wizard, CKavrelPropertySheet::ID_WIZNEXT)
+                           && click(wizard, CKavrelPropertySheet::ID_WIZFINISH);
+        if (!moved)
+            wizard.reject();
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 0) << config.LastError();
+    EXPECT_FALSE(firstPageShown);
+    const syncmodel::CSynchSetup* setup = reopened();
+    ASSERT_NE(setup, nullptr) << config.LastError();
+    EXPECT_EQ(setup->GetApplicationKey(1, syncmodel::kContacts), u"WADRB"_qs);
+}
+
+TEST_F(Wizard, ALockedApplicationThatThisSystemLacksShowsNoWizard)
+{
+    // Windows Contacts on neither of the two systems that have it.
+    ASSERT_TRUE(platform::Registry::machine().setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs,
+                                                        u"10.0.19041"_qs));
+    setAdminValue(u"PIMApplication"_qs, u"MSV"_qs);
+    setAdminValue(u"PIMLocked"_qs, u"1"_qs);
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    bool wizardShown = false;
+    support::whenModal([&](QDialog& wizard) {
+        wizardShown = true;
+        wizard.reject();
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), syncmodel::E_FAIL);
+    EXPECT_FALSE(wizardShown);
+    EXPECT_EQ(shown, QStringList{syncdialogs::LoadResourceString(20093)});
+    EXPECT_FALSE(QFileInfo::exists(config.SettingsFilePath()));
+}
