@@ -40,6 +40,9 @@ CKavrelPropertyPage::CKavrelPropertyPage(std::uint32_t pageId)
 
 CKavrelPropertyPage::~CKavrelPropertyPage()
 {
+    // A sheet does not own its pages, and must not reach one that is gone.
+    if (m_pSheet)
+        RemovePageIfPresent(*m_pSheet, this);
     DestroyWindow();
 }
 

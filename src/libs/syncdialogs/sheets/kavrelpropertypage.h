@@ -48,6 +48,7 @@ class KAVREL_EXPORT CKavrelPropertyPage : public QObject,
 {
 public:
     explicit CKavrelPropertyPage(std::uint32_t pageId);
+    /// Leaves the sheet that holds it.
     ~CKavrelPropertyPage() override;
 
     /// Sets the template and the string shown as the tab's or the wizard's caption (0: the
@@ -157,7 +158,8 @@ protected:
     bool m_bChildrenEnabled = true;
     bool m_bModified = false;
     quenlo2::CSetupCollection* m_pSetupCollection = nullptr;
-    CKavrelPropertySheet* m_pSheet = nullptr;
+    /// Cleared when the sheet goes first.
+    QPointer<CKavrelPropertySheet> m_pSheet;
     QPointer<CKavrelPropertySheet> m_pRunningSheet;
     QPointer<CKavrelDialog> m_pRunningDialog;
 
