@@ -3,6 +3,10 @@
 // synchronizer remembers (the remembered identifiers checked against each unchanged contact),
 // and the writing of new appointments. The time per item should stay the same from one size to
 // the other.
+//
+// Nothing is deleted while the benchmark runs: each case has a profile of its own. The file system
+// gives a new file an inode that was not freed lately, and freeing thousands of message files just
+// before a case makes each new file of that case search past them.
 
 #include "support/engines/engineconformance.h"
 #include "support/engines/recordingsink.h"
@@ -17,10 +21,8 @@
 #include "syncmodel/setup/outlook2setup.h"
 #include "syncmodel/setup/synchsetup.h"
 
-#include "platform/folders.h"
 #include "platform/storage/memorystream.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -40,20 +42,22 @@ constexpr std::int16_t kSrc = 0;
 constexpr std::int16_t kUnd = 7;
 constexpr std::int16_t kAdd = 1;
 
-const QString kProfile = u"Bench"_qs;
 const EngineUnderTest kEngine{u"Vossa_Outlook2"_qs, u"OUTLOOK2"_qs,
                               u"%COMPANY%.%PRODUCT%.Outlook2.ISynchAppU"_qs};
 
-void prepare(Scenario scenario, int count)
+/// A new profile for the case, seeded with its contacts; its name.
+QString prepare(Scenario scenario, int count)
 {
-    QDir(knownFolder(Folder::LocalAppData) + u"/MAPI Profiles"_qs).removeRecursively();
-    if (run(u"vmapi"_qs, {u"create"_qs, kProfile, u"--default"_qs}).exitCode != 0)
+    static int cases = 0;
+    const QString profile = u"Engine %1"_qs.arg(++cases);
+    if (run(u"vmapi"_qs, {u"create"_qs, profile}).exitCode != 0)
         std::abort();
     if (scenario != kWriteAppointments
-        && run(u"vmapi"_qs, {u"seed"_qs, kProfile, u"--contacts"_qs, QString::number(count)})
+        && run(u"vmapi"_qs, {u"seed"_qs, profile, u"--contacts"_qs, QString::number(count)})
                    .exitCode
                != 0)
         std::abort();
+    return profile;
 }
 
 /// Later than the seeding, also after the engine's shadow lag.
@@ -90,17 +94,18 @@ ComponentPtr<IStream> mainSettings(const QString& shadowTime)
 
 /// The profile's contacts and calendar folders, as the settings of the sync application name
 /// them.
-ComponentPtr<IStream> outlookSettings()
+ComponentPtr<IStream> outlookSettings(const QString& profile)
 {
     mapi::CMapiHelper helper;
     if (helper.Initialise() != mapi::S_OK
-        || helper.Logon(u"Bench", nullptr, false, false) != mapi::S_OK)
+        || helper.Logon(reinterpret_cast<const char16_t*>(profile.utf16()), nullptr, false, false)
+               != mapi::S_OK)
         std::abort();
     std::unique_ptr<mapi::CMapiProfileDefaults> defaults;
     if (helper.GetProfileDefaults(defaults) < 0 || !defaults)
         std::abort();
     COutlook2Setup setup;
-    setup.SetProfile(kProfile);
+    setup.SetProfile(profile);
     for (const std::uint16_t kind : {mapi::FolderKind::Contacts, mapi::FolderKind::Calendar}) {
         const mapi::CMapiDefaultFolder* folder = defaults->m_DefaultFolders.FindDefaultFolder(kind);
         if (!folder)
@@ -112,11 +117,11 @@ ComponentPtr<IStream> outlookSettings()
 
 struct Engine
 {
-    explicit Engine(const QString& shadowTime)
+    Engine(const QString& profile, const QString& shadowTime)
         : sink(new RecordingSink)
         , app(createEngine(kEngine))
         , main(mainSettings(shadowTime))
-        , own(outlookSettings())
+        , own(outlookSettings(profile))
     {
         if (!app || app->Init(sink.get(), main.get(), own.get()) != 0 || app->Open(nullptr) != 0)
             std::abort();
@@ -164,26 +169,26 @@ void engine(benchmark::State& state)
     const auto scenario = Scenario(state.range(0));
     const int count = int(state.range(1));
     for (auto _ : state) {
-        prepare(scenario, count);
+        const QString profile = prepare(scenario, count);
         QElapsedTimer timer;
         int items = 0;
         if (scenario == kFirstContactsPass) {
-            Engine first{QString()};
+            Engine first{profile, QString()};
             timer.start();
             items = int(first.read(kContactsType, kSrc, {}).count("\r\nUID:"));
         } else if (scenario == kUnchangedContactsPasses) {
             QByteArray known;
             {
-                Engine first{QString()};
+                Engine first{profile, QString()};
                 known = rememberedCards(first.read(kContactsType, kSrc, {}));
             }
             const QString since = later();
-            Engine next{since};
+            Engine next{profile, since};
             timer.start();
             items = int(next.read(kContactsType, kSrc, since, known).count("\r\nUID:"));
             items += int(next.read(kContactsType, kUnd, since).count("\r\nUID:"));
         } else {
-            Engine writer{QString()};
+            Engine writer{profile, QString()};
             timer.start();
             for (int index = 0; index < count; ++index) {
                 const auto stream = streamOf(appointment(index));

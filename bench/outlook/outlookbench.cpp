@@ -1,15 +1,14 @@
 // The MAPI stand-in through the access layer over 500 and 5,000 items: listing a folder of
 // contacts, opening every contact by its entry identifier and reading it, and writing new
 // appointments. The time per item should stay the same from one size to the other.
+//
+// Each case has a profile of its own and nothing is deleted while the benchmark runs, since new
+// files would otherwise be slowed by the inodes freed just before them.
 
 #include "support/process.h"
 
 #include "mapi/helper/mapihelper.h"
 #include "mapi/helper/proptags.h"
-
-#include "platform/folders.h"
-
-#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,29 +18,32 @@ using namespace mapi;
 
 enum Scenario { kListContacts, kReadContacts, kWriteAppointments };
 
-const QString kProfile = u"Bench"_qs;
-
-void prepare(Scenario scenario, int count)
+/// A new profile for the case, seeded with its contacts; its name.
+QString prepare(Scenario scenario, int count)
 {
-    QDir(platform::knownFolder(platform::Folder::LocalAppData) + u"/MAPI Profiles"_qs)
-        .removeRecursively();
-    if (support::run(u"vmapi"_qs, {u"create"_qs, kProfile}).exitCode != 0)
+    static int cases = 0;
+    const QString profile = u"Stand-in %1"_qs.arg(++cases);
+    if (support::run(u"vmapi"_qs, {u"create"_qs, profile}).exitCode != 0)
         std::abort();
     if (scenario != kWriteAppointments
         && support::run(u"vmapi"_qs,
-                        {u"seed"_qs, kProfile, u"--contacts"_qs, QString::number(count)})
+                        {u"seed"_qs, profile, u"--contacts"_qs, QString::number(count)})
                    .exitCode
                != 0)
         std::abort();
+    return profile;
 }
 
 /// The access layer logged on, with the default folder of the kind current.
 class Session
 {
 public:
-    explicit Session(std::uint16_t kind)
+    Session(const QString& profile, std::uint16_t kind)
     {
-        if (m_helper.Initialise() != S_OK || m_helper.Logon(u"Bench", nullptr, true, false) != S_OK)
+        if (m_helper.Initialise() != S_OK
+            || m_helper.Logon(reinterpret_cast<const char16_t*>(profile.utf16()), nullptr, true,
+                              false)
+                   != S_OK)
             std::abort();
         std::unique_ptr<CByteStreamPtrArray> stores;
         m_helper.GetMessageStoreEntryIDs(stores);
@@ -123,8 +125,9 @@ void standIn(benchmark::State& state)
 {
     const auto scenario = Scenario(state.range(0));
     const int count = int(state.range(1));
-    prepare(scenario, count);
-    Session session(scenario == kWriteAppointments ? FolderKind::Calendar : FolderKind::Contacts);
+    const QString profile = prepare(scenario, count);
+    Session session(profile,
+                    scenario == kWriteAppointments ? FolderKind::Calendar : FolderKind::Contacts);
     const std::vector<syncmodel::CByteStream> ids =
         scenario == kReadContacts ? session.list() : std::vector<syncmodel::CByteStream>();
     for (auto _ : state) {
