@@ -46,4 +46,53 @@ protected:
 
 QString hexOf(const syncmodel::CByteStream& bytes);
 
+/// A message that another program deleted while it was open: every call answers
+/// MAPI_E_OBJECT_DELETED.
+class DeletedMessage : public platform::Component<mapi::IMessage>
+{
+public:
+    HRESULT SaveChanges(ULONG) override { return kDeleted; }
+    HRESULT GetProps(const mapi::SPropTagArray*, ULONG, ULONG* count,
+                     mapi::SPropValue** values) override
+    {
+        *count = 0;
+        *values = nullptr;
+        return kDeleted;
+    }
+    HRESULT OpenProperty(ULONG, const platform::Guid&, ULONG, ULONG,
+                         platform::IComponent**) override
+    {
+        return kDeleted;
+    }
+    HRESULT SetProps(ULONG, const mapi::SPropValue*, mapi::SPropProblemArray**) override
+    {
+        return kDeleted;
+    }
+    HRESULT DeleteProps(const mapi::SPropTagArray*, mapi::SPropProblemArray**) override
+    {
+        return kDeleted;
+    }
+    HRESULT GetIDsFromNames(ULONG, mapi::MAPINAMEID**, ULONG, mapi::SPropTagArray**) override
+    {
+        return kDeleted;
+    }
+    HRESULT GetAttachmentTable(ULONG, mapi::IMAPITable**) override { return kDeleted; }
+    HRESULT OpenAttach(ULONG, const platform::Guid*, ULONG, mapi::IAttach**) override
+    {
+        return kDeleted;
+    }
+    HRESULT CreateAttach(const platform::Guid*, ULONG, ULONG*, mapi::IAttach**) override
+    {
+        return kDeleted;
+    }
+    HRESULT DeleteAttach(ULONG, ULONG, void*, ULONG) override { return kDeleted; }
+    HRESULT GetRecipientTable(ULONG, mapi::IMAPITable**) override { return kDeleted; }
+    HRESULT ModifyRecipients(ULONG, const mapi::ADRLIST*) override { return kDeleted; }
+    HRESULT SubmitMessage(ULONG) override { return kDeleted; }
+    HRESULT SetReadFlag(ULONG) override { return kDeleted; }
+
+private:
+    static constexpr HRESULT kDeleted = mapi::MAPI_E_OBJECT_DELETED;
+};
+
 } // namespace outlooktest

@@ -190,6 +190,30 @@ TEST_F(NoteMappingTest, RefusesWhatIsMissing)
     EXPECT_EQ(m_notes.UpdateNotePropertyNames(nullptr, m_helper.get()), syncmodel::E_FAIL);
 }
 
+TEST_F(NoteMappingTest, ARefusedReadIsLoggedWithWhatTheStoreAnswered)
+{
+    QStringList logged;
+    const DiagnosticLog log = [&logged](const QString& title, const QString& text) {
+        logged << title << text;
+    };
+    const platform::ComponentPtr<IMessage> deleted(new DeletedMessage);
+    syncmodel::CEntry entry(0, syncmodel::kVNote);
+    EXPECT_EQ(m_notes.LocalToVersitNote(deleted.get(), &entry, m_helper.get(), m_zones, 0x1F, log),
+              MAPI_E_OBJECT_DELETED);
+    EXPECT_EQ(logged, (QStringList{u"Outlook2::ReadSource() - LocalToVersitNote - "
+                                   "CMapiHelper::GetEntryProperties()"_qs,
+                                   u"IMAPIProp::GetProps answered 0x8004010A"_qs}));
+
+    // A note that reads logs nothing, though the last error is still known.
+    logged.clear();
+    const syncmodel::CByteStream id = write({{u"SUBJECT"_qs, u"Fine"_qs}});
+    platform::ComponentPtr<IMessage> stored;
+    ASSERT_EQ(m_helper->OpenEntry(id, stored), S_OK);
+    EXPECT_GE(m_notes.LocalToVersitNote(stored.get(), &entry, m_helper.get(), m_zones, 0x1F, log),
+              0);
+    EXPECT_TRUE(logged.isEmpty());
+}
+
 TEST(NoteDatesTest, OutlookKeepsDatesFrom1601To4501)
 {
     EXPECT_TRUE(IsValidOutlookDate(syncmodel::CDateTime(1601, 1, 1)));

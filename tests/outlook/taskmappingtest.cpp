@@ -177,5 +177,23 @@ TEST_F(TaskMappingTest, PriorityWithoutImportanceAndBodiesOfBlanks)
     EXPECT_EQ(back.value(u"SUMMARY"_qs), u"Plain"_qs);
 }
 
+TEST_F(TaskMappingTest, ARefusedReadIsLoggedWithWhatTheStoreAnswered)
+{
+    QStringList logged;
+    const DiagnosticLog log = [&logged](const QString& title, const QString& text) {
+        logged << title << text;
+    };
+    const platform::ComponentPtr<IMessage> deleted(new DeletedMessage);
+    syncmodel::CEntry entry(0, syncmodel::kVTodo);
+    EXPECT_EQ(m_tasks.LocalToVersitTodo(deleted.get(), &entry, m_helper.get(), m_zones, 5, log),
+              MAPI_E_OBJECT_DELETED);
+    EXPECT_EQ(logged, (QStringList{u"Outlook2::ReadSource() - LocalToVersitTodo - "
+                                   "CMapiHelper::GetEntryProperties()"_qs,
+                                   u"IMAPIProp::GetProps answered 0x8004010A"_qs}));
+    // Without a log the read fails the same way.
+    EXPECT_EQ(m_tasks.LocalToVersitTodo(deleted.get(), &entry, m_helper.get(), m_zones, 5),
+              MAPI_E_OBJECT_DELETED);
+}
+
 } // namespace
 } // namespace outlooktest

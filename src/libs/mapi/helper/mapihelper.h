@@ -138,6 +138,9 @@ public:
 
     HRESULT GetEntryProperties(IMAPIProp* item, const SPropTagArray* tags, ULONG& count,
                                SPropValue*& values);
+    /// What the last failed GetEntryProperties met: the call and its answer. Empty until one
+    /// failed.
+    const QString& GetLastErrorText() const { return m_LastError; }
     HRESULT SetEntryProperties(IMAPIProp* item, const SPropValue* values, ULONG count,
                                SPropProblemArray** problems);
     HRESULT DeleteEntryProperties(IMAPIProp* item, const SPropTagArray* tags,
@@ -264,6 +267,7 @@ private:
     CMapiMessageStoreArray m_Stores;
     std::uint32_t m_nPauseMilliseconds = 0;
     bool m_bReleaseSession = false;
+    QString m_LastError;
 };
 
 } // namespace mapi

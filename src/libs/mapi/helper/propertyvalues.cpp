@@ -352,7 +352,13 @@ HRESULT CMapiHelper::GetEntryProperties(IMAPIProp* item, const SPropTagArray* ta
         return E_ACCESSDENIED;
     if (!tags)
         return E_INVALIDARG;
-    return guarded([&] { return item->GetProps(tags, UnicodeFlag(m_bUnicode), &count, &values); });
+    const HRESULT result =
+        guarded([&] { return item->GetProps(tags, UnicodeFlag(m_bUnicode), &count, &values); });
+    if (result == DISP_E_EXCEPTION)
+        m_LastError = u"IMAPIProp::GetProps raised an exception"_qs;
+    else if (result < 0)
+        m_LastError = QString::asprintf("IMAPIProp::GetProps answered 0x%08X", ULONG(result));
+    return result;
 }
 
 HRESULT CMapiHelper::SetEntryProperties(IMAPIProp* item, const SPropValue* values, ULONG count,

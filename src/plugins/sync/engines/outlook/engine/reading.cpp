@@ -12,6 +12,8 @@
 
 #include "engineshell/reply.h"
 
+#include "syncapi/logtypes.h"
+
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/timing/functiontimer.h"
@@ -492,15 +494,15 @@ HRESULT CSynchApp::readItem(mapi::IMessage* message, CEntry& entry, std::int16_t
     switch (dataType) {
     case kTod:
         m_tasks.UpdateTaskPropertyNames(message, m_helper.get(), m_outlookVersion);
-        return m_tasks.LocalToVersitTodo(message, &entry, m_helper.get(), m_zones,
-                                         m_outlookVersion);
+        return m_tasks.LocalToVersitTodo(message, &entry, m_helper.get(), m_zones, m_outlookVersion,
+                                         diagnosticLog());
     case kCon:
         m_contacts.UpdateContactPropertyNames(message, m_helper.get());
         return m_contacts.LocalToVersitContact(message, &entry, contactContext());
     case kNot:
         m_notes.UpdateNotePropertyNames(message, m_helper.get());
         return m_notes.LocalToVersitNote(message, &entry, m_helper.get(), m_zones,
-                                         mainSettings().GetColourMask());
+                                         mainSettings().GetColourMask(), diagnosticLog());
     case kEml:
         return readMail(message, entry);
     default:
@@ -587,6 +589,15 @@ void CSynchApp::writeIdentifiers(CvStream& stream, std::int16_t dataType,
         if (aborted())
             break;
     }
+}
+
+outlook::DiagnosticLog CSynchApp::diagnosticLog()
+{
+    if (!progress() || (library().environment().GetLoggingLevel() & kLogForwardedFailures) == 0)
+        return {};
+    return [this](const QString& title, const QString& text) {
+        progress()->LogEx(kLogDbg, 0, 0, 0, title, text, QString());
+    };
 }
 
 QString CSynchApp::timedComponent()

@@ -146,6 +146,8 @@ private:
     void writeIdentifiers(syncmodel::CvStream& stream, std::int16_t dataType,
                           const CByteStreamPtrArray* ids, const QString& status = {});
     bool aborted();
+    /// Where the conversions log why the store refused a read, while the logging level asks.
+    outlook::DiagnosticLog diagnosticLog();
     /// The timings' component name while function timings are logged; empty otherwise.
     QString timedComponent();
 

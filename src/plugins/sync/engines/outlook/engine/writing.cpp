@@ -165,12 +165,13 @@ void CSynchApp::appendAnswer(CvStream& stream, mapi::IMessage* item, std::int16_
     if (isCalendar(dataType))
         read = outlook::LocalToVersitCalendar(item, &answer, dataType, calendarContext());
     else if (dataType == kTod)
-        read = m_tasks.LocalToVersitTodo(item, &answer, m_helper.get(), m_zones, m_outlookVersion);
+        read = m_tasks.LocalToVersitTodo(item, &answer, m_helper.get(), m_zones, m_outlookVersion,
+                                         diagnosticLog());
     else if (dataType == kCon)
         read = m_contacts.LocalToVersitContact(item, &answer, contactContext());
     else if (dataType == kNot)
         read = m_notes.LocalToVersitNote(item, &answer, m_helper.get(), m_zones,
-                                         mainSettings().GetColourMask());
+                                         mainSettings().GetColourMask(), diagnosticLog());
     else if (dataType == kEml)
         read = outlook::LocalToVersitEmail(item, &answer, emailContext());
     if (read >= 0)

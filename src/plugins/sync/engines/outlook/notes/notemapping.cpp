@@ -238,7 +238,7 @@ HRESULT CNoteMapping::VersitToLocalNote(IMessage* message, syncmodel::CEntry* en
 HRESULT CNoteMapping::LocalToVersitNote(IMessage* message, syncmodel::CEntry* entry,
                                         CMapiHelper* helper,
                                         const syncmodel::CTimeZoneInfoHelper& zones,
-                                        std::uint32_t colourMask)
+                                        std::uint32_t colourMask, const DiagnosticLog& log)
 {
     if (!message || !entry || !helper)
         return E_FAIL;
@@ -250,6 +250,10 @@ HRESULT CNoteMapping::LocalToVersitNote(IMessage* message, syncmodel::CEntry* en
     SPropValue* values = nullptr;
     HRESULT result = helper->GetEntryProperties(
         message, reinterpret_cast<const SPropTagArray*>(wanted.data()), count, values);
+    if (result < 0)
+        LogLastError(log, *helper,
+                     u"Outlook2::ReadSource() - LocalToVersitNote - "
+                     "CMapiHelper::GetEntryProperties()"_qs);
     if (result == MAPI_W_ERRORS_RETURNED)
         result = S_FALSE;
     if (result < 0 || !values) {

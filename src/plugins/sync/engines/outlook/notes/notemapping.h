@@ -4,6 +4,7 @@
 // line of its text is the title (SUBJECT), the rest the BODY. Size and position never travel;
 // they stay on the PC because writing starts from the stored values.
 
+#include "sync/engines/outlook/common/diagnosticlog.h"
 #include "sync/engines/outlook/properties/namedpropertytable.h"
 
 #include "sync/engines/outlook/common/outlookdate.h"
@@ -48,11 +49,12 @@ public:
                               const syncmodel::CTimeZoneInfoHelper& zones,
                               std::int16_t outlookVersion);
     /// Appends the note's vNote properties to the entry and sets its UID. Colour n is read only
-    /// when bit n of `colourMask` is set.
+    /// when bit n of `colourMask` is set. A refused read of the note's properties is logged to
+    /// `log`, when given.
     HRESULT LocalToVersitNote(mapi::IMessage* message, syncmodel::CEntry* entry,
                               mapi::CMapiHelper* helper,
-                              const syncmodel::CTimeZoneInfoHelper& zones,
-                              std::uint32_t colourMask);
+                              const syncmodel::CTimeZoneInfoHelper& zones, std::uint32_t colourMask,
+                              const DiagnosticLog& log = {});
 
     ULONG Tag(NoteProperty property, bool unicode) const;
     std::vector<ULONG> Tags(bool unicode) const;

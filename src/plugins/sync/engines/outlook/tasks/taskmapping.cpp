@@ -313,7 +313,7 @@ HRESULT CTaskMapping::VersitToLocalTodo(IMessage* message, syncmodel::CEntry* en
 HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* entry,
                                         CMapiHelper* helper,
                                         const syncmodel::CTimeZoneInfoHelper& zones,
-                                        std::int16_t outlookVersion)
+                                        std::int16_t outlookVersion, const DiagnosticLog& log)
 {
     if (!message || !entry || !helper)
         return E_FAIL;
@@ -325,6 +325,10 @@ HRESULT CTaskMapping::LocalToVersitTodo(IMessage* message, syncmodel::CEntry* en
     SPropValue* values = nullptr;
     HRESULT result = helper->GetEntryProperties(
         message, reinterpret_cast<const SPropTagArray*>(wanted.data()), count, values);
+    if (result < 0)
+        LogLastError(log, *helper,
+                     u"Outlook2::ReadSource() - LocalToVersitTodo - "
+                     "CMapiHelper::GetEntryProperties()"_qs);
     if (result == MAPI_W_ERRORS_RETURNED)
         result = S_FALSE;
     if (result < 0 || !values || count != ULONG(kTaskPropertyCount)) {

@@ -4,6 +4,7 @@
 // the local day at 00:00 without zone conversion, and read back the same way; the common start
 // and end and the reminder time are UTC.
 
+#include "sync/engines/outlook/common/diagnosticlog.h"
 #include "sync/engines/outlook/properties/namedpropertytable.h"
 
 #include <cstdint>
@@ -60,10 +61,11 @@ public:
     HRESULT VersitToLocalTodo(mapi::IMessage* message, syncmodel::CEntry* entry, bool isNew,
                               bool& completionIgnored, mapi::CMapiHelper* helper,
                               syncmodel::CTimeZoneInfoHelper& zones, std::int16_t outlookVersion);
+    /// A refused read of the task's properties is logged to `log`, when given.
     HRESULT LocalToVersitTodo(mapi::IMessage* message, syncmodel::CEntry* entry,
                               mapi::CMapiHelper* helper,
                               const syncmodel::CTimeZoneInfoHelper& zones,
-                              std::int16_t outlookVersion);
+                              std::int16_t outlookVersion, const DiagnosticLog& log = {});
 
     ULONG Tag(TaskProperty property, bool unicode) const;
     std::vector<ULONG> Tags(bool unicode) const;
