@@ -21,14 +21,6 @@ QByteArray card(const QByteArray& lines)
     return "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\n" + lines + "END:VCARD\r\nEND:VCARD\r\n";
 }
 
-/// The cards of a reply without their container, which the independent reader does not know.
-QJsonArray cardsOf(const QByteArray& reply)
-{
-    QByteArray cards = reply.mid(reply.indexOf("BEGIN:VCARD", 5));
-    cards.chop(cards.size() - cards.lastIndexOf("END:VCARD"));
-    return parsedByVobject(cards);
-}
-
 QStringList valuesOf(const QJsonValue& card, const QString& name)
 {
     QStringList values;
@@ -67,7 +59,7 @@ TEST_F(ContactsTest, ACardIsStoredAndReadBackAsTheProfileKeepsIt)
 
     ASSERT_EQ(readPass(kCon, 0), 0);
     EXPECT_EQ(readUids(), uids);
-    const QJsonArray cards = cardsOf(read);
+    const QJsonArray cards = parsedCardsByVobject(read);
     ASSERT_EQ(cards.size(), 1) << read.constData();
     const QJsonValue back = cards[0];
     EXPECT_EQ(valuesOf(back, u"EMAIL"_qs),
@@ -111,7 +103,7 @@ TEST_F(ContactsTest, SeededContactsAreReadByTheIndependentReader)
     start();
     ASSERT_EQ(readPass(kCon, 0), 0);
     EXPECT_EQ(readUids().size(), 5);
-    const QJsonArray cards = cardsOf(read);
+    const QJsonArray cards = parsedCardsByVobject(read);
     ASSERT_EQ(cards.size(), 5);
     const QJsonArray stored = messages(u"Contacts"_qs);
     for (const QJsonValue& stored : stored) {

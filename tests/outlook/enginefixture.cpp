@@ -195,4 +195,11 @@ QJsonArray parsedByVobject(const QByteArray& text)
     return QJsonDocument::fromJson(parsed.output).array();
 }
 
+QJsonArray parsedCardsByVobject(const QByteArray& reply)
+{
+    QByteArray cards = reply.mid(reply.indexOf("BEGIN:VCARD", 5));
+    cards.chop(cards.size() - cards.lastIndexOf("END:VCARD"));
+    return parsedByVobject(cards);
+}
+
 } // namespace outlooktest

@@ -60,5 +60,8 @@ protected:
 /// The entries' text of a record stream as an independent reader (python3-vobject) sees it: one
 /// JSON object per entry with its property names and values (binary values in Base64).
 QJsonArray parsedByVobject(const QByteArray& text);
+/// The same for the cards of a contacts reply, whose container the independent reader does not
+/// know.
+QJsonArray parsedCardsByVobject(const QByteArray& reply);
 
 } // namespace outlooktest
