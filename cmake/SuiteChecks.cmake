@@ -8,12 +8,14 @@ set(SUITE_BIN_DIR ${PROJECT_BINARY_DIR}/bin)
 add_custom_target(benchmarks)
 add_custom_target(fuzzers)
 
-# suite_add_test(name LABEL label [TIMEOUT seconds] [X11] ...)
+# suite_add_test(name LABEL label [TIMEOUT seconds] [X11] [ON_DISK] ...)
 #
 # A GoogleTest program. CTest runs each test in a process of its own, under a private KAVREL_ROOT.
 # The program has an offscreen QApplication; with X11 each test gets Xvfb and a window manager.
+# With ON_DISK the roots lie in the build folder, which is on disk, not in the temporary folder,
+# which may be a memory file system: for what installs, and so checks the kind of its disk.
 function(suite_add_test name)
-    cmake_parse_arguments(arg "X11" "${SUITE_ONE_VALUE_ARGUMENTS}" "${SUITE_LIST_ARGUMENTS}"
+    cmake_parse_arguments(arg "X11;ON_DISK" "${SUITE_ONE_VALUE_ARGUMENTS}" "${SUITE_LIST_ARGUMENTS}"
                           ${ARGN})
     if(NOT arg_LABEL)
         message(FATAL_ERROR "suite_add_test(${name}) needs a LABEL")
@@ -28,6 +30,12 @@ function(suite_add_test name)
     endif()
 
     set(properties LABELS ${arg_LABEL} TIMEOUT ${arg_TIMEOUT})
+    # A sanitizer's environment, below, takes the place of this one: such runs keep their roots in
+    # the temporary folder.
+    if(arg_ON_DISK)
+        file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/test-roots)
+        list(APPEND properties ENVIRONMENT "KAVREL_TEST_ROOTS=${PROJECT_BINARY_DIR}/test-roots")
+    endif()
     if(SUITE_SANITIZER_ENVIRONMENT)
         list(APPEND properties ENVIRONMENT "${SUITE_SANITIZER_ENVIRONMENT}")
     endif()

@@ -25,7 +25,9 @@ void setVariable(const char* name, const QString& value)
 
 Surroundings::Surroundings()
 {
-    allRoots.emplace(QDir::tempPath() + QStringLiteral("/kavrel-XXXXXX"));
+    const QString onDisk = qEnvironmentVariable("KAVREL_TEST_ROOTS");
+    allRoots.emplace((onDisk.isEmpty() ? QDir::tempPath() : onDisk)
+                     + QStringLiteral("/kavrel-XXXXXX"));
     if (!allRoots->isValid())
         qFatal("No temporary folder: %s", qPrintable(allRoots->errorString()));
 

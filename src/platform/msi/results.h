@@ -25,6 +25,7 @@ enum Result : std::uint32_t {
     kPackageInvalid = 1620,
     kTransformFailure = 1624,
     kPatchOpenFailed = 1635,
+    kProductVersion = 1638,
     kInvalidCommandLine = 1639,
     kRebootInitiated = 1641,
     kRebootRequired = 3010,

@@ -1,0 +1,102 @@
+#include "platform/msi/installer.h"
+
+#include "platform/msi/installation.h"
+#include "platform/msi/journal.h"
+#include "platform/msi/packagedatabase.h"
+#include "platform/msi/productdatabase.h"
+#include "platform/msi/properties.h"
+#include "platform/msi/session.h"
+
+#include <QFileInfo>
+
+namespace platform::msi {
+namespace {
+
+/// Runs one piece of work under the execute lock, after the journal of a killed one is undone.
+template<typename Work>
+std::uint32_t underLock(Work work)
+{
+    ExecuteLock lock;
+    if (!lock.held())
+        return kAlreadyRunning;
+    Journal::recover();
+    return work();
+}
+
+std::uint32_t install(const QString& packagePath, const Properties& properties, bool repair)
+{
+    Session session;
+    session.log(QStringLiteral("Package: %1").arg(packagePath));
+    const std::unique_ptr<PackageDatabase> package = PackageDatabase::open(packagePath);
+    if (!package) {
+        session.error(kPackageOpenFailed, packagePath);
+        return kPackageOpenFailed;
+    }
+    Journal journal;
+    Installation installation(session, journal);
+    const std::uint32_t result = installation.run(*package, properties, repair);
+    if (!succeeded(result)) {
+        journal.rollback();
+        session.log(QStringLiteral("Rolled back; result %1").arg(result));
+    }
+    return result;
+}
+
+std::uint32_t remove(const ProductRecord& record)
+{
+    Session session;
+    Journal journal;
+    if (!journal.begin())
+        return kInstallFailure;
+    session.progressReset(std::uint64_t(record.files.size() + 1), false);
+    const std::uint32_t result = removeProductFromMachine(record, session, journal);
+    if (result != kSuccess || session.cancelled()) {
+        journal.rollback();
+        session.log(QStringLiteral("Rolled back"));
+        return session.cancelled() ? std::uint32_t(kUserExit) : result;
+    }
+    journal.commit();
+    return kSuccess;
+}
+
+} // namespace
+
+std::uint32_t installProduct(const QString& packagePath, const QString& commandLine)
+{
+    const std::optional<Properties> properties = parseProperties(commandLine);
+    if (!properties)
+        return kInvalidCommandLine;
+    if (packagePath.isEmpty() || !QFileInfo(packagePath).isFile())
+        return kPackageOpenFailed;
+    const QString path = QFileInfo(packagePath).absoluteFilePath();
+    const bool repair = !properties->value("REINSTALL").isEmpty();
+    return underLock([&] { return install(path, *properties, repair); });
+}
+
+std::uint32_t configureProduct(const QString& productCode, int installLevel, InstallState state,
+                               const QString& commandLine)
+{
+    Q_UNUSED(installLevel);
+    const std::optional<Properties> properties = parseProperties(commandLine);
+    if (!properties)
+        return kInvalidCommandLine;
+    if (normalizedCode(productCode).isEmpty())
+        return kInvalidParameter;
+    if (state != InstallState::Local && state != InstallState::Absent
+        && state != InstallState::Default)
+        return kInvalidParameter;
+
+    return underLock([&]() -> std::uint32_t {
+        const std::optional<ProductRecord> record = readProduct(productCode);
+        if (!record)
+            return kUnknownProduct;
+        if (state == InstallState::Absent)
+            return remove(*record);
+        const QString source = record->installSource + record->packageName;
+        if (record->installSource.isEmpty() || !QFileInfo(source).isFile())
+            return kSourceAbsent;
+        return install(source, *properties, true);
+    });
+}
+
+} // namespace platform::msi

@@ -1,0 +1,219 @@
+// The package library speaks GLib, whose headers must come before Qt's keywords.
+#include <libmsi.h>
+
+#include "platform/msi/packagedatabase.h"
+
+#include <QFile>
+
+#include <functional>
+
+namespace platform::msi {
+namespace {
+
+template<typename T>
+struct GObjectDeleter
+{
+    void operator()(T* object) const
+    {
+        if (object)
+            g_object_unref(object);
+    }
+};
+
+template<typename T>
+using GObjectPointer = std::unique_ptr<T, GObjectDeleter<T>>;
+
+QString fieldText(const LibmsiRecord* record, unsigned field)
+{
+    if (libmsi_record_is_null(record, field))
+        return {};
+    gchar* text = libmsi_record_get_string(record, field);
+    const QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+int fieldNumber(const LibmsiRecord* record, unsigned field)
+{
+    if (libmsi_record_is_null(record, field))
+        return 0;
+    return libmsi_record_get_int(record, field);
+}
+
+} // namespace
+
+struct PackageDatabase::Handle
+{
+    GObjectPointer<LibmsiDatabase> database;
+
+    bool hasTable(const char* table) const
+    {
+        GError* error = nullptr;
+        const gboolean persistent =
+            libmsi_database_is_table_persistent(database.get(), table, &error);
+        if (error) {
+            g_error_free(error);
+            return false;
+        }
+        return persistent;
+    }
+
+    /// Calls `row` for every row of the query; false when it cannot run.
+    bool select(const QString& sql, const std::function<void(const LibmsiRecord*)>& row) const
+    {
+        GError* error = nullptr;
+        GObjectPointer<LibmsiQuery> query(
+            libmsi_query_new(database.get(), sql.toUtf8().constData(), &error));
+        if (!query) {
+            if (error)
+                g_error_free(error);
+            return false;
+        }
+        if (!libmsi_query_execute(query.get(), nullptr, &error)) {
+            if (error)
+                g_error_free(error);
+            return false;
+        }
+        for (;;) {
+            GObjectPointer<LibmsiRecord> record(libmsi_query_fetch(query.get(), &error));
+            if (!record)
+                break;
+            row(record.get());
+        }
+        if (error)
+            g_error_free(error);
+        libmsi_query_close(query.get(), nullptr);
+        return true;
+    }
+};
+
+PackageDatabase::~PackageDatabase() = default;
+
+std::unique_ptr<PackageDatabase> PackageDatabase::open(const QString& path)
+{
+    if (!QFile::exists(path))
+        return nullptr;
+    GError* error = nullptr;
+    LibmsiDatabase* database = libmsi_database_new(QFile::encodeName(path).constData(),
+                                                   LIBMSI_DB_FLAGS_READONLY, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    if (!database)
+        return nullptr;
+
+    std::unique_ptr<PackageDatabase> package(new PackageDatabase);
+    package->m_path = path;
+    package->m_handle = std::make_unique<Handle>();
+    package->m_handle->database.reset(database);
+    if (!package->read())
+        return nullptr;
+    return package;
+}
+
+bool PackageDatabase::read()
+{
+    const Handle& db = *m_handle;
+    const bool hasProperties =
+        db.select("SELECT `Property`, `Value` FROM `Property`", [this](const LibmsiRecord* r) {
+            m_properties.insert(fieldText(r, 1), fieldText(r, 2));
+        });
+    if (!hasProperties || m_properties.value("ProductCode").isEmpty())
+        return false;
+
+    if (db.hasTable("Directory"))
+        db.select("SELECT `Directory`, `Directory_Parent`, `DefaultDir` FROM `Directory`",
+                  [this](const LibmsiRecord* r) {
+                      directories.append({fieldText(r, 1), fieldText(r, 2), fieldText(r, 3)});
+                  });
+    if (db.hasTable("Component"))
+        db.select("SELECT `Component`, `ComponentId`, `Directory_`, `Attributes`, `Condition`, "
+                  "`KeyPath` FROM `Component`",
+                  [this](const LibmsiRecord* r) {
+                      components.append({fieldText(r, 1), fieldText(r, 2), fieldText(r, 3),
+                                         fieldNumber(r, 4), fieldText(r, 5), fieldText(r, 6)});
+                  });
+    if (db.hasTable("File"))
+        db.select("SELECT `File`, `Component_`, `FileName`, `FileSize`, `Sequence` FROM `File`",
+                  [this](const LibmsiRecord* r) {
+                      files.append({fieldText(r, 1), fieldText(r, 2), fieldText(r, 3),
+                                    fieldNumber(r, 4), fieldNumber(r, 5)});
+                  });
+    if (db.hasTable("Media"))
+        db.select("SELECT `DiskId`, `LastSequence`, `Cabinet` FROM `Media`",
+                  [this](const LibmsiRecord* r) {
+                      media.append({fieldNumber(r, 1), fieldNumber(r, 2), fieldText(r, 3)});
+                  });
+    if (db.hasTable("Registry"))
+        db.select("SELECT `Registry`, `Root`, `Key`, `Name`, `Value`, `Component_` FROM `Registry`",
+                  [this](const LibmsiRecord* r) {
+                      RegistryRow row{fieldText(r, 1), fieldNumber(r, 2), fieldText(r, 3),
+                                      fieldText(r, 4), fieldText(r, 5),   fieldText(r, 6)};
+                      row.hasName = !libmsi_record_is_null(r, 4);
+                      row.hasValue = !libmsi_record_is_null(r, 5);
+                      registry.append(row);
+                  });
+    if (db.hasTable("Shortcut"))
+        db.select("SELECT `Shortcut`, `Directory_`, `Name`, `Component_`, `Target`, `Arguments`, "
+                  "`Description`, `WkDir` FROM `Shortcut`",
+                  [this](const LibmsiRecord* r) {
+                      shortcuts.append({fieldText(r, 1), fieldText(r, 2), fieldText(r, 3),
+                                        fieldText(r, 4), fieldText(r, 5), fieldText(r, 6),
+                                        fieldText(r, 7), fieldText(r, 8)});
+                  });
+    if (db.hasTable("Upgrade"))
+        db.select("SELECT `UpgradeCode`, `VersionMin`, `VersionMax`, `Attributes`, "
+                  "`ActionProperty` FROM `Upgrade`",
+                  [this](const LibmsiRecord* r) {
+                      upgrades.append({fieldText(r, 1), fieldText(r, 2), fieldText(r, 3),
+                                       fieldNumber(r, 4), fieldText(r, 5)});
+                  });
+    if (db.hasTable("LaunchCondition"))
+        db.select("SELECT `Condition`, `Description` FROM `LaunchCondition`",
+                  [this](const LibmsiRecord* r) {
+                      launchConditions.append({fieldText(r, 1), fieldText(r, 2)});
+                  });
+    if (db.hasTable("InstallExecuteSequence"))
+        db.select("SELECT `Action`, `Condition`, `Sequence` FROM `InstallExecuteSequence`",
+                  [this](const LibmsiRecord* r) {
+                      executeSequence.append({fieldText(r, 1), fieldText(r, 2), fieldNumber(r, 3)});
+                  });
+    if (db.hasTable("CustomAction"))
+        db.select("SELECT `Action` FROM `CustomAction`",
+                  [this](const LibmsiRecord* r) { customActions.append(fieldText(r, 1)); });
+    if (db.hasTable("CreateFolder"))
+        db.select("SELECT `Directory_`, `Component_` FROM `CreateFolder`",
+                  [this](const LibmsiRecord* r) {
+                      createFolders.append({fieldText(r, 1), fieldText(r, 2)});
+                  });
+    std::ranges::sort(executeSequence, {}, &SequenceRow::sequence);
+    return true;
+}
+
+std::optional<QByteArray> PackageDatabase::stream(const QString& name) const
+{
+    std::optional<QByteArray> data;
+    const QString sql = QStringLiteral("SELECT `Data` FROM `_Streams` WHERE `Name` = '%1'")
+                            .arg(QString(name).replace('\'', QString()));
+    m_handle->select(sql, [&data](const LibmsiRecord* r) {
+        GError* error = nullptr;
+        GInputStream* input = libmsi_record_get_stream(const_cast<LibmsiRecord*>(r), 1);
+        if (!input)
+            return;
+        QByteArray bytes;
+        char block[65536];
+        for (;;) {
+            const gssize read = g_input_stream_read(input, block, sizeof block, nullptr, &error);
+            if (read <= 0)
+                break;
+            bytes.append(block, read);
+        }
+        if (error)
+            g_error_free(error);
+        else
+            data = bytes;
+        g_object_unref(input);
+    });
+    return data;
+}
+
+} // namespace platform::msi

@@ -1,0 +1,339 @@
+#include "wixlpackage.h"
+
+#include "platform/folders.h"
+#include "platform/msi/installer.h"
+#include "platform/msi/products.h"
+#include "platform/namedlock.h"
+#include "platform/registry.h"
+#include "platform/resolver.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace platform::msi;
+using msitest::makePackage;
+using msitest::Product;
+
+namespace {
+
+const QString kUninstall = R"(Software\Microsoft\Windows\CurrentVersion\Uninstall\)";
+
+QString programs()
+{
+    return platform::knownFolder(platform::Folder::ProgramFiles);
+}
+
+QString menuEntry(const QString& name)
+{
+    return platform::knownFolder(platform::Folder::DesktopData) + "/applications/" + name
+           + ".desktop";
+}
+
+/// Every file and folder below the root that an install may touch, with each file's content,
+/// one a line.
+std::string machineState()
+{
+    QStringList state;
+    for (const QString& top :
+         {programs(), platform::knownFolder(platform::Folder::DesktopData),
+          platform::knownFolder(platform::Folder::CommonAppData) + "/Installer/Packages"}) {
+        for (QDirIterator it(top, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            state.append(path + " " + QString::fromLatin1(support::readFile(path).toHex()));
+        }
+    }
+    state.sort();
+    return state.join('\n').toStdString();
+}
+
+QStringList registryValues(const QString& key)
+{
+    QStringList state;
+    for (const platform::Registry registry :
+         {platform::Registry::machine(), platform::Registry::user()}) {
+        for (const QString& name : registry.valueNames(key))
+            state.append(key + "\\" + name + "=" + registry.value(key, name).toString());
+        for (const QString& sub : registry.subkeys(key))
+            state += registryValues(key + "\\" + sub);
+    }
+    return state;
+}
+
+/// Every value of both parts of the registry, one a line.
+std::string registryState()
+{
+    return registryValues("Software").join('\n').toStdString();
+}
+
+} // namespace
+
+TEST(MsiInstall, WritesWhatTheExtractorFindsAndRemovesOnlyWhatItWrote)
+{
+    Product product;
+    const QString package = makePackage(product);
+    const std::string registryBefore = registryState();
+    ASSERT_EQ(installProduct(package, "EXTUI=1"), kSuccess);
+
+    const QStringList extracted =
+        msitest::extractedFiles(package, support::scratchPath("extracted"));
+    ASSERT_EQ(extracted.size(), 2);
+    for (const QString& file : extracted) {
+        const QString below = file.section('/', 1); // below "Program Files"
+        EXPECT_EQ(support::readFile(programs() + "/" + below),
+                  support::readFile(support::scratchPath("extracted") + "/" + file))
+            << below.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(programs() + "/Test/bin/hello").isExecutable());
+    EXPECT_FALSE(QFileInfo(programs() + "/Test/readme.txt").isExecutable());
+    EXPECT_EQ(support::run("desktop-file-validate", {menuEntry("Test Product")}).exitCode, 0);
+
+    const platform::Registry machine = platform::Registry::machine();
+    EXPECT_EQ(machine.string(kUninstall + product.productCode, "UninstallString"),
+              "MsiExec.exe /X" + product.productCode);
+    EXPECT_EQ(machine.string(kUninstall + product.productCode, "DisplayVersion"), "7.0.0");
+    EXPECT_EQ(machine.string(R"(Software\Kavrel\Tests\Test Product)", "Folder"),
+              programs() + "/Test/");
+    EXPECT_EQ(relatedProducts(product.upgradeCode), QStringList{product.productCode});
+    QString version;
+    EXPECT_EQ(productInfo(product.productCode, "VersionString", &version), kSuccess);
+    EXPECT_EQ(version, "7.0.0");
+    EXPECT_EQ(productInfo(product.productCode, "Nonsense", &version), kUnknownProperty);
+    EXPECT_EQ(productInfo("{00000000-0000-0000-0000-000000000000}", "VersionString", &version),
+              kUnknownProduct);
+
+    support::writeFile(programs() + "/Test/mine.txt", "the user's own");
+    ASSERT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, "EXTUI=1"), kSuccess);
+    EXPECT_EQ(machineState(), (programs() + "/Test \n" + programs() + "/Test/mine.txt "
+                               + QByteArray("the user's own").toHex())
+                                  .toStdString());
+    EXPECT_EQ(registryState(), registryBefore);
+    EXPECT_EQ(queryProductState(product.productCode), InstallState::Unknown);
+    EXPECT_EQ(configureProduct(product.productCode, 0, InstallState::Absent, ""), kUnknownProduct);
+}
+
+TEST(MsiInstall, AnUpgradeReplacesTheOlderVersionAndAnOlderOneChangesNothing)
+{
+    Product old;
+    Product newer;
+    newer.productCode = "{22222222-2222-3333-4444-555555555555}";
+    newer.version = "7.1.0";
+    newer.files.append(std::pair<QString, QByteArray>("added.txt", "new in 7.1\n"));
+    const QString oldPackage = makePackage(old, "old");
+    const QString newPackage = makePackage(newer, "new");
+
+    ASSERT_EQ(installProduct(oldPackage, ""), kSuccess);
+    ASSERT_EQ(installProduct(newPackage, ""), kSuccess);
+    EXPECT_EQ(relatedProducts(old.upgradeCode), QStringList{newer.productCode});
+    EXPECT_TRUE(QFileInfo::exists(programs() + "/Test/added.txt"));
+    EXPECT_FALSE(platform::Registry::machine().hasKey(kUninstall + old.productCode));
+
+    const std::string files = machineState();
+    const std::string values = registryState();
+    EXPECT_NE(installProduct(oldPackage, ""), kSuccess);
+    EXPECT_EQ(machineState(), files);
+    EXPECT_EQ(registryState(), values);
+}
+
+TEST(MsiInstall, RefusesWhatItCannotCarryOutBeforeWritingAnything)
+{
+    struct Case
+    {
+        const char* what;
+        QString extra;
+        QString commandLine;
+        std::uint32_t result;
+    };
+    const Case cases[] = {
+        {"a launch condition on a property that is not set",
+         R"(<Condition Message="Needs the dongle.">DONGLE</Condition>)", "", kInstallFailure},
+        {"a custom action", R"(<CustomAction Id="Run" Property="X" Value="1"/>)", "",
+         kPackageInvalid},
+        {"a condition that cannot be decided",
+         R"(<Condition Message="Old.">VersionNT &gt;= 600</Condition>)", "", kPackageInvalid},
+        {"a transform", "", "TRANSFORMS=1031.mst", kTransformFailure},
+        {"a patch", "", "PATCH=fix.msp", kPatchOpenFailed},
+        {"a command line that is no list of properties", "", "/qn", kInvalidCommandLine},
+    };
+    const std::string registryBefore = registryState();
+    for (const Case& c : cases) {
+        Product product;
+        product.extra = c.extra;
+        if (QString(c.what) == "a custom action")
+            product.sequence = R"(<Custom Action="Run" After="InstallFiles"/>)";
+        const QString package = makePackage(product);
+        EXPECT_EQ(installProduct(package, c.commandLine), c.result) << c.what;
+        EXPECT_EQ(machineState(), "") << c.what;
+        EXPECT_EQ(registryState(), registryBefore) << c.what;
+    }
+
+    Product needs;
+    needs.extra = R"(<Condition Message="Needs the dongle.">DONGLE</Condition>)";
+    EXPECT_EQ(installProduct(makePackage(needs), "DONGLE=1"), kSuccess);
+}
+
+TEST(MsiInstall, ACutCabinetOrACancelLeavesTheMachineAsItWas)
+{
+    Product first;
+    ASSERT_EQ(installProduct(makePackage(first, "first"), ""), kSuccess);
+    const std::string files = machineState();
+    const std::string values = registryState();
+
+    Product cut;
+    cut.productCode = "{33333333-2222-3333-4444-555555555555}";
+    cut.upgradeCode = "{BBBBBBBB-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+    cut.folder = "Cut";
+    cut.embedCabinet = false;
+    for (int index = 0; index < 20; ++index)
+        cut.files.append(std::pair<QString, QByteArray>(QString("data/%1.bin").arg(index),
+                                                        QByteArray(20000, char(0x61 + index))));
+    const QString package = makePackage(cut, "cut");
+    const QString cabinet = QFileInfo(package).path() + "/data.cab";
+    QFile file(cabinet);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() / 2);
+    file.close();
+    EXPECT_EQ(installProduct(package, ""), kInstallFailure);
+    EXPECT_EQ(machineState(), files);
+    EXPECT_EQ(registryState(), values);
+
+    Product cancelled = cut;
+    cancelled.embedCabinet = true;
+    int progressMessages = 0;
+    setExternalUi(
+        [&](std::uint32_t type, const QString&) {
+            return (type & 0xFF000000) == kProgress && ++progressMessages > 30 ? kCancel
+                                                                               : kNoAnswer;
+        },
+        filterBit(kProgress));
+    EXPECT_EQ(installProduct(makePackage(cancelled, "cancelled"), ""), kUserExit);
+    setExternalUi({}, 0);
+    EXPECT_EQ(machineState(), files);
+    EXPECT_EQ(registryState(), values);
+}
+
+TEST(MsiInstall, ReportsItsProgressInTwoPhasesAndNamesItsActions)
+{
+    QStringList messages;
+    setExternalUi(
+        [&](std::uint32_t type, const QString& text) {
+            messages.append(QString::number(type >> 24, 16) + " " + text.section(' ', 0, 7));
+            return kNoAnswer;
+        },
+        filterBit(kProgress) | filterBit(kActionStart) | filterBit(kInitialize)
+            | filterBit(kTerminate));
+    Product product;
+    ASSERT_EQ(installProduct(makePackage(product), ""), kSuccess);
+    setExternalUi({}, 0);
+
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.first(), "c ");
+    EXPECT_EQ(messages.last(), "d ");
+    const qsizetype script = messages.indexOf(QRegularExpression("^a 1: 0 2: \\d+ 3: 0 4: 1$"));
+    const qsizetype execution = messages.indexOf(QRegularExpression("^a 1: 0 2: 30 3: 0 4: 0$"));
+    EXPECT_GE(script, 0);
+    EXPECT_GT(execution, script);
+    EXPECT_TRUE(messages.filter(QRegularExpression("^8 Action .*InstallFiles")).size() == 1);
+}
+
+TEST(MsiInstall, AnotherRunningInstallationIsWaitedForASecondThenRefused)
+{
+    platform::NamedLock running(executeLockName());
+    running.lock();
+    EXPECT_EQ(installProduct(makePackage(Product()), ""), kAlreadyRunning);
+    running.unlock();
+}
+
+TEST(MsiInstall, ARepairRewritesADeletedFileFromTheInstallSource)
+{
+    Product product;
+    const QString package = makePackage(product);
+    ASSERT_EQ(installProduct(package, ""), kSuccess);
+    const QByteArray readme = support::readFile(programs() + "/Test/readme.txt");
+    QFile::remove(programs() + "/Test/readme.txt");
+
+    EXPECT_EQ(configureProduct(product.productCode, 0, InstallState::Local, "REINSTALL=ALL"),
+              kSuccess);
+    EXPECT_EQ(support::readFile(programs() + "/Test/readme.txt"), readme);
+    EXPECT_EQ(relatedProducts(product.upgradeCode).size(), 1);
+
+    QFile::remove(package);
+    EXPECT_EQ(configureProduct(product.productCode, 0, InstallState::Local, ""), kSourceAbsent);
+}
+
+TEST(MsiInstall, ScheduleRebootAsksForARestart)
+{
+    Product product;
+    product.sequence = R"(<ScheduleReboot After="InstallFinalize"/>)";
+    EXPECT_EQ(installProduct(makePackage(product), ""), kRebootRequired);
+}
+
+TEST(MsiProducts, TheBytesFormAsksForALargerBufferAndTheCodesArePacked)
+{
+    Product product;
+    ASSERT_EQ(installProduct(makePackage(product), ""), kSuccess);
+    const QByteArray code = product.productCode.toUtf8();
+    std::uint32_t size = 0;
+    char empty[1] = {'x'};
+    EXPECT_EQ(productInfo(code.constData(), "InstalledProductName", empty, &size), kMoreData);
+    EXPECT_EQ(size, 12u);
+    char buffer[13];
+    size = sizeof buffer;
+    EXPECT_EQ(productInfo(code.constData(), "InstalledProductName", buffer, &size), kSuccess);
+    EXPECT_STREQ(buffer, "Test Product");
+
+    QString first;
+    EXPECT_EQ(enumRelatedProducts(product.upgradeCode, 0, &first), kSuccess);
+    EXPECT_EQ(first, product.productCode);
+    EXPECT_EQ(enumRelatedProducts(product.upgradeCode, 1, &first), kNoMoreItems);
+    EXPECT_EQ(enumRelatedProducts("nonsense", 0, &first), kInvalidParameter);
+    EXPECT_EQ(packedCode("{12345678-9ABC-DEF0-1234-56789ABCDEF0}"),
+              "87654321CBA90FED21436587A9CBED0F");
+    EXPECT_TRUE(platform::Registry::machine().hasKey(
+        R"(Software\Microsoft\Windows\CurrentVersion\Installer\UpgradeCodes\)"
+        + packedCode(product.upgradeCode)));
+}
+
+TEST(MsiInstall, TheNextCallRollsBackAnInstallationThatWasKilled)
+{
+    Product first;
+    ASSERT_EQ(installProduct(makePackage(first, "first"), ""), kSuccess);
+    const std::string files = machineState();
+    const std::string values = registryState();
+
+    Product large;
+    large.productCode = "{44444444-2222-3333-4444-555555555555}";
+    large.upgradeCode = "{CCCCCCCC-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+    large.folder = "Large";
+    for (int index = 0; index < 1500; ++index)
+        large.files.append(std::pair<QString, QByteArray>(QString("data/%1.txt").arg(index),
+                                                          QByteArray(2000, 'x')));
+    const QString package = makePackage(large, "large");
+
+    QProcess installation;
+    installation.start(platform::findProgram("msiexec"), {"/i", package, "/q"});
+    ASSERT_TRUE(installation.waitForStarted());
+    const QString journal =
+        platform::knownFolder(platform::Folder::CommonAppData) + "/Installer/Journal/journal";
+    ASSERT_TRUE(support::waitUntil([&] { return support::readFile(journal).count('\n') > 200; }));
+    ::kill(pid_t(installation.processId()), SIGKILL);
+    installation.waitForFinished();
+    ASSERT_NE(machineState(), files);
+
+    EXPECT_EQ(configureProduct(large.productCode, 0, InstallState::Absent, ""), kUnknownProduct);
+    EXPECT_EQ(machineState(), files);
+    EXPECT_EQ(registryState(), values);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+}
