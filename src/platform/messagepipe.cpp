@@ -113,6 +113,14 @@ std::optional<QByteArray> MessagePipe::receive(Timeout timeout)
     return message;
 }
 
+bool MessagePipe::peerHasGone() const
+{
+    if (!waitUntilReadable(m_socket, std::chrono::milliseconds(0)))
+        return false;
+    char probe = 0;
+    return ::recv(descriptor(), &probe, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 MessagePipeServer::MessagePipeServer(NamedLock lock, FileDescriptor socket)
     : m_lock(std::move(lock))
     , m_socket(std::move(socket))

@@ -32,6 +32,8 @@ public:
     bool send(const QByteArray& message);
     /// None after the time, or when the peer has gone.
     std::optional<QByteArray> receive(Timeout timeout = kForever);
+    /// Whether the peer has closed its end, so that nothing more can come. Does not wait.
+    bool peerHasGone() const;
 
     /// For a QSocketNotifier.
     int descriptor() const { return m_socket.get(); }
