@@ -262,6 +262,26 @@ TEST_F(ReadWriteTest, AppointmentsAndTasksAreWrittenAndReadBack)
     }
 }
 
+TEST_F(ReadWriteTest, ARecurringTaskWhoseCompletionIsNotWrittenIsLoggedAsStored)
+{
+    start();
+    ASSERT_EQ(write(kTod, kAdd,
+                    "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:Weekly report\r\n"
+                    "DTSTART:20300107T000000\r\nDUE:20300107T000000\r\nRRULE:W1 MO #0\r\n"
+                    "COMPLETED:20300110T000000\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"),
+              0);
+    ASSERT_EQ(uidsOf(written).size(), 1);
+    const auto logged =
+        std::find_if(m_sink->log.begin(), m_sink->log.end(), [](const support::LogRecord& record) {
+            return record.type == 9 && record.numbers[1] == kTod;
+        });
+    ASSERT_NE(logged, m_sink->log.end());
+    // The task as Outlook keeps it: with its priority and without the completion.
+    EXPECT_TRUE(logged->text.contains(u"SUMMARY:Weekly report"_qs)) << logged->text.toStdString();
+    EXPECT_TRUE(logged->text.contains(u"PRIORITY:2"_qs));
+    EXPECT_FALSE(logged->text.contains(u"COMPLETED:"_qs));
+}
+
 TEST_F(ReadWriteTest, AMovedOccurrenceTravelsAsAnEntryOfItsOwnBesideItsSeries)
 {
     start();

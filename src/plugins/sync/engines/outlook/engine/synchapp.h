@@ -168,8 +168,11 @@ private:
     HRESULT prepareNames(mapi::IMessage* item, std::int16_t dataType);
     HRESULT writeItem(mapi::IMessage* item, syncmodel::CEntry& entry, std::int16_t dataType,
                       bool isNew);
-    void appendAnswer(syncmodel::CvStream& stream, mapi::IMessage* item, std::int16_t dataType);
-    void logCompletionIgnored(syncmodel::CEntry& entry);
+    /// Appends the item as Outlook now keeps it: the answer, or null when it cannot be read.
+    std::unique_ptr<syncmodel::CEntry> appendAnswer(syncmodel::CvStream& stream,
+                                                    mapi::IMessage* item, std::int16_t dataType);
+    /// Logs the answer of a recurring task whose completion was not written.
+    void logCompletionIgnored(const syncmodel::CEntry* answer);
 
     std::int16_t m_outlookVersion = -1;
     std::uint32_t m_fileAsOrder = 0;

@@ -158,33 +158,37 @@ HRESULT CSynchApp::writeItem(mapi::IMessage* item, CEntry& entry, std::int16_t d
                                      m_outlookVersion);
 }
 
-void CSynchApp::appendAnswer(CvStream& stream, mapi::IMessage* item, std::int16_t dataType)
+std::unique_ptr<CEntry> CSynchApp::appendAnswer(CvStream& stream, mapi::IMessage* item,
+                                                std::int16_t dataType)
 {
-    CEntry answer(0, DataTypeToObjectCode(dataType));
+    auto answer = std::make_unique<CEntry>(0, DataTypeToObjectCode(dataType));
     HRESULT read = E_FAIL;
     if (isCalendar(dataType))
-        read = outlook::LocalToVersitCalendar(item, &answer, dataType, calendarContext());
+        read = outlook::LocalToVersitCalendar(item, answer.get(), dataType, calendarContext());
     else if (dataType == kTod)
-        read = m_tasks.LocalToVersitTodo(item, &answer, m_helper.get(), m_zones, m_outlookVersion,
-                                         diagnosticLog());
+        read = m_tasks.LocalToVersitTodo(item, answer.get(), m_helper.get(), m_zones,
+                                         m_outlookVersion, diagnosticLog());
     else if (dataType == kCon)
-        read = m_contacts.LocalToVersitContact(item, &answer, contactContext());
+        read = m_contacts.LocalToVersitContact(item, answer.get(), contactContext());
     else if (dataType == kNot)
-        read = m_notes.LocalToVersitNote(item, &answer, m_helper.get(), m_zones,
+        read = m_notes.LocalToVersitNote(item, answer.get(), m_helper.get(), m_zones,
                                          mainSettings().GetColourMask(), diagnosticLog());
     else if (dataType == kEml)
-        read = outlook::LocalToVersitEmail(item, &answer, emailContext());
-    if (read >= 0)
-        stream.WriteEntry(answer, false);
+        read = outlook::LocalToVersitEmail(item, answer.get(), emailContext());
+    if (read < 0)
+        return nullptr;
+    stream.WriteEntry(*answer, false);
+    return answer;
 }
 
-void CSynchApp::logCompletionIgnored(CEntry& entry)
+void CSynchApp::logCompletionIgnored(const CEntry* answer)
 {
     const QString detail = string(kCompletionIgnoredText);
     if (!progress() || detail.isEmpty())
         return;
     QString text;
-    EntryToText(text, &entry, nullptr, false);
+    if (answer)
+        EntryToText(text, answer, nullptr, false);
     progress()->LogEx(kLogWrnUpd, 0, kTod, 0, string(kApplicationText), text, detail);
 }
 
@@ -205,9 +209,9 @@ HRESULT CSynchApp::addItem(CvStream& stream, CEntry& entry, std::int16_t dataTyp
     result = writeItem(item.get(), entry, dataType, true);
     if (result < 0)
         return result;
-    appendAnswer(stream, item.get(), dataType);
+    const std::unique_ptr<CEntry> answer = appendAnswer(stream, item.get(), dataType);
     if (m_completionIgnored)
-        logCompletionIgnored(entry);
+        logCompletionIgnored(answer.get());
     return result;
 }
 
@@ -230,9 +234,9 @@ HRESULT CSynchApp::replaceItem(CvStream& stream, CEntry& entry, std::int16_t dat
     result = writeItem(item.get(), entry, dataType, false);
     if (result < 0)
         return result;
-    appendAnswer(stream, item.get(), dataType);
+    const std::unique_ptr<CEntry> answer = appendAnswer(stream, item.get(), dataType);
     if (m_completionIgnored)
-        logCompletionIgnored(entry);
+        logCompletionIgnored(answer.get());
     return result;
 }
 
