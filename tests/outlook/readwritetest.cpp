@@ -72,13 +72,13 @@ syncmodel::CByteStream idOf(const QString& uid)
     return id;
 }
 
-TEST_F(ReadWriteTest, AHandEditIsAChangeAndMailTellsWhatWasReadSinceTheLastRun)
+TEST_F(ReadWriteTest, AHandEditIsAChangeADeletionIsMissingAndMailTellsWhatWasRead)
 {
-    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--notes"_qs, u"3"_qs, u"--mail"_qs, u"2"_qs}));
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--notes"_qs, u"4"_qs, u"--mail"_qs, u"2"_qs}));
     start();
     ASSERT_EQ(readPass(kNot, 0), 0);
     const QStringList notes = readUids();
-    ASSERT_EQ(notes.size(), 3);
+    ASSERT_EQ(notes.size(), 4);
     ASSERT_EQ(readPass(kEml, 0), 0);
     const QStringList mails = readUids();
     ASSERT_EQ(mails.size(), 2);
@@ -94,6 +94,8 @@ TEST_F(ReadWriteTest, AHandEditIsAChangeAndMailTellsWhatWasReadSinceTheLastRun)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(2),
                                  QFileDevice::FileModificationTime));
     file.close();
+    // Another note's file removed by hand.
+    ASSERT_TRUE(QFile::remove(messageFile(u"Notes"_qs, idOf(notes[3]))));
 
     // One mail marked read, one unread, which changes neither's modification time.
     openFolder(mapi::FolderKind::Inbox);
