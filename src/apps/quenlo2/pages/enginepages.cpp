@@ -1,6 +1,7 @@
 #include "quenlo2/pages/enginepages.h"
 
 #include "quenlo2/pages/addressbook/wabpage.h"
+#include "quenlo2/pages/notes/notespage.h"
 #include "quenlo2/pages/outlook/outlookpage.h"
 #include "quenlo2/pages/pagecollection.h"
 #include "quenlo2/pages/windowscontacts/vistapage.h"
@@ -20,8 +21,9 @@ std::unique_ptr<syncdialogs::CKavrelPropertyPage> MakeEnginePage(PimPageKind kin
         return std::make_unique<CVistaPage>();
     case PimPageKind::Windows7:
         return std::make_unique<CWindows7Page>();
-    case PimPageKind::Organizer:
     case PimPageKind::Notes:
+        return std::make_unique<CNotesPage>();
+    case PimPageKind::Organizer:
         break;
     }
     return nullptr;

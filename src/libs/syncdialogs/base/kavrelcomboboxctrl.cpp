@@ -85,6 +85,9 @@ QString CKavrelComboBoxCtrl::GetEditText()
 
 QString CKavrelComboBoxCtrl::GetSelectedText()
 {
+    // A box that takes typed text answers what it shows, which the user may have typed over.
+    if (QComboBox* box = inner()->comboBox(); box && box->isEditable())
+        return box->currentText();
     const int selection = GetCurSel();
     if (selection < 0)
         return GetEditText();

@@ -41,7 +41,8 @@ public:
     void SetItemData(int index, const QVariant& value);
     void SetFocus();
     QString GetEditText();
-    /// The selected entry's text; the edit text without a selection.
+    /// The selected entry's text; the edit text without a selection, and always for a box that
+    /// takes typed text.
     QString GetSelectedText();
     /// The first entry from `start` on whose text equals `text` exactly (letter case counts),
     /// selected; −1 with the selection unchanged.
