@@ -80,6 +80,16 @@ TEST(WabEngine, AddsAmendsAndDeletesAContact)
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(uidOf(*read.front()), uid);
 
+    // A UID with a character that is no hexadecimal digit names no contact, even where the
+    // digits around it spell this one.
+    for (const QString& damaged : {uid.left(20) + u"zz"_qs + uid.mid(20), uid + u"-"_qs}) {
+        EXPECT_EQ(engine.write(kSynchAppReplace, u"UID:%1\r\nTITLE:Buyer\r\n"_qs.arg(damaged)),
+                  kSynchAppNotServed);
+        EXPECT_EQ(engine.write(kSynchAppDelete, u"UID:%1\r\n"_qs.arg(damaged)), kSynchAppNotServed);
+    }
+    ASSERT_EQ(engine.read(0).size(), 1u);
+    EXPECT_TRUE(valueOf(*engine.read(0).front(), u"TITLE"_qs).isNull());
+
     ASSERT_EQ(engine.write(kSynchAppDelete, u"UID:%1\r\n"_qs.arg(uid), &reply), 0);
     EXPECT_TRUE(reply.contains("N:Doe;Janet;")) << reply.constData();
     EXPECT_TRUE(engine.read(0).empty());

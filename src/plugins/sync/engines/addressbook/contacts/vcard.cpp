@@ -1,5 +1,6 @@
 #include "vcard.h"
 
+#include "syncmodel/bytes/bytestream.h"
 #include "syncmodel/vobject/compoundvalue.h"
 
 namespace wadrb {
@@ -97,6 +98,18 @@ void takeParts(const CvProperty& property, int count, int first,
 
 } // namespace
 
+QString ContactUid(const CContact& contact)
+{
+    return CByteStream(contact.identifier).GetHexString();
+}
+
+QByteArray IdentifierOfUid(const QString& uid)
+{
+    CByteStream identifier;
+    identifier.SetHexString(uid);
+    return identifier.bytes();
+}
+
 QString ContactName(const CContact& contact)
 {
     return u"%1 %2"_qs.arg(contact.givenName, contact.surname);
@@ -104,8 +117,7 @@ QString ContactName(const CContact& contact)
 
 int ContactToEntry(CEntry& entry, const CContact& c, const VCardOptions& options)
 {
-    entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(),
-                                              QString::fromLatin1(c.identifier.toHex().toUpper())));
+    entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), ContactUid(c)));
     if (!c.surname.isEmpty() || !c.givenName.isEmpty() || !c.middleName.isEmpty())
         add(entry, u"N"_qs, QString(),
             compound(5, {{0, c.surname}, {1, c.givenName}, {2, c.middleName}, {3, c.prefix}},

@@ -21,6 +21,12 @@ int ContactToEntry(syncmodel::CEntry& entry, const CContact& contact, const VCar
 /// Every property of the entry that the record has a field for, in the entry's order.
 int EntryToContact(const syncmodel::CEntry& entry, CContact& contact, const VCardOptions& options);
 
+/// The UID of a contact: its entry identifier in upper-case hexadecimal, two digits a byte.
+QString ContactUid(const CContact& contact);
+/// The entry identifier that a UID spells; empty when any character of it is no hexadecimal
+/// digit, so that a damaged UID never names another contact.
+QByteArray IdentifierOfUid(const QString& uid);
+
 /// "%s %s" of the given name and the surname, for the log.
 QString ContactName(const CContact& contact);
 

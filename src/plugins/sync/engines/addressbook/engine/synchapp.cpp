@@ -43,8 +43,7 @@ QString formatted(QString format, const QStringList& arguments)
 
 QByteArray identifierOf(const CEntry& entry)
 {
-    return QByteArray::fromHex(entry.GetUid() ? entry.GetUid()->GetValue().toLatin1()
-                                              : QByteArray());
+    return IdentifierOfUid(entry.GetUid() ? entry.GetUid()->GetValue() : QString());
 }
 
 void clearProperties(CEntry& entry)
@@ -216,8 +215,7 @@ std::int32_t CSynchApp::readContacts(CvStream& stream, std::int16_t mode, const 
         if (mode == 0) {
             ContactToEntry(entry, *contact, vcardOptions());
         } else {
-            entry.SetUid(std::make_unique<CvProperty>(
-                u"UID"_qs, QString(), QString::fromLatin1(contact->identifier.toHex().toUpper())));
+            entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), ContactUid(*contact)));
         }
         stream.WriteEntry(entry, false);
     }
