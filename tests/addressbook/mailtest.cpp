@@ -30,8 +30,11 @@ using namespace wabtest;
 
 namespace {
 
-/// Contacts and e-mail of the address book engine on node 0, with a wide e-mail window.
-QByteArray mailSettings()
+constexpr const char16_t* kFarFuture = u"45001231T235959";
+
+/// Contacts and e-mail of the address book engine on node 0, with an e-mail window from 1900 to
+/// `end`.
+QByteArray mailSettings(const QString& end = QString::fromUtf16(kFarFuture))
 {
     CSynchSetup setup;
     setup.Reset();
@@ -40,7 +43,7 @@ QByteArray mailSettings()
         setup.SetApplicationKey(0, type, u"WADRB"_qs);
     }
     setup.SetStartTimeText(kEmail, u"19000101T000000"_qs);
-    setup.SetEndTimeText(kEmail, u"45001231T235959"_qs);
+    setup.SetEndTimeText(kEmail, end);
     setup.SetSizeLimits(100000, 1000000, 10000000);
     return support::setupBytes(setup);
 }
@@ -48,11 +51,16 @@ QByteArray mailSettings()
 class Mail : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { start(QString::fromUtf16(kFarFuture)); }
+
+    /// A new engine over the test's stores, its e-mail window ending at `end`, opened.
+    void start(const QString& end)
     {
+        if (m_engine)
+            m_engine->Term(nullptr);
         m_engine = support::createEngine(wadrbEngine());
         ASSERT_TRUE(m_engine);
-        const auto main = support::streamOf(mailSettings());
+        const auto main = support::streamOf(mailSettings(end));
         const auto own = support::streamOf(engineSettings());
         ASSERT_EQ(m_engine->Init(m_sink.get(), main.get(), own.get()), 0);
         ASSERT_EQ(m_engine->Open(nullptr), 0);
@@ -146,6 +154,35 @@ TEST_F(Mail, AnUnreadMessageWithABinaryAttachmentReadsWholeAndStaysUnread)
     EXPECT_EQ(BinaryValueBytes(attached->GetValue()), bytes);
     EXPECT_EQ(SplitBinaryValue(attached->GetValue()).text, u"photo.jpg"_qs);
     EXPECT_EQ(dump(u"inbox"_qs).at(0).toObject()[u"flags"_qs].toInt(), 1);
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+}
+
+TEST_F(Mail, MessagesLeftOutOfTheWindowAndEmptyAttachmentsLeaveNoTemporaryFile)
+{
+    const QString attachment = support::writeFile(support::scratchPath(u"plan.pdf"_qs), "%PDF-1");
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                         u"--subject"_qs, u"Plan"_qs, u"--attach"_qs, attachment})
+                  .exitCode,
+              0);
+    // The message was received today: a window that ended in 2000 leaves it out.
+    start(u"20001231T235959"_qs);
+    EXPECT_TRUE(readMail().empty());
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
+
+    // A new message whose one attachment has no bytes is saved without it.
+    CEntry entry(kSynchAppAdd, kVMemo);
+    entry.GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"SUBJECT"_qs, QString(), u"Empty"_qs));
+    entry.GetData()->AddProperty(
+        std::make_unique<CvProperty>(u"ATTACH"_qs, u"NAME==61;VALUE=BINARY2;CHARSET=UTF-8"_qs,
+                                     MakeBinaryValue(u"a.txt"_qs, QByteArrayView())));
+    const auto stream = platform::createMemoryStream();
+    CvStream writer(stream.get());
+    writer.WriteBegin(kVMailContainer);
+    writer.WriteEntry(entry, false);
+    writer.WriteEnd(kVMailContainer);
+    stream->seek(0, platform::SeekOrigin::Start);
+    ASSERT_EQ(m_engine->WriteSource(nullptr, stream.get(), kEmail, kSynchAppAdd, {}), 0);
     EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(u' ').toStdString();
 }
 

@@ -289,15 +289,17 @@ std::int32_t CSynchApp::readRemembered(CvStream& stream)
     return kSynchAppDone;
 }
 
-bool CSynchApp::readInto(TheMessage& message, const QString& id, ULONG flags)
+ULONG CSynchApp::readInto(TheMessage& message, const QString& id, ULONG flags)
 {
     MapiMessage* read = nullptr;
     const QByteArray identifier = platform::toSystemCodePage(id);
     const ULONG result = m_api.readMail(m_session, 0, identifier.constData(), flags, 0, &read);
-    if (result != SUCCESS_SUCCESS || !read)
-        return false;
+    if (result != SUCCESS_SUCCESS)
+        return result;
+    if (!read)
+        return MAPI_E_FAILURE;
     message.SetRead(read);
-    return true;
+    return SUCCESS_SUCCESS;
 }
 
 std::int32_t CSynchApp::readMessages(CvStream& stream)
@@ -327,17 +329,20 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
            == SUCCESS_SUCCESS) {
         const QString id = platform::fromSystemCodePage(seed.constData());
         auto message = std::make_unique<TheMessage>(m_api.freeBuffer);
-        if (!readInto(*message, id, MAPI_PEEK)) {
+        if (const ULONG failure = readInto(*message, id, MAPI_PEEK); failure != SUCCESS_SUCCESS) {
             readFailed = true;
             if (logsForwarded())
-                log(string(kDescriptionString),
-                    string(kReadFailedString).replace(u"%d"_qs, u"1"_qs).replace(u"%s"_qs, id));
+                log(string(kDescriptionString), string(kReadFailedString)
+                                                    .replace(u"%d"_qs, QString::number(failure))
+                                                    .replace(u"%s"_qs, id));
             continue;
         }
         const QString date = MapiDateToVObject(textOf(message->read()->lpszDateReceived));
         if (date >= start && date <= end) {
             message->SetId(id);
             kept.push_back(std::move(message));
+        } else {
+            message->RemoveReadFiles();
         }
     }
     engineshell::BeginReply(stream, kEmail, u"VERSION:1.0"_qs);
@@ -401,59 +406,73 @@ int CSynchApp::MessageToEntry(CEntry& entry, TheMessage& record)
             add(entry, u"ATTACH"_qs, MakeBinaryValue(name, bytes),
                 u"NAME="_qs + encodedName(name) + u";VALUE=BINARY2;CHARSET=UTF-8"_qs);
         }
-        // The files that the client wrote for this read are the engine's to remove.
-        QFile::remove(path);
-        QDir().rmdir(QFileInfo(path).absolutePath());
     }
+    record.RemoveReadFiles();
     return entry.GetData()->GetCount() > 0 ? 0 : 1;
 }
 
-void CSynchApp::addAttachment(const CvProperty& property, TheMessage& message)
+std::optional<QString> CSynchApp::writeAttachmentFile(const QString& name, const QByteArray& bytes)
 {
-    const BinaryValueParts parts = SplitBinaryValue(property.GetValue());
+    const QString folder = platform::knownFolder(platform::Folder::Temporary) + u"/outlookx-"_qs
+                           + QUuid::createUuid().toString(QUuid::Id128);
+    const QString path = folder + u'/' + name;
+    QFile file(path);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)
+        || file.write(bytes) != bytes.size()) {
+        file.remove();
+        QDir().rmdir(folder);
+        return std::nullopt;
+    }
+    m_temporaryFiles << path;
+    return path;
+}
+
+bool CSynchApp::addAttachment(const CvProperty& property, TheMessage& message)
+{
     const QByteArray bytes = BinaryValueBytes(property.GetValue());
     // The phone's name is taken as one safe component inside a private folder of this engine:
     // it never names a place of its own.
-    const QString folder = platform::knownFolder(platform::Folder::Temporary) + u"/outlookx-"_qs
-                           + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(folder);
-    const QString path = folder + u'/' + platform::safeLastComponent(parts.text, u"attachment"_qs);
+    const QString fileName =
+        platform::safeLastComponent(SplitBinaryValue(property.GetValue()).text, u"attachment"_qs);
     const QString name = decodedName(property.GetParameters());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    WriteMessage& write = message.write();
-    const auto sameName = [&](const MailFile& existing) {
-        return QFileInfo(existing.name).fileName() == name;
+    std::optional<QString> written;
+    const auto file = [&]() -> std::optional<MailFile> {
+        if (!written)
+            written = writeAttachmentFile(fileName, bytes);
+        return written ? std::optional<MailFile>(MailFile{*written, name}) : std::nullopt;
     };
-    if (write.files.empty()) {
-        if (!bytes.isEmpty()) {
-            write.files.push_back({path, name});
-            file.write(bytes);
-            m_temporaryFiles << path;
-        }
-        return;
+    const std::vector<MailFile>& files = message.write().files;
+    if (files.empty()) {
+        if (bytes.isEmpty())
+            return true;
+        if (!file())
+            return false;
+        message.AddAttachment(*file());
+        return true;
     }
+    // An amend that started from the stored message: the attachments of that name change.
     bool matched = false;
-    for (std::size_t index = 0; index < write.files.size();) {
-        if (!sameName(write.files[index])) {
+    for (std::size_t index = 0; index < files.size();) {
+        if (QFileInfo(files[index].name).fileName() != name) {
             ++index;
             continue;
         }
         matched = true;
         if (bytes.isEmpty()) {
-            write.files.erase(write.files.begin() + qsizetype(index));
-        } else {
-            write.files[index] = {path, name};
-            file.write(bytes);
-            ++index;
+            message.RemoveAttachment(index);
+            continue;
         }
+        if (!file())
+            return false;
+        message.ReplaceAttachment(index, *file());
+        ++index;
     }
     if (!matched) {
-        write.files.push_back({path, name});
-        file.write(bytes);
+        if (!file())
+            return false;
+        message.AddAttachment(*file());
     }
-    m_temporaryFiles << path;
+    return true;
 }
 
 int CSynchApp::EntryToMessage(const CEntry& entry, TheMessage& message)
@@ -485,7 +504,8 @@ int CSynchApp::EntryToMessage(const CEntry& entry, TheMessage& message)
         } else if (name == u"BCC"_qs) {
             message.SetRecipients(MAPI_BCC, value);
         } else if (name == u"ATTACH"_qs) {
-            addAttachment(property, message);
+            if (!addAttachment(property, message))
+                return 1;
         }
     }
     return 0;
@@ -551,8 +571,7 @@ std::int32_t CSynchApp::insert(CvStream& stream, CEntry& entry)
     message.Reset();
     m_outbox = false;
     m_reject = false;
-    EntryToMessage(entry, message);
-    if (m_reject)
+    if (EntryToMessage(entry, message) != 0 || m_reject)
         return kSynchAppNotServed;
     const MessageView view(message.write());
     if (m_outbox) {
@@ -569,7 +588,7 @@ std::int32_t CSynchApp::insert(CvStream& stream, CEntry& entry)
         return kSynchAppNotServed;
     deleteTemporaryFiles();
     const QString id = platform::fromSystemCodePage(identifier.constData());
-    if (!readInto(message, id, MAPI_PEEK))
+    if (readInto(message, id, MAPI_PEEK) != SUCCESS_SUCCESS)
         return kSynchAppNotServed;
     message.SetId(id);
     clearProperties(entry);
@@ -586,7 +605,7 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
         return kSynchAppNotServed;
     }
     TheMessage message(m_api.freeBuffer);
-    if (!readInto(message, uid, MAPI_PEEK))
+    if (readInto(message, uid, MAPI_PEEK) != SUCCESS_SUCCESS)
         return kSynchAppNotServed;
     message.Reset();
     message.CopyReadToWrite();
@@ -597,8 +616,7 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
     message.SetId(uid);
     m_outbox = false;
     m_reject = false;
-    EntryToMessage(entry, message);
-    if (m_reject)
+    if (EntryToMessage(entry, message) != 0 || m_reject)
         return kSynchAppNotServed;
     const MessageView view(message.write());
     if (m_outbox) {
@@ -614,7 +632,7 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
         != SUCCESS_SUCCESS)
         return kSynchAppNotServed;
     deleteTemporaryFiles();
-    if (!readInto(message, uid, MAPI_PEEK))
+    if (readInto(message, uid, MAPI_PEEK) != SUCCESS_SUCCESS)
         return kSynchAppNotServed;
     clearProperties(entry);
     MessageToEntry(entry, message);
@@ -626,7 +644,7 @@ std::int32_t CSynchApp::remove(CEntry& entry)
 {
     const QString uid = entry.GetUid() ? entry.GetUid()->GetValue() : QString();
     TheMessage message(m_api.freeBuffer);
-    if (!readInto(message, uid, MAPI_PEEK | MAPI_ENVELOPE_ONLY))
+    if (readInto(message, uid, MAPI_PEEK | MAPI_ENVELOPE_ONLY) != SUCCESS_SUCCESS)
         return kSynchAppNotServed;
     const QByteArray identifier = platform::toSystemCodePage(uid);
     return m_api.deleteMail(m_session, 0, identifier.constData(), 0, 0) == SUCCESS_SUCCESS

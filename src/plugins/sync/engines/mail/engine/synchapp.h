@@ -47,6 +47,7 @@ public:
     /// The entry from the read message; adds the body and attachment sizes to the counter.
     int MessageToEntry(syncmodel::CEntry& entry, TheMessage& message);
     /// The entry's properties into the write message.
+    /// 0, or 1 when an attachment's file could not be written.
     int EntryToMessage(const syncmodel::CEntry& entry, TheMessage& message);
 
 protected:
@@ -71,8 +72,13 @@ private:
     std::int32_t insert(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
     std::int32_t amend(syncmodel::CvStream& stream, syncmodel::CEntry& entry);
     std::int32_t remove(syncmodel::CEntry& entry);
-    bool readInto(TheMessage& message, const QString& id, ULONG flags);
-    void addAttachment(const syncmodel::CvProperty& property, TheMessage& message);
+    /// MAPIReadMail's result; on success the message holds what it read.
+    ULONG readInto(TheMessage& message, const QString& id, ULONG flags);
+    /// False when the attachment's file could not be written.
+    bool addAttachment(const syncmodel::CvProperty& property, TheMessage& message);
+    /// Writes the bytes into a file of that name in a folder of its own inside the private
+    /// temporary folder, and puts the file on the temporary list; no path when it cannot.
+    std::optional<QString> writeAttachmentFile(const QString& name, const QByteArray& bytes);
     void deleteTemporaryFiles();
     void replyWith(syncmodel::CvStream& stream, const syncmodel::CEntry& entry);
     static QString sentUid();

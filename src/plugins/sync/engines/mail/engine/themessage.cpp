@@ -2,6 +2,10 @@
 
 #include "platform/codepage.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace outlookx {
 
 using namespace mapi::simple;
@@ -118,6 +122,32 @@ void TheMessage::SetRecipients(ULONG recipientClass, const QString& value)
         return a.recipientClass < b.recipientClass;
     });
     m_write.recipients = std::move(kept);
+}
+
+void TheMessage::AddAttachment(const MailFile& file)
+{
+    m_write.files.push_back(file);
+}
+
+void TheMessage::ReplaceAttachment(std::size_t index, const MailFile& file)
+{
+    m_write.files.at(index) = file;
+}
+
+void TheMessage::RemoveAttachment(std::size_t index)
+{
+    m_write.files.erase(m_write.files.begin() + qsizetype(index));
+}
+
+void TheMessage::RemoveReadFiles()
+{
+    for (ULONG index = 0; m_read && m_read->lpFiles && index < m_read->nFileCount; ++index) {
+        const QString path = textOf(m_read->lpFiles[index].lpszPathName);
+        if (path.isEmpty())
+            continue;
+        QFile::remove(path);
+        QDir().rmdir(QFileInfo(path).absolutePath());
+    }
 }
 
 QString VObjectDateToMapi(const QString& text)

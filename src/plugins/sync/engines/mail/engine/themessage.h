@@ -85,6 +85,15 @@ public:
     /// Replaces the recipients of the class by the addresses of the value.
     void SetRecipients(ULONG recipientClass, const QString& value);
 
+    /// The file descriptors of the write message; the others keep their order.
+    void AddAttachment(const MailFile& file);
+    void ReplaceAttachment(std::size_t index, const MailFile& file);
+    void RemoveAttachment(std::size_t index);
+
+    /// Deletes the attachment files that MAPIReadMail wrote for the read message, and their
+    /// folders once empty: they are the reader's to remove.
+    void RemoveReadFiles();
+
 private:
     FreeBuffer* m_freeBuffer;
     MapiMessage* m_read = nullptr;
