@@ -467,3 +467,30 @@ TEST_F(EngineWriteTest, EveryWeekdayAsOftenAsAWholeNumberCountsSharesOutTheMostI
     EXPECT_EQ(items(u"mail.nsf"_qs, replyUid())[u"RepeatInstanceDates"_qs].toArray().size(),
               7 * 35);
 }
+
+TEST_F(EngineWriteTest, ARuleThatDoesNotStepForwardIsNotStoredAndIsLogged)
+{
+    // A zero or negative interval, or an unknown frequency, would put every instance on the
+    // start or before it.
+    const QString start = QDate::currentDate().addDays(2).toString(u"yyyyMMdd"_qs);
+    for (const QString& rule : {u"D0 #5"_qs, u"W-1 MO #3"_qs, u"MD-2 #4"_qs, u"X1 #2"_qs}) {
+        for (const std::int16_t type : {kApt, kTod}) {
+            const QString record =
+                type == kApt
+                    ? event(u"SUMMARY:%1\r\nDTSTART:%2T090000\r\nDTEND:%2T093000\r\nRRULE:%1\r\n"_qs
+                                .arg(rule, start))
+                    : u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nSUMMARY:%1\r\n"
+                      u"DUE:%2T090000\r\nRRULE:%1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"_qs.arg(rule,
+                                                                                            start);
+            m_sink->log.clear();
+            ASSERT_EQ(write(type, kAdd, record), 0) << rule.toStdString();
+            EXPECT_FALSE(reply.contains(u"RRULE"_qs)) << reply.toStdString();
+            const QJsonObject stored = items(u"mail.nsf"_qs, replyUid());
+            EXPECT_EQ(stored[u"Subject"_qs].toString(), rule);
+            EXPECT_FALSE(stored.contains(u"Repeats"_qs)) << rule.toStdString();
+            ASSERT_EQ(m_sink->log.size(), 1u) << rule.toStdString();
+            EXPECT_EQ(m_sink->log.front().type, kLogWrnUpd);
+        }
+    }
+    EXPECT_TRUE(documentsWith(u"$CSFlags"_qs, u"c"_qs).isEmpty());
+}

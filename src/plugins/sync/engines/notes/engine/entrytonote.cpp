@@ -9,6 +9,9 @@
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/property.h"
+#include "syncmodel/vobject/repeat.h"
+
+#include "engineshell/occurrencewarnings.h"
 
 #include <cstring>
 
@@ -22,6 +25,16 @@ constexpr std::int16_t kNotes6 = 6;
 constexpr std::int16_t kNotes8 = 8;
 constexpr int kMinutesPerDay = 1440;
 constexpr int kMinutesPerHour = 60;
+
+/// A rule whose instances step forward from the start: a known frequency and an interval of at
+/// least one. The vObject codec writes no other rule; one from a phone (a zero or negative
+/// interval) would put every instance on the start or before it, so it is not stored.
+bool isSteppingRule(const QString& value)
+{
+    CvRepeat rule;
+    rule.Parse(value);
+    return rule.frequency != CvRepeat::kNone && rule.interval >= 1;
+}
 
 QString lineMode(QString text)
 {
@@ -159,7 +172,7 @@ int CSynchApp::EntryToNote(std::int16_t dataType, CEntry& entry, NOTEHANDLE note
         if (dataType <= kAnn)
             writeAppointmentProperty(dataType, note, property, outFlags);
         else if (dataType == kTod)
-            writeTaskProperty(note, property);
+            writeTaskProperty(note, property, outFlags);
         else if (dataType == kCon)
             writePersonProperty(note, property, isNew, mailSlots);
         else if (dataType == kEml)
@@ -317,8 +330,8 @@ void CSynchApp::writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
         WriteRichTextItem(note, ITEM_SUMMARY, "Body", withLineBreaks(value), false);
         m_modified = true;
     } else if (name == u"RRULE"_qs && !value.isEmpty()) {
-        if (dataType == kEve) {
-            outFlags |= 0x1;
+        if (dataType == kEve || !isSteppingRule(value)) {
+            outFlags |= engineshell::kRuleNotKept;
         } else {
             m_recurrence = value;
             m_repeatNeeded = true;
@@ -414,7 +427,7 @@ void CSynchApp::writeEventDays(NOTEHANDLE note)
                         value.constData(), DWORD(value.size()));
 }
 
-void CSynchApp::writeTaskProperty(NOTEHANDLE note, CvProperty& property)
+void CSynchApp::writeTaskProperty(NOTEHANDLE note, CvProperty& property, std::uint32_t& outFlags)
 {
     const QString& name = property.GetName();
     const QString value = property.GetValue();
@@ -469,9 +482,13 @@ void CSynchApp::writeTaskProperty(NOTEHANDLE note, CvProperty& property)
         WriteRichTextItem(note, ITEM_SUMMARY, "Body", value, false);
         m_modified = true;
     } else if (name == u"RRULE"_qs && !value.isEmpty()) {
-        m_recurrence = value;
-        m_repeatNeeded = true;
-        m_modified = true;
+        if (isSteppingRule(value)) {
+            m_recurrence = value;
+            m_repeatNeeded = true;
+            m_modified = true;
+        } else {
+            outFlags |= engineshell::kRuleNotKept;
+        }
     } else if (name == u"CLASS"_qs && !value.isEmpty()) {
         writeConfidentiality(note, value);
     }

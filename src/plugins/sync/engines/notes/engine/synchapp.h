@@ -255,7 +255,8 @@ private:
     void writeDefaults(std::int16_t dataType, NOTEHANDLE note, const QString& unid);
     void writeAppointmentProperty(std::int16_t dataType, NOTEHANDLE note,
                                   syncmodel::CvProperty& property, std::uint32_t& outFlags);
-    void writeTaskProperty(NOTEHANDLE note, syncmodel::CvProperty& property);
+    void writeTaskProperty(NOTEHANDLE note, syncmodel::CvProperty& property,
+                           std::uint32_t& outFlags);
     void writeTaskDate(NOTEHANDLE note, const QString& value, bool due);
     void writeDueState(NOTEHANDLE note, const char* startItem, bool withCompleted);
     void writeConfidentiality(NOTEHANDLE note, const QString& value);
