@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (size > 0)
         std::memcpy(OSLockObject(block), data, size);
-    std::vector<notesengine::AttachInfo> attachments;
+    std::vector<notesengine::CAttachInfo> attachments;
     EnumCompositeBuffer({block, 0}, notes::DWORD(size), notesengine::CollectAttachmentsCallback,
                         &attachments);
     notesengine::FileObjectRecord object;

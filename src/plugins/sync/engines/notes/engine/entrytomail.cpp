@@ -162,20 +162,20 @@ void CSynchApp::writeAttachment(NOTEHANDLE note, const CvProperty& property, Mai
     api().NSFNoteGetInfo(note, _NOTE_ID, &id);
     QString storedName;
     bool unique = true;
-    AttachInfo* record = nullptr;
+    CAttachInfo* record = nullptr;
     std::optional<BLOCKID> oldFile;
     if (api().NSFNoteHasObjects(note, nullptr)) {
         if (!mail.attachmentsCollected)
             mail.attachmentsCollected =
                 std::any_of(m_attachments.begin(), m_attachments.end(),
-                            [&](const AttachInfo& info) { return info.noteId == id; });
+                            [&](const CAttachInfo& info) { return info.noteId == id; });
         if (!mail.attachmentsCollected) {
-            const std::vector<AttachInfo> shown = collectShownFiles(note, id);
+            const AttachInfoArray shown = collectShownFiles(note, id);
             m_attachments.insert(m_attachments.end(), shown.begin(), shown.end());
             mail.attachmentsCollected = true;
         }
         bool sameName = false;
-        for (AttachInfo& info : m_attachments) {
+        for (CAttachInfo& info : m_attachments) {
             if (info.noteId != id
                 || LmbcsToString(info.shownName).compare(name, Qt::CaseInsensitive) != 0)
                 continue;
@@ -212,11 +212,11 @@ void CSynchApp::writeAttachment(NOTEHANDLE note, const CvProperty& property, Mai
             if (api().NSFNoteAttachFile(note, "$FILE", 5, path.constData(), stored.constData(), 1)
                 == NOERROR) {
                 if (!record) {
-                    AttachInfo info;
+                    CAttachInfo info;
                     info.noteId = id;
                     info.shownName = StringToLmbcs(name);
                     info.storedName = stored;
-                    for (const AttachInfo& other : m_attachments)
+                    for (const CAttachInfo& other : m_attachments)
                         info.duplicate +=
                             other.noteId == id
                             && LmbcsToString(other.shownName).compare(name, Qt::CaseInsensitive)

@@ -350,9 +350,9 @@ int CSynchApp::mailToEntry(NOTEHANDLE note, CEntry& entry, bool skipContent, boo
     return 0;
 }
 
-std::vector<AttachInfo> CSynchApp::collectShownFiles(NOTEHANDLE note, NOTEID id)
+AttachInfoArray CSynchApp::collectShownFiles(NOTEHANDLE note, NOTEID id)
 {
-    std::vector<AttachInfo> shown;
+    AttachInfoArray shown;
     BLOCKID item{}, value{};
     WORD type = 0;
     DWORD length = 0;
@@ -374,19 +374,19 @@ std::vector<AttachInfo> CSynchApp::collectShownFiles(NOTEHANDLE note, NOTEID id)
 
 void CSynchApp::addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool reading)
 {
-    std::vector<AttachInfo> shown = collectShownFiles(note, id);
+    AttachInfoArray shown = collectShownFiles(note, id);
     BOOL isSigned = 0, sealed = 0;
     api().NSFNoteIsSignedOrSealed(note, &isSigned, &sealed);
     forEachFile(note, [&](BLOCKID item, const FileObjectName& file) {
-        auto record = std::find_if(shown.begin(), shown.end(), [&](const AttachInfo& info) {
+        auto record = std::find_if(shown.begin(), shown.end(), [&](const CAttachInfo& info) {
             return info.storedName.compare(file.name, Qt::CaseInsensitive) == 0;
         });
         if (record == shown.end()) {
-            AttachInfo info;
+            CAttachInfo info;
             info.noteId = id;
             info.storedName = file.name;
             info.shownName = file.name;
-            for (const AttachInfo& other : shown)
+            for (const CAttachInfo& other : shown)
                 info.duplicate += other.shownName.compare(file.name, Qt::CaseInsensitive) == 0;
             shown.push_back(info);
             record = shown.end() - 1;

@@ -227,7 +227,7 @@ private:
     QString folderOf(NOTEID id, const QString& guess) const;
     int mailToEntry(NOTEHANDLE note, CEntry& entry, bool skipContent, bool reading,
                     bool& sizeExceeded);
-    std::vector<AttachInfo> collectShownFiles(NOTEHANDLE note, NOTEID id);
+    AttachInfoArray collectShownFiles(NOTEHANDLE note, NOTEID id);
     void addAttachments(NOTEHANDLE note, CEntry& entry, NOTEID id, bool reading);
     void logEntryWarning(int text, const CEntry& entry, const QString& detail);
     /// Calls visit(item block, file) for each "$FILE" item of the note that names a file.
@@ -377,7 +377,7 @@ private:
     QByteArray m_writeScratch;
     QString m_mailFolder;
     FolderInfoArray m_folders;
-    std::vector<AttachInfo> m_attachments;
+    AttachInfoArray m_attachments;
     DHANDLE m_drafts = NULLHANDLE;
     DHANDLE m_sent = NULLHANDLE;
 };

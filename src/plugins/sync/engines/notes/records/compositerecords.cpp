@@ -23,7 +23,7 @@ STATUS ReadFileObjectCallback(const char* record, WORD type, DWORD length, void*
 
 STATUS CollectAttachmentsCallback(const char* record, WORD type, DWORD length, void* context)
 {
-    auto* attachments = static_cast<std::vector<AttachInfo>*>(context);
+    auto* attachments = static_cast<AttachInfoArray*>(context);
     if (!record || !attachments || type != SIG_CD_HOTSPOTBEGIN || length < sizeof(CDHOTSPOTBEGIN))
         return NOERROR;
     CDHOTSPOTBEGIN head{};
@@ -39,7 +39,7 @@ STATUS CollectAttachmentsCallback(const char* record, WORD type, DWORD length, v
     const char* shownEnd = static_cast<const char*>(std::memchr(storedEnd + 1, '\0', rest));
     if (!shownEnd)
         return NOERROR;
-    AttachInfo info;
+    CAttachInfo info;
     info.storedName = QByteArray(data, storedEnd - data);
     info.shownName = QByteArray(storedEnd + 1, shownEnd - storedEnd - 1);
     attachments->push_back(std::move(info));

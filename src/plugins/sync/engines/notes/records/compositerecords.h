@@ -13,13 +13,15 @@ namespace notesengine {
 
 /// A file attached to a mail as the phone sees it: the name the mail shows and the name the note
 /// stores it under, with the note and the place among the note's files of the same shown name.
-struct AttachInfo
+struct CAttachInfo
 {
     notes::NOTEID noteId = 0;
     int duplicate = 1;
     QByteArray shownName;
     QByteArray storedName;
 };
+
+using AttachInfoArray = std::vector<CAttachInfo>;
 
 /// What ReadFileObjectCallback fills: the file object's head and the file's name.
 struct FileObjectRecord
@@ -34,7 +36,7 @@ struct FileObjectRecord
 notes::STATUS ReadFileObjectCallback(const char* record, notes::WORD type, notes::DWORD length,
                                      void* context);
 
-/// EnumCompositeBuffer's action over rich text; the context is a std::vector<AttachInfo>, which
+/// EnumCompositeBuffer's action over rich text; the context is an AttachInfoArray, which
 /// receives each file hot spot's stored and shown names. A hot spot whose names do not fit in
 /// it adds nothing.
 notes::STATUS CollectAttachmentsCallback(const char* record, notes::WORD type, notes::DWORD length,
