@@ -161,6 +161,25 @@ TEST_F(EngineWriteTest, ANewPersonGetsItsNamesSlotsAndFullName)
     // A date written with dashes does not read, and writes nothing.
     ASSERT_EQ(write(kCon, kReplace, card(u"BDAY:1980-02-29\r\n"_qs, uid)), 0);
     EXPECT_FALSE(items(u"names.nsf"_qs, uid).contains(u"Birthday"_qs));
+
+    // A compact date with a time after it is that date.
+    ASSERT_EQ(write(kCon, kReplace, card(u"X-ANNIVERSARY:20050611T000000\r\n"_qs, uid)), 0);
+    EXPECT_EQ(items(u"names.nsf"_qs, uid)[u"Anniversary"_qs].toString(),
+              u"2005-06-11T00:00:00.00Z"_qs);
+}
+
+TEST_F(EngineWriteTest, AnAlarmWhoseRunTimeDoesNotReadWritesNoAlarm)
+{
+    for (const QString& alarm : {u"soon"_qs, u";PT5M;2;"_qs}) {
+        ASSERT_EQ(write(kApt, kAdd,
+                        event(u"SUMMARY:Review\r\nDTSTART:%1\r\nDTEND:%2\r\nAALARM:%3\r\n"_qs.arg(
+                            dayText(2), dayText(2, "T103000"), alarm))),
+                  0);
+        const QJsonObject note = items(u"mail.nsf"_qs, replyUid());
+        EXPECT_FALSE(note.contains(u"$Alarm"_qs)) << alarm.toStdString();
+        EXPECT_FALSE(note.contains(u"$AlarmOffset"_qs)) << alarm.toStdString();
+        EXPECT_FALSE(reply.contains(u"AALARM"_qs)) << reply.toStdString();
+    }
 }
 
 TEST_F(EngineWriteTest, ChangesAndDeletionsNeedTheirDocument)

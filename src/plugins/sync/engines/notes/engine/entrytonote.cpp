@@ -360,6 +360,12 @@ void CSynchApp::writeConfidentiality(NOTEHANDLE note, const QString& value)
 
 void CSynchApp::writeAlarm(NOTEHANDLE note, const QString& value, const char* reference)
 {
+    const CvAAlarm alarm(&value);
+    TIME run{};
+    // An alarm whose run time does not read writes nothing: it would ring at the start.
+    if (!value.isEmpty()
+        && (alarm.runTime.isEmpty() || TextToTime(alarm.runTime, run, false, false, false) != 0))
+        return;
     m_alarmWritten = true;
     m_modified = true;
     if (value.isEmpty()) {
@@ -382,11 +388,9 @@ void CSynchApp::writeAlarm(NOTEHANDLE note, const QString& value, const char* re
         SetTextItem(note, "$AlarmDescription",
                     subject.isEmpty() ? string(kAlarmDescriptionText) : lineMode(subject), 0xFFFF);
     }
-    const CvAAlarm alarm(&value);
-    TIME run{};
     TIME start{};
     NUMBER offset = 0;
-    if (TextToTime(alarm.runTime, run, false, false, false) == 0 && timeOf(note, reference, start))
+    if (timeOf(note, reference, start))
         offset = NUMBER(api().TimeDateDifference(&run.GM, &start.GM) / 60);
     api().NSFItemDelete(note, "$AlarmTime", 10);
     api().NSFItemSetNumber(note, "$AlarmOffset", &offset);

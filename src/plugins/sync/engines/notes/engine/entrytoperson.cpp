@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace notesengine {
@@ -287,10 +288,13 @@ void CSynchApp::writePersonDate(NOTEHANDLE note, const char* item, const QString
         }
         return;
     }
-    bool ok = value.size() == 8;
-    for (const QChar c : value)
-        ok = ok && c.isDigit();
-    const QDate date(value.left(4).toInt(), value.mid(4, 2).toInt(), value.mid(6, 2).toInt());
+    // The date is read from the first eight characters, as a compact date with or without a
+    // time after it; anything else writes nothing.
+    const QString digits = value.left(8);
+    const bool ok = digits.size() == 8
+                    && std::all_of(digits.begin(), digits.end(),
+                                   [](QChar character) { return character.isDigit(); });
+    const QDate date(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
     if (!ok || !date.isValid())
         return;
     TIME time{};
