@@ -64,6 +64,9 @@ TEST(Helpers, ParameterTexts)
     EXPECT_EQ(GetTelType(u"HOME;CELL;FAX"_qs), kTelFax);
     EXPECT_EQ(GetTelType(u"VOICE;MSG"_qs), kTelOther);
     EXPECT_EQ(GetTelType(u"WORK"_qs), kTelVoice);
+    EXPECT_EQ(GetLocationType(u"CELL;HOME;WORK"_qs), kLocationWork);
+    EXPECT_EQ(GetLocationType(u"2;HOME"_qs), kLocationHome);
+    EXPECT_EQ(GetLocationType(u"work;HOMEPAGE"_qs), kLocationNone);
     QString target;
     CopyEncodingParameters(target, u"ENCODING=BASE64;VALUE=BINARY2;charset=utf-8"_qs);
     EXPECT_EQ(target, u"ENCODING=BASE64;VALUE=BINARY2"_qs);

@@ -159,6 +159,16 @@ std::int16_t GetTelType(const QString& parameters)
     return kTelVoice;
 }
 
+std::int16_t GetLocationType(const QString& parameters)
+{
+    const QString wrapped = WrapParams(parameters);
+    if (wrapped.contains(u";WORK;"))
+        return kLocationWork;
+    if (wrapped.contains(u";HOME;"))
+        return kLocationHome;
+    return kLocationNone;
+}
+
 bool IsVoiceTel(const CvProperty* property)
 {
     if (!property || property->GetName() != u"TEL")

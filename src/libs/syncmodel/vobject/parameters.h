@@ -51,6 +51,16 @@ enum TelType : std::int16_t {
     kTelCar = 128,
 };
 KAVREL_EXPORT std::int16_t GetTelType(const QString& parameters);
+
+/// Where a number or address belongs, as `GetLocationType` answers it.
+enum LocationType : std::int16_t {
+    kLocationNone = 0,
+    kLocationWork = 1,
+    kLocationHome = 2,
+};
+/// WORK when a token is exactly "WORK", else HOME when one is exactly "HOME" (in this letter
+/// case), else none.
+KAVREL_EXPORT std::int16_t GetLocationType(const QString& parameters);
 KAVREL_EXPORT bool IsVoiceTel(const CvProperty* property);
 
 KAVREL_EXPORT bool IsAlarmProperty(const QString& name);

@@ -2,57 +2,13 @@
 
 #include "syncmodel/bytes/bytestream.h"
 #include "syncmodel/vobject/compoundvalue.h"
+#include "syncmodel/vobject/parameters.h"
 
 namespace wadrb {
 
 using namespace syncmodel;
 
 namespace {
-
-enum class Location { None, Work, Home };
-enum class TelKind { Voice, Fax, Cell, Pager, Isdn, Video, Car, None };
-
-QStringList parametersOf(const CvProperty& property)
-{
-    return property.GetParameters().split(u';');
-}
-
-Location locationOf(const QStringList& parameters)
-{
-    if (parameters.contains(u"WORK"_qs))
-        return Location::Work;
-    if (parameters.contains(u"HOME"_qs))
-        return Location::Home;
-    return Location::None;
-}
-
-TelKind telKindOf(const QStringList& parameters)
-{
-    static const std::pair<const char16_t*, TelKind> kKinds[] = {
-        {u"FAX", TelKind::Fax},   {u"CELL", TelKind::Cell},   {u"PAGER", TelKind::Pager},
-        {u"ISDN", TelKind::Isdn}, {u"VIDEO", TelKind::Video}, {u"CAR", TelKind::Car}};
-    for (const auto& [word, kind] : kKinds) {
-        if (parameters.contains(QString::fromUtf16(word)))
-            return kind;
-    }
-    for (const QString& other : {u"MSG"_qs, u"BBS"_qs, u"MODEM"_qs}) {
-        if (parameters.contains(other))
-            return TelKind::None;
-    }
-    return TelKind::Voice;
-}
-
-int instanceOf(const QStringList& parameters)
-{
-    for (const QString& parameter : parameters) {
-        qsizetype digits = 0;
-        while (digits < parameter.size() && parameter[digits].isDigit())
-            ++digits;
-        if (const int number = parameter.left(digits).toInt())
-            return number;
-    }
-    return 1;
-}
 
 /// The value, or the removal blank for an empty one.
 QString orRemoved(const QString& value)
@@ -171,9 +127,9 @@ int EntryToContact(const CEntry& entry, CContact& c, const VCardOptions& options
         const CvProperty& property = *data.GetAt(index);
         const QString& name = property.GetName();
         const QString& value = property.GetValue();
-        const QStringList parameters = parametersOf(property);
-        const bool first = instanceOf(parameters) == 1;
-        const Location location = locationOf(parameters);
+        const QString& parameters = property.GetParameters();
+        const bool first = GetPositionIndex(property) == 1;
+        const std::int16_t location = GetLocationType(parameters);
         if (name == u"N"_qs && first) {
             takeParts(property, 5, 0, {&c.surname, &c.givenName, &c.middleName, &c.prefix}, options,
                       false);
@@ -181,33 +137,33 @@ int EntryToContact(const CEntry& entry, CContact& c, const VCardOptions& options
             takeParts(property, 2, 0, {&c.company, &c.department}, options, true);
         } else if (name == u"TITLE"_qs) {
             c.title = orRemoved(value);
-        } else if (name == u"ADR"_qs && first && location == Location::Work) {
+        } else if (name == u"ADR"_qs && first && location == kLocationWork) {
             takeParts(property, 7, 2,
                       {&c.businessStreet, &c.businessCity, &c.businessState, &c.businessPostalCode,
                        &c.businessCountry},
                       options, false);
-        } else if (name == u"ADR"_qs && first && location == Location::Home) {
+        } else if (name == u"ADR"_qs && first && location == kLocationHome) {
             takeParts(property, 7, 2,
                       {&c.homeStreet, &c.homeCity, &c.homeState, &c.homePostalCode, &c.homeCountry},
                       options, false);
         } else if (name == u"TEL"_qs && first) {
-            const TelKind kind = telKindOf(parameters);
+            const std::int16_t kind = GetTelType(parameters);
             QString* field = nullptr;
-            if (kind == TelKind::Fax)
-                field = location == Location::Work   ? &c.businessFax
-                        : location == Location::Home ? &c.homeFax
-                                                     : nullptr;
-            else if (kind == TelKind::Cell && location == Location::None)
+            if (kind == kTelFax)
+                field = location == kLocationWork   ? &c.businessFax
+                        : location == kLocationHome ? &c.homeFax
+                                                    : nullptr;
+            else if (kind == kTelCell && location == kLocationNone)
                 field = &c.mobilePhone;
-            else if (kind == TelKind::Pager && location == Location::None)
+            else if (kind == kTelPager && location == kLocationNone)
                 field = &c.pager;
-            else if (kind == TelKind::Voice)
-                field = location == Location::Work   ? &c.businessPhone
-                        : location == Location::Home ? &c.homePhone
-                                                     : nullptr;
+            else if (kind == kTelVoice)
+                field = location == kLocationWork   ? &c.businessPhone
+                        : location == kLocationHome ? &c.homePhone
+                                                    : nullptr;
             if (field)
                 *field = orRemoved(value);
-        } else if (name == u"EMAIL"_qs && first && location == Location::None) {
+        } else if (name == u"EMAIL"_qs && first && location == kLocationNone) {
             c.email = orRemoved(value);
         } else if (name == u"NOTE"_qs && first) {
             QString note = value;
@@ -215,8 +171,8 @@ int EntryToContact(const CEntry& entry, CContact& c, const VCardOptions& options
             c.comment = orRemoved(note);
         } else if (name == u"BDAY"_qs && first) {
             c.birthday = orRemoved(value);
-        } else if (name == u"URL"_qs && first && location != Location::None) {
-            (location == Location::Work ? c.businessHomePage : c.personalHomePage) =
+        } else if (name == u"URL"_qs && first && location != kLocationNone) {
+            (location == kLocationWork ? c.businessHomePage : c.personalHomePage) =
                 orRemoved(value);
         } else if (name == u"X-SPOUSE"_qs && first) {
             c.spouse = orRemoved(value);
@@ -231,7 +187,8 @@ int EntryToContact(const CEntry& entry, CContact& c, const VCardOptions& options
             }
         } else if (name == u"X-NICKNAME"_qs && first) {
             c.nickname = orRemoved(value);
-        } else if (name == u"SOUND"_qs && options.japanese && parameters.contains(u"X-IRMC-N"_qs)) {
+        } else if (name == u"SOUND"_qs && options.japanese
+                   && WrapParams(parameters).contains(u";X-IRMC-N;"_qs)) {
             const CvCompoundValue sound(5, options.trueCompositeFields, &value);
             QString part;
             if (sound.GetComponent(0, part))

@@ -9,6 +9,7 @@
 #include "syncmodel/datetime/isodate.h"
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/compoundvalue.h"
+#include "syncmodel/vobject/parameters.h"
 
 #include "platform/codepage.h"
 
@@ -60,59 +61,6 @@ struct TextProperty
     std::int32_t field;
 };
 
-enum class Location { None, Work, Home };
-enum class TelKind { Voice, Fax, Cell, Pager, Isdn, Video, Car, Other };
-
-QStringList parametersOf(const CvProperty& property)
-{
-    return property.GetParameters().split(u';', Qt::SkipEmptyParts);
-}
-
-Location locationOf(const QStringList& parameters)
-{
-    if (parameters.contains(u"WORK"_qs))
-        return Location::Work;
-    if (parameters.contains(u"HOME"_qs))
-        return Location::Home;
-    return Location::None;
-}
-
-TelKind telKindOf(const QStringList& parameters)
-{
-    struct Kind
-    {
-        const char16_t* word;
-        TelKind kind;
-    };
-    static constexpr Kind kKinds[] = {{u"FAX", TelKind::Fax},     {u"CELL", TelKind::Cell},
-                                      {u"PAGER", TelKind::Pager}, {u"ISDN", TelKind::Isdn},
-                                      {u"VIDEO", TelKind::Video}, {u"CAR", TelKind::Car}};
-    for (const Kind& kind : kKinds) {
-        if (parameters.contains(QString::fromUtf16(kind.word)))
-            return kind.kind;
-    }
-    for (const QString& other : {u"MSG"_qs, u"BBS"_qs, u"MODEM"_qs}) {
-        if (parameters.contains(other))
-            return TelKind::Other;
-    }
-    return TelKind::Voice;
-}
-
-/// The first non-zero number that starts a parameter; 1 when none.
-int instanceOf(const CvProperty& property)
-{
-    for (const QString& parameter : property.GetParameters().split(u';')) {
-        const QString trimmed = parameter.trimmed();
-        qsizetype digits = 0;
-        while (digits < trimmed.size() && trimmed[digits].isDigit())
-            ++digits;
-        const int number = trimmed.left(digits).toInt();
-        if (number != 0)
-            return number;
-    }
-    return 1;
-}
-
 QString cleaned(QString text)
 {
     return text.replace(u"\r\n"_qs, u" "_qs);
@@ -124,40 +72,38 @@ void add(CEntry& entry, const QString& name, const QString& parameters, const QS
 }
 
 /// The field of a TEL property, or -1 for one that is not kept.
-std::int32_t telField(TelKind kind, Location location, int instance)
+std::int32_t telField(std::int16_t kind, std::int16_t location, int instance)
 {
     struct Row
     {
-        TelKind kind;
+        std::int16_t kind;
         int instance;
         std::int32_t work;
         std::int32_t home;
         std::int32_t none;
     };
     static constexpr Row kRows[] = {
-        {TelKind::Voice, 1, 17, 31, 111}, {TelKind::Voice, 2, 60, 85, -1},
-        {TelKind::Voice, 3, 74, 92, -1},  {TelKind::Fax, 1, 19, 33, 113},
-        {TelKind::Fax, 2, 62, -1, -1},    {TelKind::Fax, 3, 76, -1, -1},
-        {TelKind::Cell, 1, -1, -1, 99},   {TelKind::Pager, 1, 101, 101, 101},
-        {TelKind::Car, 1, -1, -1, 97},
+        {kTelVoice, 1, 17, 31, 111}, {kTelVoice, 2, 60, 85, -1},    {kTelVoice, 3, 74, 92, -1},
+        {kTelFax, 1, 19, 33, 113},   {kTelFax, 2, 62, -1, -1},      {kTelFax, 3, 76, -1, -1},
+        {kTelCell, 1, -1, -1, 99},   {kTelPager, 1, 101, 101, 101}, {kTelCar, 1, -1, -1, 97},
     };
     for (const Row& row : kRows) {
         if (row.kind == kind && row.instance == instance)
-            return location == Location::Work   ? row.work
-                   : location == Location::Home ? row.home
-                                                : row.none;
+            return location == kLocationWork   ? row.work
+                   : location == kLocationHome ? row.home
+                                               : row.none;
     }
     return -1;
 }
 
 /// The field of an EMAIL or URL property, or -1.
-std::int32_t mailOrWebField(bool mail, Location location, int instance)
+std::int32_t mailOrWebField(bool mail, std::int16_t location, int instance)
 {
     if (instance == 1)
-        return location == Location::Work   ? (mail ? 20 : 49)
-               : location == Location::Home ? (mail ? 34 : 51)
-                                            : (mail ? 120 : 121);
-    if (location != Location::Work)
+        return location == kLocationWork   ? (mail ? 20 : 49)
+               : location == kLocationHome ? (mail ? 34 : 51)
+                                           : (mail ? 120 : 121);
+    if (location != kLocationWork)
         return -1;
     if (instance == 2)
         return mail ? 64 : 65;
@@ -268,22 +214,22 @@ void CSynchApp::WriteAddress(CEntry& entry, const CRecordTarget& target)
         const CvProperty& property = *data.GetAt(index);
         const QString& name = property.GetName();
         const QString& value = property.GetValue();
-        const QStringList parameters = parametersOf(property);
-        const int instance = instanceOf(property);
-        const Location location = locationOf(parameters);
+        const int instance = GetPositionIndex(property);
+        const std::int16_t location = GetLocationType(property.GetParameters());
         if (name == u"N"_qs && instance == 1) {
             parts(property, 5, 0, kNameFields, -1);
         } else if (name == u"ORG"_qs && instance == 1) {
             parts(property, 2, 0, kCompanyFields, -1);
         } else if (name == u"TITLE"_qs && instance == 1) {
             target.setText(10, cleaned(value));
-        } else if (name == u"ADR"_qs && instance == 1 && location != Location::None) {
+        } else if (name == u"ADR"_qs && instance == 1 && location != kLocationNone) {
             parts(property, 7, 2,
-                  location == Location::Work ? std::span<const std::int32_t>(kWorkAddressFields)
-                                             : std::span<const std::int32_t>(kHomeAddressFields),
+                  location == kLocationWork ? std::span<const std::int32_t>(kWorkAddressFields)
+                                            : std::span<const std::int32_t>(kHomeAddressFields),
                   0);
         } else if (name == u"TEL"_qs) {
-            const std::int32_t field = telField(telKindOf(parameters), location, instance);
+            const std::int32_t field =
+                telField(GetTelType(property.GetParameters()), location, instance);
             if (field > 0)
                 target.setText(field, cleaned(value));
         } else if (name == u"EMAIL"_qs || name == u"URL"_qs) {
