@@ -84,8 +84,13 @@ public:
     int ReadTask(organizer::OrgHandle record, syncmodel::CEntry& entry);
     int ReadAddress(organizer::OrgHandle record, syncmodel::CEntry& entry);
     int ReadNotePad(organizer::OrgHandle record, syncmodel::CEntry& entry);
-    void WriteCalendar(std::int16_t dataType, syncmodel::CEntry& entry, const CRecordTarget& target,
-                       CalendarExtras& extras);
+    void WriteAppointment(syncmodel::CEntry& entry, const CRecordTarget& target,
+                          CalendarExtras& extras);
+    void WritePlannerEntry(syncmodel::CEntry& entry, const CRecordTarget& target,
+                           CalendarExtras& extras);
+    void WriteAnniversary(syncmodel::CEntry& entry, const CRecordTarget& target,
+                          CalendarExtras& extras);
+    void WriteTask(syncmodel::CEntry& entry, const CRecordTarget& target, CalendarExtras& extras);
     void WriteAddress(syncmodel::CEntry& entry, const CRecordTarget& target);
     void WriteNotePad(syncmodel::CEntry& entry, const CRecordTarget& target);
 
@@ -102,6 +107,9 @@ public:
     const COrgFields& fields() const { return *m_fields; }
 
 private:
+    /// The four calendar writers share one walk over the properties.
+    void writeCalendar(std::int16_t dataType, syncmodel::CEntry& entry, const CRecordTarget& target,
+                       CalendarExtras& extras);
     void readCalendarCommon(organizer::OrgHandle record, syncmodel::CEntry& entry,
                             std::int16_t dataType, const QString& title);
     void addAlarm(organizer::OrgHandle record, syncmodel::CEntry& entry, std::int16_t dataType);

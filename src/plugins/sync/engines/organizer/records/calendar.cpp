@@ -153,9 +153,21 @@ int CSynchApp::ReadRecord(std::int16_t dataType, OrgHandle record, CEntry& entry
 int CSynchApp::WriteRecord(std::int16_t dataType, CEntry& entry, const CRecordTarget& target,
                            CalendarExtras& extras)
 {
-    if (dataType <= kToDos) {
-        WriteCalendar(dataType, entry, target, extras);
+    switch (dataType) {
+    case kAppointments:
+        WriteAppointment(entry, target, extras);
         return 0;
+    case kEvents:
+        WritePlannerEntry(entry, target, extras);
+        return 0;
+    case kAnniversaries:
+        WriteAnniversary(entry, target, extras);
+        return 0;
+    case kToDos:
+        WriteTask(entry, target, extras);
+        return 0;
+    default:
+        break;
     }
     if (dataType == kContacts) {
         WriteAddress(entry, target);
@@ -376,7 +388,28 @@ void CSynchApp::writeAnniversaryRule(const CRecordTarget& target, bool repeats)
     target.setNumber(kField16, repeats ? 1 : 0);
 }
 
-void CSynchApp::WriteCalendar(std::int16_t dataType, CEntry& entry, const CRecordTarget& target,
+void CSynchApp::WriteAppointment(CEntry& entry, const CRecordTarget& target, CalendarExtras& extras)
+{
+    writeCalendar(kAppointments, entry, target, extras);
+}
+
+void CSynchApp::WritePlannerEntry(CEntry& entry, const CRecordTarget& target,
+                                  CalendarExtras& extras)
+{
+    writeCalendar(kEvents, entry, target, extras);
+}
+
+void CSynchApp::WriteAnniversary(CEntry& entry, const CRecordTarget& target, CalendarExtras& extras)
+{
+    writeCalendar(kAnniversaries, entry, target, extras);
+}
+
+void CSynchApp::WriteTask(CEntry& entry, const CRecordTarget& target, CalendarExtras& extras)
+{
+    writeCalendar(kToDos, entry, target, extras);
+}
+
+void CSynchApp::writeCalendar(std::int16_t dataType, CEntry& entry, const CRecordTarget& target,
                               CalendarExtras& extras)
 {
     const CvData& data = *entry.GetData();
