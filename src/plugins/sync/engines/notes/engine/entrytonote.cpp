@@ -13,6 +13,8 @@
 
 #include "engineshell/occurrencewarnings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace notesengine {
@@ -73,6 +75,19 @@ QString CSynchApp::UnidText(NOTEHANDLE note)
         .arg(oid.Note.Innards[1], 8, 16, QChar(u'0'))
         .arg(oid.Note.Innards[0], 8, 16, QChar(u'0'))
         .toUpper();
+}
+
+std::optional<UNID> CSynchApp::UnidFromText(const QByteArray& text)
+{
+    constexpr qsizetype kUnidDigits = 32;
+    if (text.size() != kUnidDigits || !std::all_of(text.begin(), text.end(), [](char digit) {
+            return std::isxdigit(static_cast<unsigned char>(digit));
+        }))
+        return std::nullopt;
+    DWORD words[4] = {};
+    for (int index = 0; index < 4; ++index)
+        words[index] = text.mid(index * 8, 8).toUInt(nullptr, 16);
+    return UNID{{{words[1], words[0]}}, {{words[3], words[2]}}};
 }
 
 STATUS CSynchApp::SetTextItem(NOTEHANDLE note, const char* name, const QString& text, WORD length)

@@ -429,18 +429,9 @@ void CSynchApp::repeatRule(NOTEHANDLE note, CEntry& entry, std::int16_t dataType
         return;
     QString unidText;
     GetItemText(note, "ApptUNID", unidText, 1024);
-    if (unidText.size() < 32)
-        return;
-    DWORD words[4] = {};
-    for (int index = 0; index < 4; ++index) {
-        bool ok = false;
-        words[index] = unidText.mid(index * 8, 8).toUInt(&ok, 16);
-        if (!ok)
-            return;
-    }
-    const UNID unid{{{words[1], words[0]}}, {{words[3], words[2]}}};
+    const std::optional<UNID> unid = UnidFromText(unidText.toLatin1());
     NOTEHANDLE parent = NULLHANDLE;
-    if (api().NSFNoteOpenByUNID(databaseOf(kApt), &unid, 10, &parent) != NOERROR)
+    if (!unid || api().NSFNoteOpenByUNID(databaseOf(kApt), &*unid, 10, &parent) != NOERROR)
         return;
 
     CvRepeat rule;

@@ -9,7 +9,6 @@
 #include <QDate>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -70,24 +69,6 @@ void appendTimeList(NOTEHANDLE note, const char* name, const QByteArray& value)
 {
     CSynchApp::api().NSFItemAppend(note, ITEM_SUMMARY, name, WORD(std::strlen(name)),
                                    TYPE_TIME_RANGE, value.constData(), DWORD(value.size()));
-}
-
-/// A universal note id as 32 hexadecimal digits, and nothing else.
-std::optional<UNID> unidFromText(const QByteArray& text)
-{
-    constexpr qsizetype kUnidDigits = 32;
-    if (text.size() != kUnidDigits || !std::all_of(text.begin(), text.end(), [](char digit) {
-            return std::isxdigit(static_cast<unsigned char>(digit));
-        }))
-        return std::nullopt;
-    DWORD words[4] = {};
-    for (int index = 0; index < 4; ++index) {
-        bool ok = false;
-        words[index] = text.mid(index * 8, 8).toUInt(&ok, 16);
-        if (!ok)
-            return std::nullopt;
-    }
-    return UNID{{{words[1], words[0]}}, {{words[3], words[2]}}};
 }
 
 int daysInMonth(int year, int month)
@@ -447,7 +428,7 @@ int CSynchApp::RebuildInstanceDates(NOTEHANDLE note, std::int16_t dataType)
     const bool task = dataType == kTod;
     char text[1024] = {};
     api().NSFItemGetText(note, "ApptUNID", text, 1023);
-    const auto unid = unidFromText(QByteArray(text));
+    const auto unid = UnidFromText(QByteArray(text));
     NOTEHANDLE parent = NULLHANDLE;
     if (!unid || api().NSFNoteOpenByUNID(databaseOf(kApt), &*unid, 0x000A, &parent) != NOERROR)
         return 0;
@@ -516,7 +497,7 @@ HRESULT CSynchApp::DeleteUnusedRepeatParent(std::int16_t dataType)
         return 1;
     // The reference is put into a formula: only a well-formed universal id goes there, and a
     // parent is deleted only when no document names it by exactly that id.
-    const auto unid = unidFromText(m_writeScratch);
+    const auto unid = UnidFromText(m_writeScratch);
     if (!unid) {
         m_writeScratch.clear();
         return E_FAIL;

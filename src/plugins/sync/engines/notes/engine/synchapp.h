@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace syncmodel {
@@ -151,6 +152,9 @@ public:
     int CopyAppointmentType(std::int16_t dataType, NOTEHANDLE note);
     /// The UNID of the note as 32 hexadecimal digits.
     QString UnidText(NOTEHANDLE note);
+    /// The UNID that such a text spells; none for any other text, so that a malformed one
+    /// names no document.
+    static std::optional<UNID> UnidFromText(const QByteArray& text);
 
     // Repeat series (engine/repeats.cpp).
     int WriteRepeatSeries(NOTEHANDLE note, std::int16_t dataType);
