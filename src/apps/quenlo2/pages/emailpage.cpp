@@ -33,6 +33,9 @@ constexpr int kLowestCount = 1;
 constexpr int kHighestCount = 99;
 constexpr int kWithAttachments = 1;
 constexpr std::uint32_t kOnlyFolder = 8;
+/// A held arrow of the size moves it faster and faster.
+const std::vector<syncdialogs::CSpinButtonCtrl::Acceleration> kSizeAcceleration{
+    {1, 1}, {4, 5}, {8, 20}, {12, 40}};
 
 /// The folders that the partnership's PC application can synchronise.
 std::uint32_t availableFolders(const CSetupCollection& setups)
@@ -114,6 +117,7 @@ bool CEmailPage::OnInitDialog()
         m_sizeSpin.SetRange(0, 0);
     } else {
         m_sizeSpin.SetRange(0, maximumSize());
+        m_sizeSpin.SetAccel(kSizeAcceleration);
         const int standard = m_pSetupCollection->m_nDefEmailSize;
         if (standard >= 0 && standard <= maximumSize())
             m_nSize = standard;

@@ -1,5 +1,6 @@
 #include "syncdialogs/sheets/spinbuttonctrl.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,11 +24,43 @@ bool CSpinButtonCtrl::Attach(QWidget* placeholder, QLineEdit* buddy)
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        QObject::connect(button, &QToolButton::clicked, this,
-                         [this, steps = steps] { Step(steps); });
+        button->installEventFilter(this);
+        QObject::connect(button, &QToolButton::clicked, this, [this, steps = steps] {
+            Step(steps * StepAfter(m_held.isValid() ? m_held.elapsed() : 0));
+        });
         layout->addWidget(button);
     }
     return true;
+}
+
+bool CSpinButtonCtrl::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        m_held.start();
+    else if (event->type() == QEvent::MouseButtonRelease)
+        m_held.invalidate();
+    return false;
+}
+
+void CSpinButtonCtrl::SetAccel(std::vector<Acceleration> accelerations)
+{
+    std::sort(accelerations.begin(), accelerations.end(),
+              [](const Acceleration& left, const Acceleration& right) {
+                  return left.seconds < right.seconds;
+              });
+    m_accelerations = std::move(accelerations);
+}
+
+int CSpinButtonCtrl::StepAfter(qint64 heldMs) const
+{
+    if (m_accelerations.empty())
+        return 1;
+    int step = m_accelerations.front().step;
+    for (const Acceleration& acceleration : m_accelerations) {
+        if (heldMs >= qint64(acceleration.seconds) * 1000)
+            step = acceleration.step;
+    }
+    return step;
 }
 
 void CSpinButtonCtrl::SetRange(int lowest, int highest)
