@@ -9,6 +9,7 @@ namespace quenlo2 {
 namespace {
 
 const QString kSyncMLObject = u"SyncML"_qs;
+const QString kDesktopSyncService = u"SyncSolutions#DesktopSync"_qs;
 
 int kindOfType(const QString& type)
 {
@@ -23,10 +24,34 @@ int kindOfType(const QString& type)
 
 } // namespace
 
+QString CKavrelHelper::GetConfigValue(const QString& key)
+{
+    if (key.isEmpty())
+        return {};
+    phone::CConfServerClient client;
+    if (!client.Open({}, false))
+        return {};
+    return client.GetConfigValue(key);
+}
+
+std::int32_t CKavrelHelper::GetDeviceServiceValue(const QString& serialNumber, QString& value)
+{
+    const phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open();
+    if (!manager)
+        return manager.error();
+    const phone::Result<QString> answer = manager->property(serialNumber, kDesktopSyncService);
+    if (answer && !answer->isEmpty())
+        value = *answer;
+    return 0;
+}
+
 int CKavrelHelper::GetDeviceConnectionValue(const QString& serialNumber)
 {
     const phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open();
     if (!manager)
+        return -1;
+    // A phone that has just come is found only in a fresh list.
+    if (phone::failed(phone::SARVRefreshDeviceList(manager->handle(), 0)))
         return -1;
     const phone::Result<phone::Device> device = manager->device(serialNumber);
     if (!device || device->connections.empty())

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace phone {
 class CConfServerClient;
 }
@@ -19,6 +21,13 @@ inline constexpr int kTransportWbxml12 = 4;
 class CKavrelHelper
 {
 public:
+    /// The configuration server's value of the key; empty for an empty key, an unknown one or
+    /// without a server.
+    QString GetConfigValue(const QString& key);
+    /// The phone's desktop-sync service value ("SyncSolutions#DesktopSync"). `value` holds the
+    /// caller's default and keeps it when the phone does not say. A negative code when device
+    /// management could not be opened, else 0.
+    std::int32_t GetDeviceServiceValue(const QString& serialNumber, QString& value);
     /// The layer's device identifier of the phone with that serial number; -1 when unknown.
     int GetDeviceConnectionValue(const QString& serialNumber);
     /// Whether the layer's device list holds a phone connected with that identifier.

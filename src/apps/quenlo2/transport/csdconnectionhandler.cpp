@@ -23,7 +23,6 @@ using namespace syncmodel;
 namespace {
 
 const QString kSupportedDevices = u"Harvane"_qs;
-const QString kDesktopSync = u"SyncSolutions#DesktopSync"_qs;
 const QString kDesktopSyncOff = u"0"_qs;
 constexpr std::int32_t kSelectionMode = 2;
 constexpr std::uint32_t kAppTitleString = 20000;
@@ -58,11 +57,9 @@ void guarded(Call call)
 /// The phone's desktop-sync setting, "1" when it does not say.
 QString desktopSyncSetting(const QString& serial)
 {
-    const phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open();
-    if (!manager)
-        return u"1"_qs;
-    const phone::Result<QString> value = manager->property(serial, kDesktopSync);
-    return value && !value->isEmpty() ? *value : u"1"_qs;
+    QString value = u"1"_qs;
+    CKavrelHelper().GetDeviceServiceValue(serial, value);
+    return value;
 }
 
 } // namespace
