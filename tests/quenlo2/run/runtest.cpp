@@ -73,8 +73,8 @@ protected:
         });
         ASSERT_TRUE(m_link.connectPhone());
         m_configuration = std::make_unique<CConfiguration>(m_profile);
-        m_config.SetConfiguration(m_configuration.get());
-        m_support.Create(m_parent.handle(), &m_config, m_link.m_transport.get());
+        m_config->SetConfiguration(m_configuration.get());
+        m_support.Create(m_parent.handle(), m_config.get(), m_link.m_transport.get());
     }
 
     /// One run started on the PC: what RunSync answered. `given` is the sink to use, taken over.
@@ -104,7 +104,7 @@ protected:
     PhoneLink m_link;
     MessageRecorder m_parent;
     std::unique_ptr<CConfiguration> m_configuration;
-    CConfig m_config;
+    platform::ComponentPtr<CConfig> m_config = CConfig::Create();
     CSynchSupport m_support;
     QStringList m_calls;
     /// Every text that the run logged.
@@ -168,10 +168,10 @@ TEST(RunFailures, ASettingsFileThatCannotBeReadFailsTheRun)
     ASSERT_TRUE(link.connectPhone());
     MessageRecorder parent;
     CConfiguration configuration(u"/nonexistent/partnership.SML"_qs);
-    CConfig config;
-    config.SetConfiguration(&configuration);
+    const platform::ComponentPtr<CConfig> config = CConfig::Create();
+    config->SetConfiguration(&configuration);
     CSynchSupport support;
-    support.Create(parent.handle(), &config, link.m_transport.get());
+    support.Create(parent.handle(), config.get(), link.m_transport.get());
     platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
     EXPECT_EQ(support.RunSync(1, kFromMainWindow, sink.get()), syncmodel::E_FAIL);
     EXPECT_LT(support.GetResult(), 0) << "a run that could not start is no success";
@@ -190,10 +190,10 @@ protected:
     QString summary()
     {
         CConfiguration configuration(m_profile);
-        CConfig config;
-        config.SetConfiguration(&configuration);
+        const platform::ComponentPtr<CConfig> config = CConfig::Create();
+        config->SetConfiguration(&configuration);
         CSynchSupport support;
-        support.Create({}, &config, nullptr);
+        support.Create({}, config.get(), nullptr);
         return support.BuildTaskSummary();
     }
 };

@@ -91,15 +91,4 @@ protected:
     QString m_strRunName;
 };
 
-/// Holds the configuration of the current phone's partnership; owns nothing.
-class CConfig
-{
-public:
-    void SetConfiguration(CConfiguration* configuration) { m_configuration = configuration; }
-    CConfiguration* GetConfiguration() const { return m_configuration; }
-
-private:
-    CConfiguration* m_configuration = nullptr;
-};
-
 } // namespace quenlo2

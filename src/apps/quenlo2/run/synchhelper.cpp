@@ -29,7 +29,7 @@ CSynchHelper::CSynchHelper(QWidget* ownerWidget)
 CSynchHelper::~CSynchHelper()
 {
     m_pSupport.reset();
-    m_configHolder.SetConfiguration(nullptr);
+    m_configHolder->SetConfiguration(nullptr);
     m_deviceConnection->Init(nullptr, nullptr);
     Close();
     if (CSarvelConnectionHandler::GetCurrentHandler() == m_pConnectionHandler.get())
@@ -57,9 +57,9 @@ int CSynchHelper::RecreateSupport()
     if (m_bRunning)
         return 0;
     m_pSupport = std::make_unique<CSynchSupport>();
-    m_configHolder.SetConfiguration(&m_configuration);
+    m_configHolder->SetConfiguration(&m_configuration);
     m_deviceConnection->Init(&m_deviceSupport, GetConnectionMonitor());
-    m_pSupport->Create(handle(), &m_configHolder, m_deviceConnection.get());
+    m_pSupport->Create(handle(), m_configHolder.get(), m_deviceConnection.get());
     return 0;
 }
 

@@ -115,7 +115,7 @@ int CSynchSupport::Create(platform::WindowHandle parent, CConfig* config,
                           CDeviceConnection* transport)
 {
     m_parent = parent;
-    m_config = config;
+    m_config = platform::ComponentPtr<CConfig>(config);
     m_transport = transport;
     m_result = 0;
     return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quenlo2/run/config.h"
+
 #include "platform/event.h"
 #include "platform/messages/messagereceiver.h"
 #include "syncapi/progress3.h"
@@ -14,7 +16,6 @@ namespace quenlo2 {
 
 using syncmodel::HRESULT;
 
-class CConfig;
 class CDeviceConnection;
 
 /// Runs one synchronisation of the current partnership: reads its settings to decide which
@@ -81,7 +82,8 @@ private:
 
     platform::MessageReceiver m_receiver{this, u"Message"_qs, u"Task Support Window"_qs};
     platform::WindowHandle m_parent;
-    CConfig* m_config = nullptr;
+    /// Held while the support window may run a task of its configuration.
+    platform::ComponentPtr<CConfig> m_config;
     CDeviceConnection* m_transport = nullptr;
     platform::ComponentPtr<ITaskControl> m_synchControl;
     platform::ComponentPtr<ITaskControl> m_fileFolderControl;

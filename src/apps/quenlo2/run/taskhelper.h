@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quenlo2/run/config.h"
 #include "quenlo2/run/configuration.h"
 #include "quenlo2/transport/connectionmonitor.h"
 #include "quenlo2/transport/deviceconnection.h"
@@ -85,7 +86,7 @@ protected:
     IProgress3* m_pExternalSink = nullptr;
     platform::ComponentPtr<IProgress3> m_ownSink;
     std::unique_ptr<syncmodel::ISynchProgress3> m_pProgressDriver;
-    CConfig m_configHolder;
+    platform::ComponentPtr<CConfig> m_configHolder = CConfig::Create();
     platform::ComponentPtr<CDeviceConnection> m_deviceConnection;
     CConfiguration* m_pConfiguration = nullptr;
     CDeviceSupport* m_pDeviceSupport = nullptr;
