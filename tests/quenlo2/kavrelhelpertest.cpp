@@ -21,8 +21,8 @@ const QString kStampName = u"Date"_qs;
 
 void storeStamp(const QDateTime& date)
 {
-    ASSERT_TRUE(platform::Registry::user().setString(kStampKey, kStampName,
-                                                     date.toString(Qt::ISODate)));
+    ASSERT_TRUE(
+        platform::Registry::user().setString(kStampKey, kStampName, date.toString(Qt::ISODate)));
 }
 
 QString storedStamp()

@@ -17,7 +17,7 @@ TEST(SpinButton, HeldLongerStepsByTheAccelerationReached)
     EXPECT_EQ(spin.StepAfter(60000), 1);
     // Given out of order, as a caller may.
     spin.SetAccel({{4, 5}, {1, 1}, {12, 40}, {8, 20}});
-    const std::pair<qint64, int> cases[] = {{0, 1},    {999, 1},   {3999, 1},  {4000, 5},
+    const std::pair<qint64, int> cases[] = {{0, 1},    {999, 1},   {3999, 1},   {4000, 5},
                                             {7999, 5}, {8000, 20}, {12000, 40}, {90000, 40}};
     for (const auto& [heldMs, step] : cases)
         EXPECT_EQ(spin.StepAfter(heldMs), step) << heldMs;

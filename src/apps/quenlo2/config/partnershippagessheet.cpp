@@ -1,6 +1,7 @@
 #include "quenlo2/config/partnershippagessheet.h"
 
 #include "quenlo2/config/configstrings.h"
+#include "quenlo2/pages/bookmarkspage.h"
 #include "quenlo2/pages/calendarpage.h"
 #include "quenlo2/pages/emailpage.h"
 #include "quenlo2/pages/enginepages.h"
@@ -50,6 +51,8 @@ std::unique_ptr<CKavrelPropertyPage> makeOptionPage(int slot)
         return std::make_unique<CCalendarPage>();
     case CPageCollection::kEmailSlot:
         return std::make_unique<CEmailPage>();
+    case CPageCollection::kBookmarksSlot:
+        return std::make_unique<CBookmarksPage>();
     case CPageCollection::kFileFolderSlot:
         return std::make_unique<CFileFolderPage>();
     default:

@@ -144,6 +144,13 @@ bool CFileFolderPage::OnInitDialog()
     return true;
 }
 
+bool CFileFolderPage::HasFolderSettings()
+{
+    const syncmodel::CFileFolderSetup* folders = record();
+    return folders && !folders->GetPCLocation().isEmpty() && !folders->GetPhoneLocation().isEmpty()
+           && !folders->GetSerialNumber().isEmpty();
+}
+
 std::int32_t CFileFolderPage::SetDefaults(const QString& serial)
 {
     syncmodel::CFileFolderSetup* setup = record();

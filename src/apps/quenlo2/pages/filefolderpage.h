@@ -42,6 +42,8 @@ public:
     /// Fills the partnership's record with a folder in the documents, a 100 KB filter and the
     /// phone's preferred memory. 1, or E_FAIL without the record.
     std::int32_t SetDefaults(const QString& serial);
+    /// Whether the partnership's record names its PC folder, its phone folder and its phone.
+    bool HasFolderSettings();
 
     int m_bFilterEnabled = 0;
     QString m_strPcFolder;

@@ -2,6 +2,7 @@
 #include "quenlo2/app/quenlo2app.h"
 #include "quenlo2/automation/quenlo2dlgautoproxy.h"
 #include "quenlo2/automation/taskaccess.h"
+#include "quenlo2/config/datatypepagekind.h"
 #include "quenlo2/config/partnershippages.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/main/quenlo2dlg.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
         QStringList arguments = QApplication::arguments();
         quenlo2::CQuenlo2App app(QApplication::applicationFilePath(), arguments,
                                  platform::isAutomationStart());
-        quenlo2::CPartnershipPages pages;
+        quenlo2::CPartnershipPages pages(quenlo2::DataTypePageOfProgram());
         quenlo2::SetPartnershipPages(&pages);
         if (app.InitInstance()) {
             quenlo2::CQuenlo2Dlg dialog(app.m_nStartFlags);

@@ -24,8 +24,7 @@ int CConfig::Clear()
     return 0;
 }
 
-platform::HResult CConfig::invoke(std::int32_t, const QList<platform::Variant>&,
-                                  platform::Variant&)
+platform::HResult CConfig::invoke(std::int32_t, const QList<platform::Variant>&, platform::Variant&)
 {
     return platform::DISP_E_MEMBERNOTFOUND;
 }
