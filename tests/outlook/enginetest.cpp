@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonObject>
 
 namespace outlooktest {
 namespace {
@@ -112,6 +113,100 @@ TEST_F(EngineObjectTest, OpenFailsForAnUnknownProfileOrARemovedFolder)
     EXPECT_EQ(m_engine->Open(nullptr), std::int32_t(0x8004010Fu));
     EXPECT_EQ(logText(*m_sink.get(), kErrorLog),
               u"The Outlook folder \"Notes\" cannot be found."_qs);
+}
+
+/// Engine settings whose folders all name this store identifier.
+platform::ComponentPtr<platform::IStream> settingsWithStore(const CByteStream& store,
+                                                            const CByteStream& notes)
+{
+    COutlook2Setup setup;
+    setup.SetProfile(kProfile);
+    setup.AddNewFolder(mapi::FolderKind::Notes, u"Notes"_qs, store, notes);
+    setup.SetModified();
+    auto stream = platform::createMemoryStream();
+    setup.Save(stream.get());
+    return stream;
+}
+
+TEST_F(EngineObjectTest, AStoreKnownUnderAnotherProviderNameIsFoundAndItsIdentifierKept)
+{
+    // The provider's library name sits from byte 22 to the next zero byte of a store's
+    // identifier, and another installation may name another library.
+    const CByteStream current = storeId();
+    QByteArray older = current.bytes();
+    older.insert(22, "OLDSTORE.DLL");
+    m_engineSettings = settingsWithStore(CByteStream(older), folderId(mapi::FolderKind::Notes));
+    start();
+    EXPECT_EQ(m_sink->logged(kErrorLog), 0);
+
+    COutlook2Setup kept;
+    m_engineSettings->seek(0, platform::SeekOrigin::Start);
+    ASSERT_EQ(kept.Load(m_engineSettings.get()), 0);
+    ASSERT_EQ(kept.GetFolderCount(), 1);
+    EXPECT_EQ(kept.GetFolder(0)->GetMsgStoreEntryID(), current);
+    ASSERT_EQ(m_engine->Close(nullptr), 0);
+    EXPECT_EQ(m_engine->Open(nullptr), 0);
+
+    // A store that differs elsewhere is another store.
+    QByteArray other = current.bytes();
+    other[5] = char(other[5] ^ 0x01);
+    m_engineSettings = settingsWithStore(CByteStream(other), folderId(mapi::FolderKind::Notes));
+    m_sink->log.clear();
+    ASSERT_EQ(initialise(), 0);
+    EXPECT_EQ(m_engine->Open(nullptr), std::int32_t(0x8004010Fu));
+    EXPECT_EQ(logText(*m_sink.get(), kErrorLog),
+              u"The store of an Outlook folder cannot be opened."_qs);
+}
+
+TEST_F(EngineObjectTest, NewContactsAreFiledByTheUsersRuleOfTheirOutlookVersion)
+{
+    constexpr std::int16_t kCon = 4;
+    const QString versionKey = u"Software\\Classes\\Outlook.Application\\CurVer"_qs;
+    const struct
+    {
+        const char16_t* version;
+        const char16_t* contactKey;
+        QVariant rule;
+        const char16_t* filed;
+    } cases[] = {
+        {u"Outlook.Application.11", u"11.0", QVariant(0x8037u), u"Jane Doe"},
+        {u"Outlook.Application.11", u"11.0", QVariant(0x8038u), u"Doe, Jane"},
+        {u"Outlook.Application.9", u"9.0", QVariant(u"3"_qs), u"Doe, Jane\r\nKavrel"},
+        {u"Outlook.Application.9", u"9.0", QVariant(u"7"_qs), u"Doe, Jane"},
+        {u"Outlook.Application.8", u"8.0", QVariant(0x3A16u), u"Doe, Jane"},
+    };
+    platform::Registry user = platform::Registry::user();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(QString::fromUtf16(test.filed).toStdString());
+        const QString contactKey =
+            u"Software\\Microsoft\\Office\\%1\\Outlook\\Contact"_qs.arg(test.contactKey);
+        ASSERT_TRUE(user.setString(versionKey, {}, QString::fromUtf16(test.version)));
+        if (test.rule.typeId() == QMetaType::QString)
+            ASSERT_TRUE(user.setString(contactKey, u"FileAsOrder"_qs, test.rule.toString()));
+        else
+            ASSERT_TRUE(user.setNumber(contactKey, u"FileAsOrder"_qs, test.rule.toUInt()));
+        start();
+        ASSERT_EQ(write(kCon, 1,
+                        "BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nN:Doe;Jane\r\n"
+                        "ORG:Kavrel\r\nEND:VCARD\r\nEND:VCARD\r\n"),
+                  0);
+        const QString uid = uidsOf(written).value(0);
+        const QJsonObject contacts = dump(u"Contacts"_qs);
+        QString fileUnderTag;
+        const QJsonObject names = contacts.value(u"names").toObject();
+        for (auto name = names.begin(); name != names.end(); ++name) {
+            if (name.value().toString() == u"{00062004-0000-0000-C000-000000000046}#32773")
+                fileUnderTag = name.key() + u"001F"_qs;
+        }
+        const QJsonArray stored = contacts.value(u"messages").toArray();
+        const auto contact = std::find_if(stored.begin(), stored.end(), [&](const QJsonValue& m) {
+            return m[u"entryid"_qs].toString() == uid;
+        });
+        ASSERT_NE(contact, stored.end());
+        EXPECT_EQ((*contact)[u"properties"_qs][fileUnderTag].toString(),
+                  QString::fromUtf16(test.filed));
+        ASSERT_TRUE(user.removeValue(contactKey, u"FileAsOrder"_qs));
+    }
 }
 
 TEST_F(EngineObjectTest, NothingIsReadOrFiledAsWrittenWhileLoggedOff)
