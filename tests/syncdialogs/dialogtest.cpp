@@ -6,6 +6,7 @@
 #include "syncdialogs/base/kavreldialog.h"
 
 #include "ostrel/controls/staticctrl.h"
+#include "ostrel/frame/windowbackground.h"
 #include "ostrel/skin/skinmessages.h"
 #include "ostrel/skin/zeltwindow.h"
 #include "platform/registry.h"
@@ -176,8 +177,13 @@ TEST_F(KavrelDialogTest, WizardButtonsSitInTheBottomRow)
     EXPECT_EQ(dialog.GetDlgItem(12325)->geometry(), next->geometry());
     EXPECT_EQ(back->geometry().right() + 1, next->x() - 5);
     EXPECT_EQ(dialog.GetDlgItem(9)->x(), 20);
-    for (const QWidget* button : {cancel, next, back})
-        EXPECT_EQ(button->geometry().bottom() + 1, height);
+    // In the frame's bottom band, centred, clear of the window's bottom edge.
+    const int bandTop = height - ostrel::CZeltWindowBackgroundCtrl::kBottomBandHeight;
+    for (const QWidget* button : {cancel, next, back}) {
+        const int below = height - (button->geometry().bottom() + 1);
+        EXPECT_GT(below, 0);
+        EXPECT_NEAR(button->y() - bandTop, below, 1);
+    }
     dialog.window()->show();
     EXPECT_FALSE(support::screenshot(*dialog.window(), u"syncdialogs-wizard"_qs).isNull());
 }

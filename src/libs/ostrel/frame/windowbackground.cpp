@@ -26,7 +26,7 @@ constexpr char kIsDialogProperty[] = "__HarvaneCZeltWindowBackgroundCaptionIsDia
 constexpr char kViewProperty[] = "__HarvaneCZeltWindowBackgroundViewWindow";
 
 constexpr int kBand = CZeltWindowBackgroundCtrl::kCaptionHeight;
-constexpr int kBottomBand = 49;
+constexpr int kBottomBand = CZeltWindowBackgroundCtrl::kBottomBandHeight;
 constexpr int kButtonMargin = 15;
 constexpr int kTextMargin = 5;
 constexpr int kResizeEdge = 4;

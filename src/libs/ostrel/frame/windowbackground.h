@@ -66,6 +66,8 @@ class KAVREL_EXPORT CZeltWindowBackgroundCtrl : public CZeltWindowImpl<CZeltWind
 {
 public:
     static constexpr int kCaptionHeight = 30;
+    /// The band along the bottom edge that holds a dialog's row of buttons.
+    static constexpr int kBottomBandHeight = 49;
 
     enum Flag : std::uint32_t {
         CAPTION_CLOSE = 0x1,

@@ -11,6 +11,7 @@
 #include "ostrel/core/themeresources.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/dialogbuilder.h"
+#include "ostrel/frame/windowbackground.h"
 #include "platform/resources/resourcemodule.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -89,10 +90,18 @@ void setWindowText(QWidget* window, const QString& text)
         window->setWindowTitle(text);
 }
 
-/// Moves a control so that its bottom edge lies at the dialog's height, its right edge at `right`.
+/// The top of a button of that height in the skinned frame's bottom band, centred in it so that
+/// it keeps clear of the window's bottom edge.
+int bottomRowTop(int buttonHeight, int dialogHeight)
+{
+    const int band = ostrel::CZeltWindowBackgroundCtrl::kBottomBandHeight;
+    return dialogHeight - band + std::max(0, band - buttonHeight) / 2;
+}
+
+/// Moves a control into the bottom row, its right edge at `right`.
 void placeInBottomRow(QWidget* button, int right, int dialogHeight)
 {
-    button->move(right - button->width(), dialogHeight - button->height());
+    button->move(right - button->width(), bottomRowTop(button->height(), dialogHeight));
     button->update();
 }
 
@@ -430,7 +439,8 @@ void CKavrelControlConverter::PlaceRightOf(QWidget* dialog, std::uint32_t refere
     if (!dialog || !reference || !moved)
         return;
     moved->resize(reference->size());
-    moved->move(reference->geometry().right() + 1 + kButtonGap, dialog->height() - moved->height());
+    moved->move(reference->geometry().right() + 1 + kButtonGap,
+                bottomRowTop(moved->height(), dialog->height()));
     moved->update();
 }
 
