@@ -57,6 +57,22 @@ TEST_F(StepBars, FourStepsOnATrackOf400)
     EXPECT_EQ(bar.GetCurrentStep(), 4);
 }
 
+TEST_F(StepBars, ABarGivenAnotherWidthSharesItOutAndDrawsItsTrackAcrossIt)
+{
+    progress->resize(120, 10);
+    bar.SetNumberOfSteps(3);
+    bar.NextStep();
+    EXPECT_EQ(at(39), shown(kFill));
+    EXPECT_EQ(at(45), shown(kTrack));
+    for (int x : {40, 80})
+        EXPECT_EQ(at(x), shown(kSeparator)) << x;
+    EXPECT_EQ(at(118), shown(kTrack)) << "the track reaches the bar's end";
+    bar.NextStep();
+    bar.NextStep();
+    EXPECT_EQ(at(118), shown(kRight));
+    EXPECT_EQ(at(110), shown(kFill));
+}
+
 TEST_F(StepBars, NoStepsShowTheRightEndAndNothingElse)
 {
     EXPECT_EQ(at(50), shown(kTrack));

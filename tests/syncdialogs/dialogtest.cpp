@@ -185,7 +185,7 @@ TEST_F(KavrelDialogTest, WizardButtonsSitInTheBottomRow)
         EXPECT_NEAR(button->y() - bandTop, below, 1);
     }
     dialog.window()->show();
-    EXPECT_FALSE(support::screenshot(*dialog.window(), u"syncdialogs-wizard"_qs).isNull());
+    EXPECT_FALSE(support::screenshot(*dialog.window(), u"syncdialogs-wizard-buttons"_qs).isNull());
 }
 
 TEST_F(KavrelDialogTest, ComboBoxWrapperMatchesExactly)

@@ -165,6 +165,12 @@ TEST_F(PropertySheetTest, WizardCaptionCountsTheStepsUpAndDown)
     ASSERT_TRUE(sheet.Create());
     EXPECT_EQ(captionOf(sheet), u"Step 1 of 3"_qs);
     EXPECT_EQ(sheet.GetCurrentStep(), 1);
+    // The bar and its caption end at the header's right margin.
+    const QWidget* bar = sheet.GetDlgItem(CKavrelPropertySheet::kStepProgressId);
+    const QWidget* caption = sheet.GetDlgItem(CKavrelPropertySheet::kStepCaptionId);
+    ASSERT_TRUE(bar && caption);
+    EXPECT_EQ(bar->geometry().right() + 1, sheet.window()->width() - 20);
+    EXPECT_EQ(caption->geometry().right(), bar->geometry().right());
     // The page stands below the header band; only the active page has a window.
     EXPECT_EQ(first.window()->mapTo(sheet.window(), QPoint(0, 0)).y(),
               CKavrelPropertySheet::kWizardPageTop);

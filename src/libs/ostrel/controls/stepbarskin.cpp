@@ -60,6 +60,21 @@ void CZeltStepBarStateSkin::Validate()
     m_validity = missing ? kInvalid : kValid;
 }
 
+/// The track across the bar's width: its rounded ends as they are, its middle stretched.
+void CZeltStepBarStateSkin::drawTrack(CZeltGraphics& graphics, int width) const
+{
+    const int trackWidth = pieceWidth(m_track);
+    const int trackHeight = pieceHeight(m_track);
+    if (trackWidth <= 0 || trackHeight <= 0)
+        return;
+    const int end = std::min(kTrackEndWidth, std::min(trackWidth, width) / 2);
+    graphics.DrawImage(m_track, QRect(0, 0, end, trackHeight), QRect(0, 0, end, trackHeight));
+    graphics.DrawImage(m_track, QRect(end, 0, width - 2 * end, trackHeight),
+                       QRect(end, 0, trackWidth - 2 * end, trackHeight));
+    graphics.DrawImage(m_track, QRect(width - end, 0, end, trackHeight),
+                       QRect(trackWidth - end, 0, end, trackHeight));
+}
+
 void CZeltStepBarStateSkin::Draw(CZeltWindow* window, CZeltGraphics* graphics, int width,
                                  int height)
 {
@@ -68,13 +83,13 @@ void CZeltStepBarStateSkin::Draw(CZeltWindow* window, CZeltGraphics* graphics, i
     const auto* bar = dynamic_cast<const CZeltStepBarCtrl*>(window);
     const int steps = bar ? bar->GetStepCount() : 0;
     const int current = bar ? bar->GetCurrentStep() : 0;
-    const int stepWidth = steps > 0 ? pieceWidth(m_track) / steps : 0;
+    // The steps share the bar's width, which is its track's unless its owner gave it another.
+    const int stepWidth = steps > 0 ? width / steps : 0;
 
     if (!m_left && !m_fill && !m_right)
         paintParentBackground(window ? window->GetHWND() : nullptr, graphics->painter(),
                               QRect(0, 0, width, height));
-    if (m_track)
-        graphics->DrawImage(m_track, 0, 0);
+    drawTrack(*graphics, width);
     if (m_left)
         graphics->DrawImage(m_left, 0, 0);
     const int rightEdge = width - pieceWidth(m_right);

@@ -46,6 +46,11 @@ public:
     const CZeltBitmap* right() const { return m_right; }
 
 private:
+    /// How much of each end of the track keeps its shape when the track is stretched.
+    static constexpr int kTrackEndWidth = 4;
+
+    void drawTrack(CZeltGraphics& graphics, int width) const;
+
     CZeltBitmap* m_left = nullptr;
     CZeltBitmap* m_fill = nullptr;
     CZeltBitmap* m_right = nullptr;

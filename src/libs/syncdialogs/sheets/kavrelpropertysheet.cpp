@@ -328,6 +328,9 @@ void CKavrelPropertySheet::createWizardHeader()
     m_stepProgress = m_stepBar.Create(sheet, bar, kStepProgressId, kVisible);
     if (!m_stepProgress)
         return;
+    // The bar sizes itself to its pictures when it is made; in the header it spans the place
+    // kept for it, so that it ends at the header's right margin.
+    m_stepProgress->setGeometry(bar);
     m_stepBar.SetNumberOfSteps(m_nStepCount);
     m_stepBar.NextStep();
 
