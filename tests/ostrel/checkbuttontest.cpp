@@ -86,6 +86,21 @@ TEST_F(CheckButtons, EachStateHasItsPictureAndTheIndeterminateOneIsUnchecked)
     }
 }
 
+TEST_F(CheckButtons, ARadioButtonThatTheWidgetItselfChecksShowsItAndTheOtherLetsGo)
+{
+    constexpr std::uint32_t kGroupStart = 0x00020000;
+    CZeltCheckButtonCtrl& first = add(kAutoRadio | kGroupStart, QStringLiteral("First"));
+    CZeltCheckButtonCtrl& second = add(kAutoRadio, QStringLiteral("Second"));
+    first.SetCheck(1);
+    EXPECT_EQ(mark(first), shown(0x005500));
+    // As the arrow keys of a group, or a click made in code, check it: past the skin's hands.
+    static_cast<QAbstractButton*>(second.GetHWND())->click();
+    EXPECT_EQ(second.GetCheck(), 1);
+    EXPECT_EQ(first.GetCheck(), 0);
+    EXPECT_EQ(mark(second), shown(0x005500));
+    EXPECT_EQ(mark(first), shown(0x002200)) << "the old choice keeps its mark";
+}
+
 TEST_F(CheckButtons, AButtonTakesTheSizeOfItsTextAndFollowsItsChanges)
 {
     CZeltCheckButtonCtrl& button = add(kAutoCheckBox, QStringLiteral("Keep a log"));

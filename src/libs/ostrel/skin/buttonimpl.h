@@ -35,6 +35,7 @@ public:
         widget->setMouseTracking(true);
         if (m_controlId == 0)
             m_controlId = controlId(widget);
+        followCheckedState(qobject_cast<QAbstractButton*>(widget));
         return true;
     }
     void SetTooltip(const QString& text) { m_tooltip.SetTooltip(this->m_hWnd, text); }
@@ -236,6 +237,20 @@ protected:
             SetCheck(kChecked);
     }
     void uncheckGroup();
+    /// A button checked or unchecked by the widget itself (the arrow keys in a group of radio
+    /// buttons, a click from code, the group's own exclusion) shows that state too.
+    void followCheckedState(QAbstractButton* button)
+    {
+        if (!button || !button->isCheckable())
+            return;
+        SetStateFlag(kChecked, button->isChecked());
+        QObject::connect(button, &QAbstractButton::toggled, this, [this](bool checked) {
+            if (((m_state & kChecked) != 0) == checked)
+                return;
+            SetStateFlag(kChecked, checked);
+            this->repaint();
+        });
+    }
 
     std::uint32_t m_state = 0;
     std::uint32_t m_controlId = 0;

@@ -5,6 +5,7 @@
 #include "pagesfixture.h"
 
 #include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/addressbook/wabpage.h"
 #include "quenlo2/pages/advautopage.h"
 #include "quenlo2/pages/finalpage.h"
 
@@ -18,6 +19,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 
 using namespace quenlo2;
@@ -48,6 +50,13 @@ QString autostartEntry()
 class SheetsOnScreen : public pagestest::PagesTest
 {
 };
+
+/// The middle of a skinned radio button's mark as it is drawn now: the dot of a chosen one.
+QRgb dotOf(QWidget* button)
+{
+    const int side = button->height();
+    return button->grab(QRect(0, 0, side, side)).toImage().pixel(side / 2, side / 2);
+}
 
 } // namespace
 
@@ -105,4 +114,32 @@ TEST_F(SheetsOnScreen, CancellingTheWizardClosesItsOpenAdvancedSettingsToo)
     EXPECT_FALSE(wizard.window()->isVisible());
     EXPECT_EQ(final.GetRunningChildSheet(), nullptr);
     EXPECT_EQ(setups.m_SynchSetup.GetAutoHow(), trigger);
+}
+
+TEST_F(SheetsOnScreen, AClickedRadioButtonTakesTheMarkFromTheOtherOfItsGroup)
+{
+    setups.SetPimApplication(kPimAddressBook).SetDeviceProtocol(kProtocolSyncML);
+    CWabPage page;
+    page.SetSetupCollection(&setups);
+    ASSERT_EQ(page.PrepareSetup(0, 0), syncmodel::S_OK);
+    CKavrelPropertySheet sheet(nullptr, 20004);
+    sheet.SetWizardMode();
+    syncdialogs::AddPageToSheet(sheet, &page);
+    ASSERT_TRUE(sheet.Create());
+    sheet.window()->show();
+    ASSERT_TRUE(support::waitUntil([&] { return sheet.window()->isActiveWindow(); }));
+    QWidget* book = page.GetDlgItem(CWabPage::kDefaultBookRadio);
+    QWidget* file = page.GetDlgItem(CWabPage::kFileRadio);
+    const QRgb dot = dotOf(book);
+    ASSERT_NE(dotOf(file), dot);
+
+    clickLater(file);
+    ASSERT_TRUE(support::waitUntil([&] { return page.IsModified(); }));
+    EXPECT_EQ(page.IsDlgButtonChecked(CWabPage::kDefaultBookRadio), 0);
+    EXPECT_EQ(page.IsDlgButtonChecked(CWabPage::kFileRadio), 1);
+    EXPECT_TRUE(page.GetDlgItem(CWabPage::kFileEdit)->isEnabled());
+    EXPECT_NE(dotOf(book), dot) << "the old choice keeps its mark";
+    EXPECT_EQ(dotOf(file), dot);
+    support::saveScreen(u"quenlo2-screen-addressbook"_qs);
+    sheet.PressButton(syncdialogs::CKavrelControlConverter::kCancel);
 }
