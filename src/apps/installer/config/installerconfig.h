@@ -198,7 +198,10 @@ private:
 
     QString installerKey() const;
     void DeleteEmptyInstallerKeys() const;
+    /// Frees the record unless the list, the backup or the main package still holds it.
     void DestroyPackage(PackageRecord* package);
+    void AdoptPackage(std::unique_ptr<PackageRecord> package);
+    std::unique_ptr<PackageRecord> ReleasePackage(PackageRecord* package);
     void MoveReferencedRules(std::vector<ProductRule*>& packageRules,
                              std::vector<std::unique_ptr<ProductRule>>& ownRules,
                              std::vector<std::unique_ptr<ProductRule>>& otherRules);
@@ -230,7 +233,10 @@ private:
     QString m_fontFace;
     QString m_fontFile;
     int m_mainPackageNumber = -1;
-    std::unique_ptr<PackageRecord> m_externalMainPackage;
+    /// Every record that the list, the backup or the main package hold; a record leaves it when
+    /// none of them holds it any more.
+    std::vector<std::unique_ptr<PackageRecord>> m_records;
+    PackageRecord* m_externalMainPackage = nullptr;
     std::vector<int> m_addOnNumbers;
     std::vector<int> m_thirdPartyNumbers;
     std::uint32_t m_requiredSpaceCache = 0;
@@ -260,7 +266,6 @@ private:
     std::uint32_t m_logMode = 0;
     std::vector<CustomAction> m_customActionsPre;
     std::vector<CustomAction> m_customActionsPost;
-    /// Owned, unless also in the backup; see BackupPackages().
     std::deque<PackageRecord*> m_packages;
     std::vector<std::unique_ptr<FontRecord>> m_fonts;
     std::deque<PackageRecord*> m_packageBackup;
