@@ -65,6 +65,14 @@ QString withSlash(QString path)
     return path;
 }
 
+/// The cached configuration is protected against changes after each write.
+void makeReadOnly(const QString& path)
+{
+    constexpr QFile::Permissions kWrite =
+        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    QFile::setPermissions(path, QFile::permissions(path) & ~kWrite);
+}
+
 bool readData(archive* handle, qint64 size, QByteArray& data)
 {
     data.resize(std::max<qint64>(size, 0));
@@ -376,17 +384,16 @@ int CInstallerPayload::AppendTextFile(const QString& name, const QString& folder
     const QString path = diskPath(m_unpackFolder, folder, name);
     if (!QFileInfo::exists(path))
         return kPayloadWriteFailed;
-    const QFile::Permissions before = QFile::permissions(path);
-    QFile::setPermissions(path, before | QFile::WriteOwner);
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
     QFile file(path);
     if (!file.open(QIODevice::Append)) {
-        QFile::setPermissions(path, before);
+        makeReadOnly(path);
         return kPayloadWriteFailed;
     }
     const QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     const bool written = file.write(bytes) == bytes.size();
     file.close();
-    QFile::setPermissions(path, before);
+    makeReadOnly(path);
     return written ? kPayloadDone : kPayloadWriteFailed;
 }
 
