@@ -40,31 +40,6 @@ QString writeProfile(const QByteArray& bookmarks)
     return support::writeFile(folder + u"/Profiles/ab12cd.default/bookmarks.html"_qs, bookmarks);
 }
 
-/// A program registered as an installed browser of that version, running until the test ends.
-class FakeBrowser
-{
-public:
-    explicit FakeBrowser(const QString& version)
-    {
-        const QString program = support::scratchPath(u"browser-"_qs + version + u"/browser"_qs);
-        QFile::copy(u"/bin/sleep"_qs, program);
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
-        const platform::Registry machine = platform::Registry::machine();
-        machine.setString(bookmarks::kFirefoxKey + u'\\' + version + u"\\Main"_qs, u"PathToExe"_qs,
-                          program);
-        m_process.start(program, {u"600"_qs});
-        m_process.waitForStarted();
-    }
-    ~FakeBrowser()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-};
-
 std::function<void(syncmodel::CSynchSetup&)> firefox2(const QString& root,
                                                       std::uint32_t options = 0)
 {
@@ -220,8 +195,8 @@ TEST(Firefox2, FilesThatCannotBeReadFailTheOpen)
 
 TEST(Firefox2, ARunningBrowserRefusesWritesAndTheFeedMove)
 {
+    const RunningBrowser browser(u"2.0.0.20"_qs);
     const QString file = writeProfile(fixture());
-    const FakeBrowser browser(u"2.0.0.20"_qs);
     EXPECT_TRUE(bookmarks::CFirefoxHelper::IsFirefoxRunning());
     EXPECT_EQ(bookmarks::CFirefoxExtensionHelper::GetRunningFirefoxGeneration(), 1);
 

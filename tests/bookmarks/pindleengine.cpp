@@ -1,8 +1,14 @@
 #include "pindleengine.h"
 
+#include "bookmarks/browser/bookmarkshelper.h"
+
+#include "support/process.h"
+#include "support/wait.h"
+
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/stream.h"
 
+#include "platform/resolver.h"
 #include "platform/storage/memorystream.h"
 
 #include <gtest/gtest.h>
@@ -69,10 +75,38 @@ support::EngineUnderTest pindle()
     return engine;
 }
 
+RunningBrowser::RunningBrowser(const QString& version)
+{
+    if (!version.isEmpty()) {
+        EXPECT_EQ(support::run(u"vbrowser"_qs, {u"install"_qs, u"--version"_qs, version}).exitCode,
+                  0);
+    }
+    m_process.start(platform::findProgram(u"vbrowser"_qs), {});
+    EXPECT_TRUE(m_process.waitForStarted());
+    EXPECT_TRUE(support::waitUntil([] { return bookmarks::CFirefoxHelper::IsFirefoxRunning(); }));
+}
+
+RunningBrowser::~RunningBrowser()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 Engine::Engine(const std::function<void(syncmodel::CSynchSetup&)>& adjust)
     : m_adjust(adjust)
     , m_sink(new support::RecordingSink)
     , m_engine(support::createEngine(pindle()))
+{
+    EXPECT_TRUE(m_engine);
+}
+
+Engine::Engine(const std::function<void(syncmodel::CSynchSetup&)>& adjust,
+               platform::ComponentPtr<ISynchAppU> engine)
+    : m_adjust(adjust)
+    , m_sink(new support::RecordingSink)
+    , m_engine(std::move(engine))
 {
     EXPECT_TRUE(m_engine);
 }

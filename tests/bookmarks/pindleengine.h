@@ -12,6 +12,7 @@
 
 #include "platform/component.h"
 
+#include <QProcess>
 #include <QString>
 
 #include <functional>
@@ -40,11 +41,30 @@ QByteArray requestOf(const QString& uid, const QStringList& lines);
 
 support::EngineUnderTest pindle();
 
+/// The browser stand-in installed as that version and running until the test ends.
+class RunningBrowser
+{
+public:
+    explicit RunningBrowser(const QString& version = {});
+    ~RunningBrowser();
+    RunningBrowser(const RunningBrowser&) = delete;
+    RunningBrowser& operator=(const RunningBrowser&) = delete;
+
+    qint64 processId() const { return m_process.processId(); }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
 class Engine
 {
 public:
     /// A new engine with the browser and options that `adjust` sets on the main settings.
     explicit Engine(const std::function<void(syncmodel::CSynchSetup&)>& adjust);
+    /// An engine made in this process, as the test links it.
+    Engine(const std::function<void(syncmodel::CSynchSetup&)>& adjust,
+           platform::ComponentPtr<ISynchAppU> engine);
     ~Engine();
 
     std::int32_t init();

@@ -1,9 +1,12 @@
 #include "bookmarks/browser/firefoxinstallation.h"
 
+#include "platform/messages/windowmessages.h"
 #include "platform/registry.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <set>
 
 #include <unistd.h>
 
@@ -47,12 +50,11 @@ std::optional<RunningFirefox> FindRunningFirefox()
         installation.program = QFileInfo(installation.program).canonicalFilePath();
     if (installations.empty())
         return std::nullopt;
-    const QStringList processes = QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& name : processes) {
-        bool number = false;
-        const std::int64_t processId = name.toLongLong(&number);
-        if (!number)
-            continue;
+    // The user's processes are those with windows in the user's session.
+    std::set<std::int64_t> processes;
+    for (const platform::ReceiverDescription& window : platform::topLevelReceivers())
+        processes.insert(window.processId);
+    for (const std::int64_t processId : processes) {
         const QString program = ProgramOfProcess(processId);
         if (program.isEmpty())
             continue;

@@ -37,8 +37,8 @@ struct RunningFirefox
     int major = 0;
 };
 
-/// The first of the user's processes whose program is an installed version's program: a
-/// process is never taken for the browser by its name alone.
+/// The first of the user's processes with a window whose program is an installed version's
+/// program: a process is never taken for the browser by its name alone.
 KAVREL_EXPORT std::optional<RunningFirefox> FindRunningFirefox();
 
 /// The program of a process of the user; empty for another user's or an ended one.

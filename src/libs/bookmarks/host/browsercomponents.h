@@ -52,8 +52,8 @@ protected:
     ~nsISupports() = default;
 };
 
-inline constexpr nsID kSupportsId = {0x00000000, 0x0000, 0x0000,
-                                     {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr nsID kSupportsId = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 // The browser's strings. A container is initialised, used through the functions below and
 // finished; its content belongs to the browser.
@@ -85,8 +85,8 @@ public:
     virtual nsresult AddObserver(nsIObserver* observer, const char* topic, bool weak) = 0;
     virtual nsresult RemoveObserver(nsIObserver* observer, const char* topic) = 0;
 };
-inline constexpr nsID kObserverServiceId = {0xD07F5192, 0xE3D1, 0x11D2,
-                                            {0x8A, 0xCD, 0x00, 0x10, 0x5A, 0x1B, 0x88, 0x60}};
+inline constexpr nsID kObserverServiceId = {
+    0xD07F5192, 0xE3D1, 0x11D2, {0x8A, 0xCD, 0x00, 0x10, 0x5A, 0x1B, 0x88, 0x60}};
 
 class IServiceManager : public nsISupports
 {
@@ -108,8 +108,8 @@ public:
     virtual nsresult NewURI(const nsACString& spec, const char* charset, IAddress* base,
                             IAddress** result) = 0;
 };
-inline constexpr nsID kAddressServiceId = {0xBDDEDA3F, 0x9020, 0x4D12,
-                                           {0x8C, 0x70, 0x98, 0x4E, 0xE9, 0xF7, 0x93, 0x5E}};
+inline constexpr nsID kAddressServiceId = {
+    0xBDDEDA3F, 0x9020, 0x4D12, {0x8C, 0x70, 0x98, 0x4E, 0xE9, 0xF7, 0x93, 0x5E}};
 
 /// Item types of the bookmark store.
 inline constexpr std::uint16_t kBookmarkItem = 1;
@@ -139,8 +139,8 @@ public:
     virtual nsresult MoveItem(std::int64_t id, std::int64_t parent, std::int32_t index) = 0;
     virtual nsresult RemoveItem(std::int64_t id) = 0;
 };
-inline constexpr nsID kBookmarksServiceId = {0x573F99BD, 0x988C, 0x4253,
-                                             {0x83, 0x6F, 0x4C, 0xE0, 0x09, 0xD3, 0x3A, 0xC6}};
+inline constexpr nsID kBookmarksServiceId = {
+    0x573F99BD, 0x988C, 0x4253, {0x83, 0x6F, 0x4C, 0xE0, 0x09, 0xD3, 0x3A, 0xC6}};
 
 /// Node types of a query result.
 inline constexpr std::uint32_t kResultBookmark = 0;
@@ -164,8 +164,8 @@ public:
     virtual nsresult GetChildCount(std::uint32_t* count) = 0;
     virtual nsresult GetChild(std::uint32_t index, IResultNode** child) = 0;
 };
-inline constexpr nsID kContainerNodeId = {0x3E9CC95F, 0x0D93, 0x45F1,
-                                          {0x89, 0x4F, 0x90, 0x8E, 0xEB, 0x9C, 0xFB, 0xBA}};
+inline constexpr nsID kContainerNodeId = {
+    0x3E9CC95F, 0x0D93, 0x45F1, {0x89, 0x4F, 0x90, 0x8E, 0xEB, 0x9C, 0xFB, 0xBA}};
 
 class IQuery : public nsISupports
 {
@@ -190,8 +190,8 @@ public:
     virtual nsresult GetNewQueryOptions(IQueryOptions** options) = 0;
     virtual nsresult ExecuteQuery(IQuery* query, IQueryOptions* options, IQueryResult** result) = 0;
 };
-inline constexpr nsID kHistoryServiceId = {0x437F539B, 0xD541, 0x4A0F,
-                                           {0xA2, 0x00, 0x6F, 0x9A, 0x6D, 0x45, 0xCC, 0xE2}};
+inline constexpr nsID kHistoryServiceId = {
+    0x437F539B, 0xD541, 0x4A0F, {0xA2, 0x00, 0x6F, 0x9A, 0x6D, 0x45, 0xCC, 0xE2}};
 
 class ILiveBookmarkService : public nsISupports
 {
@@ -203,8 +203,8 @@ public:
     virtual nsresult SetSiteURI(std::int64_t id, IAddress* site) = 0;
     virtual nsresult SetFeedURI(std::int64_t id, IAddress* feed) = 0;
 };
-inline constexpr nsID kLiveBookmarkServiceId = {0x62A5FE00, 0xD85C, 0x4A63,
-                                                {0xAE, 0xF7, 0x17, 0x6D, 0x8F, 0x1B, 0x18, 0x9D}};
+inline constexpr nsID kLiveBookmarkServiceId = {
+    0x62A5FE00, 0xD85C, 0x4A63, {0xAE, 0xF7, 0x17, 0x6D, 0x8F, 0x1B, 0x18, 0x9D}};
 
 /// The contract ids by which the browser offers its services.
 inline constexpr const char* kObserverServiceContract = "@kavrel.example/browser/observers;1";

@@ -21,8 +21,7 @@ struct LoadedExtension
 };
 
 /// The extensions that load; `problems` gets one line for each that does not.
-std::vector<LoadedExtension> LoadExtensions(const QString& extensionsFolder,
-                                            QStringList* problems);
+std::vector<LoadedExtension> LoadExtensions(const QString& extensionsFolder, QStringList* problems);
 
 /// Makes the components of the category in every extension; each has one reference.
 std::vector<browserhost::nsISupports*> CreateCategory(const std::vector<LoadedExtension>& loaded,

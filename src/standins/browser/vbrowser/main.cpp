@@ -91,8 +91,8 @@ int listExtensions()
         fail(problem);
     for (const LoadedExtension& extension : loaded) {
         const browserhost::ModuleDescriptor& module = *extension.module;
-        for (const browserhost::CategoryEntry* entry = module.categories;
-             entry && entry->category; ++entry) {
+        for (const browserhost::CategoryEntry* entry = module.categories; entry && entry->category;
+             ++entry) {
             const browserhost::nsID& cid = *module.classes[0].cid;
             const QString classId = QString::asprintf("%08X-%04X-%04X", cid.m0, cid.m1, cid.m2);
             print(QJsonDocument(QJsonObject{{u"class"_qs, classId},

@@ -25,7 +25,8 @@ const QByteArray kEmptyBookmarkFile =
     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
     "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n\n"
     "<DL><p>\n"
-    "    <DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\" ID=\"rdf:#$FvPhC3\">Bookmarks Toolbar Folder</H3>\n"
+    "    <DT><H3 PERSONAL_TOOLBAR_FOLDER=\"true\" ID=\"rdf:#$FvPhC3\">Bookmarks Toolbar "
+    "Folder</H3>\n"
     "    <DL><p>\n    </DL><p>\n"
     "</DL><p>\n";
 

@@ -350,7 +350,10 @@ public:
         m_root->AddRef();
     }
     ~CQueryResult() override { m_root->Release(); }
-    nsresult GetRoot(IContainerNode** root) override { return handOut<IContainerNode>(m_root, root); }
+    nsresult GetRoot(IContainerNode** root) override
+    {
+        return handOut<IContainerNode>(m_root, root);
+    }
 
 private:
     CResultNode* m_root;

@@ -34,14 +34,17 @@ QString CEngineLog::Text(int id)
     return engineshell::CEngineLibrary::instance().string(id);
 }
 
-void CEngineLog::Failure(std::int32_t code, int messageText, const QString& browserName)
+void CEngineLog::Failure(std::int32_t code, int messageText, const QString& browserName,
+                         const QString& advice)
 {
     const QString caption = Text(kCaptionText);
     const QString message = Text(messageText);
     if (!m_progress || caption.isEmpty() || message.isEmpty())
         return;
-    const QString filled =
+    QString filled =
         browserName.isEmpty() ? message : platform::formatMessage(message, browserName);
+    if (!advice.isEmpty())
+        filled += u"\n\n"_qs + advice;
     m_progress->LogEx(kFailureEntry, 0, 0, code, caption, filled, QString());
 }
 

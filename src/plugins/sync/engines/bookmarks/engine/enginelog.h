@@ -22,7 +22,8 @@ public:
 
     /// A failure entry: caption text 4004 and the message text, with the browser's name where the
     /// text takes one.
-    void Failure(std::int32_t code, int messageText, const QString& browserName = {});
+    void Failure(std::int32_t code, int messageText, const QString& browserName = {},
+                 const QString& advice = {});
     /// A record that could not be added (or changed) in the store.
     void WriteFailure(bool add, const QString& browserName, const syncmodel::CEntry& record);
     /// A folder that could not be moved.

@@ -2,15 +2,23 @@
 
 #include "sync/engines/bookmarks/engine/enginelog.h"
 #include "sync/engines/bookmarks/engine/enginetexts.h"
+#include "sync/engines/bookmarks/engine/startpage.h"
 
 #include "engineshell/reply.h"
 
 #include "bookmarks/browser/bookmarkshelper.h"
+#include "bookmarks/exchange/exchangenames.h"
+#include "bookmarks/exchange/mailbox.h"
 #include "bookmarks/file/usedbookmarkids.h"
 
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/stream.h"
+
+#include "platform/storage/memorystream.h"
+#include "platform/storage/stream.h"
+
+#include <QFile>
 
 #include <clocale>
 
@@ -28,6 +36,13 @@ constexpr std::int32_t kUtf8 = 65001;
 /// The one-way modes from node 1 to node 0 (plain, SyncML, refresh): the browser's file is only
 /// read then, so a running browser does not matter.
 constexpr std::uint16_t kReadOnlyModes[] = {2, 18, 274};
+
+/// The extension's records pass through unchanged.
+void appendBytes(CvStream& records, const QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        records.GetStream()->write(bytes.constData(), std::uint32_t(bytes.size()));
+}
 
 bool writesToBrowserFile(std::uint16_t mode)
 {
@@ -101,13 +116,30 @@ std::int32_t CSynchApp::StartEngine()
     m_internetExplorer.Reset();
     m_firefox2.Reset();
     bookmarks::UsedBookmarkIds::Clear();
-    return kSynchAppDone;
+    if (m_browser != bookmarks::kFirefox3)
+        return kSynchAppDone;
+    m_firefox3 = std::make_unique<CFirefox3Link>(progress());
+    return m_firefox3->Start([this] {
+        return BuildStartPage(library().environment().LoadThemeLibrary(u"Quenlo2"_qs),
+                              m_temporaryFiles);
+    });
 }
 
 void CSynchApp::EndEngine()
 {
+    if (m_firefox3)
+        m_firefox3->End();
+    m_firefox3.reset();
+    deleteTemporaryFiles();
     m_firefox2.Reset();
     bookmarks::UsedBookmarkIds::Clear();
+}
+
+void CSynchApp::deleteTemporaryFiles()
+{
+    for (const QString& path : std::as_const(m_temporaryFiles))
+        QFile::remove(path);
+    m_temporaryFiles.clear();
 }
 
 Firefox2Options CSynchApp::firefox2Options() const
@@ -131,6 +163,8 @@ std::int32_t CSynchApp::OpenStore()
         return kSynchAppDone;
     case bookmarks::kFirefox2:
         return m_firefox2.Open(firefox2Options(), log);
+    case bookmarks::kFirefox3:
+        return m_firefox3 ? m_firefox3->Connect() : E_FAIL;
     default:
         return kSynchAppNotServed;
     }
@@ -138,11 +172,15 @@ std::int32_t CSynchApp::OpenStore()
 
 std::int32_t CSynchApp::CloseStore()
 {
+    if (m_firefox3)
+        m_firefox3->Disconnect();
     return kSynchAppDone;
 }
 
 std::int32_t CSynchApp::CheckStore()
 {
+    if (m_firefox3 && m_firefox3->hasWindow())
+        m_firefox3->QueryVersion();
     return kSynchAppDone;
 }
 
@@ -151,9 +189,11 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dat
 {
     if (dataType != syncmodel::kBookmarks)
         return E_FAIL;
+    if (m_firefox3 && m_firefox3->startedBrowser())
+        bookmarks::CFirefoxExtensionHelper::SignalFirefoxWindows(2);
     if (mode != 0)
         return kSynchAppNotServed;
-    if (m_browser != bookmarks::kInternetExplorer && m_browser != bookmarks::kFirefox2)
+    if (m_browser < bookmarks::kInternetExplorer || m_browser > bookmarks::kFirefox3)
         return kSynchAppNotServed;
     CvStream records(stream);
     engineshell::BeginReply(records, dataType, engineshell::DefaultVersionLine(dataType));
@@ -166,7 +206,35 @@ std::int32_t CSynchApp::readStore(CvStream& records)
 {
     if (m_browser == bookmarks::kInternetExplorer)
         return m_internetExplorer.Read(records, m_syncRootName, m_nestLevel);
-    return m_firefox2.Read(records, m_nestLevel);
+    if (m_browser == bookmarks::kFirefox2)
+        return m_firefox2.Read(records, m_nestLevel);
+    return readFirefox3(records);
+}
+
+QByteArray CSynchApp::readRequest() const
+{
+    QString request = m_syncRootName;
+    const std::uint32_t version = m_firefox3->version();
+    if (version > bookmarks::exchange::kThreeFieldVersion) {
+        request +=
+            u'\t' + (feeds() ? m_feedFolderName : QString()) + u'\t' + QString::number(m_nestLevel);
+    } else if (version == 0 && feeds()) {
+        request += u'\t' + m_feedFolderName;
+    }
+    return request.toUtf8();
+}
+
+std::int32_t CSynchApp::readFirefox3(CvStream& records)
+{
+    if (!m_firefox3 || !m_firefox3->hasWindow())
+        return E_FAIL;
+    QByteArray exported;
+    std::int32_t result =
+        m_firefox3->Read(bookmarks::exchange::kReadBookmarks, readRequest(), exported);
+    if (result == kSynchAppDone && feeds())
+        result = m_firefox3->Read(bookmarks::exchange::kReadFeeds, {}, exported);
+    appendBytes(records, exported);
+    return result;
 }
 
 std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t dataType,
@@ -174,6 +242,8 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
 {
     if (dataType != syncmodel::kBookmarks)
         return kSynchAppNotServed;
+    if (m_browser == bookmarks::kFirefox3)
+        return writeFirefox3(stream, action);
     CvStream records(stream);
     std::unique_ptr<syncmodel::CEntry> entry;
     const int read = engineshell::TakeRequestEntry(records, action, entry);
@@ -190,6 +260,31 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
         reply(records, answer, bookmarks::FeedAddress::FeedUrlFirst);
     }
     return answer.result;
+}
+
+std::int32_t CSynchApp::writeFirefox3(platform::IComponent* stream, std::int16_t action)
+{
+    if (!m_firefox3 || !m_firefox3->hasWindow())
+        return E_FAIL;
+    if (action < kSynchAppAdd || action > kSynchAppDelete)
+        return kSynchAppNotServed;
+    CvStream records(stream);
+    records.Rewind();
+    const QByteArray record = platform::streamContent(records.GetStream());
+    std::unique_ptr<syncmodel::CEntry> entry;
+    if (engineshell::TakeRequestEntry(records, action, entry) != 0)
+        return kSynchAppNotServed;
+    if (std::uint32_t(record.size()) > bookmarks::exchange::kMailboxCapacity)
+        return kSynchAppNotServed;
+    QByteArray answer;
+    const std::int32_t result = m_firefox3->Write(record, action, answer);
+    if (result != kSynchAppDone || action == kSynchAppDelete)
+        return result;
+    engineshell::BeginReply(records, syncmodel::kBookmarks,
+                            engineshell::DefaultVersionLine(syncmodel::kBookmarks));
+    appendBytes(records, answer);
+    engineshell::EndReply(records, syncmodel::kBookmarks);
+    return result;
 }
 
 void CSynchApp::reply(CvStream& records, const StoreAnswer& answer,

@@ -5,13 +5,16 @@
 // reaches. Its only settings are those of the main record.
 
 #include "sync/engines/bookmarks/engine/firefox2store.h"
+#include "sync/engines/bookmarks/engine/firefox3link.h"
 #include "sync/engines/bookmarks/engine/internetexplorerstore.h"
 
 #include "engineshell/synchappshell.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace syncmodel {
 class CvStream;
@@ -46,6 +49,10 @@ private:
     QString browserName() const;
     Firefox2Options firefox2Options() const;
     std::int32_t readStore(syncmodel::CvStream& records);
+    std::int32_t readFirefox3(syncmodel::CvStream& records);
+    std::int32_t writeFirefox3(platform::IComponent* stream, std::int16_t action);
+    QByteArray readRequest() const;
+    void deleteTemporaryFiles();
     void reply(syncmodel::CvStream& records, const StoreAnswer& answer,
                bookmarks::FeedAddress feedAddress);
 
@@ -57,6 +64,8 @@ private:
     bool m_toolbarMovePending = false;
     CInternetExplorerStore m_internetExplorer;
     CFirefox2Store m_firefox2;
+    std::unique_ptr<CFirefox3Link> m_firefox3;
+    QStringList m_temporaryFiles;
 };
 
 } // namespace pindle

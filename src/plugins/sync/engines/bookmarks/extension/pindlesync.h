@@ -1,0 +1,128 @@
+#pragma once
+
+// The extension's one component: it serves the bookmark engine of the same user through the
+// hidden window, the mailbox and posted messages, and while an engine is connected holds the
+// browser's bookmark services. Everything runs on the browser's main thread.
+
+#include "browserstrings.h"
+
+#include "bookmarks/exchange/mailbox.h"
+
+#include "platform/messages/windowhandle.h"
+#include "platform/namedlock.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+
+namespace syncmodel {
+class CvStream;
+}
+
+namespace pindleext {
+
+class CHiddenWindow;
+
+inline constexpr browserhost::nsID kPindleSyncClassId = {
+    0x460965D2, 0x29DE, 0x4EF0, {0x88, 0xA7, 0x75, 0x44, 0x94, 0x33, 0x42, 0xE1}};
+inline constexpr browserhost::nsID kPindleSyncInterfaceId = {
+    0xDE6F5907, 0xB4E9, 0x48D7, {0xA7, 0x7D, 0xE8, 0x9C, 0xD8, 0x08, 0xB2, 0x1E}};
+inline constexpr const char* kPindleSyncContract = "@kavrel.example/pindlesync;1";
+
+class IPindleSync : public browserhost::nsISupports
+{
+};
+
+class CPindleSync final : public IPindleSync, public browserhost::nsIObserver
+{
+public:
+    CPindleSync();
+
+    browserhost::nsresult QueryInterface(const browserhost::nsID& iid, void** result) override;
+    std::uint32_t AddRef() override;
+    std::uint32_t Release() override;
+    browserhost::nsresult Observe(browserhost::nsISupports* subject, const char* topic,
+                                  const char16_t* data) override;
+
+    /// 0 when this copy serves, 1 when another one does, E_FAIL without a window.
+    std::int32_t InitComponent();
+
+    // The window's requests.
+    std::int32_t OnControl(std::uint64_t subcode, std::int64_t value);
+    std::int32_t OnRead(std::uint64_t subcode, std::int64_t value);
+    std::int32_t OnWrite(std::uint64_t subcode, std::int64_t value);
+
+    /// The partner is told of a long export at most once a minute.
+    void KeepAlive();
+
+private:
+    ~CPindleSync();
+
+    std::int32_t connect(std::uint32_t* failure);
+    std::int32_t disconnect();
+    std::int32_t sendNextChunk(QByteArray& output);
+    void post(std::uint32_t message, std::uint64_t subcode, std::int64_t value) const;
+
+    // The export, and the single entry of an item.
+    std::int32_t exportBookmarks();
+    std::int32_t exportFeeds();
+    std::int32_t walkFolder(browserhost::IContainerNode* container, const QString& parentId,
+                            const QString& parentPath, bool feedMode, int depth,
+                            syncmodel::CvStream& stream);
+    std::int32_t writeItemEntry(std::int64_t item, const QString& type,
+                                syncmodel::CvStream& stream);
+    std::int32_t queryFolder(std::int64_t folder, BrowserPtr<browserhost::IContainerNode>& root);
+
+    // The application of a record.
+    std::int32_t applyRecord(std::int16_t action);
+    std::int64_t parentFromPath(const QString& path, bool create, bool feedMode);
+    std::int32_t resolveFolderPath(std::int64_t start, const QString& path, std::int64_t* folder);
+    std::int64_t folderOfTextId(const QString& textId);
+    std::int64_t itemOfTextId(const QString& textId);
+    QString textIdOf(std::int64_t item);
+    QString titleOf(std::int64_t item);
+    bool addressOf(const QString& text, BrowserPtr<browserhost::IAddress>& address);
+    void fillFolderCache(std::int64_t start, std::int64_t folder, const QString& key);
+
+    struct Record;
+    std::int32_t applyBookmark(const Record& record, std::int16_t action,
+                               syncmodel::CvStream& answer);
+    std::int32_t applyFeed(const Record& record, std::int16_t action, syncmodel::CvStream& answer);
+    std::int32_t applyFolder(const Record& record, std::int16_t action, bool feedMode,
+                             syncmodel::CvStream& answer);
+    std::int32_t removeItem(const QString& uid);
+    std::int64_t targetParent(const Record& record, bool feedMode);
+    void moveToTarget(std::int64_t item, const Record& record, bool feedMode);
+
+    std::uint32_t m_references = 0;
+    bool m_connected = false;
+    std::unique_ptr<bookmarks::exchange::CMailbox> m_mailbox;
+    QString m_bookmarkRootId;
+    QString m_feedFolder;
+    QString m_feedRootId;
+    std::int16_t m_depth = -1;
+    platform::NamedLock m_serverLock;
+    bool m_serving = false;
+    std::unique_ptr<CHiddenWindow> m_window;
+    QByteArray m_bookmarkOutput;
+    QByteArray m_feedOutput;
+    std::uint32_t m_lastKeepAlive = 0;
+    BrowserPtr<browserhost::IAddressService> m_addresses;
+    BrowserPtr<browserhost::IHistoryService> m_history;
+    BrowserPtr<browserhost::IBookmarksService> m_bookmarks;
+    BrowserPtr<browserhost::ILiveBookmarkService> m_liveBookmarks;
+    /// Folder ids by start folder and path key ("Work\Projects\").
+    std::map<std::pair<std::int64_t, QString>, std::int64_t> m_folderCache;
+    std::set<std::int64_t> m_cachedStarts;
+};
+
+/// Builds the component for the browser: no outer object, the interface asked for.
+browserhost::nsresult ConstructPindleSync(browserhost::nsISupports* outer,
+                                          const browserhost::nsID& iid, void** result);
+
+} // namespace pindleext

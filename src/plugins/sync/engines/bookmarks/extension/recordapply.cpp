@@ -1,0 +1,343 @@
+// One record from the engine applied to the browser's bookmarks, and the folder paths that find
+// or make the folders it names.
+
+#include "pindlesync.h"
+
+#include "bookmarks/exchange/exchangenames.h"
+#include "bookmarks/records/bookmarkrecord.h"
+
+#include "syncmodel/results.h"
+#include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/stream.h"
+
+#include "platform/storage/memorystream.h"
+
+using namespace browserhost;
+using namespace bookmarks::exchange;
+
+namespace pindleext {
+
+namespace {
+
+const QString kRootPath = u"\\"_qs;
+constexpr std::int16_t kAdd = 1;
+constexpr std::int16_t kUpdate = 2;
+constexpr std::int16_t kDelete = 3;
+
+bool isRoot(const QString& path)
+{
+    return path.isEmpty() || path == kRootPath;
+}
+
+} // namespace
+
+struct CPindleSync::Record
+{
+    QString uid;
+    QString title;
+    bool hasTitle = false;
+    QString url;
+    bool hasUrl = false;
+    QString parentPath;
+    QString parentUid;
+};
+
+std::int32_t CPindleSync::applyRecord(std::int16_t action)
+{
+    if (!m_connected)
+        return syncmodel::E_FAIL;
+    QByteArray bytes;
+    const std::int32_t taken = m_mailbox->Take(&bytes);
+    if (taken != syncmodel::S_OK) {
+        m_mailbox->Clear();
+        return taken;
+    }
+    const auto memory = platform::createMemoryStream(bytes);
+    syncmodel::CvStream reader(memory.get());
+    int read = 0;
+    std::unique_ptr<syncmodel::CEntry> entry = reader.ReadEntry(action, &read);
+    if (read != 0 || !entry)
+        return syncmodel::E_FAIL;
+    const bookmarks::IncomingRecord incoming = bookmarks::ReadIncomingRecord(*entry);
+    Record record;
+    record.uid = incoming.uid;
+    record.hasTitle = incoming.title.has_value();
+    record.title = incoming.title.value_or(QString());
+    record.hasUrl = incoming.url.has_value();
+    record.url = incoming.url.value_or(QString());
+    record.parentPath = incoming.parentPath.value_or(QString());
+    record.parentUid = incoming.parentUid.value_or(QString());
+
+    const auto answerMemory = platform::createMemoryStream();
+    syncmodel::CvStream answer(answerMemory.get());
+    const QString type = incoming.typeText();
+    std::int32_t result = syncmodel::S_FALSE;
+    if (type == bookmarks::kFolderType) {
+        result = applyFolder(record, action, false, answer);
+    } else if (type == bookmarks::kFeedFolderType) {
+        result = applyFolder(record, action, true, answer);
+    } else if (type == bookmarks::kBookmarkType) {
+        result = applyBookmark(record, action, answer);
+    } else if (type == bookmarks::kFeedType) {
+        if (incoming.feedUrl) {
+            record.url = *incoming.feedUrl;
+            record.hasUrl = true;
+        }
+        result = applyFeed(record, action, answer);
+    }
+    if (result != syncmodel::S_OK)
+        return result;
+    // An answer that does not fit is a failure: the engine would take an empty one for the item.
+    return m_mailbox->Put(platform::streamContent(answerMemory.get()));
+}
+
+std::int64_t CPindleSync::itemOfTextId(const QString& textId)
+{
+    std::int64_t id = 0;
+    CBrowserString guid(textId);
+    if (m_bookmarks->GetItemIdForGUID(guid.container(), &id) != NS_OK)
+        return 0;
+    return id;
+}
+
+std::int64_t CPindleSync::folderOfTextId(const QString& textId)
+{
+    const std::int64_t id = itemOfTextId(textId);
+    if (id <= 0)
+        return 0;
+    BrowserPtr<IContainerNode> node;
+    if (queryFolder(id, node) != syncmodel::S_OK)
+        return 0;
+    std::int64_t folder = 0;
+    node->GetItemId(&folder);
+    return folder;
+}
+
+bool CPindleSync::addressOf(const QString& text, BrowserPtr<IAddress>& address)
+{
+    CBrowserCString spec(text);
+    return m_addresses->NewURI(spec.container(), nullptr, nullptr, address.put()) == NS_OK;
+}
+
+std::int32_t CPindleSync::removeItem(const QString& uid)
+{
+    const std::int64_t id = itemOfTextId(uid);
+    if (id <= 0)
+        return syncmodel::S_FALSE;
+    const nsresult removed = m_bookmarks->RemoveItem(id);
+    return removed == NS_OK || removed == NS_ERROR_INVALID_ARG ? syncmodel::S_OK
+                                                               : syncmodel::S_FALSE;
+}
+
+std::int64_t CPindleSync::targetParent(const Record& record, bool feedMode)
+{
+    if (!record.parentUid.isEmpty())
+        return folderOfTextId(record.parentUid);
+    return parentFromPath(record.parentPath, true, feedMode);
+}
+
+void CPindleSync::moveToTarget(std::int64_t item, const Record& record, bool feedMode)
+{
+    if (record.parentPath.isEmpty() && record.parentUid.isEmpty())
+        return;
+    std::int64_t current = 0;
+    if (m_bookmarks->GetFolderIdForItem(item, &current) != NS_OK || current == 0)
+        return;
+    const std::int64_t target = targetParent(record, feedMode);
+    if (target > 0 && target != current)
+        m_bookmarks->MoveItem(item, target, -1);
+}
+
+std::int32_t CPindleSync::applyBookmark(const Record& record, std::int16_t action,
+                                        syncmodel::CvStream& answer)
+{
+    if (action == kDelete)
+        return removeItem(record.uid);
+    if (action == kUpdate) {
+        const std::int64_t id = itemOfTextId(record.uid);
+        if (id == 0)
+            return syncmodel::S_FALSE;
+        if (id > 0) {
+            if (record.hasTitle) {
+                CBrowserCString title(record.title);
+                m_bookmarks->SetItemTitle(id, title.container());
+            }
+            BrowserPtr<IAddress> address;
+            if (record.hasUrl && addressOf(record.url, address))
+                m_bookmarks->ChangeBookmarkURI(id, address.get());
+            moveToTarget(id, record, false);
+            return writeItemEntry(id, bookmarks::kBookmarkType, answer);
+        }
+    }
+    std::int64_t parent = 0;
+    if (!record.parentUid.isEmpty())
+        parent = folderOfTextId(record.parentUid);
+    else if (!isRoot(record.parentPath))
+        parent = parentFromPath(record.parentPath, true, false);
+    else
+        parent = folderOfTextId(m_bookmarkRootId);
+    BrowserPtr<IAddress> address;
+    std::int64_t id = 0;
+    CBrowserCString title(record.title);
+    if (parent <= 0 || !addressOf(record.url, address)
+        || m_bookmarks->InsertBookmark(parent, address.get(), -1, title.container(), &id) != NS_OK
+        || id == 0)
+        return syncmodel::S_FALSE;
+    return writeItemEntry(id, bookmarks::kBookmarkType, answer);
+}
+
+std::int32_t CPindleSync::applyFeed(const Record& record, std::int16_t action,
+                                    syncmodel::CvStream& answer)
+{
+    if (action == kDelete)
+        return removeItem(record.uid);
+    if (action == kUpdate) {
+        const std::int64_t id = itemOfTextId(record.uid);
+        if (id == 0)
+            return syncmodel::S_FALSE;
+        if (id > 0) {
+            if (record.hasTitle) {
+                CBrowserCString title(record.title);
+                m_bookmarks->SetItemTitle(id, title.container());
+            }
+            BrowserPtr<IAddress> feed;
+            if (record.hasUrl && addressOf(record.url, feed)) {
+                m_liveBookmarks->SetSiteURI(id, feed.get());
+                m_liveBookmarks->SetFeedURI(id, feed.get());
+            }
+            moveToTarget(id, record, true);
+            return writeItemEntry(id, bookmarks::kFeedType, answer);
+        }
+    }
+    const std::int64_t parent = !record.parentUid.isEmpty()
+                                    ? folderOfTextId(record.parentUid)
+                                    : parentFromPath(record.parentPath, true, true);
+    BrowserPtr<IAddress> feed;
+    std::int64_t id = 0;
+    CBrowserString name(record.title);
+    if (parent <= 0 || !addressOf(record.url, feed)
+        || m_liveBookmarks->CreateLivemark(parent, name.container(), feed.get(), feed.get(), -1,
+                                           &id)
+               != NS_OK
+        || id == 0)
+        return syncmodel::S_FALSE;
+    return writeItemEntry(id, bookmarks::kFeedType, answer);
+}
+
+std::int32_t CPindleSync::applyFolder(const Record& record, std::int16_t action, bool feedMode,
+                                      syncmodel::CvStream& answer)
+{
+    const QString type = feedMode ? bookmarks::kFeedFolderType : bookmarks::kFolderType;
+    if (action == kDelete) {
+        if (record.uid == m_bookmarkRootId || record.uid == m_feedRootId)
+            return syncmodel::S_FALSE;
+        return removeItem(record.uid);
+    }
+    if (action == kUpdate) {
+        const std::int64_t id = itemOfTextId(record.uid);
+        if (id == 0)
+            return syncmodel::S_FALSE;
+        // A folder that the browser does not know is added, as bookmarks and feeds are.
+        if (id > 0) {
+            if (record.hasTitle) {
+                CBrowserCString title(record.title);
+                m_bookmarks->SetItemTitle(id, title.container());
+            }
+            moveToTarget(id, record, feedMode);
+            return writeItemEntry(id, type, answer);
+        }
+    }
+    const QString rootId = feedMode ? m_feedRootId : m_bookmarkRootId;
+    std::int64_t parent = 0;
+    if (!record.parentUid.isEmpty())
+        parent = folderOfTextId(record.parentUid);
+    else if (!isRoot(record.parentPath))
+        parent = parentFromPath(record.parentPath, true, feedMode);
+    else
+        parent = folderOfTextId(rootId);
+    if (parent <= 0 || record.title.isEmpty())
+        return syncmodel::S_FALSE;
+    std::int64_t folder = 0;
+    if (syncmodel::failed(resolveFolderPath(parent, record.title, &folder)))
+        return syncmodel::S_FALSE;
+    if (folder == 0) {
+        CBrowserCString title(record.title);
+        if (m_bookmarks->CreateFolder(parent, title.container(), -1, &folder) != NS_OK)
+            return syncmodel::S_FALSE;
+    }
+    return folder > 0 ? writeItemEntry(folder, type, answer) : syncmodel::S_FALSE;
+}
+
+std::int64_t CPindleSync::parentFromPath(const QString& path, bool create, bool feedMode)
+{
+    if (!m_connected)
+        return 0;
+    const std::int64_t base = itemOfTextId(feedMode ? m_feedRootId : m_bookmarkRootId);
+    if (isRoot(path))
+        return base > 0 ? base : 0;
+    std::int64_t current = base;
+    for (const QString& name : path.split(u'\\', Qt::SkipEmptyParts)) {
+        std::int64_t found = 0;
+        if (current <= 0 || syncmodel::failed(resolveFolderPath(current, name, &found)))
+            return 0;
+        if (found == 0) {
+            if (!create)
+                return 0;
+            CBrowserCString title(name);
+            if (m_bookmarks->CreateFolder(current, title.container(), -1, &found) != NS_OK
+                || found == 0)
+                return 0;
+        }
+        current = found;
+    }
+    return current;
+}
+
+void CPindleSync::fillFolderCache(std::int64_t start, std::int64_t folder, const QString& key)
+{
+    for (std::int32_t index = 0;; ++index) {
+        std::int64_t child = -1;
+        if (m_bookmarks->GetIdForItemAt(folder, index, &child) != NS_OK || child == -1)
+            return;
+        std::uint16_t type = 0;
+        if (m_bookmarks->GetItemType(child, &type) != NS_OK || type != kFolderItem)
+            continue;
+        const QString childKey = key + titleOf(child) + u'\\';
+        m_folderCache[{start, childKey}] = child;
+        fillFolderCache(start, child, childKey);
+    }
+}
+
+std::int32_t CPindleSync::resolveFolderPath(std::int64_t start, const QString& path,
+                                            std::int64_t* folder)
+{
+    *folder = 0;
+    if (start == 0)
+        return syncmodel::S_OK;
+    if (!path.isEmpty() && !m_cachedStarts.contains(start)) {
+        fillFolderCache(start, start, QString());
+        m_cachedStarts.insert(start);
+    }
+    std::int64_t current = start;
+    QString key;
+    for (const QString& name : path.split(u'\\', Qt::SkipEmptyParts)) {
+        key += name + u'\\';
+        const auto cached = m_folderCache.find({start, key});
+        if (cached != m_folderCache.end()) {
+            current = cached->second;
+            continue;
+        }
+        CBrowserCString title(name);
+        std::int64_t made = 0;
+        const nsresult created = m_bookmarks->CreateFolder(current, title.container(), -1, &made);
+        if (created != NS_OK)
+            return std::int32_t(created);
+        m_folderCache[{start, key}] = made;
+        current = made;
+    }
+    if (current != 0)
+        *folder = current;
+    return syncmodel::S_OK;
+}
+
+} // namespace pindleext
