@@ -6,13 +6,14 @@ set(SUITE_RESOURCE_MODULE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/resourcemodule.py)
 find_path(SUITE_FONT_FOLDER Roboto-Regular.ttf
           PATHS /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF NO_DEFAULT_PATH REQUIRED)
 
-# suite_add_resource_module(name [OUTPUT_NAME file] [DESTINATION folder | FOR_TESTS]
+# suite_add_resource_module(name [OUTPUT_NAME file] [DESTINATION folder | FOR_TESTS | EMBED_IN target]
 #                           [STRINGS files...] [DIALOGS files...] [MENUS files...]
 #                           [ACCELERATORS files...] [IMAGES manifests...] [FILES TYPE/ID=path...])
 #
 # Builds the module `file` (by default `name`) into a folder of the suite's tree, or with
 # FOR_TESTS beside the test programs, for those that name it in NEEDS; `name` is the target that
-# builds it.
+# builds it. With EMBED_IN the module becomes the section ".kavrel.resources" of that program or
+# library, which is not loaded when it runs: the launcher reads it there.
 #
 #   STRINGS        "id text" lines; "\n", "\t" and "\\" in a text are a line end, a tab and "\";
 #                  blank lines and lines starting with "#" are skipped
@@ -26,7 +27,7 @@ find_path(SUITE_FONT_FOLDER Roboto-Regular.ttf
 #
 # Entries are never compressed, so that a module's bytes can be read where they lie.
 function(suite_add_resource_module name)
-    cmake_parse_arguments(arg "FOR_TESTS" "OUTPUT_NAME;DESTINATION"
+    cmake_parse_arguments(arg "FOR_TESTS" "OUTPUT_NAME;DESTINATION;EMBED_IN"
                           "STRINGS;DIALOGS;MENUS;ACCELERATORS;IMAGES;FILES" ${ARGN})
     if(arg_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "${name}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -36,6 +37,8 @@ function(suite_add_resource_module name)
     endif()
     if(arg_FOR_TESTS)
         set(output ${SUITE_BIN_DIR}/${arg_OUTPUT_NAME})
+    elseif(arg_EMBED_IN)
+        set(output ${CMAKE_CURRENT_BINARY_DIR}/${name}-module/${arg_OUTPUT_NAME}.rcc)
     else()
         set(output ${SUITE_DIR}/${arg_DESTINATION}/${arg_OUTPUT_NAME})
     endif()
@@ -75,10 +78,29 @@ function(suite_add_resource_module name)
         VERBATIM)
     if(arg_FOR_TESTS)
         add_custom_target(${name} DEPENDS ${output})
+    elseif(arg_EMBED_IN)
+        add_custom_target(${name} DEPENDS ${output})
+        cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL
+                                  _suite_embed_module [[${arg_EMBED_IN}]] [[${name}]] [[${output}]])")
     else()
         add_custom_target(${name} ALL DEPENDS ${output})
         add_dependencies(suite ${name})
     endif()
+endfunction()
+
+# Puts the module into the resource section of the program or library, once both are declared:
+# an object of that one section, which the linker keeps as it is, unloaded.
+function(_suite_embed_module target name module)
+    set(object ${module}.o)
+    add_custom_command(OUTPUT ${object}
+        COMMAND ${CMAKE_OBJCOPY} --input-target=binary --output-target=elf64-x86-64
+                --rename-section=.data=.kavrel.resources,contents,readonly ${module} ${object}
+        DEPENDS ${module} ${name}
+        COMMENT "Embedding the resource module ${name}"
+        VERBATIM)
+    add_custom_target(${name}_object DEPENDS ${object})
+    add_dependencies(${target} ${name}_object)
+    target_link_libraries(${target} PRIVATE ${object})
 endfunction()
 
 # Draws one manifest's pictures; `result` is the list of them that the asset generator writes.

@@ -80,6 +80,13 @@ struct QStyleOptionApplicationListViewItem : QStyleOptionViewItem
 
     QStyleOptionApplicationListViewItem() { type = Type; }
 
+    QString program;
+    QString arguments;
+    QString description;
+    QString title;
+    int column = -1;
+    int row = -1;
+    QIcon centeredIcon;
     bool updateAvailable = false;
     bool downloadable = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/resources/resourcemodule.h"
 
 #include "platform/resolver.h"
+#include "platform/resources/elfsection.h"
 #include "platform/resources/rccfile.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,19 +69,34 @@ public:
 
     const ResourceModule* mount(const QString& fileName)
     {
-        const QString key = QFileInfo(fileName).canonicalFilePath();
-        if (key.isEmpty())
+        const QString file = QFileInfo(fileName).canonicalFilePath();
+        return file.isEmpty() ? nullptr : mount(file, file, &readWhole);
+    }
+
+    const ResourceModule* mountEmbedded(const QString& fileName)
+    {
+        const QString file = QFileInfo(fileName).canonicalFilePath();
+        if (file.isEmpty())
             return nullptr;
+        return mount(file + QStringLiteral("#embedded"), file,
+                     [](const QString& path) { return readElfSection(path, kResourceSection); });
+    }
+
+private:
+    const ResourceModule*
+    mount(const QString& key, const QString& file,
+          const std::function<std::optional<QByteArray>(const QString&)>& read)
+    {
         const std::lock_guard lock(m_mutex);
         if (const auto found = m_modules.find(key); found != m_modules.end())
             return found->second;
 
         // Read once into memory, so that no later change of the file reaches what Qt reads.
-        std::optional<QByteArray> content = readWhole(key);
+        std::optional<QByteArray> content = read(file);
         if (!content || !rcc::isSound(*content))
             return nullptr;
         const QString root = QStringLiteral("/kavrel-modules/%1").arg(m_modules.size() + 1);
-        auto* module = new ResourceModule(key, ':' + root, std::move(*content));
+        auto* module = new ResourceModule(file, ':' + root, std::move(*content));
         if (!QResource::registerResource(
                 reinterpret_cast<const uchar*>(module->m_content.constData()), root)) {
             delete module;
@@ -91,7 +108,6 @@ public:
         return module;
     }
 
-private:
     /// At exit Qt drops its list of mounts without freeing them, which a leak checker reports;
     /// they are taken down just before. Qt's list was made before this was registered, so it is
     /// still there, and the modules themselves stay.
@@ -142,6 +158,14 @@ const ResourceModule* ResourceModule::load(const QString& path)
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return nullptr;
     return ResourceModuleMounts::instance().mount(fileName);
+}
+
+const ResourceModule* ResourceModule::loadEmbedded(const QString& path)
+{
+    const QString fileName = findPath(path);
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return nullptr;
+    return ResourceModuleMounts::instance().mountEmbedded(fileName);
 }
 
 bool ResourceModule::isModule(QByteArrayView bytes)

@@ -36,6 +36,10 @@ public:
     /// it is no whole, sound module.
     static const ResourceModule* load(const QString& path);
 
+    /// Mounts the module that a program or library carries in its resource section
+    /// (elfsection.h), reading the file as data alone. Null when it carries none.
+    static const ResourceModule* loadEmbedded(const QString& path);
+
     /// Checks bytes as load() does before it mounts them.
     static bool isModule(QByteArrayView bytes);
 

@@ -3,6 +3,7 @@
 // entry.
 
 #include "platform/folders.h"
+#include "platform/registry.h"
 #include "platform/resolver.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -10,6 +11,8 @@
 #include "support/wait.h"
 #include "support/xwindows.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -145,6 +148,55 @@ TEST_F(HarvaneProgram, TheAutostartEntryIsValidAndUninstallRemovesIt)
     ASSERT_TRUE(ends(uninstall));
     ASSERT_TRUE(ends(first));
     EXPECT_FALSE(QFile::exists(autostartEntry()));
+}
+
+TEST_F(HarvaneProgram, TheGridShowsTheSuitesProgramsAndAClickStartsOne)
+{
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    // Quenlo2, Glimmet and Flickwell, in the order of their places; one row of three.
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 100; }));
+    support::saveScreen(u"harvane-grid"_qs);
+
+    const QString glimmet = platform::findProgram(u"Glimmet"_qs);
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, u"102"_qs,
+                                           u"95"_qs, u"click"_qs, u"1"_qs})
+                  .exitCode,
+              0);
+    QString started;
+    ASSERT_TRUE(waitUntil([&] {
+        started = QString::fromUtf8(
+            support::run(u"pgrep"_qs, {u"-f"_qs, u"^"_qs + glimmet + u"$"_qs}).output.trimmed());
+        return !started.isEmpty();
+    }));
+    support::run(u"kill"_qs, {started});
+}
+
+TEST_F(HarvaneProgram, AProgramInAnotherFolderIsAnAddonAfterAnUpdateWithoutHavingRun)
+{
+    const QString folder = platform::knownFolder(platform::Folder::Temporary) + u"/addons"_qs;
+    QDir().mkpath(folder + u"/Lang"_qs);
+    const QString program = folder + u"/Sample"_qs;
+    ASSERT_TRUE(QFile::copy(platform::findProgram(u"kavrel-reg"_qs), program));
+    const QString fixtures = QCoreApplication::applicationDirPath();
+    ASSERT_EQ(
+        support::run(QStringLiteral(OBJCOPY), {u"--add-section=.kavrel.resources="_qs + fixtures
+                                                   + u"/harvane_sample_listed.rcc"_qs,
+                                               program})
+            .exitCode,
+        0);
+    ASSERT_TRUE(QFile::copy(fixtures + u"/Sample_eng.zrl"_qs, folder + u"/Lang/Sample_eng.zrl"_qs));
+
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 362; }));
+    platform::Registry::user().setString(u"Software\\Kavrel\\Harvane"_qs, u"ApplicationPath2"_qs,
+                                         folder);
+    QProcess& update = launch({u"-update"_qs});
+    ASSERT_TRUE(ends(update));
+    // With an add-on the caption is 430 pixels wide, and the window two more.
+    EXPECT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 432; }));
+    support::saveScreen(u"harvane-grid-addon"_qs);
 }
 
 } // namespace

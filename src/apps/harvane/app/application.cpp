@@ -225,6 +225,9 @@ void QellApplication::handleParameters(const QString& parameters)
     } else if (Switches::matches(text, "clear")) {
         delete settings;
         settings = new QellSettings(true);
+    } else if (Switches::matches(text, "update")) {
+        if (mainWindow)
+            mainWindow->resetApplicationGrid();
     } else if (Switches::matches(text, "onlytray")) {
         // Started for the tray, which the running launcher is in already.
     } else if (Switches::matches(text, "exit") || Switches::matches(text, "x")) {

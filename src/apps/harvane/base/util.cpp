@@ -91,7 +91,9 @@ QellUpdateHandler* QellUtil::updateHandler()
 QString QellUtil::currentLanguage()
 {
     QellApplication* app = application();
-    return app && app->translator ? app->translator->language() : QString();
+    // Before the launcher's texts are loaded, the language that they will be loaded in.
+    return app && app->translator ? app->translator->language()
+                                  : QellTranslator::languageFromRegistry();
 }
 
 QString QellUtil::currentLanguageName()

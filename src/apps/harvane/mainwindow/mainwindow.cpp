@@ -4,6 +4,8 @@
 #include "harvane/base/constants.h"
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
+#include "harvane/grid/applicationlist.h"
+#include "harvane/grid/applicationlistmodel.h"
 #include "harvane/mainwindow/captionbar.h"
 #include "harvane/mainwindow/captionbutton.h"
 #include "harvane/mainwindow/systemtrayicon.h"
@@ -91,6 +93,9 @@ void QellMainWindow::buildForm()
     m_vboxLayout2->setContentsMargins(0, 0, 0, 0);
     m_hboxLayout->addLayout(m_vboxLayout1);
     m_hboxLayout->addLayout(m_vboxLayout2);
+    m_applicationList = new QellApplicationList(central);
+    m_applicationList->setObjectName(u"applicationList"_qs);
+    m_vboxLayout2->addWidget(m_applicationList);
     m_vboxLayout->addLayout(m_hboxLayout);
 
     setCentralWidget(central);
@@ -108,7 +113,10 @@ bool QellMainWindow::init()
         writeAutoStartEntry();
     createMenus();
     setWindowTitle(windowTitle().arg(QellUtil::uiManufacturer()));
+    connect(m_applicationList, &QellApplicationList::mainWindowResize, this,
+            &QellMainWindow::resizeWindowToFit);
     resizeWindowToFit();
+    m_applicationList->setFocusPolicy(Qt::NoFocus);
     return true;
 }
 
@@ -197,14 +205,28 @@ void QellMainWindow::disableAutoStartUp()
 
 void QellMainWindow::resizeWindowToFit()
 {
-    const int width = kCaptionWidth;
+    const bool hasAddons = m_applicationList->model()->addonCount() > 0;
+    const int width = hasAddons ? kCaptionWidthWithAddons : kCaptionWidth;
     m_captionBar->setMinimumWidth(width);
     m_captionBar->menuBar->setMinimumWidth(width);
     m_captionBar->menuBar->setMaximumWidth(width);
     m_captionBar->resize(1, 1);
-    const int height = m_captionBar->minimumHeight();
+    const int height = m_applicationList->minimumHeight() + m_captionBar->minimumHeight();
+    // The phone layer's column takes what the grid leaves of the width.
+    m_applicationList->setMinimumWidth(width - phoneColumnWidth());
+    m_applicationList->resize(1, 1);
     setMinimumSize(width + 2, height + 2);
     resize(1, 1);
+}
+
+int QellMainWindow::phoneColumnWidth() const
+{
+    return m_vboxLayout1->minimumSize().width();
+}
+
+void QellMainWindow::resetApplicationGrid()
+{
+    emit m_applicationList->resetModelContent();
 }
 
 void QellMainWindow::show()
@@ -226,7 +248,8 @@ void QellMainWindow::activateTovanel(QSystemTrayIcon::ActivationReason reason)
     if (isMinimized())
         showNormal();
     if (!isVisible()) {
-        m_firstShowPending = false;
+        if (std::exchange(m_firstShowPending, false))
+            resetApplicationGrid();
         show();
     }
     raise();

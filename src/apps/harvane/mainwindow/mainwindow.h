@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace harvane {
 
+class QellApplicationList;
 class QellCaptionBar;
 class QellSystemTrayIcon;
 
@@ -31,6 +32,7 @@ public:
     bool init();
 
     QellCaptionBar* captionBar() const { return m_captionBar; }
+    QellApplicationList* applicationList() const { return m_applicationList; }
     QellSystemTrayIcon* systemTray() const { return m_systemTray; }
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* trayMenu() const { return m_trayMenu; }
@@ -41,6 +43,9 @@ public:
     /// The columns of the form, which the phone layer and the grid fill.
     QVBoxLayout* phoneColumn() const { return m_vboxLayout1; }
     QVBoxLayout* applicationColumn() const { return m_vboxLayout2; }
+
+    /// The grid finds the installed programs again.
+    void resetApplicationGrid();
 
     /// The program and its switch, as the automatic start runs it.
     static QStringList autoStartCommand();
@@ -67,8 +72,10 @@ private:
     void connectCaptionBar();
     void writeAutoStartEntry();
     void setAutoStartEnabled(bool enabled);
+    int phoneColumnWidth() const;
 
     QellCaptionBar* m_captionBar = nullptr;
+    QellApplicationList* m_applicationList = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QVBoxLayout* m_vboxLayout = nullptr;
     QHBoxLayout* m_hboxLayout = nullptr;

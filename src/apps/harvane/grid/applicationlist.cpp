@@ -1,0 +1,322 @@
+#include "harvane/grid/applicationlist.h"
+
+#include "harvane/base/util.h"
+#include "harvane/grid/applicationlistdelegate.h"
+#include "harvane/grid/applicationlistmodel.h"
+#include "harvane/grid/applicationlistview.h"
+#include "harvane/mainwindow/mainwindow.h"
+#include "harvane/mainwindow/menuaction.h"
+#include "harvane/mainwindow/systemtrayicon.h"
+#include "platform/outwardactions.h"
+#include "platform/resolver.h"
+#include "styleapi/qell.h"
+
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace harvane {
+
+namespace {
+
+constexpr int kClickGuardTime = 500;
+constexpr int kRowHeight = 69;
+constexpr int kWidthWithoutAddons = 210;
+constexpr int kWidthWithAddons = 280;
+constexpr int kColumnsWithoutAddons = 3;
+constexpr int kColumnsWithAddons = 4;
+constexpr int kLeastAddonRows = 2;
+
+/// The argument's marker that the folder after it is to be explored.
+constexpr char kExploreMarker[] = "/e,";
+/// The program of items that open their argument, as the desktop's file manager does.
+constexpr char kExplorerProgram[] = "Explorer.exe";
+constexpr char kPalisadeProgram[] = "Palisade.exe";
+
+int rowsFor(int count, int columns)
+{
+    return (count + columns - 1) / columns;
+}
+
+/// Puts the phone's serial in place of the "%" and the character after it, or cuts the text
+/// there when no phone is selected.
+QString withSerial(QString text, const QString& serial)
+{
+    const qsizetype percent = text.lastIndexOf(u'%');
+    if (percent < 0)
+        return text;
+    if (serial.isEmpty())
+        return text.left(percent);
+    return text.replace(percent, 2, serial);
+}
+
+} // namespace
+
+QellApplicationList::QellApplicationList(QWidget* parent)
+    : QWidget(parent)
+{
+    buildForm();
+    setMinimumSize(272, 316);
+    m_addonList->hide();
+
+    m_model = new QellApplicationListModel(this);
+    connect(this, &QellApplicationList::resetModelContent, m_model,
+            &QellApplicationListModel::resetContent);
+    connect(this, &QellApplicationList::resetModelContent, m_addonList, &QWidget::hide);
+    connect(m_model, &QellApplicationListModel::contentUpdateFinished, this,
+            &QellApplicationList::updateFinished);
+
+    m_appDelegate = new QellApplicationListDelegate(this);
+    m_addonDelegate = new QellApplicationListDelegate(this);
+    m_appList->setItemDelegate(m_appDelegate);
+    m_addonList->setItemDelegate(m_addonDelegate);
+    for (QellApplicationListView* list : {m_appList, m_addonList}) {
+        connect(list, &QAbstractItemView::clicked, this, &QellApplicationList::iconClicked);
+        connect(list, &QAbstractItemView::entered, this, &QellApplicationList::iconEntered);
+        connect(list, &QAbstractItemView::viewportEntered, this,
+                &QellApplicationList::mouseMoveInList);
+        list->setFocusPolicy(Qt::NoFocus);
+    }
+
+    m_clickGuard.setInterval(kClickGuardTime);
+    m_clickGuard.setSingleShot(true);
+    setMouseTracking(true);
+    setAccessibleDescription({});
+    setAccessibleName({});
+    setFocusPolicy(Qt::NoFocus);
+}
+
+QellApplicationList::~QellApplicationList()
+{
+    delete m_model;
+}
+
+void QellApplicationList::buildForm()
+{
+    resize(261, 405);
+    setWindowTitle(u"QellApplicationList"_qs);
+    setProperty(qell::kThemeRole, u"applicationList"_qs);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setSpacing(0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_appList = new QellApplicationListView(this);
+    m_appList->setObjectName(u"appList"_qs);
+    m_appList->setProperty(qell::kThemeRole, u"applicationList.appList"_qs);
+    m_addonList = new QellApplicationListView(this);
+    m_addonList->setObjectName(u"addonList"_qs);
+    m_addonList->setProperty(qell::kThemeRole, u"applicationList.addonList"_qs);
+    m_layout->addWidget(m_appList);
+    m_layout->addWidget(m_addonList);
+}
+
+void QellApplicationList::iconClicked(const QModelIndex& index)
+{
+    if (m_clickGuard.isActive() || !m_model->pressFlag)
+        return;
+    m_model->pressFlag = false;
+    m_clickGuard.start();
+    QellApplicationListItem* item = m_model->itemFromIndex(index);
+    if (item && !item->overlayMark && !item->disabledMark)
+        startItem(item);
+}
+
+void QellApplicationList::iconEntered(const QModelIndex&)
+{
+    setCursorShape(Qt::PointingHandCursor);
+}
+
+void QellApplicationList::mobileSelected(const QString& strImei)
+{
+    m_imei = strImei;
+}
+
+void QellApplicationList::mobileWrongMode(bool bWrongUSBMode, const QString& strPid)
+{
+    m_wrongUsbMode = bWrongUSBMode;
+    m_pid = strPid;
+}
+
+void QellApplicationList::mouseMoveInList()
+{
+    m_arrowAfterBusy = true;
+    m_handAfterBusy = false;
+    setCursorShape(Qt::ArrowCursor);
+}
+
+void QellApplicationList::mouseMoveEvent(QMouseEvent* event)
+{
+    m_arrowAfterBusy = false;
+    m_handAfterBusy = true;
+    setCursorShape(Qt::ArrowCursor);
+    event->accept();
+}
+
+void QellApplicationList::setCursorShape(Qt::CursorShape shape)
+{
+    setCursor(m_busy ? Qt::BusyCursor : shape);
+}
+
+void QellApplicationList::setBusyCursor()
+{
+    setCursor(Qt::BusyCursor);
+    m_busy = true;
+}
+
+void QellApplicationList::restoreCursor()
+{
+    if (m_arrowAfterBusy)
+        setCursor(Qt::ArrowCursor);
+    else if (m_handAfterBusy)
+        setCursor(Qt::PointingHandCursor);
+    m_busy = false;
+}
+
+void QellApplicationList::updateFinished()
+{
+    for (QellApplicationListView* list : {m_appList, m_addonList})
+        list->setModel(m_model);
+    m_appList->setRootIndex(m_model->index(0, 0));
+    m_addonList->setRootIndex(m_model->index(1, 0));
+    QellMainWindow* window = QellUtil::mainWindow();
+    if (!window || !window->systemTray())
+        return;
+    fillMenus();
+    fitToItems();
+    emit mainWindowResize();
+}
+
+void QellApplicationList::fillMenus()
+{
+    QellMainWindow* window = QellUtil::mainWindow();
+    QMenu* tray = window->trayMenu();
+    QMenu* file = window->fileMenu();
+    for (QMenu* menu : {tray, file}) {
+        for (QAction* action : menu->actions()) {
+            if (qobject_cast<QellMenuAction*>(action))
+                menu->removeAction(action);
+        }
+    }
+    window->trayMenuAppSeparator()->setVisible(true);
+    window->fileMenuAppSeparator()->setVisible(true);
+    for (const QList<QellApplicationListItem*>& items :
+         {m_model->applications(), m_model->addons()}) {
+        for (const QellApplicationListItem* item : items) {
+            auto* action = new QellMenuAction(item->toolkitIcon(), item->title, this);
+            action->setActionId(item->title);
+            tray->insertAction(window->trayMenuAppSeparator(), action);
+            file->insertAction(window->fileMenuAppSeparator(), action);
+        }
+    }
+    disconnect(tray, &QMenu::triggered, this, &QellApplicationList::trayMenuAction);
+    connect(tray, &QMenu::triggered, this, &QellApplicationList::trayMenuAction);
+    disconnect(file, &QMenu::triggered, this, &QellApplicationList::trayMenuAction);
+    connect(file, &QMenu::triggered, this, &QellApplicationList::trayMenuAction);
+}
+
+void QellApplicationList::fitToItems()
+{
+    const int programs = qint8(m_model->applicationCount());
+    const int addons = qint8(m_model->addonCount());
+    const bool hasAddons = addons > 0;
+    const int width = hasAddons ? kWidthWithAddons : kWidthWithoutAddons;
+    const int columns = hasAddons ? kColumnsWithAddons : kColumnsWithoutAddons;
+    for (QellApplicationListView* list : {m_appList, m_addonList}) {
+        list->setMinimumWidth(width);
+        list->resize(1, 1);
+    }
+    setMinimumWidth(width);
+    resize(1, 1);
+    const int programHeight = rowsFor(programs, columns) * kRowHeight;
+    m_appList->setMinimumHeight(programHeight);
+    m_appList->show();
+    if (hasAddons) {
+        const int addonHeight =
+            std::max(rowsFor(addons, columns), kLeastAddonRows) * kRowHeight + 1;
+        m_addonList->setMinimumHeight(addonHeight);
+        m_addonList->show();
+        setMinimumHeight(addonHeight + programHeight);
+    } else {
+        m_addonList->hide();
+        setMinimumHeight(programHeight);
+    }
+    emit messagePaneResize(hasAddons);
+}
+
+void QellApplicationList::trayMenuAction(QAction* pAction)
+{
+    auto* action = qobject_cast<QellMenuAction*>(pAction);
+    if (!action)
+        return;
+    for (const QList<QellApplicationListItem*>& items :
+         {m_model->applications(), m_model->addons()}) {
+        for (QellApplicationListItem* item : items) {
+            if (item->title == action->actionId()) {
+                startItem(item);
+                return;
+            }
+        }
+    }
+}
+
+void QellApplicationList::folderChanged(const QString&)
+{
+    emit resetModelContent();
+}
+
+QStringList QellApplicationList::argumentList(const QString& arguments) const
+{
+    if (arguments.isEmpty())
+        return {};
+    QStringList list;
+    QString text = arguments;
+    if (const qsizetype marker = text.indexOf(QLatin1String(kExploreMarker)); marker >= 0) {
+        // The marker and the one character after it.
+        text = text.mid(marker + QLatin1String(kExploreMarker).size() + 1);
+        list.append(QLatin1String(kExploreMarker));
+    }
+    list.append(withSerial(text, m_imei));
+    return list;
+}
+
+void QellApplicationList::startItem(QellApplicationListItem* item)
+{
+    if (!item || item->program.isEmpty())
+        return;
+    const QStringList arguments = argumentList(item->arguments);
+    if (item->program == QLatin1String(kExplorerProgram)) {
+        // An item that shows a folder or file: the desktop opens it, as its file manager would.
+        const QString target = arguments.value(arguments.size() - 1);
+        if (!platform::outwardActions().open(QUrl::fromLocalFile(target)))
+            showFailedStart(item->program);
+        return;
+    }
+    startProgram(item->program, arguments);
+}
+
+void QellApplicationList::startProgram(const QString& program, const QStringList& arguments)
+{
+    if (!QProcess::startDetached(program, arguments))
+        showFailedStart(u'"' + program + u'"');
+}
+
+bool QellApplicationList::startPalisade(const QString& argument)
+{
+    const QString palisade = platform::findProgram(QLatin1String(kPalisadeProgram));
+    return !palisade.isEmpty()
+           && QProcess::startDetached(palisade, argument.split(u' ', Qt::SkipEmptyParts));
+}
+
+void QellApplicationList::showFailedStart(const QString& program)
+{
+    QellUtil::log(u"QellApplicationList::startItem() - failed to start "_qs + program);
+    QMessageBox box(
+        QMessageBox::NoIcon, QString(),
+        tr("[Failed to start the process %1]", "Argument is a file name with path.").arg(program),
+        QMessageBox::Ok, this);
+    box.exec();
+}
+
+} // namespace harvane

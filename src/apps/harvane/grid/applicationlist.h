@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QTimer>
+#include <QWidget>
+
+class QAction;
+class QVBoxLayout;
+
+namespace harvane {
+
+class QellApplicationListDelegate;
+class QellApplicationListModel;
+class QellApplicationListView;
+struct QellApplicationListItem;
+
+/// The application grid of the main window: the programs above, the add-ons below. A click on
+/// an icon, or its entry in the tray or File menu, starts what the item stands for.
+class QellApplicationList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit QellApplicationList(QWidget* parent = nullptr);
+    ~QellApplicationList() override;
+
+    QellApplicationListModel* model() const { return m_model; }
+    QellApplicationListView* appList() const { return m_appList; }
+    QellApplicationListView* addonList() const { return m_addonList; }
+
+    void startItem(QellApplicationListItem* item);
+    /// False when Palisade could not be started with the argument.
+    static bool startPalisade(const QString& argument);
+
+    void setBusyCursor();
+    void restoreCursor();
+
+signals:
+    void resetModelContent();
+    void mainWindowResize();
+    void messagePaneResize(bool hasAddons);
+
+public slots:
+    void iconClicked(const QModelIndex& item);
+    void iconEntered(const QModelIndex& item);
+    void mobileSelected(const QString& strImei);
+    void mobileWrongMode(bool bWrongUSBMode, const QString& strPid);
+    void mouseMoveInList();
+    void updateFinished();
+    void trayMenuAction(QAction* pAction);
+    void folderChanged(const QString& path);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildForm();
+    void fillMenus();
+    void fitToItems();
+    QStringList argumentList(const QString& arguments) const;
+    void startProgram(const QString& program, const QStringList& arguments);
+    void showFailedStart(const QString& program);
+    void setCursorShape(Qt::CursorShape shape);
+
+    QVBoxLayout* m_layout = nullptr;
+    QellApplicationListView* m_appList = nullptr;
+    QellApplicationListView* m_addonList = nullptr;
+    QellApplicationListModel* m_model = nullptr;
+    QellApplicationListDelegate* m_appDelegate = nullptr;
+    QellApplicationListDelegate* m_addonDelegate = nullptr;
+    QTimer m_clickGuard;
+    QString m_imei;
+    QString m_pid;
+    bool m_wrongUsbMode = false;
+    bool m_busy = false;
+    bool m_arrowAfterBusy = false;
+    bool m_handAfterBusy = false;
+};
+
+} // namespace harvane

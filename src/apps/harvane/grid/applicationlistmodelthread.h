@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QThread>
+
+namespace platform {
+class ResourceModule;
+}
+
+namespace harvane {
+
+class QellApplicationListModel;
+struct QellApplicationListItem;
+
+/// Finds the suite's programs in one folder: every program or library there that carries the
+/// launcher's strings in its resource section becomes a grid item, with its title, description
+/// and pictures from its language and theme modules. Files are read as data alone; nothing of
+/// them runs. The model, its parent, deletes it after `enumerationFinished`.
+class QellApplicationListModelThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    QellApplicationListModelThread(const QString& folder, QellApplicationListModel* model,
+                                   bool enumerate);
+
+    /// Where the modules of a program with that resource prefix lie.
+    QString languageLibraryPath(const QString& programPath, const QString& prefix) const;
+    QString themeLibraryPath(const QString& programPath, const QString& prefix) const;
+
+    /// The name under which the launcher knows a program or library of the folder: "Glimmet.exe"
+    /// for the program Glimmet, "Torvane.dll" for libTorvane.so. Empty for other files.
+    static QString windowsName(const QString& path);
+
+    /// The item for one file, or null when it is none of the grid's.
+    QellApplicationListItem* itemForFile(const QString& path) const;
+
+signals:
+    void enumerationFinished(harvane::QellApplicationListModelThread* pThread);
+
+protected:
+    void run() override;
+
+private:
+    void enumerateFolder();
+    static bool isSkipped(const QString& windowsPath);
+    /// False when the program has no language module, and so is none of the grid's.
+    bool readPicturesAndTexts(QellApplicationListItem& item, const QString& path,
+                              const QString& prefix) const;
+    void placeItem(QellApplicationListItem* item, const QString& prefix) const;
+
+    QString m_folder;
+    QString m_language;
+    QString m_manufacturer;
+    QellApplicationListModel* m_model;
+    bool m_enumerate;
+};
+
+} // namespace harvane

@@ -1,0 +1,192 @@
+#include "harvane/grid/applicationlistmodel.h"
+#include "harvane/grid/applicationlistmodelthread.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/resolver.h"
+#include "platform/resources/elfsection.h"
+#include "support/files.h"
+#include "support/process.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace harvane;
+
+namespace {
+
+QString testFolder()
+{
+    return platform::knownFolder(platform::Folder::Temporary) + u"/programs"_qs;
+}
+
+QString fixture(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + u'/' + name;
+}
+
+/// A program of the suite, copied into the test's folder under `name`, carrying the strings of
+/// the fixture `strings` in its resource section, with the sample's language module beside it.
+QString sampleProgram(const QString& name, const QString& strings)
+{
+    QDir().mkpath(testFolder() + u"/Lang"_qs);
+    const QString path = testFolder() + u'/' + name;
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(platform::findProgram(u"kavrel-reg"_qs), path));
+    const support::Finished embedded = support::run(
+        QStringLiteral(OBJCOPY), {u"--add-section=.kavrel.resources="_qs
+                                      + fixture(u"harvane_sample_"_qs + strings + u".rcc"_qs),
+                                  path});
+    EXPECT_EQ(embedded.exitCode, 0) << embedded.errors.constData();
+    QFile::remove(testFolder() + u"/Lang/Sample_eng.zrl"_qs);
+    QFile::copy(fixture(u"Sample_eng.zrl"_qs), testFolder() + u"/Lang/Sample_eng.zrl"_qs);
+    return path;
+}
+
+QellApplicationListItem* item(const QString& title, int row = -1, int column = -1)
+{
+    auto* made = new QellApplicationListItem;
+    made->title = title;
+    made->row = row;
+    made->column = column;
+    return made;
+}
+
+/// Points the launcher's program folders at an empty one, so that a model finds nothing.
+void withoutProgramFolders()
+{
+    const QString empty = platform::knownFolder(platform::Folder::Temporary) + u"/empty"_qs;
+    QDir().mkpath(empty);
+    platform::Registry::user().setString(u"Software\\Kavrel\\Harvane"_qs, u"ApplicationPath1"_qs,
+                                         empty);
+}
+
+class Grid : public testing::Test
+{
+protected:
+    Grid() { withoutProgramFolders(); }
+
+    QellApplicationListModel model;
+    QellApplicationListModelThread thread{testFolder(), &model, true};
+};
+
+} // namespace
+
+TEST_F(Grid, AProgramWithAPositiveMarkerAndItsLanguageModuleIsAnItem)
+{
+    const QString path = sampleProgram(u"Sample"_qs, u"listed"_qs);
+    std::unique_ptr<QellApplicationListItem> found(thread.itemForFile(path));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->title, u"Sample"_qs);
+    EXPECT_EQ(found->description, u"A sample program of the launcher's tests."_qs);
+    EXPECT_EQ(found->program, path);
+    // Without a position in the settings it is an add-on.
+    EXPECT_TRUE(found->isAddon);
+    EXPECT_EQ(found->column, -1);
+}
+
+TEST_F(Grid, AMarkerThatIsNoPositiveNumberKeepsAProgramOut)
+{
+    for (const QString& strings : {u"zero"_qs, u"negative"_qs, u"notanumber"_qs}) {
+        const QString path = sampleProgram(u"Sample_"_qs + strings, strings);
+        EXPECT_EQ(thread.itemForFile(path), nullptr) << qPrintable(strings);
+    }
+}
+
+TEST_F(Grid, AProgramWithoutItsLanguageModuleOrStringsIsNoItem)
+{
+    const QString path = sampleProgram(u"Sample"_qs, u"listed"_qs);
+    QFile::remove(testFolder() + u"/Lang/Sample_eng.zrl"_qs);
+    EXPECT_EQ(thread.itemForFile(path), nullptr);
+    EXPECT_EQ(thread.itemForFile(platform::findProgram(u"kavrel-reg"_qs)), nullptr);
+}
+
+TEST_F(Grid, AnExplorerArgumentOpensThatInsteadOfTheProgram)
+{
+    const QString path = sampleProgram(u"Sample"_qs, u"explorer"_qs);
+    std::unique_ptr<QellApplicationListItem> found(thread.itemForFile(path));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->program, u"Explorer.exe"_qs);
+    EXPECT_EQ(found->arguments, u"/e,::{20D04FE0}\\%1"_qs);
+}
+
+TEST_F(Grid, TheSuitesGlimmetIsFoundWithItsPicturesAndTexts)
+{
+    std::unique_ptr<QellApplicationListItem> found(
+        thread.itemForFile(platform::findProgram(u"Glimmet"_qs)));
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->title.isEmpty());
+    EXPECT_FALSE(found->icon.isNull());
+    EXPECT_EQ(found->appIndex, 7);
+}
+
+TEST(GridNames, FilesAreComparedUnderTheLaunchersNamesAndSomeAreSkipped)
+{
+    const QString folder = testFolder();
+    support::writeFile(folder + u"/libTorvane.so"_qs, "not an ELF file");
+    support::writeFile(folder + u"/readme.txt"_qs, "text");
+    EXPECT_EQ(QellApplicationListModelThread::windowsName(folder + u"/libTorvane.so"_qs),
+              u"Torvane.dll"_qs);
+    EXPECT_EQ(QellApplicationListModelThread::windowsName(platform::findProgram(u"Glimmet"_qs)),
+              u"Glimmet.exe"_qs);
+    EXPECT_TRUE(QellApplicationListModelThread::windowsName(folder + u"/readme.txt"_qs).isEmpty());
+
+    QellApplicationListModel model;
+    QellApplicationListModelThread thread(folder, &model, true);
+    EXPECT_EQ(thread.itemForFile(folder + u"/libTorvane.so"_qs), nullptr);
+}
+
+TEST(GridModel, EachGroupHoldsOneItemOfATitleAndSortsByPlace)
+{
+    withoutProgramFolders();
+    QellApplicationListModel model;
+    EXPECT_TRUE(model.addApplication(item(u"Glimmet"_qs, 3, 3)));
+    EXPECT_TRUE(model.addApplication(item(u"Quenlo2"_qs, 1, 2)));
+    std::unique_ptr<QellApplicationListItem> twin(item(u" glimmet "_qs, 1, 1));
+    EXPECT_FALSE(model.addApplication(twin.get()));
+    EXPECT_TRUE(model.addApplication(item(u"Flickwell"_qs, 3, 1)));
+    EXPECT_TRUE(model.addAddon(item(u"Glimmet"_qs)));
+    model.sortApplications();
+
+    QStringList order;
+    for (const QellApplicationListItem* listed : model.applications())
+        order.append(listed->title);
+    EXPECT_EQ(order, QStringList({u"Quenlo2"_qs, u"Flickwell"_qs, u"Glimmet"_qs}));
+
+    const QModelIndex programs = model.index(0, 0);
+    EXPECT_EQ(model.rowCount(programs), 3);
+    EXPECT_EQ(model.rowCount(model.index(1, 0)), 1);
+    EXPECT_FALSE(model.index(5, 0).isValid());
+    const QModelIndex first = model.index(0, 0, programs);
+    EXPECT_EQ(model.data(first, Qt::ToolTipRole).toString(), u"Quenlo2"_qs);
+    EXPECT_EQ(model.parent(first), programs);
+    EXPECT_EQ(model.itemFromIndex(programs), nullptr);
+    EXPECT_TRUE(model.flags(first) & Qt::ItemIsDragEnabled);
+}
+
+TEST(GridModel, ApplicationIndexesIgnoreLetterCase)
+{
+    EXPECT_EQ(QellApplicationListModel::applicationIndex(u"FLICKWELL.EXE"_qs), 8);
+    EXPECT_EQ(QellApplicationListModel::applicationIndex(u"Messages"_qs), 4);
+    EXPECT_EQ(QellApplicationListModel::applicationIndex(u"Other.exe"_qs), 13);
+}
+
+TEST(ElfSection, DamagedFilesGiveNoSection)
+{
+    const QByteArray program = support::readFile(platform::findProgram(u"Glimmet"_qs));
+    ASSERT_TRUE(platform::elfSection(program, platform::kResourceSection).has_value());
+    EXPECT_FALSE(platform::elfSection(program, ".no.such.section").has_value());
+
+    QByteArray wrongOffsets = program;
+    // The section table's offset, in the ELF header, far past the end.
+    const quint64 far = 0x7FFFFFFFFFFFFFF0ull;
+    std::memcpy(wrongOffsets.data() + 0x28, &far, sizeof far);
+    const QByteArray cases[] = {program.left(program.size() / 2), program.left(40),
+                                QByteArray("\x7f"
+                                           "ELF"),
+                                wrongOffsets, QByteArray()};
+    for (const QByteArray& damaged : cases)
+        EXPECT_FALSE(platform::elfSection(damaged, platform::kResourceSection).has_value());
+}
