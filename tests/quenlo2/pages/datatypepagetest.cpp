@@ -7,7 +7,9 @@
 #include "quenlo2/admin/admindialog.h"
 #include "quenlo2/admin/adminsettings.h"
 #include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/calendarpage.h"
 #include "quenlo2/pages/datatype/datatypepage.h"
+#include "quenlo2/pages/emailpage.h"
 #include "quenlo2/pages/pagecollection.h"
 
 #include "ostrel/skin/skinmessages.h"
@@ -272,14 +274,27 @@ TEST_F(DataTypePage, TheSettingsSheetNamesTheApplicationAndDisablesThePagesNotCh
 {
     setups.SetPimApplication(kPimVista);
     open(false);
+    auto* calendar = new CCalendarPage;
+    pages.Set(CPageCollection::kCalendarSlot, std::unique_ptr<CKavrelPropertyPage>(calendar));
+    calendar->SetSetupCollection(&setups);
+    syncdialogs::AddPageToSheet(sheet, calendar);
+    auto* email = new CEmailPage;
+    pages.Set(CPageCollection::kEmailSlot, std::unique_ptr<CKavrelPropertyPage>(email));
+    email->SetSetupCollection(&setups);
+    syncdialogs::AddPageToSheet(sheet, email);
     support::screenshot(*sheet.window(), u"quenlo2-page-datatypes-settings"_qs);
+    click(box(CDataTypePage::kEmailBox));
+    EXPECT_FALSE(email->GetChildrenEnabled());
+    EXPECT_TRUE(calendar->GetChildrenEnabled());
     EXPECT_EQ(qobject_cast<QLabel*>(box(CDataTypePage::kApplicationHeading))->text(),
               u"The phone is synchronised with Windows Contacts and Windows Calendar."_qs);
     EXPECT_TRUE(engine->GetChildrenEnabled());
     click(box(CDataTypePage::kCalendarBox));
     EXPECT_FALSE(engine->GetChildrenEnabled());
+    EXPECT_FALSE(calendar->GetChildrenEnabled());
     click(box(CDataTypePage::kCalendarBox));
     EXPECT_TRUE(engine->GetChildrenEnabled());
+    EXPECT_TRUE(calendar->GetChildrenEnabled());
 }
 
 TEST_F(DataTypePage, ResetEndsTheSheetOnlyWhenConfirmed)
