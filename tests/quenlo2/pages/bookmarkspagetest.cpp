@@ -7,9 +7,13 @@
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/pages/bookmarkspage.h"
 
+#include "bookmarks/browser/bookmarkshelper.h"
+#include "bookmarks/file/profile.h"
 #include "platform/folders.h"
-#include "platform/registry.h"
+#include "platform/resolver.h"
+#include "support/process.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -19,7 +23,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
-#include <QStandardPaths>
 
 using namespace quenlo2;
 using syncdialogs::CKavrelPropertySheet;
@@ -27,17 +30,6 @@ using syncdialogs::CKavrelPropertySheet;
 namespace {
 
 const QString kRoot = u"Phone"_qs;
-const QString kFirefoxVersionKey = u"SOFTWARE\\Mozilla\\Mozilla Firefox\\2.0.0.20 (en-US)\\Main"_qs;
-
-constexpr char kBookmarkFile[] = R"(<!DOCTYPE NETSCAPE-Bookmark-file-1>
-<META HTTP-EQUIV="Content-Type" CONTENT="text/html; charset=UTF-8">
-<TITLE>Bookmarks</TITLE>
-<H1>Bookmarks</H1>
-
-<DL><p>
-    <DT><A HREF="http://plain.example/">Plain</A>
-</DL><p>
-)";
 
 class BookmarksPage : public pagestest::PagesTest
 {
@@ -85,32 +77,19 @@ protected:
     /// Firefox 2 with one profile, whose bookmark file has no folder yet.
     QString installFirefox()
     {
-        const QString folder =
-            platform::knownFolder(platform::Folder::RoamingAppData) + u"/Mozilla/Firefox"_qs;
-        EXPECT_TRUE(QDir().mkpath(folder + u"/Profiles/abc.default"_qs));
-        QFile list(folder + u"/profiles.ini"_qs);
-        EXPECT_TRUE(list.open(QIODevice::WriteOnly));
-        list.write("[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\nIsRelative=1\n"
-                   "Path=Profiles/abc.default\n");
-        list.close();
-        const QString bookmarks = folder + u"/Profiles/abc.default/bookmarks.html"_qs;
-        QFile file(bookmarks);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kBookmarkFile);
-        file.close();
-
-        // The browser is whatever program its key names; a copy of sleep stands in for it.
-        const QString program = folder + u"/firefox"_qs;
-        EXPECT_TRUE(QFile::copy(QStandardPaths::findExecutable(u"sleep"_qs), program));
-        EXPECT_TRUE(
-            platform::Registry::machine().setString(kFirefoxVersionKey, u"PathToExe"_qs, program));
-        m_program = program;
-        return bookmarks;
+        EXPECT_EQ(
+            support::run(u"vbrowser"_qs, {u"install"_qs, u"--version"_qs, u"2.0.0.20"_qs}).exitCode,
+            0);
+        QString path;
+        EXPECT_EQ(bookmarks::FindProfileBookmarkFile(false, &path), syncmodel::S_OK);
+        return path;
     }
     void startFirefox()
     {
-        browser.start(m_program, {u"60"_qs});
+        browser.start(platform::findProgram(u"vbrowser"_qs), {});
         ASSERT_TRUE(browser.waitForStarted());
+        ASSERT_TRUE(
+            support::waitUntil([] { return bookmarks::CFirefoxHelper::IsFirefoxRunning(); }));
     }
     void stopFirefox()
     {
@@ -140,7 +119,6 @@ protected:
     CKavrelPropertySheet sheet{nullptr, 20001};
     QStringList messages;
     QProcess browser;
-    QString m_program;
 };
 
 } // namespace
