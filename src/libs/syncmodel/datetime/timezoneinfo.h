@@ -61,7 +61,7 @@ public:
     int GetZoneCount() const { return m_zones.GetSize(); }
     const CTimeZoneInfo* GetZone(int index) const { return m_zones.GetAt(index); }
     const CTimeZoneInfo* GetCurrentZone() const { return m_current; }
-    const QString& GetCurrentDisplayName() const { return m_currentDisplay; }
+    const QString& GetCurrentZoneName() const { return m_currentDisplay; }
 
     /// 0, or E_FAIL without a zone (null: the current one) or for an input that is not valid.
     HRESULT UtcToLocal(const CDateTime& utc, CDateTime& local, const CTimeZoneInfo* zone) const;

@@ -94,7 +94,7 @@ bool itemZone(const CalendarContext& context, const SPropValue* structure,
             description, item,
             context.properties->Tag(kCalTimeZoneDescription, context.helper->IsUnicode()), name)
         != S_OK)
-        name = context.zones->GetCurrentDisplayName();
+        name = context.zones->GetCurrentZoneName();
     return zone.SetFromTimeZoneInfo(context.zones->FindTimeZone(name, false)) == S_OK;
 }
 

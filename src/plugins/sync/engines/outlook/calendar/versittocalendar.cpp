@@ -206,7 +206,7 @@ HRESULT VersitToLocalCalendar(IMessage* message, syncmodel::CEntry* entry, std::
                 item.zone = found;
             }
         }
-        const QString current = zones.GetCurrentDisplayName();
+        const QString current = zones.GetCurrentZoneName();
         if (!item.zone && !current.isEmpty()) {
             values.setText(tag(kCalTimeZoneDescription), current);
             QByteArray blob;
