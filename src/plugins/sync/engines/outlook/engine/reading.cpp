@@ -289,8 +289,7 @@ HRESULT CSynchApp::classifyCalendarItems(const CByteStreamPtrArray* ids, bool ch
             continue; // deleted since it was listed
         if (opened < 0)
             return opened;
-        m_calendarProperties.UpdateCalendarPropertyNames(item.get(), m_helper.get(),
-                                                         m_outlookVersion);
+        updateCalendarNames(item.get());
         const std::uint16_t kind =
             m_calendarProperties.GetAppointmentClass(item.get(), m_helper.get());
         if (kind > outlook::kClassAnniversary)
@@ -427,8 +426,7 @@ HRESULT CSynchApp::writeCalendarPass(CvStream& stream, std::int16_t dataType, st
                 HRESULT converted = E_FAIL;
                 try {
                     const outlook::CalendarContext context = calendarContext();
-                    m_calendarProperties.UpdateCalendarPropertyNames(item.get(), m_helper.get(),
-                                                                     m_outlookVersion);
+                    updateCalendarNames(item.get());
                     converted =
                         outlook::LocalToVersitCalendar(item.get(), &entry, dataType, context);
                     if (converted >= 0 && !element->m_OccurrenceKey.isEmpty())
@@ -589,6 +587,15 @@ void CSynchApp::writeIdentifiers(CvStream& stream, std::int16_t dataType,
         if (aborted())
             break;
     }
+}
+
+HRESULT CSynchApp::updateCalendarNames(mapi::IMAPIProp* item)
+{
+    // Timed only while the names are still looked up.
+    const QString component =
+        m_calendarProperties.AreNamesResolved() ? QString() : timedComponent();
+    CFunctionTimer timer(library().timer(), component, u"UpdateCalendarPropertyNames()"_qs);
+    return m_calendarProperties.UpdateCalendarPropertyNames(item, m_helper.get(), m_outlookVersion);
 }
 
 outlook::DiagnosticLog CSynchApp::diagnosticLog()

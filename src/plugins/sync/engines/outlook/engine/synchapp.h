@@ -146,6 +146,8 @@ private:
     void writeIdentifiers(syncmodel::CvStream& stream, std::int16_t dataType,
                           const CByteStreamPtrArray* ids, const QString& status = {});
     bool aborted();
+    /// The calendar's named properties of the store, looked up once.
+    HRESULT updateCalendarNames(mapi::IMAPIProp* item);
     /// Where the conversions log why the store refused a read, while the logging level asks.
     outlook::DiagnosticLog diagnosticLog();
     /// The timings' component name while function timings are logged; empty otherwise.

@@ -130,8 +130,7 @@ HRESULT CSynchApp::writeRecord(CvStream& stream, CEntry& entry, std::int16_t dat
 HRESULT CSynchApp::prepareNames(mapi::IMessage* item, std::int16_t dataType)
 {
     if (isCalendar(dataType))
-        return m_calendarProperties.UpdateCalendarPropertyNames(item, m_helper.get(),
-                                                                m_outlookVersion);
+        return updateCalendarNames(item);
     if (dataType == kTod)
         return m_tasks.UpdateTaskPropertyNames(item, m_helper.get(), m_outlookVersion);
     // Contacts and notes look up what did not resolve again at the next item: a failure here
