@@ -177,6 +177,29 @@ TEST_F(TaskMappingTest, PriorityWithoutImportanceAndBodiesOfBlanks)
     EXPECT_EQ(back.value(u"SUMMARY"_qs), u"Plain"_qs);
 }
 
+TEST_F(TaskMappingTest, AReminderAlreadyDueIsOffUnlessTheTaskRecurs)
+{
+    const Properties past{{u"SUMMARY"_qs, u"Call back"_qs},
+                          {u"DUE"_qs, u"20200106T000000"_qs},
+                          {u"AALARM"_qs, u"20200106T090000;;;"_qs}};
+    const syncmodel::CByteStream plain = write(past);
+    EXPECT_FALSE(stored<bool>(plain, kTaskReminderSet));
+    EXPECT_FALSE(read(plain).contains(u"AALARM"_qs));
+
+    Properties recurring = past;
+    recurring.insert(u"DTSTART"_qs, u"20200106T000000"_qs);
+    recurring.insert(u"RRULE"_qs, u"W1 MO #0"_qs);
+    const syncmodel::CByteStream repeating = write(recurring);
+    EXPECT_TRUE(stored<bool>(repeating, kTaskRecurring));
+    EXPECT_TRUE(stored<bool>(repeating, kTaskReminderSet));
+    EXPECT_EQ(read(repeating).value(u"AALARM"_qs), u"20200106T090000;;;"_qs);
+
+    // A reminder still to come stays on.
+    const syncmodel::CByteStream later =
+        write({{u"SUMMARY"_qs, u"Later"_qs}, {u"AALARM"_qs, u"20400106T090000;;;"_qs}});
+    EXPECT_TRUE(stored<bool>(later, kTaskReminderSet));
+}
+
 TEST_F(TaskMappingTest, ARefusedReadIsLoggedWithWhatTheStoreAnswered)
 {
     QStringList logged;
