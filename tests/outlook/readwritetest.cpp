@@ -351,11 +351,12 @@ TEST_F(ReadWriteTest, BadRecordsAreRefusedWithoutTouchingWhatIsStored)
               "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Odd\r\n"
               "DTSTART:20300107T090000\r\nDTEND:20300107T100000\r\nRRULE:D0\r\n"
               "END:VEVENT\r\nEND:VCALENDAR\r\n");
-    EXPECT_GE(added, 0) << written.constData();
-    if (added == 0) {
-        ASSERT_EQ(readPass(kApt, 0), 0);
-        EXPECT_FALSE(read.contains("RRULE:D0")) << read.constData();
-    }
+    EXPECT_EQ(added, 0) << written.constData();
+    EXPECT_EQ(uidsOf(written).size(), 1);
+    EXPECT_FALSE(written.contains("RRULE")) << written.constData();
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    EXPECT_EQ(readUids(), uidsOf(written));
+    EXPECT_FALSE(read.contains("RRULE")) << read.constData();
     EXPECT_EQ(messages(u"Notes"_qs).size(), 2);
 }
 
