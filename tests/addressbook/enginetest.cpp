@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace syncmodel;
 using namespace wabtest;
 
@@ -215,6 +217,25 @@ TEST(WabEngine, RegistrationCountsOneMoreUserOfTheAddressBookLibraryAndUnregistr
     EXPECT_FALSE(machine.number(counts, path));
     EXPECT_EQ(unregisterServer(), 0);
     EXPECT_FALSE(machine.number(counts, path));
+}
+
+TEST(WabEngine, TimesItsReadsAndWritesPerDataType)
+{
+    platform::Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs,
+                                         u"LoggingLevel"_qs, 0x2000);
+    WabEngine engine;
+    ASSERT_EQ(engine.init(), 0);
+    engine.read(0);
+    ASSERT_EQ(engine.write(kSynchAppAdd, u"N:Doe;Jane;;;\r\n"_qs), 0);
+    engine.engine().Term(nullptr);
+    const auto report =
+        std::find_if(engine.sink().log.begin(), engine.sink().log.end(),
+                     [](const support::LogRecord& record) { return record.type == kLogTmg; });
+    ASSERT_NE(report, engine.sink().log.end());
+    EXPECT_EQ(report->title, u"Wadrb Timings"_qs);
+    for (const QString& method : {u"Init()"_qs, u"ReadSource(CON)"_qs, u"WriteSource(CON)"_qs})
+        EXPECT_TRUE(report->text.contains(method)) << report->text.toStdString();
+    EXPECT_FALSE(report->text.contains(u"ReadSource()"_qs)) << report->text.toStdString();
 }
 
 TEST(WabEngine, RegistersItselfWithoutAMailClientValue)

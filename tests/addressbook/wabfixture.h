@@ -38,6 +38,7 @@ public:
     std::int32_t write(std::int16_t action, const QString& card, QByteArray* reply = nullptr);
 
     support::RecordingSink& sink() { return *m_sink.get(); }
+    ISynchAppU& engine() { return *m_engine.get(); }
 
 private:
     platform::ComponentPtr<ISynchAppU> m_engine;

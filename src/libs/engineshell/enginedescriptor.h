@@ -49,6 +49,9 @@ struct EngineDescriptor
     bool timed = true;
     /// False for an engine whose Init is never timed.
     bool timedInit = true;
+    /// True for an engine that times its reads and writes per data type ("ReadSource(CON)");
+    /// otherwise they are "ReadSource()" and "WriteSource()".
+    bool timesPerDataType = false;
     /// A new engine object, with no reference yet.
     platform::IComponent* (*createObject)() = nullptr;
     /// The engine's own settings record, bound to the main one; none for an engine that keeps

@@ -1,8 +1,7 @@
 #include "engineshell/synchappshell.h"
 
+#include "syncmodel/setup/dumpformat.h"
 #include "syncmodel/timing/functiontimer.h"
-
-#include <string_view>
 
 namespace engineshell {
 
@@ -32,13 +31,11 @@ bool CSynchAppShell::timing()
 }
 
 template<typename Work>
-std::int32_t CSynchAppShell::framed(const char* method, Work work)
+std::int32_t CSynchAppShell::framed(const QString& method, Work work)
 {
-    const bool timed =
-        timing() && (library().descriptor().timedInit || std::string_view(method) != "Init()");
+    const bool timed = timing() && (library().descriptor().timedInit || method != u"Init()");
     syncmodel::CFunctionTimer timer(library().timer(),
-                                    timed ? library().descriptor().traceName : QString(),
-                                    QString::fromLatin1(method));
+                                    timed ? library().descriptor().traceName : QString(), method);
     try {
         return work(timer);
     } catch (...) {
@@ -46,10 +43,17 @@ std::int32_t CSynchAppShell::framed(const char* method, Work work)
     }
 }
 
+QString CSynchAppShell::perTypeMethod(const char* method, std::int16_t dataType)
+{
+    const QString type =
+        library().descriptor().timesPerDataType ? syncmodel::DataTypeKey(dataType) : QString();
+    return QString::fromLatin1(method) + u'(' + type + u')';
+}
+
 std::int32_t CSynchAppShell::Init(IProgress3* sink, platform::IComponent* mainSetup,
                                   platform::IComponent* engineSetup)
 {
-    return framed("Init()", [&](syncmodel::CFunctionTimer&) {
+    return framed(u"Init()"_qs, [&](syncmodel::CFunctionTimer&) {
         attachSink(sink);
         if (m_progress)
             syncmodel::LogModuleVersion(library().modulePath(), m_progress.get());
@@ -117,7 +121,7 @@ void CSynchAppShell::loadEngineSettings(platform::IComponent* stream)
 
 std::int32_t CSynchAppShell::Term(IProgress3*)
 {
-    framed("Term()", [&](syncmodel::CFunctionTimer& timer) {
+    framed(u"Term()"_qs, [&](syncmodel::CFunctionTimer& timer) {
         EndEngine();
         timer.Stop();
         logTimings();
@@ -144,24 +148,24 @@ void CSynchAppShell::logTimings()
 
 std::int32_t CSynchAppShell::Open(IProgress3*)
 {
-    return framed("Open()", [&](syncmodel::CFunctionTimer&) { return OpenStore(); });
+    return framed(u"Open()"_qs, [&](syncmodel::CFunctionTimer&) { return OpenStore(); });
 }
 
 std::int32_t CSynchAppShell::Close(IProgress3*)
 {
-    return framed("Close()", [&](syncmodel::CFunctionTimer&) { return CloseStore(); });
+    return framed(u"Close()"_qs, [&](syncmodel::CFunctionTimer&) { return CloseStore(); });
 }
 
 std::int32_t CSynchAppShell::CheckSource(IProgress3*)
 {
-    return framed("CheckSource()", [&](syncmodel::CFunctionTimer&) { return CheckStore(); });
+    return framed(u"CheckSource()"_qs, [&](syncmodel::CFunctionTimer&) { return CheckStore(); });
 }
 
 std::int32_t CSynchAppShell::ReadSource(IProgress3*, platform::IComponent* stream,
                                         std::int16_t dataType, std::int16_t mode,
                                         const QString& text)
 {
-    return framed("ReadSource()", [&](syncmodel::CFunctionTimer&) {
+    return framed(perTypeMethod("ReadSource", dataType), [&](syncmodel::CFunctionTimer&) {
         return ReadStore(stream, dataType, mode, text);
     });
 }
@@ -170,7 +174,7 @@ std::int32_t CSynchAppShell::WriteSource(IProgress3*, platform::IComponent* stre
                                          std::int16_t dataType, std::int16_t action,
                                          const QString& text)
 {
-    return framed("WriteSource()", [&](syncmodel::CFunctionTimer&) {
+    return framed(perTypeMethod("WriteSource", dataType), [&](syncmodel::CFunctionTimer&) {
         return WriteStore(stream, dataType, action, text);
     });
 }

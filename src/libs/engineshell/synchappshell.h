@@ -92,7 +92,9 @@ protected:
 
 private:
     template<typename Work>
-    std::int32_t framed(const char* method, Work work);
+    std::int32_t framed(const QString& method, Work work);
+    /// "ReadSource()", or with the data type's key for an engine that times per data type.
+    QString perTypeMethod(const char* method, std::int16_t dataType);
     bool timing();
     void attachSink(IProgress3* sink);
     std::int32_t loadMainSettings(platform::IComponent* stream);

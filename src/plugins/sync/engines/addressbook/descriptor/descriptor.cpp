@@ -59,6 +59,7 @@ const EngineDescriptor& engineDescriptor()
         .claimedTypes = kClaimedTypes,
         .characterSet = 65001,
         .timed = true,
+        .timesPerDataType = true,
         .createObject = createEngine,
         .createSettings = createSettings,
         .registerOwn = countLibraryUser,
