@@ -41,8 +41,14 @@ TEST(OrgText, TitleAndDescriptionShareOneField)
 TEST(OrgText, ADateTextShorterThanADateOrNotOfDigitsChangesNothing)
 {
     EXPECT_TRUE(isEmptyDate(*ParseOrgDate(QString())));
-    for (const QString& bad : {u"2027"_qs, u"2027030"_qs, u"abcdefgh"_qs, u"2027-03-"_qs})
+    // Digits of other scripts are no digits of a date.
+    for (const QString& bad :
+         {u"2027"_qs, u"2027030"_qs, u"abcdefgh"_qs, u"2027-03-"_qs, u"2000\u06F4020"_qs,
+          u"\uFF12\uFF10\uFF12\uFF17\uFF10\uFF13\uFF10\uFF11"_qs})
         EXPECT_FALSE(ParseOrgDate(bad)) << bad.toStdString();
+    // A time of such digits leaves the day at midnight.
+    EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T\u0669\u0669\u0669\u0669\u0669\u0669"_qs)),
+              u"20270301T000000"_qs);
     const OrgDate day = *ParseOrgDate(u"20270301"_qs);
     EXPECT_EQ(FormatOrgDate(day), u"20270301T000000"_qs);
     EXPECT_EQ(FormatOrgDate(*ParseOrgDate(u"20270301T0930"_qs)), u"20270301T000000"_qs);

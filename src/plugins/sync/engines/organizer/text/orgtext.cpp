@@ -23,7 +23,8 @@ int digitsAt(const QString& text, int from, int count)
 bool allDigits(const QString& text, int from, int count)
 {
     for (int index = from; index < from + count; ++index) {
-        if (index >= text.size() || !text[index].isDigit())
+        // Only the digits 0 to 9: another script's digits would count far beyond nine.
+        if (index >= text.size() || text[index] < u'0' || text[index] > u'9')
             return false;
     }
     return true;
