@@ -291,9 +291,10 @@ void CSynchApp::writePersonDate(NOTEHANDLE note, const char* item, const QString
     // The date is read from the first eight characters, as a compact date with or without a
     // time after it; anything else writes nothing.
     const QString digits = value.left(8);
-    const bool ok = digits.size() == 8
-                    && std::all_of(digits.begin(), digits.end(),
-                                   [](QChar character) { return character.isDigit(); });
+    const bool ok =
+        digits.size() == 8 && std::all_of(digits.begin(), digits.end(), [](QChar character) {
+            return character >= u'0' && character <= u'9';
+        });
     const QDate date(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
     if (!ok || !date.isValid())
         return;

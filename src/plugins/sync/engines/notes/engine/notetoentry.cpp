@@ -622,9 +622,8 @@ void CSynchApp::personToEntry(NOTEHANDLE note, CEntry& entry)
         const QString work2 = item("MiscPhone3");
         const QString work3 = item("MiscPhone2");
         const QString home2 = item("email_5");
-        const auto same = [&](const QString& other) {
-            return mail.compare(other, Qt::CaseInsensitive) == 0;
-        };
+        // Compared in the same letter case, as the writer of the slots compares them.
+        const auto same = [&](const QString& other) { return mail == other; };
         if (work.isEmpty() && !mail.isEmpty() && !same(home) && !same(work3) && !same(work2)
             && !same(home2))
             work = mail;
