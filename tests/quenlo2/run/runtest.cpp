@@ -9,6 +9,7 @@
 
 #include "smlserver/support/profile.h"
 #include "support/engines/recordingsink.h"
+#include "support/files.h"
 #include "support/process.h"
 #include "support/wait.h"
 #include "synch/synchfixture.h"
@@ -18,6 +19,7 @@
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -27,6 +29,8 @@ namespace {
 
 constexpr std::uint32_t WM_SYNCH_FINISHED = 0x40B;
 constexpr std::int16_t kFromMainWindow = 0x800;
+/// The answer of the deletion question that lets the deletions pass.
+constexpr std::int32_t kDeleteChoice = 2;
 
 /// Presses Stop, as the progress sink does, once the run reads from the phone: the zero timer
 /// fires inside the wait for the phone's answer.
@@ -127,6 +131,101 @@ TEST_P(WholeRun, ThePhonesContactsReachThePcAndTheNextRunChangesNothing)
     EXPECT_EQ(m_support.GetResult(), 0);
     EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 4u);
     EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 4);
+}
+
+namespace {
+
+/// The (family, given) names of the PC's cards, as python3-vobject reads them, and of the
+/// phone's contacts in its own dump, as "family;given" lines sorted; empty when the reader fails.
+QString namesOfBothSides(const std::map<QString, QStringList>& pcCards, const QJsonArray& phone)
+{
+    QByteArray cards;
+    for (const auto& [uid, lines] : pcCards)
+        cards += "BEGIN:VCARD\r\nVERSION:2.1\r\n" + lines.join(u"\r\n"_qs).toUtf8()
+                 + "\r\nEND:VCARD\r\n";
+    QJsonArray phoneNames;
+    for (const QJsonValue& contact : phone) {
+        QString given;
+        QString family;
+        for (const QJsonValue& field : contact[u"fields"_qs].toArray()) {
+            const int subType = field[u"subType"_qs].toInt();
+            if (field[u"category"_qs].toInt() == 1 && subType == 2)
+                given = field[u"value"_qs].toString();
+            if (field[u"category"_qs].toInt() == 1 && subType == 4)
+                family = field[u"value"_qs].toString();
+        }
+        phoneNames.append(family + u';' + given);
+    }
+    const QString cardsFile = support::writeFile(u"pc-cards.vcf"_qs, cards);
+    const QString phoneFile = support::writeFile(
+        u"phone-names.json"_qs, QJsonDocument(phoneNames).toJson(QJsonDocument::Compact));
+    const support::Finished python = support::runPython(uR"(
+import json, sys, vobject
+pc = sorted('%s;%s' % (card.n.value.family, card.n.value.given)
+            for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()))
+phone = sorted(json.load(open(sys.argv[2], encoding='utf-8')))
+if pc != phone:
+    sys.exit('pc %s, phone %s' % (pc, phone))
+print('\n'.join(pc))
+)"_qs,
+                                                        {cardsFile, phoneFile});
+    EXPECT_EQ(python.exitCode, 0) << python.errors.toStdString();
+    return python.exitCode == 0 ? QString::fromUtf8(python.output).trimmed() : QString();
+}
+
+QString firstLineOf(const QStringList& lines, const QString& prefix)
+{
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            return line;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_P(WholeRun, AnAddAChangeAndADeleteOnThePcAndAnAddOnThePhoneMeetInOneTwoWayRun)
+{
+    m_link.m_phone.seed(3);
+    ASSERT_EQ(run(), 0) << "the first, slow run";
+    std::map<QString, QStringList>& pc = engine(u"MEMB"_qs).store;
+    ASSERT_EQ(pc.size(), 3u);
+
+    // The PC changes the number of one contact, deletes another and adds a third.
+    auto changed = pc.begin();
+    const QString changedName = firstLineOf(changed->second, u"N"_qs);
+    const QString oldNumber = firstLineOf(changed->second, u"TEL"_qs);
+    ASSERT_FALSE(oldNumber.isEmpty());
+    changed->second.replace(changed->second.indexOf(oldNumber),
+                            oldNumber.left(oldNumber.indexOf(u':') + 1) + u"+15559990000"_qs);
+    pc.erase(std::next(pc.begin()));
+    pc[u"pc-added"_qs] = {u"N:Newman;Pat"_qs, u"TEL;CELL:+15557770000"_qs};
+    // The phone adds one of its own.
+    m_link.m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phoneadd;Sam\r\n"
+                                         "TEL;CELL:+15556660000\r\nEND:VCARD\r\n");
+
+    // The deletion is more than the profile lets pass unasked: the user says delete.
+    auto* sink = new support::RecordingSink;
+    sink->choices.push_back((1 << 16) | kDeleteChoice);
+    ASSERT_EQ(run(1, sink), 0) << "the two-way run";
+    EXPECT_TRUE(m_calls.contains(u"Query"_qs));
+    EXPECT_EQ(m_support.GetResult(), 0) << m_logText.toStdString();
+    const QJsonArray phone = m_link.m_phone.dump(u"contacts"_qs);
+    EXPECT_EQ(phone.size(), 4);
+    EXPECT_EQ(pc.size(), 4u);
+    const QString names = namesOfBothSides(pc, phone);
+    EXPECT_TRUE(names.contains(u"Newman;Pat"_qs)) << names.toStdString();
+    EXPECT_TRUE(names.contains(u"Phoneadd;Sam"_qs)) << names.toStdString();
+    const QString phoneText = QString::fromUtf8(QJsonDocument(phone).toJson());
+    EXPECT_TRUE(phoneText.contains(u"+15559990000"_qs)) << "the changed number reached the phone";
+    EXPECT_FALSE(phoneText.contains(oldNumber.mid(oldNumber.indexOf(u':') + 1)));
+    const QString familyAndGiven =
+        changedName.mid(changedName.indexOf(u':') + 1).section(u';', 0, 1);
+    EXPECT_TRUE(names.contains(familyAndGiven)) << changedName.toStdString();
+
+    EXPECT_EQ(run(), 0) << "a third run";
+    EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 4);
+    EXPECT_EQ(pc.size(), 4u);
 }
 
 TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)
