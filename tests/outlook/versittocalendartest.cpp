@@ -218,5 +218,38 @@ TEST_F(VersitToCalendarTest, RecurrenceItsOccurrencesAndItsEnd)
               S_FALSE);
 }
 
+TEST_F(VersitToCalendarTest, ASeriesWrittenAgainAsItReadsKeepsItsChangedOccurrences)
+{
+    const syncmodel::CByteStream id = write({{u"SUMMARY"_qs, u"Weekly"_qs},
+                                             {u"DTSTART"_qs, u"20270104T090000"_qs},
+                                             {u"DTEND"_qs, u"20270104T100000"_qs},
+                                             {u"RRULE"_qs, u"W1 MO #10"_qs}},
+                                            0);
+    std::uint32_t warnings = 0;
+    ASSERT_GE(VersitToLocalException(open(id).get(),
+                                     event({{u"SUMMARY"_qs, u"Moved"_qs},
+                                            {u"DTSTART"_qs, u"20270118T140000"_qs},
+                                            {u"DTEND"_qs, u"20270118T150000"_qs}})
+                                         .get(),
+                                     u"20270118T000000"_qs, 0, warnings, m_context),
+              0);
+    const Properties series = read(id, 0);
+
+    // The series as the phone sends it back: its own rule, times and deleted days.
+    write(series, 0, nullptr, id);
+    EXPECT_EQ(read(id, 0), series);
+    EXPECT_EQ(read(id, 0, u"20270118T000000"_qs).value(u"SUMMARY"_qs), u"Moved"_qs);
+
+    // Another rule makes a new pattern: the changed occurrence is gone, its day is no longer
+    // deleted.
+    Properties monthly = series;
+    monthly.insert(u"RRULE"_qs, u"MD1 4 #3"_qs);
+    monthly.remove(u"EXDATE"_qs);
+    write(monthly, 0, nullptr, id);
+    EXPECT_EQ(storedLong(id, kCalRecurrenceType), 3);
+    EXPECT_FALSE(read(id, 0).contains(u"EXDATE"_qs));
+    EXPECT_EQ(read(id, 0, u"20270118T000000"_qs).value(u"SUMMARY"_qs), u"Weekly"_qs);
+}
+
 } // namespace
 } // namespace outlooktest
