@@ -209,6 +209,28 @@ TEST_F(EngineObjectTest, NewContactsAreFiledByTheUsersRuleOfTheirOutlookVersion)
     }
 }
 
+TEST_F(EngineObjectTest, ReportsTheTimesOfItsStepsAtTermWhenTheLoggingLevelAsks)
+{
+    constexpr std::int16_t kTimingLog = 14;
+    platform::Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs,
+                                         u"LoggingLevel"_qs, 0x2000);
+    ASSERT_TRUE(
+        vmapi({u"seed"_qs, kProfile, u"--contacts"_qs, u"2"_qs, u"--appointments"_qs, u"2"_qs}));
+    start();
+    ASSERT_EQ(readPass(kApt, 0), 0);
+    ASSERT_EQ(readPass(4, 0), 0);
+    ASSERT_EQ(m_engine->Term(m_sink.get()), 0);
+    const auto report =
+        std::find_if(m_sink->log.begin(), m_sink->log.end(),
+                     [](const support::LogRecord& record) { return record.type == kTimingLog; });
+    ASSERT_NE(report, m_sink->log.end());
+    EXPECT_EQ(report->title, u"Outlook Timings"_qs);
+    for (const QString& step :
+         {u"UpdateCalendarPropertyNames()"_qs, u"ReadSource(APT) - Building ID Lists"_qs,
+          u"CheckIDs(CON)"_qs, u"ReadSource(SRC - CON) - Data Processing"_qs})
+        EXPECT_TRUE(report->text.contains(step)) << report->text.toStdString();
+}
+
 TEST_F(EngineObjectTest, NothingIsReadOrFiledAsWrittenWhileLoggedOff)
 {
     ASSERT_EQ(initialise(), 0);
