@@ -256,7 +256,7 @@ TEST_F(Partnership, TheAutomaticScheduleFollowsTheSettings)
         EXPECT_EQ(m_config.AutomaticSyncPeriod(), c.period) << c.how;
         m_config.Close();
     }
-    m_config.SuspendAutomaticSync(true);
+    m_config.SetTaskRunning(true);
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(m_config.ScheduleAutomaticSync(true), HRESULT(0x80070005u));
 }

@@ -104,10 +104,10 @@ int CConfiguration::ReleaseSynchroniser()
     return 0;
 }
 
-bool CConfiguration::SuspendAutomaticSync(bool suspend)
+int CConfiguration::SetTaskRunning(bool running)
 {
-    m_bEnabled = !suspend;
-    return m_bEnabled;
+    m_bEnabled = !running;
+    return m_bEnabled ? 1 : 0;
 }
 
 void CConfiguration::SetOwnerWindow(platform::WindowHandle window, QWidget* widget)

@@ -66,8 +66,9 @@ public:
     /// Lets go of the settings file, so that a run may open it: ends and drops the
     /// synchroniser when there is one. Answers 0.
     int ReleaseSynchroniser();
-    /// While not allowed, automatic synchronisation is refused. Answers the new permission.
-    bool SuspendAutomaticSync(bool suspend);
+    /// While a task runs, automatic synchronisation is refused. Answers the new permission,
+    /// 1 allowed and 0 refused.
+    int SetTaskRunning(bool running);
     bool IsAutomaticSyncAllowed() const { return m_bEnabled; }
 
     /// The display name of the coming run; empty goes back to the phone's own.

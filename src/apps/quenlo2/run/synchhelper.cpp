@@ -206,7 +206,7 @@ void CSynchHelper::SetRunName(const QString& name)
 void CSynchHelper::SuspendAutomaticSync(bool suspend)
 {
     m_bAutomaticSyncAllowed = !suspend;
-    m_configuration.SuspendAutomaticSync(suspend);
+    m_configuration.SetTaskRunning(suspend);
 }
 
 void CSynchHelper::CloseConfiguration(int reason)
