@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -291,4 +292,97 @@ TEST(PindleEngine, PassesTheChecksOfEveryEngine)
     support::checkRegistration(engine);
     support::checkLifecycle(engine);
     support::checkUnreadableStore(engine);
+}
+
+namespace {
+
+QJsonObject feedList()
+{
+    const support::Finished dumped = support::run(u"vfeeds"_qs, {u"dump"_qs});
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
+    return QJsonDocument::fromJson(dumped.output).object();
+}
+
+std::function<void(syncmodel::CSynchSetup&)> withFeeds()
+{
+    return [](syncmodel::CSynchSetup& setup) {
+        internetExplorer(2)(setup);
+        setup.SetBookmarkOptions(bookmarks::kFeedsEnabled);
+    };
+}
+
+} // namespace
+
+TEST(FeedList, FeedsAndTheirFoldersTravelBesideTheFavorites)
+{
+    const QString seed = support::writeFile(
+        u"feeds.json"_qs,
+        R"({"children":[{"name":"news","folder":false,"url":"http://news.example/rss",
+             "downloadUrl":"http://news.example/rss"},
+            {"name":"Sport","folder":true,"children":[{"name":"Scores","folder":false,
+             "url":"","downloadUrl":"http://scores.example/rss"}]}]})");
+    ASSERT_EQ(support::run(u"vfeeds"_qs, {u"seed"_qs, seed}).exitCode, 0);
+    Engine engine(withFeeds());
+    ASSERT_EQ(engine.init(), 0);
+    ASSERT_EQ(engine.open(), 0);
+    std::int32_t result = -1;
+    const std::vector<Record> records = engine.read(&result);
+    ASSERT_EQ(result, 0);
+    const Record scores = titled(records, u"Scores"_qs);
+    EXPECT_EQ(scores.type, u"RSS_FEED"_qs);
+    EXPECT_EQ(scores.uid, u"Sport\\Scores"_qs);
+    EXPECT_EQ(scores.parentPath, u"\\Sport"_qs);
+    EXPECT_EQ(scores.url, u"http://scores.example/rss"_qs) << "the download url stands in";
+    EXPECT_EQ(titled(records, u"Sport"_qs).type, u"RSS_FOLDER"_qs);
+
+    std::vector<Record> renamed, added, folder;
+    ASSERT_EQ(engine.write(kSynchAppReplace, requestOf(u"news"_qs, {u"TITLE:News"_qs}), &renamed),
+              0);
+    ASSERT_EQ(renamed.size(), 1u);
+    EXPECT_EQ(renamed[0].uid, u"News"_qs);
+    ASSERT_EQ(engine.write(kSynchAppAdd,
+                           requestOf({}, {u"X-VOSSA-TYPE:RSS_FOLDER"_qs,
+                                          u"X-VOSSA-PARENTPATH:\\Sport"_qs, u"TITLE:Tennis"_qs}),
+                           &folder),
+              0);
+    ASSERT_EQ(folder.size(), 1u);
+    EXPECT_EQ(folder[0].uid, u"Sport\\Tennis"_qs);
+    ASSERT_EQ(engine.write(kSynchAppAdd,
+                           requestOf({}, {u"X-VOSSA-TYPE:RSS_FEED"_qs,
+                                          u"X-VOSSA-PARENTPATH:\\Sport\\Tennis"_qs,
+                                          u"TITLE:Open"_qs, u"URL:http://open.example/rss"_qs}),
+                           &added),
+              0);
+    ASSERT_EQ(added.size(), 1u);
+    // A feed of a title that its folder holds already is refused, and logged.
+    EXPECT_EQ(
+        engine.write(kSynchAppAdd, requestOf({}, {u"X-VOSSA-TYPE:RSS_FEED"_qs,
+                                                  u"X-VOSSA-PARENTPATH:\\Sport\\Tennis"_qs,
+                                                  u"TITLE:Open"_qs, u"URL:http://other/rss"_qs})),
+        kSynchAppNotServed);
+    EXPECT_EQ(engine.sink().logged(9), 1);
+    EXPECT_EQ(engine.write(kSynchAppDelete, requestOf(u"Sport\\Scores"_qs, {})), 0);
+
+    const QJsonArray top = feedList().value(u"children").toArray();
+    QStringList names;
+    for (const QJsonValue& child : top)
+        names << child.toObject().value(u"name").toString();
+    EXPECT_EQ(names, QStringList({u"News"_qs, u"Sport"_qs}));
+    const QJsonArray sport = top[1].toObject().value(u"children").toArray();
+    ASSERT_EQ(sport.size(), 1);
+    EXPECT_EQ(sport[0].toObject().value(u"children").toArray()[0].toObject().value(u"url"),
+              u"http://open.example/rss"_qs);
+}
+
+TEST(FeedList, AFeedListThatCannotBeReadFailsTheRead)
+{
+    support::writeFile(platform::knownFolder(platform::Folder::LocalAppData)
+                           + u"/Feeds/feedlist.json"_qs,
+                       "{ damaged");
+    Engine engine(withFeeds());
+    ASSERT_EQ(engine.init(), 0);
+    ASSERT_EQ(engine.open(), 0);
+    std::int32_t result = 0;
+    engine.read(&result);
+    EXPECT_LT(result, 0);
 }

@@ -19,6 +19,22 @@ void CInternetExplorerStore::Reset()
 {
     m_store.reset();
     m_keys.clear();
+    m_feeds.Close();
+    m_feeds.forgetKeys();
+    m_feedsOn = false;
+}
+
+void CInternetExplorerStore::Open(bool feeds)
+{
+    m_feeds.Close();
+    m_feedsOn = feeds;
+    if (feeds)
+        m_feeds.Open();
+}
+
+void CInternetExplorerStore::Close()
+{
+    m_feeds.Close();
 }
 
 syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
@@ -34,12 +50,15 @@ syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
     m_store.emplace(root);
     if (made)
         return S_OK;
-    return m_store->Read(
+    const syncmodel::HRESULT favorites = m_store->Read(
         nestLevel,
         [&stream](const BookmarkRecord& record) {
             bookmarks::WriteBookmarkRecord(stream, record, bookmarks::FeedAddress::UrlFirst);
         },
         m_keys);
+    if (syncmodel::failed(favorites) || !m_feedsOn || !m_feeds.isOpen())
+        return favorites;
+    return m_feeds.Read(stream);
 }
 
 QString CInternetExplorerStore::kindOf(const QString& key) const
@@ -48,6 +67,10 @@ QString CInternetExplorerStore::kindOf(const QString& key) const
         return bookmarks::kFolderType;
     if (m_keys.bookmarks.contains(key))
         return bookmarks::kBookmarkType;
+    if (m_feeds.knowsFolder(key))
+        return bookmarks::kFeedFolderType;
+    if (m_feeds.knowsFeed(key))
+        return bookmarks::kFeedType;
     return {};
 }
 
@@ -70,9 +93,15 @@ StoreAnswer CInternetExplorerStore::Write(const IncomingRecord& record, std::int
     if (replace && !kindOf(record.uid).isEmpty())
         typed.type = kindOf(record.uid);
     const QString type = typed.typeText();
-    // Feeds live in the feed list, which this store does not keep.
-    if (!replace && (type == bookmarks::kFeedType || type == bookmarks::kFeedFolderType))
-        return {};
+    const QString known = kindOf(record.uid);
+    const bool feedKind =
+        replace ? (known == bookmarks::kFeedType || known == bookmarks::kFeedFolderType)
+                : (type == bookmarks::kFeedType || type == bookmarks::kFeedFolderType);
+    if (feedKind) {
+        if (!m_feedsOn || !m_feeds.isOpen())
+            return {};
+        return m_feeds.Write(typed, type, replace, entry, log);
+    }
     const std::optional<QString> existing = m_store->InsideRoot(record.uid);
     const bool folder =
         type == bookmarks::kFolderType || (replace && existing && QFileInfo(*existing).isDir());
@@ -109,10 +138,13 @@ StoreAnswer CInternetExplorerStore::writeBookmark(const IncomingRecord& record, 
     return {write.result, write.stored};
 }
 
-syncmodel::HRESULT CInternetExplorerStore::remove(const QString& key) const
+syncmodel::HRESULT CInternetExplorerStore::remove(const QString& key)
 {
-    if (key.isEmpty() || kindOf(key).isEmpty())
+    const QString kind = kindOf(key);
+    if (key.isEmpty() || kind.isEmpty())
         return S_OK;
+    if (kind == bookmarks::kFeedFolderType || kind == bookmarks::kFeedType)
+        return m_feedsOn ? m_feeds.Remove(key, kind == bookmarks::kFeedFolderType) : S_FALSE;
     return m_store->Remove(key);
 }
 

@@ -2,6 +2,7 @@
 
 // The favourites folder as the engine reads and writes it, with the keys of its last read.
 
+#include "sync/engines/bookmarks/engine/feedliststore.h"
 #include "sync/engines/bookmarks/engine/storeanswer.h"
 
 #include "bookmarks/favorites/favoritesstore.h"
@@ -23,8 +24,11 @@ class CEngineLog;
 class CInternetExplorerStore
 {
 public:
-    /// Forgets the root and the keys of the last read.
+    /// Forgets the root, the feed list and the keys of the last read.
     void Reset();
+    /// With feeds, the desktop's feed list beside the favourites, where this computer has one.
+    void Open(bool feeds);
+    void Close();
 
     /// The records of the store into the stream: 0, or the failure of the first folder that
     /// could not be listed or made.
@@ -38,11 +42,13 @@ private:
     StoreAnswer writeFolder(const bookmarks::IncomingRecord& record, bool replace,
                             const syncmodel::CEntry& entry, CEngineLog& log) const;
     StoreAnswer writeBookmark(const bookmarks::IncomingRecord& record, bool replace) const;
-    syncmodel::HRESULT remove(const QString& key) const;
+    syncmodel::HRESULT remove(const QString& key);
     QString kindOf(const QString& key) const;
 
     std::optional<bookmarks::CFavoritesStore> m_store;
     bookmarks::FavoriteKeys m_keys;
+    CFeedListStore m_feeds;
+    bool m_feedsOn = false;
 };
 
 } // namespace pindle

@@ -160,6 +160,7 @@ std::int32_t CSynchApp::OpenStore()
     CEngineLog log(progress());
     switch (m_browser) {
     case bookmarks::kInternetExplorer:
+        m_internetExplorer.Open(feeds() && !m_feedFolderName.isEmpty());
         return kSynchAppDone;
     case bookmarks::kFirefox2:
         return m_firefox2.Open(firefox2Options(), log);
@@ -172,6 +173,7 @@ std::int32_t CSynchApp::OpenStore()
 
 std::int32_t CSynchApp::CloseStore()
 {
+    m_internetExplorer.Close();
     if (m_firefox3)
         m_firefox3->Disconnect();
     return kSynchAppDone;
