@@ -352,7 +352,8 @@ bool OrgFile::fromJson(const QJsonObject& object)
         const std::int32_t type = std::int32_t(sectionObject.value(u"type"_qs).toInteger());
         if (name.isEmpty() || type == 0 || section(name))
             return false;
-        OrgSection& section = addSection(name, type);
+        OrgSection& section =
+            addSection(name, type, sectionObject.value(u"display"_qs).toString());
         section.setLocked(sectionObject.value(u"locked"_qs).toBool());
         for (const QJsonValue& recordValue : sectionObject.value(u"records"_qs).toArray()) {
             OrgRecord record;
@@ -410,11 +411,13 @@ OrgSection* OrgFile::section(const QString& name)
     return nullptr;
 }
 
-OrgSection& OrgFile::addSection(const QString& name, std::int32_t type)
+OrgSection& OrgFile::addSection(const QString& name, std::int32_t type,
+                                const QString& displayName)
 {
     if (OrgSection* existing = section(name))
         return *existing;
-    m_sections.push_back(std::make_unique<OrgSection>(name, name, type));
+    m_sections.push_back(
+        std::make_unique<OrgSection>(name, displayName.isEmpty() ? name : displayName, type));
     return *m_sections.back();
 }
 

@@ -92,8 +92,10 @@ public:
 
     std::vector<std::unique_ptr<OrgSection>>& sections() { return m_sections; }
     OrgSection* section(const QString& name);
-    /// A section of that type and name, made when missing.
-    OrgSection& addSection(const QString& name, std::int32_t type);
+    /// A section of that type and name, made when missing; without a display name it shows its
+    /// name.
+    OrgSection& addSection(const QString& name, std::int32_t type,
+                           const QString& displayName = QString());
 
     /// A unique id that no record of the file has had.
     organizer::OrgUniqueId newId();
