@@ -2,6 +2,7 @@
 
 #include "quenlo2/pages/addressbook/wabpage.h"
 #include "quenlo2/pages/notes/notespage.h"
+#include "quenlo2/pages/organizer/orgpage.h"
 #include "quenlo2/pages/outlook/outlookpage.h"
 #include "quenlo2/pages/pagecollection.h"
 #include "quenlo2/pages/windowscontacts/vistapage.h"
@@ -24,7 +25,7 @@ std::unique_ptr<syncdialogs::CKavrelPropertyPage> MakeEnginePage(PimPageKind kin
     case PimPageKind::Notes:
         return std::make_unique<CNotesPage>();
     case PimPageKind::Organizer:
-        break;
+        return std::make_unique<COrgPage>();
     }
     return nullptr;
 }

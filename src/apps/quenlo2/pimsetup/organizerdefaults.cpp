@@ -1,11 +1,13 @@
 #include "quenlo2/pimsetup/organizerdefaults.h"
 
+#include "quenlo2/environment/environment.h"
 #include "quenlo2/pimsetup/contactrules.h"
 #include "quenlo2/pimsetup/orghelper.h"
 #include "quenlo2/pimsetup/pagemessages.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "platform/registry.h"
+#include "syncmodel/environment/environmentcontrol.h"
 #include "syncmodel/results.h"
 
 namespace quenlo2 {
@@ -86,6 +88,12 @@ void applySections(syncmodel::COrgSetup& record, COrgHelper* helper, const QStri
 
 } // namespace
 
+std::uint32_t OrganizerDataTypes()
+{
+    constexpr std::uint32_t kWithoutNotes = 0x1F;
+    return GetEnvironmentControl().IsJapanese() ? kWithoutNotes : kOrganizerDataTypes;
+}
+
 std::int32_t PrepareOrganizerSetup(CSetupCollection& setups, std::unique_ptr<COrgHelper>& helper,
                                    int version)
 {
@@ -96,7 +104,7 @@ std::int32_t PrepareOrganizerSetup(CSetupCollection& setups, std::unique_ptr<COr
     setup.SetUseShadowTimes(kPcNode, 0);
     setup.SetUseUndeletes(kPcNode, 0);
     setup.SetExpandRepeatMask(kExpandedRepeats);
-    setup.ModifyDataTypes(kOrganizerDataTypes, 0);
+    setup.ModifyDataTypes(OrganizerDataTypes(), 0);
     syncmodel::COrgSetup& record = *setups.GetOrgSetup();
     record.Reset();
     if (setups.GetDeviceProtocol() == kProtocolPhoneEngine)

@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 
 #include <QByteArray>
+#include <QTreeWidget>
 
 #include <cstring>
 
@@ -12,7 +13,6 @@ namespace {
 
 using organizer::OrgFunction;
 
-constexpr std::int32_t kOpenModes[] = {5, 6};
 constexpr std::int32_t kInitFlags = 4;
 constexpr std::int32_t kRecordsPerCall = 8;
 constexpr std::size_t kTextRoom = 256;
@@ -104,14 +104,15 @@ int COrgHelper::CloseFile()
     return 0;
 }
 
-void COrgHelper::OpenFile(const QString& file, const QString& password)
+void COrgHelper::OpenFile(const QString& file, const QString& password, std::int32_t firstMode,
+                          std::int32_t secondMode)
 {
     if (!m_bLoaded || !m_session || m_file)
         return;
     const auto name = ansiBuffer(file);
     const auto secret = ansiBuffer(password);
     m_file = m_library->get<OrgFunction::FileOpen>()(m_session, 0, name.data(), secret.data(),
-                                                     kOpenModes[0], kOpenModes[1]);
+                                                     firstMode, secondMode);
 }
 
 int COrgHelper::EnumerateSections(COrgSectionPtrArray& sections)
@@ -193,6 +194,22 @@ QString COrgHelper::FindFirstSectionOfType(const QString& file, const QString& p
         }
     }
     return {};
+}
+
+int COrgHelper::FillSectionTree(QTreeWidget& tree, std::int32_t type)
+{
+    if (!m_file)
+        return 0;
+    COrgSectionPtrArray sections;
+    EnumerateSections(sections);
+    for (const auto& section : sections) {
+        if (section->GetType() != type)
+            continue;
+        auto* item = new QTreeWidgetItem(&tree, {section->GetDisplayName()});
+        if (section->GetSectionName() != section->GetDisplayName())
+            new QTreeWidgetItem(item, {section->GetSectionName()});
+    }
+    return 1;
 }
 
 } // namespace quenlo2

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QTreeWidget;
+
 namespace quenlo2 {
 
 /// One section of an Organizer file as the programming library lists it.
@@ -51,10 +53,14 @@ public:
     COrgHelper& operator=(const COrgHelper&) = delete;
 
     bool IsLoaded() const { return m_bLoaded; }
+    bool HasSession() const { return m_session != 0; }
+    bool HasOpenFile() const { return m_file != 0; }
     /// 1 when no file was open; 0 after closing it, so that the next lookup opens its file.
     int CloseFile();
-    /// Opens the file unless one is open already, which stays in use.
-    void OpenFile(const QString& file, const QString& password);
+    /// Opens the file unless one is open already, which stays in use. The modes are the
+    /// library's: lookups open with 5 and 6, a browser of the sections with 5 and 2.
+    void OpenFile(const QString& file, const QString& password, std::int32_t firstMode = 5,
+                  std::int32_t secondMode = 6);
     /// The sections of the open file; the array is left alone without one. 1.
     int EnumerateSections(COrgSectionPtrArray& sections);
 
@@ -70,6 +76,9 @@ public:
     /// empty when none.
     QString FindFirstSectionOfType(const QString& file, const QString& password, std::int32_t type,
                                    bool displayName);
+    /// One top-level item for each section of the type in the open file, with the display name,
+    /// and under it the section name when that differs. 0 when no file is open, else 1.
+    int FillSectionTree(QTreeWidget& tree, std::int32_t type);
 
 private:
     /// The sections of the file, opened when needed; none without a session.

@@ -250,34 +250,44 @@ bool CNotesPage::OnKillActive()
 
 bool CNotesPage::OnApply()
 {
-    ExchangeServers(true);
-    if (!Validate())
+    if (!storeAndValidate())
         return false;
     return CKavrelPropertyPage::OnApply();
 }
 
 int CNotesPage::OnWizardNext()
 {
-    ExchangeServers(true);
-    if (!Validate())
+    if (!storeAndValidate())
         return syncdialogs::kWizardStay;
     return CKavrelPropertyPage::OnWizardNext();
 }
 
-void CNotesPage::ExchangeServers(bool store)
+bool CNotesPage::storeAndValidate()
+{
+    // A name longer than the record holds is refused, never cut into another one.
+    if (!ExchangeServers(true)) {
+        ShowPageMessage(LoadPageString(kStringNoDatabase));
+        return false;
+    }
+    return Validate();
+}
+
+bool CNotesPage::ExchangeServers(bool store)
 {
     syncmodel::CNotesSetup* notes = record();
     if (!notes || !window())
-        return;
+        return true;
     const QString local = LoadPageString(kStringLocalServer);
     if (store) {
         UpdateData(true);
+        bool stored = true;
         for (const int group : kStoreOrder) {
             const QString server = serverCombo(group).GetSelectedText();
-            notes->SetServer(kGroups[group].recordType, server == local ? QString() : server);
-            notes->SetFile(kGroups[group].recordType, databaseCombo(group).GetSelectedText());
+            const int type = kGroups[group].recordType;
+            stored &= notes->SetServer(type, server == local ? QString() : server);
+            stored &= notes->SetFile(type, databaseCombo(group).GetSelectedText());
         }
-        return;
+        return stored;
     }
     for (int group = 0; group < kGroupCount; ++group) {
         const QString server = notes->GetServer(kGroups[group].recordType);
@@ -289,6 +299,7 @@ void CNotesPage::ExchangeServers(bool store)
                  notes->GetFile(kGroups[group].recordType));
     }
     UpdateData(false);
+    return true;
 }
 
 bool CNotesPage::Validate()

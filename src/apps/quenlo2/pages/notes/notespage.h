@@ -58,8 +58,9 @@ public:
 
     /// The page's Notes runtime, started the first time; none without a usable Notes.
     notes::CNotesHelper* EnsureNotesHelper();
-    /// The six texts from the combo boxes into the record (`store`), or back.
-    void ExchangeServers(bool store);
+    /// The six texts from the combo boxes into the record (`store`), or back; false when a
+    /// text does not fit the record.
+    bool ExchangeServers(bool store);
     /// Whether every group in use has a database that holds its forms; shows why not.
     bool Validate();
     /// The local entry and the servers that the user's client knows.
@@ -77,6 +78,7 @@ protected:
 
 private:
     syncmodel::CNotesSetup* record() const;
+    bool storeAndValidate();
     syncdialogs::CKavrelComboBoxCtrl& serverCombo(int group) { return m_combos[2 * group]; }
     syncdialogs::CKavrelComboBoxCtrl& databaseCombo(int group) { return m_combos[2 * group + 1]; }
     /// Whether the partnership synchronises the group's data.

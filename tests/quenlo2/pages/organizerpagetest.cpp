@@ -1,0 +1,246 @@
+// The Lotus Organizer page and its advanced settings over the Organizer stand-in: the second of
+// two address sections chosen from the file's list, sections the file lacks refused with their
+// names, a missing, empty or overlong file name refused, and the rows of the data types that
+// phone and setup leave out hidden or disabled.
+
+#include "pagesfixture.h"
+
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/finalpage.h"
+#include "quenlo2/pages/organizer/advorgdialog.h"
+#include "quenlo2/pages/organizer/orgpage.h"
+#include "quenlo2/pages/organizer/orgsectiondlg.h"
+
+#include "ostrel/dialogs/dialogbuilder.h"
+#include "platform/registry.h"
+#include "support/files.h"
+#include "support/modal.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/results.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+using namespace quenlo2;
+using syncdialogs::CKavrelPropertySheet;
+
+namespace {
+
+const QString kOrganizer6Settings = u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs;
+constexpr int kContactsRow = 4;
+constexpr int kAnniversariesRow = 2;
+constexpr int kToDoRow = 3;
+
+void click(QDialog& dialog, std::uint32_t id)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(ostrel::dialogItem(&dialog, id)))
+        button->click();
+}
+
+QLineEdit* edit(QDialog& dialog, std::uint32_t id)
+{
+    return qobject_cast<QLineEdit*>(ostrel::dialogItem(&dialog, id));
+}
+
+class OrganizerPage : public pagestest::PagesTest
+{
+protected:
+    void SetUp() override
+    {
+        PagesTest::SetUp();
+        GetEnvironmentControl().SetMessageBoxHook([this](const QString& text, const QString&, int) {
+            messages << text;
+            return 1;
+        });
+        file = support::writeFile(u"organizer/home.or6"_qs,
+                                  R"({"format": "Organizer file", "file": 7, "sections": [
+                {"name": "Termine", "type": 256, "records": []},
+                {"name": "Leute", "type": 1024, "records": []},
+                {"name": "Kunden", "display": "Customers", "type": 1024, "records": []},
+                {"name": "Aufgaben", "type": 768, "records": []},
+                {"name": "Planer", "type": 512, "records": []},
+                {"name": "Notizen", "type": 1296, "records": []}]})");
+        ASSERT_TRUE(platform::Registry::user().setString(kOrganizer6Settings, u"File1"_qs, file));
+        setups.SetPimApplication(kPimOrganizer).SetDeviceProtocol(kProtocolSyncML);
+        setups.m_dwDeviceDataTypes = 0xFF;
+        setups.m_dwPcDataTypes = 0x9F;
+        page.SetSetupCollection(&setups);
+        final.SetSetupCollection(&setups);
+        ASSERT_EQ(page.PrepareSetup(6, 0), syncmodel::S_OK);
+        // The file has no anniversaries.
+        setups.m_SynchSetup.SetDataTypeEnabled(syncmodel::kAnniversaries, 0);
+        sheet.SetWizardMode();
+        syncdialogs::AddPageToSheet(sheet, &page);
+        syncdialogs::AddPageToSheet(sheet, &final);
+        ASSERT_TRUE(sheet.Create());
+    }
+
+    bool pressNext()
+    {
+        sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+        return sheet.GetActivePage() == &final;
+    }
+    void typeFile(const QString& text)
+    {
+        auto* box = qobject_cast<QLineEdit*>(page.GetDlgItem(COrgPage::kFileEdit));
+        box->setText(text);
+        emit box->textEdited(text);
+    }
+    syncmodel::COrgSetup& record() { return *setups.GetOrgSetup(); }
+
+    QString file;
+    QStringList messages;
+    COrgPage page;
+    CFinalPage final;
+    CKavrelPropertySheet sheet{nullptr, 20001};
+};
+
+} // namespace
+
+TEST_F(OrganizerPage, TheSecondOfTwoAddressSectionsIsChosenFromTheFilesList)
+{
+    support::screenshot(*sheet.window(), u"quenlo2-wizard-organizer"_qs);
+    EXPECT_EQ(record().GetSection(kContactsRow), u"Leute"_qs);
+    const CAdvOrgDialog::Row& contacts = CAdvOrgDialog::kRows[kContactsRow];
+    QStringList listed;
+    bool chosen = false;
+    QString shownAfterChoice;
+    support::whenModal([&](QDialog& advanced) {
+        EXPECT_EQ(edit(advanced, contacts.edit)->text(), u"Leute"_qs);
+        support::screenshot(advanced, u"quenlo2-organizer-advanced"_qs);
+        click(advanced, contacts.browseButton);
+        EXPECT_TRUE(support::waitUntil([&] { return chosen; }));
+        shownAfterChoice = edit(advanced, contacts.edit)->text();
+        click(advanced, syncdialogs::IDOK);
+    });
+    support::whenModal([&](QDialog& sections) {
+        auto* tree = sections.findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            listed << tree->topLevelItem(i)->text(0);
+        support::screenshot(sections, u"quenlo2-organizer-sections"_qs);
+        tree->setCurrentItem(tree->topLevelItem(1));
+        chosen = true;
+        click(sections, syncdialogs::IDOK);
+    });
+    page.OnAdvanced();
+    EXPECT_EQ(listed, (QStringList{u"Leute"_qs, u"Customers"_qs}));
+    EXPECT_EQ(shownAfterChoice, u"Customers"_qs);
+    EXPECT_EQ(record().GetSection(kContactsRow), u"Kunden"_qs) << "stored by its section name";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(pressNext());
+}
+
+TEST_F(OrganizerPage, SectionsThatTheFileLacksAreRefusedWithTheirNames)
+{
+    record().SetSection(kContactsRow, u"Nirgends"_qs);
+    EXPECT_FALSE(pressNext());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(u"Nirgends\n"_qs)) << messages.first().toStdString();
+    // A type that is not synchronised is not checked.
+    setups.m_SynchSetup.SetDataTypeEnabled(syncmodel::kContacts, 0);
+    EXPECT_TRUE(pressNext());
+
+    // The advanced settings refuse an empty row of a synchronised type, and a name that the
+    // file does not have, and stay open.
+    setups.m_SynchSetup.SetDataTypeEnabled(syncmodel::kContacts, 1);
+    messages.clear();
+    bool stayed = false;
+    support::whenModal([&](QDialog& advanced) {
+        const CAdvOrgDialog::Row& contacts = CAdvOrgDialog::kRows[kContactsRow];
+        edit(advanced, contacts.edit)->setText(QString());
+        click(advanced, syncdialogs::IDOK);
+        EXPECT_TRUE(support::waitUntil([&] { return messages.size() == 1; }));
+        edit(advanced, contacts.edit)->setText(u"Niemand"_qs);
+        click(advanced, syncdialogs::IDOK);
+        EXPECT_TRUE(support::waitUntil([&] { return messages.size() == 2; }));
+        stayed = advanced.isVisible();
+        click(advanced, syncdialogs::IDCANCEL);
+    });
+    sheet.SetActivePage(&page);
+    page.OnAdvanced();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains(syncdialogs::LoadResourceString(20034)));
+    EXPECT_TRUE(messages[1].contains(u"Niemand\n"_qs)) << messages[1].toStdString();
+    EXPECT_EQ(record().GetSection(kContactsRow), u"Nirgends"_qs) << "Cancel stores nothing";
+}
+
+TEST_F(OrganizerPage, AnEmptyMissingOrOverlongFileKeepsThePage)
+{
+    struct Case
+    {
+        QString file;
+        std::uint32_t message;
+    };
+    const Case cases[] = {
+        {QString(), 20094},
+        {QDir(file).absoluteFilePath(u"../gone.or6"_qs), 20008},
+        {QFileInfo(file).absolutePath(), 20008},
+        {QFileInfo(file).absolutePath() + u'/' + QString(300, u'x') + u".or6"_qs, 20008},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.file.toStdString());
+        messages.clear();
+        typeFile(entry.file);
+        EXPECT_FALSE(pressNext());
+        EXPECT_EQ(messages, QStringList{syncdialogs::LoadResourceString(entry.message)});
+    }
+    EXPECT_NE(record().GetFilename().size(), 300) << "an overlong name is not cut";
+    typeFile(file);
+    EXPECT_TRUE(pressNext());
+}
+
+TEST_F(OrganizerPage, RowsOfTypesThatThePhoneLacksAreHiddenAndThoseNotSynchronisedDisabled)
+{
+    setups.m_dwDeviceDataTypes = 0xFF & ~0x4u; // no anniversaries on the phone
+    setups.m_SynchSetup.SetDataTypeEnabled(syncmodel::kToDos, 0);
+    const CAdvOrgDialog::Row& anniversaries = CAdvOrgDialog::kRows[kAnniversariesRow];
+    const CAdvOrgDialog::Row& todo = CAdvOrgDialog::kRows[kToDoRow];
+    int anniversaryTop = 0;
+    int todoTop = -1;
+    bool anniversaryHidden = false;
+    bool todoEnabled = true;
+    support::whenModal([&](QDialog& advanced) {
+        anniversaryHidden = edit(advanced, anniversaries.edit)->isHidden();
+        todoTop = edit(advanced, todo.edit)->y();
+        todoEnabled = edit(advanced, todo.edit)->isEnabled();
+        // Hidden, it waits at the last row's place; the to-do row has taken its own.
+        anniversaryTop = ostrel::dialogItem(&advanced, CAdvOrgDialog::kRows[1].edit)->y();
+        edit(advanced, todo.edit)->setText(u"Aufgaben"_qs);
+        click(advanced, syncdialogs::IDOK);
+    });
+    page.OnAdvanced();
+    EXPECT_TRUE(anniversaryHidden);
+    EXPECT_FALSE(todoEnabled);
+    EXPECT_GT(todoTop, anniversaryTop);
+    EXPECT_EQ(record().GetSection(kToDoRow), u"Aufgaben"_qs) << "written although disabled";
+}
+
+TEST_F(OrganizerPage, AKindWithoutSectionsListsOnlyItsNotice)
+{
+    COrgSectionDlg dialog(nullptr);
+    dialog.SetHelper(page.GetHelper());
+    dialog.SetSetupCollection(&setups);
+    dialog.OpenSectionFile(0x600); // the file has no anniversaries
+    QString only;
+    bool okEnabled = true;
+    support::whenModal([&](QDialog& sections) {
+        auto* tree = sections.findChild<QTreeWidget*>();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        only = tree->topLevelItem(0)->text(0);
+        okEnabled = ostrel::dialogItem(&sections, syncdialogs::IDOK)->isEnabled();
+        support::screenshot(sections, u"quenlo2-organizer-no-sections"_qs);
+        click(sections, syncdialogs::IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(only, syncdialogs::LoadResourceString(20117));
+    EXPECT_FALSE(okEnabled);
+}
