@@ -17,6 +17,9 @@
 
 #include <QWidget>
 
+#include "platform/registry.h"
+#include "syncmodel/environment/environmentcontrol.h"
+
 #include <gtest/gtest.h>
 
 using namespace quenlo2;
@@ -86,6 +89,22 @@ TEST_F(DeviceHandler, TheOnePhoneConnectsWithItsModelsFlavour)
     phone.plug();
     ASSERT_TRUE(support::waitUntil([&] { return m_monitor.IsConnected(); }))
         << "a phone plugged in again connects again";
+}
+
+TEST_F(DeviceHandler, WithTheDeviceItemsLoggedThePhonesRecordKeepsItsReportsAndTheServersText)
+{
+    const support::VirtualPhone phone({QStringLiteral("--model"), QStringLiteral("KV-500")});
+    syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
+    ASSERT_TRUE(platform::Registry::user().setNumber(environment.GetSettingsKey(),
+                                                     QStringLiteral("LoggingLevel"), 0x8003));
+    environment.GetLoggingLevel(true);
+    start();
+    ASSERT_TRUE(support::waitUntil([&] { return m_monitor.IsConnected(); }));
+    EXPECT_EQ(m_transport->GetLogItemCount(), 3);
+    EXPECT_FALSE(m_transport->GetLogItemData(0).isEmpty()) << "the report before the update";
+    EXPECT_FALSE(m_transport->GetLogItemData(1).isEmpty()) << "the report after it";
+    EXPECT_TRUE(m_transport->GetLogItemData(2).contains(QStringLiteral("Harvane_ConSupported=1")))
+        << m_transport->GetLogItemData(2).toStdString();
 }
 
 TEST_F(DeviceHandler, APhoneWithDesktopSyncOffIsRefusedWithAMessage)

@@ -32,6 +32,9 @@ public:
     virtual std::optional<QStringList> modelsByName(const QString& phoneName) = 0;
     virtual std::optional<QString> value(const QString& section, const QString& key) = 0;
     virtual std::optional<QString> deviceValue(const QString& phone, const QString& key) = 0;
+    /// What the server knows of a phone's capabilities, as a text of "key=value" lines; nothing
+    /// for a phone it does not know.
+    virtual std::optional<QString> capabilityText(const QString& phone) = 0;
 
 protected:
     ~IConfServerQuery() = default;

@@ -75,6 +75,13 @@ QString CConfServerClient::GetConfigValue(const QString& key) const
                                         : QString();
 }
 
+QString CConfServerClient::GetCapabilityText(const QString& serialNumber) const
+{
+    return isUsable() && !serialNumber.isEmpty()
+               ? m_query->capabilityText(serialNumber).value_or(QString())
+               : QString();
+}
+
 QString CConfServerClient::GetObjectType(const QString& phone, const QString& object) const
 {
     return firstObjectValue(phone, object, u"Object"_qs, u"Type"_qs);

@@ -31,6 +31,8 @@ public:
     QString GetDeviceValue(const QString& phoneId, const QString& key,
                            const QString& section) const;
     QString GetConfigValue(const QString& key) const;
+    /// The server's text of the phone's capabilities; empty for an empty serial number.
+    QString GetCapabilityText(const QString& serialNumber) const;
     QString GetObjectType(const QString& phone, const QString& object) const;
     QString GetObjectVersion(const QString& phone, const QString& object) const;
 

@@ -34,6 +34,16 @@ QString CKavrelHelper::GetConfigValue(const QString& key)
     return client.GetConfigValue(key);
 }
 
+QString CKavrelHelper::GetCapabilityText(const QString& serialNumber)
+{
+    if (serialNumber.isEmpty())
+        return {};
+    phone::CConfServerClient client;
+    if (!client.Open({}, false))
+        return {};
+    return client.GetCapabilityText(serialNumber);
+}
+
 std::int32_t CKavrelHelper::GetDeviceServiceValue(const QString& serialNumber, QString& value)
 {
     const phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open();

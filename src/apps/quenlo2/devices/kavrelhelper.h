@@ -24,6 +24,9 @@ public:
     /// The configuration server's value of the key; empty for an empty key, an unknown one or
     /// without a server.
     QString GetConfigValue(const QString& key);
+    /// The configuration server's text of the phone's capabilities; empty for an empty serial
+    /// number or without a server.
+    QString GetCapabilityText(const QString& serialNumber);
     /// The phone's desktop-sync service value ("SyncSolutions#DesktopSync"). `value` holds the
     /// caller's default and keeps it when the phone does not say. A negative code when device
     /// management could not be opened, else 0.

@@ -276,6 +276,7 @@ CCSDConnectionHandler::makeDeviceObject(const CLocalCSDWrapperListener::Texts& t
                        nullptr);
     UpdateCapabilities(deviceSupport(), kOmaDsList, texts.typeDesignator, texts.serialNumber,
                        &transportType);
+    keepCapabilityText(texts);
     if (transportType > 0 && deviceSupport()->FindSupported(texts.typeDesignator, {}, kOmaDsList)) {
         CConnectedDeviceObject* device = CreateDeviceObject();
         device->kind = kKindOmaDs;
@@ -288,6 +289,17 @@ CCSDConnectionHandler::makeDeviceObject(const CLocalCSDWrapperListener::Texts& t
         return device;
     }
     return nullptr;
+}
+
+/// With the device items logged, the configuration server's text of the phone goes with its
+/// model's SyncML record, to be logged at the start of each run.
+void CCSDConnectionHandler::keepCapabilityText(const CLocalCSDWrapperListener::Texts& texts)
+{
+    if (!(GetEnvironmentControl().GetLoggingLevel() & kLogDeviceItems))
+        return;
+    if (CDeviceDetails* record =
+            deviceSupport()->FindSupported(texts.typeDesignator, {}, kOmaDsList))
+        record->capabilityText = CKavrelHelper().GetCapabilityText(texts.serialNumber);
 }
 
 void CCSDConnectionHandler::connectPhone(CConnectedDeviceObject& device,

@@ -71,6 +71,7 @@ private:
     void onGone();
     void onNamesChanged();
     CConnectedDeviceObject* makeDeviceObject(const CLocalCSDWrapperListener::Texts& texts);
+    void keepCapabilityText(const CLocalCSDWrapperListener::Texts& texts);
     void connectPhone(CConnectedDeviceObject& device, const CLocalCSDWrapperListener::Texts& texts);
     void tell(std::uint32_t textId);
 

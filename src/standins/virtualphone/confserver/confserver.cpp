@@ -67,6 +67,11 @@ public:
         return capabilityValue(phone, key);
     }
 
+    std::optional<QString> capabilityText(const QString& phone) override
+    {
+        return virtualphone::capabilityText(phone);
+    }
+
     std::optional<QString> configValue(const QString& key) override
     {
         return platform::Registry::machine().string(kValuesKey, key);

@@ -143,4 +143,17 @@ std::optional<QString> capabilityValue(const QString& phone, const QString& key)
     return std::nullopt;
 }
 
+std::optional<QString> capabilityText(const QString& phone)
+{
+    if (!describe(phone))
+        return std::nullopt;
+    QString text;
+    for (const Capability& capability : kCapabilities) {
+        const QString key = capability.key.toString();
+        if (const std::optional<QString> value = capabilityValue(phone, key))
+            text += key + u'=' + *value + u"\r\n"_qs;
+    }
+    return text;
+}
+
 } // namespace virtualphone

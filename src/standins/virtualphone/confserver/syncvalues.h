@@ -18,4 +18,7 @@ std::optional<QString> objectValue(const QString& phone, const QString& object,
 /// The keys that describe what a phone keeps, such as "Harvane_ConSupported".
 std::optional<QString> capabilityValue(const QString& phone, const QString& key);
 
+/// Every key of `capabilityValue` that has a value for the phone, a "key=value" line each.
+std::optional<QString> capabilityText(const QString& phone);
+
 } // namespace virtualphone
