@@ -33,6 +33,25 @@ QString logFile()
     return platform::knownFolder(platform::Folder::Temporary) + u"/QellALog.txt"_qs;
 }
 
+QString actionsFile()
+{
+    return platform::knownFolder(platform::Folder::Temporary) + u"/actions.jsonl"_qs;
+}
+
+/// The middle of the grid's cell at `index`, in the main window, with the cells of its width.
+QStringList cellOf(int index, int windowWidth)
+{
+    constexpr int kCell = 68;
+    constexpr int kGridTop = 61;
+    const int columns = (windowWidth - 2) / kCell;
+    return {QString::number(1 + (index % columns) * kCell + kCell / 2),
+            QString::number(kGridTop + (index / columns) * kCell + kCell / 2)};
+}
+
+/// The grid's items in the order of their places: the suite's programs, the hosted views, the
+/// phone explorer and the web items.
+enum GridItem { Quenlo2, Contacts, Messages, Calendar, PhoneExplorer, Glimmet, Flickwell, Music };
+
 QString autostartEntry()
 {
     return platform::knownFolder(platform::Folder::DesktopConfig)
@@ -62,6 +81,9 @@ protected:
     {
         auto& started = *m_started.emplace_back(std::make_unique<QProcess>());
         started.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"KAVREL_RECORD_ACTIONS"_qs, actionsFile());
+        started.setProcessEnvironment(environment);
         started.start(platform::findProgram(u"Harvane"_qs), arguments);
         EXPECT_TRUE(started.waitForStarted());
         return started;
@@ -72,6 +94,36 @@ protected:
     {
         launch(arguments);
         return support::waitForWindow(kTitle);
+    }
+
+    /// Clicks the grid's item in the main window.
+    [[nodiscard]] static bool clickItem(const QString& window, GridItem item)
+    {
+        const QStringList cell = cellOf(item, support::windowGeometry(window).width());
+        return support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, cell.at(0),
+                                            cell.at(1), u"click"_qs, u"1"_qs})
+                   .exitCode
+               == 0;
+    }
+
+    /// The command line of a running program of the suite, once it runs.
+    static QString runningCommand(const QString& program)
+    {
+        QString found;
+        (void)waitUntil([&] {
+            found = QString::fromUtf8(
+                support::run(u"pgrep"_qs,
+                             {u"-a"_qs, u"-f"_qs, u"^"_qs + platform::findProgram(program)})
+                    .output.trimmed());
+            return !found.isEmpty();
+        });
+        return found;
+    }
+
+    /// Ends a program that the launcher started, by its process id.
+    static void endStarted(const QString& command)
+    {
+        support::run(u"kill"_qs, {command.section(u' ', 0, 0)});
     }
 
     [[nodiscard]] static bool ends(QProcess& program)
@@ -154,22 +206,34 @@ TEST_F(HarvaneProgram, TheGridShowsTheSuitesProgramsAndAClickStartsOne)
 {
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    // Quenlo2, Glimmet and Flickwell, in the order of their places; one row of three.
-    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 100; }));
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
     support::saveScreen(u"harvane-grid"_qs);
 
-    const QString glimmet = platform::findProgram(u"Glimmet"_qs);
-    ASSERT_EQ(support::run(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, u"102"_qs,
-                                           u"95"_qs, u"click"_qs, u"1"_qs})
-                  .exitCode,
-              0);
-    QString started;
-    ASSERT_TRUE(waitUntil([&] {
-        started = QString::fromUtf8(
-            support::run(u"pgrep"_qs, {u"-f"_qs, u"^"_qs + glimmet + u"$"_qs}).output.trimmed());
-        return !started.isEmpty();
+    ASSERT_TRUE(clickItem(window, Glimmet));
+    const QString glimmet = runningCommand(u"Glimmet"_qs);
+    EXPECT_FALSE(glimmet.isEmpty());
+    endStarted(glimmet);
+}
+
+TEST_F(HarvaneProgram, AHostedViewStartsPalisadeWithItsViewAndAWebItemOpensItsPage)
+{
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+
+    ASSERT_TRUE(clickItem(window, Contacts));
+    const QString palisade = runningCommand(u"Palisade"_qs);
+    EXPECT_TRUE(palisade.endsWith(u" {DA479C8F-72DA-407a-BF46-1FD318D8D29F} 256"_qs))
+        << qPrintable(palisade);
+    endStarted(palisade);
+
+    // A second click within half a second of the first does nothing.
+    support::run(u"sleep"_qs, {u"0.6"_qs});
+    ASSERT_TRUE(clickItem(window, Music));
+    EXPECT_TRUE(waitUntil([] {
+        return support::readFile(actionsFile())
+            .contains("SetupLyrrin.exe?downloadorigin=Harvane71.exe");
     }));
-    support::run(u"kill"_qs, {started});
 }
 
 TEST_F(HarvaneProgram, AProgramInAnotherFolderIsAnAddonAfterAnUpdateWithoutHavingRun)
@@ -189,7 +253,7 @@ TEST_F(HarvaneProgram, AProgramInAnotherFolderIsAnAddonAfterAnUpdateWithoutHavin
 
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 362; }));
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
     platform::Registry::user().setString(u"Software\\Kavrel\\Harvane"_qs, u"ApplicationPath2"_qs,
                                          folder);
     QProcess& update = launch({u"-update"_qs});

@@ -67,6 +67,18 @@ public:
     /// Whether a short date format writes the day first.
     static bool isDayBeforeMonth(const QString& dateFormat);
 
+    // The maker's other programs, and where they come from. Empty paths when not installed.
+    static bool isNative64BitWindows();
+    static QString readRegistryValue(const QString& subKey, const QString& valueName);
+    static QStringList registryValueNames(const QString& subKey);
+    static QString wexholtPath(QString& commandLine);
+    static QString lyrrinPath(QString& note);
+    static QString brollaPlayerPath(QString& note);
+    static QString quarrellPath();
+    /// The maker's download server and map site, as the installation sets them.
+    static QString downloadServer();
+    static QString mapAddress();
+
     // Web update.
     static bool isWebUpdateEnabled();
 

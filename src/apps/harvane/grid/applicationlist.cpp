@@ -1,5 +1,6 @@
 #include "harvane/grid/applicationlist.h"
 
+#include "harvane/base/constants.h"
 #include "harvane/base/util.h"
 #include "harvane/grid/applicationlistdelegate.h"
 #include "harvane/grid/applicationlistmodel.h"
@@ -7,6 +8,7 @@
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/mainwindow/menuaction.h"
 #include "harvane/mainwindow/systemtrayicon.h"
+#include "phone/info/confserverclient.h"
 #include "platform/outwardactions.h"
 #include "platform/resolver.h"
 #include "styleapi/qell.h"
@@ -34,6 +36,8 @@ constexpr int kLeastAddonRows = 2;
 constexpr char kExploreMarker[] = "/e,";
 /// The program of items that open their argument, as the desktop's file manager does.
 constexpr char kExplorerProgram[] = "Explorer.exe";
+/// The word of the updater's item.
+constexpr char kUpdaterWord[] = "WXH";
 constexpr char kPalisadeProgram[] = "Palisade.exe";
 
 int rowsFor(int count, int columns)
@@ -283,17 +287,57 @@ QStringList QellApplicationList::argumentList(const QString& arguments) const
 
 void QellApplicationList::startItem(QellApplicationListItem* item)
 {
-    if (!item || item->program.isEmpty())
+    if (!item)
         return;
-    const QStringList arguments = argumentList(item->arguments);
-    if (item->program == QLatin1String(kExplorerProgram)) {
-        // An item that shows a folder or file: the desktop opens it, as its file manager would.
-        const QString target = arguments.value(arguments.size() - 1);
-        if (!platform::outwardActions().open(QUrl::fromLocalFile(target)))
-            showFailedStart(item->program);
+    const QString program = item->program;
+    if (item->isPalisadeView) {
+        if (!startPalisade(item->palisadeArgument))
+            showFailedStart(QLatin1String(kPalisadeProgram));
         return;
     }
-    startProgram(item->program, arguments);
+    const QStringList arguments = argumentList(item->arguments);
+    if (program.isEmpty())
+        return;
+    if (item->isWebLink)
+        openWebLink(*item);
+    else if (program == QLatin1String(kExplorerProgram))
+        openInFileManager(arguments);
+    else
+        startProgram(program, arguments);
+}
+
+void QellApplicationList::openWebLink(const QellApplicationListItem& item)
+{
+    if (item.isFakeAddon || item.viaWebUpdate || item.program == QLatin1String(kUpdaterWord))
+        return; // the web update offers these, and finds the updater's address
+    QString address = item.program;
+    if (item.appIndex == QellApplicationListModel::applicationIndex(u"map"_qs)) {
+        const phone::CConfServerClient client(QellUtil::uiManufacturer());
+        if (const QString configured =
+                client.getValue(QLatin1String(kServerWebLinks), u"WebLinkQuarrell"_qs);
+            !configured.isEmpty())
+            address = configured;
+    }
+    openAddress(address);
+}
+
+bool QellApplicationList::openAddress(const QString& address)
+{
+    // An address from a list or a server opens only as a web page, never as a file or program.
+    const QUrl url(address);
+    if (url.scheme() != u"http"_qs && url.scheme() != u"https"_qs) {
+        QellUtil::log(u"QellApplicationList - not a web address, not opened: "_qs + address);
+        return false;
+    }
+    return platform::outwardActions().open(url);
+}
+
+void QellApplicationList::openInFileManager(const QStringList& arguments)
+{
+    // An item that shows a folder or file: the desktop opens it, as its file manager would.
+    const QString target = arguments.value(arguments.size() - 1);
+    if (!platform::outwardActions().open(QUrl::fromLocalFile(target)))
+        showFailedStart(QLatin1String(kExplorerProgram));
 }
 
 void QellApplicationList::startProgram(const QString& program, const QStringList& arguments)

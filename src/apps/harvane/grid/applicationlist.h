@@ -59,6 +59,10 @@ private:
     void fitToItems();
     QStringList argumentList(const QString& arguments) const;
     void startProgram(const QString& program, const QStringList& arguments);
+    void openWebLink(const QellApplicationListItem& item);
+    /// Only http and https addresses open; false for any other, or when none opened.
+    static bool openAddress(const QString& address);
+    void openInFileManager(const QStringList& arguments);
     void showFailedStart(const QString& program);
     void setCursorShape(Qt::CursorShape shape);
 

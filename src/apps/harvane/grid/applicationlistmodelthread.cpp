@@ -137,6 +137,7 @@ void QellApplicationListModelThread::enumerateFolder()
         if (!added)
             delete item;
     }
+    addBuiltInItems();
     if (m_model->applicationCount() != countBefore)
         m_model->sortApplications();
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "harvane/grid/applicationlistitem.h"
+
 #include <QThread>
+
+#include <memory>
 
 namespace platform {
 class ResourceModule;
@@ -9,7 +13,6 @@ class ResourceModule;
 namespace harvane {
 
 class QellApplicationListModel;
-struct QellApplicationListItem;
 
 /// Finds the suite's programs in one folder: every program or library there that carries the
 /// launcher's strings in its resource section becomes a grid item, with its title, description
@@ -31,6 +34,10 @@ public:
     /// for the program Glimmet, "Torvane.dll" for libTorvane.so. Empty for other files.
     static QString windowsName(const QString& path);
 
+    /// The music item's two descriptions, for the program that is installed.
+    static QString lyrrinDescription();
+    static QString brollaMusicDescription();
+
     /// The item for one file, or null when it is none of the grid's.
     QellApplicationListItem* itemForFile(const QString& path) const;
 
@@ -42,6 +49,16 @@ protected:
 
 private:
     void enumerateFolder();
+    void addBuiltInItems() const;
+    void addLyrrinItem() const;
+    void addWexholtItem() const;
+    void addTorvaneItem() const;
+    void addHostedViewItems() const;
+    void addQuarrellItem() const;
+    /// A language or theme module of the launcher's own folder, named by the word.
+    const platform::ResourceModule* launcherModule(const char* word, bool theme) const;
+    /// Gives the item to the model, which keeps the first of each title.
+    void addItem(std::unique_ptr<QellApplicationListItem> item) const;
     static bool isSkipped(const QString& windowsPath);
     /// False when the program has no language module, and so is none of the grid's.
     bool readPicturesAndTexts(QellApplicationListItem& item, const QString& path,

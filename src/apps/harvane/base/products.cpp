@@ -1,0 +1,119 @@
+// Where the maker's own programs are installed: the updater, the music programs and the map
+// program. Each answers an empty path when the program is not there.
+
+#include "harvane/base/util.h"
+
+#include "harvane/base/constants.h"
+#include "platform/msi/products.h"
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace harvane {
+
+namespace {
+
+constexpr char kWexholtKey[] = "Software\\Kavrel\\Kavrel Wexholt";
+constexpr char kLauncherKey[] = "Software\\Kavrel\\Harvane";
+constexpr char kLyrrinProgram[] = "Lyrrin.exe";
+constexpr const char* kBrollaPlayerPrograms[] = {"BrollaPlayer.exe", "KavrelBrollaPlayer.exe"};
+constexpr char kQuarrellProgram[] = "Quarrell.exe";
+constexpr char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+QString setting(const char* name)
+{
+    return QellUtil::readRegistryValue(QLatin1String(kLauncherKey), QLatin1String(name));
+}
+
+/// Where the music programs' package is installed, or an empty text.
+QString musicInstallLocation()
+{
+    const QString upgradeCode = setting("LyrrinUpgradeCode");
+    for (const QString& product : platform::msi::relatedProducts(upgradeCode)) {
+        QString location;
+        if (platform::msi::productInfo(product, u"InstallLocation"_qs, &location)
+                == platform::msi::kSuccess
+            && !location.isEmpty())
+            return location;
+    }
+    return {};
+}
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+} // namespace
+
+bool QellUtil::isNative64BitWindows()
+{
+    return QSysInfo::currentCpuArchitecture() == u"x86_64"_qs;
+}
+
+QString QellUtil::readRegistryValue(const QString& subKey, const QString& valueName)
+{
+    const QVariant value = platform::Registry::machine().value(subKey, valueName);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u' ');
+    return value.toString();
+}
+
+QStringList QellUtil::registryValueNames(const QString& subKey)
+{
+    return platform::Registry::machine().valueNames(subKey);
+}
+
+QString QellUtil::wexholtPath(QString& commandLine)
+{
+    commandLine = readRegistryValue(QLatin1String(kWexholtKey), u"CmdLine"_qs);
+    return readRegistryValue(QLatin1String(kWexholtKey), u"AppPath"_qs);
+}
+
+QString QellUtil::lyrrinPath(QString& note)
+{
+    const QString location = musicInstallLocation();
+    if (location.isEmpty())
+        return {};
+    note.clear();
+    return withSeparator(location) + QLatin1String(kLyrrinProgram);
+}
+
+QString QellUtil::brollaPlayerPath(QString& note)
+{
+    const QString location = musicInstallLocation();
+    if (location.isEmpty())
+        return {};
+    note.clear();
+    const QString first = withSeparator(location) + QLatin1String(kBrollaPlayerPrograms[0]);
+    if (QFileInfo::exists(first))
+        return first;
+    return withSeparator(location) + QLatin1String(kBrollaPlayerPrograms[1]);
+}
+
+QString QellUtil::quarrellPath()
+{
+    const QStringList products = setting("QuarrellProductCodes").split(u',', Qt::SkipEmptyParts);
+    for (const QString& product : products) {
+        const QString location = readRegistryValue(
+            QLatin1String(kUninstallRoot) + product.trimmed(), u"InstallLocation"_qs);
+        const QString program = withSeparator(location) + QLatin1String(kQuarrellProgram);
+        if (!location.isEmpty() && QFileInfo::exists(program))
+            return program;
+    }
+    return {};
+}
+
+QString QellUtil::downloadServer()
+{
+    return setting("DownloadServer");
+}
+
+QString QellUtil::mapAddress()
+{
+    return setting("MapAddress");
+}
+
+} // namespace harvane

@@ -1,0 +1,1 @@
+// Torvane has no code: the launcher reads its strings from the library's resource section.
