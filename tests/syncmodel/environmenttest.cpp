@@ -26,6 +26,21 @@ TEST(EnvironmentControl, ExpandsTheIdentityIntoTemplates)
     EXPECT_FALSE(environment.GetCLSID(u"{7EFFAA0D-%VARIANT%-4e90-AA86-1450874294CD}"_qs).isNull());
 }
 
+TEST(EnvironmentControl, ExpandsTheVariablesOfTheEnvironment)
+{
+    qputenv("KAVREL_TEST_FOLDER", "/opt/wab");
+    qunsetenv("KAVREL_TEST_UNSET");
+    EXPECT_EQ(CEnvironmentControl::ExpandEnvironment(u"%KAVREL_TEST_FOLDER%/WAB32.dll"_qs),
+              u"/opt/wab/WAB32.dll"_qs);
+    // A variable that is not set, a lone "%" and a value holding "%" stay as they are.
+    EXPECT_EQ(CEnvironmentControl::ExpandEnvironment(u"%KAVREL_TEST_UNSET%/a%b"_qs),
+              u"%KAVREL_TEST_UNSET%/a%b"_qs);
+    qputenv("KAVREL_TEST_FOLDER", "%KAVREL_TEST_FOLDER%");
+    EXPECT_EQ(CEnvironmentControl::ExpandEnvironment(u"%KAVREL_TEST_FOLDER%x"_qs),
+              u"%KAVREL_TEST_FOLDER%x"_qs);
+    qunsetenv("KAVREL_TEST_FOLDER");
+}
+
 TEST(EnvironmentControl, CachesTheLoggingLevelAndReadsZeroAsThree)
 {
     CEnvironmentControl environment;

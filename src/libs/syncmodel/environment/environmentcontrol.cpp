@@ -9,6 +9,8 @@
 #include "platform/resources/systemversion.h"
 
 #include <QDir>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <QStringList>
 
@@ -112,6 +114,21 @@ QString CEnvironmentControl::ExpandCompanyProduct(const QString& text)
 QString CEnvironmentControl::ExpandVariant(const QString& text)
 {
     return QString(text).replace(u"%VARIANT%"_qs, GetVariant());
+}
+
+QString CEnvironmentControl::ExpandEnvironment(const QString& text)
+{
+    static const QRegularExpression reference(u"%([^%]+)%"_qs);
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString result = text;
+    qsizetype from = 0;
+    for (QRegularExpressionMatch match = reference.match(result, from); match.hasMatch();
+         match = reference.match(result, from)) {
+        const QString value = environment.value(match.captured(1), match.captured(0));
+        result.replace(match.capturedStart(), match.capturedLength(), value);
+        from = match.capturedStart() + value.size();
+    }
+    return result;
 }
 
 QString CEnvironmentControl::ExpandProgID(const QString& text)

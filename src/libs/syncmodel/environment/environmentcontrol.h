@@ -45,6 +45,9 @@ public:
     QString ExpandCompanyProduct(const QString& text);
     QString ExpandVariant(const QString& text);
     QString ExpandProgID(const QString& text);
+    /// Every "%NAME%" replaced by that variable of the process's environment; a reference to a
+    /// variable that is not set stays as it is.
+    static QString ExpandEnvironment(const QString& text);
     platform::Guid GetCLSID(const QString& text);
     QString GetSettingsKey();
     /// The user's key of the phones' settings; with a serial number, the key of that phone.

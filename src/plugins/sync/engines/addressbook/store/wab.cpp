@@ -2,13 +2,12 @@
 
 #include "sync/engines/addressbook/contacts/properties.h"
 
+#include "syncmodel/environment/environmentcontrol.h"
+
 #include "platform/codepage.h"
 #include "platform/registry.h"
 
 #include "mapi/api/tags.h"
-
-#include <QProcessEnvironment>
-#include <QRegularExpression>
 
 #include <array>
 
@@ -71,22 +70,6 @@ static_assert(kColumns.size() == 41);
 constexpr std::size_t kEntryIdColumn = 1;
 constexpr std::size_t kObjectTypeColumn = 4;
 
-/// "%NAME%" references replaced by the variables of the environment.
-QString expanded(const QString& path)
-{
-    static const QRegularExpression reference(u"%([^%]+)%"_qs);
-    QString result = path;
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QRegularExpressionMatch match;
-    qsizetype from = 0;
-    while ((match = reference.match(result, from)).hasMatch()) {
-        const QString value = environment.value(match.captured(1), match.captured(0));
-        result.replace(match.capturedStart(), match.capturedLength(), value);
-        from = match.capturedStart() + value.size();
-    }
-    return result;
-}
-
 template<typename Interface>
 Interface* opened(platform::IComponent* object)
 {
@@ -115,7 +98,10 @@ CWab::CWab(const QString& file, std::int16_t identity)
 {
     try {
         const QString path = platform::Registry::machine().string(kLibraryKey).value_or(QString());
-        auto library = platform::Library::load(path.isEmpty() ? kDefaultLibrary : expanded(path));
+        // The registry keeps no value types: a path is always expanded, as a REG_EXPAND_SZ one.
+        auto library = platform::Library::load(
+            path.isEmpty() ? kDefaultLibrary
+                           : syncmodel::CEnvironmentControl::ExpandEnvironment(path));
         if (!library)
             return;
         m_library.emplace(std::move(*library));
