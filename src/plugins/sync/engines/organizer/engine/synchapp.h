@@ -117,8 +117,9 @@ private:
     std::int16_t plannerKeyFor(const QString& start) const;
     void writeAnniversaryDate(const CRecordTarget& target, const organizer::OrgDate& date);
     void writeAnniversaryRule(const CRecordTarget& target, bool repeats);
+    /// `oldId` names the record's alarm before this one, none when it had none.
     void writeAlarmFields(organizer::OrgHandle record, const syncmodel::CvAAlarm& alarm,
-                          std::uint32_t& warnings);
+                          const organizer::OrgUniqueId* oldId, std::uint32_t& warnings);
 
     syncmodel::COrgSetup* orgSettings();
     const syncmodel::COrgSetup* orgSettings() const;

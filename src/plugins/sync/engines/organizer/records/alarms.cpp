@@ -142,17 +142,17 @@ void CSynchApp::WriteAlarm(OrgHandle record, const CvAAlarm& alarm, std::uint32_
         }
         return;
     }
-    writeAlarmFields(record, alarm, warnings);
+    writeAlarmFields(record, alarm, old ? &oldId : nullptr, warnings);
 }
 
-void CSynchApp::writeAlarmFields(OrgHandle record, const CvAAlarm& alarm, std::uint32_t& warnings)
+void CSynchApp::writeAlarmFields(OrgHandle record, const CvAAlarm& alarm, const OrgUniqueId* oldId,
+                                 std::uint32_t& warnings)
 {
-    OrgUniqueId oldId{};
-    const bool old = m_library->get<OrgFunction::AlarmGetAlarmUniqID>()(record, &oldId) == 1;
+    const bool old = oldId != nullptr;
     OldAlarm values;
     if (old) {
         if (const OrgHandle reminder =
-                m_library->get<OrgFunction::RecordOpenByUniqID>()(m_reminders, &oldId)) {
+                m_library->get<OrgFunction::RecordOpenByUniqID>()(m_reminders, oldId)) {
             values.before = fields().shortNumber(reminder, kAlarmBefore).value_or(0);
             values.text1 = platform::toSystemCodePage(
                 fields().text(reminder, kAlarmText1).value_or(QString()));
