@@ -4,12 +4,14 @@
 
 #include "datatypestandin.h"
 
+#include "quenlo2/config/datatypepagekind.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/config/partnershippages.h"
 #include "quenlo2/devices/connecteddeviceobject.h"
 #include "quenlo2/devices/devicesupport.h"
 #include "quenlo2/devices/supporteddevices.h"
 #include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/datatype/datatypepage.h"
 #include "quenlo2/pages/pimselectionpage.h"
 #include "quenlo2/setup/pimapplications.h"
 #include "quenlo2/setup/setupcollection.h"
@@ -254,4 +256,81 @@ TEST_F(Wizard, ALockedApplicationThatThisSystemLacksShowsNoWizard)
     EXPECT_FALSE(wizardShown);
     EXPECT_EQ(shown, QStringList{syncdialogs::LoadResourceString(20093)});
     EXPECT_FALSE(QFileInfo::exists(config.SettingsFilePath()));
+}
+
+namespace {
+
+/// The wizard with the program's own data type page.
+class WizardWithDataTypes : public Wizard
+{
+protected:
+    void SetUp() override
+    {
+        Wizard::SetUp();
+        SetPartnershipPages(&programPages);
+    }
+
+    CPartnershipPages programPages{DataTypePageOfProgram()};
+};
+
+bool ticked(const QDialog& wizard, std::uint32_t id)
+{
+    const auto* box = qobject_cast<QAbstractButton*>(item(wizard, id));
+    return box && box->isChecked();
+}
+
+} // namespace
+
+TEST_F(WizardWithDataTypes, TheChosenKindsOfDataMakeTheFollowingStepsAndAreStored)
+{
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    const QString addressBook = syncdialogs::LoadResourceString(kAddressBookName);
+    std::vector<int> steps;
+    QStringList captions;
+    bool finished = false;
+    support::whenModal([&](QDialog& wizard) {
+        const auto next = [&] {
+            const int before = shownStep(wizard);
+            return click(wizard, CKavrelPropertySheet::ID_WIZNEXT)
+                   && support::waitUntil([&] { return shownStep(wizard) == before + 1; });
+        };
+        chooseApplication(wizard, addressBook);
+        next();
+        EXPECT_NE(item(wizard, CDataTypePage::kContactsBox), nullptr);
+        captions << stepCaption(wizard);
+        // The address book has no calendar: what is left of the phone's data is offered.
+        EXPECT_EQ(item(wizard, CDataTypePage::kCalendarBox), nullptr);
+        support::screenshot(wizard, u"quenlo2-wizard-data-types"_qs);
+        for (const std::uint32_t id : {CDataTypePage::kEmailBox, CDataTypePage::kBookmarksBox,
+                                       CDataTypePage::kFilesBox, CDataTypePage::kNotesBox}) {
+            if (ticked(wizard, id)) {
+                qobject_cast<QAbstractButton*>(item(wizard, id))->click();
+                EXPECT_TRUE(support::waitUntil([&] { return !ticked(wizard, id); }));
+            }
+        }
+        EXPECT_TRUE(support::waitUntil([&] { return stepCaption(wizard) == u"Step 2 of 4"_qs; }))
+            << stepCaption(wizard).toStdString();
+        captions << stepCaption(wizard);
+        steps.push_back(shownStep(wizard));
+        next();
+        steps.push_back(shownStep(wizard));
+        next();
+        steps.push_back(shownStep(wizard));
+        support::screenshot(wizard, u"quenlo2-wizard-data-types-final"_qs);
+        finished = click(wizard, CKavrelPropertySheet::ID_WIZFINISH);
+        if (!finished)
+            wizard.reject();
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 0) << config.LastError();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(captions.value(1), u"Step 2 of 4"_qs);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+
+    const syncmodel::CSynchSetup* setup = reopened();
+    ASSERT_NE(setup, nullptr) << config.LastError();
+    EXPECT_TRUE(setup->IsContactsEnabled());
+    EXPECT_FALSE(setup->IsEmailEnabled());
+    EXPECT_FALSE(setup->IsBookmarksEnabled());
+    EXPECT_FALSE(setup->IsFilesEnabled());
 }

@@ -352,8 +352,7 @@ bool OrgFile::fromJson(const QJsonObject& object)
         const std::int32_t type = std::int32_t(sectionObject.value(u"type"_qs).toInteger());
         if (name.isEmpty() || type == 0 || section(name))
             return false;
-        OrgSection& section =
-            addSection(name, type, sectionObject.value(u"display"_qs).toString());
+        OrgSection& section = addSection(name, type, sectionObject.value(u"display"_qs).toString());
         section.setLocked(sectionObject.value(u"locked"_qs).toBool());
         for (const QJsonValue& recordValue : sectionObject.value(u"records"_qs).toArray()) {
             OrgRecord record;
@@ -411,8 +410,7 @@ OrgSection* OrgFile::section(const QString& name)
     return nullptr;
 }
 
-OrgSection& OrgFile::addSection(const QString& name, std::int32_t type,
-                                const QString& displayName)
+OrgSection& OrgFile::addSection(const QString& name, std::int32_t type, const QString& displayName)
 {
     if (OrgSection* existing = section(name))
         return *existing;
