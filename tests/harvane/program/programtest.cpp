@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
+#include "pormica/pormica.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "support/traybar.h"
@@ -261,6 +262,86 @@ TEST_F(HarvaneProgram, AProgramInAnotherFolderIsAnAddonAfterAnUpdateWithoutHavin
     // With an add-on the caption is 430 pixels wide, and the window two more.
     EXPECT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 432; }));
     support::saveScreen(u"harvane-grid-addon"_qs);
+}
+
+/// A settings file of a launcher that started before, with statistics allowed.
+void allowStatistics()
+{
+    const QString folder =
+        platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot"_qs;
+    support::writeFile(folder + u"/Settings.xml"_qs,
+                       "<?xml version='1.0' encoding='UTF-8'?>\n<UISettings Version=\"2.0\">"
+                       "<WindowPosition x=\"100\" y=\"100\"/><AudioConversion/><VideoConversion/>"
+                       "<Notifications/><WebUpdate CheckFrequency=\"10\" LastCheck=\"0\"/>"
+                       "<SMSMessage/><ApplicationPositions/><Exit/><AutomaticStartup/><Dragdrop/>"
+                       "<Pormica EnablePormica=\"1\"/><FirstStart value=\"1\"/></UISettings>\n");
+    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
+                                         u"PermanentSelection"_qs, u"Yes"_qs);
+}
+
+/// A web server on this machine that takes one request, writes its body to `file` and ends.
+class StatisticsServer
+{
+public:
+    explicit StatisticsServer(const QString& file)
+    {
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start(u"python3"_qs, {u"-c"_qs, QString::fromUtf8(R"(
+import http.server, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers["Content-Length"]))
+        open(sys.argv[1], "wb").write(body)
+        self.send_response(200)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+print(server.server_address[1], flush=True)
+server.handle_request()
+)"),
+                                       file});
+        m_server.waitForReadyRead(10000);
+        m_port = m_server.readLine().trimmed().toInt();
+    }
+    ~StatisticsServer()
+    {
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+        m_server.waitForFinished();
+    }
+
+    QString address() const { return u"http://127.0.0.1:%1/events"_qs.arg(m_port); }
+
+private:
+    QProcess m_server;
+    int m_port = 0;
+};
+
+TEST_F(HarvaneProgram, AStartIsKeptAsAnEventWhenAllowedAndSentToTheStatisticsServer)
+{
+    allowStatistics();
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+    ASSERT_TRUE(clickItem(window, Music));
+    const QString events =
+        platform::knownFolder(platform::Folder::AppData) + u"/Pormica/events.json"_qs;
+    ASSERT_TRUE(waitUntil([&] { return support::readFile(events).contains("AppStart"); }));
+
+    const QString received =
+        platform::knownFolder(platform::Folder::Temporary) + u"/received.json"_qs;
+    StatisticsServer server(received);
+    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs, u"Address"_qs,
+                                         server.address());
+    ASSERT_EQ(StatisticsSend(), 0);
+    const support::Finished read = support::runPython(
+        u"import json, sys\n"
+        "event = json.load(open(sys.argv[1]))['events'][0]\n"
+        "values = {value['name']: value for value in event['values']}\n"
+        "print(event['event'], event['group'], values['ApplicationId']['value'],\n"
+        "      values['ApplicationId']['type'], values['TimeStamp']['type'])\n"_qs,
+        {received});
+    EXPECT_EQ(read.output.trimmed(), "AppStart apps0 10 integer string") << read.errors.constData();
 }
 
 } // namespace

@@ -13,12 +13,15 @@
 #include "platform/resolver.h"
 #include "styleapi/qell.h"
 
+#include <QDateTime>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <mutex>
 
 namespace harvane {
 
@@ -289,6 +292,7 @@ void QellApplicationList::startItem(QellApplicationListItem* item)
 {
     if (!item)
         return;
+    recordStart(*item);
     const QString program = item->program;
     if (item->isPalisadeView) {
         if (!startPalisade(item->palisadeArgument))
@@ -304,6 +308,24 @@ void QellApplicationList::startItem(QellApplicationListItem* item)
         openInFileManager(arguments);
     else
         startProgram(program, arguments);
+}
+
+void QellApplicationList::recordStart(const QellApplicationListItem& item)
+{
+    static std::mutex counterLock;
+    static int counter = -1;
+    int number;
+    {
+        const std::lock_guard lock(counterLock);
+        number = ++counter;
+    }
+    const QString group = u"apps"_qs + QString::number(number);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString timeStamp = now.toString(u"yyyy.MM.dd hh:mm:ss"_qs);
+    m_statistics.storeValuesAsync(
+        u"AppStart"_qs, group,
+        {{u"ApplicationId"_qs, QString::number(item.appIndex), u"integer"_qs, group},
+         {u"TimeStamp"_qs, timeStamp, u"string"_qs, group}});
 }
 
 void QellApplicationList::openWebLink(const QellApplicationListItem& item)

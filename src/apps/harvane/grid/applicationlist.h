@@ -1,5 +1,7 @@
 #pragma once
 
+#include "harvane/base/statistics.h"
+
 #include <QModelIndex>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +67,8 @@ private:
     void openInFileManager(const QStringList& arguments);
     void showFailedStart(const QString& program);
     void setCursorShape(Qt::CursorShape shape);
+    /// One "AppStart" event for every start, in a group of its own.
+    void recordStart(const QellApplicationListItem& item);
 
     QVBoxLayout* m_layout = nullptr;
     QellApplicationListView* m_appList = nullptr;
@@ -73,6 +77,7 @@ private:
     QellApplicationListDelegate* m_appDelegate = nullptr;
     QellApplicationListDelegate* m_addonDelegate = nullptr;
     QTimer m_clickGuard;
+    QellStatistics m_statistics;
     QString m_imei;
     QString m_pid;
     bool m_wrongUsbMode = false;
