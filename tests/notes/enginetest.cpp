@@ -73,6 +73,31 @@ protected:
 
 } // namespace
 
+TEST_F(EngineReadTest, ANotes8MailAddressTakesTheWorkSlotUnlessAnotherSlotHoldsItInTheSameCase)
+{
+    ASSERT_TRUE(start());
+    const notes::DBHANDLE contacts = openDatabase("names.nsf");
+    addDocument(contacts, {{"Form", "Person"},
+                           {"LastName", "Doe"},
+                           {"MailAddress", "Ann@Example.org"},
+                           {"MiscPhone1", "ann@example.org"}});
+    addDocument(contacts, {{"Form", "Person"},
+                           {"LastName", "Roe"},
+                           {"MailAddress", "bob@example.org"},
+                           {"MiscPhone1", "bob@example.org"}});
+    api().NSFDbClose(contacts);
+    helper().Terminate();
+    m_notesVersion = 8;
+    enable(1u << kCon, false);
+    initialise();
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(readPass(kCon, kSrc), 0);
+    const QString text = QString::fromUtf8(read);
+    EXPECT_TRUE(text.contains(u"EMAIL;WORK:Ann@Example.org"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"EMAIL;HOME:bob@example.org"_qs)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"EMAIL;WORK:bob@example.org"_qs)) << text.toStdString();
+}
+
 TEST_F(EngineReadTest, ContactsAreReadAsCards)
 {
     seed({3, 0, 0, 0});
