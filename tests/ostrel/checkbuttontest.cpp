@@ -149,6 +149,24 @@ TEST_F(CheckButtons, TheTextFollowsTheMarkInTheStatesColour)
     EXPECT_EQ(darkest(textOf()), 0xCE);
 }
 
+TEST_F(CheckButtons, ABoxOnAPageThatFillsItsOwnBackgroundShowsThePagesColour)
+{
+    // The page stands between the button and the skinned window behind it.
+    SolidBackground background(&parent, 0xFFFFFF);
+    auto* page = new QWidget(&parent);
+    page->setGeometry(0, 0, 300, 200);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, QColor(0xF0F0F0));
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+    auto* widget = new QCheckBox(QStringLiteral("Log"), page);
+    widget->setGeometry(10, 10, 120, 20);
+    setWindowStyle(widget, kAutoCheckBox);
+    CZeltCheckButtonCtrl button;
+    ASSERT_TRUE(button.SubclassWindow(widget));
+    EXPECT_EQ(pixelOf(widget, {widget->width() - 2, 1}), 0xF0F0F0u);
+}
+
 TEST_F(CheckButtons, WithoutItsMarksAButtonDrawsThePlaceholder)
 {
     useTheme(QStringLiteral("TestMissing"));

@@ -97,6 +97,11 @@ void CZeltBackBuffer::DrawParentBackBuffer(QPainter& painter, const QRect& recta
                 source = ancestor;
                 break;
             }
+            // A widget that fills its own background hides whatever lies behind it.
+            if (ancestor->autoFillBackground()) {
+                painter.fillRect(rectangle, ancestor->palette().window());
+                return;
+            }
         }
     }
     if (buffer.isNull()) {
