@@ -26,11 +26,11 @@ public:
 
     /// The first child of that name. WBXML contents are decoded as the writer stored them;
     /// the text form is UTF-8 throughout.
-    QString text(const QString& name) const { return textIn(name, m_first, m_last); }
+    QString GetChildText(const QString& name) const { return textIn(name, m_first, m_last); }
 
     std::int32_t number(const QString& name) const
     {
-        return std::int32_t(text(name).trimmed().toLong());
+        return std::int32_t(GetChildText(name).trimmed().toLong());
     }
 
     bool hasMarker(const QString& name) const
@@ -38,7 +38,12 @@ public:
         return m_tags && m_tags->FindTag(name, kEmptyTag, m_first, m_last) >= 0;
     }
 
-    /// The first two children of that name; none leaves both texts as they were.
+    /// The first two `Ent` children; none leaves both texts as they were.
+    void GetEntryPair(QString& first, QString& second) const { pair(u"Ent"_qs, first, second); }
+    /// The first two `Det` children, as `GetEntryPair`.
+    void GetDetailPair(QString& first, QString& second) const { pair(u"Det"_qs, first, second); }
+
+private:
     void pair(const QString& name, QString& first, QString& second) const
     {
         if (!m_tags)
@@ -51,7 +56,6 @@ public:
         second = end < 0 ? QString() : textIn(name, end + 1, m_last);
     }
 
-private:
     QString textIn(const QString& name, int first, int last) const
     {
         if (!m_tags || !m_source)
@@ -81,7 +85,8 @@ private:
     int m_last;
 };
 
-std::int32_t storeOf(const Children& children)
+/// The store marker among the children: the phone, the PC application, the files, or none.
+std::int32_t GetStore(const Children& children)
 {
     if (children.hasMarker(u"Dev"_qs))
         return kStorePhone;
@@ -94,52 +99,52 @@ std::int32_t storeOf(const Children& children)
 
 void readSortKey(CLogObject& element, const Children& children, std::int32_t dataType)
 {
-    element.m_strSortKey = children.text(u"SortKey"_qs);
+    element.m_strSortKey = children.GetChildText(u"SortKey"_qs);
     element.m_bSortKeyValid = !element.m_strSortKey.isEmpty();
     element.ComputeSortKey(dataType);
 }
 
 void readRecordChange(CLogObject& element, const Children& children)
 {
-    element.m_strTitle = children.text(u"Title"_qs);
+    element.m_strTitle = children.GetChildText(u"Title"_qs);
     if (element.m_nType == kLogMod)
-        children.pair(u"Ent"_qs, element.m_strText1, element.m_strText2);
+        children.GetEntryPair(element.m_strText1, element.m_strText2);
     else
-        element.m_strText1 = children.text(u"Ent"_qs);
+        element.m_strText1 = children.GetChildText(u"Ent"_qs);
     element.m_nValue1 = children.number(u"Type"_qs);
-    element.m_nValue2 = storeOf(children);
+    element.m_nValue2 = GetStore(children);
     readSortKey(element, children, element.m_nValue1);
 }
 
 void readRecordPair(CLogObject& element, const Children& children)
 {
-    element.m_strTitle = children.text(u"Title"_qs);
+    element.m_strTitle = children.GetChildText(u"Title"_qs);
     element.m_nValue1 = children.number(u"Type"_qs);
-    children.pair(u"Ent"_qs, element.m_strText1, element.m_strText2);
+    children.GetEntryPair(element.m_strText1, element.m_strText2);
     if (element.m_nType == kLogOvr
         && (element.m_strText1.isEmpty() || element.m_strText2.isEmpty()))
-        children.pair(u"Det"_qs, element.m_strText1, element.m_strText2);
+        children.GetDetailPair(element.m_strText1, element.m_strText2);
     readSortKey(element, children, element.m_nValue1);
 }
 
 void readInformation(CLogObject& element, const Children& children)
 {
-    element.m_strTitle = children.text(u"Title"_qs);
-    element.m_strText1 = children.text(u"Det"_qs);
-    element.m_strText2 = children.text(u"Sol"_qs);
+    element.m_strTitle = children.GetChildText(u"Title"_qs);
+    element.m_strText1 = children.GetChildText(u"Det"_qs);
+    element.m_strText2 = children.GetChildText(u"Sol"_qs);
     element.m_nValue3 = children.number(u"Val"_qs);
 }
 
 void readTitleAndDetail(CLogObject& element, const Children& children)
 {
-    element.m_strTitle = children.text(u"Title"_qs);
-    element.m_strText1 = children.text(u"Det"_qs);
+    element.m_strTitle = children.GetChildText(u"Title"_qs);
+    element.m_strText1 = children.GetChildText(u"Det"_qs);
 }
 
 void readConfiguration(CLogObject& element, const Children& children)
 {
     readTitleAndDetail(element, children);
-    element.m_strText2 = children.text(u"DetXml"_qs);
+    element.m_strText2 = children.GetChildText(u"DetXml"_qs);
     if (element.m_strText2.isEmpty() && element.m_strText1.contains(kXmlDeclaration)) {
         element.m_strText2 = element.m_strText1;
         element.m_strText1.clear();
@@ -174,9 +179,9 @@ void readChildren(CLogObject& element, const Children& children)
 {
     switch (element.m_nType) {
     case kLogHeader:
-        element.m_strTitle = children.text(u"Title"_qs);
-        element.m_strText1 = children.text(u"Time"_qs);
-        element.m_strText2 = children.text(u"vTime"_qs);
+        element.m_strTitle = children.GetChildText(u"Title"_qs);
+        element.m_strText1 = children.GetChildText(u"Time"_qs);
+        element.m_strText2 = children.GetChildText(u"vTime"_qs);
         break;
     case kLogSum:
     case kLogDbg:
@@ -189,8 +194,8 @@ void readChildren(CLogObject& element, const Children& children)
         readRecordChange(element, children);
         break;
     case kLogCon:
-        element.m_strTitle = children.text(u"Title"_qs);
-        element.m_strText1 = children.text(u"Ent"_qs);
+        element.m_strTitle = children.GetChildText(u"Title"_qs);
+        element.m_strText1 = children.GetChildText(u"Ent"_qs);
         element.m_nValue1 = children.number(u"Type"_qs);
         element.m_nValue3 = children.number(u"Win"_qs);
         readSortKey(element, children, element.m_nValue1);
@@ -200,10 +205,10 @@ void readChildren(CLogObject& element, const Children& children)
         readRecordPair(element, children);
         break;
     case kLogWrnUpd:
-        element.m_strTitle = children.text(u"Title"_qs);
-        element.m_strText1 = children.text(u"Ent"_qs);
+        element.m_strTitle = children.GetChildText(u"Title"_qs);
+        element.m_strText1 = children.GetChildText(u"Ent"_qs);
         element.m_nValue2 = children.number(u"Type"_qs);
-        element.m_strText2 = children.text(u"Sol"_qs);
+        element.m_strText2 = children.GetChildText(u"Sol"_qs);
         readSortKey(element, children, element.m_nValue2);
         break;
     case kLogWrn:
@@ -211,24 +216,24 @@ void readChildren(CLogObject& element, const Children& children)
         break;
     case kLogWrnDev:
         readTitleAndDetail(element, children);
-        element.m_strText2 = children.text(u"Sol"_qs);
+        element.m_strText2 = children.GetChildText(u"Sol"_qs);
         break;
     case kLogCfg:
         readConfiguration(element, children);
         break;
     case kLogDbgXml:
         readTitleAndDetail(element, children);
-        element.m_strText2 = children.text(u"Hex"_qs);
+        element.m_strText2 = children.GetChildText(u"Hex"_qs);
         break;
     case kLogCompVer:
-        element.m_strTitle = children.text(u"CompName"_qs);
-        element.m_strText1 = children.text(u"CompPath"_qs);
-        element.m_strText2 = children.text(u"Version"_qs);
+        element.m_strTitle = children.GetChildText(u"CompName"_qs);
+        element.m_strText1 = children.GetChildText(u"CompPath"_qs);
+        element.m_strText2 = children.GetChildText(u"Version"_qs);
         if (children.hasMarker(u"Dbg"_qs))
             element.m_nValue1 = 1;
         break;
     case kLogFName:
-        element.m_strTitle = children.text(u"Title"_qs);
+        element.m_strTitle = children.GetChildText(u"Title"_qs);
         break;
     default:
         element.m_nType = kLogInf;
