@@ -95,6 +95,24 @@ TEST(CapabilityUpdate, ListsOfNumbersSetTheirBits)
         << "the second spelling is read when the first is missing";
 }
 
+TEST(CapabilityUpdate, NumbersAreReadAsACLibraryReadsALongAndKeptIn16Bits)
+{
+    const struct
+    {
+        const char16_t* text;
+        std::int16_t limit;
+    } cases[] = {
+        {u"40", 40},          {u" 12abc", 12},      {u"-3", -3},      {u"abc", 0},
+        {u"99999999999", -1}, {u"-99999999999", 0}, {u"70000", 4464}, {u"+2147483647", -1},
+    };
+    for (const auto& test : cases) {
+        const CDeviceDetails record =
+            updated(kProprietaryList, {{u"Harvane_MaxNames"_qs, QString::fromUtf16(test.text)}});
+        EXPECT_EQ(record.limit(Limit::MaxNames), test.limit)
+            << QString::fromUtf16(test.text).toStdString();
+    }
+}
+
 TEST(CapabilityUpdate, DataTypesAreReplacedOnlyByAMaskThatIsNotEmpty)
 {
     SupportedDeviceRecord base;

@@ -13,6 +13,9 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <limits>
+
 namespace quenlo2 {
 namespace {
 
@@ -66,18 +69,22 @@ private:
     QString m_serial;
 };
 
-/// Leading decimal digits, with a sign, as a C library reads a long; 0 without digits.
-long decimal(const QString& text)
+/// Leading decimal digits, with a sign, as a C library reads a 32-bit long: 0 without digits,
+/// the nearest limit for a number beyond them.
+std::int32_t decimal(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    if (end < trimmed.size() && (trimmed[end] == u'-' || trimmed[end] == u'+'))
-        ++end;
-    while (end < trimmed.size() && trimmed[end].isDigit() && trimmed[end].unicode() < 128)
-        ++end;
-    bool isNumber = false;
-    const long long value = trimmed.left(end).toLongLong(&isNumber);
-    return isNumber ? long(value) : 0;
+    qsizetype at = 0;
+    const bool negative = at < trimmed.size() && trimmed[at] == u'-';
+    if (at < trimmed.size() && (trimmed[at] == u'-' || trimmed[at] == u'+'))
+        ++at;
+    constexpr std::int64_t kLimit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1;
+    std::int64_t magnitude = 0;
+    for (; at < trimmed.size() && trimmed[at] >= u'0' && trimmed[at] <= u'9'; ++at)
+        magnitude = std::min(kLimit, magnitude * 10 + (trimmed[at].unicode() - u'0'));
+    if (negative)
+        return std::int32_t(-magnitude);
+    return std::int32_t(std::min(magnitude, kLimit - 1));
 }
 
 /// The text without blanks, between commas, so that ",3," finds the item 3.

@@ -174,8 +174,14 @@ HRESULT CCSDConnectionHandler::Start(int selectNow)
         m_ownWindow = std::make_unique<QWidget>();
         owner = m_ownWindow.get();
     }
-    const HRESULT result = guarded([&] { return m_service.Initialize(owner); }, E_FAIL);
-    m_serviceInitialised = true;
+    HRESULT result = E_FAIL;
+    try {
+        result = m_service.Initialize(owner);
+        // Set also when the service answered a failure: it has to be terminated all the same.
+        m_serviceInitialised = true;
+    } catch (...) {
+        return E_FAIL;
+    }
     if (failed(result))
         return result;
     const HRESULT started = CSarvelConnectionHandler::Start(selectNow);
