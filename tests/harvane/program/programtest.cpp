@@ -237,31 +237,39 @@ TEST_F(HarvaneProgram, AHostedViewStartsPalisadeWithItsViewAndAWebItemOpensItsPa
     }));
 }
 
-TEST_F(HarvaneProgram, AProgramInAnotherFolderIsAnAddonAfterAnUpdateWithoutHavingRun)
+TEST_F(HarvaneProgram, AProgramPutIntoAWatchedFolderBecomesAnAddonWithoutHavingRun)
 {
     const QString folder = platform::knownFolder(platform::Folder::Temporary) + u"/addons"_qs;
+    const QString staging = platform::knownFolder(platform::Folder::Temporary) + u"/staging"_qs;
     QDir().mkpath(folder + u"/Lang"_qs);
-    const QString program = folder + u"/Sample"_qs;
-    ASSERT_TRUE(QFile::copy(platform::findProgram(u"kavrel-reg"_qs), program));
+    QDir().mkpath(staging);
     const QString fixtures = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(QFile::copy(fixtures + u"/Sample_eng.zrl"_qs, folder + u"/Lang/Sample_eng.zrl"_qs));
+    const QString program = staging + u"/Sample"_qs;
+    ASSERT_TRUE(QFile::copy(platform::findProgram(u"kavrel-reg"_qs), program));
     ASSERT_EQ(
         support::run(QStringLiteral(OBJCOPY), {u"--add-section=.kavrel.resources="_qs + fixtures
                                                    + u"/harvane_sample_listed.rcc"_qs,
                                                program})
             .exitCode,
         0);
-    ASSERT_TRUE(QFile::copy(fixtures + u"/Sample_eng.zrl"_qs, folder + u"/Lang/Sample_eng.zrl"_qs));
+    platform::Registry::user().setString(u"Software\\Kavrel\\Harvane"_qs, u"ApplicationPath2"_qs,
+                                         folder);
 
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
-    platform::Registry::user().setString(u"Software\\Kavrel\\Harvane"_qs, u"ApplicationPath2"_qs,
-                                         folder);
+    ASSERT_EQ(support::windowGeometry(window).width(), 362);
+    ASSERT_TRUE(QFile::rename(program, folder + u"/Sample"_qs));
+    // With an add-on the caption is 430 pixels wide, and the window two more.
+    EXPECT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 432; },
+                          std::chrono::seconds(15)));
+    support::saveScreen(u"harvane-grid-addon"_qs);
+
+    // A second start with the update switch finds the same again.
     QProcess& update = launch({u"-update"_qs});
     ASSERT_TRUE(ends(update));
-    // With an add-on the caption is 430 pixels wide, and the window two more.
     EXPECT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 432; }));
-    support::saveScreen(u"harvane-grid-addon"_qs);
 }
 
 /// A settings file of a launcher that started before, with statistics allowed.

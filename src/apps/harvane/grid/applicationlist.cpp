@@ -5,6 +5,7 @@
 #include "harvane/grid/applicationlistdelegate.h"
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/grid/applicationlistview.h"
+#include "harvane/grid/folderwatcher.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/mainwindow/menuaction.h"
 #include "harvane/mainwindow/systemtrayicon.h"
@@ -88,6 +89,7 @@ QellApplicationList::QellApplicationList(QWidget* parent)
         list->setFocusPolicy(Qt::NoFocus);
     }
 
+    watchApplicationFolders();
     m_clickGuard.setInterval(kClickGuardTime);
     m_clickGuard.setSingleShot(true);
     setMouseTracking(true);
@@ -98,7 +100,26 @@ QellApplicationList::QellApplicationList(QWidget* parent)
 
 QellApplicationList::~QellApplicationList()
 {
+    qDeleteAll(m_watchers);
+    m_watchers.clear();
     delete m_model;
+}
+
+void QellApplicationList::watchApplicationFolders()
+{
+    for (const QString& folder : QellApplicationListModel::applicationFolders())
+        watchFolder(folder);
+}
+
+void QellApplicationList::watchFolder(const QString& path)
+{
+    if (m_watchers.contains(path))
+        return;
+    auto* watcher = new QellFolderWatcher(path);
+    connect(watcher, &QellFolderWatcher::Sig_FolderChanged, this,
+            &QellApplicationList::folderChanged);
+    watcher->start();
+    m_watchers.insert(path, watcher);
 }
 
 void QellApplicationList::buildForm()

@@ -2,6 +2,7 @@
 
 #include "harvane/base/statistics.h"
 
+#include <QMap>
 #include <QModelIndex>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +13,7 @@ class QVBoxLayout;
 namespace harvane {
 
 class QellApplicationListDelegate;
+class QellFolderWatcher;
 class QellApplicationListModel;
 class QellApplicationListView;
 struct QellApplicationListItem;
@@ -57,6 +59,9 @@ protected:
 
 private:
     void buildForm();
+    /// One watcher for each program folder, so that the grid follows what is installed there.
+    void watchApplicationFolders();
+    void watchFolder(const QString& path);
     void fillMenus();
     void fitToItems();
     QStringList argumentList(const QString& arguments) const;
@@ -76,6 +81,7 @@ private:
     QellApplicationListModel* m_model = nullptr;
     QellApplicationListDelegate* m_appDelegate = nullptr;
     QellApplicationListDelegate* m_addonDelegate = nullptr;
+    QMap<QString, QellFolderWatcher*> m_watchers;
     QTimer m_clickGuard;
     QellStatistics m_statistics;
     QString m_imei;
