@@ -32,8 +32,9 @@ class QuenloRunTest : public FenlowTest
 protected:
     QuenloRunTest()
     {
-        m_config.SetConfiguration(&m_configuration);
-        m_run.Create(platform::WindowHandle(std::uint32_t(m_parent.handle())), &m_config, nullptr);
+        m_config->SetConfiguration(&m_configuration);
+        m_run.Create(platform::WindowHandle(std::uint32_t(m_parent.handle())), m_config.get(),
+                     nullptr);
     }
 
     /// One run through the application's own progress sink, which keeps the run's log and
@@ -63,7 +64,7 @@ protected:
     }
 
     quenlo2::CConfiguration m_configuration{m_profile};
-    quenlo2::CConfig m_config;
+    platform::ComponentPtr<quenlo2::CConfig> m_config = quenlo2::CConfig::Create();
     support::TaskParentWindow m_parent;
     quenlo2::CSynchSupport m_run;
 };
@@ -74,11 +75,11 @@ TEST_F(FenlowTest, TheSyncApplicationsRunSynchronisesTheFoldersAndIsTold)
     writeTestFile(phoneFile(u"from the phone.txt"_qs), "phone");
     writeProfile();
     quenlo2::CConfiguration configuration(m_profile);
-    quenlo2::CConfig config;
-    config.SetConfiguration(&configuration);
+    const platform::ComponentPtr<quenlo2::CConfig> config = quenlo2::CConfig::Create();
+    config->SetConfiguration(&configuration);
     support::TaskParentWindow parent;
     quenlo2::CSynchSupport run;
-    run.Create(platform::WindowHandle(std::uint32_t(parent.handle())), &config, nullptr);
+    run.Create(platform::WindowHandle(std::uint32_t(parent.handle())), config.get(), nullptr);
 
     EXPECT_EQ(run.RunSync(1, 0x800, m_sink.get()), 0);
     EXPECT_TRUE(support::waitUntil([&] { return parent.closedDown(); }));
