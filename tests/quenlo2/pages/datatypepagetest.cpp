@@ -137,6 +137,33 @@ TEST_F(DataTypePage, TheWizardMakesThePagesOfTheChoiceAndDropsThemOnComingBack)
     for (const int slot : {CPageCollection::kCalendarSlot, CPageCollection::kEmailSlot,
                            CPageCollection::kFileFolderSlot, CPageCollection::kFinalSlot})
         EXPECT_FALSE(pages.Get(slot)) << slot;
+
+    // Going on again makes them anew, the bookmarks' page too once they are chosen.
+    click(box(CDataTypePage::kBookmarksBox));
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheetPageIds(), (std::vector<std::uint32_t>{20504, kPlainTemplate, 20518, 20521,
+                                                          20531, 20533, 20502}));
+}
+
+TEST_F(DataTypePage, AdvancedOpensTheAdvancedSettingsOfThePartnership)
+{
+    open(false);
+    QString title;
+    bool closed = false;
+    support::whenModal([&](QDialog&) {
+        qobject_cast<QAbstractButton*>(box(CDataTypePage::kAdvancedButton))->click();
+    });
+    support::whenModal([&](QDialog& window) {
+        title = window.windowTitle();
+        window.reject();
+    });
+    support::whenModal([&](QDialog&) {
+        closed = page->GetRunningChildSheet() == nullptr;
+        sheet.PressButton(syncdialogs::CKavrelControlConverter::kCancel);
+    });
+    EXPECT_EQ(sheet.DoModal(), syncdialogs::IDCANCEL);
+    EXPECT_EQ(title, u"Advanced Settings"_qs);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(DataTypePage, NothingChosenKeepsTheWizardOnThePage)

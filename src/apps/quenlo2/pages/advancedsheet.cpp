@@ -43,11 +43,12 @@ int ShowAdvancedSettingsSheet(syncdialogs::CKavrelPropertyPage* page)
     if (!page)
         return syncdialogs::IDCANCEL;
     CSetupCollection* setups = page->GetSetupCollection();
-    syncdialogs::CKavrelPropertySheet sheet(page->window(), kAdvancedTitle);
+    // The sheet goes first, while it still has its pages to take their windows from.
     CAdvAutoPage automatic;
     CAdvConflictPage conflict(false);
     CAdvDirectionPage direction;
     CAdvSyncMLPage syncML;
+    syncdialogs::CKavrelPropertySheet sheet(page->window(), kAdvancedTitle);
     addPage(sheet, automatic, setups);
     addPage(sheet, conflict, setups);
     if (setups && OffersDirectionChoice(std::uint16_t(setups->m_nSynchModes))) {

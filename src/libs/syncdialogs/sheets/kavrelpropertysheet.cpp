@@ -13,6 +13,7 @@
 #include "platform/resources/resourcemodule.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -108,8 +109,12 @@ CKavrelPropertySheet::CKavrelPropertySheet(QWidget* parent, std::uint32_t titleI
 
 CKavrelPropertySheet::~CKavrelPropertySheet()
 {
-    if (m_window)
+    if (m_window) {
         m_window->removeEventFilter(this);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && m_window->isAncestorOf(focus))
+            focus->clearFocus();
+    }
     // The pages are not ours: they only lose their windows, which live inside ours.
     for (CKavrelPropertyPage* page : m_pages) {
         if (page && page->GetSheet() == this)
