@@ -6,10 +6,12 @@
 #include "platform/event.h"
 
 #include <QString>
+#include <QRect>
 #include <QWidget>
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -19,12 +21,10 @@ namespace installer {
 
 class CInstallerConfig;
 class CInstallerMsi;
-class CInstallerPage;
 class CInstallerPayload;
 class CInstallerResources;
-class CSplashWnd;
-class CStepIndicator;
 class IProgressSink;
+class IWizardPage;
 
 /// Installation modes.
 enum InstallMode : std::uint8_t {
@@ -75,7 +75,7 @@ public:
 
     // For the pages.
 
-    CInstallerPage* GetCurrentPage() const;
+    IWizardPage* GetCurrentPage() const;
     int ShowMessage(const QString& text, int style);
     QString GetPackageTitle();
     QString GetDataFolder();
@@ -93,6 +93,10 @@ public:
     bool CancelExternalPackage();
     void SwitchToModify();
     void StartAction(int kind);
+    /// The selection's start: the install when a package is chosen, else the run fails.
+    void StartSelectedPackages();
+    /// Ends the run as failed: the interruption page, whose silent action closes.
+    void FailRun();
     int SelectLanguage();
     QString GetLanguageCode() const;
     static QString GetLanguageCode(int language);
@@ -105,7 +109,6 @@ public:
                          bool force);
     void GetPackageText(const PackageRecord* package, int id, QString& text);
     void GetTitleOf(const PackageRecord* package, QString& title);
-    /// The page that the hidden progress page's action waits for has finished the flow.
     bool HasAutorunPrograms() const;
 
     std::uint8_t GetMode() const { return m_mode; }
@@ -125,13 +128,9 @@ public:
     CInstallerMsi* GetMsi() const { return m_msi.get(); }
     CInstallerPayload* GetPayload() const { return m_payload.get(); }
     IProgressSink* GetProgressSink() const { return m_progressSink; }
-    void SetProgressSink(IProgressSink* sink) { m_progressSink = sink; }
-    CStepIndicator* GetStepIndicator() const { return m_stepIndicator; }
-    const std::vector<CInstallerPage*>& GetPages() const { return m_pages; }
+    const std::vector<std::unique_ptr<IWizardPage>>& GetPages() const { return m_pages; }
 
 private:
-    friend class CInstallerFlow;
-
     struct SilentSwitches
     {
         bool showSplash = true;
@@ -161,8 +160,8 @@ private:
 
     // Pages.
     int BuildPages(std::uint8_t mode);
-    void AppendPage(CInstallerPage* page, bool show);
-    void CountSteps();
+    void AppendPage(int kind, bool show);
+    void ShowPageAt(int index, QRect from);
 
     // The installation flow.
     void InstallerWorkerThread();
@@ -174,6 +173,8 @@ private:
     void RunCustomActions(const std::vector<CustomAction>& actions, const QString& folder,
                           bool reverse, bool changeFolder);
     void RunCommonCustomActions(bool pre);
+    /// Runs `work` on the main thread, later: the flow's worker reaches the pages only so.
+    void OnMainThread(std::function<void()> work);
     void FinishInstallation();
     void OnInstallDone(bool reboot);
     void OnActionFailed(std::uint32_t result);
@@ -205,10 +206,8 @@ private:
     std::unique_ptr<CInstallerConfig> m_config;
     std::unique_ptr<CInstallerConfig> m_uninstallConfig;
     std::unique_ptr<CInstallerMsi> m_msi;
-    std::unique_ptr<CSplashWnd> m_splash;
-    CStepIndicator* m_stepIndicator = nullptr;
     IProgressSink* m_progressSink = nullptr;
-    std::vector<CInstallerPage*> m_pages;
+    std::vector<std::unique_ptr<IWizardPage>> m_pages;
 
     std::uint8_t m_mode = kModeNothing;
     bool m_fullySilent = false;
@@ -242,7 +241,9 @@ private:
     std::map<int, QString> m_languageCodes;
     std::map<const PackageRecord*, int> m_packageTexts;
     int m_exitCode = 0;
+    bool m_failed = false;
     std::uint32_t m_lastFailure = 0;
+    bool m_closed = false;
 };
 
 /// The one main window, published by its constructor.

@@ -1,0 +1,463 @@
+#include "installer/main/installerwnd.h"
+#include "installer/main/progresssink.h"
+#include "installer/main/wizardpage.h"
+
+#include "installer/config/installerconfig.h"
+#include "installer/config/linereader.h"
+#include "installer/payload/installerpayload.h"
+#include "installer/resources/installerresources.h"
+#include "installer/services/installermsi.h"
+
+#include "platform/commandline.h"
+#include "platform/msi/installer.h"
+#include "platform/resources/formatmessage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace installer {
+namespace {
+
+constexpr int kCustomActionWaitMilliseconds = 900000;
+const QString kCommonActions = QStringLiteral("Installer\\CommonCustomActions\\");
+const QString kNotices = QStringLiteral("Third party copyright license and acknowledgement notices.txt");
+
+} // namespace
+
+void CInstallerWnd::StartSelectedPackages()
+{
+    bool any = false;
+    for (std::uint32_t index = 0; index < m_config->GetPackageCount(); ++index) {
+        PackageRecord* package = nullptr;
+        if (m_config->GetPackage(int(index), package) && package->selected && package->installedState <= 1)
+            any = true;
+    }
+    if (!any) {
+        FailRun();
+        return;
+    }
+    NextPage();
+    StartAction(kActionInstall);
+}
+
+void CInstallerWnd::StartAction(int kind)
+{
+    if (kind == kActionRepair) {
+        m_actionState = kActionRunning;
+        m_mode = kModeRepair;
+        m_msi->KeepRepairSet(m_config.get());
+        m_currentPackage = 0;
+        QString folder;
+        QString name;
+        CopySelfToCache(folder, name, false);
+        if (m_progressSink) {
+            m_progressSink->ShowPackageList(int(m_config->GetPackageCount()), 1);
+            QString title;
+            PackageRecord* first = nullptr;
+            if (m_config->GetPackage(0, first))
+                GetTitleOf(first, title);
+            m_progressSink->PackageStarted(0, int(m_config->GetPackageCount()), title);
+        }
+        m_rebootNeeded = false;
+        RepairCurrentPackage();
+        return;
+    }
+    if (kind == kActionUninstall) {
+        m_actionState = kActionRunning;
+        m_msi->KeepUninstallSet(m_config.get());
+        m_currentPackage = int(m_config->GetPackageCount()) - 1;
+        m_rebootNeeded = false;
+        UninstallCurrentPackage();
+        return;
+    }
+    m_actionState = kActionRunning;
+    m_currentPackage = 0;
+    if (m_progressSink)
+        m_progressSink->ShowPackageList(0, 0);
+    m_msi->UpdateInstalledStates(m_config.get(), false);
+    m_msi->KeepSelectedPackages(m_config.get());
+    m_installEvent.set();
+}
+
+void CInstallerWnd::InstallerWorkerThread()
+{
+    for (;;) {
+        const std::optional<std::size_t> woken =
+            platform::Event::waitForAny({&m_quitEvent, &m_finishEvent, &m_installEvent});
+        if (!woken || *woken == 0)
+            return;
+        if (*woken == 1)
+            OnMainThread([this] { FinishInstallation(); });
+        else
+            RunInstallSequence();
+    }
+}
+
+void CInstallerWnd::RunInstallSequence()
+{
+    m_payload->ExtractFile(kNotices, QStringLiteral("\\"), false);
+    for (const bool pre : {false, true}) {
+        const std::uint32_t count = pre ? m_config->GetCustomActionPreCount() : m_config->GetCustomActionPostCount();
+        for (std::uint32_t index = 0; index < count; ++index) {
+            CustomAction action;
+            pre ? m_config->GetCustomActionPre(index, action) : m_config->GetCustomActionPost(index, action);
+            const QString program = platform::splitCommandLine(action.command).value(0);
+            if (!program.isEmpty())
+                m_payload->ExtractFile(QFileInfo(program).fileName(), kCommonActions, false);
+        }
+    }
+    RunCommonCustomActions(true);
+    const std::uint32_t count = m_config->GetPackageCount();
+    for (std::uint32_t index = 0; index < count && !m_cancelRequested; ++index) {
+        PackageRecord* package = nullptr;
+        if (!m_config->GetPackage(int(index), package))
+            continue;
+        PreparePackage(package);
+        package->preparedEvent.wait();
+    }
+    for (std::uint32_t index = 0; index < count && !m_cancelRequested; ++index) {
+        PackageRecord* package = nullptr;
+        if (!m_config->GetPackage(int(index), package))
+            continue;
+        InstallPackageStep(package, int(index));
+        package->installedEvent.wait();
+        if (m_cancelRequested)
+            break;
+        if (package->requireReboot)
+            m_rebootNeeded = true;
+        if (!package->backwardCompatibleToVersion.isEmpty())
+            m_config->SetRegBackwardsCompatibleToVersion(package->productCode, package->backwardCompatibleToVersion);
+        if (package->kind == kMainPackage)
+            m_config->SetRegTargetFolder(package->productCode, GetTargetFolder());
+        RunCustomActions(package->customActionsPost, PackageFolder(package) + QStringLiteral("CustomActions/"), true, false);
+    }
+    if (!m_cancelRequested)
+        RunCommonCustomActions(false);
+}
+
+QString CInstallerWnd::PackageFolder(const PackageRecord* package)
+{
+    return GetCacheFolder() + QStringLiteral("Packages/") + package->packageDirectory + u'/';
+}
+
+void CInstallerWnd::PreparePackage(PackageRecord* package)
+{
+    if (m_payload->IsOpen() && package->installedState != 0 && package->installedState != 1) {
+        package->preparedEvent.set();
+        return;
+    }
+    if (!m_payload->IsOpen())
+        m_resources->CopyResourcesToCache(GetCacheFolder(), package->packageDirectory);
+    const QString packages = QStringLiteral("Packages\\") + package->packageDirectory + u'\\';
+    QDir().mkpath(PackageFolder(package) + QStringLiteral("Setup"));
+    if (package->kind != kExternalPackage && package->transformsRequired) {
+        for (const int language : package->languages)
+            m_payload->ExtractFile(QStringLiteral("%1.mst").arg(language), packages + QStringLiteral("Setup\\"), false);
+    }
+    for (const auto* actions : {&package->customActionsPre, &package->customActionsPost}) {
+        for (const CustomAction& action : *actions) {
+            const QString program = platform::splitCommandLine(action.command).value(0);
+            if (!program.isEmpty())
+                m_payload->ExtractFile(QFileInfo(program).fileName(), packages + QStringLiteral("CustomActions\\"), false);
+        }
+    }
+    std::vector<UnpackEntry> list;
+    for (const auto& variant : package->variants) {
+        if (!variant->variantName.isEmpty())
+            list.push_back({variant->variantName,
+                            packages + (variant->variantDirectory.isEmpty() ? QStringLiteral("Setup") : variant->variantDirectory) + u'\\',
+                            false, false, package->packageName});
+    }
+    list.push_back({package->packageName, packages + QStringLiteral("Setup\\"), false, false, package->packageName});
+    m_payload->ExtractList(list);
+    package->preparedEvent.set();
+}
+
+void CInstallerWnd::InstallPackageStep(PackageRecord* package, int index)
+{
+    QString title;
+    GetTitleOf(package, title);
+    const int count = int(m_config->GetPackageCount());
+    OnMainThread([this, index, count, title] {
+        if (m_progressSink)
+            m_progressSink->PackageStarted(index, count, title);
+    });
+    RunCustomActions(package->customActionsPre, PackageFolder(package) + QStringLiteral("CustomActions/"), true, false);
+    if (package->kind == kMainPackage && !m_msi->RequiredProductsPresent(package, m_config.get()))
+        InstallRequiredFromCache(package);
+    OnMainThread([this] { InstallCurrentPackage(); });
+}
+
+void CInstallerWnd::InstallRequiredFromCache(PackageRecord* package)
+{
+    QByteArray bytes;
+    QFile file(GetCacheFolder() + QStringLiteral("Installer/Configuration.icf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    CInstallerConfig cached(nullptr);
+    CLineReader reader(file.readAll());
+    cached.Parse(reader);
+    for (const ProductRule* rule : package->requiredProducts) {
+        m_msi->UpdateInstalledStates(&cached, false);
+        for (std::uint32_t index = 0; index < cached.GetPackageCount(); ++index) {
+            PackageRecord* candidate = nullptr;
+            if (cached.GetPackage(int(index), candidate) && candidate->upgradeCode == rule->upgradeCode
+                && candidate->kind == kHiddenPackage && candidate->installedState == 0) {
+                QString path = GetCacheFolder();
+                m_msi->GetPackageFilePath(candidate, m_language, path);
+                platform::msi::installProduct(path, {});
+            }
+        }
+    }
+}
+
+QString CInstallerWnd::PackageProperties(const PackageRecord* package) const
+{
+    QString properties = u' ' + m_config->GetCommonCustomOptions() + u' ' + package->customOptions + u' ';
+    if (!package->patches.empty()) {
+        QStringList patches(package->patches.begin(), package->patches.end());
+        properties += QStringLiteral("PATCH=") + patches.join(u';') + u' ';
+    }
+    return properties;
+}
+
+QString CInstallerWnd::LogFileFor(const PackageRecord* package)
+{
+    if (m_config->IsLogOff())
+        return {};
+    return GetCacheFolder() + package->packageDirectory + QStringLiteral(".log");
+}
+
+void CInstallerWnd::InstallCurrentPackage()
+{
+    if (m_cancelRequested)
+        return;
+    m_externalRunning = false;
+    PackageRecord* package = nullptr;
+    if (m_currentPackage == 0) {
+        if (m_mode == kModeInstall && m_cleanBeforeInstall) {
+            if (m_progressSink)
+                m_progressSink->ShowPackageList(0, 0);
+            PackageRecord* main = nullptr;
+            m_config->GetPackage(m_config->GetMainPackageIndex(), main);
+            m_msi->RequestCleanCache(GetDataFolder(), main ? main->productCode : QString());
+            return;
+        }
+        QString folder;
+        QString name;
+        CopySelfToCache(folder, name, true);
+        if (m_progressSink)
+            m_progressSink->ShowPackageList(int(m_config->GetPackageCount()), (m_mode & kModeRepair) ? 1 : 0);
+        if (m_config->GetPackage(0, package)) {
+            QString title;
+            GetTitleOf(package, title);
+            m_externalRunning = package->kind == kExternalPackage;
+            if (m_progressSink)
+                m_progressSink->PackageStarted(0, int(m_config->GetPackageCount()), title);
+        }
+        m_rebootNeeded = false;
+    }
+    if (!m_config->GetPackage(m_currentPackage, package))
+        return;
+    const QString properties = PackageProperties(package);
+    const QString log = LogFileFor(package);
+    const bool transforms = m_msi->IsTransformsRequired(package, m_language);
+    const QString transform = transforms ? QStringLiteral("%1.mst").arg(package->chosenLanguage > 0 ? package->chosenLanguage : m_language)
+                                         : QString();
+    QString file;
+    m_msi->GetPackageFilePath(package, m_language, file);
+    if (package->kind == kExternalPackage) {
+        m_externalRunning = true;
+        QString path = m_payload->GetInstallerFolder() + file;
+        if (!QFileInfo::exists(path))
+            path = GetCacheFolder() + file;
+        QString command = m_msi->GetPackageType(package, m_language) == kMsiType ? QStringLiteral("msiexec /i ") : QString();
+        command += u'"' + path + u'"';
+        if (!package->customOptions.isEmpty())
+            command += u' ' + package->customOptions;
+        QString title;
+        GetTitleOf(package, title);
+        if (!m_msi->RequestRunExe(title.isEmpty() ? package->packageName : title, command,
+                                  m_msi->GetExeTimeout(package, m_language), package->waitForWindow)) {
+            WindowMessage failed;
+            failed.id = IWM_INSTALL_FAILED;
+            PostMessage(failed);
+        }
+        return;
+    }
+    m_msi->RequestInstall(GetCacheFolder() + file, GetTargetFolder(), GetCacheFolder(), m_installerFileName,
+                          properties, transform, log);
+}
+
+void CInstallerWnd::OnInstallDone(bool reboot)
+{
+    if (m_cancelRequested) {
+        ShowInterruptionPage();
+        return;
+    }
+    CInstallerConfig::RefreshPathVariable();
+    if (m_mode != kModeInstall) {
+        WindowMessage repaired;
+        repaired.id = IWM_REPAIR_DONE;
+        repaired.wParam = reboot ? 1 : 0;
+        PostMessage(repaired);
+        return;
+    }
+    if (reboot)
+        m_rebootNeeded = true;
+    PackageRecord* package = nullptr;
+    if (m_config->GetPackage(m_currentPackage, package))
+        package->installedEvent.set();
+    ++m_currentPackage;
+    if (std::uint32_t(m_currentPackage) < m_config->GetPackageCount())
+        return;        // the worker goes on with the next package
+    if (m_cleanAfterInstall) {
+        PackageRecord* main = nullptr;
+        m_config->GetPackage(m_config->GetMainPackageIndex(), main);
+        m_msi->RequestCleanCache(GetDataFolder(), main ? main->productCode : QString());
+        return;
+    }
+    m_finishEvent.set();
+}
+
+void CInstallerWnd::FinishInstallation()
+{
+    PackageRecord* main = nullptr;
+    if (m_config->GetPackage(m_config->GetMainPackageIndex(), main))
+        m_config->SetRegLangID(main->productCode, m_language);
+    FinishAction();
+}
+
+void CInstallerWnd::FinishAction()
+{
+    if (m_progressSink)
+        m_progressSink->Finish();
+    m_actionState = kIdle;
+    NextPage();
+}
+
+void CInstallerWnd::OnActionFailed(std::uint32_t result)
+{
+    m_failed = true;
+    m_lastFailure = result != 0 ? result : 1603;
+    if (result != 1602) {
+        QString text;
+        if (m_resources->GetText(1708, text) == kResourceDone) {
+            text += result != 0 ? QStringLiteral("\n\n") + QStringLiteral("(%1)").arg(result) : QStringLiteral("\n(%1)").arg(result);
+            ShowMessage(text, kMessageOk);
+        }
+    }
+    // The worker waits for the package that failed: it is let go, and stops.
+    m_cancelRequested = true;
+    for (std::uint32_t index = 0; index < m_config->GetPackageCount(); ++index) {
+        PackageRecord* package = nullptr;
+        if (m_config->GetPackage(int(index), package)) {
+            package->preparedEvent.set();
+            package->installedEvent.set();
+        }
+    }
+    ShowInterruptionPage();
+}
+
+QString CInstallerWnd::FillMessagePlaceholders(const QString& msiText, QString text) const
+{
+    for (int field = 2;; ++field) {
+        const QRegularExpression pattern(QStringLiteral("(?:^| )%1: (.*?)(?= \\d+: |$)").arg(field));
+        const QRegularExpressionMatch match = pattern.match(msiText);
+        if (!match.hasMatch() || match.captured(1).isEmpty())
+            break;
+        QString value = match.captured(1).left(260);
+        if (value.endsWith(u' '))
+            value.chop(1);
+        text.replace(QStringLiteral("[%1]").arg(field), value, Qt::CaseInsensitive);
+    }
+    return text.left(5000);
+}
+
+void CInstallerWnd::OnMsiMessage(const WindowMessage& message)
+{
+    if (!message.request)
+        return;
+    QString text;
+    const bool own = message.request->textId != -1 && m_resources->GetText(message.request->textId, text) == kResourceDone;
+    const QString shown = own ? FillMessagePlaceholders(message.request->text, text) : message.request->text;
+    message.request->result.set_value(ShowMessage(shown, message.request->style & 0xF));
+}
+
+void CInstallerWnd::OnExeStillRunning(const WindowMessage& message)
+{
+    QString text;
+    m_resources->GetText(message.wParam == 1 ? 20289 : 20286, text);
+    const int answer = ShowMessage(platform::formatMessage(text, message.text), kMessageYesNo);
+    WindowMessage next;
+    next.id = answer == kAnswerYes ? IWM_EXE_DONE : IWM_INSTALL_FAILED;
+    PostMessage(next);
+}
+
+bool CInstallerWnd::CopySelfToCache(QString& folder, QString& name, bool overwrite)
+{
+    name = GetInstallerFileName();
+    m_installerFileName = name;
+    folder = GetCacheFolder();
+    const QString target = folder + name;
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(m_programPath).absoluteFilePath())
+        return true;
+    if (QFileInfo::exists(target)) {
+        if (!overwrite)
+            return false;
+        QFile::remove(target);
+    }
+    if (!QFile::copy(m_programPath, target))
+        return false;
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    return true;
+}
+
+bool CInstallerWnd::GetEulaPath(QString& path, QString& format)
+{
+    if (m_language == 0)
+        m_language = m_config->GetDefaultLanguage();
+    const QString name = m_config->GetEulaFilePrefix() + GetLanguageCode() + m_config->GetEulaFileFormat();
+    m_payload->ExtractFile(name, QStringLiteral("Installer\\Eula\\"), false);
+    path = GetCacheFolder() + QStringLiteral("Installer/Eula/") + name;
+    format = m_config->GetEulaFileFormat();
+    return QFileInfo::exists(path);
+}
+
+void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions, const QString& folder, bool reverse,
+                                     bool changeFolder)
+{
+    std::vector<CustomAction> ordered = actions;
+    if (reverse)
+        std::reverse(ordered.begin(), ordered.end());
+    for (const CustomAction& action : ordered) {
+        QStringList words = platform::splitCommandLine(action.command);
+        if (words.isEmpty())
+            continue;
+        const QString program = folder + QFileInfo(words.takeFirst()).fileName();
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        QProcess process;
+        if (changeFolder)
+            process.setWorkingDirectory(folder);
+        process.start(program, words);
+        if (process.waitForStarted())
+            process.waitForFinished(kCustomActionWaitMilliseconds);
+    }
+}
+
+void CInstallerWnd::RunCommonCustomActions(bool pre)
+{
+    std::vector<CustomAction> actions;
+    const std::uint32_t count = pre ? m_config->GetCustomActionPreCount() : m_config->GetCustomActionPostCount();
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CustomAction action;
+        pre ? m_config->GetCustomActionPre(index, action) : m_config->GetCustomActionPost(index, action);
+        actions.push_back(action);
+    }
+    RunCustomActions(actions, GetCacheFolder() + QStringLiteral("Installer/CommonCustomActions/"), false, pre);
+}
+
+} // namespace installer
