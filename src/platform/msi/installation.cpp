@@ -153,6 +153,17 @@ QString desktopValue(QString text)
     return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
 }
 
+/// The first list, then what the second adds to it.
+QStringList mergedList(const QStringList& first, const QStringList& second)
+{
+    QStringList merged = first;
+    for (const QString& item : second) {
+        if (!merged.contains(item))
+            merged.append(item);
+    }
+    return merged;
+}
+
 /// Removes the keys that the product made, and the product database's own, when they are empty.
 void pruneEmptyKeys(const ProductRecord& record, RegistryWriter& writer)
 {
@@ -207,6 +218,7 @@ std::uint32_t Installation::run(const PackageDatabase& package, const Properties
 {
     m_package = &package;
     m_repair = repair;
+    m_commandLine = commandLine;
     m_properties = package.properties();
     for (auto property = commandLine.cbegin(); property != commandLine.cend(); ++property)
         m_properties.insert(property.key(), property.value());
@@ -599,6 +611,13 @@ std::uint32_t Installation::registerProduct()
     m_record.packageName = QFileInfo(m_package->path()).fileName();
     m_record.installLocation = m_directories.value("INSTALLDIR", m_directories.value("TARGETDIR"));
     m_record.installDate = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    QStringList given;
+    for (auto property = m_commandLine.cbegin(); property != m_commandLine.cend(); ++property) {
+        if (property.key() != u"REINSTALL" && property.key() != u"REINSTALLMODE")
+            given.append(property.key() + u'=' + quotePropertyValue(property.value()));
+    }
+    given.sort();
+    m_record.properties = given.join(u' ');
     for (const ComponentRow& component : m_package->components) {
         if (m_componentPaths.contains(component.id) && m_filePaths.contains(component.keyPath))
             m_record.components.append(component.componentId + u'\t'
@@ -614,15 +633,13 @@ std::uint32_t Installation::registerProduct()
     m_record.localPackage = cached;
 
     if (m_repair) {
+        // A repair finds most of what it writes in place: the record keeps what the product
+        // wrote before, parents before what lies in them, and adds what is new.
         if (const std::optional<ProductRecord> old = readProduct(m_record.productCode)) {
-            for (const QString& file : old->files) {
-                if (!m_record.files.contains(file))
-                    m_record.files.append(file);
-            }
-            for (const QString& folder : old->folders) {
-                if (!m_record.folders.contains(folder))
-                    m_record.folders.prepend(folder);
-            }
+            m_record.files = mergedList(old->files, m_record.files);
+            m_record.folders = mergedList(old->folders, m_record.folders);
+            m_record.values = mergedList(old->values, m_record.values);
+            m_record.keys = mergedList(old->keys, m_record.keys);
         }
     }
     if (!writeProduct(m_record, m_writer)) {

@@ -48,6 +48,7 @@ private:
     RegistryWriter m_writer;
     const PackageDatabase* m_package = nullptr;
     Properties m_properties;
+    Properties m_commandLine;
     bool m_repair = false;
     QHash<QString, QString> m_directories;
     /// File key to target path.

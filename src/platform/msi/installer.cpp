@@ -95,7 +95,12 @@ std::uint32_t configureProduct(const QString& productCode, int installLevel, Ins
         const QString source = record->installSource + record->packageName;
         if (record->installSource.isEmpty() || !QFileInfo(source).isFile())
             return kSourceAbsent;
-        return install(source, *properties, true);
+        // A repair writes the product where it was installed: the first installation's
+        // properties hold, unless the repair names them again.
+        Properties merged = parseProperties(record->properties).value_or(Properties());
+        for (auto property = properties->cbegin(); property != properties->cend(); ++property)
+            merged.insert(property.key(), property.value());
+        return install(source, merged, true);
     });
 }
 

@@ -47,6 +47,8 @@ struct ProductRecord
     QString installLocation;
     QString localPackage;
     QString installDate;
+    /// The properties of the command line it was installed with, which a repair uses again.
+    QString properties;
     /// Everything it wrote, to remove it again: files, the folders it made (parents first),
     /// registry values and keys as "machine" or "user", a tab, the key, a tab and the name.
     QStringList files;

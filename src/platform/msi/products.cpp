@@ -146,6 +146,7 @@ std::optional<ProductRecord> readProduct(const QString& productCode)
     record.installLocation = text("InstallLocation");
     record.localPackage = text("LocalPackage");
     record.installDate = text("InstallDate");
+    record.properties = text("Properties");
     record.files = textList(machine.string(key, "Files"));
     record.folders = textList(machine.string(key, "Folders"));
     record.values = textList(machine.string(key, "Values"));
@@ -179,6 +180,7 @@ bool writeProduct(const ProductRecord& record, RegistryWriter& writer)
         {"InstallLocation", record.installLocation},
         {"LocalPackage", record.localPackage},
         {"InstallDate", record.installDate},
+        {"Properties", record.properties},
         {"Files", listText(record.files)},
         {"Folders", listText(record.folders)},
         {"Values", listText(record.values)},

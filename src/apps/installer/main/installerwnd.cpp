@@ -41,7 +41,9 @@ CInstallerConfig* GetInstallerConfig()
 
 CInstallerWnd::CInstallerWnd(const QString& programPath, const QStringList& arguments)
     : m_programPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath)
-    , m_arguments(arguments.isEmpty() && programPath.isEmpty() ? QCoreApplication::arguments().mid(1) : arguments)
+    , m_arguments(arguments.isEmpty() && programPath.isEmpty()
+                      ? QCoreApplication::arguments().mid(1)
+                      : arguments)
 {
     theWindow = this;
     setWindowFlags(Qt::FramelessWindowHint);
@@ -53,10 +55,10 @@ CInstallerWnd::CInstallerWnd(const QString& programPath, const QStringList& argu
     m_uninstallConfig = std::make_unique<CInstallerConfig>(m_payload.get());
     m_msi = std::make_unique<CInstallerMsi>(this, true);
     m_workerThread = std::thread([this] { InstallerWorkerThread(); });
-    for (int language : {2057, 1025, 3076, 2052, 1028, 1029, 1030, 1043, 1033, 1052, 1035, 1036, 3084,
-                         1031, 1032, 1037, 1038, 1057, 1040, 1041, 1044, 1045, 2070, 1046, 1048, 1049,
-                         1051, 1060, 2058, 1034, 1053, 1054, 1055, 1066, 1050, 1061, 1062, 1063, 1081,
-                         1042, 1086})
+    for (int language :
+         {2057, 1025, 3076, 2052, 1028, 1029, 1030, 1043, 1033, 1052, 1035, 1036, 3084, 1031,
+          1032, 1037, 1038, 1057, 1040, 1041, 1044, 1045, 2070, 1046, 1048, 1049, 1051, 1060,
+          2058, 1034, 1053, 1054, 1055, 1066, 1050, 1061, 1062, 1063, 1081, 1042, 1086})
         m_languageCodes.emplace(language, GetLanguageCode(language));
 }
 
@@ -83,8 +85,8 @@ CInstallerWnd::~CInstallerWnd()
 
 void CInstallerWnd::PostMessage(WindowMessage message)
 {
-    QMetaObject::invokeMethod(this, [this, message = std::move(message)] { WindowProc(message); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message = std::move(message)] { WindowProc(message); }, Qt::QueuedConnection);
 }
 
 void CInstallerWnd::OnMainThread(std::function<void()> work)
@@ -146,8 +148,9 @@ int CInstallerWnd::Start()
     failed = m_resources->LoadLanguage(languageFile) != kResourceDone || failed;
     FontRecord font;
     m_config->GetFontForLanguage(font, m_language);
-    m_resources->InstallFont(font.fileName, font.typefaceName.isEmpty() ? QStringLiteral("Kavrel Text SemiBold")
-                                                                        : font.typefaceName);
+    m_resources->InstallFont(font.fileName, font.typefaceName.isEmpty()
+                                                ? QStringLiteral("Kavrel Text SemiBold")
+                                                : font.typefaceName);
     const LogSettings log = m_config->GetLogSettings();
     m_msi->SetLogOptions({log.append, log.mode});
     ParseSilentOption();
@@ -223,7 +226,8 @@ bool CInstallerWnd::CheckSupportedSystem()
     if (supported && m_config->GetPackage(m_config->GetMainPackageIndex(), main)) {
         if (!main->targetOss.empty() && !main->targetOss.contains(os.osId))
             supported = false;
-        if ((main->targetSystem == 1 && architecture == 2) || (main->targetSystem == 2 && architecture == 1))
+        if ((main->targetSystem == 1 && architecture == 2)
+            || (main->targetSystem == 2 && architecture == 1))
             supported = false;
     }
     if (!supported) {
@@ -244,7 +248,8 @@ bool CInstallerWnd::CheckDiskSpace()
     }
     const QStorageInfo storage(m_dataFolder);
     const std::uint64_t freeMegabytes = std::uint64_t(storage.bytesAvailable()) >> 20;
-    const std::uint32_t required = m_config->GetTotalRequiredDiskSpace(m_msi.get(), m_config->GetDefaultLanguage());
+    const std::uint32_t required =
+        m_config->GetTotalRequiredDiskSpace(m_msi.get(), m_config->GetDefaultLanguage());
     if (freeMegabytes >= required)
         return true;
     QString text;
@@ -266,7 +271,8 @@ bool CInstallerWnd::CheckProducts()
         QString text;
         if (!m_msi->RequiredProductsPresent(package, m_config.get())) {
             m_resources->GetText(20245, text);
-        } else if (const int blocked = m_msi->FindBlockingProduct(package, m_config.get(), name, version)) {
+        } else if (const int blocked =
+                       m_msi->FindBlockingProduct(package, m_config.get(), name, version)) {
             m_resources->GetText(blocked == 1 ? 20185 : 20401, text);
         } else {
             continue;
@@ -286,17 +292,20 @@ int CInstallerWnd::ShowMessage(const QString& text, int style)
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return 0;
     setEnabled(false);
-    const auto buttons = style == kMessageYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    const auto buttons =
+        style == kMessageYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     QMessageBox box(QMessageBox::NoIcon, GetPackageTitle(), text, buttons);
     box.setTextFormat(Qt::PlainText);
     const int answer = box.exec();
     setEnabled(true);
-    return answer == QMessageBox::Yes ? kAnswerYes : (answer == QMessageBox::No ? kAnswerNo : kAnswerOk);
+    return answer == QMessageBox::Yes ? kAnswerYes
+                                      : (answer == QMessageBox::No ? kAnswerNo : kAnswerOk);
 }
 
 QString CInstallerWnd::GetDataFolder()
 {
-    const QString folder = platform::knownFolder(platform::Folder::CommonAppData) + QStringLiteral("/Installations/");
+    const QString folder =
+        platform::knownFolder(platform::Folder::CommonAppData) + QStringLiteral("/Installations/");
     QDir().mkpath(folder);
     return folder;
 }
@@ -345,15 +354,27 @@ IWizardPage* CInstallerWnd::GetCurrentPage() const
 void CInstallerWnd::WindowProc(const WindowMessage& message)
 {
     switch (message.id) {
-    case IWM_REPAIR_DONE: OnRepairDone(message.wParam != 0); break;
+    case IWM_REPAIR_DONE:
+        OnRepairDone(message.wParam != 0);
+        break;
     case IWM_INSTALL_DONE:
-    case IWM_EXE_DONE: OnInstallDone(message.wParam != 0); break;
-    case IWM_UNINSTALL_DONE: OnUninstallDone(message.wParam != 0); break;
+    case IWM_EXE_DONE:
+        OnInstallDone(message.wParam != 0);
+        break;
+    case IWM_UNINSTALL_DONE:
+        OnUninstallDone(message.wParam != 0);
+        break;
     case IWM_REPAIR_FAILED:
     case IWM_INSTALL_FAILED:
-    case IWM_UNINSTALL_FAILED: OnActionFailed(std::uint32_t(message.wParam)); break;
-    case IWM_MSI_MESSAGE: OnMsiMessage(message); break;
-    case IWM_EXE_STILL_RUNNING: OnExeStillRunning(message); break;
+    case IWM_UNINSTALL_FAILED:
+        OnActionFailed(std::uint32_t(message.wParam));
+        break;
+    case IWM_MSI_MESSAGE:
+        OnMsiMessage(message);
+        break;
+    case IWM_EXE_STILL_RUNNING:
+        OnExeStillRunning(message);
+        break;
     case IWM_UNPACK_DONE:
         if (m_cancelRequested)
             ShowInterruptionPage();
@@ -370,10 +391,17 @@ void CInstallerWnd::WindowProc(const WindowMessage& message)
         if (m_progressSink)
             m_progressSink->SetPosition(message.wParam, message.lParam != 0);
         break;
-    case IWM_CACHE_CLEANED: OnCacheCleaned(); break;
-    case IWM_REBOOT_NEEDED: m_rebootNeeded = true; break;
-    case IWM_WEBUPDATE_READY: RestartWithDownloadedInstaller(message.text); break;
-    default: break;
+    case IWM_CACHE_CLEANED:
+        OnCacheCleaned();
+        break;
+    case IWM_REBOOT_NEEDED:
+        m_rebootNeeded = true;
+        break;
+    case IWM_WEBUPDATE_READY:
+        RestartWithDownloadedInstaller(message.text);
+        break;
+    default:
+        break;
     }
 }
 

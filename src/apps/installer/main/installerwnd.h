@@ -5,8 +5,8 @@
 
 #include "platform/event.h"
 
-#include <QString>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <atomic>

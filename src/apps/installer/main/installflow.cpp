@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kCustomActionWaitMilliseconds = 900000;
 const QString kCommonActions = QStringLiteral("Installer\\CommonCustomActions\\");
-const QString kNotices = QStringLiteral("Third party copyright license and acknowledgement notices.txt");
+const QString kNotices =
+    QStringLiteral("Third party copyright license and acknowledgement notices.txt");
 
 } // namespace
 
@@ -32,7 +33,8 @@ void CInstallerWnd::StartSelectedPackages()
     bool any = false;
     for (std::uint32_t index = 0; index < m_config->GetPackageCount(); ++index) {
         PackageRecord* package = nullptr;
-        if (m_config->GetPackage(int(index), package) && package->selected && package->installedState <= 1)
+        if (m_config->GetPackage(int(index), package) && package->selected
+            && package->installedState <= 1)
             any = true;
     }
     if (!any) {
@@ -100,10 +102,12 @@ void CInstallerWnd::RunInstallSequence()
 {
     m_payload->ExtractFile(kNotices, QStringLiteral("\\"), false);
     for (const bool pre : {false, true}) {
-        const std::uint32_t count = pre ? m_config->GetCustomActionPreCount() : m_config->GetCustomActionPostCount();
+        const std::uint32_t count =
+            pre ? m_config->GetCustomActionPreCount() : m_config->GetCustomActionPostCount();
         for (std::uint32_t index = 0; index < count; ++index) {
             CustomAction action;
-            pre ? m_config->GetCustomActionPre(index, action) : m_config->GetCustomActionPost(index, action);
+            pre ? m_config->GetCustomActionPre(index, action)
+                : m_config->GetCustomActionPost(index, action);
             const QString program = platform::splitCommandLine(action.command).value(0);
             if (!program.isEmpty())
                 m_payload->ExtractFile(QFileInfo(program).fileName(), kCommonActions, false);
@@ -129,10 +133,12 @@ void CInstallerWnd::RunInstallSequence()
         if (package->requireReboot)
             m_rebootNeeded = true;
         if (!package->backwardCompatibleToVersion.isEmpty())
-            m_config->SetRegBackwardsCompatibleToVersion(package->productCode, package->backwardCompatibleToVersion);
+            m_config->SetRegBackwardsCompatibleToVersion(package->productCode,
+                                                         package->backwardCompatibleToVersion);
         if (package->kind == kMainPackage)
             m_config->SetRegTargetFolder(package->productCode, GetTargetFolder());
-        RunCustomActions(package->customActionsPost, PackageFolder(package) + QStringLiteral("CustomActions/"), true, false);
+        RunCustomActions(package->customActionsPost,
+                         PackageFolder(package) + QStringLiteral("CustomActions/"), true, false);
     }
     if (!m_cancelRequested)
         RunCommonCustomActions(false);
@@ -155,23 +161,29 @@ void CInstallerWnd::PreparePackage(PackageRecord* package)
     QDir().mkpath(PackageFolder(package) + QStringLiteral("Setup"));
     if (package->kind != kExternalPackage && package->transformsRequired) {
         for (const int language : package->languages)
-            m_payload->ExtractFile(QStringLiteral("%1.mst").arg(language), packages + QStringLiteral("Setup\\"), false);
+            m_payload->ExtractFile(QStringLiteral("%1.mst").arg(language),
+                                   packages + QStringLiteral("Setup\\"), false);
     }
     for (const auto* actions : {&package->customActionsPre, &package->customActionsPost}) {
         for (const CustomAction& action : *actions) {
             const QString program = platform::splitCommandLine(action.command).value(0);
             if (!program.isEmpty())
-                m_payload->ExtractFile(QFileInfo(program).fileName(), packages + QStringLiteral("CustomActions\\"), false);
+                m_payload->ExtractFile(QFileInfo(program).fileName(),
+                                       packages + QStringLiteral("CustomActions\\"), false);
         }
     }
     std::vector<UnpackEntry> list;
     for (const auto& variant : package->variants) {
         if (!variant->variantName.isEmpty())
             list.push_back({variant->variantName,
-                            packages + (variant->variantDirectory.isEmpty() ? QStringLiteral("Setup") : variant->variantDirectory) + u'\\',
+                            packages
+                                + (variant->variantDirectory.isEmpty() ? QStringLiteral("Setup")
+                                                                       : variant->variantDirectory)
+                                + u'\\',
                             false, false, package->packageName});
     }
-    list.push_back({package->packageName, packages + QStringLiteral("Setup\\"), false, false, package->packageName});
+    list.push_back({package->packageName, packages + QStringLiteral("Setup\\"), false, false,
+                    package->packageName});
     m_payload->ExtractList(list);
     package->preparedEvent.set();
 }
@@ -185,7 +197,8 @@ void CInstallerWnd::InstallPackageStep(PackageRecord* package, int index)
         if (m_progressSink)
             m_progressSink->PackageStarted(index, count, title);
     });
-    RunCustomActions(package->customActionsPre, PackageFolder(package) + QStringLiteral("CustomActions/"), true, false);
+    RunCustomActions(package->customActionsPre,
+                     PackageFolder(package) + QStringLiteral("CustomActions/"), true, false);
     if (package->kind == kMainPackage && !m_msi->RequiredProductsPresent(package, m_config.get()))
         InstallRequiredFromCache(package);
     OnMainThread([this] { InstallCurrentPackage(); });
@@ -204,8 +217,9 @@ void CInstallerWnd::InstallRequiredFromCache(PackageRecord* package)
         m_msi->UpdateInstalledStates(&cached, false);
         for (std::uint32_t index = 0; index < cached.GetPackageCount(); ++index) {
             PackageRecord* candidate = nullptr;
-            if (cached.GetPackage(int(index), candidate) && candidate->upgradeCode == rule->upgradeCode
-                && candidate->kind == kHiddenPackage && candidate->installedState == 0) {
+            if (cached.GetPackage(int(index), candidate)
+                && candidate->upgradeCode == rule->upgradeCode && candidate->kind == kHiddenPackage
+                && candidate->installedState == 0) {
                 QString path = GetCacheFolder();
                 m_msi->GetPackageFilePath(candidate, m_language, path);
                 platform::msi::installProduct(path, {});
@@ -216,7 +230,8 @@ void CInstallerWnd::InstallRequiredFromCache(PackageRecord* package)
 
 QString CInstallerWnd::PackageProperties(const PackageRecord* package) const
 {
-    QString properties = u' ' + m_config->GetCommonCustomOptions() + u' ' + package->customOptions + u' ';
+    QString properties =
+        u' ' + m_config->GetCommonCustomOptions() + u' ' + package->customOptions + u' ';
     if (!package->patches.empty()) {
         QStringList patches(package->patches.begin(), package->patches.end());
         properties += QStringLiteral("PATCH=") + patches.join(u';') + u' ';
@@ -250,7 +265,8 @@ void CInstallerWnd::InstallCurrentPackage()
         QString name;
         CopySelfToCache(folder, name, true);
         if (m_progressSink)
-            m_progressSink->ShowPackageList(int(m_config->GetPackageCount()), (m_mode & kModeRepair) ? 1 : 0);
+            m_progressSink->ShowPackageList(int(m_config->GetPackageCount()),
+                                            (m_mode & kModeRepair) ? 1 : 0);
         if (m_config->GetPackage(0, package)) {
             QString title;
             GetTitleOf(package, title);
@@ -265,8 +281,10 @@ void CInstallerWnd::InstallCurrentPackage()
     const QString properties = PackageProperties(package);
     const QString log = LogFileFor(package);
     const bool transforms = m_msi->IsTransformsRequired(package, m_language);
-    const QString transform = transforms ? QStringLiteral("%1.mst").arg(package->chosenLanguage > 0 ? package->chosenLanguage : m_language)
-                                         : QString();
+    const QString transform =
+        transforms ? QStringLiteral("%1.mst").arg(
+            package->chosenLanguage > 0 ? package->chosenLanguage : m_language)
+                   : QString();
     QString file;
     m_msi->GetPackageFilePath(package, m_language, file);
     if (package->kind == kExternalPackage) {
@@ -274,22 +292,25 @@ void CInstallerWnd::InstallCurrentPackage()
         QString path = m_payload->GetInstallerFolder() + file;
         if (!QFileInfo::exists(path))
             path = GetCacheFolder() + file;
-        QString command = m_msi->GetPackageType(package, m_language) == kMsiType ? QStringLiteral("msiexec /i ") : QString();
+        QString command = m_msi->GetPackageType(package, m_language) == kMsiType
+                              ? QStringLiteral("msiexec /i ")
+                              : QString();
         command += u'"' + path + u'"';
         if (!package->customOptions.isEmpty())
             command += u' ' + package->customOptions;
         QString title;
         GetTitleOf(package, title);
         if (!m_msi->RequestRunExe(title.isEmpty() ? package->packageName : title, command,
-                                  m_msi->GetExeTimeout(package, m_language), package->waitForWindow)) {
+                                  m_msi->GetExeTimeout(package, m_language),
+                                  package->waitForWindow)) {
             WindowMessage failed;
             failed.id = IWM_INSTALL_FAILED;
             PostMessage(failed);
         }
         return;
     }
-    m_msi->RequestInstall(GetCacheFolder() + file, GetTargetFolder(), GetCacheFolder(), m_installerFileName,
-                          properties, transform, log);
+    m_msi->RequestInstall(GetCacheFolder() + file, GetTargetFolder(), GetCacheFolder(),
+                          m_installerFileName, properties, transform, log);
 }
 
 void CInstallerWnd::OnInstallDone(bool reboot)
@@ -313,7 +334,7 @@ void CInstallerWnd::OnInstallDone(bool reboot)
         package->installedEvent.set();
     ++m_currentPackage;
     if (std::uint32_t(m_currentPackage) < m_config->GetPackageCount())
-        return;        // the worker goes on with the next package
+        return; // the worker goes on with the next package
     if (m_cleanAfterInstall) {
         PackageRecord* main = nullptr;
         m_config->GetPackage(m_config->GetMainPackageIndex(), main);
@@ -346,7 +367,8 @@ void CInstallerWnd::OnActionFailed(std::uint32_t result)
     if (result != 1602) {
         QString text;
         if (m_resources->GetText(1708, text) == kResourceDone) {
-            text += result != 0 ? QStringLiteral("\n\n") + QStringLiteral("(%1)").arg(result) : QStringLiteral("\n(%1)").arg(result);
+            text += result != 0 ? QStringLiteral("\n\n") + QStringLiteral("(%1)").arg(result)
+                                : QStringLiteral("\n(%1)").arg(result);
             ShowMessage(text, kMessageOk);
         }
     }
@@ -365,7 +387,8 @@ void CInstallerWnd::OnActionFailed(std::uint32_t result)
 QString CInstallerWnd::FillMessagePlaceholders(const QString& msiText, QString text) const
 {
     for (int field = 2;; ++field) {
-        const QRegularExpression pattern(QStringLiteral("(?:^| )%1: (.*?)(?= \\d+: |$)").arg(field));
+        const QRegularExpression pattern(
+            QStringLiteral("(?:^| )%1: (.*?)(?= \\d+: |$)").arg(field));
         const QRegularExpressionMatch match = pattern.match(msiText);
         if (!match.hasMatch() || match.captured(1).isEmpty())
             break;
@@ -382,8 +405,10 @@ void CInstallerWnd::OnMsiMessage(const WindowMessage& message)
     if (!message.request)
         return;
     QString text;
-    const bool own = message.request->textId != -1 && m_resources->GetText(message.request->textId, text) == kResourceDone;
-    const QString shown = own ? FillMessagePlaceholders(message.request->text, text) : message.request->text;
+    const bool own = message.request->textId != -1
+                     && m_resources->GetText(message.request->textId, text) == kResourceDone;
+    const QString shown =
+        own ? FillMessagePlaceholders(message.request->text, text) : message.request->text;
     message.request->result.set_value(ShowMessage(shown, message.request->style & 0xF));
 }
 
@@ -412,7 +437,8 @@ bool CInstallerWnd::CopySelfToCache(QString& folder, QString& name, bool overwri
     }
     if (!QFile::copy(m_programPath, target))
         return false;
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup
+                                      | QFile::ExeOther);
     return true;
 }
 
@@ -420,15 +446,16 @@ bool CInstallerWnd::GetEulaPath(QString& path, QString& format)
 {
     if (m_language == 0)
         m_language = m_config->GetDefaultLanguage();
-    const QString name = m_config->GetEulaFilePrefix() + GetLanguageCode() + m_config->GetEulaFileFormat();
+    const QString name =
+        m_config->GetEulaFilePrefix() + GetLanguageCode() + m_config->GetEulaFileFormat();
     m_payload->ExtractFile(name, QStringLiteral("Installer\\Eula\\"), false);
     path = GetCacheFolder() + QStringLiteral("Installer/Eula/") + name;
     format = m_config->GetEulaFileFormat();
     return QFileInfo::exists(path);
 }
 
-void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions, const QString& folder, bool reverse,
-                                     bool changeFolder)
+void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions,
+                                     const QString& folder, bool reverse, bool changeFolder)
 {
     std::vector<CustomAction> ordered = actions;
     if (reverse)
@@ -438,7 +465,8 @@ void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions, c
         if (words.isEmpty())
             continue;
         const QString program = folder + QFileInfo(words.takeFirst()).fileName();
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner
+                                           | QFile::ExeGroup | QFile::ExeOther);
         QProcess process;
         if (changeFolder)
             process.setWorkingDirectory(folder);
@@ -451,13 +479,16 @@ void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions, c
 void CInstallerWnd::RunCommonCustomActions(bool pre)
 {
     std::vector<CustomAction> actions;
-    const std::uint32_t count = pre ? m_config->GetCustomActionPreCount() : m_config->GetCustomActionPostCount();
+    const std::uint32_t count =
+        pre ? m_config->GetCustomActionPreCount() : m_config->GetCustomActionPostCount();
     for (std::uint32_t index = 0; index < count; ++index) {
         CustomAction action;
-        pre ? m_config->GetCustomActionPre(index, action) : m_config->GetCustomActionPost(index, action);
+        pre ? m_config->GetCustomActionPre(index, action)
+            : m_config->GetCustomActionPost(index, action);
         actions.push_back(action);
     }
-    RunCustomActions(actions, GetCacheFolder() + QStringLiteral("Installer/CommonCustomActions/"), false, pre);
+    RunCustomActions(actions, GetCacheFolder() + QStringLiteral("Installer/CommonCustomActions/"),
+                     false, pre);
 }
 
 } // namespace installer

@@ -15,14 +15,14 @@ namespace {
 bool rightToLeft = false;
 
 const std::map<int, const char*> kLanguageCodes = {
-    {2057, "eng"},    {1025, "ara"},    {3076, "chi-hk"}, {2052, "chi-sc"}, {1028, "chi-tc"},
-    {1029, "cze"},    {1030, "dan"},    {1043, "dut"},    {1033, "eng-us"}, {1052, "tgl"},
-    {1035, "fin"},    {1036, "fre"},    {3084, "fre-ca"}, {1031, "ger"},    {1032, "gre"},
-    {1037, "heb"},    {1038, "hun"},    {1057, "ind"},    {1040, "ita"},    {1041, "jpn"},
-    {1044, "nor"},    {1045, "pol"},    {2070, "por"},    {1046, "por-br"}, {1048, "rum"},
-    {1049, "rus"},    {1051, "slk"},    {1060, "slv"},    {2058, "spa-co"}, {1034, "spa"},
-    {1053, "swe"},    {1054, "tha"},    {1055, "tur"},    {1066, "vie"},    {1050, "hrv"},
-    {1061, "est"},    {1062, "lav"},    {1063, "lit"},    {1081, "hin"},    {1042, "kor"},
+    {2057, "eng"}, {1025, "ara"}, {3076, "chi-hk"}, {2052, "chi-sc"}, {1028, "chi-tc"},
+    {1029, "cze"}, {1030, "dan"}, {1043, "dut"},    {1033, "eng-us"}, {1052, "tgl"},
+    {1035, "fin"}, {1036, "fre"}, {3084, "fre-ca"}, {1031, "ger"},    {1032, "gre"},
+    {1037, "heb"}, {1038, "hun"}, {1057, "ind"},    {1040, "ita"},    {1041, "jpn"},
+    {1044, "nor"}, {1045, "pol"}, {2070, "por"},    {1046, "por-br"}, {1048, "rum"},
+    {1049, "rus"}, {1051, "slk"}, {1060, "slv"},    {2058, "spa-co"}, {1034, "spa"},
+    {1053, "swe"}, {1054, "tha"}, {1055, "tur"},    {1066, "vie"},    {1050, "hrv"},
+    {1061, "est"}, {1062, "lav"}, {1063, "lit"},    {1081, "hin"},    {1042, "kor"},
     {1086, "may"},
 };
 
@@ -31,9 +31,10 @@ int systemLanguage()
 {
     const QLocale locale = QLocale::system();
     const std::pair<QLocale::Language, int> numbers[] = {
-        {QLocale::German, 1031}, {QLocale::French, 1036}, {QLocale::Russian, 1049}, {QLocale::Hebrew, 1037},
-        {QLocale::Arabic, 1025}, {QLocale::Italian, 1040}, {QLocale::Spanish, 1034}, {QLocale::Dutch, 1043},
-        {QLocale::Finnish, 1035}, {QLocale::Swedish, 1053}, {QLocale::Polish, 1045}, {QLocale::Japanese, 1041},
+        {QLocale::German, 1031},  {QLocale::French, 1036}, {QLocale::Russian, 1049},
+        {QLocale::Hebrew, 1037},  {QLocale::Arabic, 1025}, {QLocale::Italian, 1040},
+        {QLocale::Spanish, 1034}, {QLocale::Dutch, 1043},  {QLocale::Finnish, 1035},
+        {QLocale::Swedish, 1053}, {QLocale::Polish, 1045}, {QLocale::Japanese, 1041},
     };
     for (const auto& [language, number] : numbers) {
         if (locale.language() == language)
@@ -113,14 +114,18 @@ int CInstallerWnd::SelectLanguage()
         // the command line's, or made without asking.
         int commandLine = 0;
         const bool given = m_config->GetCommandLineLanguage(commandLine);
-        if (given && m_resources->LoadLanguage(QStringLiteral("Installer_%1.txt").arg(GetLanguageCode(commandLine))) == kResourceDone)
+        if (given
+            && m_resources->LoadLanguage(
+                   QStringLiteral("Installer_%1.txt").arg(GetLanguageCode(commandLine)))
+                   == kResourceDone)
             candidate = commandLine;
         else
             ChooseLanguage(candidate);
     }
     m_language = candidate;
     ApplyLanguageFont();
-    if (m_resources->LoadLanguage(QStringLiteral("Installer_%1.txt").arg(GetLanguageCode())) != kResourceDone) {
+    if (m_resources->LoadLanguage(QStringLiteral("Installer_%1.txt").arg(GetLanguageCode()))
+        != kResourceDone) {
         std::fprintf(stderr, "Installer: Initializing failed. Cannot proceed.\n");
         return 2;
     }
@@ -141,7 +146,8 @@ void CInstallerWnd::ApplyLanguageFont()
     InstallLanguageFont();
 }
 
-int CInstallerWnd::LoadPackageTexts(const PackageRecord* package, int language, int id, QString& text, bool force)
+int CInstallerWnd::LoadPackageTexts(const PackageRecord* package, int language, int id,
+                                    QString& text, bool force)
 {
     if (!package)
         return 0;
@@ -151,7 +157,8 @@ int CInstallerWnd::LoadPackageTexts(const PackageRecord* package, int language, 
     for (const int candidate : {language, systemLanguage(), 2057, 1033,
                                 package->languages.empty() ? 0 : package->languages.front()}) {
         if (candidate > 0
-            && m_resources->LoadPackageTexts(package, candidate, package->packageDirectory, package->langFilePrefix)
+            && m_resources->LoadPackageTexts(package, candidate, package->packageDirectory,
+                                             package->langFilePrefix)
                    == kResourceDone) {
             used = candidate;
             break;
@@ -164,7 +171,8 @@ int CInstallerWnd::LoadPackageTexts(const PackageRecord* package, int language, 
 void CInstallerWnd::GetPackageText(const PackageRecord* package, int id, QString& text)
 {
     const auto known = m_packageTexts.find(package);
-    const int wanted = known == m_packageTexts.end() || known->second == 0 ? m_language : known->second;
+    const int wanted =
+        known == m_packageTexts.end() || known->second == 0 ? m_language : known->second;
     const int used = LoadPackageTexts(package, wanted, id, text, false);
     if (used != 0)
         m_packageTexts[package] = used;

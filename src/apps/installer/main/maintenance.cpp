@@ -74,8 +74,9 @@ void CInstallerWnd::UninstallCurrentPackage()
         m_progressSink->PackageStarted(0, int(m_config->GetPackageCount()), title);
     }
     std::vector<RelatedProduct> products;
-    const QString product = m_msi->GetRelatedProducts(package->upgradeCode, products) ? products.front().productCode
-                                                                                      : package->productCode;
+    const QString product = m_msi->GetRelatedProducts(package->upgradeCode, products)
+                                ? products.front().productCode
+                                : package->productCode;
     m_msi->RequestUninstall(product, GetCacheFolder(), m_installerFileName, LogFileFor(package));
 }
 
@@ -136,7 +137,8 @@ void CInstallerWnd::AppendMergeOption(QString& commandLine)
 {
     if (!commandLine.isEmpty() && !commandLine.endsWith(u' '))
         commandLine += u' ';
-    commandLine += QStringLiteral("/MERGE=\"") + GetCacheFolder() + QStringLiteral("Installer/Configuration.icf\"");
+    commandLine += QStringLiteral("/MERGE=\"") + GetCacheFolder()
+                   + QStringLiteral("Installer/Configuration.icf\"");
 }
 
 /// The downloaded installer starts with this one's options, so that it makes the same run, and
@@ -146,13 +148,16 @@ void CInstallerWnd::RestartWithDownloadedInstaller(const QString& file)
     QStringList arguments = m_arguments;
     arguments.append(QStringLiteral("/DISABLE=WEBUPDATE"));
     if (!m_payload->IsOpen() && !m_payload->IsInPlace())
-        arguments.append(QStringLiteral("/MERGE=") + GetCacheFolder() + QStringLiteral("Installer/Configuration.icf"));
+        arguments.append(QStringLiteral("/MERGE=") + GetCacheFolder()
+                         + QStringLiteral("Installer/Configuration.icf"));
     QString text;
-    const QString title = GetPackageTitle().isEmpty() ? QStringLiteral("Installation") : GetPackageTitle();
+    const QString title =
+        GetPackageTitle().isEmpty() ? QStringLiteral("Installation") : GetPackageTitle();
     if (m_resources->GetText(20263, text) == kResourceDone)
         text = platform::formatMessage(text, title);
     else
-        text = QStringLiteral("Download complete. Installation needs to restart. Click Ok to continue.");
+        text = QStringLiteral(
+            "Download complete. Installation needs to restart. Click Ok to continue.");
     ShowMessage(text, kMessageOk);
     QProcess::startDetached(file, arguments);
     CloseInstaller();
@@ -162,7 +167,8 @@ void CInstallerWnd::ReadInstalledTargetFolder()
 {
     PackageRecord* main = nullptr;
     QString folder;
-    if (m_config->GetPackage(m_config->GetMainPackageIndex(), main) && m_config->GetRegTargetFolder(main->productCode, folder))
+    if (m_config->GetPackage(m_config->GetMainPackageIndex(), main)
+        && m_config->GetRegTargetFolder(main->productCode, folder))
         m_targetFolder = folder;
 }
 
@@ -196,10 +202,13 @@ void CInstallerWnd::StartAutorunPrograms()
         AutostartRecord record;
         QString path;
         if (!m_config->GetAutostart(index, record)
-            || !m_msi->IsComponentInstalled(record.productCode, record.componentCode, path) || path.isEmpty())
+            || !m_msi->IsComponentInstalled(record.productCode, record.componentCode, path)
+            || path.isEmpty())
             continue;
         const QString folder = QFileInfo(path).path();
-        StartProcessUnelevated(path, platform::splitCommandLine(QStringLiteral("x ") + record.commandLine).mid(1), folder);
+        StartProcessUnelevated(
+            path, platform::splitCommandLine(QStringLiteral("x ") + record.commandLine).mid(1),
+            folder);
     }
 }
 
@@ -212,11 +221,20 @@ int CInstallerWnd::RunUnpackOnly(const QString& folder)
     const int result = folder.isEmpty() ? kPayloadNoUnpackFolder : m_payload->UnpackAll();
     const char* text = nullptr;
     switch (result) {
-    case kPayloadWriteFailed: text = "Unpacking failed. Writing file failed. Press any key to continue..."; break;
-    case kPayloadPathNotFound: text = "Unpacking failed. Path not found. Press any key to continue..."; break;
-    case kPayloadNothingToUnpack: text = "Unpacking failed. Nothing to unpack. Press any key to continue..."; break;
-    case kPayloadOtherFailure: text = "Unpacking failed. Unknown error. Press any key to continue..."; break;
-    default: break;
+    case kPayloadWriteFailed:
+        text = "Unpacking failed. Writing file failed. Press any key to continue...";
+        break;
+    case kPayloadPathNotFound:
+        text = "Unpacking failed. Path not found. Press any key to continue...";
+        break;
+    case kPayloadNothingToUnpack:
+        text = "Unpacking failed. Nothing to unpack. Press any key to continue...";
+        break;
+    case kPayloadOtherFailure:
+        text = "Unpacking failed. Unknown error. Press any key to continue...";
+        break;
+    default:
+        break;
     }
     if (text) {
         std::fprintf(stderr, "%s\n", text);

@@ -38,7 +38,8 @@ void CInstallerWnd::ParseSilentOption()
 void CInstallerWnd::AppendPage(int kind, bool show)
 {
     const PageKind page = PageKind(kind);
-    std::unique_ptr<IWizardPage> created = GetPageFactory() ? GetPageFactory()->CreatePage(page) : nullptr;
+    std::unique_ptr<IWizardPage> created =
+        GetPageFactory() ? GetPageFactory()->CreatePage(page) : nullptr;
     if (!created)
         created = CreateSilentPage(page);
     if (!show)
@@ -225,13 +226,15 @@ void CInstallerWnd::CloseInstaller()
     // A run that failed, was refused or was cancelled does not end as a success.
     if (m_failed)
         m_exitCode = int(m_lastFailure != 0 ? m_lastFailure : 1603);
-    QMetaObject::invokeMethod(this, [this] { emit closed(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit closed(); }, Qt::QueuedConnection);
 }
 
 bool CInstallerWnd::CancelExternalPackage()
 {
     PackageRecord* package = nullptr;
-    if (m_mode != kModeInstall || !m_config->GetPackage(m_currentPackage, package) || package->kind != kExternalPackage)
+    if (m_mode != kModeInstall || !m_config->GetPackage(m_currentPackage, package)
+        || package->kind != kExternalPackage)
         return false;
     CancelInstallation();
     QString text;

@@ -36,7 +36,10 @@ public:
     void HidePage() override {}
     QRect PageGeometry() const override { return {}; }
     void ApplyReadingDirection(bool) override {}
-    IProgressSink* ProgressSink() override { return m_kind == PageKind::Progress ? &m_progress : nullptr; }
+    IProgressSink* ProgressSink() override
+    {
+        return m_kind == PageKind::Progress ? &m_progress : nullptr;
+    }
 
     /// The silent action runs after the call that showed the page, as a posted command does.
     void ShowPage(QPoint) override
@@ -69,10 +72,12 @@ private:
             owner->StartSelectedPackages();
             break;
         case PageKind::Maintenance:
-            owner->StartAction(owner->GetConfig()->IsXRequested() ? kActionUninstall : kActionRepair);
+            owner->NextPage(); // the progress page watches the action
+            owner->StartAction(owner->GetConfig()->IsXRequested() ? kActionUninstall
+                                                                  : kActionRepair);
             break;
         case PageKind::Progress:
-            break;        // the flow moves on when the action has finished
+            break; // the flow moves on when the action has finished
         }
     }
 

@@ -11,7 +11,16 @@ class CInstallerWnd;
 class IProgressSink;
 
 /// The pages of the wizard, in the names the configuration's SILENT letters hide them by.
-enum class PageKind { Interruption, Welcome, Licence, Start, Selection, Progress, Maintenance, Complete };
+enum class PageKind {
+    Interruption,
+    Welcome,
+    Licence,
+    Start,
+    Selection,
+    Progress,
+    Maintenance,
+    Complete
+};
 
 /// What the main window needs of a page of the wizard. A hidden page stays in the sequence; when
 /// it is shown, it runs its silent action instead of appearing.

@@ -108,7 +108,7 @@ TextTable CInstallerResources::ParseTextFile(const QByteArray& bytes)
             value.chop(1);
         if (value.isEmpty())
             continue;
-        table.emplace(line.left(digits).toInt(), value);        // the first value of an id stays
+        table.emplace(line.left(digits).toInt(), value); // the first value of an id stays
     }
     return table;
 }
@@ -143,7 +143,9 @@ void CInstallerResources::RestoreTempVariable()
 int CInstallerResources::LoadSkin()
 {
     QByteArray bytes;
-    if (!m_payload || m_payload->ReadFile(QStringLiteral("Skin.icf"), kGraphicFolder, bytes, false) != kPayloadDone)
+    if (!m_payload
+        || m_payload->ReadFile(QStringLiteral("Skin.icf"), kGraphicFolder, bytes, false)
+               != kPayloadDone)
         return kResourceUnreadable;
     m_skinFiles = ParseTextFile(bytes);
     if (m_checker) {
@@ -205,14 +207,16 @@ Image* CInstallerResources::GetImage(int id, int* result)
     return image.get();
 }
 
-Image* CInstallerResources::GetPackageImage(const QString& packageFolder, const QString& fileName, int* result)
+Image* CInstallerResources::GetPackageImage(const QString& packageFolder, const QString& fileName,
+                                            int* result)
 {
     if (packageFolder.isEmpty() || fileName.isEmpty()) {
         if (result)
             *result = kResourceMissingArgument;
         return GetImage(kMissingPackageImage);
     }
-    const QString path = QStringLiteral("Packages\\") + packageFolder + QStringLiteral("\\Graphic\\") + fileName;
+    const QString path =
+        QStringLiteral("Packages\\") + packageFolder + QStringLiteral("\\Graphic\\") + fileName;
     for (const auto& [cached, image] : m_packageImages) {
         if (cached == path) {
             if (result)
@@ -257,7 +261,8 @@ static bool faceExists(const QString& face)
 int CInstallerResources::InstallFont(const QString& fontFile, const QString& faceName)
 {
     for (const auto& font : m_fonts) {
-        if (font->file.compare(fontFile, Qt::CaseInsensitive) == 0 && font->face.compare(faceName, Qt::CaseInsensitive) == 0)
+        if (font->file.compare(fontFile, Qt::CaseInsensitive) == 0
+            && font->face.compare(faceName, Qt::CaseInsensitive) == 0)
             return kResourceDone;
     }
     auto font = std::make_unique<Font>();
@@ -289,8 +294,8 @@ int CInstallerResources::InstallFont(const QString& fontFile, const QString& fac
     return kResourceDone;
 }
 
-int CInstallerResources::LoadPackageTexts(const PackageRecord* package, int language, const QString& packageFolder,
-                                          const QString& filePrefix)
+int CInstallerResources::LoadPackageTexts(const PackageRecord* package, int language,
+                                          const QString& packageFolder, const QString& filePrefix)
 {
     const auto loaded = m_packageTexts.find(package);
     if (loaded != m_packageTexts.end()) {
@@ -299,9 +304,12 @@ int CInstallerResources::LoadPackageTexts(const PackageRecord* package, int lang
         m_packageTexts.erase(loaded);
     }
     QByteArray bytes;
-    const QString folder = QStringLiteral("Packages\\") + packageFolder + QStringLiteral("\\Language\\");
-    if (!m_payload || m_payload->ReadFile(filePrefix + QString::number(language) + QStringLiteral(".txt"), folder, bytes, false)
-                          != kPayloadDone)
+    const QString folder =
+        QStringLiteral("Packages\\") + packageFolder + QStringLiteral("\\Language\\");
+    if (!m_payload
+        || m_payload->ReadFile(filePrefix + QString::number(language) + QStringLiteral(".txt"),
+                               folder, bytes, false)
+               != kPayloadDone)
         return kResourceUnreadable;
     PackageTexts texts{language, ParseTextFile(bytes)};
     const bool empty = texts.texts.empty();
@@ -359,7 +367,8 @@ static bool copyFolder(const QString& from, const QString& to)
     return copied;
 }
 
-int CInstallerResources::CopyResourcesToCache(const QString& cacheFolder, const QString& packageFolder)
+int CInstallerResources::CopyResourcesToCache(const QString& cacheFolder,
+                                              const QString& packageFolder)
 {
     if (m_payload && m_payload->IsOpen())
         return kResourceNothingToDo;
@@ -370,7 +379,8 @@ int CInstallerResources::CopyResourcesToCache(const QString& cacheFolder, const 
     const QString cache = cacheFolder.endsWith(u'/') ? cacheFolder : cacheFolder + u'/';
     if (!packageFolder.isEmpty()) {
         for (const char* part : {"Language", "Graphic"}) {
-            const QString relative = QStringLiteral("Packages/") + packageFolder + u'/' + QLatin1String(part);
+            const QString relative =
+                QStringLiteral("Packages/") + packageFolder + u'/' + QLatin1String(part);
             QString source = installer + relative;
             if (!QFileInfo(source).isDir() && m_payload)
                 source = m_payload->GetSourceFolder() + relative;
@@ -379,10 +389,12 @@ int CInstallerResources::CopyResourcesToCache(const QString& cacheFolder, const 
         return kResourceDone;
     }
     bool all = true;
-    for (const char* part : {"Installer/Graphic", "Installer/Language", "Installer/Eula", "Installer/CommonCustomActions"})
+    for (const char* part : {"Installer/Graphic", "Installer/Language", "Installer/Eula",
+                             "Installer/CommonCustomActions"})
         all = copyFolder(installer + QLatin1String(part), cache + QLatin1String(part)) && all;
     if (all && !QFileInfo::exists(cache + QStringLiteral("Installer/Configuration.icf")))
-        QFile::copy(installer + QStringLiteral("Installer/Configuration.icf"), cache + QStringLiteral("Installer/Configuration.icf"));
+        QFile::copy(installer + QStringLiteral("Installer/Configuration.icf"),
+                    cache + QStringLiteral("Installer/Configuration.icf"));
     return kResourceDone;
 }
 

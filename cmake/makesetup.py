@@ -1,0 +1,204 @@
+"""Makes KavrelSetup: the installer program, the payload marker and a 7z archive of the
+installer's files and of two packages that wixl makes from the suite's tree: the suite, and the
+stand-ins that it finds at run time."""
+
+import argparse
+import hashlib
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+from pathlib import Path
+from xml.sax.saxutils import quoteattr
+
+MARKER = bytes.fromhex("5061796c6f6164b67c9eb0153ac92141")
+MENU_PROGRAMS = ["Harvane", "Flickwell", "Palisade", "Quenlo2", "Glimmet"]
+
+
+def read_products(path):
+    values = {}
+    for line in Path(path).read_text().splitlines():
+        if line.strip() and not line.startswith("#"):
+            key, value = line.split(None, 1)
+            values[key] = value.strip()
+    return values
+
+
+def utf16_text(text):
+    """The installer's text files: a byte-order mark, UTF-16LE, and "\\" in their paths."""
+    return b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le")
+
+
+def png(width, height, rgb):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    row = b"\x00" + bytes(rgb) * width
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+
+
+def guid_for(*parts):
+    digest = hashlib.md5("/".join(parts).encode()).hexdigest().upper()
+    return "{%s-%s-%s-%s-%s}" % (digest[:8], digest[8:12], digest[12:16], digest[16:20], digest[20:32])
+
+
+def registry_rows(defaults):
+    """The rows of registry.defaults as RegistryValue elements: [KEY] headers, Name = value lines,
+    "@" for the default value, dword:N for numbers; ${SUITE} is the installation folder."""
+    rows = []
+    key = None
+    for line in Path(defaults).read_text().splitlines():
+        line = line.strip()
+        if not line or line.startswith((";", "#")):
+            continue
+        if line.startswith("[") and line.endswith("]"):
+            key = line[1:-1]
+            continue
+        if key is None or "=" not in line:
+            continue
+        name, value = (part.strip() for part in line.split("=", 1))
+        root, _, path = key.partition("\\")
+        root = {"HKLM": "HKLM", "HKEY_LOCAL_MACHINE": "HKLM", "HKCU": "HKCU", "HKEY_CURRENT_USER": "HKCU"}.get(root)
+        if root is None:
+            continue
+        kind = "string"
+        if value.startswith("dword:"):
+            kind, value = "integer", str(int(value[6:], 16 if value[6:].startswith("0x") else 10))
+        value = value.replace("${SUITE}/", "[INSTALLDIR]").replace("${SUITE}", "[INSTALLDIR]")
+        name_attribute = "" if name == "@" else " Name=%s" % quoteattr(name)
+        rows.append('<RegistryValue Root="%s" Key=%s%s Type="%s" Value=%s/>'
+                    % (root, quoteattr(path), name_attribute, kind, quoteattr(value)))
+    return rows
+
+
+def heat(files, prefix, group):
+    listing = "\n".join(str(path) for path in files) + "\n"
+    result = subprocess.run(["wixl-heat", "-p", str(prefix) + "/", "--component-group", group,
+                             "--var", "var.SourceDir", "--directory-ref", "INSTALLDIR"],
+                            input=listing, capture_output=True, text=True, check=True)
+    return result.stdout
+
+
+def product_wxs(name, product, upgrade, version, group, registry, shortcuts):
+    menu = ""
+    if shortcuts or registry:
+        entries = "\n".join(
+            '<Shortcut Id="Start%s" Name="%s" Target="[INSTALLDIR]%s" WorkingDirectory="INSTALLDIR"/>'
+            % (program, program, program) for program in shortcuts)
+        menu = """<DirectoryRef Id="ProgramMenuFolder"><Component Id="Menu" Guid="%s">
+%s
+<RegistryValue Root="HKLM" Key="Software\\Kavrel\\Packages\\%s" Name="Version" Type="string" Value="%s" KeyPath="yes"/>
+%s
+</Component></DirectoryRef>""" % (guid_for(product, "menu"), entries, name, version, "\n".join(registry))
+    return """<?xml version="1.0" encoding="utf-8"?>
+<Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
+<Product Id="%s" Name="%s" Language="1033" Version="%s" Manufacturer="Kavrel" UpgradeCode="%s">
+<Package InstallerVersion="200" Compressed="yes" InstallScope="perMachine"/>
+<Media Id="1" Cabinet="data.cab" EmbedCab="yes"/>
+<MajorUpgrade DowngradeErrorMessage="A newer version of %s is installed."/>
+<Directory Id="TARGETDIR" Name="SourceDir">
+<Directory Id="ProgramFilesFolder"><Directory Id="INSTALLDIR" Name="Kavrel"/></Directory>
+<Directory Id="ProgramMenuFolder"/>
+</Directory>
+%s
+<Feature Id="Main" Level="1"><ComponentGroupRef Id="%s"/>%s</Feature>
+</Product>
+</Wix>
+""" % (product, name, version, upgrade, name, menu, group, '<ComponentRef Id="Menu"/>' if menu else "")
+
+
+DISPLAY_NAMES = {"Suite": "Kavrel Suite", "Standins": "Kavrel Connectivity Services"}
+
+
+def make_package(work, suite, files, name, product, upgrade, version, registry, shortcuts):
+    folder = work / name
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / "files.wxs").write_text(heat(files, suite, "CG." + name))
+    (folder / "product.wxs").write_text(product_wxs(DISPLAY_NAMES[name], product, upgrade, version, "CG." + name,
+                                                    registry, shortcuts))
+    package = folder / (name + ".msi")
+    # wixl takes sources relative to the folder that it runs in.
+    subprocess.run(["wixl", "-D", "SourceDir=.", "-o", str(package.resolve()),
+                    str((folder / "product.wxs").resolve()), str((folder / "files.wxs").resolve())],
+                   cwd=suite, check=True)
+    return package
+
+
+def megabytes(files):
+    return max(1, sum(path.stat().st_size for path in files) // (1 << 20) + 1)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--suite", required=True)
+    parser.add_argument("--installer", required=True)
+    parser.add_argument("--standins", required=True, help="a file naming the stand-ins, one a line")
+    parser.add_argument("--data", required=True, help="the installer's own files")
+    parser.add_argument("--out", required=True)
+    arguments = parser.parse_args()
+
+    suite = Path(arguments.suite).resolve()
+    data = Path(arguments.data)
+    out = Path(arguments.out)
+    work = out / "work"
+    shutil.rmtree(work, ignore_errors=True)
+    payload = work / "payload"
+    products = read_products(data / "products.list")
+    version = products["version"]
+
+    standin_names = {line.strip() for line in Path(arguments.standins).read_text().splitlines() if line.strip()}
+    all_files = sorted(path for path in suite.rglob("*") if path.is_file() and not path.is_symlink())
+    standins = [path for path in all_files if str(path.relative_to(suite)) in standin_names]
+    programs = [path for path in all_files if path not in standins]
+
+    registry = registry_rows(suite / "registry.defaults") if (suite / "registry.defaults").exists() else []
+    shortcuts = [program for program in MENU_PROGRAMS if (suite / program).exists()]
+    suite_package = make_package(work, suite, programs, "Suite", products["suite.product"],
+                                 products["suite.upgrade"], version, registry, shortcuts)
+    standins_package = make_package(work, suite, standins, "Standins", products["standins.product"],
+                                    products["standins.upgrade"], version, [], [])
+
+    files = {
+        "Installer/Graphic/Skin.icf": utf16_text((data / "Skin.icf").read_text()),
+        "Installer/Graphic/logo.png": png(48, 48, (0x2B, 0x57, 0x9A)),
+        "Installer/Graphic/package.png": png(35, 35, (0x6B, 0x8E, 0xC4)),
+        "Installer/Eula/Licence_eng.rtf": (data / "Licence.rtf").read_bytes(),
+        "Installer/Eula/Licence_eng-us.rtf": (data / "Licence.rtf").read_bytes(),
+        "Third party copyright license and acknowledgement notices.txt":
+            utf16_text("The suite uses Qt, SQLite, libarchive, libmsi, libpng and zlib under their licences.\n"),
+    }
+    configuration = (data / "Configuration.icf").read_text()
+    for key, value in {"@VERSION@": version, "@SUITE_PRODUCT@": products["suite.product"],
+                       "@SUITE_UPGRADE@": products["suite.upgrade"],
+                       "@STANDINS_PRODUCT@": products["standins.product"],
+                       "@STANDINS_UPGRADE@": products["standins.upgrade"],
+                       "@SUITE_MB@": str(megabytes(programs)), "@STANDINS_MB@": str(megabytes(standins))}.items():
+        configuration = configuration.replace(key, value)
+    files["Installer/Configuration.icf"] = utf16_text(configuration)
+    texts = utf16_text((data / "Installer_eng.txt").read_text())
+    files["Installer/Language/Installer_eng.txt"] = texts
+    files["Installer/Language/Installer_eng-us.txt"] = texts
+    for name, package in (("Suite", suite_package), ("Standins", standins_package)):
+        files["Packages/%s/Setup/%s.msi" % (name, name)] = package.read_bytes()
+        for language in (2057, 1033):
+            files["Packages/%s/Language/%s%d.txt" % (name, name, language)] = utf16_text((data / (name + ".txt")).read_text())
+    for relative, content in files.items():
+        target = payload / relative
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(content)
+
+    archive = work / "payload.7z"
+    subprocess.run(["7z", "a", "-ms=off", "-bd", "-bso0", str(archive), "."], cwd=payload, check=True)
+    setup = out / "KavrelSetup"
+    with open(setup, "wb") as program:
+        program.write(Path(arguments.installer).read_bytes())
+        program.write(MARKER)
+        program.write(archive.read_bytes())
+    setup.chmod(0o755)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
