@@ -1,4 +1,4 @@
-#include "wixlpackage.h"
+#include "support/wixlpackage.h"
 
 #include "platform/folders.h"
 #include "platform/msi/installer.h"

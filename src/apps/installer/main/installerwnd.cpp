@@ -117,6 +117,16 @@ int CInstallerWnd::Start()
     m_payload->SetTargetFolder(m_dataFolder);
 
     const QString commandLine = CCommandLineTokenizer::FromArguments(m_arguments);
+    // Unpacking needs no configuration: a program without its payload says so, not that it
+    // cannot start.
+    CInstallerConfig options(nullptr);
+    options.ParseCommandLine(commandLine);
+    if (options.IsUnpackRequested()) {
+        m_mode = kModeUnpack;
+        m_exitCode = RunUnpackOnly(options.GetUnpackFolder());
+        CloseInstaller();
+        return 0;
+    }
     m_config->ScanMergeOption(commandLine);
     QString cache = m_dataFolder;
     if (!m_config->Read(cache)) {

@@ -1,4 +1,4 @@
-#include "wixlpackage.h"
+#include "support/wixlpackage.h"
 
 #include "support/files.h"
 #include "support/process.h"
