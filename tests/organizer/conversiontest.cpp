@@ -57,7 +57,7 @@ protected:
         return *m_engine;
     }
 
-    OrgEngine& over(const QByteArray& json, const std::function<void(COrgSetup&)>& adjust = {})
+    OrgEngine& over(const QByteArray& json, const std::function<void(OrgTestSetup&)>& adjust = {})
     {
         m_path = writeFile(u"given.or6"_qs, json);
         m_engine = std::make_unique<OrgEngine>(m_path, QString(), adjust);

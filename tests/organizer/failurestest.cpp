@@ -12,9 +12,13 @@
 #include "platform/registry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLockFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace orgtest;
 using namespace syncmodel;
@@ -72,6 +76,33 @@ TEST(OrgFailures, AMissingSectionStopsTheOpenWithItsName)
     EXPECT_EQ(engine.open(), kSynchAppNotServed);
     ASSERT_EQ(engine.sink().reports.size(), 1);
     EXPECT_EQ(engine.sink().reports.front(), formatted(8041, u"Chores"_qs) + u'\n');
+}
+
+TEST(OrgFailures, APostOfficeThatCannotBeReachedStopsTheSessionWithItsText)
+{
+    const QString path = createFile(u"group.or6"_qs);
+    const auto inGroup = [](const QString& postOffice) {
+        return [postOffice](OrgTestSetup& setup) {
+            OrgSetupBlock& block = setup.editableBlock();
+            block.groupmode = 2;
+            std::fill(std::begin(block.postOffice), std::end(block.postOffice), u'\0');
+            std::copy_n(postOffice.utf16(), postOffice.size(), block.postOffice);
+        };
+    };
+    {
+        OrgEngine engine(path, QString(), inGroup(support::scratchPath(u"gone/office"_qs)));
+        EXPECT_EQ(engine.open(), kSynchAppNotServed);
+        ASSERT_EQ(engine.sink().reports.size(), 1);
+        EXPECT_EQ(engine.sink().reports.front(), engineString(8010) + engineString(8014));
+        std::int32_t result = 0;
+        engine.read(kAppointments, &result);
+        EXPECT_LT(result, 0);
+    }
+    const QString office = support::scratchPath(u"office"_qs);
+    ASSERT_TRUE(QDir().mkpath(office));
+    OrgEngine engine(path, QString(), inGroup(office));
+    EXPECT_EQ(engine.open(), 0);
+    EXPECT_TRUE(engine.sink().reports.isEmpty());
 }
 
 TEST(OrgFailures, ADamagedFileFailsTheRunAndNeverReadsAsEmpty)

@@ -93,9 +93,9 @@ QList<QJsonObject> recordsOf(const QJsonObject& dump, const QString& section)
 }
 
 QByteArray engineSettings(const QString& path, const QString& password,
-                          const std::function<void(COrgSetup&)>& adjust)
+                          const std::function<void(OrgTestSetup&)>& adjust)
 {
-    COrgSetup setup;
+    OrgTestSetup setup;
     setup.Reset();
     setup.SetFilename(path);
     setup.SetFilePass(password);
@@ -122,7 +122,7 @@ QByteArray mainSettings(const std::function<void(CSynchSetup&)>& adjust)
 }
 
 OrgEngine::OrgEngine(const QString& path, const QString& password,
-                     const std::function<void(COrgSetup&)>& adjust)
+                     const std::function<void(OrgTestSetup&)>& adjust)
     : m_engine(support::createEngine(engineNames()))
     , m_sink(new support::RecordingSink)
 {

@@ -36,9 +36,16 @@ QJsonObject dumpFile(const QString& path);
 /// The records of one section of a dump.
 QList<QJsonObject> recordsOf(const QJsonObject& dump, const QString& section);
 
+/// The Organizer settings as a test writes them: every field of the block, also the group
+/// fields that the settings pages leave alone.
+struct OrgTestSetup : syncmodel::COrgSetup
+{
+    using COrgSetup::editableBlock;
+};
+
 /// The engine settings for a file, every served type in its usual section.
 QByteArray engineSettings(const QString& path, const QString& password = {},
-                          const std::function<void(syncmodel::COrgSetup&)>& adjust = {});
+                          const std::function<void(OrgTestSetup&)>& adjust = {});
 /// The main settings with the served types enabled, node 0 the engine's, and an open window.
 QByteArray mainSettings(const std::function<void(syncmodel::CSynchSetup&)>& adjust = {});
 
@@ -47,7 +54,7 @@ class OrgEngine
 {
 public:
     explicit OrgEngine(const QString& path, const QString& password = {},
-                       const std::function<void(syncmodel::COrgSetup&)>& adjust = {});
+                       const std::function<void(OrgTestSetup&)>& adjust = {});
     ~OrgEngine();
 
     std::int32_t open();

@@ -35,6 +35,8 @@ constexpr std::int32_t kReminderText1 = 6;
 constexpr std::int32_t kReminderText2 = 7;
 constexpr std::int32_t kReminderNumber = 9;
 constexpr std::int32_t kReminderUnit = 12;
+/// OrgAPIInit's error for a post office that cannot be reached.
+constexpr std::int32_t kPostOfficeUnreachable = -4;
 
 struct Library
 {
@@ -263,15 +265,20 @@ using namespace orgapi32;
 
 extern "C" {
 
-KAVREL_EXPORT OrgHandle OrgAPIInit(std::int32_t, void*, std::int32_t, std::int32_t, const char*,
-                                   const char*, const char*, std::int32_t, std::int32_t* error)
+KAVREL_EXPORT OrgHandle OrgAPIInit(std::int32_t, void*, std::int32_t, std::int32_t,
+                                   const char* postOffice, const char*, const char*, std::int32_t,
+                                   std::int32_t* error)
 {
     Library& state = library();
     std::lock_guard lock(state.mutex);
+    // A group's post office is a folder; one that is not there cannot be reached.
+    const QString office = postOffice ? platform::fromSystemCodePage(postOffice) : QString();
+    const std::int32_t failure =
+        !office.isEmpty() && !QFileInfo(office).isDir() ? kPostOfficeUnreachable : 0;
     if (error)
-        *error = 0;
-    state.lastError = 0;
-    return state.handles.add(SessionObject{});
+        *error = failure;
+    state.lastError = failure;
+    return failure ? 0 : state.handles.add(SessionObject{});
 }
 
 KAVREL_EXPORT std::int32_t OrgAPITerm(OrgHandle session)
