@@ -1,0 +1,160 @@
+#include "textfiles.h"
+
+#include "installer/config/installerconfig.h"
+#include "installer/config/linereader.h"
+#include "installer/main/installerwnd.h"
+#include "installer/services/installermsi.h"
+#include "installer/webupdate/webupdatedownloader.h"
+
+#include "support/files.h"
+#include "support/httpsserver.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace installer;
+using installertest::utf16;
+
+namespace {
+
+/// Keeps what the download posts.
+class Recorder : public IMessageTarget
+{
+public:
+    void PostMessage(WindowMessage message) override
+    {
+        std::lock_guard guard(m_mutex);
+        m_messages.push_back(std::move(message));
+    }
+
+    std::optional<WindowMessage> waitFor(std::uint32_t id)
+    {
+        std::optional<WindowMessage> found;
+        const bool seen = support::waitUntil([&] {
+            std::lock_guard guard(m_mutex);
+            for (const WindowMessage& message : m_messages) {
+                if (message.id == id)
+                    found = message;
+            }
+            return found.has_value();
+        });
+        return seen ? found : std::nullopt;
+    }
+
+    void clear()
+    {
+        std::lock_guard guard(m_mutex);
+        m_messages.clear();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<WindowMessage> m_messages;
+};
+
+std::unique_ptr<CInstallerConfig> configuration(const QString& server)
+{
+    auto config = std::make_unique<CInstallerConfig>(nullptr);
+    CLineReader reader(
+        utf16("[GENERAL]\nMAINPACKAGE=PKG1\n[PKG 1]\nPACKAGENAME=suite.msi\nVERSION=7.0.0\n"
+              "[WEB UPDATE]\nSERVER="
+              + server + "\nFILENAME=update.txt\nTIMEOUT=20000\n"));
+    config->Parse(reader);
+    return config;
+}
+
+} // namespace
+
+TEST(WebUpdate, ANewerInstallerIsFetchedOnlyWholeOverHttpsWithItsDigest)
+{
+    support::HttpsServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.trust();
+    const QByteArray program = "#!/bin/sh\n" + QByteArray(2000, '#') + "\n";
+    const QByteArray digest = server.serve("Setup71", program);
+    const auto describe = [&](const QString& file, const QByteArray& sha) {
+        server.serve("update.txt",
+                     utf16("VERSION=7.1.0\nFILE=" + file + "\nSERVER=" + server.url("").toString()
+                           + "\nSHA256=" + QString::fromLatin1(sha) + "\n"));
+    };
+    const auto config = configuration(server.url("").toString());
+    CInstallerMsi msi(nullptr, false);
+    Recorder recorder;
+    CWebUpdateDownloader downloader;
+    QString language = "eng-us";
+    ASSERT_TRUE(downloader.Start(&recorder, language, config.get(), &msi));
+    EXPECT_EQ(language, "eng_us");
+    const QString folder = support::scratchPath("update");
+
+    describe("Setup71", digest);
+    ASSERT_TRUE(downloader.Check());
+    const std::optional<WindowMessage> checked = recorder.waitFor(IWM_WEBCHECK_RESULT);
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(checked->lParam, kNewerVersion);
+    ASSERT_TRUE(downloader.Download(folder));
+    const std::optional<WindowMessage> done = recorder.waitFor(IWM_DOWNLOAD_DONE);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->text, folder + "/Setup71");
+    EXPECT_TRUE(QFileInfo(done->text).isExecutable());
+    QFile::remove(done->text);
+
+    const std::pair<QString, QByteArray> refused[] = {
+        {"Setup71", QByteArray(64, 'b')}, {"Setup71", QByteArray()}, {"missing", digest}};
+    for (const auto& [file, sha] : refused) {
+        recorder.clear();
+        describe(file, sha);
+        ASSERT_TRUE(downloader.Check());
+        ASSERT_TRUE(recorder.waitFor(IWM_WEBCHECK_RESULT));
+        ASSERT_TRUE(downloader.Download(folder));
+        EXPECT_TRUE(recorder.waitFor(IWM_DOWNLOAD_FAILED)) << file.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << file.toStdString();
+    }
+
+    recorder.clear();
+    describe("../../Setup71", digest);
+    server.serve("Setup71", program);
+    ASSERT_TRUE(downloader.Check());
+    ASSERT_TRUE(recorder.waitFor(IWM_WEBCHECK_RESULT));
+    ASSERT_TRUE(downloader.Download(folder));
+    const std::optional<WindowMessage> inside = recorder.waitFor(IWM_DOWNLOAD_DONE);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->text, folder + "/Setup71") << "a FILE is one name in the folder";
+
+    const auto plain = configuration(QString(server.url("").toString()).replace("https:", "http:"));
+    CWebUpdateDownloader overHttp;
+    QString name = "eng";
+    Recorder plainRecorder;
+    ASSERT_TRUE(overHttp.Start(&plainRecorder, name, plain.get(), &msi));
+    ASSERT_TRUE(overHttp.Check());
+    const std::optional<WindowMessage> notPossible = plainRecorder.waitFor(IWM_WEBCHECK_RESULT);
+    ASSERT_TRUE(notPossible);
+    EXPECT_EQ(notPossible->lParam, kCheckNotPossible);
+}
+
+TEST(WebUpdate, TheDownloadedInstallerStartsWithTheFirstRunsOptionsAndNoUpdateCheck)
+{
+    const QString record = support::scratchPath("arguments.txt");
+    const QString script = support::writeFile(
+        support::scratchPath("Setup71"),
+        ("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + record + "'\n").toUtf8());
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    CInstallerWnd window(support::scratchPath("KavrelSetup"),
+                         {"/SILENT=WLF", "/TARGET=/opt/My Apps"});
+    bool closed = false;
+    QObject::connect(&window, &CInstallerWnd::closed, [&closed] { closed = true; });
+    WindowMessage ready;
+    ready.id = IWM_WEBUPDATE_READY;
+    ready.text = script;
+    window.WindowProc(ready);
+    ASSERT_TRUE(support::waitUntil([&] { return QFileInfo::exists(record) && closed; }));
+    EXPECT_EQ(support::readFile(record),
+              "/SILENT=WLF\n/TARGET=/opt/My Apps\n/DISABLE=WEBUPDATE\n/MERGE="
+                  + (window.GetCacheFolder() + "Installer/Configuration.icf\n").toUtf8());
+}
