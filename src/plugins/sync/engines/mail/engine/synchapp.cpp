@@ -4,6 +4,7 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/objectcodes.h"
+#include "syncmodel/vobject/valuetext.h"
 
 #include "engineshell/reply.h"
 
@@ -59,39 +60,6 @@ QString clientKey()
                              && version.majorVersion == 6
                              && (version.minorVersion == 0 || version.minorVersion == 1);
     return kClientKey + (windowsMail ? u"Windows Mail"_qs : u"Outlook Express"_qs);
-}
-
-/// "=XX" of each byte of the name in UTF-8.
-QString encodedName(const QString& name)
-{
-    QString encoded;
-    for (const char byte : name.toUtf8())
-        encoded += QString::asprintf("=%02X", unsigned(std::uint8_t(byte)));
-    return encoded;
-}
-
-/// The NAME parameter: "=XX" bytes decoded, as UTF-8.
-QString decodedName(const QString& parameters)
-{
-    const qsizetype at = parameters.indexOf(u"NAME="_qs);
-    if (at < 0)
-        return {};
-    const qsizetype end = parameters.indexOf(u';', at);
-    if (end < 0)
-        return {};
-    const QString text = parameters.mid(at + 5, end - at - 5);
-    QByteArray bytes;
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        bool ok = false;
-        const int value = text.mid(index + 1, 2).toInt(&ok, 16);
-        if (text[index] == u'=' && ok && index + 2 < text.size() + 1) {
-            bytes += char(value);
-            index += 2;
-        } else {
-            bytes += text[index].toLatin1();
-        }
-    }
-    return QString::fromUtf8(bytes);
 }
 
 void clearProperties(CEntry& entry)
@@ -403,8 +371,9 @@ int CSynchApp::MessageToEntry(CEntry& entry, TheMessage& record)
         file.close();
         if (mainSettings().GetExcludeAttachments() == 0) {
             const QString name = QFileInfo(path).fileName();
-            add(entry, u"ATTACH"_qs, MakeBinaryValue(name, bytes),
-                u"NAME="_qs + encodedName(name) + u";VALUE=BINARY2;CHARSET=UTF-8"_qs);
+            QString parameters;
+            BuildAttachmentNameParameter(parameters, name, u"VALUE=BINARY2;CHARSET=UTF-8"_qs);
+            add(entry, u"ATTACH"_qs, MakeBinaryValue(name, bytes), parameters);
         }
     }
     record.RemoveReadFiles();
@@ -434,7 +403,7 @@ bool CSynchApp::addAttachment(const CvProperty& property, TheMessage& message)
     // it never names a place of its own.
     const QString fileName =
         platform::safeLastComponent(SplitBinaryValue(property.GetValue()).text, u"attachment"_qs);
-    const QString name = decodedName(property.GetParameters());
+    const QString name = GetNameParameter(property.GetParameters());
     std::optional<QString> written;
     const auto file = [&]() -> std::optional<MailFile> {
         if (!written)
