@@ -178,11 +178,14 @@ TEST_F(Helper, ASessionThatThePhoneStartsRunsOnceAndEndsWithoutError)
         << "the phone's session during the PC's run started a run";
     EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_STARTED).size(), 2u);
     EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_STARTED).back().lParam, 1);
+    EXPECT_EQ(m_phone.dump(u"syncml"_qs)[0][u"sessionRefusal"].toString(), u"0x80100020"_qs)
+        << "the phone was told that the PC is busy";
 
     // The next session of the phone starts a run again.
     m_phone.run(u"sync"_qs);
     ASSERT_TRUE(support::waitUntil([&] { return finishedRuns() == 3; }, std::chrono::seconds(60)));
     EXPECT_EQ(m_mainWindow.messagesOf(WM_SYNCH_FINISHED).back().lParam, 0);
+    EXPECT_EQ(m_phone.dump(u"syncml"_qs)[0][u"sessionRefusal"].toString(), QString());
 }
 
 namespace {

@@ -101,6 +101,7 @@ void members(Is<PhoneState> auto& state, auto visit)
     visit("syncml", state.syncml);
     visit("syncRequests", state.syncRequests);
     visit("dockPresses", state.dockPresses);
+    visit("sessionRefusal", state.sessionRefusal);
 }
 
 template<typename Value>

@@ -122,6 +122,9 @@ struct PhoneState
     int syncRequests = 0;
     /// Counts the times that the phone was pressed into its desk stand.
     int dockPresses = 0;
+    /// What the PC answered when it refused the phone's last request for a session; 0 when it
+    /// took the last one.
+    std::int32_t sessionRefusal = 0;
 
     bool has(Feature feature) const { return features & feature; }
     /// Plugged by USB in a role in which the PC sees only that it is there.

@@ -131,7 +131,11 @@ void ServerSession::runSession(const QString& serial)
     device.serialNumber = const_cast<char16_t*>(wide.c_str());
     std::uint32_t length = 0;
     std::uint8_t* reply = nullptr;
-    if (packages(&device, kSessionRequest, 0, nullptr, &length, &reply, 0) == SARV_OK)
+    const Code answer = packages(&device, kSessionRequest, 0, nullptr, &length, &reply, 0);
+    updatePhone(serial, [answer](PhoneState& state) {
+        state.sessionRefusal = answer == SARV_OK ? 0 : answer;
+    });
+    if (answer == SARV_OK)
         runMessages(device);
     else
         heap::release(reply);

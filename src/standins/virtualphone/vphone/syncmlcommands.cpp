@@ -103,7 +103,12 @@ QJsonArray dumpSyncML(const PhoneState& phone)
             {"held", heldChanges(items, anchor ? anchor->held : std::vector<syncml::HeldChange>())},
         });
     }
-    return {QJsonObject{{"settings", settingsJson(phone)}, {"stores", stores}}};
+    const QString refusal =
+        phone.sessionRefusal == 0
+            ? QString()
+            : u"0x"_qs + QString::number(std::uint32_t(phone.sessionRefusal), 16).toUpper();
+    return {QJsonObject{
+        {"settings", settingsJson(phone)}, {"stores", stores}, {"sessionRefusal", refusal}}};
 }
 
 } // namespace virtualphone
