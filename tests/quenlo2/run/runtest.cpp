@@ -7,6 +7,8 @@
 #include "quenlo2/run/configuration.h"
 #include "quenlo2/run/synchsupport.h"
 
+#include "phone/contentconnection.h"
+
 #include "smlserver/support/profile.h"
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
@@ -173,6 +175,36 @@ print('\n'.join(pc))
     return python.exitCode == 0 ? QString::fromUtf8(python.output).trimmed() : QString();
 }
 
+/// Deletes the phone's contact of that uid through the phone layer, as the phone's own address
+/// book would; false when it could not.
+bool deleteOnPhone(const QString& serial, const QString& uid)
+{
+    const auto contacts = phone::ContentConnection::open(serial, phone::Target::Contacts);
+    if (!contacts)
+        return false;
+    const auto listed = contacts->list();
+    const auto operation = contacts->begin();
+    if (!listed || !operation)
+        return false;
+    for (const phone::CA_ITEM_ID& id : listed->ids()) {
+        const QByteArray itemUid(reinterpret_cast<const char*>(id.uid), int(id.uidLength));
+        if (QString::fromLatin1(itemUid) == uid)
+            return operation->remove(id) == phone::SARV_OK
+                   && operation->commit().firstFailure() == phone::SARV_OK;
+    }
+    return false;
+}
+
+/// The family name of a contact in the phone's dump.
+QString familyOf(const QJsonValue& contact)
+{
+    for (const QJsonValue& field : contact[u"fields"_qs].toArray()) {
+        if (field[u"category"_qs].toInt() == 1 && field[u"subType"_qs].toInt() == 4)
+            return field[u"value"_qs].toString();
+    }
+    return {};
+}
+
 QString firstLineOf(const QStringList& lines, const QString& prefix)
 {
     for (const QString& line : lines) {
@@ -184,7 +216,7 @@ QString firstLineOf(const QStringList& lines, const QString& prefix)
 
 } // namespace
 
-TEST_P(WholeRun, AnAddAChangeAndADeleteOnThePcAndAnAddOnThePhoneMeetInOneTwoWayRun)
+TEST_P(WholeRun, AddsAndDeletesOnBothSidesAndAChangeOnThePcMeetInOneTwoWayRun)
 {
     m_link.m_phone.seed(3);
     ASSERT_EQ(run(), 0) << "the first, slow run";
@@ -198,9 +230,20 @@ TEST_P(WholeRun, AnAddAChangeAndADeleteOnThePcAndAnAddOnThePhoneMeetInOneTwoWayR
     ASSERT_FALSE(oldNumber.isEmpty());
     changed->second.replace(changed->second.indexOf(oldNumber),
                             oldNumber.left(oldNumber.indexOf(u':') + 1) + u"+15559990000"_qs);
+    const QString deletedName = firstLineOf(std::next(pc.begin())->second, u"N"_qs);
     pc.erase(std::next(pc.begin()));
     pc[u"pc-added"_qs] = {u"N:Newman;Pat"_qs, u"TEL;CELL:+15557770000"_qs};
-    // The phone adds one of its own.
+    // The phone deletes the third and adds one of its own.
+    QString phoneDeleted;
+    for (const QJsonValue& contact : m_link.m_phone.dump(u"contacts"_qs)) {
+        const QString family = familyOf(contact);
+        if (!changedName.contains(family) && !deletedName.contains(family)) {
+            phoneDeleted = family;
+            ASSERT_TRUE(deleteOnPhone(m_link.m_phone.serial(), contact[u"uid"_qs].toString()));
+            break;
+        }
+    }
+    ASSERT_FALSE(phoneDeleted.isEmpty());
     m_link.m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phoneadd;Sam\r\n"
                                          "TEL;CELL:+15556660000\r\nEND:VCARD\r\n");
 
@@ -211,8 +254,8 @@ TEST_P(WholeRun, AnAddAChangeAndADeleteOnThePcAndAnAddOnThePhoneMeetInOneTwoWayR
     EXPECT_TRUE(m_calls.contains(u"Query"_qs));
     EXPECT_EQ(m_support.GetResult(), 0) << m_logText.toStdString();
     const QJsonArray phone = m_link.m_phone.dump(u"contacts"_qs);
-    EXPECT_EQ(phone.size(), 4);
-    EXPECT_EQ(pc.size(), 4u);
+    EXPECT_EQ(phone.size(), 3);
+    EXPECT_EQ(pc.size(), 3u);
     const QString names = namesOfBothSides(pc, phone);
     EXPECT_TRUE(names.contains(u"Newman;Pat"_qs)) << names.toStdString();
     EXPECT_TRUE(names.contains(u"Phoneadd;Sam"_qs)) << names.toStdString();
@@ -222,10 +265,11 @@ TEST_P(WholeRun, AnAddAChangeAndADeleteOnThePcAndAnAddOnThePhoneMeetInOneTwoWayR
     const QString familyAndGiven =
         changedName.mid(changedName.indexOf(u':') + 1).section(u';', 0, 1);
     EXPECT_TRUE(names.contains(familyAndGiven)) << changedName.toStdString();
+    EXPECT_FALSE(names.contains(phoneDeleted + u';')) << "deleted on the phone";
 
     EXPECT_EQ(run(), 0) << "a third run";
-    EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 4);
-    EXPECT_EQ(pc.size(), 4u);
+    EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 3);
+    EXPECT_EQ(pc.size(), 3u);
 }
 
 TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)
