@@ -157,9 +157,12 @@ QString desktopValue(QString text)
 QStringList mergedList(const QStringList& first, const QStringList& second)
 {
     QStringList merged = first;
+    QSet<QString> seen(first.cbegin(), first.cend());
     for (const QString& item : second) {
-        if (!merged.contains(item))
+        if (!seen.contains(item)) {
+            seen.insert(item);
             merged.append(item);
+        }
     }
     return merged;
 }
@@ -525,8 +528,10 @@ std::uint32_t Installation::writeFile(const QString& target, const QByteArray& d
         m_session.error(kFileWriteFailed, target);
         return kInstallFailure;
     }
-    if (!m_record.files.contains(target))
+    if (!m_recordedFiles.contains(target)) {
+        m_recordedFiles.insert(target);
         m_record.files.append(target);
+    }
     m_session.log(QStringLiteral("File installed: %1").arg(target));
     return kSuccess;
 }
@@ -630,6 +635,7 @@ std::uint32_t Installation::registerProduct()
     if (!source.open(QIODevice::ReadOnly) || writeFile(cached, source.readAll()) != kSuccess)
         return kInstallFailure;
     m_record.files.removeAll(cached);
+    m_recordedFiles.remove(cached);
     m_record.localPackage = cached;
 
     if (m_repair) {

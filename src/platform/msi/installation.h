@@ -7,6 +7,7 @@
 #include "platform/msi/session.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -55,6 +56,8 @@ private:
     QHash<QString, QString> m_filePaths;
     QHash<QString, QString> m_componentPaths;
     ProductRecord m_record;
+    /// The files of the record, to find one without a search.
+    QSet<QString> m_recordedFiles;
     QStringList m_replacedProducts;
 };
 
