@@ -1,5 +1,7 @@
+#include "harvane/base/util.h"
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/grid/applicationlistmodelthread.h"
+#include "harvane/grid/applicationlistview.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
@@ -189,4 +191,71 @@ TEST(ElfSection, DamagedFilesGiveNoSection)
                                 wrongOffsets, QByteArray()};
     for (const QByteArray& damaged : cases)
         EXPECT_FALSE(platform::elfSection(damaged, platform::kResourceSection).has_value());
+}
+
+namespace {
+
+/// desktop-file-validate, the desktop's own checker, accepts the file.
+void expectValidEntry(const QString& path)
+{
+    ASSERT_FALSE(path.isEmpty());
+    const support::Finished validated = support::run(u"desktop-file-validate"_qs, {path});
+    EXPECT_EQ(validated.exitCode, 0) << validated.output.constData();
+}
+
+} // namespace
+
+TEST(GridShortcuts, EachKindOfItemDragsADesktopFileThatStartsIt)
+{
+    QellApplicationListItem program;
+    program.title = u"Glimmet"_qs;
+    program.program = platform::findProgram(u"Glimmet"_qs);
+    program.icon = QImage(16, 16, QImage::Format_ARGB32);
+    const QString programShortcut = QellApplicationListView::createShortcut(program);
+    expectValidEntry(programShortcut);
+    EXPECT_TRUE(programShortcut.endsWith(u"/[Shortcut to Glimmet].desktop"_qs));
+    EXPECT_TRUE(support::readFile(programShortcut).contains(program.program.toUtf8()));
+
+    QellApplicationListItem view;
+    view.title = u"Contacts\nof the phone"_qs;
+    view.program = u"CONTACTS"_qs;
+    view.isPalisadeView = true;
+    view.palisadeArgument = u"{DA479C8F-72DA-407a-BF46-1FD318D8D29F} 256"_qs;
+    const QString viewShortcut = QellApplicationListView::createShortcut(view);
+    expectValidEntry(viewShortcut);
+    EXPECT_TRUE(viewShortcut.endsWith(u"[Shortcut to Contacts of the phone].desktop"_qs));
+    EXPECT_TRUE(support::readFile(viewShortcut)
+                    .contains("\"{DA479C8F-72DA-407a-BF46-1FD318D8D29F}\" \"256\""));
+
+    QellApplicationListItem web;
+    web.title = u"Explore Music"_qs;
+    web.program =
+        u"https://www.kavrel.example/files/SetupLyrrin.exe?downloadorigin=Harvane71.exe"_qs;
+    web.isWebLink = true;
+    const QString webShortcut = QellApplicationListView::createShortcut(web);
+    expectValidEntry(webShortcut);
+    EXPECT_TRUE(support::readFile(webShortcut).contains("URL=https://www.kavrel.example/"));
+}
+
+TEST(GridShortcuts, WhatCannotStartOrOpenOnlyAsAPageDragsNothing)
+{
+    QellApplicationListItem gone;
+    gone.title = u"Gone"_qs;
+    gone.program = platform::knownFolder(platform::Folder::Temporary) + u"/Gone"_qs;
+    EXPECT_TRUE(QellApplicationListView::createShortcut(gone).isEmpty());
+
+    QellApplicationListItem updater;
+    updater.title = u"WXH"_qs;
+    updater.program = u"WXH"_qs;
+    updater.isWebLink = true;
+    EXPECT_TRUE(QellApplicationListView::createShortcut(updater).isEmpty());
+
+    QellApplicationListItem local;
+    local.title = u"../../Local"_qs;
+    local.program = u"file:///bin/sh"_qs;
+    local.isWebLink = true;
+    EXPECT_TRUE(QellApplicationListView::createShortcut(local).isEmpty());
+    EXPECT_FALSE(QellUtil::createInternetShortcut(platform::knownFolder(platform::Folder::Temporary)
+                                                      + u"/page.lnk"_qs,
+                                                  u"https://www.kavrel.example"_qs));
 }

@@ -7,6 +7,8 @@
 #include "phone/api/conversions.h"
 #include "phone/info/confserverclient.h"
 #include "phone/info/ketllibrary.h"
+#include "platform/atomicfile.h"
+#include "platform/desktopentry.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
+#include <QUrl>
 #include <QtEndian>
 
 #include <array>
@@ -176,6 +179,16 @@ bool QellUtil::readIconPngEntry(const QByteArray& data, const char* entry, QImag
     buffer.open(QIODevice::ReadOnly);
     image.load(&buffer, "PNG");
     return true;
+}
+
+bool QellUtil::createInternetShortcut(const QString& filePath, const QString& address)
+{
+    const QUrl url(address);
+    if (!filePath.endsWith(u".desktop"_qs)
+        || !(url.scheme() == u"http"_qs || url.scheme() == u"https"_qs))
+        return false;
+    const QString name = QFileInfo(filePath).completeBaseName();
+    return platform::replaceFile(filePath, platform::linkEntry(name, url));
 }
 
 bool QellUtil::isNewerVersion(const QString& a, const QString& b)

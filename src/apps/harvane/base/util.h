@@ -39,6 +39,9 @@ public:
     static bool pngImagesFromIcon(const QByteArray& data, QList<QImage>& images);
     /// The PNG image of one 16-byte directory entry of `data`.
     static bool readIconPngEntry(const QByteArray& data, const char* entry, QImage& image);
+    /// A desktop file at `filePath`, which must end in ".desktop", that opens the web page; false
+    /// for any address that is not http or https.
+    static bool createInternetShortcut(const QString& filePath, const QString& address);
     /// Compares the dotted parts that both have, as numbers.
     static bool isNewerVersion(const QString& a, const QString& b);
 
