@@ -8,6 +8,7 @@
 #include "quenlo2/run/synchsupport.h"
 
 #include "phone/contentconnection.h"
+#include "virtualphone/content/records.h"
 
 #include "smlserver/support/profile.h"
 #include "support/engines/recordingsink.h"
@@ -176,8 +177,9 @@ print('\n'.join(pc))
 }
 
 /// Deletes the phone's contact of that uid through the phone layer, as the phone's own address
-/// book would; false when it could not.
-bool deleteOnPhone(const QString& serial, const QString& uid)
+/// book would, or with `replacement` writes that in its place; false when it could not.
+bool changeOnPhone(const QString& serial, const QString& uid,
+                   const std::optional<virtualphone::Contact>& replacement = std::nullopt)
 {
     const auto contacts = phone::ContentConnection::open(serial, phone::Target::Contacts);
     if (!contacts)
@@ -188,9 +190,18 @@ bool deleteOnPhone(const QString& serial, const QString& uid)
         return false;
     for (const phone::CA_ITEM_ID& id : listed->ids()) {
         const QByteArray itemUid(reinterpret_cast<const char*>(id.uid), int(id.uidLength));
-        if (QString::fromLatin1(itemUid) == uid)
-            return operation->remove(id) == phone::SARV_OK
-                   && operation->commit().firstFailure() == phone::SARV_OK;
+        if (QString::fromLatin1(itemUid) != uid)
+            continue;
+        phone::Code written = phone::SARV_OK;
+        if (replacement) {
+            phone::CA_DATA_CONTACT record{};
+            virtualphone::fillRecord(virtualphone::Content(*replacement), &record);
+            written = operation->write(id, record);
+            virtualphone::releaseRecord(&record);
+        } else {
+            written = operation->remove(id);
+        }
+        return written == phone::SARV_OK && operation->commit().firstFailure() == phone::SARV_OK;
     }
     return false;
 }
@@ -216,12 +227,12 @@ QString firstLineOf(const QStringList& lines, const QString& prefix)
 
 } // namespace
 
-TEST_P(WholeRun, AddsAndDeletesOnBothSidesAndAChangeOnThePcMeetInOneTwoWayRun)
+TEST_P(WholeRun, AnAddAChangeAndADeleteOnEachSideMeetInOneTwoWayRun)
 {
-    m_link.m_phone.seed(3);
+    m_link.m_phone.seed(4);
     ASSERT_EQ(run(), 0) << "the first, slow run";
     std::map<QString, QStringList>& pc = engine(u"MEMB"_qs).store;
-    ASSERT_EQ(pc.size(), 3u);
+    ASSERT_EQ(pc.size(), 4u);
 
     // The PC changes the number of one contact, deletes another and adds a third.
     auto changed = pc.begin();
@@ -233,17 +244,23 @@ TEST_P(WholeRun, AddsAndDeletesOnBothSidesAndAChangeOnThePcMeetInOneTwoWayRun)
     const QString deletedName = firstLineOf(std::next(pc.begin())->second, u"N"_qs);
     pc.erase(std::next(pc.begin()));
     pc[u"pc-added"_qs] = {u"N:Newman;Pat"_qs, u"TEL;CELL:+15557770000"_qs};
-    // The phone deletes the third and adds one of its own.
-    QString phoneDeleted;
+    // The phone renames one of the other two, deletes the last and adds one of its own.
+    QStringList others;
+    QStringList otherUids;
     for (const QJsonValue& contact : m_link.m_phone.dump(u"contacts"_qs)) {
         const QString family = familyOf(contact);
         if (!changedName.contains(family) && !deletedName.contains(family)) {
-            phoneDeleted = family;
-            ASSERT_TRUE(deleteOnPhone(m_link.m_phone.serial(), contact[u"uid"_qs].toString()));
-            break;
+            others << family;
+            otherUids << contact[u"uid"_qs].toString();
         }
     }
-    ASSERT_FALSE(phoneDeleted.isEmpty());
+    ASSERT_EQ(others.size(), 2);
+    virtualphone::Contact renamed;
+    renamed.add(phone::field::kLastName, u"Renamed"_qs);
+    renamed.add(phone::field::kFirstName, u"Robin"_qs);
+    ASSERT_TRUE(changeOnPhone(m_link.m_phone.serial(), otherUids[0], renamed));
+    const QString phoneDeleted = others[1];
+    ASSERT_TRUE(changeOnPhone(m_link.m_phone.serial(), otherUids[1]));
     m_link.m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Phoneadd;Sam\r\n"
                                          "TEL;CELL:+15556660000\r\nEND:VCARD\r\n");
 
@@ -254,8 +271,8 @@ TEST_P(WholeRun, AddsAndDeletesOnBothSidesAndAChangeOnThePcMeetInOneTwoWayRun)
     EXPECT_TRUE(m_calls.contains(u"Query"_qs));
     EXPECT_EQ(m_support.GetResult(), 0) << m_logText.toStdString();
     const QJsonArray phone = m_link.m_phone.dump(u"contacts"_qs);
-    EXPECT_EQ(phone.size(), 3);
-    EXPECT_EQ(pc.size(), 3u);
+    EXPECT_EQ(phone.size(), 4);
+    EXPECT_EQ(pc.size(), 4u);
     const QString names = namesOfBothSides(pc, phone);
     EXPECT_TRUE(names.contains(u"Newman;Pat"_qs)) << names.toStdString();
     EXPECT_TRUE(names.contains(u"Phoneadd;Sam"_qs)) << names.toStdString();
@@ -266,10 +283,12 @@ TEST_P(WholeRun, AddsAndDeletesOnBothSidesAndAChangeOnThePcMeetInOneTwoWayRun)
         changedName.mid(changedName.indexOf(u':') + 1).section(u';', 0, 1);
     EXPECT_TRUE(names.contains(familyAndGiven)) << changedName.toStdString();
     EXPECT_FALSE(names.contains(phoneDeleted + u';')) << "deleted on the phone";
+    EXPECT_TRUE(names.contains(u"Renamed;Robin"_qs)) << "renamed on the phone";
+    EXPECT_FALSE(names.contains(others[0] + u';'));
 
     EXPECT_EQ(run(), 0) << "a third run";
-    EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 3);
-    EXPECT_EQ(pc.size(), 3u);
+    EXPECT_EQ(m_link.m_phone.dump(u"contacts"_qs).size(), 4);
+    EXPECT_EQ(pc.size(), 4u);
 }
 
 TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)
