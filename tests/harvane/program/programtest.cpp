@@ -2,6 +2,8 @@
 // one launcher per user, what a second start does, a launcher that was killed, and the autostart
 // entry.
 
+#include "fileserver.h"
+
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
@@ -218,6 +220,13 @@ TEST_F(HarvaneProgram, TheGridShowsTheSuitesProgramsAndAClickStartsOne)
 
 TEST_F(HarvaneProgram, AHostedViewStartsPalisadeWithItsViewAndAWebItemOpensItsPage)
 {
+    // The maker's download server, which still offers the music program's installer.
+    const QString served = platform::knownFolder(platform::Folder::Temporary) + u"/server"_qs;
+    support::writeFile(served + u"/files/support/velmar/phones/software/SetupLyrrin.exe"_qs,
+                       QByteArray(4000, 'x'));
+    FileServer server(served);
+    platform::Registry::machine().setString(u"Software\\Kavrel\\Harvane"_qs, u"DownloadServer"_qs,
+                                            server.address(QString()).chopped(1));
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));

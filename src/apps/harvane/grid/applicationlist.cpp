@@ -1,6 +1,7 @@
 #include "harvane/grid/applicationlist.h"
 
 #include "harvane/base/constants.h"
+#include "harvane/base/texts.h"
 #include "harvane/base/util.h"
 #include "harvane/grid/applicationlistdelegate.h"
 #include "harvane/grid/applicationlistmodel.h"
@@ -40,6 +41,8 @@ constexpr int kLeastAddonRows = 2;
 constexpr char kExploreMarker[] = "/e,";
 /// The program of items that open their argument, as the desktop's file manager does.
 constexpr char kExplorerProgram[] = "Explorer.exe";
+/// The link checker's tag of the web items but the updater.
+constexpr char kMusicPlayerTag[] = "BrollaPlayer";
 /// The word of the updater's item.
 constexpr char kUpdaterWord[] = "WXH";
 constexpr char kPalisadeProgram[] = "Palisade.exe";
@@ -89,6 +92,8 @@ QellApplicationList::QellApplicationList(QWidget* parent)
         list->setFocusPolicy(Qt::NoFocus);
     }
 
+    connect(&m_checker, &CLinkChecker::sigFinishedCheckingLink, this,
+            &QellApplicationList::finishedCheckingLink);
     watchApplicationFolders();
     m_clickGuard.setInterval(kClickGuardTime);
     m_clickGuard.setSingleShot(true);
@@ -354,14 +359,36 @@ void QellApplicationList::openWebLink(const QellApplicationListItem& item)
     if (item.isFakeAddon || item.viaWebUpdate || item.program == QLatin1String(kUpdaterWord))
         return; // the web update offers these, and finds the updater's address
     QString address = item.program;
-    if (item.appIndex == QellApplicationListModel::applicationIndex(u"map"_qs)) {
-        const phone::CConfServerClient client(QellUtil::uiManufacturer());
-        if (const QString configured =
-                client.getValue(QLatin1String(kServerWebLinks), u"WebLinkQuarrell"_qs);
-            !configured.isEmpty())
-            address = configured;
+    if (item.appIndex != QellApplicationListModel::applicationIndex(u"map"_qs)) {
+        // The browser opens once the check has found the file still offered.
+        m_checker.checkURL(address, QLatin1String(kMusicPlayerTag));
+        return;
     }
+    const phone::CConfServerClient client(QellUtil::uiManufacturer());
+    if (const QString configured =
+            client.getValue(QLatin1String(kServerWebLinks), u"WebLinkQuarrell"_qs);
+        !configured.isEmpty())
+        address = configured;
     openAddress(address);
+}
+
+void QellApplicationList::finishedCheckingLink(bool linkStillExists)
+{
+    if (linkStillExists) {
+        QellUtil::log(u"QellApplicationList::finishedCheckingLink() - link ok, open browser"_qs);
+        openAddress(m_checker.address());
+    } else if (!m_checker.networkPresent()) {
+        QellUtil::log(u"QellApplicationList::finishedCheckingLink() - network missing, open "
+                      "browser anyway"_qs);
+        openAddress(m_checker.address());
+    } else {
+        QellUtil::log(u"QellApplicationList::finishedCheckingLink() - link not present anymore, "
+                      "show message"_qs);
+        QMessageBox box(QMessageBox::NoIcon, QString(), textNoLongerAvailable, QMessageBox::Ok,
+                        this);
+        box.exec();
+    }
+    m_checker.setBusy(false);
 }
 
 bool QellApplicationList::openAddress(const QString& address)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "harvane/base/statistics.h"
+#include "harvane/grid/linkchecker.h"
 
 #include <QMap>
 #include <QModelIndex>
@@ -53,6 +54,7 @@ public slots:
     void updateFinished();
     void trayMenuAction(QAction* pAction);
     void folderChanged(const QString& path);
+    void finishedCheckingLink(bool linkStillExists);
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -84,6 +86,7 @@ private:
     QMap<QString, QellFolderWatcher*> m_watchers;
     QTimer m_clickGuard;
     QellStatistics m_statistics;
+    CLinkChecker m_checker;
     QString m_imei;
     QString m_pid;
     bool m_wrongUsbMode = false;
