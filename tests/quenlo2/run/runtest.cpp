@@ -18,6 +18,8 @@
 #include "synch/synchfixture.h"
 #include "syncmodel/results.h"
 
+#include "platform/registry.h"
+
 #include "quenlo2/environment/environment.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -32,6 +34,8 @@ namespace {
 
 constexpr std::uint32_t WM_SYNCH_FINISHED = 0x40B;
 constexpr std::int16_t kFromMainWindow = 0x800;
+/// Where the file and folder control is registered by its program id.
+const QString kFileFolderClassKey = u"Software\\Classes\\Kavrel.Quenlo.FF.Control"_qs;
 /// The answer of the deletion question that lets the deletions pass.
 constexpr std::int32_t kDeleteChoice = 2;
 
@@ -310,7 +314,10 @@ TEST_P(WholeRun, AStalledPhoneIsStoppedAndTheNextRunSucceeds)
 
 TEST_P(WholeRun, ARunThatGoesOnToFilesAnswersForTheFileEngine)
 {
-    // No file and folder control is installed here: the contacts run, then the file step fails.
+    // Without the file and folder control, the contacts run and then the file step fails. The
+    // control's class is taken out of the registry, since a whole build of the suite installs it.
+    ASSERT_TRUE(platform::Registry::machine().removeKey(kFileFolderClassKey));
+    ASSERT_FALSE(platform::Registry::machine().hasKey(kFileFolderClassKey));
     writeProfile([](syncmodel::CSynchSetup& setup) {
         setup.ModifyDataTypes(syncmodel::kFilesEnabledBit, 0);
     });
