@@ -37,4 +37,14 @@ void EndReply(syncmodel::CvStream& stream, std::int16_t dataType)
     stream.WriteEnd(syncmodel::GetContainerKind(dataType));
 }
 
+void WriteEntryReply(syncmodel::CvStream& stream, std::int16_t dataType,
+                     const syncmodel::CEntry& entry)
+{
+    stream.Rewind();
+    stream.Truncate();
+    stream.WriteBegin(syncmodel::GetContainerKind(dataType));
+    stream.WriteEntry(entry, false);
+    stream.WriteEnd(syncmodel::GetContainerKind(dataType));
+}
+
 } // namespace engineshell

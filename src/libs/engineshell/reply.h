@@ -26,4 +26,9 @@ void BeginReply(syncmodel::CvStream& stream, std::int16_t dataType, const QStrin
 /// The container end of the data type.
 void EndReply(syncmodel::CvStream& stream, std::int16_t dataType);
 
+/// The reply of a write: the stream rewound and cut to no bytes, then the entry in the container
+/// of its data type, with no version line.
+void WriteEntryReply(syncmodel::CvStream& stream, std::int16_t dataType,
+                     const syncmodel::CEntry& entry);
+
 } // namespace engineshell

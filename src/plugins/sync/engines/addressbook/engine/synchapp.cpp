@@ -255,9 +255,7 @@ void CSynchApp::reply(CvStream& stream, CEntry& entry, const CContact& contact)
 {
     clearProperties(entry);
     ContactToEntry(entry, contact, vcardOptions());
-    stream.WriteBegin(GetContainerKind(kContacts));
-    stream.WriteEntry(entry, false);
-    stream.WriteEnd(GetContainerKind(kContacts));
+    engineshell::WriteEntryReply(stream, kContacts, entry);
 }
 
 std::int32_t CSynchApp::addContact(CvStream& stream, CEntry& entry)
@@ -305,9 +303,7 @@ std::int32_t CSynchApp::deleteContact(CvStream& stream, CEntry& entry)
         QString value;
         name.Join(value, true);
         entry.GetData()->AddProperty(std::make_unique<CvProperty>(u"N"_qs, QString(), value));
-        stream.WriteBegin(GetContainerKind(kContacts));
-        stream.WriteEntry(entry, false);
-        stream.WriteEnd(GetContainerKind(kContacts));
+        engineshell::WriteEntryReply(stream, kContacts, entry);
     }
     if (m_store->DeleteContact(identifier) != 0) {
         logFailure(kDeleteFailedString, ContactName(contact));

@@ -489,15 +489,6 @@ void CSynchApp::deleteTemporaryFiles()
     m_temporaryFiles.clear();
 }
 
-void CSynchApp::replyWith(CvStream& stream, const CEntry& entry)
-{
-    stream.Rewind();
-    stream.Truncate();
-    stream.WriteBegin(GetContainerKind(kEmail));
-    stream.WriteEntry(entry, false);
-    stream.WriteEnd(GetContainerKind(kEmail));
-}
-
 std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t dataType,
                                    std::int16_t action, const QString&)
 {
@@ -520,7 +511,7 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
     if (folder == u"<Sent>"_qs) {
         if (action == kSynchAppAdd)
             entry->SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), sentUid()));
-        replyWith(records, *entry);
+        engineshell::WriteEntryReply(records, kEmail, *entry);
         return kSynchAppDone;
     }
     std::int32_t result = kSynchAppNotServed;
@@ -548,7 +539,7 @@ std::int32_t CSynchApp::insert(CvStream& stream, CEntry& entry)
             return kSynchAppNotServed;
         deleteTemporaryFiles();
         entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), sentUid()));
-        replyWith(stream, entry);
+        engineshell::WriteEntryReply(stream, kEmail, entry);
         return kSynchAppDone;
     }
     QByteArray identifier(kMessageIdSize, '\0');
@@ -562,7 +553,7 @@ std::int32_t CSynchApp::insert(CvStream& stream, CEntry& entry)
     message.SetId(id);
     clearProperties(entry);
     MessageToEntry(entry, message);
-    replyWith(stream, entry);
+    engineshell::WriteEntryReply(stream, kEmail, entry);
     return kSynchAppDone;
 }
 
@@ -570,7 +561,7 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
 {
     const QString uid = entry.GetUid() ? entry.GetUid()->GetValue() : QString();
     if (startsWithRemembered(uid)) {
-        replyWith(stream, entry);
+        engineshell::WriteEntryReply(stream, kEmail, entry);
         return kSynchAppNotServed;
     }
     TheMessage message(m_api.freeBuffer);
@@ -592,7 +583,7 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
         if (m_api.sendMail(m_session, 0, view.get(), 0, 0) != SUCCESS_SUCCESS)
             return kSynchAppNotServed;
         entry.SetUid(std::make_unique<CvProperty>(u"UID"_qs, QString(), sentUid()));
-        replyWith(stream, entry);
+        engineshell::WriteEntryReply(stream, kEmail, entry);
         return kSynchAppDone;
     }
     QByteArray identifier =
@@ -605,7 +596,7 @@ std::int32_t CSynchApp::amend(CvStream& stream, CEntry& entry)
         return kSynchAppNotServed;
     clearProperties(entry);
     MessageToEntry(entry, message);
-    replyWith(stream, entry);
+    engineshell::WriteEntryReply(stream, kEmail, entry);
     return kSynchAppDone;
 }
 

@@ -80,7 +80,6 @@ private:
     /// temporary folder, and puts the file on the temporary list; no path when it cannot.
     std::optional<QString> writeAttachmentFile(const QString& name, const QByteArray& bytes);
     void deleteTemporaryFiles();
-    void replyWith(syncmodel::CvStream& stream, const syncmodel::CEntry& entry);
     static QString sentUid();
 
     std::optional<platform::Library> m_library;

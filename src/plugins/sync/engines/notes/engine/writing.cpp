@@ -71,11 +71,7 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
                                0x30, true);
         return kSynchAppNotServed;
     }
-    io.Rewind();
-    io.Truncate();
-    io.WriteBegin(GetContainerKind(dataType));
-    io.WriteEntry(*entry, false);
-    io.WriteEnd(GetContainerKind(dataType));
+    engineshell::WriteEntryReply(io, dataType, *entry);
     return kSynchAppDone;
 }
 

@@ -5,6 +5,7 @@
 #include "sync/engines/organizer/text/orgtext.h"
 
 #include "engineshell/occurrencewarnings.h"
+#include "engineshell/reply.h"
 
 #include "syncmodel/progress/synchprogress.h"
 #include "syncmodel/setup/synchsetup.h"
@@ -79,15 +80,6 @@ std::int32_t sectionTypeOf(std::int16_t dataType)
     default:
         return 0;
     }
-}
-
-void writeReply(CvStream& stream, const CEntry& entry, std::int16_t dataType)
-{
-    stream.Truncate();
-    stream.Rewind();
-    stream.WriteBegin(GetContainerKind(dataType));
-    stream.WriteEntry(entry, false);
-    stream.WriteEnd(GetContainerKind(dataType));
 }
 
 void clearProperties(CEntry& entry)
@@ -201,7 +193,7 @@ std::int32_t CSynchApp::WriteStore(platform::IComponent* stream, std::int16_t da
     }
     if (!keep)
         return kSynchAppNotServed;
-    writeReply(records, *entry, dataType);
+    engineshell::WriteEntryReply(records, dataType, *entry);
     return kSynchAppDone;
 }
 
