@@ -334,3 +334,36 @@ TEST_F(WizardWithDataTypes, TheChosenKindsOfDataMakeTheFollowingStepsAndAreStore
     EXPECT_FALSE(setup->IsBookmarksEnabled());
     EXPECT_FALSE(setup->IsFilesEnabled());
 }
+
+TEST_F(WizardWithDataTypes, BookmarksAndTheDefaultWindowsOfEachTypeAreStored)
+{
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    const QString addressBook = syncdialogs::LoadResourceString(kAddressBookName);
+    bool finished = false;
+    support::whenModal([&](QDialog& wizard) {
+        const auto next = [&] {
+            const int before = shownStep(wizard);
+            return click(wizard, CKavrelPropertySheet::ID_WIZNEXT)
+                   && support::waitUntil([&] { return shownStep(wizard) == before + 1; });
+        };
+        chooseApplication(wizard, addressBook);
+        // The data type page with bookmarks ticked, the address book's, the bookmarks' and the
+        // final page.
+        finished = next() && ticked(wizard, CDataTypePage::kBookmarksBox) && next() && next()
+                   && next() && click(wizard, CKavrelPropertySheet::ID_WIZFINISH);
+        if (!finished)
+            wizard.reject();
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 0) << config.LastError();
+    EXPECT_TRUE(finished);
+    const syncmodel::CSynchSetup* setup = reopened();
+    ASSERT_NE(setup, nullptr) << config.LastError();
+    // Bookmarks go to their own engine, whatever the PC application's page synchronises.
+    EXPECT_TRUE(setup->IsBookmarksEnabled());
+    EXPECT_EQ(setup->GetApplicationKey(1, syncmodel::kBookmarks), u"PINDLE"_qs);
+    // The e-mail window and the clean-up times of e-mail and notes are the new partnership's.
+    EXPECT_EQ(setup->GetStartCount(syncmodel::kEmail), 1);
+    EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kEmail), 1);
+    EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kNotes), 1);
+    EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kAppointments), 3);
+}

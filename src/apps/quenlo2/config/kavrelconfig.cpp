@@ -397,7 +397,8 @@ std::uint16_t CKavrelConfig::GetPimApplicationId(int dataType) const
 
 int CKavrelConfig::GetBookmarkEngine() const
 {
-    if (m_pSetups && m_pSetups->m_SynchSetup.GetApplicationKey(1, kBookmarks) == u"PINDLE")
+    if (m_pSetups
+        && m_pSetups->m_SynchSetup.GetApplicationKey(1, syncmodel::kBookmarks) == u"PINDLE")
         return kBookmarkEngine;
     return 0;
 }
@@ -483,7 +484,7 @@ bool CKavrelConfig::upgradeOlderSettings()
             const QString key = setup.GetApplicationKey(node, kAnyType);
             if (key.isEmpty())
                 continue;
-            for (int type = kAppointments; type <= kNotes; ++type)
+            for (int type = syncmodel::kAppointments; type <= syncmodel::kNotes; ++type)
                 setup.SetApplicationKey(node, type,
                                         setup.IsDataTypeEnabled(type) ? key : QString());
         }
@@ -495,8 +496,8 @@ bool CKavrelConfig::upgradeOlderSettings()
     bool configUpgraded = false;
     if (configVersion < kPropertyMapsConfigVersion) {
         if (IPartnershipPages* pages = GetPartnershipPages())
-            pages->SetupPropertyMaps(GetPimApplicationId(kContacts), setup.GetAppVersion(1, 0),
-                                     *m_pSetups);
+            pages->SetupPropertyMaps(GetPimApplicationId(syncmodel::kContacts),
+                                     setup.GetAppVersion(1, 0), *m_pSetups);
         configUpgraded = true;
     }
     if (configVersion < kPerTypeModesConfigVersion) {

@@ -77,9 +77,9 @@ void applyGeneralDefaults(CSynchSetup& setup, const QString& logFile)
     setup.SetStoreDeletes(0);
     setup.SetSynchronisationName(LoadConfigString(kStringAppTitle));
     setup.SetPcLogFile(logFile);
-    setup.SetStartTime(kAppointments, 1, kWindowWeeks);
-    setup.SetEndTime(kAppointments, 1, kWindowMonths);
-    setup.SetStartTime(kEmail, 1, kWindowWeeks);
+    setup.SetStartTime(syncmodel::kAppointments, 1, kWindowWeeks);
+    setup.SetEndTime(syncmodel::kAppointments, 1, kWindowMonths);
+    setup.SetStartTime(syncmodel::kEmail, 1, kWindowWeeks);
     setup.SetSizeLimits(20480, 0, 20480);
     setup.SetExcludeAttachments(1);
     setup.SetFolderMask(8);
@@ -111,10 +111,10 @@ void applySyncMLDefaults(CSetupCollection& setups)
         syncml.GetServerStores()->SetServerDataStore(store.index, QString::fromUtf16(store.name),
                                                      store.dataType);
     setup.SetUseShadowCutoff(kShadowCutoffTypes);
-    for (int type = kAppointments; type <= kToDos; ++type)
+    for (int type = syncmodel::kAppointments; type <= syncmodel::kToDos; ++type)
         setup.SetCleanTime(type, 3, kWindowMonths);
-    setup.SetCleanTime(kEmail, 1, kWindowMonths);
-    setup.SetCleanTime(kNotes, 1, kWindowYears);
+    setup.SetCleanTime(syncmodel::kEmail, 1, kWindowMonths);
+    setup.SetCleanTime(syncmodel::kNotes, 1, kWindowYears);
 }
 
 void applyPhoneEngineDefaults(CSynchSetup& setup)
@@ -221,7 +221,7 @@ HRESULT CKavrelConfig::ApplyNewPartnershipDefaults()
             return E_FAIL;
         CSynchSetup& setup = m_pSetups->m_SynchSetup;
         setup.Reset();
-        m_pSetups->m_MapSetup.ResetDataType(kContacts);
+        m_pSetups->m_MapSetup.ResetDataType(syncmodel::kContacts);
         applyGeneralDefaults(setup, LogFilePath());
         applyBookmarkDefaults(setup, m_pSetups->m_dwDeviceOptions);
         ScheduleAutomaticSync(false);

@@ -156,8 +156,9 @@ HRESULT CKavrelConfig::RestrictDataTypes(IPartnershipSheet& sheet)
     CSynchSetup& setup = m_pSetups->m_SynchSetup;
     HRESULT result = 1;
     if (const std::optional<std::uint32_t> supported = sheet.PimPageDataTypes()) {
-        for (int type = kAppointments; type < 16; ++type) {
-            if (type != kBookmarks && setup.IsDataTypeEnabled(type) && !(*supported & (1u << type)))
+        for (int type = syncmodel::kAppointments; type < 16; ++type) {
+            if (type != syncmodel::kBookmarks && setup.IsDataTypeEnabled(type)
+                && !(*supported & (1u << type)))
                 setup.SetDataTypeEnabled(type, 0);
         }
         result = 0;
@@ -212,8 +213,8 @@ HRESULT CKavrelConfig::ShowSettings(QWidget* owner)
         std::uint32_t extraTypes = 0;
         if (GetBookmarkEngine() == 33 || (m_pSetups->m_dwDeviceDataTypes & 0x20)) {
             extraTypes |= 0x20;
-            setup.SetApplicationKey(1, kBookmarks, u"PINDLE"_qs);
-            setup.SetPrefChar(1, kBookmarks, kUtf8);
+            setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
+            setup.SetPrefChar(1, syncmodel::kBookmarks, kUtf8);
         }
         if (m_pSetups->m_dwDeviceDataTypes & kFilesAndFolders) {
             extraTypes |= kFilesAndFolders;
