@@ -3,6 +3,7 @@
 #include "installer/payload/installerpayload.h"
 
 #include "platform/folders.h"
+#include "platform/msi/installer.h"
 #include "platform/msi/products.h"
 #include "platform/resolver.h"
 
@@ -32,13 +33,14 @@ struct Package
 class SetupProgram
 {
 public:
-    explicit SetupProgram(const QList<Package>& packages)
+    explicit SetupProgram(const QList<Package>& packages, const QString& rules = {})
     {
         m_tree = support::scratchPath("payload");
         QDir(m_tree).removeRecursively();
         QString configuration =
             "[GENERAL]\nCONFIGFILEVERSION=2.0\nTARGETFOLDER=Tests\nMANUFACTURER=Kavrel\n"
             "MAINPACKAGE=PKG1\nLANGUAGES=1033\nDEFAULTLANGUAGE=1033\n";
+        configuration += rules;
         int number = 1;
         for (const Package& package : packages) {
             const QString msi = msitest::makePackage(package.product, package.directory);
@@ -158,6 +160,37 @@ TEST(Setup, APackageThatFailsStopsTheRunAndLeavesTheOnesBeforeIt)
     EXPECT_EQ(platform::msi::queryProductState("{11111111-2222-3333-4444-000000000013}"),
               platform::msi::InstallState::Unknown);
     EXPECT_EQ(filesBelow(target), "Main/readme.txt\nshared.txt");
+}
+
+TEST(Setup, AMissingRequiredOrAnInstalledBlockingProductStopsTheRunBeforeAnythingIsWritten)
+{
+    const Product main = product("{11111111-2222-3333-4444-000000000031}",
+                                 "{AAAAAAAA-BBBB-CCCC-DDDD-000000000031}", "Main");
+    Product blocker = product("{11111111-2222-3333-4444-000000000032}",
+                              "{AAAAAAAA-BBBB-CCCC-DDDD-000000000032}", "Blocker");
+    blocker.folder = "Blocker";
+    const QString target = support::root() + "/My Apps";
+    const QString programs = platform::knownFolder(platform::Folder::ProgramFiles);
+
+    const SetupProgram needing(
+        {{"Main", main}}, "[REQUIRED PRODUCT]\nUPGRADECODE={AAAAAAAA-BBBB-CCCC-DDDD-000000000099}\n"
+                          "VERSIONMAX=9\n");
+    EXPECT_NE(needing.run({"/SILENT=1", "/TARGET=" + target}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(platform::msi::queryProductState(main.productCode),
+              platform::msi::InstallState::Unknown);
+
+    ASSERT_EQ(platform::msi::installProduct(msitest::makePackage(blocker, "blocker"), {}),
+              platform::msi::kSuccess);
+    const std::string before = filesBelow(programs);
+    const SetupProgram blocked(
+        {{"Main", main}},
+        "[BLOCKING PRODUCT]\nUPGRADECODE={AAAAAAAA-BBBB-CCCC-DDDD-000000000032}\n");
+    EXPECT_NE(blocked.run({"/SILENT=1", "/TARGET=" + target}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(filesBelow(programs), before);
+    EXPECT_EQ(platform::msi::queryProductState(main.productCode),
+              platform::msi::InstallState::Unknown);
 }
 
 TEST(Setup, UnpackingGivesTheArchivesTreeAndAFaultyProgramSaysWhy)
