@@ -1,3 +1,4 @@
+#include "setupprogram.h"
 #include "textfiles.h"
 
 #include "installer/payload/installerpayload.h"
@@ -18,90 +19,12 @@
 
 #include <gtest/gtest.h>
 
+using installertest::product;
+using installertest::SetupProgram;
 using installertest::utf16;
 using msitest::Product;
 
 namespace {
-
-struct Package
-{
-    QString directory;
-    Product product;
-};
-
-/// An installer program with a payload: its configuration, texts and the packages that wixl made.
-class SetupProgram
-{
-public:
-    explicit SetupProgram(const QList<Package>& packages, const QString& rules = {})
-    {
-        m_tree = support::scratchPath("payload");
-        QDir(m_tree).removeRecursively();
-        QString configuration =
-            "[GENERAL]\nCONFIGFILEVERSION=2.0\nTARGETFOLDER=Tests\nMANUFACTURER=Kavrel\n"
-            "MAINPACKAGE=PKG1\nLANGUAGES=1033\nDEFAULTLANGUAGE=1033\n";
-        configuration += rules;
-        int number = 1;
-        for (const Package& package : packages) {
-            const QString msi = msitest::makePackage(package.product, package.directory);
-            put("Packages/" + package.directory + "/Setup/" + package.directory + ".msi",
-                support::readFile(msi));
-            if (!package.product.embedCabinet && package.directory != "Broken")
-                put("Packages/" + package.directory + "/Setup/data.cab",
-                    support::readFile(QFileInfo(msi).path() + "/data.cab"));
-            put("Packages/" + package.directory + "/Language/" + package.directory + "1033.txt",
-                utf16("1 " + package.product.name + "\n"));
-            configuration +=
-                QString(
-                    "[PKG "
-                    "%1]\nPACKAGENAME=%2.msi\nPACKAGETYPE=MSI\nPACKAGEDIRECTORY=%2\nVERSION=%3\n"
-                    "UPGRADECODE=%4\nPRODUCTGUID=%5\nLANGFILEPREFIX=%2\nPKGLANGUAGES=1033\n"
-                    "REQUIREDDISKSPACE=1\n")
-                    .arg(number++)
-                    .arg(package.directory, package.product.version, package.product.upgradeCode,
-                         package.product.productCode);
-        }
-        put("Installer/Configuration.icf", utf16(configuration));
-        put("Installer/Graphic/Skin.icf", utf16("701 logo.png\n"));
-        put("Installer/Language/Installer_eng-us.txt",
-            utf16("1708 The installation failed.\n20123 Not an administrator.\n"));
-
-        const QString archive = support::scratchPath("payload.7z");
-        QFile::remove(archive);
-        EXPECT_EQ(support::run("7z", {"a", "-ms=off", "-bd", archive, m_tree + "/."}).exitCode, 0);
-        QByteArray program = support::readFile(platform::findProgram("installer"));
-        program += installer::payloadMarker() + support::readFile(archive);
-        m_path = support::writeFile(support::scratchPath("setup/KavrelSetup"), program);
-        QFile::setPermissions(m_path, QFile::permissions(m_path) | QFile::ExeOwner);
-    }
-
-    QString path() const { return m_path; }
-    QString tree() const { return m_tree; }
-
-    support::Finished run(const QStringList& arguments) const
-    {
-        return support::run(m_path, arguments);
-    }
-
-private:
-    void put(const QString& relative, const QByteArray& content) const
-    {
-        support::writeFile(m_tree + "/" + relative, content);
-    }
-
-    QString m_tree;
-    QString m_path;
-};
-
-Product product(const QString& code, const QString& upgrade, const QString& name)
-{
-    Product made;
-    made.productCode = code;
-    made.upgradeCode = upgrade;
-    made.name = name;
-    made.files = {{name + "/readme.txt", name.toUtf8() + "\n"}, {"shared.txt", "shared\n"}};
-    return made;
-}
 
 /// The files below a folder, one a line.
 std::string filesBelow(const QString& folder)

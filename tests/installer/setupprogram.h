@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/process.h"
+#include "support/wixlpackage.h"
+
+#include <QList>
+#include <QString>
+
+namespace installertest {
+
+struct Package
+{
+    QString directory;
+    msitest::Product product;
+};
+
+/// An installer program with a payload: its configuration, texts and the packages that wixl made.
+/// `rules` are sections that go before the packages'; `general` lines join GENERAL.
+class SetupProgram
+{
+public:
+    explicit SetupProgram(const QList<Package>& packages, const QString& rules = {},
+                          const QString& general = {});
+
+    QString path() const { return m_path; }
+    QString tree() const { return m_tree; }
+    support::Finished run(const QStringList& arguments) const
+    {
+        return support::run(m_path, arguments);
+    }
+
+private:
+    void put(const QString& relative, const QByteArray& content) const;
+
+    QString m_tree;
+    QString m_path;
+};
+
+/// A product of two files, one in a folder of its name.
+msitest::Product product(const QString& code, const QString& upgrade, const QString& name);
+
+} // namespace installertest
