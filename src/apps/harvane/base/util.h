@@ -14,6 +14,11 @@ class QellMainWindow;
 class QellSettings;
 class QellUpdateHandler;
 
+/// The component list prepared last, and whether the web update offers the successor suite.
+extern QString componentListUrl;
+extern QString componentListPath;
+extern bool nextSuiteOfferActive;
+
 /// The launcher's static helpers. Each reports a failure by a neutral answer: an empty text,
 /// null, 0 or false.
 class QellUtil
@@ -82,8 +87,22 @@ public:
     static QString downloadServer();
     static QString mapAddress();
 
+    /// False when the component list offers a newer successor suite than the one installed.
+    static bool isBrollaSuiteUpToDate();
+
     // Web update.
     static bool isWebUpdateEnabled();
+    /// `path` holds the prefix of the list's copy; it gets the copy's path, fetched now when
+    /// there is none, and `url` the list's address.
+    static void componentXmlPath(QString& path, QString& url);
+    /// The same for the prefixed copy alone, fetched in the background when missing; both are
+    /// kept for `startComponentXmlDownload`.
+    static void prepareComponentXml(QString& url, QString& path);
+    /// Fetches the list again, into the copy that was prepared last when either is empty.
+    static void startComponentXmlDownload(const QString& url = {}, const QString& path = {});
+    /// One download, on the caller's thread or in the background.
+    static void downloadFile(const QString& url, const QString& path, QObject* parent,
+                             bool synchronous);
 
     /// Fills the shared texts of texts.h in the loaded language.
     static void retranslateTexts();

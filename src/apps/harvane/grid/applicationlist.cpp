@@ -101,6 +101,7 @@ QellApplicationList::QellApplicationList(QWidget* parent)
     setAccessibleDescription({});
     setAccessibleName({});
     setFocusPolicy(Qt::NoFocus);
+    QellUtil::prepareComponentXml(m_componentListUrl, m_componentListPath);
 }
 
 QellApplicationList::~QellApplicationList()

@@ -87,6 +87,9 @@ private:
     QTimer m_clickGuard;
     QellStatistics m_statistics;
     CLinkChecker m_checker;
+    /// The web update's component list, as the grid prepared it.
+    QString m_componentListUrl;
+    QString m_componentListPath;
     QString m_imei;
     QString m_pid;
     bool m_wrongUsbMode = false;
