@@ -1,5 +1,7 @@
 #include "installer/payload/installerpayload.h"
 
+#include "platform/resolver.h"
+
 #include "support/files.h"
 #include "support/process.h"
 #include "support/surroundings.h"
@@ -133,4 +135,26 @@ TEST(Payload, WithoutAnArchiveFilesComeFromBesideTheProgramAndAreCopiedIntoTheCa
                                                                             "a\0b\0c\0",
                                                                             8));
     EXPECT_FALSE(QFile::permissions(cache + "/Installer/notes.txt") & QFile::WriteOwner);
+}
+
+TEST(Payload, TheUnpackingProgramRefusesAHostileOrCutArchiveWithItsText)
+{
+    const QByteArray program = support::readFile(platform::findProgram("installer"));
+    const QByteArray whole = sevenZip({{"Installer/Configuration.icf", QByteArray(5000, 'c')},
+                                       {"Packages/Suite/Setup/suite.msi", QByteArray(50000, 'p')}});
+    const std::pair<const char*, QByteArray> faulty[] = {
+        {"hostile", payloadMarker() + sevenZip({{"fine.txt", "x"}, {"../x", "outside"}})},
+        {"cut", payloadMarker() + whole.left(whole.size() / 2)},
+    };
+    for (const auto& [name, tail] : faulty) {
+        const QString setup = support::writeFile(
+            support::scratchPath(QString(name) + "/KavrelSetup"), program + tail);
+        QFile::setPermissions(setup, QFile::permissions(setup) | QFile::ExeOwner);
+        const QString folder = support::scratchPath(QString(name) + "/dir");
+        const support::Finished unpacked = support::run(setup, {"/UNPACK=" + folder});
+        EXPECT_NE(unpacked.exitCode, 0) << name;
+        EXPECT_TRUE(unpacked.errors.contains("Unpacking failed."))
+            << name << unpacked.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(support::scratchPath(QString(name) + "/x"))) << name;
+    }
 }
