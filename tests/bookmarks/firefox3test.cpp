@@ -25,6 +25,8 @@
 #include "platform/threads/pumpingwait.h"
 
 #include <QDir>
+#include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -227,6 +229,17 @@ TEST(Firefox3, TheEngineStartsTheBrowserReadsItsExportAndWritesThroughTheExtensi
             reinterpret_cast<const char16_t*>(page.constData() + 2), (page.size() - 2) / 2);
         EXPECT_TRUE(text.contains(u"Synchronising bookmarks"_qs));
         EXPECT_FALSE(text.contains(u'#' + QString(u"FF3SYNCTITLE#"_qs)));
+        // The page's pictures are the theme's GIF logo and JPEG background, as Qt reads them.
+        const QDir temporary(platform::knownFolder(platform::Folder::Temporary));
+        const QStringList logos = temporary.entryList({u"logo*"_qs});
+        const QStringList backgrounds = temporary.entryList({u"bg*"_qs});
+        ASSERT_EQ(logos.size(), 1);
+        ASSERT_EQ(backgrounds.size(), 1);
+        EXPECT_TRUE(text.contains(u"file://"_qs + temporary.filePath(logos[0])));
+        EXPECT_EQ(QImageReader(temporary.filePath(logos[0])).format(), "gif");
+        EXPECT_EQ(QImage(temporary.filePath(logos[0])).size(), QSize(32, 32));
+        EXPECT_EQ(QImageReader(temporary.filePath(backgrounds[0])).format(), "jpeg");
+        EXPECT_EQ(QImage(temporary.filePath(backgrounds[0])).size(), QSize(64, 64));
 
         ASSERT_EQ(engine.open(), 0);
         EXPECT_EQ(engine.app().CheckSource(nullptr), 0);

@@ -1,7 +1,9 @@
+#include "assetgen/engine/bundle.h"
 #include "assetgen/engine/error.h"
 #include "assetgen/engine/interpreter.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -99,3 +101,28 @@ TEST_F(Assetgen, FaultsNameTheirLine)
 
 } // namespace
 } // namespace assetgen
+
+TEST(Bundle, GifAndJpegNamesAreWrittenInTheirFormats)
+{
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 2; y < 6; ++y) {
+        for (int x = 2; x < 6; ++x)
+            picture.setPixelColor(x, y, QColor(0x2f, 0x7f, 0xb5));
+    }
+    assetgen::Bundle bundle;
+    bundle.images.insert(QStringLiteral("GIF/1.gif"), picture);
+    bundle.images.insert(QStringLiteral("JPEG/2.jpg"), picture);
+    bundle.images.insert(QStringLiteral("PNG/3.png"), picture);
+    QTemporaryDir folder;
+    assetgen::writeBundle(bundle, folder.path());
+
+    QImageReader gif(folder.filePath(QStringLiteral("GIF/1.gif")));
+    EXPECT_EQ(gif.format(), "gif");
+    const QImage read = gif.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(read.size(), QSize(8, 8));
+    EXPECT_EQ(qAlpha(read.pixel(0, 0)), 0);
+    EXPECT_EQ(read.pixelColor(3, 3), QColor(0x2f, 0x7f, 0xb5));
+    EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("JPEG/2.jpg"))).format(), "jpeg");
+    EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("PNG/3.png"))).format(), "png");
+}

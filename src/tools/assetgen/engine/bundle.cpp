@@ -1,12 +1,26 @@
 #include "assetgen/engine/bundle.h"
 
 #include "assetgen/engine/error.h"
+#include "assetgen/engine/gifwriter.h"
 
 #include <QDir>
 #include <QSaveFile>
 
 namespace assetgen {
 namespace {
+
+/// A picture in the format that its name's suffix tells: GIF, JPEG, or else PNG.
+bool writeImage(const QImage& image, const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("gif")) {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(gifOf(image)) >= 0 && file.commit();
+    }
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return image.convertToFormat(QImage::Format_RGB32).save(path, "JPEG", 90);
+    return image.save(path, "PNG");
+}
 
 void writeText(const QString& path, const QString& text)
 {
@@ -34,7 +48,7 @@ void writeBundle(const Bundle& bundle, const QString& folder)
     QString entries;
     for (const auto& [name, image] : bundle.images.asKeyValueRange()) {
         const QFileInfo file(QDir(folder), name);
-        if (!QDir().mkpath(file.path()) || !image.save(file.filePath(), "PNG"))
+        if (!QDir().mkpath(file.path()) || !writeImage(image, file.filePath()))
             throw Error("cannot write " + file.filePath());
         entries += qrcEntry(name, name);
     }

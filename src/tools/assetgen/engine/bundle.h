@@ -14,7 +14,8 @@ struct Bundle
     QStringList inputs;           ///< The manifests and other files of ours that were read.
 };
 
-/// Writes the images as PNG files, and "images.qrc", into `folder`. Throws `Error`.
+/// Writes the images, as GIF or JPEG files where their names end so and else as PNG, and
+/// "images.qrc", into `folder`. Throws `Error`.
 void writeBundle(const Bundle& bundle, const QString& folder);
 
 /// Writes a make rule that has `target` depend on the bundle's inputs. Throws `Error`.
