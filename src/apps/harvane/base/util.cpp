@@ -11,12 +11,14 @@
 #include "platform/desktopentry.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/resolver.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QThread>
 #include <QUrl>
 #include <QtEndian>
@@ -179,6 +181,20 @@ bool QellUtil::readIconPngEntry(const QByteArray& data, const char* entry, QImag
     buffer.open(QIODevice::ReadOnly);
     image.load(&buffer, "PNG");
     return true;
+}
+
+bool QellUtil::startProgram(const QString& program, const QStringList& arguments)
+{
+    const QString suiteProgram = platform::findProgram(program);
+    return QProcess::startDetached(suiteProgram.isEmpty() ? program : suiteProgram, arguments);
+}
+
+QString QellUtil::toHex(const unsigned char* bytes, int length)
+{
+    if (!bytes || length <= 0)
+        return {};
+    return QString::fromLatin1(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), length).toHex());
 }
 
 bool QellUtil::createInternetShortcut(const QString& filePath, const QString& address)

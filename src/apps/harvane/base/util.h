@@ -50,6 +50,11 @@ public:
     /// Compares the dotted parts that both have, as numbers.
     static bool isNewerVersion(const QString& a, const QString& b);
 
+    /// Starts a program with its arguments and does not wait for it; false when it did not start.
+    static bool startProgram(const QString& program, const QStringList& arguments);
+    /// Two lower-case hexadecimal digits for each byte; empty without bytes.
+    static QString toHex(const unsigned char* bytes, int length);
+
     // The log.
     static void createLog();
     static void log(const QString& text);
