@@ -48,6 +48,17 @@ void CEngineLog::Failure(std::int32_t code, int messageText, const QString& brow
     m_progress->LogEx(kFailureEntry, 0, 0, code, caption, filled, QString());
 }
 
+void CEngineLog::FileMissing(const QString& browserName)
+{
+    QString message = Text(kBrowserFailedText);
+    if (message.isEmpty())
+        message = Text(kStoreMissingText);
+    if (!m_progress || browserName.isEmpty() || message.isEmpty())
+        return;
+    m_progress->LogEx(kFailureEntry, 0, 0, 0, browserName,
+                      platform::formatMessage(message, browserName), QString());
+}
+
 void CEngineLog::WriteFailure(bool add, const QString& browserName, const syncmodel::CEntry& record)
 {
     const QString message = Text(add ? kAddFailedText : kReplaceFailedText);

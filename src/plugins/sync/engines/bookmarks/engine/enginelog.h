@@ -24,6 +24,9 @@ public:
     /// text takes one.
     void Failure(std::int32_t code, int messageText, const QString& browserName = {},
                  const QString& advice = {});
+    /// The bookmark file that cannot be found: the browser's name as the title, and the message
+    /// of the failed synchronisation (or of the missing store) with that name.
+    void FileMissing(const QString& browserName);
     /// A record that could not be added (or changed) in the store.
     void WriteFailure(bool add, const QString& browserName, const syncmodel::CEntry& record);
     /// A folder that could not be moved.

@@ -95,7 +95,7 @@ HRESULT CFirefox2Store::Open(const Firefox2Options& options, CEngineLog& log)
     QString path;
     const HRESULT found = bookmarks::FindProfileBookmarkFile(true, &path);
     if (found != S_OK) {
-        log.Failure(0, kBrowserFailedText, CEngineLog::Text(kFirefox2Name));
+        log.FileMissing(CEngineLog::Text(kFirefox2Name));
         return found;
     }
     m_path = path;
