@@ -71,7 +71,12 @@ TEST(ConfigChecker, ReportsTheRulesThatAConfigurationBreaks)
               "[FONT]\nTYPEFACENAME="
               + QString(33, 'x')
               + "\n"
-                "[PKG 1]\nPACKAGENAME=a.exe\nPACKAGETYPE=MSI\nVERSION=1\n"));
+                "[PKG 1]\nPACKAGENAME=a.exe\nPACKAGETYPE=MSI\nVERSION=1\n"
+                "[VARIANT 1-1]\nSELECTINGLANGUAGES=1031\nVARIANTNAME=de.msi\n"
+                "[GENERAL]\nADDONPACKAGES=PKG8\n"
+                "[BLOCKING PRODUCT]\nUPGRADECODE={B}\nAFFECTEDPKGS=PKG9\n"
+                "[OSSUPPORT]\nTARGETOS=WINXP\nTARGETSYSTEM=32\n"
+                "[OSSUPPORT]\nTARGETOS=winxp\nTARGETSYSTEM=32\n"));
     support::writeFile(folder + "/Installer/Graphic/Skin.icf", utf16("701 missing.png\n"));
     const Checked broken = check(folder);
     for (const char* expected :
@@ -82,7 +87,11 @@ TEST(ConfigChecker, ReportsTheRulesThatAConfigurationBreaks)
           "ERROR: The face name in FONT (line 11) is too long:",
           "ERROR: Key CONFIGFILEVERSION is missing in section GENERAL.",
           "WARNING: Package a.exe (PKG1) is of type MSI, but its name does not say so.",
-          "ERROR: Image missing.png is missing in"})
+          "ERROR: Image missing.png is missing in",
+          "ERROR: ADDONPACKAGES names package 8, which is missing.",
+          "ERROR: The blocking product {B} names package 9, which is missing.",
+          "ERROR: WINXP 32 is listed twice in OSSUPPORT.",
+          "ERROR: Language 1031 of a variant of package a.exe is not one of LANGUAGES."})
         EXPECT_TRUE(broken.lines.contains(expected)) << expected << "\n"
                                                      << broken.lines.toStdString();
 }

@@ -1,5 +1,6 @@
 #include "installer/checker/configchecker.h"
 
+#include "installer/config/configreader.h"
 #include "installer/config/installerconfig.h"
 #include "installer/config/records.h"
 
@@ -336,6 +337,22 @@ bool CConfigChecker::CheckConfiguration(const CInstallerConfig& config)
         m_report.Report(2, 2046, QString::number(config.GetMainPackageNumber()));
         valid = false;
     }
+    std::set<int> packages;
+    for (std::uint32_t index = 0; index < config.GetPackageCount(); ++index) {
+        PackageRecord* package = nullptr;
+        if (config.GetPackage(int(index), package))
+            packages.insert(package->number);
+    }
+    const auto reportMissing = [&](const std::vector<int>& numbers, int message) {
+        for (const int number : numbers) {
+            if (!packages.contains(number)) {
+                m_report.Report(2, message, QString::number(number));
+                valid = false;
+            }
+        }
+    };
+    reportMissing(config.GetAddOnNumbers(), 2047);
+    reportMissing(config.GetThirdPartyNumbers(), 2048);
     if (config.GetDefaultLanguage() != 0 && !offered(config.GetDefaultLanguage()))
         m_report.Report(1, 2049, QString::number(config.GetDefaultLanguage()));
     if (config.GetTeaserCount() < 2) {
@@ -371,6 +388,17 @@ bool CConfigChecker::CheckConfiguration(const CInstallerConfig& config)
             }
         }
     }
+    std::set<std::pair<int, int>> systems;
+    for (std::uint32_t index = 0; index < config.GetOsSupportCount(); ++index) {
+        OsSupportRecord record;
+        config.GetOsSupport(index, record);
+        const int width = record.targetOs == 1 ? 0 : record.targetSystem; // WIN2000 counts once
+        if (!systems.insert({record.targetOs, width}).second) {
+            m_report.Report(2, 2089, OsName(record.targetOs),
+                            record.targetSystem == 1 ? "32" : "64", "OSSUPPORT");
+            valid = false;
+        }
+    }
     for (std::uint32_t index = 0; index < config.GetTeaserCount(); ++index) {
         TeaserRecord teaser;
         config.GetTeaser(index, teaser);
@@ -378,6 +406,65 @@ bool CConfigChecker::CheckConfiguration(const CInstallerConfig& config)
             m_report.Report(2, 2086, QString::number(index + 1),
                             QStringLiteral("FONT%1").arg(teaser.fontNumber));
             valid = false;
+        }
+    }
+    for (const auto& [links, message] : {std::pair{&config.GetBlockingLinks(), 2051},
+                                         std::pair{&config.GetRequiredLinks(), 2052}}) {
+        for (const auto& [rule, numbers] : *links) {
+            for (const int number : numbers) {
+                if (number != -1 && !packages.contains(number)) {
+                    m_report.Report(2, message, rule->upgradeCode, QString::number(number));
+                    valid = false;
+                }
+            }
+        }
+    }
+    for (std::uint32_t index = 0; index < config.GetPackageCount(); ++index) {
+        PackageRecord* package = nullptr;
+        if (config.GetPackage(int(index), package))
+            valid = CheckVariantsOf(*package, languages) && valid;
+    }
+    return valid;
+}
+
+bool CConfigChecker::CheckVariantsOf(const PackageRecord& package,
+                                     const std::vector<int>& languages)
+{
+    bool valid = true;
+    for (const auto& variant : package.variants) {
+        for (const int language : variant->selectingLanguages) {
+            if (std::ranges::find(languages, language) == languages.end()) {
+                m_report.Report(2, 2055, QString::number(language), package.packageName);
+                valid = false;
+            }
+        }
+        if (!package.targetOss.empty()) {
+            for (const int os : variant->selectingOss) {
+                if (!package.targetOss.contains(os)) {
+                    m_report.Report(2, 2056, OsName(os), package.packageName);
+                    valid = false;
+                }
+            }
+        }
+        const QString file =
+            variant->variantName.isEmpty() ? package.packageName : variant->variantName;
+        const int type =
+            variant->variantType != kOtherType ? variant->variantType : package.packageType;
+        const QString extension =
+            type == kMsiType ? ".msi" : (type == kExeType ? ".exe" : QString());
+        if (!extension.isEmpty() && !file.contains(extension)) {
+            const bool typed = variant->variantType != kOtherType;
+            if (typed || !variant->variantName.isEmpty())
+                m_report.Report(1, typed ? 2072 : 2073, type == kMsiType ? "MSI" : "EXE", file);
+        }
+        const bool transforms = variant->transformsRequired.value_or(package.transformsRequired);
+        if (!variant->variantDirectory.isEmpty() && !transforms) {
+            const QString folder = m_baseFolder + QStringLiteral("Packages/")
+                                   + package.packageDirectory + u'/' + variant->variantDirectory
+                                   + u'/';
+            for (const QString& transform :
+                 QDir(folder).entryList({QStringLiteral("*.mst")}, QDir::Files))
+                m_report.Report(1, 2074, transform);
         }
     }
     return valid;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <vector>
 
 namespace installer {
 
@@ -58,6 +59,7 @@ public:
 
 private:
     bool required(bool present, const QString& key, const QString& section);
+    bool CheckVariantsOf(const PackageRecord& package, const std::vector<int>& languages);
 
     CConfigReport& m_report;
     QString m_baseFolder;

@@ -171,8 +171,13 @@ public:
         return m_requiredProducts;
     }
     const std::vector<std::unique_ptr<FontRecord>>& GetFonts() const { return m_fonts; }
-    /// The numbers that MAINPACKAGE, ADDONPACKAGES and THIRDPARTYPACKAGES named, for the checker.
+    /// What the reader links while it reads, for the checker at the end of the file.
     int GetMainPackageNumber() const { return m_mainPackageNumber; }
+    const std::vector<int>& GetAddOnNumbers() const { return m_addOnNumbers; }
+    const std::vector<int>& GetThirdPartyNumbers() const { return m_thirdPartyNumbers; }
+    using RuleLinks = std::vector<std::pair<ProductRule*, std::vector<int>>>;
+    const RuleLinks& GetBlockingLinks() const { return m_blockingLinks; }
+    const RuleLinks& GetRequiredLinks() const { return m_requiredLinks; }
 
     // The installer's registry state per product.
 
