@@ -281,6 +281,24 @@ TEST_F(HarvaneProgram, AProgramPutIntoAWatchedFolderBecomesAnAddonWithoutHavingR
     EXPECT_TRUE(waitUntil([&] { return support::windowGeometry(window).width() == 432; }));
 }
 
+TEST_F(HarvaneProgram, InvokeAtStartupTurnsTheAutostartEntryOffAndOnAgain)
+{
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+    ASSERT_TRUE(QFile::exists(autostartEntry()));
+    // The entry stands second to last in the File menu, before Exit.
+    const QStringList toggle = {u"alt+f"_qs, u"Up"_qs, u"Up"_qs, u"Return"_qs};
+    for (const bool expected : {false, true, false}) {
+        ASSERT_TRUE(support::pressKeys(window, toggle));
+        EXPECT_TRUE(waitUntil([&] { return QFile::exists(autostartEntry()) == expected; }))
+            << "after a toggle the entry should " << (expected ? "exist" : "be gone");
+    }
+    const QString settings =
+        platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
+    EXPECT_TRUE(support::readFile(settings).contains("AutoStartEnabled=\"0\""));
+}
+
 /// A settings file of a launcher that started before, with statistics allowed.
 void allowStatistics()
 {
