@@ -2,8 +2,8 @@
 """Gathers the entries of a resource module into a folder and writes the list that rcc reads.
 
 Every entry is "<TYPE>/<id>". Strings come from "id text" lines, dialogs, menus and accelerator
-tables from JSON files whose names start with their id, and pictures, pages and fonts from
-asset generator bundles and single files. A fault in any input stops the build with its place.
+tables from JSON files whose names start with their id, and pictures, pages, fonts and colour
+tables from asset generator bundles and single files. A fault in any input stops the build with its place.
 """
 
 import argparse
@@ -23,6 +23,7 @@ TYPES_BY_SUFFIX = {
     ".html": "HTML",
     ".htm": "HTML",
     ".ttf": "TTF",
+    ".table": "TABLE",
 }
 FILE_TYPES = set(TYPES_BY_SUFFIX.values())
 LARGEST_ID = 0xFFFFFFFF
@@ -142,7 +143,7 @@ def bundle_files(qrc):
         kind = TYPES_BY_SUFFIX.get(alias.suffix.lower())
         match = re.match(r"(\d+)", alias.name)
         if not kind or not match:
-            raise InputError(f"{qrc}: {alias} is named neither <id>.<png, gif, jpeg, html, ttf>")
+            raise InputError(f"{qrc}: {alias} is named neither <id>.<png, gif, jpeg, html, ttf, table>")
         yield kind, read_id(match.group(1), f"{qrc}: {alias}"), folder / element.text
 
 

@@ -1,4 +1,5 @@
 #include "glimmet/folderdialog/browsefolderdlg.h"
+#include "glimmet/folderdialog/colorloader.h"
 #include "glimmet/folderdialog/folderedit.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "ostrel/core/zeltlib.h"
@@ -99,14 +100,28 @@ TEST_F(FolderDialog, AColumnClickedTwiceReversesTheOrderAndUpReachesTheDrives)
     EXPECT_FALSE(top.IsCommandEnabled(kUp));
 }
 
-TEST_F(FolderDialog, ThePathFieldWritesInTheThemesTextColourAndTakesNoTyping)
+TEST_F(FolderDialog, ThePathFieldWritesInTheThemesColoursAndTakesNoTyping)
 {
+    CColorLoader table;
+    ASSERT_TRUE(table.Load(services.Theme(), CFolderEdit::kBackgroundTable));
+    EXPECT_EQ(table.GetColor(1), CColorLoader::kNoColor);
+    EXPECT_EQ(table.GetColor(-1), CColorLoader::kNoColor);
+
     CFolderEdit edit;
     edit.setText(u"/home"_qs);
     EXPECT_EQ(edit.palette().color(QPalette::Text), QColor(55, 55, 55));
-    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(CFolderEdit::kDefaultBackground));
+    EXPECT_EQ(edit.palette().color(QPalette::Base), ostrel::colorFromColorRef(table.GetColor(0)));
+    EXPECT_NE(edit.palette().color(QPalette::Base), QColor(CFolderEdit::kDefaultBackground));
     QTest::keyClicks(&edit, u"x"_qs);
     EXPECT_EQ(edit.text(), u"/home");
+}
+
+TEST_F(FolderDialog, AModuleWithoutTheColourTableGivesNoColour)
+{
+    CColorLoader table;
+    EXPECT_FALSE(table.Load(services.Language(), CFolderEdit::kBackgroundTable));
+    EXPECT_FALSE(table.Load(nullptr, CFolderEdit::kBackgroundTable));
+    EXPECT_EQ(table.GetColor(0), CColorLoader::kNoColor);
 }
 
 } // namespace

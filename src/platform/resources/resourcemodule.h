@@ -15,10 +15,11 @@
 namespace platform {
 
 /// The kinds of entry that a resource module holds, each under "<TYPE>/<id>".
-enum class ResourceType { String, Png, Gif, Jpeg, Html, Ttf, Dialog, Menu, Accelerator };
+/// A table is a theme's colour table: a 32-bit count, then that many 0x00BBGGRR colours.
+enum class ResourceType { String, Png, Gif, Jpeg, Html, Ttf, Dialog, Menu, Accelerator, Table };
 
-/// The entry folder of a kind: "STRING", "PNG", "GIF", "JPEG", "HTML", "TTF", "DIALOG", "MENU" or
-/// "ACCELERATOR".
+/// The entry folder of a kind: "STRING", "PNG", "GIF", "JPEG", "HTML", "TTF", "DIALOG", "MENU",
+/// "ACCELERATOR" or "TABLE".
 KAVREL_EXPORT QString resourceTypeName(ResourceType type);
 
 /// A language (".zrl") or theme (".zrg") module: a binary resource file, read as data alone, as

@@ -72,6 +72,14 @@ image icon 16 | icon document-save tint=red
     EXPECT_EQ(bundle.images["icon"].pixelColor(2, 8), QColor(Qt::red));
 }
 
+TEST_F(Assetgen, AColourTableHoldsItsCountAndEachColourAsRedGreenBlueWords)
+{
+    const Bundle bundle = render("folder TABLE\ncolours 7.table #102030 blue\n");
+    EXPECT_EQ(bundle.colourTables["TABLE/7.table"], QByteArray::fromHex("02000000"
+                                                                        "10203000"
+                                                                        "0000ff00"));
+}
+
 TEST_F(Assetgen, FaultsNameTheirLine)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -88,6 +96,8 @@ TEST_F(Assetgen, FaultsNameTheirLine)
         {"recipe r x | box\nimage a 4 | r", "parameter x is missing"},
         {"recipe r | r\nr", "without end"},
         {"file missing.qss", "unknown file"},
+        {"colours t.table", "colour is missing"},
+        {"colours t.table #12", "not a colour"},
     };
     for (const auto& [manifest, message] : cases) {
         try {

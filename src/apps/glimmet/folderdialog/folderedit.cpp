@@ -1,11 +1,23 @@
 #include "glimmet/folderdialog/folderedit.h"
 
+#include "glimmet/folderdialog/colorloader.h"
 #include "glimmet/services/appservices.h"
 #include "glimmet/services/skins.h"
 
 #include <QKeyEvent>
 
 namespace glimmet {
+namespace {
+
+QColor backgroundOf(const IAppServices* services)
+{
+    CColorLoader table;
+    if (services && table.Load(services->Theme(), CFolderEdit::kBackgroundTable))
+        return ostrel::colorFromColorRef(table.GetColor(0));
+    return QColor(CFolderEdit::kDefaultBackground);
+}
+
+} // namespace
 
 CFolderEdit::CFolderEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -16,9 +28,10 @@ CFolderEdit::CFolderEdit(QWidget* parent)
 void CFolderEdit::ApplyLooks(QLineEdit* edit)
 {
     edit->setReadOnly(true);
+    IAppServices* services = appServices();
     QPalette colours = edit->palette();
-    colours.setColor(QPalette::Base, QColor(kDefaultBackground));
-    if (IAppServices* services = appServices())
+    colours.setColor(QPalette::Base, backgroundOf(services));
+    if (services)
         colours.setColor(QPalette::Text, ostrel::colorFromColorRef(services->Skins().m_clrText));
     edit->setPalette(colours);
 }

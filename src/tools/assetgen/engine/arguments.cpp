@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 
 namespace assetgen {
-namespace {
 
 QColor toColor(const QString& text)
 {
@@ -18,6 +17,8 @@ QColor toColor(const QString& text)
         color.setAlphaF(float(std::clamp(toNumber(text.section('/', 1)) / 100, 0.0, 1.0)));
     return color;
 }
+
+namespace {
 
 QBrush toGradient(const QStringList& colors, QPointF end)
 {

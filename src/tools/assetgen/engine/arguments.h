@@ -38,6 +38,9 @@ private:
     QMap<QString, QString> m_options;
 };
 
+/// "#rgb", "#rrggbb", an SVG name or "none", with "/PERCENT" for its opacity.
+QColor toColor(const QString& text);
+
 /// "WxH", or "N" for a square.
 QSizeF toSize(const QString& text);
 

@@ -22,11 +22,16 @@ bool writeImage(const QImage& image, const QString& path)
     return image.save(path, "PNG");
 }
 
-void writeText(const QString& path, const QString& text)
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         throw Error("cannot write " + path);
+}
+
+void writeText(const QString& path, const QString& text)
+{
+    writeBytes(path, text.toUtf8());
 }
 
 QString qrcEntry(const QString& resourcePath, const QString& file)
@@ -50,6 +55,13 @@ void writeBundle(const Bundle& bundle, const QString& folder)
         const QFileInfo file(QDir(folder), name);
         if (!QDir().mkpath(file.path()) || !writeImage(image, file.filePath()))
             throw Error("cannot write " + file.filePath());
+        entries += qrcEntry(name, name);
+    }
+    for (const auto& [name, table] : bundle.colourTables.asKeyValueRange()) {
+        const QFileInfo file(QDir(folder), name);
+        if (!QDir().mkpath(file.path()))
+            throw Error("cannot write " + file.filePath());
+        writeBytes(file.filePath(), table);
         entries += qrcEntry(name, name);
     }
     for (const auto& [name, source] : bundle.files.asKeyValueRange())

@@ -95,6 +95,8 @@ private:
             m_folder = arguments.next("folder");
         else if (name == "file")
             addFile(statement, arguments);
+        else if (name == "colours")
+            addColourTable(arguments);
         else if (name == "image")
             addImage(statement, arguments, scope);
         else if (name == "for")
@@ -162,6 +164,29 @@ private:
         m_bundle.files.insert(newResourcePath(name), findInput(source, statement));
     }
 
+    void addColourTable(Arguments& arguments)
+    {
+        const QString name = arguments.next("table's name");
+        QList<QColor> colours{toColor(arguments.next("colour"))};
+        while (arguments.hasNext())
+            colours.append(toColor(arguments.next("colour")));
+        m_bundle.colourTables.insert(newResourcePath(name), colourTable(colours));
+    }
+
+    static QByteArray colourTable(const QList<QColor>& colours)
+    {
+        QByteArray table;
+        const auto append = [&table](std::uint32_t value) {
+            for (int shift = 0; shift < 32; shift += 8)
+                table.append(char((value >> shift) & 0xFF));
+        };
+        append(std::uint32_t(colours.size()));
+        for (const QColor& colour : colours)
+            append(std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8
+                   | std::uint32_t(colour.blue()) << 16);
+        return table;
+    }
+
     void addImage(const Statement& statement, Arguments& arguments, Scope scope)
     {
         const QString name = arguments.next("image's name");
@@ -218,7 +243,8 @@ private:
         const QString path = QDir::cleanPath("./" + m_folder + '/' + name);
         if (path.startsWith("../"))
             throw Error(QString("\"%1\" lies outside the bundle").arg(path));
-        if (m_bundle.images.contains(path) || m_bundle.files.contains(path))
+        if (m_bundle.images.contains(path) || m_bundle.files.contains(path)
+            || m_bundle.colourTables.contains(path))
             throw Error(QString("\"%1\" exists already").arg(path));
         return path;
     }
