@@ -1,5 +1,7 @@
 #include "glimmet/document/glimmetdoc.h"
+#include "glimmet/services/skins.h"
 #include "glimmet/view/glimmetview.h"
+#include "ostrel/skin/skinmessages.h"
 #include "support/files.h"
 #include "support/phone/virtualphone.h"
 #include "support/screenshot.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,6 +73,22 @@ protected:
     QWidget frame;
     std::unique_ptr<CGlimmetView> view;
 };
+
+TEST_F(MainView, TheViewDrawsTheThemesPictureOnTheThemesGround)
+{
+    open();
+    ASSERT_NE(services.Skins().m_picture.bitmap(), nullptr);
+    QLabel* picture = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+        if (ostrel::controlId(label) == 1002)
+            picture = label;
+    }
+    ASSERT_NE(picture, nullptr);
+    const QImage shown = support::screenshot(*view, u"glimmet-view-picture"_qs);
+    const QColor ground = ostrel::colorFromColorRef(services.Skins().m_clrBackground);
+    EXPECT_EQ(shown.pixelColor(2, 2), ground);
+    EXPECT_NE(shown.pixelColor(picture->geometry().topLeft() + QPoint(48, 48)), ground);
+}
 
 TEST_F(MainView, APhoneWithAutomaticStartIsCopiedWithoutAClick)
 {

@@ -6,11 +6,13 @@
 #include "glimmet/panels/commandbuttons.h"
 #include "glimmet/record/wizardsettingshandler.h"
 #include "glimmet/services/appservices.h"
+#include "glimmet/services/skins.h"
 #include "glimmet/settings/xmlsettingshandler.h"
 #include "glimmet/transfer/mireldawrapper.h"
 #include "glimmet/viewers/viewer.h"
 #include "glimmet/wizard/wizarddlg.h"
 #include "ostrel/controls/commonbuttonctrl.h"
+#include "ostrel/controls/staticctrl.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/dialogs/dialogbuilder.h"
 
@@ -33,6 +35,7 @@ constexpr std::uint32_t kTransferPanel = 149;
 constexpr int kPanelPlaceholder = 1034;
 constexpr int kProgressPlaceholder = 1057;
 constexpr int kFormTitle = 130;
+constexpr int kFormPicture = 1002;
 
 constexpr int kTransfer = 131;
 constexpr int kClose = 132;
@@ -135,6 +138,7 @@ void CGlimmetView::InitialUpdate()
         static_cast<QLabel*>(title)->clear();
         title->move(kLineIndent, kLineIndent);
     }
+    ApplySkins(services->Skins());
     m_pProgress = new CKavrelProgressCtrl(this);
     m_pProgress->setTextVisible(false);
     if (QWidget* placeholder = m_form.Control(kProgressPlaceholder)) {
@@ -155,6 +159,24 @@ void CGlimmetView::InitialUpdate()
     SetState(MAIN_STATE_NO_PHONE);
     UpdateButtons();
     m_pSettings->DropUnavailableViewers();
+}
+
+void CGlimmetView::ApplySkins(CSkins& skins)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ostrel::colorFromColorRef(skins.m_clrBackground));
+    colours.setColor(QPalette::WindowText, ostrel::colorFromColorRef(skins.m_clrText));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    // The application loads only the skins that several windows share; this one is the view's.
+    skins.m_picture.Load();
+    auto* picture = qobject_cast<QLabel*>(m_form.Control(kFormPicture));
+    m_picture = std::make_unique<ostrel::CZeltStaticCtrl>();
+    if (picture && m_picture->SubclassWindow(picture))
+        m_picture->SetSkin(&skins.m_picture);
+    else
+        m_picture.reset();
 }
 
 void CGlimmetView::LayOutButtons()
@@ -293,6 +315,8 @@ void CGlimmetView::StackLines(const std::vector<std::pair<int, int>>& linesAndGa
             continue;
         const bool title = id == kTitle;
         label->setFont(appServices()->GetFont(title ? kFontTitle : kFontNormal));
+        if (title)
+            SetTextColour(label, appServices()->Skins().m_clrTitle);
         label->setWordWrap(!title);
         const int width = area.width() - 2 * kLineIndent;
         const int height =
@@ -302,6 +326,13 @@ void CGlimmetView::StackLines(const std::vector<std::pair<int, int>>& linesAndGa
                            std::max(height, label->fontMetrics().height()));
         y += label->height();
     }
+}
+
+void CGlimmetView::SetTextColour(QWidget* label, ostrel::COLORREF colour)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, ostrel::colorFromColorRef(colour));
+    label->setPalette(colours);
 }
 
 QString CGlimmetView::LastTransferLine(bool& known) const

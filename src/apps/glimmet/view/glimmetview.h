@@ -13,14 +13,18 @@
 
 class QLabel;
 
+#include "ostrel/imaging/bitmaputil.h"
+
 namespace ostrel {
 class CZeltCommonButtonCtrl;
+class CZeltStaticCtrl;
 }
 
 namespace glimmet {
 
 class CGlimmetDoc;
 class CKavrelProgressCtrl;
+class CSkins;
 class CWizardSettingsHandler;
 
 class CGlimmetView : public QWidget
@@ -49,6 +53,9 @@ protected:
 
 private:
     void InitialUpdate();
+    /// The theme's colours on the view's ground and texts, and its picture in static 1002.
+    void ApplySkins(CSkins& skins);
+    static void SetTextColour(QWidget* label, ostrel::COLORREF colour);
     void LayOutButtons();
     void SetState(int state);
     void ShowPanel();
@@ -88,6 +95,7 @@ private:
     CPanelLoader m_form;
     CPanelLoader m_panel;
     std::vector<std::unique_ptr<ostrel::CZeltCommonButtonCtrl>> m_buttons;
+    std::unique_ptr<ostrel::CZeltStaticCtrl> m_picture;
     CKavrelProgressCtrl* m_pProgress = nullptr;
     std::unique_ptr<CWizardSettingsHandler> m_pSettings;
 
