@@ -172,6 +172,21 @@ TEST_F(ImageExchange, FetchedFilesAreWholeAreLoggedAndAreNotListedAgain)
     EXPECT_EQ(listed(), QStringList{u"\\\\E:\\Images\\Trip\\B.JPG"_qs});
 }
 
+TEST_F(ImageExchange, CopiesOntoAnotherFileSystemAreWholeToo)
+{
+    // The kernel copies within one file system; onto another the bytes may pass through here.
+    QTemporaryDir memory(u"/dev/shm/imageexchange-XXXXXX"_qs);
+    ASSERT_TRUE(memory.isValid());
+    ASSERT_EQ(begin(), SARV_OK);
+    IEFileInfo file;
+    ASSERT_EQ(IEFindFileNext(find, &file), SARV_OK);
+    memory.path().toStdU16String().copy(file.pcFolder, kImagePcFolderLength - 1);
+    EXPECT_EQ(IEFetchFile(find, &file, 0), SARV_OK);
+    IEFreeIEFileInfoStructure(find, &file);
+    EXPECT_EQ(support::readFile(memory.filePath(u"a.jpg"_qs)),
+              device.fileContents(u"C:\\Data\\Images\\a.jpg"_qs));
+}
+
 TEST_F(ImageExchange, WhatATransferThatDiedHadFetchedIsRememberedAndNotListedAgain)
 {
     ASSERT_EQ(begin(), SARV_OK);

@@ -18,7 +18,7 @@ class QLabel;
 namespace ostrel {
 class CZeltCommonButtonCtrl;
 class CZeltStaticCtrl;
-}
+} // namespace ostrel
 
 namespace glimmet {
 

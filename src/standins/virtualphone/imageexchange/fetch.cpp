@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryFile>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 namespace virtualphone::imageexchange {
@@ -35,6 +37,72 @@ QString linkUnderFreeName(const QString& temporary, const QString& folder, const
     }
     return {};
 }
+
+/// Copies a file a chunk at a time, inside the kernel where it can, as cp does: no bytes pass
+/// through this process then. Where the file systems cannot, the bytes are read and written.
+class ChunkCopier
+{
+public:
+    enum Outcome { Copied, Ended, ReadFailed, WriteFailed };
+
+    ChunkCopier(int source, int target)
+        : m_source(source)
+        , m_target(target)
+    {}
+
+    /// One chunk, at most kChunk bytes; `bytes` is how many.
+    Outcome next(qint64& bytes)
+    {
+        if (m_inKernel) {
+            const ssize_t copied =
+                ::copy_file_range(m_source, nullptr, m_target, nullptr, std::size_t(kChunk), 0);
+            if (copied >= 0) {
+                bytes = copied;
+                return copied == 0 ? Ended : Copied;
+            }
+            // Nothing was copied, so the plain way starts where this one stopped.
+            m_inKernel = false;
+        }
+        return readAndWrite(bytes);
+    }
+
+private:
+    Outcome readAndWrite(qint64& bytes)
+    {
+        if (m_buffer.isEmpty())
+            m_buffer.resize(kChunk);
+        const ssize_t read = readSome(m_buffer.data(), m_buffer.size());
+        if (read < 0)
+            return ReadFailed;
+        bytes = read;
+        if (read == 0)
+            return Ended;
+        for (ssize_t written = 0; written < read;) {
+            const ssize_t step =
+                ::write(m_target, m_buffer.constData() + written, std::size_t(read - written));
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step <= 0)
+                return WriteFailed;
+            written += step;
+        }
+        return Copied;
+    }
+
+    ssize_t readSome(char* into, qsizetype size) const
+    {
+        while (true) {
+            const ssize_t read = ::read(m_source, into, std::size_t(size));
+            if (read >= 0 || errno != EINTR)
+                return read;
+        }
+    }
+
+    int m_source;
+    int m_target;
+    bool m_inKernel = true;
+    QByteArray m_buffer;
+};
 
 class Fetch
 {
@@ -91,24 +159,23 @@ private:
             return cancelled();
 
         const qint64 total = std::max<qint64>(source.size(), 1);
-        QByteArray chunk(kChunk, Qt::Uninitialized);
+        ChunkCopier copier(source.handle(), target.handle());
         qint64 done = 0;
         while (true) {
             if (const Code code = m_session.link()->proceed(kFunction); failed(code))
                 return code;
-            const qint64 read = source.read(chunk.data(), chunk.size());
-            if (read < 0)
+            qint64 bytes = 0;
+            const ChunkCopier::Outcome outcome = copier.next(bytes);
+            if (outcome == ChunkCopier::ReadFailed)
                 return ESARV_FILE_NO_PERMISSION;
-            if (read == 0)
-                break;
-            if (target.write(chunk.constData(), read) != read)
+            if (outcome == ChunkCopier::WriteFailed)
                 return ESARV_NOT_ENOUGH_MEMORY;
-            done += read;
+            if (outcome == ChunkCopier::Ended)
+                break;
+            done += bytes;
             if (notify(kImageFetchProgress, std::uint32_t(done * 100 / total)) == ESARV_CANCELLED)
                 return cancelled();
         }
-        if (!target.flush())
-            return ESARV_NOT_ENOUGH_MEMORY;
         target.setFileTime(node.info.lastModified(), QFileDevice::FileModificationTime);
         const QString name = platform::safeFileName(m_file.path.name());
         copied = linkUnderFreeName(target.fileName(), pcFolder, name);
