@@ -101,6 +101,8 @@ inline constexpr std::int32_t kFileInUse = 99;
 inline constexpr std::int32_t kFileDamaged = 20;
 /// `OrgAPIGetErrorCode` after a file that is not there.
 inline constexpr std::int32_t kFileMissing = 2;
+/// `OrgAPIGetErrorCode` after a write that found no room left on the disk.
+inline constexpr std::int32_t kDiskFull = 112;
 
 /// `OrgAPIAlarmInsert`'s answers.
 inline constexpr std::int32_t kAlarmSet = 1;

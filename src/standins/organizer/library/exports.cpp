@@ -7,6 +7,8 @@
 #include "organizer/insertlayout.h"
 #include "organizer/orgapi.h"
 
+#include "faults/store/storefaults.h"
+
 #include "platform/codepage.h"
 #include "platform/export.h"
 
@@ -64,6 +66,31 @@ OrgRecord* recordOf(Library& state, RecordObject& record, SectionObject** sectio
     if (sectionOut)
         *sectionOut = section;
     return section->section->recordAt(record.slot);
+}
+
+/// What a write to the file answers now: 0 when it may go ahead, else the error that
+/// `OrgAPIGetErrorCode` gives, which is also kept. A slow file waits first.
+std::int32_t writeRefusal(Library& state, const FileObject& file)
+{
+    const standinfaults::StoreFaults faults = standinfaults::enterStore(file.file->path());
+    const std::int32_t refusal = faults.locked ? kFileInUse : faults.full ? kDiskFull : 0;
+    if (refusal)
+        state.lastError = refusal;
+    return refusal;
+}
+
+/// The same for a write through an open record.
+std::int32_t writeRefusal(Library& state, const SectionObject& section)
+{
+    const FileObject* file = fileOfSection(state, section);
+    return file ? writeRefusal(state, *file) : 0;
+}
+
+/// A read of the file waits as long as a slow file asks.
+void enterRead(Library& state, const SectionObject& section)
+{
+    if (const FileObject* file = fileOfSection(state, section))
+        standinfaults::enterStore(file->file->path());
 }
 
 void markChanged(Library& state, SectionObject& section)
@@ -195,6 +222,8 @@ OrgHandle insert(OrgHandle fileHandle, OrgHandle sectionHandle, OrgInsertRecord 
         state.lastError = -1;
         return 0;
     }
+    if (writeRefusal(state, *file))
+        return 0;
     OrgRecord record;
     record.id = file->file->newId();
     const auto places = orgInsertLayout(sectionType);
@@ -250,8 +279,9 @@ void closeFile(Library& state, OrgHandle handle, FileObject& file, bool* saved)
             state.handles.remove(other);
     });
     bool written = true;
+    // A file that cannot be written now keeps its journal, which the next open takes in.
     if (file.changed || QFileInfo::exists(file.file->path() + u".journal"_qs))
-        written = file.file->save();
+        written = !writeRefusal(state, file) && file.file->save();
     if (saved)
         *saved = written;
     state.handles.remove(handle);
@@ -311,8 +341,13 @@ KAVREL_EXPORT OrgHandle OrgAPIFileOpen(OrgHandle session, std::int32_t, const ch
         state.lastError = kFileMissing;
         return 0;
     }
-    if (!fileLock->tryLock(0)) {
+    const standinfaults::StoreFaults faults = standinfaults::enterStore(path);
+    if (faults.locked || !fileLock->tryLock(0)) {
         state.lastError = kFileInUse;
+        return 0;
+    }
+    if (faults.damaged) {
+        state.lastError = kFileDamaged;
         return 0;
     }
     OpenFailure failure = OpenFailure::Damaged;
@@ -475,6 +510,7 @@ KAVREL_EXPORT OrgHandle OrgAPIRecordOpen(OrgHandle sectionHandle, std::int32_t p
     SectionObject* section = state.handles.get<SectionObject>(sectionHandle);
     if (!section || (position != kFirstRecord && position != kNextRecord))
         return 0;
+    enterRead(state, *section);
     if (position == kFirstRecord)
         section->cursor = 0;
     const std::optional<std::size_t> slot = section->section->nextLive(section->cursor);
@@ -515,7 +551,7 @@ KAVREL_EXPORT void OrgAPIRecordDelete(OrgHandle record)
     SectionObject* section = nullptr;
     OrgRecord* stored = open ? recordOf(state, *open, &section) : nullptr;
     FileObject* file = section ? fileOfSection(state, *section) : nullptr;
-    if (!stored || !file)
+    if (!stored || !file || writeRefusal(state, *file))
         return;
     removeAlarmOf(state, *file, *stored);
     const OrgUniqueId id = stored->id;
@@ -571,7 +607,7 @@ KAVREL_EXPORT void OrgAPIFieldUpdate(OrgHandle record, std::int32_t field, std::
     RecordObject* open = state.handles.get<RecordObject>(record);
     SectionObject* section = nullptr;
     OrgRecord* stored = open ? recordOf(state, *open, &section) : nullptr;
-    if (!stored || field <= 0 || !value)
+    if (!stored || field <= 0 || !value || writeRefusal(state, *section))
         return;
     OrgFieldKind kind = fieldKind(section->section->type(), field);
     if (kind == kNoField)
@@ -645,7 +681,7 @@ KAVREL_EXPORT std::int32_t OrgAPIAlarmInsert(OrgHandle fileHandle, OrgHandle rec
     OrgRecord* owner = open ? recordOf(state, *open, &section) : nullptr;
     OrgSection* reminders = file ? reminderSection(*file) : nullptr;
     if (!file || !owner || !reminders || section->file != fileHandle || !alarm || !alarm->runTime
-        || !plausibleRunTime(*alarm->runTime))
+        || !plausibleRunTime(*alarm->runTime) || writeRefusal(state, *file))
         return kAlarmNotSet;
     removeAlarmOf(state, *file, *owner);
     OrgRecord reminder;

@@ -3,8 +3,12 @@
 //     vorganizer create FILE [--password TEXT]
 //     vorganizer seed FILE [--addresses N] [--appointments N]
 //     vorganizer dump FILE
+//     vorganizer lock|full|damage|clear FILE
+//     vorganizer slow FILE MILLISECONDS
 
 #include "organizer/store/orgfile.h"
+
+#include "faults/store/storefaults.h"
 
 #include "platform/registry.h"
 
@@ -28,7 +32,8 @@ int usage()
 {
     QTextStream(stderr) << "usage: vorganizer create FILE [--password TEXT]\n"
                            "       vorganizer seed FILE [--addresses N] [--appointments N]\n"
-                           "       vorganizer dump FILE\n";
+                           "       vorganizer dump FILE\n"
+                        << standinfaults::faultCommandUsage(u"vorganizer"_qs, u"FILE"_qs);
     return 2;
 }
 
@@ -151,5 +156,8 @@ int main(int argc, char* argv[])
                     option(arguments, u"--appointments"_qs).toInt());
     if (command == u"dump"_qs)
         return dump(path);
+    if (const auto exitCode =
+            standinfaults::runFaultCommand(u"vorganizer"_qs, command, path, arguments.mid(2)))
+        return *exitCode;
     return usage();
 }

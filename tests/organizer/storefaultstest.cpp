@@ -1,0 +1,105 @@
+// Whole runs against an Organizer file that another program holds, that finds the disk full,
+// or that answers so slowly that a run can be killed in the middle of its writes.
+
+#include "orgfixture.h"
+
+#include "support/files.h"
+#include "support/phone/wholerun/wholerun.h"
+#include "support/printers.h"
+#include "support/process.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace orgtest;
+using namespace support;
+using namespace syncmodel;
+
+namespace {
+
+constexpr int kContactCount = 300;
+constexpr int kEventCount = 300;
+
+class OrganizerStoreFaults : public ::testing::Test, protected PhoneWholeRun
+{
+protected:
+    void SetUp() override
+    {
+        seedPhone(kContactCount, kEventCount);
+        file = createFile(u"pc.or6"_qs);
+        writeProfile(u"ORG50"_qs, {kAppointments, kEvents, kAnniversaries, kToDos, kContacts},
+                     engineSettings(file), [](CSynchSetup& setup) { setCalendarWindow(setup); });
+    }
+
+    void setFault(const QStringList& command) const
+    {
+        QStringList arguments = command;
+        arguments.insert(1, file);
+        const Finished finished = run(u"vorganizer"_qs, arguments);
+        ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    }
+
+    int addresses() const { return int(recordsOf(dumpFile(file), u"Address"_qs).size()); }
+
+    int journalLines() const
+    {
+        QFile lines(file + u".journal"_qs);
+        return lines.open(QIODevice::ReadOnly) ? int(lines.readAll().count('\n')) : 0;
+    }
+
+    QString file;
+};
+
+} // namespace
+
+TEST_F(OrganizerStoreFaults, AFileThatAnotherProgramHoldsFailsTheRunAndThePhoneKeepsEveryEntry)
+{
+    const QByteArray fileBefore = readFile(file);
+    const QByteArray phoneBefore = phoneDump();
+    setFault({u"lock"_qs});
+
+    EXPECT_NE(synchronise(), 0);
+    EXPECT_NE(reports().find(engineString(8039).toStdString()), std::string::npos) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    EXPECT_EQ(readFile(file), fileBefore);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(addresses(), kContactCount);
+}
+
+TEST_F(OrganizerStoreFaults, AFullDiskFailsTheWritesAndTheRunAfterItCompletes)
+{
+    const QByteArray phoneBefore = phoneDump();
+    setFault({u"full"_qs});
+
+    // Every insert is refused; the engine drops such an entry, so the run itself reports no
+    // error, and the entries stay to be written by the next run.
+    synchronise();
+    EXPECT_EQ(addresses(), 0);
+    EXPECT_EQ(journalLines(), 0);
+    EXPECT_EQ(phoneDump(), phoneBefore);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(addresses(), kContactCount);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(OrganizerStoreFaults, ASlowFileKilledInTheMiddleStaysReadableAndTheNextRunEqualsTheStores)
+{
+    setFault({u"slow"_qs, u"5"_qs});
+    ASSERT_TRUE(killRunWhen([&] { return journalLines() >= 20; }))
+        << "the run ended before it could be killed";
+    const int written = addresses();
+    EXPECT_LT(written, kContactCount);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(addresses(), kContactCount);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+    const QByteArray fileAfter = readFile(file);
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(readFile(file), fileAfter);
+}
