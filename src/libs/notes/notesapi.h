@@ -289,6 +289,8 @@ constexpr STATUS ERR_MEMORY = 0x0102;
 constexpr STATUS ERR_DAMAGED = 0x0105;
 constexpr STATUS ERR_FILE = 0x0106;
 constexpr STATUS ERR_RANGE = 0x0107;
+constexpr STATUS ERR_DB_IN_USE = 0x0108;
+constexpr STATUS ERR_DISK_FULL = 0x0109;
 
 using NSFSEARCHPROC = STATUS (*)(void* parameter, SEARCH_MATCH* match, ITEM_TABLE* summary);
 using ACTIONROUTINE = STATUS (*)(const char* record, WORD recordType, DWORD recordLength,

@@ -40,6 +40,8 @@ STATUS NSFDbOpen(const char* path, DBHANDLE* database)
         return ERR_NOEXIST;
     if (const STATUS status = runtime.unlockId(); status != NOERROR)
         return status;
+    if (const STATUS refused = openRefusal(*folder); refused != NOERROR)
+        return refused;
     const QFileInfo info(*folder);
     if (info.isDir() && !QFileInfo::exists(*folder + u"/database.json"_qs)) {
         *database = runtime.add(OpenDatabase{nullptr, info.absoluteFilePath()});
@@ -81,6 +83,8 @@ STATUS NSFDbCopyNote(DBHANDLE source, DBID*, DBID*, NOTEID id, DBHANDLE target, 
         return ERR_INVALID_NOTE;
     if (note->deleted)
         return ERR_NOTE_DELETED;
+    if (const STATUS refused = writeRefusal(*to); refused != NOERROR)
+        return refused;
     Note copy = *note;
     copy.id = 0;
     copy.entries.clear();
@@ -118,6 +122,8 @@ STATUS NSFDbSetUnreadNoteTable(DBHANDLE database, const char* user, WORD userLen
     IdTable* ids = Runtime::instance().get<IdTable>(updated);
     if (!open || !ids)
         return ERR_INVALID_HANDLE;
+    if (const STATUS refused = writeRefusal(*open); refused != NOERROR)
+        return refused;
     return open->setUnread(userOf(user, userLength), ids->ids) ? NOERROR : ERR_FILE;
 }
 

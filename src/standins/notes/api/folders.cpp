@@ -37,6 +37,8 @@ STATUS changeEntries(DBHANDLE database, NOTEID folder, DHANDLE table, bool add)
     const Note* note = folderNote(*open, folder);
     if (!note)
         return ERR_INVALID_NOTE;
+    if (const STATUS refused = writeRefusal(*open); refused != NOERROR)
+        return refused;
     std::set<NOTEID> entries = note->entries;
     for (const NOTEID id : ids->ids) {
         if (add)
@@ -66,6 +68,8 @@ STATUS FolderCreate(DBHANDLE database, DBHANDLE, NOTEID formatNote, DBHANDLE, co
     created.items.push_back({kTitle, TYPE_TEXT, ITEM_SUMMARY, title});
     created.items.push_back({kFlags, TYPE_TEXT, ITEM_SUMMARY, kFolderFlag});
     created.noteClass = NOTE_CLASS_VIEW;
+    if (const STATUS refused = writeRefusal(*open); refused != NOERROR)
+        return refused;
     created.oid = open->newOid();
     if (!open->save(created))
         return ERR_FILE;

@@ -158,6 +158,8 @@ STATUS NSFNoteDelete(DBHANDLE database, NOTEID id, WORD)
     Database* open = databaseOf(database);
     if (!open)
         return ERR_INVALID_HANDLE;
+    if (const STATUS refused = writeRefusal(*open); refused != NOERROR)
+        return refused;
     return open->remove(id);
 }
 
@@ -167,6 +169,8 @@ STATUS NSFNoteUpdate(NOTEHANDLE note, WORD)
     Database* database = open ? databaseOfNote(*open) : nullptr;
     if (!database)
         return ERR_INVALID_HANDLE;
+    if (const STATUS refused = writeRefusal(*database); refused != NOERROR)
+        return refused;
     if (open->note.id != 0) {
         const Note* stored = database->find(open->note.id);
         if (stored && stored->deleted)

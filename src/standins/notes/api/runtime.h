@@ -137,6 +137,12 @@ private:
 /// Copies a text into a caller's buffer of `size` bytes, cut where no UTF-8 character is split
 /// and ended by a zero byte; the number of bytes copied.
 WORD copyText(const QByteArray& text, char* buffer, WORD size);
+
+/// What opening the database in that folder answers now that a test may have asked for a held
+/// or damaged one: NOERROR when it may go ahead. A slow database waits first.
+STATUS openRefusal(const QString& folder);
+/// The same for a change to the database: held, or no room left.
+STATUS writeRefusal(const Database& database);
 /// The bytes of a caller's text: `length` of them, or up to the zero byte when it is 0xFFFF.
 QByteArray textOf(const char* text, WORD length);
 /// The length that keeps whole UTF-8 characters within `limit` bytes.

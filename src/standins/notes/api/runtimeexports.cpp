@@ -24,6 +24,8 @@ constexpr StatusText kStatusTexts[] = {
     {ERR_DAMAGED, "The database is damaged"},
     {ERR_FILE, "The file cannot be written"},
     {ERR_RANGE, "The value is out of range"},
+    {ERR_DB_IN_USE, "The database is in use by another program"},
+    {ERR_DISK_FULL, "Insufficient disk space"},
     {ERR_INVALID_HANDLE, "Invalid handle"},
     {ERR_MEMORY, "Insufficient memory"},
     {ERR_INVALID_NOTE, "Invalid or nonexistent document"},

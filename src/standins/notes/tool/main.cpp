@@ -5,10 +5,14 @@
 //     vnotes seed [--ini PATH] [--persons N] [--appointments N] [--todos N] [--memos N]
 //     vnotes dump [--ini PATH] DATABASE
 //     vnotes password [--ini PATH] TEXT
+//     vnotes lock|full|damage|clear [--ini PATH] DATABASE
+//     vnotes slow [--ini PATH] DATABASE MILLISECONDS
 
 #include "notes/store/database.h"
 #include "notes/store/datafolder.h"
 #include "notes/store/seed.h"
+
+#include "faults/store/storefaults.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -76,6 +80,18 @@ int dump(const QString& iniPath, const QString& path)
     return 0;
 }
 
+/// A fault command over the database's folder.
+int setFaults(const QString& iniPath, const QString& command, const QStringList& arguments)
+{
+    const auto ini = readIni(iniPath);
+    if (!ini)
+        return fail(u"no notes.ini at %1"_qs.arg(iniPath));
+    const auto folder = databaseFolder(ini->folder(), arguments.value(1));
+    if (!folder)
+        return fail(u"%1 names no database"_qs.arg(arguments.value(1)));
+    return *standinfaults::runFaultCommand(u"vnotes"_qs, command, *folder, arguments.mid(2));
+}
+
 int password(const QString& iniPath, const QString& text)
 {
     const auto ini = readIni(iniPath);
@@ -118,6 +134,11 @@ int main(int argc, char** argv)
         return dump(iniPath, arguments[1]);
     if (command == u"password"_qs && arguments.size() == 2)
         return password(iniPath, arguments[1]);
-    QTextStream(stderr) << "usage: vnotes create|seed|dump DATABASE|password TEXT [--ini PATH]\n";
+    static const QStringList faultCommands{u"lock"_qs, u"full"_qs, u"damage"_qs, u"slow"_qs,
+                                           u"clear"_qs};
+    if (faultCommands.contains(command) && arguments.size() >= 2)
+        return setFaults(iniPath, command, arguments);
+    QTextStream(stderr) << "usage: vnotes create|seed|dump DATABASE|password TEXT [--ini PATH]\n"
+                        << standinfaults::faultCommandUsage(u"vnotes"_qs, u"DATABASE"_qs);
     return 2;
 }
