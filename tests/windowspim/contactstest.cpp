@@ -358,3 +358,45 @@ TEST(Contacts, AddressesAndNumbersFindTheirPlaceByIndex)
     EXPECT_TRUE(file.contains("<c:Number>444</c:Number>"));
     EXPECT_FALSE(file.contains("<c:Number>333</c:Number>"));
 }
+
+TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
+{
+    struct Case
+    {
+        const char* card;
+        const char* stored; // the line of the reply, or null when the property is ignored
+    };
+    const Case cases[] = {
+        {"TEL;WORK:1", "TEL;WORK:1"},
+        {"TEL;HOME:2", "TEL;HOME:2"},
+        {"TEL;WORK;HOME:3", "TEL;WORK:3"},
+        {"TEL;CELL:4", "TEL;CELL:4"},
+        {"TEL;WORK;FAX:5", "TEL;WORK;FAX:5"},
+        {"TEL;FAX;HOME:6", "TEL;HOME;FAX:6"},
+        {"TEL;PAGER:7", "TEL;PAGER:7"},
+        {"TEL;CELL;WORK:8", nullptr},
+        {"TEL:9", nullptr},
+        {"TEL;WORK;ISDN:10", nullptr},
+        {"TEL;HOME;MODEM:11", nullptr},
+        {"TEL;work:12", nullptr},
+        {"URL;HOME:http://h.example/", "URL;HOME:http://h.example/"},
+        {"URL:http://none.example/", nullptr},
+        {"ADR;WORK:;;Street 1;Town;;;", "ADR;WORK:;;Street 1;Town;;;"},
+        {"ADR:;;Nowhere;;;;", nullptr},
+    };
+    ContactsEngine engine;
+    for (const Case& step : cases) {
+        const auto stored =
+            engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\n" + QByteArray(step.card)
+                                           + "\r\nEND:VCARD\r\n");
+        ASSERT_TRUE(stored) << step.card;
+        const QStringList lines = linesOf(*stored);
+        if (step.stored) {
+            EXPECT_TRUE(lines.contains(QString::fromLatin1(step.stored)))
+                << step.card << ": " << lines.join(u'\n').toStdString();
+        } else {
+            EXPECT_EQ(lines.filter(QRegularExpression(u"^(TEL|URL|ADR)"_qs)), QStringList())
+                << step.card;
+        }
+    }
+}

@@ -47,11 +47,6 @@ QString FirstNumberedElement(const QString& collection, const QString& element)
     return u"%1%2[1]"_qs.arg(collection, element);
 }
 
-bool HasParameter(const QString& parameters, const QString& parameter)
-{
-    return parameters.split(u';').contains(parameter);
-}
-
 IContactProperties* PropertiesOf(IContact* contact)
 {
     return contact ? static_cast<IContactProperties*>(

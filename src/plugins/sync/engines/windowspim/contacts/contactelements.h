@@ -43,9 +43,6 @@ QString FirstElement(wincontacts::IContactProperties* properties, const QString&
 /// The first element of a collection that has no labels to choose by: "NameCollection/Name[1]"
 /// from "NameCollection" and "/Name".
 QString FirstNumberedElement(const QString& collection, const QString& element);
-
-/// The parameter is one whole item of the list, in this letter case.
-bool HasParameter(const QString& parameters, const QString& parameter);
 /// The properties of the contact; null when it has none.
 wincontacts::IContactProperties* PropertiesOf(wincontacts::IContact* contact);
 

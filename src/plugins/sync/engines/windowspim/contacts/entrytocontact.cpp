@@ -7,6 +7,7 @@
 
 #include "platform/utf16.h"
 #include "syncmodel/bytes/base64encdec.h"
+#include "syncmodel/text/textconversion.h"
 #include "syncmodel/vobject/compoundvalue.h"
 #include "syncmodel/vobject/parameters.h"
 
@@ -145,49 +146,23 @@ QString rowElement(IContactProperties* properties, const QString& collection,
 struct TelRow
 {
     std::int16_t kind;
-    const char16_t* location;
+    std::int16_t location;
     std::initializer_list<const char16_t*> labels;
 };
 
 const std::array<TelRow, 6> kTelRows = {{
-    {kTelFax, u"WORK", {u"Business", u"Fax"}},
-    {kTelFax, u"HOME", {u"Personal", u"Fax"}},
-    {kTelCell, nullptr, {u"Cellular"}},
-    {kTelPager, nullptr, {u"Pager"}},
-    {kTelVoice, u"WORK", {u"Business", u"Voice"}},
-    {kTelVoice, u"HOME", {u"Personal", u"Voice"}},
+    {kTelFax, kLocationWork, {u"Business", u"Fax"}},
+    {kTelFax, kLocationHome, {u"Personal", u"Fax"}},
+    {kTelCell, kLocationNone, {u"Cellular"}},
+    {kTelPager, kLocationNone, {u"Pager"}},
+    {kTelVoice, kLocationWork, {u"Business", u"Voice"}},
+    {kTelVoice, kLocationHome, {u"Personal", u"Voice"}},
 }};
 
-/// The TEL kind in the order FAX, CELL, PAGER, ISDN, VIDEO, CAR, then MSG/BBS/MODEM; whole
-/// parameters, in this letter case.
-std::int16_t telKind(const QString& parameters)
+/// The label of an address's or URL's element: "Business" for WORK, "Personal" for HOME.
+QString locationLabel(std::int16_t location)
 {
-    const std::array<std::pair<const char16_t*, std::int16_t>, 9> kinds = {{
-        {u"FAX", kTelFax},
-        {u"CELL", kTelCell},
-        {u"PAGER", kTelPager},
-        {u"ISDN", kTelIsdn},
-        {u"VIDEO", kTelVideo},
-        {u"CAR", kTelCar},
-        {u"MSG", kTelOther},
-        {u"BBS", kTelOther},
-        {u"MODEM", kTelOther},
-    }};
-    for (const auto& [word, kind] : kinds) {
-        if (HasParameter(parameters, QString::fromUtf16(word)))
-            return kind;
-    }
-    return kTelVoice;
-}
-
-/// "WORK", "HOME" (WORK first), or null.
-const char16_t* locationOf(const QString& parameters)
-{
-    if (HasParameter(parameters, u"WORK"_qs))
-        return u"WORK";
-    if (HasParameter(parameters, u"HOME"_qs))
-        return u"HOME";
-    return nullptr;
+    return location == kLocationWork ? u"Business"_qs : u"Personal"_qs;
 }
 
 /// A contact's date: "%Y-%m-%dT%H:%M:%S".
@@ -310,24 +285,18 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
             if (org.GetComponent(1, text))
                 write(element + u"/Department"_qs, text);
         } else if (propertyName == u"ADR" && index == 1) {
-            const char16_t* location = locationOf(parameters);
-            if (!location)
+            const std::int16_t location = GetLocationType(parameters);
+            if (location == kLocationNone)
                 continue;
-            const QString label =
-                location == QStringView(u"WORK") ? u"Business"_qs : u"Personal"_qs;
-            const QString element =
-                rowElement(properties, u"PhysicalAddressCollection"_qs, {label}, 0);
+            const QString element = rowElement(properties, u"PhysicalAddressCollection"_qs,
+                                               {locationLabel(location)}, 0);
             if (!element.isEmpty())
                 WriteContactAddress(properties, element, value);
         } else if (propertyName == u"TEL" && (index == 1 || index == 2)) {
-            const std::int16_t kind = telKind(parameters);
-            const char16_t* location = locationOf(parameters);
+            const std::int16_t kind = GetTelType(parameters);
+            const std::int16_t location = GetLocationType(parameters);
             for (const TelRow& row : kTelRows) {
-                const bool sameLocation =
-                    (!row.location && !location)
-                    || (row.location && location
-                        && QStringView(row.location) == QStringView(location));
-                if (row.kind != kind || !sameLocation)
+                if (row.kind != kind || row.location != location)
                     continue;
                 const QString element = rowElement(properties, u"PhoneNumberCollection"_qs,
                                                    labelsOf(row.labels), index - 1);
@@ -374,12 +343,11 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
             if (!target.isEmpty())
                 write(target.contains(kAddressPart) ? target : target + kAddressPart, value);
         } else if (propertyName == u"URL" && (index == 1 || index == 2)) {
-            const char16_t* location = locationOf(parameters);
-            if (!location)
+            const std::int16_t location = GetLocationType(parameters);
+            if (location == kLocationNone)
                 continue;
-            const QString label =
-                location == QStringView(u"WORK") ? u"Business"_qs : u"Personal"_qs;
-            const QString element = rowElement(properties, u"UrlCollection"_qs, {label}, index - 1);
+            const QString element =
+                rowElement(properties, u"UrlCollection"_qs, {locationLabel(location)}, index - 1);
             if (!element.isEmpty())
                 write(element + u"/Value"_qs, value);
         } else if ((propertyName == u"BDAY" || propertyName == u"X-ANNIVERSARY") && index == 1) {
@@ -397,8 +365,7 @@ HRESULT CSynchApp::EntryToContact(IContact* contact, CEntry* entry, QString& for
                 write(element + u"/Value"_qs, storedDateText(date));
         } else if (propertyName == u"NOTE" && index == 1) {
             QString text = value;
-            text.replace(QChar(0x2028), u"\r\n"_qs);
-            text.replace(QChar(0x2029), u"\r\n"_qs);
+            ReplaceLineSeparators(text);
             write(u"Notes"_qs, text);
         } else if (propertyName == u"X-SPOUSE" && index == 1) {
             const QString element =
