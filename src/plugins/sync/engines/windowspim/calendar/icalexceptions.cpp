@@ -194,11 +194,11 @@ void CICalHelper::RemoveInstances(const QString& uid)
 {
     if (uid.isEmpty())
         return;
-    for (CComponentList& list : m_Calendars) {
-        const std::vector<CEntry*> same = list.WithUid(uid);
+    for (CComponentList* list : calendarCollections()) {
+        const std::vector<CEntry*> same = list->WithUid(uid);
         for (CEntry* component : same) {
             if (FindRecurrenceId(component))
-                list.Remove(component);
+                list->Remove(component);
         }
     }
 }
@@ -211,8 +211,8 @@ std::unique_ptr<CvProperty> CICalHelper::exDateOfMaster(const CEntry* component,
     if (!FirstProperty(component, u"SEQUENCE"_qs) || !component->GetUid())
         return vcal;
     QStringList instances;
-    for (const CComponentList& list : m_Calendars) {
-        for (CEntry* other : list.WithUid(component->GetUid()->GetValue())) {
+    for (const CComponentList* list : calendarCollections()) {
+        for (CEntry* other : list->WithUid(component->GetUid()->GetValue())) {
             const CvProperty* recurrenceId = FindRecurrenceId(other);
             if (recurrenceId && !recurrenceId->GetValue().isEmpty())
                 instances << recurrenceId->GetValue();
@@ -236,8 +236,8 @@ std::unique_ptr<CvProperty> CICalHelper::exDateFromPhone(const CvProperty* exdat
         return ical;
     QStringList items = ical->GetValue().split(u',', Qt::SkipEmptyParts);
     bool removed = false;
-    for (const CComponentList& list : m_Calendars) {
-        for (CEntry* other : list.WithUid(stored->GetUid()->GetValue())) {
+    for (const CComponentList* list : calendarCollections()) {
+        for (CEntry* other : list->WithUid(stored->GetUid()->GetValue())) {
             if (items.isEmpty())
                 break;
             const CvProperty* recurrenceId = FindRecurrenceId(other);

@@ -227,15 +227,25 @@ CICalHelper::CICalHelper()
     m_TimeZoneTable.Load();
 }
 
+std::array<CComponentList*, kCalendarTypes> CICalHelper::calendarCollections()
+{
+    return {&m_Appointments, &m_AllDayEvents, &m_Anniversaries, &m_Todos};
+}
+
+std::array<const CComponentList*, kCalendarTypes> CICalHelper::calendarCollections() const
+{
+    return {&m_Appointments, &m_AllDayEvents, &m_Anniversaries, &m_Todos};
+}
+
 CComponentList& CICalHelper::Collection(int index)
 {
-    return index >= 0 && index < kCalendarTypes ? m_Calendars[std::size_t(index)]
+    return index >= 0 && index < kCalendarTypes ? *calendarCollections()[std::size_t(index)]
                                                 : m_OtherComponents;
 }
 
 const CComponentList& CICalHelper::Collection(int index) const
 {
-    return index >= 0 && index < kCalendarTypes ? m_Calendars[std::size_t(index)]
+    return index >= 0 && index < kCalendarTypes ? *calendarCollections()[std::size_t(index)]
                                                 : m_OtherComponents;
 }
 
@@ -255,8 +265,8 @@ QString CICalHelper::UtcStamp()
 
 HRESULT CICalHelper::ReadCalendar(const QString& path)
 {
-    for (CComponentList& list : m_Calendars)
-        list.DeleteAll();
+    for (CComponentList* list : calendarCollections())
+        list->DeleteAll();
     m_OtherComponents.DeleteAll();
     if (path.isEmpty())
         return E_INVALIDARG;
@@ -341,7 +351,7 @@ HRESULT CICalHelper::WriteCalendar(const QString& path)
     header.prefix = kHeaderLines;
     writer.WriteValue(header);
     for (const CComponentList* list :
-         {&m_OtherComponents, &m_Calendars[0], &m_Calendars[1], &m_Calendars[2], &m_Calendars[3]}) {
+         {&m_OtherComponents, &m_Appointments, &m_AllDayEvents, &m_Anniversaries, &m_Todos}) {
         for (const auto& component : *list) {
             if (writer.WriteEntry(*component, false) != 0)
                 return E_FAIL;

@@ -133,11 +133,17 @@ private:
                                                const CvProperty* exdate);
     std::unique_ptr<CvProperty> exDateFromPhone(const CvProperty* exdate, const CvProperty* start,
                                                 const CEntry* stored);
+    /// The four calendar data types' collections, in data type order.
+    std::array<CComponentList*, kCalendarTypes> calendarCollections();
+    std::array<const CComponentList*, kCalendarTypes> calendarCollections() const;
 
     syncmodel::CTimeZoneInfoHelper m_TimeZoneTable;
     CICalTimeZoneArray m_TimeZones;
     bool m_bTimeZonesLoaded = false;
-    std::array<CComponentList, kCalendarTypes> m_Calendars;
+    CComponentList m_Appointments;
+    CComponentList m_AllDayEvents;
+    CComponentList m_Anniversaries;
+    CComponentList m_Todos;
     CComponentList m_OtherComponents;
 };
 
