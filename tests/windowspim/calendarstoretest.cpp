@@ -168,3 +168,57 @@ TEST_F(CalendarTest, ZonesComeFromTheFileOrTheSystemTable)
     EXPECT_EQ(RuleToTransitionDate(u"FREQ=yearly;BYMONTH=4"_qs, CDateTime(1970, 4, 1), change),
               E_FAIL);
 }
+
+TEST_F(CalendarTest, ANewZoneIsWrittenWithItsPartsAndAStoredTzidLosesItsBackslashes)
+{
+    const QString stored =
+        QString(kZone).replace(u"TZID:Europe/Berlin"_qs, u"TZID:Europe\\\\/Berlin"_qs);
+    const QString path = writeCalendarFile(u"zones.ics"_qs, calendarText(stored));
+    ASSERT_EQ(m_calendar->ReadCalendar(path), S_OK);
+    m_calendar->LoadTimeZones();
+    const CICalTimeZone* berlin = m_calendar->GetTimeZone(u"Europe/Berlin"_qs);
+    ASSERT_TRUE(berlin);
+    EXPECT_EQ(m_calendar->Collection(kOtherComponents).GetSize(), 1);
+    EXPECT_EQ(berlin->GetVCalDaylight(u"20240601T090000"_qs),
+              u"TRUE;+02;20240331T010000Z;20241027T010000Z;+01;+02"_qs);
+
+    // Tokyo keeps no daylight time: one STANDARD part from the start of 2000, without a rule.
+    const CICalTimeZone* tokyo = m_calendar->GetTimeZone(u"Asia/Tokyo"_qs);
+    ASSERT_TRUE(tokyo);
+    EXPECT_FALSE(tokyo->HasDaylightSaving());
+    EXPECT_EQ(tokyo->m_nStandardBias, -540);
+    EXPECT_EQ(tokyo->GetVCalDaylight(u"20240601T090000"_qs), u"FALSE"_qs);
+    EXPECT_EQ(tokyo->GetVCalTZ(), u"+09"_qs);
+    // New York's parts carry the table's rules.
+    ASSERT_TRUE(m_calendar->GetTimeZone(u"America/New_York"_qs));
+    ASSERT_EQ(m_calendar->WriteCalendar(path), S_OK);
+    const QString written = QString::fromUtf8(support::readFile(path));
+    EXPECT_TRUE(written.contains(u"BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"_qs))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(u"BEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\nBEGIN:STANDARD\r\n"
+                                 u"DTSTART:20000101T000000\r\nTZNAME:"_qs))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(u"TZOFFSETFROM:+0900\r\nTZOFFSETTO:+0900\r\nEND:STANDARD\r\n"
+                                 u"END:VTIMEZONE\r\n"_qs));
+    EXPECT_TRUE(
+        written.contains(u"TZID:America/New_York\r\nBEGIN:STANDARD\r\n"
+                         u"DTSTART:20001105T020000\r\nRRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11"
+                         u"\r\n"_qs))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(u"BEGIN:DAYLIGHT\r\nDTSTART:20000312T020000\r\n"
+                                 u"RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\r\n"_qs));
+    EXPECT_TRUE(written.contains(u"TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT"_qs));
+
+    // Read back, the written zones give the same changes.
+    CICalHelper again;
+    ASSERT_EQ(again.ReadCalendar(path), S_OK);
+    again.LoadTimeZones();
+    const CICalTimeZone* newYork = again.GetTimeZone(u"America/New_York"_qs);
+    ASSERT_TRUE(newYork);
+    EXPECT_EQ(newYork->m_stDaylightDate.month, 3);
+    EXPECT_EQ(newYork->m_stDaylightDate.day, 2);
+    EXPECT_EQ(newYork->m_stStandardDate.month, 11);
+    EXPECT_EQ(newYork->m_stStandardDate.day, 1);
+    EXPECT_EQ(newYork->m_nDaylightBias, 240);
+    EXPECT_EQ(again.Collection(kOtherComponents).GetSize(), 3);
+}
