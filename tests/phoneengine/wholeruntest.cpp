@@ -238,6 +238,34 @@ StoredContacts pcContacts(const QByteArray& dump)
     return found;
 }
 
+/// The formatted names and e-mail addresses of the Contacts folder's files as Python's XML
+/// reader finds them, independently of the store's own reader.
+StoredContacts xmlContacts(const QString& folder)
+{
+    const Finished finished = runPython(
+        u"import sys, os, json, xml.etree.ElementTree as tree\n"
+        "names, emails = [], []\n"
+        "for name in os.listdir(sys.argv[1]):\n"
+        "    if not name.endswith('.contact'):\n"
+        "        continue\n"
+        "    root = tree.parse(os.path.join(sys.argv[1], name)).getroot()\n"
+        "    space = root.tag[:root.tag.index('}') + 1]\n"
+        "    names.append(root.findtext(f'{space}NameCollection/{space}Name/{space}FormattedName')"
+        " or '')\n"
+        "    emails += [e.text for e in root.iter(f'{space}Address') if e.text]\n"
+        "print(json.dumps({'names': names, 'emails': emails}))\n"_qs,
+        {folder});
+    EXPECT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    const QJsonObject read = QJsonDocument::fromJson(finished.output).object();
+    StoredContacts found{QJsonArray()};
+    for (const QJsonValue name : read[u"names"_qs].toArray())
+        found.names << name.toString();
+    for (const QJsonValue address : read[u"emails"_qs].toArray())
+        found.emails << address.toString();
+    found.names.sort();
+    return found;
+}
+
 /// The phone's reminders, which only the calendar item server shows.
 int remindersOf(const QJsonArray& calendar)
 {
@@ -260,6 +288,10 @@ TEST_P(PhoneWholeRun, ThePhonesContactsAndCalendarReachThePcAndASecondRunWritesN
     const StoredContacts onPc = pcContacts(dump.output);
     EXPECT_EQ(onPc.names, onPhone.names);
     EXPECT_FALSE(onPc.emails.isEmpty());
+    const StoredContacts readByXml = xmlContacts(contactsFolder());
+    EXPECT_EQ(readByXml.names, onPhone.names);
+    EXPECT_EQ(QSet<QString>(readByXml.emails.begin(), readByXml.emails.end()),
+              QSet<QString>(onPc.emails.begin(), onPc.emails.end()));
     for (const QString& address : onPc.emails)
         EXPECT_TRUE(onPhone.emails.contains(address)) << address.toStdString();
     const QJsonArray phoneCalendar = device.dump(u"calendar"_qs);
