@@ -299,17 +299,59 @@ TEST_F(HarvaneProgram, InvokeAtStartupTurnsTheAutostartEntryOffAndOnAgain)
     EXPECT_TRUE(support::readFile(settings).contains("AutoStartEnabled=\"0\""));
 }
 
-/// A settings file of a launcher that started before, with statistics allowed.
-void allowStatistics()
+/// A settings file of a launcher that started before, with the window's place and statistics.
+void writeSettings(const QByteArray& x, const QByteArray& y, const QByteArray& pormica)
 {
     const QString folder =
         platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot"_qs;
     support::writeFile(folder + u"/Settings.xml"_qs,
                        "<?xml version='1.0' encoding='UTF-8'?>\n<UISettings Version=\"2.0\">"
-                       "<WindowPosition x=\"100\" y=\"100\"/><AudioConversion/><VideoConversion/>"
-                       "<Notifications/><WebUpdate CheckFrequency=\"10\" LastCheck=\"0\"/>"
-                       "<SMSMessage/><ApplicationPositions/><Exit/><AutomaticStartup/><Dragdrop/>"
-                       "<Pormica EnablePormica=\"1\"/><FirstStart value=\"1\"/></UISettings>\n");
+                       "<WindowPosition x=\""
+                           + x + "\" y=\"" + y
+                           + "\"/><AudioConversion/>"
+                             "<VideoConversion/><Notifications/><WebUpdate CheckFrequency=\"10\" "
+                             "LastCheck=\"0\"/><SMSMessage/><ApplicationPositions/><Exit/>"
+                             "<AutomaticStartup/><Dragdrop/><Pormica EnablePormica=\""
+                           + pormica + "\"/><FirstStart value=\"1\"/></UISettings>\n");
+}
+
+QString settingsFile()
+{
+    return platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
+}
+
+TEST_F(HarvaneProgram, AStoredPlaceOffTheScreenPutsTheWindowAtAHundred)
+{
+    writeSettings("5000", "200", "0");
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_TRUE(waitUntil([&] {
+        return support::windowGeometry(window).topLeft() == QPoint(100, 200);
+    })) << support::windowGeometry(window).x()
+        << "," << support::windowGeometry(window).y();
+}
+
+TEST_F(HarvaneProgram, ASecondStartWithClearRebuildsTheSettingsFromTheirDefaults)
+{
+    writeSettings("300", "200", "1");
+    QProcess& first = launch();
+    ASSERT_FALSE(support::waitForWindow(kTitle).isEmpty());
+    QProcess& clear = launch({u"-clear"_qs});
+    ASSERT_TRUE(ends(clear));
+    EXPECT_TRUE(waitUntil(
+        [] { return !support::readFile(settingsFile()).contains("EnablePormica=\"1\""); }));
+    QProcess& exit = launch({u"-exit"_qs});
+    ASSERT_TRUE(ends(exit));
+    ASSERT_TRUE(ends(first));
+    const support::Finished lint = support::run(u"xmllint"_qs, {u"--noout"_qs, settingsFile()});
+    EXPECT_EQ(lint.exitCode, 0);
+    EXPECT_TRUE(support::readFile(settingsFile()).contains("HideDragdropText=\"0\""));
+}
+
+/// A settings file of a launcher that started before, with statistics allowed.
+void allowStatistics()
+{
+    writeSettings("100", "100", "1");
     platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
                                          u"PermanentSelection"_qs, u"Yes"_qs);
 }

@@ -223,8 +223,8 @@ void QellApplication::handleParameters(const QString& parameters)
     if (Switches::matches(text, "uninstall")) {
         quit();
     } else if (Switches::matches(text, "clear")) {
-        delete settings;
-        settings = new QellSettings(true);
+        // Rebuilt in place: the grid's threads may be reading the settings meanwhile.
+        settings->reset();
     } else if (Switches::matches(text, "update")) {
         if (mainWindow)
             mainWindow->resetApplicationGrid();

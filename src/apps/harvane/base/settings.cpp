@@ -242,6 +242,13 @@ void QellSettings::addPhoneSection(const QString& section, const QStringList& ke
     element.setAttribute(QLatin1String(kShowCalendar), u"true"_qs);
 }
 
+void QellSettings::reset()
+{
+    std::lock_guard lock(m_lock);
+    m_loaded = false;
+    open(true);
+}
+
 bool QellSettings::saveSettings()
 {
     std::lock_guard lock(m_lock);

@@ -36,6 +36,8 @@ public:
     void addPhoneSection(const QString& section, const QStringList& keys,
                          const QStringList& values);
     bool saveSettings();
+    /// Rebuilds the file from its defaults. The object stays, so that threads that hold it go on.
+    void reset();
 
     /// Writes the document atomically: after a failure or a crash the file is as it was.
     static bool save(const QDomDocument* document, const QString& path);
