@@ -299,6 +299,24 @@ TEST_F(HarvaneProgram, InvokeAtStartupTurnsTheAutostartEntryOffAndOnAgain)
     EXPECT_TRUE(support::readFile(settings).contains("AutoStartEnabled=\"0\""));
 }
 
+TEST_F(HarvaneProgram, TheCloseButtonHidesTheWindowInTheTrayWhoseClickShowsItAgain)
+{
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    const QString icon = support::TrayBar::waitForIcon(u"Harvane"_qs);
+    ASSERT_FALSE(icon.isEmpty());
+    const QRect place = support::windowGeometry(window);
+    // The close button is the caption's rightmost one.
+    ASSERT_EQ(support::run(u"xdotool"_qs,
+                           {u"mousemove"_qs, u"--window"_qs, window,
+                            QString::number(place.width() - 30), u"10"_qs, u"click"_qs, u"1"_qs})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(waitUntil([&] { return !support::isShown(window); }));
+    ASSERT_TRUE(support::TrayBar::click(icon));
+    EXPECT_TRUE(waitUntil([&] { return support::isShown(window); }));
+}
+
 /// A settings file of a launcher that started before, with the window's place and statistics.
 void writeSettings(const QByteArray& x, const QByteArray& y, const QByteArray& pormica)
 {
