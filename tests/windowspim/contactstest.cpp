@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
 
 using namespace platform;
 using namespace support;
@@ -230,6 +231,23 @@ TEST(Contacts, ACopiedFileGetsANewIdAndTheOriginalKeepsItsOwn)
     EXPECT_FALSE(support::readFile(copy).contains(copiedGuid.toUtf8()));
     EXPECT_NE(contacts[0]->GetUid()->GetValue(), contacts[1]->GetUid()->GetValue());
     EXPECT_EQ(run(u"xmllint"_qs, {u"--noout"_qs, copy}).exitCode, 0);
+}
+
+TEST(Contacts, ACopyMadeWithinTheSameSecondIsStillTheOneRenumbered)
+{
+    ContactsEngine engine;
+    const auto original = engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jane\r\nEND:VCARD\r\n");
+    ASSERT_TRUE(original);
+    // The copy's name sorts after the original's, so the folder lists the original first.
+    const QString path = contactsFolder() + u"/Jane Doe.contact"_qs;
+    const QString copy = contactsFolder() + u"/Jane Doe~.contact"_qs;
+    QThread::msleep(5);
+    ASSERT_TRUE(QFile::copy(path, copy));
+
+    ASSERT_EQ(engine.check(), 0);
+    const QString guid = original->GetUid()->GetValue().section(u'"', 1, 1);
+    EXPECT_TRUE(support::readFile(path).contains(guid.toUtf8()));
+    EXPECT_FALSE(support::readFile(copy).contains(guid.toUtf8()));
 }
 
 TEST(Contacts, ChildrenListsPackAndUnpack)

@@ -49,15 +49,21 @@ QString unquoted(QString text)
     return text;
 }
 
-/// The file's creation time, or its last change where the file system keeps no creation time.
+/// The file's creation time to the millisecond, or its last change where the file system keeps
+/// no creation time; invalid without either.
+QDateTime preciseCreationTime(const QFileInfo& file)
+{
+    const QDateTime created = file.birthTime();
+    return created.isValid() ? created : file.lastModified();
+}
+
+/// The file's creation time in local time, to the second; zero for a file that is not there.
 CDateTime creationTime(const QString& path)
 {
     const QFileInfo file(path);
     if (!file.exists())
         return CDateTime(1899, 12, 30);
-    QDateTime created = file.birthTime();
-    if (!created.isValid())
-        created = file.lastModified();
+    const QDateTime created = preciseCreationTime(file);
     if (!created.isValid()) {
         CDateTime none;
         none.SetStatus(CDateTime::Status::Null);
@@ -70,16 +76,31 @@ CDateTime creationTime(const QString& path)
                      time.second());
 }
 
+/// One contact of a group with the moment its file was made, which orders two files made within
+/// the same second.
+struct GroupMember
+{
+    std::unique_ptr<CDuplicateID> record;
+    QDateTime precise;
+};
+
+bool isLater(const GroupMember& first, const GroupMember& second)
+{
+    const CDateTime& a = first.record->m_dtCreated;
+    const CDateTime& b = second.record->m_dtCreated;
+    if (!a.IsValid() || !b.IsValid())
+        return false;
+    return a > b || (a == b && first.precise > second.precise);
+}
+
 /// Oldest first; a date that is not valid never counts as later, so it keeps its place.
-void sortByCreation(std::vector<std::unique_ptr<CDuplicateID>>& group)
+void sortByCreation(std::vector<GroupMember>& group)
 {
     bool swapped = true;
     while (swapped) {
         swapped = false;
         for (std::size_t at = 0; at + 1 < group.size(); ++at) {
-            const CDateTime& first = group[at]->m_dtCreated;
-            const CDateTime& second = group[at + 1]->m_dtCreated;
-            if (first.IsValid() && second.IsValid() && first > second) {
+            if (isLater(group[at], group[at + 1])) {
                 std::swap(group[at], group[at + 1]);
                 swapped = true;
             }
@@ -298,19 +319,21 @@ HRESULT CContactHelper::FindDuplicateIds(IContactManager* manager, CDuplicateIDA
         const std::vector<std::size_t>& same = byId.value(records[index]->m_strContactId);
         if (same.size() < 2)
             continue;
-        std::vector<std::unique_ptr<CDuplicateID>> group;
+        std::vector<GroupMember> group;
         for (std::size_t other : same) {
             if (other != index)
-                group.push_back(std::move(records[other]));
+                group.push_back({std::move(records[other]), {}});
         }
-        group.push_back(std::move(records[index]));
-        for (auto& member : group) {
-            member->m_strPath = unquoted(member->m_strPath);
-            member->m_dtCreated = creationTime(member->m_strPath);
+        group.push_back({std::move(records[index]), {}});
+        for (GroupMember& member : group) {
+            CDuplicateID& record = *member.record;
+            record.m_strPath = unquoted(record.m_strPath);
+            record.m_dtCreated = creationTime(record.m_strPath);
+            member.precise = preciseCreationTime(QFileInfo(record.m_strPath));
         }
         sortByCreation(group);
         for (std::size_t member = 1; member < group.size(); ++member) {
-            out.Add(std::move(group[member]));
+            out.Add(std::move(group[member].record));
             found = true;
         }
     }
