@@ -16,6 +16,7 @@
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/stream.h"
 
+#include "platform/settings.h"
 #include "platform/storage/memorystream.h"
 
 #include <gtest/gtest.h>
@@ -417,4 +418,31 @@ TEST(Contacts, NumbersAddressesAndUrlsGoByTheirKindAndPlace)
                 << step.card;
         }
     }
+}
+
+TEST(Contacts, WithoutTheContactsStoreReadsAndWritesFail)
+{
+    // The store's library cannot be found: the engine starts without contacts.
+    Settings(u"HKLM\\Software\\Classes"_qs)
+        .setValue(u"CLSID/{7165C8AB-AF88-42BD-86FD-5310B4285A02}/InprocServer32/."_qs,
+                  u"NoSuchLibrary"_qs);
+    const auto engine = createEngine(contactsEngine(kVistaPim));
+    const ComponentPtr<RecordingSink> sink(new RecordingSink);
+    const auto main = mainSettingsStream(contactsEngine(kVistaPim), u"VISTAPIM"_qs);
+    const auto own = streamOf(engineSettings(kVistaPim, {}));
+    EXPECT_NE(engine->Init(sink.get(), main.get(), own.get()), 0);
+
+    // An empty answer would delete the phone's contacts, and a write taken as done would never
+    // be sent again.
+    const auto read = streamOf({});
+    EXPECT_LT(engine->ReadSource(nullptr, read.get(), kContacts, 0, {}), 0);
+    for (const std::int16_t action : {kSynchAppAdd, kSynchAppReplace, kSynchAppDelete}) {
+        const auto card =
+            streamOf("BEGIN:VCARD\r\nVERSION:2.1\r\nBEGIN:VCARD\r\nUID:/GUID:\"{1}\"\r\n"
+                     "N:Doe;Jo\r\nEND:VCARD\r\nEND:VCARD\r\n");
+        EXPECT_LT(engine->WriteSource(nullptr, card.get(), kContacts, action, {}), 0) << action;
+    }
+    EXPECT_EQ(engine->CheckSource(nullptr), 0);
+    EXPECT_EQ(engine->Term(nullptr), 0);
+    EXPECT_TRUE(contactFiles().isEmpty());
 }
