@@ -2,6 +2,8 @@
 
 #include "wabobjects.h"
 
+#include "mapi/component/faultanswers.h"
+
 #include "platform/codepage.h"
 #include "platform/export.h"
 
@@ -20,6 +22,10 @@ extern "C" KAVREL_EXPORT mapi::HRESULT WABOpen(mapi::IAddrBook** addressBook,
                              : QString();
     const bool identity = parameters && (parameters->ulFlags & wab::WAB_ENABLE_PROFILES) != 0;
     auto store = std::make_shared<const WabStore>(wabstore::contactsFolder(file, identity));
+    if (const mapi::HRESULT refused =
+            mapistandin::faultAnswer(store->folder(), mapistandin::StoreAccess::Open);
+        refused != mapi::S_OK)
+        return refused;
     *addressBook = mapistandin::handOut<mapi::IAddrBook>(new CWabAddrBook(std::move(store)));
     *wabObject = mapistandin::handOut<wab::IWABObject>(new CWabObject);
     return mapi::S_OK;

@@ -1,5 +1,6 @@
 #include "wabobjects.h"
 
+#include "mapi/component/faultanswers.h"
 #include "mapi/component/memory.h"
 #include "mapi/component/table.h"
 
@@ -8,6 +9,8 @@
 namespace wabstandin {
 
 using namespace mapi;
+using mapistandin::faultAnswer;
+using mapistandin::StoreAccess;
 
 namespace {
 
@@ -41,6 +44,8 @@ HRESULT CWabMailUser::SaveChanges(ULONG)
 {
     if (!m_writable)
         return MAPI_E_NO_ACCESS;
+    if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Write); refused != S_OK)
+        return refused;
     return m_store->save(m_properties) ? S_OK : MAPI_E_CALL_FAILED;
 }
 
@@ -59,6 +64,8 @@ HRESULT openEntry(const std::shared_ptr<const WabStore>& store, ULONG size, cons
     }
     if (!WabStore::isContactId(id))
         return MAPI_E_INVALID_ENTRYID;
+    if (const HRESULT refused = faultAnswer(store->folder(), StoreAccess::Read); refused != S_OK)
+        return refused;
     std::optional<PropertyBag> properties = store->load(id);
     if (!properties)
         return MAPI_E_NOT_FOUND;
@@ -84,6 +91,8 @@ HRESULT CWabContainer::GetContentsTable(ULONG flags, IMAPITable** table)
     if (!table)
         return E_INVALIDARG;
     *table = nullptr;
+    if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Read); refused != S_OK)
+        return refused;
     // A folder that cannot be read fails the listing; it never lists as empty.
     std::optional<std::vector<PropertyBag>> entries = m_store->list();
     if (!entries)
@@ -128,6 +137,8 @@ HRESULT CWabContainer::DeleteEntries(const ENTRYLIST* entries, ULONG)
 {
     if (!entries)
         return E_INVALIDARG;
+    if (const HRESULT refused = faultAnswer(m_store->folder(), StoreAccess::Write); refused != S_OK)
+        return refused;
     bool all = true;
     for (ULONG index = 0; index < entries->cValues; ++index) {
         const SBinary& id = entries->lpbin[index];

@@ -2,8 +2,12 @@
 //
 //     vwab seed N [--lists N] [--file FOLDER] [--identity]
 //     vwab dump [--file FOLDER] [--identity]
+//     vwab lock|full|damage|clear [--file FOLDER] [--identity]
+//     vwab slow MILLISECONDS [--file FOLDER] [--identity]
 
 #include "wab/store/wabstore.h"
+
+#include "faults/store/storefaults.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -20,7 +24,9 @@ using namespace wabstore;
 int usage()
 {
     QTextStream(stderr) << "usage: vwab seed N [--lists N] [--file FOLDER] [--identity]\n"
-                           "       vwab dump [--file FOLDER] [--identity]\n";
+                           "       vwab dump [--file FOLDER] [--identity]\n"
+                           "       vwab lock|full|damage|clear [--file FOLDER] [--identity]\n"
+                           "       vwab slow MILLISECONDS [--file FOLDER] [--identity]\n";
     return 2;
 }
 
@@ -95,5 +101,9 @@ int main(int argc, char* argv[])
         return seed(store, arguments[1].toInt(), option(arguments, u"--lists"_qs).toInt());
     if (arguments[0] == u"dump"_qs)
         return dump(store);
+    const QStringList rest = arguments[0] == u"slow"_qs ? arguments.mid(1, 1) : QStringList();
+    if (const auto exitCode =
+            standinfaults::runFaultCommand(u"vwab"_qs, arguments[0], store.folder(), rest))
+        return *exitCode;
     return usage();
 }

@@ -1,0 +1,92 @@
+// Whole runs against an address book that another program holds, that finds the disk full, or
+// that answers so slowly that a run can be killed in the middle of its writes.
+
+#include "wabfixture.h"
+
+#include "support/phone/wholerun/wholerun.h"
+#include "support/process.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace support;
+using namespace syncmodel;
+using namespace wabtest;
+
+namespace {
+
+constexpr int kContactCount = 300;
+
+class AddressBookStoreFaults : public ::testing::Test, protected PhoneWholeRun
+{
+protected:
+    void SetUp() override
+    {
+        seedPhone(kContactCount, 0);
+        writeProfile(u"WADRB"_qs, {kContacts}, engineSettings());
+    }
+
+    static void setFault(const QStringList& command)
+    {
+        const Finished finished =
+            run(u"vwab"_qs, command + QStringList{u"--file"_qs, addressBook()});
+        ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    }
+
+    /// The contacts that `vwab dump` finds.
+    static int contacts()
+    {
+        const Finished dump = run(u"vwab"_qs, {u"dump"_qs, u"--file"_qs, addressBook()});
+        EXPECT_EQ(dump.exitCode, 0) << dump.errors.constData();
+        return int(QJsonDocument::fromJson(dump.output).array().size());
+    }
+
+    static int contactFiles() { return int(QDir(sharedContacts()).entryList(QDir::Files).size()); }
+};
+
+} // namespace
+
+TEST_F(AddressBookStoreFaults, AnAddressBookThatAnotherProgramHoldsFailsTheRunAndThePhoneKeepsAll)
+{
+    const QByteArray phoneBefore = phoneDump();
+    setFault({u"lock"_qs});
+
+    EXPECT_NE(synchronise(), 0);
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    EXPECT_EQ(contactFiles(), 0);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(contacts(), kContactCount);
+}
+
+TEST_F(AddressBookStoreFaults, AFullDiskFailsTheWritesAndTheRunAfterItCompletes)
+{
+    const QByteArray phoneBefore = phoneDump();
+    setFault({u"full"_qs});
+
+    synchronise();
+    EXPECT_EQ(contactFiles(), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(contacts(), kContactCount);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(AddressBookStoreFaults, ASlowAddressBookKilledInTheMiddleStaysReadableAndTheNextRunEndsIt)
+{
+    setFault({u"slow"_qs, u"5"_qs});
+    ASSERT_TRUE(killRunWhen([] { return contactFiles() >= 20; }))
+        << "the run ended before it could be killed";
+    EXPECT_LT(contacts(), kContactCount);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(contacts(), kContactCount);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
