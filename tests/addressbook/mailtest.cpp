@@ -238,3 +238,41 @@ TEST_F(Mail, AttachmentNamesFromThePhoneStayInsideAPrivateFolder)
         EXPECT_EQ(QByteArray::fromBase64(files.at(0)[u"bytes"_qs].toString().toLatin1()), "owned");
     }
 }
+
+TEST_F(Mail, AMailStoreThatAnotherProgramHoldsFailsTheReadAndAFullOneTheWrite)
+{
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"deliver"_qs, u"--from"_qs, u"ann@example.org"_qs,
+                                         u"--subject"_qs, u"Holiday"_qs})
+                  .exitCode,
+              0);
+    // Held by another program while the engine is logged on: the walk through the inbox fails,
+    // and the read with it, rather than reading as an empty inbox.
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"lock"_qs}).exitCode, 0);
+    std::int32_t result = 0;
+    readMail(&result);
+    EXPECT_NE(result, 0);
+
+    // Full: a message to send is refused and nothing is stored; once cleared it is sent.
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"clear"_qs}).exitCode, 0);
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"full"_qs}).exitCode, 0);
+    const QString lunch = u"SUBJECT:Lunch?\r\nFOLDER:<Outbox>\r\nTO:bob@example.org\r\n"_qs;
+    QByteArray reply;
+    EXPECT_NE(writeMail(kSynchAppAdd, lunch, &reply), 0);
+    EXPECT_TRUE(dump(u"outbox"_qs).isEmpty());
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"clear"_qs}).exitCode, 0);
+    EXPECT_EQ(writeMail(kSynchAppAdd, lunch, &reply), 0);
+    EXPECT_EQ(dump(u"outbox"_qs).size(), 1);
+    EXPECT_EQ(readMail().size(), 1u);
+}
+
+TEST_F(Mail, AMailStoreThatCannotBeReadFailsTheOpen)
+{
+    ASSERT_EQ(support::run(u"vmail"_qs, {u"damage"_qs}).exitCode, 0);
+    m_engine->Term(nullptr);
+    m_engine = support::createEngine(wadrbEngine());
+    ASSERT_TRUE(m_engine);
+    const auto main = support::streamOf(mailSettings());
+    const auto own = support::streamOf(engineSettings());
+    ASSERT_EQ(m_engine->Init(m_sink.get(), main.get(), own.get()), 0);
+    EXPECT_NE(m_engine->Open(nullptr), 0);
+}

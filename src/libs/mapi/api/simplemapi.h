@@ -37,6 +37,7 @@ inline constexpr ULONG MAPI_LONG_MSGID = 0x00004000;
 inline constexpr ULONG SUCCESS_SUCCESS = 0;
 inline constexpr ULONG MAPI_E_FAILURE = 2;
 inline constexpr ULONG MAPI_E_LOGIN_FAILURE = 3;
+inline constexpr ULONG MAPI_E_DISK_FULL = 4;
 inline constexpr ULONG MAPI_E_INSUFFICIENT_MEMORY = 5;
 inline constexpr ULONG MAPI_E_ATTACHMENT_OPEN_FAILURE = 11;
 inline constexpr ULONG MAPI_E_ATTACHMENT_WRITE_FAILURE = 12;

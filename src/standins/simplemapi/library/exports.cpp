@@ -4,6 +4,8 @@
 
 #include "mapi/api/simplemapi.h"
 
+#include "faults/store/storefaults.h"
+
 #include "platform/codepage.h"
 #include "platform/export.h"
 #include "platform/filenames.h"
@@ -160,6 +162,24 @@ MailStore* storeOf(Library& state, LHANDLE session)
     return found == state.sessions.end() ? nullptr : found->second.get();
 }
 
+enum class StoreAccess { Read, Write, Delete };
+
+/// What a call over the store answers when a test asked it to be held by another program, to
+/// have no room left, to be damaged or slow: SUCCESS_SUCCESS when it may go ahead. Simple MAPI
+/// has no error of its own for a held or damaged store; the disk-full error is only for what
+/// adds a message.
+ULONG faultAnswer(const QString& root, StoreAccess access)
+{
+    const standinfaults::StoreFaults faults = standinfaults::enterStore(root);
+    if (faults.locked || (faults.damaged && access == StoreAccess::Read))
+        return MAPI_E_FAILURE;
+    if (faults.full && access == StoreAccess::Write)
+        return MAPI_E_DISK_FULL;
+    if (faults.full && access == StoreAccess::Delete)
+        return MAPI_E_FAILURE;
+    return SUCCESS_SUCCESS;
+}
+
 void copyIdentifier(const QString& identifier, char* out)
 {
     const QByteArray bytes = identifier.toLatin1().left(kMessageIdSize - 1);
@@ -182,8 +202,11 @@ KAVREL_EXPORT ULONG MAPILogon(ULONG, const char* profile, const char*, ULONG, UL
     // A profile is a folder of its own: its name is taken as one safe component.
     if (!name.isEmpty() && platform::safeFileName(name) != name)
         return MAPI_E_LOGIN_FAILURE;
+    const QString root = mailFolder(name);
+    if (const ULONG refused = faultAnswer(root, StoreAccess::Read); refused != SUCCESS_SUCCESS)
+        return refused;
     *session = state.nextSession++;
-    state.sessions[*session] = std::make_unique<MailStore>(mailFolder(name));
+    state.sessions[*session] = std::make_unique<MailStore>(root);
     return SUCCESS_SUCCESS;
 }
 
@@ -202,6 +225,9 @@ KAVREL_EXPORT ULONG MAPIFindNext(LHANDLE session, ULONG, const char*, const char
     MailStore* store = storeOf(state, session);
     if (!store || !messageId)
         return store ? MAPI_E_FAILURE : MAPI_E_INVALID_SESSION;
+    if (const ULONG refused = faultAnswer(store->root(), StoreAccess::Read);
+        refused != SUCCESS_SUCCESS)
+        return refused;
     // A walk from its start sees what was delivered since the last one.
     if (textOf(seed).isEmpty())
         store->inbox().refresh();
@@ -220,6 +246,9 @@ KAVREL_EXPORT ULONG MAPIReadMail(LHANDLE session, ULONG, const char* messageId, 
     MailStore* store = storeOf(state, session);
     if (!store)
         return MAPI_E_INVALID_SESSION;
+    if (const ULONG refused = faultAnswer(store->root(), StoreAccess::Read);
+        refused != SUCCESS_SUCCESS)
+        return refused;
     const QString identifier = textOf(messageId);
     MailFolder* folder = store->folderOf(identifier);
     std::optional<MailMessage> stored = folder ? folder->read(identifier) : std::nullopt;
@@ -254,6 +283,9 @@ KAVREL_EXPORT ULONG MAPISaveMail(LHANDLE session, ULONG, const MapiMessage* mess
     MailStore* store = storeOf(state, session);
     if (!store)
         return MAPI_E_INVALID_SESSION;
+    if (const ULONG refused = faultAnswer(store->root(), StoreAccess::Write);
+        refused != SUCCESS_SUCCESS)
+        return refused;
     MailMessage saved;
     if (!message || !messageId)
         return MAPI_E_INVALID_MESSAGE;
@@ -280,6 +312,9 @@ KAVREL_EXPORT ULONG MAPISendMail(LHANDLE session, ULONG, const MapiMessage* mess
     MailStore* store = storeOf(state, session);
     if (!store)
         return MAPI_E_INVALID_SESSION;
+    if (const ULONG refused = faultAnswer(store->root(), StoreAccess::Write);
+        refused != SUCCESS_SUCCESS)
+        return refused;
     MailMessage sent;
     if (!message)
         return MAPI_E_INVALID_MESSAGE;
@@ -296,6 +331,9 @@ KAVREL_EXPORT ULONG MAPIDeleteMail(LHANDLE session, ULONG, const char* messageId
     MailStore* store = storeOf(state, session);
     if (!store)
         return MAPI_E_INVALID_SESSION;
+    if (const ULONG refused = faultAnswer(store->root(), StoreAccess::Delete);
+        refused != SUCCESS_SUCCESS)
+        return refused;
     const QString identifier = textOf(messageId);
     MailFolder* folder = store->folderOf(identifier);
     return folder && folder->remove(identifier) ? SUCCESS_SUCCESS : MAPI_E_INVALID_MESSAGE;

@@ -178,7 +178,8 @@ bool MailFolder::remove(const QString& identifier)
 }
 
 MailStore::MailStore(const QString& root)
-    : m_inbox(root, u"Inbox"_qs)
+    : m_root(root)
+    , m_inbox(root, u"Inbox"_qs)
     , m_outbox(root, u"Outbox"_qs)
 {}
 

@@ -87,12 +87,14 @@ class MailStore
 public:
     explicit MailStore(const QString& root);
 
+    const QString& root() const { return m_root; }
     MailFolder& inbox() { return m_inbox; }
     MailFolder& outbox() { return m_outbox; }
     /// The folder that an identifier names, or null.
     MailFolder* folderOf(const QString& identifier);
 
 private:
+    QString m_root;
     MailFolder m_inbox;
     MailFolder m_outbox;
 };

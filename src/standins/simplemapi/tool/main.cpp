@@ -3,8 +3,12 @@
 //     vmail deliver --from ADDRESS --subject TEXT [--to ADDRESS] [--body TEXT] [--attach FILE]
 //                   [--profile NAME]
 //     vmail dump inbox|outbox [--profile NAME]
+//     vmail lock|full|damage|clear [--profile NAME]
+//     vmail slow MILLISECONDS [--profile NAME]
 
 #include "simplemapi/store/mailstore.h"
+
+#include "faults/store/storefaults.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,7 +32,9 @@ int usage()
     QTextStream(stderr)
         << "usage: vmail deliver --from ADDRESS --subject TEXT [--to ADDRESS] [--body TEXT]\n"
            "                     [--attach FILE] [--profile NAME]\n"
-           "       vmail dump inbox|outbox [--profile NAME]\n";
+           "       vmail dump inbox|outbox [--profile NAME]\n"
+           "       vmail lock|full|damage|clear [--profile NAME]\n"
+           "       vmail slow MILLISECONDS [--profile NAME]\n";
     return 2;
 }
 
@@ -100,5 +106,9 @@ int main(int argc, char* argv[])
         if (arguments[1] == u"outbox"_qs)
             return dump(store.outbox());
     }
+    const QStringList rest = arguments[0] == u"slow"_qs ? arguments.mid(1, 1) : QStringList();
+    if (const auto exitCode =
+            standinfaults::runFaultCommand(u"vmail"_qs, arguments[0], store.root(), rest))
+        return *exitCode;
     return usage();
 }

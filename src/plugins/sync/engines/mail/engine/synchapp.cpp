@@ -292,8 +292,9 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
     std::vector<std::unique_ptr<TheMessage>> kept;
     bool readFailed = false;
     QByteArray seed(kMessageIdSize, '\0');
-    while (m_api.findNext(m_session, 0, nullptr, seed.constData(),
-                          MAPI_GUARANTEE_FIFO | MAPI_LONG_MSGID, 0, seed.data())
+    ULONG walked = SUCCESS_SUCCESS;
+    while ((walked = m_api.findNext(m_session, 0, nullptr, seed.constData(),
+                                    MAPI_GUARANTEE_FIFO | MAPI_LONG_MSGID, 0, seed.data()))
            == SUCCESS_SUCCESS) {
         const QString id = platform::fromSystemCodePage(seed.constData());
         auto message = std::make_unique<TheMessage>(m_api.freeBuffer);
@@ -313,6 +314,10 @@ std::int32_t CSynchApp::readMessages(CvStream& stream)
             message->RemoveReadFiles();
         }
     }
+    // A walk that ends on anything but the end of the messages has not seen them all; those it
+    // missed must not count as deleted.
+    if (walked != MAPI_E_NO_MESSAGES)
+        readFailed = true;
     engineshell::BeginReply(stream, kEmail, u"VERSION:1.0"_qs);
     for (const auto& message : kept) {
         m_size = 0;
