@@ -262,3 +262,18 @@ TEST_F(CalendarTest, ExceptionDatesKeepTheFormOfTheirList)
     EXPECT_EQ(allDay->GetParameters(), u"VALUE=DATE"_qs);
     EXPECT_EQ(allDay->GetValue(), u"20080305"_qs);
 }
+
+TEST_F(CalendarTest, AnAllDayOccurrenceIsCancelledOnItsOwnDateWestOfUtcToo)
+{
+    // The key of an occurrence by date is that date at midnight, as the calendar writes it.
+    for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
+        qputenv("TZ", zone);
+        tzset();
+        CICalHelper calendar;
+        CEntry master(0, kVEvent);
+        master.GetData()->AddProperty(property(u"EXDATE;VALUE=DATE:20080305"_qs));
+        EXPECT_EQ(calendar.UpdateExDate(&master, u"20080312T000000Z"_qs), S_OK) << zone;
+        EXPECT_EQ(master.GetData()->Find(u"EXDATE"_qs)->GetValue(), u"20080305,20080312"_qs)
+            << zone;
+    }
+}

@@ -174,12 +174,11 @@ HRESULT CICalHelper::UpdateExDate(CEntry* master, const QString& key)
         if (insertAt == int(items.size()) && utc > keyValue)
             insertAt = index;
     }
-    // The key joins the list in the list's own form, so that the value stays valid.
+    // The key joins the list in the list's own form, so that the value stays valid. The key of
+    // an occurrence by date carries that date as it stands, at midnight.
     QString entry = key;
     if (dates) {
-        CDateTime local;
-        UtcToZoneLocal(keyValue, local, zone);
-        entry = FormatDate(local.IsValid() ? local : keyValue);
+        entry = key.left(8);
     } else if (zone) {
         CDateTime local;
         if (succeeded(UtcToZoneLocal(keyValue, local, zone)))
