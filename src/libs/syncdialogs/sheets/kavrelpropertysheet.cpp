@@ -72,6 +72,12 @@ constexpr int kTabGrowBottom = 50;
 constexpr int kTabRowHeight = 28;
 constexpr int kSettingsBottomBand = 55;
 
+bool isSheetButton(int id)
+{
+    return std::any_of(std::begin(kSheetButtons), std::end(kSheetButtons),
+                       [id](const SheetButton& button) { return int(button.id) == id; });
+}
+
 bool inside(const QRect& area, QPoint point)
 {
     // As a rectangle of edges: its right and bottom edges are outside.
@@ -664,10 +670,14 @@ void CKavrelPropertySheet::OnSettingChange(std::uint32_t flag, const QString& se
 bool CKavrelPropertySheet::onMessage(platform::MessageEvent* message)
 {
     switch (message->message()) {
-    case ostrel::WM_COMMAND:
-        if ((message->wParam() & 0xFFFF) == kHelp)
-            return OnHelp();
-        return false;
+    case ostrel::WM_COMMAND: {
+        // A skinned button tells its window of a click by this command, as a system button does.
+        const int id = int(message->wParam() & 0xFFFF);
+        if (!isSheetButton(id))
+            return false;
+        PressButton(id);
+        return true;
+    }
     case kSettingChange: {
         const auto* section =
             ostrel::parameterPointer<const QString>(std::uint64_t(message->lParam()));

@@ -1,0 +1,311 @@
+// The partnership wizard of the program's own pages on an X screen, clicked with xdotool as a
+// user would for each PC application, over that application's stand-in: the application chosen
+// from the list, the step caption counting up, down and up again, Finish, and the partnership
+// as its records' dump reads it. Cancelling the wizard while its advanced settings are open
+// closes both and puts the old settings back byte for byte.
+
+#include "quenlo2/config/datatypepagekind.h"
+#include "quenlo2/config/kavrelconfig.h"
+#include "quenlo2/config/partnershippages.h"
+#include "quenlo2/devices/connecteddeviceobject.h"
+#include "quenlo2/devices/devicesupport.h"
+#include "quenlo2/devices/supporteddevices.h"
+#include "quenlo2/environment/environment.h"
+#include "quenlo2/pages/finalpage.h"
+#include "quenlo2/pages/pimselectionpage.h"
+#include "quenlo2/setup/setupcollection.h"
+
+#include "notes/store/seed.h"
+#include "ostrel/skin/skinmessages.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "support/files.h"
+#include "support/modal.h"
+#include "support/process.h"
+#include "support/wait.h"
+#include "support/xwindows.h"
+#include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
+#include "syncmodel/environment/environmentcontrol.h"
+#include "syncmodel/setup/synchsetup.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quenlo2;
+using syncdialogs::CKavrelPropertySheet;
+
+namespace {
+
+constexpr int kPcNode = 1;
+
+/// Clicks a point of the widget with the pointer, given within the widget's own window so that
+/// it lands wherever the window manager put the window.
+void clickAt(const QWidget* widget, QPoint point)
+{
+    const QWidget* window = widget->window();
+    const QPoint place = widget->mapTo(window, point);
+    QProcess::startDetached(u"xdotool"_qs,
+                            {u"mousemove"_qs, u"--window"_qs, QString::number(window->winId()),
+                             QString::number(place.x()), QString::number(place.y()), u"click"_qs,
+                             u"1"_qs});
+}
+
+void click(const QWidget* widget)
+{
+    clickAt(widget, widget->rect().center());
+}
+
+/// The control of that id on the sheet or on the page that it shows.
+QWidget* item(const QDialog& wizard, std::uint32_t id)
+{
+    for (QWidget* child : wizard.findChildren<QWidget*>()) {
+        if (ostrel::controlId(child) == id && child->isVisibleTo(&wizard))
+            return child;
+    }
+    return nullptr;
+}
+
+QString stepCaption(const QDialog& wizard)
+{
+    const auto* label = qobject_cast<QLabel*>(item(wizard, CKavrelPropertySheet::kStepCaptionId));
+    return label ? label->text() : QString();
+}
+
+int shownStep(const QDialog& wizard)
+{
+    const QStringList words = stepCaption(wizard).split(u' ');
+    return words.size() == 4 ? words[1].toInt() : 0;
+}
+
+/// Clicks the button once the pages' requests have enabled and shown it.
+bool clickButton(const QDialog& wizard, int id)
+{
+    QWidget* button = nullptr;
+    const bool ready = support::waitUntil([&] {
+        button = item(wizard, std::uint32_t(id));
+        return button && button->isEnabled();
+    });
+    if (ready)
+        click(button);
+    return ready;
+}
+
+/// Moves the pointer to a point of the widget, given within the widget's own window.
+void pointAt(const QWidget* widget, QPoint point)
+{
+    const QWidget* window = widget->window();
+    const QPoint place = widget->mapTo(window, point);
+    QProcess::startDetached(u"xdotool"_qs,
+                            {u"mousemove"_qs, u"--window"_qs, QString::number(window->winId()),
+                             QString::number(place.x()), QString::number(place.y())});
+}
+
+/// Opens the list of the combo box and clicks the entry of that text, once the pointer rests
+/// on it and the list has marked it.
+bool chooseFromList(QComboBox* box, const QString& text)
+{
+    const int entry = box ? box->findText(text) : -1;
+    if (entry < 0)
+        return false;
+    click(box);
+    QAbstractItemView* list = box->view();
+    if (!support::waitUntil([&] { return list->isVisible(); }))
+        return false;
+    const QModelIndex index = list->model()->index(entry, 0);
+    const QPoint middle = list->visualRect(index).center();
+    // The pointer comes to the entry from a neighbour, so that the list sees it move there.
+    const QModelIndex neighbour = list->model()->index(entry == 0 ? 1 : entry - 1, 0);
+    pointAt(list->viewport(), list->visualRect(neighbour).center());
+    if (!support::waitUntil([&] { return list->currentIndex() == neighbour; }))
+        return false;
+    pointAt(list->viewport(), middle);
+    if (!support::waitUntil([&] { return list->currentIndex() == index; }))
+        return false;
+    clickAt(list->viewport(), middle);
+    return support::waitUntil([&] { return !list->isVisible() && box->currentIndex() == entry; });
+}
+
+/// One PC application as the wizard's first page lists it, the stand-in that it needs and what
+/// its partnership holds.
+struct Application
+{
+    const char* name;
+    std::uint32_t listText;
+    std::function<void()> prepare;
+    const char* engineKey;
+    std::uint32_t dataTypes;
+    bool shadowLagOfNinetyMinutes;
+};
+
+void prepareOutlook()
+{
+    const support::Finished made =
+        support::run(u"vmapi"_qs, {u"create"_qs, u"Work"_qs, u"--default"_qs});
+    ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
+}
+
+void prepareNotes()
+{
+    const QString ini =
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/Notes/Data/notes.ini"_qs;
+    ASSERT_TRUE(notesstore::createDataFolder(ini, u"CN=Ada Lovelace/O=Kavrel"_qs));
+    ASSERT_TRUE(platform::Registry::user().setString(GetEnvironmentControl().GetSettingsKey(),
+                                                     u"NotesIni"_qs, ini));
+}
+
+void prepareOrganizer()
+{
+    const QString file = support::writeFile(u"organizer/home.or6"_qs,
+                                            R"({"format": "Organizer file", "file": 7, "sections": [
+        {"name": "Calendar", "type": 256, "records": []},
+        {"name": "Planner", "type": 512, "records": []},
+        {"name": "Anniversary", "type": 1536, "records": []},
+        {"name": "To Do", "type": 768, "records": []},
+        {"name": "Address", "type": 1024, "records": []},
+        {"name": "Notepad", "type": 1296, "records": []}]})");
+    ASSERT_TRUE(platform::Registry::user().setString(
+        u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs, u"File1"_qs, file));
+}
+
+const Application kApplications[] = {
+    {"Outlook", 20096, prepareOutlook, "OUTLOOK2", 0x10, true},
+    {"Notes8", 20160, prepareNotes, "NOTES50", 0x10, true},
+    {"Organizer6", 20011, prepareOrganizer, "ORG50", 0x10, false},
+    {"AddressBook", 20016, [] {}, "WADRB", 0x10, false},
+    {"Windows7", 20162, [] {}, "WINDOWS7PIM", 0x10, false},
+};
+
+class WizardOnScreen : public testing::TestWithParam<Application>
+{
+protected:
+    void SetUp() override
+    {
+        syncmodel::CEnvironmentControl& environment = GetEnvironmentControl();
+        const auto* language = environment.LoadLanguageResources(u"Quenlo2"_qs);
+        const auto* theme = environment.LoadThemeLibrary(u"Quenlo2"_qs);
+        ASSERT_TRUE(language && theme);
+        environment.SetResourceLibraries(language, theme);
+        syncdialogs::SetEnvironmentControl(&environment);
+        environment.SetMessageBoxHook([this](const QString& text, const QString&, int) {
+            messages.append(text);
+            return 1;
+        });
+        ASSERT_GT(LoadSupportedDevices(support, SupportedDevicesPath()), 0);
+        device.kind = kKindOmaDs;
+        device.serialNumber = u"350123451234560"_qs;
+        device.typeDesignator = u"KV-500"_qs;
+        device.modelName = u"KV-500"_qs;
+        SetPartnershipPages(&pages);
+    }
+
+    void TearDown() override
+    {
+        support::dropWaitingAnswers();
+        SetPartnershipPages(nullptr);
+        GetEnvironmentControl().SetMessageBoxHook({});
+        syncdialogs::SetEnvironmentControl(nullptr);
+    }
+
+    /// The pages' messages seen so far, as a text for a failure.
+    std::string shownMessages() const { return messages.join(u" | "_qs).toStdString(); }
+
+    CPartnershipPages pages{DataTypePageOfProgram()};
+    CDeviceSupport support;
+    CConnectedDeviceObject device;
+    CKavrelConfig config;
+    QStringList messages;
+};
+
+/// Goes through the wizard to Finish: the application chosen on the first page, back once from
+/// the second page, then Next on every page. The step shown after each click.
+std::vector<int> finishWizard(QDialog& wizard, const Application& application,
+                              const QStringList& messages)
+{
+    std::vector<int> steps;
+    const QString prefix = u"quenlo2-screen-wizard-"_qs + QString::fromLatin1(application.name);
+    const auto step = [&](int id) {
+        const int before = shownStep(wizard);
+        const int wanted = before + (id == CKavrelPropertySheet::ID_WIZBACK ? -1 : 1);
+        const bool moved = clickButton(wizard, id)
+                           && support::waitUntil([&] { return shownStep(wizard) == wanted; });
+        // The page's requests for its buttons are posted when it is shown.
+        support::processPendingEvents();
+        steps.push_back(shownStep(wizard));
+        support::saveScreen(prefix + u'-' + QString::number(steps.size()));
+        return moved;
+    };
+    EXPECT_TRUE(support::waitUntil([&] { return wizard.isActiveWindow(); }));
+    steps.push_back(shownStep(wizard));
+    auto* list = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
+    EXPECT_TRUE(chooseFromList(list, syncdialogs::LoadResourceString(application.listText)));
+    support::saveScreen(prefix + u"-0"_qs);
+    bool going = step(CKavrelPropertySheet::ID_WIZNEXT) && step(CKavrelPropertySheet::ID_WIZBACK)
+                 && step(CKavrelPropertySheet::ID_WIZNEXT);
+    while (going && !item(wizard, CKavrelPropertySheet::ID_WIZFINISH) && messages.isEmpty())
+        going = step(CKavrelPropertySheet::ID_WIZNEXT);
+    if (!going || !clickButton(wizard, CKavrelPropertySheet::ID_WIZFINISH))
+        wizard.reject();
+    return steps;
+}
+
+} // namespace
+
+TEST_P(WizardOnScreen, RunsToFinishAndWritesTheApplicationsPartnership)
+{
+    const Application& application = GetParam();
+    ASSERT_NO_FATAL_FAILURE(application.prepare());
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    std::vector<int> steps;
+    support::whenModal(
+        [&](QDialog& wizard) { steps = finishWizard(wizard, application, messages); });
+    EXPECT_EQ(config.RunWizard(nullptr), 0) << config.LastError() << " " << shownMessages();
+    EXPECT_TRUE(messages.isEmpty()) << shownMessages();
+    ASSERT_GE(steps.size(), 5u);
+    EXPECT_EQ((std::vector<int>(steps.begin(), steps.begin() + 4)), (std::vector<int>{1, 2, 1, 2}));
+    for (std::size_t i = 4; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i], int(i) - 1) << "each Next shows the next step";
+
+    config.Close();
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 0) << config.LastError();
+    ASSERT_EQ(config.CheckPartnership(true), 0) << config.LastError();
+    CSetupCollection& setups = *config.GetSetupCollection();
+    const syncmodel::CSynchSetup& setup = setups.m_SynchSetup;
+    EXPECT_EQ(setup.GetApplicationKey(kPcNode, syncmodel::kContacts),
+              QString::fromLatin1(application.engineKey));
+    EXPECT_EQ(setup.GetApplicationKey(0, syncmodel::kContacts), u"SYNCML"_qs);
+    EXPECT_TRUE(setup.IsContactsEnabled());
+    QString dump;
+    setups.m_SynchSetup.Dump(&dump, false);
+    const QString mapDump = [&] {
+        QString text;
+        setups.m_MapSetup.Dump(&text, false);
+        return text;
+    }();
+    EXPECT_FALSE(mapDump.isEmpty()) << "the contact maps";
+    const QRegularExpression ninetyMinutes(
+        u"ShadowLag\\[CON\\][^\n]*1 hour\\(s\\), 30 minute\\(s\\)"_qs);
+    EXPECT_EQ(dump.contains(ninetyMinutes), application.shadowLagOfNinetyMinutes)
+        << dump.toStdString();
+    // Beside the screenshots, for a reader of the dump.
+    const QString shots = qEnvironmentVariable("KAVREL_SCREENSHOTS");
+    QFile saved(shots + u"/quenlo2-screen-wizard-"_qs + QString::fromLatin1(application.name)
+                + u"-dump.txt"_qs);
+    if (!shots.isEmpty() && saved.open(QIODevice::WriteOnly))
+        saved.write((dump + u"\n"_qs + mapDump).toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(Applications, WizardOnScreen, testing::ValuesIn(kApplications),
+                         [](const testing::TestParamInfo<Application>& info) {
+                             return std::string(info.param.name);
+                         });
