@@ -317,6 +317,23 @@ TEST_F(HarvaneProgram, TheCloseButtonHidesTheWindowInTheTrayWhoseClickShowsItAga
     EXPECT_TRUE(waitUntil([&] { return support::isShown(window); }));
 }
 
+TEST_F(HarvaneProgram, TheWebMenuOpensTheServersPagesAndOnlyWebPages)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    const QString links = u"Software\\Kavrel\\ConfServer\\Tarsk"_qs;
+    machine.setString(links, u"WebLinkFAQ"_qs, u"https://www.kavrel.example/faq"_qs);
+    machine.setString(links, u"WebLinkEUR"_qs, u"file:///etc/passwd"_qs);
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+
+    // Europe is the submenu's first page, FAQ its last but one.
+    ASSERT_TRUE(support::pressKeys(window, {u"alt+w"_qs, u"Right"_qs, u"Return"_qs}));
+    ASSERT_TRUE(
+        support::pressKeys(window, {u"alt+w"_qs, u"Right"_qs, u"Up"_qs, u"Up"_qs, u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([] { return support::readFile(actionsFile()).contains("/faq"); }));
+    EXPECT_FALSE(support::readFile(actionsFile()).contains("passwd"));
+}
+
 /// A settings file of a launcher that started before, with the window's place and statistics.
 void writeSettings(const QByteArray& x, const QByteArray& y, const QByteArray& pormica)
 {

@@ -9,7 +9,9 @@
 #include "harvane/mainwindow/captionbar.h"
 #include "harvane/mainwindow/captionbutton.h"
 #include "harvane/mainwindow/systemtrayicon.h"
+#include "phone/info/confserverclient.h"
 #include "platform/autostart.h"
+#include "platform/outwardactions.h"
 #include "styleapi/qell.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOption>
+#include <QUrl>
 
 namespace harvane {
 
@@ -167,6 +170,113 @@ void QellMainWindow::createMenus()
     QAction* exit = m_fileMenu->addAction(QellUtil::standardPixmap(QStyle::SP_TitleBarMenuButton),
                                           tr("[E&xit]"));
     connect(exit, &QAction::triggered, this, &QellMainWindow::closeApplication);
+    createWebMenu();
+}
+
+void QellMainWindow::createWebMenu()
+{
+    const QString manufacturer = QellUtil::uiManufacturer();
+    QMenu* web = m_captionBar->menuBar->addMenu(tr("[&Web]"));
+    web->setProperty(qell::kThemeRole, u"genericMenu"_qs);
+    QMenu* site = createWebSubmenu(web, {});
+    site->menuAction()->setText(tr("[%1 &Harvane on the web]").arg(manufacturer));
+    web->addAction(tr("[%1 Harvane tutorial]").arg(manufacturer), this,
+                   &QellMainWindow::showWebPageTutorial);
+    web->addSeparator();
+    web->addAction(tr("[Sign Up]"), this, &QellMainWindow::showSignUp);
+
+    // The tray menu offers the same pages, before its About and Exit entries.
+    QMenu* traySite = createWebSubmenu(m_trayMenu, QellUtil::standardPixmap(qell::SP_TrayWebsite));
+    QAction* trayEntry = traySite->menuAction();
+    trayEntry->setText(tr("[%1 &Harvane on the web]").arg(manufacturer));
+    trayEntry->setIcon(QellUtil::standardPixmap(qell::SP_TrayWeb));
+    m_trayMenu->removeAction(trayEntry);
+    const QList<QAction*> trayEntries = m_trayMenu->actions();
+    m_trayMenu->insertAction(trayEntries.value(trayEntries.indexOf(m_trayMenuAppSeparator) + 1),
+                             trayEntry);
+}
+
+QMenu* QellMainWindow::createWebSubmenu(QMenu* parent, const QIcon& icon)
+{
+    QMenu* site = parent->addMenu(QString());
+    site->setProperty(qell::kThemeRole, u"genericSubMenu"_qs);
+    const std::pair<QString, void (QellMainWindow::*)()> pages[] = {
+        {tr("[Harvane (Europe)]"), &QellMainWindow::showWebPageEurope},
+        {tr("[Harvane (United States of America)]"), &QellMainWindow::showWebPageUSA},
+        {tr("[Harvane (Asia Pacific)]"), &QellMainWindow::showWebPageAsia},
+        {tr("[Harvane (Greater China)]"), &QellMainWindow::showWebPageChina},
+        {tr("[Harvane (Latin America)]"), &QellMainWindow::showWebPageLatin},
+        {tr("FAQ"), &QellMainWindow::showWebPageFAQ},
+        {tr("Kavrel Support Discussions"), &QellMainWindow::showWebPageSupportDiscussion},
+    };
+    for (const auto& [text, slot] : pages)
+        site->addAction(icon, text, this, slot);
+    return site;
+}
+
+QString QellMainWindow::webLink(const QString& key)
+{
+    const phone::CConfServerClient server(QellUtil::uiManufacturer());
+    return server.getValue(QLatin1String(kServerWebLinks), key);
+}
+
+void QellMainWindow::openWebLink(const QString& address)
+{
+    // An address from the configuration server opens only as a web page.
+    const QUrl url(address.trimmed());
+    if (url.scheme() != u"http"_qs && url.scheme() != u"https"_qs) {
+        QellUtil::log(u"QellMainWindow - not a web address, not opened: "_qs + address);
+        return;
+    }
+    platform::outwardActions().open(url);
+}
+
+void QellMainWindow::showWebPageEurope()
+{
+    openWebLink(webLink(u"WebLinkEUR"_qs));
+}
+
+void QellMainWindow::showWebPageUSA()
+{
+    openWebLink(webLink(u"WebLinkUS"_qs));
+}
+
+void QellMainWindow::showWebPageAsia()
+{
+    openWebLink(webLink(u"WebLinkAPAC"_qs));
+}
+
+void QellMainWindow::showWebPageChina()
+{
+    openWebLink(webLink(u"WebLinkChina"_qs));
+}
+
+void QellMainWindow::showWebPageLatin()
+{
+    openWebLink(webLink(u"WebLinkLTA"_qs));
+}
+
+void QellMainWindow::showWebPageFAQ()
+{
+    openWebLink(webLink(u"WebLinkFAQ"_qs));
+}
+
+void QellMainWindow::showWebPageSupportDiscussion()
+{
+    const QString address = webLink(u"WebLinkDISCUSSIONS"_qs).trimmed();
+    openWebLink(address.isEmpty() ? QellUtil::readRegistryValue(u"Software\\Kavrel\\Harvane"_qs,
+                                                                u"DiscussionsAddress"_qs)
+                                  : address);
+}
+
+void QellMainWindow::showSignUp()
+{
+    openWebLink(webLink(u"SignUpLink"_qs));
+}
+
+void QellMainWindow::showWebPageTutorial()
+{
+    openWebLink(webLink(u"WebLinkTutorial_"_qs + QellUtil::currentLanguage()));
 }
 
 QStringList QellMainWindow::autoStartCommand()

@@ -50,7 +50,19 @@ public:
     /// The program and its switch, as the automatic start runs it.
     static QStringList autoStartCommand();
 
+    /// The configuration server's address for a key of its web links; empty without a server.
+    static QString webLink(const QString& key);
+
 public slots:
+    void showWebPageEurope();
+    void showWebPageUSA();
+    void showWebPageAsia();
+    void showWebPageChina();
+    void showWebPageLatin();
+    void showWebPageFAQ();
+    void showWebPageSupportDiscussion();
+    void showSignUp();
+    void showWebPageTutorial();
     void clickedMinimize();
     void clickedClose();
     void activateTovanel(QSystemTrayIcon::ActivationReason reason);
@@ -69,6 +81,10 @@ private:
     void buildForm();
     void createTray();
     void createMenus();
+    void createWebMenu();
+    /// The seven pages of the maker's web site, in a submenu of `parent`.
+    QMenu* createWebSubmenu(QMenu* parent, const QIcon& icon);
+    static void openWebLink(const QString& address);
     void connectCaptionBar();
     void writeAutoStartEntry();
     void setAutoStartEnabled(bool enabled);
