@@ -161,6 +161,26 @@ TEST_F(ViewerTest, AHandWrittenTextLogReadsAsItsWbxmlTwinAndItsWrappedCopy)
     }
 }
 
+TEST(SearchableTextTest, EveryPlaceholderTakesTheMarkedTextAndTheTextIsNotFilledAgain)
+{
+    const struct
+    {
+        const char16_t* page;
+        const char16_t* text;
+        const char16_t* filled;
+    } cases[] = {
+        {u"<P>no place</P>", u"x", u"<P>no place</P>"},
+        {u"#T#", u"", u"<SEARCHABLE></SEARCHABLE>"},
+        {u"a#T#b#T#", u"#T#", u"a<SEARCHABLE>#T#</SEARCHABLE>b<SEARCHABLE>#T#</SEARCHABLE>"},
+    };
+    for (const auto& [page, text, filled] : cases) {
+        EXPECT_EQ(ReplaceWithSearchable(QString::fromUtf16(page), u"#T#", QStringView(text)),
+                  QString::fromUtf16(filled));
+    }
+    EXPECT_EQ(ExtractSearchableText(ReplaceWithSearchable(u"<P>#T#</P>"_qs, u"#T#", u"word")),
+              u"word");
+}
+
 TEST_F(ViewerTest, PagesEscapeWhatLogsHoldAndFillTheItemTextLast)
 {
     CLogObjectPtrArray log;

@@ -188,8 +188,7 @@ QString CLogDocument::BuildPage(const QString& page, const QString& itemText) co
     for (const auto& [placeholder, value] : replacements)
         filled.replace(QString::fromUtf16(placeholder), value);
     // Last, so that nothing a log holds is taken for a placeholder.
-    filled.replace(u"#ITEMTEXT#"_qs, MakeSearchable(itemText));
-    return filled;
+    return ReplaceWithSearchable(filled, u"#ITEMTEXT#", itemText);
 }
 
 void CLogDocument::appendListedLine(QString& lines, int child) const
@@ -197,29 +196,13 @@ void CLogDocument::appendListedLine(QString& lines, int child) const
     static const QString rule = HtmlRule();
     static const QString lineBreak = HtmlBreaks(1);
     lines += rule;
-    const QString& text = m_tree.item(child).text;
+    QString text = m_tree.item(child).text;
     if (text.isEmpty()) {
         lines +=
             BuildPage(LoadHtmlResource(kTemplateUntitledLine), m_context.strings(kStringNoTitle));
     } else {
-        for (const QChar c : text) {
-            switch (c.unicode()) {
-            case u'&':
-                lines += u"&amp;";
-                break;
-            case u'<':
-                lines += u"&lt;";
-                break;
-            case u'>':
-                lines += u"&gt;";
-                break;
-            case u'"':
-                lines += u"&quot;";
-                break;
-            default:
-                lines += c;
-            }
-        }
+        EscapeHtml(text);
+        lines += text;
     }
     lines += lineBreak;
 }

@@ -45,6 +45,25 @@ QString MakeSearchable(const QString& text)
     return kOpen + text + kClose;
 }
 
+QString ReplaceWithSearchable(const QString& page, QStringView placeholder, QStringView text)
+{
+    const qsizetype count = page.count(placeholder);
+    if (count == 0)
+        return page;
+    QString filled;
+    filled.reserve(page.size() + count * (kOpen.size() + text.size() + kClose.size()));
+    qsizetype from = 0;
+    for (qsizetype at = page.indexOf(placeholder); at >= 0; at = page.indexOf(placeholder, from)) {
+        filled.append(QStringView(page).sliced(from, at - from));
+        filled.append(kOpen);
+        filled.append(text);
+        filled.append(kClose);
+        from = at + placeholder.size();
+    }
+    filled.append(QStringView(page).sliced(from));
+    return filled;
+}
+
 QString ExtractSearchableText(const QString& page)
 {
     QString collected;

@@ -153,7 +153,10 @@ int CSessionTree::addEntry(int parent, const QString& text, TreeImage image, Obj
 {
     TreeItem entry;
     entry.parent = parent;
-    entry.text = text;
+    // A copy of its own, not the log object's shared text: made one after another, the titles
+    // lie together in memory, and a page that lists every entry reads them from a few cache
+    // lines, not from one cold line beside each object's values.
+    entry.text = QString(text.constData(), text.size());
     entry.image = image;
     entry.object = object;
     entry.bold = bold;
