@@ -93,6 +93,15 @@ protected:
     {
         return dump(folder).value(u"messages").toArray().size();
     }
+
+    /// A fault of the profile's store, set with vmapi.
+    static void setFault(const QStringList& command)
+    {
+        QStringList arguments = command;
+        arguments.insert(1, kProfile);
+        const Finished finished = run(u"vmapi"_qs, arguments);
+        ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
+    }
 };
 
 TEST_F(OutlookWholeRun, ThePhonesEntriesReachTheProfileAndASecondRunWritesNothing)
@@ -139,6 +148,51 @@ TEST_F(OutlookWholeRun, ARunKilledWhileWritingLeavesAReadableProfileAndTheNextRu
 
     EXPECT_GT(classCountByPython(profileFolder() + u"/Contacts"_qs, u"IPM.Contact"_qs), 0);
     EXPECT_GT(stored(u"Contacts"_qs), 0);
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(OutlookWholeRun, AProfileThatAnotherProgramHoldsFailsTheRunAndThePhoneKeepsEveryEntry)
+{
+    const QByteArray phoneBefore = phoneDump();
+    const QByteArray before = profileDigest(profileFolder());
+    setFault({u"lock"_qs});
+
+    EXPECT_NE(synchronise(), 0);
+    EXPECT_EQ(phoneDump(), phoneBefore);
+    EXPECT_EQ(profileDigest(profileFolder()), before);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
+}
+
+TEST_F(OutlookWholeRun, AFullDiskFailsTheWritesAndTheRunAfterItCompletes)
+{
+    const QByteArray phoneBefore = phoneDump();
+    setFault({u"full"_qs});
+
+    synchronise();
+    EXPECT_EQ(messageFiles(profileFolder() + u"/Contacts"_qs), 0) << reports();
+    EXPECT_EQ(phoneDump(), phoneBefore);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(OutlookWholeRun, ASlowProfileKilledInTheMiddleStaysReadableAndTheNextRunEqualsTheStores)
+{
+    const QString contacts = profileFolder() + u"/Contacts"_qs;
+    setFault({u"slow"_qs, u"5"_qs});
+    ASSERT_TRUE(killRunWhen([&] { return messageFiles(contacts) >= 20; }))
+        << "the run ended before it could be killed";
+    setFault({u"clear"_qs});
+    EXPECT_EQ(classCountByPython(contacts, u"IPM.Contact"_qs), stored(u"Contacts"_qs));
+    EXPECT_LT(stored(u"Contacts"_qs), kContactCount);
+
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(stored(u"Contacts"_qs), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);

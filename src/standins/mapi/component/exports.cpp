@@ -1,5 +1,6 @@
 // The library's entry points.
 
+#include "faultanswers.h"
 #include "memory.h"
 #include "session.h"
 
@@ -77,6 +78,10 @@ KAVREL_EXPORT HRESULT MAPILogonEx(ULONG, const char16_t* profile, const char16_t
         mapistore::ProfileStore::open(profileToOpen(profile), result);
     if (!store)
         return result;
+    if (const HRESULT refused =
+            mapistandin::faultAnswer(store->path(), mapistandin::StoreAccess::Open);
+        refused != S_OK)
+        return refused;
     auto* made = new mapistandin::CSession(std::move(store));
     const std::lock_guard lock(state().mutex);
     state().sessions.emplace_back(made);

@@ -1,6 +1,7 @@
 #include "folder.h"
 
 #include "entries.h"
+#include "faultanswers.h"
 #include "message.h"
 #include "table.h"
 
@@ -80,6 +81,8 @@ HRESULT CFolder::GetContentsTable(ULONG flags, IMAPITable** table)
 {
     if (!table)
         return E_INVALIDARG;
+    if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Read); refused != S_OK)
+        return refused;
     std::vector<mapistore::ListedMessage> messages;
     const HRESULT listed = m_store->listFolder(*info(), messages);
     if (listed != S_OK)
@@ -153,6 +156,8 @@ HRESULT CFolder::CopyMessages(const ENTRYLIST* messages, const platform::Guid*, 
     const mapistore::FolderInfo* targetInfo = target ? m_store->folder(target->number()) : nullptr;
     if (!targetInfo || target->m_store != m_store)
         return MAPI_E_NO_SUPPORT;
+    if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Write); refused != S_OK)
+        return refused;
     bool all = true;
     for (ULONG index = 0; index < messages->cValues; ++index) {
         const std::optional<std::uint64_t> number = ownMessage(messages->lpbin[index]);
@@ -175,6 +180,8 @@ HRESULT CFolder::DeleteMessages(const ENTRYLIST* messages, ULONG, void*, ULONG)
 {
     if (!messages)
         return E_INVALIDARG;
+    if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Write); refused != S_OK)
+        return refused;
     bool all = true;
     for (ULONG index = 0; index < messages->cValues; ++index) {
         const std::optional<std::uint64_t> number = ownMessage(messages->lpbin[index]);

@@ -2,6 +2,7 @@
 
 #include "attach.h"
 #include "entries.h"
+#include "faultanswers.h"
 #include "table.h"
 
 #include <algorithm>
@@ -89,6 +90,8 @@ HRESULT CMessage::SaveChanges(ULONG)
         m_save(m_data);
         return S_OK;
     }
+    if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Write); refused != S_OK)
+        return refused;
     const mapistore::FolderInfo* folder = nullptr;
     const HRESULT located = currentFolder(folder);
     if (located != S_OK)
@@ -283,6 +286,8 @@ HRESULT CMessage::SetReadFlag(ULONG flags)
                               applied(m_data.properties.number(PR_MESSAGE_FLAGS).value_or(0)));
     if (!isStored() || m_isNew)
         return S_OK;
+    if (const HRESULT refused = faultAnswer(m_store->path(), StoreAccess::Write); refused != S_OK)
+        return refused;
     mapistore::MessageData stored;
     const mapistore::FolderInfo* folder = nullptr;
     const HRESULT found = m_store->readMessage(m_number, stored, &folder);

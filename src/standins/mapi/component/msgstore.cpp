@@ -1,6 +1,7 @@
 #include "msgstore.h"
 
 #include "entries.h"
+#include "faultanswers.h"
 #include "folder.h"
 #include "memory.h"
 #include "message.h"
@@ -58,6 +59,8 @@ HRESULT openStoreEntry(const std::shared_ptr<mapistore::ProfileStore>& store, UL
     if (!type || !object)
         return E_INVALIDARG;
     *object = nullptr;
+    if (const HRESULT refused = faultAnswer(store->path(), StoreAccess::Read); refused != S_OK)
+        return refused;
     const bool writable = (flags & (MAPI_MODIFY | MAPI_BEST_ACCESS)) != 0;
     std::optional<std::uint64_t> number;
     if (!size || !entryId)

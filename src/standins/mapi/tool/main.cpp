@@ -3,6 +3,8 @@
 //     vmapi create PROFILE [--ansi] [--default]
 //     vmapi seed PROFILE [--contacts N] [--appointments N] [--tasks N] [--notes N] [--mail N]
 //     vmapi dump PROFILE FOLDER
+//     vmapi lock|full|damage|clear PROFILE
+//     vmapi slow PROFILE MILLISECONDS
 //
 // FOLDER is Contacts, Calendar, Tasks, Notes, Inbox, Outbox, Drafts or Sent, in any letter case.
 // A dump is JSON: each message with its entry identifier, its properties by tag, its
@@ -10,6 +12,8 @@
 
 #include "mapi/store/profilestore.h"
 #include "mapi/store/seeding.h"
+
+#include "faults/store/storefaults.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -29,7 +33,8 @@ int usage()
         << "usage: vmapi create PROFILE [--ansi] [--default]\n"
            "       vmapi seed PROFILE [--contacts N] [--appointments N] [--tasks N] [--notes N]"
            " [--mail N]\n"
-           "       vmapi dump PROFILE FOLDER\n";
+           "       vmapi dump PROFILE FOLDER\n"
+        << standinfaults::faultCommandUsage(u"vmapi"_qs, u"PROFILE"_qs);
     return 2;
 }
 
@@ -69,6 +74,16 @@ int dump(const QString& profile, const QString& folderName)
         {u"folder"_qs, folder->name}, {u"names"_qs, names}, {u"messages"_qs, listed}};
     std::fputs(QJsonDocument(document).toJson(QJsonDocument::Indented).constData(), stdout);
     return 0;
+}
+
+/// A fault command over the profile's folder.
+int setFaults(const QString& command, const QString& profile, const QStringList& rest)
+{
+    HRESULT result = mapi::S_OK;
+    const std::shared_ptr<ProfileStore> store = ProfileStore::open(profile, result);
+    if (!store)
+        return fail(u"cannot open the profile"_qs, result);
+    return *standinfaults::runFaultCommand(u"vmapi"_qs, command, store->path(), rest);
 }
 
 int seed(const QString& profile, const QStringList& options)
@@ -114,5 +129,9 @@ int main(int argc, char** argv)
         return seed(arguments[1], arguments.mid(2));
     if (arguments.size() == 3 && arguments[0] == u"dump")
         return dump(arguments[1], arguments[2]);
+    static const QStringList faultCommands{u"lock"_qs, u"full"_qs, u"damage"_qs, u"slow"_qs,
+                                           u"clear"_qs};
+    if (arguments.size() >= 2 && faultCommands.contains(arguments[0]))
+        return setFaults(arguments[0], arguments[1], arguments.mid(2));
     return usage();
 }
