@@ -1,6 +1,7 @@
-// The Windows Contacts and Calendar engine reading, changing and adding 500 and 5,000 events and
-// contacts (scenarios 0 to 5: events read, changed, added; contacts read, changed, added): the
-// time should grow with the entries, not with their square.
+// The Windows Contacts and Calendar engine reading, changing, adding and deleting 500 and 5,000
+// events and contacts (scenarios 0 to 7: events read, changed, contacts read, changed, events
+// added, contacts added, events deleted, contacts deleted): the time should grow with the
+// entries, not with their square.
 
 #include "engines/openengine.h"
 
@@ -36,7 +37,9 @@ enum Scenario {
     kReadContacts,
     kWriteContacts,
     kAddEvents,
-    kAddContacts
+    kAddContacts,
+    kDeleteEvents,
+    kDeleteContacts
 };
 
 EngineUnderTest vistaPim(std::int16_t type)
@@ -106,7 +109,7 @@ void prepare(Scenario scenario, int count, const QString& calendar)
     QDir().mkpath(folder);
     if (scenario == kAddEvents || scenario == kAddContacts) {
         support::writeFile(calendar, {});
-    } else if (scenario == kReadEvents || scenario == kWriteEvents) {
+    } else if (scenario == kReadEvents || scenario == kWriteEvents || scenario == kDeleteEvents) {
         support::writeFile(calendar, calendarOf(count));
     } else if (run(u"vcontacts"_qs, {u"seed"_qs, folder, QString::number(count)}).exitCode != 0) {
         std::abort();
@@ -119,10 +122,11 @@ void engine(benchmark::State& state)
     tzset();
     const auto scenario = Scenario(state.range(0));
     const int count = int(state.range(1));
-    const bool contacts =
-        scenario == kReadContacts || scenario == kWriteContacts || scenario == kAddContacts;
+    const bool contacts = scenario == kReadContacts || scenario == kWriteContacts
+                          || scenario == kAddContacts || scenario == kDeleteContacts;
     const bool writing = scenario == kWriteEvents || scenario == kWriteContacts;
     const bool adding = scenario == kAddEvents || scenario == kAddContacts;
+    const bool deleting = scenario == kDeleteEvents || scenario == kDeleteContacts;
     const std::int16_t type = contacts ? kContacts : kAppointments;
     const QString calendar = support::scratchPath(u"bench.ics"_qs);
     for (auto _ : state) {
@@ -140,6 +144,10 @@ void engine(benchmark::State& state)
             for (const QByteArray& record : records)
                 engine.write(record, kSynchAppAdd);
         }
+        if (deleting) {
+            for (const QByteArray& record : records)
+                engine.write(record, kSynchAppDelete);
+        }
         engine.close();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         state.counters["entries"] = double(records.size());
@@ -150,8 +158,8 @@ void engine(benchmark::State& state)
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgNames({"scenario", "entries"});
-    for (int scenario :
-         {kReadEvents, kWriteEvents, kAddEvents, kReadContacts, kWriteContacts, kAddContacts}) {
+    for (int scenario : {kReadEvents, kWriteEvents, kAddEvents, kDeleteEvents, kReadContacts,
+                         kWriteContacts, kAddContacts, kDeleteContacts}) {
         for (int count : {500, 5000})
             benchmark->Args({scenario, count});
     }
