@@ -109,6 +109,13 @@ protected:
                == 0;
     }
 
+    /// Puts the pointer in the screen's far corner, so that a menu opened from the keyboard has no
+    /// entry under it that it would take as the current one.
+    static void movePointerAway()
+    {
+        support::run(u"xdotool"_qs, {u"mousemove"_qs, u"1500"_qs, u"950"_qs});
+    }
+
     /// The command line of a running program of the suite, once it runs.
     static QString runningCommand(const QString& program)
     {
@@ -288,6 +295,7 @@ TEST_F(HarvaneProgram, InvokeAtStartupTurnsTheAutostartEntryOffAndOnAgain)
     ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
     ASSERT_TRUE(QFile::exists(autostartEntry()));
     // The entry stands second to last in the File menu, before Exit.
+    movePointerAway();
     const QStringList toggle = {u"alt+f"_qs, u"Up"_qs, u"Up"_qs, u"Return"_qs};
     for (const bool expected : {false, true, false}) {
         ASSERT_TRUE(support::pressKeys(window, toggle));
@@ -327,6 +335,7 @@ TEST_F(HarvaneProgram, TheWebMenuOpensTheServersPagesAndOnlyWebPages)
     ASSERT_FALSE(window.isEmpty());
 
     // Europe is the submenu's first page, FAQ its last but one.
+    movePointerAway();
     ASSERT_TRUE(support::pressKeys(window, {u"alt+w"_qs, u"Right"_qs, u"Return"_qs}));
     ASSERT_TRUE(
         support::pressKeys(window, {u"alt+w"_qs, u"Right"_qs, u"Up"_qs, u"Up"_qs, u"Return"_qs}));
