@@ -2,6 +2,7 @@
 
 #include "ostrel/skin/skinmessages.h"
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/base/windowtext.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QAbstractButton>
@@ -34,23 +35,6 @@ ButtonKind buttonKind(const QAbstractButton* button)
     if (qobject_cast<const QRadioButton*>(button))
         return ButtonKind::Radio;
     return ButtonKind::Push;
-}
-
-QString textOf(const QWidget* window)
-{
-    if (auto* button = qobject_cast<const QAbstractButton*>(window))
-        return button->text();
-    if (auto* label = qobject_cast<const QLabel*>(window))
-        return label->text();
-    return {};
-}
-
-void setTextOf(QWidget* window, const QString& text)
-{
-    if (auto* button = qobject_cast<QAbstractButton*>(window))
-        button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(window))
-        label->setText(text);
 }
 
 /// The position of the window's letter in its text; −1 when none is left.
@@ -110,7 +94,7 @@ void CDynamicHotKeys::offer(QWidget* window)
 {
     if (!takesPart(window) || m_szLetters.size() >= kMaxLetters)
         return;
-    QString text = textOf(window);
+    QString text = WindowText(window);
     qsizetype at = letterPosition(text, m_szLetters, false);
     if (at < 0) {
         auto* environment = GetEnvironment();
@@ -123,7 +107,7 @@ void CDynamicHotKeys::offer(QWidget* window)
         return;
     const QChar letter = text[at].toUpper();
     text.insert(at, u'&');
-    setTextOf(window, text);
+    SetWindowText(window, text);
     m_windows[std::size_t(m_szLetters.size())] = window;
     m_szLetters.append(letter);
 }

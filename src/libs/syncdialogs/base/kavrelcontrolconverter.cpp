@@ -2,6 +2,7 @@
 
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/base/kavrelcomboboxctrl.h"
+#include "syncdialogs/base/windowtext.h"
 
 #include "ostrel/controls/checkbuttonctrl.h"
 #include "ostrel/controls/commonbuttonctrl.h"
@@ -78,16 +79,6 @@ bool chineseOnEnglish()
     syncmodel::CEnvironmentControl* environment = GetEnvironment();
     const bool englishUser = QLocale::system().language() == QLocale::English;
     return englishUser && environment && environment->IsChinese();
-}
-
-void setWindowText(QWidget* window, const QString& text)
-{
-    if (auto* button = qobject_cast<QAbstractButton*>(window))
-        button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(window))
-        label->setText(text);
-    else
-        window->setWindowTitle(text);
 }
 
 /// The top of a button of that height in the skinned frame's bottom band, centred in it so that
@@ -271,7 +262,7 @@ void CKavrelControlConverter::convertStaticTexts(QWidget* dialog)
         QWidget* widget = ostrel::dialogItem(dialog, m_staticIds[i]);
         if (!widget)
             continue;
-        setWindowText(widget, LoadResourceString(m_staticIds[i]));
+        SetWindowText(widget, LoadResourceString(m_staticIds[i]));
         auto text = std::make_unique<ostrel::CZeltStaticCtrl>();
         text->SubclassWindow(widget);
         if (const QFont* font = GetTextFont(m_staticFonts[i]))
@@ -293,7 +284,7 @@ void CKavrelControlConverter::convertCheckButtons(QWidget* dialog)
         auto check = std::make_unique<ostrel::CZeltCheckButtonCtrl>();
         const QString text = m_checkTextLater[i] ? QString() : LoadResourceString(m_checkIds[i]);
         if (!text.isEmpty()) {
-            setWindowText(widget, text);
+            SetWindowText(widget, text);
             check->SubclassWindow(widget);
         }
         m_checkCtrls.push_back(std::move(check));
@@ -316,7 +307,7 @@ void CKavrelControlConverter::convertRadioButtons(QWidget* dialog)
         }
         auto radio = std::make_unique<ostrel::CZeltCheckButtonCtrl>();
         const QString text = LoadResourceString(id);
-        setWindowText(widget, text);
+        SetWindowText(widget, text);
         if (!text.isEmpty())
             radio->SubclassWindow(widget);
         m_radioCtrls.push_back(std::move(radio));
@@ -380,7 +371,7 @@ int CKavrelControlConverter::SetButtonText(std::uint32_t id, std::uint32_t strin
     if (!button || !button->GetHWND())
         return 0;
     const QString text = LoadResourceString(stringId ? stringId : id);
-    setWindowText(button->GetHWND(), text);
+    SetWindowText(button->GetHWND(), text);
     button->SetTooltip(text);
     return 1;
 }
@@ -455,7 +446,7 @@ int CKavrelControlConverter::setRegisteredText(
     for (std::size_t i = 0; i < ids.size() && i < ctrls.size(); ++i) {
         if (ids[i] != id || !ctrls[i])
             continue;
-        setWindowText(widget, text);
+        SetWindowText(widget, text);
         widget->update();
         ctrls[i]->SubclassWindow(widget); // attaches a button the conversion left unattached
         return 1;
@@ -478,7 +469,7 @@ int CKavrelControlConverter::SetControlText(std::uint32_t id, const QString& tex
     QWidget* widget = id ? control(id) : nullptr;
     if (!widget)
         return 0;
-    setWindowText(widget, text);
+    SetWindowText(widget, text);
     widget->update();
     return 1;
 }
