@@ -16,6 +16,9 @@
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/stream.h"
 
+#include "wincontacts/contacts.h"
+
+#include "platform/componentfactory.h"
 #include "platform/settings.h"
 #include "platform/storage/memorystream.h"
 
@@ -445,4 +448,24 @@ TEST(Contacts, WithoutTheContactsStoreReadsAndWritesFail)
     EXPECT_EQ(engine->CheckSource(nullptr), 0);
     EXPECT_EQ(engine->Term(nullptr), 0);
     EXPECT_TRUE(contactFiles().isEmpty());
+}
+
+TEST(Contacts, ANewElementAskedWithTooSmallABufferIsMadeOnceAtTheSecondCall)
+{
+    const auto contact = createComponent(wincontacts::kContactClass).as<wincontacts::IContact>();
+    ASSERT_TRUE(contact);
+    ASSERT_EQ(contact.as<wincontacts::IPersistStreamInit>()->InitNew(), 0);
+    const auto properties = contact.as<wincontacts::IContactProperties>();
+    ASSERT_TRUE(properties);
+    char16_t small[4] = {};
+    std::uint32_t required = 0;
+    EXPECT_EQ(properties->CreateArrayNode(u"PhoneNumberCollection", 0, true, small, 4, &required),
+              wincontacts::kContactInsufficientBuffer);
+    const QString expected = u"PhoneNumberCollection/PhoneNumber[1]"_qs;
+    EXPECT_EQ(required, std::uint32_t(expected.size() + 1));
+    std::vector<char16_t> fitting(required);
+    ASSERT_EQ(properties->CreateArrayNode(u"PhoneNumberCollection", 0, true, fitting.data(),
+                                          required, &required),
+              0);
+    EXPECT_EQ(QString::fromUtf16(fitting.data()), expected);
 }

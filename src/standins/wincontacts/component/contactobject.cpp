@@ -146,6 +146,11 @@ HRESULT CContactObject::CreateArrayNode(const char16_t* collection, std::uint32_
     const QString name = textOf(collection);
     if (!collectionName.match(name).hasMatch())
         return HRESULT(0x80070057u);
+    // A buffer too small learns the length and creates nothing, so that the call made again
+    // with the length adds one element only.
+    const QString next = m_data.nextElementName(name, append);
+    if (!buffer || count < std::uint32_t(next.size()) + 1)
+        return fillBuffer(next, buffer, count, required);
     return fillBuffer(m_data.createElement(name, append), buffer, count, required);
 }
 

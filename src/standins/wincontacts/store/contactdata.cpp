@@ -367,6 +367,13 @@ HRESULT ContactData::remove(const QString& path)
     return wincontacts::kContactPathNotFound;
 }
 
+QString ContactData::nextElementName(const QString& name, bool append) const
+{
+    const ContactCollection* found = collection(name);
+    const int number = append && found ? int(found->elements.size()) + 1 : 1;
+    return u"%1/%2[%3]"_qs.arg(name, elementNameOf(name)).arg(number);
+}
+
 QString ContactData::createElement(const QString& name, bool append)
 {
     ContactCollection* found = collection(name);
@@ -374,12 +381,12 @@ QString ContactData::createElement(const QString& name, bool append)
         m_collections << ContactCollection{name, {}};
         found = &m_collections.last();
     }
+    const QString created = nextElementName(name, append);
     if (append)
         found->elements.append(ContactElement());
     else
         found->elements.prepend(ContactElement());
-    const int number = append ? int(found->elements.size()) : 1;
-    return u"%1/%2[%3]"_qs.arg(name, elementNameOf(name)).arg(number);
+    return created;
 }
 
 HRESULT ContactData::setLabels(const QString& name, const QStringList& labels)

@@ -65,6 +65,8 @@ public:
     HRESULT remove(const QString& path);
     /// A new element of the collection (made when missing), last or first: its name.
     QString createElement(const QString& collection, bool append);
+    /// The name that `createElement` would give the new element, nothing created.
+    QString nextElementName(const QString& collection, bool append) const;
     HRESULT setLabels(const QString& element, const QStringList& labels);
     /// The collection's element names whose labels hold all the labels (any of them); without
     /// labels, the names of all the values of all its elements.
