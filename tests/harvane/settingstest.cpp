@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace harvane;
 
 namespace {
@@ -205,4 +210,30 @@ TEST(XmlHelpers, ASavedDocumentStartsWithItsDeclarationInUtf8)
     const QByteArray saved = support::readFile(settingsFile());
     EXPECT_TRUE(saved.startsWith("<?xml version='1.0' encoding='UTF-8'?>"));
     EXPECT_TRUE(saved.contains("Ångström"));
+}
+
+TEST(Settings, AProcessKilledWhileItSavesLeavesAFileThatParses)
+{
+    {
+        QellSettings settings(settingsFile(), false);
+        ASSERT_TRUE(settings.saveSettings());
+    }
+    for (int round = 0; round < 10; ++round) {
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            QellSettings settings(settingsFile(), false);
+            for (int index = 0;; ++index) {
+                settings.setValue(u"Imei_35"_qs, u"k%1"_qs.arg(index % 50),
+                                  QString(index % 300, u'x'));
+                settings.saveSettings();
+            }
+        }
+        ::usleep(useconds_t(20000 + round * 7000));
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        EXPECT_TRUE(wellFormed(settingsFile())) << "after round " << round;
+    }
+    // The killed processes had saved meanwhile: the file holds what they wrote.
+    EXPECT_TRUE(support::readFile(settingsFile()).contains("Imei_35"));
 }
