@@ -5,6 +5,7 @@
 
 #include "support/files.h"
 #include "support/printers.h"
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include "syncmodel/setup/synchsetup.h"
@@ -101,6 +102,39 @@ TEST(OrgFailures, APostOfficeThatCannotBeReachedStopsTheSessionWithItsText)
     const QString office = support::scratchPath(u"office"_qs);
     ASSERT_TRUE(QDir().mkpath(office));
     OrgEngine engine(path, QString(), inGroup(office));
+    EXPECT_EQ(engine.open(), 0);
+    EXPECT_TRUE(engine.sink().reports.isEmpty());
+}
+
+TEST(OrgFailures, APostOfficeThatCannotBeUsedStopsTheSessionWithTheTextOfItsCause)
+{
+    const QString path = createFile(u"group.or6"_qs);
+    const QString office = support::scratchPath(u"shared"_qs);
+    ASSERT_TRUE(QDir().mkpath(office));
+    const auto inGroup = [&office](OrgTestSetup& setup) {
+        OrgSetupBlock& block = setup.editableBlock();
+        block.groupmode = 2;
+        std::fill(std::begin(block.postOffice), std::end(block.postOffice), u'\0');
+        std::copy_n(office.utf16(), office.size(), block.postOffice);
+    };
+    const auto setFault = [&office](const QString& command) {
+        ASSERT_EQ(support::run(u"vorganizer"_qs, {command, office}).exitCode, 0);
+    };
+    const struct
+    {
+        QString fault;
+        int text;
+    } causes[] = {{u"lock"_qs, 8020}, {u"damage"_qs, 8022}};
+    for (const auto& cause : causes) {
+        SCOPED_TRACE(cause.fault.toStdString());
+        setFault(cause.fault);
+        OrgEngine engine(path, QString(), inGroup);
+        EXPECT_EQ(engine.open(), kSynchAppNotServed);
+        ASSERT_EQ(engine.sink().reports.size(), 1);
+        EXPECT_EQ(engine.sink().reports.front(), engineString(8010) + engineString(cause.text));
+        setFault(u"clear"_qs);
+    }
+    OrgEngine engine(path, QString(), inGroup);
     EXPECT_EQ(engine.open(), 0);
     EXPECT_TRUE(engine.sink().reports.isEmpty());
 }

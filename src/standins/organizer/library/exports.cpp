@@ -37,8 +37,11 @@ constexpr std::int32_t kReminderText1 = 6;
 constexpr std::int32_t kReminderText2 = 7;
 constexpr std::int32_t kReminderNumber = 9;
 constexpr std::int32_t kReminderUnit = 12;
-/// OrgAPIInit's error for a post office that cannot be reached.
+/// OrgAPIInit's errors for a post office that cannot be reached, whose shared files another
+/// program holds, and whose shared files are damaged.
 constexpr std::int32_t kPostOfficeUnreachable = -4;
+constexpr std::int32_t kPostOfficeInUse = 48;
+constexpr std::int32_t kPostOfficeDamaged = 50;
 
 struct Library
 {
@@ -91,6 +94,20 @@ void enterRead(Library& state, const SectionObject& section)
 {
     if (const FileObject* file = fileOfSection(state, section))
         standinfaults::enterStore(file->file->path());
+}
+
+/// OrgAPIInit's error for a group's post office, a folder that the group's members share; 0
+/// when there is none or it can be used.
+std::int32_t postOfficeFailure(const QString& office)
+{
+    if (office.isEmpty())
+        return 0;
+    if (!QFileInfo(office).isDir())
+        return kPostOfficeUnreachable;
+    const standinfaults::StoreFaults faults = standinfaults::enterStore(office);
+    if (faults.locked)
+        return kPostOfficeInUse;
+    return faults.damaged ? kPostOfficeDamaged : 0;
 }
 
 void markChanged(Library& state, SectionObject& section)
@@ -301,10 +318,8 @@ KAVREL_EXPORT OrgHandle OrgAPIInit(std::int32_t, void*, std::int32_t, std::int32
 {
     Library& state = library();
     std::lock_guard lock(state.mutex);
-    // A group's post office is a folder; one that is not there cannot be reached.
     const QString office = postOffice ? platform::fromSystemCodePage(postOffice) : QString();
-    const std::int32_t failure =
-        !office.isEmpty() && !QFileInfo(office).isDir() ? kPostOfficeUnreachable : 0;
+    const std::int32_t failure = postOfficeFailure(office);
     if (error)
         *error = failure;
     state.lastError = failure;
