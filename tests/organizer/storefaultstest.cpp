@@ -9,6 +9,10 @@
 #include "support/process.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +106,35 @@ TEST_F(OrganizerStoreFaults, ASlowFileKilledInTheMiddleStaysReadableAndTheNextRu
     const QByteArray fileAfter = readFile(file);
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(readFile(file), fileAfter);
+}
+
+TEST(StoreFaultCommands, SetAndClearTheSettingBesideTheStoreAndRefuseWhatTheyDoNotTake)
+{
+    const QString file = createFile(u"faults.or6"_qs);
+    const QString setting = file + u".faults"_qs;
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+    } uses[] = {
+        {{u"slow"_qs, file, u"abc"_qs}, 2},   {{u"slow"_qs, file, u"-1"_qs}, 2},
+        {{u"slow"_qs, file, u"60001"_qs}, 2}, {{u"slow"_qs, file}, 2},
+        {{u"lock"_qs, file, u"now"_qs}, 2},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.arguments.join(u' ').toStdString());
+        EXPECT_EQ(run(u"vorganizer"_qs, use.arguments).exitCode, use.exitCode);
+        EXPECT_FALSE(QFileInfo::exists(setting));
+    }
+    // Faults add up, and a store without any has no setting.
+    ASSERT_EQ(run(u"vorganizer"_qs, {u"lock"_qs, file}).exitCode, 0);
+    ASSERT_EQ(run(u"vorganizer"_qs, {u"slow"_qs, file, u"10"_qs}).exitCode, 0);
+    const QJsonObject faults = QJsonDocument::fromJson(readFile(setting)).object();
+    EXPECT_TRUE(faults[u"locked"_qs].toBool());
+    EXPECT_EQ(faults[u"slowMilliseconds"_qs].toInt(), 10);
+    ASSERT_EQ(run(u"vorganizer"_qs, {u"clear"_qs, file}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(setting));
+    // The tool itself reads a held store.
+    ASSERT_EQ(run(u"vorganizer"_qs, {u"lock"_qs, file}).exitCode, 0);
+    EXPECT_EQ(run(u"vorganizer"_qs, {u"dump"_qs, file}).exitCode, 0);
 }

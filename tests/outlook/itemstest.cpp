@@ -275,5 +275,41 @@ TEST_F(ItemsTest, AFolderThatCannotBeReadFailsAndNeverListsEmpty)
     EXPECT_EQ(result, MAPI_E_NOT_FOUND);
 }
 
+TEST_F(ItemsTest, AHeldFullOrDamagedProfileAnswersBusyNoRoomOrCorrupt)
+{
+    ASSERT_TRUE(vmapi({u"seed"_qs, kProfile, u"--mail"_qs, u"1"_qs}));
+    openFolder(FolderKind::Inbox);
+    const std::vector<syncmodel::CByteStream> seeded = listFolder();
+    ASSERT_EQ(seeded.size(), 1u);
+    platform::ComponentPtr<IMessage> message;
+    ASSERT_EQ(m_helper->OpenEntry(seeded[0], message), S_OK);
+
+    ASSERT_TRUE(vmapi({u"lock"_qs, kProfile}));
+    HRESULT result = S_OK;
+    listFolder(&result);
+    EXPECT_EQ(result, MAPI_E_BUSY);
+    EXPECT_EQ(message->SaveChanges(0), MAPI_E_BUSY);
+    CMapiHelper second;
+    ASSERT_EQ(second.Initialise(), S_OK);
+    EXPECT_EQ(second.Logon(u"Work", nullptr, true, false), MAPI_E_BUSY);
+
+    // No room: reading goes on, writing changes nothing.
+    ASSERT_TRUE(vmapi({u"clear"_qs, kProfile}));
+    ASSERT_TRUE(vmapi({u"full"_qs, kProfile}));
+    EXPECT_EQ(listFolder().size(), 1u);
+    EXPECT_EQ(message->SaveChanges(0), MAPI_E_NOT_ENOUGH_DISK);
+    EXPECT_EQ(message->SetReadFlag(0), MAPI_E_NOT_ENOUGH_DISK);
+    EXPECT_EQ(dump(u"Inbox"_qs)[u"messages"_qs].toArray().size(), 1);
+
+    ASSERT_TRUE(vmapi({u"clear"_qs, kProfile}));
+    ASSERT_TRUE(vmapi({u"damage"_qs, kProfile}));
+    listFolder(&result);
+    EXPECT_EQ(result, MAPI_E_CORRUPT_DATA);
+
+    ASSERT_TRUE(vmapi({u"clear"_qs, kProfile}));
+    EXPECT_EQ(listFolder().size(), 1u);
+    EXPECT_EQ(message->SaveChanges(0), S_OK);
+}
+
 } // namespace
 } // namespace outlooktest
