@@ -155,6 +155,13 @@ TEST(BookmarkFile, DamagedFilesAreNotUsable)
         {"an unclosed bookmark", "<DL><p><DT><A HREF=\"http://a/\">A<DT><A HREF=\"b\">B</A></DL>",
          false, 0},
         {"lower-case tags", "<dl><p><dt><a href=\"http://a/\">A</a></dl>", false, 0},
+        {"a title that swallows a folder",
+         "<DL><p><DT><A HREF=\"x\" ID=\"a\">Ti<DT><H3 "
+         "ID=\"s\">Sub</H3><DL><p></DL><p>tle</A></DL><p>",
+         false, 0},
+        {"a heading that swallows a bookmark",
+         "<DL><p><DT><H3 ID=\"s\">S<DT><A HREF=\"x\" ID=\"a\">A</A>ub</H3><DL><p></DL><p></DL><p>",
+         false, 0},
         {"no bytes", "", true, 0},
     };
     for (const Case& c : cases) {
@@ -163,6 +170,17 @@ TEST(BookmarkFile, DamagedFilesAreNotUsable)
         EXPECT_EQ(read.usable(), c.usable) << c.what;
         EXPECT_EQ(read.folderLists, c.lists) << c.what;
     }
+}
+
+TEST(BookmarkFile, TheHeadIsWrittenOnceAlsoWhenItsTagsNest)
+{
+    const QByteArray file = "<HTML><HEAD><TITLE>Bookmarks</TITLE></HEAD>"
+                            "<DL><p><DT><A HREF=\"http://a/\" ID=\"a\">A</A></DL><p></HTML>";
+    syncmodel::CXMLObjectArray list;
+    ASSERT_TRUE(ParseBookmarkBytes(file, list).usable());
+    const QByteArray written = rendered(list);
+    EXPECT_EQ(written.count("<TITLE>"), 1) << written.constData();
+    EXPECT_EQ(written.count("<DL>"), 1) << written.constData();
 }
 
 TEST(BookmarkFile, HeadingWithoutListKeepsItsEntriesAtTheLevelAbove)

@@ -135,7 +135,8 @@ HRESULT CCollectionObject::parseFolder(syncmodel::CTagPtrArray& tags,
 {
     const int heading = index;
     const int partner = tags.GetAt(heading)->GetMatchIndex();
-    if (partner < 0 || partner >= last)
+    // A heading's name holds no tags, or it would swallow the entries between them.
+    if (partner != heading + 1 || partner >= last)
         return E_FAIL;
     index = partner + 1;
     QString description;

@@ -125,6 +125,10 @@ HRESULT CFFBKMObject::Parse(syncmodel::CTagPtrArray* tags, syncmodel::CStreamHan
     const syncmodel::CTag* end = tags->GetAt(last);
     if (!start || !end || start->GetText() != u"<A>"_qs || end->GetText() != u"</A>"_qs)
         return E_FAIL;
+    // Tags inside a title are entries of the file that the title would swallow, and write back
+    // as markup: the bookmark is malformed.
+    if (last != first + 1)
+        return E_FAIL;
     m_title = TagTextBytes(*tags, *source, first, last).GetString(syncmodel::kUtf8CodePage);
     takeAttributes(start->GetAttributes());
     return !m_url.isEmpty() && !m_id.isEmpty() ? S_OK : syncmodel::S_FALSE;

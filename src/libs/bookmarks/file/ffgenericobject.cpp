@@ -18,11 +18,12 @@ HRESULT CFFGenericObject::Parse(syncmodel::CTagPtrArray* tags, syncmodel::CStrea
     const syncmodel::CTag* tag = tags->GetAt(first);
     if (!tag)
         return syncmodel::S_FALSE;
-    if (tag->GetKind() == syncmodel::kStartTag) {
-        const bool more = tag->GetMatchIndex() >= 0 || tags->GetAt(first + 1);
-        if (more)
-            m_content = TagTextToPartnerOrNext(*tags, *source, first);
-    }
+    // The content runs to the partner only when that is the next tag: tags between them are
+    // elements of their own, which would otherwise be written twice.
+    if (tag->GetKind() == syncmodel::kStartTag && tags->GetAt(first + 1))
+        m_content = TagTextBytes(*tags, *source, first, first + 1);
+    else if (tag->GetKind() == syncmodel::kStartTag && tag->GetMatchIndex() >= 0)
+        m_content = TagTextToPartnerOrNext(*tags, *source, first);
     for (const QString& word : tag->GetAttributes()) {
         if (!word.isEmpty())
             m_attributeWords.append(word);

@@ -13,7 +13,7 @@ class KAVREL_EXPORT CFFGenericObject : public CBookmarkElement
 public:
     CFFGenericObject();
 
-    /// For a start tag: the content up to its partner, or up to the next tag without one; then its
+    /// For a start tag: the content up to the next tag (its partner or another element); then its
     /// attribute words. E_FAIL without tags or source, 1 for an index outside the tags, else 0.
     HRESULT Parse(syncmodel::CTagPtrArray* tags, syncmodel::CStreamHandler* source, int first,
                   int last) override;
