@@ -183,6 +183,18 @@ TEST(BookmarkFile, TheHeadIsWrittenOnceAlsoWhenItsTagsNest)
     EXPECT_EQ(written.count("<DL>"), 1) << written.constData();
 }
 
+TEST(BookmarkFile, DatesBeyondTheSignedRangeAreWrittenAsRead)
+{
+    const QByteArray file = "<DL><p><DT><H3 ADD_DATE=\"3000000000\" ID=\"f\">F</H3><DL><p>"
+                            "<DT><A HREF=\"http://a/\" LAST_VISIT=\"4294967295\" ID=\"a\">A</A>"
+                            "</DL><p></DL><p>";
+    syncmodel::CXMLObjectArray list;
+    ASSERT_TRUE(ParseBookmarkBytes(file, list).usable());
+    const QByteArray written = rendered(list);
+    EXPECT_TRUE(written.contains("ADD_DATE=\"3000000000\"")) << written.constData();
+    EXPECT_TRUE(written.contains("LAST_VISIT=\"4294967295\"")) << written.constData();
+}
+
 TEST(BookmarkFile, HeadingWithoutListKeepsItsEntriesAtTheLevelAbove)
 {
     syncmodel::CXMLObjectArray list;

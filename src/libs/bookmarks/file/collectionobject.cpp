@@ -198,9 +198,10 @@ HRESULT CCollectionObject::WriteHtml(CByteStream* out, int mode)
     if (!m_name.isEmpty()) {
         appendAnsi(html, u"<DT><H3"_qs);
         if (m_added != 0)
-            appendAnsi(html, QStringLiteral(" ADD_DATE=\"%1\"").arg(m_added));
+            appendAnsi(html, QStringLiteral(" ADD_DATE=\"%1\"").arg(std::uint32_t(m_added)));
         if (m_modified != 0)
-            appendAnsi(html, QStringLiteral(" LAST_MODIFIED=\"%1\"").arg(m_modified));
+            appendAnsi(html,
+                       QStringLiteral(" LAST_MODIFIED=\"%1\"").arg(std::uint32_t(m_modified)));
         if (m_toolbarFolder)
             appendAnsi(html, u" PERSONAL_TOOLBAR_FOLDER=\"true\""_qs);
         if (!m_id.isEmpty())

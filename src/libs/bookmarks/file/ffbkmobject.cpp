@@ -73,10 +73,12 @@ void appendAnsi(CByteStream& out, const QString& text)
     out.AppendString(text, syncmodel::kAnsiCodePage);
 }
 
+/// Dates are unsigned in the file: one beyond 2^31 is written as it was read.
 void appendNumber(CByteStream& out, const char* name, std::int32_t value)
 {
     if (value != 0)
-        appendAnsi(out, QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name)).arg(value));
+        appendAnsi(out,
+                   QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name)).arg(std::uint32_t(value)));
 }
 
 void appendText(CByteStream& out, const char* name, const QString& value)
