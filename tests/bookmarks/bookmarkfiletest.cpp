@@ -195,6 +195,19 @@ TEST(BookmarkFile, DatesBeyondTheSignedRangeAreWrittenAsRead)
     EXPECT_TRUE(written.contains("LAST_VISIT=\"4294967295\"")) << written.constData();
 }
 
+TEST(BookmarkFile, ADamagedTagIsNeverWrittenAsAListOrAnEntry)
+{
+    // "<x/DL>" names "DL" after its slash; written back it would open a list.
+    const QByteArray file = "<TITLE>T</TITLE><x/DL><DL><p><DT><A HREF=\"http://a/\" ID=\"a\">A</A>"
+                            "</DL><p>";
+    syncmodel::CXMLObjectArray list;
+    ASSERT_TRUE(ParseBookmarkBytes(file, list).usable());
+    const QByteArray written = rendered(list);
+    EXPECT_EQ(written.count("<DL>"), 1) << written.constData();
+    syncmodel::CXMLObjectArray again;
+    EXPECT_TRUE(ParseBookmarkBytes(written, again).usable());
+}
+
 TEST(BookmarkFile, HeadingWithoutListKeepsItsEntriesAtTheLevelAbove)
 {
     syncmodel::CXMLObjectArray list;

@@ -66,11 +66,14 @@ HRESULT CFFBKMParser::BuildObjects()
         if (element) {
             const HRESULT parsed =
                 element->Parse(&tags, GetStreamHandler(), index, tag->GetMatchIndex());
+            const QString name = elementNameOf(tag->GetText());
             if (syncmodel::failed(parsed)) {
                 if (list)
                     ++m_droppedLists;
-            } else {
-                element->SetName(elementNameOf(tag->GetText()));
+            } else if (list || !IsBookmarkTag(u'<' + name + u'>')) {
+                // A damaged tag whose name comes out as one of the grammar's would be written
+                // back as a list or an entry that the file never had.
+                element->SetName(name);
                 m_objects->Add(std::move(element));
             }
         }
