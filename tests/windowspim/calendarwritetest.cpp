@@ -9,6 +9,8 @@
 #include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+#include <QDir>
+
 using namespace platform;
 using namespace syncmodel;
 using namespace windowspim;
@@ -222,6 +224,26 @@ QByteArray record(const QString& lines)
 }
 
 } // namespace
+
+TEST(CalendarOpen, ACalendarInAReadOnlyFolderFailsItsSaveAndStaysAsItWas)
+{
+    const QString folder = support::scratchPath(u"readonly"_qs);
+    const QString path = support::writeFile(
+        folder + u"/calendar.ics"_qs,
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:one\r\nSUMMARY:One\r\n"
+        "DTSTART:20080301T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QByteArray before = support::readFile(path);
+    {
+        // The folder outlives the engine, whose Term tries the save once more.
+        const windowspimtest::ReadOnlyFolder readOnly(folder);
+        ASSERT_TRUE(readOnly.made()) << "chattr cannot make the folder read-only";
+        windowspimtest::CalendarEngine engine(path);
+        engine.add(kAppointments, record(u"DTSTART:20080302T090000\nSUMMARY:Two\n"_qs));
+        EXPECT_EQ(engine.close(), E_FAIL);
+    }
+    EXPECT_EQ(support::readFile(path), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"calendar.ics"_qs});
+}
 
 TEST_F(CalendarTest, OccurrencesAreWrittenByTheirKeys)
 {

@@ -469,3 +469,18 @@ TEST(Contacts, ANewElementAskedWithTooSmallABufferIsMadeOnceAtTheSecondCall)
               0);
     EXPECT_EQ(QString::fromUtf16(fitting.data()), expected);
 }
+
+TEST(Contacts, AReadOnlyFolderTakesNoContactAndTheFailureIsLogged)
+{
+    ContactsEngine engine;
+    ASSERT_TRUE(engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Doe;Jo\r\nEND:VCARD\r\n"));
+    const QByteArray before = support::readFile(contactsFolder() + u"/Jo Doe.contact"_qs);
+    const ReadOnlyFolder readOnly(contactsFolder());
+    ASSERT_TRUE(readOnly.made()) << "chattr cannot make the folder read-only";
+
+    EXPECT_FALSE(
+        engine.write(kSynchAppAdd, "BEGIN:VCARD\r\nN:Roe;Al\r\nEND:VCARD\r\n", kSynchAppNotServed));
+    EXPECT_EQ(engine.sink().logged(kLogWrnUpd), 1);
+    EXPECT_EQ(contactFiles(), QStringList{u"Jo Doe.contact"_qs});
+    EXPECT_EQ(support::readFile(contactsFolder() + u"/Jo Doe.contact"_qs), before);
+}

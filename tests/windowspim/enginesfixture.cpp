@@ -1,6 +1,7 @@
 #include "enginesfixture.h"
 
 #include "support/files.h"
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include "syncmodel/setup/pimsetup.h"
@@ -172,6 +173,17 @@ void CalendarEngine::add(std::int16_t type, const QByteArray& record)
 std::int32_t CalendarEngine::close()
 {
     return m_engine->Close(nullptr);
+}
+
+ReadOnlyFolder::ReadOnlyFolder(QString folder)
+    : m_folder(std::move(folder))
+{
+    m_made = support::run(u"chattr"_qs, {u"+i"_qs, m_folder}).exitCode == 0;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    support::run(u"chattr"_qs, {u"-i"_qs, m_folder});
 }
 
 } // namespace windowspimtest
