@@ -81,6 +81,41 @@ TEST_F(StoreTest, ADamagedOrMissingDatabaseDoesNotOpen)
     EXPECT_EQ(api().NSFDbOpen("../outside.nsf", &database), ERR_NOEXIST);
 }
 
+TEST_F(StoreTest, AHeldFullOrDamagedDatabaseAnswersItsStatusAndChangesNothing)
+{
+    const NOTEID id = addDocument(m_database, {{"Form", "Memo"}, {"Subject", "Kept"}});
+    const QByteArray before = readFile(noteFile(id));
+    const auto setFault = [this](const QString& command) {
+        ASSERT_EQ(support::run(u"vnotes"_qs, {command, u"--ini="_qs + iniPath(), u"mail.nsf"_qs})
+                      .exitCode,
+                  0);
+    };
+    NOTEHANDLE note = NULLHANDLE;
+    ASSERT_EQ(api().NSFNoteOpen(m_database, id, 0, &note), NOERROR);
+    api().NSFItemSetText(note, "Subject", "Changed", 7);
+    DBHANDLE second = NULLHANDLE;
+
+    setFault(u"lock"_qs);
+    EXPECT_EQ(api().NSFDbOpen("mail.nsf", &second), ERR_DB_IN_USE);
+    EXPECT_EQ(api().NSFNoteUpdate(note, 0), ERR_DB_IN_USE);
+    EXPECT_EQ(api().NSFNoteDelete(m_database, id, 0), ERR_DB_IN_USE);
+
+    setFault(u"clear"_qs);
+    setFault(u"full"_qs);
+    EXPECT_EQ(api().NSFNoteUpdate(note, 0), ERR_DISK_FULL);
+    EXPECT_EQ(api().NSFNoteDelete(m_database, id, 0), ERR_DISK_FULL);
+    EXPECT_EQ(readFile(noteFile(id)), before);
+
+    setFault(u"clear"_qs);
+    setFault(u"damage"_qs);
+    EXPECT_EQ(api().NSFDbOpen("mail.nsf", &second), ERR_DAMAGED);
+
+    setFault(u"clear"_qs);
+    EXPECT_EQ(api().NSFNoteUpdate(note, 0), NOERROR);
+    api().NSFNoteClose(note);
+    EXPECT_TRUE(readFile(noteFile(id)).contains("Changed"));
+}
+
 TEST_F(StoreTest, ANoteEditedByHandGetsANewModifiedTime)
 {
     const NOTEID id = addDocument(m_database, {{"Form", "Memo"}, {"Subject", "Before"}});
