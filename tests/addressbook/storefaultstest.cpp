@@ -49,16 +49,18 @@ protected:
 
 } // namespace
 
-TEST_F(AddressBookStoreFaults, AnAddressBookThatAnotherProgramHoldsFailsTheRunAndThePhoneKeepsAll)
+TEST_F(AddressBookStoreFaults, AnAddressBookHeldOrDamagedFailsTheRunAndThePhoneKeepsAll)
 {
     const QByteArray phoneBefore = phoneDump();
-    setFault({u"lock"_qs});
+    for (const QString& fault : {u"lock"_qs, u"damage"_qs}) {
+        SCOPED_TRACE(fault.toStdString());
+        setFault({fault});
+        EXPECT_NE(synchronise(), 0);
+        EXPECT_EQ(phoneDump(), phoneBefore);
+        EXPECT_EQ(contactFiles(), 0);
+        setFault({u"clear"_qs});
+    }
 
-    EXPECT_NE(synchronise(), 0);
-    EXPECT_EQ(phoneDump(), phoneBefore);
-    EXPECT_EQ(contactFiles(), 0);
-
-    setFault({u"clear"_qs});
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(contacts(), kContactCount);
 }

@@ -57,18 +57,22 @@ protected:
 
 } // namespace
 
-TEST_F(OrganizerStoreFaults, AFileThatAnotherProgramHoldsFailsTheRunAndThePhoneKeepsEveryEntry)
+TEST_F(OrganizerStoreFaults, AFileHeldOrDamagedFailsTheRunAndThePhoneKeepsEveryEntry)
 {
     const QByteArray fileBefore = readFile(file);
     const QByteArray phoneBefore = phoneDump();
-    setFault({u"lock"_qs});
+    // Only a file that another program holds gets the advice after the message.
+    for (const auto& [fault, advised] : {std::pair{u"lock"_qs, true}, {u"damage"_qs, false}}) {
+        SCOPED_TRACE(fault.toStdString());
+        setFault({fault});
+        EXPECT_NE(synchronise(), 0);
+        const std::string advice = engineString(8039).toStdString();
+        EXPECT_EQ(reports().find(advice) != std::string::npos, advised) << reports();
+        EXPECT_EQ(phoneDump(), phoneBefore);
+        EXPECT_EQ(readFile(file), fileBefore);
+        setFault({u"clear"_qs});
+    }
 
-    EXPECT_NE(synchronise(), 0);
-    EXPECT_NE(reports().find(engineString(8039).toStdString()), std::string::npos) << reports();
-    EXPECT_EQ(phoneDump(), phoneBefore);
-    EXPECT_EQ(readFile(file), fileBefore);
-
-    setFault({u"clear"_qs});
     ASSERT_EQ(synchronise(), 0) << reports();
     EXPECT_EQ(addresses(), kContactCount);
 }
