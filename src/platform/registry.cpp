@@ -61,12 +61,25 @@ bool Registry::setBinary(const QString& key, const QString& name, const QByteArr
 
 bool Registry::hasKey(const QString& key) const
 {
-    return RegistryStore::current()->hasKey(RegistryStore::keyOf(m_part, key));
+    const RegistryStore::Key path = RegistryStore::keyOf(m_part, key);
+    if (RegistryStore::current()->hasKey(path))
+        return true;
+    const auto store = RegistryStore::currentVolatile(false);
+    return store && store->hasKey(path);
 }
 
 QStringList Registry::subkeys(const QString& key) const
 {
-    return RegistryStore::current()->subkeys(RegistryStore::keyOf(m_part, key));
+    const RegistryStore::Key path = RegistryStore::keyOf(m_part, key);
+    QStringList names = RegistryStore::current()->subkeys(path);
+    if (const auto store = RegistryStore::currentVolatile(false)) {
+        for (const QString& name : store->subkeys(path)) {
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names.append(name);
+        }
+        names.sort(Qt::CaseInsensitive);
+    }
+    return names;
 }
 
 QStringList Registry::valueNames(const QString& key) const
@@ -74,9 +87,12 @@ QStringList Registry::valueNames(const QString& key) const
     return RegistryStore::current()->valueNames(RegistryStore::keyOf(m_part, key));
 }
 
-bool Registry::createKey(const QString& key) const
+bool Registry::createKey(const QString& key, Lifetime lifetime) const
 {
-    return RegistryStore::current()->createKey(RegistryStore::keyOf(m_part, key));
+    const RegistryStore::Key path = RegistryStore::keyOf(m_part, key);
+    if (lifetime == Lifetime::Volatile)
+        return RegistryStore::currentVolatile(true)->createKey(path);
+    return RegistryStore::current()->createKey(path);
 }
 
 bool Registry::removeValue(const QString& key, const QString& name) const
@@ -86,7 +102,11 @@ bool Registry::removeValue(const QString& key, const QString& name) const
 
 bool Registry::removeKey(const QString& key) const
 {
-    return RegistryStore::current()->removeKey(RegistryStore::keyOf(m_part, key));
+    const RegistryStore::Key path = RegistryStore::keyOf(m_part, key);
+    const auto store = RegistryStore::currentVolatile(false);
+    if (store && !store->removeKey(path))
+        return false;
+    return RegistryStore::current()->removeKey(path);
 }
 
 bool Registry::isWritable() const

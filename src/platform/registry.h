@@ -26,6 +26,10 @@ class KAVREL_EXPORT Registry
 {
 public:
     enum class Part { User, Machine };
+    /// A volatile key is kept in the run-time folder, so it is gone after the machine restarts or
+    /// the user logs in anew. It holds no values of its own; it is seen by hasKey, subkeys and
+    /// removeKey like any other key.
+    enum class Lifetime { Lasting, Volatile };
 
     static Registry user() { return Registry(Part::User); }
     static Registry machine() { return Registry(Part::Machine); }
@@ -49,7 +53,7 @@ public:
     QStringList subkeys(const QString& key) const;
     QStringList valueNames(const QString& key) const;
 
-    bool createKey(const QString& key) const;
+    bool createKey(const QString& key, Lifetime lifetime = Lifetime::Lasting) const;
     /// Removing what is not there succeeds. A key goes with everything below it; the empty
     /// key, which is the whole part, is refused.
     bool removeValue(const QString& key, const QString& name) const;

@@ -38,6 +38,8 @@ QVariantList entryOf(const RegistryStore::Key& key, const QString& name, const R
     return {pathOf(key), name.toCaseFolded(), name, int(value.kind), value.data};
 }
 
+constexpr QLatin1String kVolatileFile("volatile-keys.db");
+
 QByteArray readDefaultsFile()
 {
     QFile file(suiteFolder() + QStringLiteral("/registry.defaults"));
@@ -65,14 +67,36 @@ std::shared_ptr<RegistryStore> RegistryStore::current()
     return store;
 }
 
-RegistryStore::RegistryStore(const QString& folder)
+std::shared_ptr<RegistryStore> RegistryStore::currentVolatile(bool create)
+{
+    static auto& store = *new std::shared_ptr<RegistryStore>;
+    static std::mutex mutex;
+
+    // The file is asked for each time: a restart empties the folder under a running process too.
+    const QString folder = knownFolder(Folder::Runtime);
+    const bool exists = QFile::exists(folder + '/' + kVolatileFile);
+    const std::lock_guard lock(mutex);
+    if (!exists)
+        store.reset();
+    if (store && store->m_folder == folder)
+        return store;
+    if (!exists && !create)
+        return {};
+    store = std::make_shared<RegistryStore>(folder, Kind::Volatile);
+    return store;
+}
+
+RegistryStore::RegistryStore(const QString& folder, Kind kind)
     : m_folder(folder)
+    , m_kind(kind)
 {
     // One process at a time creates the file or sets a damaged one aside.
     NamedLock opening(QStringLiteral("registry-opening"));
     opening.lock();
 
-    const QString path = folder + QStringLiteral("/registry.db");
+    const QString path =
+        folder + '/'
+        + (kind == Kind::Volatile ? QString(kVolatileFile) : QStringLiteral("registry.db"));
     m_writable = open(path);
     if (m_damaged) {
         setAside(path);
@@ -120,6 +144,8 @@ void RegistryStore::setAside(const QString& path)
 /// Renews the defaults when the suite's list has changed. Values that were written stay.
 bool RegistryStore::installDefaults()
 {
+    if (m_kind == Kind::Volatile)
+        return true;
     const QByteArray content = readDefaultsFile();
     if (m_database->run("SELECT content FROM installed_defaults") == Database::Rows{{content}})
         return true;

@@ -23,8 +23,12 @@ public:
 
     /// The store of the current root, opened on first use.
     static std::shared_ptr<RegistryStore> current();
+    /// The store of the current root's volatile keys, in the run-time folder. Empty while no
+    /// volatile key was ever made, so that readers of lasting keys pay nothing for it.
+    static std::shared_ptr<RegistryStore> currentVolatile(bool create);
 
-    explicit RegistryStore(const QString& folder);
+    enum class Kind { Lasting, Volatile };
+    explicit RegistryStore(const QString& folder, Kind kind = Kind::Lasting);
 
     QVariant value(const Key& key, const QString& name);
     bool hasKey(const Key& key);
@@ -50,6 +54,7 @@ private:
     bool write(const std::function<bool()>& writes);
 
     QString m_folder;
+    Kind m_kind;
     std::mutex m_mutex;
     std::optional<Database> m_database;
     bool m_damaged = false;

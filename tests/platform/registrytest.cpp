@@ -169,3 +169,33 @@ TEST(Settings, FallsBackToTheMachineAndWorksInGroups)
     settings.remove({});
     EXPECT_EQ(settings.allKeys(), QStringList{"Font"});
 }
+
+TEST(Registry, VolatileKeysAreSeenLikeOthersAndGoWithTheRunTimeFolder)
+{
+    const Registry machine = Registry::machine();
+    const QString runOnce = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+    machine.createKey(runOnce + "\\Lasting");
+    ASSERT_TRUE(machine.createKey(runOnce + "\\Reboot", Registry::Lifetime::Volatile));
+
+    EXPECT_TRUE(machine.hasKey(runOnce + "\\REBOOT"));
+    EXPECT_FALSE(Registry::user().hasKey(runOnce + "\\Reboot"));
+    EXPECT_EQ(machine.subkeys(runOnce), (QStringList{"Lasting", "Reboot"}));
+    EXPECT_EQ(run("kavrel-reg", {"list", "HKLM\\" + runOnce + "\\Reboot"}).exitCode, 0);
+    EXPECT_FALSE(QDir(knownFolder(Folder::Config)).entryList().join(' ').contains("volatile"));
+
+    // What a restart does to the run-time folder.
+    QDir(knownFolder(Folder::Runtime)).removeRecursively();
+    EXPECT_FALSE(machine.hasKey(runOnce + "\\Reboot"));
+    EXPECT_EQ(machine.subkeys(runOnce), QStringList{"Lasting"});
+}
+
+TEST(Registry, RemovingAKeyRemovesItsVolatileSubkeys)
+{
+    const Registry machine = Registry::machine();
+    machine.setNumber("Software\\Marks", "n", 1);
+    machine.createKey("Software\\Marks\\Pending", Registry::Lifetime::Volatile);
+
+    EXPECT_TRUE(machine.removeKey("Software\\Marks"));
+    EXPECT_FALSE(machine.hasKey("Software\\Marks\\Pending"));
+    EXPECT_FALSE(machine.hasKey("Software\\Marks"));
+}
