@@ -5,6 +5,7 @@
 #include "platform/commandline.h"
 #include "platform/msi/installer.h"
 #include "platform/msi/products.h"
+#include "platform/program.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,9 +13,6 @@
 #include <QThread>
 
 #include <chrono>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 namespace installer {
 namespace {
@@ -50,39 +48,6 @@ std::array<std::int64_t, 5> progressFields(const QString& text)
             fields[std::size_t(index)] = found.captured(2).toLongLong();
     }
     return fields;
-}
-
-enum class ExeOutcome { NotStarted, Ended, StillRunning, WaitFailed };
-
-/// Starts a program without a shell and waits for it; one still running at the end is left
-/// to run on.
-ExeOutcome runProgram(const QStringList& arguments, int timeoutMs, int& exitCode)
-{
-    std::vector<QByteArray> words;
-    for (const QString& argument : arguments)
-        words.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return ExeOutcome::NotStarted;
-
-    constexpr int kPollMilliseconds = 20;
-    for (int waited = 0;; waited += kPollMilliseconds) {
-        int status = 0;
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == child) {
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : int(msi::kInstallFailure);
-            return ExeOutcome::Ended;
-        }
-        if (ended < 0)
-            return ExeOutcome::WaitFailed;
-        if (waited >= timeoutMs)
-            return ExeOutcome::StillRunning;
-        QThread::msleep(kPollMilliseconds);
-    }
 }
 
 } // namespace
@@ -314,14 +279,17 @@ void CInstallerMsi::runExe(const Request& request)
         post(message);
         return;
     }
-    int exitCode = 0;
-    const ExeOutcome outcome = runProgram(arguments, request.exeTimeout, exitCode);
-    if (outcome != ExeOutcome::Ended) {
-        message.id = outcome == ExeOutcome::NotStarted ? IWM_INSTALL_FAILED : IWM_EXE_STILL_RUNNING;
-        message.wParam = outcome == ExeOutcome::StillRunning ? 1 : 0;
+    const platform::ProgramRun run =
+        platform::runProgram(arguments, std::chrono::milliseconds(std::max(0, request.exeTimeout)));
+    if (run.outcome != platform::ProgramRun::Ended) {
+        message.id = run.outcome == platform::ProgramRun::NotStarted ? IWM_INSTALL_FAILED
+                                                                     : IWM_EXE_STILL_RUNNING;
+        message.wParam = run.outcome == platform::ProgramRun::StillRunning ? 1 : 0;
         post(message);
         return;
     }
+    // A program that a signal ended failed.
+    const int exitCode = run.exitCode < 0 ? int(msi::kInstallFailure) : run.exitCode;
     // A package's exit code counts: a failure is reported as one.
     if (exitCode != 0 && exitCode != int(msi::kRebootInitiated)
         && exitCode != int(msi::kRebootRequired)) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/export.h"
+
+#include <QStringList>
+
+#include <chrono>
+
+namespace platform {
+
+struct ProgramRun
+{
+    enum Outcome { NotStarted, Ended, StillRunning, WaitFailed };
+
+    Outcome outcome = NotStarted;
+    /// The program's exit code when it Ended; -1 when a signal ended it.
+    int exitCode = -1;
+};
+
+/// Starts `arguments[0]`, found on the PATH when it holds no "/", with the other arguments, and
+/// never through a shell. Waits for it up to `timeout`, or for as long as it runs when that is
+/// negative. A program still running then is left to run on.
+KAVREL_EXPORT ProgramRun runProgram(const QStringList& arguments,
+                                    std::chrono::milliseconds timeout);
+
+} // namespace platform
