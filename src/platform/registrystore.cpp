@@ -40,6 +40,12 @@ QVariantList entryOf(const RegistryStore::Key& key, const QString& name, const R
 
 constexpr QLatin1String kVolatileFile("volatile-keys.db");
 
+/// Keys that every machine has, as the other system's have, whatever its defaults hold: programs
+/// look for them before they write below them.
+constexpr const char* kMachineKeys[] = {
+    "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+};
+
 QByteArray readDefaultsFile()
 {
     QFile file(suiteFolder() + QStringLiteral("/registry.defaults"));
@@ -117,6 +123,14 @@ bool RegistryStore::open(const QString& path)
         if (!m_database->run(sql))
             return false;
     }
+    if (m_kind == Kind::Volatile)
+        return true;
+    for (const char* name : kMachineKeys) {
+        // Asked first, so that a store that can only be read still opens.
+        const Key key = keyOf(Registry::Part::Machine, QString::fromLatin1(name));
+        if (!hasKey(key) && !insertKey(key))
+            return false;
+    }
     return installDefaults();
 }
 
@@ -144,8 +158,6 @@ void RegistryStore::setAside(const QString& path)
 /// Renews the defaults when the suite's list has changed. Values that were written stay.
 bool RegistryStore::installDefaults()
 {
-    if (m_kind == Kind::Volatile)
-        return true;
     const QByteArray content = readDefaultsFile();
     if (m_database->run("SELECT content FROM installed_defaults") == Database::Rows{{content}})
         return true;

@@ -174,6 +174,8 @@ TEST(Registry, VolatileKeysAreSeenLikeOthersAndGoWithTheRunTimeFolder)
 {
     const Registry machine = Registry::machine();
     const QString runOnce = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+    ASSERT_TRUE(machine.hasKey(runOnce)) << "every machine has the key";
+    EXPECT_EQ(machine.valueNames(runOnce), QStringList());
     machine.createKey(runOnce + "\\Lasting");
     ASSERT_TRUE(machine.createKey(runOnce + "\\Reboot", Registry::Lifetime::Volatile));
 
