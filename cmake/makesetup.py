@@ -136,6 +136,7 @@ def main():
     parser.add_argument("--installer", required=True)
     parser.add_argument("--standins", required=True, help="a file naming the stand-ins, one a line")
     parser.add_argument("--data", required=True, help="the installer's own files")
+    parser.add_argument("--actions", nargs="*", default=[], help="programs run before the installation")
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
 
@@ -169,6 +170,8 @@ def main():
         "Third party copyright license and acknowledgement notices.txt":
             utf16_text("The suite uses Qt, SQLite, libarchive, libmsi, libpng and zlib under their licences.\n"),
     }
+    for action in arguments.actions:
+        files["Installer/CommonCustomActions/" + Path(action).name] = Path(action).read_bytes()
     configuration = (data / "Configuration.icf").read_text()
     for key, value in {"@VERSION@": version, "@SUITE_PRODUCT@": products["suite.product"],
                        "@SUITE_UPGRADE@": products["suite.upgrade"],

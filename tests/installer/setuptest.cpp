@@ -6,6 +6,7 @@
 #include "platform/folders.h"
 #include "platform/msi/installer.h"
 #include "platform/msi/products.h"
+#include "platform/registry.h"
 #include "platform/resolver.h"
 
 #include "support/files.h"
@@ -60,6 +61,29 @@ TEST(Setup, ASilentRunInstallsEveryPackageAndRemovesThemFromTheCache)
     EXPECT_EQ(filesBelow(target), "");
     EXPECT_EQ(platform::msi::queryProductState("{11111111-2222-3333-4444-000000000001}"),
               platform::msi::InstallState::Unknown);
+}
+
+TEST(Setup, TheShippedSetupClearsOldProductsAwayFirstAndStillSucceeds)
+{
+    const QString oldUninstaller = support::writeFile(
+        support::scratchPath("old/uninstall"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n");
+    QFile::setPermissions(oldUninstaller, QFile::permissions(oldUninstaller) | QFile::ExeOwner);
+    const QString oldEntry = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Harvane 6";
+    const platform::Registry machine = platform::Registry::machine();
+    machine.setString(oldEntry, "DisplayName", "Kavrel Harvane");
+    machine.setString(oldEntry, "DisplayVersion", "6.5");
+    machine.setString(oldEntry, "UninstallString", '"' + oldUninstaller + '"');
+    machine.setNumber("Software\\Kavrel\\Uninstall", "ClosingPause", 0);
+
+    const support::Finished installed =
+        support::run(SUITE_SETUP_PROGRAM, {"/SILENT=1", "/TARGET=" + support::root() + "/My Apps"});
+
+    ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+    for (const char* last : {"Dunmore::Closing up", "QuarnUninstaller::Closing up"})
+        EXPECT_TRUE(installed.errors.contains(last)) << last;
+    EXPECT_EQ(support::readFile(oldUninstaller + ".args"), "/s\n");
+    EXPECT_TRUE(machine.hasKey("Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce\\Reboot"));
+    EXPECT_TRUE(QFileInfo::exists(support::root() + "/My Apps/Harvane"));
 }
 
 TEST(Setup, APackageThatFailsStopsTheRunAndLeavesTheOnesBeforeIt)

@@ -467,7 +467,9 @@ void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions,
         const QString program = folder + QFileInfo(words.takeFirst()).fileName();
         QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner
                                            | QFile::ExeGroup | QFile::ExeOther);
+        // What the action writes is the installer's own output, and is kept with it.
         QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
         if (changeFolder)
             process.setWorkingDirectory(folder);
         process.start(program, words);
