@@ -164,9 +164,10 @@ void Dunmore::removeProduct(const UpgradeEntry& entry, const QString& productCod
     trace("Dunmore::Found productCode %s", code.constData());
 
     trace("Dunmore::Getting product name.");
-    const QByteArray name = productProperty(code, "InstalledProductName").value_or(QByteArray());
-    if (!name.isEmpty())
-        trace("Dunmore::Product name: %s ", name.constData());
+    const auto readName = productProperty(code, "InstalledProductName");
+    if (readName)
+        trace("Dunmore::Product name: %s ", readName->constData());
+    const QByteArray name = readName.value_or(QByteArray());
 
     trace("Dunmore::Checking version.");
     const auto version = productProperty(code, "VersionString");
