@@ -79,6 +79,9 @@ void press(QWidget& dialog, const ButtonCase& pressed)
     }
 }
 
+/// The height of the skinned frame's band that holds a box's buttons.
+constexpr int kBottomBand = 49;
+
 using MessageBox = ostreltest::SkinTest;
 
 TEST_F(MessageBox, EveryButtonSetAnswersWithThePressedButton)
@@ -128,11 +131,20 @@ TEST_F(MessageBox, ShowsTheButtonsOfItsSetInTheirOrder)
         ASSERT_NE(dialog, nullptr);
         dialog->show();
         EXPECT_EQ(visibleButtons(*dialog), shown) << "type " << type;
-        if (type == MB_YESNOCANCEL)
+        if (type == MB_YESNOCANCEL) {
             support::screenshot(*dialog, u"message-box-yes-no-cancel"_qs);
-        const int rightmost = buttonOf(*dialog, shown.last())->geometry().right();
+            // The buttons show only their icons, so No and Cancel must be told apart by them.
+            EXPECT_NE(buttonOf(*dialog, IDNO)->grab().toImage(),
+                      buttonOf(*dialog, IDCANCEL)->grab().toImage());
+        }
+        const QRect last = buttonOf(*dialog, shown.last())->geometry();
         if (type != MB_ABORTRETRYIGNORE) {
-            EXPECT_EQ(dialog->width() - 1 - rightmost, 20);
+            EXPECT_EQ(dialog->width() - 1 - last.right(), 20);
+            // The row sits in the middle of the frame's bottom band, clear of the window's edge.
+            const int above = last.top() - (dialog->height() - kBottomBand);
+            const int below = dialog->height() - 1 - last.bottom();
+            EXPECT_GE(above, 0) << "type " << type;
+            EXPECT_LE(std::abs(above - below), 1) << "type " << type;
         }
         dialog->hide();
     }

@@ -304,7 +304,8 @@ void CZeltCommonMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
     if (dialog->width() < minimum)
         dialog->resize(minimum, dialog->height());
     placeButtonRow(dialog, *set, dialog->width() - count * buttonWidth - 5 * (count - 1) - 20,
-                   dialog->height() - buttonHeight - 1, buttonWidth,
+                   CZeltWindowBackgroundCtrl::BottomRowTop(buttonHeight, dialog->height()),
+                   buttonWidth,
                    [this](std::size_t index) { m_parts->buttons[index].UnsubclassWindow(true); });
     m_parts->defaultId = set->defaultId;
 }

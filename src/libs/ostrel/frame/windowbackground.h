@@ -69,6 +69,14 @@ public:
     /// The band along the bottom edge that holds a dialog's row of buttons.
     static constexpr int kBottomBandHeight = 49;
 
+    /// The top of a button of that height in the bottom band of a frame that high: centred in
+    /// the band, so that the row keeps clear of the window's bottom edge.
+    static constexpr int BottomRowTop(int buttonHeight, int frameHeight)
+    {
+        const int spare = kBottomBandHeight > buttonHeight ? kBottomBandHeight - buttonHeight : 0;
+        return frameHeight - kBottomBandHeight + spare / 2;
+    }
+
     enum Flag : std::uint32_t {
         CAPTION_CLOSE = 0x1,
         CAPTION_MINIMIZE = 0x2,

@@ -81,18 +81,11 @@ bool chineseOnEnglish()
     return englishUser && environment && environment->IsChinese();
 }
 
-/// The top of a button of that height in the skinned frame's bottom band, centred in it so that
-/// it keeps clear of the window's bottom edge.
-int bottomRowTop(int buttonHeight, int dialogHeight)
-{
-    const int band = ostrel::CZeltWindowBackgroundCtrl::kBottomBandHeight;
-    return dialogHeight - band + std::max(0, band - buttonHeight) / 2;
-}
-
 /// Moves a control into the bottom row, its right edge at `right`.
 void placeInBottomRow(QWidget* button, int right, int dialogHeight)
 {
-    button->move(right - button->width(), bottomRowTop(button->height(), dialogHeight));
+    button->move(right - button->width(),
+                 ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(button->height(), dialogHeight));
     button->update();
 }
 
@@ -431,7 +424,7 @@ void CKavrelControlConverter::PlaceRightOf(QWidget* dialog, std::uint32_t refere
         return;
     moved->resize(reference->size());
     moved->move(reference->geometry().right() + 1 + kButtonGap,
-                bottomRowTop(moved->height(), dialog->height()));
+                ostrel::CZeltWindowBackgroundCtrl::BottomRowTop(moved->height(), dialog->height()));
     moved->update();
 }
 
