@@ -274,3 +274,39 @@ TEST_F(MessageBox, TheCallersBoxIsTheSystemsUntilBothSkinsAreGiven)
 }
 
 } // namespace
+
+namespace {
+
+/// Where the box that `open` shows lies on the screen once the window manager has placed it.
+QRect placedBy(const std::function<void()>& open)
+{
+    QRect placed;
+    support::whenModal([&](QDialog& dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(300);
+        placed = dialog.frameGeometry();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    open();
+    return placed;
+}
+
+using MessageBoxPlacement = ostreltest::SkinTest;
+
+TEST_F(MessageBoxPlacement, ABoxOpensOverItsOwner)
+{
+    QWidget owner;
+    owner.setWindowTitle(u"Owner"_qs);
+    owner.setGeometry(900, 500, 500, 400);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QTest::qWait(300);
+    const QPoint centre = owner.frameGeometry().center();
+
+    const QRect common = placedBy([&] {
+        CZeltCommonMessageBox::Show(&owner, u"Save the changes?"_qs, u"Sync"_qs, MB_YESNO);
+    });
+    EXPECT_LE((common.center() - centre).manhattanLength(), 4) << common.x() << "," << common.y();
+}
+
+} // namespace
