@@ -226,23 +226,38 @@ TEST_F(RecipientField, ThePickerShowsWhenNoContactIsLeft)
 TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
 {
     ostrel::CSeRecipentDlg picker;
-    picker.SetText(u"Berg Anna <040 123>; Bo;  ;"_qs);
-    support::whenModal([&](QDialog& dialog) {
-        const QList<QTreeWidget*> lists = dialog.findChildren<QTreeWidget*>();
-        QTreeWidget* contacts = lists.value(0);
-        QTreeWidget* recipients = lists.value(1);
-        ASSERT_TRUE(support::waitUntil([&] { return contacts->topLevelItemCount() == 2; }));
-        ASSERT_EQ(recipients->topLevelItemCount(), 3);
+    picker.SetText(u"Berg Anna <040 123>; Bo;  ; Holm Annika <089 55>; Berg Anna <040 123>"_qs);
+    const auto look = [](QTreeWidget* contacts, QTreeWidget* recipients) {
+        // A recipient written twice is listed once; one written in the other name order takes
+        // its contact's name, also when the contact is a group.
+        ASSERT_EQ(recipients->topLevelItemCount(), 4);
         EXPECT_EQ(recipients->topLevelItem(0)->text(0), u"Anna Berg"_qs);
+        EXPECT_EQ(recipients->topLevelItem(3)->text(0), u"Annika Holm"_qs);
         QTreeWidgetItem* anna = contacts->findItems(u"Anna Berg"_qs, Qt::MatchExactly).value(0);
         ASSERT_NE(anna, nullptr);
         EXPECT_FALSE(anna->flags() & Qt::ItemIsSelectable);
+        // The number already chosen cannot be chosen again from the opened group.
+        QTreeWidgetItem* group = contacts->findItems(u"Annika Holm"_qs, Qt::MatchExactly).value(0);
+        ASSERT_NE(group, nullptr);
+        contacts->setCurrentItem(group);
+        QTest::keyClick(contacts, Qt::Key_Right);
+        ASSERT_EQ(group->childCount(), 2);
+        EXPECT_FALSE(group->child(0)->flags() & Qt::ItemIsSelectable);
+        EXPECT_TRUE(group->child(1)->flags() & Qt::ItemIsSelectable);
+    };
+    support::whenModal([&](QDialog& dialog) {
+        const QList<QTreeWidget*> lists = dialog.findChildren<QTreeWidget*>();
+        QTreeWidget* contacts = lists.value(0);
+        if (support::waitUntil([&] { return contacts->topLevelItemCount() == 2; }))
+            look(contacts, lists.value(1));
+        else
+            ADD_FAILURE() << "the contacts were not listed";
         for (auto* button : dialog.findChildren<QAbstractButton*>())
             if (ostrel::controlId(button) == 1005)
                 QTest::mouseClick(button, Qt::LeftButton);
     });
     EXPECT_EQ(picker.DoModal(&window), ostrel::IDOK);
-    EXPECT_EQ(picker.GetText(), u"Anna Berg <040 123>; Bo; "_qs);
+    EXPECT_EQ(picker.GetText(), u"Anna Berg <040 123>; Bo; Annika Holm <089 55>; "_qs);
 }
 
 } // namespace

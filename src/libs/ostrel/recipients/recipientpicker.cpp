@@ -436,23 +436,13 @@ void CSeRecipentDlg::ShowContacts()
         empty->setFirstColumnSpanned(true);
         list->setEnabled(false);
     }
-    // The rows already chosen are drawn used; a recipient written in the other name order takes
-    // its contact's name.
-    for (int index = 0; index < m_parts->recipients->topLevelItemCount(); ++index) {
-        QTreeWidgetItem* recipient = m_parts->recipients->topLevelItem(index);
-        for (const QTreeWidgetItem* item : items)
-            if (!recipient->text(1).isEmpty() && item->text(1) == recipient->text(1)
-                && item->data(0, kOtherNameRole).toString() == recipient->text(0)
-                && !recipient->text(0).isEmpty())
-                recipient->setText(0, item->text(0));
-        for (QTreeWidgetItem* item : list->findItems(recipient->text(0), Qt::MatchFixedString))
-            if (item->text(1) == recipient->text(1)) {
-                item->setData(0, kUsedRole, true);
-                item->setForeground(0, m_parts->usedColour);
-                item->setForeground(1, m_parts->usedColour);
-                item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
-            }
-    }
+    // The rows already chosen are drawn used, and their recipients take the rows' pictures.
+    for (int index = 0; index < m_parts->recipients->topLevelItemCount(); ++index)
+        MatchContactName(m_parts->recipients->topLevelItem(index));
+    for (QTreeWidgetItem* item : items)
+        if (item->data(0, kImageRole).toInt() < kClosedGroupImage
+            && IsRecipientListed(item->text(0), item->text(1), item->data(0, kImageRole).toInt()))
+            MarkUsed(item, true);
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
     UpdateButtons();
@@ -470,12 +460,15 @@ void CSeRecipentDlg::ToggleGroup(QTreeWidgetItem* row)
     if (image != kClosedGroupImage)
         return;
     const PickerContact& contact = m_parts->phoneBook[row->data(0, kContactRole).toULongLong()];
+    const QString name = row->data(0, kNameRole).toString();
     auto addChild = [&](const QString& label, int picture, const QString& value) {
         auto* child = new QTreeWidgetItem({label, value});
-        child->setData(0, kNameRole, row->data(0, kNameRole));
+        child->setData(0, kNameRole, name);
         child->setData(0, kImageRole, picture);
         child->setIcon(0, m_parts->images[std::size_t(picture)]);
         row->addChild(child);
+        if (IsRecipientListed(name, value, picture))
+            MarkUsed(child, true);
     };
     if (m_addressFilter & CSearchEngineControl::kPhoneNumbers)
         for (const auto& [subType, number] : contact.numbers)
@@ -487,6 +480,67 @@ void CSeRecipentDlg::ToggleGroup(QTreeWidgetItem* row)
     row->setData(0, kImageRole, kOpenGroupImage);
     row->setIcon(0, m_parts->images[kOpenGroupImage]);
     row->setExpanded(true);
+}
+
+bool CSeRecipentDlg::IsRecipientListed(const QString& name, const QString& value, int image)
+{
+    QTreeWidget* recipients = m_parts->recipients;
+    for (int index = 0; index < recipients->topLevelItemCount(); ++index) {
+        QTreeWidgetItem* recipient = recipients->topLevelItem(index);
+        if (recipient->text(0).compare(name, Qt::CaseInsensitive) != 0
+            || recipient->text(1) != value)
+            continue;
+        if (image != kNoImage && image >= 0 && image < kClosedGroupImage) {
+            recipient->setData(0, kImageRole, image);
+            recipient->setIcon(0, m_parts->images[std::size_t(image)]);
+        }
+        return true;
+    }
+    return false;
+}
+
+void CSeRecipentDlg::MatchContactName(QTreeWidgetItem* recipient)
+{
+    const QString name = recipient->text(0);
+    const QString value = recipient->text(1);
+    if (value.isEmpty())
+        return;
+    QTreeWidget* list = m_parts->contacts;
+    for (int index = 0; index < list->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem* row = list->topLevelItem(index);
+        const QString otherName = row->data(0, kOtherNameRole).toString();
+        const bool inOtherOrder = !name.isEmpty() && !otherName.isEmpty() && name == otherName;
+        if (!row->text(1).isEmpty()) {
+            // A single row: the recipient is this contact when value and a name order agree.
+            if (row->text(1) == value && (inOtherOrder || name == row->text(0))) {
+                recipient->setText(0, row->text(0));
+                return;
+            }
+            continue;
+        }
+        if (row->data(0, kImageRole).toInt() < kClosedGroupImage || !inOtherOrder)
+            continue;
+        const PickerContact& contact = m_parts->phoneBook[row->data(0, kContactRole).toULongLong()];
+        for (const auto& [subType, number] : contact.numbers)
+            if (AddDirectionMarks(number, int(number.size()) + 16, IsRightToLeftUI()) == value) {
+                recipient->setText(0, row->text(0));
+                return;
+            }
+    }
+}
+
+void CSeRecipentDlg::MarkUsed(QTreeWidgetItem* row, bool used)
+{
+    row->setData(0, kUsedRole, used);
+    const QBrush colour = used ? QBrush(m_parts->usedColour) : QBrush();
+    row->setForeground(0, colour);
+    row->setForeground(1, colour);
+    if (used) {
+        row->setSelected(false);
+        row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
+    } else {
+        row->setFlags(row->flags() | Qt::ItemIsSelectable);
+    }
 }
 
 void CSeRecipentDlg::AddEntries()
@@ -501,11 +555,7 @@ void CSeRecipentDlg::AddEntries()
         recipient->setData(0, kImageRole, image);
         recipient->setIcon(0, m_parts->images[std::size_t(std::max(image, 0))]);
         recipients->addTopLevelItem(recipient);
-        row->setData(0, kUsedRole, true);
-        row->setForeground(0, m_parts->usedColour);
-        row->setForeground(1, m_parts->usedColour);
-        row->setSelected(false);
-        row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
+        MarkUsed(row, true);
     }
     UpdateButtons();
 }
@@ -521,12 +571,8 @@ void CSeRecipentDlg::RemoveEntries()
                         .toString()
                         .compare(recipient->text(0), Qt::CaseInsensitive)
                     == 0
-                && (*row)->text(1) == recipient->text(1)) {
-                (*row)->setData(0, kUsedRole, false);
-                (*row)->setForeground(0, QBrush());
-                (*row)->setForeground(1, QBrush());
-                (*row)->setFlags((*row)->flags() | Qt::ItemIsSelectable);
-            }
+                && (*row)->text(1) == recipient->text(1))
+                MarkUsed(*row, false);
         delete recipient;
     }
     if (QWidget* ok = dialogItem(m_parts->dialog.get(), kOk))
@@ -574,6 +620,9 @@ void CSeRecipentDlg::FillRecipientList()
         QString value = parts.address;
         if (!value.contains(u'@'))
             value = AddDirectionMarks(value, int(value.size()) + 16, IsRightToLeftUI());
+        // A recipient written twice in the row is listed once.
+        if (IsRecipientListed(parts.name, value, kNoImage))
+            continue;
         auto* recipient = new QTreeWidgetItem({parts.name, value});
         recipient->setData(0, kImageRole, 10);
         recipient->setIcon(0, m_parts->images[10]);

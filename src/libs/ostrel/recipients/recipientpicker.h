@@ -45,6 +45,9 @@ private:
     void AddEntries();
     void RemoveEntries();
     void ToggleGroup(QTreeWidgetItem* row);
+    bool IsRecipientListed(const QString& name, const QString& value, int image);
+    void MatchContactName(QTreeWidgetItem* recipient);
+    void MarkUsed(QTreeWidgetItem* row, bool used);
     void UpdateButtons();
     void UpdateRefreshButton();
     void Refresh();
