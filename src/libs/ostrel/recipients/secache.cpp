@@ -105,12 +105,12 @@ void CSeCache::StoreResults(const QString& serial, const QStringList& entries)
 {
     const QMutexLocker lock(&m_Lock);
     for (const QString& entry : entries) {
-        AddResult(serial, entry);
-        AddResult(serial, SwapNameOrder(entry));
+        AddUniqueKey(serial, entry);
+        AddUniqueKey(serial, SwapNameOrder(entry));
     }
 }
 
-void CSeCache::AddResult(const QString& serial, const QString& entry)
+void CSeCache::AddUniqueKey(const QString& serial, const QString& entry)
 {
     const auto [stored, added] = m_Results.emplace(folded(MakeKey(serial, entry)), entry);
     if (!added)

@@ -49,7 +49,7 @@ private:
                              QStringList& entries) const;
     Answer LookupPhoneByValue(const QString& serial, const QString& text,
                               QStringList& entries) const;
-    void AddResult(const QString& serial, const QString& entry);
+    void AddUniqueKey(const QString& serial, const QString& entry);
     bool IsCoveredByNameMiss(const QString& foldedKey) const;
 
     mutable QMutex m_Lock;
