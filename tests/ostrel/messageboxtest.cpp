@@ -9,8 +9,10 @@
 #include "ostrel/skin/skinmessages.h"
 
 #include "support/modal.h"
+#include "support/process.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
+#include "support/xwindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -307,6 +309,36 @@ TEST_F(MessageBoxPlacement, ABoxOpensOverItsOwner)
         CZeltCommonMessageBox::Show(&owner, u"Save the changes?"_qs, u"Sync"_qs, MB_YESNO);
     });
     EXPECT_LE((common.center() - centre).manhattanLength(), 4) << common.x() << "," << common.y();
+}
+
+TEST_F(MessageBoxPlacement, AClickOnTheScreenReachesTheBoxsButton)
+{
+    QWidget owner;
+    owner.setWindowTitle(u"Owner"_qs);
+    owner.setGeometry(300, 200, 700, 500);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    std::thread user;
+    support::whenModal([&](QDialog& dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(300);
+        QWidget* no = buttonOf(dialog, IDNO);
+        ASSERT_NE(no, nullptr);
+        const QPoint at = no->mapTo(&dialog, no->rect().center());
+        const QString window = QString::number(dialog.winId());
+        // The user's click comes through the X server, as a window manager passes it on.
+        user = std::thread([window, at] {
+            support::saveScreen(u"message-box-over-owner"_qs);
+            support::run("xdotool",
+                         {"mousemove", "--sync", "--window", window, QString::number(at.x()),
+                          QString::number(at.y()), "click", "1"});
+        });
+    });
+    EXPECT_EQ(CZeltCommonMessageBox::Show(&owner, u"Keep the phone's copy?"_qs, u"Sync"_qs,
+                                          MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDNO);
+    if (user.joinable())
+        user.join();
 }
 
 } // namespace
