@@ -74,7 +74,10 @@ TEST_F(Dialogs, TheAboutBoxShowsTheManufacturerAndBuildNumber)
         EXPECT_EQ(dialog.size(), QSize(CCommonAboutDlg::kWidth, CCommonAboutDlg::kHeight));
         QAbstractButton* close = closeButtonOf(dialog);
         ASSERT_NE(close, nullptr);
-        EXPECT_EQ(close->x(), dialog.width() - 50 - 15);
+        // In the middle of the 50-pixel square at the bottom right, 15 pixels from the edge.
+        const QRect square(dialog.width() - 50 - 15, dialog.height() - 50, 50, 50);
+        EXPECT_LE((close->geometry().center() - square.center()).manhattanLength(), 1)
+            << close->x() << "," << close->y();
         support::screenshot(dialog, u"about-box"_qs);
         QTest::mouseClick(close, Qt::LeftButton);
     });

@@ -229,6 +229,8 @@ int CCommonAboutDlg::OnInitDialog()
         button->setWindowTitle(caption);
         button->setAccessibleName(caption);
         m_parts->closeButton->SetButtonIcon(kCloseIcon, kCloseDisabledIcon, 0);
+        // The button takes the size of its skin; it sits in the middle of its square.
+        button->move(closeRect.center() - button->rect().center());
         button->show();
         button->setFocus();
     }
