@@ -212,30 +212,49 @@ TEST_F(LogViewerDialogTest, FindNextSelectsEachMatchAndThenSaysThereIsNoMore)
 
 TEST_F(LogViewerDialogTest, RecentSynchronisationsStandAboveCloseAndOpenTheirLog)
 {
-    const QString run = writeRun();
+    const QString session = u"Today's synchronisation"_qs;
+    CLogObjectPtrArray today;
+    today.Add(record(kLogFName, -1, session, {}));
+    today.Add(record(kLogAdd, kStorePhone, u"Ada Lovelace"_qs, contactCard(u"Lovelace"_qs)));
+    const QString run = writeLog(today, u"today.lml"_qs);
     CLogObjectPtrArray other;
     other.Add(record(kLogDel, kStorePhone, u"Only deleted"_qs, contactCard(u"Gone"_qs)));
     const QString older = writeLog(other, u"older.lml"_qs);
     CMRSList recent(m_environment.ExpandCompanyProduct(u"SOFTWARE\\%COMPANY%\\%PRODUCT%"_qs), 8);
     recent.Add(older, u"Yesterday's synchronisation"_qs, false);
-    recent.Add(run, u"Today's synchronisation"_qs, false);
+    recent.Add(run, session, false);
     recent.Save();
 
     auto dialog = open({run});
+    // The entry whose description is the shown log's session title is the bold default item,
+    // until another entry is chosen.
+    auto defaultItem = [&dialog] {
+        platform::MenuItem popup = dialog->GetFrameMenu()->items.front();
+        ostrel::sendSkinMessage(dialog->window(), ostrel::CZeltMenuBarCtrl::WM_INITMENUPOPUP,
+                                ostrel::pointerParameter(&popup), 0);
+        QStringList defaults;
+        for (const platform::MenuItem& item : popup.items) {
+            if (item.flags & platform::MenuItem::Default)
+                defaults.append(item.text);
+        }
+        return defaults;
+    };
+    EXPECT_EQ(defaultItem(), QStringList{session});
     const platform::Menu* menu = dialog->GetFrameMenu();
     ASSERT_TRUE(menu && !menu->items.empty());
     QStringList texts;
     for (const platform::MenuItem& item : menu->items.front().items)
         texts.append(item.isSeparator() ? u"-"_qs : item.text.section(u'\t', 0, 0));
     const QStringList tail = texts.mid(texts.size() - 4);
-    EXPECT_EQ(tail, (QStringList{u"Today's synchronisation"_qs, u"Yesterday's synchronisation"_qs,
-                                 u"-"_qs, u"&Close"_qs}))
+    EXPECT_EQ(tail,
+              (QStringList{session, u"Yesterday's synchronisation"_qs, u"-"_qs, u"&Close"_qs}))
         << texts.join(u'|').toStdString();
 
     ostrel::sendSkinMessage(dialog->window(), ostrel::WM_COMMAND,
                             ostrel::commandParameter(CLogViewerDlg::kFirstRecent + 1));
     EXPECT_EQ(dialog->document().tree().count(kLogDel), 1);
     EXPECT_EQ(dialog->document().tree().count(kLogAdd), 0);
+    EXPECT_EQ(defaultItem(), QStringList{u"Yesterday's synchronisation"_qs});
 }
 
 TEST_F(LogViewerDialogTest, SaveAsIsGreyedWhileNoLogIsShown)

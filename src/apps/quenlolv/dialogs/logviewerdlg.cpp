@@ -160,6 +160,7 @@ bool CLogViewerDlg::OnInitDialog()
     window()->installEventFilter(this);
     ResetTree();
     LoadLogFiles(0);
+    chooseDefaultRecent();
     QApplication::restoreOverrideCursor();
     if (QWidget* ok = GetDlgItem(kOk))
         ok->setFocus();
@@ -441,6 +442,33 @@ void CLogViewerDlg::OnRecentSync(int index)
     ResetTree();
     m_astrLogFiles.append(files[index]);
     LoadLogFiles(int(m_astrLogFiles.size()) - 1);
+    m_nDefaultRecent = index;
+}
+
+void CLogViewerDlg::chooseDefaultRecent()
+{
+    logml::CLogObjectPtrArray* log = m_document->lastLog();
+    if (!log)
+        return;
+    const QString session = log->GetFileName();
+    const QStringList& titles = m_pRecentSyncs->Titles();
+    for (int index = 0; index < titles.size() && index < kRecentEntries; ++index) {
+        if (titles[index] == session)
+            m_nDefaultRecent = index;
+    }
+}
+
+void CLogViewerDlg::markDefaultRecent(platform::MenuItem& popup) const
+{
+    if (m_nDefaultRecent < 0)
+        return;
+    platform::MenuItem* chosen =
+        findItem(popup.items, std::uint32_t(kFirstRecent + m_nDefaultRecent));
+    if (!chosen)
+        return;
+    for (platform::MenuItem& item : popup.items)
+        item.flags &= ~std::uint32_t(platform::MenuItem::Default);
+    chosen->flags |= platform::MenuItem::Default;
 }
 
 void CLogViewerDlg::OnSaveAs()
@@ -560,6 +588,7 @@ bool CLogViewerDlg::OnMessage(platform::MessageEvent* message)
                 else
                     save->flags |= platform::MenuItem::Grayed;
             }
+            markDefaultRecent(*popup);
         }
         return false;
     }

@@ -119,6 +119,10 @@ private:
     void OnFindNext();
     void OnAbout();
     void OnRecentSync(int index);
+    /// The recent synchronisation whose description is the loaded log's session title is the
+    /// menu's default item, shown bold; the last one chosen from the menu replaces it.
+    void chooseDefaultRecent();
+    void markDefaultRecent(platform::MenuItem& popup) const;
     void OnExit();
     void selectSummary();
     bool onSplitterMouse(QEvent* event);
@@ -128,6 +132,8 @@ private:
     bool canSave() const;
 
     std::unique_ptr<logml::CMRSList> m_pRecentSyncs;
+    /// The index of the recent synchronisation that is the default item; −1 for none.
+    int m_nDefaultRecent = -1;
     syncmodel::CTimeZoneInfoHelper m_timeZones;
     std::unique_ptr<CLogDocument> m_document;
     QTreeWidget* m_tree = nullptr;

@@ -4,6 +4,7 @@
 #include "ostrel/core/themeresources.h"
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/frame/popupstyle.h"
+#include "ostrel/frame/windowmenu.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -316,6 +317,7 @@ void CZeltMenuBarCtrl::fillPopup(QMenu* popup, platform::MenuItem& item)
             action->setCheckable(true);
             action->setChecked(true);
         }
+        ShowDefaultItem(*popup, action, entry);
         const std::uint32_t id = entry.id;
         QObject::connect(action, &QAction::triggered, this,
                          [this, id] { sendSkinMessage(m_hWnd, WM_COMMAND, commandParameter(id)); });

@@ -112,7 +112,10 @@ void MenuPopupStyle::drawItem(const QStyleOptionMenuItem& item, QPainter& painte
         }
         painter.setRenderHint(QPainter::Antialiasing, false);
     }
-    painter.setFont(m_skin.popupFont());
+    // The menu's default item, which Enter chooses, is the bold one.
+    QFont font = m_skin.popupFont();
+    font.setBold(item.menuItemType == QStyleOptionMenuItem::DefaultItem);
+    painter.setFont(font);
     painter.setPen(colorFromColorRef(enabled ? def.itemText : def.disabledText));
     const QRect textArea = visual(QRect(rc.left() + kCheckSize + kTextGap, rc.top(),
                                         rc.width() - kCheckSize - 2 * kTextGap - 12, rc.height()));

@@ -657,12 +657,7 @@ void CZeltWindowBackgroundCtrl::ShowSystemMenu(QPoint globalPosition)
         action->setData(item.id);
         action->setEnabled(
             !(item.flags & (platform::MenuItem::Grayed | platform::MenuItem::Disabled)));
-        if (item.flags & platform::MenuItem::Default) {
-            QFont bold = action->font();
-            bold.setBold(true);
-            action->setFont(bold);
-            menu.setDefaultAction(action);
-        }
+        ShowDefaultItem(menu, action, item);
     }
     QAction* chosen = menu.exec(globalPosition);
     sendSkinMessage(frame, WM_SYSCOMMAND, chosen ? chosen->data().toUInt() : 0);

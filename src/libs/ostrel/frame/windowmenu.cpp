@@ -1,5 +1,7 @@
 #include "ostrel/frame/windowmenu.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QObject>
 #include <QWidget>
 
@@ -46,6 +48,16 @@ const platform::Menu* GetMenu(const QWidget* window)
 {
     MenuHolder* holder = holderOf(window);
     return holder ? &holder->menu : nullptr;
+}
+
+void ShowDefaultItem(QMenu& popup, QAction* action, const platform::MenuItem& item)
+{
+    if (!(item.flags & platform::MenuItem::Default))
+        return;
+    QFont bold = action->font();
+    bold.setBold(true);
+    action->setFont(bold);
+    popup.setDefaultAction(action);
 }
 
 } // namespace ostrel

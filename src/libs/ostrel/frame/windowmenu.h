@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace ostrel {
@@ -13,5 +15,9 @@ namespace ostrel {
 KAVREL_EXPORT void SetMenu(QWidget* window, const std::optional<platform::Menu>& menu);
 /// None when the window has no menu.
 KAVREL_EXPORT const platform::Menu* GetMenu(const QWidget* window);
+
+/// Shows the popup's action in bold and makes it what Enter chooses, when its item is the
+/// menu's default one.
+void ShowDefaultItem(QMenu& popup, QAction* action, const platform::MenuItem& item);
 
 } // namespace ostrel
