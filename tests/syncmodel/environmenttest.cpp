@@ -119,6 +119,11 @@ TEST(EnvironmentControl, LanguagesTestingLevelAndHelpBook)
     machine.setValue(suiteKey, u"Current Language"_qs, u"JPN"_qs);
     EXPECT_TRUE(environment.IsJapanese());
     EXPECT_FALSE(environment.IsChinese());
+    EXPECT_FALSE(environment.IsArabic());
+    machine.setValue(suiteKey, u"Current Language"_qs, u"ARA"_qs);
+    EXPECT_TRUE(environment.IsArabic());
+    machine.setValue(suiteKey, u"Current Language"_qs, QString());
+    EXPECT_FALSE(environment.IsArabic());
 
     machine.setValue(suiteKey, u"Current Language"_qs, u"eng"_qs);
     // The installation's defaults name the suite's help folder.

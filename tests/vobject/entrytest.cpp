@@ -3,6 +3,7 @@
 
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/binaryvalue.h"
+#include "syncmodel/vobject/hiddenproperty.h"
 #include "syncmodel/vobject/objectcodes.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,24 @@ TEST(Entry, RemoveControlCharsCleansValuesOfTheEntryAndItsBlocksButNotRawBytes)
     expected.AddProperty(entry.GetData()->GetAt(0)->Clone());
     expected.AddProperty(entry.GetData()->GetAt(1)->Clone());
     EXPECT_EQ(entry.GetData()->GetHash(), expected.GetHash());
+}
+
+TEST(HiddenProperty, BookkeepingIsHiddenStatusOfContactsTasksAndNotesShownAndDebuggingShowsAll)
+{
+    const struct
+    {
+        const char16_t* name;
+        int dataType;
+        std::uint16_t testingLevel;
+        bool hidden;
+    } cases[] = {
+        {u"UID", 1, 0x1000, true}, {u"REV", 1, 3, true},      {u"REV", 1, 0x1003, false},
+        {u"STATUS", 0, 3, false},  {u"STATUS", 3, 3, false},  {u"PRIORITY", 6, 3, false},
+        {u"STATUS", 1, 3, true},   {u"PRIORITY", 0, 3, true}, {u"X-VOSSA-PARENT-UID", 2, 3, true},
+        {u"rev", 1, 3, false},     {u"TEL", 0, 3, false},
+    };
+    for (const auto& [name, dataType, testingLevel, hidden] : cases) {
+        EXPECT_EQ(IsHiddenProperty(QString::fromUtf16(name), dataType, testingLevel), hidden)
+            << QString::fromUtf16(name).toStdString() << " " << dataType << " " << testingLevel;
+    }
 }

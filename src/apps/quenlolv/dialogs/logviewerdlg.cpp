@@ -100,7 +100,7 @@ ViewerContext CLogViewerDlg::makeContext()
     context.zones = &m_timeZones;
     if (syncmodel::CEnvironmentControl* environment = syncdialogs::GetEnvironment()) {
         context.nameOrder = environment->IsJapanese() ? kFamilyNameFirst : 0;
-        context.arabic = environment->GetLanguage() == u"ara";
+        context.arabic = environment->IsArabic();
         context.showErrorCodes = ShowErrorCodes(environment->GetSettingsKey());
     }
     context.textColour = GetThemeColour(22);

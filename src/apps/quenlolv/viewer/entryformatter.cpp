@@ -12,6 +12,7 @@
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/hiddenproperty.h"
 #include "syncmodel/vobject/parameters.h"
 #include "syncmodel/vobject/property.h"
 #include "syncmodel/vobject/repeat.h"
@@ -294,7 +295,7 @@ QString CEntryFormatter::FormatEntry(const QString& entry, int dataType, const Q
             Mark mark = kPlain;
             if (isMain && comparing)
                 mark = compare(property, otherList, dataType, markChanges);
-            if (IsHiddenProperty(name, dataType, m_testingLevel))
+            if (syncmodel::IsHiddenProperty(name, dataType, m_testingLevel))
                 continue;
             if (isCalendar(dataType) && name == u"TZ")
                 zone = &property;

@@ -30,9 +30,6 @@ QString FormatStructuredValue(const QString& value, int count, int kind, std::ui
 /// alone; trimmed and without double quotes.
 QStringList ParseAddressNames(const QString& list);
 
-/// Whether a property is left out of the entry tables at this testing level.
-bool IsHiddenProperty(const QString& name, int dataType, std::uint16_t testingLevel);
-
 /// The date of a compact ISO text as the user's locale writes it, with or without the time;
 /// the text itself when it holds no valid date.
 QString FormatIsoDate(const QString& text, bool withTime);

@@ -184,6 +184,11 @@ bool CEnvironmentControl::IsJapanese()
     return GetLanguage() == u"jpn"_qs;
 }
 
+bool CEnvironmentControl::IsArabic()
+{
+    return GetLanguage() == u"ara"_qs;
+}
+
 bool CEnvironmentControl::IsChineseHongKong()
 {
     return GetLanguage() == u"chi-hk"_qs;

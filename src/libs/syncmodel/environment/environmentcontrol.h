@@ -57,6 +57,7 @@ public:
     /// "Current Language", lower case; empty when missing.
     QString GetLanguage();
     bool IsJapanese();
+    bool IsArabic();
     bool IsChineseHongKong();
     bool IsChineseSimplified();
     bool IsChineseTraditional();
