@@ -5,6 +5,7 @@
 #include "harvane/base/translator.h"
 #include "harvane/base/util.h"
 #include "harvane/mainwindow/mainwindow.h"
+#include "harvane/webupdate/updatehandler.h"
 #include "phone/api/usbpersonality.h"
 #include "phone/apiscope.h"
 #include "platform/registry.h"
@@ -85,6 +86,7 @@ QellApplication::~QellApplication()
     delete translator;
     delete qtTranslator;
     delete mainWindow;
+    delete updateHandler;
     delete settings;
     terminatePhoneFamilies();
 }
@@ -97,6 +99,7 @@ bool QellApplication::init(bool clearSettings, bool install)
     checkFirstStart(install);
     if (!initMainWindow())
         return false;
+    updateHandler = new QellUpdateHandler;
     restoreWindowPosition();
     return true;
 }
@@ -214,6 +217,8 @@ void QellApplication::shutdown()
     mainWindow = nullptr;
     delete translator;
     translator = nullptr;
+    delete updateHandler;
+    updateHandler = nullptr;
     terminatePhoneFamilies();
 }
 
@@ -255,6 +260,14 @@ bool QellApplication::isManualUpdateEnabled()
         return true;
     return machine.number(QLatin1String(kPortmootKey), QLatin1String(kManualUpdateValue))
            == std::optional<std::uint32_t>(1);
+}
+
+void QellApplication::checkUpdate()
+{
+    if (!updateHandler)
+        return;
+    updateHandler->manualCheck = true;
+    updateHandler->timerTimeout();
 }
 
 void QellApplication::tryActivate()

@@ -65,6 +65,7 @@ signals:
     void Sig_startExit();
 
 public slots:
+    void checkUpdate();
     void tryActivate();
     void tryExit();
     void doStartActivationTimer();

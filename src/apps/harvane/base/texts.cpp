@@ -169,6 +169,7 @@ QString textChoiceDoNotParticipate;
 QString textParticipate;
 QString textDoNotParticipate;
 QString textLearnMore;
+QString textClickToProceed;
 QString textNewProductAvailable;
 QString textNewProductAvailableLink;
 QString textInstallProduct;

@@ -47,6 +47,8 @@ extern QString textNewProductAvailable;
 extern QString textNewProductAvailableLink;
 extern QString textInstallProduct;
 extern QString textInstallNextGeneration;
+/// The message of the tray balloons that lead to the update dialog; the update handler fills it.
+extern QString textClickToProceed;
 
 // Unsupported phones.
 extern QString textUnsupportedDevice;

@@ -105,6 +105,8 @@ public:
     static void prepareComponentXml(QString& url, QString& path);
     /// Fetches the list again, into the copy that was prepared last when either is empty.
     static void startComponentXmlDownload(const QString& url = {}, const QString& path = {});
+    /// Whether the machine reaches the network; without a way to tell, it is taken to.
+    static bool isInternetConnected();
     /// One download, on the caller's thread or in the background.
     static void downloadFile(const QString& url, const QString& path, QObject* parent,
                              bool synchronous);

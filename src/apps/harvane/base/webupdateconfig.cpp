@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 
 #include <QFile>
+#include <QNetworkInformation>
 
 namespace harvane {
 
@@ -126,6 +127,15 @@ bool QellUtil::isBrollaSuiteUpToDate()
     if (installed.isEmpty())
         return false;
     return !isNewerVersion(versions.first(), installed);
+}
+
+bool QellUtil::isInternetConnected()
+{
+    if (!QNetworkInformation::instance())
+        QNetworkInformation::loadDefaultBackend();
+    const QNetworkInformation* information = QNetworkInformation::instance();
+    return !information
+           || information->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
 } // namespace harvane

@@ -5,7 +5,6 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QNetworkInformation>
 #include <QNetworkReply>
 
 namespace harvane {
@@ -23,16 +22,6 @@ std::atomic<std::chrono::milliseconds::rep> answerTimeout{30000};
 platform::Registry suiteSettings()
 {
     return platform::Registry::machine();
-}
-
-/// Whether the machine reaches the network; without a way to tell, it is taken to.
-bool isOnline()
-{
-    if (!QNetworkInformation::instance())
-        QNetworkInformation::loadDefaultBackend();
-    const QNetworkInformation* information = QNetworkInformation::instance();
-    return !information
-           || information->reachability() != QNetworkInformation::Reachability::Disconnected;
 }
 
 bool isSuccess(const QNetworkReply& reply)
@@ -88,7 +77,7 @@ bool CLinkChecker::checkURL(const QString& address, const QString& tag)
 
 void CLinkChecker::run()
 {
-    m_networkPresent = isOnline();
+    m_networkPresent = QellUtil::isInternetConnected();
     if (!m_abort && (!m_networkPresent || m_address.isEmpty())) {
         reportFailure();
         return;

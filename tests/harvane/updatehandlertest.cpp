@@ -1,0 +1,250 @@
+#include "harvane/webupdate/updatehandler.h"
+#include "harvane/base/componentinfo.h"
+#include "harvane/base/constants.h"
+#include "harvane/webupdate/downloadthread.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "support/files.h"
+#include "support/httpsserver.h"
+#include "support/wait.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace harvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kServerKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
+
+QString temporary(const QString& name)
+{
+    return platform::knownFolder(platform::Folder::Temporary) + u'/' + name;
+}
+
+class UpdateHandler : public testing::Test
+{
+protected:
+    /// The configuration server's answers, which the handler reads when it is made.
+    bool configure()
+    {
+        server.trust();
+        const platform::Registry machine = platform::Registry::machine();
+        machine.setString(kServerKey, u"WebUpdateEnabled"_qs, u"1"_qs);
+        machine.setString(kServerKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
+        machine.setString(kServerKey, u"XMLFileName"_qs, u"applications.xml"_qs);
+        machine.setString(kServerKey, u"XMLFileNameAddOns"_qs, u"addons.xml"_qs);
+        return true;
+    }
+
+    /// Waits until every download the handler started has been handled.
+    bool waitForDownloads()
+    {
+        return support::waitUntil([&] { return handler.runningDownloads == 0; });
+    }
+
+    support::HttpsServer server;
+    bool configured = configure();
+    QellUpdateHandler handler;
+};
+
+struct Outcome
+{
+    bool success = false;
+    bool cancelled = false;
+    int failedReports = 0;
+};
+
+/// Runs one download thread of `handler` to its end, and gives the token back that it took.
+Outcome download(QellUpdateHandler& handler, QellComponentInfo& item)
+{
+    QellUpdateHandlerDownloadThread thread(&item, &handler);
+    QSignalSpy failed(&thread, &QellUpdateHandlerDownloadThread::Sig_DownloadFailed);
+    Outcome outcome;
+    QObject::connect(
+        &thread, &QellUpdateHandlerDownloadThread::downloadFinished, &thread,
+        [&](auto*, auto*, bool success, bool cancelled) {
+            outcome.success = success;
+            outcome.cancelled = cancelled;
+        },
+        Qt::DirectConnection);
+    thread.start();
+    EXPECT_TRUE(thread.wait(20000));
+    support::processPendingEvents();
+    outcome.failedReports = int(failed.size());
+    handler.letItGo();
+    return outcome;
+}
+
+} // namespace
+
+TEST_F(UpdateHandler, AnItemIsKeptOnlyWhenItCameWholeFromAnHttpsServer)
+{
+    const QByteArray list = "<Components/>";
+    const QByteArray package = "#!/bin/sh\nexit 0\n";
+    server.serve(u"lists/applications.xml"_qs, list);
+    const QString packageSha = QString::fromLatin1(server.serve(u"setup.sh"_qs, package));
+    const QString https = server.url(QString()).toString();
+    const QString http = QString(https).replace(u"https:"_qs, u"http:"_qs);
+    const struct
+    {
+        const char* name;
+        int kind;
+        QString address;
+        QString sha256;
+        bool kept;
+    } cases[] = {
+        {"whole list",
+         QellComponentInfo::ApplicationList,
+         https + u"lists/applications.xml"_qs,
+         {},
+         true},
+        {"cut list",
+         QellComponentInfo::AddOnList,
+         https + u"short/lists/applications.xml"_qs,
+         {},
+         false},
+        {"missing list",
+         QellComponentInfo::ApplicationList,
+         https + u"lists/none.xml"_qs,
+         {},
+         false},
+        {"list over http",
+         QellComponentInfo::ApplicationList,
+         http + u"lists/applications.xml"_qs,
+         {},
+         false},
+        {"package", QellComponentInfo::SuitePackage, https + u"setup.sh"_qs, packageSha, true},
+        {"package without its SHA-256",
+         QellComponentInfo::AddOnPackage,
+         https + u"setup.sh"_qs,
+         {},
+         false},
+        {"package of another SHA-256", QellComponentInfo::SystemPatch, https + u"setup.sh"_qs,
+         QString(packageSha).replace(0, 1, packageSha.startsWith(u'0') ? u'1' : u'0'), false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        const QString localFile = temporary(u"fetched"_qs);
+        support::writeFile(localFile, "left from before");
+        QellComponentInfo item;
+        item.kind = entry.kind;
+        item.setThirdText(entry.address);
+        item.setFifthText(localFile);
+        item.setSha256(entry.sha256);
+        const int waited = handler.waitCount;
+        const Outcome outcome = download(handler, item);
+        EXPECT_EQ(outcome.success, entry.kept);
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(outcome.failedReports, entry.kept ? 0 : 1);
+        EXPECT_EQ(handler.waitCount, waited + 1) << "the end is reported holding the token";
+        EXPECT_EQ(QFile::exists(localFile), entry.kept);
+        if (!entry.kept)
+            continue;
+        if (item.isPackage()) {
+            EXPECT_TRUE(QFileInfo(localFile).isExecutable());
+        } else {
+            EXPECT_EQ(support::readFile(localFile), list);
+        }
+    }
+}
+
+TEST_F(UpdateHandler, AnAddOnWithoutIconIsDoneWithoutAsking)
+{
+    QellComponentInfo item;
+    item.kind = QellComponentInfo::AddOnIcon;
+    item.setThirdText(u" _NO_ICON_ "_qs);
+    item.setFifthText(temporary(u"icon.png"_qs));
+    const Outcome outcome = download(handler, item);
+    EXPECT_TRUE(outcome.success);
+    EXPECT_FALSE(QFile::exists(temporary(u"icon.png"_qs)));
+}
+
+TEST_F(UpdateHandler, AListCheckFetchesTheServersListAndHandsTheTokenBack)
+{
+    server.serve(u"lists/applications.xml"_qs, "<Components/>");
+    QFile::remove(temporary(u"applications.xml"_qs));
+    handler.checkApplicationList();
+    ASSERT_EQ(handler.items.size(), 1);
+    EXPECT_EQ(handler.items.first()->thirdText(),
+              server.url(u"lists/applications.xml"_qs).toString());
+    ASSERT_TRUE(waitForDownloads());
+    EXPECT_TRUE(handler.appListChecked);
+    EXPECT_TRUE(handler.items.isEmpty());
+    EXPECT_EQ(support::readFile(temporary(u"applications.xml"_qs)), "<Components/>");
+    EXPECT_EQ(handler.installSemaphore.available(), 1);
+    EXPECT_EQ(handler.waitCount, handler.releaseCount);
+}
+
+TEST_F(UpdateHandler, AFailedListCheckLeavesNothingAndEndsAClickedCheck)
+{
+    handler.fakeClickActive = true;
+    handler.addOnMode = true;
+    handler.checkAddOnList();
+    ASSERT_TRUE(waitForDownloads());
+    EXPECT_FALSE(handler.addOnListChecked);
+    EXPECT_TRUE(handler.items.isEmpty());
+    EXPECT_FALSE(QFile::exists(temporary(u"addons.xml"_qs)));
+    EXPECT_FALSE(handler.fakeClickActive) << "the next click may check again";
+    EXPECT_FALSE(handler.addOnMode);
+    EXPECT_EQ(handler.installSemaphore.available(), 1);
+}
+
+TEST_F(UpdateHandler, AListNameOfTheServerNamesAFileOfTheTemporaryFolderOnly)
+{
+    platform::Registry::machine().setString(kServerKey, u"XMLFileName"_qs, u"../escape.xml"_qs);
+    server.serve(u"escape.xml"_qs, "<Components/>");
+    handler.checkApplicationList();
+    ASSERT_EQ(handler.items.size(), 1);
+    EXPECT_EQ(QFileInfo(handler.items.first()->fifthText()).absolutePath(),
+              QFileInfo(temporary(u"x"_qs)).absolutePath());
+    ASSERT_TRUE(waitForDownloads());
+    EXPECT_FALSE(QFile::exists(temporary(u"../escape.xml"_qs)));
+}
+
+TEST_F(UpdateHandler, NoListIsFetchedUnlessTheServerSwitchesTheUpdateOn)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    for (const char* value : {"0", "", " 1"}) {
+        machine.setString(kServerKey, u"WebUpdateEnabled"_qs, QString::fromUtf8(value));
+        handler.checkApplicationList();
+        EXPECT_TRUE(handler.items.isEmpty()) << value;
+        EXPECT_EQ(handler.runningDownloads, 0) << value;
+    }
+}
+
+TEST_F(UpdateHandler, ACancelledDownloadKeepsItsItemUntilTheNextCheck)
+{
+    server.serve(u"lists/applications.xml"_qs, QByteArray(4 << 20, 'x'));
+    handler.checkApplicationList();
+    handler.cancelDownload();
+    ASSERT_TRUE(waitForDownloads());
+    EXPECT_EQ(handler.items.size(), 1);
+    EXPECT_FALSE(handler.appListChecked);
+    EXPECT_FALSE(QFile::exists(temporary(u"applications.xml"_qs)));
+    EXPECT_EQ(handler.installSemaphore.available(), 1);
+}
+
+TEST_F(UpdateHandler, ARefusedStatisticsSelectionDiscardsWhatWasKept)
+{
+    const platform::Registry user = platform::Registry::user();
+    const QString key = QLatin1String(kStatisticsKey);
+    const QString events = temporary(u"events.json"_qs);
+    support::writeFile(events, "{\"events\":[]}");
+    user.setString(key, u"File"_qs, events);
+    user.setNumber(key, u"ErrorCounter"_qs, 3);
+
+    user.setString(key, u"PermanentSelection"_qs, u"Maybe"_qs);
+    handler.checkStatisticsPermission();
+    EXPECT_TRUE(QFile::exists(events)) << "without an answer nothing goes";
+
+    user.setString(key, u"PermanentSelection"_qs, u"No"_qs);
+    handler.checkStatisticsPermission();
+    EXPECT_FALSE(QFile::exists(events));
+    EXPECT_EQ(user.number(key, u"ErrorCounter"_qs), std::optional<std::uint32_t>(0));
+    EXPECT_TRUE(handler.checkTimer->isActive());
+}
