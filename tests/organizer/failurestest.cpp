@@ -1,5 +1,6 @@
 // Opening fails, with the texts that say why, for a wrong password, a file that another program
-// holds, a missing section and a library that cannot be used; a damaged file fails the run.
+// holds, a missing section and a library that cannot be used; a damaged file fails the run; a
+// change or deletion that a full or held file does not take is not answered as done.
 
 #include "orgfixture.h"
 
@@ -31,6 +32,25 @@ const QString kOrganizer6 = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App 
 QString formatted(int id, const QString& argument)
 {
     return engineString(id).replace(u"%s"_qs, argument);
+}
+
+void setFault(const QString& command, const QString& path)
+{
+    const support::Finished finished = support::run(u"vorganizer"_qs, {command, path});
+    ASSERT_EQ(finished.exitCode, 0) << finished.errors.constData();
+}
+
+QString contact(const QString& uid, const QString& name)
+{
+    return u"BEGIN:VCARD\r\nUID:%1\r\nN:%2\r\nEND:VCARD\r\n"_qs.arg(uid, name);
+}
+
+QStringList storedNames(OrgEngine& engine)
+{
+    QStringList names;
+    for (const auto& entry : engine.read(kContacts))
+        names.append(valueOf(*entry, u"N"_qs).section(u';', 0, 0));
+    return names;
 }
 
 } // namespace
@@ -67,6 +87,36 @@ TEST(OrgFailures, AFileThatAnotherProgramHoldsDoesNotOpen)
     EXPECT_EQ(second.open(), kSynchAppNotServed);
     ASSERT_EQ(second.sink().reports.size(), 1);
     EXPECT_TRUE(second.sink().reports.front().endsWith(engineString(8039)));
+}
+
+TEST(OrgFailures, AChangeOrDeletionThatTheFileDoesNotTakeIsNotDoneAndIsTakenOnceItIsFree)
+{
+    for (const QString& fault : {u"full"_qs, u"lock"_qs}) {
+        SCOPED_TRACE(fault.toStdString());
+        const QString path = createFile(u"refusing-%1.or6"_qs.arg(fault));
+        OrgEngine engine(path);
+        ASSERT_EQ(engine.open(), 0);
+        ASSERT_EQ(engine.write(kContacts, kSynchAppAdd, contact({}, u"Older"_qs)), 0);
+        const QString uid = uidOf(*engine.read(kContacts).front());
+
+        setFault(fault, path);
+        QByteArray reply;
+        EXPECT_EQ(engine.write(kContacts, kSynchAppReplace, contact(uid, u"Newer"_qs), &reply),
+                  kSynchAppNotServed)
+            << reply.constData();
+        EXPECT_EQ(engine.write(kContacts, kSynchAppDelete, contact(uid, {})), kSynchAppNotServed);
+        EXPECT_EQ(storedNames(engine), QStringList{u"Older"_qs});
+
+        setFault(u"clear"_qs, path);
+        ASSERT_EQ(engine.write(kContacts, kSynchAppReplace, contact(uid, u"Newer"_qs), &reply), 0);
+        EXPECT_TRUE(reply.contains("N:Newer")) << reply.constData();
+        EXPECT_EQ(storedNames(engine), QStringList{u"Newer"_qs});
+        ASSERT_EQ(engine.write(kContacts, kSynchAppDelete, contact(uid, {})), 0);
+        EXPECT_TRUE(storedNames(engine).isEmpty());
+        engine.close();
+        const QList<QJsonObject> addresses = recordsOf(dumpFile(path), u"Address"_qs);
+        EXPECT_TRUE(addresses.isEmpty());
+    }
 }
 
 TEST(OrgFailures, AMissingSectionStopsTheOpenWithItsName)

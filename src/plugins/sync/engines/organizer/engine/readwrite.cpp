@@ -217,9 +217,10 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     if (!m_library || section <= 0)
         return kSynchAppNotServed;
     OrgHandle record = 0;
+    OrgUniqueId id{};
     if (action != kSynchAppAdd) {
         const QString uid = entry.GetUid() ? entry.GetUid()->GetValue() : QString();
-        const OrgUniqueId id = ParseUniqueId(uid);
+        id = ParseUniqueId(uid);
         record = m_library->get<OrgFunction::RecordOpenByUniqID>()(section, &id);
     }
     CalendarExtras extras;
@@ -239,7 +240,14 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
     } else if (action == kSynchAppReplace) {
         if (!record)
             return kSynchAppNotServed;
+        const std::size_t refusedBefore = fields().refusedWrites();
         WriteRecord(dataType, entry, CRecordTarget(fields(), record), extras);
+        // A change that the file did not take is no change: the synchronizer keeps it for the
+        // next run instead of taking the unchanged record as stored.
+        if (fields().refusedWrites() != refusedBefore) {
+            m_library->get<OrgFunction::RecordClose>()(record);
+            return kSynchAppNotServed;
+        }
         if (extras.hasAlarm && dataType <= kToDos)
             WriteAlarm(record, extras.alarm, extras.warnings);
         clearProperties(entry);
@@ -252,11 +260,24 @@ std::int32_t CSynchApp::writeEntry(CEntry& entry, std::int16_t dataType, std::in
             clearProperties(entry);
             ReadRecord(dataType, record, entry);
             m_library->get<OrgFunction::RecordDelete>()(record);
+            m_library->get<OrgFunction::RecordClose>()(record);
+            return isStillStored(section, id) ? kSynchAppNotServed : kSynchAppDone;
         }
     }
     if (record)
         m_library->get<OrgFunction::RecordClose>()(record);
     return kSynchAppDone;
+}
+
+bool CSynchApp::isStillStored(OrgHandle section, const OrgUniqueId& id) const
+{
+    // `OrgAPIRecordDelete` answers nothing, and a file that is full or held by another program
+    // keeps the record: it is found again by its unique id.
+    const OrgHandle record = m_library->get<OrgFunction::RecordOpenByUniqID>()(section, &id);
+    if (!record)
+        return false;
+    m_library->get<OrgFunction::RecordClose>()(record);
+    return true;
 }
 
 } // namespace org50

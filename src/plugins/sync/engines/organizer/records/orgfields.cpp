@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace org50 {
@@ -103,10 +104,44 @@ std::optional<QByteArray> COrgFields::textBytes(OrgHandle record, std::int32_t f
     return QByteArray(bytes, std::max(0, size));
 }
 
+namespace {
+
+/// The bytes that an update hands over: a zero-ended text up to its zero, else `size` bytes.
+QByteArray updateBytes(std::int32_t size, const void* value)
+{
+    const char* bytes = static_cast<const char*>(value);
+    return size == kTextSize ? QByteArray(bytes) : QByteArray(bytes, std::max(0, size));
+}
+
+} // namespace
+
+std::optional<QByteArray> COrgFields::storedBytes(OrgHandle record, std::int32_t field,
+                                                  std::int32_t size) const
+{
+    if (size != kTextSize)
+        return textBytes(record, field);
+    const void* bytes = value(record, field);
+    if (!bytes)
+        return std::nullopt;
+    return QByteArray(static_cast<const char*>(bytes));
+}
+
+void COrgFields::update(OrgHandle record, std::int32_t field, std::int32_t size,
+                        const void* value) const
+{
+    const std::optional<QByteArray> before = storedBytes(record, field, size);
+    m_api.get<OrgFunction::FieldUpdate>()(record, field, size, value);
+    const std::optional<QByteArray> after = storedBytes(record, field, size);
+    // The library may store a value in a form of its own, and an empty one as no field, so only
+    // a field that kept its old value counts as a write that was not taken.
+    if (after == before && after.value_or(QByteArray()) != updateBytes(size, value))
+        ++m_refusedWrites;
+}
+
 void COrgFields::setTextBytes(OrgHandle record, std::int32_t field, const QByteArray& bytes,
                               std::int32_t size) const
 {
-    m_api.get<OrgFunction::FieldUpdate>()(record, field, size, bytes.constData());
+    update(record, field, size, bytes.constData());
 }
 
 void COrgFields::setText(OrgHandle record, std::int32_t field, const QString& text) const
@@ -122,17 +157,17 @@ void COrgFields::setList(OrgHandle record, std::int32_t field, const QStringList
 
 void COrgFields::setDate(OrgHandle record, std::int32_t field, const OrgDate& date) const
 {
-    m_api.get<OrgFunction::FieldUpdate>()(record, field, kDateSize, &date);
+    update(record, field, kDateSize, &date);
 }
 
 void COrgFields::setNumber(OrgHandle record, std::int32_t field, std::int32_t number) const
 {
-    m_api.get<OrgFunction::FieldUpdate>()(record, field, kNumberSize, &number);
+    update(record, field, kNumberSize, &number);
 }
 
 void COrgFields::setShort(OrgHandle record, std::int32_t field, std::int16_t number) const
 {
-    m_api.get<OrgFunction::FieldUpdate>()(record, field, kShortSize, &number);
+    update(record, field, kShortSize, &number);
 }
 
 } // namespace org50

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -43,10 +44,21 @@ public:
     void setTextBytes(organizer::OrgHandle record, std::int32_t field, const QByteArray& bytes,
                       std::int32_t size) const;
 
+    /// How many field writes the file did not take so far. `OrgAPIFieldUpdate` answers
+    /// nothing, so a write counts as not taken when the field reads back as it was before and
+    /// not as what was written; a file that is full or held by another program changes nothing.
+    std::size_t refusedWrites() const { return m_refusedWrites; }
+
 private:
     const void* value(organizer::OrgHandle record, std::int32_t field) const;
+    /// The field's value measured as an update of that size gives it.
+    std::optional<QByteArray> storedBytes(organizer::OrgHandle record, std::int32_t field,
+                                          std::int32_t size) const;
+    void update(organizer::OrgHandle record, std::int32_t field, std::int32_t size,
+                const void* value) const;
 
     const organizer::COrgApiLibrary& m_api;
+    mutable std::size_t m_refusedWrites = 0;
 };
 
 /// The zero-ended bytes of a text, and of a text list of one or more texts.
