@@ -1,5 +1,6 @@
 // Whole runs against an Organizer file that another program holds, that finds the disk full,
-// or that answers so slowly that a run can be killed in the middle of its writes.
+// or that answers so slowly that a run can be killed in the middle of its writes; a change on
+// the phone that a full file did not take reaches it in the next run.
 
 #include "orgfixture.h"
 
@@ -7,6 +8,10 @@
 #include "support/phone/wholerun/wholerun.h"
 #include "support/printers.h"
 #include "support/process.h"
+
+#include "phone/api/phoneservers.h"
+
+#include "platform/componentfactory.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +50,36 @@ protected:
     }
 
     int addresses() const { return int(recordsOf(dumpFile(file), u"Address"_qs).size()); }
+
+    /// Gives the phone's contact at that location another name, as its user would.
+    void renamePhoneContact(std::uint32_t location, const QString& name) const
+    {
+        const auto contacts = platform::createComponent(phone::kPhoneContactServerClass)
+                                  .as<phone::IPhoneContactServer>();
+        ASSERT_TRUE(contacts);
+        platform::ComponentPtr<phone::IPhoneContact> contact;
+        ASSERT_EQ(contacts->fetch(phone::ContactFetch::ByLocation, location, contact), 0);
+        bool named = false;
+        for (std::int32_t index = 1; index <= contact->fieldCount(); ++index) {
+            std::int32_t type = 0;
+            ASSERT_EQ(contact->fieldType(index, type), 0);
+            if (type == phone::directfield::kName) {
+                ASSERT_EQ(contact->setFieldValue(index, name), 0);
+                named = true;
+            }
+        }
+        ASSERT_TRUE(named);
+        ASSERT_EQ(contacts->store(location, contact.get()), 0);
+    }
+
+    /// How many of the file's addresses hold the text in one of their fields.
+    int addressesWith(const QString& text) const
+    {
+        int count = 0;
+        for (const QJsonObject& record : recordsOf(dumpFile(file), u"Address"_qs))
+            count += QJsonDocument(record).toJson().contains(text.toUtf8());
+        return count;
+    }
 
     int journalLines() const
     {
@@ -91,6 +126,23 @@ TEST_F(OrganizerStoreFaults, AFullDiskFailsTheWritesAndTheRunAfterItCompletes)
 
     setFault({u"clear"_qs});
     ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(addresses(), kContactCount);
+    EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
+}
+
+TEST_F(OrganizerStoreFaults, APhoneChangeThatAFullFileDidNotTakeIsWrittenByTheNextRun)
+{
+    ASSERT_EQ(synchronise(), 0) << reports();
+    ASSERT_EQ(addresses(), kContactCount);
+    renamePhoneContact(1, u"Newerfamily"_qs);
+
+    setFault({u"full"_qs});
+    synchronise();
+    EXPECT_EQ(addressesWith(u"Newerfamily"_qs), 0);
+
+    setFault({u"clear"_qs});
+    ASSERT_EQ(synchronise(), 0) << reports();
+    EXPECT_EQ(addressesWith(u"Newerfamily"_qs), 1);
     EXPECT_EQ(addresses(), kContactCount);
     EXPECT_EQ(device.dump(u"contacts"_qs).size(), kContactCount);
 }
