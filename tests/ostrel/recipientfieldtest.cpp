@@ -244,6 +244,12 @@ TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
         ASSERT_EQ(group->childCount(), 2);
         EXPECT_FALSE(group->child(0)->flags() & Qt::ItemIsSelectable);
         EXPECT_TRUE(group->child(1)->flags() & Qt::ItemIsSelectable);
+        // Delete removes the selected recipient and selects the one that took its place.
+        recipients->setFocus();
+        recipients->setCurrentItem(recipients->topLevelItem(1));
+        QTest::keyClick(recipients, Qt::Key_Delete);
+        ASSERT_EQ(recipients->topLevelItemCount(), 3);
+        EXPECT_EQ(recipients->selectedItems(), QList{recipients->topLevelItem(1)});
     };
     support::whenModal([&](QDialog& dialog) {
         const QList<QTreeWidget*> lists = dialog.findChildren<QTreeWidget*>();
@@ -257,7 +263,7 @@ TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
                 QTest::mouseClick(button, Qt::LeftButton);
     });
     EXPECT_EQ(picker.DoModal(&window), ostrel::IDOK);
-    EXPECT_EQ(picker.GetText(), u"Anna Berg <040 123>; Bo; Annika Holm <089 55>; "_qs);
+    EXPECT_EQ(picker.GetText(), u"Anna Berg <040 123>; Annika Holm <089 55>; "_qs);
 }
 
 } // namespace

@@ -563,7 +563,9 @@ void CSeRecipentDlg::AddEntries()
 void CSeRecipentDlg::RemoveEntries()
 {
     QTreeWidget* recipients = m_parts->recipients;
+    int lastRemoved = -1;
     for (QTreeWidgetItem* recipient : recipients->selectedItems()) {
+        lastRemoved = recipients->indexOfTopLevelItem(recipient);
         // The contact's row may be chosen again.
         QTreeWidgetItemIterator row(m_parts->contacts);
         for (; *row; ++row)
@@ -574,6 +576,13 @@ void CSeRecipentDlg::RemoveEntries()
                 && (*row)->text(1) == recipient->text(1))
                 MarkUsed(*row, false);
         delete recipient;
+    }
+    // The row that took the place of the last one removed is selected, else the last row.
+    const int left = recipients->topLevelItemCount();
+    if (lastRemoved >= 0 && left > 0) {
+        QTreeWidgetItem* next = recipients->topLevelItem(std::min(lastRemoved, left - 1));
+        recipients->setCurrentItem(next);
+        next->setSelected(true);
     }
     if (QWidget* ok = dialogItem(m_parts->dialog.get(), kOk))
         ok->setEnabled(true);
