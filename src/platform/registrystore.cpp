@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <optional>
+
 namespace platform {
 namespace {
 
@@ -46,10 +48,14 @@ constexpr const char* kMachineKeys[] = {
     "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
 };
 
-QByteArray readDefaultsFile()
+/// The suite's list of defaults; none when the program runs from a folder that has no list, as
+/// one started from the installer's cache does.
+std::optional<QByteArray> readDefaultsFile()
 {
     QFile file(suiteFolder() + QStringLiteral("/registry.defaults"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
 }
 
 } // namespace
@@ -155,10 +161,14 @@ void RegistryStore::setAside(const QString& path)
                      .arg(kept));
 }
 
-/// Renews the defaults when the suite's list has changed. Values that were written stay.
+/// Renews the defaults when the suite's list has changed. Values that were written stay, and so
+/// do the defaults installed before when there is no list to compare with.
 bool RegistryStore::installDefaults()
 {
-    const QByteArray content = readDefaultsFile();
+    const std::optional<QByteArray> list = readDefaultsFile();
+    if (!list)
+        return true;
+    const QByteArray& content = *list;
     if (m_database->run("SELECT content FROM installed_defaults") == Database::Rows{{content}})
         return true;
 

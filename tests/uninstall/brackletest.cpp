@@ -6,8 +6,12 @@
 #include "platform/folders.h"
 #include "platform/namedlock.h"
 #include "platform/registry.h"
+#include "platform/resolver.h"
+
+#include "support/surroundings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -120,4 +124,17 @@ TEST(Brackle, StartsNothingWhileTheInstallerRuns)
     EXPECT_EQ(runUninstaller("Brackle").exitCode, 0);
     EXPECT_EQ(recordedArguments("no group"), QStringList());
     EXPECT_FALSE(platform::Registry::machine().hasKey(kRunOnceKey + "\\Reboot"));
+}
+
+TEST(Brackle, RunFromAFolderWithoutTheSuiteDefaultsLeavesTheMachineDefaults)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    const auto helpPath = machine.string("Software\\Kavrel", "CommonHelpPath");
+    ASSERT_TRUE(helpPath);
+    // The installer starts it from its cache, where the suite's list of defaults is not.
+    const QString cached = support::scratchPath("cache/Brackle");
+    ASSERT_TRUE(QFile::copy(platform::findProgram("Brackle"), cached));
+
+    EXPECT_EQ(runUninstaller(cached).exitCode, 0);
+    EXPECT_EQ(machine.string("Software\\Kavrel", "CommonHelpPath"), helpPath);
 }
