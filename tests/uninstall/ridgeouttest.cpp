@@ -153,3 +153,18 @@ TEST(Ridgeout, AnUninstallerThatOutlastsTheWaitOrLeavesTheProductHasFailed)
                   .removePreviousProduct("{55555555-0000-0000-0000-000000000000}"),
               msi::kInstallFailure);
 }
+
+TEST(Ridgeout, ALongUninstallCommandIsStartedWhole)
+{
+    shortenWaits();
+    installDriverProduct(kOtherProduct, "1.00.135", removal(kOtherProduct));
+    const QString deep = QString(120, u'd') + '/' + QString(120, u'e') + "/driver";
+    const QString uninstallString = recordingUninstaller(deep, removal(kOtherProduct));
+    ASSERT_GT(uninstallString.size(), 259);
+    platform::Registry::machine().setString(kUninstallKey + "InstallShield_" + kOtherProduct,
+                                            "UninstallString", uninstallString);
+
+    EXPECT_EQ(Ridgeout(Waits::read(milliseconds(20))).removePreviousProduct(kOtherProduct),
+              msi::kSuccess);
+    EXPECT_EQ(recordedArguments(deep), (QStringList{"/zSilent;NoOSCheck;NoReboot"}));
+}
