@@ -1,5 +1,6 @@
 #include "uninstall/dunmore/dunmore.h"
 
+#include "uninstall/common/productinfo.h"
 #include "uninstall/common/restartmark.h"
 #include "uninstall/common/trace.h"
 
@@ -53,26 +54,6 @@ void traceResult(const char* function, std::uint32_t result, const ResultName (&
         }
     }
     trace("Dunmore::%s returns %d", function, int(result));
-}
-
-/// A product's property through the 8-bit form: asked with an empty buffer first, then with
-/// one of the length it reports. Empty when it cannot be read.
-std::optional<QByteArray> productProperty(const QByteArray& productCode, const char* property)
-{
-    char none[1] = {};
-    std::uint32_t size = 0;
-    std::uint32_t result = msi::productInfo(productCode.constData(), property, none, &size);
-    if (result == msi::kSuccess)
-        return QByteArray();
-    if (result != msi::kMoreData)
-        return std::nullopt;
-    QByteArray value(qsizetype(size) + 1, '\0');
-    size += 1;
-    result = msi::productInfo(productCode.constData(), property, value.data(), &size);
-    if (result != msi::kSuccess)
-        return std::nullopt;
-    value.truncate(size);
-    return value;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "uninstall/ridgeout/ridgeout.h"
 
+#include "uninstall/common/productinfo.h"
 #include "uninstall/common/restartmark.h"
 #include "uninstall/common/trace.h"
 #include "uninstall/common/uninstallcommand.h"
@@ -40,23 +41,6 @@ bool isAnswered(const QString& productCode)
 {
     return std::ranges::any_of(
         kAnsweredProducts, [&](const char* code) { return productCode == QLatin1String(code); });
-}
-
-std::optional<QString> versionOf(const QString& productCode)
-{
-    const QByteArray code = productCode.toUtf8();
-    char none[1] = {};
-    std::uint32_t size = 0;
-    std::uint32_t result = msi::productInfo(code.constData(), "VersionString", none, &size);
-    if (result != msi::kMoreData && result != msi::kSuccess)
-        return std::nullopt;
-    QByteArray value(qsizetype(size) + 1, '\0');
-    size += 1;
-    result = msi::productInfo(code.constData(), "VersionString", value.data(), &size);
-    if (result != msi::kSuccess)
-        return std::nullopt;
-    value.truncate(size);
-    return QString::fromUtf8(value);
 }
 
 /// The switches follow a blank, so that they cannot join the program's name.
@@ -102,17 +86,17 @@ std::uint32_t Ridgeout::removePreviousProduct(const QString& productCode)
         trace("Product %s not installed: ", code.constData());
         return msi::kInstallFailure;
     }
-    const auto version = versionOf(productCode);
+    const auto version = productProperty(code, "VersionString");
     if (!version) {
         trace("Unable to get the previous product's ProductVersion.");
         return msi::kInstallFailure;
     }
-    trace("ProductCode: %s, Version: %s", code.constData(), qUtf8Printable(*version));
+    trace("ProductCode: %s, Version: %s", code.constData(), version->constData());
 
     const QString responseFile =
         platform::knownFolder(platform::Folder::Temporary) + QStringLiteral("/setup.iss");
     const bool answered = isAnswered(productCode);
-    if (answered && !writeResponseFile(responseFile, productCode, *version))
+    if (answered && !writeResponseFile(responseFile, productCode, QString::fromUtf8(*version)))
         return msi::kInstallFailure;
 
     const auto result = [&] {
