@@ -170,6 +170,7 @@ bool Ridgeout::writeResponseFile(const QString& path, const QString& productCode
     const QStringList lines = responseLines(productCode, responseDialogs(version, driverFound));
     if (!uninstall::writeResponseFile(path, lines, platform::charsetOfCodePage(kOemCodePage))) {
         trace("Error generating setup.iss file: ");
+        QFile::remove(path);
         return false;
     }
     trace("Generated file: %s", qUtf8Printable(path));
