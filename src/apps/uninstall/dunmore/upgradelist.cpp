@@ -30,13 +30,14 @@ bool readEntry(const QString& text, qsizetype& at, UpgradeEntry& entry)
     return true;
 }
 
+/// The first four numbers of a version, blanks left out.
 QList<qulonglong> partsOf(const QString& version)
 {
-    QList<qulonglong> parts;
-    for (const QString& part : QString(version).remove(u' ').split(u'.').first(
-             std::min(kVersionParts, version.count(u'.') + 1)))
-        parts.append(part.toULongLong());
-    return parts;
+    const QStringList parts = QString(version).remove(u' ').split(u'.');
+    QList<qulonglong> numbers;
+    for (const QString& part : parts.first(std::min(kVersionParts, parts.size())))
+        numbers.append(part.toULongLong());
+    return numbers;
 }
 
 } // namespace
