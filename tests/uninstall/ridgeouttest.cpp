@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "platform/msi/installer.h"
 #include "platform/msi/products.h"
+#include "platform/namedlock.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 
@@ -167,4 +168,23 @@ TEST(Ridgeout, ALongUninstallCommandIsStartedWhole)
     EXPECT_EQ(Ridgeout(Waits::read(milliseconds(20))).removePreviousProduct(kOtherProduct),
               msi::kSuccess);
     EXPECT_EQ(recordedArguments(deep), (QStringList{"/zSilent;NoOSCheck;NoReboot"}));
+}
+
+TEST(Ridgeout, RunsNothingWhileTheInstallerRuns)
+{
+    shortenWaits(2);
+    installDriverProduct(kOtherProduct, "1.00.135", removal(kOtherProduct));
+    platform::NamedLock installing(msi::executeLockName());
+    installing.lock();
+
+    const Traced ridgeout = runUninstaller("Ridgeout");
+
+    EXPECT_EQ(ridgeout.exitCode, 0);
+    EXPECT_EQ(ridgeout.trace,
+              (QStringList{"Dunmore::Windows Installer is already running.",
+                           "Dunmore::Windows Installer is already running.",
+                           "Dunmore::Windows Installer is still running.", "Dunmore::Closing up"}));
+    EXPECT_EQ(recordedArguments("driver"), QStringList());
+    EXPECT_EQ(msi::queryProductState(kOtherProduct), msi::InstallState::Local);
+    EXPECT_FALSE(platform::Registry::machine().hasKey(kRunOnceKey + "\\QuarnReboot"));
 }
