@@ -94,8 +94,8 @@ TEST_F(StoresOfTheirOwn, FoldersTravelBeforeWhatTheyHold)
 
     // Each link names a folder that the message has sent before it.
     static const QRegularExpression command(
-        u"<Replace>.*?<Source><LocURI>(\\d+)</LocURI></Source><SourceParent><LocURI>(\\d+)"_qs);
-    QStringList sent{u"50000"_qs};
+        u"<Replace>.*?<Source><LocURI>(\\d+)</LocURI></Source><SourceParent><LocURI>(\\d+|/)<"_qs);
+    QStringList sent{u"/"_qs};
     int links = 0;
     for (const QRegularExpressionMatch& match : command.globalMatch(QString::fromUtf8(package3))) {
         EXPECT_TRUE(sent.contains(match.captured(2))) << match.captured(0).toStdString();

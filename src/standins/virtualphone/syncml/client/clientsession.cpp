@@ -832,7 +832,7 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
     if (const auto* bookmark = std::get_if<Bookmark>(&item->content);
         bookmark && m_version == Version::V12)
         entry.add(located("SourceParent", bookmark->parent ? m_items.uidOf(bookmark->parent)
-                                                           : kFeedRoot.toByteArray()));
+                                                           : kBookmarkRoot.toByteArray()));
     Element& dataElement = entry.add("Data", data);
     dataElement.isOpaque = true;
     return element;

@@ -32,7 +32,9 @@ QByteArray typeOf(const Store& store, Version version);
 /// The type of one item: a bookmark folder travels as a folder object.
 QByteArray typeOf(const Store& store, const Item& item, Version version);
 
-/// The parent that stands for the top of a store's folders.
+/// The parent that stands for the top of the bookmark folders.
+inline constexpr QByteArrayView kBookmarkRoot = "/";
+/// The server's folder of feeds, which this phone has none of.
 inline constexpr QByteArrayView kFeedRoot = "50000";
 
 /// The bytes that carry an item; empty when the item cannot travel.
