@@ -364,8 +364,14 @@ void CSMLController::processDataItem(syncml::CSMLARDBaseObject& command,
         queueStatus(command, code, &item);
 }
 
+/// Whether a bookmark's parent is a folder the session can place it in: the phone's top folder,
+/// a folder the synchronizer knows, or one the phone sent earlier in this session. A bookmark of
+/// a new folder is new too; taken as a field-level change, it would never reach the PC.
 bool CSMLController::knowsBookmarkFolder(const CSMLSyncSession& session, const QString& id) const
 {
+    if (id.isEmpty() || id == u"/" || id == QString::fromUtf16(kBookmarkRoot)
+        || session.IsReceivedFolderID(id))
+        return true;
     for (auto* folders : {session.m_pFolders.get(), session.m_pRssFolders.get()}) {
         if (folders && findFolder(*folders, id, false))
             return true;

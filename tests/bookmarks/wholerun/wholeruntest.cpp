@@ -1,0 +1,219 @@
+// Bookmarks between the virtual phone and the favourites folder, run as the sync application runs
+// them, through the SyncML server with the phone's own client: the phone's folders and what they
+// hold reach the PC parents first, a bookmark at the top of the PC lands at the top of the phone,
+// and both sides end equal as their own readers show.
+
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
+
+#include "support/engines/recordingsink.h"
+#include "support/files.h"
+#include "support/process.h"
+#include "synch/synchfixture.h"
+
+#include "syncapi/logtypes.h"
+
+#include "bookmarks/browser/bookmarkshelper.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/syncmlsetup.h"
+
+#include "support/phone/virtualphone.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+constexpr std::uint16_t kBookmarkStore = 0x20;
+constexpr std::int16_t kVersion = 0x12;
+
+/// A title and the title of the folder that holds it ("" at the top), as each side shows them.
+using Tree = std::map<QString, QString>;
+
+class BookmarksWholeRun : public synchtest::SynchTest
+{
+protected:
+    void prepare(std::uint16_t browser)
+    {
+        m_phone.set({u"syncml"_qs, u"version"_qs, u"1.2"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, u"wbxml"_qs});
+        m_phone.set({u"feature"_qs, u"bookmarks"_qs, u"on"_qs});
+        ASSERT_TRUE(smlservertest::writeContactsProfile(m_profile));
+        writeProfile([browser](syncmodel::CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(syncmodel::kContacts, 0);
+            setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
+            // The phone's side is found by the first key of node 0 among the other types,
+            // never by the bookmarks' own, so a partnership keys its contacts as well.
+            setup.SetApplicationKey(0, syncmodel::kContacts, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kContacts, u"MEMB"_qs);
+            setup.SetApplicationKey(0, syncmodel::kBookmarks, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
+            setup.SetBookmarkBrowser(browser);
+            setup.SetBookmarkMaxNestLevel(5);
+            setup.SetBookmarkRoot(browser == bookmarks::kFirefox3 ? u"Phone"_qs : QString());
+        });
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                syncml.SetServerLocURI(u"Harvane"_qs);
+                syncml.GetServerStores()->SetServerDataStore(0, u"Bookmarks"_qs, kBookmarkStore);
+                auto& client = syncml.editBlock().clientDataStore[0];
+                for (std::size_t i = 0; i < std::size(u"./Bookmarks"); ++i)
+                    client.clientDatabase[i] = u"./Bookmarks"[i];
+                client.dataType = kBookmarkStore;
+            }));
+    }
+
+    std::vector<std::int64_t> run()
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), kVersion, true);
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        const smlservertest::TaskResults task =
+            smlservertest::runTask(m_profile, transport, sink.get());
+        m_log = sink->log;
+        std::vector<std::int64_t> results = task.finished;
+        results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
+        return results;
+    }
+
+    /// The phone's bookmarks by title, each with the title of its folder; folders come in the
+    /// dump in the order the phone stored them, which is the order the server sent them.
+    Tree phoneTree() const
+    {
+        const QJsonArray items = m_phone.dump(u"bookmarks"_qs);
+        std::map<qint64, QString> folders;
+        Tree tree;
+        qint64 number = 0;
+        for (const QJsonValue& value : items) {
+            const QJsonObject item = value.toObject();
+            ++number;
+            if (item.value(u"isFolder").toBool())
+                folders[item.value(u"id").toInteger(number)] = item.value(u"title").toString();
+        }
+        for (const QJsonValue& value : items) {
+            const QJsonObject item = value.toObject();
+            const qint64 parent = item.value(u"parent").toInteger();
+            tree[item.value(u"title").toString()] = parent == 0 ? QString() : folders[parent];
+        }
+        return tree;
+    }
+
+    support::VirtualPhone m_phone;
+    std::vector<support::LogRecord> m_log;
+};
+
+QString favorites()
+{
+    return platform::knownFolder(platform::Folder::Favorites);
+}
+
+/// The favourites folder's shortcuts and folders, by title, with the folder that holds each.
+Tree favoritesTree()
+{
+    Tree tree;
+    for (QDirIterator it(favorites(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo entry(it.next());
+        const QString parent = entry.path() == favorites() ? QString() : entry.dir().dirName();
+        tree[entry.isDir() ? entry.fileName() : entry.completeBaseName()] = parent;
+    }
+    return tree;
+}
+
+void shortcut(const QString& relative, const QByteArray& url)
+{
+    support::writeFile(favorites() + u'/' + relative, "[InternetShortcut]\r\nURL=" + url + "\r\n");
+}
+
+/// Every shortcut below the favourites folder by title, with its URL as configparser reads it.
+std::map<QString, QString> urlsByConfigparser()
+{
+    const support::Finished read = support::runPython(uR"(
+import configparser, json, os, sys
+urls = {}
+for folder, _, files in os.walk(sys.argv[1]):
+    for name in files:
+        if name.endswith('.url'):
+            parser = configparser.ConfigParser(interpolation=None)
+            parser.read(os.path.join(folder, name), encoding='utf-8')
+            urls[name[:-4]] = parser.get('InternetShortcut', 'URL', fallback=None)
+print(json.dumps(urls))
+)"_qs,
+                                                      {favorites()});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    std::map<QString, QString> urls;
+    const QJsonObject object = QJsonDocument::fromJson(read.output).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        urls[it.key()] = it.value().toString();
+    return urls;
+}
+
+/// The phone's bookmarks (not its folders) by title, with their URLs.
+std::map<QString, QString> phoneUrls(const support::VirtualPhone& phone)
+{
+    std::map<QString, QString> urls;
+    for (const QJsonValue& value : phone.dump(u"bookmarks"_qs)) {
+        const QJsonObject item = value.toObject();
+        if (!item.value(u"isFolder").toBool())
+            urls[item.value(u"title").toString()] = item.value(u"url").toString();
+    }
+    return urls;
+}
+
+/// Titles as a flat text, so that a failure shows them.
+std::string describe(const Tree& tree)
+{
+    std::string text;
+    for (const auto& [title, parent] : tree)
+        text += (parent.isEmpty() ? QString() : parent + u'/').toStdString() + title.toStdString()
+                + "; ";
+    return text;
+}
+
+} // namespace
+
+TEST_F(BookmarksWholeRun, ASlowRunBringsThePhonesFoldersAndWhatTheyHoldParentsFirst)
+{
+    prepare(bookmarks::kInternetExplorer);
+    // News holds four bookmarks and Travel, which holds two more.
+    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    shortcut(u"Start.url"_qs, "http://start.example/");
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const Tree phone = phoneTree();
+    EXPECT_EQ(describe(phone), describe(favoritesTree()));
+    EXPECT_EQ(phone.at(u"bank 6"_qs), u"Travel"_qs);
+    EXPECT_EQ(phone.at(u"Travel"_qs), u"News"_qs);
+    EXPECT_EQ(phone.at(u"Start"_qs), QString());
+    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+    EXPECT_EQ(urlsByConfigparser().size(), 7u);
+
+    // The PC took each folder before what it holds.
+    QStringList written;
+    for (const support::LogRecord& entry : m_log) {
+        if (entry.type == kLogAdd)
+            written.append(entry.title);
+    }
+    EXPECT_LT(written.indexOf(u"News"_qs), written.indexOf(u"Travel"_qs));
+    EXPECT_LT(written.indexOf(u"News"_qs), written.indexOf(u"trains 1"_qs));
+    EXPECT_LT(written.indexOf(u"Travel"_qs), written.indexOf(u"bank 6"_qs));
+
+    // The phone sends the PC's bookmark back from its top folder, which is no feed folder: the
+    // PC knows it and sends it no second time.
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    QStringList titles;
+    for (const QJsonValue& value : m_phone.dump(u"bookmarks"_qs))
+        titles.append(value.toObject().value(u"title").toString());
+    EXPECT_EQ(titles.count(u"Start"_qs), 1) << titles.join(u", "_qs).toStdString();
+}
