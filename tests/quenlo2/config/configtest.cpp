@@ -301,6 +301,22 @@ TEST_F(Partnership, TheDefaultsFollowThePhonesSyncModes)
     }
 }
 
+TEST_F(Partnership, ANewPartnershipsBookmarksGoToTheFirstBrowserWithFeedsWhenThePhoneHasThem)
+{
+    for (const std::uint32_t phoneOptions : {0x80000000u, 0u}) {
+        EXPECT_EQ(open(), 1);
+        ASSERT_EQ(m_config.LoadSetup(false), 0);
+        CSetupCollection& setups = *m_config.GetSetupCollection();
+        setups.m_dwDeviceOptions = phoneOptions;
+        EXPECT_EQ(m_config.ApplyNewPartnershipDefaults(), 0);
+        EXPECT_EQ(setups.m_SynchSetup.GetBookmarkBrowser(), 1) << phoneOptions;
+        EXPECT_EQ(setups.m_SynchSetup.GetBookmarkOptions(), phoneOptions ? 0x10000u : 0u)
+            << phoneOptions;
+        m_config.Close();
+        QFile::remove(m_config.SettingsFilePath());
+    }
+}
+
 TEST_F(Partnership, AGivenSettingsFileIsUsedAsItIs)
 {
     const QString given = support::scratchPath(u"elsewhere.SML"_qs);

@@ -24,7 +24,8 @@ constexpr std::uint32_t kEmailType = 0x40;
 constexpr std::int32_t kUtf8 = 65001;
 constexpr std::uint16_t kFilterFlagBit1 = 0x2;
 constexpr std::uint32_t kOptionBrowserBookmarks = 0x80000000u;
-constexpr std::uint16_t kBookmarkBrowser = 0x10000 & 0xFFFF;
+constexpr std::uint16_t kInternetExplorer = 1;
+constexpr std::uint32_t kBookmarkFeeds = 0x10000;
 constexpr std::uint16_t kShadowCutoffTypes = 0xCF;
 constexpr std::int16_t kNoNestingLevel = -1;
 constexpr std::uint32_t kOptionEmailOn = 0x8000000;
@@ -95,8 +96,8 @@ void applyGeneralDefaults(CSynchSetup& setup, const QString& logFile)
 
 void applyBookmarkDefaults(CSynchSetup& setup, std::uint32_t deviceOptions)
 {
-    setup.SetBookmarkOptions(1);
-    setup.SetBookmarkBrowser((deviceOptions & kOptionBrowserBookmarks) ? kBookmarkBrowser : 0);
+    setup.SetBookmarkBrowser(kInternetExplorer);
+    setup.SetBookmarkOptions((deviceOptions & kOptionBrowserBookmarks) ? kBookmarkFeeds : 0);
     setup.SetBookmarkRoot(LoadConfigString(kStringBookmarkRoot));
     setup.SetBookmarkMaxNestLevel(1);
 }
