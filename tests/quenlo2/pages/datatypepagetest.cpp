@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTabWidget>
 
 using namespace quenlo2;
 using syncdialogs::CKavrelPropertyPage;
@@ -322,6 +323,29 @@ TEST_F(DataTypePage, TheSettingsSheetNamesTheApplicationAndDisablesThePagesNotCh
     click(box(CDataTypePage::kCalendarBox));
     EXPECT_TRUE(engine->GetChildrenEnabled());
     EXPECT_TRUE(calendar->GetChildrenEnabled());
+}
+
+TEST_F(DataTypePage, ReachedByItsTabTheSettingsPageStaysUnderTheFirstTab)
+{
+    engine = new EnginePage;
+    pages.Set(CPageCollection::kOutlookSlot, std::unique_ptr<CKavrelPropertyPage>(engine));
+    page = std::make_unique<CDataTypePage>(&pages);
+    page->SetSetupCollection(&setups);
+    syncdialogs::AddPageToSheet(sheet, page.get());
+    syncdialogs::AddPageToSheet(sheet, engine);
+    sheet.SetActivePage(1);
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_EQ(sheet.GetActivePage(), engine);
+    ASSERT_EQ(page->window(), nullptr);
+    auto* tabs = sheet.window()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    // The page chooses the first tab while it is made, which must not switch pages again.
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(sheet.GetActivePage(), page.get());
+    EXPECT_EQ(sheet.GetSelectedTab(), 0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(sheet.GetActivePage(), engine);
 }
 
 TEST_F(DataTypePage, ResetEndsTheSheetOnlyWhenConfirmed)

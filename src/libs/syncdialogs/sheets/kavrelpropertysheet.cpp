@@ -406,7 +406,7 @@ bool CKavrelPropertySheet::showPage(int index, int direction)
         const int previous = m_nActive;
         m_nActive = index;
         if (page->OnSetActive()) {
-            selectTab(index);
+            SelectTab(index);
             return true;
         }
         m_nActive = previous;
@@ -421,7 +421,7 @@ void CKavrelPropertySheet::hideActivePage()
     m_nActive = -1;
 }
 
-void CKavrelPropertySheet::selectTab(int index)
+void CKavrelPropertySheet::SelectTab(int index)
 {
     if (m_bWizard || !m_tabWidget)
         return;
@@ -430,17 +430,24 @@ void CKavrelPropertySheet::selectTab(int index)
     m_bSelectingTab = false;
 }
 
+int CKavrelPropertySheet::GetSelectedTab() const
+{
+    if (m_bWizard || !m_tabWidget)
+        return -1;
+    return m_tabCtrl.GetCurSel();
+}
+
 void CKavrelPropertySheet::onTabChosen(int index)
 {
     if (m_bSelectingTab || index == m_nActive || !GetPage(index))
         return;
     const int active = m_nActive;
     if (CKavrelPropertyPage* page = GetActivePage(); page && !page->OnKillActive()) {
-        selectTab(active);
+        SelectTab(active);
         return;
     }
     if (!showPage(index, 0))
-        selectTab(active);
+        SelectTab(active);
 }
 
 int CKavrelPropertySheet::indexOfPageId(int pageId) const

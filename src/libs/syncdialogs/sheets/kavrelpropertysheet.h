@@ -74,6 +74,11 @@ public:
     /// False when the page cannot be shown, or the active page refuses to be left.
     bool SetActivePage(int index);
     bool SetActivePage(CKavrelPropertyPage* page);
+    /// Marks the tab at the index as chosen without changing the page that is shown, as the
+    /// tab row's own selection does; nothing in a wizard or before the tab row exists.
+    void SelectTab(int index);
+    /// The chosen tab, −1 in a wizard or before the tab row exists.
+    int GetSelectedTab() const;
 
     /// Runs the sheet: ID_WIZFINISH or IDCANCEL for a wizard, IDOK or IDCANCEL for settings;
     /// −1 when it has no page that can be shown.
@@ -133,7 +138,6 @@ private:
     void onOk();
     void onCancel();
     void onTabChosen(int index);
-    void selectTab(int index);
     bool onMessage(platform::MessageEvent* message);
 
     ostrel::CZeltTabSkin m_tabSkin;

@@ -228,6 +228,8 @@ bool CDataTypePage::OnInitDialog()
     CKavrelPropertyPage::OnInitDialog();
     m_admin.ShowAdminButton(this);
     TransferSetup(false);
+    if (GetSheet() && !isWizard())
+        GetSheet()->SelectTab(0);
     addBoxesToFamily();
     setBookmarksText();
     return true;
