@@ -489,11 +489,16 @@ bool CDataTypePage::OnCommand(std::uint32_t id, std::uint16_t code)
         OnResetClicked();
         return true;
     case kPresetsButton:
-        m_admin.ShowSummary(this, m_dwAvailableTypes, m_dwAllowedTypes);
+        OnShowPresets();
         return true;
     default:
         return CKavrelPropertyPage::OnCommand(id, code);
     }
+}
+
+void CDataTypePage::OnShowPresets()
+{
+    m_admin.ShowSummary(this, m_dwAvailableTypes, m_dwAllowedTypes);
 }
 
 void CDataTypePage::OnResetClicked()

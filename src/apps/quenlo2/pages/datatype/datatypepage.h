@@ -87,6 +87,8 @@ private:
     void makeFollowingPages();
     void OnDataTypeClicked();
     void OnResetClicked();
+    /// Explains, data type by data type, what the administrator's presets fix.
+    void OnShowPresets();
     void showNothingSelected();
 
     bool m_bResetConfirmed = false;

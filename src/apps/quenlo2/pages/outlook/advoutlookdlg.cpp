@@ -104,7 +104,7 @@ bool CAdvOutlookDlg::OnInitDialog()
     CKavrelDialog::OnInitDialog();
     for (const RowControls& row : kRows)
         SetButtonText(row.browse, kBrowseText);
-    loadFolders();
+    ExchangeFolders(false);
     enableRows();
     return true;
 }
@@ -155,6 +155,14 @@ void CAdvOutlookDlg::takeRowTexts()
         if (const auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kRows[row].edit)))
             m_rowTexts[row] = edit->text();
     }
+}
+
+void CAdvOutlookDlg::ExchangeFolders(bool store)
+{
+    if (store)
+        storeFolders();
+    else
+        loadFolders();
 }
 
 void CAdvOutlookDlg::loadFolders()
@@ -214,22 +222,53 @@ void CAdvOutlookDlg::OnOK()
 {
     if (!m_pSetups || !ValidateFolders())
         return;
-    storeFolders();
+    ExchangeFolders(true);
     CKavrelDialog::OnOK();
 }
 
 bool CAdvOutlookDlg::OnCommand(std::uint32_t id, std::uint16_t code)
 {
+    using Handler = void (CAdvOutlookDlg::*)();
+    // In the order of the rows.
+    static constexpr std::array<Handler, kRowCount> kBrowseHandlers{
+        &CAdvOutlookDlg::OnBrowseCalendar, &CAdvOutlookDlg::OnBrowseToDo,
+        &CAdvOutlookDlg::OnBrowseContacts, &CAdvOutlookDlg::OnBrowseNotes,
+        &CAdvOutlookDlg::OnBrowseEmail};
     for (int row = 0; row < kRowCount; ++row) {
         if (id == kRows[row].browse) {
-            OnBrowse(Row(row));
+            (this->*kBrowseHandlers[row])();
             return true;
         }
     }
     return CKavrelDialog::OnCommand(id, code);
 }
 
-void CAdvOutlookDlg::OnBrowse(Row row)
+void CAdvOutlookDlg::OnBrowseCalendar()
+{
+    browseRow(kCalendarRow);
+}
+
+void CAdvOutlookDlg::OnBrowseToDo()
+{
+    browseRow(kToDoRow);
+}
+
+void CAdvOutlookDlg::OnBrowseContacts()
+{
+    browseRow(kContactsRow);
+}
+
+void CAdvOutlookDlg::OnBrowseNotes()
+{
+    browseRow(kNotesRow);
+}
+
+void CAdvOutlookDlg::OnBrowseEmail()
+{
+    browseRow(kEmailRow);
+}
+
+void CAdvOutlookDlg::browseRow(Row row)
 {
     takeRowTexts();
     CMAPIBrowseDlg browser(m_browsedFolders, m_pHelper, kRows[row].browseKind, window());

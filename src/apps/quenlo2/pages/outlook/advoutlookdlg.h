@@ -63,10 +63,18 @@ private:
     void arrangeRows();
     bool isRowEnabled(Row row) const;
     void enableRows();
+    /// The Outlook record's folders into the rows, or (`store`) the rows into the record.
+    void ExchangeFolders(bool store);
     void loadFolders();
     void storeFolders();
     bool ValidateFolders();
-    void OnBrowse(Row row);
+    void OnBrowseCalendar();
+    void OnBrowseToDo();
+    void OnBrowseContacts();
+    void OnBrowseNotes();
+    void OnBrowseEmail();
+    /// Lets the user choose the row's folder in the browser; the record waits for OK.
+    void browseRow(Row row);
     void showRowTexts();
     void takeRowTexts();
 

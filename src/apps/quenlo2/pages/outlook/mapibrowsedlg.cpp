@@ -180,7 +180,7 @@ void CMAPIBrowseDlg::insertStores()
         CMapiFolderTreeArray folders;
         if (m_pHelper->GetSubFolders(store.m_StoreEntryID, store.m_RootEntryID, folders) >= 0
             && folders.GetSize() > 0) {
-            insertFolders(folders, item);
+            InsertFolders(folders, item);
             item->setExpanded(true);
             tree()->setCurrentItem(item);
         }
@@ -233,7 +233,7 @@ void CMAPIBrowseDlg::addPlaceholder(QTreeWidgetItem* item)
     addItem(item, kPlaceholderText, kPlaceholder);
 }
 
-void CMAPIBrowseDlg::insertFolders(const CMapiFolderTreeArray& records, QTreeWidgetItem* parent)
+void CMAPIBrowseDlg::InsertFolders(const CMapiFolderTreeArray& records, QTreeWidgetItem* parent)
 {
     for (int i = 0; i < records.GetSize(); ++i) {
         const mapi::CMapiFolderTree& record = *records.GetAt(i);
@@ -273,7 +273,7 @@ void CMAPIBrowseDlg::OnItemExpanding(QTreeWidgetItem* item)
     CMapiFolderTreeArray folders;
     if (m_pHelper->GetSubFolders(entry.m_StoreEntryID, entry.m_FolderEntryID, folders) >= 0
         && folders.GetSize() > 0)
-        insertFolders(folders, item);
+        InsertFolders(folders, item);
 }
 
 bool CMAPIBrowseDlg::isChoosable(const QTreeWidgetItem* item) const

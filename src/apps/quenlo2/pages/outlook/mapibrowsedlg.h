@@ -77,7 +77,7 @@ private:
     void loadPictures();
     void findKnownFolders();
     void insertStores();
-    void insertFolders(const mapi::CMapiFolderTreeArray& records, QTreeWidgetItem* parent);
+    void InsertFolders(const mapi::CMapiFolderTreeArray& records, QTreeWidgetItem* parent);
     /// The class that the tree shows for a folder: the well-known folders' own, else MAPI's.
     QString classOf(const syncmodel::CByteStream& folderID, const QString& containerClass) const;
     const QIcon& pictureOf(const QString& containerClass) const;
