@@ -35,6 +35,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -303,6 +304,60 @@ TEST_P(WizardOnScreen, RunsToFinishAndWritesTheApplicationsPartnership)
                 + u"-dump.txt"_qs);
     if (!shots.isEmpty() && saved.open(QIODevice::WriteOnly))
         saved.write((dump + u"\n"_qs + mapDump).toUtf8());
+}
+
+TEST_P(WizardOnScreen, CancelledWithItsAdvancedSettingsOpenItClosesBothAndKeepsTheOldSettings)
+{
+    const Application& application = GetParam();
+    ASSERT_NO_FATAL_FAILURE(application.prepare());
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    support::whenModal([&](QDialog& wizard) { finishWizard(wizard, application, messages); });
+    ASSERT_EQ(config.RunWizard(nullptr), 0) << config.LastError() << " " << shownMessages();
+    config.Close();
+    const QByteArray before = support::readFile(config.SettingsFilePath());
+    ASSERT_FALSE(before.isEmpty());
+
+    // The partnership is made again, and the phone goes while the advanced settings are open.
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, true), 1);
+    QPointer<QDialog> wizardWindow;
+    QPointer<QDialog> advancedWindow;
+    bool advancedShown = false;
+    support::whenModal([&](QDialog& wizard) {
+        wizardWindow = &wizard;
+        const QString name = syncdialogs::LoadResourceString(application.listText);
+        auto* list = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
+        bool going = chooseFromList(list, name);
+        while (going && !item(wizard, CKavrelPropertySheet::ID_WIZFINISH)) {
+            const int shown = shownStep(wizard);
+            going = clickButton(wizard, CKavrelPropertySheet::ID_WIZNEXT)
+                    && support::waitUntil([&] { return shownStep(wizard) == shown + 1; });
+            support::processPendingEvents();
+        }
+        if (QWidget* advanced = item(wizard, CFinalPage::kAdvancedButton); going && advanced)
+            click(advanced);
+        else
+            wizard.reject();
+    });
+    support::offerModalWidgets([&](QWidget& widget) {
+        auto* advanced = qobject_cast<QDialog*>(&widget);
+        if (!advanced || advanced == wizardWindow)
+            return false;
+        advancedWindow = advanced;
+        advancedShown = true;
+        EXPECT_TRUE(support::waitUntil([&] { return advanced->isActiveWindow(); }));
+        EXPECT_FALSE(support::waitForWindow(advanced->windowTitle()).isEmpty());
+        support::saveScreen(u"quenlo2-screen-wizard-advanced-open-"_qs
+                            + QString::fromLatin1(application.name));
+        // As the task helper does when the phone leaves.
+        config.CloseSettingsSheet(kCloseSheetCancel);
+        return true;
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 1) << config.LastError();
+    EXPECT_TRUE(advancedShown);
+    EXPECT_FALSE(advancedWindow && advancedWindow->isVisible());
+    EXPECT_FALSE(wizardWindow && wizardWindow->isVisible());
+    EXPECT_EQ(support::readFile(config.SettingsFilePath()), before) << "put back byte for byte";
+    EXPECT_TRUE(messages.isEmpty()) << shownMessages();
 }
 
 INSTANTIATE_TEST_SUITE_P(Applications, WizardOnScreen, testing::ValuesIn(kApplications),
