@@ -442,8 +442,8 @@ int CKavrelConfig::CheckPartnership(bool showMessage)
         return 0;
     CopyDeviceCapabilities();
     CSynchSetup& setup = m_pSetups->m_SynchSetup;
-    const std::uint32_t bit =
-        pimApplicationBit(setup.GetApplicationKey(1, kAnyType), setup.GetAppVersion(1, 0));
+    const QString pcKey = setup.GetApplicationKey(1, kAnyType);
+    const std::uint32_t bit = pimApplicationBit(pcKey, setup.GetAppVersion(1, 0));
     const CAdminSettings admin;
     const int presetApplication = admin.GetPimApplication();
     const bool lockedElsewhere =
@@ -453,7 +453,9 @@ int CKavrelConfig::CheckPartnership(bool showMessage)
         lockedElsewhere || !(m_pSetups->m_dwPimApplications & bit) || bit == 0;
     if (needsConfiguration) {
         m_lastError = kNeedsConfiguration;
-        if (showMessage) {
+        // A settings file that no wizard has filled yet names no application: nothing is "no
+        // longer" allowed there.
+        if (showMessage && !pcKey.isEmpty()) {
             const QString text = LoadConfigString(kStringPartnershipNotAllowed);
             if (!text.isEmpty())
                 GetEnvironmentControl().ShowMessageBox(text, LoadConfigString(kStringAppTitle),
