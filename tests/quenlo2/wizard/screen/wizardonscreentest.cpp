@@ -4,6 +4,8 @@
 // as its records' dump reads it. Cancelling the wizard while its advanced settings are open
 // closes both and puts the old settings back byte for byte.
 
+#include "wizardclicks.h"
+
 #include "quenlo2/config/datatypepagekind.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/config/partnershippages.h"
@@ -45,97 +47,11 @@
 
 using namespace quenlo2;
 using syncdialogs::CKavrelPropertySheet;
+using namespace wizardscreen;
 
 namespace {
 
 constexpr int kPcNode = 1;
-
-/// Clicks a point of the widget with the pointer, given within the widget's own window so that
-/// it lands wherever the window manager put the window.
-void clickAt(const QWidget* widget, QPoint point)
-{
-    const QWidget* window = widget->window();
-    const QPoint place = widget->mapTo(window, point);
-    QProcess::startDetached(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, QString::number(window->winId()),
-                             QString::number(place.x()), QString::number(place.y()), u"click"_qs,
-                             u"1"_qs});
-}
-
-void click(const QWidget* widget)
-{
-    clickAt(widget, widget->rect().center());
-}
-
-/// The control of that id on the sheet or on the page that it shows.
-QWidget* item(const QDialog& wizard, std::uint32_t id)
-{
-    for (QWidget* child : wizard.findChildren<QWidget*>()) {
-        if (ostrel::controlId(child) == id && child->isVisibleTo(&wizard))
-            return child;
-    }
-    return nullptr;
-}
-
-QString stepCaption(const QDialog& wizard)
-{
-    const auto* label = qobject_cast<QLabel*>(item(wizard, CKavrelPropertySheet::kStepCaptionId));
-    return label ? label->text() : QString();
-}
-
-int shownStep(const QDialog& wizard)
-{
-    const QStringList words = stepCaption(wizard).split(u' ');
-    return words.size() == 4 ? words[1].toInt() : 0;
-}
-
-/// Clicks the button once the pages' requests have enabled and shown it.
-bool clickButton(const QDialog& wizard, int id)
-{
-    QWidget* button = nullptr;
-    const bool ready = support::waitUntil([&] {
-        button = item(wizard, std::uint32_t(id));
-        return button && button->isEnabled();
-    });
-    if (ready)
-        click(button);
-    return ready;
-}
-
-/// Moves the pointer to a point of the widget, given within the widget's own window.
-void pointAt(const QWidget* widget, QPoint point)
-{
-    const QWidget* window = widget->window();
-    const QPoint place = widget->mapTo(window, point);
-    QProcess::startDetached(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, QString::number(window->winId()),
-                             QString::number(place.x()), QString::number(place.y())});
-}
-
-/// Opens the list of the combo box and clicks the entry of that text, once the pointer rests
-/// on it and the list has marked it.
-bool chooseFromList(QComboBox* box, const QString& text)
-{
-    const int entry = box ? box->findText(text) : -1;
-    if (entry < 0)
-        return false;
-    click(box);
-    QAbstractItemView* list = box->view();
-    if (!support::waitUntil([&] { return list->isVisible(); }))
-        return false;
-    const QModelIndex index = list->model()->index(entry, 0);
-    const QPoint middle = list->visualRect(index).center();
-    // The pointer comes to the entry from a neighbour, so that the list sees it move there.
-    const QModelIndex neighbour = list->model()->index(entry == 0 ? 1 : entry - 1, 0);
-    pointAt(list->viewport(), list->visualRect(neighbour).center());
-    if (!support::waitUntil([&] { return list->currentIndex() == neighbour; }))
-        return false;
-    pointAt(list->viewport(), middle);
-    if (!support::waitUntil([&] { return list->currentIndex() == index; }))
-        return false;
-    clickAt(list->viewport(), middle);
-    return support::waitUntil([&] { return !list->isVisible() && box->currentIndex() == entry; });
-}
 
 /// One PC application as the wizard's first page lists it, the stand-in that it needs and what
 /// its partnership holds.
@@ -228,38 +144,6 @@ protected:
     QStringList messages;
 };
 
-/// Goes through the wizard to Finish: the application chosen on the first page, back once from
-/// the second page, then Next on every page. The step shown after each click.
-std::vector<int> finishWizard(QDialog& wizard, const Application& application,
-                              const QStringList& messages)
-{
-    std::vector<int> steps;
-    const QString prefix = u"quenlo2-screen-wizard-"_qs + QString::fromLatin1(application.name);
-    const auto step = [&](int id) {
-        const int before = shownStep(wizard);
-        const int wanted = before + (id == CKavrelPropertySheet::ID_WIZBACK ? -1 : 1);
-        const bool moved = clickButton(wizard, id)
-                           && support::waitUntil([&] { return shownStep(wizard) == wanted; });
-        // The page's requests for its buttons are posted when it is shown.
-        support::processPendingEvents();
-        steps.push_back(shownStep(wizard));
-        support::saveScreen(prefix + u'-' + QString::number(steps.size()));
-        return moved;
-    };
-    EXPECT_TRUE(support::waitUntil([&] { return wizard.isActiveWindow(); }));
-    steps.push_back(shownStep(wizard));
-    auto* list = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
-    EXPECT_TRUE(chooseFromList(list, syncdialogs::LoadResourceString(application.listText)));
-    support::saveScreen(prefix + u"-0"_qs);
-    bool going = step(CKavrelPropertySheet::ID_WIZNEXT) && step(CKavrelPropertySheet::ID_WIZBACK)
-                 && step(CKavrelPropertySheet::ID_WIZNEXT);
-    while (going && !item(wizard, CKavrelPropertySheet::ID_WIZFINISH) && messages.isEmpty())
-        going = step(CKavrelPropertySheet::ID_WIZNEXT);
-    if (!going || !clickButton(wizard, CKavrelPropertySheet::ID_WIZFINISH))
-        wizard.reject();
-    return steps;
-}
-
 } // namespace
 
 TEST_P(WizardOnScreen, RunsToFinishAndWritesTheApplicationsPartnership)
@@ -268,8 +152,10 @@ TEST_P(WizardOnScreen, RunsToFinishAndWritesTheApplicationsPartnership)
     ASSERT_NO_FATAL_FAILURE(application.prepare());
     ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
     std::vector<int> steps;
-    support::whenModal(
-        [&](QDialog& wizard) { steps = finishWizard(wizard, application, messages); });
+    support::whenModal([&](QDialog& wizard) {
+        steps = finishWizard(wizard, QString::fromLatin1(application.name), application.listText,
+                             messages);
+    });
     EXPECT_EQ(config.RunWizard(nullptr), 0) << config.LastError() << " " << shownMessages();
     EXPECT_TRUE(messages.isEmpty()) << shownMessages();
     ASSERT_GE(steps.size(), 5u);
@@ -311,7 +197,9 @@ TEST_P(WizardOnScreen, CancelledWithItsAdvancedSettingsOpenItClosesBothAndKeepsT
     const Application& application = GetParam();
     ASSERT_NO_FATAL_FAILURE(application.prepare());
     ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
-    support::whenModal([&](QDialog& wizard) { finishWizard(wizard, application, messages); });
+    support::whenModal([&](QDialog& wizard) {
+        finishWizard(wizard, QString::fromLatin1(application.name), application.listText, messages);
+    });
     ASSERT_EQ(config.RunWizard(nullptr), 0) << config.LastError() << " " << shownMessages();
     config.Close();
     const QByteArray before = support::readFile(config.SettingsFilePath());

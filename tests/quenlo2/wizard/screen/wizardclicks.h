@@ -1,0 +1,38 @@
+#pragma once
+
+// Working the wizard as a user does, with the pointer through xdotool: the clicks land within
+// a widget's own window, wherever the window manager put it.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class QComboBox;
+class QDialog;
+class QWidget;
+
+namespace wizardscreen {
+
+void clickAt(const QWidget* widget, QPoint point);
+void click(const QWidget* widget);
+/// Moves the pointer there without clicking.
+void pointAt(const QWidget* widget, QPoint point);
+/// The control of that id on the sheet or on the page that it shows.
+QWidget* item(const QDialog& wizard, std::uint32_t id);
+QString stepCaption(const QDialog& wizard);
+/// The number of the step that the caption shows; 0 without one.
+int shownStep(const QDialog& wizard);
+/// Clicks the sheet's button once the pages' requests have enabled and shown it.
+bool clickButton(const QDialog& wizard, int id);
+/// Opens the combo box's list and clicks the entry of that text.
+bool chooseFromList(QComboBox* box, const QString& text);
+/// Goes through the wizard to Finish: the application of that list text chosen on the first
+/// page, back once from the second page, then Next on every page, saving a screenshot of each
+/// step named after `name`. The step shown after each click.
+std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_t listText,
+                              const QStringList& messages);
+
+} // namespace wizardscreen
