@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 #include "support/files.h"
 #include "support/modal.h"
+#include "support/process.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
 #include "syncdialogs/base/dialogenvironment.h"
@@ -243,4 +244,27 @@ TEST_F(OrganizerPage, AKindWithoutSectionsListsOnlyItsNotice)
     dialog.DoModal();
     EXPECT_EQ(only, syncdialogs::LoadResourceString(20117));
     EXPECT_FALSE(okEnabled);
+}
+
+TEST_F(OrganizerPage, AWrongPasswordKeepsThePageAndTheRightOneIsTaken)
+{
+    const QString locked = QFileInfo(file).absolutePath() + u"/locked.or6"_qs;
+    const support::Finished made =
+        support::run(u"vorganizer"_qs, {u"create"_qs, locked, u"--password"_qs, u"geheim"_qs});
+    ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
+    for (int row = 0; row < CAdvOrgDialog::kRowCount; ++row)
+        record().SetSection(CAdvOrgDialog::kRows[row].sectionIndex,
+                            syncdialogs::LoadResourceString(CAdvOrgDialog::kRows[row].typeName));
+    typeFile(locked);
+    EXPECT_FALSE(pressNext());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(syncdialogs::LoadResourceString(20034) + u'\n'))
+        << messages.first().toStdString();
+
+    auto* password = qobject_cast<QLineEdit*>(page.GetDlgItem(COrgPage::kPasswordEdit));
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->setText(u"geheim"_qs);
+    emit password->textEdited(password->text());
+    EXPECT_TRUE(pressNext()) << messages.join(u" | "_qs).toStdString();
+    EXPECT_EQ(record().GetFilePass(), u"geheim"_qs);
 }
