@@ -32,6 +32,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -366,4 +367,37 @@ TEST_F(WizardWithDataTypes, BookmarksAndTheDefaultWindowsOfEachTypeAreStored)
     EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kEmail), 1);
     EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kNotes), 1);
     EXPECT_EQ(setup->GetCleanTimeCount(syncmodel::kAppointments), 3);
+}
+
+TEST_F(Wizard, TheSettingsSheetShowsTheDataTypesFirstAndTheApplicationsPageLast)
+{
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    const QString addressBook = syncdialogs::LoadResourceString(kAddressBookName);
+    support::whenModal([&](QDialog& wizard) {
+        chooseApplication(wizard, addressBook);
+        qobject_cast<QAbstractButton*>(item(wizard, CPimSelectionPage::kRepeatBox))->click();
+        if (!click(wizard, CKavrelPropertySheet::ID_WIZFINISH))
+            wizard.reject();
+    });
+    ASSERT_EQ(config.RunWizard(nullptr), 0) << config.LastError();
+    config.Close();
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 0) << config.LastError();
+
+    CPartnershipPages programPages{DataTypePageOfProgram()};
+    SetPartnershipPages(&programPages);
+    QStringList tabs;
+    support::whenModal([&](QDialog& sheet) {
+        if (const auto* row = sheet.findChild<QTabWidget*>()) {
+            for (int i = 0; i < row->count(); ++i)
+                tabs << row->tabText(i);
+        }
+        support::screenshot(sheet, u"quenlo2-settings-address-book"_qs);
+        if (!click(sheet, syncdialogs::IDOK))
+            sheet.reject();
+    });
+    EXPECT_EQ(config.ShowSettings(nullptr), 0) << config.LastError();
+    ASSERT_GE(tabs.size(), 2) << tabs.join(u", "_qs).toStdString();
+    EXPECT_EQ(tabs.first(), syncdialogs::LoadResourceString(20503));
+    EXPECT_EQ(tabs.last(), addressBook);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
 }
