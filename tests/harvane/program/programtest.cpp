@@ -9,6 +9,7 @@
 #include "platform/resolver.h"
 #include "pormica/pormica.h"
 #include "support/files.h"
+#include "support/httpsserver.h"
 #include "support/process.h"
 #include "support/traybar.h"
 #include "support/wait.h"
@@ -341,6 +342,52 @@ TEST_F(HarvaneProgram, TheWebMenuOpensTheServersPagesAndOnlyWebPages)
         support::pressKeys(window, {u"alt+w"_qs, u"Right"_qs, u"Up"_qs, u"Up"_qs, u"Return"_qs}));
     ASSERT_TRUE(waitUntil([] { return support::readFile(actionsFile()).contains("/faq"); }));
     EXPECT_FALSE(support::readFile(actionsFile()).contains("passwd"));
+}
+
+TEST_F(HarvaneProgram, CheckForUpdatesFetchesTheServersListAndSaysWhenItCannot)
+{
+    support::HttpsServer server;
+    server.trust();
+    const platform::Registry machine = platform::Registry::machine();
+    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
+    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
+    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
+    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
+    const QString copy =
+        platform::knownFolder(platform::Folder::Temporary) + u"/applications.xml"_qs;
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+
+    // The entry stands last in the Web menu. Without the list on the server the user is told.
+    movePointerAway();
+    const QStringList check = {u"alt+w"_qs, u"Up"_qs, u"Return"_qs};
+    ASSERT_TRUE(support::pressKeys(window, check));
+    // The message box stands over the main window, a window of the program as wide as its text.
+    QString box;
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList shown =
+            QString::fromUtf8(support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
+                                                           u"--class"_qs, u"Harvane"_qs})
+                                  .output)
+                .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& found : shown) {
+            if (found != window && support::windowGeometry(found).width() > 200)
+                box = found;
+        }
+        return !box.isEmpty();
+    })) << "no message about the failed download";
+    EXPECT_TRUE(waitUntil([&] {
+        return support::readFile(logFile()).contains(
+            "download - failed: " + server.url(u"lists/applications.xml"_qs).toString().toUtf8());
+    }));
+    support::saveScreen(u"harvane-update-failed"_qs);
+    EXPECT_FALSE(QFile::exists(copy));
+    ASSERT_TRUE(support::pressKeys(box, {u"Return"_qs}));
+    ASSERT_TRUE(waitUntil([&] { return !support::isShown(box); }));
+
+    server.serve(u"lists/applications.xml"_qs, "<Components/>");
+    ASSERT_TRUE(support::pressKeys(window, check));
+    EXPECT_TRUE(waitUntil([&] { return support::readFile(copy) == "<Components/>"; }));
 }
 
 /// A settings file of a launcher that started before, with the window's place and statistics.

@@ -1,5 +1,6 @@
 #include "harvane/mainwindow/mainwindow.h"
 
+#include "harvane/app/application.h"
 #include "harvane/app/instance.h"
 #include "harvane/base/constants.h"
 #include "harvane/base/settings.h"
@@ -184,6 +185,10 @@ void QellMainWindow::createWebMenu()
                    &QellMainWindow::showWebPageTutorial);
     web->addSeparator();
     web->addAction(tr("[Sign Up]"), this, &QellMainWindow::showSignUp);
+    auto* application = qobject_cast<QellApplication*>(QCoreApplication::instance());
+    if (application && QellApplication::isManualUpdateEnabled())
+        web->addAction(tr("Check for updates and add-ons"), application,
+                       &QellApplication::checkUpdate);
 
     // The tray menu offers the same pages, before its About and Exit entries.
     QMenu* traySite = createWebSubmenu(m_trayMenu, QellUtil::standardPixmap(qell::SP_TrayWebsite));
