@@ -457,7 +457,11 @@ void CSynch::prepareBookmark(CvData& data, int side, bool& changed)
                 made += parentTitle->GetValue();
         }
     }
-    data.AddProperty(std::make_unique<CvProperty>(u"X-VOSSA-PARENTPATH"_qs, QString(), made));
+    // The phone side names the path right after the parent's UID once it knows the parent, so
+    // a path made here stands there too: the same bookmark then reads alike, and hashes alike,
+    // whichever of the two made its path.
+    data.InsertAfter(parentUid,
+                     std::make_unique<CvProperty>(u"X-VOSSA-PARENTPATH"_qs, QString(), made));
     changed = true;
 }
 
