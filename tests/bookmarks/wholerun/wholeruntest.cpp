@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr std::uint16_t kBookmarkStore = 0x20;
+constexpr std::uint16_t kBookmarkDataType = 0x20;
 constexpr std::int16_t kVersion = 0x12;
 
 /// A title and the title of the folder that holds it ("" at the top), as each side shows them.
@@ -63,14 +63,17 @@ protected:
             setup.SetBookmarkMaxNestLevel(5);
             setup.SetBookmarkRoot(browser == bookmarks::kFirefox3 ? u"Phone"_qs : QString());
         });
+        // Each store keeps its records, anchors among them, in the slot of its data type. The
+        // contacts profile's records in the first slot are the contacts'.
         ASSERT_TRUE(
             smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
                 syncml.SetServerLocURI(u"Harvane"_qs);
-                syncml.GetServerStores()->SetServerDataStore(0, u"Bookmarks"_qs, kBookmarkStore);
-                auto& client = syncml.editBlock().clientDataStore[0];
+                syncml.GetServerStores()->SetServerDataStore(syncmodel::kBookmarkStore,
+                                                             u"Bookmarks"_qs, kBookmarkDataType);
+                auto& client = syncml.editBlock().clientDataStore[syncmodel::kBookmarkStore];
                 for (std::size_t i = 0; i < std::size(u"./Bookmarks"); ++i)
                     client.clientDatabase[i] = u"./Bookmarks"[i];
-                client.dataType = kBookmarkStore;
+                client.dataType = kBookmarkDataType;
             }));
     }
 
@@ -216,4 +219,30 @@ TEST_F(BookmarksWholeRun, ASlowRunBringsThePhonesFoldersAndWhatTheyHoldParentsFi
     for (const QJsonValue& value : m_phone.dump(u"bookmarks"_qs))
         titles.append(value.toObject().value(u"title").toString());
     EXPECT_EQ(titles.count(u"Start"_qs), 1) << titles.join(u", "_qs).toStdString();
+}
+
+TEST_F(BookmarksWholeRun, TheRunAfterASlowRunWritesNothing)
+{
+    prepare(bookmarks::kInternetExplorer);
+    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    shortcut(u"Start.url"_qs, "http://start.example/");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    const Tree favoritesBefore = favoritesTree();
+    const std::map<QString, QString> urlsBefore = urlsByConfigparser();
+    ASSERT_EQ(urlsBefore.size(), 7u);
+
+    // The second run knows every pair from the first: nothing is added, changed or deleted on
+    // either side, so the phone keeps its items and their ids and the favourites keep theirs.
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    for (const support::LogRecord& entry : m_log) {
+        EXPECT_TRUE(entry.type != kLogAdd && entry.type != kLogMod && entry.type != kLogDel)
+            << entry.type << ": " << entry.title.toStdString() << "\n"
+            << entry.text.toStdString() << "\n"
+            << entry.text2.toStdString();
+    }
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(describe(favoritesTree()), describe(favoritesBefore));
+    EXPECT_EQ(urlsByConfigparser(), urlsBefore);
+    EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
 }
