@@ -87,6 +87,48 @@ TEST_F(Wizard, FivePagesWriteTheRecordOnlyOnOk)
     EXPECT_EQ(record.GetTargetStructure(), kStructureShootingMonth);
 }
 
+QWidget* control(QWidget& dialog, std::uint32_t id)
+{
+    for (auto* child : dialog.findChildren<QWidget*>()) {
+        if (ostrel::controlId(child) == id && child->isVisible())
+            return child;
+    }
+    return nullptr;
+}
+
+/// Colours that differ only by the faint edge of a smoothed shape.
+bool looksAlike(const QColor& one, const QColor& other)
+{
+    constexpr int kFaint = 8;
+    return std::abs(one.red() - other.red()) <= kFaint
+           && std::abs(one.green() - other.green()) <= kFaint
+           && std::abs(one.blue() - other.blue()) <= kFaint;
+}
+
+TEST_F(Wizard, TheWelcomeBulletsStandClearOfTheirLines)
+{
+    CWizardDlg wizard(record, 0);
+    wizard.show();
+    const QImage shown = support::screenshot(wizard, u"glimmet-wizard-bullets"_qs);
+    const std::pair<std::uint32_t, std::uint32_t> bulletsAndLines[] = {
+        {1095, 1073}, {1096, 1074}, {1097, 1075}};
+    for (const auto& [bulletId, lineId] : bulletsAndLines) {
+        QWidget* bullet = control(wizard, bulletId);
+        QWidget* line = control(wizard, lineId);
+        ASSERT_NE(bullet, nullptr);
+        ASSERT_NE(line, nullptr);
+        const QRect drawn(bullet->mapTo(&wizard, QPoint()), bullet->size());
+        const int lineLeft = line->mapTo(&wizard, QPoint()).x();
+        const QColor ground = shown.pixelColor(drawn.left() - 2, drawn.center().y());
+        EXPECT_NE(shown.pixelColor(drawn.center()), ground) << bulletId;
+        // Two columns without visible ink between the bullet and the first letter of its line.
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            for (int x : {lineLeft - 1, lineLeft - 2})
+                EXPECT_TRUE(looksAlike(shown.pixelColor(x, y), ground)) << bulletId << " at " << y;
+        }
+    }
+}
+
 TEST_F(Wizard, AHiddenWelcomeStartsOnTheKindsWithFourSteps)
 {
     services.Settings().SetHideWelcome(true);
