@@ -9,6 +9,7 @@
 #include "support/screenshot.h"
 #include "testservices.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,19 @@ TEST_F(FolderDialog, ListsTheVisibleFoldersAndMakesTheNextNumberedOne)
     dialog.Select(u"Holidays"_qs);
     dialog.OnCommand(kOk);
     EXPECT_EQ(dialog.Folder(), scratch.filePath(u"Holidays"_qs));
+}
+
+TEST_F(FolderDialog, EveryPlaceOfTheLocationBoxShowsItsPicture)
+{
+    CBrowseFolderDlg dialog(scratch.filePath(u"Holidays"_qs));
+    dialog.show();
+    auto* locations = dialog.findChild<QComboBox*>();
+    ASSERT_NE(locations, nullptr);
+    ASSERT_GT(locations->count(), 4);
+    for (int index = 0; index < locations->count(); ++index)
+        EXPECT_FALSE(locations->itemIcon(index).isNull())
+            << locations->itemText(index).trimmed().toStdString();
+    EXPECT_EQ(locations->currentText().trimmed(), u"Holidays");
 }
 
 TEST_F(FolderDialog, OnlyAnEmptyFolderIsDeletedAndAFullOneTellsWhy)

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
@@ -301,27 +302,33 @@ void CBrowseFolderDlg::FillLocations()
 {
     if (!m_locations)
         return;
+    // The system's own pictures of its places, as its file manager shows them.
+    const QFileIconProvider icons;
     if (!m_bLocationsFilled) {
         m_bLocationsFilled = true;
-        const auto add = [&](const QString& name, const QString& path, int tag, int indent) {
-            m_locations->addItem(QString(indent * 2, u' ') + name, path);
+        const auto add = [&](const QString& name, const QString& path, int tag, int indent,
+                             QFileIconProvider::IconType icon) {
+            m_locations->addItem(icons.icon(icon), QString(indent * 2, u' ') + name, path);
             m_locations->setItemData(m_locations->count() - 1, tag, kTagRole);
         };
-        add(u"Desktop"_qs, platform::knownFolder(platform::Folder::Desktop), kDesktop, 0);
-        add(u"Documents"_qs, platform::knownFolder(platform::Folder::Documents), kDocuments, 1);
-        add(u"Computer"_qs, QString(), kComputer, 1);
+        add(u"Desktop"_qs, platform::knownFolder(platform::Folder::Desktop), kDesktop, 0,
+            QFileIconProvider::Desktop);
+        add(u"Documents"_qs, platform::knownFolder(platform::Folder::Documents), kDocuments, 1,
+            QFileIconProvider::Folder);
+        add(u"Computer"_qs, QString(), kComputer, 1, QFileIconProvider::Computer);
         for (const QString& drive : drives())
-            add(drive, drive, kDrive, 2);
+            add(drive, drive, kDrive, 2, QFileIconProvider::Drive);
         m_nFixedLocations = m_locations->count();
     }
     while (m_locations->count() > m_nFixedLocations)
         m_locations->removeItem(m_nFixedLocations);
     if (!m_strCurrentFolder.isEmpty() && m_nLocationTag != kDesktop) {
+        const QIcon current = icons.icon(QFileInfo(m_strCurrentFolder));
         QString step;
         int indent = 3;
         for (const QString& part : m_strCurrentFolder.split(u'/', Qt::SkipEmptyParts)) {
             step += u'/' + part;
-            m_locations->addItem(QString(indent++ * 2, u' ') + part, withSlash(step));
+            m_locations->addItem(current, QString(indent++ * 2, u' ') + part, withSlash(step));
             m_locations->setItemData(m_locations->count() - 1, kPathStep, kTagRole);
         }
     }
