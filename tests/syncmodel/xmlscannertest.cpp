@@ -265,6 +265,33 @@ TEST(XmlScanner, CommentsCdataAndDeclarations)
     EXPECT_EQ(cut.ParseStream(false, false, true), E_UNEXPECTED);
 }
 
+TEST(XmlScanner, AnOpeningThatBeginsNoCdataSectionStaysText)
+{
+    struct Case
+    {
+        const char* content;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"a<![bcdefg", u"a<![bcdefg"},
+        {"a<![b", u"a<![b"},
+        {"<![", u"<!["},
+        {"<![INCLUDE[x]]>", u"<![INCLUDE[x]]>"},
+        {"<![<![CDATA[y]]>", u"<![y"},
+        {"x<![CDATA[<![b]]>z", u"x<![bz"},
+    };
+    const Document document{"", u"r"_qs, &kSyncMLTokens, 0};
+    for (const Case& test : cases) {
+        const QByteArray xml = QByteArray("<r><t>") + test.content + "</t></r>";
+        const std::vector<Element> expected = {{u"<r>"_qs, 0, {}},
+                                               {u"<t>"_qs, 1, QString::fromUtf16(test.text)},
+                                               {u"</t>"_qs, 1, {}},
+                                               {u"</r>"_qs, 0, {}}};
+        EXPECT_EQ(difference(scanWhole(document, xml), expected), "") << test.content;
+        EXPECT_EQ(difference(scanByteByByte(document, xml), expected), "") << test.content;
+    }
+}
+
 TEST(XmlScanner, DamagedWbxmlFailsTheDocumentWithoutReadingPastIt)
 {
     const QByteArray header("\x03\x01\x6A", 3);

@@ -207,23 +207,8 @@ CXMLParser::Step CXMLParser::readHeader(std::uint8_t)
 
 CXMLParser::Step CXMLParser::scanText(std::uint8_t byte)
 {
-    if (byte == '<') {
-        m_insideTag = true;
-        const std::int32_t at = m_stream->GetPosition();
-        std::uint8_t next = 0;
-        if (m_stream->MoveNext(&next) != S_OK)
-            return Step::Stop;
-        if (next == '!') {
-            std::uint8_t bracket = 0;
-            if (m_stream->MoveNext(&bracket) != S_OK)
-                return Step::Stop;
-            if (bracket == '[')
-                return scanCdataStart();
-        }
-        m_stream->SetPosition(at);
-        m_tagBuffer.AppendByte(byte);
-        return Step::Go;
-    }
+    if (byte == '<')
+        return scanOpening();
     if (byte == '>' && m_insideTag) {
         m_tagBuffer.AppendByte(byte);
         if (!m_tagBuffer.bytes().startsWith(kCommentStart)) {
@@ -241,7 +226,27 @@ CXMLParser::Step CXMLParser::scanText(std::uint8_t byte)
     return Step::Go;
 }
 
-CXMLParser::Step CXMLParser::scanCdataStart()
+CXMLParser::Step CXMLParser::scanOpening()
+{
+    const bool wasInsideTag = m_insideTag;
+    m_insideTag = true;
+    const std::int32_t at = m_stream->GetPosition();
+    std::uint8_t next = 0;
+    if (m_stream->MoveNext(&next) != S_OK)
+        return Step::Stop;
+    if (next == '!') {
+        std::uint8_t bracket = 0;
+        if (m_stream->MoveNext(&bracket) != S_OK)
+            return Step::Stop;
+        if (bracket == '[')
+            return scanCdataStart(at, wasInsideTag);
+    }
+    m_stream->SetPosition(at);
+    m_tagBuffer.AppendByte('<');
+    return Step::Go;
+}
+
+CXMLParser::Step CXMLParser::scanCdataStart(std::int32_t opening, bool wasInsideTag)
 {
     char word[6];
     for (char& c : word) {
@@ -251,8 +256,17 @@ CXMLParser::Step CXMLParser::scanCdataStart()
         c = char(std::toupper(byte));
     }
     if (std::memcmp(word, "CDATA[", 6) != 0)
-        return Step::Go;
+        return keepOpeningAsText(opening, wasInsideTag);
     return scanCdata();
+}
+
+CXMLParser::Step CXMLParser::keepOpeningAsText(std::int32_t opening, bool wasInsideTag)
+{
+    m_stream->SetPosition(opening);
+    m_insideTag = wasInsideTag;
+    if (wasInsideTag)
+        m_tagBuffer.AppendByte('<');
+    return Step::Go;
 }
 
 CXMLParser::Step CXMLParser::scanCdata()

@@ -103,7 +103,12 @@ private:
     Step decideFormat(std::uint8_t first);
     Step readHeader(std::uint8_t first);
     Step scanText(std::uint8_t byte);
-    Step scanCdataStart();
+    /// After a '<': a CDATA section, or the start of a tag, comment or declaration.
+    Step scanOpening();
+    Step scanCdataStart(std::int32_t opening, bool wasInsideTag);
+    /// "<![" that begins no CDATA section is not markup: its bytes stay content (or part of the
+    /// tag it stands in) and are scanned again from the byte after its '<'.
+    Step keepOpeningAsText(std::int32_t opening, bool wasInsideTag);
     Step scanCdata();
     Step scanToken(std::uint8_t token);
     Step scanGlobalToken(std::uint8_t token);
