@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 
@@ -265,6 +266,23 @@ TEST(Dates, AlarmsKeepTheirFields)
     QString out;
     alarm.Format(out);
     EXPECT_EQ(out, text);
+}
+
+TEST(Dates, UtcOffsetsOfEveryBias)
+{
+    const std::pair<int, const char*> cases[] = {
+        {INT_MIN, "+35791394:08"},
+        {INT_MIN + 1, "+35791394:07"},
+        {-330, "+05:30"},
+        {-60, "+01"},
+        {-1, "+00:01"},
+        {0, "+00"},
+        {1, "-00:01"},
+        {300, "-05"},
+        {INT_MAX, "-35791394:07"},
+    };
+    for (const auto& [bias, text] : cases)
+        EXPECT_EQ(FormatUtcOffset(bias), QString::fromLatin1(text)) << bias;
 }
 
 TEST(Dates, TextsOffsetsAndDays)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 namespace syncmodel {
@@ -240,10 +241,13 @@ int DaysInMonth(int year, int month)
 QString FormatUtcOffset(int bias)
 {
     const QChar sign = bias < 1 ? u'+' : u'-';
-    const int span = bias < 1 ? -bias : bias;
-    if (span % 60)
-        return QString::asprintf("%c%02d:%02d", char(sign.unicode()), span / 60, span % 60);
-    return QString::asprintf("%c%02d", char(sign.unicode()), span / 60);
+    // Wider than the bias, so that the span of the most negative bias is defined.
+    const std::int64_t span = bias < 1 ? -std::int64_t(bias) : std::int64_t(bias);
+    const int hours = int(span / 60);
+    const int minutes = int(span % 60);
+    if (minutes)
+        return QString::asprintf("%c%02d:%02d", char(sign.unicode()), hours, minutes);
+    return QString::asprintf("%c%02d", char(sign.unicode()), hours);
 }
 
 int ParseUtcOffset(const QString& text)
