@@ -219,6 +219,34 @@ TEST_F(ViewerTest, PagesEscapeWhatLogsHoldAndFillTheItemTextLast)
               pages[0]);
 }
 
+TEST_F(ViewerTest, EntriesShowTheTextThatTheLogHolds)
+{
+    // In the text form a reference is read once, by the XML reader, and "&amp;lt;" holds "&lt;".
+    const QString textLog = m_folder.filePath(u"references.xml"_qs);
+    QFile file(textLog);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<LogML><Header><Title>References</Title></Header><Body>\n"
+               "<Add><Dev/><Title>Read once</Title><Type>4</Type><Ent>BEGIN:VCARD\n"
+               "VERSION:2.1\nN:Once;Ann\nNOTE:&amp;lt;\nEND:VCARD\n</Ent></Add>\n"
+               "</Body></LogML>\n");
+    file.close();
+    // The writer's form holds the entry's text as it is.
+    CLogObjectPtrArray log;
+    log.Add(record(kLogAdd, kStorePhone, u"As written"_qs,
+                   contactCard(u"Written"_qs, u"+44 7700 900123"_qs, u"NOTE:&lt;\r\n"_qs)));
+
+    auto viewer = document();
+    load(*viewer, textLog);
+    load(*viewer, writeLog(log, u"written.lml"_qs));
+    for (const QString& title : {u"Read once"_qs, u"As written"_qs}) {
+        const int entry = findEntry(*viewer, title);
+        ASSERT_GE(entry, 0) << title.toStdString();
+        const QString page = viewer->PageText(entry);
+        EXPECT_TRUE(page.contains(u">&amp;lt;</FONT>"_qs)) << page.toStdString();
+        EXPECT_FALSE(page.contains(u">&lt;</FONT>"_qs)) << title.toStdString();
+    }
+}
+
 TEST_F(ViewerTest, ChangedValuesAndNewPropertiesAreBoldAndConflictsShowTheWinner)
 {
     CLogObjectPtrArray log;

@@ -7,7 +7,6 @@
 #include "platform/resources/formatmessage.h"
 #include "platform/storage/memorystream.h"
 #include "syncmodel/datetime/timezoneinfo.h"
-#include "syncmodel/text/xmlentities.h"
 #include "syncmodel/timing/html.h"
 #include "syncmodel/vobject/aalarm.h"
 #include "syncmodel/vobject/data.h"
@@ -68,12 +67,12 @@ EntryPair readPair(const QByteArray& bytes, bool bare)
 /// kind the other way round.
 EntryPair readEntries(const QString& text, int dataType)
 {
-    QString decoded = text;
-    DecodeXmlEntities(decoded);
+    // The log reader has read the references of the text form; the text is the entry's own.
+    QString entry = text;
     // A log in the text form may hold its entries with bare line feeds.
-    decoded.replace(u"\r\n"_qs, u"\n"_qs);
-    decoded.replace(u'\n', u"\r\n"_qs);
-    const QByteArray bytes = decoded.toUtf8();
+    entry.replace(u"\r\n"_qs, u"\n"_qs);
+    entry.replace(u'\n', u"\r\n"_qs);
+    const QByteArray bytes = entry.toUtf8();
     const bool bareFirst = dataType != kContact;
     EntryPair pair = readPair(bytes, bareFirst);
     return pair.first ? std::move(pair) : readPair(bytes, !bareFirst);
