@@ -97,6 +97,45 @@ TEST(LogList, ManyInsertionsKeepTheOrderOfAPlainSortedList)
     EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end()));
 }
 
+TEST(LogList, LongKeysAndKeysMadeOnWritingSortWhole)
+{
+    CLogObjectPtrArray log;
+    const QString sharedStart(40, u'K');
+    auto keyed = [&](const QString& end) {
+        auto made = element(kLogAdd, end);
+        made->m_strSortKey = sharedStart + end;
+        made->m_bSortKeyValid = true;
+        return made;
+    };
+    EXPECT_EQ(log.InsertSorted(keyed(QStringLiteral("B"))), 0);
+    EXPECT_EQ(log.InsertSorted(keyed(QStringLiteral("C"))), 1) << "told apart by their ends";
+    EXPECT_EQ(log.InsertSorted(keyed(QStringLiteral("A"))), 0);
+    EXPECT_EQ(log.InsertSorted(keyed(QString())), 0) << "the shorter key first";
+
+    // A record appended without a key gets one when the log is built, and later insertions
+    // sort against that key.
+    CLogObjectPtrArray written;
+    for (const char* name : {"Mills", "Page"}) {
+        auto contact = element(kLogAdd, QStringLiteral("Contact added"),
+                               QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:%1;Ann\r\n"
+                                              "END:VCARD\r\n")
+                                   .arg(QString::fromLatin1(name)));
+        contact->m_nValue1 = kDataContact;
+        written.Add(std::move(contact));
+    }
+    written.BuildDocument(QStringLiteral("Log"), QStringLiteral("20090105T143000"), true);
+    ASSERT_TRUE(written.GetAt(1)->m_bSortKeyValid);
+    auto withKey = [](const char* key) {
+        auto made = element(kLogAdd, QString::fromLatin1(key));
+        made->m_strSortKey = QString::fromLatin1(key);
+        made->m_bSortKeyValid = true;
+        return made;
+    };
+    EXPECT_EQ(written.InsertSorted(withKey("00000004 : ZEBRA")), 2);
+    EXPECT_EQ(written.InsertSorted(withKey("00000004 : NASH")), 1);
+    EXPECT_EQ(written.InsertSorted(withKey("00000004 : ADAMS")), 0);
+}
+
 TEST(LogList, RepeatedWarningsCountOnceAndTheFirstTakesACode)
 {
     CLogObjectPtrArray log;

@@ -5,7 +5,7 @@
 namespace logml {
 namespace {
 
-constexpr std::size_t kBlockSize = 256;
+constexpr std::size_t kBlockSize = 64;
 
 } // namespace
 
@@ -35,7 +35,17 @@ CLogObject* ElementStore::at(int index) const
     if (index < 0 || index >= m_size)
         return nullptr;
     const auto [block, offset] = locate(index);
-    return m_blocks[block][std::size_t(offset)].get();
+    return m_blocks[block][std::size_t(offset)].element.get();
+}
+
+const SortPrefix* ElementStore::prefixAt(int index, CLogObject** element) const
+{
+    if (index < 0 || index >= m_size)
+        return nullptr;
+    const auto [block, offset] = locate(index);
+    const Entry& entry = m_blocks[block][std::size_t(offset)];
+    *element = entry.element.get();
+    return &entry.prefix;
 }
 
 void ElementStore::addToCount(std::size_t block, int delta)
@@ -82,7 +92,8 @@ void ElementStore::insert(int index, std::unique_ptr<CLogObject> element)
     } else {
         std::tie(block, offset) = locate(index);
     }
-    m_blocks[block].insert(m_blocks[block].begin() + offset, std::move(element));
+    const SortPrefix prefix = SortPrefix::of(element.get());
+    m_blocks[block].insert(m_blocks[block].begin() + offset, Entry{std::move(element), prefix});
     ++m_size;
     addToCount(block, 1);
     splitIfFull(block);
@@ -91,8 +102,18 @@ void ElementStore::insert(int index, std::unique_ptr<CLogObject> element)
 void ElementStore::deleteElements()
 {
     for (Block& block : m_blocks) {
-        for (std::unique_ptr<CLogObject>& element : block)
-            element.reset();
+        for (Entry& entry : block) {
+            entry.element.reset();
+            entry.prefix = {};
+        }
+    }
+}
+
+void ElementStore::refreshPrefixes()
+{
+    for (Block& block : m_blocks) {
+        for (Entry& entry : block)
+            entry.prefix = SortPrefix::of(entry.element.get());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logml/sortprefix.h"
+
 #include <memory>
 #include <vector>
 
@@ -9,7 +11,8 @@ class CLogObject;
 
 /// The elements of a log in order, kept in blocks so that an element is reached and inserted at
 /// any position in logarithmic time: a log read back in sort order does not move the whole list
-/// for each element.
+/// for each element. Each element's sort key starts beside it, as it was when the element came
+/// in or at the last `refreshPrefixes`.
 class ElementStore
 {
 public:
@@ -20,15 +23,24 @@ public:
 
     int size() const { return m_size; }
     CLogObject* at(int index) const;
+    /// The element's place and the start of its key, in one look-up; null outside the list.
+    const SortPrefix* prefixAt(int index, CLogObject** element) const;
     /// 0 <= index <= size.
     void insert(int index, std::unique_ptr<CLogObject> element);
     void append(std::unique_ptr<CLogObject> element) { insert(m_size, std::move(element)); }
     /// Deletes every element, keeping the empty places.
     void deleteElements();
+    /// Takes the start of every element's key anew, after keys were made or changed.
+    void refreshPrefixes();
     void clear();
 
 private:
-    using Block = std::vector<std::unique_ptr<CLogObject>>;
+    struct Entry
+    {
+        std::unique_ptr<CLogObject> element;
+        SortPrefix prefix;
+    };
+    using Block = std::vector<Entry>;
 
     /// The block that holds `index`, and the index within it.
     std::pair<std::size_t, int> locate(int index) const;

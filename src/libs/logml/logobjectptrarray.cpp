@@ -72,6 +72,18 @@ int CLogObjectPtrArray::Add(std::unique_ptr<CLogObject> element)
     return index;
 }
 
+int CLogObjectPtrArray::compareWithElementAt(int index, const CLogObject& element,
+                                             const SortPrefix& elementPrefix) const
+{
+    CLogObject* probe = nullptr;
+    const SortPrefix* probePrefix = m_elements.prefixAt(index, &probe);
+    if (!probe)
+        return 1;
+    if (const std::optional<int> order = CompareSortPrefixes(*probePrefix, elementPrefix))
+        return *order;
+    return probe->CompareSortKey(element);
+}
+
 int CLogObjectPtrArray::InsertSorted(std::unique_ptr<CLogObject> element, int low, int high)
 {
     if (!element)
@@ -89,10 +101,10 @@ int CLogObjectPtrArray::InsertSorted(std::unique_ptr<CLogObject> element, int lo
         }
         return Add(std::move(element));
     }
+    const SortPrefix elementPrefix = SortPrefix::of(element.get());
     for (;;) {
         const int middle = low + (high - low) / 2;
-        const CLogObject* probe = GetAt(middle);
-        const int order = probe ? probe->CompareSortKey(*element) : 1;
+        const int order = compareWithElementAt(middle, *element, elementPrefix);
         if (order == 0 || (order == -1 && high - low <= 1)) {
             m_elements.insert(middle, std::move(element));
             return middle;

@@ -33,7 +33,8 @@ public:
     /// Appends and counts a warning or a change: the element's index.
     int Add(std::unique_ptr<CLogObject> element);
     /// Inserts by sort key between `low` and `high` (-1 for the whole list): the index. An
-    /// element without a key is appended.
+    /// element without a key is appended. The keys of the elements in the list are those they
+    /// had when they came in or at the last `BuildDocument`, which makes the records' keys.
     int InsertSorted(std::unique_ptr<CLogObject> element, int low = -1, int high = -1);
     /// Empties the list and its counts.
     void RemoveAll();
@@ -88,6 +89,9 @@ public:
 
 private:
     std::size_t groupOf(CLogObject& warning);
+    /// `CompareSortKey` of the element at `index` against `element`, 1 for an empty place.
+    int compareWithElementAt(int index, const CLogObject& element,
+                             const SortPrefix& elementPrefix) const;
 
     ElementStore m_elements;
     /// The first warning of each group, and the groups by the hash of title and first text:

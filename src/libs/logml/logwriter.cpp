@@ -133,6 +133,7 @@ CByteStream CLogObjectPtrArray::BuildDocument(const QString& title, const QStrin
             written = true;
         }
     }
+    m_elements.refreshPrefixes();
     out.close(kTokenBody);
     out.close(kTokenLogML);
     if (hasElements)
