@@ -219,6 +219,52 @@ TEST_F(Wizard, TheRepeatBoxFinishesOnTheFirstPageAndAsksForAnotherPartnership)
     EXPECT_EQ(setup->GetApplicationKey(1, syncmodel::kContacts), u"WADRB"_qs);
 }
 
+TEST_F(Wizard, NextWithoutAChoiceStaysOnTheFirstPageAndTheLastChoiceIsOfferedAgain)
+{
+    // A choice that names no application of the list selects nothing.
+    constexpr int kUnlistedIndex = 13;
+    ASSERT_TRUE(WriteLastPimApplication(kUnlistedIndex));
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    const QString addressBook = syncdialogs::LoadResourceString(kAddressBookName);
+    QString selectedAtFirst = u"unread"_qs;
+    QString captionAfterNext;
+    int storedAfterRefusal = -1;
+    support::whenModal([&](QDialog& wizard) {
+        auto* box = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
+        ASSERT_NE(box, nullptr);
+        selectedAtFirst = box->currentText();
+        // Nothing chosen: Next is refused, the first page stays and the stored choice too.
+        click(wizard, CKavrelPropertySheet::ID_WIZNEXT);
+        support::processPendingEvents();
+        captionAfterNext = stepCaption(wizard);
+        EXPECT_NE(item(wizard, CPimSelectionPage::kApplicationCombo), nullptr);
+        storedAfterRefusal = ReadLastPimApplication();
+        if (!chooseApplication(wizard, addressBook)
+            || !click(wizard, CKavrelPropertySheet::ID_WIZNEXT)
+            || !support::waitUntil([&] { return shownStep(wizard) == 2; }))
+            ADD_FAILURE() << "the address book's page did not follow";
+        if (!click(wizard, syncdialogs::IDCANCEL))
+            wizard.reject();
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 1) << config.LastError();
+    EXPECT_TRUE(selectedAtFirst.isEmpty()) << selectedAtFirst.toStdString();
+    EXPECT_TRUE(captionAfterNext.startsWith(u"Step 1 "_qs)) << captionAfterNext.toStdString();
+    EXPECT_EQ(storedAfterRefusal, kUnlistedIndex);
+    EXPECT_EQ(ReadLastPimApplication(), kAddressBookIndex) << "kept once the page took it";
+
+    // The next wizard opens on the application chosen last.
+    QString selectedAgain;
+    support::whenModal([&](QDialog& wizard) {
+        if (auto* box =
+                qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo)))
+            selectedAgain = box->currentText();
+        if (!click(wizard, syncdialogs::IDCANCEL))
+            wizard.reject();
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 1) << config.LastError();
+    EXPECT_EQ(selectedAgain, addressBook);
+}
+
 TEST_F(Wizard, AnApplicationLockedByTheAdministratorSkipsTheFirstPage)
 {
     setAdminValue(u"PIMApplication"_qs, u"MOE"_qs);
