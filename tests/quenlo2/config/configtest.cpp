@@ -226,6 +226,37 @@ TEST_F(Partnership, OlderSettingsAreBroughtUpToDate)
         << "a disabled type loses its key";
 }
 
+TEST_F(Partnership, SettingsOfAnOlderProgramTakeTheirModesOnceAndKeepWhatTheUserChoseAfter)
+{
+    makePartnership();
+    EXPECT_EQ(open(), 0);
+    syncmodel::CSynchSetup& old = m_config.GetSetupCollection()->m_SynchSetup;
+    old.SetLastKnownConfigVersion(500);
+    const std::uint16_t oldMode = std::uint16_t(old.GetSynchMode());
+    old.SetDataSynchMode(syncmodel::kContacts, std::uint16_t(oldMode + 1));
+    EXPECT_EQ(m_config.SaveSetup(false), 0);
+    m_config.Close();
+
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(m_config.CheckPartnership(false), 0);
+    syncmodel::CSynchSetup& upgraded = m_config.GetSetupCollection()->m_SynchSetup;
+    EXPECT_EQ(upgraded.GetDataSynchMode(syncmodel::kContacts), oldMode)
+        << "the single mode of the older program goes to every data type";
+    EXPECT_GE(upgraded.GetLastKnownConfigVersion(), 682u);
+    // The user's own choice afterwards survives the next looks at the partnership.
+    upgraded.SetDataSynchMode(syncmodel::kContacts, std::uint16_t(oldMode + 1));
+    EXPECT_EQ(m_config.SaveSetup(false), 0);
+    m_config.Close();
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(m_config.CheckPartnership(false), 0);
+        m_config.Close();
+    }
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(m_config.GetSetupCollection()->m_SynchSetup.GetDataSynchMode(syncmodel::kContacts),
+              oldMode + 1);
+}
+
 TEST_F(Partnership, APcApplicationThatThePhoneDoesNotAllowNeedsConfiguring)
 {
     makePartnership();

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <exception>
 
 namespace quenlo2 {
@@ -106,6 +107,11 @@ int listOfProtocol(std::uint16_t protocol)
 }
 
 } // namespace
+
+std::uint32_t ProgramConfigVersion()
+{
+    return std::max(GetModuleBuildNumber(), kPropertyMapsConfigVersion);
+}
 
 CKavrelConfig::CKavrelConfig()
 {
@@ -508,7 +514,7 @@ bool CKavrelConfig::upgradeOlderSettings()
         configUpgraded = true;
     }
     if (configUpgraded) {
-        setup.SetLastKnownConfigVersion(GetModuleBuildNumber());
+        setup.SetLastKnownConfigVersion(ProgramConfigVersion());
         SaveSetup(false);
         changed = true;
     }

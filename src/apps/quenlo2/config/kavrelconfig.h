@@ -17,6 +17,11 @@ namespace quenlo2 {
 class CDeviceDetails;
 class CSetupCollection;
 
+/// The settings version that this program stores as "LastKnownConfigVersion": its build number,
+/// and never one older than the settings upgrades it makes, so that a build without a number
+/// does not upgrade the same settings again at every look.
+std::uint32_t ProgramConfigVersion();
+
 /// The partnership of the connected phone: where its settings file lies, opening and checking
 /// it through the synchroniser, the defaults of a new partnership, the wizard that makes one and
 /// the sheet that edits one, automatic synchronisation and the log viewer.

@@ -73,7 +73,7 @@ void applyGeneralDefaults(CSynchSetup& setup, const QString& logFile)
     flags.SetNewSource(kAllTypes);
     flags.SetNewShadow(kAllTypes);
     setup.SetVersion(kCurrentSetupVersion);
-    setup.SetLastKnownConfigVersion(GetModuleBuildNumber());
+    setup.SetLastKnownConfigVersion(ProgramConfigVersion());
     setup.SetAllDataConflictModes(1);
     setup.SetStoreDeletes(0);
     setup.SetSynchronisationName(LoadConfigString(kStringAppTitle));
