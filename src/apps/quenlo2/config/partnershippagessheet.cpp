@@ -66,7 +66,7 @@ CPartnershipPagesSheet::CPartnershipPagesSheet(const SheetRequest& request,
                                                const DataTypePageKind& dataTypePage)
     : m_request(request)
     , m_dataTypeKind(dataTypePage)
-    , m_pages(std::make_unique<CPageCollection>())
+    , m_pPages(std::make_unique<CPageCollection>())
 {
     const bool wizard = request.kind == SheetRequest::Kind::Wizard;
     m_sheet = std::make_unique<CKavrelPropertySheet>(request.owner, wizard ? kStringWizardTitle
@@ -81,22 +81,22 @@ void CPartnershipPagesSheet::addDataTypePage(std::uint32_t templateId, std::uint
 {
     if (!m_dataTypeKind.make)
         return;
-    m_dataTypePage = m_dataTypeKind.make(*m_pages, templateId, captionId);
-    if (!m_dataTypePage)
+    m_pDataTypePage = m_dataTypeKind.make(*m_pPages, templateId, captionId);
+    if (!m_pDataTypePage)
         return;
-    m_dataTypePage->SetSetupCollection(m_request.setups);
-    syncdialogs::AddPageToSheet(*m_sheet, m_dataTypePage.get());
+    m_pDataTypePage->SetSetupCollection(m_request.setups);
+    syncdialogs::AddPageToSheet(*m_sheet, m_pDataTypePage.get());
 }
 
 void CPartnershipPagesSheet::BuildWizard()
 {
-    m_selection = std::make_unique<CPimSelectionPage>(m_pages.get());
-    m_selection->Construct(CPimSelectionPage::kPageId, kEnginePageCaption);
-    m_selection->SetSetupCollection(m_request.setups);
+    m_pSelectionPage = std::make_unique<CPimSelectionPage>(m_pPages.get());
+    m_pSelectionPage->Construct(CPimSelectionPage::kPageId, kEnginePageCaption);
+    m_pSelectionPage->SetSetupCollection(m_request.setups);
     if (m_request.pimLocked)
-        m_selection->SetSheet(m_sheet.get());
+        m_pSelectionPage->SetSheet(m_sheet.get());
     else
-        syncdialogs::AddPageToSheet(*m_sheet, m_selection.get());
+        syncdialogs::AddPageToSheet(*m_sheet, m_pSelectionPage.get());
     addDataTypePage(kWizardDataTypeTemplate, kEnginePageCaption);
 }
 
@@ -110,7 +110,7 @@ bool CPartnershipPagesSheet::BuildSettings()
     made->Construct(m_request.pimPageTemplate, m_request.pimPageCaption);
     made->SetSetupCollection(&setups);
     CKavrelPropertyPage* page = made.get();
-    m_pages->Set(PageSlotOf(*kind), std::move(made));
+    m_pPages->Set(PageSlotOf(*kind), std::move(made));
 
     addDataTypePage(kSettingsDataTypeTemplate, kSettingsDataTypeTemplate);
     const std::uint32_t pcTypes = setups.m_dwPcDataTypes | std::uint32_t(page->GetDataTypeMask());
@@ -129,15 +129,15 @@ bool CPartnershipPagesSheet::BuildSettings()
 
 void CPartnershipPagesSheet::addSettingsPage(int slot, std::uint32_t templateId)
 {
-    if (!m_pages->Get(slot)) {
+    if (!m_pPages->Get(slot)) {
         std::unique_ptr<CKavrelPropertyPage> made = makeOptionPage(slot);
         if (!made)
             return;
         made->Construct(templateId, templateId);
         made->SetSetupCollection(m_request.setups);
-        m_pages->Set(slot, std::move(made));
+        m_pPages->Set(slot, std::move(made));
     }
-    syncdialogs::AddPageToSheet(*m_sheet, m_pages->Get(slot));
+    syncdialogs::AddPageToSheet(*m_sheet, m_pPages->Get(slot));
 }
 
 int CPartnershipPagesSheet::DoModal()
@@ -158,8 +158,8 @@ void CPartnershipPagesSheet::Close(int code)
         }
         return;
     }
-    if (m_dataTypePage && m_dataTypeKind.cancel && !m_sheet->IsWizardMode())
-        m_dataTypeKind.cancel(*m_dataTypePage);
+    if (m_pDataTypePage && m_dataTypeKind.cancel && !m_sheet->IsWizardMode())
+        m_dataTypeKind.cancel(*m_pDataTypePage);
     // The pages close the dialogs that they run; the sheet ends whatever they answer.
     for (int i = 0; i < m_sheet->GetPageCount(); ++i) {
         if (CKavrelPropertyPage* page = m_sheet->GetPage(i); page->window())
@@ -170,13 +170,13 @@ void CPartnershipPagesSheet::Close(int code)
 
 int CPartnershipPagesSheet::AdvanceLockedSelection()
 {
-    return m_selection ? m_selection->OnWizardNext() : syncdialogs::kWizardStay;
+    return m_pSelectionPage ? m_pSelectionPage->OnWizardNext() : syncdialogs::kWizardStay;
 }
 
 CKavrelPropertyPage* CPartnershipPagesSheet::pimPage() const
 {
     const std::optional<PimPageKind> kind = PimPageKindOf(m_request.setups->GetPimApplication());
-    return kind ? m_pages->Get(PageSlotOf(*kind)) : nullptr;
+    return kind ? m_pPages->Get(PageSlotOf(*kind)) : nullptr;
 }
 
 std::optional<std::uint32_t> CPartnershipPagesSheet::PimPageDataTypes() const
@@ -189,7 +189,7 @@ std::optional<std::uint32_t> CPartnershipPagesSheet::PimPageDataTypes() const
 
 std::optional<bool> CPartnershipPagesSheet::SynchroniseNowChoice() const
 {
-    const auto* final = dynamic_cast<const CFinalPage*>(m_pages->Get(CPageCollection::kFinalSlot));
+    const auto* final = dynamic_cast<const CFinalPage*>(m_pPages->Get(CPageCollection::kFinalSlot));
     if (!final)
         return std::nullopt;
     return final->m_bSynchroniseNow != 0;
@@ -197,15 +197,15 @@ std::optional<bool> CPartnershipPagesSheet::SynchroniseNowChoice() const
 
 std::optional<bool> CPartnershipPagesSheet::RepeatChoice() const
 {
-    if (!m_selection)
+    if (!m_pSelectionPage)
         return std::nullopt;
-    return m_selection->m_bRepeat != 0;
+    return m_pSelectionPage->m_bRepeat != 0;
 }
 
 bool CPartnershipPagesSheet::RestartChoice() const
 {
-    return m_dataTypePage && m_dataTypeKind.resetConfirmed
-           && m_dataTypeKind.resetConfirmed(*m_dataTypePage);
+    return m_pDataTypePage && m_dataTypeKind.resetConfirmed
+           && m_dataTypeKind.resetConfirmed(*m_pDataTypePage);
 }
 
 } // namespace quenlo2

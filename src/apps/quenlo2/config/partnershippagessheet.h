@@ -41,7 +41,7 @@ public:
     bool RestartChoice() const override;
 
     syncdialogs::CKavrelPropertySheet& Sheet() { return *m_sheet; }
-    CPageCollection& Pages() { return *m_pages; }
+    CPageCollection& Pages() { return *m_pPages; }
 
 private:
     syncdialogs::CKavrelPropertyPage* pimPage() const;
@@ -53,9 +53,9 @@ private:
     SheetRequest m_request;
     const DataTypePageKind& m_dataTypeKind;
     // The pages outlive the sheet, which takes their windows with it.
-    std::unique_ptr<CPageCollection> m_pages;
-    std::unique_ptr<CPimSelectionPage> m_selection;
-    std::unique_ptr<syncdialogs::CKavrelPropertyPage> m_dataTypePage;
+    std::unique_ptr<CPageCollection> m_pPages;
+    std::unique_ptr<CPimSelectionPage> m_pSelectionPage;
+    std::unique_ptr<syncdialogs::CKavrelPropertyPage> m_pDataTypePage;
     std::unique_ptr<syncdialogs::CKavrelPropertySheet> m_sheet;
 };
 
