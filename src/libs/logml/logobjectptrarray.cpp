@@ -143,12 +143,14 @@ int CLogObjectPtrArray::DeleteAll()
 
 int CLogObjectPtrArray::MergeDuplicateWarnings(bool relabel)
 {
-    std::vector<Warning> kept;
+    // The first warning of each group stays, in place and in order.
+    std::size_t kept = 0;
     int merged = 0;
-    for (const Warning& warning : m_warningElements) {
+    for (std::size_t index = 0; index < m_warningElements.size(); ++index) {
+        const Warning warning = m_warningElements[index];
         CLogObject* first = m_groupFirsts[warning.group];
         if (first == warning.element) {
-            kept.push_back(warning);
+            m_warningElements[kept++] = warning;
             continue;
         }
         if (first->m_nValue3 == 0)
@@ -157,7 +159,7 @@ int CLogObjectPtrArray::MergeDuplicateWarnings(bool relabel)
             relabelAsRepeat(*warning.element);
         ++merged;
     }
-    m_warningElements = std::move(kept);
+    m_warningElements.resize(kept);
     m_bWarningsMerged = true;
     return merged;
 }
