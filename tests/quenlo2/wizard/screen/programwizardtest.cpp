@@ -1,7 +1,8 @@
 // Quenlo2's main window with a phone that has no partnership yet, on an X screen with a
 // notification area: Synchronise runs the program's own wizard, clicked through with xdotool for
 // the Windows contacts, and the run that follows Finish brings the phone's contacts to the
-// desktop's Contacts folder. The settings file's streams are read by python3-olefile.
+// desktop's Contacts folder and the desktop's own contact to the phone. The settings file's
+// streams are read by python3-olefile.
 
 #include "wizardclicks.h"
 
@@ -56,6 +57,18 @@ QJsonArray desktopContacts()
     return QJsonDocument::fromJson(dump.output).array();
 }
 
+/// Whether a contact of the phone's dump holds `text` in one of its fields.
+bool phoneHasContactWith(const QJsonArray& contacts, const QString& text)
+{
+    for (const QJsonValue& contact : contacts) {
+        for (const QJsonValue& field : contact.toObject().value(u"fields"_qs).toArray()) {
+            if (field.toObject().value(u"value"_qs).toString() == text)
+                return true;
+        }
+    }
+    return false;
+}
+
 /// The partnership's settings file in the test's root; empty while there is none.
 QString settingsFile()
 {
@@ -98,7 +111,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesThePhonesContacts)
+TEST_F(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesContactsBothWays)
 {
     // Bookmarks are left out by the administrator: this run is about the contacts.
     const QString admin = GetEnvironmentControl().ExpandCompanyProduct(
@@ -108,7 +121,10 @@ TEST_F(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesThe
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     phone.select();
     phone.seed(3);
-    ASSERT_TRUE(QDir().mkpath(platform::knownFolder(platform::Folder::Contacts)));
+    const QString contactsFolder = platform::knownFolder(platform::Folder::Contacts);
+    ASSERT_TRUE(QDir().mkpath(contactsFolder));
+    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder, u"1"_qs}).exitCode, 0);
+    ASSERT_EQ(desktopContacts().size(), 1);
     CQuenlo2Dlg dialog(0);
     ASSERT_TRUE(dialog.Create());
     dialog.window()->show();
@@ -123,11 +139,16 @@ TEST_F(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesThe
         steps = wizardscreen::finishWizard(wizard, u"program"_qs, kWindowsContactsName, m_messages);
     });
     wizardscreen::click(synchronise);
-    const bool arrived = support::waitUntil([] { return desktopContacts().size() == 3; }, 120s);
+    const bool arrived = support::waitUntil([] { return desktopContacts().size() == 4; }, 120s);
     support::saveScreen(u"quenlo2-screen-program-after-run"_qs);
     ASSERT_TRUE(arrived) << "the phone's contacts did not arrive: "
                          << m_messages.join(u" | "_qs).toStdString();
     EXPECT_GE(steps.size(), 5u);
+    ASSERT_TRUE(support::waitUntil([&] { return phone.dump(u"contacts"_qs).size() == 4; }));
+    const QJsonArray onThePhone = phone.dump(u"contacts"_qs);
+    EXPECT_TRUE(phoneHasContactWith(onThePhone, u"Given1"_qs))
+        << "the desktop's contact did not reach the phone";
+    EXPECT_TRUE(phoneHasContactWith(onThePhone, u"Family1"_qs));
 
     const QString settings = settingsFile();
     ASSERT_FALSE(settings.isEmpty());
