@@ -4,6 +4,9 @@
 #include "syncmodel/xml/streamhandler.h"
 #include "syncmodel/xml/tagptrarray.h"
 
+#include <algorithm>
+#include <array>
+
 namespace bookmarks {
 
 int CBookmarkElement::Render(int mode, syncmodel::CXMLParser*, int)
@@ -57,38 +60,53 @@ bool AttributeValue(const QString& word, const QString& key, bool* found, QStrin
     return true;
 }
 
-QString HeldText(const QString& plain)
+namespace {
+
+struct Replacement
+{
+    QChar character;
+    const char16_t* held;
+};
+
+/// `text` with each character of `replacements` written as its held form.
+template<std::size_t N>
+QString ReplaceEach(const QString& text, const std::array<Replacement, N>& replacements)
 {
     QString held;
-    held.reserve(plain.size());
-    for (const QChar c : plain) {
-        if (c == u'&')
-            held += u"&amp;"_qs;
-        else if (c == u'<')
-            held += u"&lt;"_qs;
-        else if (c == u'>')
-            held += u"&gt;"_qs;
+    held.reserve(text.size());
+    for (const QChar c : text) {
+        const auto found = std::find_if(replacements.begin(), replacements.end(),
+                                        [c](const Replacement& r) { return r.character == c; });
+        if (found != replacements.end())
+            held += QString::fromUtf16(found->held);
         else
             held += c;
     }
     return held;
 }
 
+constexpr std::array<Replacement, 3> kTextReplacements = {{
+    {u'&', u"&amp;"},
+    {u'<', u"&lt;"},
+    {u'>', u"&gt;"},
+}};
+
+constexpr std::array<Replacement, 3> kUrlReplacements = {{
+    {u'"', u"%22"},
+    {u'<', u"%3C"},
+    {u'>', u"%3E"},
+}};
+
+} // namespace
+
+QString HeldText(const QString& plain)
+{
+    return ReplaceEach(plain, kTextReplacements);
+}
+
 QString HeldUrl(const QString& url)
 {
-    QString held;
-    held.reserve(url.size());
-    for (const QChar c : url) {
-        if (c == u'"')
-            held += u"%22"_qs;
-        else if (c == u'<')
-            held += u"%3C"_qs;
-        else if (c == u'>')
-            held += u"%3E"_qs;
-        else
-            held += c;
-    }
-    return held;
+    return ReplaceEach(url, kUrlReplacements);
 }
 
 QString PlainText(const QString& held)
