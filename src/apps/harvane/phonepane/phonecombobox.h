@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QComboBox>
+#include <QTimer>
+
+class QLineEdit;
+
+namespace harvane {
+
+/// The drop-down list of connected phones on the phone pane. Holding the left button on it for two
+/// seconds opens an editor over its text to rename the selected phone. Item texts that do not fit
+/// end in "..."; the full name is the item's tool-tip data and, for the current phone, the box's
+/// tool tip.
+class QellPhoneComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kLongPressMs = 2000;
+    static constexpr int kEnablePollMs = 500;
+    static constexpr int kMaximumNameLength = 50;
+
+    explicit QellPhoneComboBox(QWidget* parent = nullptr);
+    ~QellPhoneComboBox() override;
+
+    QLineEdit* nameEditor() const { return m_nameEditor; }
+
+    /// The display text of `text` in `width` pixels of `metrics`: cut by three characters at a
+    /// time until it fits, then followed by "...".
+    static QString elidedName(const QString& text, const QFontMetrics& metrics, int width);
+
+signals:
+    void itemChanged(int index, QString strOldName, QString strNewName);
+
+public slots:
+    void timeout();
+    void editingFinished();
+    void editCurrentItem();
+    void setItemText(int index, QString text);
+    void doEnable();
+    void startDisable();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void closeEditor();
+
+    bool m_pressPending = false;
+    QLineEdit* m_nameEditor = nullptr;
+    QTimer m_longPressTimer;
+    QTimer* m_enableTimer = nullptr;
+    bool m_enabledBeforeDisabling = false;
+};
+
+} // namespace harvane

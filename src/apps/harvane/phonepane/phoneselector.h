@@ -1,0 +1,184 @@
+#pragma once
+
+#include "harvane/base/phonetypes.h"
+#include "harvane/devices/device.h"
+#include "harvane/operations/asyncmanager.h"
+#include "harvane/operations/progresshandler.h"
+#include "harvane/phonepane/phonecombobox.h"
+#include "harvane/phonepane/phoneselectorform.h"
+
+#include <QList>
+#include <QMap>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+
+class QMutex;
+
+namespace harvane {
+
+class MemoryLevelCheckerThread;
+class QellAsyncOperation;
+class QellBusyBar;
+class QellConnectionInfo;
+class QellDeviceManagement;
+class QellMessageData;
+class QellPhoneUpdateCheckThread;
+class QellSupportManager;
+
+/// The launcher's title for balloons, "Kavrel Harvane", and the cancel buttons' text; each new
+/// phone pane fills them in the current language.
+extern QString productTitle;
+extern QString cancelText;
+/// The number of connected phones that the suite does not support, as last counted for the tray.
+extern int unsupportedPhoneCount;
+/// Whether the selected phone is a tk-83; written by the phone pane under its lock.
+extern bool selectedPhoneIsTk83;
+extern QMutex selectedPhoneIsTk83Lock;
+
+/// The phone pane at the top of the main window: the connected phones in a combo box, the memory
+/// and battery gauges, the connect button or the drop area, and the transfer progress. It owns
+/// device management, the support manager, the operation manager and the progress handler,
+/// publishes the selected phone's serial as "selectedPhone" for the suite's other programs, and
+/// passes device notices on to the rest of the window.
+class QellPhoneSelector : public QWidget, public Ui::QellPhoneSelectorClass
+{
+    Q_OBJECT
+
+public:
+    /// The connectivity layer's media bits.
+    enum Media : quint32 { IrDA = 0x02, SerialCable = 0x04, Bluetooth = 0x08, Usb = 0x10 };
+
+    explicit QellPhoneSelector(QWidget* parent = nullptr);
+    ~QellPhoneSelector() override;
+
+    /// Creates and starts device management; once, after the main window has wired the pane.
+    void initialize();
+
+    /// The serial of the current entry; empty while the combo box is empty.
+    QString selectedSerial() const;
+    QString selectedFriendlyName() const;
+    /// Whether the phone's text messages can be read.
+    bool deviceState(const QString& serial) const;
+    /// Whether `models` names the model of any connected phone.
+    bool isModelConnected(const QString& models) const;
+
+    /// Writes "selectedPhone" in the user's registry.
+    static void writeSelectedPhone(const QString& serial);
+    /// Adds a phone's entry, or finds it by its data and renews its text and icon; returns the
+    /// medium's display name.
+    QString setPhoneEntry(quint32 media, const QString& label, const QString& serial, bool exists,
+                          const QString& secondIdentity);
+    /// Starts a program without waiting; says so in a message box when it does not start.
+    static void startProcess(QWidget* parent, const QString& program);
+
+    void updateTrayToolTip();
+    /// Makes the memory card's folders on every phone not prepared yet, and points the phone's
+    /// folders at them.
+    void prepareMemoryCardFolders();
+    void autoStartImageImporter(const QString& serial);
+    static void closeBusyDialog(QellPhoneSelector* pane);
+    static void removeUpdateLink(QellPhoneSelector* pane);
+    /// Music, video, applications and other files, each in drop order.
+    static QList<QList<QUrl>> splitDroppedFiles(const QList<QUrl>& files);
+
+    static quint32 bestMedia(const QList<QellConnectionInfo>& connections);
+    static QString mediaName(quint32 media);
+    static QString mediaStatisticsName(quint32 media);
+
+    QellDeviceManagement* deviceManagement() const { return m_pDeviceManagement.get(); }
+    QellAsyncManager& asyncManager() { return m_asyncManager; }
+    QellProgressHandler& progressHandler() { return m_progressHandler; }
+    QString currentSerial() const { return m_strCurrentSerial; }
+    QString wrongModePid() const { return m_strWrongModePid; }
+    QellBusyBar* busyDialog() const { return m_busyDialog; }
+
+signals:
+    void Sig_mobileChanged(QString imei, bool bMissingSupport = false);
+    void Sig_mobileNeedsSupport(bool bNeedsSupport);
+    void Sig_mobileWrongMode(bool bWrongUSBMode, QString strPid);
+    void Sig_filesDropped(QList<QUrl> files);
+    void Sig_mobileRenamed(QPointer<harvane::QellDevice> device);
+    void Sig_messagesUpdated(QVector<harvane::QellMessageData*>* messages);
+    void Sig_messageAction(harvane::BYTE* uid, harvane::DWORD length, int action);
+    void Sig_updateMessages();
+    void Sig_notifyPhoneDisconnecred(QString imei);
+    void Sig_noUnsupportedDevicesConnected();
+
+public slots:
+    void clickedConnectMobile();
+    void mobileConnected(QPointer<harvane::QellDevice> device);
+    void mobileDisconnected(QPointer<harvane::QellDevice> device);
+    void mobileListUpdated();
+    void mobileUpdated(QPointer<harvane::QellDevice> device, bool bAdded, bool bRenamed,
+                       quint32 media);
+    void mobileSelectionChanged(int index);
+    void installHarvaneSupport(bool bShowConfirmation);
+    void installHarvaneSupport();
+    void showMessage(const QString& strText, int iButtons, int* retVal,
+                     harvane::QellAsyncOperation* pOperation);
+    void showProgressBar();
+    void hideProgressBar();
+    void showCancelButton();
+    void cancelTransfer();
+    void startTrelwinCheck();
+    void showUpdateMessages(const QString& strDevices);
+    void startTrelwin(const QString& strUpdateName);
+    void trayMessageClicked(const QObject* invoker);
+    void comboBoxItemChanged(int index, const QString& strOldName, const QString& strNewName);
+    void editSelectedPhoneName();
+    void clickedDragdropButton();
+    void filesDropped(QList<QUrl> files);
+    void setProgressLabel(QString new_label);
+    harvane::DWORD getDeviceType(QString imei);
+    void showBusyDialog();
+    void finishedSupportInstallation(QString imei, bool success);
+    void updateMobileBattery();
+    void dobatteryCharging();
+    void updateMobileMemory();
+    void doMemoryTimer();
+    void doMemoryValues(QString tootlip, double value, QString imei);
+    void handleF5Refresh();
+    void doMessagesUpdated(QString imei, QVector<harvane::QellMessageData*>* messages);
+    void doSwitchUSBMode();
+    void doSupportNeeded(bool needed, QString imei);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool m_bPhoneShown = false;
+    bool m_bHasPhoneImage = false;
+    QPixmap m_phoneImage;
+    bool m_bSupportQuestionOpen = false;
+    std::unique_ptr<QellDeviceManagement> m_pDeviceManagement;
+    std::unique_ptr<QellSupportManager> m_pSupportManager;
+    QellAsyncManager m_asyncManager;
+    QellProgressHandler m_progressHandler;
+    QellPhoneUpdateCheckThread* m_pUpdateCheckThread = nullptr;
+    MemoryLevelCheckerThread* m_pMemoryThread = nullptr;
+    QTimer m_updateCheckTimer;
+    int m_iRememberedAnswer = 0;
+    QString m_strManufacturer;
+    QString m_strDropLabelText;
+    bool m_bDropInProgress = false;
+    QString m_strCurrentSerial;
+    QString m_strWrongModePid;
+    QTimer* m_pMemoryTimer = nullptr;
+    QTimer* m_pBatteryTimer = nullptr;
+    QPointer<QellBusyBar> m_busyDialog;
+    bool m_bSupportInstallRunning = false;
+    QMap<QString, bool> m_supportInstalled;
+    QList<int> m_transferOperations;
+    QMap<QString, bool> m_dropAreaEnabled;
+};
+
+} // namespace harvane
