@@ -1,0 +1,76 @@
+#include "harvane/dialogs/frame/dialogbase.h"
+
+#include "harvane/base/util.h"
+#include "harvane/mainwindow/captionbutton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStyle>
+
+namespace harvane {
+
+QellDialogBase::QellDialogBase(QWidget* parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    manufacturer = QellUtil::uiManufacturer();
+
+    const QString title = appLabel->text();
+    appLabel->setText(title.arg(manufacturer));
+    setWindowTitle(title.arg(manufacturer));
+
+    setToolTipAndName(buttonClose, tr("[Close this dialog.]", "This is a tooltip."));
+    setWindowModality(Qt::WindowModal);
+    style()->polish(this);
+}
+
+QellDialogBase::~QellDialogBase() = default;
+
+void QellDialogBase::setTitle(const QString& text)
+{
+    appLabel->setText(text);
+}
+
+void QellDialogBase::setToolTipAndName(QWidget* widget, const QString& tip)
+{
+    widget->setToolTip(tip);
+    widget->setAccessibleName(tip);
+}
+
+void QellDialogBase::repolish(QWidget* widget)
+{
+    QApplication::style()->unpolish(widget);
+    QApplication::style()->polish(widget);
+    widget->update();
+}
+
+void QellDialogBase::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton
+        && topFrame->geometry().contains(event->position().toPoint())) {
+        lastMousePos = event->globalPosition().toPoint();
+        dragging = true;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void QellDialogBase::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging) {
+        const QPoint position = event->globalPosition().toPoint();
+        move(pos() + position - lastMousePos);
+        lastMousePos = position;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void QellDialogBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && dragging)
+        dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace harvane

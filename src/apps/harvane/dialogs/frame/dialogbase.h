@@ -1,0 +1,40 @@
+#pragma once
+
+#include "harvane/dialogs/frame/dialogbaseform.h"
+
+#include <QDialog>
+#include <QPoint>
+
+namespace harvane {
+
+/// The frame of every launcher dialog: frameless, window-modal, with its own caption bar that
+/// drags the window. A dialog built on it applies its content form to `contentFrame` and its
+/// button form to `bottomFrame`, and decides what the caption's close button does; the frame
+/// leaves that button unconnected. Every look comes from the style sheet.
+class QellDialogBase : public QDialog, public Ui::QellDialogBaseClass
+{
+    Q_OBJECT
+
+public:
+    explicit QellDialogBase(QWidget* parent);
+    ~QellDialogBase() override;
+
+    /// The caption's title; the window title keeps the product's name.
+    void setTitle(const QString& text);
+
+    /// Sets a widget's tool tip and gives it the same accessible name.
+    static void setToolTipAndName(QWidget* widget, const QString& tip);
+    /// Has the application's style apply the sheet anew after a state property has changed.
+    static void repolish(QWidget* widget);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+    QPoint lastMousePos;
+    bool dragging = false;
+    QString manufacturer;
+};
+
+} // namespace harvane
