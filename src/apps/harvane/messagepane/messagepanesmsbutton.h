@@ -1,6 +1,6 @@
 #pragma once
 
-#include "harvane/base/phonetypes.h"
+#include "harvane/devices/phonetypes.h"
 
 #include <QByteArray>
 #include <QProcess>

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "harvane/base/phonetypes.h"
+#include "harvane/devices/connectioninfo.h"
 #include "harvane/devices/device.h"
+#include "harvane/devices/phonetypes.h"
 #include "harvane/operations/asyncmanager.h"
 #include "harvane/operations/progresshandler.h"
 #include "harvane/phonepane/phonecombobox.h"
@@ -25,7 +26,6 @@ namespace harvane {
 class MemoryLevelCheckerThread;
 class QellAsyncOperation;
 class QellBusyBar;
-class QellConnectionInfo;
 class QellDeviceManagement;
 class QellMessageData;
 class QellPhoneUpdateCheckThread;
