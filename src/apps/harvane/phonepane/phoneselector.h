@@ -96,7 +96,7 @@ public:
     QellProgressHandler& progressHandler() { return m_progressHandler; }
     QString currentSerial() const { return m_strCurrentSerial; }
     QString wrongModePid() const { return m_strWrongModePid; }
-    QellBusyBar* busyDialog() const { return m_busyDialog; }
+    QellBusyBar* busyDialog() const;
 
 signals:
     void Sig_mobileChanged(QString imei, bool bMissingSupport = false);
