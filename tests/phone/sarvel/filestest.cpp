@@ -1,5 +1,6 @@
 #include "support/files.h"
 #include "phone/api/conversions.h"
+#include "phone/api/installs.h"
 #include "phone/filesession.h"
 #include "support/phone/virtualphone.h"
 #include "support/printers.h"
@@ -223,6 +224,46 @@ TEST_F(Files, AFullMemoryRefusesMore)
     device.fault({"full"});
     EXPECT_EQ(session->writeFile(PhonePath(u"C:\\c"), "1"), ESARV_MEMORY_FULL);
     EXPECT_EQ(session->memoryValues("DEV")->free, 0);
+}
+
+TEST_F(Files, AnInstalledPackageLiesInItsFolderAndIsListedWithItsKind)
+{
+    ProgressListener listener;
+    const auto registration = session->listen(&listener);
+    const QString game = pcFile("game.jar", clip);
+    const char16_t* javaBlock[] = {nullptr, u"game.jar"};
+    const auto install = [&](std::uint32_t options) {
+        return SARVInstallApplication(session->handle(), kInstallJava, javaBlock, options,
+                                      wide(pc.path()), u"\\\\E:\\Games");
+    };
+    ASSERT_EQ(session->createFolder(card / u"Games"), SARV_OK);
+    ASSERT_EQ(install(kInstallDefault), SARV_OK);
+    EXPECT_EQ(listener.percents.back(), 100u);
+    EXPECT_EQ(device.fileContents("E:\\Games\\game.jar"), clip);
+    EXPECT_EQ(install(kInstallDefault), ESARV_FILE_ALREADY_EXIST);
+    EXPECT_EQ(install(kInstallDefault | kInstallOverwrite), SARV_OK);
+    const QJsonArray applications = device.dump("applications");
+    ASSERT_EQ(applications.size(), 1);
+    EXPECT_EQ(applications[0]["name"], "game.jar");
+    EXPECT_EQ(applications[0]["type"], 2);
+    EXPECT_EQ(applications[0]["folder"], "\\\\E:\\Games");
+
+    listener.react = [](std::uint32_t percent) { return percent >= 50 ? ESARV_CANCELLED : 0; };
+    const char16_t* widgetBlock[] = {u"clock.wdk", nullptr};
+    pcFile("clock.wdk", clip);
+    EXPECT_EQ(SARVInstallApplication(session->handle(), kInstallWidget, widgetBlock,
+                                     kInstallDefault, wide(pc.path()), u"E:"),
+              ESARV_CANCELLED);
+    EXPECT_FALSE(QFileInfo::exists(QDir(device.pcPath("E:")).filePath("clock.wdk")));
+    EXPECT_EQ(device.dump("applications").size(), 1);
+
+    device.fault({"full"});
+    EXPECT_EQ(SARVInstallApplication(session->handle(), kInstallPackage, nullptr, kInstallDefault,
+                                     wide(game), u"C:"),
+              ESARV_MEMORY_FULL);
+    EXPECT_EQ(SARVInstallApplication(session->handle(), kInstallJava, nullptr, kInstallDefault,
+                                     wide(pc.path()), u"C:"),
+              ESARV_INVALID_PARAMETER);
 }
 
 TEST_F(Files, APictureHasASmallPreview)

@@ -34,6 +34,13 @@ void members(Is<Service> auto& service, auto visit)
     visit("status", service.status);
 }
 
+void members(Is<Application> auto& application, auto visit)
+{
+    visit("name", application.name);
+    visit("type", application.type);
+    visit("folder", application.folder);
+}
+
 void members(Is<CallFault> auto& fault, auto visit)
 {
     visit("function", fault.function);
@@ -94,6 +101,7 @@ void members(Is<PhoneState> auto& state, auto visit)
     visit("connections", state.connections);
     visit("memories", state.memories);
     visit("services", state.services);
+    visit("applications", state.applications);
     visit("properties", state.properties);
     visit("capabilities", state.capabilities);
     visit("limits", state.limits);

@@ -37,6 +37,16 @@ struct Service
     std::uint32_t status = 0;
 };
 
+/// An application that the PC installed on the phone.
+struct Application
+{
+    QString name;
+    std::uint32_t type = 0; ///< Of SARVInstallApplication.
+    QString folder;         ///< The phone folder that holds its package, such as "C:\Installs".
+
+    bool operator==(const Application&) const = default;
+};
+
 /// A function that answers with a code in place of working.
 struct CallFault
 {
@@ -111,6 +121,7 @@ struct PhoneState
     std::vector<Connection> connections;
     std::vector<Memory> memories;
     std::vector<Service> services;
+    std::vector<Application> applications;
     QMap<QString, QString> properties;
     /// Capability documents that replace the model's own, by kind: "calendar" or "contacts".
     QMap<QString, QString> capabilities;

@@ -1,6 +1,7 @@
 // The file system (FSAPI).
 
 #include "phone/api/conversions.h"
+#include "phone/api/installs.h"
 #include "virtualphone/core/entry.h"
 #include "virtualphone/core/heap.h"
 #include "virtualphone/sarvel/filerecords.h"
@@ -62,6 +63,44 @@ Code findNext(FindHandle find, Result<Node> (FolderListing::*next)(),
         *record = describe(*node);
         return SARV_OK;
     });
+}
+
+// The kinds of application that the phone installs, and where each kind's block names the package.
+struct InstallKind
+{
+    std::uint32_t type;
+    int nameWord; ///< -1: the kind has no block, and `from` is the package itself.
+};
+
+constexpr InstallKind kInstallKinds[] = {
+    {kInstallNative, 0},
+    {kInstallJava, 1},
+    {kInstallPackage, -1},
+    {kInstallWidget, 0},
+};
+
+const InstallKind* findInstallKind(std::uint32_t type)
+{
+    for (const InstallKind& kind : kInstallKinds) {
+        if (kind.type == type)
+            return &kind;
+    }
+    return nullptr;
+}
+
+/// The package on the PC: the file that the block names in `from`, or `from` itself.
+std::optional<QString> packagePath(const InstallKind& kind, const void* parameters,
+                                   const char16_t* from)
+{
+    if (kind.nameWord < 0)
+        return fromWide(from);
+    if (!parameters)
+        return std::nullopt;
+    const auto* words = static_cast<const char16_t* const*>(parameters);
+    const char16_t* name = words[kind.nameWord];
+    if (!name || !PhonePath::isValidName(QStringView(name)))
+        return std::nullopt;
+    return QDir(fromWide(from)).filePath(fromWide(name));
 }
 
 void storeIfWanted(std::int64_t* place, std::int64_t value)
@@ -318,6 +357,22 @@ VIRTUALPHONE_ENTRY(SARVCopyFile)
         const QString source =
             name ? QDir(fromWide(from)).filePath(fromWide(name)) : fromWide(from);
         return copyToPhone(call, source, PhonePath(to), overwrite);
+    });
+}
+
+VIRTUALPHONE_ENTRY(SARVInstallApplication)
+(FSHandle handle, std::uint32_t type, const void* parameters, std::uint32_t options,
+ const char16_t* from, const char16_t* to)
+{
+    const InstallKind* kind = findInstallKind(type);
+    if (!kind || !from || !to)
+        return ESARV_INVALID_PARAMETER;
+    const std::optional<QString> package = packagePath(*kind, parameters, from);
+    if (!package)
+        return ESARV_INVALID_PARAMETER;
+    const bool overwrite = options & kInstallOverwrite;
+    return withCall(handle, __func__, [&](const FileCall& call) {
+        return installApplication(call, *package, PhonePath(to), type, overwrite);
     });
 }
 

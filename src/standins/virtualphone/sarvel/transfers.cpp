@@ -1,5 +1,7 @@
 #include "virtualphone/sarvel/transfers.h"
 
+#include "virtualphone/core/phonestore.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -55,6 +57,24 @@ Code copyToPhone(const FileCall& call, const QString& pcFile, const PhonePath& f
     const Code code = store(call, source, *path, info.lastModified(), kOnPhone);
     files.placed(*path);
     return code;
+}
+
+Code installApplication(const FileCall& call, const QString& pcFile, const PhonePath& folder,
+                        std::uint32_t type, bool overwrite)
+{
+    const Code code = copyToPhone(call, pcFile, folder, overwrite);
+    if (failed(code))
+        return code;
+    const Application application{QFileInfo(pcFile).fileName(), type, folder.toString()};
+    const auto sameApplication = [&](const Application& other) {
+        return other.name.compare(application.name, Qt::CaseInsensitive) == 0
+               && PhonePath(other.folder) == folder;
+    };
+    const bool listed = updatePhone(call.link()->serial(), [&](PhoneState& state) {
+        std::erase_if(state.applications, sameApplication);
+        state.applications.push_back(application);
+    });
+    return listed ? SARV_OK : ESARV_UNKNOWN_ERROR_DEVICE;
 }
 
 Code copyToPc(const FileCall& call, const PhonePath& file, const QString& pcFolder, bool overwrite)

@@ -90,10 +90,11 @@ const std::vector<Command>& commands()
 const std::vector<Dump>& dumps()
 {
     static const std::vector<Dump> table = {
-        {"contacts", dumpContacts},   {"groups", dumpGroups},   {"calendar", dumpCalendar},
-        {"messages", dumpMessages},   {"folders", dumpFolders}, {"calls", dumpCalls},
-        {"memories", dumpMemories},   {"handles", dumpHandles}, {"notes", dumpNotes},
-        {"bookmarks", dumpBookmarks}, {"email", dumpEmail},     {"syncml", dumpSyncML},
+        {"contacts", dumpContacts},         {"groups", dumpGroups},   {"calendar", dumpCalendar},
+        {"messages", dumpMessages},         {"folders", dumpFolders}, {"calls", dumpCalls},
+        {"memories", dumpMemories},         {"handles", dumpHandles}, {"notes", dumpNotes},
+        {"bookmarks", dumpBookmarks},       {"email", dumpEmail},     {"syncml", dumpSyncML},
+        {"applications", dumpApplications},
     };
     return table;
 }

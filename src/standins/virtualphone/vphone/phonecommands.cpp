@@ -102,4 +102,14 @@ QJsonArray dumpHandles(const PhoneState& phone)
     return rows;
 }
 
+QJsonArray dumpApplications(const PhoneState& phone)
+{
+    QJsonArray rows;
+    for (const Application& application : phone.applications)
+        rows.append(QJsonObject{{u"name"_qs, application.name},
+                                {u"type"_qs, qint64(application.type)},
+                                {u"folder"_qs, application.folder}});
+    return rows;
+}
+
 } // namespace virtualphone

@@ -23,5 +23,6 @@ QString describeFaults();
 
 QJsonArray dumpMemories(const PhoneState& phone);
 QJsonArray dumpHandles(const PhoneState& phone);
+QJsonArray dumpApplications(const PhoneState& phone);
 
 } // namespace virtualphone
