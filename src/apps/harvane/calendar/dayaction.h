@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTime>
+
+#include <cstdint>
+#include <memory>
+
+namespace harvane {
+
+/// One calendar entry of a phone as the calendar pane knows it, in local time. The reader
+/// fills it once; the handler and the pane hand out copies, which share nothing.
+class QellDayAction : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Field = QPair<QString, QString>;
+
+    QellDayAction();
+    /// A copy of `other`; a null `other` gives null dates and times and empty texts.
+    explicit QellDayAction(const QellDayAction* other);
+    ~QellDayAction() override;
+
+    QDate startDate() const { return m_startDate; }
+    void setStartDate(QDate date) { m_startDate = date; }
+    QTime startTime() const { return m_startTime; }
+    void setStartTime(QTime time) { m_startTime = time; }
+    QDate endDate() const { return m_endDate; }
+    void setEndDate(QDate date) { m_endDate = date; }
+    QTime endTime() const { return m_endTime; }
+    void setEndTime(QTime time) { m_endTime = time; }
+    QTime originalStartTime() const { return m_originalStartTime; }
+    void setOriginalStartTime(QTime time) { m_originalStartTime = time; }
+    QTime originalEndTime() const { return m_originalEndTime; }
+    void setOriginalEndTime(QTime time) { m_originalEndTime = time; }
+    QString typeName() const { return m_typeName; }
+    void setTypeName(QString text) { m_typeName = text; }
+    QString typeText() const { return m_typeText; }
+    void setTypeText(QString text) { m_typeText = text; }
+    QString alarmText() const { return m_alarmText; }
+    void setAlarmText(QString text) { m_alarmText = text; }
+    QTime alarmTime() const { return m_alarmTime; }
+    void setAlarmTime(QTime time) { m_alarmTime = time; }
+    QDate alarmDate() const { return m_alarmDate; }
+    void setAlarmDate(QDate date) { m_alarmDate = date; }
+    QString intervalText() const { return m_intervalText; }
+    void setIntervalText(QString text) { m_intervalText = text; }
+    QDate recurrenceEnd() const { return m_recurrenceEnd; }
+    /// A date before the start (or null) becomes 2100-01-01; a birthday loses its midnight end.
+    void setRecurrenceEnd(QDate date);
+    QString recurrenceText() const { return m_recurrenceText; }
+    void setRecurrenceText(QString text) { m_recurrenceText = text; }
+    const QList<Field>& fields() const { return m_fields; }
+    std::uint32_t itemId() const { return m_itemId; }
+    void setItemId(std::uint32_t id) { m_itemId = id; }
+    bool recurring() const { return m_recurring; }
+    void setRecurring(bool value) { m_recurring = value; }
+    const QList<QDate>& exceptionDates() const { return m_exceptionDates; }
+
+    const unsigned char* uniqueId() const { return m_uniqueId.get(); }
+    int uniqueIdLength() const { return m_uniqueIdLength; }
+    void setUniqueId(const unsigned char* data, int length);
+
+    bool hasExceptionDate(QDate date) const;
+    void addExceptionDate(QDate date);
+
+    /// Appended only while every earlier field of that name (any case) is empty.
+    void addField(QString name, QString value);
+    /// The first field of that name, trimmed; empty when there is none.
+    QString field(QString name, bool caseSensitive) const;
+
+    /// The entry's line in the day-actions tip.
+    static QString tipText(const QellDayAction* entry);
+    static QString locationLabel();
+
+private:
+    QDate m_startDate;
+    QTime m_startTime;
+    QDate m_endDate;
+    QTime m_endTime;
+    QTime m_originalStartTime;
+    QTime m_originalEndTime;
+    QString m_typeName;
+    QString m_typeText;
+    QString m_alarmText;
+    QTime m_alarmTime;
+    QDate m_alarmDate;
+    QString m_intervalText;
+    QDate m_recurrenceEnd;
+    QString m_recurrenceText;
+    QList<Field> m_fields;
+    std::unique_ptr<unsigned char[]> m_uniqueId;
+    int m_uniqueIdLength = 0;
+    std::uint32_t m_itemId = 0;
+    bool m_recurring = false;
+    QList<QDate> m_exceptionDates;
+};
+
+} // namespace harvane
+
+Q_DECLARE_METATYPE(QList<harvane::QellDayAction*>)
