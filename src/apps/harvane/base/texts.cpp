@@ -108,10 +108,11 @@ void translateStatisticsTexts()
         "Participate in the improvement initiative and allow the sending of diagnostic "
         "information to Kavrel to help us improve our products and services:",
         kCommentStatistics);
-    textChoiceParticipate =
-        QCoreApplication::translate("QellStatisticsPermissionDialog", "Participate");
+    textChoiceParticipate = QCoreApplication::translate(
+        "QellStatisticsPermissionDialog", "Participate", "Label: Participate to Pormica");
     textChoiceDoNotParticipate =
-        QCoreApplication::translate("QellStatisticsPermissionDialog", "Do not participate");
+        QCoreApplication::translate("QellStatisticsPermissionDialog", "Do not participate",
+                                    "Label: Do not participate to Pormica");
     textParticipate = textChoiceParticipate;
     textDoNotParticipate = textChoiceDoNotParticipate;
 }

@@ -81,10 +81,21 @@ QellMainWindow* QellUtil::mainWindow()
     return app ? app->mainWindow : nullptr;
 }
 
+namespace {
+
+QellSettings* standaloneSettings = nullptr;
+
+} // namespace
+
 QellSettings* QellUtil::settings()
 {
     QellApplication* app = application();
-    return app ? app->settings : nullptr;
+    return app ? app->settings : standaloneSettings;
+}
+
+void QellUtil::setStandaloneSettings(QellSettings* settings)
+{
+    standaloneSettings = settings;
 }
 
 QellUpdateHandler* QellUtil::updateHandler()

@@ -29,6 +29,9 @@ public:
     // The application's parts. For the GUI thread, from start-up to shutdown.
     static QellMainWindow* mainWindow();
     static QellSettings* settings();
+    /// The settings that `settings()` answers in a process without the launcher's application
+    /// object, such as a test of a dialog. The caller keeps ownership; null forgets them.
+    static void setStandaloneSettings(QellSettings* settings);
     static QellUpdateHandler* updateHandler();
     static QString currentLanguage();
     static QString currentLanguageName();
