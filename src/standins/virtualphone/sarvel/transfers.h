@@ -17,8 +17,7 @@ phone::Code copyToPc(const FileCall& call, const phone::PhonePath& file, const Q
 /// Puts the package into the folder and lists it among the phone's applications, replacing one
 /// of that name in that folder only with `overwrite`.
 phone::Code installApplication(const FileCall& call, const QString& pcFile,
-                               const phone::PhonePath& folder, std::uint32_t type,
-                               bool overwrite);
+                               const phone::PhonePath& folder, std::uint32_t type, bool overwrite);
 
 phone::Code writeFile(const FileCall& call, const phone::PhonePath& folder, const QString& name,
                       QByteArrayView data);

@@ -1,14 +1,13 @@
 #include "harvane/dialogs/messagebox/messagebox.h"
 
+#include "harvane/dialogs/frame/weblink.h"
 #include "harvane/dialogs/messagebox/messagetext.h"
 #include "harvane/mainwindow/captionbutton.h"
-#include "platform/outwardactions.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 
 #include <array>
 
@@ -167,10 +166,7 @@ void QellMessageBox::dophoneDisconnected(const QString& serial)
 
 void QellMessageBox::doLink(const QString& link)
 {
-    const QUrl url(link);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == u"http"_qs || scheme == u"https"_qs)
-        platform::outwardActions().open(url);
+    openWebLink(link);
 }
 
 } // namespace harvane
