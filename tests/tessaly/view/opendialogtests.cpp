@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 using phone::ContentConnection;
@@ -60,6 +62,15 @@ QWidget* shownWindow(const char* className)
     return shown;
 }
 
+/// Whether the events of a contact manager that `events` heard include the end of a read.
+bool readEnded(const QSignalSpy& events)
+{
+    constexpr int kReadFinished = 1;
+    return std::any_of(events.begin(), events.end(), [](const QList<QVariant>& arguments) {
+        return arguments.value(0).toInt() == kReadFinished;
+    });
+}
+
 /// The text field of the dialog that shows a text containing `part`, or null.
 QTextEdit* fieldShowing(const QWidget& dialog, const QString& part)
 {
@@ -86,6 +97,15 @@ protected:
         draft.GetCAStruct(&record, buffers);
         ASSERT_EQ(operation->write({.folderId = phone::kFolderDrafts}, record), 0);
         ASSERT_EQ(operation->commit().firstFailure(), 0);
+    }
+
+    /// The view's contacts of the phone; the view holds its own copy of the class.
+    QObject* contactManager() const
+    {
+        for (QObject* child : view()->findChildren<QObject*>())
+            if (child->inherits("CContactManager"))
+                return child;
+        return nullptr;
     }
 
     QWidget* open(const QString& part, const char* className)
@@ -164,9 +184,14 @@ TEST_F(OpenDialog, AnEditorFollowsTheMessageOnlyUntilTheUserChangesIt)
     putDraft("Draft from the phone");
     start();
     selectFolder("Drafts");
+    QSignalSpy contactsEvents(contactManager(), SIGNAL(ContactsEvent(int, CContact*)));
+    ASSERT_TRUE(contactsEvents.isValid());
     QWidget* editor = open("Draft from the phone", "CMEE");
     ASSERT_TRUE(editor);
     ASSERT_TRUE(support::waitUntil([&] { return fieldShowing(*editor, "Draft from the phone"); }));
+    // The editor reads the contacts again when it is given its message. That read, which names
+    // the recipients anew, is no change of the user's: the phone's change is still taken after it.
+    ASSERT_TRUE(support::waitUntil([&] { return readEnded(contactsEvents); }));
 
     rewriteOnPhone(phone.serial(), "Draft from the phone", "Draft changed on the phone");
     ASSERT_TRUE(support::waitUntil([&] { return fieldShowing(*editor, "changed on the phone"); }));

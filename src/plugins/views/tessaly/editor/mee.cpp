@@ -130,7 +130,7 @@ bool CMEE::SetMessage(AMessage* message)
 {
     // The same message, updated on the phone: the user's unsaved changes come first.
     AMessage* previous = GetMessage();
-    if (previous && IsModified())
+    if (previous && m_changedByUser)
         return false;
     if (!AMessageDialog::SetMessage(message))
         return false;
@@ -229,6 +229,7 @@ void CMEE::CreateContentView()
         mp_contentView->HandleDroppedAttachments();
     }
     m_modified = false;
+    m_changedByUser = false;
 }
 
 bool CMEE::computeModified() const
@@ -245,9 +246,16 @@ bool CMEE::computeModified() const
     return true;
 }
 
+void CMEE::noteUserChange()
+{
+    if (!m_takingContacts)
+        m_changedByUser = true;
+}
+
 void CMEE::RecipientsChanged()
 {
     m_modified = computeModified();
+    noteUserChange();
     UpdateAction_Save();
     UpdateAction_Send();
 }
@@ -257,6 +265,7 @@ void CMEE::MessageChanged(AMessage* ap_msg)
     if (ap_msg != GetMessage())
         return;
     m_modified = computeModified();
+    noteUserChange();
     if (mp_contentView)
         mp_contentView->Refresh_Detail();
     UpdateAction_Save();
@@ -279,6 +288,7 @@ void CMEE::ReplaceMessage(AMessage* ap_msg)
     CreateContentView();
     ApplyMode(ap_msg->GetType() == AMessage::KindText ? EMEEModeSMS : EMEEModeMMS);
     m_modified = wasModified;
+    m_changedByUser = true;
     UpdateAction_Save();
 }
 
@@ -386,8 +396,16 @@ void CMEE::ContactsEvent(int a_iEvent, CContact*)
 {
     if (a_iEvent < 0 || a_iEvent > kContactsEventLast)
         return;
-    if (a_iEvent == CContactManager::ReadFinished)
+    // The contact manager hands a read over in two events in a row. The message manager, which
+    // heard the contacts before any message of its existed, relinks the working message and
+    // announces it between the two; the names are shown anew after them. None of that is a
+    // change of the user's, nor does it make the editor stop following the phone's updates.
+    if (a_iEvent == CContactManager::ReadStarted)
+        m_takingContacts = true;
+    if (a_iEvent == CContactManager::ReadFinished) {
         refreshRecipientNames();
+        m_takingContacts = false;
+    }
     UpdateAction_Recipients();
     // Tab goes through the To and Cc buttons only while they are enabled, which a read of the
     // contacts changes.

@@ -114,6 +114,9 @@ private:
     /// typed in is left alone: its own parsing names its recipients.
     void refreshRecipientNames();
     bool computeModified() const;
+    /// Called wherever the modified flag is computed again: the change is the user's unless the
+    /// editor is taking in a read of the contacts.
+    void noteUserChange();
     /// Whether closing may go on: asks while something worth saving would be lost.
     bool confirmClose();
     bool confirmDiscardWithoutPhone();
@@ -147,6 +150,12 @@ private:
     EMEEMode m_mode = EMEEModeSMS;
     int m_creationMode;
     bool m_modified = false;
+    /// Whether the user has changed the message since it was set. Modified only says that
+    /// something is worth saving, which a draft with recipients always is, so it cannot tell
+    /// whether a message updated on the phone may take the place of what is shown.
+    bool m_changedByUser = false;
+    /// From the start of a read of the contacts to the end of its hand-over (`ContactsEvent`).
+    bool m_takingContacts = false;
     AMEE_ContentView* mp_contentView = nullptr;
     std::unique_ptr<std::array<QStringList, 5>> mp_insertedPaths;
     QStringList m_temporaryFiles;
