@@ -5,6 +5,7 @@
 #include "corbane/dialogs/commonmessagebox.h"
 #include "support/modal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDropEvent>
 #include <QJsonObject>
@@ -21,10 +22,30 @@ TessalyView::TessalyView()
     phone.seed(kContacts, kMessages);
 }
 
+/// Answers each message box that is shown No, or closes it when it has no No, until the waiting
+/// answers are dropped.
+static void declineEveryBox()
+{
+    support::whenModal<CCommonMessageBox>([](CCommonMessageBox& box) {
+        if (QAbstractButton* no = box.button(CCommonMessageBox::No))
+            no->click();
+        else
+            box.reject();
+        declineEveryBox();
+    });
+}
+
 TessalyView::~TessalyView()
 {
-    if (workspace && workspace->window())
-        workspace->close();
+    if (!workspace || !workspace->window())
+        return;
+    // A test that stops at a failed check may leave an editor open, whose question on closing
+    // would wait for ever. No saves nothing; where No keeps the editor, the frame ends it with
+    // the view.
+    support::dropWaitingAnswers();
+    declineEveryBox();
+    workspace->close();
+    support::dropWaitingAnswers();
 }
 
 void TessalyView::start()
