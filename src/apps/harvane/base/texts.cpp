@@ -179,6 +179,8 @@ QString textUnsupportedDevice;
 QString textUseBrollaInstead;
 QString textNoLongerAvailable;
 QString textDownloadBrollaQuestion;
+QString productTitle;
+QString cancelText;
 
 const QString textCancel = u"Cancel"_qs;
 const QString textLyrrinDescription =

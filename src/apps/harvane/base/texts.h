@@ -56,6 +56,11 @@ extern QString textUseBrollaInstead;
 extern QString textNoLongerAvailable;
 extern QString textDownloadBrollaQuestion;
 
+// The phone pane's, which each new pane fills in the current language: the launcher's title for
+// balloons ("Kavrel Harvane") and the cancel buttons' text, which busy dialogs show as a tip.
+extern QString productTitle;
+extern QString cancelText;
+
 // Fixed texts, which are not translated again.
 extern const QString textCancel;
 extern const QString textLyrrinDescription;

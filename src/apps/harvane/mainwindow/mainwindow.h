@@ -15,6 +15,11 @@ namespace harvane {
 
 class QellApplicationList;
 class QellCaptionBar;
+class QellGenericPane;
+class QellMessagePane;
+class QellPhoneSelector;
+class QellPhoneToolBar;
+class QellStatusPane;
 class QellSystemTrayIcon;
 
 /// The launcher's one top-level window: frameless, with its own caption bar and menu bar, the
@@ -33,6 +38,12 @@ public:
 
     QellCaptionBar* captionBar() const { return m_captionBar; }
     QellApplicationList* applicationList() const { return m_applicationList; }
+    // The phone side's panes, and the status pane below the grid; null until they exist.
+    QellPhoneSelector* phoneSelector() const { return m_phoneSelector; }
+    QellPhoneToolBar* phoneToolBar() const { return m_phoneToolBar; }
+    QellMessagePane* messagePane() const { return m_messagePane; }
+    QellGenericPane* genericPane() const { return m_genericPane; }
+    QellStatusPane* statusPane() const { return m_statusPane; }
     QellSystemTrayIcon* systemTray() const { return m_systemTray; }
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* trayMenu() const { return m_trayMenu; }
@@ -46,6 +57,10 @@ public:
 
     /// The grid finds the installed programs again.
     void resetApplicationGrid();
+
+    /// The selected phone is in a USB mode that the launcher can switch; the message pane takes
+    /// it over when it is shown.
+    bool m_bUsbModeSwitch = false;
 
     /// The program and its switch, as the automatic start runs it.
     static QStringList autoStartCommand();
@@ -72,6 +87,9 @@ public slots:
     void show();
     void showNormal();
     void disableAutoStartUp();
+    /// Puts the standing status text: the welcome, the selected phone's partial support, or the
+    /// notice that only unsupported phones are connected.
+    void setWelcomeMessage();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,6 +110,11 @@ private:
 
     QellCaptionBar* m_captionBar = nullptr;
     QellApplicationList* m_applicationList = nullptr;
+    QellPhoneSelector* m_phoneSelector = nullptr;
+    QellPhoneToolBar* m_phoneToolBar = nullptr;
+    QellMessagePane* m_messagePane = nullptr;
+    QellGenericPane* m_genericPane = nullptr;
+    QellStatusPane* m_statusPane = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QVBoxLayout* m_vboxLayout = nullptr;
     QHBoxLayout* m_hboxLayout = nullptr;

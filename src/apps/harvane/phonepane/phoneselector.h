@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harvane/base/phonestate.h"
 #include "harvane/devices/connectioninfo.h"
 #include "harvane/devices/device.h"
 #include "harvane/devices/phonetypes.h"
@@ -19,8 +20,6 @@
 
 #include <memory>
 
-class QMutex;
-
 namespace harvane {
 
 class MemoryLevelCheckerThread;
@@ -30,16 +29,6 @@ class QellDeviceManagement;
 class QellMessageData;
 class QellPhoneUpdateCheckThread;
 class QellSupportManager;
-
-/// The launcher's title for balloons, "Kavrel Harvane", and the cancel buttons' text; each new
-/// phone pane fills them in the current language.
-extern QString productTitle;
-extern QString cancelText;
-/// The number of connected phones that the suite does not support, as last counted for the tray.
-extern int unsupportedPhoneCount;
-/// Whether the selected phone is a tk-83; written by the phone pane under its lock.
-extern bool selectedPhoneIsTk83;
-extern QMutex selectedPhoneIsTk83Lock;
 
 /// The phone pane at the top of the main window: the connected phones in a combo box, the memory
 /// and battery gauges, the connect button or the drop area, and the transfer progress. It owns
@@ -61,7 +50,10 @@ public:
     void initialize();
 
     /// The serial of the current entry; empty while the combo box is empty.
-    QString selectedSerial() const;
+    QString selectedSerial() const
+    {
+        return phoneSelector && phoneSelector->count() > 0 ? m_strCurrentSerial : QString();
+    }
     QString selectedFriendlyName() const;
     /// Whether the phone's text messages can be read.
     bool deviceState(const QString& serial) const;

@@ -1,0 +1,35 @@
+// The main window's standing status text.
+
+#include "harvane/base/phonestate.h"
+#include "harvane/base/util.h"
+#include "harvane/mainwindow/mainwindow.h"
+#include "harvane/statuspane/statuspane.h"
+
+namespace harvane {
+
+void QellMainWindow::setWelcomeMessage()
+{
+    if (!m_statusPane)
+        return;
+    const QString welcome = tr("[Welcome to Harvane.]");
+    bool noticeShown = false;
+    {
+        const QMutexLocker locker(&selectedPhoneIsTk83Lock);
+        if (selectedPhoneIsTk83) {
+            m_statusPane->setWelcomeText(
+                welcome, tr("Unfortunately your device is not fully supported by Kavrel Harvane."));
+            noticeShown = true;
+        }
+    }
+    if (unsupportedPhoneCount != 0 && QellUtil::selectedPhoneSerial().isEmpty()) {
+        m_statusPane->setUnsupportedText(
+            welcome + u"<br/><br/>"_qs
+            + tr("Unfortunately your device is not supported by Kavrel Harvane. Use Kavrel Brolla "
+                 "Suite instead."));
+        return;
+    }
+    if (!noticeShown)
+        m_statusPane->setStatusText(welcome, true);
+}
+
+} // namespace harvane
