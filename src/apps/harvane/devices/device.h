@@ -159,7 +159,7 @@ private:
     void markMessageRead(const BYTE* uid, DWORD length);
     void removeMessage(const BYTE* uid, DWORD length);
     // The phone's files.
-    bool openSessionOnDemand();
+    phone::Code openSessionOnDemand(bool& opened);
     void closeSessionOpenedOnDemand(bool opened);
     phone::Code copyPath(const QString& source, const QString& targetFolder, bool overwrite);
     phone::Code copyVelkit(const QString& name, const QString& folder, QString& targetFolder);

@@ -4,6 +4,7 @@
 #include "harvane/devices/phonetypes.h"
 
 #include "phone/api/devices.h"
+#include "phone/apiscope.h"
 
 #include <QImage>
 #include <QList>
@@ -129,16 +130,16 @@ public:
 
 private:
     void post(std::function<void()> work);
-    void deliver(std::function<void()> apply);
     /// Reads the list on the worker; `apply` gets what it read on the GUI thread.
     void refreshThen(std::function<void(QList<QPointer<QellDevice>> added)> apply);
-    QList<QPointer<QellDevice>> applyRefresh(const std::vector<DeviceSnapshot>& snapshots);
+    QList<QPointer<QellDevice>> applyRefresh(std::vector<DeviceSnapshot>& snapshots);
     QList<QPointer<QellDevice>> vanishedFrom(const std::vector<DeviceSnapshot>& snapshots) const;
+    void removeVanished(const QList<QPointer<QellDevice>>& vanished);
+    void removeBySerial(const QString& imei);
     void addDevice(QellDevice* device, const DeviceSnapshot& snapshot);
     void wireDevice(QellDevice* device);
     void startContactThread(const QString& serial);
     void stopContactThread(ContactThread* thread);
-    void takeOffList(QellDevice* device);
 
     QList<QPointer<QellDevice>> m_devices;
     QMutex m_openLock;
@@ -148,6 +149,10 @@ private:
     QMultiMap<QString, ContactThread*> m_contactThreads;
     std::shared_ptr<WorkerGate> m_gate;
     PhoneWorker* m_worker = nullptr;
+    // The families that the phones' threads use, for as long as the list lives.
+    bool m_diapiInitialized = false;
+    std::unique_ptr<phone::ApiScope> m_files;
+    std::unique_ptr<phone::ApiScope> m_calls;
 };
 
 template<typename Work, typename Apply>

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace harvane {
+
+class QellSupportInstallThread;
+
+/// Installs the phone-side support software of one phone at a time, on a thread of its own, and
+/// tells which kinds of service a phone could be given.
+class QellSupportManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    QellSupportManager();
+    /// Cancels an installation that runs and leaves it to end by itself.
+    ~QellSupportManager() override;
+
+    /// Starts an installation for the phone, once the previous one has ended.
+    void installSupport(const QString& serial);
+
+    /// Sets to true the outputs of the services whose support can be installed, by service type
+    /// 0x4000, 0x5000, -, 0x9000, 0xA000, 0xB000; sets the third to false. False, with nothing
+    /// set, for a phone of another type or when the phone cannot be asked. Asks the phone.
+    static bool checkDeviceServices(const QString& serial, bool* first, bool* second, bool* third,
+                                    bool* fourth, bool* fifth, bool* sixth, bool alternative);
+
+signals:
+    void Sig_showBusyDialog();
+    void Sig_FinishedInstallation(QString imei, bool success);
+
+public slots:
+    void cancel();
+
+private:
+    QPointer<QellSupportInstallThread> m_thread;
+};
+
+} // namespace harvane
