@@ -44,6 +44,10 @@ public:
     /// The manager calls it, on its own thread, for a cancelled operation that it reaps or drops.
     virtual void onCancelled();
 
+    /// The manager is going: every wait of the operation ends at once, and questions are answered
+    /// 0 without being asked.
+    virtual void release();
+    bool isReleased() const;
     /// The manager lets go of an operation whose thread it leaves to end by itself: from then on
     /// the operation reaches no manager.
     void detachFromManager();
@@ -83,6 +87,7 @@ private:
     const int m_dependency;
     mutable QMutex m_stateMutex;
     bool m_cancelled = false;
+    bool m_released = false;
     QElapsedTimer m_cancelTime;
     QMutex m_messageMutex;
     QWaitCondition m_messageWait;

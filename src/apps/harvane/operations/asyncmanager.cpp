@@ -1,0 +1,201 @@
+#include "harvane/operations/asyncmanager.h"
+
+#include "harvane/operations/asyncoperation.h"
+
+#include "platform/abandonedthread.h"
+
+#include <QCoreApplication>
+
+namespace harvane {
+namespace {
+
+/// How long the manager's end lets a cancelled operation run before it leaves it to end by
+/// itself: it is then waiting for a slow phone.
+constexpr int kDyingEndDelay = 200;
+/// How long one pass of the manager's end waits for events.
+constexpr int kDyingPassTime = 10;
+
+} // namespace
+
+QellAsyncManager::QellAsyncManager() = default;
+
+QellAsyncManager::~QellAsyncManager()
+{
+    cancelAll();
+    m_forcedEndDelay = kDyingEndDelay;
+    for (QellAsyncOperation* op : std::as_const(m_operations))
+        op->release();
+    while (!m_operations.isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kDyingPassTime);
+        scheduleThreads();
+        if (!m_operations.isEmpty())
+            QThread::msleep(kDyingPassTime);
+    }
+}
+
+int QellAsyncManager::addOperation(QellAsyncOperation* op)
+{
+    if (!op || op->operationId() == 0)
+        return 0;
+    if (op->resourceIndex() == -1)
+        op->setResourceIndex(resolveResource(op->resourceName()));
+    m_waiting[op->resourceIndex()].append(op->operationId());
+    m_operations.insert(op->operationId(), op);
+    return op->operationId();
+}
+
+int QellAsyncManager::resolveResource(const QString& name)
+{
+    if (const auto known = m_resources.constFind(name); known != m_resources.cend())
+        return *known;
+    const int index = int(m_running.size());
+    m_resources.insert(name, index);
+    m_running.append(QVector<int>(m_slotCount, 0));
+    m_waiting.append(QList<int>());
+    return index;
+}
+
+bool QellAsyncManager::holds(const QellAsyncOperation* op) const
+{
+    return op && m_operations.value(op->operationId()) == op;
+}
+
+void QellAsyncManager::scheduleThreads()
+{
+    reapSlots();
+    startWaiting();
+}
+
+/// Deletes the operations whose threads have ended, and lets go of cancelled ones that keep
+/// running past the limit.
+void QellAsyncManager::reapSlots()
+{
+    for (QVector<int>& resourceSlots : m_running) {
+        for (int& id : resourceSlots) {
+            QellAsyncOperation* op = id ? getOperation(id) : nullptr;
+            if (!op)
+                continue;
+            if (op->isFinished()) {
+                id = 0;
+                if (op->isCancelled())
+                    op->onCancelled();
+                remove(op);
+                delete op;
+            } else if (op->isCancelled() && op->cancelElapsed() > m_forcedEndDelay) {
+                id = 0;
+                op->onCancelled();
+                remove(op);
+                abandon(op);
+            }
+        }
+    }
+}
+
+void QellAsyncManager::startWaiting()
+{
+    for (int resource = 0; resource < m_running.size(); ++resource) {
+        for (int slot = 0; slot < m_running[resource].size(); ++slot) {
+            if (m_running[resource][slot] == 0)
+                startFirstReady(resource, slot);
+        }
+    }
+}
+
+/// Walks the resource's queue from its front: drops what is gone or cancelled, skips what waits
+/// for another operation, and starts the first that may run.
+bool QellAsyncManager::startFirstReady(int resource, int slot)
+{
+    QList<int>& queue = m_waiting[resource];
+    for (qsizetype position = 0; position < queue.size();) {
+        QellAsyncOperation* op = getOperation(queue[position]);
+        if (!op) {
+            queue.removeAt(position);
+            continue;
+        }
+        if (op->isCancelled()) {
+            queue.removeAt(position);
+            op->onCancelled();
+            remove(op);
+            delete op;
+            continue;
+        }
+        if (op->dependency() > 0 && getOperation(op->dependency())) {
+            ++position;
+            continue;
+        }
+        queue.removeAt(position);
+        m_running[resource][slot] = op->operationId();
+        connect(op, &QellAsyncOperation::Sig_operationFinished, this,
+                &QellAsyncManager::operationFinished, Qt::UniqueConnection);
+        op->start(QThread::InheritPriority);
+        return true;
+    }
+    return false;
+}
+
+void QellAsyncManager::remove(QellAsyncOperation* op)
+{
+    m_operations.remove(op->operationId());
+}
+
+/// The operation is waiting for a phone that does not answer: it is cut off from the launcher
+/// and deleted once it ends.
+void QellAsyncManager::abandon(QellAsyncOperation* op)
+{
+    op->release();
+    op->detachFromManager();
+    op->disconnect();
+    platform::abandonThread(op);
+}
+
+void QellAsyncManager::cancel(int id)
+{
+    QellAsyncOperation* op = getOperation(id);
+    if (!op)
+        return;
+    op->cancel();
+    for (QellAsyncOperation* up = op; up->dependency() > 0;) {
+        up = getOperation(up->dependency());
+        if (!up)
+            break;
+        up->cancel();
+    }
+    if (id == 0)
+        return;
+    for (int current = id;;) {
+        QellAsyncOperation* dependant = nullptr;
+        for (QellAsyncOperation* candidate : std::as_const(m_operations)) {
+            if (candidate->dependency() == current) {
+                dependant = candidate;
+                break;
+            }
+        }
+        if (!dependant)
+            break;
+        dependant->cancel();
+        current = dependant->operationId();
+    }
+}
+
+void QellAsyncManager::cancelAll()
+{
+    for (QellAsyncOperation* op : std::as_const(m_operations))
+        op->cancel();
+}
+
+void QellAsyncManager::waitForOperations()
+{
+    while (!m_operations.isEmpty()) {
+        QCoreApplication::processEvents();
+        scheduleThreads();
+    }
+}
+
+void QellAsyncManager::operationFinished(int id)
+{
+    if (QellAsyncOperation* op = getOperation(id))
+        op->wait();
+    scheduleThreads();
+}
+
+} // namespace harvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace harvane {
+
+class QellDevice;
+
+/// What the copy and the installation share.
+class PhoneTransfers
+{
+    Q_DECLARE_TR_FUNCTIONS(PhoneTransfers)
+
+public:
+    /// The question for a file that the phone has already; `path` is the PC file.
+    static QString overwriteQuestion(const QString& path);
+    /// Yes and No, and for a drop of several files also Yes to all and No to all.
+    static int overwriteButtons(bool severalFiles);
+    /// Whether the answer was Yes or Yes to all.
+    static bool overwriteAccepted(int answer);
+    /// Opens the device's file-system session when none is open, trying twice; true when it is
+    /// open.
+    static bool openSession(QellDevice& device);
+};
+
+} // namespace harvane
