@@ -1,0 +1,86 @@
+#include "phonefixture.h"
+
+#include "harvane/devices/devicemanagement.h"
+
+#include "support/phone/virtualphone.h"
+#include "support/wait.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+using namespace harvane;
+using support::waitUntil;
+
+namespace {
+
+class DeviceManagement : public test::PhoneFixture
+{
+protected:
+    DeviceManagement() { EXPECT_TRUE(management->initialize({})); }
+
+    QellDevice* waitForDevice(const QString& serial)
+    {
+        EXPECT_TRUE(waitUntil([&] { return bool(management->getDevice(serial)); }));
+        return management->getDevice(serial);
+    }
+
+    std::unique_ptr<QellDeviceManagement> management = std::make_unique<QellDeviceManagement>();
+    QSignalSpy added{management.get(), &QellDeviceManagement::Sig_deviceAdded};
+    QSignalSpy removed{management.get(), &QellDeviceManagement::Sig_deviceRemoved};
+    QSignalSpy updated{management.get(), &QellDeviceManagement::Sig_deviceUpdated};
+};
+
+TEST_F(DeviceManagement, APhoneComesWithItsIdentityPictureAndTypeAndGoesWhenUnplugged)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    QellDevice* device = waitForDevice(phone.serial());
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->friendlyName(), "Ada's phone");
+    EXPECT_FALSE(device->model().isEmpty());
+    EXPECT_EQ(device->icon().size(), QSize(68, 159));
+    EXPECT_NE(device->deviceType(), 0u);
+    EXPECT_TRUE(device->areMessagesSupported());
+    EXPECT_FALSE(device->isInWrongUsbMode());
+    EXPECT_TRUE(waitUntil([&] { return !added.isEmpty(); }));
+
+    phone.set({"name", "Renamed"});
+    ASSERT_TRUE(waitUntil([&] { return !updated.isEmpty() && updated.last().at(2).toBool(); }));
+    EXPECT_EQ(device->friendlyName(), "Renamed");
+
+    support::VirtualPhone second;
+    ASSERT_TRUE(waitForDevice(second.serial()));
+    EXPECT_EQ(management->devices().size(), 2);
+
+    phone.unplug();
+    ASSERT_TRUE(waitUntil([&] { return !management->getDevice(phone.serial()); }));
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(management->devices().size(), 1);
+}
+
+/// Every phone call runs on the worker: a phone that takes two seconds for each keeps the GUI
+/// thread free, and the end of device management does not wait for it.
+TEST_F(DeviceManagement, ASlowPhoneNeitherHoldsTheGuiNorItsEnd)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitForDevice(phone.serial()));
+    phone.fault({"slow", "2000"});
+    phone.set({"name", "Slow"});
+
+    QElapsedTimer longestStall;
+    qint64 longest = 0;
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < 3000) {
+        longestStall.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        longest = std::max(longest, longestStall.elapsed());
+    }
+    EXPECT_LT(longest, 100);
+
+    QElapsedTimer ending;
+    ending.start();
+    management.reset();
+    EXPECT_LT(ending.elapsed(), 1500);
+}
+
+} // namespace
