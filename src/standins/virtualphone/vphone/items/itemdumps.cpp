@@ -1,5 +1,6 @@
 #include "virtualphone/vphone/items/itemdumps.h"
 
+#include "phone/api/calls.h"
 #include "phone/api/conversions.h"
 #include "virtualphone/content/itemstore.h"
 
@@ -213,13 +214,29 @@ QJsonArray dumpFolders(const PhoneState& phone)
     });
 }
 
+QString callStateName(std::uint32_t state)
+{
+    static const QMap<std::uint32_t, QString> names = {
+        {phone::kCallIncoming, "ringing"},    {phone::kCallWaiting, "waiting"},
+        {phone::kCallConnected, "connected"}, {phone::kCallReleased, "released"},
+        {phone::kCallRejected, "rejected"},   {phone::kCallMissed, "missed"},
+    };
+    return names.value(state, QString::number(state));
+}
+
+/// The calls made from the phone, then the last call that came in, with what became of it.
 QJsonArray dumpCalls(const PhoneState& phone)
 {
-    return dump(phone, [](ItemStore& store, QJsonArray& rows) {
+    QJsonArray rows = dump(phone, [](ItemStore& store, QJsonArray& rows) {
         for (const Call& call : store.calls())
             rows.append(
                 QJsonObject{{"number", call.number}, {"time", call.time.toString(Qt::ISODate)}});
     });
+    if (phone.call.id != 0)
+        rows.append(QJsonObject{{"number", phone.call.number},
+                                {"name", phone.call.name},
+                                {"state", callStateName(phone.call.state)}});
+    return rows;
 }
 
 } // namespace virtualphone
