@@ -1,0 +1,107 @@
+#include "phonefixture.h"
+
+#include "harvane/devices/devicemanagement.h"
+#include "harvane/devices/messagesthread.h"
+
+#include "support/phone/virtualphone.h"
+#include "support/wait.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+
+using namespace harvane;
+using support::waitUntil;
+
+namespace {
+
+constexpr char kAda[] = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lovelace;Ada\r\nTEL;CELL:+15550100\r\n"
+                        "END:VCARD\r\n";
+
+/// A phone with the contact Ada, listed by device management.
+class PhoneThreads : public test::PhoneFixture
+{
+protected:
+    PhoneThreads()
+    {
+        phone.unplug();
+        phone.importData("vcf", kAda);
+        EXPECT_TRUE(management.initialize({}));
+        phone.plug();
+        EXPECT_TRUE(waitUntil([&] { return bool(management.getDevice(phone.serial())); }));
+        device = management.getDevice(phone.serial());
+    }
+
+    QString lastCallState() const
+    {
+        const QJsonArray calls = phone.dump("calls");
+        return calls.isEmpty() ? QString() : calls.last()["state"].toString();
+    }
+
+    support::VirtualPhone phone;
+    QellDeviceManagement management;
+    QPointer<QellDevice> device;
+};
+
+TEST_F(PhoneThreads, ACallArrivesIsNamedFromTheContactsAndIsAnsweredAndEnded)
+{
+    QSignalSpy calls(&management, &QellDeviceManagement::Sig_incommingCall);
+    QSignalSpy closed(&management, &QellDeviceManagement::Sig_closeCallNotification);
+    // The key begins with the name field that the phone lists first.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !management.contactName(phone.serial(), "0015550100").isEmpty(); }));
+    EXPECT_EQ(management.contactName(phone.serial(), "0015550100"), "Lovelace");
+    EXPECT_EQ(management.contactName(phone.serial(), "+15550100"), "Lovelace");
+    EXPECT_TRUE(management.contactName(phone.serial(), "15550199").isEmpty());
+
+    // The call thread opens its session shortly after the phone came.
+    ASSERT_TRUE(waitUntil([&] {
+        if (lastCallState() == "ringing")
+            phone.run("hangup");
+        phone.run("ring", {"--from", "0015550100"});
+        return waitUntil([&] { return !calls.isEmpty(); }, std::chrono::milliseconds(300));
+    }));
+    EXPECT_EQ(calls.first().at(0).toString(), phone.serial());
+    EXPECT_TRUE(calls.first().at(1).toString().contains("0015550100;"));
+
+    management.doReceiveCallImei(phone.serial());
+    EXPECT_TRUE(waitUntil([&] { return lastCallState() == "connected"; }))
+        << lastCallState().toStdString();
+    phone.run("hangup");
+    EXPECT_TRUE(waitUntil([&] { return !closed.isEmpty(); }));
+}
+
+TEST_F(PhoneThreads, TheBatteryIsReadAndFollowed)
+{
+    QSignalSpy battery(device.data(), &QellDevice::Sig_Battery);
+    ASSERT_TRUE(waitUntil([&] { return device->isBatteryInfoAvailable(); }));
+    phone.set({"battery", "10", "on-battery"});
+    ASSERT_TRUE(waitUntil([&] { return device->batteryLevel() == 10; }));
+    EXPECT_EQ(device->powerStatus(), 1u);
+    EXPECT_TRUE(
+        waitUntil([&] { return !battery.isEmpty() && battery.last().at(1).toUInt() == 10; }));
+}
+
+TEST_F(PhoneThreads, MessagesAreListedNewestFirstWithTheirSendersAndDeletedOnRequest)
+{
+    phone.deliver("0015550100", "first");
+    phone.deliver("0015550199", "second");
+    device->doUpdateMessages();
+    ASSERT_TRUE(waitUntil([&] { return device->messages() && device->messages()->size() == 2; }));
+    const QellMessageList& messages = *device->messages();
+    EXPECT_GE(messages[0]->messageTime.sortKey(), messages[1]->messageTime.sortKey());
+    QStringList senders;
+    for (const QellMessageData* message : messages)
+        senders.append(message->addressList.front().text);
+    EXPECT_TRUE(senders.contains("Ada Lovelace <0015550100>")) << senders.join(", ").toStdString();
+    EXPECT_TRUE(senders.contains("0015550199"));
+
+    QSignalSpy updates(device.data(), &QellDevice::updateMessages);
+    const QellMessageData& first = *messages[0];
+    const QByteArray uid(reinterpret_cast<const char*>(first.uidBytes.get()), first.uidLength);
+    device->doMessageAction(reinterpret_cast<BYTE*>(const_cast<char*>(uid.data())), uid.size(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !updates.isEmpty(); }));
+    EXPECT_EQ(device->messages()->size(), 1);
+    EXPECT_EQ(phone.dump("messages").size(), 1);
+}
+
+} // namespace
