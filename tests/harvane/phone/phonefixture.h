@@ -25,6 +25,7 @@ protected:
     phone::ApiScope devices{phone::Api::Devices};
     phone::ApiScope content{phone::Api::Content};
     phone::ApiScope calls{phone::Api::Calls};
+    phone::ApiScope files{phone::Api::Files};
     bool usbPersonality = false;
 };
 

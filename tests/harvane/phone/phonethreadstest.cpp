@@ -47,8 +47,8 @@ TEST_F(PhoneThreads, ACallArrivesIsNamedFromTheContactsAndIsAnsweredAndEnded)
     QSignalSpy calls(&management, &QellDeviceManagement::Sig_incommingCall);
     QSignalSpy closed(&management, &QellDeviceManagement::Sig_closeCallNotification);
     // The key begins with the name field that the phone lists first.
-    ASSERT_TRUE(waitUntil(
-        [&] { return !management.contactName(phone.serial(), "0015550100").isEmpty(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !management.contactName(phone.serial(), "0015550100").isEmpty(); }));
     EXPECT_EQ(management.contactName(phone.serial(), "0015550100"), "Lovelace");
     EXPECT_EQ(management.contactName(phone.serial(), "+15550100"), "Lovelace");
     EXPECT_TRUE(management.contactName(phone.serial(), "15550199").isEmpty());
