@@ -4,6 +4,9 @@
 #include "harvane/devices/phonedelays.h"
 
 #include "phone/api/usbpersonality.h"
+#include "platform/resolver.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 
@@ -12,6 +15,8 @@ namespace harvane::test {
 PhoneFixture::PhoneFixture()
     : settings(std::make_unique<QellSettings>(QDir(folder.path()).filePath("Settings.xml"), false))
 {
+    EXPECT_TRUE(english.load("Harvane_eng", platform::languageFolder()));
+    QCoreApplication::installTranslator(&english);
     for (const char* key : {"NotifyCall", "NotifyBattery", "NotifySMS"})
         settings->setValue("Notifications", key, "1");
     QellUtil::setStandaloneSettings(settings.get());
@@ -32,6 +37,7 @@ PhoneFixture::~PhoneFixture()
     if (usbPersonality)
         phone::UPAPI_Terminate();
     QellUtil::setStandaloneSettings(nullptr);
+    QCoreApplication::removeTranslator(&english);
 }
 
 } // namespace harvane::test

@@ -5,6 +5,7 @@
 #include "phone/apiscope.h"
 
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ protected:
     PhoneFixture();
     ~PhoneFixture() override;
 
+    QTranslator english;
     QTemporaryDir folder;
     std::unique_ptr<QellSettings> settings;
     phone::ApiScope devices{phone::Api::Devices};
