@@ -26,7 +26,7 @@ TEST(InstallerScreen, APackageThatSchedulesARestartRestartsTheComputerAfterYes)
     const QString question = support::waitForWindow("Restarting");
     ASSERT_FALSE(question.isEmpty()) << run.readAllStandardError().toStdString();
     support::saveScreen("installer-restart-question");
-    ASSERT_TRUE(support::pressKeys(question, {"alt+y"}));
+    ASSERT_TRUE(support::pressKeys(question, {"Return"}));
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 0);
     EXPECT_EQ(platform::msi::queryProductState(restarting.productCode),

@@ -2,6 +2,7 @@
 
 #include "installer/config/commandlinetokenizer.h"
 #include "installer/config/installerconfig.h"
+#include "installer/controls/alertdlg.h"
 #include "installer/main/progresssink.h"
 #include "installer/main/wizardpage.h"
 #include "installer/payload/installerpayload.h"
@@ -264,7 +265,7 @@ bool CInstallerWnd::CheckDiskSpace()
         return true;
     QString text;
     m_resources->GetText(20124, text);
-    ShowMessage(platform::formatMessage(text, GetPackageTitle(), QString(),
+    ShowMessage(platform::formatMessage(text, GetPackageTitle(), m_dataFolder,
                                         platform::formatMessage(u"%d MB", required)),
                 kMessageOk);
     return false;
@@ -301,15 +302,11 @@ int CInstallerWnd::ShowMessage(const QString& text, int style)
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return 0;
-    setEnabled(false);
-    const auto buttons =
-        style == kMessageYesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
-    QMessageBox box(QMessageBox::NoIcon, GetPackageTitle(), text, buttons);
-    box.setTextFormat(Qt::PlainText);
-    const int answer = box.exec();
-    setEnabled(true);
-    return answer == QMessageBox::Yes ? kAnswerYes
-                                      : (answer == QMessageBox::No ? kAnswerNo : kAnswerOk);
+    if (!m_alert)
+        m_alert = std::make_unique<CAlertDlg>();
+    auto* page = dynamic_cast<QWidget*>(GetCurrentPage());
+    return m_alert->Show(page && page->isVisible() ? page : nullptr, text, GetPackageTitle(),
+                         style);
 }
 
 QString CInstallerWnd::GetDataFolder()

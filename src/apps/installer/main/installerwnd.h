@@ -19,6 +19,7 @@
 
 namespace installer {
 
+class CAlertDlg;
 class CInstallerConfig;
 class CInstallerMsi;
 class CInstallerPayload;
@@ -103,6 +104,8 @@ public:
     /// The languages of the language dialog in their order, with their codes.
     const std::map<int, QString>& GetLanguageCodes() const { return m_languageCodes; }
     static bool IsRightToLeft();
+    /// The system's language as a language number.
+    static int GetSystemLanguage();
     int InstallLanguageFont();
     void ApplyLanguageFont();
     int LoadPackageTexts(const PackageRecord* package, int language, int id, QString& text,
@@ -115,6 +118,7 @@ public:
     int GetLanguage() const { return m_language; }
     int GetActionState() const { return m_actionState; }
     bool IsFullySilent() const { return m_fullySilent; }
+    bool IsExternalRunning() const { return m_externalRunning; }
     bool IsUpgradeMode() const { return m_upgradeMode; }
     bool IsModifyMode() const { return m_modifyMode; }
     bool IsRestarted() const { return m_restarted; }
@@ -208,6 +212,7 @@ private:
     std::unique_ptr<CInstallerMsi> m_msi;
     IProgressSink* m_progressSink = nullptr;
     std::vector<std::unique_ptr<IWizardPage>> m_pages;
+    std::unique_ptr<CAlertDlg> m_alert;
 
     std::uint8_t m_mode = kModeNothing;
     bool m_fullySilent = false;

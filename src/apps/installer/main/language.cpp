@@ -2,9 +2,14 @@
 #include "installer/main/wizardpage.h"
 
 #include "installer/config/installerconfig.h"
+#include "installer/controls/langdlg.h"
+#include "installer/controls/windowbase.h"
 #include "installer/resources/installerresources.h"
 #include "installer/services/installermsi.h"
 
+#include "platform/resources/formatmessage.h"
+
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
@@ -54,6 +59,11 @@ QString CInstallerWnd::GetLanguageCode(int language)
 QString CInstallerWnd::GetLanguageCode() const
 {
     return GetLanguageCode(m_language);
+}
+
+int CInstallerWnd::GetSystemLanguage()
+{
+    return systemLanguage();
 }
 
 bool CInstallerWnd::IsRightToLeft()
@@ -110,17 +120,29 @@ int CInstallerWnd::SelectLanguage()
     if (offered.size() == 1) {
         candidate = offered.front();
     } else {
-        // The language dialog belongs to the wizard's user interface; without it the choice is
-        // the command line's, or made without asking.
         int commandLine = 0;
         const bool given = m_config->GetCommandLineLanguage(commandLine);
-        if (given
-            && m_resources->LoadLanguage(
-                   QStringLiteral("Installer_%1.txt").arg(GetLanguageCode(commandLine)))
-                   == kResourceDone)
-            candidate = commandLine;
-        else
-            ChooseLanguage(candidate);
+        // Without a screen nobody could answer the dialog.
+        const bool screen = QGuiApplication::platformName() != QLatin1String("offscreen");
+        if (!m_silent.showLanguageDialog || given || !screen) {
+            if (given
+                && m_resources->LoadLanguage(
+                       QStringLiteral("Installer_%1.txt").arg(GetLanguageCode(commandLine)))
+                       == kResourceDone)
+                candidate = commandLine;
+            else
+                ChooseLanguage(candidate);
+        } else {
+            const QString title = GetPackageTitle();
+            CLangDlg dialog(m_config.get(), m_language, InstallLanguageFont() != 0);
+            QString text;
+            m_resources->GetText(20165, text);
+            result = dialog.Show(nullptr, platform::formatMessage(text, title), title, 1);
+            QString chosen;
+            dialog.GetSelection(chosen, candidate);
+            if (result != 1)
+                return result;
+        }
     }
     m_language = candidate;
     ApplyLanguageFont();
@@ -138,7 +160,10 @@ int CInstallerWnd::InstallLanguageFont()
 {
     FontRecord font;
     m_config->GetFontForLanguage(font, m_language);
-    return m_resources->InstallFont(font.fileName, font.typefaceName) == kResourceDone ? 0 : 1;
+    if (m_resources->InstallFont(font.fileName, font.typefaceName) != kResourceDone)
+        return 1;
+    SetUiFonts(font);
+    return 0;
 }
 
 void CInstallerWnd::ApplyLanguageFont()

@@ -1,4 +1,5 @@
 #include "installer/main/installerwnd.h"
+#include "installer/pages/pagefactory.h"
 
 #include "styleapi/fonts.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     styleapi::installFontSubstitutions();
 
+    installer::CPageFactory pages;
+    installer::SetPageFactory(&pages);
     installer::CInstallerWnd window;
     QObject::connect(&window, &installer::CInstallerWnd::closed, &application,
                      [&window] { QApplication::exit(window.GetExitCode()); });

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "installer/controls/windowbase.h"
+
+#include <QImage>
+
+#include <map>
+
+namespace installer {
+
+/// The states of an image button; kButtonPrevious given to SetState() returns to the state
+/// before the last change.
+enum ButtonState : int {
+    kButtonDisabled = 0,
+    kButtonNormal = 1,
+    kButtonHighlighted = 2,
+    kButtonPressed = 3,
+    kButtonFocused = 4,
+    kButtonPrevious = 5,
+};
+
+/// The image sets of SetButtonType(); kFacesOwn leaves the faces to the control.
+enum ButtonType : int { kFacesSmall = 0, kFacesPush = 1, kFacesClose = 2, kFacesOwn = 4 };
+
+/// A push button that shows no text: a face per state with an icon on it. Its text is its
+/// tooltip and what screen readers call it. A press goes to the parent as its command.
+class CImageButton : public CWindowBase
+{
+public:
+    CImageButton(CWindowBase* parent, int controlId);
+
+    void SetButtonType(int type);
+    void SetIcon(int imageId);
+    void SetStateIcon(int state, int imageId);
+    void SetStateFace(int state, int imageId);
+    /// Kept for the blending of the parent's picture; painting with alpha does the same here.
+    void SetParentBackground(const QImage& image, bool ownPosition);
+    bool SetParentBackgroundById(int imageId, bool ownPosition);
+    void SetTextById(int textId);
+    void SetTooltipText(const QString& text);
+    void MoveCentreTo(int x, int y);
+
+    virtual void SetState(int state);
+    int GetState() const { return m_state; }
+    void SetSavedState(int state) { m_savedState = state; }
+    int GetSavedState() const { return m_savedState; }
+    void SetWasActive(bool active) { m_wasActive = active; }
+    bool GetWasActive() const { return m_wasActive; }
+    /// The offset that screen readers add to the button's top while it is highlighted.
+    bool EnableAccessibleProxy(bool on, int topOffset);
+
+    QSize FaceSize() const;
+    void SetText(const QString& text) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+    /// The face of the current state from faceIds, loaded anew.
+    void ReloadImages();
+    /// What a press does: the command to the parent.
+    virtual void Press();
+    void ResizeToFace();
+
+    std::map<int, int> m_faceIds;
+    std::map<int, int> m_iconIds;
+    QImage m_face;
+    QImage m_icon;
+    int m_state = kButtonNormal;
+    int m_previousState = kButtonNormal;
+    int m_buttonType = kFacesPush;
+    CWindowBase* m_parent;
+
+private:
+    int m_savedState = kButtonNormal;
+    bool m_wasActive = false;
+    bool m_ownPosition = false;
+    bool m_proxy = false;
+    bool m_pressing = false;
+};
+
+/// A check box of the package list: the parent ticks it when it reports a press.
+class CCheckBox : public CImageButton
+{
+public:
+    CCheckBox(CWindowBase* parent, int controlId);
+
+    void Check();
+    void Uncheck();
+    void Toggle();
+    bool IsChecked() const { return m_checked; }
+    /// 0 shows the hover faces, 1 the unchecked ones.
+    void SetLook(int look);
+
+private:
+    void SetCheckedFaces();
+    void SetUncheckedFaces();
+
+    bool m_checked = true;
+};
+
+/// A radio button of the licence page; the page decides which one is chosen.
+class CInstallerRadioButton : public CImageButton
+{
+public:
+    CInstallerRadioButton(CWindowBase* parent, int controlId);
+
+    void Check();
+    void Uncheck();
+    bool IsChecked() const { return m_chosen; }
+    void Redraw() { update(); }
+    /// A radio button keeps its normal state.
+    void SetState(int state) override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_chosen = true;
+};
+
+} // namespace installer
