@@ -6,10 +6,8 @@ import argparse
 import hashlib
 import os
 import shutil
-import struct
 import subprocess
 import sys
-import zlib
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
@@ -29,14 +27,6 @@ def read_products(path):
 def utf16_text(text):
     """The installer's text files: a byte-order mark, UTF-16LE, and "\\" in their paths."""
     return b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le")
-
-
-def png(width, height, rgb):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    row = b"\x00" + bytes(rgb) * width
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
 
 
 def guid_for(*parts):
@@ -137,6 +127,7 @@ def main():
     parser.add_argument("--standins", required=True, help="a file naming the stand-ins, one a line")
     parser.add_argument("--data", required=True, help="the installer's own files")
     parser.add_argument("--actions", nargs="*", default=[], help="programs run before the installation")
+    parser.add_argument("--skin", required=True, help="the folder of the skin's pictures")
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
 
@@ -163,13 +154,15 @@ def main():
 
     files = {
         "Installer/Graphic/Skin.icf": utf16_text((data / "Skin.icf").read_text()),
-        "Installer/Graphic/logo.png": png(48, 48, (0x2B, 0x57, 0x9A)),
-        "Installer/Graphic/package.png": png(35, 35, (0x6B, 0x8E, 0xC4)),
         "Installer/Eula/Licence_eng.rtf": (data / "Licence.rtf").read_bytes(),
         "Installer/Eula/Licence_eng-us.rtf": (data / "Licence.rtf").read_bytes(),
         "Third party copyright license and acknowledgement notices.txt":
             utf16_text("The suite uses Qt, SQLite, libarchive, libmsi, libpng and zlib under their licences.\n"),
     }
+    for line in (data / "Skin.icf").read_text().splitlines():
+        parts = line.split()
+        if len(parts) == 2 and parts[0].isdigit():
+            files["Installer/Graphic/" + parts[1]] = (Path(arguments.skin) / parts[1]).read_bytes()
     for action in arguments.actions:
         files["Installer/CommonCustomActions/" + Path(action).name] = Path(action).read_bytes()
     configuration = (data / "Configuration.icf").read_text()
