@@ -203,12 +203,14 @@ void MessagesThread::stopSession()
     moveToThread(QCoreApplication::instance()->thread());
 }
 
+/// The requests that are waiting are answered by this one reading; one that comes while it
+/// runs gets a reading of its own.
 void MessagesThread::readAgain()
 {
     if (!isRunning())
         return;
-    readMessages();
     QCoreApplication::removePostedEvents(this, EventReadMessages);
+    readMessages();
 }
 
 void MessagesThread::onConnectionChanged()

@@ -38,7 +38,7 @@ bool QellAsyncOperationResults::countReport(int x)
 {
     if (m_reportedIds.contains(x))
         return false;
-    m_reportedIds.append(x);
+    m_reportedIds.insert(x);
     if (--m_pending == 0)
         m_done.release();
     return true;

@@ -3,6 +3,7 @@
 #include "harvane/operations/asyncoperation.h"
 
 #include <QList>
+#include <QSet>
 #include <QSemaphore>
 #include <QStringList>
 
@@ -48,7 +49,7 @@ private:
     int m_applicationsSucceeded = 0;
     int m_pending = 0;
     QStringList m_folders;
-    QList<int> m_reportedIds;
+    QSet<int> m_reportedIds;
     /// The kind of each operation registered, by id, for its success report.
     QMap<int, int> m_kinds;
     QellAsyncManager* m_manager;
