@@ -105,3 +105,25 @@ TEST_F(PhoneThreads, MessagesAreListedNewestFirstWithTheirSendersAndDeletedOnReq
 }
 
 } // namespace
+
+namespace {
+
+/// The call and battery threads open and close their sessions themselves, also when the user
+/// switches their notifications.
+TEST_F(PhoneThreads, SwitchedNotificationsOpenAndCloseTheSessionsOnTheirThreads)
+{
+    const auto handlesOf = [&](const QString& kind) {
+        int count = 0;
+        for (const QJsonValue handle : phone.dump("handles"))
+            count += handle["kind"].toString() == kind;
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return handlesOf("calls") == 1 && handlesOf("deviceinfo") == 1; }));
+    device->enableNotifications(true, false, false);
+    EXPECT_TRUE(waitUntil([&] { return handlesOf("calls") == 0 && handlesOf("deviceinfo") == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return !device->isBatteryInfoAvailable(); }));
+    device->enableNotifications(true, true, true);
+    EXPECT_TRUE(waitUntil([&] { return handlesOf("calls") == 1 && handlesOf("deviceinfo") == 1; }));
+}
+
+} // namespace

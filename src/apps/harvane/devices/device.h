@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 namespace phone {
 struct PhoneDeviceRecord;
@@ -103,8 +104,10 @@ public:
     static void rootFoldersOf(const QString& serial, QList<QellRootFolder>* out);
     static QString mmcRootFolder(const QList<QellRootFolder>* folders);
     static QString dev2RootFolder(const QList<QellRootFolder>* folders);
+    /// Waits while the phone is busy, until `stopped` says so.
     static bool memoryValues(const QString& serial, const QString& memoryType, qint64* free,
-                             qint64* total, qint64* used);
+                             qint64* total, qint64* used,
+                             const std::function<bool()>& stopped = [] { return false; });
     /// -1 when the path lies in no memory of the phone.
     qint64 freeSpaceForPath(const QString& path);
     phone::Code createFolder(const QString& parentPath, const QString& name);

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QThread>
 
 namespace harvane {
 namespace {
@@ -201,13 +200,15 @@ QString QellDevice::dev2RootFolder(const QList<QellRootFolder>* folders)
 }
 
 bool QellDevice::memoryValues(const QString& serial, const QString& memoryType, qint64* free,
-                              qint64* total, qint64* used)
+                              qint64* total, qint64* used, const std::function<bool()>& stopped)
 {
     FSAPI_Initialize(kFileApiVersion);
     std::uint32_t media = kMediaAny;
     FSHandle session = nullptr;
-    while (SARVOpenFS(wide(serial), &media, &session, nullptr) == ESARV_CONNECTION_BUSY)
-        QThread::msleep(phoneDelays().busyMemoryRetry);
+    while (SARVOpenFS(wide(serial), &media, &session, nullptr) == ESARV_CONNECTION_BUSY) {
+        if (!sleepUnlessStopped(phoneDelays().busyMemoryRetry, stopped))
+            break;
+    }
     bool answered = false;
     if (session) {
         SARVRefreshDeviceMemoryValues(session);
