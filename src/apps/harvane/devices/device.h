@@ -105,9 +105,9 @@ public:
     static QString mmcRootFolder(const QList<QellRootFolder>* folders);
     static QString dev2RootFolder(const QList<QellRootFolder>* folders);
     /// Waits while the phone is busy, until `stopped` says so.
-    static bool memoryValues(const QString& serial, const QString& memoryType, qint64* free,
-                             qint64* total, qint64* used,
-                             const std::function<bool()>& stopped = [] { return false; });
+    static bool memoryValues(
+        const QString& serial, const QString& memoryType, qint64* free, qint64* total, qint64* used,
+        const std::function<bool()>& stopped = [] { return false; });
     /// -1 when the path lies in no memory of the phone.
     qint64 freeSpaceForPath(const QString& path);
     phone::Code createFolder(const QString& parentPath, const QString& name);

@@ -3,8 +3,8 @@
 #include "harvane/operations/asyncoperation.h"
 
 #include <QList>
-#include <QSet>
 #include <QSemaphore>
+#include <QSet>
 #include <QStringList>
 
 namespace harvane {
