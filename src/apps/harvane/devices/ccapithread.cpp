@@ -7,6 +7,7 @@
 #include "harvane/devices/phonetypes.h"
 
 #include "phone/api/conversions.h"
+#include "phone/apiscope.h"
 
 #include <QCoreApplication>
 #include <QTimerEvent>
@@ -49,6 +50,8 @@ bool CCAPIThread::callNotificationsEnabled()
 
 void CCAPIThread::run()
 {
+    // The family stays loaded for as long as the thread may call it.
+    const ApiScope calls(Api::Calls);
     m_callHandle = nullptr;
     armTimer(phoneDelays().firstSession);
     exec();

@@ -46,9 +46,14 @@ void DIAPIThread::run()
 {
     if (m_serial.isEmpty())
         return;
+    // The family stays loaded for as long as the thread may call it.
+    const bool initialized = succeeded(DIAPI_Initialize(kDeviceInfoApiVersion));
     m_batteryHandle = nullptr;
     m_timerId = startTimer(phoneDelays().firstSession);
     exec();
+    closeHandle();
+    if (initialized)
+        DIAPI_Terminate();
 }
 
 Code DIAPIThread::openHandle()

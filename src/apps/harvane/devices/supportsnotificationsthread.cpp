@@ -29,6 +29,15 @@ SupportsNotificationsThread::~SupportsNotificationsThread() = default;
 void SupportsNotificationsThread::run()
 {
     const ApiScope content(Api::Content);
+    const ApiScope calls(Api::Calls);
+    const bool deviceInfo = succeeded(DIAPI_Initialize(kDeviceInfoApiVersion));
+    probeEachMedium(bool(content));
+    if (deviceInfo)
+        DIAPI_Terminate();
+}
+
+void SupportsNotificationsThread::probeEachMedium(bool canReadMessages)
+{
     const Tests tests = enabledTests();
     for (const std::uint32_t medium : kMediaInOrder) {
         if (!(m_media & medium))
@@ -38,7 +47,7 @@ void SupportsNotificationsThread::run()
         emit supportCheck(tests.calls && probeCalls(medium));
         if (!pause(phoneDelays().notificationProbe))
             return;
-        emit supportCheck(tests.messages && content && probeMessages(medium));
+        emit supportCheck(tests.messages && canReadMessages && probeMessages(medium));
         if (!pause(phoneDelays().notificationProbe))
             return;
         emit supportCheck(tests.battery && probeBattery(medium));

@@ -42,6 +42,7 @@ private:
         bool battery = true;
     };
 
+    void probeEachMedium(bool canReadMessages);
     Tests enabledTests() const;
     bool pause(int milliseconds) const;
     /// Tries up to three times while the phone is busy.

@@ -4,6 +4,8 @@
 #include "harvane/operations/asyncoperationconvert.h"
 #include "harvane/operations/phonetransfers.h"
 
+#include "phone/apiscope.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +81,7 @@ void QellAsyncOperationCopyToPhone::copyProgressChanged(int progress)
 
 void QellAsyncOperationCopyToPhone::run()
 {
+    const phone::ApiScope files(phone::Api::Files);
     m_ran = true;
     if (!isCancelled()) {
         connect(m_device.get(), &QellDevice::progressChanged, this,

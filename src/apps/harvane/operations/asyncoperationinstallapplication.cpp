@@ -3,6 +3,8 @@
 #include "harvane/devices/device.h"
 #include "harvane/operations/phonetransfers.h"
 
+#include "phone/apiscope.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -51,6 +53,7 @@ void QellAsyncOperationInstallApplication::copyProgressChanged(int progress)
 
 void QellAsyncOperationInstallApplication::run()
 {
+    const phone::ApiScope files(phone::Api::Files);
     if (!isCancelled()) {
         connect(m_device.get(), &QellDevice::progressChanged, this,
                 &QellAsyncOperationInstallApplication::copyProgressChanged, Qt::DirectConnection);
