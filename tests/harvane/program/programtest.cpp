@@ -305,7 +305,9 @@ TEST_F(HarvaneProgram, InvokeAtStartupTurnsTheAutostartEntryOffAndOnAgain)
     }
     const QString settings =
         platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
-    EXPECT_TRUE(support::readFile(settings).contains("AutoStartEnabled=\"0\""));
+    // The entry goes before the setting is stored, so the file may follow a moment later.
+    EXPECT_TRUE(
+        waitUntil([&] { return support::readFile(settings).contains("AutoStartEnabled=\"0\""); }));
 }
 
 TEST_F(HarvaneProgram, TheCloseButtonHidesTheWindowInTheTrayWhoseClickShowsItAgain)
