@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace harvane {
 namespace {
 
@@ -55,9 +57,10 @@ int QellAsyncManager::resolveResource(const QString& name)
     return index;
 }
 
+/// The operation may be gone already, so only its address is compared.
 bool QellAsyncManager::holds(const QellAsyncOperation* op) const
 {
-    return op && m_operations.value(op->operationId()) == op;
+    return op && std::ranges::find(m_operations, op) != m_operations.cend();
 }
 
 void QellAsyncManager::scheduleThreads()
