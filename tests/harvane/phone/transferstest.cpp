@@ -5,6 +5,7 @@
 #include "harvane/operations/asyncoperationconvert.h"
 #include "harvane/operations/asyncoperationcopytophone.h"
 #include "harvane/operations/asyncoperationinstallapplication.h"
+#include "harvane/operations/asyncoperationresults.h"
 
 #include "support/files.h"
 #include "support/media.h"
@@ -163,6 +164,78 @@ TEST_F(Transfers, AConvertedSongReachesThePhoneAndAFakeOneStopsItsCopy)
               QStringList{"Unable to convert the file fake.mp3 to mobile optimised format."});
     EXPECT_TRUE(conversionFolders().isEmpty()) << conversionFolders().join(", ").toStdString();
     EXPECT_TRUE(QFileInfo::exists(tone));
+}
+
+} // namespace
+
+namespace {
+
+/// A drop as the phone pane makes it: a song to convert, a text and a game, on a phone whose
+/// memory card is a folder of the PC, with the summary.
+TEST_F(Transfers, ADropOfASongATextAndAGameIsSummedUpAndLeavesNothingBehind)
+{
+    QTemporaryDir card;
+    support::VirtualPhone cardPhone({"--memory", "E=" + card.path()});
+    QellDevice target(cardPhone.serial(), {}, {}, {});
+    const QString song = support::makeTone("song.wav", 5);
+    const QString text = support::writeFile(QDir(pc.path()).filePath("read me.txt"), "a text");
+    const QString game = support::writeFile(QDir(pc.path()).filePath("game.jar"), "a game");
+
+    auto* results = new QellAsyncOperationResults(&manager);
+    answerWith(results, 1);
+    const auto count = [&](QellAsyncOperation* operation) {
+        QObject::connect(operation, &QellAsyncOperation::Sig_operationSuccess, results,
+                         &QellAsyncOperationResults::addToSuccess);
+        QObject::connect(operation, &QellAsyncOperation::Sig_operationFailed, results,
+                         &QellAsyncOperationResults::addToFailed);
+        QObject::connect(operation, &QellAsyncOperation::Sig_operationCancelled, results,
+                         &QellAsyncOperationResults::addToFailed);
+        QObject::connect(operation, &QellAsyncOperation::Sig_fileSent, results,
+                         &QellAsyncOperationResults::addFile);
+        run(operation);
+        results->addToTarget(operation->operationId());
+    };
+    auto* conversion =
+        new QellAsyncOperationConvert(&manager, song, QellAsyncOperationConvert::temporaryFolder(),
+                                      1, 0, 0, 0, cardPhone.serial(), 0);
+    run(conversion);
+    count(new QellAsyncOperationCopyToPhone(&manager, conversion->operationId(),
+                                            conversion->outputFile(), "\\\\E:\\", &target, true,
+                                            true));
+    count(new QellAsyncOperationCopyToPhone(&manager, -1, text, "\\\\E:\\", &target, true, false));
+    count(new QellAsyncOperationInstallApplication(&manager, game, "\\\\E:\\", &target, true));
+    manager.addOperation(results);
+    manager.scheduleThreads();
+    ASSERT_TRUE(done());
+
+    EXPECT_EQ(questions, QStringList{"Location of files:\nE:\\\n2/2 files transferred \n"
+                                     "1/1 application installed "});
+    EXPECT_NEAR(support::probe(QDir(card.path()).filePath("song.m4a")).seconds, 5.0, 0.1);
+    EXPECT_EQ(support::probe(QDir(card.path()).filePath("song.m4a")).audio["codec_name"], "aac");
+    EXPECT_EQ(support::readFile(QDir(card.path()).filePath("read me.txt")), "a text");
+    const QJsonArray applications = cardPhone.dump("applications");
+    ASSERT_EQ(applications.size(), 1);
+    EXPECT_EQ(applications[0]["type"].toInt(), 2);
+    EXPECT_TRUE(conversionFolders().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(song));
+}
+
+TEST_F(Transfers, APhoneUnpluggedDuringACopyIsSaidToBeLostAndKeepsNoPart)
+{
+    const QString clip =
+        support::writeFile(QDir(pc.path()).filePath("clip.mp4"), QByteArray(3'000'000, 'c'));
+    phone.fault({"slow", "100"});
+    QellAsyncOperationCopyToPhone* transfer = copy(clip, "\\\\E:\\");
+    QObject::connect(transfer, &QellAsyncOperation::Sig_progress, &context, [&](int, int percent) {
+        if (percent > 0 && percent < 100)
+            phone.unplug();
+    });
+    run(transfer);
+    manager.scheduleThreads();
+    ASSERT_TRUE(done());
+    EXPECT_EQ(questions, QStringList{"Connection to the phone was lost."});
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(phone.pcPath("E:")).filePath("clip.mp4")));
 }
 
 } // namespace
