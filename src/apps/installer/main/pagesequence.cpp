@@ -3,14 +3,22 @@
 #include "installer/main/wizardpage.h"
 
 #include "installer/config/installerconfig.h"
+#include "installer/controls/splashwindow.h"
 #include "installer/resources/installerresources.h"
 #include "installer/services/installermsi.h"
 
 #include "platform/resources/formatmessage.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace installer {
+namespace {
+
+constexpr int kSplashFade = 250;
+
+} // namespace
+
 void CInstallerWnd::ParseSilentOption()
 {
     const QString value = m_config->GetSilentMode().toUpper();
@@ -50,6 +58,14 @@ void CInstallerWnd::AppendPage(int kind, bool show)
 int CInstallerWnd::BuildPages(std::uint8_t mode)
 {
     GetPackageTitle();
+    // The splash covers the building of the pages, where there is a screen to show it on.
+    std::unique_ptr<CSplashWindow> splash;
+    if (m_config->GetShowSplash() && m_silent.showSplash
+        && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        splash = std::make_unique<CSplashWindow>(m_resources.get());
+        if (splash->LoadImages(765, 766, 767))
+            splash->Show(kSplashFade);
+    }
     m_pages.clear();
     const bool maintenance = (mode & (kModeMaintenance | kModeRepair | 16)) != 0;
     if (maintenance) {
@@ -86,6 +102,8 @@ int CInstallerWnd::BuildPages(std::uint8_t mode)
             m_progressSink = sink;
     }
     ApplyReadingDirection();
+    if (splash)
+        splash->Hide(kSplashFade);
     return 0;
 }
 
