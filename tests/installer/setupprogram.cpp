@@ -17,7 +17,7 @@
 namespace installertest {
 
 SetupProgram::SetupProgram(const QList<Package>& packages, const QString& rules,
-                           const QString& general)
+                           const QString& general, const QMap<QString, QByteArray>& files)
 {
     m_tree = support::scratchPath("payload");
     QDir(m_tree).removeRecursively();
@@ -39,11 +39,12 @@ SetupProgram::SetupProgram(const QList<Package>& packages, const QString& rules,
         configuration +=
             QString(
                 "[PKG %1]\nPACKAGENAME=%2.msi\nPACKAGETYPE=MSI\nPACKAGEDIRECTORY=%2\nVERSION=%3\n"
-                "UPGRADECODE=%4\nPRODUCTGUID=%5\nLANGFILEPREFIX=%2\nPKGLANGUAGES=1033\n"
-                "REQUIREDDISKSPACE=1\n")
+                "UPGRADECODE=%4\nPRODUCTGUID=%5\nLANGFILEPREFIX=%2\nPKGLANGUAGES=%6\n"
+                "REQUIREDDISKSPACE=%7\n")
                 .arg(number++)
                 .arg(package.directory, package.product.version, package.product.upgradeCode,
-                     package.product.productCode);
+                     package.product.productCode, package.languages)
+                .arg(package.megabytes);
     }
     put("Installer/Configuration.icf", utf16(configuration));
     put("Installer/Graphic/Skin.icf", utf16("701 logo.png\n"));
@@ -51,6 +52,8 @@ SetupProgram::SetupProgram(const QList<Package>& packages, const QString& rules,
         utf16(
             "1708 The installation failed.\n20123 Not an administrator.\n"
             "20128 Your computer must be restarted to complete the installation. Restart now?\n"));
+    for (auto file = files.begin(); file != files.end(); ++file)
+        put(file.key(), file.value());
 
     const QString archive = support::scratchPath("payload.7z");
     QFile::remove(archive);

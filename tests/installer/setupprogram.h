@@ -4,6 +4,7 @@
 #include "support/wixlpackage.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace installertest {
@@ -12,15 +13,18 @@ struct Package
 {
     QString directory;
     msitest::Product product;
+    QString languages = QStringLiteral("1033");
+    int megabytes = 1;
 };
 
 /// An installer program with a payload: its configuration, texts and the packages that wixl made.
-/// `rules` are sections that go before the packages'; `general` lines join GENERAL.
+/// `rules` are sections that go before the packages'; `general` lines join GENERAL; `files`
+/// join the payload or take the place of its own, by their paths in it.
 class SetupProgram
 {
 public:
     explicit SetupProgram(const QList<Package>& packages, const QString& rules = {},
-                          const QString& general = {});
+                          const QString& general = {}, const QMap<QString, QByteArray>& files = {});
 
     QString path() const { return m_path; }
     QString tree() const { return m_tree; }

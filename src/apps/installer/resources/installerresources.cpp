@@ -176,8 +176,10 @@ int CInstallerResources::GetText(int id, QString& text) const
     if (m_texts.empty())
         return kResourceNoTexts;
     const auto found = m_texts.find(id);
-    if (found == m_texts.end())
+    if (found == m_texts.end()) {
+        m_missingTexts.insert(id);
         return kResourceUnknown;
+    }
     text = found->second;
     return kResourceDone;
 }
@@ -186,6 +188,8 @@ Image* CInstallerResources::GetImage(int id, int* result)
 {
     const auto file = m_skinFiles.find(id);
     if (file == m_skinFiles.end()) {
+        if (id != 0)
+            m_missingImages.insert(id);
         if (result)
             *result = kResourceUnknown;
         return nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace installer {
@@ -71,6 +72,9 @@ public:
     /// The skin's file name of an image, for the checks that every image exists.
     const std::map<int, QString>& GetSkinFiles() const { return m_skinFiles; }
     const TextTable& GetTexts() const { return m_texts; }
+    /// The ids asked for that the language file or the skin lacks, for the checks of a package.
+    const std::set<int>& GetMissingTexts() const { return m_missingTexts; }
+    const std::set<int>& GetMissingImages() const { return m_missingImages; }
 
     /// Hears every image file that the skin names while it is attached.
     void SetChecker(IConfigCheck* checker) { m_checker = checker; }
@@ -95,6 +99,8 @@ private:
     std::vector<std::unique_ptr<Font>> m_fonts;
     QString m_languageFile;
     std::map<const PackageRecord*, PackageTexts> m_packageTexts;
+    mutable std::set<int> m_missingTexts;
+    std::set<int> m_missingImages;
     int m_tmpState = 0;
     QString m_savedTmp;
 };

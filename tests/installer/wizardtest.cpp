@@ -1,0 +1,374 @@
+#include "setupprogram.h"
+#include "textfiles.h"
+
+#include "installer/config/installerconfig.h"
+#include "installer/controls/accessibleobject.h"
+#include "installer/controls/alertdlg.h"
+#include "installer/controls/editbox.h"
+#include "installer/controls/imagebutton.h"
+#include "installer/controls/listbox.h"
+#include "installer/controls/packagecontrol.h"
+#include "installer/controls/progresscontrol.h"
+#include "installer/main/installerwnd.h"
+#include "installer/pages/licencepage.h"
+#include "installer/pages/pagefactory.h"
+#include "installer/pages/progresspage.h"
+#include "installer/pages/selectionpage.h"
+#include "installer/pages/startpage.h"
+#include "installer/resources/installerresources.h"
+
+#include "support/files.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QStorageInfo>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace installer;
+using installertest::Package;
+using installertest::product;
+using installertest::SetupProgram;
+
+namespace {
+
+/// The shipped skin and texts, so that the pages look and read as they ship.
+QMap<QString, QByteArray> shippedLook()
+{
+    QMap<QString, QByteArray> files;
+    const QString payload = QStringLiteral(SUITE_SETUP_PAYLOAD);
+    for (QDirIterator it(payload + "/Installer/Graphic", QDir::Files); it.hasNext();) {
+        const QString file = it.next();
+        files.insert("Installer/Graphic/" + QFileInfo(file).fileName(), support::readFile(file));
+    }
+    const QByteArray texts = support::readFile(payload + "/Installer/Language/Installer_eng.txt");
+    files.insert("Installer/Language/Installer_eng-us.txt", texts);
+    files.insert("Installer/Language/Installer_heb.txt", texts);
+    return files;
+}
+
+Package package(int number, const QString& name)
+{
+    const QString suffix = QString::number(number).rightJustified(12, '0');
+    return {name, product("{11111111-2222-3333-4444-" + suffix + "}",
+                          "{AAAAAAAA-BBBB-CCCC-DDDD-" + suffix + "}", name)};
+}
+
+/// The main window of one run of the wizard, in this process.
+class Wizard
+{
+public:
+    Wizard(const SetupProgram& setup, const QStringList& arguments)
+    {
+        SetPageFactory(&m_factory);
+        m_window = std::make_unique<CInstallerWnd>(setup.path(), arguments);
+        QObject::connect(m_window.get(), &CInstallerWnd::closed, [this] { m_closed = true; });
+        m_window->Start();
+    }
+    ~Wizard()
+    {
+        m_window.reset();
+        SetPageFactory(nullptr);
+    }
+
+    CInstallerWnd& window() { return *m_window; }
+    bool closed() const { return m_closed; }
+
+    template<typename Page>
+    Page* page(PageKind kind)
+    {
+        for (const auto& made : m_window->GetPages()) {
+            if (made->Kind() == kind)
+                return dynamic_cast<Page*>(made.get());
+        }
+        return nullptr;
+    }
+
+    /// Waits until the page of that kind is the one on show.
+    bool waitForPage(PageKind kind)
+    {
+        return support::waitUntil([&] {
+            IWizardPage* current = m_window->GetCurrentPage();
+            auto* widget = dynamic_cast<QWidget*>(current);
+            return current && current->Kind() == kind && widget && widget->isVisible();
+        });
+    }
+
+    bool waitUntilClosed()
+    {
+        return support::waitUntil([this] { return m_closed; }, std::chrono::seconds(60));
+    }
+
+private:
+    CPageFactory m_factory;
+    std::unique_ptr<CInstallerWnd> m_window;
+    bool m_closed = false;
+};
+
+/// Answers the next message box of the wizard, once it is open, and keeps its text.
+class MessageWatch
+{
+public:
+    explicit MessageWatch(int answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* alert = dynamic_cast<CAlertDlg*>(window);
+                if (alert && alert->isVisible()) {
+                    m_messages.append(alert->Message());
+                    alert->Command(answer);
+                }
+            }
+        });
+        m_timer.start(20);
+    }
+    const QStringList& messages() const { return m_messages; }
+
+private:
+    QTimer m_timer;
+    QStringList m_messages;
+};
+
+QString text(int id)
+{
+    QString found;
+    GetInstallerResources()->GetText(id, found);
+    return found;
+}
+
+} // namespace
+
+TEST(WizardPages, TheSilentLettersShowExactlyTheNamedPages)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    const struct
+    {
+        const char* letters;
+        std::vector<PageKind> shown;
+    } cases[] = {
+        {"",
+         {PageKind::Interruption, PageKind::Welcome, PageKind::Licence, PageKind::Start,
+          PageKind::Selection, PageKind::Progress, PageKind::Complete}},
+        {"WLRTPF",
+         {PageKind::Welcome, PageKind::Licence, PageKind::Start, PageKind::Selection,
+          PageKind::Progress, PageKind::Complete}},
+        {"IT", {PageKind::Interruption, PageKind::Selection}},
+        {"L", {PageKind::Licence}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.letters);
+        QStringList arguments{"/TARGET=" + support::root() + "/Apps"};
+        if (*test.letters)
+            arguments.append(QStringLiteral("/SILENT=") + test.letters);
+        Wizard wizard(setup, arguments);
+        std::vector<PageKind> shown;
+        for (const auto& page : wizard.window().GetPages()) {
+            if (!page->IsHidden())
+                shown.push_back(page->Kind());
+        }
+        EXPECT_EQ(shown, test.shown);
+    }
+}
+
+TEST(WizardPages, NextWaitsForTheLicenceAndForATickedPackage)
+{
+    const SetupProgram setup(
+        {package(1, "Main"), package(2, "Maps"), package(3, "Tones"), package(4, "Parts")}, {},
+        "ADDONPACKAGES=PKG2,PKG3\n", shippedLook());
+    Wizard wizard(setup, {"/SILENT=LT", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Licence));
+    auto* licence = wizard.page<CLicencePage>(PageKind::Licence);
+    EXPECT_EQ(licence->NextButton()->GetState(), kButtonDisabled);
+    licence->Command(kCommandNext);
+    EXPECT_EQ(wizard.window().GetCurrentPage(), licence);
+    licence->Accept();
+    EXPECT_NE(licence->NextButton()->GetState(), kButtonDisabled);
+    licence->Decline();
+    EXPECT_EQ(licence->NextButton()->GetState(), kButtonDisabled);
+    licence->Accept();
+    licence->Command(kCommandNext);
+
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    auto* selection = wizard.page<CSelectionPage>(PageKind::Selection);
+    CPackageControl* control = selection->PackageControl();
+    ASSERT_EQ(control->GetShownRowCount(), 3);
+    CInstallerConfig* config = wizard.window().GetConfig();
+    PackageRecord* hidden = nullptr;
+    ASSERT_TRUE(config->FindPackage("Parts.msi", hidden));
+    EXPECT_EQ(hidden->kind, kHiddenPackage);
+
+    // Unticking the main package unticks its hidden one; ticking it again brings it back.
+    const int mainId = control->CheckBoxOf(0)->ControlId();
+    control->Command(mainId);
+    EXPECT_FALSE(hidden->selected);
+    control->Command(mainId);
+    EXPECT_TRUE(hidden->selected);
+
+    for (int row = 0; row < control->GetRowCount(); ++row) {
+        if (CCheckBox* box = control->CheckBoxOf(row))
+            control->Command(box->ControlId());
+    }
+    EXPECT_TRUE(control->HasNoSelection());
+    EXPECT_EQ(selection->NextButton()->GetState(), kButtonDisabled);
+    selection->Command(kCommandNext);
+    EXPECT_EQ(wizard.window().GetCurrentPage(), selection);
+
+    control->Command(control->CheckBoxOf(2)->ControlId());
+    EXPECT_FALSE(control->HasNoSelection());
+    EXPECT_EQ(selection->NextButton()->GetState(), kButtonHighlighted);
+    EXPECT_TRUE(control->PackageOf(2)->selected);
+    EXPECT_FALSE(control->PackageOf(0)->selected);
+}
+
+TEST(WizardPages, APackageWithoutTheInstallerLanguageGetsALanguageBoxInTheFallbackOrder)
+{
+    Package maps = package(2, "Maps");
+    maps.languages = "1031,2057";
+    const SetupProgram setup({package(1, "Main"), maps}, {}, "ADDONPACKAGES=PKG2\n", shippedLook());
+    // The installer runs in 1033, which Maps lacks: 2057 comes before its first language.
+    Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    CPackageControl* control = wizard.page<CSelectionPage>(PageKind::Selection)->PackageControl();
+    EXPECT_EQ(control->LanguageBoxOf(0), nullptr);
+    CInstallerComboBox* box = control->LanguageBoxOf(1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(control->PackageOf(1)->chosenLanguage, 2057);
+    // A name of more than 21 characters keeps its first 20 and ".)".
+    EXPECT_EQ(box->CurrentText(), "English (United King.)");
+    box->List()->Select(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(control->PackageOf(1)->chosenLanguage, 1031);
+}
+
+TEST(WizardPages, TheDestinationIsCheckedAndARefusedFolderKeepsThePage)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    Wizard wizard(setup, {"/SILENT=R", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
+    auto* start = wizard.page<CStartPage>(PageKind::Start);
+    const MessageWatch watch(kAnswerOk);
+    const struct
+    {
+        QString folder;
+        int textId;
+    } refused[] = {
+        {support::root() + "/what?", 20125},
+        {"/dev/shm/Kavrel", 20262},
+        {"", 20262},
+    };
+    for (const auto& test : refused) {
+        if (test.folder.startsWith("/dev/shm")
+            && QStorageInfo("/dev/shm").fileSystemType() != "tmpfs")
+            continue;
+        SCOPED_TRACE(test.folder.toStdString());
+        const qsizetype before = watch.messages().size();
+        start->FolderEdit()->SetText(test.folder);
+        start->Command(kCommandNext);
+        ASSERT_EQ(watch.messages().size(), before + 1);
+        EXPECT_TRUE(watch.messages().back().startsWith(text(test.textId).section('%', 0, 0)))
+            << watch.messages().back().toStdString();
+        EXPECT_EQ(wizard.window().GetCurrentPage(), start);
+    }
+    start->FolderEdit()->SetText(support::root() + "/Chosen");
+    start->Command(kCommandNext);
+    EXPECT_EQ(wizard.window().GetTargetFolder(), support::root() + "/Chosen");
+}
+
+TEST(WizardPages, EachThirdPartyPackageReportsToItsOwnRow)
+{
+    const SetupProgram setup({package(1, "Main"), package(2, "Viewer"), package(3, "Player")}, {},
+                             "THIRDPARTYPACKAGES=PKG2,PKG3\n", shippedLook());
+    Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    auto* progress = wizard.page<CProgressPage>(PageKind::Progress);
+    CInstallerConfig* config = wizard.window().GetConfig();
+    PackageRecord* viewer = nullptr;
+    PackageRecord* player = nullptr;
+    ASSERT_TRUE(config->FindPackage("Viewer.msi", viewer));
+    ASSERT_TRUE(config->FindPackage("Player.msi", player));
+    viewer->productCode.clear();
+    player->productCode.clear();
+    progress->ShowPackageList(1, 0);
+    CProgressControl* list = progress->List();
+    ASSERT_EQ(list->GetRowCount(), 3);
+    progress->PackageStarted(0, 3, {});
+    progress->PackageStarted(config->IndexOf(viewer), 3, {});
+    progress->PackageStarted(config->IndexOf(player), 3, {});
+    progress->PackageStarted(3, 3, {});
+    for (int row = 0; row < list->GetRowCount(); ++row) {
+        SCOPED_TRACE(list->NameOf(row).toStdString());
+        EXPECT_EQ(list->LastPercentOf(row), 100);
+    }
+    EXPECT_FALSE(list->NoteOf(1).isEmpty());
+    EXPECT_EQ(list->BarOf(1), nullptr);
+}
+
+TEST(WizardPages, HebrewMirrorsThePagesAndSwapsBackAndNext)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, "LANGUAGES=1033,1037\n", shippedLook());
+    Wizard wizard(setup, {"/SILENT=W", "/LANG=1037", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    auto* welcome = dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage());
+    EXPECT_EQ(welcome->layoutDirection(), Qt::RightToLeft);
+    EXPECT_GT(welcome->BackButton()->x(), welcome->NextButton()->x());
+    EXPECT_LT(welcome->CancelButton()->x(), welcome->NextButton()->x());
+}
+
+TEST(WizardPages, EveryButtonHasANameAndEveryIdIsShipped)
+{
+    const SetupProgram setup({package(1, "Main"), package(2, "Maps")}, {},
+                             "ADDONPACKAGES=PKG2\nHELPLINKFAQ=https://www.kavrel.example/faq\n",
+                             shippedLook());
+    Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    for (const auto& page : wizard.window().GetPages()) {
+        auto* widget = dynamic_cast<CInstallerPage*>(page.get());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        SCOPED_TRACE(widget->Name().toStdString());
+        ASSERT_NE(accessible, nullptr);
+        // Every button that screen readers are to find has a name; the scroll buttons of the
+        // lists are hidden from them.
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            auto* button = dynamic_cast<CImageButton*>(child);
+            if (!button)
+                continue;
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(button);
+            if (spoken->state().invisible)
+                continue;
+            EXPECT_FALSE(spoken->text(QAccessible::Name).isEmpty())
+                << button->objectName().toStdString();
+            EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+        }
+        for (int child = 0; child < accessible->childCount(); ++child)
+            ASSERT_NE(accessible->child(child), nullptr) << "child " << child;
+    }
+    // A walk through every page asks for every text and picture that the pages draw.
+    for (const auto& page : wizard.window().GetPages()) {
+        auto* widget = dynamic_cast<QWidget*>(page.get());
+        widget->grab();
+    }
+    std::set<int> missingTexts = GetInstallerResources()->GetMissingTexts();
+    missingTexts.erase(20310); // the licence's optional link target
+    EXPECT_EQ(missingTexts, std::set<int>());
+    EXPECT_EQ(GetInstallerResources()->GetMissingImages(), std::set<int>());
+}
+
+TEST(WizardPages, ASilentRunThatCannotGoOnEndsAsFailedInsteadOfWaiting)
+{
+    const SetupProgram roomy({package(1, "Main")});
+    // A folder on a memory file system cannot take the installation.
+    if (QStorageInfo("/dev/shm").fileSystemType() == "tmpfs") {
+        const support::Finished refused = roomy.run({"/SILENT=1", "/TARGET=/dev/shm/Kavrel"});
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_FALSE(QFileInfo::exists("/dev/shm/Kavrel/Main/readme.txt"));
+    }
+    Package enormous = package(2, "Enormous");
+    enormous.megabytes = 2000000000;
+    const SetupProgram huge({enormous});
+    const support::Finished full = huge.run({"/SILENT=1", "/TARGET=" + support::root() + "/Apps"});
+    EXPECT_NE(full.exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(support::root() + "/Apps/Enormous/readme.txt"));
+}
