@@ -87,21 +87,22 @@ TEST_F(PhoneThreads, MessagesAreListedNewestFirstWithTheirSendersAndDeletedOnReq
     phone.deliver("0015550199", "second");
     device->doUpdateMessages();
     ASSERT_TRUE(waitUntil([&] { return device->messages() && device->messages()->size() == 2; }));
-    const QellMessageList& messages = *device->messages();
-    EXPECT_GE(messages[0]->messageTime.sortKey(), messages[1]->messageTime.sortKey());
+    // Copied at once: each reading of the new messages replaces the device's list.
     QStringList senders;
-    for (const QellMessageData* message : messages)
+    std::vector<std::int64_t> times;
+    for (const QellMessageData* message : *device->messages()) {
         senders.append(message->addressList.front().text);
+        times.push_back(message->messageTime.sortKey());
+    }
+    const QellMessageData& newest = *device->messages()->first();
+    const QByteArray uid(reinterpret_cast<const char*>(newest.uidBytes.get()), newest.uidLength);
+    EXPECT_GE(times[0], times[1]);
     EXPECT_TRUE(senders.contains("Ada Lovelace <0015550100>")) << senders.join(", ").toStdString();
     EXPECT_TRUE(senders.contains("0015550199"));
 
-    QSignalSpy updates(device.data(), &QellDevice::updateMessages);
-    const QellMessageData& first = *messages[0];
-    const QByteArray uid(reinterpret_cast<const char*>(first.uidBytes.get()), first.uidLength);
     device->doMessageAction(reinterpret_cast<BYTE*>(const_cast<char*>(uid.data())), uid.size(), 0);
-    ASSERT_TRUE(waitUntil([&] { return !updates.isEmpty(); }));
-    EXPECT_EQ(device->messages()->size(), 1);
-    EXPECT_EQ(phone.dump("messages").size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return phone.dump("messages").size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return device->messages()->size() == 1; }));
 }
 
 } // namespace
@@ -124,6 +125,35 @@ TEST_F(PhoneThreads, SwitchedNotificationsOpenAndCloseTheSessionsOnTheirThreads)
     EXPECT_TRUE(waitUntil([&] { return !device->isBatteryInfoAvailable(); }));
     device->enableNotifications(true, true, true);
     EXPECT_TRUE(waitUntil([&] { return handlesOf("calls") == 1 && handlesOf("deviceinfo") == 1; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PhoneThreads, ANewMessageIsAnnouncedWithItsIdAndListed)
+{
+    auto* thread = new MessagesThread(phone.serial(), true, false);
+    QSignalSpy announced(thread, &MessagesThread::asyncOperationComplete);
+    qsizetype listed = -1;
+    QObject::connect(thread, &MessagesThread::messageUpdate, &management,
+                     [&](QellMessageList* messages) {
+                         listed = messages ? messages->size() : -1;
+                         deleteMessageList(messages);
+                     });
+    thread->moveToThread(thread);
+    thread->start();
+    ASSERT_TRUE(waitUntil([&] { return listed == 0; }));
+
+    phone.deliver("0015550100", "news");
+    ASSERT_TRUE(waitUntil([&] { return listed == 1 && !announced.isEmpty(); }));
+    EXPECT_EQ(announced.first().at(2).toInt(), 2);
+    EXPECT_GT(announced.first().at(1).toUInt(), 0u);
+
+    thread->setRunning(false);
+    thread->stop();
+    ASSERT_TRUE(thread->wait(10'000));
+    delete thread;
 }
 
 } // namespace

@@ -479,14 +479,15 @@ Code MessagesThread::OnCANotify(std::uint32_t reason, std::uint32_t, const CA_IT
         readAgainLater();
         return SARV_OK;
     }
-    if (m_refreshPending && carriesUid) {
-        emit asyncOperationComplete(const_cast<BYTE*>(item->uid), item->uidLength, NewMessage);
-        m_refreshPending = false;
-    }
     if (!carriesUid) {
         readAgainLater();
         m_refreshPending = true;
+        return SARV_OK;
     }
+    emit asyncOperationComplete(const_cast<BYTE*>(item->uid), item->uidLength, NewMessage);
+    // A phone that names the new message at once asked for no reading before it.
+    if (!m_refreshPending.exchange(false))
+        readAgainLater();
     return SARV_OK;
 }
 
