@@ -1,15 +1,22 @@
 #include "harvane/webupdate/updatehandler.h"
 #include "harvane/base/componentinfo.h"
 #include "harvane/base/constants.h"
+#include "harvane/dialogs/statistics/statisticspermissiondialog.h"
+#include "harvane/dialogs/webupdate/webupdatedialog.h"
+#include "harvane/dialogs/webupdate/webupdateitem.h"
+#include "harvane/dialogs/webupdate/webupdatelist.h"
 #include "harvane/webupdate/downloadthread.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "support/files.h"
 #include "support/httpsserver.h"
+#include "support/modal.h"
 #include "support/wait.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -238,13 +245,49 @@ TEST_F(UpdateHandler, ARefusedStatisticsSelectionDiscardsWhatWasKept)
     user.setString(key, u"File"_qs, events);
     user.setNumber(key, u"ErrorCounter"_qs, 3);
 
+    // Without an answer the user is asked, and a refusal is kept.
     user.setString(key, u"PermanentSelection"_qs, u"Maybe"_qs);
+    support::whenModal<QellStatisticsPermissionDialog>(
+        [](QellStatisticsPermissionDialog& question) {
+            question.dontSendRadio->click();
+            question.buttonSend->click();
+        });
     handler.checkStatisticsPermission();
-    EXPECT_TRUE(QFile::exists(events)) << "without an answer nothing goes";
+    EXPECT_FALSE(QFile::exists(events));
+    EXPECT_EQ(user.string(key, u"PermanentSelection"_qs), std::optional<QString>(u"No"_qs));
 
-    user.setString(key, u"PermanentSelection"_qs, u"No"_qs);
+    support::writeFile(events, "{\"events\":[]}");
+    user.setNumber(key, u"ErrorCounter"_qs, 3);
     handler.checkStatisticsPermission();
     EXPECT_FALSE(QFile::exists(events));
     EXPECT_EQ(user.number(key, u"ErrorCounter"_qs), std::optional<std::uint32_t>(0));
     EXPECT_TRUE(handler.checkTimer->isActive());
+}
+
+TEST_F(UpdateHandler, TheDialogOffersTheItemsThatAreNotIconsAndTakesThemByPosition)
+{
+    const auto item = [](int kind, const QString& name) {
+        auto* made = new QellComponentInfo;
+        made->kind = kind;
+        made->setFirstText(name);
+        made->setSecondText(u"2.0"_qs);
+        made->size = 3;
+        return made;
+    };
+    handler.items = {item(QellComponentInfo::AddOnIcon, u"Icon"_qs),
+                     item(QellComponentInfo::AddOnPackage, u"Lyrrin"_qs),
+                     item(QellComponentInfo::AddOnIcon, u"Icon"_qs),
+                     item(QellComponentInfo::AddOnPackage, u"Wexholt"_qs)};
+    QStringList offered;
+    support::whenModal<QellWebUpdateDialog>([&](QellWebUpdateDialog& dialog) {
+        for (const QellWebUpdateItem* entry : dialog.ui.itemsList->items)
+            offered.append(entry->labelRadio->text() + u' ' + entry->sizeLabel->text());
+        EXPECT_EQ(handler.updateDialog, &dialog);
+        dialog.reject();
+    });
+    handler.showUpdateDialog(u"update"_qs);
+    EXPECT_EQ(offered, QStringList({u"[%1 v. %2] 3 MB"_qs.arg(u"Lyrrin"_qs, u"2.0"_qs),
+                                    u"[%1 v. %2] 3 MB"_qs.arg(u"Wexholt"_qs, u"2.0"_qs)}));
+    EXPECT_FALSE(handler.dialogOpen);
+    EXPECT_FALSE(handler.updateDialog);
 }

@@ -357,6 +357,9 @@ TEST_F(HarvaneProgram, CheckForUpdatesFetchesTheServersListAndSaysWhenItCannot)
     machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
     const QString copy =
         platform::knownFolder(platform::Folder::Temporary) + u"/applications.xml"_qs;
+    // The user has answered the statistics question, which a manual check would ask otherwise.
+    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
+                                         u"PermanentSelection"_qs, u"No"_qs);
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
 

@@ -4,6 +4,7 @@
 #include "harvane/base/settings.h"
 #include "harvane/base/translator.h"
 #include "harvane/base/util.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/webupdate/updatehandler.h"
 #include "phone/api/usbpersonality.h"
@@ -12,7 +13,6 @@
 #include "platform/resolver.h"
 #include "styleapi/qell.h"
 
-#include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -39,7 +39,8 @@ std::vector<phone::ApiScope>& phoneFamilies()
 
 void showStartupFailure(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    QellMessageBox box(nullptr);
+    box.setText(text.toHtmlEscaped());
     box.exec();
 }
 

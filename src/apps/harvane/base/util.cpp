@@ -5,6 +5,7 @@
 #include "harvane/base/log.h"
 #include "harvane/base/translator.h"
 #include "harvane/devices/devicemanagement.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/messagepane/messagepane.h"
 #include "harvane/phonepane/phoneselector.h"
@@ -21,7 +22,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
@@ -324,10 +324,15 @@ bool QellUtil::loadKetl()
         return true;
     if (ketl().load(nullptr) == phone::KetlLibrary::kLoaded)
         return true;
-    // A worker thread cannot show the box; it only gets the empty answer.
-    if (onGuiThread() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox::critical(nullptr, u"Kavrel Portmoot"_qs, u"Component: Ketl.DLL not found."_qs,
-                              QMessageBox::Ok, QMessageBox::NoButton);
+    // A worker thread cannot show the box; it only gets the empty answer. The box asks for the
+    // manufacturer's name itself, which must not report the missing library a second time.
+    static bool reporting = false;
+    if (!reporting && onGuiThread() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        reporting = true;
+        QellMessageBox box(nullptr);
+        box.setText(u"Component: Ketl.DLL not found."_qs);
+        box.exec();
+        reporting = false;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 #include "harvane/base/constants.h"
 #include "harvane/base/texts.h"
 #include "harvane/base/util.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/grid/applicationlistdelegate.h"
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/grid/applicationlistview.h"
@@ -17,7 +18,6 @@
 
 #include <QDateTime>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QUrl>
@@ -385,8 +385,8 @@ void QellApplicationList::finishedCheckingLink(bool linkStillExists)
     } else {
         QellUtil::log(u"QellApplicationList::finishedCheckingLink() - link not present anymore, "
                       "show message"_qs);
-        QMessageBox box(QMessageBox::NoIcon, QString(), textNoLongerAvailable, QMessageBox::Ok,
-                        this);
+        QellMessageBox box(this);
+        box.setText(textNoLongerAvailable);
         box.exec();
     }
     m_checker.setBusy(false);
@@ -427,10 +427,9 @@ bool QellApplicationList::startPalisade(const QString& argument)
 void QellApplicationList::showFailedStart(const QString& program)
 {
     QellUtil::log(u"QellApplicationList::startItem() - failed to start "_qs + program);
-    QMessageBox box(
-        QMessageBox::NoIcon, QString(),
-        tr("[Failed to start the process %1]", "Argument is a file name with path.").arg(program),
-        QMessageBox::Ok, this);
+    QellMessageBox box(this);
+    box.setText(tr("[Failed to start the process %1]", "Argument is a file name with path.")
+                    .arg(program.toHtmlEscaped()));
     box.exec();
 }
 

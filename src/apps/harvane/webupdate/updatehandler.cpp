@@ -5,6 +5,9 @@
 #include "harvane/base/settings.h"
 #include "harvane/base/texts.h"
 #include "harvane/base/util.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
+#include "harvane/dialogs/statistics/statisticspermissiondialog.h"
+#include "harvane/dialogs/webupdate/webupdatedialog.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/webupdate/downloadthread.h"
 #include "phone/info/confserverclient.h"
@@ -16,7 +19,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
 
@@ -29,6 +31,9 @@ constexpr char kApplicationListName[] = "XMLFileName";
 constexpr char kAddOnListName[] = "XMLFileNameAddOns";
 constexpr char kDefaultCheckFrequency[] = "10";
 constexpr int kThreadPoll = 100;
+constexpr int kDialogPoll = 1000;
+/// Words of the name of the suite that follows this one; choosing it ends this one's autostart.
+constexpr char kNextSuiteName[] = " brolla ";
 
 qint64 today()
 {
@@ -66,8 +71,11 @@ QellUpdateHandler::QellUpdateHandler()
                    .value(QLatin1String(kCurrentLanguage))
                    .toString();
     checkTimer = new QTimer(this);
+    dialogTimer = new QTimer(this);
+    dialogTimer->setInterval(kDialogPoll);
     if (QellUtil::isWebUpdateEnabled())
         connect(checkTimer, &QTimer::timeout, this, &QellUpdateHandler::timerTimeout);
+    connect(dialogTimer, &QTimer::timeout, this, &QellUpdateHandler::showDlgTimeout);
     checkTimer->start(kFirstCheckDelay);
 }
 
@@ -84,6 +92,8 @@ QellUpdateHandler::~QellUpdateHandler()
         delete thread;
     }
     delete checkTimer;
+    dialogTimer->stop();
+    delete dialogTimer;
     destroyItems();
 }
 
@@ -190,8 +200,10 @@ void QellUpdateHandler::checkStatisticsPermission()
         statistics.sendAsync();
     else if (selection == u"No"_qs)
         discardStatistics();
+    else if (QellStatisticsPermissionDialog question; question.exec() != QDialog::Rejected)
+        statistics.sendAsync();
     else
-        QellUtil::log(u"checkStatisticsPermission - the user has not been asked yet"_qs);
+        discardStatistics();
     checkTimer->start();
 }
 
@@ -255,6 +267,12 @@ void QellUpdateHandler::startDownload(QellComponentInfo* item)
     }
     connect(this, &QellUpdateHandler::Sig_userCancel, thread,
             &QellUpdateHandlerDownloadThread::doCancel, Qt::DirectConnection);
+    if (updateDialog) {
+        connect(thread, &QellUpdateHandlerDownloadThread::increaseMaxByteCount, updateDialog,
+                &QellWebUpdateDialog::increaseMaxByteCount);
+        connect(thread, &QellUpdateHandlerDownloadThread::increaseCurrentProgress, updateDialog,
+                &QellWebUpdateDialog::increaseCurrentProgress);
+    }
     ++runningDownloads;
     thread->start(QThread::InheritPriority);
 }
@@ -309,6 +327,8 @@ void QellUpdateHandler::handleFailed(QellComponentInfo* item, bool wasCancelled)
         items.removeOne(item);
         delete item;
     }
+    if (updateDialog && !cancelRequested)
+        updateDialog->done(0);
     if (QellSettings* settings = QellUtil::settings())
         settings->setValue(QLatin1String(kWebUpdate), QLatin1String(kLastCheck), u"0"_qs);
     endClickedCheck();
@@ -355,8 +375,74 @@ void QellUpdateHandler::fakeAppClicked()
 
 void QellUpdateHandler::showConnectionMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, QellUtil::mainWindow());
+    QellMessageBox box(QellUtil::mainWindow());
+    box.setText(text.toHtmlEscaped());
     box.exec();
+}
+
+void QellUpdateHandler::showDlgTimeout()
+{
+    if (runningDownloads <= 0 && dialogPending) {
+        dialogTimer->stop();
+        dialogPending = false;
+        showUpdateDialog(u"update"_qs);
+    }
+    if (runningDownloads < 0)
+        runningDownloads = 0;
+}
+
+QList<QellComponentInfo*> QellUpdateHandler::offeredItems() const
+{
+    QList<QellComponentInfo*> offered;
+    for (QellComponentInfo* item : items) {
+        if (item->kind != QellComponentInfo::AddOnIcon)
+            offered.append(item);
+    }
+    return offered;
+}
+
+void QellUpdateHandler::showUpdateDialog(QString strUpdateName)
+{
+    if (dialogOpen || runningDownloads > 0 || strUpdateName != u"update"_qs)
+        return;
+    delete updateDialog;
+    updateDialog = new QellWebUpdateDialog(QellUtil::mainWindow());
+    for (const QellComponentInfo* item : offeredItems())
+        updateDialog->addItem(tr("[%1 v. %2]").arg(item->firstText(), item->secondText()),
+                              item->fourthText(), item->ninthText(), item->lastText(), item->size);
+    connect(updateDialog, &QellWebUpdateDialog::updateClicked, this,
+            &QellUpdateHandler::downloadItems);
+    connect(updateDialog, &QellWebUpdateDialog::cancelClicked, this,
+            &QellUpdateHandler::cancelDownload);
+    dialogOpen = true;
+    updateDialog->exec();
+
+    if (updateDialog) {
+        disconnect(updateDialog, nullptr, this, nullptr);
+        updateDialog->deleteLater();
+    }
+    updateDialog = nullptr;
+    fakeClickActive = false;
+    if (QellMainWindow* window = QellUtil::mainWindow())
+        window->setWelcomeMessage();
+    dialogOpen = false;
+}
+
+void QellUpdateHandler::downloadItems()
+{
+    if (!updateDialog)
+        return;
+    cancelRequested = false;
+    const QList<QellComponentInfo*> offered = offeredItems();
+    for (const int position : updateDialog->selectedIndexes()) {
+        QellComponentInfo* item = offered.value(position);
+        if (!item)
+            continue;
+        if (item->firstText().toLower().contains(QLatin1String(kNextSuiteName)))
+            if (QellMainWindow* window = QellUtil::mainWindow())
+                window->disableAutoStartUp();
+        startDownload(item);
+    }
 }
 
 void QellUpdateHandler::showNoInternetConnectionAvailable(QString URL)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSemaphore>
 #include <QString>
 
@@ -20,6 +21,7 @@ namespace harvane {
 
 class QellComponentInfo;
 class QellUpdateHandlerDownloadThread;
+class QellWebUpdateDialog;
 
 /// The launcher's web update: on a timer, or when the user asks, it fetches the maker's lists of
 /// what is newer, downloads what is chosen one thread per item and handles each finished item in
@@ -60,6 +62,12 @@ public:
     bool addOnMode = false;
     bool fakeAppClick = false;
     bool fakeClickActive = false;
+    /// The update dialog while it is shown; it receives the downloads' progress.
+    QPointer<QellWebUpdateDialog> updateDialog;
+    /// The update dialog is due once no download runs; `dialogTimer` looks every second.
+    bool dialogPending = false;
+    QTimer* dialogTimer = nullptr;
+    bool dialogOpen = false;
 
 signals:
     void Sig_userCancel();
@@ -76,6 +84,12 @@ public slots:
                           harvane::QellComponentInfo* pDownloadedItem, bool bSuccess,
                           bool was_cancelled);
     void cancelDownload();
+    void showDlgTimeout();
+    /// Offers the found items when `strUpdateName` is "update", no dialog is open and no
+    /// download runs.
+    void showUpdateDialog(QString strUpdateName);
+    /// Downloads the items that the user chose in the dialog.
+    void downloadItems();
 
 public:
     void checkApplicationList();
@@ -97,6 +111,8 @@ private:
     void endClickedCheck();
     void discardStatistics();
     void showConnectionMessage(const QString& text);
+    /// The items that the update dialog offers, in its order.
+    QList<QellComponentInfo*> offeredItems() const;
 };
 
 } // namespace harvane
