@@ -75,14 +75,15 @@ char encodeWindows1252(char16_t character)
 
 QByteArray encodeWindows1252(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (qsizetype index = 0; index < text.size(); ++index) {
         const bool isPair = index + 1 < text.size() && text[index].isHighSurrogate()
                             && text[index + 1].isLowSurrogate();
-        bytes.append(isPair ? kReplacementByte : encodeWindows1252(text[index].unicode()));
+        *out++ = isPair ? kReplacementByte : encodeWindows1252(text[index].unicode());
         index += isPair ? 1 : 0;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 
@@ -181,12 +182,18 @@ std::optional<QByteArray> encodeText(QStringView text, const QByteArray& charset
 QString fromSystemCodePage(QByteArrayView bytes)
 {
     static const QByteArray charset = charsetOfCodePage(kSystemCodePage);
+    static const bool windows1252 = isWindows1252(charset);
+    if (windows1252)
+        return decodeWindows1252(bytes);
     return decodeText(bytes, charset).value_or(QString());
 }
 
 QByteArray toSystemCodePage(QStringView text)
 {
     static const QByteArray charset = charsetOfCodePage(kSystemCodePage);
+    static const bool windows1252 = isWindows1252(charset);
+    if (windows1252)
+        return encodeWindows1252(text);
     return encodeText(text, charset).value_or(QByteArray());
 }
 

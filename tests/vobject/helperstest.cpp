@@ -45,6 +45,58 @@ void add(CvData& data, const QString& name, const QString& parameters, const QSt
     data.AddProperty(std::make_unique<CvProperty>(name, parameters, value));
 }
 
+/// What the parameter functions are defined as: the wrapped item searched in the wrapped list,
+/// both upper-cased, and for a removal that copy without ";" and the item, trimmed of ";".
+int definedPosition(const QString& list, const QString& item)
+{
+    return int((u';' + list + u';').toUpper().indexOf((u';' + item + u';').toUpper()));
+}
+
+QString definedRemoval(const QString& list, const QString& item)
+{
+    QString wrapped = u';' + list + u';';
+    const int at = definedPosition(list, item);
+    if (at >= 0)
+        wrapped.remove(at, item.size() + 1);
+    while (wrapped.startsWith(u';'))
+        wrapped.remove(0, 1);
+    while (wrapped.endsWith(u';'))
+        wrapped.chop(1);
+    return wrapped;
+}
+
+TEST(Helpers, ParameterSearchAndRemovalKeepTheirDefinition)
+{
+    const QString lists[] = {QString(),
+                             u""_qs,
+                             u";"_qs,
+                             u";;"_qs,
+                             u"VOICE"_qs,
+                             u"voice"_qs,
+                             u"HOME;VOICE;PREF"_qs,
+                             u";HOME;;voice;"_qs,
+                             u"VOICEMAIL;VOICE"_qs,
+                             u"CHARSET=UTF-8;QUOTED-PRINTABLE;CHARSET=utf-8"_qs,
+                             u"TYPE=a;TYPE=A"_qs,
+                             u"stra\u00DFe;STRASSE;VOICE"_qs,
+                             u"\u00DF;\u00E9T\u00C9;VOICE"_qs,
+                             u"1;2;3"_qs};
+    const QString items[] = {u""_qs,       u"VOICE"_qs,     u"voice"_qs,
+                             u"HOME"_qs,   u"PREF"_qs,      u"CHARSET=UTF-8"_qs,
+                             u"type=a"_qs, u"STRASSE"_qs,   u"\u00E9t\u00E9"_qs,
+                             u"3"_qs,      u"HOME;VOICE"_qs};
+    for (const QString& list : lists) {
+        for (const QString& item : items) {
+            SCOPED_TRACE(qPrintable(list + u" / "_qs + item));
+            EXPECT_EQ(FindParam(list, item), definedPosition(list, item));
+            QString removed = list;
+            RemoveParam(removed, item);
+            EXPECT_EQ(removed, definedRemoval(list, item));
+            EXPECT_FALSE(removed.isNull());
+        }
+    }
+}
+
 TEST(Helpers, ParameterTexts)
 {
     QString list = u"CHARSET=UTF-8;quoted-printable"_qs;

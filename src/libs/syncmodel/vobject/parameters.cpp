@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <array>
 
 namespace syncmodel {
@@ -53,6 +54,70 @@ std::uint32_t leadingNumber(QStringView token)
     return number;
 }
 
+bool isAscii(QStringView text)
+{
+    return std::ranges::all_of(text, [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t upperAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+}
+
+/// The character at `index` of `WrapParams(list)`.
+char16_t wrappedAt(QStringView list, qsizetype index)
+{
+    return index == 0 || index == list.size() + 1 ? u';' : list[index - 1].unicode();
+}
+
+/// `FindParam` of ASCII texts, whose upper case is that of their letters a to z alone: the same
+/// position, found without building the wrapped and upper-cased copies.
+qsizetype findAsciiParam(QStringView list, QStringView item)
+{
+    const qsizetype last = list.size() - item.size();
+    for (qsizetype at = 0; at <= last; ++at) {
+        if (wrappedAt(list, at) != u';' || wrappedAt(list, at + item.size() + 1) != u';')
+            continue;
+        qsizetype matched = 0;
+        while (matched < item.size()
+               && upperAscii(wrappedAt(list, at + 1 + matched))
+                      == upperAscii(item[matched].unicode()))
+            ++matched;
+        if (matched == item.size())
+            return at;
+    }
+    return -1;
+}
+
+/// Removes the ";" at both ends; a null list becomes an empty one, as a copy of a part would.
+void trimSeparators(QString& list)
+{
+    qsizetype first = 0;
+    qsizetype last = list.size();
+    while (first < last && list.at(first) == u';')
+        ++first;
+    while (last > first && list.at(last - 1) == u';')
+        --last;
+    if (last < list.size())
+        list.truncate(last);
+    if (first > 0)
+        list.remove(0, first);
+    if (list.isNull())
+        list = QString(u""_qs);
+}
+
+/// `RemoveParam` through the wrapped copy: for texts beyond ASCII, whose upper case may differ
+/// in length from the text.
+void removeParamByCopy(QString& list, const QString& item)
+{
+    QString wrapped = WrapParams(list);
+    const int at = FindParam(list, item);
+    if (at >= 0)
+        wrapped.remove(at, item.size() + 1);
+    trimSeparators(wrapped);
+    list = wrapped;
+}
+
 } // namespace
 
 QString WrapParams(const QString& text)
@@ -62,22 +127,24 @@ QString WrapParams(const QString& text)
 
 int FindParam(const QString& list, const QString& item)
 {
+    if (isAscii(list) && isAscii(item))
+        return int(findAsciiParam(list, item));
     return int(WrapParams(list).toUpper().indexOf(WrapParams(item).toUpper()));
 }
 
 void RemoveParam(QString& list, const QString& item)
 {
-    QString wrapped = WrapParams(list);
-    const int at = FindParam(list, item);
-    if (at >= 0)
-        wrapped.remove(at, item.size() + 1);
-    qsizetype first = 0;
-    qsizetype last = wrapped.size();
-    while (first < last && wrapped.at(first) == u';')
-        ++first;
-    while (last > first && wrapped.at(last - 1) == u';')
-        --last;
-    list = wrapped.mid(first, last - first);
+    if (!isAscii(list) || !isAscii(item)) {
+        removeParamByCopy(list, item);
+        return;
+    }
+    const qsizetype at = findAsciiParam(list, item);
+    if (at >= 0) {
+        // In the list, the item starts at `at` and the ";" before it, if any, at `at - 1`.
+        const qsizetype start = std::max<qsizetype>(at - 1, 0);
+        list.remove(start, at + item.size() - start);
+    }
+    trimSeparators(list);
 }
 
 void AddParameter(QString& list, const QString& item)
