@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <array>
+
 namespace logml {
 
 using namespace syncmodel;
@@ -18,6 +20,20 @@ namespace {
 constexpr std::uint8_t kTokenIdentity = 0x3F;
 constexpr std::uint8_t kContentBit = 0x40;
 const QString kUnknownTag = u"*Unknown Tag*"_qs;
+
+/// The element name of each token's identity, or null: made once, since every tag names one.
+const QString& tokenName(std::uint8_t identity)
+{
+    static const std::array<QString, kTokenIdentity + 1> names = [] {
+        std::array<QString, kTokenIdentity + 1> made;
+        for (std::size_t index = 0; index < made.size(); ++index) {
+            if (const char* known = LogTokenName(std::uint8_t(index)))
+                made[index] = QString::fromLatin1(known);
+        }
+        return made;
+    }();
+    return names[identity];
+}
 
 bool isGlobalToken(std::uint8_t identity)
 {
@@ -85,8 +101,9 @@ HRESULT CLMLParser::TokenToName(std::uint8_t token, QString* name, std::int32_t 
     QString found;
     if (isGlobalToken(identity)) {
         result = kGlobalToken;
-    } else if (const char* known = LogTokenName(identity); known && identity != kTokenEncLogML) {
-        found = QString::fromLatin1(known);
+    } else if (const QString& known = tokenName(identity);
+               !known.isNull() && identity != kTokenEncLogML) {
+        found = known;
         if (IsLogMarkerToken(identity))
             result = kEmptyElementToken;
     } else {

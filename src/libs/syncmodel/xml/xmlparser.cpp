@@ -307,13 +307,14 @@ CXMLParser::Step CXMLParser::scanToken(std::uint8_t token)
         }
         m_openElements.append(name);
         const std::int32_t at = m_stream->GetPosition();
-        appendTag(
-            std::make_unique<CTag>(CTag::MakeTagText(name, kStartTag, attributes), at, at + 1, -1));
+        const QString text = attributes.isEmpty() ? sharedTagText(name, kStartTag)
+                                                  : CTag::MakeTagText(name, kStartTag, attributes);
+        appendTag(std::make_unique<CTag>(text, at, at + 1, -1));
         saveResumePoint(true);
         return Step::Go;
     }
     if (kind == kEmptyElementToken) {
-        appendTag(std::make_unique<CTag>(CTag::MakeTagText(name, kEmptyTag), position, -1, -1));
+        appendTag(std::make_unique<CTag>(sharedTagText(name, kEmptyTag), position, -1, -1));
         saveResumePoint(true);
         return Step::Go;
     }
@@ -335,8 +336,8 @@ CXMLParser::Step CXMLParser::scanGlobalToken(std::uint8_t token)
     case kEnd:
         if (!m_openElements.isEmpty()) {
             const QString name = m_openElements.takeLast();
-            appendTag(std::make_unique<CTag>(CTag::MakeTagText(name, kEndTag),
-                                             m_stream->GetPosition(), -1, -1));
+            appendTag(std::make_unique<CTag>(sharedTagText(name, kEndTag), m_stream->GetPosition(),
+                                             -1, -1));
         }
         saveResumePoint(true);
         return Step::Go;
@@ -411,6 +412,15 @@ QString CXMLParser::attributeText(const CByteStreamArray& names,
         pairs << names[i].GetString(codePage) + u"=\""_qs + value + u'"';
     }
     return pairs.join(u' ');
+}
+
+const QString& CXMLParser::sharedTagText(const QString& name, TagKind kind)
+{
+    QHash<QString, QString>& texts = m_tagTexts[std::size_t(kind)];
+    auto found = texts.constFind(name);
+    if (found == texts.cend())
+        found = texts.insert(name, CTag::MakeTagText(name, kind));
+    return *found;
 }
 
 void CXMLParser::appendTag(std::unique_ptr<CTag> tag)

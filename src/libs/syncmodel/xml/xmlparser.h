@@ -8,9 +8,11 @@
 
 #include "platform/export.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,6 +115,9 @@ private:
     Step scanToken(std::uint8_t token);
     Step scanGlobalToken(std::uint8_t token);
     Step skipTokenData(std::uint8_t token);
+    /// The text of a tag without attributes, one copy per name and kind for the whole document:
+    /// a document repeats a few names many times, and each tag shares the copy.
+    const QString& sharedTagText(const QString& name, TagKind kind);
     void appendTag(std::unique_ptr<CTag> tag);
     void saveResumePoint(bool after);
     void finishDocument(HRESULT& result);
@@ -135,6 +140,7 @@ private:
     std::int32_t m_resumeCodePage = -1;
     std::int32_t m_resumeLevel = 0;
     CTagPtrArray m_tags;
+    std::array<QHash<QString, QString>, 3> m_tagTexts;
     std::unique_ptr<CByteStream> m_receivedCopy;
     std::unique_ptr<CByteStream> m_sentCopy;
     int m_failures = 0;
