@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
@@ -191,6 +192,44 @@ private:
         return sectorBytes(chain(start, size), qint64(size));
     }
 
+    /// Where a chain's first `size` bytes lie, each run of consecutive sectors as one piece. The
+    /// chain is walked and owned now, so that a damaged one fails the opening as before.
+    std::shared_ptr<const UnreadBytes> unreadChain(std::uint32_t start, std::uint64_t size)
+    {
+        check(size <= std::uint64_t(m_fileSize));
+        const std::vector<std::uint32_t> sectors = chain(start, size);
+        auto unread = std::make_shared<UnreadBytes>();
+        unread->file = openedFile();
+        unread->size = size;
+        std::uint64_t left = size;
+        for (std::size_t first = 0; first < sectors.size() && left > 0;) {
+            std::size_t end = first + 1;
+            while (end < sectors.size() && sectors[end] == sectors[end - 1] + 1)
+                ++end;
+            const auto length = std::int64_t(
+                std::min<std::uint64_t>(std::uint64_t(end - first) * m_sectorSize, left));
+            const qint64 offset = offsetOf(sectors[first]);
+            // Bytes that the file does not hold are damage now, as when streams were read at once.
+            check(offset + length <= m_fileSize);
+            unread->runs.push_back({offset, length});
+            left -= std::uint64_t(length);
+            first = end;
+        }
+        return unread;
+    }
+
+    /// The file, held open for the streams read later; one descriptor for all of them.
+    std::shared_ptr<const OpenedFile> openedFile()
+    {
+        if (!m_opened) {
+            const int descriptor = ::fcntl(m_file.handle(), F_DUPFD_CLOEXEC, 0);
+            if (descriptor < 0)
+                throw ReadFailure();
+            m_opened = std::make_shared<const OpenedFile>(descriptor);
+        }
+        return m_opened;
+    }
+
     void readDirectory()
     {
         const auto first = header<std::uint32_t>(kAtFirstDirectorySector);
@@ -282,7 +321,7 @@ private:
             const std::uint64_t size = entrySize(entry);
             const auto start = entryField<std::uint32_t>(entry, kAtStart);
             if (size >= kMiniStreamCutoff)
-                node->data = chainBytes(start, size);
+                node->unread = unreadChain(start, size);
             else if (size > 0)
                 node->data = miniBytes(start, size);
         }
@@ -363,6 +402,7 @@ private:
     QByteArray m_miniStream;
     std::vector<std::uint32_t> m_miniFat;
     std::vector<bool> m_miniOwned;
+    std::shared_ptr<const OpenedFile> m_opened;
 };
 
 bool hasSignature(QFile& file)

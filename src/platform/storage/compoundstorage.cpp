@@ -228,7 +228,7 @@ Result<std::vector<StorageElement>, StorageStatus> CompoundStorage::elements()
     for (const StorageNode* child : m_node->orderedChildren()) {
         const bool isStream = child->kind == StorageNode::Kind::Stream;
         result.push_back({child->name, isStream ? STGTY_STREAM : STGTY_STORAGE,
-                          isStream ? std::uint64_t(child->data.size()) : 0});
+                          isStream ? child->streamSize() : 0});
     }
     return result;
 }
@@ -251,6 +251,9 @@ StorageStatus CompoundStorage::commit(std::uint32_t flags)
 
 StorageStatus CompoundStorage::writeFile()
 {
+    // The new file holds every byte, also those not read since the old one was opened.
+    if (const StorageStatus status = m_node->readAllBytes())
+        return status;
     const StorageStatus status = writeCompoundFileAtomically(m_file->path, *m_node);
     if (status != 0)
         return status;

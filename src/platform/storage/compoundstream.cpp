@@ -41,6 +41,8 @@ StorageStatus CompoundStream::read(void* buffer, std::uint32_t count, std::uint3
         return status;
     if (!m_readable)
         return STG_E_ACCESSDENIED;
+    if (const StorageStatus status = m_node->readBytes())
+        return status;
     return m_cursor.read(m_node->data, buffer, count, done);
 }
 
@@ -52,6 +54,8 @@ StorageStatus CompoundStream::write(const void* data, std::uint32_t count, std::
         return status;
     if (!m_writable)
         return STG_E_ACCESSDENIED;
+    if (const StorageStatus status = m_node->readBytes())
+        return status;
     const StorageStatus status = m_cursor.write(m_node->data, data, count, done);
     if (status == 0 && count > 0)
         m_parent->markModified();
@@ -62,6 +66,8 @@ StorageStatus CompoundStream::seek(std::int64_t offset, SeekOrigin origin, std::
 {
     if (const StorageStatus status = usable())
         return status;
+    if (const StorageStatus status = m_node->readBytes())
+        return status;
     return m_cursor.seek(m_node->data, offset, origin, position);
 }
 
@@ -71,8 +77,10 @@ StorageStatus CompoundStream::setSize(std::uint64_t size)
         return status;
     if (!m_writable)
         return STG_E_ACCESSDENIED;
-    if (size == std::uint64_t(m_node->data.size()))
+    if (size == m_node->streamSize())
         return 0;
+    if (const StorageStatus status = m_node->readBytes())
+        return status;
     const StorageStatus status = m_cursor.setSize(m_node->data, size);
     if (status == 0)
         m_parent->markModified();
@@ -83,7 +91,7 @@ StorageStatus CompoundStream::size(std::uint64_t& size)
 {
     if (const StorageStatus status = usable())
         return status;
-    size = std::uint64_t(m_node->data.size());
+    size = m_node->streamSize();
     return 0;
 }
 

@@ -1,8 +1,61 @@
 #include "platform/storage/storagenode.h"
 
 #include <algorithm>
+#include <new>
+
+#include <unistd.h>
 
 namespace platform {
+
+OpenedFile::~OpenedFile()
+{
+    ::close(m_descriptor);
+}
+
+bool OpenedFile::readAt(char* target, std::int64_t offset, std::int64_t count) const
+{
+    while (count > 0) {
+        const ssize_t done = TEMP_FAILURE_RETRY(::pread(m_descriptor, target, count, offset));
+        if (done <= 0)
+            return false;
+        target += done;
+        offset += done;
+        count -= done;
+    }
+    return true;
+}
+
+StorageStatus StorageNode::readBytes()
+{
+    if (!unread)
+        return 0;
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(unread->size));
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+    char* target = bytes.data();
+    for (const UnreadBytes::Run& run : unread->runs) {
+        if (!unread->file->readAt(target, run.offset, run.length))
+            return STG_E_READFAULT;
+        target += run.length;
+    }
+    data = std::move(bytes);
+    unread.reset();
+    return 0;
+}
+
+StorageStatus StorageNode::readAllBytes()
+{
+    if (const StorageStatus status = readBytes())
+        return status;
+    for (const auto& child : children) {
+        if (const StorageStatus status = child->readAllBytes())
+            return status;
+    }
+    return 0;
+}
 
 std::shared_ptr<StorageNode> StorageNode::copy() const
 {
@@ -15,6 +68,7 @@ void StorageNode::assignContentOf(const StorageNode& other)
 {
     kind = other.kind;
     data = other.data;
+    unread = other.unread;
     classId = other.classId;
     stateBits = other.stateBits;
     created = other.created;

@@ -77,6 +77,41 @@ TEST(CompoundFile, KeepsNestedStoragesAndStreamsOfEverySizeAcrossCommitAndReopen
     EXPECT_EQ(support::readFile(path), written);
 }
 
+TEST(CompoundFile, StreamsReadLateGiveTheBytesOfTheirLastCommit)
+{
+    const QString path = support::scratchPath("tree.cfb");
+    auto tree = sampleTree();
+    {
+        auto root = createFile(path);
+        writeTree(*root.get(), tree);
+        ASSERT_EQ(root->commit(), 0);
+    }
+    auto root = openFile(path);
+
+    // Written over before it was ever read, then reverted: the bytes come from the file.
+    writeStream(*root.get(), "ρεύμα 100000", "short");
+    ASSERT_EQ(root->revert(), 0);
+    {
+        auto stream = root->openStream("ρεύμα 100000", kReadWrite);
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(readAll(*stream), tree.value("ρεύμα 100000"));
+    }
+
+    // A change through a sub-storage, and a commit that replaces the file while most of its
+    // streams were never read.
+    {
+        auto setup = root->openStorage("Setup", kTransacted);
+        ASSERT_TRUE(setup);
+        writeStream(*setup->get(), "ρεύμα 4097", "changed");
+        ASSERT_EQ((*setup)->commit(), 0);
+    }
+    tree["Setup/ρεύμα 4097"] = "changed";
+    ASSERT_EQ(root->commit(), 0);
+    EXPECT_EQ(describe(*root.get()), tree);
+    root = {};
+    EXPECT_EQ(fileTree(path), tree);
+}
+
 TEST(CompoundFile, ReachesTheFileOnlyWhenTheRootCommits)
 {
     const QString path = support::scratchPath("profile");
