@@ -51,6 +51,8 @@ public:
         fields.erase(fields.begin() + (index - 1));
         return SARV_OK;
     }
+    Code setMemory(std::int32_t) override { return SARV_OK; }
+    Code setEntryKind(std::int32_t) override { return SARV_OK; }
 
 private:
     bool valid(std::int32_t index) const

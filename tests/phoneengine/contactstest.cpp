@@ -72,9 +72,101 @@ public:
         return m_inner->addField(type, value);
     }
     phone::Code deleteField(std::int32_t index) override { return m_inner->deleteField(index); }
+    phone::Code setMemory(std::int32_t memory) override { return m_inner->setMemory(memory); }
+    phone::Code setEntryKind(std::int32_t kind) override { return m_inner->setEntryKind(kind); }
 
 private:
     platform::ComponentPtr<phone::IPhoneContact> m_inner;
+};
+
+/// A new contact that notes the calls that change it, and may refuse its kind of entry.
+class RecordingContact : public platform::Component<phone::IPhoneContact>
+{
+public:
+    RecordingContact(platform::ComponentPtr<phone::IPhoneContact> inner, QStringList& calls,
+                     phone::Code kindAnswer)
+        : inner(std::move(inner))
+        , m_calls(calls)
+        , m_kindAnswer(kindAnswer)
+    {}
+
+    std::int32_t fieldCount() override { return inner->fieldCount(); }
+    phone::Code fieldType(std::int32_t index, std::int32_t& type) override
+    {
+        return inner->fieldType(index, type);
+    }
+    phone::Code fieldValue(std::int32_t index, QString& value) override
+    {
+        return inner->fieldValue(index, value);
+    }
+    phone::Code setFieldValue(std::int32_t index, const QString& value) override
+    {
+        m_calls << u"set %1"_qs.arg(index);
+        return inner->setFieldValue(index, value);
+    }
+    phone::Code addField(std::int32_t type, const QString& value) override
+    {
+        m_calls << u"add %1"_qs.arg(type);
+        return inner->addField(type, value);
+    }
+    phone::Code deleteField(std::int32_t index) override
+    {
+        m_calls << u"delete %1"_qs.arg(index);
+        return inner->deleteField(index);
+    }
+    phone::Code setMemory(std::int32_t memory) override
+    {
+        m_calls << u"memory %1"_qs.arg(memory);
+        return inner->setMemory(memory);
+    }
+    phone::Code setEntryKind(std::int32_t kind) override
+    {
+        m_calls << u"kind %1"_qs.arg(kind);
+        return phone::failed(m_kindAnswer) ? m_kindAnswer : inner->setEntryKind(kind);
+    }
+
+    const platform::ComponentPtr<phone::IPhoneContact> inner;
+
+private:
+    QStringList& m_calls;
+    phone::Code m_kindAnswer;
+};
+
+/// The phone's contact server, whose new contacts are recording ones.
+class ServerOfRecordedContacts : public platform::Component<phone::IPhoneContactServer>
+{
+public:
+    ServerOfRecordedContacts(platform::ComponentPtr<phone::IPhoneContactServer> inner,
+                             QStringList& calls, phone::Code kindAnswer)
+        : m_inner(std::move(inner))
+        , m_calls(calls)
+        , m_kindAnswer(kindAnswer)
+    {}
+
+    std::int32_t status() override { return m_inner->status(); }
+    phone::Code fetch(phone::ContactFetch mode, std::uint32_t& location,
+                      platform::ComponentPtr<phone::IPhoneContact>& contact) override
+    {
+        return m_inner->fetch(mode, location, contact);
+    }
+    phone::Code store(std::uint32_t& location, phone::IPhoneContact* contact) override
+    {
+        m_calls << u"store %1"_qs.arg(location, 0, 16);
+        auto* recording = dynamic_cast<RecordingContact*>(contact);
+        return m_inner->store(location, recording ? recording->inner.get() : contact);
+    }
+    phone::Code remove(std::uint32_t location) override { return m_inner->remove(location); }
+    phone::Code counts(phone::ContactCounts& counts) override { return m_inner->counts(counts); }
+    platform::ComponentPtr<phone::IPhoneContact> newContact() override
+    {
+        return platform::ComponentPtr<phone::IPhoneContact>(
+            new RecordingContact(m_inner->newContact(), m_calls, m_kindAnswer));
+    }
+
+private:
+    platform::ComponentPtr<phone::IPhoneContactServer> m_inner;
+    QStringList& m_calls;
+    phone::Code m_kindAnswer;
 };
 
 /// The phone's contact server, whose second contact fetched cannot be read.
@@ -341,6 +433,51 @@ TEST_F(Contacts, AnUnchangedAmendAfterAFailedWriteAnswersThePhonesContact)
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_EQ(uidOf(*reply.front()), uid);
     EXPECT_EQ(valueOf(*reply.front(), u"N"_qs), name);
+}
+
+/// Contacts whose server hands out recording new contacts.
+class NewContacts : public Contacts
+{
+protected:
+    void startWithKindAnswer(phone::Code kindAnswer)
+    {
+        device.seed(1);
+        phoneengine::CSynchApp::SetServerMaker([this, kindAnswer](const platform::Guid& classId) {
+            auto made = platform::createComponent(classId);
+            if (classId != phone::kPhoneContactServerClass)
+                return made;
+            return platform::ComponentPtr<platform::IComponent>(new ServerOfRecordedContacts(
+                made.as<phone::IPhoneContactServer>(), calls, kindAnswer));
+        });
+        start(kContactsOnly);
+        ASSERT_EQ(read(kContacts).size(), 1u);
+    }
+
+    void TearDown() override
+    {
+        phoneengine::CSynchApp::SetServerMaker({});
+        Contacts::TearDown();
+    }
+
+    const QString newCard = u"N:Neu\r\nTEL;CELL:+4917055\r\n"_qs;
+    QStringList calls;
+};
+
+TEST_F(NewContacts, AreSetUpWithTheirMemoryAndKindBeforeTheirFields)
+{
+    startWithKindAnswer(phone::SARV_OK);
+    ASSERT_EQ(write(kContacts, 1, vCard({}, newCard)), 0);
+    EXPECT_EQ(calls, (QStringList{u"memory 2"_qs, u"kind 5"_qs, u"add 1"_qs, u"add 9"_qs,
+                                  u"store ffff"_qs}));
+    EXPECT_EQ(read(kContacts).size(), 2u);
+}
+
+TEST_F(NewContacts, ARefusedSetUpFailsTheInsertAndStoresNothing)
+{
+    startWithKindAnswer(phone::ESARV_INVALID_PARAMETER);
+    EXPECT_LT(write(kContacts, 1, vCard({}, newCard)), 0);
+    EXPECT_EQ(calls, (QStringList{u"memory 2"_qs, u"kind 5"_qs}));
+    EXPECT_EQ(read(kContacts).size(), 1u);
 }
 
 TEST_F(Contacts, AContactThatCannotBeReadFailsTheReadInsteadOfLookingDeleted)

@@ -57,6 +57,10 @@ inline constexpr std::int32_t kDirectLocationEmpty = 7689;
 inline constexpr std::int32_t kDirectMemoryFull = 7696;
 inline constexpr std::int32_t kDirectFailed = 7935;
 
+/// Where a new contact goes: the phone book's memory and the kind of entry that it makes there.
+inline constexpr std::int32_t kContactMemory = 2;
+inline constexpr std::int32_t kContactEntryKind = 5;
+
 /// One contact: an ordered list of typed text fields, addressed from 1. A value longer than the
 /// phone keeps is cut when the contact is stored.
 class IPhoneContact : public platform::IComponent
@@ -64,6 +68,12 @@ class IPhoneContact : public platform::IComponent
 public:
     static constexpr platform::Guid kInterfaceId =
         platform::Guid::of("{3E1B3C52-8A7D-4F0E-9C61-5D2B7A40C8E1}");
+
+    /// The set-up of a new contact, before it is first stored: its memory, then its kind of
+    /// entry. A contact fetched from the phone has both already. ESARV_INVALID_PARAMETER for a
+    /// memory or kind that the phone book does not hold.
+    virtual Code setMemory(std::int32_t memory) = 0;
+    virtual Code setEntryKind(std::int32_t kind) = 0;
 
     virtual std::int32_t fieldCount() = 0;
     virtual Code fieldType(std::int32_t index, std::int32_t& type) = 0;

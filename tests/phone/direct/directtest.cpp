@@ -118,7 +118,15 @@ TEST_F(Direct, AContactAddedAtTheFirstFreeLocationIsFetchedThereAndCutToWhatTheP
     ASSERT_EQ(added->addField(df::kMobileNumber, u"+49 170 1234567"_qs), SARV_OK);
     ASSERT_EQ(added->addField(df::kOtherNumber, u"030 555"_qs), SARV_OK);
     EXPECT_EQ(added->addField(99, u"?"_qs), ESARV_INVALID_PARAMETER);
+    // Not before it was told its memory and kind of entry, and only the phone book's.
     std::uint32_t location = kFirstFreeLocation;
+    EXPECT_EQ(server->store(location, added.get()), ESARV_INVALID_PARAMETER);
+    EXPECT_EQ(server->status(), kDirectAddFailed);
+    EXPECT_EQ(added->setMemory(1), ESARV_INVALID_PARAMETER);
+    EXPECT_EQ(added->setEntryKind(4), ESARV_INVALID_PARAMETER);
+    ASSERT_EQ(added->setMemory(kContactMemory), SARV_OK);
+    EXPECT_EQ(server->store(location, added.get()), ESARV_INVALID_PARAMETER);
+    ASSERT_EQ(added->setEntryKind(kContactEntryKind), SARV_OK);
     ASSERT_EQ(server->store(location, added.get()), SARV_OK);
     EXPECT_EQ(location, 2u);
     EXPECT_EQ(textsOf(*fetchAt(2).get()),
@@ -157,6 +165,8 @@ TEST_F(Direct, AFullPhoneAndAFailureOnRequestSetTheirStatus)
 {
     device.set({u"limit"_qs, u"contacts"_qs, u"5"_qs});
     const ContactPtr added = server->newContact();
+    ASSERT_EQ(added->setMemory(kContactMemory), SARV_OK);
+    ASSERT_EQ(added->setEntryKind(kContactEntryKind), SARV_OK);
     ASSERT_EQ(added->addField(df::kName, u"One more"_qs), SARV_OK);
     std::uint32_t location = kFirstFreeLocation;
     EXPECT_EQ(server->store(location, added.get()), ESARV_MEMORY_FULL);

@@ -85,6 +85,10 @@ Code ContactServer::store(std::uint32_t& location, IPhoneContact* contact)
     auto* direct = dynamic_cast<DirectContact*>(contact);
     if (!direct)
         return failed(ESARV_INVALID_POINTER, kDirectFailed);
+    // The phone book takes a new contact only once it was told where the contact goes.
+    if (!direct->isSetUp())
+        return failed(ESARV_INVALID_PARAMETER,
+                      location == kFirstFreeLocation ? kDirectAddFailed : kDirectFailed);
     const auto link = openDirectPhone("PhoneContactServer::store");
     if (!link)
         return failed(link.error(),

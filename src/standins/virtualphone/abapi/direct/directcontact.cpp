@@ -134,6 +134,8 @@ Field newField(std::int32_t type, const QString& text)
 } // namespace
 
 DirectContact::DirectContact(const Contact& stored)
+    : m_memorySet(true)
+    , m_kindSet(true)
 {
     Fields nameParts;
     std::optional<std::size_t> namePosition;
@@ -171,6 +173,22 @@ Contact DirectContact::toStored(const Sizes& sizes) const
     }
     stored.fields.insert(stored.fields.end(), m_hidden.begin(), m_hidden.end());
     return stored;
+}
+
+Code DirectContact::setMemory(std::int32_t memory)
+{
+    if (memory != kContactMemory)
+        return ESARV_INVALID_PARAMETER;
+    m_memorySet = true;
+    return SARV_OK;
+}
+
+Code DirectContact::setEntryKind(std::int32_t kind)
+{
+    if (kind != kContactEntryKind)
+        return ESARV_INVALID_PARAMETER;
+    m_kindSet = true;
+    return SARV_OK;
 }
 
 DirectContact::Shown* DirectContact::at(std::int32_t index)

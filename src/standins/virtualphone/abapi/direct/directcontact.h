@@ -18,11 +18,18 @@ public:
         int number = 40;
     };
 
+    /// A new contact, which must be set up before it can be stored.
     DirectContact() = default;
+    /// A contact of the phone book, set up already.
     explicit DirectContact(const Contact& stored);
 
     /// What the phone keeps of it, with long values cut.
     Contact toStored(const Sizes& sizes) const;
+    /// Whether its memory and kind of entry are the phone book's.
+    bool isSetUp() const { return m_memorySet && m_kindSet; }
+
+    phone::Code setMemory(std::int32_t memory) override;
+    phone::Code setEntryKind(std::int32_t kind) override;
 
     std::int32_t fieldCount() override;
     phone::Code fieldType(std::int32_t index, std::int32_t& type) override;
@@ -43,6 +50,8 @@ private:
 
     std::vector<Shown> m_shown;
     Fields m_hidden;
+    bool m_memorySet = false;
+    bool m_kindSet = false;
 };
 
 } // namespace virtualphone

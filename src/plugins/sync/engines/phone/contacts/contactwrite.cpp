@@ -34,6 +34,15 @@ Location locationOf(const QString& parameters)
     return Location::None;
 }
 
+/// The phone book's set-up of a contact that is not stored yet, in the order that the phone
+/// expects; the first failure is the answer.
+HRESULT SetUpNewContact(phone::IPhoneContact& contact)
+{
+    if (const HRESULT memory = contact.setMemory(phone::kContactMemory); memory < 0)
+        return memory;
+    return contact.setEntryKind(phone::kContactEntryKind);
+}
+
 } // namespace
 
 /// The state of one contact write.
@@ -118,6 +127,7 @@ HRESULT CSynchApp::WriteContactRecord(CEntry* entry, phone::IPhoneContact* conta
     HRESULT started = S_OK;
     if (isNew) {
         ClearContactFieldMap();
+        started = SetUpNewContact(*contact);
         *modified = true;
     } else {
         started = BuildContactFieldMap(contact);
