@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace fenlowtest;
@@ -98,6 +99,7 @@ TEST_F(FenlowTest, APcFolderThatCannotBeReadFailsTheRunAndThePhoneKeepsItsFiles)
     writeTestFile(phoneFile(u"b.txt"_qs), "b");
     writeProfile();
     ASSERT_EQ(runResult(), 0);
+    EXPECT_TRUE(entries(8).empty());
     const QByteArray phoneBefore = treeDigest(phoneFolder());
 
     // A plain file where the PC folder was: the folder cannot be listed, so it is not empty.
@@ -105,7 +107,12 @@ TEST_F(FenlowTest, APcFolderThatCannotBeReadFailsTheRunAndThePhoneKeepsItsFiles)
     writeTestFile(m_pc, "not a folder");
     EXPECT_NE(runResult(), 0);
     EXPECT_EQ(treeDigest(phoneFolder()), phoneBefore);
-    EXPECT_FALSE(entries(8).empty());
+    // The layer's own notice of the failed reading, beside the run's error.
+    const auto warnings = entries(8);
+    EXPECT_TRUE(std::ranges::any_of(warnings, [](const support::LogRecord& entry) {
+        return entry.text == u"The folders could not be read.";
+    }));
+    EXPECT_GE(warnings.size(), 2u);
 }
 
 } // namespace

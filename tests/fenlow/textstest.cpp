@@ -9,6 +9,8 @@
 
 #include "phone/codenames.h"
 
+#include "support/engines/recordingsink.h"
+
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +143,36 @@ TEST_F(TextsTest, RelativeFoldersRefuseNamesThatLeaveTheFolder)
         EXPECT_FALSE(IFFCallbackInterface::RelativeFolder(&file).has_value())
             << QString::fromUtf16(bad).toStdString();
     }
+}
+
+TEST_F(TextsTest, AFailedReadingDropsThePendingChangeAndIsLoggedAsAWarning)
+{
+    setLoggingLevel(3);
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    IFFCallbackInterface callbacks(sink.as<IProgress3>(), u"/pc"_qs, 0, true, kPolicyNeutral);
+    phone::FolderSyncChange added;
+    added.side = phone::kFolderSyncOnTarget;
+    added.kind = phone::kFolderSyncFile;
+    added.path = u"\\a.txt\\";
+
+    // A change is written once the next notification comes, unless that is a failure.
+    ASSERT_EQ(callbacks.Notify(phone::kFolderSyncAdded, 50, &added), phone::SARV_OK);
+    ASSERT_EQ(callbacks.Notify(phone::kFolderSyncCopying, 60, nullptr), phone::SARV_OK);
+    EXPECT_EQ(sink->logged(2), 1);
+    ASSERT_EQ(callbacks.Notify(phone::kFolderSyncAdded, 70, &added), phone::SARV_OK);
+    ASSERT_EQ(callbacks.Notify(phone::kFolderSyncReadFailed, 0, nullptr), phone::SARV_OK);
+    EXPECT_EQ(sink->logged(2), 1);
+    ASSERT_EQ(sink->logged(8), 1);
+    const support::LogRecord& warning = sink->log.back();
+    EXPECT_EQ(warning.type, 8);
+    EXPECT_EQ(warning.numbers[0], 1);
+    EXPECT_EQ(warning.title, FolderSyncFunctionName(kFunctionSynchronize));
+    EXPECT_EQ(warning.text, string(20128).replace(u"%s"_qs, QString()));
+    EXPECT_EQ(warning.text2, QString());
+    // Nothing is pending any more: the end writes no change.
+    ASSERT_EQ(callbacks.Notify(phone::kFolderSyncEnded, 100, nullptr), phone::SARV_OK);
+    EXPECT_EQ(sink->logged(2), 1);
+    EXPECT_EQ(callbacks.waitBudget(), 0);
 }
 
 } // namespace

@@ -33,7 +33,6 @@ inline constexpr std::uint32_t kFolderSyncOneWay = 2;
 // The operations of IFolderSyncNotify::Notify. The phases come first, with a progress of 0 to 100;
 // each item is announced before it is deleted, changed or added; kFolderSyncEnded with progress
 // 100 is always the last notification.
-inline constexpr std::uint32_t kFolderSyncReading = 1;
 inline constexpr std::uint32_t kFolderSyncComparing = 2;
 inline constexpr std::uint32_t kFolderSyncPreparing = 4;
 inline constexpr std::uint32_t kFolderSyncCopying = 8;
@@ -42,7 +41,9 @@ inline constexpr std::uint32_t kFolderSyncModified = 32;
 inline constexpr std::uint32_t kFolderSyncAdded = 64;
 inline constexpr std::uint32_t kFolderSyncEnded = 128;
 inline constexpr std::uint32_t kFolderSyncStateSaved = 256;
-// Failures: the item's path is then the name of the file or folder that failed.
+// Failures: the item's path is then the name of the file or folder that failed. A folder that
+// could not be read, or the state of the last run, ends the run before anything is compared.
+inline constexpr std::uint32_t kFolderSyncReadFailed = 1;
 inline constexpr std::uint32_t kFolderSyncFileFailed = 0x80000001;
 inline constexpr std::uint32_t kFolderSyncFolderFailed = 0x80000002;
 inline constexpr std::uint32_t kFolderSyncStateFailed = 0x80000003;

@@ -66,6 +66,8 @@ Code Synchronizer::synchronize()
     if (const Code code = readBoth(); failed(code)) {
         if (code == ESARV_CONNECTION_LOST)
             announce(kFolderSyncConnectionLost, 0, nullptr);
+        else
+            announce(kFolderSyncReadFailed, 0, nullptr);
         return code;
     }
     if (const Code code = announce(kFolderSyncComparing, 0, nullptr); failed(code))
@@ -89,8 +91,6 @@ Code Synchronizer::synchronize()
 
 Code Synchronizer::readBoth()
 {
-    if (const Code code = announce(kFolderSyncReading, 0, nullptr); failed(code))
-        return code;
     for (const Where where : {Where::Source, Where::Target}) {
         if (const Code code = side(where).check(); failed(code))
             return code;
@@ -103,8 +103,6 @@ Code Synchronizer::readBoth()
     const auto sourceEntries = m_source.side().list();
     if (!sourceEntries)
         return sourceEntries.error();
-    if (const Code code = announce(kFolderSyncReading, 50, nullptr); failed(code))
-        return code;
     const auto targetEntries = m_target.side().list();
     if (!targetEntries)
         return targetEntries.error();
@@ -128,7 +126,7 @@ Code Synchronizer::readBoth()
             pair.wasFolder = previous.isFolder;
         }
     }
-    return announce(kFolderSyncReading, 100, nullptr);
+    return SARV_OK;
 }
 
 // Deciding

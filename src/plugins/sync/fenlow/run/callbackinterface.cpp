@@ -44,17 +44,16 @@ bool isItemChange(std::uint32_t operation)
            || operation == phone::kFolderSyncAdded;
 }
 
-/// Reading is the run's first phase: a notification of it is progress, not a failure.
 bool isPhase(std::uint32_t operation)
 {
-    return operation == phone::kFolderSyncReading || operation == phone::kFolderSyncComparing
-           || operation == phone::kFolderSyncPreparing || operation == phone::kFolderSyncCopying
-           || operation == phone::kFolderSyncEnded || operation == phone::kFolderSyncStateSaved;
+    return operation == phone::kFolderSyncComparing || operation == phone::kFolderSyncPreparing
+           || operation == phone::kFolderSyncCopying || operation == phone::kFolderSyncEnded
+           || operation == phone::kFolderSyncStateSaved;
 }
 
 bool isFailure(std::uint32_t operation)
 {
-    return operation == phone::kFolderSyncStateFailed
+    return operation == phone::kFolderSyncReadFailed || operation == phone::kFolderSyncStateFailed
            || operation == phone::kFolderSyncConnectionLost
            || operation == phone::kFolderSyncFileFailed
            || operation == phone::kFolderSyncFolderFailed;

@@ -46,7 +46,7 @@ struct OperationText
 };
 
 constexpr OperationText kOperationTexts[] = {
-    {phone::kFolderSyncReading, 20128, 0, ItemName::None},
+    {phone::kFolderSyncReadFailed, 20128, 0, ItemName::None},
     {phone::kFolderSyncComparing, 20129, 0, ItemName::None},
     {phone::kFolderSyncPreparing, 20130, 0, ItemName::None},
     {phone::kFolderSyncCopying, 20131, 0, ItemName::None},
