@@ -43,3 +43,22 @@ TEST(DynamicHotKeys, GivesEachControlAFreeLetterOfItsText)
     EXPECT_EQ(QApplication::focusWidget(), send);
     EXPECT_EQ(keys.HandleSysChar(u'x'), 0);
 }
+
+TEST(DynamicHotKeys, AControlThatHasItsLetterKeepsItAndTheLetterIsTaken)
+{
+    QWidget owner;
+    auto* marked = new QPushButton(u"Sa&ve"_qs, &owner);
+    auto* ampersand = new QPushButton(u"Save && close"_qs, &owner);
+    auto* other = new QPushButton(u"Verify"_qs, &owner);
+
+    CDynamicHotKeys first;
+    first.Init(&owner);
+    first.AssignHotKeys(0);
+    CDynamicHotKeys second;
+    second.Init(&owner);
+    second.AssignHotKeys(0);
+    EXPECT_EQ(marked->text(), u"Sa&ve"_qs);
+    EXPECT_EQ(ampersand->text(), u"&Save && close"_qs);
+    EXPECT_EQ(other->text(), u"V&erify"_qs);
+    EXPECT_EQ(second.letters(), u"VSE"_qs);
+}

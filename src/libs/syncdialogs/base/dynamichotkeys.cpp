@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <optional>
+
 namespace syncdialogs {
 
 namespace {
@@ -49,6 +51,19 @@ qsizetype letterPosition(const QString& text, const QString& taken, bool acceptN
         return i;
     }
     return -1;
+}
+
+/// The letter that the text marks with "&" already, upper case; none when it marks none.
+std::optional<QChar> markedLetter(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text[i + 1].toUpper();
+        ++i; // "&&" is an ampersand shown as such
+    }
+    return std::nullopt;
 }
 
 /// The next control after `window` that takes the focus by Tab; null when there is none.
@@ -95,6 +110,15 @@ void CDynamicHotKeys::offer(QWidget* window)
     if (!takesPart(window) || m_szLetters.size() >= kMaxLetters)
         return;
     QString text = WindowText(window);
+    // A control that has its letter already keeps it, so that a second table over the same
+    // controls marks none twice.
+    if (const std::optional<QChar> marked = markedLetter(text)) {
+        if (!m_szLetters.contains(*marked)) {
+            m_windows[std::size_t(m_szLetters.size())] = window;
+            m_szLetters.append(*marked);
+        }
+        return;
+    }
     qsizetype at = letterPosition(text, m_szLetters, false);
     if (at < 0) {
         auto* environment = GetEnvironment();
