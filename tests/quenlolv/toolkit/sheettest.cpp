@@ -191,6 +191,25 @@ TEST_F(Sheet, TabMovesWithinTheCurrentPage)
     EXPECT_EQ(QApplication::focusWidget(), &small.second);
 }
 
+TEST_F(Sheet, AltShowsTheButtonsHotKeysAndAPageLetterGoesToThePagesControl)
+{
+    open();
+    for (std::uint32_t id :
+         {std::uint32_t(IDOK), std::uint32_t(IDCANCEL), CSkinPropertySheet::kHelpId})
+        sheet.button(id).m_hidePrefix = 1;
+    QTest::keyClick(&sheet, Qt::Key_Alt);
+    for (std::uint32_t id :
+         {std::uint32_t(IDOK), std::uint32_t(IDCANCEL), CSkinPropertySheet::kHelpId})
+        EXPECT_EQ(sheet.button(id).m_hidePrefix, 0) << id;
+
+    // The page gave its first box the letter F, the second S.
+    EXPECT_EQ(small.first.text(), u"&First choice"_qs);
+    EXPECT_EQ(small.second.text(), u"&Second choice"_qs);
+    small.first.setFocus();
+    QTest::keyClick(&sheet, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &small.second);
+}
+
 TEST(SheetWithoutPages, OpensWithAnEmptyTabControl)
 {
     CSkinPropertySheet sheet(u"Empty"_qs, nullptr);
