@@ -1,11 +1,13 @@
-// The message view in Palisade with a full phone: how long the Inbox takes to be listed, the
-// longest time that the GUI thread is held meanwhile, the memory the process uses, and whether a
-// message that arrives is shown without the folder being read again. Ten times the messages may
-// take at most fifteen times as long. Then the longest times that the GUI thread is held while the
+// The message view in Palisade with a full phone: how long the Inbox takes to be listed, beside
+// the time that the phone layer alone takes to hand over the same messages, the longest time that
+// the GUI thread is held meanwhile, the memory the process uses, and whether a message that
+// arrives is shown without the folder being read again. Ten times the messages may take at most
+// twelve times as long. Then the longest times that the GUI thread is held while the
 // contacts are read again, as each editor that opens asks for, and while the user switches
 // folders, sorts and searches the listed Inbox.
 
 #include "corbane/contacts/contactmanager.h"
+#include "phone/contentconnection.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 #include "support/workspace/workspace.h"
@@ -28,6 +30,8 @@ const QUuid kTessalyId{"{DCFE9F94-57A7-47a3-BF32-055264C02DBE}"};
 constexpr int kContacts = 5'000;
 /// Of the phone's invented messages, two in three lie in the Inbox.
 constexpr int kInboxShare = 3;
+/// The phone layer's own read of the messages is timed this many times.
+constexpr int kBareReads = 3;
 
 /// The longest gap between the ticks of a timer that wants to run every millisecond.
 class StallWatch
@@ -104,6 +108,38 @@ bool inboxListed(const support::Workspace& workspace, int expected)
     return refresh && refresh->isEnabled() && listedRows(workspace) >= expected;
 }
 
+/// The folders of a target and their sub-folders.
+void collectFolderIds(const phone::ContentFolder& folder, QList<std::uint32_t>& ids)
+{
+    for (const phone::ContentFolder& sub : folder.subFolders) {
+        ids.append(sub.id);
+        collectFolderIds(sub, ids);
+    }
+}
+
+/// The phone layer alone handing over every message of a target, as the view asks for them: each
+/// folder listed, then each item read into its record, with nothing else done. The number read.
+template<typename Record>
+int readBareTarget(const QString& serial, phone::Target target)
+{
+    const auto connection = phone::ContentConnection::open(serial, target);
+    if (!connection)
+        return 0;
+    const auto root = connection->rootFolder();
+    if (!root)
+        return 0;
+    QList<std::uint32_t> folderIds;
+    collectFolderIds(*root, folderIds);
+    int read = 0;
+    for (const std::uint32_t folderId : std::as_const(folderIds)) {
+        const phone::Code code = connection->readAll<Record>(
+            [&](const phone::ReadItem<Record>&) { ++read; }, {.folderId = folderId});
+        if (phone::failed(code))
+            return read;
+    }
+    return read;
+}
+
 /// A phone with the given number of messages and the view that lists its Inbox.
 struct ListedPhone
 {
@@ -112,8 +148,26 @@ struct ListedPhone
     {
         phone.unplug();
         phone.seed(kContacts, messages);
+        readBare();
         workspace.start();
         workspace.selectView(kTessalyId);
+    }
+
+    /// How long the phone layer takes to hand over all its messages with nothing else done: the
+    /// fastest of a few reads, before the workspace runs, so that the view sees nothing of them.
+    void readBare()
+    {
+        phone.plug();
+        for (int read = 0; read < kBareReads; ++read) {
+            QElapsedTimer clock;
+            clock.start();
+            bareCount =
+                readBareTarget<phone::CA_DATA_MSG>(phone.serial(), phone::Target::TextMessages)
+                + readBareTarget<phone::CA_MMS_DATA>(phone.serial(),
+                                                     phone::Target::MultimediaMessages);
+            bareMs = read == 0 ? clock.elapsed() : std::min(bareMs, clock.elapsed());
+        }
+        phone.unplug();
     }
 
     /// False when the Inbox was not listed in time.
@@ -128,6 +182,8 @@ struct ListedPhone
     }
 
     const int inbox;
+    int bareCount = 0;
+    qint64 bareMs = 0;
     support::VirtualPhone phone;
     support::Workspace workspace{{"Tessaly"}};
 };
@@ -139,15 +195,23 @@ void listInbox(benchmark::State& state)
     double memory = 0;
     bool newOneShown = false;
     bool reloaded = false;
+    qint64 bareMs = 0;
+    qint64 listMs = 0;
+    int bareCount = 0;
 
     for (auto _ : state) {
         state.PauseTiming();
         ListedPhone listed(messages);
+        bareMs = listed.bareMs;
+        bareCount = listed.bareCount;
         state.ResumeTiming();
 
         StallWatch watch;
+        QElapsedTimer clock;
+        clock.start();
         if (!listed.plugAndList())
             state.SkipWithError("the Inbox was not listed");
+        listMs = clock.elapsed();
         longestStall = std::max(longestStall, watch.longestMs());
 
         state.PauseTiming();
@@ -166,6 +230,10 @@ void listInbox(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["gui_stall_ms"] = double(longestStall);
+    state.counters["list_ms"] = double(listMs);
+    state.counters["bare_read_ms"] = double(bareMs);
+    state.counters["bare_read_count"] = bareCount;
+    state.counters["list_to_bare_read"] = bareMs > 0 ? double(listMs) / double(bareMs) : 0;
     state.counters["resident_MiB"] = memory;
     state.counters["new_one_shown"] = newOneShown ? 1 : 0;
     state.counters["folders_read_again"] = reloaded ? 1 : 0;
