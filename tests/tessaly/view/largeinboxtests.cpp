@@ -1,0 +1,146 @@
+// An Inbox of tens of thousands of messages, listed as a user sees it: what its first and last
+// rows show, and a message that arrives while it is being read.
+
+#include "corbane/contacts/contactmanager.h"
+#include "corbane/filter/listroles.h"
+#include "support/phone/virtualphone.h"
+#include "support/wait.h"
+#include "support/workspace/workspace.h"
+#include "tessaly/list/messagesmodel.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+const QUuid kTessalyId{"{DCFE9F94-57A7-47a3-BF32-055264C02DBE}"};
+constexpr int kContacts = 5'000;
+constexpr int kMessages = 50'000;
+/// Of the phone's invented messages, two in three lie in the Inbox: all but every third.
+constexpr int kInboxMessages = kMessages - kMessages / 3;
+constexpr int kEndRows = 100;
+constexpr std::chrono::minutes kListingTime{3};
+
+/// The file that holds the first and last rows of the listed Inbox, one line a row.
+QString endRowsFile()
+{
+    return QStringLiteral(TESSALY_VIEW_TEST_DATA "/inbox-50000-end-rows.txt");
+}
+
+/// The phone's invented messages are dated back from the start of the day on which they were
+/// made, so a date is written as the seconds before that.
+QString dateText(const QVariant& value)
+{
+    const QDateTime date = value.toDateTime();
+    const qint64 before = date.secsTo(QDate::currentDate().startOfDay());
+    return QStringLiteral("%1 s before today").arg(before);
+}
+
+/// What a row shows, column by column; the type column shows a picture, named by its tool tip.
+QString rowText(const QModelIndex& first)
+{
+    QStringList texts;
+    for (int column = 0; column < CMessagesModel::ColumnCount; ++column) {
+        const QModelIndex cell = first.siblingAtColumn(column);
+        if (column == CMessagesModel::ColumnDate)
+            texts.append(dateText(cell.data(SortValueRole)));
+        else if (column == CMessagesModel::ColumnType)
+            texts.append(cell.data(Qt::ToolTipRole).toString());
+        else
+            texts.append(cell.data().toString());
+    }
+    return texts.join(u" | ");
+}
+
+/// The message rows below the group rows, in the order in which they are shown.
+void collectRows(const QAbstractItemModel& model, const QModelIndex& parent, QStringList& rows)
+{
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex first = model.index(row, 0, parent);
+        if (model.hasChildren(first))
+            collectRows(model, first, rows);
+        else
+            rows.append(rowText(first));
+    }
+}
+
+class LargeInbox : public testing::Test
+{
+protected:
+    LargeInbox()
+    {
+        phone.unplug();
+        phone.seed(kContacts, kMessages);
+        workspace.start();
+        workspace.selectView(kTessalyId);
+    }
+
+    ~LargeInbox() override
+    {
+        if (workspace.window())
+            workspace.close();
+    }
+
+    QWidget* view() const { return qobject_cast<QWidget*>(workspace.plugin(kTessalyId)); }
+
+    QTreeView* rows() const { return view()->findChild<QTreeView*>(); }
+
+    QStringList shownRows() const
+    {
+        QStringList shown;
+        collectRows(*rows()->model(), {}, shown);
+        return shown;
+    }
+
+    /// The whole Inbox is listed with the names of the senders, the load has ended and the view
+    /// follows the phone's changes.
+    bool listed(int expected) const
+    {
+        auto* refresh = view()->findChild<QPushButton*>("mp_buttonRefresh");
+        auto* contacts = view()->findChild<CContactManager*>();
+        return refresh->isEnabled() && contacts && contacts->IsContactsLoaded()
+               && !contacts->IsReading() && shownRows().size() >= expected
+               && phone.openHandleCount() >= 2;
+    }
+
+    support::VirtualPhone phone;
+    support::Workspace workspace{{"Tessaly"}};
+};
+
+} // namespace
+
+TEST_F(LargeInbox, ShowsTheSameFirstAndLastRowsAsBefore)
+{
+    phone.plug();
+    phone.select();
+    ASSERT_TRUE(support::waitUntil([&] { return listed(kInboxMessages); }, kListingTime));
+
+    const QStringList shown = shownRows();
+    ASSERT_EQ(shown.size(), kInboxMessages);
+    const QStringList ends = shown.first(kEndRows) + shown.last(kEndRows);
+    QFile expected(endRowsFile());
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(endRowsFile());
+    EXPECT_EQ(ends, QString::fromUtf8(expected.readAll()).split(u'\n', Qt::SkipEmptyParts));
+}
+
+// The phone takes a message while the view reads its messages: once listed, it is there once,
+// as the newest.
+TEST_F(LargeInbox, AMessageThatArrivesDuringTheLoadIsListedOnceInItsPlace)
+{
+    const QString text = u"Arrived while the Inbox was read"_qs;
+    phone.plug();
+    phone.select();
+    ASSERT_TRUE(support::waitUntil([&] { return !shownRows().isEmpty(); }, kListingTime));
+    phone.deliver(u"+15550000001"_qs, text);
+
+    ASSERT_TRUE(support::waitUntil([&] { return listed(kInboxMessages + 1); }, kListingTime));
+    support::processPendingEvents();
+    const QStringList shown = shownRows();
+    EXPECT_EQ(shown.size(), kInboxMessages + 1);
+    EXPECT_EQ(shown.filter(text).size(), 1);
+    EXPECT_THAT(shown.value(0).toStdString(), testing::HasSubstr(text.toStdString()));
+}
