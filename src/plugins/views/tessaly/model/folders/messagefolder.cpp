@@ -165,8 +165,10 @@ QList<AMessage*> CMessageFolder::TakeMessages(const QSet<AMessage*>& messages)
 QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const AMessage*)>& take)
 {
     // From the front: the messages lie among the folder's children in the same order, so each
-    // leaves them at once, and the folder changes only once.
+    // leaves them at once, and the folder changes only once. A load takes every message at once:
+    // the list they go to grows only once.
     QList<AMessage*> removed;
+    removed.reserve(m_messages.size());
     int index = 0;
     while (index < m_messages.size()) {
         AMessage* message = m_messages.at(index);
