@@ -166,7 +166,9 @@ QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const A
 {
     // From the front: the messages lie among the folder's children in the same order, so each
     // leaves them at once, and the folder changes only once. A load takes every message at once:
-    // the list they go to grows only once.
+    // the list they go to grows only once. They are to be deleted, which ends their connections;
+    // cutting each one here held the GUI thread twice as long as the rest of the removal, so they
+    // are only silenced until then.
     QList<AMessage*> removed;
     removed.reserve(m_messages.size());
     int index = 0;
@@ -183,7 +185,7 @@ QList<AMessage*> CMessageFolder::takeMessagesIf(const std::function<bool(const A
             m_byUid.remove(message->GetUid());
         emit EndMessageRemoving(this);
         message->setParent(nullptr);
-        disconnectMessage(message);
+        message->blockSignals(true);
         removed.append(message);
     }
     if (!removed.isEmpty())
