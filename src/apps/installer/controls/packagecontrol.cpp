@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace installer {
@@ -464,7 +465,7 @@ void CPackageControl::LayOut()
     m_paintedOnce = true;
 }
 
-void CPackageControl::paintEvent(QPaintEvent*)
+void CPackageControl::paintEvent(QPaintEvent* event)
 {
     LayOut();
     QPainter painter(this);
@@ -486,6 +487,9 @@ void CPackageControl::paintEvent(QPaintEvent*)
             accessible->SetStateBits(outside ? bits | kStateInvisible
                                              : bits & ~std::uint32_t(kStateInvisible));
         }
+        // Rows scrolled out of the area to paint cost nothing to draw.
+        if (row->bottom < event->rect().top() || row->textTop > event->rect().bottom())
+            continue;
         painter.setPen(row->package->status != 0 ? DimmedTextColour() : TextColour());
         const int titleLeft = row->x + 73;
         const QRect title = DrawParagraph(painter, this, titleLeft, row->textTop, width() - 56,

@@ -10,6 +10,7 @@
 #include "installer/main/installerwnd.h"
 #include "installer/pages/progresspage.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace installer {
@@ -323,7 +324,7 @@ void CProgressControl::LayOut()
     m_paintedOnce = m_filled;
 }
 
-void CProgressControl::paintEvent(QPaintEvent*)
+void CProgressControl::paintEvent(QPaintEvent* event)
 {
     LayOut();
     QPainter painter(this);
@@ -334,6 +335,9 @@ void CProgressControl::paintEvent(QPaintEvent*)
     const QImage done = SkinImage(kDoneIcon);
     const bool mirrored = IsRightToLeft();
     for (const auto& row : m_rows) {
+        // Rows scrolled out of the area to paint cost nothing to draw.
+        if (row->top + 40 < event->rect().top() || row->top - 8 > event->rect().bottom())
+            continue;
         if (!row->icon.isNull())
             painter.drawImage(Visual(this, QRect(kIconLeft, row->top - 8, kIconSize, kIconSize)),
                               row->icon);
