@@ -1,6 +1,6 @@
 #include "almery/editor/phonelimits.h"
 
-#include <QDomDocument>
+#include "phone/capability.h"
 
 namespace almery {
 namespace {
@@ -15,34 +15,14 @@ struct DefaultInterval
 
 constexpr DefaultInterval kDefaultIntervals[] = {{1, 365}, {2, 52}, {3, 12}, {4, 5}};
 
-bool hasTag(const QDomElement& element, const char* tag)
-{
-    return element.tagName().trimmed().toLower() == QLatin1String(tag);
-}
-
-/// Every `<any value="id"><valueTag>n</valueTag></any>` below the root's `sectionTag` children.
-QMap<std::uint32_t, int> readPairs(const QDomDocument& document, const char* sectionTag,
-                                   const char* valueTag)
+/// Of values given twice, the last one counts.
+QMap<std::uint32_t, int> readPairs(const QString& document, QStringView section,
+                                   QStringView valueTag)
 {
     QMap<std::uint32_t, int> pairs;
-    for (QDomElement section = document.documentElement().firstChildElement(); !section.isNull();
-         section = section.nextSiblingElement()) {
-        if (!hasTag(section, sectionTag))
-            continue;
-        for (QDomElement item = section.firstChildElement(); !item.isNull();
-             item = item.nextSiblingElement()) {
-            bool isNumber = false;
-            const int id = item.attribute("value").toInt(&isNumber);
-            const auto key = static_cast<std::uint32_t>(isNumber ? id : -1);
-            for (QDomElement value = item.firstChildElement(); !value.isNull();
-                 value = value.nextSiblingElement()) {
-                bool valid = false;
-                const int number = value.text().toInt(&valid);
-                if (hasTag(value, valueTag) && valid)
-                    pairs.insert(key, number);
-            }
-        }
-    }
+    for (const phone::CapabilityValue& item :
+         phone::capabilityValues(document, section, valueTag, phone::CapabilityPick::LastNumber))
+        pairs.insert(item.id, item.value);
     return pairs;
 }
 
@@ -56,13 +36,10 @@ PhoneLimits& PhoneLimits::instance()
 
 void PhoneLimits::load(const QString& imei, const QString& document)
 {
-    QDomDocument parsed;
-    if (document.isEmpty() || !parsed.setContent(document))
-        return;
-    const Table lengths = readPairs(parsed, "field_data", "max_length");
+    const Table lengths = readPairs(document, u"field_data", u"max_length");
     if (!lengths.isEmpty())
         m_fieldLengths.insert(imei, lengths);
-    const Table intervals = readPairs(parsed, "recurrency_info", "interval_max_value");
+    const Table intervals = readPairs(document, u"recurrency_info", u"interval_max_value");
     if (!intervals.isEmpty())
         m_intervals.insert(imei, intervals);
 }

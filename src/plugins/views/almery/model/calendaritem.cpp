@@ -5,6 +5,7 @@
 #include "phone/api/calendar.h"
 #include "phone/api/conversions.h"
 #include "phone/api/versit.h"
+#include "phone/calendarrecords.h"
 #include "platform/taskmemory.h"
 
 #include <QCoreApplication>
@@ -39,14 +40,6 @@ bool keepsLocalTime(int type)
     return type == CCalendarItem::Birthday || type == CCalendarItem::Memo;
 }
 
-/// Seconds are never sent to the phone.
-phone::CA_DATE_RECORD toRecord(const QDateTime& moment, bool local)
-{
-    phone::CA_DATE_RECORD record = phone::toDateRecord(local ? moment : moment.toUTC());
-    record.second = 0;
-    return record;
-}
-
 QDateTime fromRecord(const phone::CA_DATE_RECORD& record, bool local)
 {
     if (record.isEmpty())
@@ -56,29 +49,9 @@ QDateTime fromRecord(const phone::CA_DATE_RECORD& record, bool local)
     return phone::fromDateRecord(record, Qt::UTC).toLocalTime();
 }
 
-phone::CA_FIELD_RECORD textField(std::uint32_t subType, const QString& text)
-{
-    phone::CA_FIELD_RECORD field{.category = phone::kCategoryCalendar, .subType = subType};
-    field.value.text = phone::SARVAllocString(phone::wide(text));
-    return field;
-}
-
-phone::CA_FIELD_RECORD numberField(std::uint32_t subType, std::uintptr_t number)
-{
-    phone::CA_FIELD_RECORD field{.category = phone::kCategoryCalendar, .subType = subType};
-    field.value.number = number;
-    return field;
-}
-
 bool isBirthdayYear(const phone::CA_CALENDAR_ENTRY& record, const phone::CA_FIELD_RECORD& field)
 {
     return record.type == CCalendarItem::Birthday && field.subType == phone::field::kDescription;
-}
-
-template<typename Element>
-Element* allocateArray(std::size_t count)
-{
-    return static_cast<Element*>(platform::taskAllocate(count * sizeof(Element)));
 }
 
 QString dateText(const QDateTime& moment)
@@ -237,7 +210,8 @@ bool CCalendarItem::toStruct(phone::CA_CALENDAR_ENTRY* record)
 
     record->type = std::uint32_t(m_type);
     record->alarmState = std::uint32_t(m_alarmState);
-    record->alarm = hasAlarm() ? toRecord(m_alarm, false) : phone::CA_DATE_RECORD{};
+    record->alarm =
+        hasAlarm() ? phone::calendarDateRecord(m_alarm, false) : phone::CA_DATE_RECORD{};
     record->recurrenceWord = m_recurrence;
     record->recurrence = {.type = m_recurrence & 0xFF,
                           .interval = std::uint32_t(m_interval),
@@ -246,33 +220,36 @@ bool CCalendarItem::toStruct(phone::CA_CALENDAR_ENTRY* record)
     if (isRecurring()) {
         if (const QDateTime last = almery::lastOccurrence(*this); last.isValid())
             m_recurrenceEnd = last;
-        record->recurrenceEnd =
-            m_recurrenceEnd.isValid() ? toRecord(m_recurrenceEnd, false) : phone::CA_DATE_RECORD{};
+        record->recurrenceEnd = m_recurrenceEnd.isValid()
+                                    ? phone::calendarDateRecord(m_recurrenceEnd, false)
+                                    : phone::CA_DATE_RECORD{};
     }
-    record->start = toRecord(m_start, keepsLocalTime(m_type));
-    record->end = toRecord(m_end, keepsLocalTime(m_type));
+    record->start = phone::calendarDateRecord(m_start, keepsLocalTime(m_type));
+    record->end = phone::calendarDateRecord(m_end, keepsLocalTime(m_type));
 
     if (isRecurring() && !m_exceptions.isEmpty()) {
-        record->exceptions = allocateArray<phone::CA_DATE_RECORD>(std::size_t(m_exceptions.size()));
+        record->exceptions =
+            phone::allocateTaskArray<phone::CA_DATE_RECORD>(std::size_t(m_exceptions.size()));
         for (qsizetype i = 0; i < m_exceptions.size(); ++i)
-            record->exceptions[i] = toRecord(m_exceptions[i], false);
+            record->exceptions[i] = phone::calendarDateRecord(m_exceptions[i], false);
         record->exceptionCount = std::uint8_t(m_exceptions.size());
     }
 
     QList<phone::CA_FIELD_RECORD> fields;
     if (!m_subject.isEmpty())
-        fields.append(textField(phone::field::kSubject, m_subject));
+        fields.append(phone::calendarTextField(phone::field::kSubject, m_subject));
     if (!m_location.isEmpty())
-        fields.append(textField(phone::field::kLocation, m_location));
+        fields.append(phone::calendarTextField(phone::field::kLocation, m_location));
     if (m_type == Birthday) {
         if (!m_description.trimmed().isEmpty())
-            fields.append(numberField(phone::field::kDescription,
-                                      std::uintptr_t(m_description.trimmed().toUInt())));
+            fields.append(phone::calendarNumberField(
+                phone::field::kDescription, std::uintptr_t(m_description.trimmed().toUInt())));
     } else if (!m_description.isEmpty()) {
-        fields.append(textField(phone::field::kDescription, m_description));
+        fields.append(phone::calendarTextField(phone::field::kDescription, m_description));
     }
     if (!fields.isEmpty()) {
-        record->fields = allocateArray<phone::CA_FIELD_RECORD>(std::size_t(fields.size()));
+        record->fields =
+            phone::allocateTaskArray<phone::CA_FIELD_RECORD>(std::size_t(fields.size()));
         std::ranges::copy(fields, record->fields);
     }
     record->fieldCount = std::uint8_t(fields.size());
