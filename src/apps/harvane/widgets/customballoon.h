@@ -35,6 +35,16 @@ public:
     /// left edge and `tailHeight` high, above the body when `tailOnTop`.
     static QRegion buildShape(int width, int height, int pointer, int tailHeight, bool tailOnTop);
 
+    /// Where a balloon goes on `screen` for `anchor`: its top-left corner, and the pointer tip's
+    /// distance from its left edge.
+    struct Placement
+    {
+        QPoint topLeft;
+        int pointer = 0;
+    };
+    static Placement place(const QRect& anchor, const QRect& screen, int bodyWidth, int bodyHeight,
+                           int tailHeight, bool tailOnTop);
+
     QRegion shape;
     int bodyWidth = 0;
     int bodyHeight = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "harvane/widgets/genericpaneui.h"
+#include "harvane/widgets/genericpane/genericpaneui.h"
 
 #include <QWidget>
 
