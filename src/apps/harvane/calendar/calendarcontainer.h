@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harvane/calendar/dayaction.h"
 #include "harvane/calendar/meetingrecord.h"
 #include "harvane/calendar/tipline.h"
 
@@ -17,7 +18,6 @@ class QTimer;
 namespace harvane {
 
 class QellCalendarHandler;
-class QellDayAction;
 class QellDevice;
 
 /// The data side of the calendar pane: one handler per phone, the selected phone's entries
@@ -36,9 +36,6 @@ public:
     void meetingRecords(QDate date, QList<MeetingRecord>* out);
     bool deleteEntry(int itemId, QString serial);
     static void sortEntries(QList<QellDayAction*>* entries);
-
-    /// Whether a recurring `entry` falls on `date`, besides on its start date.
-    static bool recursOn(const QellDayAction& entry, const QDate& date);
 
     QTimer* refreshTimer() const { return m_refreshTimer; }
     QDate date() const { return m_date; }

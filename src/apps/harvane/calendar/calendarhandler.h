@@ -1,6 +1,7 @@
 #pragma once
 
-#include "harvane/base/phonetypes.h"
+#include "harvane/calendar/dayaction.h"
+#include "harvane/devices/phonetypes.h"
 #include "phone/api/content.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 namespace harvane {
 
 class QellCalendarHandlerThread;
-class QellDayAction;
 
 /// The calendar of one phone: runs its queries on workers, keeps the entries of the last one on
 /// the GUI thread, the field lengths the phone allows, and deletes single entries.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "harvane/base/phonetypes.h"
+#include "harvane/calendar/dayaction.h"
+#include "harvane/devices/phonetypes.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,6 @@ struct CA_FIELD_RECORD;
 } // namespace phone
 
 namespace harvane {
-
-class QellDayAction;
 
 /// Reads the whole calendar of one phone on its own thread and turns each item into a
 /// QellDayAction. One worker serves one query; `setCanceled` stops it at its next check.

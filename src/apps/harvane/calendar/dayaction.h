@@ -102,5 +102,3 @@ private:
 };
 
 } // namespace harvane
-
-Q_DECLARE_METATYPE(QList<harvane::QellDayAction*>)

@@ -2,6 +2,7 @@
 
 #include "harvane/calendar/meetingeditorbuttonsui.h"
 #include "harvane/calendar/meetingeditorsnapshot.h"
+#include "harvane/calendar/meetingeditorthread.h"
 #include "harvane/dialogs/frame/dialogbase.h"
 #include "harvane/widgets/meetingeditorui.h"
 
@@ -13,7 +14,6 @@ class QShortcut;
 
 namespace harvane {
 
-class MeetingEditorThread;
 class QellPCPhoneDialog;
 
 /// The dialog that puts a meeting into the selected phone's calendar, or changes one there. It

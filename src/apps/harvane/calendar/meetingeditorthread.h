@@ -19,7 +19,7 @@ public:
 
     /// 0 on success, else the failing result or 0x80100010.
     static std::uint32_t writeToPhone(const MeetingEditorSnapshot& snapshot);
-    /// The alarm state that an alarm list index writes; 0 for an index the list does not hold.
+    /// The alarm state that an alarm list index writes; "not set" for one the list does not hold.
     static std::uint32_t alarmStateOf(int alarmIndex, bool withoutSilent);
 
 signals:

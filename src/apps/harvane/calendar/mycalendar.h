@@ -1,5 +1,6 @@
 #pragma once
 
+#include "harvane/calendar/meetingeditor.h"
 #include "harvane/calendar/meetingrecord.h"
 #include "harvane/calendar/mycalendarui.h"
 #include "harvane/calendar/tipline.h"
@@ -17,7 +18,6 @@ class QSemaphore;
 namespace harvane {
 
 class DayActionsTip;
-class MeetingEditor;
 class QellCalendarContainer;
 
 /// The calendar pane's month: marks today and the days with entries on the phone, follows the

@@ -9,7 +9,15 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 
+# Sources whose English reads otherwise than the source itself.
+CORRECTED = {
+    "Failed to detete item %1.": "Failed to delete item %1.",
+}
+
+
 def english(source):
+    if source in CORRECTED:
+        return CORRECTED[source]
     if len(source) >= 2 and source.startswith("[") and source.endswith("]"):
         return source[1:-1]
     return source

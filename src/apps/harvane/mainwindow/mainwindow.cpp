@@ -5,6 +5,7 @@
 #include "harvane/base/constants.h"
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
+#include "harvane/calendar/calendarcontainer.h"
 #include "harvane/grid/applicationlist.h"
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/mainwindow/captionbar.h"
@@ -56,6 +57,7 @@ QellMainWindow::QellMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     buildForm();
+    m_calendarContainer = new QellCalendarContainer();
     m_closeShortcut = new QShortcut(
         QKeySequence(tr("[ALT+F4]", "Shortcut key to shut down the application completely.")), this,
         this, &QellMainWindow::clickedClose, Qt::WindowShortcut);
@@ -64,6 +66,7 @@ QellMainWindow::QellMainWindow(QWidget* parent, Qt::WindowFlags flags)
 QellMainWindow::~QellMainWindow()
 {
     delete m_closeShortcut;
+    delete m_calendarContainer;
     delete m_trayMenu;
 }
 

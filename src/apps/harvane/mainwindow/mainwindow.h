@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace harvane {
 
 class QellApplicationList;
+class QellCalendarContainer;
 class QellCaptionBar;
 class QellGenericPane;
 class QellMessagePane;
@@ -44,6 +45,8 @@ public:
     QellMessagePane* messagePane() const { return m_messagePane; }
     QellGenericPane* genericPane() const { return m_genericPane; }
     QellStatusPane* statusPane() const { return m_statusPane; }
+    /// The calendar pane's data, kept for the window's lifetime.
+    QellCalendarContainer* calendarContainer() const { return m_calendarContainer; }
     QellSystemTrayIcon* systemTray() const { return m_systemTray; }
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* trayMenu() const { return m_trayMenu; }
@@ -90,6 +93,8 @@ public slots:
     /// Puts the standing status text: the welcome, the selected phone's partial support, or the
     /// notice that only unsupported phones are connected.
     void setWelcomeMessage();
+    /// An empty text puts the standing text back; any other becomes the status pane's text.
+    void setStatusPermanentText(QString txt);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +120,7 @@ private:
     QellMessagePane* m_messagePane = nullptr;
     QellGenericPane* m_genericPane = nullptr;
     QellStatusPane* m_statusPane = nullptr;
+    QellCalendarContainer* m_calendarContainer = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QVBoxLayout* m_vboxLayout = nullptr;
     QHBoxLayout* m_hboxLayout = nullptr;

@@ -32,4 +32,14 @@ void QellMainWindow::setWelcomeMessage()
         m_statusPane->setStatusText(welcome, true);
 }
 
+void QellMainWindow::setStatusPermanentText(QString txt)
+{
+    if (!m_statusPane)
+        return;
+    if (txt.isEmpty())
+        setWelcomeMessage();
+    else
+        m_statusPane->setStatusText(txt, true);
+}
+
 } // namespace harvane

@@ -1,0 +1,461 @@
+#include "harvane/calendar/calendarhandlerthread.h"
+
+#include "harvane/calendar/dayaction.h"
+#include "phone/api/conversions.h"
+#include "phone/capability.h"
+#include "phone/contentconnection.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace harvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::chrono::milliseconds g_firstQueryWait = 15s;
+constexpr std::chrono::milliseconds kCancelCheck = 1s;
+const QDateTime kNoMoment(QDate(1601, 1, 1), QTime(0, 0), Qt::LocalTime);
+
+struct Word
+{
+    std::uint32_t value;
+    const char* text;
+};
+
+constexpr Word kEntryTypes[] = {{1, "Meeting"},  {2, "Call"}, {3, "Birthday"}, {4, "Memo"},
+                                {5, "Reminder"}, {6, "Note"}, {7, "To do"}};
+constexpr Word kAlarmStates[] = {{1, "Not set"}, {2, "Silent"}, {3, "With tone"}};
+constexpr Word kRecurrences[] = {
+    {0, "None"}, {1, "Daily"}, {2, "Weekly"}, {3, "Monthly"}, {4, "Yearly"}};
+constexpr Word kPriorities[] = {{1, "High"}, {2, "Normal"}, {3, "Low"}};
+constexpr Word kTodoStates[] = {{1, "Needs action"}, {2, "Completed"}};
+
+constexpr Word kFieldPrefixes[] = {{1, "PI"}, {2, "Number"}, {3, "Address"}, {4, ""}, {16, ""}};
+constexpr Word kSubTypeNames[] = {{1, "name"},
+                                  {2, "first name"},
+                                  {3, "middle name"},
+                                  {4, "last name"},
+                                  {5, "title"},
+                                  {6, "suffix"},
+                                  {7, "company"},
+                                  {8, "job title"},
+                                  {9, "birthday"},
+                                  {10, "picture"},
+                                  {11, "nickname"},
+                                  {12, "formal name"},
+                                  {13, "given name pronunciation"},
+                                  {14, "family name pronunciation"},
+                                  {15, "company name pronunciation"},
+                                  {16, "spouse"},
+                                  {17, "children"},
+                                  {18, "assistant"},
+                                  {19, "anniversary"},
+                                  {20, "department"},
+                                  {32, "telephone"},
+                                  {33, "home phone"},
+                                  {34, "work phone"},
+                                  {35, "preferred"},
+                                  {36, "car"},
+                                  {37, "data"},
+                                  {48, "pager"},
+                                  {64, "mobile"},
+                                  {65, "home mobile"},
+                                  {66, "work mobile"},
+                                  {80, "fax"},
+                                  {81, "home fax"},
+                                  {82, "work fax"},
+                                  {96, "video"},
+                                  {97, "home video"},
+                                  {98, "work video"},
+                                  {112, "VOIP"},
+                                  {113, "home VOIP"},
+                                  {114, "work VOIP"},
+                                  {115, "assistant telephone"},
+                                  {0x100, "postal"},
+                                  {0x101, "postal, business"},
+                                  {0x102, "postal, private"},
+                                  {0x103, "email"},
+                                  {0x104, "home email"},
+                                  {0x105, "work email"},
+                                  {0x110, "web"},
+                                  {0x111, "home web"},
+                                  {0x112, "work web"},
+                                  {0x120, "PTT"},
+                                  {0x121, "SIP"},
+                                  {0x130, "SWIS"},
+                                  {0x200, "Note"},
+                                  {0x201, "DTMF"},
+                                  {0x202, "UID"},
+                                  {0x203, "wireless village"},
+                                  {0x300, "Subject"},
+                                  {0x301, "Location"},
+                                  {0x303, "Priority"},
+                                  {0x304, "Status"}};
+/// The description's name depends on the field type.
+constexpr Word kDescriptionNames[] = {{1, "Details"}, {2, "Phone number"}, {3, "Birth year"}};
+/// A field whose text the pane drops.
+constexpr std::uint32_t kDroppedField = 0x204;
+
+template<std::size_t Size>
+QString wordOf(const Word (&table)[Size], std::uint32_t value, const char* otherwise)
+{
+    const auto found = std::ranges::find(table, value, &Word::value);
+    return QString::fromLatin1(found != std::end(table) ? found->text : otherwise);
+}
+
+template<std::size_t Size>
+bool hasWord(const Word (&table)[Size], std::uint32_t value)
+{
+    return std::ranges::find(table, value, &Word::value) != std::end(table);
+}
+
+bool isBirthdayType(std::uint32_t type)
+{
+    return type == phone::kEntryBirthday || type == phone::kEntryAnniversary;
+}
+
+/// The phone keeps a birthday's and a memo's start and end as local time.
+bool keepsLocalTime(std::uint32_t type)
+{
+    return isBirthdayType(type) || type == phone::kEntryMemo;
+}
+
+QDateTime validOrNoMoment(const QDateTime& moment)
+{
+    return moment.isValid() ? moment : kNoMoment;
+}
+
+/// A UTC record as the PC's local time; one without a valid date and time gives 1601-01-01.
+QDateTime toLocalTime(const phone::CA_DATE_RECORD& record)
+{
+    return validOrNoMoment(phone::fromDateRecord(record, Qt::UTC).toLocalTime());
+}
+
+QDateTime asStored(const phone::CA_DATE_RECORD& record)
+{
+    return validOrNoMoment(phone::fromDateRecord(record, Qt::LocalTime));
+}
+
+QDateTime entryMoment(const phone::CA_DATE_RECORD& record, std::uint32_t type)
+{
+    return keepsLocalTime(type) ? asStored(record) : toLocalTime(record);
+}
+
+std::uint32_t recurrenceKind(const phone::CA_CALENDAR_ENTRY& record)
+{
+    return record.recurrenceWord & 0xFF;
+}
+
+QString intervalOf(const phone::CA_CALENDAR_ENTRY& record)
+{
+    if (record.recurrence.size == 0)
+        return QString::number(record.recurrenceWord >> 8 & 0xFF);
+    return QString::number(record.recurrence.interval);
+}
+
+void setTimes(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
+{
+    const QDateTime start = entryMoment(record.start, record.type);
+    entry.setStartDate(start.date());
+    entry.setStartTime(start.time());
+    entry.setOriginalStartTime(start.time());
+    const QDateTime end = entryMoment(record.end, record.type);
+    entry.setEndDate(end.date());
+    entry.setEndTime(end.time());
+    entry.setOriginalEndTime(end.time());
+    // A birthday stored to midnight after its day ends on its day, at its start time.
+    if (isBirthdayType(record.type) && entry.endTime() == QTime(0, 0)) {
+        entry.setEndDate(entry.endDate().addDays(-1));
+        entry.setEndTime(entry.startTime());
+    }
+}
+
+void setAlarm(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
+{
+    entry.setAlarmText(QellCalendarHandlerThread::alarmStateName(record.alarmState));
+    const QDateTime alarm = toLocalTime(record.alarm);
+    entry.setAlarmDate(alarm.date());
+    entry.setAlarmTime(alarm.time());
+}
+
+/// The days that the entry spans after its start.
+qint64 spanDays(const QellDayAction& entry)
+{
+    return entry.startDate().daysTo(entry.endDate());
+}
+
+void setRecurrence(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
+{
+    const std::uint32_t kind = recurrenceKind(record);
+    entry.setRecurrenceText(QellCalendarHandlerThread::recurrenceName(kind));
+    entry.setRecurring(kind > 0);
+    entry.setIntervalText(intervalOf(record));
+
+    QDate end = toLocalTime(record.recurrenceEnd).date();
+    if (entry.startDate() != entry.endDate()) {
+        const qint64 span = spanDays(entry);
+        const QDate moved = end.addDays(span);
+        if (moved.isValid() && end.daysTo(moved) == span)
+            end = moved;
+    }
+    entry.setRecurrenceEnd(end);
+    if (record.type == phone::kEntryMemo)
+        entry.setRecurrenceEnd(entry.recurrenceEnd().addDays(-1));
+}
+
+void addExceptions(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
+{
+    const qint64 span = spanDays(entry);
+    for (std::uint8_t i = 0; record.exceptions && i < record.exceptionCount; ++i) {
+        const QDate day = toLocalTime(record.exceptions[i]).date();
+        for (qint64 offset = 0; offset <= std::max<qint64>(span, 0); ++offset) {
+            const QDate covered = day.addDays(offset);
+            if (!entry.hasExceptionDate(covered))
+                entry.addExceptionDate(covered);
+        }
+    }
+}
+
+/// A memo covers whole days: its end is the midnight after its last day.
+void adjustMemo(QellDayAction& entry)
+{
+    if (entry.typeName().trimmed().toLower() != QLatin1String("memo"))
+        return;
+    entry.setEndDate(entry.endDate().addDays(-1));
+    const QTime midnight(0, 0);
+    entry.setStartTime(midnight);
+    entry.setEndTime(midnight);
+    entry.setOriginalStartTime(midnight);
+    entry.setOriginalEndTime(midnight);
+}
+
+/// An entry over several days without a rule shows on each of them, as a daily one would.
+void spreadOverDays(QellDayAction& entry)
+{
+    const QString rule = entry.recurrenceText().trimmed();
+    const bool noRule = rule.isEmpty() || rule.toLower() == QLatin1String("none");
+    if (!noRule || entry.startDate() >= entry.endDate())
+        return;
+    entry.setRecurrenceText(QStringLiteral("Daily"));
+    entry.setRecurrenceEnd(entry.endDate());
+    entry.setIntervalText(QStringLiteral("1"));
+}
+
+QString fieldText(const phone::CA_CALENDAR_ENTRY& record, const phone::CA_FIELD_RECORD& field)
+{
+    const auto number = std::uint32_t(field.value.number);
+    if (isBirthdayType(record.type) && field.subType == phone::field::kDescription)
+        return QString::number(number);
+    if (record.type == phone::kEntryTodo && field.subType == phone::field::kPriority)
+        return QellCalendarHandlerThread::priorityName(number);
+    if (record.type == phone::kEntryTodo && field.subType == phone::field::kTodoStatus)
+        return QellCalendarHandlerThread::todoStatusName(number);
+    if (field.subType == kDroppedField)
+        return {};
+    if (phone::calendarValueKind(record.type, field.subType) == phone::ValueKind::Number)
+        return QString::number(number);
+    return phone::fromWide(field.value.text);
+}
+
+void addFields(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
+{
+    for (std::uint8_t i = 0; record.fields && i < record.fieldCount; ++i) {
+        const phone::CA_FIELD_RECORD& field = record.fields[i];
+        entry.addField(QellCalendarHandlerThread::fieldLabel(field), fieldText(record, field));
+    }
+}
+
+} // namespace
+
+QellCalendarHandlerThread::QellCalendarHandlerThread(QObject* parent, const QString& serial,
+                                                     bool waitBeforeReading)
+    : QThread(parent)
+    , serial(serial)
+    , waitBeforeReading(waitBeforeReading)
+{
+    qRegisterMetaType<QList<QellDayAction*>>("QList<QellDayAction*>");
+    qRegisterMetaType<DWORD>("DWORD");
+}
+
+QellCalendarHandlerThread::~QellCalendarHandlerThread() = default;
+
+void QellCalendarHandlerThread::setFirstQueryWait(std::chrono::milliseconds wait)
+{
+    g_firstQueryWait = wait;
+}
+
+std::chrono::milliseconds QellCalendarHandlerThread::firstQueryWait()
+{
+    return g_firstQueryWait;
+}
+
+void QellCalendarHandlerThread::setCanceled(bool c)
+{
+    if (c)
+        m_canceled.store(true);
+}
+
+QString QellCalendarHandlerThread::entryTypeName(std::uint32_t type)
+{
+    return wordOf(kEntryTypes, type, "Unknown");
+}
+
+QString QellCalendarHandlerThread::entryTypeText(std::uint32_t type)
+{
+    switch (type) {
+    case phone::kEntryMeeting:
+        return QCoreApplication::translate("QellCalendarHandler", "Meeting", "Calendar actions");
+    case phone::kEntryCall:
+        return QCoreApplication::translate("QellCalendarHandler", "Call", "Calendar actions");
+    case phone::kEntryBirthday:
+        return QCoreApplication::translate("QellCalendarHandler", "Birthday", "Calendar actions");
+    case phone::kEntryMemo:
+        return QCoreApplication::translate("QellCalendarHandler", "Memo", "Calendar actions");
+    case phone::kEntryReminder:
+        return QCoreApplication::translate("QellCalendarHandler", "Reminder", "Calendar actions");
+    case phone::kEntryNote:
+        return QCoreApplication::translate("QellCalendarHandler", "Note", "Calendar actions");
+    case phone::kEntryTodo:
+        return QCoreApplication::translate("QellCalendarHandler", "To-do", "Calendar actions");
+    default:
+        return QCoreApplication::translate("QellCalendarHandler", "Unknown", "Calendar actions");
+    }
+}
+
+QString QellCalendarHandlerThread::alarmStateName(std::uint32_t state)
+{
+    return wordOf(kAlarmStates, state, "Unknown");
+}
+
+QString QellCalendarHandlerThread::recurrenceName(std::uint32_t kind)
+{
+    return wordOf(kRecurrences, kind & 0xFF, "None");
+}
+
+QString QellCalendarHandlerThread::priorityName(std::uint32_t value)
+{
+    return wordOf(kPriorities, value, "Unknown");
+}
+
+QString QellCalendarHandlerThread::todoStatusName(std::uint32_t value)
+{
+    return wordOf(kTodoStates, value, "Unknown");
+}
+
+QString QellCalendarHandlerThread::fieldLabel(const phone::CA_FIELD_RECORD& field)
+{
+    const QString prefix = hasWord(kFieldPrefixes, field.category)
+                               ? wordOf(kFieldPrefixes, field.category, "")
+                               : QStringLiteral("Unknown field type");
+    const QString name = field.subType == phone::field::kDescription
+                             ? wordOf(kDescriptionNames, field.category, "Item data")
+                             : wordOf(kSubTypeNames, field.subType, "unknown field sub type");
+    return prefix.isEmpty() ? name : prefix + QStringLiteral(", ") + name;
+}
+
+QellDayAction* QellCalendarHandlerThread::convertItem(const phone::CA_ITEM_ID& id,
+                                                      const phone::CA_CALENDAR_ENTRY& record)
+{
+    auto* entry = new QellDayAction();
+    entry->setUniqueId(id.uid, int(id.uidLength));
+    entry->setItemId(id.temporaryId);
+    entry->setTypeName(entryTypeName(record.type));
+    entry->setTypeText(entryTypeText(record.type));
+    setTimes(*entry, record);
+    setAlarm(*entry, record);
+    setRecurrence(*entry, record);
+    addExceptions(*entry, record);
+    adjustMemo(*entry);
+    spreadOverDays(*entry);
+    addFields(*entry, record);
+    return entry;
+}
+
+bool QellCalendarHandlerThread::parseFieldLengths(const QString& text)
+{
+    const auto lengths = phone::fieldLengths(text, phone::CapabilityPick::FirstElement);
+    for (const phone::CapabilityValue& length : lengths)
+        emit Sig_fieldFound(DWORD(length.id), length.value);
+    return !lengths.empty();
+}
+
+void QellCalendarHandlerThread::run()
+{
+    m_results.clear();
+    emit Sig_setStatusText(tr("Updating...", "Updating calendar"));
+    if (isCanceled() || !waitForPhone()) {
+        finish();
+        return;
+    }
+    emit Sig_setStatusText(tr("Updating...", "Updating calendar"));
+    const auto connection = phone::ContentConnection::open(serial, phone::Target::Calendar);
+    if (connection && !isCanceled())
+        readCalendar(*connection);
+    else
+        dropResults();
+    finish();
+}
+
+bool QellCalendarHandlerThread::waitForPhone()
+{
+    if (!waitBeforeReading)
+        return true;
+    for (auto waited = std::chrono::milliseconds(0); waited < g_firstQueryWait;
+         waited += kCancelCheck) {
+        if (isCanceled())
+            return false;
+        QThread::msleep(std::min(kCancelCheck, g_firstQueryWait - waited).count());
+    }
+    return !isCanceled();
+}
+
+void QellCalendarHandlerThread::readCalendar(const phone::ContentConnection& connection)
+{
+    const auto capability = connection.capability();
+    if (!capability || capability->isEmpty() || !parseFieldLengths(*capability))
+        return;
+    const auto folder = connection.rootFolder();
+    if (!folder)
+        return;
+    const auto ids = connection.list(folder->id);
+    if (!ids)
+        return;
+    const auto operation = connection.begin();
+    if (!operation)
+        return;
+    for (const phone::CA_ITEM_ID& id : ids->ids()) {
+        if (isCanceled())
+            break;
+        if (!operation->read<phone::CA_CALENDAR_ENTRY>(id, phone::kReadCached))
+            continue;
+        // The item is converted from a read of its own operation.
+        const auto own = connection.begin();
+        if (!own)
+            continue;
+        const auto item = own->read<phone::CA_CALENDAR_ENTRY>(id, phone::kReadCached);
+        if (item)
+            m_results.append(convertItem(id, **item));
+    }
+    if (isCanceled())
+        dropResults();
+}
+
+void QellCalendarHandlerThread::dropResults()
+{
+    qDeleteAll(m_results);
+    m_results.clear();
+}
+
+void QellCalendarHandlerThread::finish()
+{
+    if (isCanceled())
+        dropResults();
+    emit Sig_queryFinished(m_results);
+    m_results.clear();
+    emit Sig_setStatusText(QString());
+}
+
+} // namespace harvane
