@@ -3,6 +3,7 @@
 #include "harvane/widgets/customcalendarwidget.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPushButton>
 
 namespace harvane {
@@ -35,6 +36,13 @@ void CalendarSelector::show()
     QWidget::show();
 }
 
+bool CalendarSelector::closesOnActivationChange()
+{
+    // Under X11 the window manager activates and deactivates the shown pop-up by itself, not the
+    // user: there it closes only through the pointer.
+    return QGuiApplication::platformName() != QLatin1String("xcb");
+}
+
 void CalendarSelector::closeByItself()
 {
     hide();
@@ -51,7 +59,7 @@ bool CalendarSelector::event(QEvent* event)
         closeByItself();
         return true;
     case QEvent::ActivationChange:
-        if (!m_entered) {
+        if (!m_entered && closesOnActivationChange()) {
             closeByItself();
             return true;
         }

@@ -29,6 +29,7 @@ public slots:
 
 private:
     void closeByItself();
+    static bool closesOnActivationChange();
 
     bool m_entered = false;
 };

@@ -1,0 +1,205 @@
+#include "harvane/base/util.h"
+#include "harvane/calendar/calendarhandler.h"
+#include "harvane/calendar/calendarhandlerthread.h"
+#include "harvane/calendar/dayaction.h"
+#include "harvane/calendar/meetingeditorthread.h"
+#include "phone/api/codes.h"
+#include "support/phone/virtualphone.h"
+#include "support/wait.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace harvane;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray kTwoEntries = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
+                               "BEGIN:VEVENT\r\nDTSTART:20270104T090000Z\r\n"
+                               "DTEND:20270104T100000Z\r\nSUMMARY:Standup\r\n"
+                               "RRULE:D2 #0\r\nEND:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\nDTSTART:20270105T120000Z\r\n"
+                               "DTEND:20270105T130000Z\r\nSUMMARY:Review\r\n"
+                               "LOCATION:Room 1\r\nEND:VEVENT\r\n"
+                               "END:VCALENDAR\r\n";
+
+class PhoneCalendar : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QellCalendarHandlerThread::setFirstQueryWait(0ms);
+        m_handler.serial = m_phone.serial();
+    }
+
+    /// The entries of one finished query, as the handler keeps them.
+    QList<QellDayAction*> query()
+    {
+        QSignalSpy results(&m_handler, &QellCalendarHandler::Sig_queryResults);
+        m_handler.startQuery();
+        EXPECT_TRUE(support::waitUntil([&] { return !results.isEmpty(); }));
+        return m_handler.results();
+    }
+
+    MeetingEditorSnapshot lunch() const
+    {
+        MeetingEditorSnapshot meeting;
+        meeting.phoneSerial = m_phone.serial();
+        meeting.alarmIndex = 2;
+        meeting.start = QDateTime(QDate(2027, 3, 2), QTime(12, 0), Qt::UTC);
+        meeting.end = meeting.start.addSecs(3600);
+        meeting.alarm = meeting.start.addSecs(-900);
+        meeting.subject = QStringLiteral(" Lunch ");
+        meeting.description = QStringLiteral("\nFirst line\nsecond line\n\n");
+        return meeting;
+    }
+
+    support::VirtualPhone m_phone;
+    QellCalendarHandler m_handler;
+};
+
+} // namespace
+
+TEST_F(PhoneCalendar, AQueryReadsEveryEntryAndTheFieldLengths)
+{
+    m_phone.importData(QStringLiteral("vcs"), kTwoEntries);
+    const QList<QellDayAction*> entries = query();
+    ASSERT_EQ(entries.size(), 2);
+    QStringList subjects;
+    for (const QellDayAction* entry : entries)
+        subjects.append(entry->field(QStringLiteral("Subject"), true));
+    subjects.sort();
+    EXPECT_EQ(subjects, (QStringList{QStringLiteral("Review"), QStringLiteral("Standup")}));
+    EXPECT_FALSE(m_handler.firstQuery);
+    EXPECT_EQ(QellUtil::fieldLength(m_phone.serial(), 0x300), 160);
+    EXPECT_EQ(QellUtil::fieldLength(QStringLiteral("000000000000000"), 0x300), 100);
+    EXPECT_EQ(m_phone.openHandleCount(), 0);
+}
+
+TEST_F(PhoneCalendar, AMeetingIsWrittenOnceInUtcAndAChangeLeavesOneEntry)
+{
+    ASSERT_EQ(MeetingEditorThread::writeToPhone(lunch()), 0u);
+    QJsonArray calendar = m_phone.dump(QStringLiteral("calendar"));
+    ASSERT_EQ(calendar.size(), 1);
+    QJsonObject written = calendar[0].toObject();
+    EXPECT_EQ(written[u"subject"].toString(), u"Lunch");
+    EXPECT_EQ(written[u"description"].toString(), u"First line\rsecond line");
+    EXPECT_EQ(written[u"start"].toString(), u"2027-03-02T12:00:00Z");
+    EXPECT_EQ(written[u"alarmState"].toInteger(), 3);
+
+    MeetingEditorSnapshot change = lunch();
+    change.editMode = 1;
+    change.entryItemId = std::uint32_t(written[u"id"].toInteger());
+    change.subject = QStringLiteral("Long lunch");
+    change.alarmIndex = 0;
+    ASSERT_EQ(MeetingEditorThread::writeToPhone(change), 0u);
+    calendar = m_phone.dump(QStringLiteral("calendar"));
+    ASSERT_EQ(calendar.size(), 1);
+    written = calendar[0].toObject();
+    EXPECT_EQ(written[u"subject"].toString(), u"Long lunch");
+    EXPECT_EQ(written[u"alarmState"].toInteger(), 1);
+    EXPECT_EQ(m_phone.openHandleCount(), 0);
+}
+
+TEST_F(PhoneCalendar, AChangeThatCannotRemoveTheOldEntryWritesNothing)
+{
+    ASSERT_EQ(MeetingEditorThread::writeToPhone(lunch()), 0u);
+    const QJsonArray before = m_phone.dump(QStringLiteral("calendar"));
+    MeetingEditorSnapshot change = lunch();
+    change.editMode = 1;
+    change.entryItemId = std::uint32_t(before[0].toObject()[u"id"].toInteger());
+    change.subject = QStringLiteral("Dinner");
+
+    m_phone.failCall(QStringLiteral("CAGetIDList"), std::int32_t(0x80100010));
+    EXPECT_NE(MeetingEditorThread::writeToPhone(change), 0u);
+    m_phone.clearFaults();
+    m_phone.failItem(std::int32_t(0x80300001));
+    EXPECT_NE(MeetingEditorThread::writeToPhone(change), 0u);
+    m_phone.clearFaults();
+    EXPECT_EQ(m_phone.dump(QStringLiteral("calendar")), before);
+
+    // An entry that is already gone is no failure: the change is written.
+    change.entryItemId = 999999;
+    EXPECT_EQ(MeetingEditorThread::writeToPhone(change), 0u);
+    EXPECT_EQ(m_phone.dump(QStringLiteral("calendar")).size(), 2);
+    EXPECT_EQ(m_phone.openHandleCount(), 0);
+}
+
+TEST_F(PhoneCalendar, DeletingRemovesTheEntryOnceAndReportsAMissingOne)
+{
+    m_phone.importData(QStringLiteral("vcs"), kTwoEntries);
+    const QList<QellDayAction*> entries = query();
+    ASSERT_EQ(entries.size(), 2);
+    const DWORD itemId = entries[0]->itemId();
+    EXPECT_TRUE(m_handler.deleteItem(itemId));
+    EXPECT_EQ(m_phone.dump(QStringLiteral("calendar")).size(), 1);
+    EXPECT_FALSE(m_handler.deleteItem(itemId));
+    EXPECT_EQ(m_phone.dump(QStringLiteral("calendar")).size(), 1);
+}
+
+TEST_F(PhoneCalendar, AnUnplugDuringAQueryEndsItEmptyAndFreesEverything)
+{
+    m_phone.importData(QStringLiteral("vcs"), kTwoEntries);
+    m_phone.fault({QStringLiteral("slow"), QStringLiteral("300"), QStringLiteral("--function"),
+                   QStringLiteral("CAReadItem")});
+    QSignalSpy results(&m_handler, &QellCalendarHandler::Sig_queryResults);
+    m_handler.startQuery();
+    // Switching away and back leaves the first worker running unheard.
+    m_handler.startQuery();
+    m_phone.unplug();
+    ASSERT_TRUE(support::waitUntil([&] { return !results.isEmpty(); }));
+    EXPECT_TRUE(m_handler.results().isEmpty());
+    EXPECT_TRUE(m_handler.firstQuery);
+}
+
+TEST(CalendarHandler, GoesOnlyAfterEveryWorkerItStartedHasEnded)
+{
+    QellCalendarHandlerThread::setFirstQueryWait(0ms);
+    support::VirtualPhone phone;
+    phone.importData(QStringLiteral("vcs"), kTwoEntries);
+    phone.fault({QStringLiteral("slow"), QStringLiteral("200"), QStringLiteral("--function"),
+                 QStringLiteral("CAReadItem")});
+    auto handler = std::make_unique<QellCalendarHandler>();
+    handler->serial = phone.serial();
+    handler->startQuery();
+    handler->startQuery();
+    handler.reset();
+    phone.clearFaults();
+    EXPECT_EQ(phone.openHandleCount(), 0);
+}
+
+TEST(CalendarHandler, ChangeNotificationsOnlyForChangedItems)
+{
+    QellCalendarHandler handler;
+    QSignalSpy changed(&handler, &QellCalendarHandler::Sig_phoneCalendarChanged);
+    for (std::uint32_t reason = 1; reason <= 8; ++reason)
+        EXPECT_EQ(handler.OnCANotify(reason, 0, nullptr), 0u);
+    EXPECT_EQ(changed.size(), 5);
+}
+
+TEST(CalendarReader, TheFirstQuerysWaitEndsWithinASecondOfACancel)
+{
+    QellCalendarHandlerThread::setFirstQueryWait(15s);
+    QellCalendarHandlerThread reader(nullptr, QStringLiteral("123456789012345"), true);
+    QSignalSpy finished(&reader, &QellCalendarHandlerThread::Sig_queryFinished);
+    QSignalSpy status(&reader, &QellCalendarHandlerThread::Sig_setStatusText);
+    QElapsedTimer timer;
+    timer.start();
+    reader.start();
+    QThread::msleep(100);
+    reader.setCanceled(true);
+    ASSERT_TRUE(reader.wait(3000));
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_TRUE(support::waitUntil([&] { return finished.size() == 1; }));
+    EXPECT_TRUE(finished[0][0].value<QList<QellDayAction*>>().isEmpty());
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last()[0].toString(), QString());
+    QellCalendarHandlerThread::setFirstQueryWait(0ms);
+}
