@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -44,6 +45,26 @@ void QellDialogBase::repolish(QWidget* widget)
     QApplication::style()->unpolish(widget);
     QApplication::style()->polish(widget);
     widget->update();
+}
+
+void QellDialogBase::fitHeight()
+{
+    ensurePolished();
+    if (QLayout* content = contentFrame->layout())
+        content->invalidate();
+    QLayout* frame = layout();
+    frame->invalidate();
+    frame->activate();
+    const int needed = frame->hasHeightForWidth() ? frame->totalHeightForWidth(width())
+                                                  : frame->totalSizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
+}
+
+void QellDialogBase::showEvent(QShowEvent* event)
+{
+    fitHeight();
+    QDialog::showEvent(event);
 }
 
 void QellDialogBase::mousePressEvent(QMouseEvent* event)

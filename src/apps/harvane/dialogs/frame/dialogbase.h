@@ -28,6 +28,10 @@ public:
     static void repolish(QWidget* widget);
 
 protected:
+    /// Grows the dialog to the height that its contents need at its width, in the fonts and
+    /// margins of the style sheet; word-wrapped texts would be cut otherwise.
+    void fitHeight();
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -88,6 +88,7 @@ void QellMessageBox::setText(const QString& text)
     if (label->textFormat() == Qt::RichText)
         layout.text.replace(u'\n', u"<br>"_qs);
     label->setText(layout.text);
+    fitHeight();
 }
 
 void QellMessageBox::setButtons(int mask)
@@ -107,6 +108,7 @@ void QellMessageBox::setCheckBoxText(const QString& text)
     checkBox->setText(text);
     checkBox->show();
     checkBox->setMouseTracking(true);
+    fitHeight();
 }
 
 void QellMessageBox::setAcceptToolTip(const QString& tip)

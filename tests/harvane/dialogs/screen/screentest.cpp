@@ -1,0 +1,174 @@
+// Each dialog as the user sees it. KAVREL_SCREENSHOTS saves their pictures under the class names.
+
+#include "harvane/base/settings.h"
+#include "harvane/base/util.h"
+#include "harvane/devices/connectioninfo.h"
+#include "harvane/devices/device.h"
+#include "harvane/dialogs/busy/busybar.h"
+#include "harvane/dialogs/conversion/conversiondialog.h"
+#include "harvane/dialogs/folders/orrickdialog.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
+#include "harvane/dialogs/notifications/supportednotifications.h"
+#include "harvane/dialogs/pcphone/pcphonedialog.h"
+#include "harvane/dialogs/statistics/statisticspermissiondialog.h"
+#include "harvane/dialogs/webupdate/webupdatedialog.h"
+#include "phone/api/common.h"
+#include "platform/folders.h"
+#include "platform/resolver.h"
+#include "styleapi/qell.h"
+#include "support/phone/virtualphone.h"
+#include "support/screenshot.h"
+#include "support/wait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace harvane;
+
+namespace {
+
+class DialogScreens : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QApplication::setStyle(QLatin1String(qell::kStyleKey)));
+        ASSERT_TRUE(english.load(u"Harvane_eng"_qs, platform::languageFolder()));
+        QCoreApplication::installTranslator(&english);
+        QellUtil::retranslateTexts();
+        settings = std::make_unique<QellSettings>(
+            platform::knownFolder(platform::Folder::Temporary) + u"/Settings.xml"_qs, true);
+        QellUtil::setStandaloneSettings(settings.get());
+    }
+
+    void TearDown() override
+    {
+        QellUtil::setStandaloneSettings(nullptr);
+        QCoreApplication::removeTranslator(&english);
+    }
+
+    /// Shows the dialog, saves its picture and checks that no text kept its source's brackets.
+    void look(QDialog& dialog, const QString& name)
+    {
+        dialog.show();
+        ASSERT_TRUE(support::waitUntil([&] { return dialog.isVisible(); }));
+        support::processPendingEvents();
+        support::screenshot(dialog, name);
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->isVisible()) {
+                EXPECT_FALSE(label->text().startsWith(u'[')) << label->text().toStdString();
+            }
+        }
+        for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_FALSE(button->text().startsWith(u'[')) << button->text().toStdString();
+            }
+        }
+    }
+
+    QTranslator english;
+    std::unique_ptr<QellSettings> settings;
+};
+
+std::unique_ptr<QellDevice> phoneDevice(const support::VirtualPhone& phone,
+                                        const QList<std::uint32_t>& media)
+{
+    auto device =
+        std::make_unique<QellDevice>(phone.serial(), u"Virtual phone"_qs, u"V-1"_qs, u"Kavrel"_qs);
+    QList<QellConnectionInfo> connections;
+    for (const std::uint32_t kind : media) {
+        QellConnectionInfo connection;
+        connection.media = kind;
+        connections.append(connection);
+    }
+    device->setConnections(connections);
+    return device;
+}
+
+} // namespace
+
+TEST_F(DialogScreens, MessageBoxes)
+{
+    QellMessageBox plain(nullptr);
+    plain.setText(u"The message was sent."_qs);
+    look(plain, u"QellMessageBox"_qs);
+
+    QellMessageBox question(nullptr);
+    question.setButtons(QellMessageBox::ButtonYes | QellMessageBox::ButtonNo
+                        | QellMessageBox::ButtonYesToAll | QellMessageBox::ButtonNoToAll);
+    question.setText(u"Do you want to replace the file?\nIt was changed on the phone."_qs);
+    question.setCheckBoxText(u"Do not ask again"_qs);
+    look(question, u"QellMessageBox-question"_qs);
+
+    QellMessageBox wide(nullptr);
+    wide.setText(u"Failed to download: https://www.example.com/lists/"_qs + QString(60, u'x')
+                 + u"/applications.xml<br><a href=\"https://www.example.com/privacy/"_qs
+                 + QString(80, u'p') + u".html\">Kavrel Privacy Policy</a>"_qs);
+    look(wide, u"QellMessageBox-wide"_qs);
+    EXPECT_EQ(wide.width(), 500);
+}
+
+TEST_F(DialogScreens, BusyAndPhoneOperations)
+{
+    QellBusyBar busy(nullptr);
+    busy.setActionText(u"Installing..."_qs);
+    busy.setInfoText(u"Accept all possible installation requests on your device."_qs);
+    busy.doAnimation();
+    busy.doAnimation();
+    look(busy, u"QellBusyBar"_qs);
+
+    QellPCPhoneDialog sending(nullptr);
+    sending.setTitle(u"Sending..."_qs);
+    sending.setText(u"Sending text..."_qs);
+    for (int tick = 0; tick < 4; ++tick)
+        sending.doAnimation();
+    look(sending, u"QellPCPhoneDialog"_qs);
+}
+
+TEST_F(DialogScreens, ConversionStatisticsAndUpdates)
+{
+    QellConversionDialog music(nullptr);
+    music.setMediaType(QellConversionDialog::Music);
+    music.radioConvert->click();
+    look(music, u"QellConversionDialog-music"_qs);
+    QellConversionDialog video(nullptr);
+    video.setMediaType(QellConversionDialog::Video);
+    look(video, u"QellConversionDialog"_qs);
+
+    QellStatisticsPermissionDialog statistics;
+    look(statistics, u"QellStatisticsPermissionDialog"_qs);
+
+    QellWebUpdateDialog update(nullptr);
+    update.addItem(u"Lyrrin v. 2.1"_qs,
+                   u"Plays music on the phone.\n- Faster start\n- New skins"_qs,
+                   u"https://www.example.com/lyrrin"_qs, {}, 12.5);
+    update.addItem(u"Wexholt v. 1.4"_qs, u"Backs up the phone."_qs, {}, {}, 3);
+    update.uiButtons.buttonUpdate->setEnabled(true);
+    look(update, u"QellWebUpdateDialog"_qs);
+}
+
+TEST_F(DialogScreens, PhoneDialogs)
+{
+    support::VirtualPhone phone;
+    phone.putFile(u"C:\\Data\\Images\\a.jpg"_qs, "jpeg");
+    const auto device = phoneDevice(phone, {phone::kMediaUsb, phone::kMediaBluetooth});
+
+    QellOrrickDialog folders(nullptr);
+    folders.setStartPath(u"C:\\Data\\Images\\"_qs);
+    ASSERT_TRUE(folders.setDevice(QPointer<QellDevice>(device.get())));
+    folders.show();
+    ASSERT_TRUE(support::waitUntil([&] { return !folders.busy; }));
+    look(folders, u"QellOrrickDialog"_qs);
+
+    SupportedNotifications notifications(nullptr, QPointer<QellDevice>(device.get()));
+    notifications.onCheckDone(true);
+    notifications.onCheckDone(false);
+    look(notifications, u"SupportedNotifications"_qs);
+}
