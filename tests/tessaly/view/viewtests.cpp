@@ -119,6 +119,32 @@ TEST_F(TessalyView, KeepsTheColumnLayoutOfEachFolderAcrossARestart)
                                           Model::ColumnDate, Model::ColumnFrom}));
 }
 
+// Going to another folder and back shows the folder sorted and grouped as it was left.
+TEST_F(TessalyView, KeepsTheSortingAndTheClosedGroupsOfAFolderWhenTheUserComesBack)
+{
+    start();
+    ASSERT_TRUE(QMetaObject::invokeMethod(list(), "onSortbyColumn", Q_ARG(int, 0)));
+    const QAbstractItemModel& model = *rows()->model();
+    ASSERT_GT(model.rowCount(), 1);
+    const QModelIndex group = model.index(0, 0);
+    ASSERT_TRUE(model.hasChildren(group));
+    const QString closed = group.data().toString();
+    rows()->collapse(group);
+    const QStringList senders = column(CMessagesModel::ColumnFrom);
+
+    selectFolder("Sent");
+    ASSERT_EQ(currentFolder(), "Sent");
+    selectFolder("Inbox");
+    ASSERT_EQ(currentFolder(), "Inbox");
+
+    EXPECT_EQ(column(CMessagesModel::ColumnFrom), senders);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex shown = model.index(row, 0);
+        EXPECT_EQ(rows()->isExpanded(shown), shown.data().toString() != closed)
+            << qPrintable(shown.data().toString());
+    }
+}
+
 TEST_F(TessalyView, ShowsAMessageThatArrivesWithoutReadingTheFolderAgain)
 {
     start();

@@ -29,6 +29,9 @@ constexpr int kInboxKind = 1;
 constexpr int kMaxCaptionLength = 50;
 /// Everything that a list layout holds but the view mode and the thumbnail zoom.
 constexpr unsigned kLayoutParts = 0x9F;
+/// Of those, what needs the rows: which groups are closed.
+constexpr unsigned kGroupParts =
+    CCommonListView::PartGroupState | CCommonListView::PartCollapsedGroups;
 /// The column by which a folder is sorted until the user chooses another.
 constexpr int kDefaultSortColumn = 4;
 
@@ -107,6 +110,24 @@ void CTessaly::applyDefaultListLayout()
     list->onSortbyColumn(kDefaultSortColumn);
 }
 
+void CTessaly::showFolder(CMessageFolder* folder)
+{
+    if (!mp_messagesModel)
+        return;
+    // Each part of a layout that sorts or groups arranges every row of the list again, so the
+    // stored layout is taken while the list is empty. Which groups are closed needs the rows; it
+    // is read with the grouping, which arranges them once more.
+    CMessagesList* list = mp_form->mp_list;
+    const QString key = folder ? listLayoutKey(folder) : QString();
+    mp_messagesModel->SetFolder(nullptr);
+    const bool stored = folder && list->ReadSettings(key, kLayoutParts & ~kGroupParts);
+    mp_messagesModel->SetFolder(folder);
+    if (stored)
+        list->ReadSettings(key, kGroupParts);
+    else if (folder)
+        applyDefaultListLayout();
+}
+
 void CTessaly::showCaption(const CMessageFolder* folder)
 {
     if (!folder) {
@@ -138,11 +159,7 @@ void CTessaly::FolderSelectionChanged(CMessageFolder* ap_folder)
     if (mp_form && mp_form->mp_list) {
         saveListLayout();
         mp_currentFolder = ap_folder;
-        if (mp_messagesModel)
-            mp_messagesModel->SetFolder(ap_folder);
-        if (ap_folder && !mp_form->mp_list->ReadSettings(listLayoutKey(ap_folder), kLayoutParts)
-            && mp_messagesModel)
-            applyDefaultListLayout();
+        showFolder(ap_folder);
         showCaption(ap_folder);
     }
     updateImport();

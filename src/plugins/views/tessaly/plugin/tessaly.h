@@ -300,6 +300,8 @@ private:
     void saveListLayout();
     QString listLayoutKey(const CMessageFolder* folder) const;
     void applyDefaultListLayout();
+    /// Lists the folder's messages in the layout stored for the folder, else in the default one.
+    void showFolder(CMessageFolder* folder);
     void showCaption(const CMessageFolder* folder);
     void updateFirstEditEntries(const CMessageFolder* folder);
 
