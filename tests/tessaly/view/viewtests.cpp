@@ -143,6 +143,7 @@ TEST_F(TessalyView, KeepsTheSortingAndTheClosedGroupsOfAFolderWhenTheUserComesBa
         EXPECT_EQ(rows()->isExpanded(shown), shown.data().toString() != closed)
             << qPrintable(shown.data().toString());
     }
+    support::screenshot(*workspace->window(), "tessaly-inbox-again");
 }
 
 TEST_F(TessalyView, ShowsAMessageThatArrivesWithoutReadingTheFolderAgain)
