@@ -615,6 +615,25 @@ DWORD QellDeviceManagement::switchUsbMode(const QString& serial, const QString& 
     return outcome.result;
 }
 
+void QellDeviceManagement::renameFriendlyNameInWorker(const QString& serial, const QString& name,
+                                                      QObject* context,
+                                                      std::function<void(DWORD)> done)
+{
+    const DMHandle handle = m_handle;
+    inWorker(
+        context,
+        [handle, serial, name] {
+            return handle ? DWORD(SARVRenameFriendlyName(handle, wide(serial), wide(name)))
+                          : DWORD(ESARV_INVALID_HANDLE);
+        },
+        std::move(done));
+}
+
+void QellDeviceManagement::refreshDevices()
+{
+    refreshThen([](const QList<QPointer<QellDevice>>&) {});
+}
+
 void QellDeviceManagement::switchUsbModeInWorker(const QString& serial, const QString& usbProductId,
                                                  bool quiet, QObject* context,
                                                  std::function<void(DWORD, bool)> done)

@@ -82,6 +82,15 @@ public:
     void switchUsbModeInWorker(const QString& serial, const QString& usbProductId, bool quiet,
                                QObject* context, std::function<void(DWORD, bool)> done);
 
+    /// Gives the phone a new friendly name on the worker; `done` gets the layer's code on the GUI
+    /// thread, unless `context` is gone by then. Without a session the code is
+    /// ESARV_INVALID_HANDLE.
+    void renameFriendlyNameInWorker(const QString& serial, const QString& name, QObject* context,
+                                    std::function<void(DWORD)> done);
+    /// Reads the phone list again on the worker, after all that was asked before; the phones that
+    /// it brings are added, and none is removed.
+    void refreshDevices();
+
     /// Runs `work` on the worker thread after all that was asked before, and `apply` with its
     /// answer on the GUI thread, unless `context` is gone by then. `work` must not touch the GUI
     /// or this object: it is given what it needs by value.
