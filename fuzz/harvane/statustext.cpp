@@ -1,0 +1,41 @@
+// A status text as the status pane breaks it into lines: update notices with links, hints and the
+// names of phones and files, which come from phones and servers.
+
+#include "harvane/statuspane/statustext.h"
+#include "harvane/statuspane/statuspane.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+/// Fonts are measured, which needs an application; no screen is needed.
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_statustext";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication application(argc, argv);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    ensureApplication();
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QFontMetrics metrics(QFont(u"Roboto"_qs, 9));
+    for (const int width : {190, 1, 0}) {
+        harvane::formatStatusText(text, width, metrics, false);
+        harvane::formatStatusText(harvane::QellStatusPane::frameHead() + text
+                                      + harvane::QellStatusPane::frameTail(),
+                                  width, metrics, true);
+    }
+    return 0;
+}
