@@ -170,6 +170,11 @@ QStringList QellUtil::messagePaneContacts()
     return window && window->messagePane() ? window->messagePane()->contacts() : QStringList();
 }
 
+QString QellUtil::richTextOf(const QString& plain)
+{
+    return u"<p style=\"white-space:pre\">"_qs + plain.toHtmlEscaped() + u"</p>"_qs;
+}
+
 QString QellUtil::applicationPath()
 {
     const QString key = QLatin1String(kSoftwareKey) + QCoreApplication::organizationName() + u'\\'

@@ -68,6 +68,9 @@ public:
 
     /// Starts a program with its arguments and does not wait for it; false when it did not start.
     static bool startProgram(const QString& program, const QStringList& arguments);
+    /// Plain text as rich text that shows it as it stands, line breaks included: for tool tips
+    /// and balloons that would take markup in a phone's or a message's text as their own.
+    static QString richTextOf(const QString& plain);
     /// Two lower-case hexadecimal digits for each byte; empty without bytes.
     static QString toHex(const unsigned char* bytes, int length);
 

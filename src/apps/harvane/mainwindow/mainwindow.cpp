@@ -11,6 +11,7 @@
 #include "harvane/mainwindow/captionbar.h"
 #include "harvane/mainwindow/captionbutton.h"
 #include "harvane/mainwindow/systemtrayicon.h"
+#include "harvane/statuspane/statuspane.h"
 #include "phone/info/confserverclient.h"
 #include "platform/autostart.h"
 #include "platform/outwardactions.h"
@@ -58,6 +59,9 @@ QellMainWindow::QellMainWindow(QWidget* parent, Qt::WindowFlags flags)
 {
     buildForm();
     m_calendarContainer = new QellCalendarContainer();
+    m_unsupportedCheckTimer.setSingleShot(true);
+    connect(&m_unsupportedCheckTimer, &QTimer::timeout, this,
+            qOverload<>(&QellMainWindow::startUnsupportedPhoneConnectedCheck));
     m_closeShortcut = new QShortcut(
         QKeySequence(tr("[ALT+F4]", "Shortcut key to shut down the application completely.")), this,
         this, &QellMainWindow::clickedClose, Qt::WindowShortcut);
@@ -103,6 +107,7 @@ void QellMainWindow::buildForm()
     m_applicationList = new QellApplicationList(central);
     m_applicationList->setObjectName(u"applicationList"_qs);
     m_vboxLayout2->addWidget(m_applicationList);
+    buildPhoneColumn(central);
     m_vboxLayout->addLayout(m_hboxLayout);
 
     setCentralWidget(central);
@@ -119,6 +124,7 @@ bool QellMainWindow::init()
     if (autoStartSetting().toInt() > 0)
         writeAutoStartEntry();
     createMenus();
+    connectPanesToPhones();
     setWindowTitle(windowTitle().arg(QellUtil::uiManufacturer()));
     connect(m_applicationList, &QellApplicationList::mainWindowResize, this,
             &QellMainWindow::resizeWindowToFit);
@@ -329,10 +335,15 @@ void QellMainWindow::resizeWindowToFit()
     m_captionBar->menuBar->setMinimumWidth(width);
     m_captionBar->menuBar->setMaximumWidth(width);
     m_captionBar->resize(1, 1);
-    const int height = m_applicationList->minimumHeight() + m_captionBar->minimumHeight();
+    const int height = m_statusPane->minimumHeight() + m_applicationList->minimumHeight()
+                       + m_captionBar->minimumHeight();
     // The phone layer's column takes what the grid leaves of the width.
     m_applicationList->setMinimumWidth(width - phoneColumnWidth());
     m_applicationList->resize(1, 1);
+    m_statusPane->setMinimumWidth(m_applicationList->minimumWidth());
+    // The web update's notice stays; any other standing text is put again for the new width.
+    if (!m_statusPane->displayText().contains(u"href=\"update\""_qs))
+        setWelcomeMessage();
     setMinimumSize(width + 2, height + 2);
     resize(1, 1);
 }
@@ -350,7 +361,8 @@ void QellMainWindow::resetApplicationGrid()
 void QellMainWindow::show()
 {
     QMainWindow::show();
-    m_windowShown = true;
+    startMemoryAndBatteryUpdate();
+    startUnsupportedPhoneConnectedCheck(3);
 }
 
 void QellMainWindow::showNormal()

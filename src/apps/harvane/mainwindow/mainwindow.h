@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 class QAction;
 class QGridLayout;
@@ -17,11 +18,13 @@ class QellApplicationList;
 class QellCalendarContainer;
 class QellCaptionBar;
 class QellGenericPane;
+class QellMessageBox;
 class QellMessagePane;
 class QellPhoneSelector;
 class QellPhoneToolBar;
 class QellStatusPane;
 class QellSystemTrayIcon;
+class UnsupportedDeviceWorker;
 
 /// The launcher's one top-level window: frameless, with its own caption bar and menu bar, the
 /// phone layer's column on the left and the application grid on the right. Closing it hides it
@@ -47,6 +50,8 @@ public:
     QellStatusPane* statusPane() const { return m_statusPane; }
     /// The calendar pane's data, kept for the window's lifetime.
     QellCalendarContainer* calendarContainer() const { return m_calendarContainer; }
+    /// The Help menu's "Reinstall Harvane support"; null until the menu has it.
+    QAction* reinstallSupportAction() const { return m_reinstallSupportAction; }
     QellSystemTrayIcon* systemTray() const { return m_systemTray; }
     QMenu* fileMenu() const { return m_fileMenu; }
     QMenu* trayMenu() const { return m_trayMenu; }
@@ -94,7 +99,24 @@ public slots:
     /// notice that only unsupported phones are connected.
     void setWelcomeMessage();
     /// An empty text puts the standing text back; any other becomes the status pane's text.
+    void handleF5();
+    void doMemoryAndBatteryUpdate();
     void setStatusPermanentText(QString txt);
+    void setStatusTemporaryText(QString txt);
+
+    // Phones that the launcher does not support.
+    void slotCloseUnsupportedDeviceDialog();
+    /// `whereFrom`: 0 a phone connected, 1 a program started, 2 the download link, 3 a show.
+    /// True when a message was shown or the offer started.
+    bool startUnsupportedPhoneConnectedCheck(int whereFrom);
+    bool startUnsupportedPhoneConnectedCheck();
+    void downloadBrollaClicked(const QString& link);
+    QString getBrollaVersion();
+    bool isBrollaInstalled();
+    /// The box's result: non-zero when the user confirmed with OK; 0 when nothing was shown.
+    int showUnsupportedPhoneMessage(int buttonCount);
+    int showApplicationNoLongerAvailableInHarvane();
+    bool isShowingUnsupportedAppDialog() const { return m_showingUnsupportedAppDialog; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -112,6 +134,12 @@ private:
     void writeAutoStartEntry();
     void setAutoStartEnabled(bool enabled);
     int phoneColumnWidth() const;
+    void buildPhoneColumn(QWidget* central);
+    void connectPanesToPhones();
+    void startMemoryAndBatteryUpdate();
+    void showUnsupportedNotice(const QString& welcome);
+    void offerBrolla();
+    void startBrollaDownload();
 
     QellCaptionBar* m_captionBar = nullptr;
     QellApplicationList* m_applicationList = nullptr;
@@ -121,6 +149,19 @@ private:
     QellGenericPane* m_genericPane = nullptr;
     QellStatusPane* m_statusPane = nullptr;
     QellCalendarContainer* m_calendarContainer = nullptr;
+    QAction* m_reinstallSupportAction = nullptr;
+    QHBoxLayout* m_hboxLayout1 = nullptr;
+    QHBoxLayout* m_hboxLayout2 = nullptr;
+    QTimer* m_memoryBatteryTimer = nullptr;
+    QShortcut* m_refreshShortcut = nullptr;
+
+    UnsupportedDeviceWorker* m_unsupportedWorker = nullptr;
+    QTimer m_unsupportedCheckTimer;
+    bool m_brollaInstalled = false;
+    bool m_showingUnsupportedPhoneMessage = false;
+    bool m_showingUnsupportedAppDialog = false;
+    QPointer<QellMessageBox> m_unsupportedPhoneBox;
+    QPointer<QellMessageBox> m_noLongerAvailableBox;
     QGridLayout* m_gridLayout = nullptr;
     QVBoxLayout* m_vboxLayout = nullptr;
     QHBoxLayout* m_hboxLayout = nullptr;

@@ -22,14 +22,30 @@ void QellMainWindow::setWelcomeMessage()
         }
     }
     if (unsupportedPhoneCount != 0 && QellUtil::selectedPhoneSerial().isEmpty()) {
+        showUnsupportedNotice(welcome);
+        return;
+    }
+    if (!noticeShown)
+        m_statusPane->setStatusText(welcome, true);
+}
+
+void QellMainWindow::showUnsupportedNotice(const QString& welcome)
+{
+    if (m_brollaInstalled) {
         m_statusPane->setUnsupportedText(
             welcome + u"<br/><br/>"_qs
             + tr("Unfortunately your device is not supported by Kavrel Harvane. Use Kavrel Brolla "
                  "Suite instead."));
         return;
     }
-    if (!noticeShown)
-        m_statusPane->setStatusText(welcome, true);
+    m_statusPane->setUnsupportedText(
+        welcome + u"<br/><br/>"_qs
+        + tr("Unfortunately your device is not supported by Kavrel Harvane. Use Kavrel Brolla "
+             "Suite instead. <a href=\"update\">Click to download.</a>"));
+    disconnect(m_statusPane, &QellStatusPane::linkClicked, this,
+               &QellMainWindow::downloadBrollaClicked);
+    connect(m_statusPane, &QellStatusPane::linkClicked, this,
+            &QellMainWindow::downloadBrollaClicked);
 }
 
 void QellMainWindow::setStatusPermanentText(QString txt)
@@ -40,6 +56,12 @@ void QellMainWindow::setStatusPermanentText(QString txt)
         setWelcomeMessage();
     else
         m_statusPane->setStatusText(txt, true);
+}
+
+void QellMainWindow::setStatusTemporaryText(QString txt)
+{
+    if (m_statusPane)
+        m_statusPane->showTemporaryText(txt);
 }
 
 } // namespace harvane

@@ -54,6 +54,8 @@ private:
     QTimer m_longPressTimer;
     QTimer* m_enableTimer = nullptr;
     bool m_enabledBeforeDisabling = false;
+    /// The current item's text while the editor lies over it.
+    QString m_textUnderEditor;
 };
 
 } // namespace harvane

@@ -13,18 +13,22 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace harvane {
 
 class MemoryLevelCheckerThread;
 class QellAsyncOperation;
+class QellAsyncOperationResults;
 class QellBusyBar;
+class QellMainWindow;
 class QellDeviceManagement;
 class QellMessageData;
 class QellPhoneUpdateCheckThread;
@@ -71,8 +75,9 @@ public:
 
     void updateTrayToolTip();
     /// Makes the memory card's folders on every phone not prepared yet, and points the phone's
-    /// folders at them.
-    void prepareMemoryCardFolders();
+    /// folders at them. The phones are asked on device management's worker; `then` runs on the
+    /// GUI thread once all is written.
+    void prepareMemoryCardFolders(std::function<void()> then = {});
     void autoStartImageImporter(const QString& serial);
     static void closeBusyDialog(QellPhoneSelector* pane);
     static void removeUpdateLink(QellPhoneSelector* pane);
@@ -147,6 +152,54 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    struct DropPlan;
+
+    // Construction.
+    void hideAtStart();
+    void setToolTips();
+    static QIcon mediaIcon(quint32 media);
+    /// The entry of the phone with this serial and second identity; -1 when there is none.
+    int entryIndex(const QString& serial, const QString& secondIdentity) const;
+    void askToInstallSupport(const QString& imei);
+
+    // Phones that come and go.
+    /// The friendly name, or the first connection's name when there is none.
+    static QString labelOf(const QellDevice& device, bool onlyWithOneConnection);
+    void showBalloon(const QString& text);
+    void setTrayIcon(QStyle::StandardPixmap picture);
+    bool isUnswitchableWrongMode(const QellDevice& device) const;
+    /// Runs `then` once the USB personality family has been asked, when a phone needs it.
+    void whenUsbPersonalityKnown(std::function<void()> then);
+    QStyle::StandardPixmap trayPictureFor(const QList<QPointer<QellDevice>>& devices,
+                                          bool unsupportedGiveNoPhone) const;
+    void showNoPhone();
+    void writeFolderDefaults(const QellDevice& device);
+    void writePhoneSection(const QString& serial, const QStringList& locations);
+    void prepareMemoryCard(const QellDevice& device);
+
+    // The selected phone.
+    QPointer<QellDevice> currentPhone() const;
+    void connectMessages(QellDevice* device);
+    void disconnectMessages(QellDevice* device);
+    /// Steps of a selection for one phone of the serial; true when it is in a wrong USB mode.
+    bool selectPhone(QellDevice* device, QellMainWindow* window);
+    void showGauges(const QellDevice& phone, bool wrongMode);
+    void showNormalDropArea();
+    void showWrongModeDropArea();
+    void undoRename(int index, const QString& oldName);
+    void refreshMemoryValuesInWorker(const QString& serial);
+
+    // Drops.
+    void setGlowing(bool glowing);
+    bool isGlowing() const;
+    void queueDrop(QPointer<QellDevice> phone, const QList<QUrl>& files);
+    DropPlan planDrop(QPointer<QellDevice> phone, const QList<QList<QUrl>>& kinds,
+                      const QStringList& properties);
+    bool decideConversion(int type, bool filesOfKind, int mediaType, DropPlan& plan);
+    void queueOperations(const DropPlan& plan, const QList<QList<QUrl>>& kinds);
+    void queueTransfer(QellAsyncOperation* operation, QellAsyncOperationResults* results);
+    static bool confirmInstallation(const QUrl& file);
+
     bool m_bPhoneShown = false;
     bool m_bHasPhoneImage = false;
     QPixmap m_phoneImage;
@@ -171,6 +224,8 @@ private:
     QMap<QString, bool> m_supportInstalled;
     QList<int> m_transferOperations;
     QMap<QString, bool> m_dropAreaEnabled;
+    /// The USB personality family's last answer: a phone in a wrong USB mode can be switched.
+    bool m_bUsbPersonalityAvailable = false;
 };
 
 } // namespace harvane

@@ -59,6 +59,12 @@ public:
     QHBoxLayout* hboxLayout5 = nullptr;
     QHBoxLayout* hboxLayout6 = nullptr;
     QPushButton* cancelButton = nullptr;
+
+private:
+    void setupMemoryGauge(QWidget* pane);
+    void setupDropArea(QWidget* pane);
+    void setupBatteryGauge(QWidget* pane);
+    void setupTransferArea(QWidget* pane);
 };
 
 } // namespace Ui

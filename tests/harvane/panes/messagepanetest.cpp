@@ -1,0 +1,260 @@
+#include "harvane/messagepane/messagepane.h"
+#include "harvane/devices/messagedata.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
+#include "harvane/messagepane/asmsbrowser.h"
+#include "harvane/messagepane/messagepanesmsbutton.h"
+
+#include "support/modal.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace harvane;
+
+namespace {
+
+/// A received message with its text, sender, time and a one-byte identifier.
+std::unique_ptr<QellMessageData> message(const QString& text, BYTE uid,
+                                         const QString& sender = u"Ada <+15550100>"_qs,
+                                         const QDateTime& time = QDateTime::currentDateTime(),
+                                         const QString& serial = {})
+{
+    auto record = std::make_unique<QellMessageData>();
+    record->statusWord = 0x1400;
+    record->dataLength = DWORD(text.size() * 2);
+    record->dataBytes = std::make_unique<BYTE[]>(record->dataLength);
+    std::memcpy(record->dataBytes.get(), text.utf16(), record->dataLength);
+    record->addressCount = 1;
+    record->addressList.push_back({12, 0, sender});
+    const QDate date = time.date();
+    record->messageTime.year = std::uint16_t(date.year());
+    record->messageTime.month = BYTE(date.month());
+    record->messageTime.day = BYTE(date.day());
+    record->messageTime.hour = BYTE(time.time().hour());
+    record->messageTime.minute = BYTE(time.time().minute());
+    record->uidLength = 1;
+    record->uidBytes = std::make_unique<BYTE[]>(1);
+    record->uidBytes[0] = uid;
+    record->phoneSerial = serial;
+    return record;
+}
+
+/// A phone's list of `count` messages; the records stay with the fixture, as with the phone.
+struct Messages
+{
+    explicit Messages(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            records.push_back(message(u"Message %1"_qs.arg(i), BYTE(i)));
+            list.append(records.back().get());
+        }
+    }
+
+    std::vector<std::unique_ptr<QellMessageData>> records;
+    QVector<QellMessageData*> list;
+};
+
+QList<int> browsed(const QSignalSpy& spy)
+{
+    const QList<QVariant> last = spy.last();
+    return {last.at(0).toInt(), last.at(1).toInt(), last.at(2).toInt()};
+}
+
+} // namespace
+
+TEST(SmsBrowser, PagesThroughTheMessagesByItsStep)
+{
+    struct Case
+    {
+        int messages;
+        bool addons;
+        int nexts;
+        int expectedPage;
+    };
+    const Case cases[] = {
+        {7, false, 3, 2}, // pages 0, 1, 2; 3 * 3 = 9 is not below 7
+        {6, false, 2, 1}, // 3 * 2 = 6 is not below 6
+        {10, true, 3, 1},
+        {0, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        QellASMSBrowser browser;
+        QSignalSpy next(&browser, &QellASMSBrowser::Sig_doNextSMS);
+        browser.resizeStep(c.addons);
+        browser.init(c.messages);
+        for (int i = 0; i < c.nexts; ++i)
+            browser.nextClicked();
+        EXPECT_EQ(browser.page(), c.expectedPage) << c.messages;
+        EXPECT_EQ(next.size(), c.expectedPage);
+        if (!next.isEmpty()) {
+            EXPECT_EQ(next.first().at(0).toInt(), c.addons ? 5 : 3);
+        }
+    }
+
+    QellASMSBrowser browser;
+    QSignalSpy previous(&browser, &QellASMSBrowser::Sig_doPrevSMS);
+    browser.prevClicked();
+    EXPECT_TRUE(previous.isEmpty());
+    browser.updateBrowseLabel(4, 6, 7);
+    EXPECT_EQ(browser.number->text(), u"4-6/7"_qs);
+    browser.init(0);
+    EXPECT_EQ(browser.number->text(), u"0-0/0"_qs);
+}
+
+TEST(MessagePane, ShowsAPageOfThreeOrFiveMessages)
+{
+    Messages seven(7);
+    QellMessagePane pane;
+    QSignalSpy shown(&pane, &QellMessagePane::Sig_Browsed);
+    QSignalSpy initialised(&pane, &QellMessagePane::Sig_InitBrowse);
+    pane.updateMessages(&seven.list);
+    ASSERT_EQ(initialised.size(), 1);
+    EXPECT_EQ(initialised.last().at(0).toInt(), 7);
+
+    pane.updateContent();
+    EXPECT_EQ(browsed(shown), (QList<int>{1, 3, 7}));
+    EXPECT_EQ(pane.expandedSize(), QSize(148, 3 * 42 + 19));
+    EXPECT_EQ(pane.entry(0)->text(), u"Message 0"_qs);
+    pane.next(3);
+    EXPECT_EQ(browsed(shown), (QList<int>{4, 6, 7}));
+    pane.next(3);
+    EXPECT_EQ(browsed(shown), (QList<int>{7, 7, 7}));
+    EXPECT_EQ(pane.m_cVisible, 1);
+    EXPECT_EQ(pane.expandedSize(), QSize(148, 42 + 19));
+
+    Messages ten(10);
+    QSignalSpy addon(&pane, &QellMessagePane::Sig_Addon);
+    pane.resizeRequested(true);
+    ASSERT_EQ(addon.size(), 1);
+    pane.updateMessages(&ten.list);
+    pane.updateContent();
+    EXPECT_EQ(browsed(shown), (QList<int>{1, 5, 10}));
+    pane.next(5);
+    EXPECT_EQ(browsed(shown), (QList<int>{6, 10, 10}));
+    EXPECT_EQ(pane.expandedSize(), QSize(148, 5 * 42 + 19));
+}
+
+TEST(MessagePane, AnEmptyListOrAReadingDisablesEveryEntry)
+{
+    Messages three(3);
+    QellMessagePane pane;
+    pane.updateMessages(&three.list);
+    pane.updateContent();
+    EXPECT_TRUE(pane.entry(0)->isEnabled());
+
+    QSignalSpy initialised(&pane, &QellMessagePane::Sig_InitBrowse);
+    pane.updateMessages(nullptr);
+    EXPECT_EQ(initialised.last().at(0).toInt(), 0);
+    pane.updateContent();
+    for (int i = 0; i < QellMessagePane::kEntryCount; ++i)
+        EXPECT_FALSE(pane.entry(i)->isEnabled());
+    EXPECT_EQ(pane.expandedSize(), QSize(148, 15));
+
+    pane.updateMessages(&three.list);
+    pane.handleRefreshShortcut();
+    EXPECT_TRUE(pane.m_bUpdating);
+    pane.updateContent();
+    EXPECT_FALSE(pane.entry(0)->isEnabled());
+}
+
+/// The question about a message keeps its own copy of the identifier: a refill of the entries
+/// while it is open changes neither which message is deleted nor the answer.
+TEST(MessagePane, AConfirmedDeletionNamesTheMessageAskedAbout)
+{
+    Messages first(3);
+    Messages second(3);
+    second.records[0]->uidBytes[0] = 0x7F;
+    QellMessagePane pane;
+    pane.updateMessages(&first.list);
+    pane.updateContent();
+    QSignalSpy actions(&pane, &QellMessagePane::Sig_MessageAction);
+
+    support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
+        pane.updateMessages(&second.list);
+        pane.updateContent();
+        box.buttonYes->click();
+    });
+    pane.entry(1)->deleteSMS();
+
+    ASSERT_EQ(actions.size(), 1);
+    const QList<QVariant> action = actions.first();
+    EXPECT_EQ(action.at(1).toUInt(), 1u);
+    EXPECT_EQ(action.at(2).toInt(), 0);
+    EXPECT_EQ(pane.entry(0)->uid(), u"7f"_qs);
+}
+
+TEST(MessagePane, ADeclinedOrForeignPhonesRequestIsDropped)
+{
+    std::vector<std::unique_ptr<QellMessageData>> records;
+    records.push_back(
+        message(u"On another phone"_qs, 1, u"Ada"_qs, QDateTime::currentDateTime(), u"OTHER"_qs));
+    records.push_back(message(u"Here"_qs, 2));
+    QVector<QellMessageData*> list{records[0].get(), records[1].get()};
+    QellMessagePane pane;
+    pane.updateMessages(&list);
+    pane.updateContent();
+    QSignalSpy actions(&pane, &QellMessagePane::Sig_MessageAction);
+
+    support::whenModal<QellMessageBox>([](QellMessageBox& box) { box.buttonAccept->click(); });
+    pane.entry(0)->markAsRead();
+    support::whenModal<QellMessageBox>([](QellMessageBox& box) { box.buttonCancel->click(); });
+    pane.entry(1)->markAsRead();
+    EXPECT_TRUE(actions.isEmpty());
+
+    support::whenModal<QellMessageBox>([](QellMessageBox& box) { box.buttonAccept->click(); });
+    pane.entry(1)->markAsRead();
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions.first().at(2).toInt(), 1);
+}
+
+TEST(MessageEntry, ShowsTheSendersNameAndTheTextAsTyped)
+{
+    struct Case
+    {
+        const char16_t* address;
+        const char16_t* contact;
+    };
+    const Case cases[] = {
+        {u"Ada Lovelace <+15550100>", u"Ada Lovelace"},
+        {u"+15550100", u"+15550100"},
+        {u"Ada", u"Ada"},
+        {u"Ada <15550100>", u"Ada <15550100>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QellMessagePaneSMSButton::contactOf(QString::fromUtf16(c.address)),
+                  QString::fromUtf16(c.contact));
+
+    auto record = message(u"<b>x</b>"_qs, 0x0A);
+    record->statusWord = 0x1500;
+    QellMessagePaneSMSButton entry;
+    entry.resize(124, 39);
+    QellMessageData* pointer = record.get();
+    entry.setMessage(&pointer);
+    EXPECT_EQ(entry.labelMessage->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(entry.toolTip().contains(u"&lt;b&gt;x&lt;/b&gt;"_qs));
+    EXPECT_FALSE(entry.markAsReadAction()->isEnabled());
+    EXPECT_EQ(entry.uid(), u"0a"_qs);
+    EXPECT_EQ(entry.labelDate->text().size(), 5);
+}
+
+TEST(MessageEntry, TheToolTipBreaksLongTextsAtTheBlankAfterEveryFortyCharacters)
+{
+    QString text;
+    for (int i = 0; text.size() < 95; ++i)
+        text += u"word%1 "_qs.arg(i % 10);
+    text.truncate(95);
+    const QString wrapped = QellMessagePaneSMSButton::wrapForToolTip(text);
+    const QStringList lines = wrapped.split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_GE(lines.at(0).size(), 40);
+    EXPECT_LE(lines.at(0).size(), 46);
+    QString joined = wrapped;
+    EXPECT_EQ(joined.remove(u'\n'), text);
+    EXPECT_EQ(QellMessagePaneSMSButton::wrapForToolTip(u"short text"_qs), u"short text"_qs);
+}

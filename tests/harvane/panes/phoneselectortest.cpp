@@ -1,0 +1,127 @@
+#include "../phone/phonefixture.h"
+
+#include "harvane/base/constants.h"
+#include "harvane/devices/devicemanagement.h"
+#include "harvane/phonepane/phoneselector.h"
+#include "harvane/widgets/wordwrapbutton.h"
+#include "platform/registry.h"
+
+#include "support/phone/virtualphone.h"
+#include "support/wait.h"
+
+#include <QAbstractItemView>
+#include <QFrame>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace harvane;
+using support::waitUntil;
+
+namespace {
+
+QString selectedPhone()
+{
+    return platform::Registry::user()
+        .string(QLatin1String(kPortmootKey), u"selectedPhone"_qs)
+        .value_or(u"<none>"_qs);
+}
+
+class PhonePane : public test::PhoneFixture
+{
+protected:
+    PhonePane() { pane->initialize(); }
+
+    bool hasEntry(const QString& serial) const
+    {
+        for (int i = 0; i < pane->phoneSelector->count(); ++i)
+            if (pane->phoneSelector->itemData(i).toList().value(0).toString() == serial)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<QellPhoneSelector> pane = std::make_unique<QellPhoneSelector>();
+};
+
+} // namespace
+
+TEST_F(PhonePane, ListsThePhonesAndPublishesTheSelectedOne)
+{
+    support::VirtualPhone first({"--name", "Ada's phone"});
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(first.serial()); }));
+    EXPECT_TRUE(waitUntil([&] { return selectedPhone() == first.serial(); }));
+    EXPECT_EQ(pane->selectedSerial(), first.serial());
+    EXPECT_EQ(pane->phoneSelector->itemData(0, Qt::ToolTipRole).toString(), u"Ada's phone"_qs);
+    EXPECT_TRUE(pane->connectMobileButton->isHidden());
+    EXPECT_TRUE(pane->phoneSelector->isEnabled());
+    EXPECT_EQ(pane->selectedFriendlyName(), u"Ada's phone"_qs);
+
+    support::VirtualPhone second({"--name", "Ada's phone"});
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(second.serial()); }));
+    EXPECT_EQ(pane->phoneSelector->count(), 2);
+    EXPECT_EQ(pane->phoneSelector->view()->maximumHeight(), 40);
+    EXPECT_EQ(selectedPhone(), first.serial());
+}
+
+TEST_F(PhonePane, ClosingThePaneEmptiesTheSelectedPhone)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    pane.reset();
+    EXPECT_EQ(selectedPhone(), QString());
+}
+
+TEST_F(PhonePane, AnEditedNameGoesToThePhoneAndARefusedOneIsUndone)
+{
+    support::VirtualPhone phone({"--name", "Old"});
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(phone.serial()); }));
+    pane->phoneSelector->setItemText(0, u"New"_qs);
+    pane->comboBoxItemChanged(0, u"Old"_qs, u"New"_qs);
+    EXPECT_TRUE(waitUntil([&] {
+        const QPointer<QellDevice> device = pane->deviceManagement()->getDevice(phone.serial());
+        return device && device->friendlyName() == u"New"_qs;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return pane->phoneSelector->itemText(0) == u"New"_qs; }));
+
+    phone.failCall(u"SARVRenameFriendlyName"_qs, std::int32_t(0x80100010));
+    pane->phoneSelector->setItemText(0, u"Refused"_qs);
+    pane->comboBoxItemChanged(0, u"New"_qs, u"Refused"_qs);
+    EXPECT_TRUE(waitUntil([&] { return pane->phoneSelector->itemText(0) == u"New"_qs; }));
+    EXPECT_EQ(pane->phoneSelector->itemData(0, Qt::ToolTipRole).toString(), u"New"_qs);
+}
+
+TEST_F(PhonePane, TheMemoryGaugeListsAndSumsThePhonesMemories)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitUntil([&] { return pane->currentSerial() == phone.serial(); }));
+    pane->updateMobileMemory();
+    ASSERT_TRUE(waitUntil([&] { return !pane->memoryProgress->isHidden(); }));
+    const QString table = pane->memoryProgress->toolTip();
+
+    // Each memory's total and free megabytes, as the table shows them.
+    const QRegularExpression row(
+        u"<TR><TD>(?:Phone memory|Memory card) \\((.+?)\\) <TD ALIGN='right'>(\\d+) MB"
+        u"<TR><TD>Free memory <TD ALIGN='right'>(\\d+) MB"_qs);
+    QStringList drives;
+    qint64 total = 0;
+    qint64 free = 0;
+    for (const QRegularExpressionMatch& match : row.globalMatch(table)) {
+        drives.append(match.captured(1));
+        total += match.captured(2).toLongLong();
+        free += match.captured(3).toLongLong();
+    }
+    QStringList dumped;
+    for (const QJsonValue& memory : phone.dump(u"memories"_qs))
+        dumped.append(memory.toObject().value(u"drive"_qs).toString());
+    EXPECT_EQ(drives, dumped) << table.toStdString();
+    EXPECT_TRUE(table.contains(u"Phone memory (C:)"_qs));
+    EXPECT_TRUE(table.contains(u"Memory card (E:)"_qs));
+    ASSERT_GT(total, 0);
+    EXPECT_TRUE(table.startsWith(u"<TABLE><TR><TD>Total memory <TD ALIGN='right'>%1 MB"
+                                 u"<TR><TD>Total free memory <TD ALIGN='right'>%2 MB"_qs.arg(total)
+                                     .arg(free)))
+        << table.toStdString();
+    EXPECT_NEAR(pane->memoryProgress->value(), 100.0 - 100.0 * double(free) / double(total), 1.0);
+}
