@@ -43,12 +43,14 @@ QString actionsFile()
 }
 
 /// The middle of the grid's cell at `index`, in the main window, with the cells of its width.
+/// The grid lies right of the phone pane's column.
 QStringList cellOf(int index, int windowWidth)
 {
     constexpr int kCell = 68;
     constexpr int kGridTop = 61;
-    const int columns = (windowWidth - 2) / kCell;
-    return {QString::number(1 + (index % columns) * kCell + kCell / 2),
+    constexpr int kPhoneColumn = 156;
+    const int columns = (windowWidth - 2 - kPhoneColumn) / kCell;
+    return {QString::number(1 + kPhoneColumn + (index % columns) * kCell + kCell / 2),
             QString::number(kGridTop + (index / columns) * kCell + kCell / 2)};
 }
 

@@ -6,8 +6,8 @@
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/messagepane/messagepane.h"
 #include "harvane/statuspane/statuspane.h"
-#include "harvane/widgets/genericpane.h"
-#include "harvane/widgets/genericpanesizegrip.h"
+#include "harvane/widgets/genericpane/genericpane.h"
+#include "harvane/widgets/genericpane/genericpanesizegrip.h"
 #include "harvane/widgets/panestep.h"
 #include "styleapi/qell.h"
 
