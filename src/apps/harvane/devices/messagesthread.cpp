@@ -455,7 +455,7 @@ void MessagesThread::askForWelcomeText() const
         QCoreApplication::instance(),
         [] {
             if (QellMainWindow* window = QellUtil::mainWindow())
-                QMetaObject::invokeMethod(window, "setWelcomeMessage");
+                window->setWelcomeMessage();
         },
         Qt::QueuedConnection);
 }
