@@ -2,9 +2,12 @@
 """Turns the launcher's extracted texts into its English translation.
 
 A source text of the launcher carries square brackets ("[Close]", "[%1 Harvane]"); its English
-translation is the text inside them. A source without them is its own translation.
+translation is the text inside them. A source made of several bracketed pieces ("[Copyright]
+%1. [All rights reserved.]") loses the brackets of each. A source without them is its own
+translation.
 """
 
+import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -15,12 +18,18 @@ CORRECTED = {
 }
 
 
+PIECE = re.compile(r"\[([^\[\]]*)\]")
+
+
 def english(source):
     if source in CORRECTED:
         return CORRECTED[source]
-    if len(source) >= 2 and source.startswith("[") and source.endswith("]"):
+    if len(source) < 2 or not source.startswith("[") or not source.endswith("]"):
+        return source
+    pieces = PIECE.sub(r"\1", source)
+    if "[" in pieces or "]" in pieces:
         return source[1:-1]
-    return source
+    return pieces
 
 
 def main(extracted, output):

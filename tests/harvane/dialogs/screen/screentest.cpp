@@ -4,14 +4,19 @@
 #include "harvane/base/util.h"
 #include "harvane/devices/connectioninfo.h"
 #include "harvane/devices/device.h"
+#include "harvane/dialogs/about/aboutdialog.h"
+#include "harvane/dialogs/about/systeminfodialog.h"
 #include "harvane/dialogs/busy/busybar.h"
 #include "harvane/dialogs/conversion/conversiondialog.h"
 #include "harvane/dialogs/folders/orrickdialog.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/notifications/supportednotifications.h"
 #include "harvane/dialogs/pcphone/pcphonedialog.h"
+#include "harvane/dialogs/sms/smsdialog.h"
 #include "harvane/dialogs/statistics/statisticspermissiondialog.h"
 #include "harvane/dialogs/webupdate/webupdatedialog.h"
+#include "harvane/widgets/customqtextedit.h"
+#include "harvane/widgets/interactivelineedit.h"
 #include "phone/api/common.h"
 #include "platform/folders.h"
 #include "platform/resolver.h"
@@ -171,4 +176,18 @@ TEST_F(DialogScreens, PhoneDialogs)
     notifications.onCheckDone(true);
     notifications.onCheckDone(false);
     look(notifications, u"SupportedNotifications"_qs);
+}
+
+TEST_F(DialogScreens, TextMessageAboutAndSystemInformation)
+{
+    QellSMSDialog message(nullptr, QellSMSDialog::New);
+    message.recipients->setText(u"Anna <+999>;040;"_qs);
+    message.messageContent->setPlainText(u"Gr\u00fc\u00dfe \u0142"_qs);
+    look(message, u"QellSMSDialog"_qs);
+
+    QellAboutDialog about(nullptr);
+    look(about, u"QellAboutDialog"_qs);
+    QellSystemInfoDialog* information = about.systemInfoDialog;
+    ASSERT_TRUE(support::waitUntil([&] { return !information->enumerating; }));
+    look(*information, u"QellSystemInfoDialog"_qs);
 }
