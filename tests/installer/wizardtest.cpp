@@ -9,15 +9,19 @@
 #include "installer/controls/listbox.h"
 #include "installer/controls/packagecontrol.h"
 #include "installer/controls/progresscontrol.h"
+#include "installer/controls/webupdatewnd.h"
 #include "installer/main/installerwnd.h"
 #include "installer/pages/licencepage.h"
 #include "installer/pages/pagefactory.h"
 #include "installer/pages/progresspage.h"
 #include "installer/pages/selectionpage.h"
 #include "installer/pages/startpage.h"
+#include "installer/pages/welcomepage.h"
 #include "installer/resources/installerresources.h"
 
 #include "support/files.h"
+#include "support/httpsserver.h"
+#include "support/screenshot.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
 
@@ -112,13 +116,16 @@ private:
 class MessageWatch
 {
 public:
-    explicit MessageWatch(int answer)
+    explicit MessageWatch(int answer, const QString& screenshot = {})
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, answer, screenshot] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* alert = dynamic_cast<CAlertDlg*>(window);
                 if (alert && alert->isVisible()) {
                     m_messages.append(alert->Message());
+                    if (!screenshot.isEmpty())
+                        support::screenshot(*alert,
+                                            screenshot + QString::number(m_messages.size()));
                     alert->Command(answer);
                 }
             }
@@ -195,6 +202,7 @@ TEST(WizardPages, NextWaitsForTheLicenceAndForATickedPackage)
     auto* selection = wizard.page<CSelectionPage>(PageKind::Selection);
     CPackageControl* control = selection->PackageControl();
     ASSERT_EQ(control->GetShownRowCount(), 3);
+    support::screenshot(*selection, "installer-selection-addons");
     CInstallerConfig* config = wizard.window().GetConfig();
     PackageRecord* hidden = nullptr;
     ASSERT_TRUE(config->FindPackage("Parts.msi", hidden));
@@ -213,6 +221,7 @@ TEST(WizardPages, NextWaitsForTheLicenceAndForATickedPackage)
     }
     EXPECT_TRUE(control->HasNoSelection());
     EXPECT_EQ(selection->NextButton()->GetState(), kButtonDisabled);
+    support::screenshot(*selection, "installer-selection-nothing-ticked");
     selection->Command(kCommandNext);
     EXPECT_EQ(wizard.window().GetCurrentPage(), selection);
 
@@ -238,7 +247,12 @@ TEST(WizardPages, APackageWithoutTheInstallerLanguageGetsALanguageBoxInTheFallba
     EXPECT_EQ(control->PackageOf(1)->chosenLanguage, 2057);
     // A name of more than 21 characters keeps its first 20 and ".)".
     EXPECT_EQ(box->CurrentText(), "English (United King.)");
+    support::screenshot(*wizard.page<CSelectionPage>(PageKind::Selection),
+                        "installer-selection-language-box");
+    box->ShowList(-1);
+    support::screenshot(*box->List(), "installer-language-list");
     box->List()->Select(0);
+    box->List()->hide();
     QCoreApplication::processEvents();
     EXPECT_EQ(control->PackageOf(1)->chosenLanguage, 1031);
 }
@@ -249,7 +263,7 @@ TEST(WizardPages, TheDestinationIsCheckedAndARefusedFolderKeepsThePage)
     Wizard wizard(setup, {"/SILENT=R", "/TARGET=" + support::root() + "/Apps"});
     ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
     auto* start = wizard.page<CStartPage>(PageKind::Start);
-    const MessageWatch watch(kAnswerOk);
+    const MessageWatch watch(kAnswerOk, "installer-destination-refused-");
     const struct
     {
         QString folder;
@@ -298,6 +312,7 @@ TEST(WizardPages, EachThirdPartyPackageReportsToItsOwnRow)
     progress->PackageStarted(config->IndexOf(viewer), 3, {});
     progress->PackageStarted(config->IndexOf(player), 3, {});
     progress->PackageStarted(3, 3, {});
+    support::screenshot(*progress, "installer-progress-third-party");
     for (int row = 0; row < list->GetRowCount(); ++row) {
         SCOPED_TRACE(list->NameOf(row).toStdString());
         EXPECT_EQ(list->LastPercentOf(row), 100);
@@ -315,6 +330,7 @@ TEST(WizardPages, HebrewMirrorsThePagesAndSwapsBackAndNext)
     EXPECT_EQ(welcome->layoutDirection(), Qt::RightToLeft);
     EXPECT_GT(welcome->BackButton()->x(), welcome->NextButton()->x());
     EXPECT_LT(welcome->CancelButton()->x(), welcome->NextButton()->x());
+    support::screenshot(*welcome, "installer-welcome-hebrew");
 }
 
 TEST(WizardPages, EveryButtonHasANameAndEveryIdIsShipped)
@@ -324,6 +340,12 @@ TEST(WizardPages, EveryButtonHasANameAndEveryIdIsShipped)
                              shippedLook());
     Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});
     ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    auto* first = dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage());
+    first->Command(kCommandHelp);
+    EXPECT_TRUE(CInstallerPage::IsHelpShown());
+    support::screenshot(*first, "installer-help");
+    first->Command(kCommandHelpClosed);
+    EXPECT_FALSE(CInstallerPage::IsHelpShown());
     for (const auto& page : wizard.window().GetPages()) {
         auto* widget = dynamic_cast<CInstallerPage*>(page.get());
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -347,8 +369,8 @@ TEST(WizardPages, EveryButtonHasANameAndEveryIdIsShipped)
     }
     // A walk through every page asks for every text and picture that the pages draw.
     for (const auto& page : wizard.window().GetPages()) {
-        auto* widget = dynamic_cast<QWidget*>(page.get());
-        widget->grab();
+        auto* widget = dynamic_cast<CInstallerPage*>(page.get());
+        support::screenshot(*widget, "installer-page-" + widget->Name());
     }
     std::set<int> missingTexts = GetInstallerResources()->GetMissingTexts();
     missingTexts.erase(20310); // the licence's optional link target
@@ -371,4 +393,112 @@ TEST(WizardPages, ASilentRunThatCannotGoOnEndsAsFailedInsteadOfWaiting)
     const support::Finished full = huge.run({"/SILENT=1", "/TARGET=" + support::root() + "/Apps"});
     EXPECT_NE(full.exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(support::root() + "/Apps/Enormous/readme.txt"));
+}
+
+namespace {
+
+/// Walks from the welcome page to the progress page as the buttons lead.
+void walkToProgress(Wizard& wizard)
+{
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage())->Command(kCommandNext);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Licence));
+    auto* licence = wizard.page<CLicencePage>(PageKind::Licence);
+    licence->Accept();
+    licence->Command(kCommandNext);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
+    wizard.page<CStartPage>(PageKind::Start)->Command(kCommandNext);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    wizard.page<CSelectionPage>(PageKind::Selection)->Command(kCommandNext);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Progress));
+}
+
+} // namespace
+
+TEST(WizardPages, CancellingDuringTheProgressLeavesNothingAndRetryInstalls)
+{
+    Package big = package(1, "Big");
+    for (int index = 0; index < 3000; ++index)
+        big.product.files.append({QStringLiteral("Big/data/%1/%2.txt").arg(index / 100).arg(index),
+                                  QByteArray(100, 'x')});
+    const SetupProgram setup({big}, {}, {}, shippedLook());
+    const QString target = support::root() + "/Apps";
+    Wizard wizard(setup, {"/TARGET=" + target});
+    walkToProgress(wizard);
+    auto* progress = wizard.page<CProgressPage>(PageKind::Progress);
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return progress->CancelButton()->GetState() != kButtonDisabled; }));
+    {
+        const MessageWatch watch(kAnswerYes, "installer-cancel-question-");
+        progress->Command(kCommandCancel);
+        ASSERT_EQ(watch.messages().size(), 1);
+        EXPECT_EQ(watch.messages().front(), text(20118));
+    }
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Interruption));
+    EXPECT_FALSE(QFileInfo::exists(target + "/Big/readme.txt"));
+    support::screenshot(*dynamic_cast<QWidget*>(wizard.window().GetCurrentPage()),
+                        "installer-interruption");
+
+    dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage())->Command(kCommandNext);
+    walkToProgress(wizard);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Complete));
+    EXPECT_TRUE(QFileInfo::exists(target + "/Big/readme.txt"));
+}
+
+TEST(WizardPages, TheWelcomePanelOffersANewerInstallerAndHandsItOver)
+{
+    support::HttpsServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.trust();
+    const QString record = support::scratchPath("arguments.txt");
+    const QByteArray program = "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
+                               + record.toUtf8() + "'\n" + QByteArray(3000, '#') + "\n";
+    const QByteArray digest = server.serve("Setup71", program);
+    const QString section = "[WEB UPDATE]\nSERVER=" + server.url("").toString()
+                            + "\nFILENAME=update.txt\nTIMEOUT=20000\n";
+    const auto describe = [&](const QString& version) {
+        server.serve("update.txt",
+                     installertest::utf16("VERSION=" + version
+                                          + "\nFILE=Setup71\nSERVER=" + server.url("").toString()
+                                          + "\nSHA256=" + QString::fromLatin1(digest) + "\n"));
+    };
+    const SetupProgram setup({package(1, "Main")}, section, {}, shippedLook());
+
+    describe("7.0.0");
+    {
+        Wizard wizard(setup, {"/SILENT=W", "/TARGET=" + support::root() + "/Apps"});
+        ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+        auto* welcome = wizard.page<CWelcomePage>(PageKind::Welcome);
+        CWebUpdateWnd* panel = welcome->Panel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(welcome->NextButton()->GetState(), kButtonDisabled);
+        ASSERT_TRUE(
+            support::waitUntil([&] { return panel->GetState() == CWebUpdateWnd::kNoNewer; }));
+        EXPECT_NE(welcome->NextButton()->GetState(), kButtonDisabled);
+        // With nothing newer on offer the panel goes after three seconds.
+        ASSERT_TRUE(
+            support::waitUntil([&] { return panel->isHidden(); }, std::chrono::seconds(10)));
+    }
+
+    describe("7.1.0");
+    Wizard wizard(setup, {"/SILENT=W", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    auto* welcome = wizard.page<CWelcomePage>(PageKind::Welcome);
+    CWebUpdateWnd* panel = welcome->Panel();
+    panel->grab();
+    if (panel->GetState() == CWebUpdateWnd::kChecking) {
+        EXPECT_TRUE(panel->SpokenText().contains(text(20247))) << panel->SpokenText().toStdString();
+    }
+    ASSERT_TRUE(
+        support::waitUntil([&] { return panel->GetState() == CWebUpdateWnd::kNewerAvailable; }));
+    EXPECT_NE(welcome->NextButton()->GetState(), kButtonDisabled);
+    panel->grab();
+    EXPECT_TRUE(panel->SpokenText().contains("7.1.0")) << panel->SpokenText().toStdString();
+
+    panel->Command(1);
+    EXPECT_EQ(welcome->NextButton()->GetState(), kButtonDisabled);
+    ASSERT_TRUE(wizard.waitUntilClosed());
+    EXPECT_EQ(panel->GetState(), CWebUpdateWnd::kHandedOver);
+    ASSERT_TRUE(support::waitUntil([&] { return QFileInfo::exists(record); }));
+    EXPECT_TRUE(support::readFile(record).contains("/DISABLE=WEBUPDATE"));
 }

@@ -54,7 +54,12 @@ CInstallerComboBox::CInstallerComboBox(CWindowBase* parent, const QRect& rect, i
     show();
 }
 
-CInstallerComboBox::~CInstallerComboBox() = default;
+CInstallerComboBox::~CInstallerComboBox()
+{
+    // An open list closes while its box still exists: it gives the focus back and reports.
+    if (m_list && m_list->isVisible())
+        m_list->hide();
+}
 
 int CInstallerComboBox::AddItem(const QString& text, const QImage& image, int data)
 {

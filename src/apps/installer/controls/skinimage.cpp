@@ -8,9 +8,17 @@
 namespace installer {
 namespace {
 
-std::map<const ostrel::CQuibBitmapUtil*, QImage>& madeImages()
+/// A picture made from an image object, with the key of the frame that it was made from: a
+/// later object at the same address has frames of other keys.
+struct MadeImage
 {
-    static std::map<const ostrel::CQuibBitmapUtil*, QImage> images;
+    qint64 frameKey = 0;
+    QImage picture;
+};
+
+std::map<const ostrel::CQuibBitmapUtil*, MadeImage>& madeImages()
+{
+    static std::map<const ostrel::CQuibBitmapUtil*, MadeImage> images;
     return images;
 }
 
@@ -20,12 +28,12 @@ QImage ImageWithAlpha(const ostrel::CQuibBitmapUtil* image)
 {
     if (!image)
         return {};
-    const auto made = madeImages().find(image);
-    if (made != madeImages().end())
-        return made->second;
     const QImage colour = image->GetBitmapHandle(ostrel::kImage, 0);
     if (colour.isNull())
         return {};
+    const auto made = madeImages().find(image);
+    if (made != madeImages().end() && made->second.frameKey == colour.cacheKey())
+        return made->second.picture;
     QImage picture = colour.convertToFormat(QImage::Format_ARGB32);
     const QImage mask = image->GetBitmapHandle(ostrel::kMask, 0);
     if (!mask.isNull() && mask.size() == picture.size()) {
@@ -38,7 +46,7 @@ QImage ImageWithAlpha(const ostrel::CQuibBitmapUtil* image)
         }
     }
     picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    madeImages()[image] = picture;
+    madeImages()[image] = {colour.cacheKey(), picture};
     return picture;
 }
 

@@ -22,7 +22,7 @@ namespace {
 enum PanelImage : int { kPanel = 804, kLine = 799 };
 enum PanelText : int {
     kIntroduction = 20292,
-    kChecking = 20247,
+    kCheckingText = 20247,
     kCheckNotPossibleText = 20248,
     kNoNewerText = 20250,
     kNewerText = 20256,
@@ -77,7 +77,7 @@ void CWebUpdateWnd::Start()
     if (m_state == kCreated) {
         m_downloader->Check();
         m_state = kChecking;
-        m_messageText = kChecking;
+        m_messageText = kCheckingText;
     }
 }
 

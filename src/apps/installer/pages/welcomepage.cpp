@@ -47,6 +47,14 @@ void CWelcomePage::CreatePage(CInstallerWnd* owner, int mode)
         NextButton()->SetState(kButtonDisabled);
 }
 
+void CWelcomePage::ShowPage(QPoint position)
+{
+    CInstallerPage::ShowPage(position);
+    // Next waits while the panel looks for a newer installer.
+    if (m_panel && m_panel->GetState() == CWebUpdateWnd::kChecking)
+        NextButton()->SetState(kButtonDisabled);
+}
+
 void CWelcomePage::CreateControls()
 {
     const QString title = PackageTitle();

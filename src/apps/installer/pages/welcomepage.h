@@ -15,6 +15,7 @@ public:
     ~CWelcomePage() override;
 
     void CreatePage(CInstallerWnd* owner, int mode) override;
+    void ShowPage(QPoint position) override;
     /// The panel's report: whether a newer installer is on offer.
     void OnWebUpdateState(bool newerOffered);
     CWebUpdateWnd* Panel() const { return m_panel; }
