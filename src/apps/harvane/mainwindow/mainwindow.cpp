@@ -70,6 +70,7 @@ QellMainWindow::QellMainWindow(QWidget* parent, Qt::WindowFlags flags)
 QellMainWindow::~QellMainWindow()
 {
     delete m_closeShortcut;
+    removeCallNotification();
     delete m_calendarContainer;
     delete m_trayMenu;
 }

@@ -16,6 +16,7 @@ namespace harvane {
 
 class QellApplicationList;
 class QellCalendarContainer;
+class CustomBalloon;
 class QellCaptionBar;
 class QellGenericPane;
 class QellMessageBox;
@@ -76,6 +77,9 @@ public:
     /// The configuration server's address for a key of its web links; empty without a server.
     static QString webLink(const QString& key);
 
+    /// The title of the call balloon for a caller of that name and number.
+    static QString callTitle(const QString& name, const QString& callerNumber);
+
 public slots:
     void showWebPageEurope();
     void showWebPageUSA();
@@ -101,6 +105,8 @@ public slots:
     /// An empty text puts the standing text back; any other becomes the status pane's text.
     void handleF5();
     void doMemoryAndBatteryUpdate();
+    /// A phone rings: the call balloon, unless one is on screen already.
+    void doNewCall(QString phone, QString number);
     void setStatusPermanentText(QString txt);
     void setStatusTemporaryText(QString txt);
 
@@ -137,6 +143,7 @@ private:
     void buildPhoneColumn(QWidget* central);
     void connectPanesToPhones();
     void startMemoryAndBatteryUpdate();
+    void removeCallNotification();
     void showUnsupportedNotice(const QString& welcome);
     void offerBrolla();
     void startBrollaDownload();
@@ -153,6 +160,7 @@ private:
     QHBoxLayout* m_hboxLayout1 = nullptr;
     QHBoxLayout* m_hboxLayout2 = nullptr;
     QTimer* m_memoryBatteryTimer = nullptr;
+    QPointer<CustomBalloon> m_callNotification;
     QShortcut* m_refreshShortcut = nullptr;
 
     UnsupportedDeviceWorker* m_unsupportedWorker = nullptr;

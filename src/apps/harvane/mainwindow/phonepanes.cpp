@@ -2,6 +2,7 @@
 // status pane, and how they are wired to each other and to the grid.
 
 #include "harvane/base/util.h"
+#include "harvane/devices/devicemanagement.h"
 #include "harvane/grid/applicationlist.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/messagepane/messagepane.h"
@@ -88,6 +89,9 @@ void QellMainWindow::connectPanesToPhones()
 
     m_phoneToolBar->connectSmsBrowser();
     phones->initialize();
+    if (QellDeviceManagement* management = phones->deviceManagement())
+        connect(management, &QellDeviceManagement::Sig_incommingCall, this,
+                &QellMainWindow::doNewCall);
 
     m_statusPane->setStatusText(tr("[Welcome to Harvane.]"), true);
     m_phoneToolBar->attach(m_messagePane->sizeGrip);

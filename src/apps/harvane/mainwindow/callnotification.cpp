@@ -1,0 +1,78 @@
+// The main window's notice of an incoming call: the call balloon beside the tray icon.
+
+#include "harvane/devices/devicemanagement.h"
+#include "harvane/mainwindow/mainwindow.h"
+#include "harvane/mainwindow/systemtrayicon.h"
+#include "harvane/phonepane/phoneselector.h"
+#include "harvane/widgets/customballoon.h"
+
+namespace harvane {
+
+namespace {
+
+constexpr int kLongestWord = 15;
+
+/// The caller's name for the balloon's title: each word followed by a blank, a long word cut.
+QString displayName(const QString& name)
+{
+    QString shown;
+    for (const QString& word : name.split(u' '))
+        shown += word.size() > kLongestWord ? word.left(kLongestWord) + u"... "_qs : word + u' ';
+    return shown;
+}
+
+} // namespace
+
+QString QellMainWindow::callTitle(const QString& name, const QString& callerNumber)
+{
+    QString shown = displayName(name);
+    const QString number = callerNumber.trimmed();
+    shown += u' ' + (number.isEmpty() ? tr("Private number") : number);
+    return tr("%1 is calling").arg(shown);
+}
+
+void QellMainWindow::removeCallNotification()
+{
+    if (!m_callNotification)
+        return;
+    m_callNotification->disconnect(this);
+    if (QellDeviceManagement* management =
+            m_phoneSelector ? m_phoneSelector->deviceManagement() : nullptr) {
+        m_callNotification->disconnect(management);
+        management->disconnect(m_callNotification);
+    }
+    m_callNotification->close();
+    delete m_callNotification;
+}
+
+void QellMainWindow::doNewCall(QString phone, QString number)
+{
+    QellDeviceManagement* management =
+        m_phoneSelector ? m_phoneSelector->deviceManagement() : nullptr;
+    if (!management)
+        return;
+    if (m_callNotification && m_callNotification->isVisible())
+        return;
+    removeCallNotification();
+
+    // "name:number", then perhaps ";" and more; the name may be empty, the number missing.
+    const QStringList parts = number.split(u':');
+    QString name = parts.value(0);
+    const QString callerNumber =
+        parts.size() >= 2 ? parts.at(1).trimmed().split(u';').value(0) : QString();
+    if (name.isEmpty())
+        name = management->contactName(phone, callerNumber);
+
+    m_callNotification = new CustomBalloon(m_systemTray);
+    m_callNotification->setContent(phone, callTitle(name, callerNumber), callerNumber, name,
+                                   management->contactPicture(phone, name));
+    connect(m_callNotification, &CustomBalloon::Sig_endCall, management,
+            &QellDeviceManagement::doEndCallImei);
+    connect(m_callNotification, &CustomBalloon::Sig_receiveCall, management,
+            &QellDeviceManagement::doReceiveCallImei);
+    connect(management, &QellDeviceManagement::Sig_closeCallNotification, m_callNotification,
+            &CustomBalloon::closeIfNeeded);
+    m_callNotification->show();
+}
+
+} // namespace harvane
