@@ -29,6 +29,10 @@ public:
     CTag(const QByteArray& bytes, std::int32_t startOffset, std::int32_t contentOffset,
          std::int32_t contentLength);
     virtual ~CTag() = default;
+    CTag(const CTag&) = default;
+    CTag(CTag&&) = default;
+    CTag& operator=(const CTag&) = default;
+    CTag& operator=(CTag&&) = default;
 
     static QString MakeTagText(const QString& name, int kind, const QString& attributes = {});
 

@@ -221,22 +221,39 @@ QString DecodeXmlReferences(const QString& text)
 
 int CTagPtrArray::Add(std::unique_ptr<CTag> tag)
 {
-    m_tags.push_back(std::move(tag));
-    return int(m_tags.size()) - 1;
+    return Add(std::move(*tag));
+}
+
+int CTagPtrArray::Add(CTag tag)
+{
+    if ((m_size & (kBlockSize - 1)) == 0) {
+        m_blocks.push_back(std::make_unique<std::vector<CTag>>());
+        m_blocks.back()->reserve(kBlockSize);
+    }
+    m_blocks.back()->push_back(std::move(tag));
+    return m_size++;
 }
 
 CTag* CTagPtrArray::GetAt(int index) const
 {
-    if (index < 0 || index >= int(m_tags.size()))
+    if (index < 0 || index >= m_size)
         return nullptr;
-    return m_tags[std::size_t(index)].get();
+    return &tagAt(index);
+}
+
+void CTagPtrArray::DeleteAllTags()
+{
+    m_blocks.clear();
+    m_size = 0;
 }
 
 int CTagPtrArray::ShiftOffsets(std::int32_t delta)
 {
-    for (const auto& tag : m_tags)
-        tag->ShiftOffsets(delta);
-    return int(m_tags.size());
+    for (const auto& block : m_blocks) {
+        for (CTag& each : *block)
+            each.ShiftOffsets(delta);
+    }
+    return m_size;
 }
 
 int CTagPtrArray::FindTag(const QString& name, int kind, int from, int to) const
@@ -256,7 +273,7 @@ int CTagPtrArray::FindTag(const QString& name, int kind, int from, int to) const
     const bool withAttributes = kind != kEndTag;
     int firstWithAttributes = -1;
     for (int i = from; i <= to;) {
-        const QString& text = m_tags[std::size_t(i)]->GetText();
+        const QString& text = tagAt(i).GetText();
         if (isTagText(text, name, kind))
             return i;
         if (withAttributes && firstWithAttributes < 0 && isStartWithAttributes(text, name))
@@ -265,7 +282,7 @@ int CTagPtrArray::FindTag(const QString& name, int kind, int from, int to) const
             ++i;
             continue;
         }
-        const int pair = m_tags[std::size_t(i)]->GetMatchIndex();
+        const int pair = tagAt(i).GetMatchIndex();
         if (pair > to)
             return firstWithAttributes;
         if (pair >= from && !(i == from && pair == to) && pair > i)
@@ -282,7 +299,7 @@ int CTagPtrArray::FindClosingTag(const QString& name, int from, int to) const
         to = GetSize() - 1;
     const QString start = CTag::MakeTagText(name, kStartTag);
     for (int i = std::max(from, 0); i <= to; ++i) {
-        const CTag* tag = m_tags[std::size_t(i)].get();
+        const CTag* tag = &tagAt(i);
         if (tag->GetKind() == kStartTag && tag->GetText() == start)
             return tag->GetMatchIndex() <= to ? tag->GetMatchIndex() : -1;
     }
@@ -425,7 +442,7 @@ void CTagPtrArray::PairTags(const PairingProgress& progress, bool sameLevelOnly)
     for (int i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
-        const CTag* tag = m_tags[std::size_t(i)].get();
+        const CTag* tag = &tagAt(i);
         if (tag->GetKind() == kEndTag) {
             ends[{tag->GetText(), sameLevelOnly ? tag->GetLevel() : 0}].push_back(i);
         } else if (tag->GetKind() != kInvalidTag) {
@@ -439,7 +456,7 @@ void CTagPtrArray::PairTags(const PairingProgress& progress, bool sameLevelOnly)
         const QString endText = expectedEndText(family.key());
         QHash<std::int32_t, EndsByDepth> grouped;
         for (int start : family->starts) {
-            const std::int32_t level = sameLevelOnly ? m_tags[std::size_t(start)]->GetLevel() : 0;
+            const std::int32_t level = sameLevelOnly ? tagAt(start).GetLevel() : 0;
             const auto candidates = ends.constFind({endText, level});
             if (candidates == ends.cend())
                 continue;
@@ -450,8 +467,8 @@ void CTagPtrArray::PairTags(const PairingProgress& progress, bool sameLevelOnly)
                 findEndByDepth(byDepth.value(), candidates.value(), family->opens, start);
             if (end < 0)
                 continue;
-            m_tags[std::size_t(start)]->SetMatchIndex(end);
-            m_tags[std::size_t(end)]->SetMatchIndex(start);
+            tagAt(start).SetMatchIndex(end);
+            tagAt(end).SetMatchIndex(start);
         }
     }
 }
@@ -467,7 +484,7 @@ void CTagPtrArray::PairTagsByLevel(const PairingProgress& progress)
     for (int i = 0; i < count; ++i) {
         if (progress)
             progress(i, count);
-        CTag* tag = m_tags[std::size_t(i)].get();
+        CTag* tag = &tagAt(i);
         tag->SetOwnIndex(i);
         const QStringView text = tag->GetText();
         if (tag->GetKind() == kStartTag) {
@@ -478,7 +495,7 @@ void CTagPtrArray::PairTagsByLevel(const PairingProgress& progress)
                 continue;
             const int start = found.value().front();
             found.value().pop_front();
-            m_tags[std::size_t(start)]->SetMatchIndex(i);
+            tagAt(start).SetMatchIndex(i);
             tag->SetMatchIndex(start);
         }
     }

@@ -17,7 +17,9 @@ class CStreamHandler;
 /// Told the number of steps done and to do while tags are paired.
 using PairingProgress = std::function<void(std::int32_t done, std::int32_t total)>;
 
-/// The tags of a document in order, owned, with the document's WBXML flag and string table.
+/// The tags of a document in order, owned, with the document's WBXML flag and string table. The
+/// tags lie in blocks that never move, so that a document's many small tags are neither
+/// allocated nor freed one by one, and a tag's address holds until the tags are deleted.
 class KAVREL_EXPORT CTagPtrArray
 {
 public:
@@ -28,11 +30,12 @@ public:
     CTagPtrArray& operator=(const CTagPtrArray&) = delete;
 
     int Add(std::unique_ptr<CTag> tag);
-    int GetSize() const { return int(m_tags.size()); }
+    int Add(CTag tag);
+    int GetSize() const { return m_size; }
     /// Null outside the array.
     CTag* GetAt(int index) const;
-    CTag* GetLast() const { return m_tags.empty() ? nullptr : m_tags.back().get(); }
-    void DeleteAllTags() { m_tags.clear(); }
+    CTag* GetLast() const { return GetAt(m_size - 1); }
+    void DeleteAllTags();
 
     bool IsBinary() const { return m_binary; }
     void SetBinary(bool binary) { m_binary = binary; }
@@ -67,7 +70,19 @@ private:
     HRESULT readWbxmlPieces(int index, CStreamHandler* stream, CByteStream& out,
                             bool& wholeRange) const;
 
-    std::vector<std::unique_ptr<CTag>> m_tags;
+    static constexpr int kBlockShift = 8;
+    static constexpr int kBlockSize = 1 << kBlockShift;
+
+    /// The tag at an index inside the array.
+    CTag& tagAt(int index) const
+    {
+        return (
+            *m_blocks[std::size_t(index >> kBlockShift)])[std::size_t(index & (kBlockSize - 1))];
+    }
+
+    /// Each holds at most `kBlockSize` tags, room reserved when it is made.
+    std::vector<std::unique_ptr<std::vector<CTag>>> m_blocks;
+    int m_size = 0;
     bool m_binary = false;
     CBinaryStringTable m_stringTable;
 };

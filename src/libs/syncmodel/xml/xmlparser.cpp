@@ -214,7 +214,7 @@ CXMLParser::Step CXMLParser::scanText(std::uint8_t byte)
         if (!m_tagBuffer.bytes().startsWith(kCommentStart)) {
             const std::int32_t position = m_stream->GetPosition();
             const std::int32_t start = std::max(position - m_tagBuffer.GetLength(), 0);
-            appendTag(std::make_unique<CTag>(m_tagBuffer.bytes(), start, position + 1, -1));
+            appendTag(CTag(m_tagBuffer.bytes(), start, position + 1, -1));
         }
         m_tagBuffer.Clear();
         m_insideTag = false;
@@ -309,12 +309,12 @@ CXMLParser::Step CXMLParser::scanToken(std::uint8_t token)
         const std::int32_t at = m_stream->GetPosition();
         const QString text = attributes.isEmpty() ? sharedTagText(name, kStartTag)
                                                   : CTag::MakeTagText(name, kStartTag, attributes);
-        appendTag(std::make_unique<CTag>(text, at, at + 1, -1));
+        appendTag(CTag(text, at, at + 1, -1));
         saveResumePoint(true);
         return Step::Go;
     }
     if (kind == kEmptyElementToken) {
-        appendTag(std::make_unique<CTag>(sharedTagText(name, kEmptyTag), position, -1, -1));
+        appendTag(CTag(sharedTagText(name, kEmptyTag), position, -1, -1));
         saveResumePoint(true);
         return Step::Go;
     }
@@ -336,8 +336,7 @@ CXMLParser::Step CXMLParser::scanGlobalToken(std::uint8_t token)
     case kEnd:
         if (!m_openElements.isEmpty()) {
             const QString name = m_openElements.takeLast();
-            appendTag(std::make_unique<CTag>(sharedTagText(name, kEndTag), m_stream->GetPosition(),
-                                             -1, -1));
+            appendTag(CTag(sharedTagText(name, kEndTag), m_stream->GetPosition(), -1, -1));
         }
         saveResumePoint(true);
         return Step::Go;
@@ -423,17 +422,17 @@ const QString& CXMLParser::sharedTagText(const QString& name, TagKind kind)
     return *found;
 }
 
-void CXMLParser::appendTag(std::unique_ptr<CTag> tag)
+void CXMLParser::appendTag(CTag tag)
 {
-    switch (tag->GetKind()) {
+    switch (tag.GetKind()) {
     case kStartTag:
-        tag->SetLevel(m_level++);
+        tag.SetLevel(m_level++);
         break;
     case kEndTag:
-        tag->SetLevel(--m_level);
+        tag.SetLevel(--m_level);
         break;
     case kEmptyTag:
-        tag->SetLevel(m_level);
+        tag.SetLevel(m_level);
         break;
     default:
         break;

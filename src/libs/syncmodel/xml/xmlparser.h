@@ -118,7 +118,7 @@ private:
     /// The text of a tag without attributes, one copy per name and kind for the whole document:
     /// a document repeats a few names many times, and each tag shares the copy.
     const QString& sharedTagText(const QString& name, TagKind kind);
-    void appendTag(std::unique_ptr<CTag> tag);
+    void appendTag(CTag tag);
     void saveResumePoint(bool after);
     void finishDocument(HRESULT& result);
     QString attributeText(const CByteStreamArray& names, const CByteStreamArray& values) const;
