@@ -7,6 +7,7 @@
 #include "installer/controls/look.h"
 #include "installer/resources/installerresources.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -168,6 +169,12 @@ void CLangDlg::showEvent(QShowEvent* event)
             return;
         }
     }
+}
+
+void CLangDlg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    Quit();
 }
 
 void CLangDlg::paintEvent(QPaintEvent*)

@@ -30,6 +30,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    /// Closing the window (Alt+F4) leaves with the result as it stands: Cancel.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateComboBox();
