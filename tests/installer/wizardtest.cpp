@@ -9,6 +9,7 @@
 #include "installer/controls/listbox.h"
 #include "installer/controls/packagecontrol.h"
 #include "installer/controls/progresscontrol.h"
+#include "installer/controls/teasercontrol.h"
 #include "installer/controls/webupdatewnd.h"
 #include "installer/main/installerwnd.h"
 #include "installer/pages/licencepage.h"
@@ -501,4 +502,27 @@ TEST(WizardPages, TheWelcomePanelOffersANewerInstallerAndHandsItOver)
     EXPECT_EQ(panel->GetState(), CWebUpdateWnd::kHandedOver);
     ASSERT_TRUE(support::waitUntil([&] { return QFileInfo::exists(record); }));
     EXPECT_TRUE(support::readFile(record).contains("/DISABLE=WEBUPDATE"));
+}
+
+TEST(WizardPages, RecurringTeasersTakeTurnsOnTheProgressPage)
+{
+    QString teasers;
+    for (int number = 1; number <= 3; ++number)
+        teasers += QStringLiteral("[TEASER %1]\nGRAPHICID=804\nTEXTID=20227\nFONTCOLOR=40,40,40\n")
+                       .arg(number);
+    const SetupProgram setup({package(1, "Main")}, teasers,
+                             "TEASERSHOWTYPE=RECURRING\nTEASERRECURRINGPERIOD=1\n", shippedLook());
+    Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    auto* progress = wizard.page<CProgressPage>(PageKind::Progress);
+    CTeaserControl* teaser = progress->Teaser();
+    ASSERT_NE(teaser, nullptr);
+    EXPECT_EQ(teaser->GetCount(), 3);
+    EXPECT_EQ(teaser->GetShowType(), CTeaserControl::kRecurring);
+    // The list keeps clear of the teaser at the bottom of the page.
+    EXPECT_LE(progress->List()->geometry().bottom(), teaser->GetTeaserRect().top());
+    support::screenshot(*progress, "installer-progress-teaser");
+    EXPECT_TRUE(teaser->IsRotating());
+    for (const int next : {1, 2, 0})
+        EXPECT_TRUE(support::waitUntil([&] { return teaser->GetCurrent() == next; })) << next;
 }

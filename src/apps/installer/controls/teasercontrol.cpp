@@ -109,7 +109,9 @@ void CTeaserControl::Paint(QPainter& painter)
     if (!GetInstallerResources())
         return;
     painter.save();
-    painter.setFont(MakeFont(entry.faceName, entry.textHeight, QFont::Normal));
+    // A height of 0 asks for the face's usual size, as the text font has it.
+    painter.setFont(entry.textHeight > 0 ? MakeFont(entry.faceName, entry.textHeight, QFont::Normal)
+                                         : GetTextFont());
     painter.setPen(entry.colour);
     painter.drawText(kTextRect, int(Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop),
                      LanguageText(entry.text));
