@@ -1,6 +1,7 @@
 #include "harvane/messagepane/messagepane.h"
 #include "harvane/devices/messagedata.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
+#include "harvane/dialogs/sms/smsdialog.h"
 #include "harvane/messagepane/asmsbrowser.h"
 #include "harvane/messagepane/messagepanesmsbutton.h"
 
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -241,6 +243,39 @@ TEST(MessageEntry, ShowsTheSendersNameAndTheTextAsTyped)
     EXPECT_FALSE(entry.markAsReadAction()->isEnabled());
     EXPECT_EQ(entry.uid(), u"0a"_qs);
     EXPECT_EQ(entry.labelDate->text().size(), 5);
+}
+
+TEST(MessageEntry, RepliesToTheSenderAndForwardsTheText)
+{
+    auto record = message(u"See you at noon"_qs, 0x0B, u"Ada <+15550100>"_qs,
+                          QDateTime::currentDateTime(), u"350000000000001"_qs);
+    QellMessagePaneSMSButton entry;
+    QellMessageData* pointer = record.get();
+    entry.setMessage(&pointer);
+    QStringList items;
+    for (const QAction* action : entry.menu()->actions())
+        items.append(action->isSeparator() ? u"-"_qs : action->text());
+    EXPECT_EQ(items, (QStringList{u"New"_qs, u"Reply"_qs, u"Forward"_qs, u"-"_qs, u"Delete"_qs,
+                                  u"Mark as read"_qs}));
+
+    QString recipient;
+    QString phone;
+    support::whenModal<QellSMSDialog>([&](QellSMSDialog& dialog) {
+        recipient = dialog.recipientText;
+        phone = dialog.phoneSerial;
+        dialog.reject();
+    });
+    entry.replySMS();
+    EXPECT_TRUE(recipient.startsWith(u"Ada <+15550100>"_qs)) << recipient.toStdString();
+    EXPECT_EQ(phone, u"350000000000001"_qs);
+
+    int mode = -1;
+    support::whenModal<QellSMSDialog>([&](QellSMSDialog& dialog) {
+        mode = dialog.mode;
+        dialog.reject();
+    });
+    entry.forwardSMS();
+    EXPECT_EQ(mode, int(QellSMSDialog::Forward));
 }
 
 TEST(MessageEntry, TheToolTipBreaksLongTextsAtTheBlankAfterEveryFortyCharacters)

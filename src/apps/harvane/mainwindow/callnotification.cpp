@@ -1,16 +1,23 @@
 // The main window's notice of an incoming call: the call balloon beside the tray icon.
 
+#include "harvane/base/util.h"
 #include "harvane/devices/devicemanagement.h"
+#include "harvane/dialogs/sms/smsdialog.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/mainwindow/systemtrayicon.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/widgets/customballoon.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
 
 namespace harvane {
 
 namespace {
 
 constexpr int kLongestWord = 15;
+constexpr int kDialogDelayMs = 100;
 
 /// The caller's name for the balloon's title: each word followed by a blank, a long word cut.
 QString displayName(const QString& name)
@@ -70,9 +77,31 @@ void QellMainWindow::doNewCall(QString phone, QString number)
             &QellDeviceManagement::doEndCallImei);
     connect(m_callNotification, &CustomBalloon::Sig_receiveCall, management,
             &QellDeviceManagement::doReceiveCallImei);
+    connect(m_callNotification, &CustomBalloon::Sig_showSMSDialog, this,
+            &QellMainWindow::smsDialog);
     connect(management, &QellDeviceManagement::Sig_closeCallNotification, m_callNotification,
             &CustomBalloon::closeIfNeeded);
     m_callNotification->show();
+}
+
+void QellMainWindow::smsDialog(QString dest, QString imei, QString title)
+{
+    removeCallNotification();
+    if (QellDeviceManagement* management =
+            m_phoneSelector ? m_phoneSelector->deviceManagement() : nullptr)
+        management->doEndCallImei(imei);
+    auto* dialog = new QellSMSDialog(this, QellSMSDialog::Reply);
+    dialog->setRecipient(dest);
+    dialog->setPhone(imei);
+    // The title holds the caller's name as the phone has it.
+    dialog->label_message->setTextFormat(Qt::PlainText);
+    dialog->label_message->setText(title);
+    QellUtil::log(u"QellSMSDialog::exec()"_qs);
+    QEventLoop delay;
+    QTimer::singleShot(kDialogDelayMs, &delay, &QEventLoop::quit);
+    delay.exec();
+    dialog->exec();
+    dialog->deleteLater();
 }
 
 } // namespace harvane

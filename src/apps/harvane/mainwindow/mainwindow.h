@@ -107,6 +107,8 @@ public slots:
     void doMemoryAndBatteryUpdate();
     /// A phone rings: the call balloon, unless one is on screen already.
     void doNewCall(QString phone, QString number);
+    /// The balloon's text message: the call ends and the reply goes to the caller.
+    void smsDialog(QString dest, QString imei, QString title);
     void setStatusPermanentText(QString txt);
     void setStatusTemporaryText(QString txt);
 

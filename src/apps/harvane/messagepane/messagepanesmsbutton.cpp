@@ -3,12 +3,14 @@
 #include "harvane/base/util.h"
 #include "harvane/devices/messagedata.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
+#include "harvane/dialogs/sms/smsdialog.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/statuspane/statuspane.h"
 #include "platform/resolver.h"
 #include "styleapi/qell.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyleOption>
+#include <QTimer>
 
 namespace harvane {
 
@@ -28,6 +31,15 @@ constexpr char kMessagePlugin[] = "{DCFE9F94-57A7-47a3-BF32-055264C02DBE}";
 constexpr char kOpenMessage[] = "5";
 constexpr int kToolTipLineLength = 40;
 constexpr QChar kLineSeparator = QChar(0x2028);
+constexpr int kDialogDelayMs = 100;
+
+/// Lets `milliseconds` pass while the window goes on being drawn.
+void waitWithoutHolding(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 /// The contact width that each message got when it was first shown, by message text, contact
 /// and date; so that a message keeps its look when shown again.
@@ -134,6 +146,13 @@ void QellMessagePaneSMSButton::buildMenu()
 {
     m_pMenu = new QMenu(this);
     m_pMenu->setProperty(qell::kThemeRole, u"genericMenu"_qs);
+    connect(m_pMenu->addAction(tr("New")), &QAction::triggered, this,
+            &QellMessagePaneSMSButton::newSMS);
+    connect(m_pMenu->addAction(tr("Reply")), &QAction::triggered, this,
+            &QellMessagePaneSMSButton::replySMS);
+    connect(m_pMenu->addAction(tr("Forward")), &QAction::triggered, this,
+            &QellMessagePaneSMSButton::forwardSMS);
+    m_pMenu->addSeparator();
     connect(m_pMenu->addAction(tr("Delete")), &QAction::triggered, this,
             &QellMessagePaneSMSButton::deleteSMS);
     m_pMarkAsReadAction = m_pMenu->addAction(tr("Mark as read"));
@@ -243,6 +262,33 @@ void QellMessagePaneSMSButton::applicationStartupFailed(QProcess::ProcessError e
     box.setText(tr("[Failed to open the message.]"));
     box.setButtons(QellMessageBox::ButtonOK);
     box.exec();
+}
+
+void QellMessagePaneSMSButton::replySMS()
+{
+    runSmsDialog(QellSMSDialog::Reply, m_strAddress, QString());
+}
+
+void QellMessagePaneSMSButton::forwardSMS()
+{
+    runSmsDialog(QellSMSDialog::Forward, QString(), m_strText);
+}
+
+void QellMessagePaneSMSButton::newSMS()
+{
+    runSmsDialog(QellSMSDialog::New, QString(), QString());
+}
+
+void QellMessagePaneSMSButton::runSmsDialog(int mode, const QString& recipient, const QString& text)
+{
+    QellSMSDialog dialog(QellUtil::mainWindow(), mode);
+    dialog.setRecipient(recipient);
+    dialog.setPhone(m_strSerial);
+    if (mode == QellSMSDialog::Forward)
+        dialog.setMessageText(text);
+    QellUtil::log(u"QellSMSDialog::exec()"_qs);
+    waitWithoutHolding(kDialogDelayMs);
+    dialog.exec();
 }
 
 void QellMessagePaneSMSButton::deleteSMS()

@@ -32,7 +32,7 @@ public:
 } // namespace Ui
 
 /// One text message on the message pane. A left click opens it in Palisade; the right button
-/// offers Delete and Mark as read. Deleting and marking are only asked for:
+/// offers New, Reply, Forward, Delete and Mark as read. Deleting and marking are only asked for:
 /// the pane confirms them.
 class QellMessagePaneSMSButton : public QPushButton, public Ui::QellMessagePaneSMSButtonClass
 {
@@ -64,6 +64,9 @@ signals:
 public slots:
     void applicationStarted();
     void applicationStartupFailed(QProcess::ProcessError error);
+    void replySMS();
+    void forwardSMS();
+    void newSMS();
     void deleteSMS();
     void markAsRead();
 
@@ -76,6 +79,7 @@ protected:
 private:
     void buildMenu();
     void openMessage();
+    void runSmsDialog(int mode, const QString& recipient, const QString& text);
 
     QString m_strUid;
     QString m_strSerial;
