@@ -476,6 +476,7 @@ TEST(WizardPages, TheWelcomePanelOffersANewerInstallerAndHandsItOver)
         ASSERT_TRUE(
             support::waitUntil([&] { return panel->GetState() == CWebUpdateWnd::kNoNewer; }));
         EXPECT_NE(welcome->NextButton()->GetState(), kButtonDisabled);
+        support::screenshot(*welcome, "installer-webupdate-none");
         // With nothing newer on offer the panel goes after three seconds.
         ASSERT_TRUE(
             support::waitUntil([&] { return panel->isHidden(); }, std::chrono::seconds(10)));
@@ -486,14 +487,14 @@ TEST(WizardPages, TheWelcomePanelOffersANewerInstallerAndHandsItOver)
     ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
     auto* welcome = wizard.page<CWelcomePage>(PageKind::Welcome);
     CWebUpdateWnd* panel = welcome->Panel();
-    panel->grab();
+    support::screenshot(*welcome, "installer-webupdate-checking");
     if (panel->GetState() == CWebUpdateWnd::kChecking) {
         EXPECT_TRUE(panel->SpokenText().contains(text(20247))) << panel->SpokenText().toStdString();
     }
     ASSERT_TRUE(
         support::waitUntil([&] { return panel->GetState() == CWebUpdateWnd::kNewerAvailable; }));
     EXPECT_NE(welcome->NextButton()->GetState(), kButtonDisabled);
-    panel->grab();
+    support::screenshot(*welcome, "installer-webupdate-newer");
     EXPECT_TRUE(panel->SpokenText().contains("7.1.0")) << panel->SpokenText().toStdString();
 
     panel->Command(1);
