@@ -2,20 +2,26 @@
 
 #include "harvane/base/constants.h"
 #include "harvane/devices/devicemanagement.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/widgets/wordwrapbutton.h"
 #include "platform/registry.h"
 
+#include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QUrl>
 
 using namespace harvane;
 using support::waitUntil;
@@ -124,4 +130,33 @@ TEST_F(PhonePane, TheMemoryGaugeListsAndSumsThePhonesMemories)
                                      .arg(free)))
         << table.toStdString();
     EXPECT_NEAR(pane->memoryProgress->value(), 100.0 - 100.0 * double(free) / double(total), 1.0);
+}
+
+/// A dropped text goes into the memory card's folder for other files, which the pane makes on the
+/// phone's first drop, and the drop's summary is shown once it is there.
+TEST_F(PhonePane, ADroppedFileGoesToThePhonesFolderForOtherFiles)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitUntil([&] { return pane->currentSerial() == phone.serial(); }));
+    const QString section = u"Imei_"_qs + phone.serial();
+    ASSERT_TRUE(
+        waitUntil([&] { return !settings->values(section, u"MusicLocation"_qs).isEmpty(); }));
+
+    const QString dropped = QDir(folder.path()).filePath(u"notes.txt"_qs);
+    QFile file(dropped);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("dropped text");
+    file.close();
+
+    bool summarised = false;
+    support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
+        summarised = true;
+        box.buttonAccept->click();
+    });
+    pane->filesDropped({QUrl::fromLocalFile(dropped)});
+    ASSERT_TRUE(waitUntil([&] { return summarised; }));
+    EXPECT_EQ(settings->values(section, u"FileLocation"_qs), u"E:\\Others\\"_qs);
+    EXPECT_EQ(phone.fileContents(u"E:\\Others\\notes.txt"_qs), "dropped text");
+    EXPECT_TRUE(QFile::exists(dropped));
+    EXPECT_TRUE(waitUntil([&] { return pane->asyncManager().operationCount() == 0; }));
 }
