@@ -160,3 +160,32 @@ TEST_F(PhonePane, ADroppedFileGoesToThePhonesFolderForOtherFiles)
     EXPECT_TRUE(QFile::exists(dropped));
     EXPECT_TRUE(waitUntil([&] { return pane->asyncManager().operationCount() == 0; }));
 }
+
+/// A drop on a phone in a USB mode without phone services switches the mode and asks for the
+/// drop again; the files stay where they are until then.
+TEST_F(PhonePane, ADropOnAPhoneInTheWrongUsbModeSwitchesItFirst)
+{
+    support::VirtualPhone phone;
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(phone.serial()); }));
+    phone.set({"usb-mode", "3"});
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(QString()); }));
+    for (int i = 0; i < pane->phoneSelector->count(); ++i)
+        if (pane->phoneSelector->itemData(i).toList().value(0).toString().isEmpty())
+            pane->phoneSelector->setCurrentIndex(i);
+    ASSERT_TRUE(pane->currentSerial().isEmpty());
+    ASSERT_FALSE(pane->wrongModePid().isEmpty());
+
+    QString asked;
+    support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
+        for (QLabel* label : box.findChildren<QLabel*>())
+            if (label->text().contains(u"mode"_qs))
+                asked = label->text();
+        box.buttonAccept->click();
+    });
+    pane->filesDropped({QUrl::fromLocalFile(QDir(folder.path()).filePath(u"a.txt"_qs))});
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); }));
+    EXPECT_TRUE(asked.contains(u"Phone connection mode changed"_qs)) << asked.toStdString();
+    EXPECT_TRUE(
+        waitUntil([&] { return bool(pane->deviceManagement()->getDevice(phone.serial())); }));
+    EXPECT_EQ(pane->asyncManager().operationCount(), 0);
+}
