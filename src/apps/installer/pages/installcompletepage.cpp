@@ -82,8 +82,15 @@ void CInstallCompletePage::ShowPage(QPoint position)
         steps = texts.second + QStringLiteral(". ");
         break;
     }
-    AddAccessibleText(spoken);
-    AddAccessibleText(steps);
+    // The two texts are made once and say what this showing of the page says.
+    if (!m_spoken) {
+        m_spoken = AddAccessibleText(spoken);
+        m_spokenSteps = AddAccessibleText(steps);
+    } else {
+        m_spoken->SetName(spoken);
+        if (m_spokenSteps)
+            m_spokenSteps->SetName(steps);
+    }
     CInstallerPage::ShowPage(position);
     if (IsHidden())
         return;

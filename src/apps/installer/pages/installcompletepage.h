@@ -28,6 +28,9 @@ private:
     };
     Case CurrentCase() const;
     Texts TextsOf(Case which) const;
+
+    CAccessibleObject* m_spoken = nullptr;
+    CAccessibleObject* m_spokenSteps = nullptr;
 };
 
 } // namespace installer
