@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QStorageInfo>
 #include <QTimer>
 
@@ -332,6 +333,10 @@ TEST(WizardPages, HebrewMirrorsThePagesAndSwapsBackAndNext)
     EXPECT_GT(welcome->BackButton()->x(), welcome->NextButton()->x());
     EXPECT_LT(welcome->CancelButton()->x(), welcome->NextButton()->x());
     support::screenshot(*welcome, "installer-welcome-hebrew");
+    // Right to left, Alt+Left means Next.
+    QKeyEvent altLeft(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier);
+    QCoreApplication::sendEvent(welcome, &altLeft);
+    EXPECT_TRUE(support::waitUntil([&] { return wizard.window().GetCurrentPage() != welcome; }));
 }
 
 TEST(WizardPages, EveryButtonHasANameAndEveryIdIsShipped)
