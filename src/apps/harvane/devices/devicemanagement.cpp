@@ -135,7 +135,7 @@ QString readProperty(DMHandle handle, const QString& serial, const QString& name
 /// Every phone that the layer lists now, each a device object handed to the GUI thread. With
 /// `describeUnknown`, those not in `known` come with their picture, type and message support.
 std::vector<DeviceSnapshot> readDevices(DMHandle handle, const std::vector<Identity>& known,
-                                        bool describeUnknown)
+                                        bool describeUnknown, WorkerGate& gate)
 {
     std::vector<DeviceSnapshot> snapshots;
     std::uint32_t count = 0;
@@ -146,6 +146,8 @@ std::vector<DeviceSnapshot> readDevices(DMHandle handle, const std::vector<Ident
         return snapshots;
     QThread* gui = QCoreApplication::instance()->thread();
     for (const PhoneDeviceRecord& record : std::span(records.data(), count)) {
+        if (gate.isClosed())
+            break;
         DeviceSnapshot snapshot;
         snapshot.device = std::make_unique<QellDevice>(record);
         snapshot.device->moveToThread(gui);
@@ -311,10 +313,12 @@ void QellDeviceManagement::refreshThen(std::function<void(QList<QPointer<QellDev
             known.push_back({device->serialNumber(), device->usbProductId()});
     }
     const DMHandle handle = m_handle;
+    const std::shared_ptr<WorkerGate> gate = m_gate;
     inWorker(
         this,
-        [handle, known] {
-            return std::make_shared<std::vector<DeviceSnapshot>>(readDevices(handle, known, true));
+        [handle, known, gate] {
+            return std::make_shared<std::vector<DeviceSnapshot>>(
+                readDevices(handle, known, true, *gate));
         },
         [this, apply](const std::shared_ptr<std::vector<DeviceSnapshot>>& snapshots) {
             apply(applyRefresh(*snapshots));
@@ -456,11 +460,12 @@ void QellDeviceManagement::doOnDeviceRemoved(QString imei, DWORD)
     // earlier notification.
     const DMHandle handle = m_handle;
     const bool scan = imei.isEmpty();
+    const std::shared_ptr<WorkerGate> gate = m_gate;
     inWorker(
         this,
-        [handle, scan] {
+        [handle, scan, gate] {
             return std::make_shared<std::vector<DeviceSnapshot>>(
-                scan ? readDevices(handle, {}, false) : std::vector<DeviceSnapshot>());
+                scan ? readDevices(handle, {}, false, *gate) : std::vector<DeviceSnapshot>());
         },
         [this, imei, scan](const std::shared_ptr<std::vector<DeviceSnapshot>>& listing) {
             if (scan)

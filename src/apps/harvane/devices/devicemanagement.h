@@ -32,6 +32,13 @@ struct WorkerGate
 {
     QMutex mutex;
     QellDeviceManagement* receiver = nullptr;
+
+    /// Whether device management is going, so that a reading stops between its calls.
+    bool isClosed()
+    {
+        QMutexLocker locker(&mutex);
+        return !receiver;
+    }
 };
 
 /// The launcher's one list of connected phones. It follows the device notifications of the

@@ -314,6 +314,8 @@ Code MessagesThread::readAndHandOver(const ItemIdList& ids)
         return code;
     QellMessageList messages;
     for (const CA_ITEM_ID& id : std::span(ids.ids, ids.count)) {
+        if (!isRunning())
+            break;
         CA_DATA_MSG record;
         code = CAReadItem(operation, &id, kReadCached, kFormatRecord, &record);
         if (failed(code))
@@ -368,6 +370,8 @@ void MessagesThread::resolveSenders(QellMessageList& messages)
         return;
     QHash<QString, std::optional<QString>> senders;
     for (QellMessageData* message : messages) {
+        if (!isRunning())
+            break;
         if (!message->isReceived() || message->addressList.empty())
             continue;
         QString& sender = message->addressList.front().text;

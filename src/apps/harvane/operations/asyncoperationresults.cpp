@@ -39,29 +39,36 @@ bool QellAsyncOperationResults::countReport(int x)
     if (m_reportedIds.contains(x))
         return false;
     m_reportedIds.insert(x);
+    return true;
+}
+
+/// Once the counters are final: the summary reads them as soon as it is woken.
+void QellAsyncOperationResults::endReport()
+{
     if (--m_pending == 0)
         m_done.release();
-    return true;
 }
 
 void QellAsyncOperationResults::addToSuccess(int x)
 {
     m_counterLock.acquire();
     const QSemaphoreReleaser unlock(m_counterLock);
-    const int kind = m_kinds.value(x, Summary);
     if (!countReport(x))
         return;
+    const int kind = m_kinds.value(x, Summary);
     if (kind == CopyToPhone)
         ++m_filesSucceeded;
     else if (kind == InstallApplication)
         ++m_applicationsSucceeded;
+    endReport();
 }
 
 void QellAsyncOperationResults::addToFailed(int x)
 {
     m_counterLock.acquire();
     const QSemaphoreReleaser unlock(m_counterLock);
-    countReport(x);
+    if (countReport(x))
+        endReport();
 }
 
 void QellAsyncOperationResults::addFile(QString path)

@@ -40,6 +40,7 @@ protected:
 private:
     /// False when `x` was counted already.
     bool countReport(int x);
+    void endReport();
 
     QSemaphore m_counterLock{1};
     QSemaphore m_done{0};
