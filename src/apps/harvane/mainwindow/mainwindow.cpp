@@ -126,6 +126,7 @@ bool QellMainWindow::init()
         writeAutoStartEntry();
     createMenus();
     connectPanesToPhones();
+    createSettingsDialog();
     setWindowTitle(windowTitle().arg(QellUtil::uiManufacturer()));
     connect(m_applicationList, &QellApplicationList::mainWindowResize, this,
             &QellMainWindow::resizeWindowToFit);
@@ -182,6 +183,7 @@ void QellMainWindow::createMenus()
                                           tr("[E&xit]"));
     connect(exit, &QAction::triggered, this, &QellMainWindow::closeApplication);
     createWebMenu();
+    createSettingsAndHelpMenus();
 }
 
 void QellMainWindow::createWebMenu()

@@ -23,6 +23,7 @@ class QellMessageBox;
 class QellMessagePane;
 class QellPhoneSelector;
 class QellPhoneToolBar;
+class QellSettingsDialog;
 class QellStatusPane;
 class QellSystemTrayIcon;
 class UnsupportedDeviceWorker;
@@ -81,6 +82,9 @@ public:
     static QString callTitle(const QString& name, const QString& callerNumber);
 
 public slots:
+    void showSettingsDialog();
+    void showHelpTopics();
+    void showAboutDialog();
     void showWebPageEurope();
     void showWebPageUSA();
     void showWebPageAsia();
@@ -135,6 +139,10 @@ private:
     void createTray();
     void createMenus();
     void createWebMenu();
+    /// The Settings and Help menus, and the tray menu's About entry.
+    void createSettingsAndHelpMenus();
+    /// The one settings dialog, which follows the phones from the window's start.
+    void createSettingsDialog();
     /// The seven pages of the maker's web site, in a submenu of `parent`.
     QMenu* createWebSubmenu(QMenu* parent, const QIcon& icon);
     static void openWebLink(const QString& address);
@@ -159,6 +167,7 @@ private:
     QellStatusPane* m_statusPane = nullptr;
     QellCalendarContainer* m_calendarContainer = nullptr;
     QAction* m_reinstallSupportAction = nullptr;
+    QellSettingsDialog* m_settingsDialog = nullptr;
     QHBoxLayout* m_hboxLayout1 = nullptr;
     QHBoxLayout* m_hboxLayout2 = nullptr;
     QTimer* m_memoryBatteryTimer = nullptr;

@@ -12,6 +12,7 @@
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/notifications/supportednotifications.h"
 #include "harvane/dialogs/pcphone/pcphonedialog.h"
+#include "harvane/dialogs/settings/settingsdialog.h"
 #include "harvane/dialogs/sms/smsdialog.h"
 #include "harvane/dialogs/statistics/statisticspermissiondialog.h"
 #include "harvane/dialogs/webupdate/webupdatedialog.h"
@@ -29,6 +30,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -190,4 +193,21 @@ TEST_F(DialogScreens, TextMessageAboutAndSystemInformation)
     QellSystemInfoDialog* information = about.systemInfoDialog;
     ASSERT_TRUE(support::waitUntil([&] { return !information->enumerating; }));
     look(*information, u"QellSystemInfoDialog"_qs);
+}
+
+TEST_F(DialogScreens, SettingsWithAPhonesPage)
+{
+    support::VirtualPhone phone;
+    const auto device = phoneDevice(phone, {phone::kMediaUsb});
+    settings->setValue(u"Imei_"_qs + phone.serial(), u"FileLocation"_qs, u"C:\\Data\\"_qs);
+    QellSettingsDialog dialog(nullptr);
+    dialog.addMobiles({QPointer<QellDevice>(device.get())});
+    QTimer::singleShot(0, &dialog, [&] {
+        for (const int tab : {0, 1, 2, 3}) {
+            dialog.ui.tabWidget->setCurrentIndex(tab);
+            look(dialog, u"QellSettingsDialog-%1"_qs.arg(tab));
+        }
+        dialog.reject();
+    });
+    dialog.exec();
 }
