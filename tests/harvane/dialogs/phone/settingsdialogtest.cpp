@@ -3,11 +3,13 @@
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
 #include "harvane/devices/device.h"
+#include "harvane/dialogs/folders/orrickdialog.h"
 #include "harvane/dialogs/settings/mobilesettingspage.h"
 #include "harvane/widgets/customqlineedit.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "support/actions.h"
+#include "support/modal.h"
 #include "support/phone/virtualphone.h"
 
 #include <QCheckBox>
@@ -164,4 +166,32 @@ TEST_F(SettingsDialog, HelpOpensTheGeneralTopicOnTheGeneralPageOnly)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened[0][u"target"_qs].toString().endsWith(u"/3505.html"_qs));
     EXPECT_TRUE(opened[1][u"target"_qs].toString().endsWith(u"/3503.html"_qs));
+}
+
+TEST_F(SettingsDialog, UnpluggingThePhoneDuringABrowseClosesTheFolderDialogAndThePage)
+{
+    support::VirtualPhone phone;
+    auto device =
+        std::make_unique<QellDevice>(phone.serial(), u"Virtual"_qs, u"V-1"_qs, u"Kavrel"_qs);
+    QellSettingsDialog dialog(nullptr);
+    dialog.addMobiles({QPointer<QellDevice>(device.get())});
+    auto* page = qobject_cast<QellMobileSettingsPage*>(dialog.ui.tabWidget->widget(3));
+    ASSERT_TRUE(page);
+    const QPointer<QellMobileSettingsPage> watched = page;
+    phone.fault({u"slow"_qs, u"300"_qs});
+
+    bool browsing = false;
+    support::whenModal<QellOrrickDialog>([&](QellOrrickDialog& folders) {
+        browsing = folders.busy;
+        phone.unplug();
+        dialog.mobileDisconnected(QPointer<QellDevice>(device.get()));
+    });
+    QTimer::singleShot(0, &dialog, [&] {
+        page->buttonMusicLocation->click();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_TRUE(browsing);
+    EXPECT_FALSE(watched);
+    EXPECT_EQ(dialog.ui.tabWidget->count(), 3);
 }
