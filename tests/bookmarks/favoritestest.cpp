@@ -111,10 +111,10 @@ TEST_F(Favorites, AReadDeliversKeysParentsAndPathsDownToTheNestLevel)
     EXPECT_EQ(inFolder.parentUid, folder.uid);
     EXPECT_EQ(inFolder.parentPath, u"\\Новости"_qs);
 
-    // One level more gives the folder inside, with its trailing backslash.
+    // One level more gives the folder inside, its parent named as for a bookmark there.
     start(2);
     const Record inner = titled(m_engine->read(), u"Спорт"_qs);
-    EXPECT_EQ(inner.parentPath, u"\\Новости\\"_qs);
+    EXPECT_EQ(inner.parentPath, u"\\Новости"_qs);
     EXPECT_EQ(inner.parentUid, folder.uid);
 }
 

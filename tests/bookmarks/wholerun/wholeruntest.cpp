@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -87,6 +88,18 @@ protected:
         std::vector<std::int64_t> results = task.finished;
         results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
         return results;
+    }
+
+    /// Forgets the anchors of the bookmark store, so that the server asks for a slow run and
+    /// the synchronizer starts from an empty shadow, pairing the two sides by content.
+    void forgetAnchors()
+    {
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+                auto& client = syncml.editBlock().clientDataStore[syncmodel::kBookmarkStore];
+                std::fill(std::begin(client.clientAnchor), std::end(client.clientAnchor), u'\0');
+                std::fill(std::begin(client.serverAnchor), std::end(client.serverAnchor), u'\0');
+            }));
     }
 
     /// The phone's bookmarks by title, each with the title of its folder; folders come in the
@@ -160,6 +173,22 @@ print(json.dumps(urls))
     for (auto it = object.begin(); it != object.end(); ++it)
         urls[it.key()] = it.value().toString();
     return urls;
+}
+
+/// Every folder below the favourites folder, as a path relative to it, as os.walk finds them.
+QStringList foldersByPython()
+{
+    const support::Finished read = support::runPython(uR"(
+import os, sys
+for folder, names, _ in os.walk(sys.argv[1]):
+    for name in names:
+        print(os.path.relpath(os.path.join(folder, name), sys.argv[1]))
+)"_qs,
+                                                      {favorites()});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    QStringList folders = QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
+    folders.sort();
+    return folders;
 }
 
 /// The phone's bookmarks (not its folders) by title, with their URLs.
@@ -245,4 +274,32 @@ TEST_F(BookmarksWholeRun, TheRunAfterASlowRunWritesNothing)
     EXPECT_EQ(describe(favoritesTree()), describe(favoritesBefore));
     EXPECT_EQ(urlsByConfigparser(), urlsBefore);
     EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
+}
+
+TEST_F(BookmarksWholeRun, ASlowRunAfterTheFirstPairsEveryFolderWithTheOneAlreadyThere)
+{
+    prepare(bookmarks::kInternetExplorer);
+    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    shortcut(u"Start.url"_qs, "http://start.example/");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const Tree favoritesBefore = favoritesTree();
+    const std::map<QString, QString> urlsBefore = urlsByConfigparser();
+    ASSERT_EQ(urlsBefore.size(), 7u);
+
+    // Nothing is known of the pairs: the phone's nested folder Travel comes without a path,
+    // as its parent News is not known to the phone's application yet, and is still paired with
+    // the Travel that the first run made on the PC.
+    forgetAnchors();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    QStringList titles;
+    for (const QJsonValue& value : m_phone.dump(u"bookmarks"_qs))
+        titles.append(value.toObject().value(u"title").toString());
+    for (const QString& folder : {u"News"_qs, u"Travel"_qs})
+        EXPECT_EQ(titles.count(folder), 1) << titles.join(u", "_qs).toStdString();
+    EXPECT_EQ(titles.size(), 9) << titles.join(u", "_qs).toStdString();
+    EXPECT_EQ(foldersByPython(), (QStringList{u"News"_qs, u"News/Travel"_qs}));
+    EXPECT_EQ(describe(favoritesTree()), describe(favoritesBefore));
+    EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
+    EXPECT_EQ(urlsByConfigparser(), urlsBefore);
+    EXPECT_EQ(phoneUrls(m_phone), urlsBefore);
 }

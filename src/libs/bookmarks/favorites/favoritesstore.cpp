@@ -144,7 +144,10 @@ BookmarkRecord CFavoritesStore::folderRecord(const QString& path) const
     record.key = path;
     record.type = kFolderType;
     record.parentKey = parent == m_root ? QString() : parent;
-    record.parentPath = relativeParent(parent + u'/');
+    // A folder names its parent as a bookmark beside it does, "\A" and no trailing backslash:
+    // the answer to a written folder and the path that the synchronizer makes for a phone's
+    // folder have that form, and a slow run pairs the folders by it.
+    record.parentPath = relativeParent(parent);
     record.title = QFileInfo(path).fileName();
     return record;
 }
