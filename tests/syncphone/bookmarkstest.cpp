@@ -126,6 +126,32 @@ TEST_F(BookmarksTest, TheRootPathIsTheFeedRootForFeedsAndTheTreesRootForBookmark
     EXPECT_EQ(m_bookmarks->m_pFolders->FindByUID(u"4711"_qs)->FolderName, u"Work"_qs);
 }
 
+TEST_F(BookmarksTest, AParentThatARecordNamesIsAFolderAndSoAreTheFoldersAddedInIt)
+{
+    write(1, "X-VOSSA-TYPE:BOOKMARK\r\nTITLE:Wiki\r\nX-VOSSA-PARENT-UID:4711\r\n"
+             "X-VOSSA-PARENTPATH:\\Work\r\n");
+    write(1,
+          "X-VOSSA-TYPE:FOLDER\r\nTITLE:Deep\r\nX-VOSSA-PARENT-UID:4711\r\n"
+          "X-VOSSA-PARENTPATH:\\Work\r\n",
+          "pc-2");
+    write(1,
+          "X-VOSSA-TYPE:RSS_FEED\r\nTITLE:Feed\r\nX-VOSSA-PARENT-UID:4712\r\n"
+          "X-VOSSA-PARENTPATH:\\Daily\r\n",
+          "pc-3");
+
+    const syncmodel::CSyncMLFolderInfo* work = m_bookmarks->m_pFolders->FindByUID(u"4711"_qs);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->FolderType, u"FOLDER"_qs);
+    const syncmodel::CSyncMLFolderInfo* deep = m_bookmarks->m_pFolders->FindByName(u"Deep"_qs);
+    ASSERT_NE(deep, nullptr);
+    EXPECT_EQ(deep->ParentUID, u"4711"_qs);
+    EXPECT_EQ(deep->FolderType, u"FOLDER"_qs);
+    ASSERT_NE(m_bookmarks->m_pRssFolders, nullptr);
+    const syncmodel::CSyncMLFolderInfo* daily = m_bookmarks->m_pRssFolders->FindByUID(u"4712"_qs);
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(daily->FolderType, u"RSS_FOLDER"_qs);
+}
+
 TEST_F(BookmarksTest, AParentFoundOnlyLaterIsLinkedByTheEndCall)
 {
     write(1, "X-VOSSA-TYPE:BOOKMARK\r\nTITLE:Early\r\nX-VOSSA-PARENTPATH:\\Later\r\n");

@@ -29,6 +29,8 @@ using syncmodel::CvProperty;
 const QString kRoot = u"/"_qs;
 const QString kFeedRoot = u"50000"_qs;
 const QString kRootPath = u"\\"_qs;
+const QString kFolderType = u"FOLDER"_qs;
+const QString kFeedFolderType = u"RSS_FOLDER"_qs;
 constexpr std::int16_t kBookmarkDataType = 5;
 constexpr int kPendingMark = 0;
 constexpr int kDeletedMark = 1;
@@ -195,8 +197,11 @@ void CSynchApp2::RegisterBookmarkParent(const BookmarkPlace& place)
 {
     if (place.parentUid.isEmpty() || place.parentPath.isEmpty() || place.parentPath == kRootPath)
         return;
-    CSyncMLHierarchyFolders& folders = *HierarchyFor(*m_pSyncSession, place.isFeed(), true);
-    folders.AddFolder(place.parentUid, place.parentPath, place.type);
+    // The parent holds the record, so it is a folder of the record's tree whatever the record
+    // is; folders added in it later take its type, and the phone's answers name it.
+    const bool feed = place.isFeed();
+    CSyncMLHierarchyFolders& folders = *HierarchyFor(*m_pSyncSession, feed, true);
+    folders.AddFolder(place.parentUid, place.parentPath, feed ? kFeedFolderType : kFolderType);
 }
 
 void CSynchApp2::UpdateReplacedFolder(const BookmarkPlace& place, const QString& uid)
