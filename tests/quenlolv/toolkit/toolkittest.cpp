@@ -12,6 +12,7 @@
 #include "ostrel/skin/skinmessages.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -338,6 +339,22 @@ TEST_F(DragRow, ADropOnAListedButtonMovesPastTheButtonsBetween)
     drag(*buttons[0], {10, 0}, *buttons[3]);
     EXPECT_EQ(order(), (QStringList{"2", "3", "4", "1", "5"}));
     EXPECT_EQ(siblings[3], buttons[0].get());
+}
+
+TEST_F(DragRow, ThePointerIsHeldInsideTheClipRectangleAndTheDropLandsThere)
+{
+    // The area ends inside the third button: a drag towards the fifth stops at that edge.
+    const QRect area(window.mapToGlobal(QPoint(0, 0)), QSize(300, 80));
+    buttons[0]->m_clipRect = area;
+    const QPoint start(50, 14);
+    send(buttons[0].get(), QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(buttons[0].get(), QEvent::MouseMove, start + QPoint(10, 0), Qt::LeftButton);
+    ASSERT_TRUE(buttons[0]->IsDragging());
+    const QPoint overFifth = buttons[0]->mapFromGlobal(buttons[4]->mapToGlobal(start));
+    send(buttons[0].get(), QEvent::MouseMove, overFifth, Qt::LeftButton);
+    EXPECT_EQ(QCursor::pos(), QPoint(area.right(), buttons[4]->mapToGlobal(start).y()));
+    send(buttons[0].get(), QEvent::MouseButtonRelease, overFifth, Qt::NoButton);
+    EXPECT_EQ(order(), (QStringList{"3", "2", "1", "4", "5"}));
 }
 
 TEST(SkinProgressBar, ShowsThePercentageOfItsRange)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -350,16 +351,30 @@ void CSkinButton::startDrag()
     SetForcedState(true, kDisabled);
 }
 
+QRect CSkinButton::dragBounds() const
+{
+    if (m_clipRect && !m_clipRect->isEmpty())
+        return *m_clipRect;
+    const QWidget* parent = parentWidget();
+    return parent ? QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size()) : QRect();
+}
+
+QPoint CSkinButton::confined(const QPoint& globalPosition) const
+{
+    const QRect bounds = dragBounds();
+    if (bounds.isEmpty())
+        return globalPosition;
+    return QPoint(std::clamp(globalPosition.x(), bounds.left(), bounds.right()),
+                  std::clamp(globalPosition.y(), bounds.top(), bounds.bottom()));
+}
+
 void CSkinButton::moveDrag(const QPoint& globalPosition)
 {
-    QRect bounds = m_clipRect && !m_clipRect->isEmpty() ? *m_clipRect : QRect();
-    if (bounds.isEmpty() && parentWidget())
-        bounds = QRect(parentWidget()->mapToGlobal(QPoint(0, 0)), parentWidget()->size());
-    // The pointer cannot be held inside an area here; the copy stays inside it instead.
-    const QPoint pointer =
-        bounds.isEmpty() ? globalPosition
-                         : QPoint(std::clamp(globalPosition.x(), bounds.left(), bounds.right()),
-                                  std::clamp(globalPosition.y(), bounds.top(), bounds.bottom()));
+    // While dragging the pointer is held inside the area: one that leaves it is put back at its
+    // edge, where the window system lets a program place the pointer.
+    const QPoint pointer = confined(globalPosition);
+    if (pointer != globalPosition)
+        QCursor::setPos(screen(), pointer);
     m_dragWindow->move(pointer - m_pressPoint);
 }
 
@@ -370,7 +385,8 @@ void CSkinButton::endDrag(const QPoint& globalPosition)
     m_dragging = false;
     setDown(false);
     SetForcedState(false, kNormal);
-    QWidget* target = QApplication::widgetAt(globalPosition);
+    // The drop happens where the held pointer is, never outside the area.
+    QWidget* target = QApplication::widgetAt(confined(globalPosition));
     if (target && target != this)
         Drop(target);
 }

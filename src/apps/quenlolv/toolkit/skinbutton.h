@@ -64,7 +64,8 @@ public:
     std::int32_t m_dragGroup = 0;
     /// 0: the style paints it as a plain push button.
     std::int32_t m_ownerDrawn = 1;
-    /// Where a dragged copy may go; the parent's area when none or empty.
+    /// Where the pointer is held while dragging, in screen coordinates; the parent's area when
+    /// none or empty.
     std::optional<QRect> m_clipRect;
     /// The buttons of the drag group in order; not owned.
     std::vector<CSkinButton*>* m_siblings = nullptr;
@@ -90,6 +91,10 @@ private:
     void paintUnderlay(QPainter& painter);
     void paintPictures(QPainter& painter, int state) const;
     void drawText(QPainter& painter, int state);
+    /// Where a drag may go: the clip rectangle, or the parent's area when there is none or it is
+    /// empty; screen coordinates.
+    QRect dragBounds() const;
+    QPoint confined(const QPoint& globalPosition) const;
     void startDrag();
     void moveDrag(const QPoint& globalPosition);
     void endDrag(const QPoint& globalPosition);
