@@ -267,6 +267,10 @@ int QellDevice::stopMessagesThread()
 {
     QMutexLocker locker(&m_lock);
     if (MessagesThread* thread = m_messagesThread) {
+        // A list that the thread hands over from now on has no one to take it.
+        disconnect(thread, &MessagesThread::messageUpdate, this, &QellDevice::onMessagesUpdated);
+        connect(thread, &MessagesThread::messageUpdate, thread, &deleteMessageList,
+                Qt::DirectConnection);
         thread->setRunning(false);
         if (!thread->isFinished())
             thread->stop();
