@@ -109,6 +109,23 @@ TEST(MeetingEditor, AlarmListsAndTheirStatesAndAPlainTitle)
     EXPECT_EQ(editor.appLabel->text(), u"<b>Board</b>");
 }
 
+TEST(MeetingEditor, AnAlarmTheListDoesNotHoldAndNoAlarmAtAllShowOff)
+{
+    MeetingEditor editor(nullptr, 1);
+    editor.setAlarmStates(true);
+    editor.setEntry(1, kDay, QTime(8, 0), kDay, QTime(9, 0), QString(), QString(), QString(), kDay,
+                    QTime(7, 0));
+    EXPECT_EQ(editor.fields.alarmcombo->currentIndex(), 1);
+    // The next entry of a reused editor has no alarm, or one that the list lacks.
+    for (const int unlisted : {0, -1, 5}) {
+        editor.setEntry(unlisted, kDay, QTime(8, 0), kDay, QTime(9, 0), QString(), QString(),
+                        QString(), QDate(1601, 1, 1), QTime(0, 0));
+        EXPECT_EQ(editor.fields.alarmcombo->currentIndex(), 0) << unlisted;
+        EXPECT_FALSE(editor.fields.alarmFrame->isVisibleTo(&editor)) << unlisted;
+        EXPECT_EQ(editor.snapshot().alarmIndex, 0);
+    }
+}
+
 TEST(MeetingEditor, ThePhonesFieldLengthsLimitTheTexts)
 {
     MeetingEditor editor(nullptr, 0);

@@ -11,6 +11,8 @@ namespace {
 constexpr int kExtraWidth = 31;
 constexpr int kExtraHeight = 3;
 constexpr int kRowGap = 1;
+/// Where the list's rows put their tab stops, so that a row is measured as it is drawn.
+constexpr int kViewTabStop = 80;
 
 } // namespace
 
@@ -30,23 +32,25 @@ void ActionsList::addLine(const QString& text, int index)
     }
 }
 
+QFont ActionsList::rowFont(int row) const
+{
+    // Each row is measured in the font it is drawn in: its own, else the list's from the sheet.
+    const QVariant own = item(row)->data(Qt::FontRole);
+    QFont font = own.isValid() ? own.value<QFont>() : this->font();
+    if (QellUtil::currentLanguage().startsWith(QLatin1String("chi")) && font.pointSize() > 0)
+        font.setPointSize(font.pointSize() + 1);
+    return font;
+}
+
 QSize ActionsList::contentSize() const
 {
-    QFont font = QApplication::font();
-    if (count() > 0) {
-        const QVariant own = item(0)->data(Qt::FontRole);
-        if (own.isValid())
-            font = own.value<QFont>();
-        if (QellUtil::currentLanguage().startsWith(QLatin1String("chi")) && font.pointSize() > 0)
-            font.setPointSize(font.pointSize() + 1);
-    }
-    const QFontMetrics metrics(font);
     int width = 0;
     int height = 0;
     for (int row = 0; row < count(); ++row) {
-        const QRect bounds = metrics.boundingRect(
-            QRect(0, 0, 100000, 100000), Qt::TextExpandTabs | Qt::TextIncludeTrailingSpaces,
-            item(row)->text());
+        const QRect bounds = QFontMetrics(rowFont(row))
+                                 .boundingRect(QRect(0, 0, 100000, 100000),
+                                               Qt::TextExpandTabs | Qt::TextIncludeTrailingSpaces,
+                                               item(row)->text(), kViewTabStop);
         width = std::max(width, bounds.width());
         height += bounds.height() + kRowGap;
     }

@@ -15,6 +15,9 @@ public:
     void addLine(const QString& text, int index);
     /// The size that shows every row without scrolling.
     QSize contentSize() const;
+
+private:
+    QFont rowFont(int row) const;
 };
 
 } // namespace harvane

@@ -155,6 +155,12 @@ void MeetingEditor::setEntry(int alarmIndex, QDate startDate, QTime startTime, Q
                              QTime endTime, QString subject, QString location, QString description,
                              QDate alarmDate, QTime alarmTime)
 {
+    // An alarm state that the list does not hold (a phone's "not set" where the list has no such
+    // entry) is shown, and written, as "Off".
+    if (alarmIndex < 0 || alarmIndex >= fields.alarmcombo->count())
+        alarmIndex = 0;
+    if (alarmIndex == 0)
+        fields.alarmcombo->setCurrentIndex(0);
     m_settingValues = true;
     fields.startDate->setDate(startDate);
     fields.startDate->setTime(startTime);

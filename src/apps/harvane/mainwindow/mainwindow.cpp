@@ -109,6 +109,7 @@ void QellMainWindow::buildForm()
     m_applicationList->setObjectName(u"applicationList"_qs);
     m_vboxLayout2->addWidget(m_applicationList);
     buildPhoneColumn(central);
+    buildGenericPane(central);
     m_vboxLayout->addLayout(m_hboxLayout);
 
     setCentralWidget(central);
@@ -126,6 +127,7 @@ bool QellMainWindow::init()
         writeAutoStartEntry();
     createMenus();
     connectPanesToPhones();
+    connectCalendarPane();
     createSettingsDialog();
     setWindowTitle(windowTitle().arg(QellUtil::uiManufacturer()));
     connect(m_applicationList, &QellApplicationList::mainWindowResize, this,

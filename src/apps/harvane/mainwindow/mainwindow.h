@@ -152,6 +152,9 @@ private:
     int phoneColumnWidth() const;
     void buildPhoneColumn(QWidget* central);
     void connectPanesToPhones();
+    /// The generic pane, which holds the calendar, beside the message pane, hidden at first.
+    void buildGenericPane(QWidget* central);
+    void connectCalendarPane();
     void startMemoryAndBatteryUpdate();
     void removeCallNotification();
     void showUnsupportedNotice(const QString& welcome);
