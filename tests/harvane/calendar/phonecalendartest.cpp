@@ -1,8 +1,10 @@
 #include "harvane/base/util.h"
+#include "harvane/calendar/calendarcontainer.h"
 #include "harvane/calendar/calendarhandler.h"
 #include "harvane/calendar/calendarhandlerthread.h"
 #include "harvane/calendar/dayaction.h"
 #include "harvane/calendar/meetingeditorthread.h"
+#include "harvane/devices/device.h"
 #include "phone/api/codes.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
@@ -202,4 +204,14 @@ TEST(CalendarReader, TheFirstQuerysWaitEndsWithinASecondOfACancel)
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last()[0].toString(), QString());
     QellCalendarHandlerThread::setFirstQueryWait(0ms);
+}
+
+TEST(CalendarPane, APhoneThatIsAlreadyGoneWhenItsRemovalArrivesChangesNothing)
+{
+    QellCalendarContainer pane;
+    QSignalSpy refreshed(&pane, &QellCalendarContainer::Sig_refreshView);
+    pane.doMobileRemoved(QPointer<QellDevice>());
+    pane.doMobileConnectionRemoved(QPointer<QellDevice>());
+    EXPECT_TRUE(refreshed.isEmpty());
+    EXPECT_TRUE(pane.handlers().isEmpty());
 }
