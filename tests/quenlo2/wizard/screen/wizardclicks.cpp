@@ -10,9 +10,11 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QProcess>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,14 @@ int shownStep(const QDialog& wizard)
     return words.size() == 4 ? words[1].toInt() : 0;
 }
 
+bool waitUntilReady(const QDialog& wizard)
+{
+    return support::waitUntil([&] {
+        const QWindow* window = wizard.windowHandle();
+        return window && window->isExposed() && wizard.isActiveWindow();
+    });
+}
+
 /// Clicks the button once the pages' requests have enabled and shown it.
 bool clickButton(const QDialog& wizard, int id)
 {
@@ -83,6 +93,15 @@ void pointAt(const QWidget* widget, QPoint point)
                              QString::number(place.x()), QString::number(place.y())});
 }
 
+/// Whether the pointer, as the X server has it, rests on that entry of the list and the list has
+/// marked it. Each move is a process of its own and two of them may land in either order, so a
+/// move is waited for where it lands before the next one is sent.
+bool restsOn(const QAbstractItemView* list, const QModelIndex& index)
+{
+    const QPoint pointer = list->viewport()->mapFromGlobal(QCursor::pos());
+    return list->visualRect(index).contains(pointer) && list->currentIndex() == index;
+}
+
 /// Opens the list of the combo box and clicks the entry of that text, once the pointer rests
 /// on it and the list has marked it.
 bool chooseFromList(QComboBox* box, const QString& text)
@@ -99,10 +118,10 @@ bool chooseFromList(QComboBox* box, const QString& text)
     // The pointer comes to the entry from a neighbour, so that the list sees it move there.
     const QModelIndex neighbour = list->model()->index(entry == 0 ? 1 : entry - 1, 0);
     pointAt(list->viewport(), list->visualRect(neighbour).center());
-    if (!support::waitUntil([&] { return list->currentIndex() == neighbour; }))
+    if (!support::waitUntil([&] { return restsOn(list, neighbour); }))
         return false;
     pointAt(list->viewport(), middle);
-    if (!support::waitUntil([&] { return list->currentIndex() == index; }))
+    if (!support::waitUntil([&] { return restsOn(list, index); }))
         return false;
     clickAt(list->viewport(), middle);
     return support::waitUntil([&] { return !list->isVisible() && box->currentIndex() == entry; });
@@ -126,12 +145,14 @@ std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_
         support::saveScreen(prefix + u'-' + QString::number(steps.size()));
         return moved;
     };
-    EXPECT_TRUE(support::waitUntil([&] { return wizard.isActiveWindow(); }));
+    EXPECT_TRUE(waitUntilReady(wizard));
     steps.push_back(shownStep(wizard));
     auto* list = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
-    EXPECT_TRUE(chooseFromList(list, syncdialogs::LoadResourceString(listText)));
+    const bool chosen = chooseFromList(list, syncdialogs::LoadResourceString(listText));
+    EXPECT_TRUE(chosen);
     support::saveScreen(prefix + u"-0"_qs);
-    bool going = step(CKavrelPropertySheet::ID_WIZNEXT) && step(CKavrelPropertySheet::ID_WIZBACK)
+    bool going = chosen && step(CKavrelPropertySheet::ID_WIZNEXT)
+                 && step(CKavrelPropertySheet::ID_WIZBACK)
                  && step(CKavrelPropertySheet::ID_WIZNEXT);
     while (going && !item(wizard, CKavrelPropertySheet::ID_WIZFINISH) && messages.isEmpty())
         going = step(CKavrelPropertySheet::ID_WIZNEXT);

@@ -25,6 +25,9 @@ QWidget* item(const QDialog& wizard, std::uint32_t id);
 QString stepCaption(const QDialog& wizard);
 /// The number of the step that the caption shows; 0 without one.
 int shownStep(const QDialog& wizard);
+/// Waits until the wizard's window is on the screen and has the focus: a click sent before then
+/// is lost.
+[[nodiscard]] bool waitUntilReady(const QDialog& wizard);
 /// Clicks the sheet's button once the pages' requests have enabled and shown it.
 bool clickButton(const QDialog& wizard, int id);
 /// Opens the combo box's list and clicks the entry of that text.

@@ -214,17 +214,24 @@ TEST_P(WizardOnScreen, CancelledWithItsAdvancedSettingsOpenItClosesBothAndKeepsT
         wizardWindow = &wizard;
         const QString name = syncdialogs::LoadResourceString(application.listText);
         auto* list = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
-        bool going = chooseFromList(list, name);
+        bool going = waitUntilReady(wizard) && chooseFromList(list, name);
+        EXPECT_TRUE(going) << "the application chosen";
         while (going && !item(wizard, CKavrelPropertySheet::ID_WIZFINISH)) {
             const int shown = shownStep(wizard);
             going = clickButton(wizard, CKavrelPropertySheet::ID_WIZNEXT)
                     && support::waitUntil([&] { return shownStep(wizard) == shown + 1; });
+            EXPECT_TRUE(going) << "Next from step " << shown;
             support::processPendingEvents();
         }
-        if (QWidget* advanced = item(wizard, CFinalPage::kAdvancedButton); going && advanced)
+        QWidget* advanced = going ? item(wizard, CFinalPage::kAdvancedButton) : nullptr;
+        if (advanced)
             click(advanced);
-        else
+        // The answer below takes the advanced settings while this waits; without them the wizard
+        // ends here rather than waiting for a click that never comes.
+        if (!advanced || !support::waitUntil([&] { return advancedShown; })) {
+            ADD_FAILURE() << "the advanced settings were not opened";
             wizard.reject();
+        }
     });
     support::offerModalWidgets([&](QWidget& widget) {
         auto* advanced = qobject_cast<QDialog*>(&widget);
