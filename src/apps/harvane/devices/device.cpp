@@ -11,6 +11,8 @@
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/mainwindow/systemtrayicon.h"
+#include "harvane/messagepane/messagepane.h"
+#include "harvane/messagepane/messagepanesizegrip.h"
 
 #include "phone/api/devices.h"
 #include "phone/api/usbpersonality.h"
@@ -428,9 +430,20 @@ void QellDevice::onMessagesUpdated(QVector<QellMessageData*>* messages)
 
 void QellDevice::doUpdateMessages()
 {
-    if (m_messagesThread)
-        QCoreApplication::postEvent(m_messagesThread,
-                                    new QEvent(static_cast<QEvent::Type>(EventReadMessages)));
+    if (!m_messagesThread)
+        return;
+    showUpdatingNotice();
+    QCoreApplication::postEvent(m_messagesThread,
+                                new QEvent(static_cast<QEvent::Type>(EventReadMessages)));
+}
+
+/// The status pane says that the messages are being read, until the message pane has them.
+void QellDevice::showUpdatingNotice()
+{
+    QellMainWindow* window = QellUtil::mainWindow();
+    QellMessagePane* pane = window ? window->messagePane() : nullptr;
+    if (pane && pane->sizeGrip)
+        pane->sizeGrip->setupdatingMessagePerm();
 }
 
 void QellDevice::doMessageAction(BYTE* pbUID, DWORD len, int action)

@@ -159,6 +159,7 @@ private:
     void stopServicesThread();
     void showBatteryBalloon();
     void showNewMessageBalloon();
+    void showUpdatingNotice();
     void markMessageRead(const BYTE* uid, DWORD length);
     void removeMessage(const BYTE* uid, DWORD length);
     // The phone's files.
