@@ -259,6 +259,26 @@ TEST(WizardPages, APackageWithoutTheInstallerLanguageGetsALanguageBoxInTheFallba
     EXPECT_EQ(control->PackageOf(1)->chosenLanguage, 1031);
 }
 
+TEST(WizardPages, TheWizardClosesWhileALanguageListIsOpen)
+{
+    Package maps = package(2, "Maps");
+    maps.languages = "1031,2057";
+    const SetupProgram setup({package(1, "Main"), maps}, {}, "ADDONPACKAGES=PKG2\n", shippedLook());
+    auto wizard = std::make_unique<Wizard>(
+        setup, QStringList{"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard->waitForPage(PageKind::Selection));
+    CPackageControl* control = wizard->page<CSelectionPage>(PageKind::Selection)->PackageControl();
+    CInstallerComboBox* box = control->LanguageBoxOf(1);
+    ASSERT_NE(box, nullptr);
+    box->ShowList(-1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box->List()->isVisible());
+    // The list closes as its box goes, after the page's own members; under the address sanitizer
+    // or valgrind a page that still watched the list showed a use after free here.
+    wizard.reset();
+    QCoreApplication::processEvents();
+}
+
 TEST(WizardPages, TheDestinationIsCheckedAndARefusedFolderKeepsThePage)
 {
     const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());

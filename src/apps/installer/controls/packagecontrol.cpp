@@ -97,6 +97,13 @@ CPackageControl::~CPackageControl()
 {
     if (publishedControl == this)
         publishedControl = nullptr;
+    // A row that goes may move the focus, and the rows before it are already gone.
+    for (const std::unique_ptr<Row>& row : m_rows) {
+        if (row->checkBox)
+            row->checkBox->removeEventFilter(this);
+        if (row->languageBox)
+            row->languageBox->removeEventFilter(this);
+    }
 }
 
 std::vector<CPackageControl::Row*> CPackageControl::ShownRows() const

@@ -22,6 +22,9 @@ CSelectionPage::CSelectionPage()
 
 CSelectionPage::~CSelectionPage()
 {
+    // Members go in reverse order: the remembered focus is gone while the package control is
+    // torn down, and an open language list that closes with its box must not reach this filter.
+    StopWatchingLanguageLists();
     if (GetPackageControl() == m_packageControl.get())
         SetPackageControl(nullptr);
 }
@@ -51,6 +54,17 @@ void CSelectionPage::MakePackageControl()
     for (int row = 0; row < m_packageControl->GetRowCount(); ++row) {
         if (CInstallerComboBox* box = m_packageControl->LanguageBoxOf(row))
             box->List()->installEventFilter(this);
+    }
+}
+
+void CSelectionPage::StopWatchingLanguageLists()
+{
+    m_rememberedFocus = nullptr;
+    if (!m_packageControl)
+        return;
+    for (int row = 0; row < m_packageControl->GetRowCount(); ++row) {
+        if (CInstallerComboBox* box = m_packageControl->LanguageBoxOf(row))
+            box->List()->removeEventFilter(this);
     }
 }
 
@@ -88,6 +102,7 @@ void CSelectionPage::CreatePage(CInstallerWnd* owner, int mode)
 
 void CSelectionPage::Reset()
 {
+    StopWatchingLanguageLists();
     SetPackageControl(nullptr);
     m_packageControl = std::make_unique<CPackageControl>(this);
     SetPackageControl(m_packageControl.get());

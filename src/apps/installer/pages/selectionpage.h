@@ -36,6 +36,8 @@ protected:
 
 private:
     void MakePackageControl();
+    /// The language lists of the package control no longer report their showing and hiding.
+    void StopWatchingLanguageLists();
     void BuildDescription();
     bool IsShortSequence() const;
 
