@@ -303,3 +303,32 @@ TEST_F(BookmarksWholeRun, ASlowRunAfterTheFirstPairsEveryFolderWithTheOneAlready
     EXPECT_EQ(urlsByConfigparser(), urlsBefore);
     EXPECT_EQ(phoneUrls(m_phone), urlsBefore);
 }
+
+TEST_F(BookmarksWholeRun, OneRunCarriesThePcsWholeNestingToThePhone)
+{
+    prepare(bookmarks::kInternetExplorer);
+    shortcut(u"Start.url"_qs, "http://start.example/");
+    shortcut(u"Work/Wiki.url"_qs, "http://wiki.example/");
+    shortcut(u"Work/Deep/Plan.url"_qs, "http://plan.example/");
+    shortcut(u"Work/Deep/Deeper/Last.url"_qs, "http://last.example/");
+
+    // The phone takes each folder's id to the server before the folder's contents come.
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
+    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+    EXPECT_EQ(phoneUrls(m_phone).size(), 4u);
+    const QStringList folders = {u"Work"_qs, u"Work/Deep"_qs, u"Work/Deep/Deeper"_qs};
+    EXPECT_EQ(foldersByPython(), folders);
+
+    // The folders that came back from the phone are folders still: the next run writes nothing.
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    for (const support::LogRecord& entry : m_log) {
+        EXPECT_TRUE(entry.type != kLogAdd && entry.type != kLogMod && entry.type != kLogDel)
+            << entry.type << ": " << entry.title.toStdString() << "\n"
+            << entry.text.toStdString() << "\n"
+            << entry.text2.toStdString();
+    }
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(foldersByPython(), folders);
+}

@@ -17,14 +17,14 @@ namespace {
 const std::vector<StoreAlert> kAlerted = {{"bookmarks", "./Bookmarks", 0x000000},
                                           {"email", "./Email", 0x000306}};
 
-QByteArray serverMessage(int id, const QByteArray& commands)
+QByteArray serverMessage(int id, const QByteArray& commands, bool isFinal = true)
 {
     return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD><VerProto>SyncML/1.2"
            "</VerProto><SessionID>1</SessionID><MsgID>"
            + QByteArray::number(id)
            + "</MsgID><Target><LocURI>IMEI:1</LocURI></Target><Source><LocURI>Harvane</LocURI>"
              "</Source></SyncHdr><SyncBody>"
-           + commands + "<Final/></SyncBody></SyncML>";
+           + commands + (isFinal ? "<Final/>" : "") + "</SyncBody></SyncML>";
 }
 
 QByteArray slowAlert(int command, const QByteArray& local, const QByteArray& remote)
@@ -145,6 +145,45 @@ TEST_F(StoresOfTheirOwn, TheServersFolderIsKnownWhenItsContentsArrive)
     EXPECT_EQ(mails[0][u"folder"].toString(), u"Inbox");
     EXPECT_EQ(mails[0][u"status"].toString(), u"READ");
     EXPECT_EQ(mails[0][u"subject"].toString(), u"Hello");
+}
+
+TEST_F(StoresOfTheirOwn, AFoldersIdIsMappedBeforeTheServerFinishesItsPackage)
+{
+    exchange(binaryNotification("Harvane", kAlerted));
+    exchange(serverMessage(1, slowAlert(1, "./Bookmarks", "bookmarks")));
+    const auto sync = [](const QByteArray& commands) {
+        return "<Sync><CmdID>1</CmdID><Target><LocURI>./Bookmarks</LocURI></Target><Source>"
+               "<LocURI>bookmarks</LocURI></Source>"
+               + commands + "</Sync>";
+    };
+    // The server sends a folder, ends its message without Final and waits for the folder's id.
+    const QByteArray answer =
+        exchange(serverMessage(2,
+                               sync(add(2, "application/vnd.omads-folder+xml", "./b", "/",
+                                        "<Folder><name>Work</name></Folder>")),
+                               false));
+    static const QRegularExpression mapped(
+        u"<MapItem><Target><LocURI>./b</LocURI></Target><Source><LocURI>([^<]+)<"_qs);
+    const QRegularExpressionMatch folder = mapped.match(QString::fromUtf8(answer));
+    ASSERT_TRUE(folder.hasMatch()) << answer.toStdString();
+
+    // What the folder holds comes under the phone's id; only the new item is mapped then.
+    const QByteArray last = exchange(serverMessage(
+        3, sync("<Add><CmdID>2</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vbookmark</Type>"
+                "</Meta><Item><Source><LocURI>./c</LocURI></Source><TargetParent><LocURI>"
+                + folder.captured(1).toUtf8()
+                + "</LocURI></TargetParent><Data><![CDATA[BEGIN:VBKM\r\nVERSION:1.0\r\n"
+                  "TITLE:Wiki\r\nURL:https://wiki.example.com/\r\nEND:VBKM\r\n]]></Data>"
+                  "</Item></Add>")));
+    EXPECT_TRUE(last.contains("<MapItem><Target><LocURI>./c<")) << last.toStdString();
+    EXPECT_FALSE(last.contains("<LocURI>./b<")) << last.toStdString();
+
+    const QJsonArray bookmarks = m_phone.dump(u"bookmarks"_qs);
+    ASSERT_EQ(bookmarks.size(), 2);
+    EXPECT_EQ(bookmarks[0][u"title"].toString(), u"Work");
+    EXPECT_EQ(bookmarks[1][u"title"].toString(), u"Wiki");
+    EXPECT_EQ(bookmarks[1][u"parent"].toInteger(),
+              bookmarks[0][u"uid"].toString().right(10).toLongLong());
 }
 
 } // namespace

@@ -482,9 +482,9 @@ qint64 ClientSession::parentOf(const StoreSession& session, const Element& item)
         return m_items.numberOf(own);
     // A folder that the server added earlier in the session is known by its mapping.
     const QByteArray remote = item.textAt("SourceParent/LocURI");
-    for (const auto& [server, local] : session.mappings) {
-        if (server == remote && remote != kFeedRoot)
-            return m_items.numberOf(local);
+    for (const Mapping& mapping : session.mappings) {
+        if (mapping.server == remote && remote != kFeedRoot)
+            return m_items.numberOf(mapping.local);
     }
     return 0;
 }
@@ -520,8 +520,11 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
     const auto added = editor.add(content, folder);
     if (!added)
         return statusOfRefusal(added.error());
-    if (!source.isEmpty())
-        session.mappings.emplace_back(source, m_items.uidOf(added->number));
+    if (!source.isEmpty()) {
+        const auto* bookmark = std::get_if<Bookmark>(&content);
+        session.mappings.push_back(
+            {source, m_items.uidOf(added->number), bookmark && bookmark->isFolder});
+    }
     return kItemAdded;
 }
 
@@ -544,9 +547,13 @@ ClientSession::Reply ClientSession::nextMessage()
     case Phase::Sending:
         break;
     case Phase::Receiving:
-        if (!m_serverFinal)
+        // A server that ends its message without Final after folders waits for their ids
+        // before it sends what they hold.
+        if (!m_serverFinal) {
+            queueMaps(true);
             break;
-        queueMaps();
+        }
+        queueMaps(false);
         m_phase = Phase::Mapping;
         break;
     case Phase::Mapping:
@@ -868,21 +875,24 @@ std::optional<Element> ClientSession::takeMapItems(Element& map, qsizetype room)
     return part;
 }
 
-void ClientSession::queueMaps()
+void ClientSession::queueMaps(bool foldersOnly)
 {
     for (StoreSession& session : m_stores) {
-        if (session.mappings.empty())
-            continue;
         Element map = numbered("Map");
         map.add(located("Target", session.serverUri));
         map.add(located("Source", session.store->localUri.toByteArray()));
-        for (const auto& [remote, local] : session.mappings) {
+        bool hasItems = false;
+        for (Mapping& mapping : session.mappings) {
+            if (mapping.isSent || (foldersOnly && !mapping.isFolder))
+                continue;
             Element& item = map.add("MapItem");
-            item.add(located("Target", remote));
-            item.add(located("Source", local));
+            item.add(located("Target", mapping.server));
+            item.add(located("Source", mapping.local));
+            mapping.isSent = true;
+            hasItems = true;
         }
-        session.mappings.clear();
-        m_commands.push_back(std::move(map));
+        if (hasItems)
+            m_commands.push_back(std::move(map));
     }
 }
 

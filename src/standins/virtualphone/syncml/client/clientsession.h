@@ -60,6 +60,15 @@ private:
         qint64 parent = 0;
     };
 
+    /// The phone's id of an item that the server added under an id of its own.
+    struct Mapping
+    {
+        QByteArray server;
+        QByteArray local;
+        bool isFolder = false;
+        bool isSent = false;
+    };
+
     struct StoreSession
     {
         const Store* store = nullptr;
@@ -73,7 +82,7 @@ private:
         std::deque<Change> outgoing;
         qsizetype sentOfFront = 0; ///< Of the data of the first outgoing item, sent in pieces.
         bool hasSentSync = false;
-        std::vector<std::pair<QByteArray, QByteArray>> mappings; ///< Server's id, local uid.
+        std::vector<Mapping> mappings;
         std::optional<Chunk> chunk;
         /// The largest item that the server takes into this store, if it said so.
         std::optional<qsizetype> serverMaxObjectSize;
@@ -127,7 +136,8 @@ private:
     std::optional<Element> takeMapItems(Element& map, qsizetype room) const;
     std::optional<Element> changeCommand(StoreSession& session, const Change& change);
     bool serverTakes(const StoreSession& session, const QByteArray& data) const;
-    void queueMaps();
+    /// A Map of each store's ids not sent yet; with `foldersOnly`, of its folders alone.
+    void queueMaps(bool foldersOnly);
     QByteArray command(Element& element, const QByteArray& name, StoreSession* store = nullptr);
 
     void prepareOutgoing(StoreSession& session);
