@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -191,6 +192,32 @@ for folder, names, _ in os.walk(sys.argv[1]):
     return folders;
 }
 
+/// The titles below the browser's sync root "Phone", each with its folder's title, as the
+/// browser's own dump shows them; a title held twice is counted in `counts`.
+Tree browserTree(std::map<QString, int>& counts)
+{
+    const support::Finished dumped = support::run(u"vbrowser"_qs, {u"dump"_qs});
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
+    Tree tree;
+    std::function<void(const QJsonObject&, const QString&)> walk = [&](const QJsonObject& folder,
+                                                                       const QString& title) {
+        for (const QJsonValue& value : folder.value(u"children").toArray()) {
+            const QJsonObject child = value.toObject();
+            const QString name = child.value(u"title").toString();
+            tree[name] = title;
+            ++counts[name];
+            walk(child, name);
+        }
+    };
+    const QJsonObject menu =
+        QJsonDocument::fromJson(dumped.output).object().value(u"menu").toObject();
+    for (const QJsonValue& value : menu.value(u"children").toArray()) {
+        if (value.toObject().value(u"title").toString() == u"Phone")
+            walk(value.toObject(), QString());
+    }
+    return tree;
+}
+
 /// The phone's bookmarks (not its folders) by title, with their URLs.
 std::map<QString, QString> phoneUrls(const support::VirtualPhone& phone)
 {
@@ -331,4 +358,29 @@ TEST_F(BookmarksWholeRun, OneRunCarriesThePcsWholeNestingToThePhone)
     }
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
     EXPECT_EQ(foldersByPython(), folders);
+}
+
+TEST_F(BookmarksWholeRun, ASlowRunAfterTheFirstPairsTheBrowsersFoldersToo)
+{
+    ASSERT_EQ(support::run(u"vbrowser"_qs, {u"install"_qs}).exitCode, 0);
+    const QJsonObject seed{{u"menu"_qs, QJsonArray{QJsonObject{{u"type"_qs, u"folder"_qs},
+                                                               {u"title"_qs, u"Phone"_qs}}}}};
+    const QString path = support::writeFile(u"seed.json"_qs, QJsonDocument(seed).toJson());
+    ASSERT_EQ(support::run(u"vbrowser"_qs, {u"seed"_qs, path}).exitCode, 0);
+    prepare(bookmarks::kFirefox3);
+    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    std::map<QString, int> counts;
+    const Tree browserBefore = browserTree(counts);
+    ASSERT_EQ(describe(browserBefore), describe(phoneTree()));
+
+    forgetAnchors();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    counts.clear();
+    const Tree browser = browserTree(counts);
+    EXPECT_EQ(describe(browser), describe(browserBefore));
+    EXPECT_EQ(describe(phoneTree()), describe(browser));
+    for (const auto& [title, count] : counts)
+        EXPECT_EQ(count, 1) << title.toStdString();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 8);
 }
