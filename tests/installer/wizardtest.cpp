@@ -9,6 +9,7 @@
 #include "installer/controls/listbox.h"
 #include "installer/controls/packagecontrol.h"
 #include "installer/controls/progresscontrol.h"
+#include "installer/controls/stepindicator.h"
 #include "installer/controls/teasercontrol.h"
 #include "installer/controls/webupdatewnd.h"
 #include "installer/main/installerwnd.h"
@@ -257,6 +258,18 @@ TEST(WizardPages, APackageWithoutTheInstallerLanguageGetsALanguageBoxInTheFallba
     box->List()->hide();
     QCoreApplication::processEvents();
     EXPECT_EQ(control->PackageOf(1)->chosenLanguage, 1031);
+}
+
+TEST(WizardPages, TheStepIndicatorBelongsToItsWindow)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    auto wizard = std::make_unique<Wizard>(
+        setup, QStringList{"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard->waitForPage(PageKind::Selection));
+    ASSERT_NE(GetStepIndicator(), nullptr);
+    EXPECT_GT(GetStepIndicator()->GetCount(), 0);
+    wizard.reset();
+    EXPECT_EQ(GetStepIndicator(), nullptr);
 }
 
 TEST(WizardPages, TheWizardClosesWhileALanguageListIsOpen)

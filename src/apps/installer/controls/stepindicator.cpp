@@ -3,11 +3,10 @@
 #include "installer/controls/look.h"
 #include "installer/controls/skinimage.h"
 #include "installer/controls/windowbase.h"
+#include "installer/main/installerwnd.h"
 #include "installer/resources/installerresources.h"
 
 #include <QFontMetrics>
-
-#include <memory>
 
 namespace installer {
 namespace {
@@ -77,11 +76,8 @@ void CStepIndicator::Draw(QPainter& painter, int x, int y) const
 
 CStepIndicator* GetStepIndicator()
 {
-    static std::unique_ptr<CStepIndicator> indicator;
-    CInstallerResources* resources = GetInstallerResources();
-    if (!indicator && resources)
-        indicator = std::make_unique<CStepIndicator>(resources);
-    return indicator.get();
+    const CInstallerWnd* window = GetInstallerWnd();
+    return window ? window->GetStepIndicator() : nullptr;
 }
 
 } // namespace installer

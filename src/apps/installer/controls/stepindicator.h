@@ -35,7 +35,7 @@ private:
     CInstallerResources* m_resources;
 };
 
-/// The one indicator of the wizard, made when the skin is loaded.
+/// The indicator of the installer's window, or null before its skin is loaded.
 CStepIndicator* GetStepIndicator();
 
 } // namespace installer

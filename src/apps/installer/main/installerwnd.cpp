@@ -3,6 +3,7 @@
 #include "installer/config/commandlinetokenizer.h"
 #include "installer/config/installerconfig.h"
 #include "installer/controls/alertdlg.h"
+#include "installer/controls/stepindicator.h"
 #include "installer/main/progresssink.h"
 #include "installer/main/wizardpage.h"
 #include "installer/payload/installerpayload.h"
@@ -156,6 +157,8 @@ int CInstallerWnd::Start()
     const QString languageFile = QStringLiteral("Installer_%1.txt").arg(GetLanguageCode());
     setWindowTitle(GetPackageTitle());
     bool failed = m_resources->LoadSkin() != kResourceDone;
+    if (!failed)
+        m_stepIndicator = std::make_unique<CStepIndicator>(m_resources.get());
     failed = m_resources->LoadLanguage(languageFile) != kResourceDone || failed;
     FontRecord font;
     m_config->GetFontForLanguage(font, m_language);

@@ -24,6 +24,7 @@ class CInstallerConfig;
 class CInstallerMsi;
 class CInstallerPayload;
 class CInstallerResources;
+class CStepIndicator;
 class IProgressSink;
 class IWizardPage;
 
@@ -67,6 +68,8 @@ public:
     /// The code that the program ends with: 0 after a completed run, 1602 after a cancel,
     /// otherwise the failing result (1603 when there is none).
     int GetExitCode() const { return m_exitCode; }
+    /// The wizard's step indicator, made once the skin is loaded.
+    CStepIndicator* GetStepIndicator() const { return m_stepIndicator.get(); }
     /// Emitted when the installer has closed.
     Q_SIGNAL void closed();
 
@@ -210,6 +213,7 @@ private:
     std::unique_ptr<CInstallerConfig> m_config;
     std::unique_ptr<CInstallerConfig> m_uninstallConfig;
     std::unique_ptr<CInstallerMsi> m_msi;
+    std::unique_ptr<CStepIndicator> m_stepIndicator;
     IProgressSink* m_progressSink = nullptr;
     std::vector<std::unique_ptr<IWizardPage>> m_pages;
     std::unique_ptr<CAlertDlg> m_alert;
