@@ -1,5 +1,6 @@
 // The launcher's phone side as a user meets it: phones that come and go, renaming one, its text
-// messages and a phone in a USB mode without phone services.
+// messages, the panes that a phone's display choices show, and a phone in a USB mode without
+// phone services.
 
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -11,10 +12,13 @@
 #include "support/wait.h"
 #include "support/xwindows.h"
 
+#include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -46,6 +50,39 @@ QString friendlyName(const support::VirtualPhone& phone)
                                      + u"\\s+\\S+\\s+(?:un)?plugged\\s+(?:selected\\s+)?(.*)$"_qs,
                                  QRegularExpression::MultilineOption);
     return row.match(listed).captured(1).trimmed();
+}
+
+/// The colours in the band of the phone column just above the tool bar: the dark background
+/// alone while the message pane is collapsed or hidden, its entries' texts while it shows them.
+qsizetype coloursAboveToolBar(const QString& window)
+{
+    const QString file = QDir::temp().filePath(u"harvane-phone-column.png"_qs);
+    support::run(u"ffmpeg"_qs,
+                 {u"-loglevel"_qs, u"error"_qs, u"-y"_qs, u"-f"_qs, u"x11grab"_qs, u"-i"_qs,
+                  qEnvironmentVariable("DISPLAY"), u"-frames:v"_qs, u"1"_qs, file});
+    const QImage screen(file);
+    const QRect place = support::windowGeometry(window);
+    const QRect band(place.left() + 10, place.bottom() - 120, 120, 70);
+    QSet<QRgb> colours;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            if (screen.valid(x, y))
+                colours.insert(screen.pixel(x, y));
+    return colours.size();
+}
+
+/// A settings file whose one phone section holds the phone's choice of showing its messages.
+void writeMessageChoice(const QString& serial, const QByteArray& showMessages)
+{
+    support::writeFile(platform::knownFolder(platform::Folder::AppData)
+                           + u"/Kavrel/Portmoot/Settings.xml"_qs,
+                       "<?xml version='1.0' encoding='UTF-8'?>\n<UISettings Version=\"2.0\">"
+                       "<WindowPosition/><AudioConversion/><VideoConversion/><Notifications/>"
+                       "<WebUpdate CheckFrequency=\"10\" LastCheck=\"0\"/><SMSMessage/>"
+                       "<ApplicationPositions/><Exit/><AutomaticStartup/><Dragdrop/>"
+                       "<Pormica EnablePormica=\"0\" PermanentSelection=\"No\"/><Imei_"
+                           + serial.toLatin1() + " ShowMessages=\"" + showMessages
+                           + "\" ShowCalendar=\"false\"/></UISettings>\n");
 }
 
 /// The phones whose text-message support the launcher has asked for, as its log tells.
@@ -140,6 +177,37 @@ TEST_F(PhonePanes, PhonesComeAndGoAndTheSelectedOneIsPublished)
     second.unplug();
     ASSERT_TRUE(waitUntil([&] { return selectedPhone().isEmpty(); }));
     support::saveScreen(u"harvane-phone-pane-no-phone"_qs);
+}
+
+TEST_F(PhonePanes, TheSelectedPhonesMessagesShowWithoutAskingUnlessItsChoiceHidesThem)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    phone.seed(0, 3);
+    writeMessageChoice(phone.serial(), "true");
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    EXPECT_TRUE(waitUntil([&] { return coloursAboveToolBar(m_window) > 20; }))
+        << coloursAboveToolBar(m_window);
+    support::saveScreen(u"harvane-phone-pane-messages-shown"_qs);
+
+    phone.unplug();
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return coloursAboveToolBar(m_window) < 5; }))
+        << coloursAboveToolBar(m_window);
+    support::saveScreen(u"harvane-phone-pane-messages-gone"_qs);
+}
+
+TEST_F(PhonePanes, APhoneWhoseChoiceHidesItsMessagesShowsNoMessagePane)
+{
+    support::VirtualPhone phone({"--name", "Quiet phone"});
+    phone.seed(0, 3);
+    writeMessageChoice(phone.serial(), "false");
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    // The pane would grow within a second of the selection; give it three.
+    QThread::msleep(3000);
+    EXPECT_LT(coloursAboveToolBar(m_window), 5);
+    support::saveScreen(u"harvane-phone-pane-messages-hidden"_qs);
 }
 
 TEST_F(PhonePanes, ALongPressRenamesThePhone)

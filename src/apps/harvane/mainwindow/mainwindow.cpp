@@ -11,6 +11,7 @@
 #include "harvane/mainwindow/captionbar.h"
 #include "harvane/mainwindow/captionbutton.h"
 #include "harvane/mainwindow/systemtrayicon.h"
+#include "harvane/phonepane/phoneselector.h"
 #include "harvane/statuspane/statuspane.h"
 #include "phone/info/confserverclient.h"
 #include "platform/autostart.h"
@@ -366,6 +367,9 @@ void QellMainWindow::resetApplicationGrid()
 void QellMainWindow::show()
 {
     QMainWindow::show();
+    if (!m_phoneSelector || m_phoneSelector->selectedSerial().isEmpty())
+        m_showCalendarPane = false;
+    showPhonePanes(m_showMessagesPane, m_showCalendarPane);
     startMemoryAndBatteryUpdate();
     startUnsupportedPhoneConnectedCheck(3);
 }

@@ -70,7 +70,14 @@ public:
 
     /// The selected phone is in a USB mode that the launcher can switch; the message pane takes
     /// it over when it is shown.
-    bool m_bUsbModeSwitch = false;
+    bool m_messagePaneNotice = false;
+
+    /// Shows the panes that the selected phone's display choices ask for and lets the tool bar
+    /// offer them; the message pane only when the phone's messages can be read.
+    void showPhonePanes(bool showMessages, bool showCalendar);
+    /// No phone is selected: no display choices, both panes hidden unless the message pane has a
+    /// notice to show, and the standing status text renewed.
+    void showNoPhoneView();
 
     /// The program and its switch, as the automatic start runs it.
     static QStringList autoStartCommand();
@@ -103,6 +110,8 @@ public slots:
     void show();
     void showNormal();
     void disableAutoStartUp();
+    /// The visible pane takes its full size again.
+    void resetViews();
     /// Puts the standing status text: the welcome, the selected phone's partial support, or the
     /// notice that only unsupported phones are connected.
     void setWelcomeMessage();
@@ -156,6 +165,12 @@ private:
     void buildGenericPane(QWidget* central);
     void connectCalendarPane();
     void startMemoryAndBatteryUpdate();
+    /// With both panes on offer, keeps the one that alone was on show; false when neither or
+    /// both were.
+    bool choosePreviousPane(bool messagesWereShown, bool calendarWasShown);
+    void showMessagesOnly();
+    /// With no display choice on, the message pane stays for a notice of the phone pane's.
+    void applyMessagePaneNotice(bool showMessages, bool showCalendar);
     void removeCallNotification();
     void showUnsupportedNotice(const QString& welcome);
     void offerBrolla();
@@ -198,6 +213,8 @@ private:
     QAction* m_trayMenuAppSeparator = nullptr;
     QShortcut* m_closeShortcut = nullptr;
     bool m_firstShowPending = true;
+    bool m_showCalendarPane = false;
+    bool m_showMessagesPane = false;
     bool m_windowShown = false;
 };
 

@@ -10,6 +10,8 @@
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/phonepane/phonetoolbar.h"
 #include "harvane/statuspane/statuspane.h"
+#include "harvane/widgets/genericpane/genericpane.h"
+#include "harvane/widgets/genericpane/genericpanesizegrip.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -26,6 +28,12 @@ QSizePolicy preferredKeeping(const QWidget* widget)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
     return policy;
+}
+
+/// Whether the pane is on show in the window, also while the window itself is hidden in the tray.
+bool isShown(const QWidget* pane)
+{
+    return pane && !pane->isHidden();
 }
 
 } // namespace
@@ -95,6 +103,99 @@ void QellMainWindow::connectPanesToPhones()
 
     m_statusPane->setStatusText(tr("[Welcome to Harvane.]"), true);
     m_phoneToolBar->attach(m_messagePane->sizeGrip);
+}
+
+void QellMainWindow::showPhonePanes(bool showMessages, bool showCalendar)
+{
+    m_showMessagesPane = showMessages;
+    m_showCalendarPane = showCalendar;
+    if (!m_phoneToolBar || !m_messagePane)
+        return;
+    QellGenericPane* calendar = m_genericPane;
+    const bool messagesWereShown = isShown(m_messagePane);
+    const bool calendarWasShown = isShown(calendar);
+    const bool messagesOn = showMessages && m_phoneSelector
+                            && m_phoneSelector->deviceState(m_phoneSelector->selectedSerial());
+
+    m_phoneToolBar->enableButtons(messagesOn, showCalendar);
+    if (showCalendar && calendar)
+        calendar->sizegrip->maximisePane();
+
+    if (messagesOn) {
+        m_phoneToolBar->msgButtonClicked();
+        m_messagePane->setVisible(!calendarWasShown);
+    } else {
+        m_messagePane->hide();
+    }
+    if (calendar && !showCalendar)
+        calendar->hide();
+    else if (calendar && !isShown(m_messagePane))
+        calendar->show();
+
+    if (messagesOn && showCalendar) {
+        if (choosePreviousPane(messagesWereShown, calendarWasShown))
+            return;
+        showMessagesOnly();
+    } else if (messagesOn && messagesWereShown) {
+        m_phoneToolBar->msgButtonClicked();
+    } else if (showCalendar && calendarWasShown) {
+        m_phoneToolBar->calButtonClicked();
+    }
+    applyMessagePaneNotice(showMessages, showCalendar);
+}
+
+bool QellMainWindow::choosePreviousPane(bool messagesWereShown, bool calendarWasShown)
+{
+    if (messagesWereShown && !calendarWasShown) {
+        showMessagesOnly();
+        return true;
+    }
+    if (calendarWasShown && !messagesWereShown) {
+        m_messagePane->hide();
+        m_genericPane->show();
+        m_phoneToolBar->calButtonClicked();
+        return true;
+    }
+    return false;
+}
+
+void QellMainWindow::showMessagesOnly()
+{
+    m_messagePane->show();
+    if (m_genericPane)
+        m_genericPane->hide();
+    m_phoneToolBar->msgButtonClicked();
+}
+
+void QellMainWindow::applyMessagePaneNotice(bool showMessages, bool showCalendar)
+{
+    const bool notice = !showMessages && !showCalendar && m_messagePaneNotice;
+    if (notice)
+        m_messagePane->show();
+    m_messagePane->m_bUsbModeSwitch = notice;
+}
+
+void QellMainWindow::showNoPhoneView()
+{
+    m_showMessagesPane = false;
+    m_showCalendarPane = false;
+    if (m_phoneToolBar)
+        m_phoneToolBar->enableButtons(false, false);
+    if (m_genericPane)
+        m_genericPane->hide();
+    if (m_messagePane) {
+        m_messagePane->hide();
+        applyMessagePaneNotice(false, false);
+    }
+    setWelcomeMessage();
+}
+
+void QellMainWindow::resetViews()
+{
+    if (isShown(m_messagePane))
+        m_messagePane->sizeGrip->maximisePane();
+    else if (isShown(m_genericPane))
+        m_genericPane->sizegrip->maximisePane();
 }
 
 void QellMainWindow::handleF5()

@@ -97,7 +97,7 @@ void QellPhoneSelector::mobileSelectionChanged(int index)
     if (QellMessagePane* pane = messagePane())
         pane->doClearSMS();
     if (window)
-        window->m_bUsbModeSwitch = false;
+        window->m_messagePaneNotice = false;
 
     const QVariantList data = index >= 0 ? phoneSelector->itemData(index).toList() : QVariantList();
     const QString serial = index >= 0 ? data.value(0).toString() : QString();
@@ -143,7 +143,7 @@ bool QellPhoneSelector::selectPhone(QellDevice* device, QellMainWindow* window)
     const bool switchable = m_bUsbPersonalityAvailable;
     const bool wrongMode = device->isInWrongUsbMode();
     if (wrongMode && switchable && window)
-        window->m_bUsbModeSwitch = true;
+        window->m_messagePaneNotice = true;
     emit Sig_mobileChanged(device->serialNumber(), false);
     connectMessages(device);
     if (device->messages())

@@ -11,6 +11,7 @@
 #include "harvane/dialogs/notifications/supportednotifications.h"
 #include "harvane/dialogs/settings/mobilesettingspage.h"
 #include "harvane/mainwindow/captionbutton.h"
+#include "harvane/mainwindow/mainwindow.h"
 #include "platform/help.h"
 #include "platform/registry.h"
 
@@ -319,6 +320,20 @@ void QellSettingsDialog::fillPage(QellMobileSettingsPage* page)
     page->showCal->setChecked(isShown(value(section, QLatin1String(kShowCalendar))));
 }
 
+void QellSettingsDialog::applyViewChoices(const QString& serial) const
+{
+    QellMainWindow* window = QellUtil::mainWindow();
+    if (!window)
+        return;
+    if (serial.isEmpty()) {
+        window->showNoPhoneView();
+        return;
+    }
+    const QString section = kPhoneSection + serial;
+    window->showPhonePanes(isShown(value(section, QLatin1String(kShowMessages))),
+                           isShown(value(section, QLatin1String(kShowCalendar))));
+}
+
 void QellSettingsDialog::reloadPhonePages()
 {
     for (QellMobileSettingsPage* page : phonePages())
@@ -381,6 +396,8 @@ void QellSettingsDialog::clickedOK()
 
     for (QellMobileSettingsPage* page : phonePages()) {
         storePage(page);
+        if (page->device->serialNumber() == selectedSerial)
+            applyViewChoices(selectedSerial);
         page->device->enableNotifications(ui.notifySMSCheckbox->isChecked(),
                                           ui.notifyCallCheckbox->isChecked(),
                                           ui.batteryLevelCheckbox->isChecked());
@@ -484,6 +501,7 @@ void QellSettingsDialog::mobileRenamed(QPointer<QellDevice> device)
 void QellSettingsDialog::mobileSelected(const QString& serial)
 {
     selectedSerial = serial;
+    applyViewChoices(serial);
     if (serial.isEmpty()) {
         hidePhoneControls();
         return;
@@ -498,8 +516,10 @@ void QellSettingsDialog::addMobiles(const QList<QPointer<QellDevice>>& devices)
 {
     for (qsizetype index = 0; index < devices.size(); ++index) {
         mobileConnected(devices[index]);
-        if (index == 0 && devices[index] && !devices[index]->serialNumber().isEmpty())
+        if (index == 0 && devices[index] && !devices[index]->serialNumber().isEmpty()) {
             selectedSerial = devices[index]->serialNumber();
+            applyViewChoices(selectedSerial);
+        }
     }
 }
 

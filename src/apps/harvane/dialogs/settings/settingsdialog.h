@@ -64,6 +64,9 @@ private:
     QList<QellMobileSettingsPage*> phonePages() const;
     QellMobileSettingsPage* pageOf(const QString& serial) const;
     void reloadPhonePages();
+    /// The main window shows the panes that the phone's display choices ask for; an empty serial
+    /// gives it its no-phone view.
+    void applyViewChoices(const QString& serial) const;
     void fillPage(QellMobileSettingsPage* page);
     void storePage(QellMobileSettingsPage* page);
     void showPhoneControls(QellDevice* device);
