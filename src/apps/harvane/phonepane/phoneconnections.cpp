@@ -326,6 +326,15 @@ void QellPhoneSelector::writeFolderDefaults(const QellDevice& device)
         [this, serial](const QStringList& locations) { writePhoneSection(serial, locations); });
 }
 
+void QellPhoneSelector::updatePhoneLocations()
+{
+    if (!m_pDeviceManagement)
+        return;
+    for (const QPointer<QellDevice>& device : m_pDeviceManagement->devices())
+        if (device && !device->serialNumber().isEmpty())
+            writeFolderDefaults(*device);
+}
+
 void QellPhoneSelector::writePhoneSection(const QString& serial, const QStringList& locations)
 {
     QellSettings* file = settings();

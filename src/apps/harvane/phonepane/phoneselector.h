@@ -61,6 +61,10 @@ public:
     QString selectedFriendlyName() const;
     /// Whether the phone's text messages can be read.
     bool deviceState(const QString& serial) const;
+    /// Fills in the four folders of every connected phone in the settings file: those stored
+    /// stay, the others come from the phone's own folder names or the configuration server.
+    /// The answers are written when the phone has given them.
+    void updatePhoneLocations();
     /// Whether `models` names the model of any connected phone.
     bool isModelConnected(const QString& models) const;
 

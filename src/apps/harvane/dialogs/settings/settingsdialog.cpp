@@ -12,6 +12,7 @@
 #include "harvane/dialogs/settings/mobilesettingspage.h"
 #include "harvane/mainwindow/captionbutton.h"
 #include "harvane/mainwindow/mainwindow.h"
+#include "harvane/phonepane/phoneselector.h"
 #include "platform/help.h"
 #include "platform/registry.h"
 
@@ -352,6 +353,8 @@ void QellSettingsDialog::storePage(QellMobileSettingsPage* page)
 int QellSettingsDialog::exec()
 {
     loadSettings();
+    if (QellMainWindow* window = QellUtil::mainWindow(); window && window->phoneSelector())
+        window->phoneSelector()->updatePhoneLocations();
     reloadPhonePages();
     update();
     if (!selectedSerial.isEmpty()) {
