@@ -5,6 +5,7 @@
 #include "harvane/devices/device.h"
 #include "harvane/dialogs/webupdate/rolllabel.h"
 #include "harvane/mainwindow/captionbutton.h"
+#include "harvane/phonepane/phoneselector.h"
 #include "phone/api/common.h"
 
 #include <QCoreApplication>
@@ -36,23 +37,6 @@ QList<std::uint32_t> checkedMedia(const QList<QellConnectionInfo>& connections)
             media.append(kind);
     }
     return media;
-}
-
-QString mediaName(std::uint32_t media)
-{
-    switch (media) {
-    case phone::kMediaUsb:
-        return QCoreApplication::translate("QellPhoneSelector", "[USB]", "Media type name.");
-    case phone::kMediaBluetooth:
-        return QCoreApplication::translate("QellPhoneSelector", "[Bluetooth]", "Media type name.");
-    case phone::kMediaSerial:
-        return QCoreApplication::translate("QellPhoneSelector", "[Serial Cable]",
-                                           "Media type name.");
-    case phone::kMediaInfrared:
-        return QCoreApplication::translate("QellPhoneSelector", "[IrDA]", "Media type name.");
-    default:
-        return {};
-    }
 }
 
 QString headerText(std::uint32_t media)
@@ -130,8 +114,8 @@ void SupportedNotifications::fillRows(const QList<std::uint32_t>& media, const Q
     labelNForBattery->setText(textBatteryLevelNotification);
     if (media.size() == 1) {
         labelConnectionType->hide();
-        labelCurrentlySelectedDevice->setText(
-            textDeviceViaConnectionSupportsNotifications.arg(deviceName, mediaName(media.first())));
+        labelCurrentlySelectedDevice->setText(textDeviceViaConnectionSupportsNotifications.arg(
+            deviceName, QellPhoneSelector::mediaName(media.first())));
     } else {
         labelCurrentlySelectedDevice->setText(textDeviceSupportsNotifications.arg(deviceName));
     }
