@@ -45,7 +45,6 @@ using syncmodel::CEntry;
 using syncmodel::CvProperty;
 using syncmodel::CvStream;
 using syncmodel::E_FAIL;
-using syncmodel::E_NOTIMPL;
 
 constexpr std::int16_t kEndMarkerType = 16;
 constexpr std::int16_t kPhoneTypes = 8;
@@ -140,7 +139,7 @@ std::unique_ptr<syncmodel::CSyncMLHierarchyFolders>& hierarchyOf(CSMLSyncSession
     return type == u"RSS_FOLDER" ? session.m_pRssFolders : session.m_pFolders;
 }
 
-const CBorrowedObjectArray* itemsOf(const CSMLSyncSession& session, std::int16_t selector)
+CBorrowedObjectArray* itemsOf(CSMLSyncSession& session, std::int16_t selector)
 {
     switch (selector) {
     case kReadAll:
@@ -276,9 +275,6 @@ std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent* stream,
         return 1;
     if (IsRepeatedRead(selector, dataType))
         return E_FAIL;
-    // E-mail needs its own conversion, which this side does not have.
-    if (dataType == kEmail)
-        return E_NOTIMPL;
     if (!WaitForPhonePackage(dataType) || selector > kReadKnown)
         return 0;
 
@@ -363,7 +359,7 @@ bool CSynchApp2::WaitForPhonePackage(std::int16_t dataType)
 
 void CSynchApp2::WritePhoneRecords(CvStream& out, std::int16_t dataType, std::int16_t selector)
 {
-    const CBorrowedObjectArray* items = itemsOf(*m_pSyncSession, selector);
+    CBorrowedObjectArray* items = itemsOf(*m_pSyncSession, selector);
     if (!items)
         return;
     if (m_pProgress && m_pProgress->IsAttached()) {
@@ -385,7 +381,10 @@ void CSynchApp2::WritePhoneRecords(CvStream& out, std::int16_t dataType, std::in
             syncml::CSMLItemObject* item = itemAt(*items, i);
             if (!item || (item->GetDataTypeTag() != kUntaken && item->GetDataTypeTag() != dataType))
                 continue;
-            if (std::unique_ptr<CEntry> entry = RecordOfItem(*item, dataType, selector)) {
+            std::unique_ptr<CEntry> entry = dataType == kEmail
+                                                ? EmailRecordOfItem(*items, i, selector)
+                                                : RecordOfItem(*item, dataType, selector);
+            if (entry) {
                 WarnOutsideWindow(*entry, dataType, selector);
                 out.WriteEntry(*entry, false);
                 item->SetDataTypeTag(dataType);

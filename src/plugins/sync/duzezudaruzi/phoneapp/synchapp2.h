@@ -3,6 +3,7 @@
 #include "syncapi/synchapp2.h"
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/server/mail/mimemail.h"
 
 #include "syncmodel/datetime/timezoneinfo.h"
 #include "syncmodel/progress/synchprogress.h"
@@ -34,6 +35,7 @@ class CXMLObjectArray;
 namespace duzezudaruzi {
 
 struct BookmarkPlace;
+class CBorrowedObjectArray;
 class CSMLController;
 class CSMLEngineSession;
 class CSMLSyncSession;
@@ -98,6 +100,8 @@ public:
     /// Whether the phone's local times are turned into the PC's; off when the PC side keeps
     /// zones of its own.
     bool ConvertsPhoneTimes() const { return m_bConvertPhoneTimes; }
+    /// How e-mail records are copied for the current sync session.
+    MailCopyOptions MailOptions() const;
 
 protected:
     ~CSynchApp2() override;
@@ -124,6 +128,17 @@ private:
                                syncmodel::CvPropertyArray& kept);
     std::unique_ptr<syncmodel::CEntry> RecordOfItem(const syncml::CSMLItemObject& item,
                                                     std::int16_t dataType, std::int16_t selector);
+    /// The phone's e-mail item at that place for the PC side; null when it reports nothing. A
+    /// full read leaves an OMA DS message whose state alone changed to the read of changed
+    /// fields, and takes it out of its own list.
+    std::unique_ptr<syncmodel::CEntry> EmailRecordOfItem(CBorrowedObjectArray& items, int index,
+                                                         std::int16_t selector);
+    /// A message without data: its folder and read state, when the phone's store keeps folders.
+    std::unique_ptr<syncmodel::CEntry> EmailPlaceOfItem(const syncml::CSMLItemObject& item);
+    /// The folder of a message whose LocURI is "store/folder/number".
+    void PlaceMessageOfPath(syncmodel::CEntry& entry, const QString& uri) const;
+    std::unique_ptr<syncmodel::CEntry> EmailOfDocument(CBorrowedObjectArray& items, int index,
+                                                       std::int16_t selector);
     bool IsAborted();
     std::int32_t EndWrites();
     /// 1 when the session's sync mode sends nothing of this kind to the phone, else 0.
@@ -143,6 +158,23 @@ private:
                        std::unique_ptr<syncmodel::CEntry> converted, std::int16_t action,
                        std::uint16_t flags, platform::IComponent* answer);
     void QueueBookmarkDelete(std::unique_ptr<syncmodel::CEntry> record);
+    /// The Meta type of the phone's e-mail store; empty for a store of no e-mail form.
+    QString EmailMetaType() const;
+    void QueueEmail(const syncmodel::CEntry& record, std::int16_t action, std::uint16_t flags,
+                    platform::IComponent* answer);
+    /// Whether a changed message only moved to another folder of a store that keeps folders.
+    bool IsEmailFolderChange(const syncmodel::CEntry& converted) const;
+    void QueueEmailMove(std::unique_ptr<syncmodel::CEntry> converted, platform::IComponent* answer);
+    void QueueEmailCommand(std::unique_ptr<syncmodel::CEntry> converted, const QString& phoneUid,
+                           std::int16_t action, std::uint16_t flags, platform::IComponent* answer);
+    /// The message for the phone's form; whether an OMA DS message found its phone folder.
+    bool FillEmailItem(syncml::CSMLItemObject& item, const syncmodel::CEntry& converted,
+                       std::int16_t action, std::uint16_t flags);
+    bool FillEmailDocument(syncml::CSMLItemObject& item, const syncmodel::CEntry& converted,
+                           std::int16_t action, const QString& folder);
+    /// Answers the synchronizer with the identifier under which the phone side keeps the record.
+    static void AnswerWithUid(platform::IComponent* stream, const syncmodel::CEntry& converted,
+                              std::int16_t dataType);
     /// Tells the log that the phone gets nothing for a record that could not be converted.
     void LogNotWritten(const syncmodel::CEntry& record, std::int16_t dataType, std::int16_t action);
     /// A folder added here becomes a folder of its hierarchy under the parent it names.

@@ -39,6 +39,7 @@ using syncmodel::E_FAIL;
 constexpr std::int16_t kContacts = 4;
 constexpr std::int16_t kBookmarks = 5;
 constexpr std::int16_t kDelete = 3;
+constexpr std::int16_t kEmail = 6;
 constexpr std::int16_t kNotes = 7;
 constexpr std::int16_t kIdentifierPairs = 0;
 constexpr std::int16_t kLastAction = 3;
@@ -55,7 +56,7 @@ QString relative(const QString& uri)
 }
 
 /// The record as the phone keeps it, for the PC side; null for a kind this side cannot convert.
-std::unique_ptr<CEntry> fromPhone(const CEntry& record, std::int16_t dataType,
+std::unique_ptr<CEntry> fromPhone(CEntry& record, std::int16_t dataType,
                                   const CSynchApp2& application)
 {
     if (record.GetType() != syncmodel::DataTypeToObjectCode(dataType))
@@ -67,6 +68,9 @@ std::unique_ptr<CEntry> fromPhone(const CEntry& record, std::int16_t dataType,
         return NormaliseContactFromPhone(&record, application);
     case kNotes:
         return NormaliseNoteFromPhone(&record, application);
+    case kEmail:
+        // The kept record learns the folder that the phone now holds the message in.
+        return CopyMailEntryForUpdate(record, application.MailOptions());
     default:
         return {};
     }

@@ -35,7 +35,6 @@ using syncmodel::CEntry;
 using syncmodel::CvProperty;
 using syncmodel::CvStream;
 using syncmodel::E_FAIL;
-using syncmodel::E_NOTIMPL;
 
 constexpr std::int16_t kEndMarkerType = 16;
 constexpr std::int16_t kPhoneTypes = 8;
@@ -183,8 +182,10 @@ syncmodel::CByteStream vBookmarkDocument(const CEntry& bookmark)
     return bareDocument(bookmark, u"VERSION:1.0\r\n"_qs, false);
 }
 
-/// Answers the synchronizer with the identifier under which the phone side keeps the record.
-void answerWithUid(platform::IComponent* stream, const CEntry& converted, std::int16_t dataType)
+} // namespace
+
+void CSynchApp2::AnswerWithUid(platform::IComponent* stream, const CEntry& converted,
+                               std::int16_t dataType)
 {
     CvStream out(stream);
     out.Rewind();
@@ -201,8 +202,6 @@ void answerWithUid(platform::IComponent* stream, const CEntry& converted, std::i
     // The synchronizer reads the answer from where the stream stands.
     out.Rewind();
 }
-
-} // namespace
 
 std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
                                       std::int16_t dataType, std::int16_t entryState,
@@ -227,10 +226,6 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         return kCancelled;
     if (NotSentInThisMode(dataType, action, flags) || dataType >= kPhoneTypes)
         return kNotSent;
-    // E-mail needs its own forms for every command.
-    if (dataType == kEmail)
-        return E_NOTIMPL;
-
     CvStream reader(stream);
     int read = 0;
     std::unique_ptr<CEntry> record = reader.ReadEntry(action, &read);
@@ -242,6 +237,10 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
     }
     if (action == kDelete) {
         QueueDelete(std::move(record), dataType);
+        return kTaken;
+    }
+    if (dataType == kEmail) {
+        QueueEmail(*record, action, flags, stream);
         return kTaken;
     }
     if (dataType == kBookmarks) {
@@ -393,7 +392,7 @@ void CSynchApp2::QueueBookmark(const CEntry& record, std::unique_ptr<CEntry> con
     }
     if (action == kAdd)
         converted->GetUid()->SetValue(localId);
-    answerWithUid(answer, *converted, kBookmarks);
+    AnswerWithUid(answer, *converted, kBookmarks);
 
     const CvProperty* original = converted->GetData()->Find(u"X-VOSSA-ORIGUID"_qs);
     auto change = std::make_unique<CEntryStatusObject>(QString(), QString(), original,
@@ -465,7 +464,7 @@ std::int32_t CSynchApp2::NotSentInThisMode(std::int16_t dataType, std::int16_t a
 void CSynchApp2::QueueDelete(std::unique_ptr<CEntry> record, std::int16_t dataType)
 {
     auto command = commandWithItem<syncml::CSMLDeleteObject>(
-        metaTypeOf(dataType, m_pSyncSession->m_wDataType));
+        dataType == kEmail ? EmailMetaType() : metaTypeOf(dataType, m_pSyncSession->m_wDataType));
     itemOf(*command).SetTargetLocURI(record->GetUid() ? record->GetUid()->GetValue() : QString());
     auto change = std::make_unique<CEntryStatusObject>(QString(), QString(), nullptr,
                                                        std::move(record), syncml::kEntryPending);
@@ -522,7 +521,7 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
         data = vNoteDocument(*converted, GetClientOptions());
     }
     if (data.IsEmpty()) {
-        answerWithUid(answer, *converted, dataType);
+        AnswerWithUid(answer, *converted, dataType);
         return;
     }
     item.SetData(data);
@@ -536,7 +535,7 @@ void CSynchApp2::QueueRecord(std::unique_ptr<CEntry> converted, const QString& p
         item.SetTargetLocURI(phoneUid);
     }
 
-    answerWithUid(answer, *converted, dataType);
+    AnswerWithUid(answer, *converted, dataType);
     const CvProperty* original = converted->GetData()->Find(u"X-VOSSA-ORIGUID"_qs);
     const QString localId = item.GetSourceLocURI();
     const QString target = item.GetTargetLocURI();
