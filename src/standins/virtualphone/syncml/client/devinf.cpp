@@ -29,10 +29,11 @@ Element element(Page page, const QByteArray& name, const QByteArray& text = {})
     return onPage(page, name, text);
 }
 
-Element contentType(const QByteArray& name, const Store& store)
+/// The type that the store's items travel in under this version.
+Element contentType(const QByteArray& name, const Store& store, Version version)
 {
     Element type = element(Page::DevInf, name);
-    type.add("CTType", store.type.toByteArray());
+    type.add("CTType", typeOf(store, version));
     type.add("VerCT", store.typeVersion.toByteArray());
     return type;
 }
@@ -62,8 +63,8 @@ Element dataStore(const Store& store, const ClientSettings& settings)
     data.add("SourceRef", store.localUri.toByteArray());
     data.add("DisplayName", store.name.toByteArray());
     data.add("MaxGUIDSize", "32");
-    data.add(contentType("Rx-Pref", store));
-    data.add(contentType("Tx-Pref", store));
+    data.add(contentType("Rx-Pref", store, settings.version));
+    data.add(contentType("Tx-Pref", store, settings.version));
     if (settings.declaresCapabilities && settings.version == Version::V12)
         data.add(capabilities(store, settings.version));
     Element& syncCap = data.add("SyncCap");
