@@ -125,7 +125,7 @@ private:
     static QByteArray card(const QString& uid, const QStringList& lines, int type = 4,
                            bool forSynchronizer = true)
     {
-        const QByteArray kind = isContact(type) ? "VCARD" : "VEVENT";
+        const QByteArray kind = isContact(type) ? "VCARD" : isMail(type) ? "VMEMO" : "VEVENT";
         QByteArray text = "BEGIN:" + kind + "\r\n";
         if (isContact(type))
             text += "VERSION:2.1\r\n";
@@ -177,10 +177,14 @@ private:
 
     /// Contacts are cards; every other type here is an appointment.
     static bool isContact(int type) { return type == 4; }
+    /// Mail keeps its own kind; every other type but contacts is held as events.
+    static bool isMail(int type) { return type == 6; }
 
     /// Entries travel inside one container.
     static QByteArray wrapped(const QByteArray& cards, int type)
     {
+        if (isMail(type))
+            return "BEGIN:VMAIL\r\nVERSION:1.0\r\n" + cards + "END:VMAIL\r\n";
         if (!isContact(type))
             return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n" + cards + "END:VCALENDAR\r\n";
         return "BEGIN:VCARD\r\nVERSION:2.1\r\n" + cards + "END:VCARD\r\n";
