@@ -18,9 +18,11 @@ struct Store
     std::int16_t dataType;
 };
 
-/// Contacts, bookmarks, vNotes, plain-text notes, the calendar's three kinds of entry and to-dos.
-constexpr std::array kStores{Store{0x2, 4}, Store{0x20, 5}, Store{0x40, 7}, Store{0x8, 7},
-                             Store{0x1, 0}, Store{0x1, 1},  Store{0x1, 2},  Store{0x10, 3}};
+/// Contacts, bookmarks, vNotes, plain-text notes, the calendar's three kinds of entry, to-dos and
+/// e-mail as plain messages, OMA DS documents and messages with sync headers.
+constexpr std::array kStores{Store{0x2, 4}, Store{0x20, 5},  Store{0x40, 7}, Store{0x8, 7},
+                             Store{0x1, 0}, Store{0x1, 1},   Store{0x1, 2},  Store{0x10, 3},
+                             Store{0x4, 6}, Store{0x400, 6}, Store{0x800, 6}};
 
 } // namespace
 
