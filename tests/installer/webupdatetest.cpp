@@ -1,3 +1,4 @@
+#include "messagerecorder.h"
 #include "textfiles.h"
 
 #include "installer/config/installerconfig.h"
@@ -16,47 +17,11 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 using namespace installer;
+using installertest::Recorder;
 using installertest::utf16;
 
 namespace {
-
-/// Keeps what the download posts.
-class Recorder : public IMessageTarget
-{
-public:
-    void PostMessage(WindowMessage message) override
-    {
-        std::lock_guard guard(m_mutex);
-        m_messages.push_back(std::move(message));
-    }
-
-    std::optional<WindowMessage> waitFor(std::uint32_t id)
-    {
-        std::optional<WindowMessage> found;
-        const bool seen = support::waitUntil([&] {
-            std::lock_guard guard(m_mutex);
-            for (const WindowMessage& message : m_messages) {
-                if (message.id == id)
-                    found = message;
-            }
-            return found.has_value();
-        });
-        return seen ? found : std::nullopt;
-    }
-
-    void clear()
-    {
-        std::lock_guard guard(m_mutex);
-        m_messages.clear();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<WindowMessage> m_messages;
-};
 
 std::unique_ptr<CInstallerConfig> configuration(const QString& server)
 {
