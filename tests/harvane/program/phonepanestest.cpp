@@ -32,6 +32,7 @@ const QString kTitle = u"Kavrel Harvane"_qs;
 // Places in the main window, from its top left corner; the tool bar lies at the bottom of the
 // phone column.
 const QPoint kPhoneList(70, 15 + 60);
+const QPoint kSettingsMenu(88, 45);
 constexpr int kMessagesButtonX = 152;
 constexpr int kToolBarFromBottom = 17;
 
@@ -221,6 +222,23 @@ TEST_F(PhonePanes, ALongPressRenamesThePhone)
     support::saveScreen(u"harvane-phone-pane-renaming"_qs);
     ASSERT_TRUE(support::pressKeys(m_window, {u"Return"_qs}));
     EXPECT_TRUE(waitUntil([&] { return friendlyName(phone) == u"New name"_qs; }))
+        << friendlyName(phone).toStdString();
+}
+
+TEST_F(PhonePanes, TheSettingsMenuRenamesTheSelectedPhone)
+{
+    support::VirtualPhone phone({"--name", "Old name"});
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    ASSERT_TRUE(click(kSettingsMenu));
+    QThread::msleep(500);
+    support::saveScreen(u"harvane-settings-menu"_qs);
+    ASSERT_TRUE(support::pressKeys(m_window, {u"r"_qs}));
+    QThread::msleep(500);
+    ASSERT_TRUE(support::pressKeys(m_window, {u"ctrl+a"_qs, u"BackSpace"_qs}));
+    ASSERT_TRUE(support::typeText(m_window, u"Menu name"_qs));
+    ASSERT_TRUE(support::pressKeys(m_window, {u"Return"_qs}));
+    EXPECT_TRUE(waitUntil([&] { return friendlyName(phone) == u"Menu name"_qs; }))
         << friendlyName(phone).toStdString();
 }
 

@@ -1,18 +1,23 @@
 // The main window's Settings and Help menus and the dialogs behind them.
 
+#include "harvane/base/constants.h"
 #include "harvane/base/translator.h"
 #include "harvane/base/util.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/dialogs/about/aboutdialog.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/settings/settingsdialog.h"
 #include "harvane/mainwindow/captionbar.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "platform/help.h"
+#include "platform/outwardactions.h"
 #include "styleapi/qell.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 
 namespace harvane {
 
@@ -20,6 +25,17 @@ namespace {
 
 /// The help topic of the launcher's main window.
 constexpr int kMainWindowHelpTopic = 3502;
+
+/// Phones of this type take no support package of the launcher's.
+constexpr std::uint32_t kNoSupportDeviceType = 0x01000001;
+
+void showFailure(const QString& text)
+{
+    QellMessageBox box(nullptr);
+    box.setText(text);
+    box.setButtons(QellMessageBox::ButtonOK);
+    box.exec();
+}
 
 } // namespace
 
@@ -29,11 +45,18 @@ void QellMainWindow::createSettingsAndHelpMenus()
     QMenu* settings = m_captionBar->menuBar->addMenu(tr("[&Settings]"));
     settings->setProperty(qell::kThemeRole, u"genericMenu"_qs);
     settings->addAction(tr("[S&ettings...]"), this, &QellMainWindow::showSettingsDialog);
+    addPhoneEntries(settings);
 
     QMenu* help = m_captionBar->menuBar->addMenu(tr("[&Help]"));
     help->setProperty(qell::kThemeRole, u"genericMenu"_qs);
     QAction* topics = help->addAction(tr("[Help &topics]"), this, &QellMainWindow::showHelpTopics);
     topics->setShortcut(QKeySequence(tr("F1")));
+    help->addAction(tr("[&User's Guide for %1 Harvane]").arg(manufacturer), this,
+                    &QellMainWindow::showUserGuide);
+    m_reinstallSupportAction = help->addAction(tr("Reinstall Harvane support"));
+    if (m_phoneSelector)
+        connect(m_reinstallSupportAction, &QAction::triggered, m_phoneSelector,
+                qOverload<>(&QellPhoneSelector::installHarvaneSupport));
     help->addSeparator();
     help->addAction(tr("[About %1 Harvane...]").arg(manufacturer), this,
                     &QellMainWindow::showAboutDialog);
@@ -43,6 +66,76 @@ void QellMainWindow::createSettingsAndHelpMenus()
     connect(about, &QAction::triggered, this, &QellMainWindow::showAboutDialog);
     const QList<QAction*> trayEntries = m_trayMenu->actions();
     m_trayMenu->insertAction(trayEntries.isEmpty() ? nullptr : trayEntries.last(), about);
+
+    if (m_phoneSelector) {
+        connect(m_phoneSelector, &QellPhoneSelector::Sig_mobileNeedsSupport, this,
+                &QellMainWindow::updateHarvaneSupportMenu);
+        connect(m_phoneSelector, &QellPhoneSelector::Sig_mobileChanged, this,
+                &QellMainWindow::updateRenamePhoneMenu);
+    }
+    updateRenamePhoneMenu(QString());
+    updateHarvaneSupportMenu(false);
+}
+
+void QellMainWindow::addPhoneEntries(QMenu* settings)
+{
+    settings->addAction(tr("[&Manage connections]"), this, &QellMainWindow::startBrennock);
+    settings->addAction(tr("[&Add more phones]"), this, &QellMainWindow::startFennick);
+    m_renamePhoneAction = settings->addAction(tr("[&Rename phone]"));
+    if (m_phoneSelector)
+        connect(m_renamePhoneAction, &QAction::triggered, m_phoneSelector,
+                &QellPhoneSelector::editSelectedPhoneName);
+}
+
+void QellMainWindow::updateRenamePhoneMenu(QString serial)
+{
+    if (m_renamePhoneAction)
+        m_renamePhoneAction->setEnabled(!serial.isEmpty());
+}
+
+void QellMainWindow::updateHarvaneSupportMenu(bool)
+{
+    if (!m_reinstallSupportAction)
+        return;
+    const QString serial = m_phoneSelector ? m_phoneSelector->selectedSerial() : QString();
+    m_reinstallSupportAction->setEnabled(!serial.isEmpty()
+                                         && QellUtil::deviceType(serial) != kNoSupportDeviceType);
+}
+
+void QellMainWindow::enableReinstallSuiteSupport(bool en)
+{
+    if (m_reinstallSupportAction)
+        m_reinstallSupportAction->setEnabled(en);
+}
+
+void QellMainWindow::startBrennock()
+{
+    startCompanion(kConnectionManagerProgram, tr("[Failed to start process %1]"));
+}
+
+void QellMainWindow::startFennick()
+{
+    startCompanion(kWizardProgram, tr("[Failed to start the process %1]"));
+}
+
+void QellMainWindow::startCompanion(const char* program, const QString& failureText)
+{
+    const QString folder = QellUtil::applicationPath();
+    if (folder.isEmpty())
+        return;
+    const QString path = folder + QLatin1String(program);
+    if (!QellUtil::startProgram(path, {}))
+        showFailure(failureText.arg((u'"' + path + u'"').toHtmlEscaped()));
+}
+
+void QellMainWindow::showUserGuide()
+{
+    const QString guide = QellUtil::applicationPath() + u"Harvane_"_qs
+                          + QellTranslator::languageFromRegistry() + u".pdf"_qs;
+    // The desktop opens a missing file without telling; say so here instead.
+    if (!QFileInfo(guide).isFile() || !platform::outwardActions().open(QUrl::fromLocalFile(guide)))
+        showFailure(tr("[Failed to open User's Guide for %1 Harvane.]")
+                        .arg(QellUtil::uiManufacturer().toHtmlEscaped()));
 }
 
 void QellMainWindow::createSettingsDialog()

@@ -91,6 +91,15 @@ public:
 public slots:
     void showSettingsDialog();
     void showHelpTopics();
+    void showUserGuide();
+    /// The suite's companion programs: the connection manager and the connection wizard.
+    void startBrennock();
+    void startFennick();
+    /// "Reinstall Harvane support" is offered only for a selected phone that can take it.
+    void updateHarvaneSupportMenu(bool);
+    /// "Rename phone" is offered only while a phone is selected.
+    void updateRenamePhoneMenu(QString serial);
+    void enableReinstallSuiteSupport(bool en);
     void showAboutDialog();
     void showWebPageEurope();
     void showWebPageUSA();
@@ -150,6 +159,10 @@ private:
     void createWebMenu();
     /// The Settings and Help menus, and the tray menu's About entry.
     void createSettingsAndHelpMenus();
+    void addPhoneEntries(QMenu* settings);
+    /// Starts a program of the suite's folder; a failure is told in `failureText`, whose %1 is
+    /// the program.
+    void startCompanion(const char* program, const QString& failureText);
     /// The one settings dialog, which follows the phones from the window's start.
     void createSettingsDialog();
     /// The seven pages of the maker's web site, in a submenu of `parent`.
@@ -185,6 +198,7 @@ private:
     QellStatusPane* m_statusPane = nullptr;
     QellCalendarContainer* m_calendarContainer = nullptr;
     QAction* m_reinstallSupportAction = nullptr;
+    QAction* m_renamePhoneAction = nullptr;
     QellSettingsDialog* m_settingsDialog = nullptr;
     QHBoxLayout* m_hboxLayout1 = nullptr;
     QHBoxLayout* m_hboxLayout2 = nullptr;
