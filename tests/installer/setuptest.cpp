@@ -63,6 +63,17 @@ TEST(Setup, ASilentRunInstallsEveryPackageAndRemovesThemFromTheCache)
               platform::msi::InstallState::Unknown);
 }
 
+TEST(Setup, ATargetFolderOfMoreThan260CharactersIsInstalledToWhole)
+{
+    const SetupProgram setup({{"Main", product("{11111111-2222-3333-4444-000000000001}",
+                                               "{AAAAAAAA-BBBB-CCCC-DDDD-000000000001}", "Main")}});
+    const QString target = support::root() + "/" + QString(150, u'a') + u'/' + QString(120, u'b');
+    ASSERT_GT(target.size(), 260);
+    const support::Finished installed = setup.run({"/SILENT=1", "/TARGET=" + target});
+    ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+    EXPECT_EQ(filesBelow(target), "Main/readme.txt\nshared.txt");
+}
+
 TEST(Setup, TheShippedSetupClearsOldProductsAwayFirstAndStillSucceeds)
 {
     const QString oldUninstaller = support::writeFile(
