@@ -33,6 +33,7 @@ const QString kTitle = u"Kavrel Harvane"_qs;
 // phone column.
 const QPoint kPhoneList(70, 15 + 60);
 const QPoint kSettingsMenu(88, 45);
+const QPoint kHelpMenu(131, 45);
 constexpr int kMessagesButtonX = 152;
 constexpr int kToolBarFromBottom = 17;
 
@@ -240,6 +241,23 @@ TEST_F(PhonePanes, TheSettingsMenuRenamesTheSelectedPhone)
     ASSERT_TRUE(support::pressKeys(m_window, {u"Return"_qs}));
     EXPECT_TRUE(waitUntil([&] { return friendlyName(phone) == u"Menu name"_qs; }))
         << friendlyName(phone).toStdString();
+}
+
+TEST_F(PhonePanes, ReinstallingSupportFromTheHelpMenuEndsInItsMessage)
+{
+    support::VirtualPhone phone;
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    ASSERT_TRUE(click(kHelpMenu));
+    QThread::msleep(500);
+    support::saveScreen(u"harvane-help-menu"_qs);
+    ASSERT_TRUE(support::pressKeys(m_window, {u"Down"_qs, u"Down"_qs, u"Down"_qs, u"Return"_qs}));
+    const QString message = support::waitForAnotherWindow(kTitle, {m_window});
+    ASSERT_FALSE(message.isEmpty());
+    QThread::msleep(500);
+    support::saveScreen(u"harvane-support-message"_qs);
+    ASSERT_TRUE(support::pressKeys(message, {u"Return"_qs}));
+    EXPECT_TRUE(support::waitUntilGone(message));
 }
 
 TEST_F(PhonePanes, APhoneInAUsbModeWithoutPhoneServicesPublishesNoSerial)

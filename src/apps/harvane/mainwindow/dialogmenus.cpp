@@ -108,6 +108,17 @@ void QellMainWindow::enableReinstallSuiteSupport(bool en)
         m_reinstallSupportAction->setEnabled(en);
 }
 
+void QellMainWindow::showHarvaneSupportMessage(QString str, bool)
+{
+    QellPhoneSelector::closeBusyDialog(m_phoneSelector);
+    QellMessageBox box(this);
+    box.setAcceptToolTip(tr("OK"));
+    box.setText(str);
+    box.setButtons(QellMessageBox::ButtonOK);
+    box.exec();
+    updateHarvaneSupportMenu(false);
+}
+
 void QellMainWindow::startBrennock()
 {
     startCompanion(kConnectionManagerProgram, tr("[Failed to start process %1]"));

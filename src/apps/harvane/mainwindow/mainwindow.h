@@ -100,6 +100,8 @@ public slots:
     /// "Rename phone" is offered only while a phone is selected.
     void updateRenamePhoneMenu(QString serial);
     void enableReinstallSuiteSupport(bool en);
+    /// The support installation has ended: its busy dialog closes and `str` tells the result.
+    void showHarvaneSupportMessage(QString str, bool success);
     void showAboutDialog();
     void showWebPageEurope();
     void showWebPageUSA();
