@@ -4,11 +4,9 @@
 #include "harvane/base/constants.h"
 #include "harvane/base/log.h"
 #include "harvane/base/translator.h"
-#include "harvane/devices/devicemanagement.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/messagepane/messagepane.h"
-#include "harvane/phonepane/phoneselector.h"
 #include "phone/api/conversions.h"
 #include "phone/info/confserverclient.h"
 #include "phone/info/ketllibrary.h"
@@ -120,48 +118,6 @@ QString QellUtil::currentLanguageName()
 {
     QellApplication* app = application();
     return app && app->translator ? app->translator->languageName() : QString();
-}
-
-namespace {
-
-QellPhoneSelector* phonePane()
-{
-    QellMainWindow* window = QellUtil::mainWindow();
-    return window ? window->phoneSelector() : nullptr;
-}
-
-} // namespace
-
-QellDeviceManagement* QellUtil::deviceManagement()
-{
-    QellPhoneSelector* pane = phonePane();
-    return pane ? pane->deviceManagement() : nullptr;
-}
-
-QString QellUtil::selectedPhoneSerial()
-{
-    QellPhoneSelector* pane = phonePane();
-    return pane ? pane->selectedSerial() : QString();
-}
-
-std::uint32_t QellUtil::deviceType(const QString& serial)
-{
-    // The word that device management read when the phone came, so that no caller waits for the
-    // phone.
-    QellDeviceManagement* management = deviceManagement();
-    if (!management || serial.isEmpty())
-        return 0;
-    for (const QPointer<QellDevice>& device : management->devices()) {
-        if (device && device->serialNumber() == serial)
-            return device->deviceType();
-    }
-    return 0;
-}
-
-int QellUtil::operationCount()
-{
-    QellPhoneSelector* pane = phonePane();
-    return pane ? pane->asyncManager().operationCount() : 0;
 }
 
 QStringList QellUtil::messagePaneContacts()

@@ -10,7 +10,6 @@
 
 namespace harvane {
 
-class QellDeviceManagement;
 class QellMainWindow;
 class QellSettings;
 class QellUpdateHandler;
@@ -37,13 +36,6 @@ public:
     static QString currentLanguage();
     static QString currentLanguageName();
 
-    // The phone pane's answers, through the main window; neutral without a window or pane.
-    static QellDeviceManagement* deviceManagement();
-    static QString selectedPhoneSerial();
-    /// The device-type word of the phone; 0 for an empty serial.
-    static std::uint32_t deviceType(const QString& serial);
-    /// The phone operations that the phone pane's operation manager still holds.
-    static int operationCount();
     static QStringList messagePaneContacts();
     /// The folder of the suite's programs, with its trailing separator: "ApplicationPath1" of
     /// the launcher's key, the user's value before the machine's.

@@ -9,6 +9,7 @@
 #include "harvane/dialogs/settings/settingsdialog.h"
 #include "harvane/mainwindow/captionbar.h"
 #include "harvane/mainwindow/mainwindow.h"
+#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "platform/help.h"
 #include "platform/outwardactions.h"
@@ -98,8 +99,8 @@ void QellMainWindow::updateHarvaneSupportMenu(bool)
     if (!m_reinstallSupportAction)
         return;
     const QString serial = m_phoneSelector ? m_phoneSelector->selectedSerial() : QString();
-    m_reinstallSupportAction->setEnabled(!serial.isEmpty()
-                                         && QellUtil::deviceType(serial) != kNoSupportDeviceType);
+    m_reinstallSupportAction->setEnabled(
+        !serial.isEmpty() && QellPhonePaneQuery::deviceType(serial) != kNoSupportDeviceType);
 }
 
 void QellMainWindow::enableReinstallSuiteSupport(bool en)

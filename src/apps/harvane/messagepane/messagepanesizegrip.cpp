@@ -4,6 +4,7 @@
 #include "harvane/base/util.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/mainwindow/mainwindow.h"
+#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/messagepane/messagepane.h"
 #include "harvane/statuspane/statuspane.h"
 #include "harvane/widgets/genericpane/genericpane.h"
@@ -142,8 +143,9 @@ void QellMessagePaneSizeGrip::update(int action, QWidget*)
     }
     if (action != MessagesAction)
         return;
-    if (QellDeviceManagement* management = QellUtil::deviceManagement()) {
-        if (QPointer<QellDevice> device = management->getDevice(QellUtil::selectedPhoneSerial()))
+    if (QellDeviceManagement* management = QellPhonePaneQuery::deviceManagement()) {
+        if (QPointer<QellDevice> device =
+                management->getDevice(QellPhonePaneQuery::selectedPhoneSerial()))
             device->doUpdateMessages();
     }
     showMessagePane();

@@ -1,6 +1,7 @@
 #include "harvane/phonepane/phonecombobox.h"
 
 #include "harvane/base/util.h"
+#include "harvane/mainwindow/phonepanequery.h"
 #include "styleapi/qell.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ void QellPhoneComboBox::mouseReleaseEvent(QMouseEvent* event)
 
 void QellPhoneComboBox::timeout()
 {
-    if (m_pressPending && !QellUtil::selectedPhoneSerial().isEmpty())
+    if (m_pressPending && !QellPhonePaneQuery::selectedPhoneSerial().isEmpty())
         editCurrentItem();
 }
 
@@ -163,7 +164,7 @@ void QellPhoneComboBox::startDisable()
 
 void QellPhoneComboBox::doEnable()
 {
-    if (QellUtil::operationCount() > 0)
+    if (QellPhonePaneQuery::operationCount() > 0)
         return;
     m_enableTimer->stop();
     disconnect(m_enableTimer, &QTimer::timeout, this, &QellPhoneComboBox::doEnable);

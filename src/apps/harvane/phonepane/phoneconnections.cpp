@@ -2,6 +2,7 @@
 // its balloons, the usage statistics, the folder settings of a new phone and the memory card's
 // folders.
 
+#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/phonepane/phoneselector.h"
 
 #include "harvane/base/constants.h"
@@ -676,7 +677,7 @@ DWORD QellPhoneSelector::getDeviceType(QString imei)
 {
     if (!m_pDeviceManagement)
         return 0xFFFFFFFF;
-    return QellUtil::deviceType(imei);
+    return QellPhonePaneQuery::deviceType(imei);
 }
 
 QString QellPhoneSelector::selectedFriendlyName() const
