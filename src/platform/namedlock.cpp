@@ -2,16 +2,15 @@
 
 #include "platform/runtimefile.h"
 
-#include <QFile>
+#include <cerrno>
 
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace platform {
 
 NamedLock::NamedLock(const QString& name)
-    : m_file(openRuntimeFile(name, QLatin1String(".lock")))
+    : m_name(name)
+    , m_file(openRuntimeFile(name, QLatin1String(".lock")))
 {}
 
 void NamedLock::lock()
@@ -29,27 +28,22 @@ void NamedLock::unlock()
     lockFile(m_file, LOCK_UN);
 }
 
-/// The kernel lists every flock() lock in /proc/locks as "n: FLOCK ADVISORY WRITE pid
-/// major:minor:inode start end", the device numbers in hexadecimal.
+/// The kernel's list of locks cannot be read in one piece while other processes take and drop
+/// theirs, so a holder could be missed there. Instead a descriptor of its own asks for the lock
+/// shared, without waiting: that is refused exactly while some object holds it, this one
+/// included, and when it is granted it is given back at once.
 bool NamedLock::isHeld() const
 {
-    struct stat file = {};
-    if (!m_file || ::fstat(m_file.get(), &file) != 0)
+    if (!m_file)
         return false;
-    const QByteArray identity = QByteArray::number(major(file.st_dev), 16).rightJustified(2, '0')
-                                + ':'
-                                + QByteArray::number(minor(file.st_dev), 16).rightJustified(2, '0')
-                                + ':' + QByteArray::number(quint64(file.st_ino));
-
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly))
+    const FileDescriptor probe = openRuntimeFile(m_name, QLatin1String(".lock"));
+    if (!probe)
         return false;
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 5 && fields[1] == "FLOCK" && fields[5] == identity)
-            return true;
+    if (lockFile(probe, LOCK_SH | LOCK_NB)) {
+        lockFile(probe, LOCK_UN);
+        return false;
     }
-    return false;
+    return errno == EWOULDBLOCK;
 }
 
 } // namespace platform

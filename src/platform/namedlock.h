@@ -18,10 +18,12 @@ public:
     bool tryLock();
     void unlock();
 
-    /// Whether any object, of this process or another, holds the lock now. Asks without taking it.
+    /// Whether any object, of this process or another, holds the lock now. It may hold the lock
+    /// shared for a moment to ask, so a tryLock() of another at that moment can be refused.
     bool isHeld() const;
 
 private:
+    QString m_name;
     FileDescriptor m_file;
 };
 
