@@ -6,6 +6,7 @@
 #include "installer/controls/listbox.h"
 #include "installer/controls/look.h"
 #include "installer/controls/scrollbar.h"
+#include "installer/controls/scrollstrip.h"
 #include "installer/controls/skinimage.h"
 #include "installer/main/installerwnd.h"
 #include "installer/pages/installerpage.h"
@@ -29,8 +30,6 @@ constexpr int kComboWidth = 150;
 constexpr int kComboHeight = 22;
 constexpr int kComboListWidth = 145;
 constexpr int kComboId = 0xABBA;
-constexpr int kScrollBarId = 0xBABA;
-constexpr int kScrollStrip = 11;
 constexpr int kHebrew = 1037;
 
 enum RowText : int {
@@ -176,27 +175,9 @@ void CPackageControl::Build()
 
 void CPackageControl::SetupScrolling()
 {
-    const int w = width();
-    const int h = height();
-    for (auto* button : {&m_upButton, &m_downButton}) {
-        const bool up = button == &m_upButton;
-        *button = std::make_unique<CImageButton>(this, up ? kUpId : kDownId);
-        for (int state = 0; state <= kButtonFocused; ++state)
-            (*button)->SetStateFace(state, up ? 761 : 760);
-        (*button)->SetButtonType(kFacesOwn);
-        (*button)->resize(SkinImage(up ? 761 : 760).size());
-        (*button)->setFocusPolicy(Qt::NoFocus);
-        (*button)->SetAccState(kStateInvisible);
-    }
-    m_upButton->SetPosition(w - 13, 0);
-    m_downButton->SetPosition(w - 13, h - 13);
-    m_scrollBar = std::make_unique<CInstallerScrollBar>(this, this, QRect(w - 13, 11, 11, h - 22),
-                                                        kScrollBarId);
-    m_scrollBar->SetDragCode(kScrollThumbTrack);
-    m_scrollBar->SetRange(0, 1);
-    m_scrollBar->SetPage(41);
-    m_scrollBar->SetLine(41);
-    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    m_scrollStrip =
+        std::make_unique<CScrollStrip>(this, kUpId, kDownId, CScrollStrip::Margins{13, 11}, 41);
+    m_scrollStrip->Bar().SetDragCode(kScrollThumbTrack);
 }
 
 void CPackageControl::AddRow(int packageIndex)
@@ -381,7 +362,7 @@ bool CPackageControl::Command(int id, int notification)
         }
         return true;
     }
-    const bool scrolling = m_scrollBar && !m_scrollBar->isHidden();
+    const bool scrolling = IsScrollBarShown();
     const std::vector<Row*> shown = ShownRows();
     if (id == kUpId) {
         if (scrolling && m_topRow >= 1) {
@@ -453,19 +434,17 @@ void CPackageControl::LayOut()
     PlaceChildren();
     if (!m_paintedOnce) {
         const std::vector<Row*> shown = ShownRows();
-        if (!shown.empty() && shown.back()->bottom > m_visibleHeight && m_scrollBar) {
+        if (!shown.empty() && shown.back()->bottom > m_visibleHeight && m_scrollStrip) {
             int tallest = 0;
             for (const Row* row : shown)
                 tallest = std::max(tallest, row->bottom - row->textTop);
             m_scrollRange = tallest + shown.back()->bottom - m_visibleHeight;
-            m_scrollBar->SetPage(tallest);
-            m_scrollBar->SetLine(tallest);
-            m_scrollBar->SetRange(0, m_scrollRange);
+            m_scrollStrip->Bar().SetPage(tallest);
+            m_scrollStrip->Bar().SetLine(tallest);
+            m_scrollStrip->Bar().SetRange(0, m_scrollRange);
             m_selfScroll = true;
-        } else if (m_scrollBar) {
-            m_scrollBar->hide();
-            m_upButton->hide();
-            m_downButton->hide();
+        } else if (m_scrollStrip) {
+            m_scrollStrip->Hide();
         }
     }
     m_layoutDirty = false;
@@ -514,8 +493,8 @@ void CPackageControl::ScrollTo(int topRow, bool moveScrollBar)
     m_topRow = topRow;
     const int offset = shown[std::size_t(topRow)]->textTop - shown.front()->textTop;
     m_scrollOffset = std::max(0, offset);
-    if (moveScrollBar && m_scrollBar)
-        m_scrollBar->SetPosition(m_scrollOffset, kScrollThumbPosition);
+    if (moveScrollBar && m_scrollStrip)
+        m_scrollStrip->Bar().SetPosition(m_scrollOffset, kScrollThumbPosition);
     m_layoutDirty = true;
     LayOut();
     update();
@@ -546,7 +525,7 @@ void CPackageControl::OnVScroll(int code, int position)
 
 void CPackageControl::KeepVisible(QWidget* focused)
 {
-    if (!m_followFocus || !m_scrollBar || m_scrollBar->isHidden())
+    if (!m_followFocus || !IsScrollBarShown())
         return;
     const std::vector<Row*> shown = ShownRows();
     for (int index = 0; index < int(shown.size()); ++index) {
@@ -640,7 +619,7 @@ QRect CPackageControl::RowArea(int row) const
 
 bool CPackageControl::IsScrollBarShown() const
 {
-    return m_scrollBar && !m_scrollBar->isHidden();
+    return m_scrollStrip && m_scrollStrip->IsShown();
 }
 
 } // namespace installer

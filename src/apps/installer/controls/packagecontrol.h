@@ -13,7 +13,7 @@ class CCheckBox;
 class CImageButton;
 class CInstallerComboBox;
 class CInstallerPage;
-class CInstallerScrollBar;
+class CScrollStrip;
 struct PackageRecord;
 
 /// The list of the selection page in which the user chooses what to install: a row a package
@@ -78,9 +78,7 @@ private:
 
     CInstallerPage* m_page;
     std::vector<std::unique_ptr<Row>> m_rows;
-    std::unique_ptr<CInstallerScrollBar> m_scrollBar;
-    std::unique_ptr<CImageButton> m_upButton;
-    std::unique_ptr<CImageButton> m_downButton;
+    std::unique_ptr<CScrollStrip> m_scrollStrip;
     int m_comboX = 0;
     int m_visibleHeight = 0;
     int m_scrollOffset = 0;

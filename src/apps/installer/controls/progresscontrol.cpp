@@ -2,10 +2,10 @@
 
 #include "installer/config/installerconfig.h"
 #include "installer/controls/accessibleobject.h"
-#include "installer/controls/imagebutton.h"
 #include "installer/controls/look.h"
 #include "installer/controls/progressbar.h"
 #include "installer/controls/scrollbar.h"
+#include "installer/controls/scrollstrip.h"
 #include "installer/controls/skinimage.h"
 #include "installer/main/installerwnd.h"
 #include "installer/pages/progresspage.h"
@@ -21,8 +21,6 @@ constexpr int kIconLeft = 64;
 constexpr int kIconSize = 32;
 constexpr int kDoneIcon = 819;
 constexpr int kThirdPartyNote = 20287;
-constexpr int kScrollBarId = 0xBABA;
-constexpr int kScrollStrip = 11;
 /// The bar passing this per mille answers an open cancel question.
 constexpr std::uint32_t kCloseQuestionAt = 900;
 
@@ -55,26 +53,8 @@ CProgressControl::~CProgressControl() = default;
 
 void CProgressControl::CreateChildren()
 {
-    const int w = width();
-    const int h = height();
-    for (auto* button : {&m_upButton, &m_downButton}) {
-        const bool up = button == &m_upButton;
-        *button = std::make_unique<CImageButton>(this, up ? kUpId : kDownId);
-        for (int state = 0; state <= kButtonFocused; ++state)
-            (*button)->SetStateFace(state, up ? 761 : 760);
-        (*button)->SetButtonType(kFacesOwn);
-        (*button)->resize(SkinImage(up ? 761 : 760).size());
-        (*button)->setFocusPolicy(Qt::NoFocus);
-        (*button)->SetAccState(kStateInvisible);
-    }
-    m_upButton->SetPosition(w - 13, 0);
-    m_downButton->SetPosition(w - 13, h - 10);
-    m_scrollBar = std::make_unique<CInstallerScrollBar>(this, this, QRect(w - 13, 11, 11, h - 20),
-                                                        kScrollBarId);
-    m_scrollBar->SetRange(0, 1);
-    m_scrollBar->SetPage(kRowPitch);
-    m_scrollBar->SetLine(kRowPitch);
-    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    m_scrollStrip = std::make_unique<CScrollStrip>(this, kUpId, kDownId,
+                                                   CScrollStrip::Margins{10, 9}, kRowPitch);
 }
 
 bool CProgressControl::Fill()
@@ -307,15 +287,13 @@ void CProgressControl::LayOut()
             row->top - 8 + MeasureParagraph(width() - 56 - kRowLeft, row->name, GetTextFont());
         lowest = std::max({lowest, nameBottom, row->top + 24, row->bottom});
     }
-    if (!m_paintedOnce && m_scrollBar) {
+    if (!m_paintedOnce && m_scrollStrip) {
         if (lowest + m_scrollOffset <= height()) {
-            m_scrollBar->hide();
-            m_upButton->hide();
-            m_downButton->hide();
+            m_scrollStrip->Hide();
             m_needsScroll = false;
         } else {
             m_scrollRange = kRowPitch * (GetRowCount() - 1);
-            m_scrollBar->SetRange(0, m_scrollRange);
+            m_scrollStrip->Bar().SetRange(0, m_scrollRange);
             m_needsScroll = true;
             m_page->RedrawSeparators();
         }
@@ -364,20 +342,20 @@ void CProgressControl::ScrollTo(int topRow)
         return;
     m_topRow = topRow;
     m_scrollOffset = topRow * kRowPitch;
-    if (m_scrollBar)
-        m_scrollBar->SetPosition(m_scrollOffset, kScrollThumbPosition);
+    if (m_scrollStrip)
+        m_scrollStrip->Bar().SetPosition(m_scrollOffset, kScrollThumbPosition);
     m_layoutDirty = true;
-    update(QRect(0, 0, width() - kScrollStrip, height()));
+    update(QRect(0, 0, width() - CScrollStrip::kWidth, height()));
 }
 
 bool CProgressControl::Command(int id, int)
 {
-    if (!isEnabled() || !m_scrollBar || m_scrollBar->isHidden())
+    if (!isEnabled() || !m_scrollStrip || !m_scrollStrip->IsShown())
         return false;
     if (id == kUpId && m_topRow > 0)
         ScrollTo(m_topRow - 1);
     else if (id == kDownId && m_topRow < GetRowCount() - 1
-             && m_scrollOffset < m_scrollBar->GetMaximum())
+             && m_scrollOffset < m_scrollStrip->Bar().GetMaximum())
         ScrollTo(m_topRow + 1);
     return true;
 }
@@ -391,7 +369,7 @@ void CProgressControl::OnVScroll(int code, int position)
         m_topRow = row;
         m_scrollOffset = row * kRowPitch;
         m_layoutDirty = true;
-        update(QRect(0, 0, width() - kScrollStrip, height()));
+        update(QRect(0, 0, width() - CScrollStrip::kWidth, height()));
     }
 }
 

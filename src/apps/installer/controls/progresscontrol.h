@@ -10,8 +10,7 @@
 
 namespace installer {
 
-class CImageButton;
-class CInstallerScrollBar;
+class CScrollStrip;
 class CProgressbar;
 class CProgressPage;
 struct PackageRecord;
@@ -72,9 +71,7 @@ private:
 
     CProgressPage* m_page;
     std::vector<std::unique_ptr<Row>> m_rows;
-    std::unique_ptr<CInstallerScrollBar> m_scrollBar;
-    std::unique_ptr<CImageButton> m_upButton;
-    std::unique_ptr<CImageButton> m_downButton;
+    std::unique_ptr<CScrollStrip> m_scrollStrip;
     int m_scrollOffset = 0;
     int m_scrollRange = 0;
     int m_percentBase = 450;
