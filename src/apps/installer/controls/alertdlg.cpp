@@ -1,6 +1,5 @@
 #include "installer/controls/alertdlg.h"
 
-#include "installer/controls/accessibleobject.h"
 #include "installer/controls/imagebutton.h"
 #include "installer/controls/look.h"
 #include "installer/controls/skinimage.h"
@@ -11,8 +10,6 @@ namespace installer {
 namespace {
 
 constexpr int kTextLeft = 78;
-constexpr int kTextRight = 339;
-constexpr int kTextTop = 51;
 constexpr int kIcon = 728;
 
 /// The order in which Enter looks for the focused button.
@@ -56,53 +53,10 @@ int CAlertDlg::Show(QWidget* owner, const QString& text, const QString& caption,
 {
     // Every call starts afresh: an Enter without a focused button must not return an earlier
     // answer, and screen readers must hear this call's message and buttons.
-    m_result = 2;
-    m_text = text;
-    const int textHeight = MeasureParagraph(kTextRight - kTextLeft, text, GetTextFont());
-    m_textRect = QRect(kTextLeft, kTextTop, kTextRight - kTextLeft, textHeight);
-    const int height = m_textRect.top() + textHeight + 90;
-    ApplyReadingDirection();
-    CreateButtons(ButtonsOf(style));
-    CreateCloseButton();
-    resize(kWidth, height);
-    PlaceButtons();
-    BuildAccessible();
-    SetText(caption);
-    return RunModal(owner, caption, height, height);
-}
-
-void CAlertDlg::PlaceButtons()
-{
-    const auto& buttons = Buttons();
-    if (buttons.empty())
-        return;
-    const int w = buttons.front()->width();
-    const int h = buttons.front()->height();
-    const int top = height() - h - 16;
-    std::vector<int> lefts;
-    if (buttons.size() == 1)
-        lefts = {(kWidth - w) / 2};
-    else if (buttons.size() == 2)
-        lefts = {(355 - 2 * w) / 2, 190};
-    else
-        lefts = {(342 - 3 * w) / 2, (kWidth - w) / 2, (w + kWidth) / 2 + 13};
-    for (std::size_t index = 0; index < buttons.size(); ++index)
-        buttons[index]->setGeometry(Visual(this, QRect(lefts[index], top, w, h)));
-    CloseButton()->move(VisualX(this, 351 - CloseButton()->width(), CloseButton()->width()), 0);
-}
-
-void CAlertDlg::BuildAccessible()
-{
-    CAccessibleObject* accessible =
-        CreateAccessible(int(Buttons().size()) + 1, QAccessible::Window);
-    accessible->SetName(QString());
-    for (const auto& button : Buttons())
-        accessible->AddChildWindow(button.get());
-    auto* message = new CAccessibleObject(this, 0);
-    message->SetName(m_text);
-    message->SetRole(QAccessible::StaticText);
-    message->SetReportsFocus(true);
-    accessible->AddChildObject(message);
+    BeginShow(text, kTextLeft, 90);
+    LayOutButtons(ButtonsOf(style));
+    BuildAccessible(int(Buttons().size()) + 1, nullptr);
+    return RunModal(owner, caption, height());
 }
 
 bool CAlertDlg::Command(int id, int)
@@ -143,9 +97,7 @@ void CAlertDlg::paintEvent(QPaintEvent*)
     QPainter painter(this);
     PaintFrame(painter);
     DrawSkin(painter, VisualX(this, 29, SkinImage(kIcon).width()), 51, SkinImage(kIcon));
-    painter.setPen(TextColour());
-    DrawParagraph(painter, this, m_textRect.left(), m_textRect.top(), m_textRect.right() + 1,
-                  m_text, GetTextFont());
+    PaintMessage(painter);
     PaintCaption(painter);
 }
 

@@ -15,7 +15,7 @@ public:
 
     int Show(QWidget* owner, const QString& text, const QString& caption, int style);
     bool Command(int id, int notification = 0) override;
-    QString Message() const { return m_text; }
+    QString Message() const { return m_message; }
 
     /// The buttons of a style, left to right.
     static std::vector<DialogButton> ButtonsOf(int style);
@@ -23,13 +23,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-
-private:
-    void PlaceButtons();
-    void BuildAccessible();
-
-    QString m_text;
-    QRect m_textRect;
 };
 
 } // namespace installer

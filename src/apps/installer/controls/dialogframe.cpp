@@ -1,5 +1,6 @@
 #include "installer/controls/dialogframe.h"
 
+#include "installer/controls/accessibleobject.h"
 #include "installer/controls/imagebutton.h"
 #include "installer/controls/look.h"
 #include "installer/controls/skinimage.h"
@@ -18,6 +19,10 @@ enum FrameImage : int { kBottom = 750, kMiddle = 751, kTop = 752, kLogo = 701 };
 /// The frame pieces begin with a margin that the dialog leaves out.
 constexpr int kPieceMargin = 6;
 constexpr int kCaptionBand = 30;
+constexpr int kTextRight = 339;
+constexpr int kTextTop = 51;
+/// Where a row of one, two or three buttons begins.
+constexpr int kButtonsBottom = 16;
 
 } // namespace
 
@@ -28,6 +33,56 @@ CDialogFrame::CDialogFrame()
 }
 
 CDialogFrame::~CDialogFrame() = default;
+
+int CDialogFrame::BeginShow(const QString& text, int textLeft, int extraHeight)
+{
+    m_result = 2;
+    m_message = text;
+    ApplyReadingDirection();
+    const int textHeight = MeasureParagraph(kTextRight - textLeft, text, GetTextFont());
+    m_messageRect = QRect(textLeft, kTextTop, kTextRight - textLeft, textHeight);
+    const int bottom = kTextTop + textHeight;
+    resize(kWidth, bottom + extraHeight);
+    return bottom;
+}
+
+void CDialogFrame::LayOutButtons(const std::vector<DialogButton>& buttons)
+{
+    CreateButtons(buttons);
+    CreateCloseButton();
+    m_close->move(VisualX(this, 351 - m_close->width(), m_close->width()), 0);
+    if (m_buttons.empty())
+        return;
+    // Every button takes the first one's size.
+    const int w = m_buttons.front()->width();
+    const int h = m_buttons.front()->height();
+    const int top = height() - h - kButtonsBottom;
+    std::vector<int> lefts;
+    if (m_buttons.size() == 1)
+        lefts = {(kWidth - w) / 2};
+    else if (m_buttons.size() == 2)
+        lefts = {(355 - 2 * w) / 2, 190};
+    else
+        lefts = {(342 - 3 * w) / 2, (kWidth - w) / 2, (w + kWidth) / 2 + 13};
+    for (std::size_t index = 0; index < m_buttons.size() && index < lefts.size(); ++index)
+        m_buttons[index]->setGeometry(Visual(this, QRect(lefts[index], top, w, h)));
+}
+
+void CDialogFrame::BuildAccessible(int capacity, QWidget* first)
+{
+    CAccessibleObject* accessible = CreateAccessible(capacity, QAccessible::Window);
+    accessible->SetName(QString());
+    if (first)
+        accessible->AddChildWindow(first);
+    for (const auto& button : m_buttons)
+        accessible->AddChildWindow(button.get());
+    auto* message = new CAccessibleObject(this, 0);
+    message->SetName(m_message);
+    message->SetRole(QAccessible::StaticText);
+    message->SetReportsFocus(true);
+    if (!accessible->AddChildObject(message))
+        delete message;
+}
 
 void CDialogFrame::CreateButtons(const std::vector<DialogButton>& buttons)
 {
@@ -47,7 +102,6 @@ void CDialogFrame::CreateCloseButton()
     m_close->SetButtonType(kFacesClose);
     m_close->SetTextById(20105);
     m_close->setFocusPolicy(Qt::ClickFocus);
-    m_close->move(351 - m_close->width(), 0);
 }
 
 CImageButton* CDialogFrame::FocusedButton() const
@@ -59,14 +113,13 @@ CImageButton* CDialogFrame::FocusedButton() const
     return m_close && m_close->hasFocus() ? m_close.get() : nullptr;
 }
 
-int CDialogFrame::RunModal(QWidget* owner, const QString& caption, int height, int positionHeight)
+int CDialogFrame::RunModal(QWidget* owner, const QString& caption, int positionHeight)
 {
     m_caption = caption;
-    setWindowTitle(caption);
+    SetText(caption);
     QRect area = owner ? owner->frameGeometry() : QRect();
     if (area.isEmpty() && QGuiApplication::primaryScreen())
         area = QGuiApplication::primaryScreen()->availableGeometry();
-    resize(kWidth, height);
     move(area.left() + (area.width() - kWidth) / 2,
          area.top() + (area.height() - positionHeight) / 2);
     if (owner) {
@@ -122,6 +175,13 @@ void CDialogFrame::PaintFrame(QPainter& painter) const
                           QRect(kPieceMargin, 0, bottom.width() - kPieceMargin, bottom.height()));
     const QImage logo = SkinImage(kLogo);
     DrawSkin(painter, IsRightToLeft() ? 363 - logo.width() : 5, 5, logo);
+}
+
+void CDialogFrame::PaintMessage(QPainter& painter) const
+{
+    painter.setPen(TextColour());
+    DrawParagraph(painter, this, m_messageRect.left(), m_messageRect.top(),
+                  m_messageRect.right() + 1, m_message, GetTextFont());
 }
 
 void CDialogFrame::PaintCaption(QPainter& painter) const

@@ -33,21 +33,29 @@ protected:
     CDialogFrame();
     ~CDialogFrame() override;
 
+    /// Starts a Show: the result back at Cancel, the reading direction applied, the message
+    /// measured from `textLeft` to the common right edge below the caption band, and the window
+    /// `extraHeight` taller than the message's bottom. Returns that bottom.
+    int BeginShow(const QString& text, int textLeft, int extraHeight);
+    /// Makes the buttons, placed along the bottom in the order given, and the Close cross.
+    void LayOutButtons(const std::vector<DialogButton>& buttons);
+    /// The dialog's accessible object: `first` when given, the buttons, then the message.
+    void BuildAccessible(int capacity, QWidget* first);
     /// Runs the dialog over the owner until a button ends it; the owner is disabled meanwhile.
-    int RunModal(QWidget* owner, const QString& caption, int height, int positionHeight);
+    /// The dialog is centred as if it were `positionHeight` high.
+    int RunModal(QWidget* owner, const QString& caption, int positionHeight);
     /// Ends the modal loop with `result`.
     void Quit(int result);
     /// Ends it with the result as it stands.
     void Quit();
 
-    void CreateButtons(const std::vector<DialogButton>& buttons);
-    void CreateCloseButton();
     /// The buttons in their order, then the Close cross.
     const std::vector<std::unique_ptr<CImageButton>>& Buttons() const { return m_buttons; }
     CImageButton* CloseButton() const { return m_close.get(); }
     CImageButton* FocusedButton() const;
 
     void PaintFrame(QPainter& painter) const;
+    void PaintMessage(QPainter& painter) const;
     void PaintCaption(QPainter& painter) const;
 
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,8 +64,13 @@ protected:
 
     int m_result = 2;
     QString m_caption;
+    QString m_message;
 
 private:
+    void CreateButtons(const std::vector<DialogButton>& buttons);
+    void CreateCloseButton();
+
+    QRect m_messageRect;
     std::vector<std::unique_ptr<CImageButton>> m_buttons;
     std::unique_ptr<CImageButton> m_close;
     QEventLoop* m_loop = nullptr;

@@ -1,7 +1,6 @@
 #include "installer/controls/langdlg.h"
 
 #include "installer/config/installerconfig.h"
-#include "installer/controls/accessibleobject.h"
 #include "installer/controls/imagebutton.h"
 #include "installer/controls/listbox.h"
 #include "installer/controls/look.h"
@@ -15,8 +14,6 @@ namespace installer {
 namespace {
 
 constexpr int kTextLeft = 29;
-constexpr int kTextRight = 339;
-constexpr int kTextTop = 51;
 constexpr int kComboLeft = 72;
 constexpr int kComboWidth = 224;
 constexpr int kComboHeight = 22;
@@ -56,47 +53,14 @@ std::vector<DialogButton> CLangDlg::ButtonsOf(int style)
 
 int CLangDlg::Show(QWidget* owner, const QString& text, const QString& caption, int style)
 {
-    m_result = 2;
-    m_text = text;
-    const int textHeight = MeasureParagraph(kTextRight - kTextLeft, text, GetTextFont());
-    m_textRect = QRect(kTextLeft, kTextTop, kTextRight - kTextLeft, textHeight);
-    const int bottom = kTextTop + textHeight;
-    ApplyReadingDirection();
-    resize(kWidth, bottom + 160);
+    const int bottom = BeginShow(text, kTextLeft, 160);
     CreateComboBox();
-    CreateButtons(ButtonsOf(style));
-    CreateCloseButton();
+    LayOutButtons(ButtonsOf(style));
     const auto& buttons = Buttons();
-    if (!buttons.empty()) {
-        const int w = buttons.front()->width();
-        const int h = buttons.front()->height();
-        const int top = height() - h - 16;
-        std::vector<int> lefts;
-        if (buttons.size() == 1)
-            lefts = {(kWidth - w) / 2};
-        else if (buttons.size() == 2)
-            lefts = {(355 - 2 * w) / 2, 190};
-        else
-            lefts = {(342 - 3 * w) / 2, (kWidth - w) / 2, (w + kWidth) / 2 + 13};
-        for (std::size_t index = 0; index < buttons.size(); ++index)
-            buttons[index]->setGeometry(Visual(this, QRect(lefts[index], top, w, h)));
-    }
-    CloseButton()->move(VisualX(this, 351 - CloseButton()->width(), CloseButton()->width()), 0);
     setTabOrder(m_comboBox.get(), buttons.empty() ? CloseButton() : buttons.front().get());
-
-    CAccessibleObject* accessible = CreateAccessible(4, QAccessible::Window);
-    accessible->SetName(QString());
-    accessible->AddChildWindow(m_comboBox.get());
-    for (const auto& button : buttons)
-        accessible->AddChildWindow(button.get());
-    auto* prompt = new CAccessibleObject(this, 0);
-    prompt->SetName(text);
-    prompt->SetRole(QAccessible::StaticText);
-    prompt->SetReportsFocus(true);
-    if (!accessible->AddChildObject(prompt))
-        delete prompt;
-    SetText(caption);
-    return RunModal(owner, caption, height(), bottom + 90);
+    BuildAccessible(4, m_comboBox.get());
+    // The dialog sits as low as an alert with this prompt would, below the owner's centre line.
+    return RunModal(owner, caption, bottom + 90);
 }
 
 void CLangDlg::CreateComboBox()
@@ -181,9 +145,7 @@ void CLangDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     PaintFrame(painter);
-    painter.setPen(TextColour());
-    DrawParagraph(painter, this, m_textRect.left(), m_textRect.top(), m_textRect.right() + 1,
-                  m_text, GetTextFont());
+    PaintMessage(painter);
     PaintCaption(painter);
 }
 

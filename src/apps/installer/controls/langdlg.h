@@ -39,8 +39,6 @@ private:
     CInstallerConfig* m_config;
     int m_currentLanguage;
     bool m_useDefaultGuiFont;
-    QString m_text;
-    QRect m_textRect;
     std::unique_ptr<CInstallerComboBox> m_comboBox;
     QString m_selectedText;
     int m_selectedLanguage = 0;
