@@ -1,5 +1,6 @@
 #include "harvane/dialogs/about/aboutdialogforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "styleapi/qell.h"
 
 #include <QCoreApplication>
@@ -19,15 +20,6 @@ QLabel* roleLabel(QWidget* parent, const QString& name, const QString& role)
     label->setObjectName(name);
     label->setProperty(qell::kThemeRole, role);
     return label;
-}
-
-QPushButton* roleButton(QWidget* form, const QString& name, const QString& role)
-{
-    auto* button = new QPushButton(form);
-    button->setObjectName(name);
-    button->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    button->setProperty(qell::kButtonRole, role);
-    return button;
 }
 
 } // namespace

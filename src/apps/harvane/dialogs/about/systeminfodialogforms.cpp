@@ -1,5 +1,6 @@
 #include "harvane/dialogs/about/systeminfodialogforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "harvane/widgets/customqtextedit.h"
 #include "styleapi/qell.h"
 
@@ -75,10 +76,7 @@ void QellSystemInfoDialogButtonClass::setupUi(QWidget* form)
     layout->setSpacing(4);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = new QPushButton(form);
-    buttonAccept->setObjectName(u"buttonAccept"_qs);
-    buttonAccept->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    buttonAccept->setProperty(qell::kButtonRole, u"ok"_qs);
+    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
     layout->addWidget(buttonAccept);
     layout->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
 

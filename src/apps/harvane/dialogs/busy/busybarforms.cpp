@@ -1,5 +1,6 @@
 #include "harvane/dialogs/busy/busybarforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "styleapi/qell.h"
 
 #include <QCoreApplication>
@@ -70,10 +71,7 @@ void QellBusyBarButtonsUI::setupUi(QWidget* form)
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     row->addItem(new QSpacerItem(88, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    cancelButton = new QPushButton(form);
-    cancelButton->setObjectName(u"cancelButton"_qs);
-    cancelButton->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    cancelButton->setProperty(qell::kButtonRole, u"cancel"_qs);
+    cancelButton = roleButton(form, u"cancelButton"_qs, u"cancel"_qs);
     row->addWidget(cancelButton);
     row->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     grid->addLayout(row, 0, 0);

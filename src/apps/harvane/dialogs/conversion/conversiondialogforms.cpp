@@ -1,5 +1,6 @@
 #include "harvane/dialogs/conversion/conversiondialogforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "styleapi/qell.h"
 
 #include <QCheckBox>
@@ -179,10 +180,7 @@ void QellConversionDialogButtonClass::setupUi(QWidget* form)
     auto* layout = new QHBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addItem(new QSpacerItem(16, 24, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = new QPushButton(form);
-    buttonAccept->setObjectName(u"buttonAccept"_qs);
-    buttonAccept->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    buttonAccept->setProperty(qell::kButtonRole, u"ok"_qs);
+    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
     layout->addWidget(buttonAccept);
     layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
 

@@ -1,6 +1,6 @@
 #include "harvane/dialogs/folders/orrickdialogforms.h"
 
-#include "styleapi/qell.h"
+#include "harvane/dialogs/frame/rolebutton.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -9,19 +9,6 @@
 #include <QVBoxLayout>
 
 namespace harvane::Ui {
-
-namespace {
-
-QPushButton* roleButton(QWidget* form, const QString& name, const QString& role)
-{
-    auto* button = new QPushButton(form);
-    button->setObjectName(name);
-    button->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    button->setProperty(qell::kButtonRole, role);
-    return button;
-}
-
-} // namespace
 
 void QellOrrickDialogClass::setupUi(QWidget* form)
 {

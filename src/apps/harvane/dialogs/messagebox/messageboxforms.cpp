@@ -1,5 +1,6 @@
 #include "harvane/dialogs/messagebox/messageboxforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "styleapi/qell.h"
 
 #include <QCheckBox>
@@ -16,15 +17,6 @@ namespace {
 constexpr int kContentWidth = 365;
 constexpr int kContentHeight = 81;
 constexpr int kTextMargin = 15;
-
-QPushButton* roleButton(QWidget* form, const QString& name, const QString& role)
-{
-    auto* button = new QPushButton(form);
-    button->setObjectName(name);
-    button->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    button->setProperty(qell::kButtonRole, role);
-    return button;
-}
 
 } // namespace
 

@@ -62,17 +62,6 @@ QLabel* rowLabel(QWidget* parent, const QString& text)
     return label;
 }
 
-QHBoxLayout* indentedRow(std::initializer_list<QWidget*> widgets)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
-    row->addItem(new QSpacerItem(15, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    for (QWidget* widget : widgets)
-        row->addWidget(widget);
-    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    return row;
-}
-
 } // namespace
 
 SupportedNotifications::SupportedNotifications(QWidget* parent, const QPointer<QellDevice>& device)
@@ -137,12 +126,11 @@ void SupportedNotifications::fillRows(const QList<std::uint32_t>& media, const Q
 void SupportedNotifications::addConnectionRows(std::uint32_t media)
 {
     if (const QString header = headerText(media); !header.isEmpty())
-        verticalLayout->addLayout(indentedRow({rowLabel(contentFrame, header)}));
+        verticalLayout->addLayout(Ui::indentedRow({rowLabel(contentFrame, header)}));
     for (const QString& text : {textIncomingCallNotifications, textIncomingMessageNotifications,
                                 textBatteryLevelNotification}) {
-        auto* image = new CRollLabel(contentFrame);
-        image->setMinimumSize(16, 0);
-        verticalLayout->addLayout(indentedRow({image, rowLabel(contentFrame, text)}));
+        CRollLabel* image = Ui::statusImage(contentFrame, QString());
+        verticalLayout->addLayout(Ui::indentedRow({image, rowLabel(contentFrame, text)}));
         rows.append(image);
     }
 }

@@ -1,5 +1,6 @@
 #include "harvane/dialogs/notifications/supportednotificationsforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "harvane/dialogs/webupdate/rolllabel.h"
 #include "styleapi/qell.h"
 
@@ -23,7 +24,8 @@ QLabel* richLabel(QWidget* form, const QString& name)
     return label;
 }
 
-/// An indented row: the widgets, then room to the right.
+} // namespace
+
 QHBoxLayout* indentedRow(std::initializer_list<QWidget*> widgets)
 {
     auto* row = new QHBoxLayout;
@@ -42,8 +44,6 @@ CRollLabel* statusImage(QWidget* form, const QString& name)
     image->setMinimumSize(16, 0);
     return image;
 }
-
-} // namespace
 
 void SupportedNotificationsClass::setupUi(QWidget* form)
 {
@@ -107,11 +107,8 @@ void SupportedNotificationsButtonsClass::setupUi(QWidget* form)
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
     row->addItem(new QSpacerItem(298, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = new QPushButton(form);
-    buttonAccept->setObjectName(u"buttonAccept"_qs);
+    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
     buttonAccept->setMinimumSize(32, 32);
-    buttonAccept->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    buttonAccept->setProperty(qell::kButtonRole, u"ok"_qs);
     row->addWidget(buttonAccept);
     row->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     column->addLayout(row);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+
+#include <initializer_list>
+
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -10,6 +15,11 @@ class CRollLabel;
 }
 
 namespace harvane::Ui {
+
+/// An indented row of the dialog: the widgets, then room to the right.
+QHBoxLayout* indentedRow(std::initializer_list<QWidget*> widgets);
+/// The picture that shows how the check of one kind of notification went.
+CRollLabel* statusImage(QWidget* form, const QString& name);
 
 /// The phone, the kind of its first connection and one status row per kind of notification.
 class SupportedNotificationsClass

@@ -2,6 +2,7 @@
 
 #include "harvane/devices/device.h"
 #include "harvane/dialogs/folders/orrickdialog.h"
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "harvane/widgets/customqlineedit.h"
 #include "phone/api/devices.h"
 #include "styleapi/qell.h"
@@ -40,12 +41,10 @@ void locationGroup(QWidget* page, QBoxLayout* column, QLabel*& label, CustomQLin
     edit->setObjectName(name + u"Edit"_qs);
     row->addWidget(edit);
     row->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    button = new QPushButton(page);
+    button = roleButton(page, u"button"_qs + name.front().toUpper() + name.mid(1), u"open"_qs);
     QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     policy.setHeightForWidth(button->sizePolicy().hasHeightForWidth());
     button->setSizePolicy(policy);
-    button->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    button->setProperty(qell::kButtonRole, u"open"_qs);
     row->addWidget(button);
     column->addLayout(row);
 }
@@ -81,10 +80,6 @@ void QellMobileSettingsPage::setupUi(QWidget* page)
                   u"videoLocation"_qs);
     locationGroup(page, locations, appLocationLabel, appLocationEdit, buttonAppLocation,
                   u"appLocation"_qs);
-    buttonFileLocation->setObjectName(u"buttonFileLocation"_qs);
-    buttonMusicLocation->setObjectName(u"buttonMusicLocation"_qs);
-    buttonVideoLocation->setObjectName(u"buttonVideoLocation"_qs);
-    buttonAppLocation->setObjectName(u"buttonAppLocation"_qs);
     layout->addLayout(indented(locations));
 
     label = pageLabel(page, u"label"_qs);

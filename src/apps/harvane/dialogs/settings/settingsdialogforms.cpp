@@ -1,5 +1,6 @@
 #include "harvane/dialogs/settings/settingsdialogforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "styleapi/qell.h"
 
 #include <QCheckBox>
@@ -89,6 +90,63 @@ QWidget* page(QTabWidget* tabs, const QString& name)
     made->setObjectName(name);
     tabs->addTab(made, QString());
     return made;
+}
+
+/// Object names of a conversion page's widgets; the format label's spacer width differs.
+struct ConversionNames
+{
+    QString page;
+    QString optionGroup;
+    QString optionLabel;
+    QString alwaysAsk;
+    QString doNotConvert;
+    QString convertAutomatically;
+    QString formatGroup;
+    QString formatLabel;
+    int formatGapWidth;
+};
+
+/// What the audio and the video page share: the three automatic conversion options above a
+/// format group whose first line is its explanation. The caller fills the rest of that group.
+struct ConversionTab
+{
+    QWidget* page;
+    QBoxLayout* layout;
+    QGroupBox* optionGroup;
+    QLabel* optionLabel;
+    QRadioButton* alwaysAsk;
+    QRadioButton* doNotConvert;
+    QRadioButton* convertAutomatically;
+    QGroupBox* formatGroup;
+    QLabel* formatLabel;
+};
+
+ConversionTab conversionTab(QTabWidget* tabs, const ConversionNames& names)
+{
+    ConversionTab tab{};
+    tab.page = page(tabs, names.page);
+    tab.layout = new QVBoxLayout(tab.page);
+    tab.layout->setSpacing(0);
+    tab.layout->setContentsMargins(15, 15, 15, 15);
+
+    tab.optionGroup = group(tab.page, names.optionGroup, 0);
+    QBoxLayout* options = layoutOf(tab.optionGroup);
+    tab.optionLabel = makeLabel(tab.optionGroup, names.optionLabel, true, true);
+    options->addWidget(tab.optionLabel);
+    options->addItem(gap(502, 16, QSizePolicy::Fixed));
+    tab.alwaysAsk = fixedHeightRadio(tab.optionGroup, options, names.alwaysAsk);
+    tab.doNotConvert = fixedHeightRadio(tab.optionGroup, options, names.doNotConvert);
+    tab.convertAutomatically =
+        fixedHeightRadio(tab.optionGroup, options, names.convertAutomatically);
+    tab.layout->addWidget(tab.optionGroup);
+    tab.layout->addItem(gap(20, 40, QSizePolicy::Fixed));
+
+    tab.formatGroup = group(tab.page, names.formatGroup, 0);
+    tab.formatLabel = makeLabel(tab.formatGroup, names.formatLabel, true, true);
+    layoutOf(tab.formatGroup)->addWidget(tab.formatLabel);
+    layoutOf(tab.formatGroup)->addItem(gap(names.formatGapWidth, 16, QSizePolicy::Fixed));
+    tab.layout->addWidget(tab.formatGroup);
+    return tab;
 }
 
 } // namespace
@@ -215,29 +273,19 @@ void QellSettingsDialogClass::setupParticipationGroup()
 
 void QellSettingsDialogClass::setupAudioTab()
 {
-    audioTab = page(tabWidget, u"audioTab"_qs);
-    auto* layout = new QVBoxLayout(audioTab);
-    layout->setSpacing(0);
-    layout->setContentsMargins(15, 15, 15, 15);
+    const ConversionTab tab = conversionTab(
+        tabWidget, {u"audioTab"_qs, u"optionMusicGroup"_qs, u"optionMusicGroupLabel"_qs,
+                    u"radioMusicAlwaysAsk"_qs, u"radioMusicDoNotConvert"_qs,
+                    u"radioMusicConvertAutomatically"_qs, u"formatGroup"_qs, u"label_4"_qs, 504});
+    audioTab = tab.page;
+    optionMusicGroup = tab.optionGroup;
+    optionMusicGroupLabel = tab.optionLabel;
+    radioMusicAlwaysAsk = tab.alwaysAsk;
+    radioMusicDoNotConvert = tab.doNotConvert;
+    radioMusicConvertAutomatically = tab.convertAutomatically;
+    formatGroup = tab.formatGroup;
+    label_4 = tab.formatLabel;
 
-    optionMusicGroup = group(audioTab, u"optionMusicGroup"_qs, 0);
-    QBoxLayout* options = layoutOf(optionMusicGroup);
-    optionMusicGroupLabel = makeLabel(optionMusicGroup, u"optionMusicGroupLabel"_qs, true, true);
-    options->addWidget(optionMusicGroupLabel);
-    options->addItem(gap(502, 16, QSizePolicy::Fixed));
-    radioMusicAlwaysAsk = fixedHeightRadio(optionMusicGroup, options, u"radioMusicAlwaysAsk"_qs);
-    radioMusicDoNotConvert =
-        fixedHeightRadio(optionMusicGroup, options, u"radioMusicDoNotConvert"_qs);
-    radioMusicConvertAutomatically =
-        fixedHeightRadio(optionMusicGroup, options, u"radioMusicConvertAutomatically"_qs);
-    layout->addWidget(optionMusicGroup);
-    layout->addItem(gap(20, 40, QSizePolicy::Fixed));
-
-    formatGroup = group(audioTab, u"formatGroup"_qs, 0);
-    QBoxLayout* format = layoutOf(formatGroup);
-    label_4 = makeLabel(formatGroup, u"label_4"_qs, true, true);
-    format->addWidget(label_4);
-    format->addItem(gap(504, 16, QSizePolicy::Fixed));
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
     this->label = makeLabel(formatGroup, u"label"_qs, false, false);
@@ -256,41 +304,30 @@ void QellSettingsDialogClass::setupAudioTab()
     grid->addWidget(label_2, 1, 0);
     grid->addWidget(audioQualityBox, 1, 1);
     grid->addItem(new QSpacerItem(100, 30, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
-    format->addLayout(grid);
-    layout->addWidget(formatGroup);
-    layout->addItem(gap(506, 101, QSizePolicy::Expanding));
+    layoutOf(formatGroup)->addLayout(grid);
+    tab.layout->addItem(gap(506, 101, QSizePolicy::Expanding));
 }
 
 void QellSettingsDialogClass::setupVideoTab()
 {
-    videoTab = page(tabWidget, u"videoTab"_qs);
-    auto* layout = new QVBoxLayout(videoTab);
-    layout->setSpacing(0);
-    layout->setContentsMargins(15, 15, 15, 15);
+    const ConversionTab tab = conversionTab(
+        tabWidget, {u"videoTab"_qs, u"optionVideoGroup"_qs, u"optionVideoGroupLabel"_qs,
+                    u"radioVideoAlwaysAsk"_qs, u"radioVideoDoNotConvert"_qs,
+                    u"radioVideoConvertAutomatically"_qs, u"groupBox"_qs, u"label_5"_qs, 502});
+    videoTab = tab.page;
+    optionVideoGroup = tab.optionGroup;
+    optionVideoGroupLabel = tab.optionLabel;
+    radioVideoAlwaysAsk = tab.alwaysAsk;
+    radioVideoDoNotConvert = tab.doNotConvert;
+    radioVideoConvertAutomatically = tab.convertAutomatically;
+    groupBox = tab.formatGroup;
+    label_5 = tab.formatLabel;
 
-    optionVideoGroup = group(videoTab, u"optionVideoGroup"_qs, 0);
-    QBoxLayout* options = layoutOf(optionVideoGroup);
-    optionVideoGroupLabel = makeLabel(optionVideoGroup, u"optionVideoGroupLabel"_qs, true, true);
-    options->addWidget(optionVideoGroupLabel);
-    options->addItem(gap(502, 16, QSizePolicy::Fixed));
-    radioVideoAlwaysAsk = fixedHeightRadio(optionVideoGroup, options, u"radioVideoAlwaysAsk"_qs);
-    radioVideoDoNotConvert =
-        fixedHeightRadio(optionVideoGroup, options, u"radioVideoDoNotConvert"_qs);
-    radioVideoConvertAutomatically =
-        fixedHeightRadio(optionVideoGroup, options, u"radioVideoConvertAutomatically"_qs);
-    layout->addWidget(optionVideoGroup);
-    layout->addItem(gap(20, 40, QSizePolicy::Fixed));
-
-    groupBox = group(videoTab, u"groupBox"_qs, 0);
     QBoxLayout* quality = layoutOf(groupBox);
-    label_5 = makeLabel(groupBox, u"label_5"_qs, true, true);
-    quality->addWidget(label_5);
-    quality->addItem(gap(502, 16, QSizePolicy::Fixed));
     radioHighQuality = fixedHeightRadio(groupBox, quality, u"radioHighQuality"_qs);
     radioMediumQuality = fixedHeightRadio(groupBox, quality, u"radioMediumQuality"_qs);
     radioLowQuality = fixedHeightRadio(groupBox, quality, u"radioLowQuality"_qs);
-    layout->addWidget(groupBox);
-    layout->addItem(gap(504, 121, QSizePolicy::Expanding));
+    tab.layout->addItem(gap(504, 121, QSizePolicy::Expanding));
 }
 
 void QellSettingsDialogClass::retranslateUi(QWidget* form)
@@ -390,19 +427,12 @@ void QellSettingsDialogButtonClass::setupUi(QWidget* form)
     auto* layout = new QHBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto button = [form](const QString& name, const QString& role) {
-        auto* made = new QPushButton(form);
-        made->setObjectName(name);
-        made->setProperty(qell::kThemeRole, kGeneric);
-        made->setProperty(qell::kButtonRole, role);
-        return made;
-    };
     layout->addItem(new QSpacerItem(16, 30, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    buttonHelp = button(u"buttonHelp"_qs, u"help"_qs);
+    buttonHelp = roleButton(form, u"buttonHelp"_qs, u"help"_qs);
     layout->addWidget(buttonHelp);
     layout->addItem(new QSpacerItem(16, 30, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = button(u"buttonAccept"_qs, u"ok"_qs);
-    buttonCancel = button(u"buttonCancel"_qs, u"cancel"_qs);
+    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
+    buttonCancel = roleButton(form, u"buttonCancel"_qs, u"cancel"_qs);
     layout->addWidget(buttonAccept);
     layout->addWidget(buttonCancel);
     layout->addItem(new QSpacerItem(20, 30, QSizePolicy::Fixed, QSizePolicy::Minimum));

@@ -1,5 +1,6 @@
 #include "harvane/dialogs/sms/smsdialogforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "harvane/widgets/customqtextedit.h"
 #include "harvane/widgets/interactivelineedit.h"
 #include "styleapi/qell.h"
@@ -28,14 +29,11 @@ QSpacerItem* rowGap(int width, QSizePolicy::Policy policy)
 
 QPushButton* roundButton(QWidget* form, const QString& name, const QString& role)
 {
-    auto* button = new QPushButton(form);
-    button->setObjectName(name);
+    QPushButton* button = roleButton(form, name, role);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setMinimumSize(kRoundButton, kRoundButton);
     button->setMaximumSize(kRoundButton, kRoundButton);
     button->setAutoDefault(false);
-    button->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    button->setProperty(qell::kButtonRole, role);
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "harvane/dialogs/statistics/statisticspermissiondialogforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "styleapi/qell.h"
 
 #include <QCoreApplication>
@@ -37,15 +38,6 @@ QRadioButton* choice(QWidget* form, const QString& name)
 QSpacerItem* fixedGap(int height)
 {
     return new QSpacerItem(20, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
-}
-
-QPushButton* roleButton(QWidget* form, const QString& name, const QString& role)
-{
-    auto* button = new QPushButton(form);
-    button->setObjectName(name);
-    button->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    button->setProperty(qell::kButtonRole, role);
-    return button;
 }
 
 } // namespace

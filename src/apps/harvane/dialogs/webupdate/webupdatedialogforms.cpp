@@ -1,5 +1,6 @@
 #include "harvane/dialogs/webupdate/webupdatedialogforms.h"
 
+#include "harvane/dialogs/frame/rolebutton.h"
 #include "harvane/dialogs/webupdate/webupdatelist.h"
 #include "styleapi/qell.h"
 
@@ -11,19 +12,6 @@
 #include <QVBoxLayout>
 
 namespace harvane::Ui {
-
-namespace {
-
-QPushButton* roleButton(QWidget* form, const QString& name, const QString& role)
-{
-    auto* button = new QPushButton(form);
-    button->setObjectName(name);
-    button->setProperty(qell::kThemeRole, u"genericControl"_qs);
-    button->setProperty(qell::kButtonRole, role);
-    return button;
-}
-
-} // namespace
 
 void QellWebUpdateDialogClass::setupUi(QWidget* form)
 {
