@@ -1,24 +1,32 @@
-#include "harvane/dialogs/settings/settingsdialog.h"
+#include "../listeddevice.h"
+
 #include "harvane/base/constants.h"
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
 #include "harvane/devices/device.h"
 #include "harvane/dialogs/folders/orrickdialog.h"
 #include "harvane/dialogs/settings/mobilesettingspage.h"
+#include "harvane/dialogs/settings/settingsdialog.h"
 #include "harvane/widgets/customqlineedit.h"
+#include "phone/apiscope.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "support/actions.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "support/wait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +124,7 @@ TEST_F(SettingsDialog, StoresTheChoicesAndKeepsTheVideoFormat)
 TEST_F(SettingsDialog, APhonesPageComesAndGoesWithThePhone)
 {
     support::VirtualPhone phone;
-    auto device = std::make_unique<QellDevice>(phone.serial(), u"&"_qs, u"V-1"_qs, u"Kavrel"_qs);
+    auto device = test::listedDevice(phone.serial(), u"&"_qs);
     const QString section = u"Imei_"_qs + phone.serial();
     settings->setValue(section, u"MusicLocation"_qs, u"C:\\Data\\Music\\"_qs);
     settings->setValue(section, u"ShowMessages"_qs, u"1"_qs);
@@ -171,8 +179,7 @@ TEST_F(SettingsDialog, HelpOpensTheGeneralTopicOnTheGeneralPageOnly)
 TEST_F(SettingsDialog, UnpluggingThePhoneDuringABrowseClosesTheFolderDialogAndThePage)
 {
     support::VirtualPhone phone;
-    auto device =
-        std::make_unique<QellDevice>(phone.serial(), u"Virtual"_qs, u"V-1"_qs, u"Kavrel"_qs);
+    auto device = test::listedDevice(phone.serial(), u"Virtual"_qs);
     QellSettingsDialog dialog(nullptr);
     dialog.addMobiles({QPointer<QellDevice>(device.get())});
     auto* page = qobject_cast<QellMobileSettingsPage*>(dialog.ui.tabWidget->widget(3));
@@ -194,4 +201,55 @@ TEST_F(SettingsDialog, UnpluggingThePhoneDuringABrowseClosesTheFolderDialogAndTh
     EXPECT_TRUE(browsing);
     EXPECT_FALSE(watched);
     EXPECT_EQ(dialog.ui.tabWidget->count(), 3);
+}
+
+/// Two phones, a page each; a copy of a phone's device, which is not listed, gets none. A folder
+/// made while browsing the second phone is stored as its file location.
+TEST_F(SettingsDialog, EachPhoneGetsAPageWhereAFolderMadeWhileBrowsingIsStored)
+{
+    const phone::ApiScope devices{phone::Api::Devices};
+    support::VirtualPhone first;
+    support::VirtualPhone basic({u"--model"_qs, u"KV-40"_qs});
+    basic.putFile(u"C:\\Data\\Images\\a.jpg"_qs, "jpeg");
+    const auto firstDevice = test::listedDevice(first.serial(), u"First"_qs);
+    const auto basicDevice = test::listedDevice(basic.serial(), u"Basic"_qs);
+    QellDevice copy(first.serial(), u"Copy"_qs, u"V-1"_qs, u"Kavrel"_qs);
+    const QString section = u"Imei_"_qs + basic.serial();
+    settings->setValue(section, u"FileLocation"_qs, u"C:\\Data\\"_qs);
+
+    QellSettingsDialog dialog(nullptr);
+    dialog.addMobiles({QPointer<QellDevice>(firstDevice.get()), QPointer<QellDevice>(&copy),
+                       QPointer<QellDevice>(basicDevice.get())});
+    ASSERT_EQ(dialog.ui.tabWidget->count(), 5);
+    auto* firstPage = qobject_cast<QellMobileSettingsPage*>(dialog.ui.tabWidget->widget(3));
+    auto* page = qobject_cast<QellMobileSettingsPage*>(dialog.ui.tabWidget->widget(4));
+    ASSERT_TRUE(firstPage && page);
+    EXPECT_EQ(page->device, basicDevice.get());
+    // A basic phone takes no applications: it says so in its general information.
+    EXPECT_TRUE(support::waitUntil([&] { return !page->buttonAppLocation->isEnabled(); }));
+    EXPECT_TRUE(page->buttonFileLocation->isEnabled());
+    EXPECT_TRUE(firstPage->buttonAppLocation->isEnabled());
+
+    support::whenModal<QellOrrickDialog>([&](QellOrrickDialog& folders) {
+        ASSERT_TRUE(support::waitUntil([&] { return !folders.busy; }));
+        ASSERT_EQ(folders.treeView->currentIndex().data().toString(), u"Data"_qs);
+        folders.buttonNewFolder->click();
+        auto* editor = folders.treeView->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Fotos \u00c4"_qs);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(support::waitUntil(
+            [&] { return QFileInfo(basic.pcPath(u"C:\\Data\\Fotos \u00c4"_qs)).isDir(); }));
+        folders.buttonAccept->click();
+    });
+    run(dialog, [&] {
+        page->buttonFileLocation->click();
+        EXPECT_EQ(page->fileLocation(), u"C:\\Data\\Fotos \u00c4\\"_qs);
+        dialog.uiButtons.buttonAccept->click();
+    });
+
+    const support::Finished read = support::run(
+        u"xmllint"_qs, {u"--xpath"_qs, u"string(//%1/@FileLocation)"_qs.arg(section), fileName});
+    EXPECT_EQ(QString::fromUtf8(read.output).trimmed(), u"C:\\Data\\Fotos \u00c4\\"_qs);
 }

@@ -87,3 +87,14 @@ TEST(SystemInformation, MarksTheDefaultBrowser)
     EXPECT_TRUE(collect().text.contains(
         u"[Detected Internet browsers:][\n   - Mozilla Firefox 3.6] [(Default browser)]\n\n"_qs));
 }
+
+TEST(SystemInformation, WithoutAMediaFamilyTheStacksAreOnlyHeaded)
+{
+    // The layer's content library is installed, but it is no media-control library.
+    const platform::Registry machine = platform::Registry::machine();
+    const QString api = u"SOFTWARE\\Ashcombe\\API"_qs;
+    const std::optional<QString> content = machine.string(api, u"CAAPI"_qs);
+    ASSERT_TRUE(content.has_value());
+    machine.setString(api, u"MCAPI"_qs, *content);
+    EXPECT_TRUE(collect().text.endsWith(u"\n\n[Detected Bluetooth stacks:]"_qs));
+}

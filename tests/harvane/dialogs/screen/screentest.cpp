@@ -1,8 +1,9 @@
 // Each dialog as the user sees it. KAVREL_SCREENSHOTS saves their pictures under the class names.
 
+#include "../listeddevice.h"
+
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
-#include "harvane/devices/connectioninfo.h"
 #include "harvane/devices/device.h"
 #include "harvane/dialogs/about/aboutdialog.h"
 #include "harvane/dialogs/about/systeminfodialog.h"
@@ -88,16 +89,7 @@ protected:
 std::unique_ptr<QellDevice> phoneDevice(const support::VirtualPhone& phone,
                                         const QList<std::uint32_t>& media)
 {
-    auto device =
-        std::make_unique<QellDevice>(phone.serial(), u"Virtual phone"_qs, u"V-1"_qs, u"Kavrel"_qs);
-    QList<QellConnectionInfo> connections;
-    for (const std::uint32_t kind : media) {
-        QellConnectionInfo connection;
-        connection.media = kind;
-        connections.append(connection);
-    }
-    device->setConnections(connections);
-    return device;
+    return test::listedDevice(phone.serial(), u"Virtual phone"_qs, media);
 }
 
 } // namespace

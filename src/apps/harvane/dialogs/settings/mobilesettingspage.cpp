@@ -5,6 +5,7 @@
 #include "harvane/dialogs/frame/rolebutton.h"
 #include "harvane/widgets/customqlineedit.h"
 #include "phone/api/devices.h"
+#include "platform/abandonedthread.h"
 #include "styleapi/qell.h"
 
 #include <QCheckBox>
@@ -12,7 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace harvane {
 
@@ -124,10 +128,35 @@ void QellMobileSettingsPage::retranslateUi(QWidget* page)
 
 } // namespace Ui
 
+/// What the phone's general information says of the folders it takes.
+struct BrowsingLimits
+{
+    bool read = false;
+    bool takesApplications = true;
+};
+
 namespace {
 
-/// The device type of phones that take no applications.
-constexpr std::uint32_t kNoApplicationsType = 0x01000001;
+/// Asks the phone, so it is called off the GUI thread.
+BrowsingLimits readBrowsingLimits(const QString& serial)
+{
+    BrowsingLimits limits;
+    phone::DMHandle handle = nullptr;
+    if (phone::SARVOpenDM(&handle) != phone::SARV_OK)
+        return limits;
+    void* information = nullptr;
+    const std::u16string serialText = serial.toStdU16String();
+    if (phone::SARVGetDeviceInfo(handle, serialText.c_str(), phone::kInfoGeneral, &information)
+            == phone::SARV_OK
+        && information) {
+        const auto* general = static_cast<const phone::DeviceGeneralRecord*>(information);
+        limits.read = true;
+        limits.takesApplications = general->deviceType != phone::kDeviceTypeBasic;
+        phone::SARVFreeDeviceInfoStructure(phone::kInfoGeneral, information);
+    }
+    phone::SARVCloseDM(handle);
+    return limits;
+}
 
 } // namespace
 
@@ -165,29 +194,35 @@ QellMobileSettingsPage::~QellMobileSettingsPage()
         browseDialog->close();
         delete browseDialog;
     }
+    if (deviceQuery) {
+        // It no longer has a page to tell; it ends by itself once the phone has answered.
+        deviceQuery->disconnect();
+        platform::abandonThread(deviceQuery);
+    }
 }
 
 void QellMobileSettingsPage::limitBrowsing()
 {
-    phone::DMHandle handle = nullptr;
-    if (phone::SARVOpenDM(&handle) != phone::SARV_OK)
+    auto limits = std::make_shared<BrowsingLimits>();
+    deviceQuery = QThread::create(
+        [limits, serial = device->serialNumber()] { *limits = readBrowsingLimits(serial); });
+    connect(deviceQuery, &QThread::finished, this,
+            [this, limits] { applyBrowsingLimits(*limits); });
+    connect(deviceQuery, &QThread::finished, deviceQuery, &QObject::deleteLater);
+    deviceQuery->start();
+}
+
+void QellMobileSettingsPage::applyBrowsingLimits(const BrowsingLimits& limits)
+{
+    if (!limits.read)
         return;
-    void* information = nullptr;
-    const std::u16string serial = device->serialNumber().toStdU16String();
-    if (phone::SARVGetDeviceInfo(handle, serial.c_str(), phone::kInfoGeneral, &information)
-            == phone::SARV_OK
-        && information) {
-        const auto* general = static_cast<const phone::DeviceGeneralRecord*>(information);
-        if (general->deviceType == kNoApplicationsType)
-            buttonAppLocation->setEnabled(false);
-        if (device->isTk83Model()) {
-            for (QPushButton* button :
-                 {buttonFileLocation, buttonMusicLocation, buttonVideoLocation, buttonAppLocation})
-                button->setEnabled(false);
-        }
-        phone::SARVFreeDeviceInfoStructure(phone::kInfoGeneral, information);
+    if (!limits.takesApplications)
+        buttonAppLocation->setEnabled(false);
+    if (device && device->isTk83Model()) {
+        for (QPushButton* button :
+             {buttonFileLocation, buttonMusicLocation, buttonVideoLocation, buttonAppLocation})
+            button->setEnabled(false);
     }
-    phone::SARVCloseDM(handle);
 }
 
 QString QellMobileSettingsPage::fileLocation() const

@@ -7,12 +7,14 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 
 namespace harvane {
 
 class CustomQLineEdit;
 class QellDevice;
 class QellOrrickDialog;
+struct BrowsingLimits;
 
 namespace Ui {
 
@@ -76,9 +78,13 @@ private slots:
 
 private:
     void browse(QLineEdit* edit);
+    /// Asks the phone on a thread of its own which folders it takes; the buttons of those it
+    /// does not take are disabled once it has answered.
     void limitBrowsing();
+    void applyBrowsingLimits(const BrowsingLimits& limits);
 
     QPointer<QellOrrickDialog> browseDialog;
+    QPointer<QThread> deviceQuery;
 };
 
 } // namespace harvane

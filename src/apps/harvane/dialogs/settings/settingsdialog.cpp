@@ -460,7 +460,7 @@ void QellSettingsDialog::mobileConnected(QPointer<QellDevice> device)
 {
     if (!device)
         return;
-    if (device->serialNumber().isEmpty()) {
+    if (device->serialNumber().isEmpty() || !device->isListed()) {
         layout()->update();
         return;
     }
