@@ -139,20 +139,22 @@ int MyCalendar::weekdayColumn(int weekday) const
 
 void MyCalendar::showMonth(QDate d)
 {
-    shownDate = d;
-    const QString label = isChinese() ? QStringLiteral("%1 / %2").arg(d.year()).arg(d.month())
-                                      : monthName(d.month()) + u' ' + QString::number(d.year());
-    Ui_MyCalendarUI::monthName->setElidedText(label);
+    setShownMonth(d);
     fillMonth(d, false);
 }
 
 void MyCalendar::resetMonth(QDate d)
 {
+    setShownMonth(d);
+    fillMonth(d, true);
+}
+
+void MyCalendar::setShownMonth(const QDate& d)
+{
     shownDate = d;
     const QString label = isChinese() ? QStringLiteral("%1 / %2").arg(d.year()).arg(d.month())
                                       : monthName(d.month()) + u' ' + QString::number(d.year());
     Ui_MyCalendarUI::monthName->setElidedText(label);
-    fillMonth(d, true);
 }
 
 void MyCalendar::fillMonth(QDate d, bool withoutMarks)
@@ -337,25 +339,25 @@ void MyCalendar::buildContextMenu()
     const QFontMetrics metrics(m_contextMenu->font());
     for (const MeetingRecord& record : std::as_const(m_contextEntries)) {
         const QString label = menuLabel(record, metrics);
-        auto* editAction = new CustomAction(
-            tr("Edit item %1",
-               "Menu item, %1 is the item order or number (1,2,3...), keep it short")
-                .arg(label, 0, QLatin1Char(' ')),
-            edit);
-        editAction->index = record.orderNumber;
-        connect(editAction, &QAction::triggered, editAction, &CustomAction::doTriggered);
-        connect(editAction, &CustomAction::Sig_itemActivated, this, &MyCalendar::editMeeting);
-        edit->addAction(editAction);
-        auto* removeAction = new CustomAction(
-            tr("Delete item %1",
-               "Menu item, %1 is the item order or number (1,2,3...), keep it short")
-                .arg(label, 0, QLatin1Char(' ')),
-            remove);
-        removeAction->index = record.orderNumber;
-        connect(removeAction, &QAction::triggered, removeAction, &CustomAction::doTriggered);
-        connect(removeAction, &CustomAction::Sig_itemActivated, this, &MyCalendar::deleteMeeting);
-        remove->addAction(removeAction);
+        addEntryAction(edit,
+                       tr("Edit item %1",
+                          "Menu item, %1 is the item order or number (1,2,3...), keep it short"),
+                       label, record.orderNumber, &MyCalendar::editMeeting);
+        addEntryAction(remove,
+                       tr("Delete item %1",
+                          "Menu item, %1 is the item order or number (1,2,3...), keep it short"),
+                       label, record.orderNumber, &MyCalendar::deleteMeeting);
     }
+}
+
+void MyCalendar::addEntryAction(QMenu* menu, const QString& text, const QString& label,
+                                int orderNumber, void (MyCalendar::*slot)(int))
+{
+    auto* action = new CustomAction(text.arg(label, 0, QLatin1Char(' ')), menu);
+    action->index = orderNumber;
+    connect(action, &QAction::triggered, action, &CustomAction::doTriggered);
+    connect(action, &CustomAction::Sig_itemActivated, this, slot);
+    menu->addAction(action);
 }
 
 MeetingEditor* MyCalendar::prepareEditor(QPointer<MeetingEditor>& editor, int editMode)

@@ -78,6 +78,10 @@ private:
     bool handleHover();
     bool handleRightClick(QEvent* e);
     void buildContextMenu();
+    /// An entry of the Edit or Delete menu for the meeting with `orderNumber`.
+    void addEntryAction(QMenu* menu, const QString& text, const QString& label, int orderNumber,
+                        void (MyCalendar::*slot)(int));
+    void setShownMonth(const QDate& d);
     void closeContextMenu();
     MeetingEditor* prepareEditor(QPointer<MeetingEditor>& editor, int editMode);
     void refreshContainer();
