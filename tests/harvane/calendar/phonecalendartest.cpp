@@ -9,9 +9,11 @@
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,30 @@ TEST(CalendarHandler, GoesOnlyAfterEveryWorkerItStartedHasEnded)
     handler.reset();
     phone.clearFaults();
     EXPECT_EQ(phone.openHandleCount(), 0);
+}
+
+TEST(CalendarHandler, AResultStillQueuedWhenTheHandlerGoesIsFreed)
+{
+    QellCalendarHandlerThread::setFirstQueryWait(0ms);
+    support::VirtualPhone phone;
+    phone.importData(QStringLiteral("vcs"), kTwoEntries);
+    auto handler = std::make_unique<QellCalendarHandler>();
+    handler->serial = phone.serial();
+    handler->startQuery();
+    auto* worker = handler->findChild<QellCalendarHandlerThread*>();
+    ASSERT_NE(worker, nullptr);
+    QSignalSpy sent(worker, &QellCalendarHandlerThread::Sig_queryFinished);
+    // The worker ends and queues its two entries; the phone goes before they are delivered.
+    ASSERT_TRUE(worker->wait(10000));
+    ASSERT_EQ(sent.size(), 1);
+    QList<QPointer<QellDayAction>> entries;
+    for (QellDayAction* entry : sent[0][0].value<QList<QellDayAction*>>())
+        entries.append(entry);
+    ASSERT_EQ(entries.size(), 2);
+    handler.reset();
+    QCoreApplication::processEvents();
+    for (const QPointer<QellDayAction>& entry : entries)
+        EXPECT_TRUE(entry.isNull());
 }
 
 TEST(CalendarHandler, ChangeNotificationsOnlyForChangedItems)

@@ -84,6 +84,14 @@ void QellCalendarHandler::cancelQuery()
 
 void QellCalendarHandler::doQueryFinished(QList<QellDayAction*> rez_list)
 {
+    auto* worker = qobject_cast<QellCalendarHandlerThread*>(sender());
+    if (worker)
+        worker->resultsTaken();
+    // A result that was already on its way when a later query cut its worker loose is stale.
+    if (worker && worker != m_worker) {
+        qDeleteAll(rez_list);
+        return;
+    }
     if (m_worker)
         disconnectWorker(m_worker);
     m_running = false;

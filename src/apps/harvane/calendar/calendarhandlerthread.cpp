@@ -27,6 +27,31 @@ struct Word
 
 constexpr Word kEntryTypes[] = {{1, "Meeting"},  {2, "Call"}, {3, "Birthday"}, {4, "Memo"},
                                 {5, "Reminder"}, {6, "Note"}, {7, "To do"}};
+/// The entry types as the user reads them; only "To-do" differs from the stored word.
+struct TranslatedWord
+{
+    std::uint32_t value;
+    struct
+    {
+        const char* source;
+        const char* comment;
+    } text;
+};
+
+constexpr char kTypeTextContext[] = "QellCalendarHandler";
+constexpr TranslatedWord kEntryTypeTexts[] = {
+    {phone::kEntryMeeting,
+     QT_TRANSLATE_NOOP3("QellCalendarHandler", "Meeting", "Calendar actions")},
+    {phone::kEntryCall, QT_TRANSLATE_NOOP3("QellCalendarHandler", "Call", "Calendar actions")},
+    {phone::kEntryBirthday,
+     QT_TRANSLATE_NOOP3("QellCalendarHandler", "Birthday", "Calendar actions")},
+    {phone::kEntryMemo, QT_TRANSLATE_NOOP3("QellCalendarHandler", "Memo", "Calendar actions")},
+    {phone::kEntryReminder,
+     QT_TRANSLATE_NOOP3("QellCalendarHandler", "Reminder", "Calendar actions")},
+    {phone::kEntryNote, QT_TRANSLATE_NOOP3("QellCalendarHandler", "Note", "Calendar actions")},
+    {phone::kEntryTodo, QT_TRANSLATE_NOOP3("QellCalendarHandler", "To-do", "Calendar actions")}};
+constexpr TranslatedWord kUnknownTypeText = {
+    0, QT_TRANSLATE_NOOP3("QellCalendarHandler", "Unknown", "Calendar actions")};
 constexpr Word kAlarmStates[] = {{1, "Not set"}, {2, "Silent"}, {3, "With tone"}};
 constexpr Word kRecurrences[] = {
     {0, "None"}, {1, "Daily"}, {2, "Weekly"}, {3, "Monthly"}, {4, "Yearly"}};
@@ -280,7 +305,15 @@ QellCalendarHandlerThread::QellCalendarHandlerThread(QObject* parent, const QStr
     qRegisterMetaType<DWORD>("DWORD");
 }
 
-QellCalendarHandlerThread::~QellCalendarHandlerThread() = default;
+QellCalendarHandlerThread::~QellCalendarHandlerThread()
+{
+    qDeleteAll(m_undelivered);
+}
+
+void QellCalendarHandlerThread::resultsTaken()
+{
+    m_undelivered.clear();
+}
 
 void QellCalendarHandlerThread::setFirstQueryWait(std::chrono::milliseconds wait)
 {
@@ -305,24 +338,9 @@ QString QellCalendarHandlerThread::entryTypeName(std::uint32_t type)
 
 QString QellCalendarHandlerThread::entryTypeText(std::uint32_t type)
 {
-    switch (type) {
-    case phone::kEntryMeeting:
-        return QCoreApplication::translate("QellCalendarHandler", "Meeting", "Calendar actions");
-    case phone::kEntryCall:
-        return QCoreApplication::translate("QellCalendarHandler", "Call", "Calendar actions");
-    case phone::kEntryBirthday:
-        return QCoreApplication::translate("QellCalendarHandler", "Birthday", "Calendar actions");
-    case phone::kEntryMemo:
-        return QCoreApplication::translate("QellCalendarHandler", "Memo", "Calendar actions");
-    case phone::kEntryReminder:
-        return QCoreApplication::translate("QellCalendarHandler", "Reminder", "Calendar actions");
-    case phone::kEntryNote:
-        return QCoreApplication::translate("QellCalendarHandler", "Note", "Calendar actions");
-    case phone::kEntryTodo:
-        return QCoreApplication::translate("QellCalendarHandler", "To-do", "Calendar actions");
-    default:
-        return QCoreApplication::translate("QellCalendarHandler", "Unknown", "Calendar actions");
-    }
+    const auto found = std::ranges::find(kEntryTypeTexts, type, &TranslatedWord::value);
+    const TranslatedWord& word = found != std::end(kEntryTypeTexts) ? *found : kUnknownTypeText;
+    return QCoreApplication::translate(kTypeTextContext, word.text.source, word.text.comment);
 }
 
 QString QellCalendarHandlerThread::alarmStateName(std::uint32_t state)
@@ -453,6 +471,9 @@ void QellCalendarHandlerThread::finish()
 {
     if (isCanceled())
         dropResults();
+    // Written before the signal and never touched again on this thread: the receiver's call of
+    // resultsTaken comes after the queued delivery.
+    m_undelivered = m_results;
     emit Sig_queryFinished(m_results);
     m_results.clear();
     emit Sig_setStatusText(QString());

@@ -29,7 +29,11 @@ public:
     /// With `waitBeforeReading` the worker waits `firstQueryWait` (15 seconds unless changed)
     /// before it opens the calendar, as a phone that has just connected needs.
     QellCalendarHandlerThread(QObject* parent, const QString& serial, bool waitBeforeReading);
+    /// Frees the entries of a result that never reached a receiver which took them.
     ~QellCalendarHandlerThread() override;
+
+    /// Called by the receiver of `Sig_queryFinished` on the GUI thread: the entries are its own.
+    void resultsTaken();
 
     /// The wait of a first query, one check of the cancel flag a second; for tests.
     static void setFirstQueryWait(std::chrono::milliseconds wait);
@@ -71,6 +75,9 @@ private:
     void dropResults();
 
     QList<QellDayAction*> m_results;
+    /// The entries last handed out, until a receiver takes them. A result still queued when its
+    /// receiver goes (a phone removed just as its query ends) would otherwise be lost.
+    QList<QellDayAction*> m_undelivered;
     std::atomic<bool> m_canceled{false};
 };
 
