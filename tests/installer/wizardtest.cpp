@@ -13,7 +13,9 @@
 #include "installer/controls/teasercontrol.h"
 #include "installer/controls/webupdatewnd.h"
 #include "installer/main/installerwnd.h"
+#include "installer/pages/installcompletepage.h"
 #include "installer/pages/licencepage.h"
+#include "installer/pages/maintenancepage.h"
 #include "installer/pages/pagefactory.h"
 #include "installer/pages/progresspage.h"
 #include "installer/pages/selectionpage.h"
@@ -482,6 +484,97 @@ TEST(WizardPages, CancellingDuringTheProgressLeavesNothingAndRetryInstalls)
     walkToProgress(wizard);
     ASSERT_TRUE(wizard.waitForPage(PageKind::Complete));
     EXPECT_TRUE(QFileInfo::exists(target + "/Big/readme.txt"));
+}
+
+namespace {
+
+/// The names that screen readers hear among a page's children.
+QStringList spokenTexts(CInstallerPage& page)
+{
+    QStringList texts;
+    const CAccessibleObject* accessible = page.GetAccessibleObject();
+    for (int index = 0; index < accessible->ChildCount(); ++index) {
+        if (QAccessibleInterface* child = accessible->Child(index))
+            texts.append(child->text(QAccessible::Name));
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(WizardPages, ModifyInstallsWhatWasLeftOutAndSaysSo)
+{
+    const QString target = support::root() + "/Apps";
+    const SetupProgram first({package(1, "Main")}, {}, {}, shippedLook());
+    ASSERT_EQ(first.run({"/SILENT=1", "/TARGET=" + target}).exitCode, 0);
+
+    // The same suite with an add-on that the first run did not have.
+    const SetupProgram second({package(1, "Main"), package(2, "Maps")}, {}, "ADDONPACKAGES=PKG2\n",
+                              shippedLook());
+    Wizard wizard(second, {"/TARGET=" + target});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Maintenance));
+    auto* maintenance = wizard.page<CMaintenancePage>(PageKind::Maintenance);
+    ASSERT_TRUE(maintenance->IsModifyAvailable());
+    support::screenshot(*maintenance, "installer-maintenance-modify");
+    maintenance->Command(117);
+
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    auto* selection = wizard.page<CSelectionPage>(PageKind::Selection);
+    EXPECT_EQ(selection->PackageControl()->GetShownRowCount(), 1);
+    EXPECT_EQ(selection->BackButton()->GetState(), kButtonDisabled);
+    EXPECT_TRUE(spokenTexts(*selection).join(u'|').contains("Step 2 of 4"));
+    support::screenshot(*selection, "installer-modify-selection");
+    selection->Command(kCommandNext);
+
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Complete));
+    EXPECT_TRUE(QFileInfo::exists(target + "/Maps/readme.txt"));
+    auto* complete = wizard.page<CInstallCompletePage>(PageKind::Complete);
+    // A modify ends with its own text, and Next leads on as Finish does.
+    EXPECT_TRUE(spokenTexts(*complete).contains(text(20293) + ". "))
+        << spokenTexts(*complete).join(u'|').toStdString();
+    EXPECT_NE(complete->NextButton()->GetState(), kButtonDisabled);
+    support::screenshot(*complete, "installer-modify-complete");
+    complete->Command(kCommandCancel);
+    ASSERT_TRUE(wizard.waitUntilClosed());
+}
+
+TEST(WizardPages, ARepairCancelledAndRetriedAsAModifyStillTellsItsProgress)
+{
+    Package big = package(1, "Big");
+    for (int index = 0; index < 3000; ++index)
+        big.product.files.append({QStringLiteral("Big/data/%1/%2.txt").arg(index / 100).arg(index),
+                                  QByteArray(100, 'x')});
+    const QString target = support::root() + "/Apps";
+    const SetupProgram first({big}, {}, {}, shippedLook());
+    ASSERT_EQ(first.run({"/SILENT=1", "/TARGET=" + target}).exitCode, 0);
+
+    const SetupProgram second({big, package(2, "Maps")}, {}, "ADDONPACKAGES=PKG2\n", shippedLook());
+    Wizard wizard(second, {"/TARGET=" + target});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Maintenance));
+    wizard.page<CMaintenancePage>(PageKind::Maintenance)->Command(112);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Progress));
+    auto* progress = wizard.page<CProgressPage>(PageKind::Progress);
+    ASSERT_TRUE(support::waitUntil(
+        [&] { return progress->CancelButton()->GetState() != kButtonDisabled; }));
+    {
+        const MessageWatch watch(kAnswerYes);
+        progress->Command(kCommandCancel);
+    }
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Interruption));
+    wizard.page<CInstallerPage>(PageKind::Interruption)->Command(kCommandNext);
+
+    // Modify makes the progress page anew for the install, after it has been shown once.
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Maintenance));
+    wizard.page<CMaintenancePage>(PageKind::Maintenance)->Command(117);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    wizard.page<CSelectionPage>(PageKind::Selection)->Command(kCommandNext);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Complete));
+    EXPECT_TRUE(QFileInfo::exists(target + "/Maps/readme.txt"));
+    EXPECT_TRUE(spokenTexts(*progress).join(u'|').contains(text(20196)))
+        << spokenTexts(*progress).join(u'|').toStdString();
+    auto* complete = wizard.page<CInstallCompletePage>(PageKind::Complete);
+    EXPECT_TRUE(spokenTexts(*complete).contains(text(20293) + ". "))
+        << spokenTexts(*complete).join(u'|').toStdString();
 }
 
 TEST(WizardPages, TheWelcomePanelOffersANewerInstallerAndHandsItOver)

@@ -48,6 +48,10 @@ CInstallCompletePage::Texts CInstallCompletePage::TextsOf(Case which) const
 
 void CInstallCompletePage::CreatePage(CInstallerWnd* owner, int mode)
 {
+    // The page's accessible object is made anew, and the texts that an earlier showing added go
+    // with the old one.
+    m_spoken = nullptr;
+    m_spokenSteps = nullptr;
     CInstallerPage::CreatePage(owner, mode);
     BackButton()->SetState(kButtonDisabled);
     NextButton()->SetTextById(20109);

@@ -76,6 +76,9 @@ void CProgressPage::MakeList()
 
 void CProgressPage::CreatePage(CInstallerWnd* owner, int mode)
 {
+    // The page's accessible object is made anew, and the description that an earlier showing
+    // added goes with the old one.
+    m_spoken = nullptr;
     CInstallerPage::CreatePage(owner, mode);
     BackButton()->SetState(kButtonDisabled);
     NextButton()->SetState(kButtonDisabled);
