@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <string>
 
 namespace harvane {
 namespace {
@@ -22,11 +23,11 @@ const QDateTime kNoMoment(QDate(1601, 1, 1), QTime(0, 0), Qt::LocalTime);
 struct Word
 {
     std::uint32_t value;
-    const char* text;
+    const char16_t* text;
 };
 
-constexpr Word kEntryTypes[] = {{1, "Meeting"},  {2, "Call"}, {3, "Birthday"}, {4, "Memo"},
-                                {5, "Reminder"}, {6, "Note"}, {7, "To do"}};
+constexpr Word kEntryTypes[] = {{1, u"Meeting"},  {2, u"Call"}, {3, u"Birthday"}, {4, u"Memo"},
+                                {5, u"Reminder"}, {6, u"Note"}, {7, u"To do"}};
 /// The entry types as the user reads them; only "To-do" differs from the stored word.
 struct TranslatedWord
 {
@@ -52,83 +53,92 @@ constexpr TranslatedWord kEntryTypeTexts[] = {
     {phone::kEntryTodo, QT_TRANSLATE_NOOP3("QellCalendarHandler", "To-do", "Calendar actions")}};
 constexpr TranslatedWord kUnknownTypeText = {
     0, QT_TRANSLATE_NOOP3("QellCalendarHandler", "Unknown", "Calendar actions")};
-constexpr Word kAlarmStates[] = {{1, "Not set"}, {2, "Silent"}, {3, "With tone"}};
+constexpr Word kAlarmStates[] = {{1, u"Not set"}, {2, u"Silent"}, {3, u"With tone"}};
 constexpr Word kRecurrences[] = {
-    {0, "None"}, {1, "Daily"}, {2, "Weekly"}, {3, "Monthly"}, {4, "Yearly"}};
-constexpr Word kPriorities[] = {{1, "High"}, {2, "Normal"}, {3, "Low"}};
-constexpr Word kTodoStates[] = {{1, "Needs action"}, {2, "Completed"}};
+    {0, u"None"}, {1, u"Daily"}, {2, u"Weekly"}, {3, u"Monthly"}, {4, u"Yearly"}};
+constexpr Word kPriorities[] = {{1, u"High"}, {2, u"Normal"}, {3, u"Low"}};
+constexpr Word kTodoStates[] = {{1, u"Needs action"}, {2, u"Completed"}};
 
-constexpr Word kFieldPrefixes[] = {{1, "PI"}, {2, "Number"}, {3, "Address"}, {4, ""}, {16, ""}};
-constexpr Word kSubTypeNames[] = {{1, "name"},
-                                  {2, "first name"},
-                                  {3, "middle name"},
-                                  {4, "last name"},
-                                  {5, "title"},
-                                  {6, "suffix"},
-                                  {7, "company"},
-                                  {8, "job title"},
-                                  {9, "birthday"},
-                                  {10, "picture"},
-                                  {11, "nickname"},
-                                  {12, "formal name"},
-                                  {13, "given name pronunciation"},
-                                  {14, "family name pronunciation"},
-                                  {15, "company name pronunciation"},
-                                  {16, "spouse"},
-                                  {17, "children"},
-                                  {18, "assistant"},
-                                  {19, "anniversary"},
-                                  {20, "department"},
-                                  {32, "telephone"},
-                                  {33, "home phone"},
-                                  {34, "work phone"},
-                                  {35, "preferred"},
-                                  {36, "car"},
-                                  {37, "data"},
-                                  {48, "pager"},
-                                  {64, "mobile"},
-                                  {65, "home mobile"},
-                                  {66, "work mobile"},
-                                  {80, "fax"},
-                                  {81, "home fax"},
-                                  {82, "work fax"},
-                                  {96, "video"},
-                                  {97, "home video"},
-                                  {98, "work video"},
-                                  {112, "VOIP"},
-                                  {113, "home VOIP"},
-                                  {114, "work VOIP"},
-                                  {115, "assistant telephone"},
-                                  {0x100, "postal"},
-                                  {0x101, "postal, business"},
-                                  {0x102, "postal, private"},
-                                  {0x103, "email"},
-                                  {0x104, "home email"},
-                                  {0x105, "work email"},
-                                  {0x110, "web"},
-                                  {0x111, "home web"},
-                                  {0x112, "work web"},
-                                  {0x120, "PTT"},
-                                  {0x121, "SIP"},
-                                  {0x130, "SWIS"},
-                                  {0x200, "Note"},
-                                  {0x201, "DTMF"},
-                                  {0x202, "UID"},
-                                  {0x203, "wireless village"},
-                                  {0x300, "Subject"},
-                                  {0x301, "Location"},
-                                  {0x303, "Priority"},
-                                  {0x304, "Status"}};
+constexpr Word kFieldPrefixes[] = {
+    {1, u"PI"}, {2, u"Number"}, {3, u"Address"}, {4, u""}, {16, u""}};
+constexpr Word kSubTypeNames[] = {{1, u"name"},
+                                  {2, u"first name"},
+                                  {3, u"middle name"},
+                                  {4, u"last name"},
+                                  {5, u"title"},
+                                  {6, u"suffix"},
+                                  {7, u"company"},
+                                  {8, u"job title"},
+                                  {9, u"birthday"},
+                                  {10, u"picture"},
+                                  {11, u"nickname"},
+                                  {12, u"formal name"},
+                                  {13, u"given name pronunciation"},
+                                  {14, u"family name pronunciation"},
+                                  {15, u"company name pronunciation"},
+                                  {16, u"spouse"},
+                                  {17, u"children"},
+                                  {18, u"assistant"},
+                                  {19, u"anniversary"},
+                                  {20, u"department"},
+                                  {32, u"telephone"},
+                                  {33, u"home phone"},
+                                  {34, u"work phone"},
+                                  {35, u"preferred"},
+                                  {36, u"car"},
+                                  {37, u"data"},
+                                  {48, u"pager"},
+                                  {64, u"mobile"},
+                                  {65, u"home mobile"},
+                                  {66, u"work mobile"},
+                                  {80, u"fax"},
+                                  {81, u"home fax"},
+                                  {82, u"work fax"},
+                                  {96, u"video"},
+                                  {97, u"home video"},
+                                  {98, u"work video"},
+                                  {112, u"VOIP"},
+                                  {113, u"home VOIP"},
+                                  {114, u"work VOIP"},
+                                  {115, u"assistant telephone"},
+                                  {0x100, u"postal"},
+                                  {0x101, u"postal, business"},
+                                  {0x102, u"postal, private"},
+                                  {0x103, u"email"},
+                                  {0x104, u"home email"},
+                                  {0x105, u"work email"},
+                                  {0x110, u"web"},
+                                  {0x111, u"home web"},
+                                  {0x112, u"work web"},
+                                  {0x120, u"PTT"},
+                                  {0x121, u"SIP"},
+                                  {0x130, u"SWIS"},
+                                  {0x200, u"Note"},
+                                  {0x201, u"DTMF"},
+                                  {0x202, u"UID"},
+                                  {0x203, u"wireless village"},
+                                  {0x300, u"Subject"},
+                                  {0x301, u"Location"},
+                                  {0x303, u"Priority"},
+                                  {0x304, u"Status"}};
 /// The description's name depends on the field type.
-constexpr Word kDescriptionNames[] = {{1, "Details"}, {2, "Phone number"}, {3, "Birth year"}};
+constexpr Word kDescriptionNames[] = {{1, u"Details"}, {2, u"Phone number"}, {3, u"Birth year"}};
 /// A field whose text the pane drops.
 constexpr std::uint32_t kDroppedField = 0x204;
 
+/// The words are static, so a word handed out shares their characters and costs no allocation,
+/// however many entries carry it.
+QString staticWord(const char16_t* text)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar*>(text),
+                                qsizetype(std::char_traits<char16_t>::length(text)));
+}
+
 template<std::size_t Size>
-QString wordOf(const Word (&table)[Size], std::uint32_t value, const char* otherwise)
+QString wordOf(const Word (&table)[Size], std::uint32_t value, const char16_t* otherwise)
 {
     const auto found = std::ranges::find(table, value, &Word::value);
-    return QString::fromLatin1(found != std::end(table) ? found->text : otherwise);
+    return staticWord(found != std::end(table) ? found->text : otherwise);
 }
 
 template<std::size_t Size>
@@ -247,7 +257,7 @@ void addExceptions(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
 /// A memo covers whole days: its end is the midnight after its last day.
 void adjustMemo(QellDayAction& entry)
 {
-    if (entry.typeName().trimmed().toLower() != QLatin1String("memo"))
+    if (entry.typeName().trimmed().compare(QLatin1String("memo"), Qt::CaseInsensitive) != 0)
         return;
     entry.setEndDate(entry.endDate().addDays(-1));
     const QTime midnight(0, 0);
@@ -261,7 +271,8 @@ void adjustMemo(QellDayAction& entry)
 void spreadOverDays(QellDayAction& entry)
 {
     const QString rule = entry.recurrenceText().trimmed();
-    const bool noRule = rule.isEmpty() || rule.toLower() == QLatin1String("none");
+    const bool noRule =
+        rule.isEmpty() || rule.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
     if (!noRule || entry.startDate() >= entry.endDate())
         return;
     entry.setRecurrenceText(QStringLiteral("Daily"));
@@ -333,7 +344,7 @@ void QellCalendarHandlerThread::setCanceled(bool c)
 
 QString QellCalendarHandlerThread::entryTypeName(std::uint32_t type)
 {
-    return wordOf(kEntryTypes, type, "Unknown");
+    return wordOf(kEntryTypes, type, u"Unknown");
 }
 
 QString QellCalendarHandlerThread::entryTypeText(std::uint32_t type)
@@ -345,32 +356,32 @@ QString QellCalendarHandlerThread::entryTypeText(std::uint32_t type)
 
 QString QellCalendarHandlerThread::alarmStateName(std::uint32_t state)
 {
-    return wordOf(kAlarmStates, state, "Unknown");
+    return wordOf(kAlarmStates, state, u"Unknown");
 }
 
 QString QellCalendarHandlerThread::recurrenceName(std::uint32_t kind)
 {
-    return wordOf(kRecurrences, kind & 0xFF, "None");
+    return wordOf(kRecurrences, kind & 0xFF, u"None");
 }
 
 QString QellCalendarHandlerThread::priorityName(std::uint32_t value)
 {
-    return wordOf(kPriorities, value, "Unknown");
+    return wordOf(kPriorities, value, u"Unknown");
 }
 
 QString QellCalendarHandlerThread::todoStatusName(std::uint32_t value)
 {
-    return wordOf(kTodoStates, value, "Unknown");
+    return wordOf(kTodoStates, value, u"Unknown");
 }
 
 QString QellCalendarHandlerThread::fieldLabel(const phone::CA_FIELD_RECORD& field)
 {
     const QString prefix = hasWord(kFieldPrefixes, field.category)
-                               ? wordOf(kFieldPrefixes, field.category, "")
+                               ? wordOf(kFieldPrefixes, field.category, u"")
                                : QStringLiteral("Unknown field type");
     const QString name = field.subType == phone::field::kDescription
-                             ? wordOf(kDescriptionNames, field.category, "Item data")
-                             : wordOf(kSubTypeNames, field.subType, "unknown field sub type");
+                             ? wordOf(kDescriptionNames, field.category, u"Item data")
+                             : wordOf(kSubTypeNames, field.subType, u"unknown field sub type");
     return prefix.isEmpty() ? name : prefix + QStringLiteral(", ") + name;
 }
 

@@ -65,13 +65,38 @@ bool weeklyHit(const QellDayAction& entry, const QDate& date)
     return anySpanDay(entry, [&](const QDate& t) { return date.dayOfWeek() == t.dayOfWeek(); });
 }
 
-bool isCandidate(const QellDayAction& entry, const QDate& date, const QString& rule)
+enum class Rule { None, Daily, Weekly, Monthly, Yearly };
+
+struct RuleName
 {
+    QLatin1StringView name;
+    Rule rule;
+};
+
+constexpr RuleName kRuleNames[] = {{QLatin1StringView("daily"), Rule::Daily},
+                                   {QLatin1StringView("weekly"), Rule::Weekly},
+                                   {QLatin1StringView("monthly"), Rule::Monthly},
+                                   {QLatin1StringView("yearly"), Rule::Yearly}};
+
+/// The entry's recurrence word, read without regard to case or surrounding blanks. It is asked
+/// for every entry on every day laid out, so it makes no copy of the word.
+Rule ruleOf(const QString& text)
+{
+    const QStringView word = QStringView(text).trimmed();
+    for (const RuleName& known : kRuleNames) {
+        if (word.compare(known.name, Qt::CaseInsensitive) == 0)
+            return known.rule;
+    }
+    return Rule::None;
+}
+
+bool isCandidate(const QellDayAction& entry, const QDate& date, Rule rule)
+{
+    if (rule == Rule::None)
+        return false;
     if (entry.endTime() == kMidnight && isBirthday(entry))
         return false;
     if (entry.hasExceptionDate(date) || entry.startDate() == date)
-        return false;
-    if (rule.isEmpty() || rule == QLatin1String("none") || rule == QLatin1String("unknown"))
         return false;
     const QDate start = entry.startDate();
     const QDate end = entry.recurrenceEnd();
@@ -95,7 +120,7 @@ int yearsBetween(const QDate& start, const QDate& date)
 
 bool recursOn(const QellDayAction& entry, const QDate& date)
 {
-    const QString rule = entry.recurrenceText().trimmed().toLower();
+    const Rule rule = ruleOf(entry.recurrenceText());
     if (!isCandidate(entry, date, rule))
         return false;
     bool isNumber = false;
@@ -105,14 +130,14 @@ bool recursOn(const QellDayAction& entry, const QDate& date)
 
     const QDate start = entry.startDate();
     const qint64 days = start.daysTo(date);
-    const bool yearly = rule == QLatin1String("yearly");
-    const bool monthly = rule == QLatin1String("monthly");
+    const bool yearly = rule == Rule::Yearly;
+    const bool monthly = rule == Rule::Monthly;
     const int years = yearly ? yearsBetween(start, date) : 0;
     const int months = monthly ? monthsBetween(start, date) : 0;
     const bool yearlyOk = yearly && years > 0 && yearlyHit(entry, date);
     const bool monthlyOk = monthly && months > 0 && monthlyHit(entry, date);
-    const bool weeklyOk = rule == QLatin1String("weekly") && days > 0 && weeklyHit(entry, date);
-    const bool dailyOk = rule == QLatin1String("daily") && days > 0;
+    const bool weeklyOk = rule == Rule::Weekly && days > 0 && weeklyHit(entry, date);
+    const bool dailyOk = rule == Rule::Daily && days > 0;
     if (interval == 1)
         return yearlyOk || monthlyOk || weeklyOk || dailyOk;
     return (yearlyOk && years % interval == 0) || (monthlyOk && months % interval == 0)
