@@ -151,6 +151,18 @@ QString text(int id)
     return found;
 }
 
+/// The names that screen readers hear among a page's children.
+QStringList spokenTexts(CInstallerPage& page)
+{
+    QStringList texts;
+    const CAccessibleObject* accessible = page.GetAccessibleObject();
+    for (int index = 0; index < accessible->ChildCount(); ++index) {
+        if (QAccessibleInterface* child = accessible->Child(index))
+            texts.append(child->text(QAccessible::Name));
+    }
+    return texts;
+}
+
 } // namespace
 
 TEST(WizardPages, TheSilentLettersShowExactlyTheNamedPages)
@@ -477,6 +489,10 @@ TEST(WizardPages, CancellingDuringTheProgressLeavesNothingAndRetryInstalls)
     }
     ASSERT_TRUE(wizard.waitForPage(PageKind::Interruption));
     EXPECT_FALSE(QFileInfo::exists(target + "/Big/readme.txt"));
+    // Screen readers hear what happened, twice, as the page's text.
+    EXPECT_TRUE(spokenTexts(*wizard.page<CInstallerPage>(PageKind::Interruption))
+                    .join(u'|')
+                    .contains(text(20131) + ". " + text(20131) + ". "));
     support::screenshot(*dynamic_cast<QWidget*>(wizard.window().GetCurrentPage()),
                         "installer-interruption");
 
@@ -485,22 +501,6 @@ TEST(WizardPages, CancellingDuringTheProgressLeavesNothingAndRetryInstalls)
     ASSERT_TRUE(wizard.waitForPage(PageKind::Complete));
     EXPECT_TRUE(QFileInfo::exists(target + "/Big/readme.txt"));
 }
-
-namespace {
-
-/// The names that screen readers hear among a page's children.
-QStringList spokenTexts(CInstallerPage& page)
-{
-    QStringList texts;
-    const CAccessibleObject* accessible = page.GetAccessibleObject();
-    for (int index = 0; index < accessible->ChildCount(); ++index) {
-        if (QAccessibleInterface* child = accessible->Child(index))
-            texts.append(child->text(QAccessible::Name));
-    }
-    return texts;
-}
-
-} // namespace
 
 TEST(WizardPages, ModifyInstallsWhatWasLeftOutAndSaysSo)
 {

@@ -60,12 +60,17 @@ void CInterruptionPage::ShowPage(QPoint position)
     const QString second = SecondText();
     if (!second.isEmpty())
         spoken = QStringLiteral("%1. %2").arg(spoken, second);
-    SetText(windowTitle());
-    GetAccessibleObject()->SetName(spoken);
+    if (m_spoken)
+        m_spoken->SetName(spoken);
     CInstallerPage::ShowPage(position);
     // No retry while an external package's program still runs.
     if (Owner() && Owner()->IsExternalRunning())
         NextButton()->SetState(kButtonDisabled);
+}
+
+void CInterruptionPage::CreateAccessibility()
+{
+    m_spoken = AddAccessibleText(QString());
 }
 
 void CInterruptionPage::RunHiddenAction()

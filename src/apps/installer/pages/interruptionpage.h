@@ -16,6 +16,7 @@ public:
     void SetDefaultFocus() override;
 
 protected:
+    void CreateAccessibility() override;
     void Paint(QPainter& painter) override;
     bool OnCommand(int id) override;
     bool OnSysKeyUp(int key) override;
@@ -31,6 +32,9 @@ private:
     /// The second text, filled with the package title; empty where the mode has none.
     QString SecondText() const;
     bool IsModifyOrUpgrade() const;
+
+    /// What happened, as screen readers hear it.
+    CAccessibleObject* m_spoken = nullptr;
 };
 
 } // namespace installer
