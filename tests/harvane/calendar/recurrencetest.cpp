@@ -95,6 +95,35 @@ DaysBySubject shownDays(QellCalendarContainer& pane, const QDate& from, const QD
     return days;
 }
 
+/// The phone's calendar as the pane holds it after one query, in the zone of the moment.
+struct ReadCalendar
+{
+    explicit ReadCalendar(const QString& serial)
+    {
+        handler.serial = serial;
+        QSignalSpy results(&handler, &QellCalendarHandler::Sig_queryResults);
+        handler.startQuery();
+        EXPECT_TRUE(support::waitUntil([&] { return !results.isEmpty(); }));
+        pane.doCalendarQueryResults(handler.results());
+    }
+
+    QellCalendarHandler handler;
+    QellCalendarContainer pane;
+};
+
+/// The tip line of a timed entry of the dump, from its own UTC moments: "hh:mm - hh:mm", a tab
+/// and the subject.
+QString tipLineOf(const QJsonObject& entry)
+{
+    const auto local = [&](const char* key) {
+        return QDateTime::fromString(entry[QLatin1String(key)].toString(), Qt::ISODate)
+            .toLocalTime()
+            .toString(QStringLiteral("hh:mm"));
+    };
+    return local("start") + QStringLiteral(" - ") + local("end") + u'\t'
+           + entry[QStringLiteral("subject")].toString() + u' ';
+}
+
 } // namespace
 
 TEST(PaneRecurrence, EveryEntryShowsOnTheDaysOfItsRuleInEachTimeZone)
@@ -104,14 +133,9 @@ TEST(PaneRecurrence, EveryEntryShowsOnTheDaysOfItsRuleInEachTimeZone)
     phone.importData(QStringLiteral("vcs"), kEntries);
     for (const char* zone : {"UTC", "America/Los_Angeles"}) {
         const TimeZoneScope scope(zone);
-        QellCalendarHandler handler;
-        handler.serial = phone.serial();
-        QSignalSpy results(&handler, &QellCalendarHandler::Sig_queryResults);
-        handler.startQuery();
-        ASSERT_TRUE(support::waitUntil([&] { return !results.isEmpty(); }));
-        ASSERT_EQ(handler.results().size(), 6) << zone;
-        QellCalendarContainer pane;
-        pane.doCalendarQueryResults(handler.results());
+        ReadCalendar read(phone.serial());
+        ASSERT_EQ(read.handler.results().size(), 6) << zone;
+        QellCalendarContainer& pane = read.pane;
 
         // Two months' grids, and the February of a leap year.
         for (const auto& [from, to] : {std::pair(QDate(2026, 12, 28), QDate(2027, 2, 7)),
@@ -124,5 +148,30 @@ TEST(PaneRecurrence, EveryEntryShowsOnTheDaysOfItsRuleInEachTimeZone)
             EXPECT_EQ(shownDays(pane, from, to), expected)
                 << zone << " " << from.toString(Qt::ISODate).toStdString();
         }
+    }
+}
+
+TEST(PaneRecurrence, ADaysTipListsItsEntriesAsThePhonesDumpHoldsThem)
+{
+    QellCalendarHandlerThread::setFirstQueryWait(0ms);
+    support::VirtualPhone phone;
+    phone.importData(QStringLiteral("vcs"), kEntries);
+    QMap<QString, QJsonObject> dumped;
+    for (const auto& entry : phone.dump(QStringLiteral("calendar")))
+        dumped.insert(entry[QStringLiteral("subject")].toString(), entry.toObject());
+    for (const char* zone : {"UTC", "America/Los_Angeles"}) {
+        const TimeZoneScope scope(zone);
+        ReadCalendar read(phone.serial());
+        // On its own day the single meeting stands beside the day of the every-other-day one,
+        // both at 17:00 UTC: the same time, so in the order of their subjects.
+        const QDate day = QDateTime(QDate(2027, 1, 12), QTime(17, 0), Qt::UTC).toLocalTime().date();
+        QList<TipLine> lines;
+        read.pane.dayTipLines(day, &lines, QStringLiteral("Tuesday"));
+        ASSERT_EQ(lines.size(), 3) << zone;
+        EXPECT_EQ(lines[0].index, -1);
+        EXPECT_EQ(lines[0].text, u"Tuesday");
+        EXPECT_EQ(lines[1].text, tipLineOf(dumped.value(QStringLiteral("Every other day"))))
+            << zone;
+        EXPECT_EQ(lines[2].text, tipLineOf(dumped.value(QStringLiteral("Once")))) << zone;
     }
 }
