@@ -479,6 +479,8 @@ TEST(WizardPages, CancellingDuringTheProgressLeavesNothingAndRetryInstalls)
     Wizard wizard(setup, {"/TARGET=" + target});
     walkToProgress(wizard);
     auto* progress = wizard.page<CProgressPage>(PageKind::Progress);
+    // Until the first progress the page holds the focus: Enter presses no button.
+    EXPECT_EQ(progress->focusWidget(), progress);
     ASSERT_TRUE(support::waitUntil(
         [&] { return progress->CancelButton()->GetState() != kButtonDisabled; }));
     {

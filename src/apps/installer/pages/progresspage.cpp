@@ -107,8 +107,13 @@ void CProgressPage::ShowPage(QPoint position)
         return;
     BackButton()->SetState(kButtonDisabled);
     NextButton()->SetState(kButtonDisabled);
-    if (m_list && m_list->Fill())
+    // While the rows are new, Cancel waits for the first progress and the page itself holds the
+    // focus, so that Enter presses nothing.
+    if (m_list && m_list->Fill()) {
         CancelButton()->SetState(kButtonDisabled);
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
     CancelButton()->setFocus(Qt::OtherFocusReason);
 }
 
