@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readDate(input, record.alarm);
     record.recurrenceWord = input.take<std::uint32_t>();
     readDate(input, record.recurrenceEnd);
-    record.recurrence.size = input.take<bool>() ? sizeof(phone::CA_RECURRENCE_RECORD) : 0;
+    record.recurrence.size =
+        input.take<std::uint8_t>() % 2 == 1 ? sizeof(phone::CA_RECURRENCE_RECORD) : 0;
     record.recurrence.interval = input.take<std::uint16_t>();
 
     std::vector<phone::CA_DATE_RECORD> exceptions(input.take<std::uint8_t>() % 8);
