@@ -2,6 +2,7 @@
 #include "harvane/widgets/complexdate.h"
 #include "harvane/widgets/customqlineedit.h"
 #include "harvane/widgets/customqtextedit.h"
+#include "platform/outwardactions.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -20,7 +21,37 @@ QDateTime at(const ComplexDate* field)
 
 const QDate kDay(2030, 6, 3);
 
+/// Keeps what would be opened on the desktop.
+class OpenedPages : public platform::IOutwardActions
+{
+public:
+    OpenedPages() { platform::setOutwardActions(this); }
+    ~OpenedPages() override { platform::setOutwardActions(nullptr); }
+
+    bool open(const QUrl& target) override
+    {
+        opened.append(target);
+        return true;
+    }
+    bool sendMail(const platform::Mail&) override { return false; }
+    bool moveToTrash(const QString&) override { return false; }
+    void fileTypesChanged() override {}
+    bool restartComputer() override { return false; }
+
+    QList<QUrl> opened;
+};
+
 } // namespace
+
+TEST(MeetingEditor, HelpOpensTheMeetingsPageOfTheLaunchersBook)
+{
+    OpenedPages pages;
+    MeetingEditor editor(nullptr, 0);
+    editor.clickedHelp();
+    ASSERT_EQ(pages.opened.size(), 1);
+    EXPECT_TRUE(pages.opened[0].toLocalFile().endsWith(u"/help/Harvane_eng/3504.html"))
+        << pages.opened[0].toString().toStdString();
+}
 
 TEST(MeetingEditor, MovingTheStartMovesEndAndAlarmAcrossMidnight)
 {
