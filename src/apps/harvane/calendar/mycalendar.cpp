@@ -152,9 +152,7 @@ void MyCalendar::resetMonth(QDate d)
 void MyCalendar::setShownMonth(const QDate& d)
 {
     shownDate = d;
-    const QString label = isChinese() ? QStringLiteral("%1 / %2").arg(d.year()).arg(d.month())
-                                      : monthName(d.month()) + u' ' + QString::number(d.year());
-    Ui_MyCalendarUI::monthName->setElidedText(label);
+    Ui_MyCalendarUI::monthName->setElidedText(monthLabelText(d));
 }
 
 void MyCalendar::fillMonth(QDate d, bool withoutMarks)

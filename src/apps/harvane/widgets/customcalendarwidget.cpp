@@ -54,13 +54,6 @@ void CustomCalendarWidget::showMonth(QDate d)
     fill(d);
 }
 
-QString CustomCalendarWidget::monthLabelText(const QDate& d)
-{
-    if (isChinese())
-        return QStringLiteral("%1 / %2").arg(d.year()).arg(d.month());
-    return QellUtil::longMonthName(d.month()) + u' ' + QString::number(d.year());
-}
-
 QString CustomCalendarWidget::dateText(QDate d)
 {
     if (isChinese()) {

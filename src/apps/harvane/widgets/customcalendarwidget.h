@@ -50,7 +50,6 @@ private:
     void connectShownDays();
     void writeWeekNumbers();
     void writeDayNames();
-    static QString monthLabelText(const QDate& d);
 };
 
 } // namespace harvane

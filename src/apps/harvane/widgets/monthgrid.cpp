@@ -1,5 +1,7 @@
 #include "harvane/widgets/monthgrid.h"
 
+#include "harvane/base/util.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QStyle>
@@ -11,6 +13,13 @@ int weekdayColumn(int weekday, int firstDayOfWeek)
     if (firstDayOfWeek < 1 || firstDayOfWeek > kWeekDays)
         return 0;
     return (weekday - firstDayOfWeek + kWeekDays) % kWeekDays;
+}
+
+QString monthLabelText(const QDate& date)
+{
+    if (QellUtil::currentLanguage().startsWith(QLatin1String("chi")))
+        return QStringLiteral("%1 / %2").arg(date.year()).arg(date.month());
+    return QellUtil::longMonthName(date.month()) + u' ' + QString::number(date.year());
 }
 
 MonthGrid monthGrid(const QDate& date, int firstDayOfWeek)

@@ -33,6 +33,10 @@ int weekdayColumn(int weekday, int firstDayOfWeek);
 /// The grid of `date`'s month, each cell one day after the one before.
 MonthGrid monthGrid(const QDate& date, int firstDayOfWeek);
 
+/// The month label of both month calendars: "2010 / 3" in the Chinese languages, else the
+/// month's full name and the year, "March 2010".
+QString monthLabelText(const QDate& date);
+
 /// Sets a state property that the style sheet selects on, bracketed by the application style's
 /// unpolish and polish so that the sheet applies it at once.
 void setStyleState(QWidget* widget, const char* name, const QString& value);
