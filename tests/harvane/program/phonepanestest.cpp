@@ -271,3 +271,36 @@ TEST_F(PhonePanes, APhoneInAUsbModeWithoutPhoneServicesPublishesNoSerial)
     phone.set({"usb-mode", "5"});
     EXPECT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
 }
+
+TEST_F(PhonePanes, TheSettingsHaveAPageForAPhoneThatWasThereAtStart)
+{
+    support::VirtualPhone phone;
+    // Any text but "true" reads as not shown; the phone's page stores its choice as "false".
+    writeMessageChoice(phone.serial(), "1");
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    ASSERT_TRUE(click(kSettingsMenu));
+    QThread::msleep(500);
+    ASSERT_TRUE(support::pressKeys(m_window, {u"e"_qs}));
+    const QString dialog = support::waitForAnotherWindow(kTitle, {m_window});
+    ASSERT_FALSE(dialog.isEmpty());
+    support::saveScreen(u"harvane-settings-dialog"_qs);
+
+    // OK stores the display choices of each phone from its page.
+    const QRect place = support::windowGeometry(dialog);
+    ASSERT_EQ(
+        support::run(u"xdotool"_qs,
+                     {u"mousemove"_qs, u"--window"_qs, dialog, QString::number(place.width() - 99),
+                      QString::number(place.height() - 26), u"click"_qs, u"1"_qs})
+            .exitCode,
+        0);
+    ASSERT_TRUE(support::waitUntilGone(dialog));
+    const QString settings =
+        platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
+    EXPECT_TRUE(waitUntil([&] {
+        const support::Finished read = support::run(
+            u"xmllint"_qs,
+            {u"--xpath"_qs, u"string(//Imei_%1/@ShowMessages)"_qs.arg(phone.serial()), settings});
+        return read.output.trimmed() == "false";
+    }));
+}

@@ -159,6 +159,12 @@ void QellMainWindow::createSettingsDialog()
                 &QellSettingsDialog::mobileDisconnected, Qt::DirectConnection);
         connect(devices, &QellDeviceManagement::Sig_deviceAdded, m_settingsDialog,
                 &QellSettingsDialog::mobileConnected);
+        // The phones there are at start come with a new list, not one by one.
+        connect(devices, &QellDeviceManagement::Sig_deviceListUpdated, m_settingsDialog,
+                [dialog = m_settingsDialog, devices] {
+                    for (const QPointer<QellDevice>& device : devices->devices())
+                        dialog->mobileConnected(device);
+                });
     }
     if (m_phoneSelector) {
         connect(m_phoneSelector, &QellPhoneSelector::Sig_mobileRenamed, m_settingsDialog,

@@ -460,7 +460,8 @@ void QellSettingsDialog::mobileConnected(QPointer<QellDevice> device)
 {
     if (!device)
         return;
-    if (device->serialNumber().isEmpty() || !device->isListed()) {
+    // A phone announced again keeps the page it has.
+    if (device->serialNumber().isEmpty() || !device->isListed() || pageOf(device->serialNumber())) {
         layout()->update();
         return;
     }
