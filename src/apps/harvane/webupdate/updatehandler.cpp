@@ -14,12 +14,12 @@
 #include "platform/filenames.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTimer>
 
 namespace harvane {
@@ -67,7 +67,8 @@ QellUpdateHandler::QellUpdateHandler()
     installedBuild = platform::Registry::machine()
                          .string(u"SOFTWARE\\"_qs + manufacturer, QLatin1String(kBuildNumber))
                          .value_or(QString());
-    language = QSettings(QellUtil::uiManufacturer(), u"Harvane"_qs)
+    // The user's choice first, then the one that the installation made for the machine.
+    language = platform::Settings(manufacturer, QLatin1String(kApplicationName))
                    .value(QLatin1String(kCurrentLanguage))
                    .toString();
     checkTimer = new QTimer(this);
