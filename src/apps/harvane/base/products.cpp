@@ -106,6 +106,15 @@ QString QellUtil::quarrellPath()
     return {};
 }
 
+std::uint32_t QellUtil::relatedProductVersion(const QString& upgradeCode, QString* version)
+{
+    QString product;
+    const std::uint32_t found = platform::msi::enumRelatedProducts(upgradeCode, 0, &product);
+    if (found != platform::msi::kSuccess)
+        return found;
+    return platform::msi::productInfo(product, u"VersionString"_qs, version);
+}
+
 QString QellUtil::downloadServer()
 {
     return setting("DownloadServer");

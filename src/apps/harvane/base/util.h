@@ -103,6 +103,10 @@ public:
     static QString downloadServer();
     static QString mapAddress();
 
+    /// The version of the first product installed under `upgradeCode`: the installer's code,
+    /// success with the version, "no more items" when none is installed, "invalid parameter"
+    /// for a code that is no GUID, and "unknown property" when the version cannot be read.
+    static std::uint32_t relatedProductVersion(const QString& upgradeCode, QString* version);
     /// False when the component list offers a newer successor suite than the one installed.
     static bool isBrollaSuiteUpToDate();
 

@@ -11,6 +11,7 @@
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/mainwindow/menuaction.h"
 #include "harvane/mainwindow/systemtrayicon.h"
+#include "harvane/webupdate/updatehandler.h"
 #include "phone/info/confserverclient.h"
 #include "platform/outwardactions.h"
 #include "platform/resolver.h"
@@ -77,6 +78,8 @@ QellApplicationList::QellApplicationList(QWidget* parent)
     connect(this, &QellApplicationList::resetModelContent, m_model,
             &QellApplicationListModel::resetContent);
     connect(this, &QellApplicationList::resetModelContent, m_addonList, &QWidget::hide);
+    connect(this, &QellApplicationList::resetModelContentFromWebUpdate, m_model,
+            &QellApplicationListModel::resetContentFromWebUpdate);
     connect(m_model, &QellApplicationListModel::contentUpdateFinished, this,
             &QellApplicationList::updateFinished);
 
@@ -355,10 +358,39 @@ void QellApplicationList::recordStart(const QellApplicationListItem& item)
          {u"TimeStamp"_qs, timeStamp, u"string"_qs, group}});
 }
 
+void QellApplicationList::addFakeAddon(const QString& displayName, const QString& downloadSource,
+                                       const QString& iconPath, const QString& version,
+                                       const QString& upgradeCode)
+{
+    if (!m_model)
+        return;
+    m_model->addFakeAddon(displayName, downloadSource, iconPath, version, upgradeCode);
+    updateFinished();
+}
+
+void QellApplicationList::startItemWebUpdate(QellApplicationListItem* item)
+{
+    QellUpdateHandler* handler = QellUtil::updateHandler();
+    if (!item || !item->isWebLink || !item->viaWebUpdate || !handler
+        || handler->runningDownloads > 0 || handler->fakeClickActive)
+        return;
+    handler->fakeAppClicked();
+}
+
 void QellApplicationList::openWebLink(const QellApplicationListItem& item)
 {
-    if (item.isFakeAddon || item.viaWebUpdate || item.program == QLatin1String(kUpdaterWord))
-        return; // the web update offers these, and finds the updater's address
+    // The web update offers these.
+    if (item.isFakeAddon || item.viaWebUpdate) {
+        if (QellUpdateHandler* handler = QellUtil::updateHandler()) {
+            if (item.isFakeAddon)
+                handler->fakeAddOnClicked();
+            else
+                handler->fakeAppClicked();
+        }
+        return;
+    }
+    if (item.program == QLatin1String(kUpdaterWord))
+        return; // its address comes from the web update's component list
     QString address = item.program;
     if (item.appIndex != QellApplicationListModel::applicationIndex(u"map"_qs)) {
         // The browser opens once the check has found the file still offered.

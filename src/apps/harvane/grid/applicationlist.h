@@ -40,8 +40,16 @@ public:
     void setBusyCursor();
     void restoreCursor();
 
+    /// An add-on that the web update offers; its entry checks for add-ons when clicked.
+    void addFakeAddon(const QString& displayName, const QString& downloadSource,
+                      const QString& iconPath, const QString& version, const QString& upgradeCode);
+    /// The offer item starts the web update's check of the successor suite, unless a check
+    /// runs or a download is under way.
+    void startItemWebUpdate(QellApplicationListItem* item);
+
 signals:
     void resetModelContent();
+    void resetModelContentFromWebUpdate();
     void mainWindowResize();
     void messagePaneResize(bool hasAddons);
 

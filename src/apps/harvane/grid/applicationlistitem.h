@@ -8,6 +8,8 @@ namespace harvane {
 
 /// The statistics index of an item whose key the key table lacks.
 inline constexpr int kUnknownApplicationIndex = 13;
+/// The key of the item that offers the successor suite.
+inline constexpr char kBrollaOfferKey[] = "BROLLA";
 
 /// One entry of the application grid: a program, a hosted view, a web link or an offer.
 struct QellApplicationListItem

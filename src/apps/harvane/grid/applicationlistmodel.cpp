@@ -176,6 +176,19 @@ bool QellApplicationListModel::addAddon(QellApplicationListItem* item)
     return addTo(m_addons, item);
 }
 
+bool QellApplicationListModel::insertAddon(QellApplicationListItem* item)
+{
+    const QList<QellApplicationListItem*> listed = addons();
+    if (std::any_of(listed.begin(), listed.end(),
+                    [&](auto* other) { return sameTitle(other, item); }))
+        return false;
+    const int row = int(listed.size());
+    beginInsertRows(index(kAddonGroupRow, 0), row, row);
+    addAddon(item);
+    endInsertRows();
+    return true;
+}
+
 void QellApplicationListModel::sortApplications()
 {
     const std::lock_guard lock(m_applications.mutex);
@@ -276,8 +289,10 @@ void QellApplicationListModel::finishedEnumeration(QellApplicationListModelThrea
         delete pThread;
         --m_runningEnumerations;
     }
-    if (m_runningEnumerations == 0)
+    if (m_runningEnumerations == 0) {
+        loadFakeAddons();
         emit contentUpdateFinished();
+    }
 }
 
 } // namespace harvane

@@ -44,6 +44,16 @@ public:
     QList<QellApplicationListItem*> applications() const;
     QList<QellApplicationListItem*> addons() const;
 
+    // The add-ons that the web update offers, recorded in the settings file until they are
+    // installed at their version or offered no more. For the GUI thread.
+    void addFakeAddon(const QString& displayName, const QString& downloadSource,
+                      const QString& iconPath, const QString& version, const QString& upgradeCode);
+    /// Offers the recorded add-ons again, those not installed since; the web update's notice
+    /// tells whether any is.
+    void loadFakeAddons();
+    /// Every offered add-on goes, with its record.
+    void clearFakeAddons();
+
     /// The statistics index of a program's file name or a view's word, in any letter case.
     static int applicationIndex(const QString& key);
 
@@ -58,6 +68,8 @@ signals:
 public slots:
     void finishedEnumeration(harvane::QellApplicationListModelThread* pThread);
     void resetContent();
+    /// The offer of the successor suite is made again, as the web update last found it.
+    void resetContentFromWebUpdate();
 
 private:
     struct Group
@@ -70,6 +82,9 @@ private:
     static void clear(Group& group);
     const Group* groupOf(const QModelIndex& index) const;
     void startEnumeration(const QString& folder, bool enumerate);
+    /// An add-on added on the GUI thread, which the views learn of; false for a title listed.
+    bool insertAddon(QellApplicationListItem* item);
+    void removeAddon(const QString& title);
 
     Group m_applications;
     Group m_addons;

@@ -78,6 +78,7 @@ QellUpdateHandler::QellUpdateHandler()
         connect(checkTimer, &QTimer::timeout, this, &QellUpdateHandler::timerTimeout);
     connect(dialogTimer, &QTimer::timeout, this, &QellUpdateHandler::showDlgTimeout);
     checkTimer->start(kFirstCheckDelay);
+    paneTimer = new QTimer(this);
 }
 
 QellUpdateHandler::~QellUpdateHandler()
@@ -159,6 +160,7 @@ void QellUpdateHandler::runUpdateCheck(bool manual, qint64 day)
         settings->saveSettings();
     }
     destroyItems();
+    removeUpdateNotice();
     QellUtil::startComponentXmlDownload();
     if (addOnMode)
         checkAddOnList();
@@ -305,15 +307,24 @@ void QellUpdateHandler::finishedDownload(QellUpdateHandlerDownloadThread* pThrea
 
 void QellUpdateHandler::handleDownloaded(QellComponentInfo* item)
 {
+    const QString path = item->fifthText();
     switch (item->kind) {
     case QellComponentInfo::ApplicationList:
-        appListChecked = true;
-        fakeAppClick = false;
-        endClickedCheck();
+        evaluateApplicationList(path);
         break;
     case QellComponentInfo::AddOnList:
-        addOnListChecked = true;
-        endClickedCheck();
+        evaluateAddOnList(path);
+        break;
+    case QellComponentInfo::SuitePackage:
+    case QellComponentInfo::AddOnPackage:
+        installPackage(path);
+        return; // the token comes back once the installer has gone
+    case QellComponentInfo::SystemPatch:
+        runPatch(path);
+        return;
+    case QellComponentInfo::AddOnIcon:
+        addFakeAddOn(item->seventhText(), item->sixthText(), path, item->secondText(),
+                     item->eighthText());
         break;
     default:
         break;
@@ -386,7 +397,7 @@ void QellUpdateHandler::showDlgTimeout()
     if (runningDownloads <= 0 && dialogPending) {
         dialogTimer->stop();
         dialogPending = false;
-        showUpdateDialog(u"update"_qs);
+        showUpdateDialog(QLatin1String(kUpdateLink));
     }
     if (runningDownloads < 0)
         runningDownloads = 0;
@@ -404,8 +415,9 @@ QList<QellComponentInfo*> QellUpdateHandler::offeredItems() const
 
 void QellUpdateHandler::showUpdateDialog(QString strUpdateName)
 {
-    if (dialogOpen || runningDownloads > 0 || strUpdateName != u"update"_qs)
+    if (dialogOpen || runningDownloads > 0 || strUpdateName != QLatin1String(kUpdateLink))
         return;
+    removeUpdateNotice();
     delete updateDialog;
     updateDialog = new QellWebUpdateDialog(QellUtil::mainWindow());
     for (const QellComponentInfo* item : offeredItems())
@@ -423,9 +435,15 @@ void QellUpdateHandler::showUpdateDialog(QString strUpdateName)
         updateDialog->deleteLater();
     }
     updateDialog = nullptr;
-    fakeClickActive = false;
+    endClickedCheck();
     if (QellMainWindow* window = QellUtil::mainWindow())
         window->setWelcomeMessage();
+    if (QellSettings* settings = QellUtil::settings();
+        settings
+        && !settings->values(QLatin1String(kFakeAddons), QLatin1String(kFakeAddonsList))
+                .trimmed()
+                .isEmpty())
+        setUpdateNotice(true);
     dialogOpen = false;
 }
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+class QDomDocument;
 class QTimer;
 
 namespace phone {
@@ -20,6 +21,7 @@ class CConfServerClient;
 namespace harvane {
 
 class QellComponentInfo;
+class QellMainWindow;
 class QellUpdateHandlerDownloadThread;
 class QellWebUpdateDialog;
 
@@ -68,6 +70,13 @@ public:
     bool dialogPending = false;
     QTimer* dialogTimer = nullptr;
     bool dialogOpen = false;
+    /// Puts the phone panes back as they were once a grid of new add-ons has settled.
+    QTimer* paneTimer = nullptr;
+    struct PaneState
+    {
+        bool messages = false;
+        bool calendar = false;
+    } paneState;
 
 signals:
     void Sig_userCancel();
@@ -90,12 +99,41 @@ public slots:
     void showUpdateDialog(QString strUpdateName);
     /// Downloads the items that the user chose in the dialog.
     void downloadItems();
+    /// The phone panes are shown again as they were before the grid changed.
+    void showPlugins();
+    /// A click on a balloon that this handler showed opens the update dialog.
+    void trayMessageClicked(const QObject* invoker);
 
 public:
     void checkApplicationList();
     void checkAddOnList();
     void startDownload(QellComponentInfo* item);
     void checkStatisticsPermission();
+
+    // The lists: what the applications list and the add-on list offer.
+    void evaluateApplicationList(const QString& path);
+    void evaluateAddOnList(const QString& path);
+    /// Name, file name, version, package size, date, file extension, description and the
+    /// address of more information of the applications list's component of that name; always
+    /// eight texts, empty where the list has none or has the component twice.
+    QStringList componentDetails(const QDomDocument& document, const QString& name) const;
+    /// Whether `phones` names a model for which the configuration server keeps a file.
+    bool isKnownPhoneSupported(const QString& phones) const;
+
+    // The packages: each either hands the token over to the watch on its installer or gives it
+    // back itself.
+    void installPackage(const QString& path);
+    void runPatch(const QString& path);
+    void waitForInstaller(const QString& path);
+
+    // The notices and the grid's entries of offered add-ons.
+    void notifyUpdatesAvailable();
+    /// While the grid offers add-ons, the status pane says so with a link that checks for them.
+    void setUpdateNotice(bool show);
+    void removeUpdateNotice();
+    void addFakeAddOn(const QString& name, const QString& address, const QString& iconFile,
+                      const QString& version, const QString& upgradeCode);
+    void discardFakeAddOns();
 
 private:
     /// Whether the check interval has passed since the day stored under `key`.
@@ -113,6 +151,28 @@ private:
     void showConnectionMessage(const QString& text);
     /// The items that the update dialog offers, in its order.
     QList<QellComponentInfo*> offeredItems() const;
+
+    QellComponentInfo* nextSuiteOffer(const QDomDocument& document) const;
+    QString nextSuiteAddress(const QDomDocument& document) const;
+    bool isNextSuiteForUser(const QString& installedBuild, const QString& supportedPhones) const;
+    QellComponentInfo* suiteUpdate(const QDomDocument& document) const;
+    QellComponentInfo* systemPatch(const QDomDocument& document) const;
+    QellComponentInfo* packageItem(const QStringList& details, const QString& fileName,
+                                   const QString& address, int kind) const;
+    /// The configuration server's download folder for the language, and the file's name.
+    QString downloadAddress(const QString& fileName) const;
+    void showNoUpdatesMessage(const QString& serverVersion);
+    void finishApplicationList(bool dialogWorthy, bool offered);
+    void examineAddOn(const QDomDocument& document, const QString& name);
+    /// The update dialog opens once no download runs.
+    void scheduleDialog();
+    /// The next tick checks again.
+    void forgetLastCheck(bool save);
+
+    QString suiteSentence() const;
+    void showBalloon(QellMainWindow* window);
+    void rememberPaneState(QellMainWindow* window);
+    void restorePanesLater();
 };
 
 } // namespace harvane
