@@ -635,6 +635,7 @@ TEST(WizardPages, TheWelcomePanelOffersANewerInstallerAndHandsItOver)
 
     panel->Command(1);
     EXPECT_EQ(welcome->NextButton()->GetState(), kButtonDisabled);
+    support::screenshot(*welcome, "installer-webupdate-downloading");
     ASSERT_TRUE(wizard.waitUntilClosed());
     EXPECT_EQ(panel->GetState(), CWebUpdateWnd::kHandedOver);
     ASSERT_TRUE(support::waitUntil([&] { return QFileInfo::exists(record); }));
