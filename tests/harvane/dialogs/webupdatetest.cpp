@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 
@@ -168,4 +169,18 @@ TEST(RollLabel, TurnsInTwelveStepsOfThirtyDegrees)
     EXPECT_EQ(label.angle, 330);
     QMetaObject::invokeMethod(&label, "timeout");
     EXPECT_EQ(label.angle, 0);
+}
+
+TEST(WebUpdateDialog, ShowsAnOffersDetailsAsTheServerWroteThem)
+{
+    QellWebUpdateDialog dialog(nullptr);
+    dialog.addItem(u"Lyrrin v. 2.1"_qs, u"Faster <b>start</b>"_qs, {}, {}, 12);
+    QStandardItemModel offers(1, 1);
+    QString shown;
+    support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
+        shown = box.label->text();
+        box.buttonAccept->click();
+    });
+    QMetaObject::invokeMethod(&dialog, "linkPressed", Q_ARG(QModelIndex, offers.index(0, 0)));
+    EXPECT_EQ(shown, u"Faster &lt;b&gt;start&lt;/b&gt;"_qs);
 }

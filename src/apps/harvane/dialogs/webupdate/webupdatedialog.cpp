@@ -180,7 +180,7 @@ void QellWebUpdateDialog::linkPressed(const QModelIndex& index)
 {
     QellMessageBox box(this);
     box.setButtons(QellMessageBox::ButtonOK);
-    box.setText(detailsTexts.value(index.row()));
+    box.setText(detailsTexts.value(index.row()).toHtmlEscaped());
     box.exec();
 }
 
