@@ -5,6 +5,7 @@
 #include "installer/controls/accessibleobject.h"
 #include "installer/controls/alertdlg.h"
 #include "installer/controls/editbox.h"
+#include "installer/controls/helpwnd.h"
 #include "installer/controls/imagebutton.h"
 #include "installer/controls/listbox.h"
 #include "installer/controls/packagecontrol.h"
@@ -429,6 +430,39 @@ TEST(WizardPages, EveryButtonHasANameAndEveryIdIsShipped)
     missingTexts.erase(20310); // the licence's optional link target
     EXPECT_EQ(missingTexts, std::set<int>());
     EXPECT_EQ(GetInstallerResources()->GetMissingImages(), std::set<int>());
+}
+
+TEST(WizardPages, TheHelpPanelIsWorkedWithTheKeyboard)
+{
+    const SetupProgram setup({package(1, "Main")}, {},
+                             "HELPLINKUSERGUIDE=https://www.kavrel.example/guide\n"
+                             "HELPLINKFAQ=https://www.kavrel.example/faq\n",
+                             shippedLook());
+    Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    auto* page = dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage());
+    auto* help = page->findChild<CHelpWnd*>();
+    ASSERT_NE(help, nullptr);
+    const auto press = [](QWidget* target, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &up);
+    };
+
+    press(page, Qt::Key_F1);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(page->CancelButton()->GetState(), kButtonDisabled);
+    // The arrows move from the user guide to the questions, Space opens the focused link.
+    press(help, Qt::Key_Down);
+    press(help, Qt::Key_Space);
+    const QString actions = support::root() + "/actions.jsonl";
+    EXPECT_TRUE(support::readFile(actions).contains("kavrel.example/faq"));
+    EXPECT_FALSE(support::readFile(actions).contains("kavrel.example/guide"));
+    press(help, Qt::Key_Escape);
+    ASSERT_TRUE(support::waitUntil([] { return !CInstallerPage::IsHelpShown(); }));
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_NE(page->CancelButton()->GetState(), kButtonDisabled);
 }
 
 TEST(WizardPages, ASilentRunThatCannotGoOnEndsAsFailedInsteadOfWaiting)
