@@ -151,6 +151,51 @@ TEST(Setup, AMissingRequiredOrAnInstalledBlockingProductStopsTheRunBeforeAnythin
               platform::msi::InstallState::Unknown);
 }
 
+TEST(Setup, EachStartUpCheckThatStopsTheRunSaysWhyInTheShippedWords)
+{
+    const QMap<QString, QByteArray> shippedTexts = {
+        {"Installer/Language/Installer_eng-us.txt",
+         support::readFile(SUITE_SETUP_PAYLOAD "/Installer/Language/Installer_eng-us.txt")}};
+    const Product main = product("{11111111-2222-3333-4444-000000000041}",
+                                 "{AAAAAAAA-BBBB-CCCC-DDDD-000000000041}", "Main");
+    const Product blocker = product("{11111111-2222-3333-4444-000000000042}",
+                                    "{AAAAAAAA-BBBB-CCCC-DDDD-000000000042}", "Blocker");
+    struct Case
+    {
+        const char* check;
+        int megabytes;
+        QString rules;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"disk space",
+         100000000,
+         {},
+         "There is not enough free disk space to install Main. It needs 100000000 MB."},
+        {"required product", 1,
+         "[REQUIRED PRODUCT]\nUPGRADECODE={AAAAAAAA-BBBB-CCCC-DDDD-000000000099}\n",
+         "Main needs a product that is not installed. Install that product first, then start the "
+         "installation of Main again."},
+        {"blocking product", 1,
+         "[BLOCKING PRODUCT]\nUPGRADECODE={AAAAAAAA-BBBB-CCCC-DDDD-000000000042}\n",
+         "Blocker must be removed before Main can be installed. Main cannot continue while Blocker "
+         "is installed."},
+    };
+    ASSERT_EQ(platform::msi::installProduct(msitest::makePackage(blocker, "blocker"), {}),
+              platform::msi::kSuccess);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.check);
+        const SetupProgram setup({{"Main", main, "1033", test.megabytes}}, test.rules, {},
+                                 shippedTexts);
+        // Only the messages are shown, and without a screen they are written out.
+        const support::Finished run =
+            setup.run({"/SILENT=E", "/TARGET=" + support::root() + "/My Apps"});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.errors.contains(test.said)) << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(support::root() + "/My Apps"));
+    }
+}
+
 TEST(Setup, UnpackingGivesTheArchivesTreeAndAFaultyProgramSaysWhy)
 {
     const SetupProgram setup({{"Main", product("{11111111-2222-3333-4444-000000000021}",

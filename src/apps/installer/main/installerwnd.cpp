@@ -268,7 +268,8 @@ bool CInstallerWnd::CheckDiskSpace()
         return true;
     QString text;
     m_resources->GetText(20124, text);
-    ShowMessage(platform::formatMessage(text, GetPackageTitle(), m_dataFolder,
+    // The destination is not chosen yet: the text names no folder here.
+    ShowMessage(platform::formatMessage(text, GetPackageTitle(), QString(),
                                         platform::formatMessage(u"%d MB", required)),
                 kMessageOk);
     return false;
