@@ -128,6 +128,7 @@ def main():
     parser.add_argument("--data", required=True, help="the installer's own files")
     parser.add_argument("--actions", nargs="*", default=[], help="programs run before the installation")
     parser.add_argument("--skin", required=True, help="the folder of the skin's pictures")
+    parser.add_argument("--font", required=True, help="the font of the languages that name none")
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
 
@@ -154,6 +155,7 @@ def main():
 
     files = {
         "Installer/Graphic/Skin.icf": utf16_text((data / "Skin.icf").read_text()),
+        "Installer/Graphic/KavrelText-SemiBold.ttf": Path(arguments.font).read_bytes(),
         "Installer/Eula/Licence_eng.rtf": (data / "Licence.rtf").read_bytes(),
         "Installer/Eula/Licence_eng-us.rtf": (data / "Licence.rtf").read_bytes(),
         "Third party copyright license and acknowledgement notices.txt":

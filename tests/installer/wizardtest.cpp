@@ -24,6 +24,8 @@
 #include "installer/pages/welcomepage.h"
 #include "installer/resources/installerresources.h"
 
+#include "styleapi/fonts.h"
+
 #include "support/files.h"
 #include "support/httpsserver.h"
 #include "support/screenshot.h"
@@ -285,6 +287,30 @@ TEST(WizardPages, TheStepIndicatorBelongsToItsWindow)
     EXPECT_GT(GetStepIndicator()->GetCount(), 0);
     wizard.reset();
     EXPECT_EQ(GetStepIndicator(), nullptr);
+}
+
+TEST(WizardPages, AFontOfTheLanguageIsAFileAndAFaceOrTheDefaultOne)
+{
+    struct Case
+    {
+        const char* font;
+        const char* file;
+        const char* face;
+    };
+    const Case cases[] = {
+        {"", "KavrelText-SemiBold.ttf", "Kavrel Text SemiBold"},
+        {"TYPEFACENAME=Kavrel World\n", "KavrelText-SemiBold.ttf", "Kavrel Text SemiBold"},
+        {"TYPEFACENAME=Kavrel World\nFILE=KavrelText-SemiBold.ttf\n", "KavrelText-SemiBold.ttf",
+         "Kavrel World"},
+    };
+    styleapi::installFontSubstitutions(); // as the program does first
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.font);
+        const QString font = *test.font ? QStringLiteral("[FONT 1]\n") + test.font : QString();
+        const SetupProgram setup({package(1, "Main")}, font, {}, shippedLook());
+        const Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+        EXPECT_TRUE(GetInstallerResources()->IsFontInstalled(test.file, test.face));
+    }
 }
 
 TEST(WizardPages, TheWizardClosesWhileALanguageListIsOpen)

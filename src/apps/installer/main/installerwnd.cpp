@@ -12,6 +12,7 @@
 
 #include "platform/folders.h"
 #include "platform/resources/formatmessage.h"
+#include "styleapi/fonts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +29,8 @@ namespace {
 CInstallerWnd* theWindow = nullptr;
 
 const QString kInitializingFailed = QStringLiteral("Initializing failed. Cannot proceed.");
+/// The font that the package carries beside the skin, for the languages that name none.
+const QString kDefaultFontFile = QStringLiteral("KavrelText-SemiBold.ttf");
 
 } // namespace
 
@@ -160,11 +163,7 @@ int CInstallerWnd::Start()
     if (!failed)
         m_stepIndicator = std::make_unique<CStepIndicator>(m_resources.get());
     failed = m_resources->LoadLanguage(languageFile) != kResourceDone || failed;
-    FontRecord font;
-    m_config->GetFontForLanguage(font, m_language);
-    m_resources->InstallFont(font.fileName, font.typefaceName.isEmpty()
-                                                ? QStringLiteral("Kavrel Text SemiBold")
-                                                : font.typefaceName);
+    InstallStartupFont();
     const LogSettings log = m_config->GetLogSettings();
     m_msi->SetLogOptions({log.append, log.mode});
     ParseSilentOption();
@@ -197,6 +196,18 @@ int CInstallerWnd::Start()
     NextPage();
     m_resources->CopyResourcesToCache(GetCacheFolder());
     return 0;
+}
+
+void CInstallerWnd::InstallStartupFont()
+{
+    FontRecord font;
+    m_config->GetFontForLanguage(font, m_language);
+    // A font is a file and a face together: half of one is not used.
+    if (font.fileName.isEmpty() || font.typefaceName.isEmpty()) {
+        font.fileName = kDefaultFontFile;
+        font.typefaceName = QString::fromLatin1(styleapi::kTextSemiBoldFamily);
+    }
+    m_resources->InstallFont(font.fileName, font.typefaceName);
 }
 
 void CInstallerWnd::ParseModeOptions()

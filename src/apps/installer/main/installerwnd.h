@@ -162,6 +162,7 @@ private:
     void ParseSilentOption();
     int RunUnpackOnly(const QString& folder);
     void ChooseLanguage(int& language);
+    void InstallStartupFont();
     void FailInitialization();
     void ApplyReadingDirection();
 

@@ -11,6 +11,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include <algorithm>
+
 namespace installer {
 namespace {
 
@@ -262,13 +264,18 @@ static bool faceExists(const QString& face)
     return false;
 }
 
+bool CInstallerResources::IsFontInstalled(const QString& fontFile, const QString& faceName) const
+{
+    return std::ranges::any_of(m_fonts, [&](const std::unique_ptr<Font>& font) {
+        return font->file.compare(fontFile, Qt::CaseInsensitive) == 0
+               && font->face.compare(faceName, Qt::CaseInsensitive) == 0;
+    });
+}
+
 int CInstallerResources::InstallFont(const QString& fontFile, const QString& faceName)
 {
-    for (const auto& font : m_fonts) {
-        if (font->file.compare(fontFile, Qt::CaseInsensitive) == 0
-            && font->face.compare(faceName, Qt::CaseInsensitive) == 0)
-            return kResourceDone;
-    }
+    if (IsFontInstalled(fontFile, faceName))
+        return kResourceDone;
     auto font = std::make_unique<Font>();
     font->file = fontFile;
     font->face = faceName;

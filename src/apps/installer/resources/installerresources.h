@@ -58,6 +58,8 @@ public:
     Image* GetPackageImage(const QString& packageFolder, const QString& fileName,
                            int* result = nullptr);
     int InstallFont(const QString& fontFile, const QString& faceName);
+    /// Whether InstallFont() installed this file and face, compared without case.
+    bool IsFontInstalled(const QString& fontFile, const QString& faceName) const;
     int LoadPackageTexts(const PackageRecord* package, int language, const QString& packageFolder,
                          const QString& filePrefix);
     int GetPackageText(const PackageRecord* package, int id, QString& text) const;
