@@ -367,6 +367,32 @@ TEST(WizardPages, TheDestinationIsCheckedAndARefusedFolderKeepsThePage)
     EXPECT_EQ(wizard.window().GetTargetFolder(), support::root() + "/Chosen");
 }
 
+TEST(WizardPages, TheSessionStaysWhileAnExternalPackageInstallsAndItsEndNeedsARestart)
+{
+    const QString go = support::root() + "/go";
+    QMap<QString, QByteArray> files = shippedLook();
+    files.insert("Packages/Waiter/Setup/wait.sh",
+                 "#!/bin/sh\nwhile [ ! -e '" + go.toUtf8() + "' ]; do sleep 0.05; done\n");
+    const SetupProgram setup(
+        {package(1, "Main")},
+        "[PKG 9]\nPACKAGENAME=wait.sh\nPACKAGETYPE=EXE\nPACKAGEDIRECTORY=Waiter\n"
+        "EXETIMEOUT=60000\n",
+        "THIRDPARTYPACKAGES=PKG9\n", files);
+    Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    EXPECT_TRUE(wizard.window().QueryEndSession());
+
+    wizard.page<CSelectionPage>(PageKind::Selection)->Command(kCommandNext);
+    ASSERT_TRUE(support::waitUntil([&] { return wizard.window().IsExternalRunning(); }));
+    EXPECT_FALSE(wizard.window().QueryEndSession());
+    EXPECT_TRUE(wizard.window().IsRebootNeeded());
+
+    support::writeFile(go, {});
+    ASSERT_TRUE(wizard.waitUntilClosed());
+    EXPECT_EQ(wizard.window().GetExitCode(), 0);
+    EXPECT_TRUE(wizard.window().IsRebootNeeded());
+}
+
 TEST(WizardPages, EachThirdPartyPackageReportsToItsOwnRow)
 {
     const SetupProgram setup({package(1, "Main"), package(2, "Viewer"), package(3, "Player")}, {},

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QStorageInfo>
 
 #include <cstdio>
@@ -60,6 +61,9 @@ CInstallerWnd::CInstallerWnd(const QString& programPath, const QStringList& argu
     m_uninstallConfig = std::make_unique<CInstallerConfig>(m_payload.get());
     m_msi = std::make_unique<CInstallerMsi>(this, true);
     m_workerThread = std::thread([this] { InstallerWorkerThread(); });
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::commitDataRequest, this,
+                &CInstallerWnd::OnCommitDataRequest);
     for (int language :
          {2057, 1025, 3076, 2052, 1028, 1029, 1030, 1043, 1033, 1052, 1035, 1036, 3084, 1031,
           1032, 1037, 1038, 1057, 1040, 1041, 1044, 1045, 2070, 1046, 1048, 1049, 1051, 1060,
@@ -86,6 +90,22 @@ CInstallerWnd::~CInstallerWnd()
     m_msi.reset();
     if (theWindow == this)
         theWindow = nullptr;
+}
+
+bool CInstallerWnd::QueryEndSession()
+{
+    if (!m_externalRunning)
+        return true;
+    m_rebootNeeded = true;
+    return false;
+}
+
+/// The session manager asks before the log-in session ends; only a session that lets the
+/// installer speak can be told to stay.
+void CInstallerWnd::OnCommitDataRequest(QSessionManager& manager)
+{
+    if (!QueryEndSession() && manager.allowsInteraction())
+        manager.cancel();
 }
 
 void CInstallerWnd::PostMessage(WindowMessage message)

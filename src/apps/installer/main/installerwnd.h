@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+class QSessionManager;
+
 namespace installer {
 
 class CAlertDlg;
@@ -72,6 +74,10 @@ public:
     CStepIndicator* GetStepIndicator() const { return m_stepIndicator.get(); }
     /// Emitted when the installer has closed.
     Q_SIGNAL void closed();
+
+    /// Whether the log-in session may end now. Not while an external package's own installation
+    /// runs: the refusal makes the end of the wizard offer a restart instead.
+    bool QueryEndSession();
 
     void PostMessage(WindowMessage message) override;
     /// Handles one posted message.
@@ -153,6 +159,8 @@ private:
         bool showComplete = true;
     };
 
+    void OnCommitDataRequest(QSessionManager& manager);
+
     // Start-up.
     bool RunStartupChecks();
     bool CheckSupportedSystem();
@@ -177,6 +185,7 @@ private:
     void PreparePackage(PackageRecord* package);
     void InstallPackageStep(PackageRecord* package, int index);
     void InstallCurrentPackage();
+    void StartExternalPackage(PackageRecord* package, const QString& file);
     void InstallRequiredFromCache(PackageRecord* package);
     void RunCustomActions(const std::vector<CustomAction>& actions, const QString& folder,
                           bool reverse, bool changeFolder);

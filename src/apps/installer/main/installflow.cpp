@@ -26,6 +26,13 @@ const QString kCommonActions = QStringLiteral("Installer\\CommonCustomActions\\"
 const QString kNotices =
     QStringLiteral("Third party copyright license and acknowledgement notices.txt");
 
+/// A program that the installer starts, and its own copy, are run as programs.
+void makeExecutable(const QString& path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup
+                                    | QFile::ExeOther);
+}
+
 } // namespace
 
 void CInstallerWnd::StartSelectedPackages()
@@ -288,29 +295,34 @@ void CInstallerWnd::InstallCurrentPackage()
     QString file;
     m_msi->GetPackageFilePath(package, m_language, file);
     if (package->kind == kExternalPackage) {
-        m_externalRunning = true;
-        QString path = m_payload->GetInstallerFolder() + file;
-        if (!QFileInfo::exists(path))
-            path = GetCacheFolder() + file;
-        QString command = m_msi->GetPackageType(package, m_language) == kMsiType
-                              ? QStringLiteral("msiexec /i ")
-                              : QString();
-        command += u'"' + path + u'"';
-        if (!package->customOptions.isEmpty())
-            command += u' ' + package->customOptions;
-        QString title;
-        GetTitleOf(package, title);
-        if (!m_msi->RequestRunExe(title.isEmpty() ? package->packageName : title, command,
-                                  m_msi->GetExeTimeout(package, m_language),
-                                  package->waitForWindow)) {
-            WindowMessage failed;
-            failed.id = IWM_INSTALL_FAILED;
-            PostMessage(failed);
-        }
+        StartExternalPackage(package, file);
         return;
     }
     m_msi->RequestInstall(GetCacheFolder() + file, GetTargetFolder(), GetCacheFolder(),
                           m_installerFileName, properties, transform, log);
+}
+
+void CInstallerWnd::StartExternalPackage(PackageRecord* package, const QString& file)
+{
+    m_externalRunning = true;
+    QString path = m_payload->GetInstallerFolder() + file;
+    if (!QFileInfo::exists(path))
+        path = GetCacheFolder() + file;
+    const bool msi = m_msi->GetPackageType(package, m_language) == kMsiType;
+    if (!msi)
+        makeExecutable(path);
+    QString command = msi ? QStringLiteral("msiexec /i ") : QString();
+    command += u'"' + path + u'"';
+    if (!package->customOptions.isEmpty())
+        command += u' ' + package->customOptions;
+    QString title;
+    GetTitleOf(package, title);
+    if (!m_msi->RequestRunExe(title.isEmpty() ? package->packageName : title, command,
+                              m_msi->GetExeTimeout(package, m_language), package->waitForWindow)) {
+        WindowMessage failed;
+        failed.id = IWM_INSTALL_FAILED;
+        PostMessage(failed);
+    }
 }
 
 void CInstallerWnd::OnInstallDone(bool reboot)
@@ -437,8 +449,7 @@ bool CInstallerWnd::CopySelfToCache(QString& folder, QString& name, bool overwri
     }
     if (!QFile::copy(m_programPath, target))
         return false;
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ExeGroup
-                                      | QFile::ExeOther);
+    makeExecutable(target);
     return true;
 }
 
@@ -465,8 +476,7 @@ void CInstallerWnd::RunCustomActions(const std::vector<CustomAction>& actions,
         if (words.isEmpty())
             continue;
         const QString program = folder + QFileInfo(words.takeFirst()).fileName();
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner
-                                           | QFile::ExeGroup | QFile::ExeOther);
+        makeExecutable(program);
         // What the action writes is the installer's own output, and is kept with it.
         QProcess process;
         process.setProcessChannelMode(QProcess::ForwardedChannels);
