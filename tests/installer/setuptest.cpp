@@ -109,8 +109,11 @@ TEST(Setup, APackageThatFailsStopsTheRunAndLeavesTheOnesBeforeIt)
          {"Third", product("{11111111-2222-3333-4444-000000000013}",
                            "{AAAAAAAA-BBBB-CCCC-DDDD-000000000013}", "Third")}});
     const QString target = support::root() + "/My Apps";
-    const support::Finished run = setup.run({"/SILENT=1", "/TARGET=" + target});
+    const support::Finished run = setup.run({"/SILENT=E", "/TARGET=" + target});
     EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains("The installation failed.\n\nThe installation failed. What it "
+                                    "had changed on this computer was put back."))
+        << run.errors.toStdString();
     EXPECT_EQ(platform::msi::queryProductState("{11111111-2222-3333-4444-000000000011}"),
               platform::msi::InstallState::Local);
     EXPECT_EQ(platform::msi::queryProductState("{11111111-2222-3333-4444-000000000012}"),

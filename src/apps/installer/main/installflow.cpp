@@ -10,6 +10,7 @@
 
 #include "platform/commandline.h"
 #include "platform/msi/installer.h"
+#include "platform/msi/resulttext.h"
 #include "platform/resources/formatmessage.h"
 
 #include <QDir>
@@ -379,8 +380,10 @@ void CInstallerWnd::OnActionFailed(std::uint32_t result)
     if (result != 1602) {
         QString text;
         if (m_resources->GetText(1708, text) == kResourceDone) {
-            text += result != 0 ? QStringLiteral("\n\n") + QStringLiteral("(%1)").arg(result)
-                                : QStringLiteral("\n(%1)").arg(result);
+            const QString meaning =
+                result != 0 ? platform::msi::resultText(result).left(700) : QString();
+            text += meaning.isEmpty() ? QStringLiteral("\n(%1)").arg(result)
+                                      : QStringLiteral("\n\n") + meaning;
             ShowMessage(text, kMessageOk);
         }
     }
