@@ -198,10 +198,11 @@ void CInstallerWnd::PreparePackage(PackageRecord* package)
 
 void CInstallerWnd::InstallPackageStep(PackageRecord* package, int index)
 {
-    QString title;
-    GetTitleOf(package, title);
     const int count = int(m_config->GetPackageCount());
-    OnMainThread([this, index, count, title] {
+    // The package texts are loaded and kept by the main thread, which shows the title.
+    OnMainThread([this, package, index, count] {
+        QString title;
+        GetTitleOf(package, title);
         if (m_progressSink)
             m_progressSink->PackageStarted(index, count, title);
     });
@@ -230,6 +231,11 @@ void CInstallerWnd::InstallRequiredFromCache(PackageRecord* package)
                 && candidate->installedState == 0) {
                 QString path = GetCacheFolder();
                 m_msi->GetPackageFilePath(candidate, m_language, path);
+                const int count = int(m_config->GetPackageCount());
+                OnMainThread([this, count] {
+                    if (m_progressSink)
+                        m_progressSink->PackageStarted(count + 1, count, {});
+                });
                 platform::msi::installProduct(path, {});
             }
         }
