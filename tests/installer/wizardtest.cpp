@@ -13,6 +13,7 @@
 #include "installer/controls/stepindicator.h"
 #include "installer/controls/teasercontrol.h"
 #include "installer/controls/webupdatewnd.h"
+#include "installer/controls/windowbase.h"
 #include "installer/main/installerwnd.h"
 #include "installer/pages/installcompletepage.h"
 #include "installer/pages/licencepage.h"
@@ -304,6 +305,16 @@ TEST(WizardPages, AFontOfTheLanguageIsAFileAndAFaceOrTheDefaultOne)
          "Kavrel World"},
     };
     styleapi::installFontSubstitutions(); // as the program does first
+    {
+        // Maintenance chooses no language, and its pages still take the language's font.
+        const SetupProgram setup(
+            {package(1, "Main")},
+            "[FONT 1]\nTYPEFACENAME=Kavrel World\nFILE=KavrelText-SemiBold.ttf\n", {},
+            shippedLook());
+        Wizard wizard(setup, {"/MAINTENANCE", "/SILENT=M"});
+        EXPECT_EQ(wizard.window().GetMode(), kModeMaintenance);
+        EXPECT_EQ(GetUiFaceName().toStdString(), "Kavrel World");
+    }
     for (const Case& test : cases) {
         SCOPED_TRACE(test.font);
         const QString font = *test.font ? QStringLiteral("[FONT 1]\n") + test.font : QString();

@@ -69,6 +69,8 @@ int CInstallerWnd::BuildPages(std::uint8_t mode)
     m_pages.clear();
     const bool maintenance = (mode & (kModeMaintenance | kModeRepair | 16)) != 0;
     if (maintenance) {
+        // No language is chosen in maintenance: the pages take the font of the one found.
+        InstallLanguageFont();
         AppendPage(int(PageKind::Interruption), m_silent.showInterruption);
         AppendPage(int(PageKind::Maintenance), m_silent.showMaintenance);
         AppendPage(int(PageKind::Progress), m_silent.showProgress);
@@ -102,6 +104,7 @@ int CInstallerWnd::BuildPages(std::uint8_t mode)
             m_progressSink = sink;
     }
     ApplyReadingDirection();
+    ApplyLanguageFont();
     if (splash)
         splash->Hide(kSplashFade);
     return 0;
