@@ -434,6 +434,21 @@ TEST(WizardPages, EachThirdPartyPackageReportsToItsOwnRow)
     EXPECT_EQ(list->BarOf(1), nullptr);
 }
 
+TEST(WizardPages, AHeldAltAndArrowMovesOnePage)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    Wizard wizard(setup, {"/SILENT=WRT", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    auto* welcome = dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage());
+    for (const bool repeated : {false, true, true, true}) {
+        QKeyEvent altRight(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier, QString(), repeated);
+        QCoreApplication::sendEvent(welcome, &altRight);
+    }
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Start));
+    support::processPendingEvents();
+    EXPECT_EQ(wizard.window().GetCurrentPage()->Kind(), PageKind::Start);
+}
+
 TEST(WizardPages, HebrewMirrorsThePagesAndSwapsBackAndNext)
 {
     const SetupProgram setup({package(1, "Main")}, {}, "LANGUAGES=1033,1037\n", shippedLook());

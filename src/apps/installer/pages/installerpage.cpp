@@ -408,6 +408,10 @@ bool CInstallerPage::OnSysKeyUp(int key)
 
 void CInstallerPage::keyPressEvent(QKeyEvent* event)
 {
+    // Alt and an arrow move one page a press: the repeats of a held key move no further.
+    if ((event->modifiers() & Qt::AltModifier)
+        && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && event->isAutoRepeat())
+        return;
     if ((event->modifiers() & Qt::AltModifier) && OnSysKeyUp(event->key()))
         return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
