@@ -1,5 +1,6 @@
 #include "syncmodel/vobject/binaryvalue.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace syncmodel {
@@ -13,17 +14,22 @@ constexpr char16_t kOddMark = 3;
 
 qsizetype BuildBinaryValue(QString& value, const QString& text, std::uint32_t count)
 {
-    const qsizetype units = qsizetype((std::uint64_t(count) + 1) / 2);
-    value = text;
-    value += u';';
-    const qsizetype start = value.size();
-    if (count == 0)
+    const qsizetype start = text.size() + 1;
+    if (count == 0) {
+        value = text + u';';
         return start;
-    value.resize(start + units + 1);
-    std::fill(value.begin() + start, value.end(), QChar(0));
+    }
+    // Made at its final size, and the byte part left for the caller: a photo of megabytes is
+    // then written once, by the caller, and not also zeroed or moved while growing.
+    const qsizetype units = qsizetype((std::uint64_t(count) + 1) / 2);
+    QString laidOut(start + units + 1, Qt::Uninitialized);
+    QChar* laidOutUnits = laidOut.data();
+    std::copy_n(text.constData(), text.size(), laidOutUnits);
+    laidOutUnits[start - 1] = u';';
     if (count % 2)
-        value[start + units - 1] = QChar(char16_t(0xFF00));
-    value[start + units] = QChar(count % 2 ? kOddMark : kEvenMark);
+        laidOutUnits[start + units - 1] = QChar(char16_t(0xFF00));
+    laidOutUnits[start + units] = QChar(count % 2 ? kOddMark : kEvenMark);
+    value = std::move(laidOut);
     return start;
 }
 

@@ -23,7 +23,8 @@ struct BinaryValueParts
     std::uint32_t count = 0;
 };
 
-/// The value laid out for `count` zero bytes; answers the index of the first byte unit.
+/// The value laid out for `count` bytes, which the caller then writes from the answered index of
+/// the first byte unit on; until then they are undefined.
 KAVREL_EXPORT qsizetype BuildBinaryValue(QString& value, const QString& text, std::uint32_t count);
 /// The value of the text and these bytes.
 KAVREL_EXPORT QString MakeBinaryValue(const QString& text, QByteArrayView bytes);
