@@ -37,6 +37,7 @@
 #include <QDirIterator>
 #include <QKeyEvent>
 #include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -546,11 +547,14 @@ TEST(WizardPages, TheHelpPanelIsWorkedWithTheKeyboard)
 TEST(WizardPages, ASilentRunThatCannotGoOnEndsAsFailedInsteadOfWaiting)
 {
     const SetupProgram roomy({package(1, "Main")});
-    // A folder on a memory file system cannot take the installation.
-    if (QStorageInfo("/dev/shm").fileSystemType() == "tmpfs") {
-        const support::Finished refused = roomy.run({"/SILENT=1", "/TARGET=/dev/shm/Kavrel"});
+    // A folder on a memory file system cannot take the installation. The folder is this run's
+    // own: every run on the machine shares /dev/shm.
+    const QTemporaryDir memory(QStringLiteral("/dev/shm/kavrel-XXXXXX"));
+    if (memory.isValid() && QStorageInfo(memory.path()).fileSystemType() == "tmpfs") {
+        const QString target = memory.path() + "/Kavrel";
+        const support::Finished refused = roomy.run({"/SILENT=1", "/TARGET=" + target});
         EXPECT_NE(refused.exitCode, 0);
-        EXPECT_FALSE(QFileInfo::exists("/dev/shm/Kavrel/Main/readme.txt"));
+        EXPECT_FALSE(QFileInfo::exists(target + "/Main/readme.txt"));
     }
     Package enormous = package(2, "Enormous");
     enormous.megabytes = 2000000000;
