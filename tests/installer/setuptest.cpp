@@ -111,8 +111,8 @@ TEST(Setup, APackageThatFailsStopsTheRunAndLeavesTheOnesBeforeIt)
     const QString target = support::root() + "/My Apps";
     const support::Finished run = setup.run({"/SILENT=E", "/TARGET=" + target});
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.errors.contains("The installation failed.\n\nThe installation failed. What it "
-                                    "had changed on this computer was put back."))
+    EXPECT_TRUE(run.errors.contains("The installation failed.\n\nA step of the installation "
+                                    "failed. What it had changed on this computer was put back."))
         << run.errors.toStdString();
     EXPECT_EQ(platform::msi::queryProductState("{11111111-2222-3333-4444-000000000011}"),
               platform::msi::InstallState::Local);

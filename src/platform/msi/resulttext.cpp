@@ -13,7 +13,7 @@ constexpr std::pair<std::uint32_t, const char*> kTexts[] = {
     {kInvalidParameter, "The installation was given a value that it cannot use."},
     {kUserExit, "The installation was cancelled."},
     {kInstallFailure,
-     "The installation failed. What it had changed on this computer was put back."},
+     "A step of the installation failed. What it had changed on this computer was put back."},
     {kUnknownProduct, "That product is not installed on this computer."},
     {kUnknownComponent, "That part of the product is not installed."},
     {kUnknownProperty, "The installation asked for a setting that the package does not have."},
