@@ -562,6 +562,18 @@ TEST(WizardPages, ASilentRunThatCannotGoOnEndsAsFailedInsteadOfWaiting)
     const support::Finished full = huge.run({"/SILENT=1", "/TARGET=" + support::root() + "/Apps"});
     EXPECT_NE(full.exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(support::root() + "/Apps/Enormous/readme.txt"));
+
+    // Where the run shows its messages, the refused folder says why; a quiet run says nothing.
+    const SetupProgram worded({package(3, "Main")}, {}, {}, shippedLook());
+    const QString quoted = support::root() + "/Say \"cheese\"";
+    const support::Finished said = worded.run({"/SILENT=E", "/TARGET=" + quoted});
+    EXPECT_NE(said.exitCode, 0);
+    EXPECT_TRUE(said.errors.contains(("The folder name " + quoted + " cannot be used.").toUtf8()))
+        << said.errors.toStdString();
+    const support::Finished quiet = worded.run({"/SILENT=1", "/TARGET=" + quoted});
+    EXPECT_NE(quiet.exitCode, 0);
+    EXPECT_FALSE(quiet.errors.contains("cannot be used")) << quiet.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(quoted));
 }
 
 namespace {

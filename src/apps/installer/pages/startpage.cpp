@@ -89,11 +89,14 @@ void CStartPage::OnButtonFocus(CImageButton& button, bool focused)
 void CStartPage::RunHiddenAction()
 {
     // A hidden page has nobody to ask for another folder: a folder that cannot be used ends the
-    // run as failed.
-    if (ValidateFolder(this, m_folderEdit->GetText(), false))
+    // run as failed, and the main window says why where the run shows its messages.
+    const QString path = m_folderEdit->GetText();
+    if (ValidateFolder(this, path, false)) {
         GoOn();
-    else
-        Owner()->FailRun();
+        return;
+    }
+    Owner()->ShowMessage(RefusalOf(path).text, kMessageOk);
+    Owner()->FailRun();
 }
 
 bool CStartPage::OnCommand(int id)
@@ -126,32 +129,32 @@ void CStartPage::GoOn()
     Owner()->NextPage();
 }
 
-bool CStartPage::ValidateFolder(QWidget* owner, const QString& path, bool showMessages, bool keep)
+CStartPage::Refusal CStartPage::RefusalOf(const QString& path)
 {
-    if (path.isEmpty()) {
-        ShowMessage(owner, LanguageText(kFolderNotUsable), kMessageOk);
-        return false;
-    }
-    if (!HasValidFolderCharacters(path)) {
-        if (showMessages)
-            ShowMessage(owner, LanguageText(kFolderBadCharacters, path), kMessageOk);
-        return false;
-    }
-    if (const FolderProblem problem = DriveProblemOf(path); problem != kFolderUsable) {
-        if (showMessages)
-            ShowMessage(owner, LanguageText(problem), kMessageOk);
-        return false;
-    }
+    if (path.isEmpty())
+        return {true, LanguageText(kFolderNotUsable), true};
+    if (!HasValidFolderCharacters(path))
+        return {true, LanguageText(kFolderBadCharacters, path), false};
+    if (const FolderProblem problem = DriveProblemOf(path); problem != kFolderUsable)
+        return {true, LanguageText(problem), false};
     if (!m_requiredKnown && GetInstallerConfig()) {
         m_requiredSpace = GetInstallerConfig()->GetTotalRequiredDiskSpace(
             GetInstallerMsi(), Owner() ? Owner()->GetLanguage() : 0);
         m_requiredKnown = true;
     }
-    if (m_requiredSpace != 0 && FreeMegabytesAt(path) < m_requiredSpace) {
-        ShowMessage(owner,
-                    LanguageText(kFolderNoSpace, PackageTitle(), path,
-                                 QStringLiteral("%1 MB").arg(m_requiredSpace)),
-                    kMessageOk);
+    if (m_requiredSpace != 0 && FreeMegabytesAt(path) < m_requiredSpace)
+        return {true,
+                LanguageText(kFolderNoSpace, PackageTitle(), path,
+                             QStringLiteral("%1 MB").arg(m_requiredSpace)),
+                true};
+    return {};
+}
+
+bool CStartPage::ValidateFolder(QWidget* owner, const QString& path, bool showMessages, bool keep)
+{
+    if (const Refusal refusal = RefusalOf(path); refusal.refused) {
+        if (showMessages || refusal.alwaysShown)
+            ShowMessage(owner, refusal.text, kMessageOk);
         return false;
     }
     if (!keep)

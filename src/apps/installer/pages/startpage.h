@@ -32,6 +32,16 @@ protected:
     bool OnCommand(int id) override;
 
 private:
+    /// Why a folder cannot be used, in the words that say so.
+    struct Refusal
+    {
+        bool refused = false;
+        QString text;
+        /// Said even where the other refusals are not: an empty path and too little space.
+        bool alwaysShown = false;
+    };
+
+    Refusal RefusalOf(const QString& path);
     void Browse();
     void GoOn();
 
