@@ -106,9 +106,12 @@ TEST(WebUpdate, ANewerInstallerIsFetchedOnlyWholeOverHttpsWithItsDigest)
 TEST(WebUpdate, TheDownloadedInstallerStartsWithTheFirstRunsOptionsAndNoUpdateCheck)
 {
     const QString record = support::scratchPath("arguments.txt");
-    const QString script = support::writeFile(
-        support::scratchPath("Setup71"),
-        ("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + record + "'\n").toUtf8());
+    // The record appears whole: it is written aside and then renamed.
+    const QString script =
+        support::writeFile(support::scratchPath("Setup71"),
+                           ("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + record
+                            + ".part'\nmv '" + record + ".part' '" + record + "'\n")
+                               .toUtf8());
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
     CInstallerWnd window(support::scratchPath("KavrelSetup"),
                          {"/SILENT=WLF", "/TARGET=/opt/My Apps"});
