@@ -254,6 +254,48 @@ TEST(WizardPages, NextWaitsForTheLicenceAndForATickedPackage)
     EXPECT_FALSE(control->PackageOf(0)->selected);
 }
 
+TEST(WizardPages, ALongPackageListScrollsToTheRowThatTakesTheFocus)
+{
+    QList<Package> packages{package(1, "Main")};
+    QStringList addOns;
+    for (int number = 2; number <= 10; ++number) {
+        packages.append(package(number, QStringLiteral("Extra%1").arg(number)));
+        addOns.append(QStringLiteral("PKG%1").arg(number));
+    }
+    const SetupProgram setup(packages, {}, "ADDONPACKAGES=" + addOns.join(u',') + "\n",
+                             shippedLook());
+    Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
+    auto* selection = wizard.page<CSelectionPage>(PageKind::Selection);
+    CPackageControl* control = selection->PackageControl();
+    support::screenshot(*selection, "installer-selection-scrolling");
+    ASSERT_TRUE(control->IsScrollBarShown());
+    EXPECT_EQ(control->GetTopRow(), 0);
+    const int last = control->GetShownRowCount() - 1;
+    ASSERT_GT(control->RowArea(last).bottom(), control->height());
+
+    // Tab reaching the last box brings its whole row into view.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control->CheckBoxOf(last), &focusIn);
+    EXPECT_GT(control->GetTopRow(), 0);
+    EXPECT_LE(control->RowArea(last).bottom(), control->height());
+    support::screenshot(*selection, "installer-selection-scrolled");
+
+    // The progress list scrolls too: the package that runs brings its row to the top.
+    auto* progress = wizard.page<CProgressPage>(PageKind::Progress);
+    progress->ShowPackageList(1, 0);
+    CProgressControl* list = progress->List();
+    list->LayOut();
+    ASSERT_TRUE(list->NeedsScroll());
+    PackageRecord* extra = nullptr;
+    ASSERT_TRUE(wizard.window().GetConfig()->FindPackage("Extra8.msi", extra));
+    const int index = wizard.window().GetConfig()->IndexOf(extra);
+    progress->PackageStarted(index, 0, {});
+    progress->PackageStarted(index, 0, {});
+    EXPECT_EQ(list->PackageOf(list->GetTopRow()), extra);
+    support::screenshot(*progress, "installer-progress-scrolled");
+}
+
 TEST(WizardPages, APackageWithoutTheInstallerLanguageGetsALanguageBoxInTheFallbackOrder)
 {
     Package maps = package(2, "Maps");
