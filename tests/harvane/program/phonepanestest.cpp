@@ -2,6 +2,7 @@
 // messages, the panes that a phone's display choices show, and a phone in a USB mode without
 // phone services.
 
+#include "launcherrun.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
@@ -95,33 +96,12 @@ qsizetype phonesAnnounced()
     return log.count(u"isSMSsupported()2->"_qs);
 }
 
-class PhonePanes : public testing::Test
+class PhonePanes : public LauncherRun
 {
 protected:
-    ~PhonePanes() override
-    {
-        if (m_launcher.state() != QProcess::NotRunning) {
-            m_launcher.kill();
-            m_launcher.waitForFinished();
-        }
-    }
-
-    void SetUp() override { ASSERT_TRUE(m_tray.isRunning()) << "trayer did not start"; }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            support::saveScreen(u"harvane-phone-panes"_qs);
-    }
-
-    QString launch()
-    {
-        m_launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_launcher.start(platform::findProgram(u"Harvane"_qs), {});
-        EXPECT_TRUE(m_launcher.waitForStarted());
-        m_window = support::waitForWindow(kTitle);
-        return m_window;
-    }
+    PhonePanes()
+        : LauncherRun(u"harvane-phone-panes"_qs)
+    {}
 
     [[nodiscard]] bool click(QPoint at) const
     {
@@ -145,12 +125,6 @@ protected:
         QThread::msleep(2500);
         return support::run(u"xdotool"_qs, {u"mouseup"_qs, u"1"_qs}).exitCode == 0;
     }
-
-    QString m_window;
-
-private:
-    support::TrayBar m_tray;
-    QProcess m_launcher;
 };
 
 } // namespace

@@ -1,0 +1,36 @@
+#include "launcherrun.h"
+
+#include "platform/resolver.h"
+#include "support/xwindows.h"
+
+LauncherRun::LauncherRun(QString failureScreen)
+    : m_failureScreen(std::move(failureScreen))
+{}
+
+LauncherRun::~LauncherRun()
+{
+    if (m_launcher.state() != QProcess::NotRunning) {
+        m_launcher.kill();
+        m_launcher.waitForFinished();
+    }
+}
+
+void LauncherRun::SetUp()
+{
+    ASSERT_TRUE(m_tray.isRunning()) << "trayer did not start";
+}
+
+void LauncherRun::TearDown()
+{
+    if (HasFailure())
+        support::saveScreen(m_failureScreen);
+}
+
+QString LauncherRun::launch()
+{
+    m_launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_launcher.start(platform::findProgram(u"Harvane"_qs), {});
+    EXPECT_TRUE(m_launcher.waitForStarted());
+    m_window = support::waitForWindow(u"Kavrel Harvane"_qs);
+    return m_window;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "support/traybar.h"
+
+#include <QProcess>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+/// A launcher started in a process of its own, as a user starts it, beside a notification area;
+/// it is killed with the fixture when it still runs. After a failure the whole screen is saved
+/// under the name the test gives.
+class LauncherRun : public testing::Test
+{
+protected:
+    explicit LauncherRun(QString failureScreen);
+    ~LauncherRun() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Starts the launcher; its main window once it shows, else empty.
+    QString launch();
+
+    QString m_window;
+
+private:
+    QString m_failureScreen;
+    support::TrayBar m_tray;
+    QProcess m_launcher;
+};
