@@ -21,7 +21,7 @@ constexpr int kPieceMargin = 6;
 constexpr int kCaptionBand = 30;
 constexpr int kTextRight = 339;
 constexpr int kTextTop = 51;
-/// Where a row of one, two or three buttons begins.
+/// The row of buttons keeps this far above the dialog's bottom.
 constexpr int kButtonsBottom = 16;
 
 } // namespace
