@@ -235,6 +235,7 @@ std::int32_t CSynch::writeEntry(int index, int side, std::int16_t writeMode, std
         entry->SetCompanion2(std::move(unmapped));
 
     if (result == kWritten) {
+        stream->seek(0, platform::SeekOrigin::Start);
         std::unique_ptr<CvStream> reader = openAnswer(stream.get(), receiver, type, false);
         int read = 0;
         std::unique_ptr<CEntry> stored = reader->ReadEntry(0, &read);
