@@ -5,6 +5,7 @@
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
+#include "smlserver/support/wiremessages.h"
 
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
@@ -19,7 +20,6 @@
 #include "syncmodel/xml/streamhandler.h"
 
 #include "support/phone/virtualphone.h"
-#include "support/process.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
 
@@ -29,7 +29,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QThread>
 
@@ -209,39 +208,12 @@ protected:
         }
     }
 
-    /// A message as text XML: itself, or what the independent decoder makes of its WBXML.
-    static QByteArray asXml(const QByteArray& message)
-    {
-        if (message.isEmpty() || message.front() == '<')
-            return message;
-        const QString path = support::scratchPath(u"message.wbxml"_qs);
-        const QString xml = support::scratchPath(u"message.xml"_qs);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        file.write(message);
-        file.close();
-        QFile::remove(xml);
-        const support::Finished decoded = support::run(u"wbxml2xml"_qs, {u"-o"_qs, xml, path});
-        QFile output(xml);
-        if (decoded.exitCode != 0 || !output.open(QIODevice::ReadOnly))
-            return {};
-        return output.readAll();
-    }
-
     /// Every message read by the independent decoder.
     static void expectDecodable(const QByteArrayList& messages)
     {
         for (const QByteArray& message : messages)
-            EXPECT_TRUE(asXml(message).contains("SyncML")) << message.toHex().toStdString();
-    }
-
-    static QByteArray allAsXml(const QByteArrayList& messages)
-    {
-        QByteArray all;
-        for (const QByteArray& message : messages)
-            all += asXml(message);
-        return all;
+            EXPECT_TRUE(smlservertest::messageAsXml(message).contains("SyncML"))
+                << message.toHex().toStdString();
     }
 
     support::VirtualPhone m_phone;
@@ -403,9 +375,9 @@ TEST_P(ServerSession, LoginsBasicAndMd5)
         if (std::exchange(first, false)) {
             EXPECT_EQ(m_received, 2) << "the first login's session takes the phone's contacts";
         }
-        const QByteArray sent = allAsXml(transport.sent().mid(version == 0x12 ? 1 : 0));
         const bool authenticated =
-            QString::fromUtf8(sent).remove(u' ').remove(u'\n').contains(u"<Data>212</Data>");
+            smlservertest::messagesAsXml(transport.sent().mid(version == 0x12 ? 1 : 0))
+                .contains("<Data>212</Data>");
         if (login.accepted) {
             EXPECT_EQ(*result, 0) << login.phone << login.md5;
             EXPECT_TRUE(authenticated) << login.phone << login.md5;

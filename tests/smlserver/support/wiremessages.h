@@ -1,0 +1,18 @@
+#pragma once
+
+// The messages that crossed the link, read back by an independent decoder.
+
+#include <QByteArray>
+#include <QByteArrayList>
+
+namespace smlservertest {
+
+/// A message as text XML: itself, or what wbxml2xml makes of its WBXML; empty when the decoder
+/// refuses it.
+QByteArray messageAsXml(const QByteArray& message);
+
+/// All of them as text XML, one after the other, without white space, so that a test can look
+/// for an element as it stands ("<Data>508</Data>").
+QByteArray messagesAsXml(const QByteArrayList& messages);
+
+} // namespace smlservertest

@@ -1,0 +1,287 @@
+// Whole tasks of Synch.Control with the virtual phone's SyncML client, in both versions and both
+// encodings: edits on both sides meeting in a two-way run, a lost anchor, and a wrong login. The
+// phone is read by its own dump, the PC side's cards by python3-vobject, and every message that
+// crossed the link by wbxml2xml.
+
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
+#include "smlserver/support/wiremessages.h"
+
+#include "support/engines/recordingsink.h"
+#include "synch/synchfixture.h"
+
+#include "syncmodel/setup/synchsetup.h"
+
+#include "phone/api/contacts.h"
+#include "support/phone/virtualphone.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "virtualphone/content/editor.h"
+#include "virtualphone/core/phonestore.h"
+
+#include "platform/registry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using Results = std::vector<std::int64_t>;
+const Results kSucceeded{0, 0};
+
+struct Dialect
+{
+    std::int16_t version;
+    bool wbxml;
+    const char* name;
+};
+
+/// What one task did: its two results and the messages both ways.
+struct TaskRun
+{
+    Results results;
+    QByteArrayList sent;
+    QByteArrayList received;
+};
+
+/// The PC side's cards as python3-vobject reads them: "given family" of each, sorted.
+const QString kReadCards = uR"(
+import json, sys, vobject
+names = []
+for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
+    name = card.n.value
+    names.append((name.given + ' ' + name.family).strip())
+print(json.dumps(sorted(names)))
+)"_qs;
+
+class WholeRun : public synchtest::SynchTest, public ::testing::WithParamInterface<Dialect>
+{
+protected:
+    void SetUp() override
+    {
+        SynchTest::SetUp();
+        m_phone.set(
+            {u"syncml"_qs, u"version"_qs, GetParam().version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, GetParam().wbxml ? u"wbxml"_qs : u"xml"_qs});
+        ASSERT_TRUE(smlservertest::writeContactsProfile(m_profile));
+        writeProfile([](syncmodel::CSynchSetup& setup) {
+            setup.SetApplicationKey(0, syncmodel::kContacts, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, syncmodel::kContacts, u"MEMB"_qs);
+            setup.SetPrefChar(1, syncmodel::kContacts, 65001);
+            // A deletion on either side goes through without asking.
+            setup.SetDeleteThreshold(1000);
+        });
+    }
+
+    TaskRun run()
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
+                                                GetParam().wbxml);
+        const smlservertest::TaskResults task =
+            smlservertest::runTask(m_profile, transport, m_sink.get());
+        TaskRun done{task.finished, transport.sent(), transport.received()};
+        done.results.insert(done.results.end(), task.closedDown.begin(), task.closedDown.end());
+        // The package 0 of SyncML 1.2 is a notification, no SyncML message.
+        const QByteArrayList messages = GetParam().version == 0x12 ? done.sent.mid(1) : done.sent;
+        for (const QByteArray& message : messages)
+            EXPECT_TRUE(smlservertest::messageAsXml(message).contains("SyncML"))
+                << "wbxml2xml cannot read " << message.toHex().toStdString();
+        return done;
+    }
+
+    QStringList phoneNames() const
+    {
+        QStringList names;
+        for (const QJsonValue contact : m_phone.dump(u"contacts"_qs))
+            names << contact[u"name"].toString().trimmed();
+        names.sort();
+        return names;
+    }
+
+    /// The PC side's store, written out as vCards and read by the independent reader.
+    QStringList pcNames()
+    {
+        QByteArray cards;
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store)
+            cards += "BEGIN:VCARD\r\nVERSION:2.1\r\n" + lines.join(u"\r\n"_qs).toUtf8()
+                     + "\r\nEND:VCARD\r\n";
+        const QString path = support::scratchPath(u"pc-cards.vcf"_qs);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(cards);
+        file.close();
+        const support::Finished read = support::runPython(kReadCards, {path});
+        EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
+        QStringList names;
+        for (const QJsonValue name : QJsonDocument::fromJson(read.output).array())
+            names << name.toString();
+        return names;
+    }
+
+    /// Changes the phone's contacts as its own programs would.
+    void onPhone(const std::function<bool(virtualphone::ItemStore&, virtualphone::Editor&)>& change)
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore store(m_phone.serial());
+        const phone::Code code = store.transact([&] {
+            virtualphone::Editor editor(store, *state);
+            return change(store, editor) ? phone::SARV_OK : phone::ESARV_UNKNOWN_ERROR;
+        });
+        ASSERT_EQ(code, phone::SARV_OK);
+    }
+
+    /// The codes of the phone's Alerts for its stores.
+    static QStringList alertedModes(const QByteArrayList& messages)
+    {
+        static const QRegularExpression alert(uR"(<Alert><CmdID>\d+</CmdID><Data>(\d+)</Data>)"_qs);
+        QStringList codes;
+        const QString xml = QString::fromUtf8(smlservertest::messagesAsXml(messages));
+        for (const QRegularExpressionMatch& match : alert.globalMatch(xml))
+            codes << match.captured(1);
+        return codes;
+    }
+
+    static virtualphone::Contact contact(const QString& first, const QString& last)
+    {
+        virtualphone::Contact contact;
+        contact.add(phone::field::kFirstName, first);
+        contact.add(phone::field::kLastName, last);
+        return contact;
+    }
+
+    support::VirtualPhone m_phone;
+    platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
+};
+
+TEST_P(WholeRun, EditsOnBothSidesMeetInATwoWayRunAndTheNextRunCarriesNothing)
+{
+    m_phone.seed(3);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}},
+                                {u"b2"_qs, {u"N:Okafor;Chidi"_qs, u"TEL;HOME:+15557000002"_qs}},
+                                {u"b3"_qs, {u"N:Novak;Petra"_qs, u"TEL;WORK:+15557000003"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    const QStringList slow = phoneNames();
+    ASSERT_EQ(slow.size(), 6) << slow.join(u", ").toStdString();
+    ASSERT_EQ(pcNames(), slow);
+
+    // The phone changes, deletes and adds one of its own; the PC side one of its own.
+    QString phoneChanged;
+    QString phoneDeleted;
+    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+        std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+        std::erase_if(items, [](const virtualphone::Item& item) {
+            const QString name = std::get<virtualphone::Contact>(item.content).displayName();
+            return name.contains(u"Maja") || name.contains(u"Chidi") || name.contains(u"Petra");
+        });
+        if (items.size() < 2)
+            return false;
+        phoneChanged = std::get<virtualphone::Contact>(items[0].content).displayName();
+        phoneDeleted = std::get<virtualphone::Contact>(items[1].content).displayName();
+        return editor.replace(items[0].place.number, contact(u"Phonechanged"_qs, u"Person"_qs),
+                              phone::kFolderRoot)
+               && editor.remove(items[1].place.number, virtualphone::Kind::Contact)
+               && editor.add(contact(u"Phoneadded"_qs, u"Person"_qs));
+    });
+    auto& pc = engine(u"MEMB"_qs).store;
+    for (auto& [uid, lines] : pc) {
+        if (lines.contains(u"N:Lindqvist;Maja"_qs))
+            lines = QStringList{u"N:Pcchanged;Person"_qs, u"TEL;CELL:+15557000001"_qs};
+    }
+    std::erase_if(pc, [](const auto& card) { return card.second.contains(u"N:Okafor;Chidi"_qs); });
+    pc.emplace(u"b9"_qs, QStringList{u"N:Pcadded;Person"_qs, u"TEL;CELL:+15557000009"_qs});
+
+    const TaskRun twoWay = run();
+    ASSERT_EQ(twoWay.results, kSucceeded);
+    EXPECT_EQ(alertedModes(twoWay.received), QStringList{u"200"_qs}) << "a two-way run";
+    const QStringList after = phoneNames();
+    EXPECT_EQ(after.size(), 6) << after.join(u", ").toStdString();
+    EXPECT_EQ(pcNames(), after);
+    for (const QString& name : {u"Phonechanged Person"_qs, u"Phoneadded Person"_qs,
+                                u"Person Pcchanged"_qs, u"Person Pcadded"_qs, u"Petra Novak"_qs})
+        EXPECT_TRUE(after.contains(name)) << name.toStdString();
+    for (const QString& name :
+         {phoneChanged, phoneDeleted, u"Maja Lindqvist"_qs, u"Chidi Okafor"_qs})
+        EXPECT_FALSE(after.contains(name)) << name.toStdString();
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    const TaskRun quiet = run();
+    ASSERT_EQ(quiet.results, kSucceeded);
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneNames(), after);
+    const QByteArray carried = smlservertest::messagesAsXml(quiet.sent + quiet.received);
+    for (const char* command : {"<Add>", "<Replace>", "<Delete>"})
+        EXPECT_FALSE(carried.contains(command)) << command;
+}
+
+TEST_P(WholeRun, ALostAnchorBringsARefreshAndASlowRunWithoutCopies)
+{
+    m_phone.seed(3);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    const QStringList before = phoneNames();
+    ASSERT_EQ(before.size(), 4);
+
+    // The PC forgets the anchor that the phone will name.
+    ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+        auto& anchor = syncml.editBlock().clientDataStore[0].clientAnchor;
+        std::fill(std::begin(anchor), std::end(anchor), u'\0');
+    }));
+    const TaskRun refreshed = run();
+    ASSERT_EQ(refreshed.results, kSucceeded);
+    EXPECT_TRUE(smlservertest::messagesAsXml(refreshed.sent).contains("<Data>508</Data>"));
+    EXPECT_EQ(phoneNames(), before);
+    EXPECT_EQ(pcNames(), before);
+}
+
+TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)
+{
+    m_phone.seed(2);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    platform::Registry::user().setNumber(u"SOFTWARE\\Kavrel\\Quenlo\\Settings"_qs,
+                                         u"LoggingLevel"_qs, 0xF000);
+    ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& syncml) {
+        syncml.SetAuthUserName(u"ann"_qs);
+        syncml.SetAuthPassword(u"S3cretWord"_qs);
+    }));
+    m_phone.set({u"syncml"_qs, u"login"_qs, u"ann:Wr0ngWord"_qs});
+    const QStringList phoneBefore = phoneNames();
+
+    const TaskRun refused = run();
+    ASSERT_EQ(refused.results.size(), 2u);
+    EXPECT_LT(refused.results[0], 0);
+    EXPECT_EQ(refused.results[1], refused.results[0]);
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    EXPECT_EQ(phoneNames(), phoneBefore);
+
+    ASSERT_FALSE(m_sink->log.empty()) << "the packages are logged at this level";
+    const QStringList secrets = {u"S3cretWord"_qs, u"Wr0ngWord"_qs,
+                                 QString::fromLatin1(QByteArray("ann:Wr0ngWord").toBase64()),
+                                 QString::fromLatin1(QByteArray("ann:S3cretWord").toBase64())};
+    for (const support::LogRecord& record : m_sink->log) {
+        for (const QString& secret : secrets) {
+            EXPECT_FALSE(record.title.contains(secret) || record.text.contains(secret)
+                         || record.text2.contains(secret))
+                << secret.toStdString() << " in " << record.title.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
+                         ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x11, true, "SyncML11Wbxml"},
+                                           Dialect{0x12, false, "SyncML12Xml"},
+                                           Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
