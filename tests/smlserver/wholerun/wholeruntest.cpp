@@ -277,6 +277,35 @@ TEST_P(WholeRun, AWrongPasswordFailsTheTaskChangesNothingAndIsLoggedNowhere)
     }
 }
 
+TEST_P(WholeRun, AStoreThatCannotBeReadFailsTheRunAndNeverReadsAsEmpty)
+{
+    m_phone.seed(3);
+    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}}};
+    ASSERT_EQ(run().results, kSucceeded);
+    const QStringList both = phoneNames();
+    ASSERT_EQ(both.size(), 4);
+
+    engine(u"MEMB"_qs).answers[u"ReadSource"_qs] = std::int32_t(0x80004005);
+    const TaskRun pcUnreadable = run();
+    ASSERT_EQ(pcUnreadable.results.size(), 2u);
+    EXPECT_LT(pcUnreadable.results[0], 0);
+    EXPECT_EQ(phoneNames(), both) << "the phone lost nothing to a PC store read as empty";
+    engine(u"MEMB"_qs).answers.clear();
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    m_phone.fault({u"busy"_qs});
+    const TaskRun phoneUnreadable = run();
+    m_phone.clearFaults();
+    ASSERT_EQ(phoneUnreadable.results.size(), 2u);
+    EXPECT_LT(phoneUnreadable.results[0], 0);
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(pcNames(), both) << "the PC lost nothing to a phone read as empty";
+
+    ASSERT_EQ(run().results, kSucceeded);
+    EXPECT_EQ(phoneNames(), both);
+    EXPECT_EQ(pcNames(), both);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
                                            Dialect{0x11, true, "SyncML11Wbxml"},

@@ -240,7 +240,7 @@ void CSMLController::launchSynchronizer()
     m_bEngineLaunched = 1;
     QElapsedTimer waited;
     waited.start();
-    while (m_pEngineSession->m_wSynchState != kSynchRunning
+    while (!m_pEngineSession->SynchronizerStarted()
            && !m_pEngineSession->GetSyncSessions()->AllStopped() && m_pProgress
            && !m_pProgress->Aborted()
            && waited.elapsed() < std::chrono::milliseconds(kLaunchWait).count())

@@ -542,7 +542,7 @@ bool CSMLController::waitForSynchronizer()
     const auto cancelled = [&] { return !m_pProgress || m_pProgress->Aborted(); };
     QElapsedTimer waited;
     waited.start();
-    while (engine.m_wSynchState != kSynchRunning && !engine.GetSyncSessions()->AllStopped()
+    while (!engine.SynchronizerStarted() && !engine.GetSyncSessions()->AllStopped()
            && !cancelled()) {
         if (waited.elapsed() >= std::chrono::milliseconds(kLaunchWait).count()) {
             giveUpWaiting();

@@ -49,6 +49,10 @@ public:
 
     CSMLSyncSessionArray* GetSyncSessions() const { return m_pSyncSessions.get(); }
 
+    /// The synchronizer's run has begun: it runs, has returned or has failed. A wait for its
+    /// start ends here, however quickly the run ended.
+    bool SynchronizerStarted() const { return m_wSynchState != kSynchNotStarted || m_bSynchFailed; }
+
     std::atomic<std::int32_t> m_bOutgoingWritten = 0;
     std::int32_t m_bSetupFileFound = 0;
     std::atomic<std::int32_t> m_bReadDone = 0;
