@@ -7,6 +7,7 @@
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
+#include "syncml/commands/ardbaseobject.h"
 #include "syncml/parser/smlparser.h"
 
 #include "syncmodel/xml/streamhandler.h"
@@ -20,6 +21,8 @@
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace duzezudaruzi;
 using smlservertest::ScriptedTransport;
@@ -98,9 +101,15 @@ protected:
         controller.SetSetupPath(m_profile);
         QElapsedTimer elapsed;
         elapsed.start();
+        bool queued = false;
         while (!window.result && elapsed.elapsed() < kSessionMilliseconds) {
             controller.ProcessSessionState();
             if (CSMLEngineSession* engine = controller.GetEngineSession()) {
+                if (!queued && m_queueChanges && engine->GetSyncSessions()
+                    && engine->GetSyncSessions()->GetSize() > 0) {
+                    m_queueChanges(*engine->GetSyncSessions()->GetAt(0));
+                    queued = true;
+                }
                 engine->m_wSynchState =
                     controller.GetState() >= WAIT_FOR_CLOSING ? kSynchReturned : kSynchRunning;
                 engine->m_bUIDsReady = 1;
@@ -113,7 +122,33 @@ protected:
     }
 
     QString m_profile;
+    /// What the synchronizer hands the phone, queued once the session's store exists.
+    std::function<void(CSMLSyncSession&)> m_queueChanges;
 };
+
+void queueAdd(CSMLSyncSession& session, int number)
+{
+    auto add = std::make_unique<syncml::CSMLAddObject>();
+    add->CreateMeta();
+    add->GetMeta()->SetType(u"text/x-vcard"_qs);
+    add->CreateItems();
+    auto item = std::make_unique<syncml::CSMLItemObject>();
+    item->SetSourceLocURI(u"PC%1"_qs.arg(number));
+    item->SetData(syncmodel::CByteStream("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Pc;Person"
+                                         + QByteArray::number(number) + "\r\nEND:VCARD\r\n"));
+    add->GetItems()->Add(std::move(item));
+    session.m_OutgoingAddArray.Add(std::move(add));
+}
+
+void queueDelete(CSMLSyncSession& session, const QString& phoneId)
+{
+    auto remove = std::make_unique<syncml::CSMLDeleteObject>();
+    remove->CreateItems();
+    auto item = std::make_unique<syncml::CSMLItemObject>();
+    item->SetTargetLocURI(phoneId);
+    remove->GetItems()->Add(std::move(item));
+    session.m_OutgoingDeleteArray.Add(std::move(remove));
+}
 
 TEST_F(ScriptedSession, GarbageEndsTheSessionWithAFailure)
 {
@@ -222,3 +257,31 @@ TEST_F(ScriptedSession, AChunkedObjectIsRefusedOnceItPassesItsSize)
 }
 
 } // namespace
+
+TEST_F(ScriptedSession, APhoneWithoutFreeIdsGetsItsDeletesAndOnlyTheAddsTheyMakeRoomFor)
+{
+    m_queueChanges = [](CSMLSyncSession& session) {
+        queueDelete(session, u"7"_qs);
+        for (int number = 1; number <= 3; ++number)
+            queueAdd(session, number);
+    };
+    Header first;
+    Header changes = first;
+    changes.message = 2;
+    Header map = first;
+    map.message = 3;
+    const QByteArray fullPhone =
+        "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target><Source><LocURI>"
+        "./Contacts</LocURI></Source><Meta><Mem xmlns=\"syncml:metinf\"><FreeID>0</FreeID>"
+        "</Mem></Meta></Sync>";
+    ScriptedTransport transport({clientMessage(first, kSlowAlert),
+                                 clientMessage(changes, fullPhone), clientMessage(map, {})});
+    run(transport);
+    ASSERT_GE(transport.sent().size(), 2);
+    const QByteArray& changesSent = transport.sent()[1];
+    EXPECT_EQ(changesSent.count("<Delete>"), 1) << changesSent.toStdString();
+    EXPECT_EQ(changesSent.count("<Add>"), 1) << "the one id that the Delete freed";
+    EXPECT_TRUE(changesSent.indexOf("<Delete>") < changesSent.indexOf("<Add>"));
+    for (const QByteArray& message : transport.sent().mid(2))
+        EXPECT_FALSE(message.contains("<Add>")) << "the other Adds are held back";
+}
