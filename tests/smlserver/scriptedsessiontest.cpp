@@ -12,6 +12,7 @@
 
 #include "syncmodel/xml/streamhandler.h"
 
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include "platform/messages/messageevent.h"
@@ -284,4 +285,48 @@ TEST_F(ScriptedSession, APhoneWithoutFreeIdsGetsItsDeletesAndOnlyTheAddsTheyMake
     EXPECT_TRUE(changesSent.indexOf("<Delete>") < changesSent.indexOf("<Add>"));
     for (const QByteArray& message : transport.sent().mid(2))
         EXPECT_FALSE(message.contains("<Add>")) << "the other Adds are held back";
+}
+
+/// MD5(Base64(MD5(identifier ":" password)) ":" nonce ":" Base64(MD5(notification))), as
+/// Python's hashlib computes it.
+QByteArray notificationDigest(const QByteArray& credentials, const QByteArray& nonce,
+                              const QByteArray& notification)
+{
+    const support::Finished digest = support::runPython(
+        uR"(
+import base64, hashlib, sys
+credentials, nonce, notification = (bytes.fromhex(a) for a in sys.argv[1:4])
+b64md5 = lambda data: base64.b64encode(hashlib.md5(data).digest())
+print(hashlib.md5(b64md5(credentials) + b':' + nonce + b':' + b64md5(notification)).hexdigest())
+)"_qs,
+        {QString::fromLatin1(credentials.toHex()), QString::fromLatin1(nonce.toHex()),
+         QString::fromLatin1(notification.toHex())});
+    EXPECT_EQ(digest.exitCode, 0) << digest.errors.toStdString();
+    return QByteArray::fromHex(digest.output.trimmed());
+}
+
+TEST_F(ScriptedSession, TheNotificationCarriesItsDigestHeaderAndOneAlertPerStore)
+{
+    ASSERT_TRUE(smlservertest::editSyncMLSettings(m_profile, [](syncmodel::CSyncMLSetup& setup) {
+        setup.SetAuthPassword(u"pw"_qs);
+        setup.SetNextNonce(u"N0NCE"_qs);
+    }));
+    TaskWindow window;
+    syncmodel::CStreamHandler stream;
+    syncml::CSMLParser parser(&stream);
+    ScriptedTransport transport(QByteArrayList{});
+    CSynchTransportDriver driver;
+    driver.AttachDispatch(&transport);
+    CSMLController controller(window.handle(), &parser, nullptr, &driver);
+    controller.SetSetupPath(m_profile);
+    EXPECT_EQ(controller.SendPackage0({m_profile}, QString::fromLatin1(kPhone), 0x12, 1), 0);
+    driver.DetachDispatch();
+
+    ASSERT_EQ(transport.sent().size(), 1);
+    const QByteArray& package = transport.sent().front();
+    const QByteArray notification = QByteArray::fromHex("03180000000000") + "\x07Harvane"
+                                    + QByteArray::fromHex("106000000708") + "Contacts";
+    EXPECT_EQ(package.mid(16).toHex(), notification.toHex());
+    EXPECT_EQ(package.left(16).toHex(),
+              notificationDigest("Harvane:pw", "N0NCE", notification).toHex());
 }
