@@ -432,7 +432,7 @@ TEST(WizardPages, TheSessionStaysWhileAnExternalPackageInstallsAndItsEndNeedsARe
         "[PKG 9]\nPACKAGENAME=wait.sh\nPACKAGETYPE=EXE\nPACKAGEDIRECTORY=Waiter\n"
         "EXETIMEOUT=60000\n",
         "THIRDPARTYPACKAGES=PKG9\n", files);
-    Wizard wizard(setup, {"/SILENT=T", "/TARGET=" + support::root() + "/Apps"});
+    Wizard wizard(setup, {"/SILENT=TF", "/TARGET=" + support::root() + "/Apps"});
     ASSERT_TRUE(wizard.waitForPage(PageKind::Selection));
     EXPECT_TRUE(wizard.window().QueryEndSession());
 
@@ -441,7 +441,11 @@ TEST(WizardPages, TheSessionStaysWhileAnExternalPackageInstallsAndItsEndNeedsARe
     EXPECT_FALSE(wizard.window().QueryEndSession());
     EXPECT_TRUE(wizard.window().IsRebootNeeded());
 
+    // Once the package's own installation has ended, the session may end again.
     support::writeFile(go, {});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Complete));
+    EXPECT_TRUE(wizard.window().QueryEndSession());
+    dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage())->Command(kCommandCancel);
     ASSERT_TRUE(wizard.waitUntilClosed());
     EXPECT_EQ(wizard.window().GetExitCode(), 0);
     EXPECT_TRUE(wizard.window().IsRebootNeeded());

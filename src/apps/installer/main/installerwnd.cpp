@@ -399,8 +399,11 @@ void CInstallerWnd::WindowProc(const WindowMessage& message)
     case IWM_REPAIR_DONE:
         OnRepairDone(message.wParam != 0);
         break;
-    case IWM_INSTALL_DONE:
     case IWM_EXE_DONE:
+        m_externalRunning = false; // its own installation has ended, or the user went on
+        OnInstallDone(message.wParam != 0);
+        break;
+    case IWM_INSTALL_DONE:
         OnInstallDone(message.wParam != 0);
         break;
     case IWM_UNINSTALL_DONE:

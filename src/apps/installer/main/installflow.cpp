@@ -381,6 +381,7 @@ void CInstallerWnd::FinishAction()
 
 void CInstallerWnd::OnActionFailed(std::uint32_t result)
 {
+    m_externalRunning = false;
     m_failed = true;
     m_lastFailure = result != 0 ? result : 1603;
     if (result != 1602) {
