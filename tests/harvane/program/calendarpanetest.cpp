@@ -51,16 +51,22 @@ QString selectedPhone()
         .value_or(QString());
 }
 
+/// The phone's form of a moment of `day` in the PC's local time.
+QByteArray utcOn(const QDate& day, QTime time)
+{
+    return QDateTime(day, time).toUTC().toString(u"yyyyMMddTHHmmssZ"_qs).toLatin1();
+}
+
+/// Standup at 07:00 and Review at 15:00 of `day`, in the PC's local time.
 QByteArray twoEntriesOn(const QDate& day)
 {
-    const QByteArray date = day.toString(u"yyyyMMdd"_qs).toLatin1();
     return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n"
            "BEGIN:VEVENT\r\nDTSTART:"
-           + date + "T060000Z\r\nDTEND:" + date
-           + "T063000Z\r\nSUMMARY:Standup\r\nEND:VEVENT\r\n"
+           + utcOn(day, QTime(7, 0)) + "\r\nDTEND:" + utcOn(day, QTime(7, 30))
+           + "\r\nSUMMARY:Standup\r\nEND:VEVENT\r\n"
              "BEGIN:VEVENT\r\nDTSTART:"
-           + date + "T150000Z\r\nDTEND:" + date
-           + "T160000Z\r\nSUMMARY:Review\r\nLOCATION:Room 1\r\nEND:VEVENT\r\n"
+           + utcOn(day, QTime(15, 0)) + "\r\nDTEND:" + utcOn(day, QTime(16, 0))
+           + "\r\nSUMMARY:Review\r\nLOCATION:Room 1\r\nEND:VEVENT\r\n"
              "END:VCALENDAR\r\n";
 }
 
