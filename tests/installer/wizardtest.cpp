@@ -816,6 +816,55 @@ TEST(WizardPages, TheWelcomePanelOffersANewerInstallerAndHandsItOver)
     EXPECT_TRUE(support::readFile(record).contains("/DISABLE=WEBUPDATE"));
 }
 
+TEST(WizardPages, TheWebPanelCountsWholeMegabytesAndSaysOnlyTheTimeThatIsLeft)
+{
+    // No server answers here: the check fails, and the download's reports are given by hand.
+    const SetupProgram setup({package(1, "Main")},
+                             "[WEB UPDATE]\nSERVER=https://127.0.0.1:9/\nFILENAME=update.txt\n", {},
+                             shippedLook());
+    Wizard wizard(setup, {"/SILENT=W", "/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    CWebUpdateWnd* panel = wizard.page<CWelcomePage>(PageKind::Welcome)->Panel();
+    ASSERT_NE(panel, nullptr);
+    const struct
+    {
+        std::uintptr_t total;
+        std::intptr_t received;
+        int doneMB, totalMB, percent;
+    } downloads[] = {
+        {2500000, 1250000, 1, 2, 50},
+        {999999, 500000, 0, 0, 100},
+    };
+    for (const auto& download : downloads) {
+        WindowMessage progress;
+        progress.id = IWM_DOWNLOAD_PROGRESS;
+        progress.wParam = download.total;
+        progress.lParam = download.received;
+        panel->WindowProc(progress);
+        EXPECT_EQ(panel->GetDoneMB(), download.doneMB) << download.total;
+        EXPECT_EQ(panel->GetTotalMB(), download.totalMB) << download.total;
+        EXPECT_EQ(panel->GetPercent(), download.percent) << download.total;
+    }
+    const QString left = text(20258);
+    const struct
+    {
+        TimeLeft time;
+        QString shown;
+    } times[] = {
+        {{0, 0, 42}, QStringList{left, "42", text(20259)}.join(u' ')},
+        {{1, 0, 5},
+         QStringList{left, "1", text(20261), "0", text(20260), "5", text(20259)}.join(u' ')},
+        {{0, 0, 0}, {}},
+    };
+    for (const auto& time : times) {
+        WindowMessage report;
+        report.id = IWM_DOWNLOAD_TIMELEFT;
+        report.timeLeft = time.time;
+        panel->WindowProc(report);
+        EXPECT_EQ(panel->TimeLeftText(), time.shown);
+    }
+}
+
 TEST(WizardPages, RecurringTeasersTakeTurnsOnTheProgressPage)
 {
     QString teasers;
