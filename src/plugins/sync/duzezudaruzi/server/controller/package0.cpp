@@ -4,6 +4,7 @@
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/server/controller/synchronizerobject.h"
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 
 #include "syncml/commands/alertobject.h"
@@ -16,7 +17,6 @@
 #include "syncmodel/setup/syncmlsetup.h"
 
 #include "platform/codepage.h"
-#include "platform/componentfactory.h"
 
 namespace duzezudaruzi {
 
@@ -106,10 +106,7 @@ struct Profile
 
 bool readProfileSettings(const QString& path, Profile& profile)
 {
-    platform::ComponentPtr<ISynchU> synchronizer =
-        platform::createComponent(
-            module().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId)))
-            .as<ISynchU>();
+    platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
     if (!synchronizer)
         return false;
     const bool opened = synchronizer->Init(path, 0) >= 0;

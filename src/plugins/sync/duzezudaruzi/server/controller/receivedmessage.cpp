@@ -4,7 +4,7 @@
 
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
-#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/server/controller/synchronizerobject.h"
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 
 #include "syncml/commands/alertobject.h"
@@ -15,8 +15,6 @@
 #include "syncapi/synchu.h"
 
 #include "syncmodel/setup/devinfrecords.h"
-
-#include "platform/componentfactory.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -32,11 +30,6 @@ constexpr std::int16_t kStageNoticeEnd = 0x1001;
 constexpr std::uint16_t kNextMessage = 222;
 constexpr std::uint16_t kBusy = 503;
 constexpr std::uint16_t kWrongSession = 512;
-
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
 
 std::int16_t versionOf(const QString& dtd, const QString& proto)
 {
@@ -322,10 +315,7 @@ void CSMLController::takeAlertItems(const syncml::CSMLAlertObject& alert)
 
 void CSMLController::readProfile()
 {
-    platform::ComponentPtr<ISynchU> synchronizer =
-        platform::createComponent(
-            module().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId)))
-            .as<ISynchU>();
+    platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
     CSMLSyncSessionArray* sessions = m_pEngineSession->GetSyncSessions();
     if (!synchronizer) {
         for (const auto& session : *sessions)

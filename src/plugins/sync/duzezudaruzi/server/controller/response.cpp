@@ -5,7 +5,7 @@
 
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
-#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/server/controller/synchronizerobject.h"
 #include "sync/duzezudaruzi/server/processing/processing.h"
 
 #include "syncml/commands/alertobject.h"
@@ -21,8 +21,6 @@
 #include "syncapi/logtypes.h"
 #include "syncapi/synchu.h"
 
-#include "platform/componentfactory.h"
-
 #include "platform/messages/windowmessages.h"
 
 #include <QElapsedTimer>
@@ -34,11 +32,6 @@ namespace duzezudaruzi {
 namespace {
 
 using namespace std::chrono_literals;
-
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
 
 constexpr auto kLaunchWait = 3min;
 constexpr auto kWaitSlice = 100ms;
@@ -204,10 +197,7 @@ void CSMLController::refuseMessage()
 
 void CSMLController::updatePropertyMaps()
 {
-    platform::ComponentPtr<ISynchU> synchronizer =
-        platform::createComponent(
-            module().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId)))
-            .as<ISynchU>();
+    platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
     if (!synchronizer)
         return;
     if (synchronizer->Init(m_pEngineSession->m_strSetupPath, 0) < 0) {

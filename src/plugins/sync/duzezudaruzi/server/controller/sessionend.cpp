@@ -5,6 +5,7 @@
 #include "sync/duzezudaruzi/server/controller/controller.h"
 
 #include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/server/controller/synchronizerobject.h"
 #include "sync/duzezudaruzi/server/session/datatypes.h"
 
 #include "syncapi/logtypes.h"
@@ -12,7 +13,6 @@
 
 #include "syncmodel/xml/streamhandler.h"
 
-#include "platform/componentfactory.h"
 #include "platform/messages/windowmessages.h"
 #include "platform/storage/stream.h"
 
@@ -96,10 +96,7 @@ void CSMLController::completeSession()
 
 void CSMLController::writeBackSettings()
 {
-    platform::ComponentPtr<ISynchU> synchronizer =
-        platform::createComponent(
-            module().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId)))
-            .as<ISynchU>();
+    platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
     if (!synchronizer)
         return;
     if (synchronizer->Init(m_pEngineSession->m_strSetupPath, 0) < 0) {

@@ -5,7 +5,7 @@
 
 #include "sync/duzezudaruzi/server/processing/processing.h"
 
-#include "sync/duzezudaruzi/module/duzezudaruziapp.h"
+#include "sync/duzezudaruzi/server/controller/synchronizerobject.h"
 
 #include "syncml/commands/headerobject.h"
 #include "syncml/objects/md5encoder.h"
@@ -16,7 +16,6 @@
 #include "syncmodel/xml/streamhandler.h"
 
 #include "platform/codepage.h"
-#include "platform/componentfactory.h"
 #include "platform/storage/stream.h"
 
 namespace duzezudaruzi {
@@ -37,11 +36,6 @@ constexpr std::int16_t kUnknownVersion = std::int16_t(0xFFFF);
 const QString kBasicType = u"syncml:auth-basic"_qs;
 const QString kMd5Type = u"syncml:auth-md5"_qs;
 const QString kBase64Format = u"b64"_qs;
-
-CDuzezUdaruziApp& module()
-{
-    return CDuzezUdaruziApp::instance();
-}
 
 std::int16_t dtdCode(const QString& text)
 {
@@ -310,10 +304,7 @@ QString HeaderCheck::freshNonce()
     CSMLEngineSession* engine = m_controller.GetEngineSession();
     if (!engine)
         return nonce;
-    platform::ComponentPtr<ISynchU> synchronizer =
-        platform::createComponent(
-            module().environment().ExpandProgID(QString::fromUtf16(kSynchUProgId)))
-            .as<ISynchU>();
+    platform::ComponentPtr<ISynchU> synchronizer = CreateSynchronizer();
     if (!synchronizer) {
         m_storeFailed = true;
         return nonce;
