@@ -2,6 +2,7 @@
 
 #include "phone/api/calls.h"
 #include "phone/api/content.h"
+#include "phone/api/deviceinfo.h"
 #include "phone/api/devices.h"
 #include "phone/api/files.h"
 
@@ -25,6 +26,7 @@ constexpr ApiEntry kApis[] = {
     {CAAPI_Initialize, CAAPI_Terminate, kContentApiVersion},
     {VCAPI_Initialize, VCAPI_Terminate, kVersitApiVersion},
     {CCAPI_Initialize, CCAPI_Terminate, kCallApiVersion},
+    {DIAPI_Initialize, DIAPI_Terminate, kDeviceInfoApiVersion},
 };
 
 const ApiEntry& entryOf(Api api)

@@ -6,7 +6,7 @@
 
 namespace phone {
 
-enum class Api { Common, Devices, Files, Content, Versit, Calls };
+enum class Api { Common, Devices, Files, Content, Versit, Calls, DeviceInfo };
 
 /// Keeps one function family initialised. The first scope of a process loads the family's library
 /// and the last unloads it, so whoever uses a family often holds one for as long as it lives.

@@ -9,7 +9,6 @@
 #include "harvane/mainwindow/mainwindow.h"
 
 #include "phone/api/conversions.h"
-#include "phone/api/deviceinfo.h"
 #include "phone/api/usbpersonality.h"
 #include "phone/scoped.h"
 #include "platform/abandonedthread.h"
@@ -265,14 +264,12 @@ QellDeviceManagement::~QellDeviceManagement()
     for (const QPointer<QellDevice>& device : std::as_const(m_devices))
         delete device.data();
     m_devices.clear();
-    if (m_diapiInitialized)
-        DIAPI_Terminate();
 }
 
 bool QellDeviceManagement::initialize(const QStringList& manufacturers)
 {
     QMutexLocker locker(&m_openLock);
-    m_diapiInitialized = succeeded(DIAPI_Initialize(kDeviceInfoApiVersion));
+    m_deviceInfo = std::make_unique<ApiScope>(Api::DeviceInfo);
     m_files = std::make_unique<ApiScope>(Api::Files);
     m_calls = std::make_unique<ApiScope>(Api::Calls);
 

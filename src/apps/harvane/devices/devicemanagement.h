@@ -166,7 +166,7 @@ private:
     std::shared_ptr<WorkerGate> m_gate;
     PhoneWorker* m_worker = nullptr;
     // The families that the phones' threads use, for as long as the list lives.
-    bool m_diapiInitialized = false;
+    std::unique_ptr<phone::ApiScope> m_deviceInfo;
     std::unique_ptr<phone::ApiScope> m_files;
     std::unique_ptr<phone::ApiScope> m_calls;
 };

@@ -30,10 +30,8 @@ void SupportsNotificationsThread::run()
 {
     const ApiScope content(Api::Content);
     const ApiScope calls(Api::Calls);
-    const bool deviceInfo = succeeded(DIAPI_Initialize(kDeviceInfoApiVersion));
+    const ApiScope deviceInfo(Api::DeviceInfo);
     probeEachMedium(bool(content));
-    if (deviceInfo)
-        DIAPI_Terminate();
 }
 
 void SupportsNotificationsThread::probeEachMedium(bool canReadMessages)
