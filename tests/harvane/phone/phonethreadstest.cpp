@@ -157,3 +157,43 @@ TEST_F(PhoneThreads, ANewMessageIsAnnouncedWithItsIdAndListed)
 }
 
 } // namespace
+
+namespace {
+
+/// A phone that answers busy is tried again for as long as that lasts; one that refuses the
+/// session for another reason is given up after three attempts, and its battery reads as unknown.
+TEST_F(PhoneThreads, ABusyBatterySessionIsRetriedUntilItOpensAndARefusedOneIsGivenUp)
+{
+    struct Case
+    {
+        QStringList fault;
+        bool opensOnceCleared;
+    };
+    const Case cases[] = {
+        {{"busy"}, true},
+        {{"call", "DIAPI_OpenHandle", "0x80100001"}, false},
+    };
+    // Three attempts end 10 + 2 * 50 ms after the start: a wait of this length sees them all.
+    constexpr std::chrono::milliseconds kWellPastThreeAttempts(600);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.fault.join(' ').toStdString());
+        phone.unplug();
+        ASSERT_TRUE(waitUntil([&] { return !management.getDevice(phone.serial()); }));
+        phone.fault(each.fault);
+        phone.plug();
+        ASSERT_TRUE(waitUntil([&] { return bool(management.getDevice(phone.serial())); }));
+        const QPointer<QellDevice> plugged = management.getDevice(phone.serial());
+        QSignalSpy battery(plugged.data(), &QellDevice::Sig_Battery);
+
+        EXPECT_FALSE(
+            waitUntil([&] { return plugged->isBatteryInfoAvailable(); }, kWellPastThreeAttempts));
+        // Given up: the device is told that the battery is unknown and shows it full.
+        EXPECT_EQ(battery.size(), each.opensOnceCleared ? 0 : 1);
+        phone.fault({"clear"});
+        EXPECT_EQ(
+            waitUntil([&] { return plugged->isBatteryInfoAvailable(); }, kWellPastThreeAttempts),
+            each.opensOnceCleared);
+    }
+}
+
+} // namespace

@@ -3,14 +3,9 @@
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
 #include "harvane/devices/contactkeys.h"
-#include "harvane/devices/phonedelays.h"
 #include "harvane/devices/phonetypes.h"
 
 #include "phone/api/conversions.h"
-#include "phone/apiscope.h"
-
-#include <QCoreApplication>
-#include <QTimerEvent>
 
 namespace harvane {
 namespace {
@@ -30,17 +25,10 @@ bool isIncoming(std::uint8_t state)
 } // namespace
 
 CCAPIThread::CCAPIThread(QString serial, QObject* parent)
-    : QThread(parent)
-    , m_serial(std::move(serial))
+    : PhoneSessionThread(std::move(serial), Api::Calls, parent)
 {}
 
 CCAPIThread::~CCAPIThread() = default;
-
-void CCAPIThread::stop()
-{
-    QMutexLocker locker(&m_mutex);
-    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(EventStopThread)));
-}
 
 bool CCAPIThread::callNotificationsEnabled()
 {
@@ -48,24 +36,10 @@ bool CCAPIThread::callNotificationsEnabled()
     return settings && settings->values("Notifications", "NotifyCall").toInt() > 0;
 }
 
-void CCAPIThread::run()
-{
-    // The family stays loaded for as long as the thread may call it.
-    const ApiScope calls(Api::Calls);
-    m_callHandle = nullptr;
-    armTimer(phoneDelays().firstSession);
-    exec();
-}
-
-void CCAPIThread::armTimer(int milliseconds)
-{
-    m_timerId = QObject::startTimer(milliseconds);
-}
-
 Code CCAPIThread::openHandle()
 {
     std::uint32_t media = kMediaAny;
-    const Code opened = CCAPI_OpenHandle(wide(m_serial), &media, 0, &m_callHandle);
+    const Code opened = CCAPI_OpenHandle(wide(serial()), &media, 0, &m_callHandle);
     if (failed(opened))
         return opened;
     const Code registered = CCAPI_RegisterNotifyIF(m_callHandle, kRegister, this);
@@ -87,107 +61,46 @@ Code CCAPIThread::closeHandle()
     return closed;
 }
 
-bool CCAPIThread::event(QEvent* event)
+bool CCAPIThread::handlePhoneEvent(int type)
 {
-    switch (static_cast<int>(event->type())) {
+    switch (type) {
     case EventEndCall:
         endCall();
-        break;
+        return true;
     case EventAnswerCall:
         answerCall();
-        break;
-    case EventStopThread:
-        stopSession();
-        break;
-    case EventConnectionChanged:
-        reopenSession();
-        return QThread::event(event);
-    case EventSwitchNotifications:
-        switchNotifications(static_cast<NotificationSwitchEvent*>(event)->enable);
-        break;
-    case QEvent::Timer:
-        if (static_cast<QTimerEvent*>(event)->timerId() != m_timerId)
-            return QThread::event(event);
-        trySession();
-        break;
+        return true;
     default:
-        return QThread::event(event);
+        return false;
     }
-    event->accept();
-    return true;
-}
-
-void CCAPIThread::stopSession()
-{
-    {
-        QMutexLocker locker(&m_mutex);
-        closeHandle();
-    }
-    quit();
-    moveToThread(QCoreApplication::instance()->thread());
-}
-
-void CCAPIThread::reopenSession()
-{
-    if (!m_callHandle)
-        return;
-    closeHandle();
-    if (callNotificationsEnabled() && openHandle() == ESARV_CONNECTION_BUSY)
-        armTimer(phoneDelays().sessionRetry);
-}
-
-void CCAPIThread::trySession()
-{
-    killTimer(m_timerId);
-    m_timerId = 0;
-    if (!callNotificationsEnabled())
-        return;
-    const Code code = openHandle();
-    if (code == SARV_OK)
-        return;
-    if (code != ESARV_CONNECTION_BUSY)
-        --m_retriesLeft;
-    if (m_retriesLeft >= 0)
-        armTimer(phoneDelays().sessionRetry);
-    else
-        quit();
-}
-
-void CCAPIThread::switchNotifications(bool enable)
-{
-    if (enable && !m_callHandle)
-        openHandle();
-    else if (!enable && m_callHandle)
-        closeHandle();
 }
 
 Code CCAPIThread::OnCallNotify(std::uint32_t, std::uint32_t, std::uint32_t, const CallInfo* call)
 {
     if (!call) {
-        emit Sig_Call(m_serial, QString());
+        emit Sig_Call(serial(), QString());
         return SARV_OK;
     }
     if (isCallOver(call->state)) {
-        emit Sig_closeNotification(m_serial);
+        emit Sig_closeNotification(serial());
     } else if (isIncoming(call->state) && call->entryCount > 0) {
         m_callID = call->callId;
-        emit Sig_Call(m_serial, callText(*call));
+        emit Sig_Call(serial(), callText(*call));
     }
     return SARV_OK;
 }
 
 Code CCAPIThread::OnConnectionLost()
 {
-    emit Sig_closeNotification(m_serial);
-    QMutexLocker locker(&m_mutex);
-    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(EventStopThread)));
+    emit Sig_closeNotification(serial());
+    requestStop();
     return SARV_OK;
 }
 
 void CCAPIThread::endCall()
 {
-    QMutexLocker locker(&m_mutex);
-    QellUtil::log("QellDevice::doEndCall-> called for: " + m_serial);
+    QMutexLocker locker(&sessionMutex());
+    QellUtil::log("QellDevice::doEndCall-> called for: " + serial());
     std::uint32_t cause = 0;
     const Code code = CCAPI_ReleaseCall(m_callHandle, 0, m_callID, &cause);
     QellUtil::log("QellDevice::doEndCall->CCAPI_ReleaseCall(m_callHandle,0,m_callID,&cz): "
@@ -196,8 +109,8 @@ void CCAPIThread::endCall()
 
 void CCAPIThread::answerCall()
 {
-    QMutexLocker locker(&m_mutex);
-    QellUtil::log("QellDevice::doReceiveCall-> called for: " + m_serial);
+    QMutexLocker locker(&sessionMutex());
+    QellUtil::log("QellDevice::doReceiveCall-> called for: " + serial());
     std::uint32_t cause = 0;
     const Code code = CCAPI_AnswerCall(m_callHandle, 0, m_callID, &cause);
     QellUtil::log("QellDevice::doReceiveCall->CCAPI_AnswerCall(m_callHandle,0,m_callID,&cz);: "

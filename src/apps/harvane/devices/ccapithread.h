@@ -1,25 +1,20 @@
 #pragma once
 
-#include "phone/api/calls.h"
+#include "harvane/devices/phonesessionthread.h"
 
-#include <QMutex>
-#include <QThread>
+#include "phone/api/calls.h"
 
 namespace harvane {
 
 /// Keeps a call-control session with one phone: announces incoming calls and their end, and
-/// answers or releases the current call when asked. It runs its own event loop and lives in its
-/// own thread, so that every request reaches it there.
-class CCAPIThread : public QThread, public phone::ICCAPINotify
+/// answers or releases the current call when asked.
+class CCAPIThread : public PhoneSessionThread, public phone::ICCAPINotify
 {
     Q_OBJECT
 
 public:
     CCAPIThread(QString serial, QObject* parent);
     ~CCAPIThread() override;
-
-    /// Asks the thread to close its session and end.
-    void stop();
 
     /// Whether "NotifyCall" of "Notifications" is a number above 0.
     static bool callNotificationsEnabled();
@@ -35,25 +30,18 @@ signals:
     void Sig_closeNotification(QString imei);
 
 protected:
-    void run() override;
-    bool event(QEvent* event) override;
+    phone::Code openHandle() override;
+    phone::Code closeHandle() override;
+    bool hasHandle() const override { return m_callHandle != nullptr; }
+    bool notificationsWanted() const override { return callNotificationsEnabled(); }
+    bool reopensAfterConnectionChange() const override { return callNotificationsEnabled(); }
+    bool handlePhoneEvent(int type) override;
 
 private:
-    phone::Code openHandle();
-    phone::Code closeHandle();
     void endCall();
     void answerCall();
-    void stopSession();
-    void reopenSession();
-    void trySession();
-    void switchNotifications(bool enable);
-    void armTimer(int milliseconds);
 
-    const QString m_serial;
-    int m_retriesLeft = 2;
-    int m_timerId = 0;
     std::uint8_t m_callID = 0;
-    QMutex m_mutex;
     phone::CallHandle m_callHandle = nullptr;
 };
 

@@ -415,7 +415,7 @@ void QellDevice::enableNotifications(bool bEnableSMS, bool bEnableCall, bool bEn
     if (m_messagesThread)
         m_messagesThread->setNotifyEnabled(bEnableSMS);
     if (m_callThread)
-        QCoreApplication::postEvent(m_callThread, new NotificationSwitchEvent(bEnableCall));
+        m_callThread->setNotificationsEnabled(bEnableCall);
     if (m_batteryThread)
         m_batteryThread->setNotificationsEnabled(bEnableBattery);
 }

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "phone/api/deviceinfo.h"
+#include "harvane/devices/phonesessionthread.h"
 
-#include <QMutex>
-#include <QThread>
+#include "phone/api/deviceinfo.h"
 
 namespace harvane {
 
 /// Keeps a device-information session with one phone: reads the battery once the session opens,
-/// then reports every change, telling when the battery is getting low. It runs its own event
-/// loop and lives in its own thread.
-class DIAPIThread : public QThread, public phone::IDIAPINotify
+/// then reports every change, telling when the battery is getting low.
+class DIAPIThread : public PhoneSessionThread, public phone::IDIAPINotify
 {
     Q_OBJECT
 
 public:
     DIAPIThread(QString serial, QObject* parent);
     ~DIAPIThread() override;
-
-    void stop();
-    /// Opens or closes the session on the thread itself.
-    void setNotificationsEnabled(bool enable);
 
     /// Whether "NotifyBattery" of "Notifications" is a number above 0.
     static bool batteryNotificationsEnabled();
@@ -41,21 +35,14 @@ signals:
     void Sig_LinkConnectionLost();
 
 protected:
-    void run() override;
-    bool event(QEvent* event) override;
+    phone::Code openHandle() override;
+    phone::Code closeHandle() override;
+    bool hasHandle() const override { return m_batteryHandle != nullptr; }
+    bool notificationsWanted() const override { return batteryNotificationsEnabled(); }
+    void sessionUnavailable() override { emit Sig_DIAPI_Supported(false); }
+    bool hasPhone() const override { return !serial().isEmpty(); }
 
 private:
-    phone::Code openHandle();
-    phone::Code closeHandle();
-    void stopSession();
-    void reopenSession();
-    void trySession();
-    void switchNotifications(bool enable);
-
-    const QString m_serial;
-    int m_retriesLeft = 2;
-    int m_timerId = 0;
-    QMutex m_mutex;
     phone::DIHandle m_batteryHandle = nullptr;
 };
 
