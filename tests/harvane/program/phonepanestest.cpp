@@ -1,6 +1,6 @@
 // The launcher's phone side as a user meets it: phones that come and go, renaming one, its text
-// messages, the panes that a phone's display choices show, and a phone in a USB mode without
-// phone services.
+// messages, the panes that a phone's display choices show, a phone in a USB mode without phone
+// services, files dragged from another program, and new software for a phone.
 
 #include "launcherrun.h"
 #include "platform/folders.h"
@@ -13,7 +13,9 @@
 #include "support/wait.h"
 #include "support/xwindows.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -86,6 +88,57 @@ void writeMessageChoice(const QString& serial, const QByteArray& showMessages)
                        "<Pormica EnablePormica=\"0\" PermanentSelection=\"No\"/><Imei_"
                            + serial.toLatin1() + " ShowMessages=\"" + showMessages
                            + "\" ShowCalendar=\"false\"/></UISettings>\n");
+}
+
+QString settingsFile()
+{
+    return platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
+}
+
+/// The process that shows the window.
+qint64 launcherId(const QString& window)
+{
+    return support::run(u"xdotool"_qs, {u"getwindowpid"_qs, window}).output.trimmed().toLongLong();
+}
+
+/// The launcher's visible windows other than `known` that are wider than a tray icon.
+QStringList otherWindowsOf(qint64 launcher, const QStringList& known)
+{
+    const QByteArray listed = support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
+                                                           u"--pid"_qs, QString::number(launcher)})
+                                  .output;
+    QStringList windows;
+    for (const QByteArray& line : listed.split('\n')) {
+        const QString window = QString::fromLatin1(line.trimmed());
+        if (!window.isEmpty() && !known.contains(window)
+            && support::windowGeometry(window).width() > 100)
+            windows.append(window);
+    }
+    return windows;
+}
+
+/// Presses the left button in `from`, moves the pointer in steps to `to` in `window` and lets go.
+[[nodiscard]] bool dragBetween(const QString& from, const QString& window, QPoint to)
+{
+    const auto xdotool = [](const QStringList& arguments) {
+        return support::run(u"xdotool"_qs, arguments).exitCode == 0;
+    };
+    if (!xdotool(
+            {u"mousemove"_qs, u"--window"_qs, from, u"40"_qs, u"40"_qs, u"mousedown"_qs, u"1"_qs}))
+        return false;
+    const QRect place = support::windowGeometry(window);
+    const QPoint start = support::windowGeometry(from).topLeft() + QPoint(40, 40);
+    const QPoint end = place.topLeft() + to;
+    constexpr int kSteps = 12;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = start + (end - start) * step / kSteps;
+        if (!xdotool({u"mousemove"_qs, QString::number(at.x()), QString::number(at.y())}))
+            return false;
+        QThread::msleep(50);
+    }
+    // The target answers the last position before it is told of the drop.
+    QThread::msleep(300);
+    return xdotool({u"mouseup"_qs, u"1"_qs});
 }
 
 /// The phones whose text-message support the launcher has asked for, as its log tells.
@@ -277,4 +330,75 @@ TEST_F(PhonePanes, TheSettingsHaveAPageForAPhoneThatWasThereAtStart)
             {u"--xpath"_qs, u"string(//Imei_%1/@ShowMessages)"_qs.arg(phone.serial()), settings});
         return read.output.trimmed() == "false";
     }));
+}
+
+TEST_F(PhonePanes, FilesDraggedFromAnotherProgramReachThePhoneAndStayWhereTheyWere)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    ASSERT_TRUE(
+        waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
+
+    const QString dropped = QDir::temp().filePath(u"harvane-dragged-notes.txt"_qs);
+    support::writeFile(dropped, "dragged text");
+    QProcess source;
+    source.start(QCoreApplication::applicationDirPath() + u"/harvane_dragsource"_qs, {dropped});
+    const QString sourceWindow = support::waitForWindow(u"Drag source"_qs);
+    ASSERT_FALSE(sourceWindow.isEmpty());
+
+    ASSERT_TRUE(dragBetween(sourceWindow, m_window, {70, 130}));
+    // Taken as a copy: a file manager would delete the source of a move.
+    ASSERT_TRUE(waitUntil([&] { return source.canReadLine() || source.waitForReadyRead(100); }));
+    EXPECT_EQ(source.readLine().trimmed(), "copy");
+
+    const QString summary = support::waitForAnotherWindow(kTitle, {m_window});
+    ASSERT_FALSE(summary.isEmpty());
+    QThread::msleep(500);
+    support::saveScreen(u"harvane-drop-summary"_qs);
+    ASSERT_TRUE(support::pressKeys(summary, {u"Return"_qs}));
+    EXPECT_EQ(phone.fileContents(u"E:\\Others\\harvane-dragged-notes.txt"_qs), "dragged text");
+    EXPECT_EQ(support::readFile(dropped), "dragged text");
+    EXPECT_TRUE(source.waitForFinished());
+    QFile::remove(dropped);
+}
+
+/// The check for phone software comes half a minute after the start, once per arming; its
+/// balloon starts the maker's updater.
+TEST_F(PhonePanes, NewPhoneSoftwareIsAnnouncedOnceAndItsBalloonStartsTheUpdater)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    phone.set({"new-software", "on"});
+    const QString started = QDir::temp().filePath(u"harvane-updater-started"_qs);
+    QFile::remove(started);
+    const QString updater = QDir::temp().filePath(u"harvane-updater.sh"_qs);
+    support::writeFile(updater, "#!/bin/sh\necho started > '" + started.toUtf8() + "'\n");
+    QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(platform::Registry::machine().setString(u"Software\\Kavrel\\Kavrel Wexholt"_qs,
+                                                        u"AppPath"_qs, updater));
+
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    ASSERT_TRUE(
+        waitUntil([] { return support::readFile(settingsFile()).contains("CheckPhoneSW=\"0\""); },
+                  std::chrono::seconds(60)));
+    // The balloon of the connection lasts ten seconds, and is gone by the time of the check.
+    QString balloon;
+    ASSERT_TRUE(waitUntil([&] {
+        balloon = otherWindowsOf(launcherId(m_window), {m_window}).value(0);
+        return !balloon.isEmpty();
+    }));
+    QThread::msleep(500);
+    support::saveScreen(u"harvane-phone-software-balloon"_qs);
+
+    const QRect place = support::windowGeometry(balloon);
+    ASSERT_EQ(
+        support::run(u"xdotool"_qs,
+                     {u"mousemove"_qs, u"--window"_qs, balloon, QString::number(place.width() / 2),
+                      QString::number(place.height() / 2), u"click"_qs, u"1"_qs})
+            .exitCode,
+        0);
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(started); }));
+    QFile::remove(started);
+    QFile::remove(updater);
 }

@@ -56,6 +56,17 @@ QString nativePath(const QUrl& url)
     return QDir::toNativeSeparators(url.toLocalFile());
 }
 
+/// Dropped files are copied, whatever the dragging program proposes: a file manager deletes the
+/// source of a drop that was taken as a move. False when the drag offers no copy.
+bool takeAsCopy(QDropEvent* event)
+{
+    if (!(event->possibleActions() & Qt::CopyAction))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 } // namespace
 
 /// What a drop needs of its target phone and the settings, read before any operation is made.
@@ -91,9 +102,8 @@ void QellPhoneSelector::dragEnterEvent(QDragEnterEvent* event)
     const bool acceptable = phone && !phone->isTk83Model() && phoneSelector->count() > 0
                             && !m_bDropInProgress && m_asyncManager.operationCount() == 0
                             && event->mimeData()->hasFormat(QLatin1String(kUriList));
-    if (!acceptable)
+    if (!acceptable || !takeAsCopy(event))
         return;
-    event->acceptProposedAction();
     if (!isGlowing())
         setGlowing(true);
 }
@@ -108,12 +118,11 @@ void QellPhoneSelector::dragLeaveEvent(QDragLeaveEvent* event)
 
 void QellPhoneSelector::dropEvent(QDropEvent* event)
 {
-    if (!m_pDeviceManagement || m_pDeviceManagement->devices().isEmpty())
+    if (!m_pDeviceManagement || m_pDeviceManagement->devices().isEmpty() || !takeAsCopy(event))
         return;
     if (isGlowing())
         setGlowing(false);
     emit Sig_filesDropped(event->mimeData()->urls());
-    event->acceptProposedAction();
 }
 
 QList<QList<QUrl>> QellPhoneSelector::splitDroppedFiles(const QList<QUrl>& files)
