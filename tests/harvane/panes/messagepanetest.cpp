@@ -245,6 +245,46 @@ TEST(MessageEntry, ShowsTheSendersNameAndTheTextAsTyped)
     EXPECT_EQ(entry.labelDate->text().size(), 5);
 }
 
+/// The date takes the room its text needs and the contact, cut where it must be, what is left:
+/// a long number never runs into the date.
+TEST(MessageEntry, TheContactGivesWayToTheWholeDate)
+{
+    const QDateTime today = QDateTime::currentDateTime();
+    const QDateTime earlier = today.addDays(-3);
+    struct Case
+    {
+        const char16_t* sender;
+        QDateTime time;
+    };
+    const Case cases[] = {
+        {u"+15559100000123", earlier},
+        {u"+15559100000123", today},
+        {u"Ada <+15550100>", earlier},
+    };
+    for (const Case& c : cases) {
+        const QString sender = QString::fromUtf16(c.sender);
+        SCOPED_TRACE(sender.toStdString());
+        auto record =
+            message(u"A text long enough to be cut at the end of its line"_qs, 1, sender, c.time);
+        QellMessagePaneSMSButton entry;
+        entry.setFixedSize(127, 39);
+        entry.show();
+        QellMessageData* pointer = record.get();
+        entry.setMessage(&pointer);
+        entry.layout()->activate();
+
+        const QRect contact = entry.labelContact->geometry();
+        const QRect date = entry.labelDate->geometry();
+        const QFontMetrics contactFont = entry.labelContact->fontMetrics();
+        const QFontMetrics dateFont = entry.labelDate->fontMetrics();
+        EXPECT_LE(contact.right(), date.left());
+        EXPECT_LE(date.right(), entry.rect().right());
+        EXPECT_GE(entry.labelDate->contentsRect().width(),
+                  dateFont.horizontalAdvance(entry.labelDate->text()));
+        EXPECT_LE(contactFont.horizontalAdvance(entry.labelContact->text()), contact.width());
+    }
+}
+
 TEST(MessageEntry, RepliesToTheSenderAndForwardsTheText)
 {
     auto record = message(u"See you at noon"_qs, 0x0B, u"Ada <+15550100>"_qs,

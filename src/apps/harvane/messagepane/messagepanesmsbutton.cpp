@@ -32,6 +32,8 @@ constexpr char kOpenMessage[] = "5";
 constexpr int kToolTipLineLength = 40;
 constexpr QChar kLineSeparator = QChar(0x2028);
 constexpr int kDialogDelayMs = 100;
+/// Between the contact and the date, and between the date and the entry's rounded right edge.
+constexpr int kDateGap = 4;
 
 /// Lets `milliseconds` pass while the window goes on being drawn.
 void waitWithoutHolding(int milliseconds)
@@ -69,16 +71,6 @@ QString dateText(const QDateTime& time)
     if (time.date() == QDate::currentDate())
         return time.toString(u"hh:mm"_qs);
     return time.toString(QellUtil::isDayBeforeMonth() ? u"d.M. hh:mm"_qs : u"M.d. hh:mm"_qs);
-}
-
-int contactWidthAdjustment(bool today, bool narrow, const QString& date)
-{
-    const int narrowAdjustment = narrow ? -5 : 0;
-    if (today)
-        return narrow ? narrowAdjustment + 27 : 31;
-    if (narrow)
-        return -5;
-    return date.size() == 10 ? 13 : 9;
 }
 
 QString elided(const QLabel* label, const QString& text, int width)
@@ -119,8 +111,12 @@ void Ui::QellMessagePaneSMSButtonClass::setupUi(QPushButton* entry)
     labelContact = makeLabel(entry, "labelContact", Qt::AlignLeft | Qt::AlignBottom, "Contact",
                              "messagePane.SMSButton.contactLabel");
     gridLayout->addWidget(labelContact, 0, 0);
+    // The date takes the room its text needs; the contact, elided, the rest.
+    labelContact->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     labelDate = makeLabel(entry, "labelDate", Qt::AlignRight | Qt::AlignBottom, "DateTime",
                           "messagePane.SMSButton.dtLabel");
+    labelDate->setContentsMargins(kDateGap, 0, kDateGap, 0);
+    labelDate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     gridLayout->addWidget(labelDate, 0, 1);
     labelMessage = makeLabel(entry, "labelMessage", Qt::AlignLeft | Qt::AlignTop, "Message",
                              "messagePane.SMSButton.messageLabel");
@@ -201,8 +197,7 @@ void QellMessagePaneSMSButton::setMessage(QellMessageData** record)
     m_strAddress = message.addressList.empty() ? QString() : message.addressList.front().text;
     const QString contact = contactOf(m_strAddress);
     const QString key = text + contact + date;
-    const int width = labelContact->width()
-                      + contactWidthAdjustment(time.date() == QDate::currentDate(), narrow, date);
+    const int width = contactRoom();
     const int shownWidth = contactWidths().value(key, width);
     contactWidths().insert(key, shownWidth);
     labelContact->setText(elided(labelContact, contact, shownWidth));
@@ -216,6 +211,14 @@ void QellMessagePaneSMSButton::setMessage(QellMessageData** record)
                        qsizetype(message.uidBytes ? message.uidLength : 0));
     m_strUid = QString::fromLatin1(m_uid.toHex());
     m_strSerial = message.phoneSerial;
+}
+
+/// What the date leaves of the entry's first line.
+int QellMessagePaneSMSButton::contactRoom() const
+{
+    const QMargins margins = gridLayout->contentsMargins();
+    const int date = labelDate->fontMetrics().horizontalAdvance(labelDate->text()) + 2 * kDateGap;
+    return width() - margins.left() - margins.right() - date;
 }
 
 void QellMessagePaneSMSButton::mousePressEvent(QMouseEvent* event)

@@ -78,6 +78,7 @@ protected:
 
 private:
     void buildMenu();
+    int contactRoom() const;
     void openMessage();
     void runSmsDialog(int mode, const QString& recipient, const QString& text);
 
