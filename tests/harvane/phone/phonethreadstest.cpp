@@ -6,6 +6,7 @@
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 
@@ -94,14 +95,34 @@ TEST_F(PhoneThreads, MessagesAreListedNewestFirstWithTheirSendersAndDeletedOnReq
         senders.append(message->addressList.front().text);
         times.push_back(message->messageTime.sortKey());
     }
-    const QellMessageData& newest = *device->messages()->first();
-    const QByteArray uid(reinterpret_cast<const char*>(newest.uidBytes.get()), newest.uidLength);
+    const auto uidOf = [](const QellMessageData& message) {
+        return QByteArray(reinterpret_cast<const char*>(message.uidBytes.get()), message.uidLength);
+    };
+    const QByteArray newest = uidOf(*device->messages()->first());
+    const QByteArray oldest = uidOf(*device->messages()->last());
     EXPECT_GE(times[0], times[1]);
     EXPECT_TRUE(senders.contains("Ada Lovelace <0015550100>")) << senders.join(", ").toStdString();
     EXPECT_TRUE(senders.contains("0015550199"));
 
-    device->doMessageAction(reinterpret_cast<BYTE*>(const_cast<char*>(uid.data())), uid.size(), 0);
+    // The phone's identifiers are texts, which the entries hold as they are.
+    const auto statusOnPhone = [&](const QByteArray& uid) {
+        for (const QJsonValue message : phone.dump("messages"))
+            if (message["uid"].toString() == QString::fromLatin1(uid))
+                return message["status"].toInt();
+        return -1;
+    };
+    constexpr int kUnread = 4;
+    constexpr int kRead = 5;
+    EXPECT_EQ(statusOnPhone(oldest), kUnread);
+    device->doMessageAction(reinterpret_cast<BYTE*>(const_cast<char*>(oldest.data())),
+                            oldest.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return statusOnPhone(oldest) == kRead; }));
+    EXPECT_EQ(statusOnPhone(newest), kUnread);
+
+    device->doMessageAction(reinterpret_cast<BYTE*>(const_cast<char*>(newest.data())),
+                            newest.size(), 0);
     EXPECT_TRUE(waitUntil([&] { return phone.dump("messages").size() == 1; }));
+    EXPECT_EQ(statusOnPhone(oldest), kRead);
     EXPECT_TRUE(waitUntil([&] { return device->messages()->size() == 1; }));
 }
 

@@ -141,12 +141,16 @@ QStringList otherWindowsOf(qint64 launcher, const QStringList& known)
     return xdotool({u"mouseup"_qs, u"1"_qs});
 }
 
+QString launcherLog()
+{
+    return QString::fromUtf8(support::readFile(platform::knownFolder(platform::Folder::Temporary)
+                                               + u"/QellALog.txt"_qs));
+}
+
 /// The phones whose text-message support the launcher has asked for, as its log tells.
 qsizetype phonesAnnounced()
 {
-    const QString log = QString::fromUtf8(support::readFile(
-        platform::knownFolder(platform::Folder::Temporary) + u"/QellALog.txt"_qs));
-    return log.count(u"isSMSsupported()2->"_qs);
+    return launcherLog().count(u"isSMSsupported()2->"_qs);
 }
 
 class PhonePanes : public LauncherRun
@@ -360,6 +364,8 @@ TEST_F(PhonePanes, FilesDraggedFromAnotherProgramReachThePhoneAndStayWhereTheyWe
     EXPECT_EQ(phone.fileContents(u"E:\\Others\\harvane-dragged-notes.txt"_qs), "dragged text");
     EXPECT_EQ(support::readFile(dropped), "dragged text");
     EXPECT_TRUE(source.waitForFinished());
+    // The phone's sections, its memories' names among them, leave the file readable.
+    EXPECT_EQ(support::run(u"xmllint"_qs, {u"--noout"_qs, settingsFile()}).exitCode, 0);
     QFile::remove(dropped);
 }
 
@@ -401,4 +407,22 @@ TEST_F(PhonePanes, NewPhoneSoftwareIsAnnouncedOnceAndItsBalloonStartsTheUpdater)
     EXPECT_TRUE(waitUntil([&] { return QFile::exists(started); }));
     QFile::remove(started);
     QFile::remove(updater);
+}
+
+/// With only supported phones the check at the first show has nothing to say: it is armed once,
+/// runs 800 ms later as for a phone that came, and leaves the welcome text standing.
+TEST_F(PhonePanes, TheFirstShowLooksForUnsupportedPhonesOnceAndFindsNone)
+{
+    support::VirtualPhone phone;
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    ASSERT_TRUE(waitUntil(
+        [] { return launcherLog().contains(u"startUnsupportedPhoneConnectedCheck(0)"_qs); }));
+    const QString log = launcherLog();
+    EXPECT_EQ(log.count(u"startUnsupportedPhoneConnectedCheck - 1"_qs), 1);
+    // Every check ends at the count of unsupported phones.
+    EXPECT_EQ(log.count(u"startUnsupportedPhoneConnectedCheck("_qs),
+              log.count(u"startUnsupportedPhoneConnectedCheck - 2!!"_qs));
+    EXPECT_FALSE(log.contains(u"startUnsupportedPhoneConnectedCheck - 4"_qs));
+    support::saveScreen(u"harvane-supported-phone-welcome"_qs);
 }
