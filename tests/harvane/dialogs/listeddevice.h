@@ -14,11 +14,12 @@ namespace harvane::test {
 /// A phone as device management makes it of the connectivity layer's record: one that the
 /// settings dialog lists. A device made of texts alone stands for a copy and is not listed.
 inline std::unique_ptr<QellDevice> listedDevice(const QString& serial, const QString& friendlyName,
-                                                const QList<std::uint32_t>& media = {})
+                                                const QList<std::uint32_t>& media = {},
+                                                const QString& modelName = u"V-1"_qs)
 {
     std::u16string serialText = serial.toStdU16String();
     std::u16string nameText = friendlyName.toStdU16String();
-    std::u16string model = u"V-1";
+    std::u16string model = modelName.toStdU16String();
     std::u16string manufacturer = u"Kavrel";
     std::vector<phone::PhoneConnectionRecord> connections(media.size());
     for (std::size_t index = 0; index < connections.size(); ++index)

@@ -203,24 +203,29 @@ TEST_F(SettingsDialog, UnpluggingThePhoneDuringABrowseClosesTheFolderDialogAndTh
     EXPECT_EQ(dialog.ui.tabWidget->count(), 3);
 }
 
-/// Two phones, a page each; a copy of a phone's device, which is not listed, gets none. A folder
-/// made while browsing the second phone is stored as its file location.
+/// Three phones, a page each; a copy of a phone's device, which is not listed, gets none. A basic
+/// phone takes no applications, the excluded model nothing. A folder made while browsing the
+/// basic phone is stored as its file location.
 TEST_F(SettingsDialog, EachPhoneGetsAPageWhereAFolderMadeWhileBrowsingIsStored)
 {
     const phone::ApiScope devices{phone::Api::Devices};
     support::VirtualPhone first;
     support::VirtualPhone basic({u"--model"_qs, u"KV-40"_qs});
+    support::VirtualPhone excluded({u"--model"_qs, u"TK-83"_qs});
     basic.putFile(u"C:\\Data\\Images\\a.jpg"_qs, "jpeg");
     const auto firstDevice = test::listedDevice(first.serial(), u"First"_qs);
     const auto basicDevice = test::listedDevice(basic.serial(), u"Basic"_qs);
+    const auto excludedDevice =
+        test::listedDevice(excluded.serial(), u"Excluded"_qs, {}, u"TK-83"_qs);
     QellDevice copy(first.serial(), u"Copy"_qs, u"V-1"_qs, u"Kavrel"_qs);
     const QString section = u"Imei_"_qs + basic.serial();
     settings->setValue(section, u"FileLocation"_qs, u"C:\\Data\\"_qs);
 
     QellSettingsDialog dialog(nullptr);
     dialog.addMobiles({QPointer<QellDevice>(firstDevice.get()), QPointer<QellDevice>(&copy),
-                       QPointer<QellDevice>(basicDevice.get())});
-    ASSERT_EQ(dialog.ui.tabWidget->count(), 5);
+                       QPointer<QellDevice>(basicDevice.get()),
+                       QPointer<QellDevice>(excludedDevice.get())});
+    ASSERT_EQ(dialog.ui.tabWidget->count(), 6);
     auto* firstPage = qobject_cast<QellMobileSettingsPage*>(dialog.ui.tabWidget->widget(3));
     auto* page = qobject_cast<QellMobileSettingsPage*>(dialog.ui.tabWidget->widget(4));
     ASSERT_TRUE(firstPage && page);
@@ -229,6 +234,14 @@ TEST_F(SettingsDialog, EachPhoneGetsAPageWhereAFolderMadeWhileBrowsingIsStored)
     EXPECT_TRUE(support::waitUntil([&] { return !page->buttonAppLocation->isEnabled(); }));
     EXPECT_TRUE(page->buttonFileLocation->isEnabled());
     EXPECT_TRUE(firstPage->buttonAppLocation->isEnabled());
+    // Nothing is dropped on the excluded model.
+    auto* excludedPage = qobject_cast<QellMobileSettingsPage*>(dialog.ui.tabWidget->widget(5));
+    ASSERT_TRUE(excludedPage);
+    EXPECT_TRUE(support::waitUntil([&] { return !excludedPage->buttonFileLocation->isEnabled(); }));
+    for (const QPushButton* button :
+         {excludedPage->buttonMusicLocation, excludedPage->buttonVideoLocation,
+          excludedPage->buttonAppLocation})
+        EXPECT_FALSE(button->isEnabled());
 
     support::whenModal<QellOrrickDialog>([&](QellOrrickDialog& folders) {
         ASSERT_TRUE(support::waitUntil([&] { return !folders.busy; }));
