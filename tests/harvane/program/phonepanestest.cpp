@@ -426,3 +426,18 @@ TEST_F(PhonePanes, TheFirstShowLooksForUnsupportedPhonesOnceAndFindsNone)
     EXPECT_FALSE(log.contains(u"startUnsupportedPhoneConnectedCheck - 4"_qs));
     support::saveScreen(u"harvane-supported-phone-welcome"_qs);
 }
+
+TEST_F(PhonePanes, ABatteryGettingLowIsToldInABalloon)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    // The balloon of the connection goes after ten seconds.
+    const qint64 launcher = launcherId(m_window);
+    ASSERT_TRUE(waitUntil([&] { return otherWindowsOf(launcher, {m_window}).isEmpty(); },
+                          std::chrono::seconds(20)));
+    phone.set({"battery", "10", "on-battery"});
+    EXPECT_TRUE(waitUntil([&] { return otherWindowsOf(launcher, {m_window}).size() == 1; }));
+    QThread::msleep(500);
+    support::saveScreen(u"harvane-battery-low"_qs);
+}
