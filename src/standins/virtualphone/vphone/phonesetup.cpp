@@ -1,7 +1,9 @@
 #include "virtualphone/vphone/phonesetup.h"
 
 #include "phone/api/devices.h"
+#include "platform/filenames.h"
 #include "platform/registry.h"
+#include "platform/volumes.h"
 #include "virtualphone/core/phonestore.h"
 #include "virtualphone/vphone/command.h"
 #include "virtualphone/vphone/configurationfiles.h"
@@ -9,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <set>
 
@@ -43,6 +46,38 @@ QString syncFolderParent(const Model& model)
     default:
         return u"Data"_qs;
     }
+}
+
+/// Where the computer lists the portable devices plugged into it, one key for each.
+const QString kPortableDevicesKey = u"SYSTEM\\CurrentControlSet\\Enum\\Root\\WPD\\"_qs;
+
+QString portableDeviceKey(const PhoneState& phone)
+{
+    return kPortableDevicesKey + phone.serial;
+}
+
+/// The phone as the desktop shows a plugged portable device: by its name, opening its own memory.
+QString volumeEntry(const PhoneState& phone)
+{
+    return platform::volumesFolder() + u'/' + platform::safeFileName(phone.name);
+}
+
+void showAsPortableDevice(const PhoneState& phone)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    const QString key = portableDeviceKey(phone);
+    machine.setString(key, u"LocationInformation"_qs, phone.serial);
+    machine.setString(key, u"FriendlyName"_qs, phone.name);
+    machine.setNumber(key + u"\\Control"_qs, u"DisableCount"_qs, 0);
+    QFile::remove(volumeEntry(phone));
+    QFile::link(memoryFolder(phone, phone.memories.front()), volumeEntry(phone));
+}
+
+void hideAsPortableDevice(const PhoneState& phone)
+{
+    platform::Registry::machine().removeKey(portableDeviceKey(phone));
+    if (QFileInfo(volumeEntry(phone)).isSymLink())
+        QFile::remove(volumeEntry(phone));
 }
 
 /// The types of a third memory and further ones.
@@ -141,6 +176,7 @@ PhoneState createPhone(const PhoneRequest& request)
 
 void deletePhone(const PhoneState& phone)
 {
+    hideAsPortableDevice(phone);
     if (!removePhone(phone.serial))
         throw CommandError(u"cannot delete %1"_qs.arg(phoneFolder(phone.serial)));
     removeConfigurationFiles(phone);
@@ -160,6 +196,7 @@ void plugPhone(const QString& serial)
         if (phone.plugged)
             return;
         writeConfigurationFiles(phone);
+        showAsPortableDevice(phone);
         phone.plugged = true;
         // By the clock, so that it differs also from those of a removed phone of the same serial.
         phone.plugId = std::max(phone.plugId + 1, QDateTime::currentMSecsSinceEpoch());
@@ -168,7 +205,10 @@ void plugPhone(const QString& serial)
 
 void unplugPhone(const QString& serial)
 {
-    changePhone(serial, [](PhoneState& phone) { phone.plugged = false; });
+    changePhone(serial, [](PhoneState& phone) {
+        hideAsPortableDevice(phone);
+        phone.plugged = false;
+    });
 }
 
 void selectPhone(const QString& serial)
