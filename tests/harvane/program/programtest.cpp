@@ -7,9 +7,11 @@
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
+#include "platform/volumes.h"
 #include "pormica/pormica.h"
 #include "support/files.h"
 #include "support/httpsserver.h"
+#include "support/phone/virtualphone.h"
 #include "support/process.h"
 #include "support/traybar.h"
 #include "support/wait.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -254,6 +257,31 @@ TEST_F(HarvaneProgram, AHostedViewStartsPalisadeWithItsViewAndAWebItemOpensItsPa
         return support::readFile(actionsFile())
             .contains("SetupLyrrin.exe?downloadorigin=Harvane71.exe");
     }));
+}
+
+TEST_F(HarvaneProgram, ThePhoneExplorerOpensTheSelectedPhonesMemoryAmongTheVolumes)
+{
+    support::VirtualPhone phone({u"--name"_qs, u"Ada's phone"_qs});
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] {
+        return platform::Registry::user()
+                   .string(u"Software\\Kavrel\\Portmoot"_qs, u"selectedPhone"_qs)
+                   .value_or(QString())
+               == phone.serial();
+    }));
+    support::saveScreen(u"harvane-grid-with-phone"_qs);
+
+    ASSERT_TRUE(clickItem(window, PhoneExplorer));
+    const QByteArray memory =
+        "\"target\":\"" + (platform::volumesFolder() + u"/Ada's phone\""_qs).toUtf8();
+    EXPECT_TRUE(waitUntil([&] { return support::readFile(actionsFile()).contains(memory); }))
+        << support::readFile(actionsFile()).constData();
+    EXPECT_EQ(QFileInfo(platform::volumesFolder() + u"/Ada's phone/Data"_qs).isDir(), true)
+        << "the entry is the phone's own memory";
+
+    phone.unplug();
+    EXPECT_FALSE(QFileInfo::exists(platform::volumesFolder() + u"/Ada's phone"_qs));
 }
 
 TEST_F(HarvaneProgram, AProgramPutIntoAWatchedFolderBecomesAnAddonWithoutHavingRun)

@@ -1,8 +1,10 @@
 #include "harvane/grid/applicationlist.h"
 
 #include "harvane/base/constants.h"
+#include "harvane/base/phonestate.h"
 #include "harvane/base/texts.h"
 #include "harvane/base/util.h"
+#include "harvane/devices/devicemanagement.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/grid/applicationlistdelegate.h"
 #include "harvane/grid/applicationlistmodel.h"
@@ -10,14 +12,20 @@
 #include "harvane/grid/folderwatcher.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/mainwindow/menuaction.h"
+#include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/mainwindow/systemtrayicon.h"
+#include "harvane/phonepane/phoneselector.h"
 #include "harvane/webupdate/updatehandler.h"
 #include "phone/info/confserverclient.h"
 #include "platform/outwardactions.h"
+#include "platform/registry.h"
 #include "platform/resolver.h"
+#include "platform/volumes.h"
 #include "styleapi/qell.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProcess>
@@ -47,6 +55,13 @@ constexpr char kMusicPlayerTag[] = "BrollaPlayer";
 /// The word of the updater's item.
 constexpr char kUpdaterWord[] = "WXH";
 constexpr char kPalisadeProgram[] = "Palisade.exe";
+/// The program word of the phone explorer's item.
+constexpr char kPhoneExplorerWord[] = "WPD";
+constexpr char kLyrrinKey[] = "Lyrrin";
+/// Where the computer lists the portable devices plugged into it, one key for each.
+constexpr char kPortableDevicesKey[] = "SYSTEM\\CurrentControlSet\\Enum\\Root\\WPD\\";
+/// What the unsupported-phone check is told: a program was started.
+constexpr int kProgramStarted = 1;
 
 int rowsFor(int count, int columns)
 {
@@ -322,10 +337,70 @@ void QellApplicationList::startItem(QellApplicationListItem* item)
 {
     if (!item)
         return;
+    if (m_wrongUsbMode && item->needsUsbMode)
+        switchToSuiteUsbMode(item);
+    else
+        startInSuiteUsbMode(item);
+}
+
+void QellApplicationList::switchToSuiteUsbMode(QellApplicationListItem* item)
+{
+    QellDeviceManagement* devices = QellPhonePaneQuery::deviceManagement();
+    if (!devices) {
+        startInSuiteUsbMode(item);
+        return;
+    }
+    devices->switchUsbModeInWorker(
+        m_imei, m_pid, false, this, [this, item](DWORD result, bool changed) {
+            if (phone::failed(phone::Code(result)) && !changed) {
+                QellMessageBox box(this);
+                box.setText(tr("[USB mode change failed. Change the USB mode from the phone.]"));
+                box.exec();
+                return;
+            }
+            // The grid may have found its programs again meanwhile.
+            if (isListed(item))
+                startInSuiteUsbMode(item);
+        });
+}
+
+bool QellApplicationList::isListed(const QellApplicationListItem* item) const
+{
+    return m_model->applications().contains(item) || m_model->addons().contains(item);
+}
+
+bool QellApplicationList::isNoPhoneSelected()
+{
+    return unsupportedPhoneCount != 0 && QellPhonePaneQuery::selectedPhoneSerial().isEmpty();
+}
+
+void QellApplicationList::checkUnsupportedPhones()
+{
+    if (QellMainWindow* window = QellUtil::mainWindow())
+        window->startUnsupportedPhoneConnectedCheck(kProgramStarted);
+}
+
+void QellApplicationList::startInSuiteUsbMode(QellApplicationListItem* item)
+{
+    // Only unsupported phones are connected: the user learns of them instead.
+    const bool noPhoneSelected = isNoPhoneSelected();
     recordStart(*item);
     const QString program = item->program;
+    if (program.endsWith(QLatin1String(kPhoneExplorerWord))) {
+        if (openPhoneInExplorer())
+            return;
+        if (item->arguments.contains(QLatin1String(kExploreMarker))) {
+            if (noPhoneSelected)
+                checkUnsupportedPhones();
+            else
+                exploreShellName(explorerShellName(item->arguments));
+            return;
+        }
+    }
     if (item->isPalisadeView) {
-        if (!startPalisade(item->palisadeArgument))
+        if (noPhoneSelected)
+            checkUnsupportedPhones();
+        else if (!startPalisade(item->palisadeArgument))
             showFailedStart(QLatin1String(kPalisadeProgram));
         return;
     }
@@ -334,10 +409,63 @@ void QellApplicationList::startItem(QellApplicationListItem* item)
         return;
     if (item->isWebLink)
         openWebLink(*item);
+    else if (noPhoneSelected && !program.toLower().contains(u"wxh"_qs)
+             && item->key != QLatin1String(kLyrrinKey)
+             && item->appIndex != QellApplicationListModel::applicationIndex(u"map"_qs))
+        checkUnsupportedPhones();
     else if (program == QLatin1String(kExplorerProgram))
         openInFileManager(arguments);
     else
         startProgram(program, arguments);
+}
+
+QString QellApplicationList::explorerShellName(const QString& arguments) const
+{
+    // The marker and the one character after it.
+    QString name = arguments.mid(QLatin1String(kExploreMarker).size() + 1);
+    name.remove(u'"');
+    return withSerial(name, m_imei);
+}
+
+bool QellApplicationList::exploreShellName(const QString& name)
+{
+    // The desktop's names are its volumes, and the folders themselves.
+    const QFileInfo volume(QDir(platform::volumesFolder()).filePath(name));
+    const QFileInfo folder = !name.isEmpty() && volume.isDir() ? volume : QFileInfo(name);
+    return folder.isAbsolute() && folder.isDir()
+           && platform::outwardActions().open(QUrl::fromLocalFile(folder.absoluteFilePath()));
+}
+
+QString QellApplicationList::portableDeviceName(const QString& serial)
+{
+    const platform::Registry machine = platform::Registry::machine();
+    for (const QString& device : machine.subkeys(QLatin1String(kPortableDevicesKey))) {
+        const QString key = QLatin1String(kPortableDevicesKey) + device;
+        if (machine.string(key, u"LocationInformation"_qs).value_or(QString()).trimmed() != serial
+            || machine.number(key + u"\\Control"_qs, u"DisableCount"_qs) != 0u)
+            continue;
+        return machine.string(key, u"FriendlyName"_qs).value_or(QString()).trimmed();
+    }
+    return {};
+}
+
+bool QellApplicationList::openPhoneInExplorer()
+{
+    QellMainWindow* window = QellUtil::mainWindow();
+    const QString serial = QellPhonePaneQuery::selectedPhoneSerial().trimmed();
+    if (!window || !window->phoneSelector() || serial.isEmpty())
+        return false;
+    const QString friendlyName = portableDeviceName(serial);
+    const QString phoneName = window->phoneSelector()->selectedFriendlyName().trimmed();
+    const QFileInfoList entries =
+        QDir(platform::volumesFolder())
+            .entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName().trimmed();
+        if (name == phoneName || (!friendlyName.isEmpty() && name == friendlyName))
+            return platform::outwardActions().open(QUrl::fromLocalFile(entry.absoluteFilePath()));
+    }
+    return false;
 }
 
 void QellApplicationList::recordStart(const QellApplicationListItem& item)

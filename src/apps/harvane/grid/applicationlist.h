@@ -75,6 +75,21 @@ private:
     void fillMenus();
     void fitToItems();
     QStringList argumentList(const QString& arguments) const;
+    /// The selected phone goes into the suite's USB mode first; the item starts once it has.
+    void switchToSuiteUsbMode(QellApplicationListItem* item);
+    void startInSuiteUsbMode(QellApplicationListItem* item);
+    bool isListed(const QellApplicationListItem* item) const;
+    /// Phones are connected that the suite does not support, and none that it does.
+    static bool isNoPhoneSelected();
+    static void checkUnsupportedPhones();
+    /// The selected phone's memory in the file manager, found among the desktop's volumes by
+    /// the phone's name; false when none opened.
+    bool openPhoneInExplorer();
+    /// The portable device's friendly name of a plugged phone; empty for none.
+    static QString portableDeviceName(const QString& serial);
+    /// What an explore argument names once the selected phone's serial stands in it.
+    QString explorerShellName(const QString& arguments) const;
+    static bool exploreShellName(const QString& name);
     void startProgram(const QString& program, const QStringList& arguments);
     void openWebLink(const QellApplicationListItem& item);
     /// Only http and https addresses open; false for any other, or when none opened.
