@@ -75,6 +75,7 @@ QellApplication::QellApplication(int& argc, char** argv)
     , activationTimer(new QTimer(this))
     , exitTimer(new QTimer(this))
 {
+    QellUtil::setMissingLibraryReport(&showStartupFailure);
     connect(activationTimer, &QTimer::timeout, this, &QellApplication::tryActivate);
     connect(this, &QellApplication::Sig_startActivation, this,
             &QellApplication::doStartActivationTimer);
@@ -84,12 +85,18 @@ QellApplication::QellApplication(int& argc, char** argv)
 
 QellApplication::~QellApplication()
 {
-    delete translator;
-    delete qtTranslator;
-    delete mainWindow;
-    delete updateHandler;
-    delete settings;
+    discard(translator);
+    discard(qtTranslator);
+    discard(mainWindow);
+    discard(updateHandler);
+    discard(settings);
     terminatePhoneFamilies();
+    QellUtil::setMissingLibraryReport(nullptr);
+}
+
+void QellApplication::publishParts() const
+{
+    QellUtil::setApplicationParts({mainWindow, settings, updateHandler, translator});
 }
 
 bool QellApplication::init(bool clearSettings, bool install)
@@ -97,10 +104,12 @@ bool QellApplication::init(bool clearSettings, bool install)
     if (!initPhoneFamilies() || !initLanguage() || !initStyle())
         return false;
     settings = new QellSettings(clearSettings);
+    publishParts();
     checkFirstStart(install);
     if (!initMainWindow())
         return false;
     updateHandler = new QellUpdateHandler;
+    publishParts();
     restoreWindowPosition();
     return true;
 }
@@ -136,6 +145,7 @@ void QellApplication::terminatePhoneFamilies()
 bool QellApplication::initLanguage()
 {
     translator = new QellTranslator;
+    publishParts();
     qtTranslator = new QellTranslator;
     if (!translator->loadLanguage(QString(), false)) {
         showStartupFailure(tr("[Loading language failed.]"));
@@ -180,6 +190,8 @@ bool QellApplication::initMainWindow()
 {
     mainWindow =
         new QellMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    // The window's own parts ask for it while it is built further.
+    publishParts();
     if (!mainWindow->init())
         return false;
     connect(this, &QellApplication::showNormalSig, mainWindow, &QellMainWindow::showNormal);
@@ -214,12 +226,9 @@ void QellApplication::shutdown()
         }
         settings->saveSettings();
     }
-    delete mainWindow;
-    mainWindow = nullptr;
-    delete translator;
-    translator = nullptr;
-    delete updateHandler;
-    updateHandler = nullptr;
+    discard(mainWindow);
+    discard(translator);
+    discard(updateHandler);
     terminatePhoneFamilies();
 }
 

@@ -30,7 +30,8 @@ struct Switches
 };
 
 /// The launcher's application object, which owns its long-lived parts. Other parts reach
-/// `settings` and `mainWindow` through `QellUtil`.
+/// `settings`, `mainWindow`, `updateHandler` and `translator` through `QellUtil`, which the
+/// object tells of each change.
 class QellApplication : public QApplication
 {
     Q_OBJECT
@@ -79,6 +80,16 @@ private:
     bool initMainWindow();
     void restoreWindowPosition();
     void terminatePhoneFamilies();
+    /// Hands the parts as they are now to `QellUtil`.
+    void publishParts() const;
+    /// Deletes one of the parts; the utilities answer null for it afterwards.
+    template<typename Part>
+    void discard(Part*& part)
+    {
+        delete part;
+        part = nullptr;
+        publishParts();
+    }
 
     bool m_phoneFamiliesReady = false;
 };

@@ -1,12 +1,8 @@
 #include "harvane/base/util.h"
 
-#include "harvane/app/application.h"
 #include "harvane/base/constants.h"
 #include "harvane/base/log.h"
 #include "harvane/base/translator.h"
-#include "harvane/dialogs/messagebox/messagebox.h"
-#include "harvane/mainwindow/mainwindow.h"
-#include "harvane/messagepane/messagepane.h"
 #include "phone/api/conversions.h"
 #include "phone/info/confserverclient.h"
 #include "phone/info/ketllibrary.h"
@@ -64,35 +60,31 @@ phone::KetlLibrary& ketl()
     return library;
 }
 
-QellApplication* application()
-{
-    return qobject_cast<QellApplication*>(QCoreApplication::instance());
-}
-
 bool onGuiThread()
 {
     return QCoreApplication::instance()
            && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+QellUtil::ApplicationParts applicationParts;
+QellSettings* standaloneSettings = nullptr;
+void (*missingLibraryReport)(const QString& text) = nullptr;
+
 } // namespace
+
+void QellUtil::setApplicationParts(const ApplicationParts& parts)
+{
+    applicationParts = parts;
+}
 
 QellMainWindow* QellUtil::mainWindow()
 {
-    QellApplication* app = application();
-    return app ? app->mainWindow : nullptr;
+    return applicationParts.mainWindow;
 }
-
-namespace {
-
-QellSettings* standaloneSettings = nullptr;
-
-} // namespace
 
 QellSettings* QellUtil::settings()
 {
-    QellApplication* app = application();
-    return app ? app->settings : standaloneSettings;
+    return applicationParts.settings ? applicationParts.settings : standaloneSettings;
 }
 
 void QellUtil::setStandaloneSettings(QellSettings* settings)
@@ -102,28 +94,20 @@ void QellUtil::setStandaloneSettings(QellSettings* settings)
 
 QellUpdateHandler* QellUtil::updateHandler()
 {
-    QellApplication* app = application();
-    return app ? app->updateHandler : nullptr;
+    return applicationParts.updateHandler;
 }
 
 QString QellUtil::currentLanguage()
 {
-    QellApplication* app = application();
     // Before the launcher's texts are loaded, the language that they will be loaded in.
-    return app && app->translator ? app->translator->language()
-                                  : QellTranslator::languageFromRegistry();
+    const QellTranslator* translator = applicationParts.translator;
+    return translator ? translator->language() : QellTranslator::languageFromRegistry();
 }
 
 QString QellUtil::currentLanguageName()
 {
-    QellApplication* app = application();
-    return app && app->translator ? app->translator->languageName() : QString();
-}
-
-QStringList QellUtil::messagePaneContacts()
-{
-    QellMainWindow* window = mainWindow();
-    return window && window->messagePane() ? window->messagePane()->contacts() : QStringList();
+    const QellTranslator* translator = applicationParts.translator;
+    return translator ? translator->languageName() : QString();
 }
 
 QString QellUtil::richTextOf(const QString& plain)
@@ -288,14 +272,18 @@ bool QellUtil::loadKetl()
     // A worker thread cannot show the box; it only gets the empty answer. The box asks for the
     // manufacturer's name itself, which must not report the missing library a second time.
     static bool reporting = false;
-    if (!reporting && onGuiThread() && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (!reporting && missingLibraryReport && onGuiThread()
+        && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         reporting = true;
-        QellMessageBox box(nullptr);
-        box.setText(u"Component: Ketl.DLL not found."_qs);
-        box.exec();
+        missingLibraryReport(u"Component: Ketl.DLL not found."_qs);
         reporting = false;
     }
     return false;
+}
+
+void QellUtil::setMissingLibraryReport(void (*report)(const QString& text))
+{
+    missingLibraryReport = report;
 }
 
 QString QellUtil::uiManufacturer()

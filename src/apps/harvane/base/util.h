@@ -12,6 +12,7 @@ namespace harvane {
 
 class QellMainWindow;
 class QellSettings;
+class QellTranslator;
 class QellUpdateHandler;
 
 /// The component list prepared last, and whether the web update offers the successor suite.
@@ -36,7 +37,18 @@ public:
     static QString currentLanguage();
     static QString currentLanguageName();
 
-    static QStringList messagePaneContacts();
+    /// The long-lived parts of the launcher's application object, which it hands over here each
+    /// time one of them comes or goes, so that the answers above need nothing of the parts that
+    /// build on these utilities.
+    struct ApplicationParts
+    {
+        QellMainWindow* mainWindow = nullptr;
+        QellSettings* settings = nullptr;
+        QellUpdateHandler* updateHandler = nullptr;
+        QellTranslator* translator = nullptr;
+    };
+    static void setApplicationParts(const ApplicationParts& parts);
+
     /// The folder of the suite's programs, with its trailing separator: "ApplicationPath1" of
     /// the launcher's key, the user's value before the machine's.
     static QString applicationPath();
@@ -75,7 +87,10 @@ public:
     static int fieldLength(const QString& serial, std::uint32_t field);
 
     // The phone-info library.
+    /// A missing library is told on the GUI thread through `report`, which the application
+    /// object sets; without it the answer alone tells.
     static bool loadKetl();
+    static void setMissingLibraryReport(void (*report)(const QString& text));
     static QString uiManufacturer();
     static QStringList& phoneManufacturers(QStringList& manufacturers);
 

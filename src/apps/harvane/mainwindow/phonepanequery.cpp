@@ -3,6 +3,7 @@
 #include "harvane/base/util.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/mainwindow/mainwindow.h"
+#include "harvane/messagepane/messagepane.h"
 #include "harvane/phonepane/phoneselector.h"
 
 #include <QPointer>
@@ -49,6 +50,12 @@ int QellPhonePaneQuery::operationCount()
 {
     QellPhoneSelector* pane = phonePane();
     return pane ? pane->asyncManager().operationCount() : 0;
+}
+
+QStringList QellPhonePaneQuery::messagePaneContacts()
+{
+    QellMainWindow* window = QellUtil::mainWindow();
+    return window && window->messagePane() ? window->messagePane()->contacts() : QStringList();
 }
 
 } // namespace harvane

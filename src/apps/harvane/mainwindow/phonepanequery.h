@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -8,7 +8,7 @@ namespace harvane {
 
 class QellDeviceManagement;
 
-/// What the launcher's parts ask of the main window's phone pane. For the GUI thread; each
+/// What the launcher's parts ask of the main window's phone panes. For the GUI thread; each
 /// answer is neutral (null, empty or 0) without a main window or phone pane.
 class QellPhonePaneQuery
 {
@@ -19,6 +19,8 @@ public:
     static std::uint32_t deviceType(const QString& serial);
     /// The phone operations that the phone pane's operation manager still holds.
     static int operationCount();
+    /// The names and numbers that the message pane knows of its phone's contacts.
+    static QStringList messagePaneContacts();
 };
 
 } // namespace harvane
