@@ -60,6 +60,24 @@ TEST_F(WaitForProcess, TheWatchEndsOnlyWhenEveryProcessOfTheProgramHasEnded)
     EXPECT_EQ(ended.size(), 1);
 }
 
+TEST_F(WaitForProcess, AnInstallerThatIsAScriptIsWatchedByItsOwnName)
+{
+    const QString script = platform::knownFolder(platform::Folder::Temporary) + u"/setup.sh"_qs;
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nsleep 1\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    QProcess& installer = *m_started.emplace_back(std::make_unique<QProcess>());
+    installer.start(script, {});
+    ASSERT_TRUE(installer.waitForStarted());
+    // Its program file is the shell's; its own name is the script's.
+    WaitForProcessThread watch(nullptr, u"setup.sh"_qs);
+    EXPECT_TRUE(waitUntil([&] { return watch.isProcessRunning(); }));
+    ASSERT_TRUE(installer.waitForFinished(5000));
+    EXPECT_FALSE(watch.isProcessRunning());
+}
+
 TEST_F(WaitForProcess, AWatchThatIsDestroyedStopsAtOnce)
 {
     WaitForProcessThread::setTimes(1h, 1h);

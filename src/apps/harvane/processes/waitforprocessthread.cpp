@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -14,14 +15,18 @@ namespace {
 std::atomic<std::chrono::milliseconds::rep> firstLookTime{5000};
 std::atomic<std::chrono::milliseconds::rep> lookInterval{1000};
 
-/// The program of a process: the name of its program file, else its own name.
-QString programOf(const QString& processFolder)
+/// The names of a process: that of its program file and its own, which for a script is the
+/// script's and not its interpreter's.
+QStringList namesOf(const QString& processFolder)
 {
-    const QString program = QFileInfo(processFolder + u"/exe"_qs).symLinkTarget();
-    if (!program.isEmpty())
-        return QFileInfo(program).fileName();
+    QStringList names;
+    if (const QString program = QFileInfo(processFolder + u"/exe"_qs).symLinkTarget();
+        !program.isEmpty())
+        names.append(QFileInfo(program).fileName());
     QFile name(processFolder + u"/comm"_qs);
-    return name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll()).trimmed() : QString();
+    if (name.open(QIODevice::ReadOnly))
+        names.append(QString::fromUtf8(name.readAll()).trimmed());
+    return names;
 }
 
 bool isNamed(const QString& program, const QString& name)
@@ -83,7 +88,11 @@ bool WaitForProcessThread::isProcessRunning() const
         }
         bool isNumber = false;
         process.toUInt(&isNumber);
-        if (isNumber && isNamed(programOf(u"/proc/"_qs + process), m_processName))
+        if (!isNumber)
+            continue;
+        const QStringList names = namesOf(u"/proc/"_qs + process);
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const QString& name) { return isNamed(name, m_processName); }))
             return true;
     }
     return false;
