@@ -4,6 +4,7 @@
 #include "harvane/base/phonestate.h"
 #include "harvane/base/texts.h"
 #include "harvane/base/util.h"
+#include "harvane/base/xml.h"
 #include "harvane/devices/devicemanagement.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/grid/applicationlistdelegate.h"
@@ -15,16 +16,21 @@
 #include "harvane/mainwindow/phonepanequery.h"
 #include "harvane/mainwindow/systemtrayicon.h"
 #include "harvane/phonepane/phoneselector.h"
+#include "harvane/statuspane/statuspane.h"
+#include "harvane/statuspane/vscrolllabel.h"
 #include "harvane/webupdate/updatehandler.h"
 #include "phone/info/confserverclient.h"
 #include "platform/outwardactions.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
+#include "platform/settings.h"
 #include "platform/volumes.h"
 #include "styleapi/qell.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
@@ -54,6 +60,8 @@ constexpr char kExplorerProgram[] = "Explorer.exe";
 constexpr char kMusicPlayerTag[] = "BrollaPlayer";
 /// The word of the updater's item.
 constexpr char kUpdaterWord[] = "WXH";
+/// The updater's entry of the web update's component list, which holds its download addresses.
+constexpr char kUpdaterComponent[] = "Kavrel Wexholt";
 constexpr char kPalisadeProgram[] = "Palisade.exe";
 /// The program word of the phone explorer's item.
 constexpr char kPhoneExplorerWord[] = "WPD";
@@ -175,9 +183,29 @@ void QellApplicationList::iconClicked(const QModelIndex& index)
         startItem(item);
 }
 
-void QellApplicationList::iconEntered(const QModelIndex&)
+void QellApplicationList::iconEntered(const QModelIndex& index)
 {
+    if (QellStatusPane* pane = statusPane()) {
+        if (const QellApplicationListItem* item = m_model->itemFromIndex(index))
+            pane->showTemporaryText(item->description);
+        else
+            restoreStatusText();
+    }
     setCursorShape(Qt::PointingHandCursor);
+}
+
+QellStatusPane* QellApplicationList::statusPane()
+{
+    QellMainWindow* window = QellUtil::mainWindow();
+    return window ? window->statusPane() : nullptr;
+}
+
+void QellApplicationList::restoreStatusText()
+{
+    if (QellStatusPane* pane = statusPane()) {
+        pane->temporaryTimer()->stop();
+        pane->statusText->setText(pane->displayText());
+    }
 }
 
 void QellApplicationList::mobileSelected(const QString& strImei)
@@ -193,6 +221,7 @@ void QellApplicationList::mobileWrongMode(bool bWrongUSBMode, const QString& str
 
 void QellApplicationList::mouseMoveInList()
 {
+    restoreStatusText();
     m_arrowAfterBusy = true;
     m_handAfterBusy = false;
     setCursorShape(Qt::ArrowCursor);
@@ -200,6 +229,7 @@ void QellApplicationList::mouseMoveInList()
 
 void QellApplicationList::mouseMoveEvent(QMouseEvent* event)
 {
+    restoreStatusText();
     m_arrowAfterBusy = false;
     m_handAfterBusy = true;
     setCursorShape(Qt::ArrowCursor);
@@ -408,7 +438,7 @@ void QellApplicationList::startInSuiteUsbMode(QellApplicationListItem* item)
     if (program.isEmpty())
         return;
     if (item->isWebLink)
-        openWebLink(*item);
+        openWebLink(*item, arguments);
     else if (noPhoneSelected && !program.toLower().contains(u"wxh"_qs)
              && item->key != QLatin1String(kLyrrinKey)
              && item->appIndex != QellApplicationListModel::applicationIndex(u"map"_qs))
@@ -505,7 +535,7 @@ void QellApplicationList::startItemWebUpdate(QellApplicationListItem* item)
     handler->fakeAppClicked();
 }
 
-void QellApplicationList::openWebLink(const QellApplicationListItem& item)
+void QellApplicationList::openWebLink(QellApplicationListItem& item, const QStringList& arguments)
 {
     // The web update offers these.
     if (item.isFakeAddon || item.viaWebUpdate) {
@@ -517,8 +547,10 @@ void QellApplicationList::openWebLink(const QellApplicationListItem& item)
         }
         return;
     }
-    if (item.program == QLatin1String(kUpdaterWord))
-        return; // its address comes from the web update's component list
+    if (item.program == QLatin1String(kUpdaterWord)) {
+        startUpdater(item, arguments);
+        return;
+    }
     QString address = item.program;
     if (item.appIndex != QellApplicationListModel::applicationIndex(u"map"_qs)) {
         // The browser opens once the check has found the file still offered.
@@ -533,6 +565,42 @@ void QellApplicationList::openWebLink(const QellApplicationListItem& item)
     openAddress(address);
 }
 
+void QellApplicationList::startUpdater(QellApplicationListItem& item, const QStringList& arguments)
+{
+    QString commandLine;
+    const QString path = QellUtil::wexholtPath(commandLine);
+    if (!path.isEmpty()) {
+        item.program = path;
+        item.isWebLink = false;
+        item.arguments = commandLine;
+        if (!QellUtil::startProgram(path, arguments))
+            showFailedStart(path);
+        return;
+    }
+    if (const QString address = updaterAddress(m_componentListPath); !address.isEmpty())
+        m_checker.checkURL(address, QLatin1String(kUpdaterWord));
+}
+
+QString QellApplicationList::updaterAddress(const QString& listPath)
+{
+    QDomDocument document;
+    if (!QFileInfo::exists(listPath) || !QellXml::load(&document, listPath))
+        return {};
+    const QString language =
+        platform::Settings(QCoreApplication::organizationName(), QLatin1String(kApplicationName))
+            .value(QLatin1String(kCurrentLanguage))
+            .toString();
+    for (const QString& attribute : {language, u"others"_qs}) {
+        QStringList addresses =
+            QellXml::attributeValuesWhere(&document, u"Component"_qs, u"ComponentName"_qs,
+                                          QLatin1String(kUpdaterComponent), attribute);
+        addresses.removeAll(QString());
+        if (!addresses.isEmpty())
+            return addresses.first();
+    }
+    return {};
+}
+
 void QellApplicationList::finishedCheckingLink(bool linkStillExists)
 {
     if (linkStillExists) {
@@ -545,9 +613,8 @@ void QellApplicationList::finishedCheckingLink(bool linkStillExists)
     } else {
         QellUtil::log(u"QellApplicationList::finishedCheckingLink() - link not present anymore, "
                       "show message"_qs);
-        QellMessageBox box(this);
-        box.setText(textNoLongerAvailable);
-        box.exec();
+        if (QellMainWindow* window = QellUtil::mainWindow())
+            window->showApplicationNoLongerAvailableInHarvane();
     }
     m_checker.setBusy(false);
 }

@@ -17,6 +17,7 @@ class QellApplicationListDelegate;
 class QellFolderWatcher;
 class QellApplicationListModel;
 class QellApplicationListView;
+class QellStatusPane;
 struct QellApplicationListItem;
 
 /// The application grid of the main window: the programs above, the add-ons below. A click on
@@ -36,6 +37,9 @@ public:
     void startItem(QellApplicationListItem* item);
     /// False when Palisade could not be started with the argument.
     static bool startPalisade(const QString& argument);
+    /// The updater's download address for the launcher's language, else its general one, from
+    /// the web update's applications list at `listPath`; empty without one.
+    static QString updaterAddress(const QString& listPath);
 
     void setBusyCursor();
     void restoreCursor();
@@ -91,12 +95,18 @@ private:
     QString explorerShellName(const QString& arguments) const;
     static bool exploreShellName(const QString& name);
     void startProgram(const QString& program, const QStringList& arguments);
-    void openWebLink(const QellApplicationListItem& item);
+    void openWebLink(QellApplicationListItem& item, const QStringList& arguments);
+    /// The installed updater, else its download page once the link check has found it.
+    void startUpdater(QellApplicationListItem& item, const QStringList& arguments);
+
     /// Only http and https addresses open; false for any other, or when none opened.
     static bool openAddress(const QString& address);
     void openInFileManager(const QStringList& arguments);
     void showFailedStart(const QString& program);
     void setCursorShape(Qt::CursorShape shape);
+    static QellStatusPane* statusPane();
+    /// The status pane's own text again, in place of an item's description.
+    static void restoreStatusText();
     /// One "AppStart" event for every start, in a group of its own.
     void recordStart(const QellApplicationListItem& item);
 

@@ -3,6 +3,7 @@
 #include "harvane/base/constants.h"
 #include "harvane/base/util.h"
 #include "harvane/grid/applicationlistmodelthread.h"
+#include "harvane/mainwindow/mainwindow.h"
 #include "platform/registry.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,12 @@ QellApplicationListModel::~QellApplicationListModel()
     }
     clear(m_applications);
     clear(m_addons);
+}
+
+void QellApplicationListModel::forgetBrollaOffer()
+{
+    if (QellMainWindow* window = QellUtil::mainWindow())
+        window->setBrollaAppItem(nullptr);
 }
 
 QModelIndex QellApplicationListModel::index(int row, int column, const QModelIndex& parent) const
@@ -263,6 +270,7 @@ QStringList QellApplicationListModel::applicationFolders()
 void QellApplicationListModel::resetContent()
 {
     beginResetModel();
+    forgetBrollaOffer();
     clear(m_applications);
     clear(m_addons);
     endResetModel();

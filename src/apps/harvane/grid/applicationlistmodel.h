@@ -85,6 +85,8 @@ private:
     /// An add-on added on the GUI thread, which the views learn of; false for a title listed.
     bool insertAddon(QellApplicationListItem* item);
     void removeAddon(const QString& title);
+    /// The main window no longer holds the offer of the successor suite, which is going.
+    static void forgetBrollaOffer();
 
     Group m_applications;
     Group m_addons;

@@ -116,6 +116,8 @@ void QellApplicationListModelThread::run()
 {
     if (m_enumerate)
         enumerateFolder();
+    // Also without a folder: the web update asks for the offer again in this way.
+    addBrollaOfferItem();
     emit enumerationFinished(this);
 }
 

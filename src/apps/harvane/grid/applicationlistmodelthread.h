@@ -59,6 +59,9 @@ private:
     const platform::ResourceModule* launcherModule(const char* word, bool theme) const;
     /// Gives the item to the model, which keeps the first of each title.
     void addItem(std::unique_ptr<QellApplicationListItem> item) const;
+    /// The offer of the successor suite, while the web update finds it newer than what is
+    /// installed; the main window keeps it for its own offer.
+    void addBrollaOfferItem() const;
     static bool isSkipped(const QString& windowsPath);
     /// False when the program has no language module, and so is none of the grid's.
     bool readPicturesAndTexts(QellApplicationListItem& item, const QString& path,

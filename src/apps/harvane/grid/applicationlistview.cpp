@@ -1,7 +1,10 @@
 #include "harvane/grid/applicationlistview.h"
 
+#include "harvane/base/constants.h"
 #include "harvane/base/util.h"
+#include "harvane/grid/applicationlist.h"
 #include "harvane/grid/applicationlistmodel.h"
+#include "phone/info/confserverclient.h"
 #include "platform/atomicfile.h"
 #include "platform/desktopentry.h"
 #include "platform/filenames.h"
@@ -94,8 +97,17 @@ QString QellApplicationListView::createShortcut(QellApplicationListItem& item)
     const bool isFile = QFileInfo(item.program).isFile();
     if (!isFile && !item.isWebLink && !item.isPalisadeView)
         return {};
-    if (item.isWebLink && item.program == QLatin1String(kUpdaterWord))
-        return {}; // its address comes from the web update's list, which is not here
+    if (item.isWebLink && item.program == QLatin1String(kUpdaterWord)) {
+        // Not installed: the shortcut leads to its download, as the web update's list gives it.
+        const phone::CConfServerClient server(QellUtil::uiManufacturer());
+        const QString list = platform::knownFolder(platform::Folder::Temporary) + u'/'
+                             + platform::safeLastComponent(server.getValue(
+                                 QLatin1String(kServerWebUpdate), u"XMLFileName"_qs));
+        const QString address = QellApplicationList::updaterAddress(list);
+        if (address.isEmpty())
+            return {};
+        item.program = address;
+    }
     const QString path = shortcutPath(item.title);
     QFile::remove(path);
 

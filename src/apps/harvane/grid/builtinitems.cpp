@@ -6,8 +6,10 @@
 
 #include "harvane/base/constants.h"
 #include "harvane/base/settings.h"
+#include "harvane/base/texts.h"
 #include "harvane/base/util.h"
 #include "harvane/grid/applicationlistmodel.h"
+#include "harvane/mainwindow/mainwindow.h"
 #include "platform/resolver.h"
 #include "platform/resources/resourcemodule.h"
 
@@ -23,6 +25,8 @@ constexpr int kLongestText = 1284;
 
 constexpr char kLyrrinDownload[] =
     "/files/support/velmar/phones/software/SetupLyrrin.exe?downloadorigin=Harvane71.exe";
+constexpr char kBrollaDownload[] = "/files/support/velmar/phones/software/Gorsedale_2.0.exe";
+constexpr char kBrollaSuiteName[] = "Kavrel Brolla Suite 2";
 
 /// Where one of the built-in items takes its texts and pictures from.
 struct ModuleIds
@@ -235,6 +239,37 @@ void QellApplicationListModelThread::addQuarrellItem() const
     }
     readTexts(*item, launcherModule("Quarrell", false), kProgramTexts);
     addItem(std::move(item));
+}
+
+void QellApplicationListModelThread::addBrollaOfferItem() const
+{
+    if (QellUtil::isBrollaSuiteUpToDate())
+        return;
+    auto item = builtInItem(QellUtil::downloadServer() + QLatin1String(kBrollaDownload), "",
+                            u":/brolla.png"_qs);
+    item->key = QLatin1String(kBrollaOfferKey);
+    item->title = textInstallProduct.arg(QLatin1String(kBrollaSuiteName));
+    item->description = textInstallNextGeneration.arg(QLatin1String(kBrollaSuiteName));
+    item->column = 2;
+    item->row = 4;
+    item->needsUsbMode = false;
+    item->isWebLink = true;
+    item->viaWebUpdate = true;
+    QellApplicationListItem* offer = item.get();
+    if (!m_model->addApplication(offer))
+        return;
+    item.release();
+    m_model->sortApplications();
+    // Handed over on the GUI thread, and only while the grid still holds it.
+    QellApplicationListModel* model = m_model;
+    QMetaObject::invokeMethod(
+        model,
+        [model, offer] {
+            QellMainWindow* window = QellUtil::mainWindow();
+            if (window && model->applications().contains(offer))
+                window->setBrollaAppItem(offer);
+        },
+        Qt::QueuedConnection);
 }
 
 void QellApplicationListModelThread::addBuiltInItems() const

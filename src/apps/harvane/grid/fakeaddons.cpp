@@ -194,6 +194,7 @@ void QellApplicationListModel::resetContentFromWebUpdate()
             m_applications.items.removeAt(row);
         }
         endRemoveRows();
+        forgetBrollaOffer();
         delete *offer;
     }
     // A thread that scans no folder adds the offer again when it still stands.

@@ -364,6 +364,18 @@ void QellMainWindow::resetApplicationGrid()
     emit m_applicationList->resetModelContent();
 }
 
+void QellMainWindow::setBusyCursor()
+{
+    setCursor(Qt::BusyCursor);
+    m_applicationList->setBusyCursor();
+}
+
+void QellMainWindow::setNormalCursor()
+{
+    setCursor(Qt::ArrowCursor);
+    m_applicationList->restoreCursor();
+}
+
 void QellMainWindow::show()
 {
     QMainWindow::show();

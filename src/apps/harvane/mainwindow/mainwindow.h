@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace harvane {
 
 class QellApplicationList;
+struct QellApplicationListItem;
 class QellCalendarContainer;
 class CustomBalloon;
 class QellCaptionBar;
@@ -67,6 +68,14 @@ public:
 
     /// The grid finds the installed programs again.
     void resetApplicationGrid();
+
+    /// The window and its grid show the busy cursor while the web update works for the user,
+    /// and their own again afterwards.
+    void setBusyCursor();
+    void setNormalCursor();
+
+    /// The grid's item that offers the successor suite; null while the grid has none.
+    QellApplicationListItem* brollaAppItem() const { return m_brollaAppItem; }
 
     /// The selected phone is in a USB mode that the launcher can switch; the message pane takes
     /// it over when it is shown.
@@ -143,6 +152,7 @@ public slots:
     bool startUnsupportedPhoneConnectedCheck(int whereFrom);
     bool startUnsupportedPhoneConnectedCheck();
     void downloadBrollaClicked(const QString& link);
+    void setBrollaAppItem(harvane::QellApplicationListItem* item);
     QString getBrollaVersion();
     bool isBrollaInstalled();
     /// The box's result: non-zero when the user confirmed with OK; 0 when nothing was shown.
@@ -193,6 +203,7 @@ private:
 
     QellCaptionBar* m_captionBar = nullptr;
     QellApplicationList* m_applicationList = nullptr;
+    QellApplicationListItem* m_brollaAppItem = nullptr;
     QellPhoneSelector* m_phoneSelector = nullptr;
     QellPhoneToolBar* m_phoneToolBar = nullptr;
     QellMessagePane* m_messagePane = nullptr;

@@ -5,6 +5,7 @@
 #include "harvane/base/texts.h"
 #include "harvane/base/util.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
+#include "harvane/grid/applicationlist.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "harvane/mainwindow/unsupporteddeviceworker.h"
 #include "harvane/phonepane/phoneselector.h"
@@ -111,8 +112,18 @@ void QellMainWindow::offerBrolla()
         m_unsupportedWorker->showTrayBubble(true);
 }
 
+void QellMainWindow::setBrollaAppItem(QellApplicationListItem* item)
+{
+    m_brollaAppItem = item;
+}
+
 void QellMainWindow::startBrollaDownload()
 {
+    // The grid's offer goes through the web update, which checks what the server offers.
+    if (m_brollaAppItem) {
+        m_applicationList->startItemWebUpdate(m_brollaAppItem);
+        return;
+    }
     if (!m_unsupportedWorker)
         m_unsupportedWorker = new UnsupportedDeviceWorker(this);
     m_unsupportedWorker->schedule();

@@ -353,6 +353,7 @@ void QellUpdateHandler::evaluateApplicationList(const QString& path)
 
 void QellUpdateHandler::showNoUpdatesMessage(const QString& serverVersion)
 {
+    showNormalCursor();
     QellMessageBox box(nullptr);
     box.setText((tr("No updates to Kavrel Harvane are available.") + u'\n'
                  + tr("Installed version: %1").arg(installedBuild) + u'\n'

@@ -133,6 +133,8 @@ void QellUpdateHandler::timerTimeout()
     const qint64 day = today();
     if (manual || isDue(kWebUpdate, kLastCheck, day)) {
         if (manual) {
+            if (QellMainWindow* window = QellUtil::mainWindow())
+                window->setBusyCursor();
             manualCheck = false;
             reportAddOnResult = true;
             reportAppResult = true;
@@ -357,6 +359,13 @@ void QellUpdateHandler::endClickedCheck()
 {
     fakeClickActive = false;
     addOnMode = false;
+    showNormalCursor();
+}
+
+void QellUpdateHandler::showNormalCursor()
+{
+    if (QellMainWindow* window = QellUtil::mainWindow())
+        window->setNormalCursor();
 }
 
 void QellUpdateHandler::cancelDownload()
@@ -387,6 +396,7 @@ void QellUpdateHandler::fakeAppClicked()
 
 void QellUpdateHandler::showConnectionMessage(const QString& text)
 {
+    showNormalCursor();
     QellMessageBox box(QellUtil::mainWindow());
     box.setText(text.toHtmlEscaped());
     box.exec();

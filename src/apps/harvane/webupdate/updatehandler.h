@@ -145,8 +145,10 @@ private:
     void handleDownloaded(QellComponentInfo* item);
     void handleFailed(QellComponentInfo* item, bool wasCancelled);
     void endDownload();
-    /// A check that a click on a fake entry started has ended: the next click may start one.
+    /// A check has ended: the next click on a fake entry may start one, and the user's check no
+    /// longer shows the busy cursor.
     void endClickedCheck();
+    void showNormalCursor();
     void discardStatistics();
     void showConnectionMessage(const QString& text);
     /// The items that the update dialog offers, in its order.
