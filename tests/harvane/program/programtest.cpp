@@ -142,6 +142,36 @@ protected:
         support::run(u"kill"_qs, {command.section(u' ', 0, 0)});
     }
 
+    /// A window of the launcher that is shown beside `window`, such as a dialog, a message box or
+    /// a balloon, at least `leastWidth` wide; empty while there is none.
+    static QString otherWindow(const QString& window, int leastWidth = 200)
+    {
+        const QStringList shown =
+            QString::fromUtf8(support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
+                                                           u"--class"_qs, u"Harvane"_qs})
+                                  .output)
+                .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& found : shown) {
+            if (found != window && support::windowGeometry(found).width() > leastWidth)
+                return found;
+        }
+        return {};
+    }
+
+    /// Clicks the update dialog's Update button, the left of the two at its bottom right.
+    [[nodiscard]] static bool clickUpdate(const QString& dialog)
+    {
+        constexpr int kFromRight = 97;
+        constexpr int kFromBottom = 27;
+        const QRect place = support::windowGeometry(dialog);
+        return support::run(u"xdotool"_qs,
+                            {u"mousemove"_qs, u"--window"_qs, dialog,
+                             QString::number(place.width() - kFromRight),
+                             QString::number(place.height() - kFromBottom), u"click"_qs, u"1"_qs})
+                   .exitCode
+               == 0;
+    }
+
     [[nodiscard]] static bool ends(QProcess& program)
     {
         return waitUntil([&] {
@@ -399,18 +429,8 @@ TEST_F(HarvaneProgram, CheckForUpdatesFetchesTheServersListAndSaysWhenItCannot)
     ASSERT_TRUE(support::pressKeys(window, check));
     // The message box stands over the main window, a window of the program as wide as its text.
     QString box;
-    ASSERT_TRUE(waitUntil([&] {
-        const QStringList shown =
-            QString::fromUtf8(support::run(u"xdotool"_qs, {u"search"_qs, u"--onlyvisible"_qs,
-                                                           u"--class"_qs, u"Harvane"_qs})
-                                  .output)
-                .split(u'\n', Qt::SkipEmptyParts);
-        for (const QString& found : shown) {
-            if (found != window && support::windowGeometry(found).width() > 200)
-                box = found;
-        }
-        return !box.isEmpty();
-    })) << "no message about the failed download";
+    ASSERT_TRUE(waitUntil([&] { return !(box = otherWindow(window)).isEmpty(); }))
+        << "no message about the failed download";
     EXPECT_TRUE(waitUntil([&] {
         return support::readFile(logFile()).contains(
             "download - failed: " + server.url(u"lists/applications.xml"_qs).toString().toUtf8());
@@ -423,6 +443,93 @@ TEST_F(HarvaneProgram, CheckForUpdatesFetchesTheServersListAndSaysWhenItCannot)
     server.serve(u"lists/applications.xml"_qs, "<Components/>");
     ASSERT_TRUE(support::pressKeys(window, check));
     EXPECT_TRUE(waitUntil([&] { return support::readFile(copy) == "<Components/>"; }));
+}
+
+TEST_F(HarvaneProgram, ANewerSuiteOnTheServerIsOfferedAndItsPackageRunsOnce)
+{
+    support::HttpsServer server;
+    server.trust();
+    const QString marker = platform::knownFolder(platform::Folder::Temporary) + u"/ran.txt"_qs;
+    const QByteArray sha = server.serve(u"packages/Setupeng.sh"_qs,
+                                        "#!/bin/sh\necho ran >> '" + marker.toUtf8() + "'\n");
+    server.serve(u"lists/applications.xml"_qs,
+                 "<L><Component ComponentName=\"Kavrel Harvane\" ComponentVersion=\"9.0\" "
+                 "FileName=\"Setup\" FileExtension=\"sh\" PackageSize=\"1 MB\" "
+                 "Description=\"Faster.\" SHA256_eng=\""
+                     + sha + "\"/></L>");
+    const platform::Registry machine = platform::Registry::machine();
+    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
+    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
+    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
+    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
+    machine.setString(updateKey, u"WebDownload_eng"_qs, server.url(u"packages/"_qs).toString());
+    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
+                                         u"PermanentSelection"_qs, u"No"_qs);
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+
+    movePointerAway();
+    ASSERT_TRUE(support::pressKeys(window, {u"alt+w"_qs, u"Up"_qs, u"Return"_qs}));
+    QString dialog;
+    ASSERT_TRUE(waitUntil([&] { return !(dialog = otherWindow(window)).isEmpty(); }))
+        << "no update dialog";
+    support::saveScreen(u"harvane-update-offered"_qs);
+    ASSERT_TRUE(clickUpdate(dialog));
+    EXPECT_TRUE(waitUntil([&] { return support::readFile(marker) == "ran\n"; }))
+        << "the package did not run";
+    EXPECT_TRUE(waitUntil([&] { return !support::isShown(dialog); }))
+        << "the dialog closes once the package has run";
+    EXPECT_EQ(support::readFile(marker), "ran\n");
+}
+
+TEST_F(HarvaneProgram, APatchIsToldInTheStatusPaneAndByABalloonWhoseClickOffersIt)
+{
+    support::HttpsServer server;
+    server.trust();
+    const QString marker = platform::knownFolder(platform::Folder::Temporary) + u"/ran.txt"_qs;
+    const QByteArray sha = server.serve(u"packages/patch.sh"_qs,
+                                        "#!/bin/sh\necho patched >> '" + marker.toUtf8() + "'\n");
+    server.serve(u"lists/applications.xml"_qs,
+                 "<L><WebUpdate Version=\"2.0\"/><Component ComponentName=\"Kavrel Harvane Patch "
+                 "XP\" ComponentVersion=\"9.0\" FileName=\"patch\" FileExtension=\"sh\" "
+                 "SHA256=\""
+                     + sha + "\"/></L>");
+    const platform::Registry machine = platform::Registry::machine();
+    machine.setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs, u"5.1.2600 Service Pack 3"_qs);
+    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
+    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
+    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
+    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
+    machine.setString(updateKey, u"WebDownload_eng"_qs, server.url(u"packages/"_qs).toString());
+    platform::Registry::user().setString(u"Software\\Kavrel\\Statistics"_qs,
+                                         u"PermanentSelection"_qs, u"No"_qs);
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+
+    movePointerAway();
+    ASSERT_TRUE(support::pressKeys(window, {u"alt+w"_qs, u"Up"_qs, u"Return"_qs}));
+    QString balloon;
+    ASSERT_TRUE(waitUntil([&] { return !(balloon = otherWindow(window, 100)).isEmpty(); }))
+        << "no balloon";
+    support::saveScreen(u"harvane-update-notice"_qs);
+    EXPECT_TRUE(support::readFile(marker).isEmpty()) << "a patch alone opens no dialog";
+
+    const QRect place = support::windowGeometry(balloon);
+    ASSERT_EQ(
+        support::run(u"xdotool"_qs,
+                     {u"mousemove"_qs, u"--window"_qs, balloon, QString::number(place.width() / 2),
+                      QString::number(place.height() / 2), u"click"_qs, u"1"_qs})
+            .exitCode,
+        0);
+    QString dialog;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = otherWindow(window);
+        return !dialog.isEmpty() && dialog != balloon;
+    })) << "the balloon's click opens no dialog";
+    support::saveScreen(u"harvane-update-patch-offered"_qs);
+    ASSERT_TRUE(clickUpdate(dialog));
+    EXPECT_TRUE(waitUntil([&] { return support::readFile(marker) == "patched\n"; }));
+    machine.setString(u"Software\\Kavrel"_qs, u"SystemVersion"_qs, u"6.1.7601 Service Pack 1"_qs);
 }
 
 /// A settings file of a launcher that started before, with the window's place and statistics.
