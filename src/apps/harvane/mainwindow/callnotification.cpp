@@ -52,6 +52,16 @@ void QellMainWindow::removeCallNotification()
     delete m_callNotification;
 }
 
+std::pair<QString, QString> QellMainWindow::callerOf(const QString& text)
+{
+    // "name:number", then perhaps ";" and more; the name may be empty, the number missing. A
+    // contact's name may hold a colon itself, a number never does.
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon < 0)
+        return {text, QString()};
+    return {text.left(colon), text.mid(colon + 1).trimmed().split(u';').value(0)};
+}
+
 void QellMainWindow::doNewCall(QString phone, QString number)
 {
     QellDeviceManagement* management =
@@ -62,11 +72,7 @@ void QellMainWindow::doNewCall(QString phone, QString number)
         return;
     removeCallNotification();
 
-    // "name:number", then perhaps ";" and more; the name may be empty, the number missing.
-    const QStringList parts = number.split(u':');
-    QString name = parts.value(0);
-    const QString callerNumber =
-        parts.size() >= 2 ? parts.at(1).trimmed().split(u';').value(0) : QString();
+    auto [name, callerNumber] = callerOf(number);
     if (name.isEmpty())
         name = management->contactName(phone, callerNumber);
 

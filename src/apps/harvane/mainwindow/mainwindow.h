@@ -5,6 +5,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <utility>
+
 class QAction;
 class QGridLayout;
 class QHBoxLayout;
@@ -96,6 +98,8 @@ public:
 
     /// The title of the call balloon for a caller of that name and number.
     static QString callTitle(const QString& name, const QString& callerNumber);
+    /// The caller's name and number in a ring's text, as the phone layer reports a call.
+    static std::pair<QString, QString> callerOf(const QString& text);
 
 public slots:
     void showSettingsDialog();
