@@ -17,6 +17,9 @@ namespace platform::download {
 namespace {
 
 constexpr int kAbortPollMilliseconds = 50;
+/// What the network layer reads ahead of the caller, so that a download's memory does not grow
+/// with its size.
+constexpr qint64 kReadAhead = qint64(1) << 20;
 
 /// The system's certificates, and those of the file that the machine's settings name.
 QSslConfiguration trustedConfiguration()
@@ -54,6 +57,7 @@ Result<void, Error> transfer(const QUrl& url, const Options& options,
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = manager.get(request);
+    reply->setReadBufferSize(kReadAhead);
 
     QEventLoop loop;
     bool sinkFailed = false;
