@@ -81,10 +81,13 @@ protected:
         });
     }
 
-    TaskRun run()
+    /// One task; with `delivered`, the link goes after that many of the server's messages.
+    TaskRun run(int delivered = -1)
     {
         smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().version,
                                                 GetParam().wbxml);
+        if (delivered >= 0)
+            transport.dropAfter(delivered);
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, m_sink.get());
         TaskRun done{task.finished, transport.sent(), transport.received()};
@@ -151,6 +154,60 @@ protected:
         return codes;
     }
 
+    /// A slow run over the phone's three contacts and the PC's three, then one contact of each
+    /// side changed, one deleted and one added there.
+    void syncOnceAndEdit()
+    {
+        m_phone.seed(3);
+        engine(u"MEMB"_qs).store = {
+            {u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}},
+            {u"b2"_qs, {u"N:Okafor;Chidi"_qs, u"TEL;HOME:+15557000002"_qs}},
+            {u"b3"_qs, {u"N:Novak;Petra"_qs, u"TEL;WORK:+15557000003"_qs}}};
+        ASSERT_EQ(run().results, kSucceeded);
+        const QStringList slow = phoneNames();
+        ASSERT_EQ(slow.size(), 6) << slow.join(u", ").toStdString();
+        ASSERT_EQ(pcNames(), slow);
+
+        onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
+            std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
+            std::erase_if(items, [](const virtualphone::Item& item) {
+                const QString name = std::get<virtualphone::Contact>(item.content).displayName();
+                return name.contains(u"Maja") || name.contains(u"Chidi") || name.contains(u"Petra");
+            });
+            if (items.size() < 2)
+                return false;
+            m_phoneChanged = std::get<virtualphone::Contact>(items[0].content).displayName();
+            m_phoneDeleted = std::get<virtualphone::Contact>(items[1].content).displayName();
+            return editor.replace(items[0].place.number, contact(u"Phonechanged"_qs, u"Person"_qs),
+                                  phone::kFolderRoot)
+                   && editor.remove(items[1].place.number, virtualphone::Kind::Contact)
+                   && editor.add(contact(u"Phoneadded"_qs, u"Person"_qs));
+        });
+        auto& pc = engine(u"MEMB"_qs).store;
+        for (auto& [uid, lines] : pc) {
+            if (lines.contains(u"N:Lindqvist;Maja"_qs))
+                lines = QStringList{u"N:Pcchanged;Person"_qs, u"TEL;CELL:+15557000001"_qs};
+        }
+        std::erase_if(pc,
+                      [](const auto& card) { return card.second.contains(u"N:Okafor;Chidi"_qs); });
+        pc.emplace(u"b9"_qs, QStringList{u"N:Pcadded;Person"_qs, u"TEL;CELL:+15557000009"_qs});
+    }
+
+    /// Both sides hold each side's edits once, and nothing that either side changed or deleted.
+    void expectEditsMet()
+    {
+        const QStringList after = phoneNames();
+        EXPECT_EQ(after.size(), 6) << after.join(u", ").toStdString();
+        EXPECT_EQ(pcNames(), after);
+        for (const QString& name :
+             {u"Phonechanged Person"_qs, u"Phoneadded Person"_qs, u"Person Pcchanged"_qs,
+              u"Person Pcadded"_qs, u"Petra Novak"_qs})
+            EXPECT_TRUE(after.contains(name)) << name.toStdString();
+        for (const QString& name :
+             {m_phoneChanged, m_phoneDeleted, u"Maja Lindqvist"_qs, u"Chidi Okafor"_qs})
+            EXPECT_FALSE(after.contains(name)) << name.toStdString();
+    }
+
     static virtualphone::Contact contact(const QString& first, const QString& last)
     {
         virtualphone::Contact contact;
@@ -161,58 +218,21 @@ protected:
 
     support::VirtualPhone m_phone;
     platform::ComponentPtr<support::RecordingSink> m_sink{new support::RecordingSink};
+    /// The phone's own contacts that `syncOnceAndEdit` changed and deleted, as they were named.
+    QString m_phoneChanged;
+    QString m_phoneDeleted;
 };
 
 TEST_P(WholeRun, EditsOnBothSidesMeetInATwoWayRunAndTheNextRunCarriesNothing)
 {
-    m_phone.seed(3);
-    engine(u"MEMB"_qs).store = {{u"b1"_qs, {u"N:Lindqvist;Maja"_qs, u"TEL;CELL:+15557000001"_qs}},
-                                {u"b2"_qs, {u"N:Okafor;Chidi"_qs, u"TEL;HOME:+15557000002"_qs}},
-                                {u"b3"_qs, {u"N:Novak;Petra"_qs, u"TEL;WORK:+15557000003"_qs}}};
-    ASSERT_EQ(run().results, kSucceeded);
-    const QStringList slow = phoneNames();
-    ASSERT_EQ(slow.size(), 6) << slow.join(u", ").toStdString();
-    ASSERT_EQ(pcNames(), slow);
-
-    // The phone changes, deletes and adds one of its own; the PC side one of its own.
-    QString phoneChanged;
-    QString phoneDeleted;
-    onPhone([&](virtualphone::ItemStore& store, virtualphone::Editor& editor) {
-        std::vector<virtualphone::Item> items = store.all(virtualphone::Kind::Contact);
-        std::erase_if(items, [](const virtualphone::Item& item) {
-            const QString name = std::get<virtualphone::Contact>(item.content).displayName();
-            return name.contains(u"Maja") || name.contains(u"Chidi") || name.contains(u"Petra");
-        });
-        if (items.size() < 2)
-            return false;
-        phoneChanged = std::get<virtualphone::Contact>(items[0].content).displayName();
-        phoneDeleted = std::get<virtualphone::Contact>(items[1].content).displayName();
-        return editor.replace(items[0].place.number, contact(u"Phonechanged"_qs, u"Person"_qs),
-                              phone::kFolderRoot)
-               && editor.remove(items[1].place.number, virtualphone::Kind::Contact)
-               && editor.add(contact(u"Phoneadded"_qs, u"Person"_qs));
-    });
-    auto& pc = engine(u"MEMB"_qs).store;
-    for (auto& [uid, lines] : pc) {
-        if (lines.contains(u"N:Lindqvist;Maja"_qs))
-            lines = QStringList{u"N:Pcchanged;Person"_qs, u"TEL;CELL:+15557000001"_qs};
-    }
-    std::erase_if(pc, [](const auto& card) { return card.second.contains(u"N:Okafor;Chidi"_qs); });
-    pc.emplace(u"b9"_qs, QStringList{u"N:Pcadded;Person"_qs, u"TEL;CELL:+15557000009"_qs});
+    syncOnceAndEdit();
 
     const TaskRun twoWay = run();
     ASSERT_EQ(twoWay.results, kSucceeded);
     EXPECT_EQ(alertedModes(twoWay.received), QStringList{u"200"_qs}) << "a two-way run";
-    const QStringList after = phoneNames();
-    EXPECT_EQ(after.size(), 6) << after.join(u", ").toStdString();
-    EXPECT_EQ(pcNames(), after);
-    for (const QString& name : {u"Phonechanged Person"_qs, u"Phoneadded Person"_qs,
-                                u"Person Pcchanged"_qs, u"Person Pcadded"_qs, u"Petra Novak"_qs})
-        EXPECT_TRUE(after.contains(name)) << name.toStdString();
-    for (const QString& name :
-         {phoneChanged, phoneDeleted, u"Maja Lindqvist"_qs, u"Chidi Okafor"_qs})
-        EXPECT_FALSE(after.contains(name)) << name.toStdString();
+    expectEditsMet();
 
+    const QStringList after = phoneNames();
     const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
     const TaskRun quiet = run();
     ASSERT_EQ(quiet.results, kSucceeded);
@@ -221,6 +241,33 @@ TEST_P(WholeRun, EditsOnBothSidesMeetInATwoWayRunAndTheNextRunCarriesNothing)
     const QByteArray carried = smlservertest::messagesAsXml(quiet.sent + quiet.received);
     for (const char* command : {"<Add>", "<Replace>", "<Delete>"})
         EXPECT_FALSE(carried.contains(command)) << command;
+}
+
+TEST_P(WholeRun, ALinkCutAfterEachMessageInTurnFailsTheRunAndTheNextRunEndsWithEqualStores)
+{
+    syncOnceAndEdit();
+    // The link goes after the server's first message, then after its second, and so on, until
+    // a run has sent all it had to send.
+    bool completed = false;
+    for (int delivered = 1; delivered <= 8 && !completed; ++delivered) {
+        SCOPED_TRACE(delivered);
+        const TaskRun cut = run(delivered);
+        ASSERT_EQ(cut.results.size(), 2u);
+        EXPECT_EQ(cut.results[1], cut.results[0]);
+        EXPECT_LE(cut.results[0], 0);
+        completed = cut.results[0] == 0;
+    }
+    EXPECT_TRUE(completed) << "a run with room for all its messages ends well";
+    // A failed run leaves the store without anchors, so the next one is slow: it joins what
+    // both sides hold, and each side's edits reach the other.
+    ASSERT_EQ(run().results, kSucceeded);
+    const QStringList after = phoneNames();
+    EXPECT_EQ(pcNames(), after);
+    QStringList once = after;
+    EXPECT_EQ(once.removeDuplicates(), 0) << after.join(u", ").toStdString();
+    for (const QString& name : {u"Phonechanged Person"_qs, u"Phoneadded Person"_qs,
+                                u"Person Pcchanged"_qs, u"Person Pcadded"_qs})
+        EXPECT_TRUE(after.contains(name)) << name.toStdString();
 }
 
 TEST_P(WholeRun, ALostAnchorBringsARefreshAndASlowRunWithoutCopies)
