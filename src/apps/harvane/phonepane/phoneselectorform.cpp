@@ -130,10 +130,7 @@ void QellPhoneSelectorClass::setupMemoryGauge(QWidget* pane)
     vboxLayout1 = makeLayout<QVBoxLayout>("vboxLayout1");
     vboxLayout1->setSizeConstraint(QLayout::SetFixedSize);
     memoryFrame = makeFrame(pane, "memoryFrame", "phoneSelector.memoryFrame");
-    gridLayout1 = new QGridLayout(memoryFrame);
-    gridLayout1->setSpacing(0);
-    gridLayout1->setContentsMargins(0, 0, 0, 0);
-    gridLayout1->setObjectName(u"gridLayout1"_qs);
+    gridLayout1 = makeLayoutOn<QGridLayout>(memoryFrame, "gridLayout1");
     memoryProgress = makeGauge(memoryFrame, "memoryProgress", "phoneSelector.memoryProgress");
     gridLayout1->addWidget(memoryProgress, 0, 0, 1, 1);
     vboxLayout1->addWidget(memoryFrame);
@@ -187,10 +184,7 @@ void QellPhoneSelectorClass::setupBatteryGauge(QWidget* pane)
     vboxLayout4 = makeLayout<QVBoxLayout>("vboxLayout4");
     vboxLayout4->setSizeConstraint(QLayout::SetFixedSize);
     batteryFrame = makeFrame(pane, "batteryFrame", "phoneSelector.batteryFrame");
-    gridLayout2 = new QGridLayout(batteryFrame);
-    gridLayout2->setSpacing(0);
-    gridLayout2->setContentsMargins(0, 0, 0, 0);
-    gridLayout2->setObjectName(u"gridLayout2"_qs);
+    gridLayout2 = makeLayoutOn<QGridLayout>(batteryFrame, "gridLayout2");
     batteryProgress = makeGauge(batteryFrame, "batteryProgress", "phoneSelector.batteryProgress");
     gridLayout2->addWidget(batteryProgress, 0, 0, 1, 1);
     vboxLayout4->addWidget(batteryFrame);
