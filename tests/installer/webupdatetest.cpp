@@ -114,7 +114,7 @@ TEST(WebUpdate, TheDownloadedInstallerStartsWithTheFirstRunsOptionsAndNoUpdateCh
                                .toUtf8());
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
     CInstallerWnd window(support::scratchPath("KavrelSetup"),
-                         {"/SILENT=WLF", "/TARGET=/opt/My Apps"});
+                         {"stray", "/SILENT=WLF", "/TARGET=/opt/My Apps"});
     bool closed = false;
     QObject::connect(&window, &CInstallerWnd::closed, [&closed] { closed = true; });
     WindowMessage ready;

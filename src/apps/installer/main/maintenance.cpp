@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -145,7 +146,10 @@ void CInstallerWnd::AppendMergeOption(QString& commandLine)
 /// does not look for another update.
 void CInstallerWnd::RestartWithDownloadedInstaller(const QString& file)
 {
-    QStringList arguments = m_arguments;
+    // The options are the arguments from the first one that is an option on.
+    const auto firstOption = std::ranges::find_if(
+        m_arguments, [](const QString& argument) { return argument.startsWith(u'/'); });
+    QStringList arguments(firstOption, m_arguments.end());
     arguments.append(QStringLiteral("/DISABLE=WEBUPDATE"));
     if (!m_payload->IsOpen() && !m_payload->IsInPlace())
         arguments.append(QStringLiteral("/MERGE=") + GetCacheFolder()
