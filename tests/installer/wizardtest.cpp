@@ -622,6 +622,19 @@ TEST(WizardPages, ASilentRunThatCannotGoOnEndsAsFailedInsteadOfWaiting)
     EXPECT_FALSE(QFileInfo::exists(quoted));
 }
 
+TEST(WizardPages, AWizardLeftBeforeItsEndEndsAsCancelled)
+{
+    const SetupProgram setup({package(1, "Main")}, {}, {}, shippedLook());
+    Wizard wizard(setup, {"/TARGET=" + support::root() + "/Apps"});
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Welcome));
+    dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage())->Command(kCommandCancel);
+    ASSERT_TRUE(wizard.waitForPage(PageKind::Interruption));
+    dynamic_cast<CInstallerPage*>(wizard.window().GetCurrentPage())->Command(kCommandCancel);
+    ASSERT_TRUE(wizard.waitUntilClosed());
+    EXPECT_EQ(wizard.window().GetExitCode(), 1602);
+    EXPECT_FALSE(QFileInfo::exists(support::root() + "/Apps"));
+}
+
 namespace {
 
 /// Walks from the welcome page to the progress page as the buttons lead.

@@ -149,6 +149,7 @@ int CInstallerWnd::Start()
     if (options.IsUnpackRequested()) {
         m_mode = kModeUnpack;
         m_exitCode = RunUnpackOnly(options.GetUnpackFolder());
+        m_completed = true;
         CloseInstaller();
         return 0;
     }
@@ -164,6 +165,7 @@ int CInstallerWnd::Start()
     ParseModeOptions();
     if (m_mode == kModeUnpack) {
         m_exitCode = RunUnpackOnly(m_config->GetUnpackFolder());
+        m_completed = true;
         CloseInstaller();
         return 0;
     }

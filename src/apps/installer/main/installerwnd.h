@@ -67,8 +67,8 @@ public:
 
     /// The start-up sequence. Returns 0.
     int Start();
-    /// The code that the program ends with: 0 after a completed run, 1602 after a cancel,
-    /// otherwise the failing result (1603 when there is none).
+    /// The code that the program ends with: 0 after a completed run, 1602 after a cancel or a
+    /// wizard left before its end, otherwise the failing result (1603 when there is none).
     int GetExitCode() const { return m_exitCode; }
     /// The wizard's step indicator, made once the skin is loaded.
     CStepIndicator* GetStepIndicator() const { return m_stepIndicator.get(); }
@@ -261,6 +261,8 @@ private:
     std::map<const PackageRecord*, int> m_packageTexts;
     int m_exitCode = 0;
     bool m_failed = false;
+    /// The run went to its end: past the last page, through an unpacking, or handed over.
+    bool m_completed = false;
     std::uint32_t m_lastFailure = 0;
     bool m_closed = false;
 };

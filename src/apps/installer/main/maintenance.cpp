@@ -163,7 +163,11 @@ void CInstallerWnd::RestartWithDownloadedInstaller(const QString& file)
         text = QStringLiteral(
             "Download complete. Installation needs to restart. Click Ok to continue.");
     ShowMessage(text, kMessageOk);
-    QProcess::startDetached(file, arguments);
+    // The downloaded installer makes the run: this one has handed it over.
+    if (QProcess::startDetached(file, arguments))
+        m_completed = true;
+    else
+        m_failed = true;
     CloseInstaller();
 }
 

@@ -130,6 +130,7 @@ void CInstallerWnd::NextPage()
         return;
     }
     m_externalRunning = false;
+    m_completed = true;
     if (m_rebootNeeded)
         FinishWithReboot();
     else if ((m_mode == kModeInstall || m_mode == kModeRepair) && !m_config->IsAutorunDisabled())
@@ -244,9 +245,12 @@ void CInstallerWnd::CloseInstaller()
         page->HidePage();
     hide();
     m_closed = true;
-    // A run that failed, was refused or was cancelled does not end as a success.
+    // A run that failed, was refused or was cancelled does not end as a success, nor does a
+    // wizard that the user left before its end.
     if (m_failed)
         m_exitCode = int(m_lastFailure != 0 ? m_lastFailure : 1603);
+    else if (!m_completed)
+        m_exitCode = 1602;
     QMetaObject::invokeMethod(
         this, [this] { emit closed(); }, Qt::QueuedConnection);
 }
