@@ -501,3 +501,30 @@ TEST(XmlScanner, PairingByNameCountsNestedTagsOfTheSameText)
     EXPECT_EQ(unclosed.GetAt(0)->GetMatchIndex(), kUnclosed + 1);
     EXPECT_EQ(unclosed.GetAt(1)->GetMatchIndex(), -1);
 }
+
+TEST(XmlScanner, CopiedAndMovedTagsKeepTheirAttributesAndSections)
+{
+    CTag withWords(u"<a x='1' y>"_qs, 10, -1, -1);
+    withWords.AddCdataSection(20, 5);
+    const CTag plain(u"<b>"_qs, 30, -1, -1);
+
+    CTag copy(withWords);
+    CTag assigned = plain;
+    assigned = withWords;
+    for (const CTag* tag : {&withWords, &copy, &assigned}) {
+        EXPECT_EQ(tag->GetText(), u"<a>"_qs);
+        EXPECT_EQ(tag->GetAttributes(), (QStringList{u"x='1'"_qs, u"y"_qs}));
+        EXPECT_EQ(tag->GetContentOffset(), 21);
+        EXPECT_TRUE(tag->HasCdata());
+    }
+    copy.ShiftOffsets(5);
+    EXPECT_EQ(withWords.GetStartOffset(), 10);
+
+    assigned = plain;
+    EXPECT_TRUE(assigned.GetAttributes().isEmpty());
+    EXPECT_FALSE(assigned.HasCdata());
+    const CTag moved(std::move(copy));
+    EXPECT_EQ(moved.GetStartOffset(), 15);
+    EXPECT_EQ(moved.GetAttributes().size(), 2);
+    EXPECT_TRUE(moved.HasCdata());
+}

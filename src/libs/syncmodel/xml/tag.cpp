@@ -4,6 +4,8 @@
 
 namespace syncmodel {
 
+static_assert(sizeof(CTag) <= 64, "a tag fits in one cache line");
+
 CTag::CTag(const QString& text, std::int32_t startOffset, std::int32_t contentOffset,
            std::int32_t contentLength)
 {
@@ -14,6 +16,42 @@ CTag::CTag(const QByteArray& bytes, std::int32_t startOffset, std::int32_t conte
            std::int32_t contentLength)
 {
     Parse(platform::fromSystemCodePage(bytes), startOffset, contentOffset, contentLength);
+}
+
+CTag::~CTag() = default;
+CTag::CTag(CTag&&) noexcept = default;
+CTag& CTag::operator=(CTag&&) noexcept = default;
+
+CTag::CTag(const CTag& other)
+    : m_text(other.m_text)
+    , m_startOffset(other.m_startOffset)
+    , m_contentOffset(other.m_contentOffset)
+    , m_contentLength(other.m_contentLength)
+    , m_pairIndex(other.m_pairIndex)
+    , m_level(other.m_level)
+    , m_ownIndex(other.m_ownIndex)
+    , m_kind(other.m_kind)
+    , m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr)
+{}
+
+CTag& CTag::operator=(const CTag& other)
+{
+    if (this != &other)
+        *this = CTag(other);
+    return *this;
+}
+
+const QStringList& CTag::GetAttributes() const
+{
+    static const QStringList kNone;
+    return m_extras ? m_extras->attributes : kNone;
+}
+
+CTag::Extras& CTag::extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
 }
 
 QString CTag::MakeTagText(const QString& name, int kind, const QString& attributes)
@@ -52,13 +90,15 @@ void CTag::ShiftOffsets(std::int32_t delta)
     m_startOffset += delta;
     if (m_contentOffset != -1)
         m_contentOffset += delta;
-    for (auto& section : m_cdata)
+    if (!m_extras)
+        return;
+    for (auto& section : m_extras->cdata)
         section.first += delta;
 }
 
 void CTag::AddCdataSection(std::int32_t offset, std::int32_t length)
 {
-    m_cdata.emplace_back(offset, length);
+    extras().cdata.emplace_back(offset, length);
 }
 
 void CTag::Parse(const QString& text, std::int32_t startOffset, std::int32_t contentOffset,
@@ -92,7 +132,9 @@ void CTag::Parse(const QString& text, std::int32_t startOffset, std::int32_t con
     const qsizetype end = m_text.indexOf(u'>');
     const QString attributes = m_text.mid(blank + 1, end - blank - 1);
     m_text.remove(blank, end - blank);
-    m_attributes = attributes.split(u' ', Qt::SkipEmptyParts);
+    QStringList words = attributes.split(u' ', Qt::SkipEmptyParts);
+    if (!words.isEmpty())
+        extras().attributes = std::move(words);
 }
 
 } // namespace syncmodel

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace syncmodel {
@@ -19,7 +20,9 @@ enum TagKind : std::int32_t {
 };
 
 /// One tag of a document: its text without attributes ("<%s>", "</%s>", "<%s/>"), its
-/// attribute words, and offsets into the document's bytes. Content is never copied.
+/// attribute words, and offsets into the document's bytes. Content is never copied. A tag fits
+/// in one cache line, since a document of many thousand elements has millions of them and is
+/// walked whole more than once; what few tags have lies apart.
 class KAVREL_EXPORT CTag
 {
 public:
@@ -28,16 +31,16 @@ public:
     /// Text XML: the bytes in the system code page.
     CTag(const QByteArray& bytes, std::int32_t startOffset, std::int32_t contentOffset,
          std::int32_t contentLength);
-    virtual ~CTag() = default;
-    CTag(const CTag&) = default;
-    CTag(CTag&&) = default;
-    CTag& operator=(const CTag&) = default;
-    CTag& operator=(CTag&&) = default;
+    ~CTag();
+    CTag(const CTag& other);
+    CTag(CTag&&) noexcept;
+    CTag& operator=(const CTag& other);
+    CTag& operator=(CTag&&) noexcept;
 
     static QString MakeTagText(const QString& name, int kind, const QString& attributes = {});
 
     const QString& GetText() const { return m_text; }
-    const QStringList& GetAttributes() const { return m_attributes; }
+    const QStringList& GetAttributes() const;
     /// The element name of the tag's text.
     QString GetName() const;
     std::int32_t GetStartOffset() const { return m_startOffset; }
@@ -55,14 +58,21 @@ public:
 
     /// A CDATA section inside the element: its content's offset and length.
     void AddCdataSection(std::int32_t offset, std::int32_t length);
-    bool HasCdata() const { return !m_cdata.empty(); }
+    bool HasCdata() const { return m_extras && !m_extras->cdata.empty(); }
 
 private:
+    struct Extras
+    {
+        QStringList attributes;
+        /// Each CDATA section's content: its offset and length.
+        std::vector<std::pair<std::int32_t, std::int32_t>> cdata;
+    };
+
+    Extras& extras();
     void Parse(const QString& text, std::int32_t startOffset, std::int32_t contentOffset,
                std::int32_t contentLength);
 
     QString m_text;
-    QStringList m_attributes;
     std::int32_t m_startOffset = -1;
     std::int32_t m_contentOffset = -1;
     std::int32_t m_contentLength = -1;
@@ -70,7 +80,8 @@ private:
     std::int32_t m_level = 0;
     std::int32_t m_ownIndex = -1;
     std::int32_t m_kind = kInvalidTag;
-    std::vector<std::pair<std::int32_t, std::int32_t>> m_cdata;
+    /// Null while the tag has neither attributes nor CDATA sections.
+    std::unique_ptr<Extras> m_extras;
 };
 
 } // namespace syncmodel
