@@ -21,7 +21,6 @@
 namespace harvane {
 
 bool exitRequested = false;
-bool dumpStatistics = false;
 
 namespace {
 

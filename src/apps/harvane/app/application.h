@@ -96,7 +96,5 @@ private:
 
 /// Set by the exit switch of the first launcher, or by a second launcher's exit request.
 extern bool exitRequested;
-/// Set by the switch that makes the usage statistics dump their data.
-extern bool dumpStatistics;
 
 } // namespace harvane

@@ -1,6 +1,5 @@
 #include "harvane/base/statistics.h"
 
-#include "harvane/app/application.h"
 #include "harvane/base/constants.h"
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
@@ -10,6 +9,8 @@
 #include <QtConcurrent>
 
 namespace harvane {
+
+bool dumpStatistics = false;
 
 QellStatistics::~QellStatistics()
 {

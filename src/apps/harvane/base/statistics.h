@@ -7,6 +7,9 @@
 
 namespace harvane {
 
+/// Set by the launcher's switch that makes the statistics library dump what it keeps.
+extern bool dumpStatistics;
+
 /// The launcher's front to the statistics library: events are kept only when the user allowed
 /// it, and every call of the library runs on a worker, so that the caller never waits.
 class QellStatistics : public QObject

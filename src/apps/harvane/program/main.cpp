@@ -2,6 +2,7 @@
 #include "harvane/app/instance.h"
 #include "harvane/base/constants.h"
 #include "harvane/base/log.h"
+#include "harvane/base/statistics.h"
 #include "harvane/base/util.h"
 #include "harvane/mainwindow/mainwindow.h"
 #include "platform/autostart.h"
