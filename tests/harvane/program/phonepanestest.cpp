@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -25,6 +26,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -440,4 +443,44 @@ TEST_F(PhonePanes, ABatteryGettingLowIsToldInABalloon)
     EXPECT_TRUE(waitUntil([&] { return otherWindowsOf(launcher, {m_window}).size() == 1; }));
     QThread::msleep(500);
     support::saveScreen(u"harvane-battery-low"_qs);
+}
+
+/// The end of the launcher does not wait for a phone that is in the middle of a copy: the copy is
+/// cut off and no part of the file stays on the phone.
+TEST_F(PhonePanes, AnExitDuringACopyEndsAtOnceAndLeavesNoPartOnThePhone)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    ASSERT_TRUE(
+        waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
+    const qint64 launcher = launcherId(m_window);
+
+    const QString dropped = QDir::temp().filePath(u"harvane-large-notes.txt"_qs);
+    support::writeFile(dropped, QByteArray(4 << 20, 'x'));
+    QProcess source;
+    source.start(QCoreApplication::applicationDirPath() + u"/harvane_dragsource"_qs, {dropped});
+    const QString sourceWindow = support::waitForWindow(u"Drag source"_qs);
+    ASSERT_FALSE(sourceWindow.isEmpty());
+    // Each piece of the file now takes a fifth of a second: the copy takes many seconds.
+    phone.fault({"slow", "200", "--function", "SARVCopyFile"});
+    ASSERT_TRUE(dragBetween(sourceWindow, m_window, {70, 130}));
+    // The copy holds a file session of its own while it runs.
+    ASSERT_TRUE(waitUntil([] {
+        const QString log = launcherLog();
+        return log.count(u"OpenFS: 0"_qs) > log.count(u"CloseFS"_qs);
+    }));
+    QThread::msleep(1000);
+    support::saveScreen(u"harvane-copy-before-exit"_qs);
+
+    QElapsedTimer exiting;
+    exiting.start();
+    support::run(platform::findProgram(u"Harvane"_qs), {u"-exit"_qs});
+    EXPECT_TRUE(waitUntil([&] { return ::kill(pid_t(launcher), 0) != 0; }));
+    EXPECT_LT(exiting.elapsed(), 5000);
+    phone.fault({"clear"});
+    EXPECT_TRUE(phone.fileContents(u"E:\\Others\\harvane-large-notes.txt"_qs).isEmpty());
+    EXPECT_EQ(support::readFile(dropped).size(), 4 << 20);
+    source.waitForFinished();
+    QFile::remove(dropped);
 }
