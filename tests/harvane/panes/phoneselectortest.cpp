@@ -69,6 +69,18 @@ TEST_F(PhonePane, ListsThePhonesAndPublishesTheSelectedOne)
     EXPECT_EQ(pane->phoneSelector->count(), 2);
     EXPECT_EQ(pane->phoneSelector->view()->maximumHeight(), 40);
     EXPECT_EQ(selectedPhone(), first.serial());
+
+    // Of two phones of one name, a rename reaches only the renamed one's entry; the tool tips
+    // hold the whole names.
+    const auto nameOf = [&](const QString& serial) {
+        for (int i = 0; i < pane->phoneSelector->count(); ++i)
+            if (pane->phoneSelector->itemData(i).toList().value(0).toString() == serial)
+                return pane->phoneSelector->itemData(i, Qt::ToolTipRole).toString();
+        return QString();
+    };
+    second.set({"name", "Bob's phone"});
+    EXPECT_TRUE(waitUntil([&] { return nameOf(second.serial()) == u"Bob's phone"_qs; }));
+    EXPECT_EQ(nameOf(first.serial()), u"Ada's phone"_qs);
 }
 
 TEST_F(PhonePane, ClosingThePaneEmptiesTheSelectedPhone)
