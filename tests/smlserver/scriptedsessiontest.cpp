@@ -330,3 +330,54 @@ TEST_F(ScriptedSession, TheNotificationCarriesItsDigestHeaderAndOneAlertPerStore
     EXPECT_EQ(package.left(16).toHex(),
               notificationDigest("Harvane:pw", "N0NCE", notification).toHex());
 }
+
+struct AlertCase
+{
+    const char* name;
+    std::uint16_t configuredMode;
+    QByteArray alerts;
+    /// The CmdID of the Alert whose answer is looked at, and the code it must have.
+    int cmdId;
+    int code;
+};
+
+QByteArray alert(int cmdId, int code, bool withStore = true)
+{
+    QByteArray text = "<Alert><CmdID>" + QByteArray::number(cmdId) + "</CmdID><Data>"
+                      + QByteArray::number(code) + "</Data>";
+    if (withStore)
+        text += "<Item><Target><LocURI>Contacts</LocURI></Target><Source><LocURI>./Contacts"
+                "</LocURI></Source><Meta><Anchor xmlns=\"syncml:metinf\"><Next>20260101T000000Z"
+                "</Next></Anchor></Meta></Item>";
+    else
+        text += "<Item><Data>Please wait</Data></Item>";
+    return text + "</Alert>";
+}
+
+TEST_F(ScriptedSession, AlertsThatTheServerTakesAreAnsweredWithSuccess)
+{
+    const AlertCase cases[] = {
+        {"a display alert beside the store's", 0, alert(1, 1100, false) + alert(2, 201), 1, 200},
+        {"one-way from the phone, marked for server-alerted runs", 0x11, alert(1, 207), 1, 200},
+        {"one-way from the server, marked for server-alerted runs", 0x12, alert(1, 209), 1, 200},
+        {"one-way from the phone", 0x11, alert(1, 202), 1, 200},
+        {"one-way from the phone against a two-way store", 0, alert(1, 207), 1, 406},
+    };
+    for (const AlertCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_TRUE(smlservertest::editSynchSettings(m_profile, [&](syncmodel::CSynchSetup& setup) {
+            setup.SetDataSynchMode(syncmodel::kContacts, test.configuredMode);
+        }));
+        ScriptedTransport transport({clientMessage(Header{}, test.alerts), "garbage to end"});
+        run(transport);
+        ASSERT_FALSE(transport.sent().isEmpty());
+        const QByteArray answer = transport.sent().front();
+        const QByteArray status =
+            "<CmdRef>" + QByteArray::number(test.cmdId) + "</CmdRef><Cmd>Alert</Cmd>";
+        const qsizetype at = answer.indexOf(status);
+        ASSERT_GE(at, 0) << answer.toStdString();
+        const QByteArray code = "<Data>" + QByteArray::number(test.code) + "</Data>";
+        EXPECT_EQ(answer.mid(answer.indexOf("<Data>", at), code.size()), code)
+            << answer.toStdString();
+    }
+}

@@ -44,21 +44,28 @@ bool editSyncMLSettings(const QString& path,
     return saved;
 }
 
+bool editSynchSettings(const QString& path,
+                       const std::function<void(syncmodel::CSynchSetup&)>& edit)
+{
+    platform::ComponentPtr<ISynchU> synch = openProfile(path);
+    if (!synch)
+        return false;
+    syncmodel::CSynchSetup setup;
+    setup.Load(synch->ReadSetup(std::int16_t(SetupStream::Main)));
+    edit(setup);
+    const bool saved = setup.Save(synch->ReadSetup(std::int16_t(SetupStream::Main))) >= 0
+                       && synch->WriteSetup() == 0;
+    synch->Term();
+    return saved;
+}
+
 bool writeContactsProfile(const QString& path)
 {
-    {
-        platform::ComponentPtr<ISynchU> synch = openProfile(path);
-        if (!synch)
-            return false;
-        syncmodel::CSynchSetup setup;
-        setup.Load(synch->ReadSetup(std::int16_t(SetupStream::Main)));
+    const bool enabled = editSynchSettings(path, [](syncmodel::CSynchSetup& setup) {
         setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
-        const bool saved = setup.Save(synch->ReadSetup(std::int16_t(SetupStream::Main))) >= 0
-                           && synch->WriteSetup() == 0;
-        synch->Term();
-        if (!saved)
-            return false;
-    }
+    });
+    if (!enabled)
+        return false;
     return editSyncMLSettings(path, [](syncmodel::CSyncMLSetup& syncml) {
         syncml.SetServerLocURI(u"Harvane"_qs);
         syncml.GetServerStores()->SetServerDataStore(0, u"Contacts"_qs, 0x2);

@@ -3,6 +3,7 @@
 // The sync profile of the tests: contacts enabled, the phone's "./Contacts" bound to the
 // server's "Contacts".
 
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/setup/syncmlsetup.h"
 
 #include <QString>
@@ -13,6 +14,9 @@ namespace smlservertest {
 
 /// False when the profile could not be written.
 bool writeContactsProfile(const QString& path);
+/// The profile's main settings, changed by `edit` and committed.
+bool editSynchSettings(const QString& path,
+                       const std::function<void(syncmodel::CSynchSetup&)>& edit);
 /// The profile's SyncML settings, changed by `edit` and committed.
 bool editSyncMLSettings(const QString& path,
                         const std::function<void(syncmodel::CSyncMLSetup&)>& edit);
