@@ -59,7 +59,18 @@ QStringList cellOf(int index, int windowWidth)
 
 /// The grid's items in the order of their places: the suite's programs, the hosted views, the
 /// phone explorer and the web items.
-enum GridItem { Quenlo2, Contacts, Messages, Calendar, PhoneExplorer, Glimmet, Flickwell, Music };
+enum GridItem {
+    Quenlo2,
+    Contacts,
+    Messages,
+    Calendar,
+    PhoneExplorer,
+    Glimmet,
+    Flickwell,
+    Music,
+    Updater,
+    Map
+};
 
 QString autostartEntry()
 {
@@ -312,6 +323,28 @@ TEST_F(HarvaneProgram, ThePhoneExplorerOpensTheSelectedPhonesMemoryAmongTheVolum
 
     phone.unplug();
     EXPECT_FALSE(QFileInfo::exists(platform::volumesFolder() + u"/Ada's phone"_qs));
+}
+
+TEST_F(HarvaneProgram, TheMapItemStartsTheMapProgramInstalledSinceTheGridWasFilled)
+{
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+
+    const QString folder = platform::knownFolder(platform::Folder::ProgramFiles) + u"/Quarrell"_qs;
+    const QString marker = platform::knownFolder(platform::Folder::Temporary) + u"/map.txt"_qs;
+    const QString program = support::writeFile(
+        folder + u"/Quarrell.exe"_qs, "#!/bin/sh\necho started > '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    const QString product = u"{5A1C2E4F-7B3D-4E6A-9C8B-0D1E2F3A4B5C}"_qs;
+    const platform::Registry machine = platform::Registry::machine();
+    machine.setString(u"Software\\Kavrel\\Harvane"_qs, u"QuarrellProductCodes"_qs, product);
+    machine.setString(u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"_qs + product,
+                      u"InstallLocation"_qs, folder);
+
+    ASSERT_TRUE(clickItem(window, Map));
+    EXPECT_TRUE(waitUntil([&] { return support::readFile(marker) == "started\n"; }))
+        << "the installed map program did not start";
 }
 
 TEST_F(HarvaneProgram, AProgramPutIntoAWatchedFolderBecomesAnAddonWithoutHavingRun)

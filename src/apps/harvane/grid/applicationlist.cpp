@@ -9,6 +9,7 @@
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/grid/applicationlistdelegate.h"
 #include "harvane/grid/applicationlistmodel.h"
+#include "harvane/grid/applicationlistmodelthread.h"
 #include "harvane/grid/applicationlistview.h"
 #include "harvane/grid/folderwatcher.h"
 #include "harvane/mainwindow/mainwindow.h"
@@ -373,6 +374,39 @@ void QellApplicationList::startItem(QellApplicationListItem* item)
         startInSuiteUsbMode(item);
 }
 
+void QellApplicationList::findMapProgram(QellApplicationListItem& item)
+{
+    const QString path = QellUtil::quarrellPath();
+    item.program = path.isEmpty() ? QellUtil::mapAddress() : path;
+    item.isWebLink = path.isEmpty();
+}
+
+void QellApplicationList::findMusicProgram(QellApplicationListItem& item)
+{
+    QString note;
+    QString path = QellUtil::lyrrinPath(note);
+    QString description;
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        description = QellApplicationListModelThread::lyrrinDescription();
+    if (const QString player = QellUtil::brollaPlayerPath(note);
+        !player.isEmpty() && QFileInfo::exists(player)) {
+        path = player;
+        description = QellApplicationListModelThread::brollaMusicDescription();
+    }
+    if (path.isEmpty()) {
+        item.program = QellApplicationListModelThread::lyrrinDownloadAddress();
+        item.isWebLink = true;
+        item.description = QellApplicationListModelThread::brollaMusicDescription();
+        return;
+    }
+    item.program = path;
+    item.isWebLink = false;
+    item.isAddon = false;
+    item.isFakeAddon = false;
+    item.arguments = note;
+    item.description = description;
+}
+
 void QellApplicationList::switchToSuiteUsbMode(QellApplicationListItem* item)
 {
     QellDeviceManagement* devices = QellPhonePaneQuery::deviceManagement();
@@ -399,6 +433,12 @@ bool QellApplicationList::isListed(const QellApplicationListItem* item) const
     return m_model->applications().contains(item) || m_model->addons().contains(item);
 }
 
+bool QellApplicationList::isShowingNoLongerAvailable()
+{
+    QellMainWindow* window = QellUtil::mainWindow();
+    return window && window->isShowingUnsupportedAppDialog();
+}
+
 bool QellApplicationList::isNoPhoneSelected()
 {
     return unsupportedPhoneCount != 0 && QellPhonePaneQuery::selectedPhoneSerial().isEmpty();
@@ -414,6 +454,11 @@ void QellApplicationList::startInSuiteUsbMode(QellApplicationListItem* item)
 {
     // Only unsupported phones are connected: the user learns of them instead.
     const bool noPhoneSelected = isNoPhoneSelected();
+    // Installed or removed since the grid was filled: the map and music items look again.
+    if (item->appIndex == QellApplicationListModel::applicationIndex(u"map"_qs))
+        findMapProgram(*item);
+    if (item->key == QLatin1String(kLyrrinKey))
+        findMusicProgram(*item);
     recordStart(*item);
     const QString program = item->program;
     if (program.endsWith(QLatin1String(kPhoneExplorerWord))) {
@@ -554,7 +599,8 @@ void QellApplicationList::openWebLink(QellApplicationListItem& item, const QStri
     QString address = item.program;
     if (item.appIndex != QellApplicationListModel::applicationIndex(u"map"_qs)) {
         // The browser opens once the check has found the file still offered.
-        m_checker.checkURL(address, QLatin1String(kMusicPlayerTag));
+        if (!isShowingNoLongerAvailable())
+            m_checker.checkURL(address, QLatin1String(kMusicPlayerTag));
         return;
     }
     const phone::CConfServerClient client(QellUtil::uiManufacturer());
@@ -577,7 +623,8 @@ void QellApplicationList::startUpdater(QellApplicationListItem& item, const QStr
             showFailedStart(path);
         return;
     }
-    if (const QString address = updaterAddress(m_componentListPath); !address.isEmpty())
+    if (const QString address = updaterAddress(m_componentListPath);
+        !address.isEmpty() && !isShowingNoLongerAvailable())
         m_checker.checkURL(address, QLatin1String(kUpdaterWord));
 }
 

@@ -85,6 +85,12 @@ private:
     bool isListed(const QellApplicationListItem* item) const;
     /// Phones are connected that the suite does not support, and none that it does.
     static bool isNoPhoneSelected();
+    /// The main window tells that an application is no longer available; no check starts then.
+    static bool isShowingNoLongerAvailable();
+    /// The installed map program, else its web site.
+    static void findMapProgram(QellApplicationListItem& item);
+    /// The installed music player or Lyrrin, else Lyrrin's download page.
+    static void findMusicProgram(QellApplicationListItem& item);
     static void checkUnsupportedPhones();
     /// The selected phone's memory in the file manager, found among the desktop's volumes by
     /// the phone's name; false when none opened.

@@ -37,6 +37,8 @@ public:
     /// The music item's two descriptions, for the program that is installed.
     static QString lyrrinDescription();
     static QString brollaMusicDescription();
+    /// Where the maker's download server offers Lyrrin's installer.
+    static QString lyrrinDownloadAddress();
 
     /// The item for one file, or null when it is none of the grid's.
     QellApplicationListItem* itemForFile(const QString& path) const;

@@ -126,6 +126,11 @@ QString QellApplicationListModelThread::lyrrinDescription()
               "only.");
 }
 
+QString QellApplicationListModelThread::lyrrinDownloadAddress()
+{
+    return QellUtil::downloadServer() + QLatin1String(kLyrrinDownload);
+}
+
 QString QellApplicationListModelThread::brollaMusicDescription()
 {
     return tr("Explore Brolla Music, download and play music on your PC and transfer it to your "
@@ -150,8 +155,7 @@ void QellApplicationListModelThread::addItem(std::unique_ptr<QellApplicationList
 
 void QellApplicationListModelThread::addLyrrinItem() const
 {
-    auto item = builtInItem(QellUtil::downloadServer() + QLatin1String(kLyrrinDownload), "lyx",
-                            u":/Icon_Music48x38.png"_qs);
+    auto item = builtInItem(lyrrinDownloadAddress(), "lyx", u":/Icon_Music48x38.png"_qs);
     item->centeredIcon = QImage(u":/CenterAligned_Icon_Music48x38.png"_qs);
     item->key = u"Lyrrin"_qs;
     item->column = 2;
