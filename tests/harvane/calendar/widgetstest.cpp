@@ -260,6 +260,11 @@ TEST(TextEdit, KeepsItsLimitAndTheTextAsTyped)
     edit.setPlainText(QStringLiteral("<b>bold</b> and more"));
     EXPECT_EQ(edit.toPlainText(), u"<b>bold</b> ");
 
+    // A character beyond the basic plane at the limit is not cut in half.
+    edit.maxLength = 4;
+    edit.setPlainText(QStringLiteral("abc\U0001F600d"));
+    EXPECT_EQ(edit.toPlainText(), u"abc");
+
     edit.maxLength = -1;
     edit.setPlainText(QString(400, u'y'));
     EXPECT_EQ(edit.toPlainText().size(), 400);
