@@ -79,4 +79,11 @@ msitest::Product product(const QString& code, const QString& upgrade, const QStr
     return made;
 }
 
+QByteArray argumentRecorder(const QString& record)
+{
+    const QByteArray path = record.toUtf8();
+    return "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + path + ".part' && mv '" + path
+           + ".part' '" + path + "'\n";
+}
+
 } // namespace installertest

@@ -43,4 +43,8 @@ private:
 /// A product of two files, one in a folder of its name.
 msitest::Product product(const QString& code, const QString& upgrade, const QString& name);
 
+/// A program that writes its arguments, one a line, into `record`: aside first and then renamed,
+/// so that the record never holds only part of them.
+QByteArray argumentRecorder(const QString& record);
+
 } // namespace installertest

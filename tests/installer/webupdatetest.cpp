@@ -1,4 +1,5 @@
 #include "messagerecorder.h"
+#include "setupprogram.h"
 #include "textfiles.h"
 
 #include "installer/config/installerconfig.h"
@@ -106,12 +107,8 @@ TEST(WebUpdate, ANewerInstallerIsFetchedOnlyWholeOverHttpsWithItsDigest)
 TEST(WebUpdate, TheDownloadedInstallerStartsWithTheFirstRunsOptionsAndNoUpdateCheck)
 {
     const QString record = support::scratchPath("arguments.txt");
-    // The record appears whole: it is written aside and then renamed.
-    const QString script =
-        support::writeFile(support::scratchPath("Setup71"),
-                           ("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + record
-                            + ".part'\nmv '" + record + ".part' '" + record + "'\n")
-                               .toUtf8());
+    const QString script = support::writeFile(support::scratchPath("Setup71"),
+                                              installertest::argumentRecorder(record));
     QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
     CInstallerWnd window(support::scratchPath("KavrelSetup"),
                          {"stray", "/SILENT=WLF", "/TARGET=/opt/My Apps"});

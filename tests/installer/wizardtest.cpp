@@ -772,11 +772,8 @@ TEST(WizardPages, TheWelcomePanelOffersANewerInstallerAndHandsItOver)
     ASSERT_TRUE(server.isRunning());
     server.trust();
     const QString record = support::scratchPath("arguments.txt");
-    // The downloaded installer writes its arguments aside and renames the file into place, so
-    // that the record never exists with only part of them.
-    const QByteArray program = "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '"
-                               + record.toUtf8() + ".part' && mv '" + record.toUtf8() + ".part' '"
-                               + record.toUtf8() + "'\n" + QByteArray(3000, '#') + "\n";
+    const QByteArray program =
+        installertest::argumentRecorder(record) + QByteArray(3000, '#') + "\n";
     const QByteArray digest = server.serve("Setup71", program);
     const QString section = "[WEB UPDATE]\nSERVER=" + server.url("").toString()
                             + "\nFILENAME=update.txt\nTIMEOUT=20000\n";
