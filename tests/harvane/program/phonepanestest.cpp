@@ -484,3 +484,46 @@ TEST_F(PhonePanes, AnExitDuringACopyEndsAtOnceAndLeavesNoPartOnThePhone)
     source.waitForFinished();
     QFile::remove(dropped);
 }
+
+/// A new message is told in a balloon, whose click opens that message in Palisade.
+TEST_F(PhonePanes, ANewMessagesBalloonOpensTheMessageInPalisade)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    // By the time the balloon of the connection goes, the message thread listens to the phone.
+    const qint64 launcher = launcherId(m_window);
+    ASSERT_TRUE(waitUntil([&] { return otherWindowsOf(launcher, {m_window}).isEmpty(); },
+                          std::chrono::seconds(20)));
+    phone.deliver("0015550100", "news");
+    QString balloon;
+    ASSERT_TRUE(waitUntil([&] {
+        balloon = otherWindowsOf(launcher, {m_window}).value(0);
+        return !balloon.isEmpty();
+    }));
+    QThread::msleep(500);
+    support::saveScreen(u"harvane-new-message-balloon"_qs);
+    const QRect place = support::windowGeometry(balloon);
+    ASSERT_EQ(
+        support::run(u"xdotool"_qs,
+                     {u"mousemove"_qs, u"--window"_qs, balloon, QString::number(place.width() / 2),
+                      QString::number(place.height() / 2), u"click"_qs, u"1"_qs})
+            .exitCode,
+        0);
+
+    // The message's identifier travels as the hexadecimal of its bytes.
+    const QByteArray uid = phone.dump("messages").at(0)["uid"].toString().toLatin1();
+    const QString expected = u" {DCFE9F94-57A7-47a3-BF32-055264C02DBE} 5 "_qs
+                             + QString::fromLatin1(uid.toHex()) + u' ' + phone.serial();
+    QString palisade;
+    EXPECT_TRUE(waitUntil([&] {
+        palisade = QString::fromUtf8(
+            support::run(u"pgrep"_qs,
+                         {u"-a"_qs, u"-f"_qs, u"^"_qs + platform::findProgram(u"Palisade"_qs)})
+                .output.trimmed());
+        return !palisade.isEmpty();
+    }));
+    EXPECT_TRUE(palisade.endsWith(expected)) << palisade.toStdString();
+    if (!palisade.isEmpty())
+        support::run(u"kill"_qs, {palisade.section(u' ', 0, 0)});
+}
