@@ -36,20 +36,6 @@ QString property(const QString& name, const QString& value)
            + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-/// The fields "1: x 2: y ..." of a progress record.
-std::array<std::int64_t, 5> progressFields(const QString& text)
-{
-    std::array<std::int64_t, 5> fields{};
-    static const QRegularExpression field(QStringLiteral("(\\d): (-?\\d+)"));
-    for (auto match = field.globalMatch(text); match.hasNext();) {
-        const QRegularExpressionMatch found = match.next();
-        const int index = found.captured(1).toInt();
-        if (index >= 1 && index <= 4)
-            fields[std::size_t(index)] = found.captured(2).toLongLong();
-    }
-    return fields;
-}
-
 } // namespace
 
 CInstallerMsi::CInstallerMsi(IMessageTarget* target, bool enable)
@@ -366,30 +352,9 @@ int CInstallerMsi::handleMessage(std::uint32_t type, const QString& text)
         m_cancelRequested = false;
         m_progress->Reset();
         return 0;
-    case msi::kProgress: {
-        const auto fields = progressFields(text);
-        switch (fields[1]) {
-        case 0:
-            m_progress->ResetProgress(std::uint64_t(fields[2]), fields[3] == 0, fields[4] == 1);
-            break;
-        case 1:
-            m_progress->ActionInfo(std::uint64_t(fields[2]), fields[3] == 1);
-            break;
-        case 2:
-            m_progress->ReportProgress(fields[2] > 0 ? std::uint64_t(fields[2]) : 0);
-            break;
-        case 3: {
-            WindowMessage message;
-            message.id = IWM_PROGRESS_EXTEND;
-            message.wParam = std::uintptr_t(fields[2]);
-            post(message);
-            break;
-        }
-        default:
-            break;
-        }
+    case msi::kProgress:
+        m_progress->Record(text);
         return m_cancelRequested ? msi::kCancel : msi::kOk;
-    }
     default:
         return 0;
     }

@@ -1,7 +1,42 @@
 #include "installer/services/progressmodel.h"
 
+#include <QRegularExpression>
+
+#include <array>
+#include <optional>
+
 namespace installer {
 namespace {
+
+/// The fields "1: x 2: y ..." of a progress record, each when it is there.
+std::array<std::optional<std::int64_t>, 5> recordFields(const QString& text)
+{
+    std::array<std::optional<std::int64_t>, 5> fields;
+    static const QRegularExpression field(QStringLiteral("(\\d): (-?\\d+)"));
+    for (auto match = field.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const int index = found.captured(1).toInt();
+        if (index >= 1 && index <= 4)
+            fields[std::size_t(index)] = found.captured(2).toLongLong();
+    }
+    return fields;
+}
+
+/// The fields after the kind that each kind of record needs.
+int neededFields(std::int64_t kind)
+{
+    switch (kind) {
+    case 0:
+        return 3;
+    case 1:
+        return 2;
+    case 2:
+    case 3:
+        return 1;
+    default:
+        return -1;
+    }
+}
 
 /// Where each later phase of a second script phase starts, and where its moves stop.
 double bandStart(int resets)
@@ -21,6 +56,36 @@ double bandStart(int resets)
 }
 
 } // namespace
+
+void CInstallerMsi::ProgressModel::Record(const QString& text)
+{
+    const auto fields = recordFields(text);
+    if (!fields[1])
+        return;
+    const int needed = neededFields(*fields[1]);
+    for (int index = 2; index < 2 + needed; ++index) {
+        if (!fields[std::size_t(index)])
+            return;
+    }
+    const auto value = [&fields](int index) { return *fields[std::size_t(index)]; };
+    switch (*fields[1]) {
+    case 0:
+        ResetProgress(std::uint64_t(std::max<std::int64_t>(value(2), 0)), value(3) == 0,
+                      value(4) == 1);
+        break;
+    case 1:
+        ActionInfo(std::uint64_t(std::max<std::int64_t>(value(2), 0)), value(3) == 1);
+        break;
+    case 2:
+        ReportProgress(std::uint64_t(std::max<std::int64_t>(value(2), 0)));
+        break;
+    case 3:
+        post(IWM_PROGRESS_EXTEND, std::uint64_t(std::max<std::int64_t>(value(2), 0)), false);
+        break;
+    default:
+        break;
+    }
+}
 
 void CInstallerMsi::ProgressModel::Reset()
 {

@@ -2,6 +2,8 @@
 
 #include "installer/services/installermsi.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +28,9 @@ struct CInstallerMsi::ProgressModel
     bool rollback = false;
     bool actionData = false;
 
+    /// Applies one progress record of the layer, "1: kind 2: a 3: b 4: c ". A record that lacks
+    /// a field that its kind needs changes nothing.
+    void Record(const QString& text);
     void Reset();
     void ResetProgress(std::uint64_t newTotal, bool newForward, bool newInScript);
     void ActionInfo(std::uint64_t ticks, bool useActionData);
