@@ -219,13 +219,18 @@ TEST_F(DataTypePage, AToDoOnlyPhoneStillGetsTheCalendarAndStoresOnlyToDos)
 
 TEST_F(DataTypePage, WebFeedsNameTheBookmarksAndMarkTheirValue)
 {
+    // The bookmark engine's toolbar feeds bit and the browser are not the page's to change.
+    constexpr std::uint32_t kToolbarFeeds = 0x20000;
+    setups.m_SynchSetup.SetBookmarkBrowser(2);
+    setups.m_SynchSetup.SetBookmarkOptions(kToolbarFeeds);
     setups.m_dwDeviceOptions = 0x80000000;
     open(true);
     EXPECT_EQ(qobject_cast<QAbstractButton*>(box(CDataTypePage::kBookmarksBox))->text(),
               u"Bookmarks and web feeds"_qs);
-    EXPECT_EQ(setups.m_SynchSetup.GetBookmarkOptions(), 0x10000u);
+    EXPECT_EQ(setups.m_SynchSetup.GetBookmarkOptions(), 0x10000u | kToolbarFeeds);
     click(box(CDataTypePage::kBookmarksBox));
-    EXPECT_EQ(setups.m_SynchSetup.GetBookmarkOptions(), 0u);
+    EXPECT_EQ(setups.m_SynchSetup.GetBookmarkOptions(), kToolbarFeeds);
+    EXPECT_EQ(setups.m_SynchSetup.GetBookmarkBrowser(), 2);
 }
 
 TEST_F(DataTypePage, StepCountsFollowTheChoiceTheApplicationAndTheLock)

@@ -31,6 +31,16 @@ int itemIndexOfCode(std::uint16_t code)
 
 } // namespace
 
+void StoreBookmarkFeeds(syncmodel::CSynchSetup& setup, bool feeds)
+{
+    std::uint32_t options = setup.GetBookmarkOptions();
+    if (feeds)
+        options |= bookmarks::kFeedsEnabled;
+    else
+        options &= ~bookmarks::kFeedsEnabled;
+    setup.SetBookmarkOptions(options);
+}
+
 CBookmarksPage::CBookmarksPage()
     : CKavrelPropertyPage(kPageId)
 {}
@@ -86,12 +96,7 @@ void CBookmarksPage::Save()
             continue;
         syncmodel::CSynchSetup& setup = m_pSetupCollection->m_SynchSetup;
         setup.SetBookmarkBrowser(kBrowserCodes[i]);
-        std::uint32_t flags = setup.GetBookmarkOptions();
-        if (m_pSetupCollection->m_dwDeviceOptions & kRssFeeds)
-            flags |= bookmarks::kFeedsEnabled;
-        else
-            flags &= ~bookmarks::kFeedsEnabled;
-        setup.SetBookmarkOptions(flags);
+        StoreBookmarkFeeds(setup, (m_pSetupCollection->m_dwDeviceOptions & kRssFeeds) != 0);
         return;
     }
 }

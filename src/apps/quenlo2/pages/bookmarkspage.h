@@ -6,7 +6,15 @@
 #include <array>
 #include <cstdint>
 
+namespace syncmodel {
+class CSynchSetup;
+}
+
 namespace quenlo2 {
+
+/// Sets or clears the web feeds bit of the partnership's bookmark options and keeps the other
+/// option bits (the bookmark engine's own, such as its toolbar feeds folder) and the browser.
+void StoreBookmarkFeeds(syncmodel::CSynchSetup& setup, bool feeds);
 
 /// The web browser whose bookmarks the partnership synchronises. Leaving or applying the page
 /// makes sure that the partnership's root folder is in that browser's bookmarks; a running

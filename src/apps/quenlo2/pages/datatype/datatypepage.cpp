@@ -35,8 +35,6 @@ constexpr std::uint32_t kNotesType = 0x80;
 constexpr std::uint32_t kFilesType = 0x10000;
 /// The phone's device option of web feeds.
 constexpr std::uint32_t kRssFeeds = 0x80000000;
-/// The high word of the bookmark application value with web feeds.
-constexpr std::uint32_t kBookmarksWithFeeds = 0x10000;
 
 constexpr std::uint32_t kPicture = 20700;
 constexpr std::uint32_t kPictureImage = 5008;
@@ -186,7 +184,7 @@ void CDataTypePage::TransferSetup(bool store)
     setup.SetDataTypeEnabled(syncmodel::kContacts, m_bContacts);
     setup.SetDataTypeEnabled(syncmodel::kBookmarks, m_bBookmarks);
     const bool feeds = m_bBookmarks && (m_pSetupCollection->m_dwDeviceOptions & kRssFeeds);
-    setup.SetBookmarkOptions(feeds ? kBookmarksWithFeeds : 0);
+    StoreBookmarkFeeds(setup, feeds);
     setup.SetDataTypeEnabled(syncmodel::kEmail, m_bEmail);
     setup.SetDataTypeEnabled(syncmodel::kNotes, m_bNotes);
     setup.SetDataTypeEnabled(syncmodel::kFiles, m_bFiles);
