@@ -242,6 +242,31 @@ TEST_F(OutlookFolders, AnEnabledRowWithoutAFolderKeepsTheDialogOpen)
     });
 }
 
+TEST_F(OutlookFolders, FoldersChosenForAProfileWithoutAnyAreStored)
+{
+    // A profile whose default folders were not found leaves the record without folders.
+    syncmodel::COutlook2Setup& outlook = *setups.GetOutlook2Setup();
+    outlook.RemoveAllFolders();
+    setups.m_SynchSetup.ModifyDataTypes(0x10, 0xCF);
+    inAdvancedDialog([&](CAdvOutlookDlg& dialog) {
+        EXPECT_TRUE(editText(dialog, CAdvOutlookDlg::kContactsRow).isEmpty());
+        browse(dialog, CAdvOutlookDlg::kContactsRow,
+               [&](CMAPIBrowseDlg& browser, QTreeWidget& tree, QDialog&) {
+                   tree.setCurrentItem(childNamed(tree.topLevelItem(0), u"Contacts"_qs));
+                   click(browser, syncdialogs::IDOK);
+               });
+        click(dialog, syncdialogs::IDOK);
+        EXPECT_FALSE(dialog.window()->isVisible());
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const syncmodel::COutlookFolder* contacts = outlook.FindFolder(FolderKind::Contacts);
+    ASSERT_TRUE(contacts);
+    EXPECT_EQ(contacts->GetFolderName(), u"Personal Folders\\Contacts"_qs);
+    EXPECT_FALSE(contacts->GetFolderEntryID().IsEmpty());
+    // Every row is written, the ones without a choice as empty folders of their kind.
+    EXPECT_EQ(outlook.GetFolderCount(), 5);
+}
+
 TEST_F(OutlookFolders, RowsOfDataThePartnershipCannotSynchroniseAreHidden)
 {
     setups.m_dwDeviceDataTypes = 0x10 | 0x40;

@@ -188,9 +188,9 @@ void CAdvOutlookDlg::storeFolders()
 {
     takeRowTexts();
     syncmodel::COutlook2Setup& outlook = *m_pSetups->GetOutlook2Setup();
-    if (outlook.GetFolderCount() == 0)
-        return;
-    // Every row is written, hidden and disabled ones too.
+    // Every row is written, hidden and disabled ones too. A record without any folder (its
+    // profile's defaults were not found) gets the rows as new folders, so that what the user
+    // chose here is kept.
     for (int row = 0; row < kRowCount; ++row) {
         const CFolderData& chosen = m_rowFolders[row];
         if (syncmodel::COutlookFolder* folder = outlook.FindFolder(kRows[row].findFlag)) {
