@@ -122,6 +122,24 @@ TEST_F(WindowsContactsPage, NoChoiceIsRefusedWithTheLabelAndItsText)
         << messages.first().toStdString();
 }
 
+TEST_F(WindowsContactsPage, AnUnreadableSettingsFileKeepsThePageAndTheStoredCalendar)
+{
+    const QString physics = syncmodel::WindowsCalendarFile(u"Physics"_qs);
+    setups.GetVistaPIMSetup()->SetCalendarName(physics);
+    support::writeFile(syncmodel::WindowsCalendarFolder() + u"/Settings.xml"_qs,
+                       "<CalendarSettings><VCalendar><Name>Phys");
+    ASSERT_TRUE(sheet.Create());
+    EXPECT_TRUE(combo()->currentText().isEmpty());
+
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &page);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith(u"Calendar\n\nChoose"_qs));
+    // Leaving the page another way stores no empty choice over the calendar it could not show.
+    EXPECT_TRUE(page.OnKillActive());
+    EXPECT_EQ(stored(), physics);
+}
+
 TEST_F(WindowsContactsPage, TheStoredCalendarNeedsNoFileCheckAndContactsAloneDisableTheList)
 {
     ASSERT_TRUE(sheet.Create());

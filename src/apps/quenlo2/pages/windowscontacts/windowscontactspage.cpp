@@ -158,6 +158,10 @@ void CWindowsContactsPage::storeCalendar()
 {
     syncmodel::CPimCalendarSetup* setup = calendarSetup();
     const QString path = chosenPath();
+    // No choice is no calendar to store: when the settings file could not be read, leaving the
+    // page keeps the calendar that it could not list.
+    if (path.isEmpty())
+        return;
     if (setup && path != setup->GetCalendarName())
         setup->SetCalendarName(path);
 }
