@@ -156,6 +156,30 @@ TEST_F(NotesPage, ListsServersAndDatabasesAndRefusesADatabaseWithoutTheForms)
     EXPECT_EQ(record.GetFile(syncmodel::kContacts), u"names.nsf"_qs);
 }
 
+TEST_F(NotesPage, WithoutTheNotesLibraryTypedNamesAreStoredUnchecked)
+{
+    // The installation names a folder that holds no Notes library.
+    ASSERT_TRUE(platform::Registry::machine().setString(u"Software\\Lotus\\Notes\\8.0"_qs,
+                                                        u"Path"_qs, dataFolder()));
+    show();
+    EXPECT_TRUE(entries(combo(calendar.serverCombo)).isEmpty());
+    focus(combo(calendar.databaseCombo));
+    EXPECT_TRUE(entries(combo(calendar.databaseCombo)).isEmpty());
+    // Without Notes a database cannot be checked for its forms: the address book is taken for
+    // the calendar too.
+    combo(calendar.databaseCombo)->setEditText(u"names.nsf"_qs);
+    combo(email.databaseCombo)->setEditText(u"mail/ada.nsf"_qs);
+    combo(contacts.serverCombo)->setEditText(u"Mail01"_qs);
+    combo(contacts.databaseCombo)->setEditText(u"names.nsf"_qs);
+    EXPECT_TRUE(pressNext());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const syncmodel::CNotesSetup& record = *setups.GetNotesSetup();
+    EXPECT_EQ(record.GetFile(syncmodel::kAppointments), u"names.nsf"_qs);
+    EXPECT_EQ(record.GetFile(syncmodel::kEmail), u"mail/ada.nsf"_qs);
+    EXPECT_EQ(record.GetServer(syncmodel::kContacts), u"Mail01"_qs);
+    EXPECT_EQ(record.GetFile(syncmodel::kContacts), u"names.nsf"_qs);
+}
+
 TEST_F(NotesPage, AGroupInUseWithoutADatabaseKeepsThePage)
 {
     show();
