@@ -171,6 +171,7 @@ TEST_F(NotesPage, WithoutTheNotesLibraryTypedNamesAreStoredUnchecked)
     combo(email.databaseCombo)->setEditText(u"mail/ada.nsf"_qs);
     combo(contacts.serverCombo)->setEditText(u"Mail01"_qs);
     combo(contacts.databaseCombo)->setEditText(u"names.nsf"_qs);
+    support::screenshot(*sheet->window(), u"quenlo2-wizard-notes-without-library"_qs);
     EXPECT_TRUE(pressNext());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     const syncmodel::CNotesSetup& record = *setups.GetNotesSetup();

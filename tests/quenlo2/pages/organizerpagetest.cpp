@@ -174,6 +174,27 @@ TEST_F(OrganizerPage, SectionsThatTheFileLacksAreRefusedWithTheirNames)
     EXPECT_EQ(record().GetSection(kContactsRow), u"Nirgends"_qs) << "Cancel stores nothing";
 }
 
+TEST_F(OrganizerPage, WithoutTheOrganizerLibraryEveryNamedSectionCountsAsMissing)
+{
+    // The program's folder holds no programming library.
+    ASSERT_TRUE(platform::Registry::machine().setString(
+        u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\org6.exe"_qs, u"Path"_qs,
+        QFileInfo(file).absolutePath()));
+    ASSERT_EQ(page.PrepareSetup(6, 0), syncmodel::S_OK);
+    setups.m_SynchSetup.SetDataTypeEnabled(syncmodel::kAnniversaries, 0);
+    // Without the file's sections the usual names are kept, and the last file still.
+    const QString contacts = syncdialogs::LoadResourceString(20034);
+    EXPECT_EQ(record().GetSection(kContactsRow), contacts);
+    EXPECT_EQ(record().GetFilename(), file);
+
+    EXPECT_FALSE(pressNext());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(contacts + u'\n')) << messages.first().toStdString();
+    EXPECT_FALSE(messages.first().contains(syncdialogs::LoadResourceString(20038)))
+        << "anniversaries are not synchronised";
+    EXPECT_EQ(record().GetFilename(), file);
+}
+
 TEST_F(OrganizerPage, AnEmptyMissingOrOverlongFileKeepsThePage)
 {
     struct Case
