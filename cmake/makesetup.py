@@ -6,13 +6,91 @@ import argparse
 import hashlib
 import os
 import shutil
+import struct
 import subprocess
 import sys
+import zlib
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
 MARKER = bytes.fromhex("5061796c6f6164b67c9eb0153ac92141")
+ARCHIVE_ROOM = ".note.kavrel.archive"
+# libarchive finds an archive appended to a program only when its signature lies in this range.
+APPENDED_SIGNATURE_RANGE = (0x27000, 0x60000)
+SIGNATURE_HEADER_SIZE = 32
+# A note's sizes, its type and its name "Kavrel", padded to four bytes.
+NOTE_HEADER_SIZE = 20
 MENU_PROGRAMS = ["Harvane", "Flickwell", "Palisade", "Quenlo2", "Glimmet"]
+
+
+def read_number(data, position):
+    """A number of the 7z headers: the leading one bits of the first byte count the bytes that
+    follow, little-endian; the first byte's remaining bits are the highest ones."""
+    first = data[position]
+    extra = 0
+    while extra < 8 and first & (0x80 >> extra):
+        extra += 1
+    low = int.from_bytes(data[position + 1:position + 1 + extra], "little")
+    high = first & (0xFF >> (extra + 1)) if extra < 8 else 0
+    return low | (high << (8 * extra)), 1 + extra
+
+
+def write_number(value):
+    for extra in range(8):
+        if value < 1 << (7 * (extra + 1)):
+            first = ((0xFF << (8 - extra)) & 0xFF) | (value >> (8 * extra))
+            return bytes([first]) + (value & ((1 << (8 * extra)) - 1)).to_bytes(extra, "little")
+    return b"\xff" + value.to_bytes(8, "little")
+
+
+def signature_header(next_header_offset, next_header):
+    fields = struct.pack("<QQI", next_header_offset, len(next_header), zlib.crc32(next_header))
+    return b"7z\xbc\xaf\x27\x1c\x00\x04" + struct.pack("<I", zlib.crc32(fields)) + fields
+
+
+def section_contents(program, name):
+    """The file offset and size of a section of an ELF program."""
+    section_headers, = struct.unpack_from("<Q", program, 0x28)
+    entry_size, count, names_index = struct.unpack_from("<HHH", program, 0x3A)
+
+    def section(index):
+        return struct.unpack_from("<IIQQQQ", program, section_headers + index * entry_size)
+
+    names_offset = section(names_index)[4]
+    for index in range(count):
+        name_offset, _, _, _, offset, size = section(index)
+        end = program.index(b"\0", names_offset + name_offset)
+        if program[names_offset + name_offset:end].decode() == name:
+            return offset, size
+    raise SystemExit("the installer has no section %s" % name)
+
+
+def program_with_archive(installer, archive):
+    """The installer, the marker and the archive, which readers also open as the whole file.
+
+    The archive after the marker is complete by itself, for the installer to read. It carries a
+    copy of its header between its packed files and the header, whose pack position counts from
+    a second signature header inside the installer's note, so that the whole file is an archive
+    too; the first signature header's offset skips the copy."""
+    program = bytearray(installer)
+    next_offset, next_size = struct.unpack_from("<QQ", archive, 12)
+    header = archive[SIGNATURE_HEADER_SIZE + next_offset:SIGNATURE_HEADER_SIZE + next_offset + next_size]
+    if header[:3] != b"\x01\x04\x06":
+        raise SystemExit("the archive's header does not start with its pack information")
+    pack_position, length = read_number(header, 3)
+
+    room_offset, room_size = section_contents(program, ARCHIVE_ROOM)
+    signature = (max(room_offset + NOTE_HEADER_SIZE, APPENDED_SIGNATURE_RANGE[0]) + 7) // 8 * 8
+    if signature + SIGNATURE_HEADER_SIZE > min(room_offset + room_size, APPENDED_SIGNATURE_RANGE[1]):
+        raise SystemExit("the installer's note does not reach the range where readers look")
+
+    archive_start = len(program) + len(MARKER)
+    after_signature = signature + SIGNATURE_HEADER_SIZE
+    packed_files = archive_start + SIGNATURE_HEADER_SIZE
+    copy = header[:3] + write_number(packed_files + pack_position - after_signature) + header[3 + length:]
+    program[signature:after_signature] = signature_header(packed_files + next_offset - after_signature, copy)
+    packed = archive[SIGNATURE_HEADER_SIZE:SIGNATURE_HEADER_SIZE + next_offset]
+    return bytes(program) + MARKER + signature_header(next_offset + len(copy), header) + packed + copy + header
 
 
 def read_products(path):
@@ -129,6 +207,7 @@ def main():
     parser.add_argument("--actions", nargs="*", default=[], help="programs run before the installation")
     parser.add_argument("--skin", required=True, help="the folder of the skin's pictures")
     parser.add_argument("--font", required=True, help="the font of the languages that name none")
+    parser.add_argument("--objcopy", required=True)
     parser.add_argument("--out", required=True)
     arguments = parser.parse_args()
 
@@ -188,12 +267,15 @@ def main():
         target.write_bytes(content)
 
     archive = work / "payload.7z"
-    subprocess.run(["7z", "a", "-ms=off", "-bd", "-bso0", str(archive), "."], cwd=payload, check=True)
+    # An uncompressed header, so that the copy for the whole file can change its pack position.
+    subprocess.run(["7z", "a", "-ms=off", "-mhc=off", "-bd", "-bso0", str(archive), "."], cwd=payload,
+                   check=True)
     setup = out / "KavrelSetup"
-    with open(setup, "wb") as program:
-        program.write(Path(arguments.installer).read_bytes())
-        program.write(MARKER)
-        program.write(archive.read_bytes())
+    # 7z looks for an archive after a program only in the first 8 MB of the file; without its symbols
+    # and debugging sections the program ends well before that.
+    installer = work / "installer"
+    subprocess.run([arguments.objcopy, "--strip-all", arguments.installer, str(installer)], check=True)
+    setup.write_bytes(program_with_archive(installer.read_bytes(), archive.read_bytes()))
     setup.chmod(0o755)
     return 0
 

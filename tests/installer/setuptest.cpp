@@ -37,6 +37,18 @@ std::string filesBelow(const QString& folder)
     return files.join('\n').toStdString();
 }
 
+/// The files below a folder whose bytes differ from the same file below another.
+QStringList filesThatDiffer(const QString& folder, const QString& other)
+{
+    QStringList differing;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString relative = QDir(folder).relativeFilePath(it.next());
+        if (support::readFile(it.filePath()) != support::readFile(other + '/' + relative))
+            differing.append(relative);
+    }
+    return differing;
+}
+
 } // namespace
 
 TEST(Setup, ASilentRunInstallsEveryPackageAndRemovesThemFromTheCache)
@@ -95,6 +107,32 @@ TEST(Setup, TheShippedSetupClearsOldProductsAwayFirstAndStillSucceeds)
     EXPECT_EQ(support::readFile(oldUninstaller + ".args"), "/s\n");
     EXPECT_TRUE(machine.hasKey("Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce\\Reboot"));
     EXPECT_TRUE(QFileInfo::exists(support::root() + "/My Apps/Harvane"));
+}
+
+TEST(Setup, TheShippedProgramFileOpensWholeAsAnArchiveIn7zAndLibarchive)
+{
+    struct Reader
+    {
+        QString folder;
+        QString program;
+        QStringList arguments;
+    };
+    const QString sevenZip = support::scratchPath("7z");
+    const QString libarchive = support::scratchPath("bsdtar");
+    QDir().mkpath(libarchive);
+    const std::vector<Reader> readers = {
+        {sevenZip, "7z", {"x", "-o" + sevenZip, SUITE_SETUP_PROGRAM}},
+        {libarchive, "bsdtar", {"-xf", SUITE_SETUP_PROGRAM, "-C", libarchive}},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.program.toStdString());
+        const QString& folder = reader.folder;
+        const support::Finished extracted = support::run(reader.program, reader.arguments);
+        ASSERT_EQ(extracted.exitCode, 0)
+            << extracted.output.toStdString() << extracted.errors.toStdString();
+        EXPECT_EQ(filesBelow(folder), filesBelow(SUITE_SETUP_PAYLOAD));
+        EXPECT_EQ(filesThatDiffer(folder, SUITE_SETUP_PAYLOAD), QStringList());
+    }
 }
 
 TEST(Setup, APackageThatFailsStopsTheRunAndLeavesTheOnesBeforeIt)
