@@ -16,6 +16,9 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <csignal>
+#include <unistd.h>
+
 using namespace harvane;
 using support::waitUntil;
 
@@ -218,6 +221,80 @@ TEST_F(Transfers, ADropOfASongATextAndAGameIsSummedUpAndLeavesNothingBehind)
     EXPECT_EQ(applications[0]["type"].toInt(), 2);
     EXPECT_TRUE(conversionFolders().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(song));
+}
+
+/// The converters that this test started: children of its own process.
+QList<pid_t> runningConverters()
+{
+    QList<pid_t> found;
+    const QString parent = QString::number(getpid());
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromUtf8(stat.readAll());
+        const qsizetype nameEnd = line.lastIndexOf(u')');
+        const QStringList fields = line.mid(nameEnd + 2).split(u' ');
+        if (line.contains("(Ferrule)") && fields.size() > 1 && fields[1] == parent)
+            found.append(pid_t(entry.toInt()));
+    }
+    return found;
+}
+
+/// Ferrule ended mid-way: neither a cut file nor its folder may remain, and the copy never runs.
+TEST_F(Transfers, AConversionWhoseConverterIsKilledCopiesNothing)
+{
+    const QString song = support::makeTone("long.wav", 600);
+    auto* conversion =
+        new QellAsyncOperationConvert(&manager, song, QellAsyncOperationConvert::temporaryFolder(),
+                                      1, 0, 0, 0, phone.serial(), 0);
+    bool killed = false;
+    QObject::connect(conversion, &QellAsyncOperation::Sig_progress, &context, [&](int, int) {
+        if (killed)
+            return;
+        for (const pid_t converter : runningConverters())
+            killed = ::kill(converter, SIGKILL) == 0 || killed;
+    });
+    run(conversion);
+    QellAsyncOperationCopyToPhone* transfer =
+        copy(conversion->outputFile(), "\\\\E:\\", conversion->operationId(), true);
+    const int copyId = transfer->operationId();
+    run(transfer);
+    manager.scheduleThreads();
+    ASSERT_TRUE(done());
+
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(cancelled, QList<int>{copyId});
+    EXPECT_TRUE(succeeded.isEmpty());
+    EXPECT_TRUE(phone.fileContents("E:\\long.m4a").isEmpty());
+    EXPECT_EQ(questions,
+              QStringList{"Unable to convert the file long.wav to mobile optimised format."});
+    EXPECT_TRUE(conversionFolders().isEmpty()) << conversionFolders().join(", ").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(song));
+}
+
+/// Without a folder of its own the conversion would write wherever the launcher runs.
+TEST_F(Transfers, AConversionThatCannotMakeItsFolderFailsWithoutStartingTheConverter)
+{
+    const QString tone = support::makeTone("tone.wav", 1);
+    const QString unwritable = QDir(pc.path()).filePath("missing");
+    auto* conversion =
+        new QellAsyncOperationConvert(&manager, tone, unwritable, 1, 0, 0, 0, phone.serial(), 0);
+    const QString output = conversion->outputFile();
+    run(conversion);
+    QellAsyncOperationCopyToPhone* transfer =
+        copy(output, "\\\\E:\\", conversion->operationId(), true);
+    const int copyId = transfer->operationId();
+    run(transfer);
+    manager.scheduleThreads();
+    ASSERT_TRUE(done());
+
+    EXPECT_EQ(cancelled, QList<int>{copyId});
+    EXPECT_TRUE(phone.fileContents("E:\\tone.m4a").isEmpty());
+    EXPECT_EQ(questions,
+              QStringList{"Unable to convert the file tone.wav to mobile optimised format."});
+    EXPECT_FALSE(QFileInfo::exists("tone.m4a"));
+    EXPECT_FALSE(QFileInfo::exists(output));
 }
 
 TEST_F(Transfers, APhoneUnpluggedDuringACopyIsSaidToBeLostAndKeepsNoPart)

@@ -21,6 +21,8 @@ constexpr int kRemoveAttempts = 11;
 constexpr int kRemovePause = 1000;
 /// The error recorded when Ferrule ended without its last record.
 constexpr int kEndedWithoutEnd = -3;
+/// The error recorded when the conversion's own folder could not be made.
+constexpr int kNoOutputFolder = -4;
 
 enum Status { Starting = 1, Running = 2 };
 
@@ -45,8 +47,13 @@ QellAsyncOperationConvert::QellAsyncOperationConvert(
     // destination never meet.
     QTemporaryDir folder(QDir(destinationFolder).filePath("harvane-conversion-XXXXXX"));
     folder.setAutoRemove(false);
-    m_outputFolder = folder.path();
-    m_outputPath = QDir(m_outputFolder).filePath(outputName(source, audioFormat));
+    // Without it there is no output: a path outside the folder could name a file of the user's.
+    if (folder.isValid()) {
+        m_outputFolder = folder.path();
+        m_outputPath = QDir(m_outputFolder).filePath(outputName(source, audioFormat));
+    } else {
+        m_error = kNoOutputFolder;
+    }
 
     const QString pipeName = "mypipe_" + QString::number(operationId());
     m_pipeServer = new ProcessLoader(pipeName);
@@ -62,7 +69,8 @@ QellAsyncOperationConvert::~QellAsyncOperationConvert()
     m_pipeServer->doQuit();
     delete m_pipeServer;
     delete m_converter;
-    QDir().rmdir(m_outputFolder);
+    if (!m_outputFolder.isEmpty())
+        QDir().rmdir(m_outputFolder);
 }
 
 QString QellAsyncOperationConvert::temporaryFolder()
@@ -108,15 +116,10 @@ void QellAsyncOperationConvert::connectConverter()
 void QellAsyncOperationConvert::run()
 {
     m_status = Starting;
-    m_converter->sourceFile = m_sourcePath;
-    QMetaObject::invokeMethod(
-        m_converter,
-        [this] {
-            m_converter->convert(m_outputPath, m_audioFormat, m_audioQuality, m_videoFormat,
-                                 m_videoQuality);
-        },
-        Qt::QueuedConnection);
-    pollConversion();
+    if (m_error == 0) {
+        startConverter();
+        pollConversion();
+    }
 
     if (isCancelled()) {
         QMetaObject::invokeMethod(m_converter, &QellMediaConverter::Sig_Cancel,
@@ -130,6 +133,18 @@ void QellAsyncOperationConvert::run()
                 1);
     }
     emit Sig_operationFinished(operationId());
+}
+
+void QellAsyncOperationConvert::startConverter()
+{
+    m_converter->sourceFile = m_sourcePath;
+    QMetaObject::invokeMethod(
+        m_converter,
+        [this] {
+            m_converter->convert(m_outputPath, m_audioFormat, m_audioQuality, m_videoFormat,
+                                 m_videoQuality);
+        },
+        Qt::QueuedConnection);
 }
 
 void QellAsyncOperationConvert::pollConversion()

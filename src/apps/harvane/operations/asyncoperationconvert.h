@@ -47,6 +47,7 @@ protected:
 
 private:
     void connectConverter();
+    void startConverter();
     /// Until cancelled, an error is recorded, or Ferrule ended.
     void pollConversion();
     void removeOutput();
