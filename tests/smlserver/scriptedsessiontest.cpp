@@ -257,6 +257,44 @@ TEST_F(ScriptedSession, AChunkedObjectIsRefusedOnceItPassesItsSize)
         << "the next object is taken";
 }
 
+TEST_F(ScriptedSession, InAFirstSessionTheAlertsLimitHoldsForTheLargeObjectsItsDevInfAllows)
+{
+    // No earlier session has learnt that the phone takes large objects: its first message says
+    // so in the device information that follows its Alert.
+    Header first;
+    Header changes = first;
+    changes.message = 2;
+    const QByteArray alertAndDevInf =
+        "<Alert><CmdID>1</CmdID><Data>201</Data><Item><Target><LocURI>Contacts</LocURI></Target>"
+        "<Source><LocURI>./Contacts</LocURI></Source><Meta><Anchor xmlns=\"syncml:metinf\"><Next>"
+        "20260101T000000Z</Next></Anchor><MaxObjSize xmlns=\"syncml:metinf\">400000"
+        "</MaxObjSize></Meta></Item></Alert>"
+        "<Put><CmdID>2</CmdID><Meta><Type xmlns=\"syncml:metinf\">"
+        "application/vnd.syncml-devinf+xml</Type></Meta><Item><Source><LocURI>./devinf12"
+        "</LocURI></Source><Data><DevInf xmlns=\"syncml:devinf\"><VerDTD>1.2</VerDTD><DevID>"
+        + kPhone
+        + "</DevID><DevTyp>phone</DevTyp><SupportLargeObjs/><DataStore><SourceRef>./Contacts"
+          "</SourceRef><Rx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Rx-Pref>"
+          "<Tx-Pref><CTType>text/x-vcard</CTType><VerCT>2.1</VerCT></Tx-Pref><SyncCap>"
+          "<SyncType>1</SyncType><SyncType>2</SyncType></SyncCap></DataStore></DevInf></Data>"
+          "</Item></Put>";
+    const QByteArray firstChunk =
+        "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target><Source><LocURI>"
+        "./Contacts</LocURI></Source>"
+        "<Replace><CmdID>2</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vcard</Type>"
+        "<Size xmlns=\"syncml:metinf\">300000</Size></Meta><Item><Source><LocURI>1</LocURI>"
+        "</Source><Data>BEGIN:VCARD N:Photo</Data><MoreData/></Item></Replace></Sync>";
+    ScriptedTransport transport({clientMessage(first, alertAndDevInf),
+                                 clientMessage(changes, firstChunk, false),
+                                 "garbage to end the test"});
+    run(transport);
+    ASSERT_GE(transport.sent().size(), 2);
+    const QByteArray& answer = transport.sent()[1];
+    EXPECT_TRUE(answer.contains("<CmdRef>2</CmdRef><Cmd>Replace</Cmd><SourceRef>1</SourceRef>"
+                                "<Data>213</Data>"))
+        << "an object of 300,000 bytes is within the phone's limit: " << answer.toStdString();
+}
+
 } // namespace
 
 TEST_F(ScriptedSession, APhoneWithoutFreeIdsGetsItsDeletesAndOnlyTheAddsTheyMakeRoomFor)

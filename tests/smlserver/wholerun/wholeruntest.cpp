@@ -1,7 +1,8 @@
 // Whole tasks of Synch.Control with the virtual phone's SyncML client, in both versions and both
-// encodings: edits on both sides meeting in a two-way run, a lost anchor, and a wrong login. The
-// phone is read by its own dump, the PC side's cards by python3-vobject, and every message that
-// crossed the link by wbxml2xml.
+// encodings: edits on both sides meeting in a two-way run, a lost anchor, a wrong login, and
+// hundreds of entries with large photos in small messages and chunks. The phone is read by its
+// own dump, the PC side's cards by python3-vobject, and every message that crossed the link by
+// wbxml2xml.
 
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
@@ -22,6 +23,7 @@
 
 #include "platform/registry.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -61,6 +63,61 @@ for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
     names.append((name.given + ' ' + name.family).strip())
 print(json.dumps(sorted(names)))
 )"_qs;
+
+/// The SHA-1 of each PC card's photo as python3-vobject decodes it, by "given family".
+const QString kReadPhotos = uR"(
+import hashlib, json, sys, vobject
+photos = {}
+for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):
+    if 'photo' in card.contents:
+        name = card.n.value
+        photos[(name.given + ' ' + name.family).strip()] = hashlib.sha1(card.photo.value).hexdigest()
+print(json.dumps(photos))
+)"_qs;
+
+/// A picture of `bytes` bytes that begins as a JPEG does and that no compression shrinks.
+QByteArray photoBytes(int seed, int bytes)
+{
+    QByteArray photo = QByteArray::fromHex("ffd8ffe000104a464946");
+    std::uint32_t state = std::uint32_t(seed) * 2654435761u + 1;
+    while (photo.size() < bytes) {
+        state = state * 1664525u + 1013904223u;
+        photo.append(char(state >> 24));
+    }
+    return photo;
+}
+
+QString sha1(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+/// One of the PC engine's lines as a vCard line. The engine keeps values decoded, so one that
+/// holds a line break, or whose parameters say so, is written quoted-printable, and Base64 on
+/// one line.
+QByteArray cardLine(const QString& line)
+{
+    const qsizetype colon = line.indexOf(u':');
+    const QString head = line.left(colon);
+    QString value = line.mid(colon + 1);
+    if (head.contains(u"BASE64"_qs, Qt::CaseInsensitive))
+        return (head + u':' + value.remove(QRegularExpression(u"\\s"_qs))).toUtf8();
+    const bool quoted = head.contains(u"QUOTED-PRINTABLE"_qs, Qt::CaseInsensitive);
+    if (colon < 0 || (!quoted && !value.contains(u'\n')))
+        return line.toUtf8();
+    QByteArray encoded = head.toUtf8();
+    if (!quoted)
+        encoded += ";ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8";
+    encoded += ':';
+    for (const char byte : value.toUtf8()) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code < 0x7F && byte != '=')
+            encoded += byte;
+        else
+            encoded += '=' + QByteArray::number(code, 16).rightJustified(2, '0').toUpper();
+    }
+    return encoded;
+}
 
 class WholeRun : public synchtest::SynchTest, public ::testing::WithParamInterface<Dialect>
 {
@@ -112,21 +169,47 @@ protected:
     /// The PC side's store, written out as vCards and read by the independent reader.
     QStringList pcNames()
     {
+        QStringList names;
+        for (const QJsonValue name : readPcCards(kReadCards).array())
+            names << name.toString();
+        return names;
+    }
+
+    /// The SHA-1 of each photo of the PC side's store, by the name of its card.
+    QJsonObject pcPhotos() { return readPcCards(kReadPhotos).object(); }
+
+    /// What `reader` prints of the PC side's store, written out as vCards.
+    QJsonDocument readPcCards(const QString& reader)
+    {
         QByteArray cards;
-        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store)
-            cards += "BEGIN:VCARD\r\nVERSION:2.1\r\n" + lines.join(u"\r\n"_qs).toUtf8()
-                     + "\r\nEND:VCARD\r\n";
+        for (const auto& [uid, lines] : engine(u"MEMB"_qs).store) {
+            cards += "BEGIN:VCARD\r\nVERSION:2.1\r\n";
+            for (const QString& line : lines)
+                cards += cardLine(line) + "\r\n";
+            cards += "END:VCARD\r\n";
+        }
         const QString path = support::scratchPath(u"pc-cards.vcf"_qs);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(cards);
         file.close();
-        const support::Finished read = support::runPython(kReadCards, {path});
+        const support::Finished read = support::runPython(reader, {path});
         EXPECT_EQ(read.exitCode, 0) << read.errors.toStdString();
-        QStringList names;
-        for (const QJsonValue name : QJsonDocument::fromJson(read.output).array())
-            names << name.toString();
-        return names;
+        return QJsonDocument::fromJson(read.output);
+    }
+
+    /// The SHA-1 of each picture on the phone, by the name of its contact.
+    QJsonObject phonePhotos() const
+    {
+        QJsonObject photos;
+        for (const QJsonValue contact : m_phone.dump(u"contacts"_qs)) {
+            for (const QJsonValue field : contact[u"fields"].toArray()) {
+                if (field[u"subType"].toInteger() == phone::field::kThumbnail)
+                    photos[contact[u"name"].toString().trimmed()] =
+                        sha1(QByteArray::fromBase64(field[u"value"].toString().toLatin1()));
+            }
+        }
+        return photos;
     }
 
     /// Changes the phone's contacts as its own programs would.
@@ -358,6 +441,66 @@ INSTANTIATE_TEST_SUITE_P(Dialects, WholeRun,
                                            Dialect{0x11, true, "SyncML11Wbxml"},
                                            Dialect{0x12, false, "SyncML12Xml"},
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// Runs that cross hundreds of messages, each a round of the engine's 20 ms steps, take half a
+/// minute; they are run in the densest encoding only. The other dialects' chunking and small
+/// messages are tested by the server's session tests.
+class LargeWholeRun : public WholeRun
+{
+};
+
+TEST_P(LargeWholeRun, FiveHundredEntriesAndTwoLargePhotosCrossBothWaysInSmallMessagesAndChunks)
+{
+    constexpr int kEachSide = 250;
+    constexpr int kLargestMessage = 4096;
+    constexpr int kPhotoBytes = 200 * 1024;
+    m_phone.set({u"syncml"_qs, u"max-message-size"_qs, QString::number(kLargestMessage)});
+    m_phone.set({u"syncml"_qs, u"max-object-size"_qs, u"400000"_qs});
+    m_phone.seed(kEachSide - 1);
+    const QByteArray phonePhoto = photoBytes(1, kPhotoBytes);
+    m_phone.importData(u"vcf"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Photo;Phone\r\n"
+                                  "PHOTO;ENCODING=BASE64;TYPE=JPEG:"
+                                      + phonePhoto.toBase64() + "\r\nEND:VCARD\r\n");
+    auto& pc = engine(u"MEMB"_qs).store;
+    for (int number = 1; number < kEachSide; ++number)
+        pc[u"b%1"_qs.arg(number)] = {u"N:Card%1;Pc"_qs.arg(number, 3, 10, QChar(u'0')),
+                                     u"TEL;CELL:+1555800%1"_qs.arg(number, 4, 10, QChar(u'0'))};
+    const QByteArray pcPhoto = photoBytes(2, kPhotoBytes);
+    pc[u"photo"_qs] = {u"N:Photo;Pc"_qs, u"PHOTO;ENCODING=BASE64;TYPE=JPEG:"_qs
+                                             + QString::fromLatin1(pcPhoto.toBase64())};
+    const QStringList phoneBefore = phoneNames();
+    ASSERT_EQ(phoneBefore.size(), kEachSide);
+
+    const TaskRun slow = run();
+    ASSERT_EQ(slow.results, kSucceeded);
+
+    const QStringList after = phoneNames();
+    EXPECT_EQ(after.size(), 2 * kEachSide);
+    EXPECT_EQ(pcNames(), after);
+    const QJsonObject bothPhotos{{u"Phone Photo"_qs, sha1(phonePhoto)},
+                                 {u"Pc Photo"_qs, sha1(pcPhoto)}};
+    EXPECT_EQ(phonePhotos(), bothPhotos);
+    EXPECT_EQ(pcPhotos(), bothPhotos);
+
+    for (const QByteArray& message : slow.sent + slow.received)
+        EXPECT_LE(message.size(), kLargestMessage);
+    EXPECT_GT(slow.sent.size(), 100) << "many messages";
+    EXPECT_TRUE(smlservertest::messagesAsXml(slow.sent).contains("<MoreData"))
+        << "the PC's photo went in chunks";
+    EXPECT_TRUE(smlservertest::messagesAsXml(slow.received).contains("<MoreData"))
+        << "the phone's photo came in chunks";
+
+    // Nothing was changed on the way: the next run carries nothing.
+    const TaskRun quiet = run();
+    ASSERT_EQ(quiet.results, kSucceeded);
+    const QByteArray carried = smlservertest::messagesAsXml(quiet.sent + quiet.received);
+    for (const char* command : {"<Add>", "<Replace>", "<Delete>"})
+        EXPECT_FALSE(carried.contains(command)) << command;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, LargeWholeRun,
+                         ::testing::Values(Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

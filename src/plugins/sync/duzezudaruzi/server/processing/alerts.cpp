@@ -315,10 +315,13 @@ HRESULT AlertAnswer::refuseStore(CSMLSyncSession& session, std::uint16_t code, c
     return 1;
 }
 
+/// The phone's limit is kept whether or not large objects are known to be supported yet: in
+/// a first session the device information that says so follows the Alerts in the same message,
+/// and every use of the limit for sending asks for that support itself.
 void AlertAnswer::takeMaxObjSize(CSMLSyncSession& session, const syncml::CSMLItemObject& item) const
 {
     const syncml::CSMLMetaObject* meta = item.GetMeta();
-    if (!m_info.m_bSupportLargeObject || !meta || meta->GetMaxObjSize() <= 0)
+    if (!meta || meta->GetMaxObjSize() <= 0)
         return;
     session.m_nClientMaxObjSize = meta->GetMaxObjSize();
     session.m_nMaxObjSize = std::max(session.m_nMaxObjSize, meta->GetMaxObjSize());
