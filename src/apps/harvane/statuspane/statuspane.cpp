@@ -98,6 +98,7 @@ QString QellStatusPane::formatText(const QString& text)
 
 void QellStatusPane::setStatusText(const QString& text, bool rich)
 {
+    m_permanentText = text;
     QString notice;
     if (!m_noticeText.isEmpty())
         notice = QLatin1String("#BR#") + formatText(m_noticeText);
@@ -128,6 +129,7 @@ void QellStatusPane::setStatusText(const QString& text, bool rich)
 void QellStatusPane::setWelcomeText(const QString& first, const QString& second)
 {
     m_displayText = frameHead() + first + QLatin1String("<br/><br/>") + second + frameTail();
+    m_permanentText = m_displayText;
     if (languageContains("rus") || languageContains("tha"))
         statusText->setText(m_displayText + QLatin1String("<br/><br/><br/>"));
     else
@@ -137,6 +139,7 @@ void QellStatusPane::setWelcomeText(const QString& first, const QString& second)
 void QellStatusPane::setUnsupportedText(const QString& text)
 {
     m_displayText = frameHead() + text + frameTail();
+    m_permanentText = m_displayText;
     statusText->setText(m_displayText);
 }
 

@@ -44,6 +44,8 @@ public:
     QString noticeText() const { return m_noticeText; }
     /// The standing text last put on the label.
     QString displayText() const { return m_displayText; }
+    /// The standing text as it was given, without the notice text below it.
+    QString permanentText() const { return m_permanentText; }
     QTimer* temporaryTimer() const { return m_temporaryTimer; }
 
     /// `text` broken into lines that fit the pane's width.
@@ -70,6 +72,7 @@ protected:
 private:
     QTimer* m_temporaryTimer = nullptr;
     QString m_displayText;
+    QString m_permanentText;
     QString m_noticeText;
 };
 

@@ -54,7 +54,7 @@ void QellUpdateHandler::notifyUpdatesAvailable()
     const bool suiteOrOffer = suiteUpdateFound || nextSuiteOffered;
     if (suiteOrOffer) {
         pane->setNoticeText({});
-        pane->setStatusText({}, false);
+        pane->setStatusText({}, true);
     }
     if (QellSystemTrayIcon* tray = window->systemTray()) {
         disconnect(tray, &QellSystemTrayIcon::sigMessageClicked, this,
@@ -78,7 +78,9 @@ void QellUpdateHandler::notifyUpdatesAvailable()
         if (!fakeClickActive && pane->noticeText().trimmed().isEmpty())
             pane->setStatusText(shown, false);
     } else if (!fakeClickActive) {
-        pane->setStatusText(sentence, false);
+        // Framed by the pane, so that the sentence stands in a paragraph of its own that
+        // `removeUpdateNotice` can find.
+        pane->setStatusText(sentence, true);
     }
     if (!fakeClickActive && suiteOrOffer)
         showBalloon(window);
@@ -114,37 +116,45 @@ void QellUpdateHandler::setUpdateNotice(bool show)
     const QString sentence = suiteSentence();
     const QString justShow =
         QString(sentence).replace(QLatin1String(kUpdateAnchor), QLatin1String(kJustShowAnchor));
-    QString message = pane->displayText();
+    // The message as it was given: in the text shown, the pane has broken the sentences into
+    // lines, and the notice it shows already would stay.
+    QString message = pane->permanentText();
     message.remove(sentence);
     message.remove(justShow);
     pane->setNoticeText(show ? justShow : QString());
-    pane->setStatusText(message, false);
+    pane->setStatusText(message, true);
 }
 
-void QellUpdateHandler::removeUpdateNotice()
+QString QellUpdateHandler::withoutUpdateSentence(QString shown)
 {
-    QellStatusPane* pane = statusPane(QellUtil::mainWindow());
-    if (!pane)
-        return;
-    QString shown = pane->displayText();
     const qsizetype link = shown.indexOf(QLatin1String(kUpdateAnchor));
     if (link < 0)
-        return;
+        return shown;
     qsizetype end = shown.indexOf(u"<br>"_qs);
     if (end < 0)
         end = shown.indexOf(u"</a>"_qs);
     const qsizetype paragraph = shown.indexOf(u"<p>"_qs);
     const qsizetype paragraphEnd = shown.indexOf(u"</p>"_qs);
+    constexpr qsizetype kMarkLength = 4;
+    constexpr qsizetype kParagraphLength = 3;
     if (end > link && paragraph >= 0) {
-        const qsizetype from = paragraph + 3;
-        shown.remove(from, end + 4 - from);
+        const qsizetype from = paragraph + kParagraphLength;
+        shown.remove(from, end + kMarkLength - from);
     } else if (end >= 0 && end < link && paragraphEnd > end) {
         shown.remove(end, paragraphEnd - end);
     } else if (end < 0 && paragraph >= 0 && paragraphEnd > paragraph) {
-        shown.remove(paragraph + 3, paragraphEnd - paragraph - 3);
+        shown.remove(paragraph + kParagraphLength, paragraphEnd - paragraph - kParagraphLength);
     }
+    return shown;
+}
+
+void QellUpdateHandler::removeUpdateNotice()
+{
+    QellStatusPane* pane = statusPane(QellUtil::mainWindow());
+    if (!pane || !pane->displayText().contains(QLatin1String(kUpdateAnchor)))
+        return;
     disconnect(pane, &QellStatusPane::linkClicked, this, &QellUpdateHandler::showUpdateDialog);
-    pane->setStatusText(shown, false);
+    pane->setStatusText(withoutUpdateSentence(pane->displayText()), false);
 }
 
 void QellUpdateHandler::addFakeAddOn(const QString& name, const QString& address,

@@ -131,6 +131,9 @@ public:
     /// While the grid offers add-ons, the status pane says so with a link that checks for them.
     void setUpdateNotice(bool show);
     void removeUpdateNotice();
+    /// A shown status text without the update sentence whose link opens the dialog, and without
+    /// the line break before or after it; unchanged when it holds no such link.
+    static QString withoutUpdateSentence(QString shown);
     void addFakeAddOn(const QString& name, const QString& address, const QString& iconFile,
                       const QString& version, const QString& upgradeCode);
     void discardFakeAddOns();
