@@ -347,6 +347,48 @@ TEST_F(HarvaneProgram, TheMapItemStartsTheMapProgramInstalledSinceTheGridWasFill
         << "the installed map program did not start";
 }
 
+TEST_F(HarvaneProgram, TheUpdaterOpensItsDownloadPageUntilInstalledThenStartsWithItsCommandLine)
+{
+    // The web update's list names the updater's download page for each language; the page
+    // itself is a web page like any other.
+    const QString served = platform::knownFolder(platform::Folder::Temporary) + u"/server"_qs;
+    support::writeFile(served + u"/updater/setup.exe"_qs, QByteArray(4000, 'x'));
+    FileServer pages(served);
+    const QString page = pages.address(u"updater/setup.exe"_qs);
+    support::HttpsServer server;
+    server.trust();
+    server.serve(u"lists/applications.xml"_qs,
+                 "<L><Component ComponentName=\"Kavrel Wexholt\" eng=\"" + page.toUtf8()
+                     + "\" others=\"https://127.0.0.1:1/others\"/></L>");
+    const platform::Registry machine = platform::Registry::machine();
+    const QString updateKey = u"Software\\Kavrel\\ConfServer\\WU"_qs;
+    machine.setString(updateKey, u"WebUpdateEnabled"_qs, u"1"_qs);
+    machine.setString(updateKey, u"XMLWebDownload"_qs, server.url(u"lists/"_qs).toString());
+    machine.setString(updateKey, u"XMLFileName"_qs, u"applications.xml"_qs);
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+
+    ASSERT_TRUE(clickItem(window, Updater));
+    EXPECT_TRUE(waitUntil([&] { return support::readFile(actionsFile()).contains(page.toUtf8()); }))
+        << support::readFile(actionsFile()).constData();
+
+    const QString marker = platform::knownFolder(platform::Folder::Temporary) + u"/updater.txt"_qs;
+    const QString updater = support::writeFile(
+        platform::knownFolder(platform::Folder::ProgramFiles) + u"/Wexholt/Wexholt.exe"_qs,
+        "#!/bin/sh\necho \"$@\" >> '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(updater, QFile::permissions(updater) | QFile::ExeOwner);
+    const QString updaterKey = u"Software\\Kavrel\\Kavrel Wexholt"_qs;
+    machine.setString(updaterKey, u"AppPath"_qs, updater);
+    machine.setString(updaterKey, u"CmdLine"_qs, u"-check"_qs);
+    // A second click within half a second of the first does nothing.
+    support::run(u"sleep"_qs, {u"0.6"_qs});
+    ASSERT_TRUE(clickItem(window, Updater));
+    EXPECT_TRUE(waitUntil([&] { return support::readFile(marker) == "-check\n"; }))
+        << "the installed updater did not start with its command line: "
+        << support::readFile(marker).constData();
+}
+
 TEST_F(HarvaneProgram, AProgramPutIntoAWatchedFolderBecomesAnAddonWithoutHavingRun)
 {
     const QString folder = platform::knownFolder(platform::Folder::Temporary) + u"/addons"_qs;

@@ -483,7 +483,7 @@ void QellApplicationList::startInSuiteUsbMode(QellApplicationListItem* item)
     if (program.isEmpty())
         return;
     if (item->isWebLink)
-        openWebLink(*item, arguments);
+        openWebLink(*item);
     else if (noPhoneSelected && !program.toLower().contains(u"wxh"_qs)
              && item->key != QLatin1String(kLyrrinKey)
              && item->appIndex != QellApplicationListModel::applicationIndex(u"map"_qs))
@@ -580,7 +580,7 @@ void QellApplicationList::startItemWebUpdate(QellApplicationListItem* item)
     handler->fakeAppClicked();
 }
 
-void QellApplicationList::openWebLink(QellApplicationListItem& item, const QStringList& arguments)
+void QellApplicationList::openWebLink(QellApplicationListItem& item)
 {
     // The web update offers these.
     if (item.isFakeAddon || item.viaWebUpdate) {
@@ -593,7 +593,7 @@ void QellApplicationList::openWebLink(QellApplicationListItem& item, const QStri
         return;
     }
     if (item.program == QLatin1String(kUpdaterWord)) {
-        startUpdater(item, arguments);
+        startUpdater(item);
         return;
     }
     QString address = item.program;
@@ -611,7 +611,7 @@ void QellApplicationList::openWebLink(QellApplicationListItem& item, const QStri
     openAddress(address);
 }
 
-void QellApplicationList::startUpdater(QellApplicationListItem& item, const QStringList& arguments)
+void QellApplicationList::startUpdater(QellApplicationListItem& item)
 {
     QString commandLine;
     const QString path = QellUtil::wexholtPath(commandLine);
@@ -619,7 +619,8 @@ void QellApplicationList::startUpdater(QellApplicationListItem& item, const QStr
         item.program = path;
         item.isWebLink = false;
         item.arguments = commandLine;
-        if (!QellUtil::startProgram(path, arguments))
+        // The updater gets its command line from the first start on, as on every later one.
+        if (!QellUtil::startProgram(path, argumentList(commandLine)))
             showFailedStart(path);
         return;
     }

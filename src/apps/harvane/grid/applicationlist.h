@@ -101,9 +101,9 @@ private:
     QString explorerShellName(const QString& arguments) const;
     static bool exploreShellName(const QString& name);
     void startProgram(const QString& program, const QStringList& arguments);
-    void openWebLink(QellApplicationListItem& item, const QStringList& arguments);
+    void openWebLink(QellApplicationListItem& item);
     /// The installed updater, else its download page once the link check has found it.
-    void startUpdater(QellApplicationListItem& item, const QStringList& arguments);
+    void startUpdater(QellApplicationListItem& item);
 
     /// Only http and https addresses open; false for any other, or when none opened.
     static bool openAddress(const QString& address);
