@@ -8,6 +8,7 @@
 #include "support/workspace/workspace.h"
 #include "tessaly/list/messagesmodel.h"
 
+#include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QFile>
 #include <QPushButton>
@@ -89,6 +90,12 @@ protected:
 
     QTreeView* rows() const { return view()->findChild<QTreeView*>(); }
 
+    /// The messages of the shown folder, below the sorting and grouping.
+    QAbstractItemModel* messages() const
+    {
+        return qobject_cast<QAbstractProxyModel*>(rows()->model())->sourceModel();
+    }
+
     QStringList shownRows() const
     {
         QStringList shown;
@@ -139,6 +146,38 @@ TEST_F(LargeInbox, AMessageThatArrivesDuringTheLoadIsListedOnceInItsPlace)
 
     ASSERT_TRUE(support::waitUntil([&] { return listed(kInboxMessages + 1); }, kListingTime));
     support::processPendingEvents();
+    const QStringList shown = shownRows();
+    EXPECT_EQ(shown.size(), kInboxMessages + 1);
+    EXPECT_EQ(shown.filter(text).size(), 1);
+    EXPECT_THAT(shown.value(0).toStdString(), testing::HasSubstr(text.toStdString()));
+}
+
+// The worst moment: the read that replaces the quick one has listed every folder and hands its
+// messages over, and the load has not ended yet. The message is not among those read, so only
+// the phone's announcement can bring it.
+TEST_F(LargeInbox, AMessageThatArrivesAfterTheLastListingIsListedOnce)
+{
+    const QString text = u"Arrived after the Inbox was listed"_qs;
+    // The second read empties the Inbox that the first one filled, and hands its own messages
+    // over right after; the list lets go of all its rows at once.
+    bool delivered = false;
+    QAbstractItemModel* inbox = messages();
+    const QMetaObject::Connection hook =
+        QObject::connect(inbox, &QAbstractItemModel::modelAboutToBeReset, inbox, [&] {
+            if (delivered || inbox->rowCount() < kInboxMessages)
+                return;
+            delivered = true;
+            phone.deliver(u"+15550000002"_qs, text);
+        });
+    phone.plug();
+    phone.select();
+
+    const bool listedAll =
+        support::waitUntil([&] { return listed(kInboxMessages + 1); }, kListingTime);
+    QObject::disconnect(hook);
+    ASSERT_TRUE(listedAll);
+    support::processPendingEvents();
+    EXPECT_TRUE(delivered);
     const QStringList shown = shownRows();
     EXPECT_EQ(shown.size(), kInboxMessages + 1);
     EXPECT_EQ(shown.filter(text).size(), 1);

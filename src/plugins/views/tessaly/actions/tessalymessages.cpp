@@ -399,6 +399,15 @@ void CTessaly::FolderLoadingFinished()
         OpenPendingMessages(mp_currentPhone->GetSerialNumber());
 }
 
+void CTessaly::FollowPhoneChanges()
+{
+    if (!mp_currentPhone)
+        return;
+    const QString serial = mp_currentPhone->GetSerialNumber();
+    m_smsListener.Register(serial, CHarvaneAPI_Notifications::kTextMessages, nullptr);
+    m_mmsListener.Register(serial, CHarvaneAPI_Notifications::kMultimediaMessages, nullptr);
+}
+
 void CTessaly::RegisterForNotifications()
 {
     if (!mp_currentPhone)

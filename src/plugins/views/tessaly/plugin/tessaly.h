@@ -195,6 +195,9 @@ public slots:
     // Loading and notifications.
     void MessageDeletionFailed(QString a_strError);
     void FolderLoadingFinished();
+    /// Opens the listeners of the current phone, without the refresh that a change naming no item
+    /// asks for: `RegisterForNotifications` adds that.
+    void FollowPhoneChanges();
     void RegisterForNotifications();
     void UnregisterFromNotifications();
     void IgnoreNotifications(bool bIgnore);

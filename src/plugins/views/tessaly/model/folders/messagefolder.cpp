@@ -151,9 +151,11 @@ AMessage* CMessageFolder::TakeMessageAt(int index)
     return message;
 }
 
-QList<AMessage*> CMessageFolder::TakeUnpinnedMessages()
+QList<AMessage*> CMessageFolder::TakeUnpinnedMessages(const QSet<QByteArray>& keptUids)
 {
-    return takeMessagesIf([](const AMessage* message) { return !message->IsPinned(); });
+    return takeMessagesIf([&](const AMessage* message) {
+        return !message->IsPinned() && !keptUids.contains(message->GetUid());
+    });
 }
 
 QList<AMessage*> CMessageFolder::TakeMessages(const QSet<AMessage*>& messages)

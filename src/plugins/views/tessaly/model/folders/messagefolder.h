@@ -73,9 +73,9 @@ public:
     bool RemoveMessage(AMessage* message);
     /// Removes the message at the index, which is then the caller's; null outside the list.
     AMessage* TakeMessageAt(int index);
-    /// Removes every message that no viewer holds, announcing each row; the caller deletes them.
-    /// They emit nothing any more.
-    QList<AMessage*> TakeUnpinnedMessages();
+    /// Removes every message that no viewer holds and whose uid is not among `keptUids`, announcing
+    /// each row; the caller deletes them. They emit nothing any more.
+    QList<AMessage*> TakeUnpinnedMessages(const QSet<QByteArray>& keptUids = {});
     /// Removes those of the messages that the folder holds, announcing each row, in one pass over
     /// the folder; the caller deletes them, in the folder's order. They emit nothing any more.
     QList<AMessage*> TakeMessages(const QSet<AMessage*>& messages);

@@ -17,6 +17,7 @@
 #include "tessaly/model/utils/utils.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 namespace {
 
@@ -175,11 +176,21 @@ void CMessageManager::Update()
     }
     if (m_folderState != Loaded || m_messageState != NotLoaded || !m_active || !m_connected)
         return;
+    FollowPhoneChanges();
     if (m_firstLoad)
         LoadMessages(true);
     LoadMessages(false);
     m_firstLoad = false;
     InitContactManager();
+}
+
+void CMessageManager::FollowPhoneChanges()
+{
+    // A message that arrives between a read's listing of its folder and the read's end would
+    // otherwise be neither listed nor announced.
+    QObject* view = parent();
+    if (CanLoad() && view && view->inherits(kViewClass))
+        QMetaObject::invokeMethod(view, "FollowPhoneChanges", Qt::DirectConnection);
 }
 
 void CMessageManager::LoadFolders()
@@ -243,6 +254,9 @@ void CMessageManager::StartMessageLoad(const QList<std::uint32_t>& folderIds, bo
             &CMessageManager::LoadMessagesRequest_InsertMessage, Qt::BlockingQueuedConnection);
     connect(operation, &CAO_LoadMessages::MessagesFinished, this,
             &CMessageManager::LoadMessagesRequest_MessagesFinished, Qt::BlockingQueuedConnection);
+    ++m_messageLoads;
+    connect(operation, &CAsyncOperation::operationFinished, this,
+            &CMessageManager::MessageLoadEnded);
     const int id = m_asyncManager->addOperation(operation);
     if (!firstPass)
         m_messageOperationId = id;
@@ -521,6 +535,15 @@ void CMessageManager::LoadMessagesRequest_MessagesFinished(QList<std::uint32_t>*
         emit MessageSelectionChanged({});
 }
 
+void CMessageManager::MessageLoadEnded()
+{
+    if (m_messageLoads > 0)
+        --m_messageLoads;
+    // Every read from now on lists what was announced so far.
+    if (m_messageLoads == 0)
+        m_announcedDuringLoad.clear();
+}
+
 void CMessageManager::LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg,
                                                         QList<std::uint32_t>*)
 {
@@ -545,7 +568,7 @@ void CMessageManager::RemoveUnpinnedMessages(const QList<std::uint32_t>* folderI
         return;
     for (const std::uint32_t id : *folderIds) {
         if (CMessageFolder* folder = FindFolderById(id))
-            DeleteSoon(folder->TakeUnpinnedMessages());
+            DeleteSoon(folder->TakeUnpinnedMessages(m_announcedDuringLoad));
     }
 }
 

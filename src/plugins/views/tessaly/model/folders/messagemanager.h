@@ -152,6 +152,7 @@ private slots:
     void LoadMessagesRequest_CreateNewMessageInstance(int a_iType, AMessage** app_msg);
     void LoadMessagesRequest_InsertMessage(QList<AMessage*>* ap_msg, QList<std::uint32_t>*);
     void LoadMessagesRequest_MessagesFinished(QList<std::uint32_t>* folderList);
+    void MessageLoadEnded();
     void FolderRequest_Delete(CMessageFolder* ap_folder);
     void MessageRequest_Save(AMessage* ap_msg, QWidget* ap_Parent);
     void MessageRequest_Save(CMessageFolder* ap_folder, AMessage* ap_msg);
@@ -175,6 +176,8 @@ private:
     void AnnounceRelinkedMessage(AMessage* message);
     void DisposeSome();
     bool CanLoad() const;
+    /// Has the view listen to the phone's changes before a read lists the folders.
+    void FollowPhoneChanges();
     void ConnectFolder(CMessageFolder* folder);
     void DisconnectFolder(CMessageFolder* folder);
     void DetachFolder(CMessageFolder* folder);
@@ -226,5 +229,11 @@ private:
     /// Let go of their contacts by a new read, and not yet announced. Only compared with the
     /// messages that the manager holds, never followed: one may have gone since.
     QSet<const AMessage*> m_unlinkedMessages;
+    /// Reads of messages queued or running.
+    int m_messageLoads = 0;
+    /// The uids of the messages that the phone announced while messages were being read. A read
+    /// may have listed their folder before they arrived, so what it hands over replaces every
+    /// message of the folder but these.
+    QSet<QByteArray> m_announcedDuringLoad;
     QTimer m_disposal;
 };
