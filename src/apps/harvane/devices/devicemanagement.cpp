@@ -570,6 +570,14 @@ QString QellDeviceManagement::deviceProperty(const QString& serial,
     return readProperty(m_handle, serial, propertyName);
 }
 
+QellDeviceManagement::PropertyReader QellDeviceManagement::propertyReader() const
+{
+    const DMHandle handle = m_handle;
+    return [handle](const QString& serial, const QString& propertyName) {
+        return readProperty(handle, serial, propertyName);
+    };
+}
+
 void QellDeviceManagement::loadDeviceIcon(QPointer<QellDevice> device)
 {
     if (!m_handle || !device)

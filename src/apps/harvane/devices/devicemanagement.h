@@ -68,6 +68,11 @@ public:
     quint32 deviceType(const QString& serial) const;
     bool isSMSSupported(const QString& serial) const;
     QString deviceProperty(const QString& serial, const QString& propertyName) const;
+    /// Asks properties as deviceProperty does, for a job of the worker: such a job may outlive
+    /// device management when the end leaves it to a slow phone, so it holds no pointer to it.
+    using PropertyReader =
+        std::function<QString(const QString& serial, const QString& propertyName)>;
+    PropertyReader propertyReader() const;
     /// Reads the phone's picture, and sets it on the GUI thread.
     void loadDeviceIcon(QPointer<QellDevice> device);
 

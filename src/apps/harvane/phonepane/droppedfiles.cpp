@@ -186,13 +186,12 @@ void QellPhoneSelector::queueDrop(QPointer<QellDevice> phone, const QList<QUrl>&
     }
     // The phone's folder properties are asked on device management's worker.
     const QString serial = phone->serialNumber();
-    const QellDeviceManagement* management = m_pDeviceManagement.get();
+    const QellDeviceManagement::PropertyReader property = m_pDeviceManagement->propertyReader();
     m_pDeviceManagement->inWorker(
         this,
-        [management, serial] {
-            return QStringList{management->deviceProperty(serial, u"Music"_qs),
-                               management->deviceProperty(serial, u"Videos"_qs),
-                               management->deviceProperty(serial, u"Default"_qs)};
+        [property, serial] {
+            return QStringList{property(serial, u"Music"_qs), property(serial, u"Videos"_qs),
+                               property(serial, u"Default"_qs)};
         },
         [this, phone, kinds](const QStringList& properties) {
             if (!phone) {

@@ -140,12 +140,12 @@ QStringList readLocations(const QString& serial)
 
 /// The folder for applications that the phone names, trying its properties in turn and then
 /// the configuration server's folder for the model. Asks the phone.
-QString applicationFolder(const QellDeviceManagement* management, const QString& serial,
-                          const QString& model, const QString& manufacturer)
+QString applicationFolder(const QellDeviceManagement::PropertyReader& property,
+                          const QString& serial, const QString& model, const QString& manufacturer)
 {
-    QString folder = management->deviceProperty(serial, u"Installs"_qs);
+    QString folder = property(serial, u"Installs"_qs);
     if (folder.isEmpty())
-        folder = management->deviceProperty(serial, u"Applications"_qs);
+        folder = property(serial, u"Applications"_qs);
     if (folder.isEmpty()) {
         const phone::CConfServerClient client(manufacturer);
         folder = client.getValue(u"JavaAppFolder"_qs, model);
@@ -304,12 +304,12 @@ void QellPhoneSelector::writeFolderDefaults(const QellDevice& device)
         writePhoneSection(serial, stored);
         return;
     }
-    const QellDeviceManagement* management = m_pDeviceManagement.get();
+    const QellDeviceManagement::PropertyReader property = m_pDeviceManagement->propertyReader();
     const QString model = device.model();
     const QString manufacturer = m_strManufacturer;
     m_pDeviceManagement->inWorker(
         this,
-        [management, serial, model, manufacturer, stored] {
+        [property, serial, model, manufacturer, stored] {
             QStringList locations = stored;
             const QString properties[] = {u"Music"_qs, u"Videos"_qs, QString(), u"Default"_qs};
             for (int i = 0; i < locations.size(); ++i) {
@@ -317,10 +317,10 @@ void QellPhoneSelector::writeFolderDefaults(const QellDevice& device)
                     continue;
                 if (i == 2) {
                     if (!locations.at(i).contains(QLatin1String(kStockFolder)))
-                        locations[i] = applicationFolder(management, serial, model, manufacturer);
+                        locations[i] = applicationFolder(property, serial, model, manufacturer);
                     continue;
                 }
-                locations[i] = management->deviceProperty(serial, properties[i]);
+                locations[i] = property(serial, properties[i]);
             }
             return locations;
         },
@@ -584,7 +584,7 @@ void QellPhoneSelector::prepareMemoryCard(const QellDevice& device)
         bool foldersMade = false;
         QStringList locations;
     };
-    const QellDeviceManagement* management = m_pDeviceManagement.get();
+    const QellDeviceManagement::PropertyReader property = m_pDeviceManagement->propertyReader();
     const QString serial = device.serialNumber();
     const QString name = device.friendlyName();
     const QString model = device.model();
@@ -592,7 +592,7 @@ void QellPhoneSelector::prepareMemoryCard(const QellDevice& device)
     const QStringList stored = readLocations(serial);
     m_pDeviceManagement->inWorker(
         this,
-        [management, serial, name, model, manufacturer, stored] {
+        [property, serial, name, model, manufacturer, stored] {
             Prepared prepared;
             prepared.locations = stored;
             // A device of the worker's own, whose session belongs to this thread.
@@ -632,8 +632,8 @@ void QellPhoneSelector::prepareMemoryCard(const QellDevice& device)
                 if (phone.pathExists(u"\\\\"_qs + location, false))
                     continue;
                 prepared.locations[i] =
-                    i == 2 ? applicationFolder(management, serial, model, manufacturer)
-                           : management->deviceProperty(serial, properties[i]);
+                    i == 2 ? applicationFolder(property, serial, model, manufacturer)
+                           : property(serial, properties[i]);
             }
             return prepared;
         },
