@@ -244,7 +244,7 @@ QList<pid_t> runningConverters()
 /// Ferrule ended mid-way: neither a cut file nor its folder may remain, and the copy never runs.
 TEST_F(Transfers, AConversionWhoseConverterIsKilledCopiesNothing)
 {
-    const QString song = support::makeTone("long.wav", 600);
+    const QString song = support::makeTone("long.wav", 240);
     auto* conversion =
         new QellAsyncOperationConvert(&manager, song, QellAsyncOperationConvert::temporaryFolder(),
                                       1, 0, 0, 0, phone.serial(), 0);
@@ -271,6 +271,28 @@ TEST_F(Transfers, AConversionWhoseConverterIsKilledCopiesNothing)
               QStringList{"Unable to convert the file long.wav to mobile optimised format."});
     EXPECT_TRUE(conversionFolders().isEmpty()) << conversionFolders().join(", ").toStdString();
     EXPECT_TRUE(QFileInfo::exists(song));
+}
+
+/// The output has the source's base name and the suffix that the source may have already: a
+/// dropped file in the temporary folder must not become the output that the copy removes.
+TEST_F(Transfers, ADroppedFileInTheTemporaryFolderSurvivesItsConversion)
+{
+    const QString source = QDir(QellAsyncOperationConvert::temporaryFolder()).filePath("clip.m4a");
+    ASSERT_TRUE(QFile::copy(support::makeTone("clip.m4a", 1), source));
+    const QByteArray before = support::readFile(source);
+    auto* conversion = new QellAsyncOperationConvert(&manager, source,
+                                                     QellAsyncOperationConvert::temporaryFolder(),
+                                                     1, 0, 0, 0, phone.serial(), 0);
+    run(conversion);
+    run(copy(conversion->outputFile(), "\\\\E:\\", conversion->operationId(), true));
+    manager.scheduleThreads();
+    ASSERT_TRUE(done());
+
+    EXPECT_EQ(succeeded.size(), 1);
+    EXPECT_NEAR(support::probe(phone.pcPath("E:\\clip.m4a")).seconds, 1.0, 0.1);
+    EXPECT_EQ(support::readFile(source), before);
+    EXPECT_TRUE(conversionFolders().isEmpty());
+    QFile::remove(source);
 }
 
 /// Without a folder of its own the conversion would write wherever the launcher runs.
