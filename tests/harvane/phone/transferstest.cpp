@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -271,6 +272,35 @@ TEST_F(Transfers, AConversionWhoseConverterIsKilledCopiesNothing)
               QStringList{"Unable to convert the file long.wav to mobile optimised format."});
     EXPECT_TRUE(conversionFolders().isEmpty()) << conversionFolders().join(", ").toStdString();
     EXPECT_TRUE(QFileInfo::exists(song));
+}
+
+/// A cancel while Ferrule writes: once Ferrule has gone, neither its output nor its folder
+/// remains, and the copy that waited for it never ran.
+TEST_F(Transfers, AConversionCancelledWhileRunningLeavesNothingAndCancelsItsCopy)
+{
+    const QString song = support::makeTone("long.wav", 240);
+    auto* conversion =
+        new QellAsyncOperationConvert(&manager, song, QellAsyncOperationConvert::temporaryFolder(),
+                                      1, 0, 0, 0, phone.serial(), 0);
+    const int conversionId = conversion->operationId();
+    outcome(conversion);
+    QObject::connect(conversion, &QellAsyncOperation::Sig_progress, &context,
+                     [&](int, int) { manager.cancel(conversionId); });
+    run(conversion);
+    QellAsyncOperationCopyToPhone* transfer =
+        copy(conversion->outputFile(), "\\\\E:\\", conversionId, true);
+    const int copyId = transfer->operationId();
+    run(transfer);
+    manager.scheduleThreads();
+    ASSERT_TRUE(done());
+    ASSERT_TRUE(waitUntil([] { return runningConverters().isEmpty(); }));
+
+    std::ranges::sort(cancelled);
+    EXPECT_EQ(cancelled, (QList<int>{conversionId, copyId}));
+    EXPECT_TRUE(succeeded.isEmpty());
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(phone.fileContents("E:\\long.m4a").isEmpty());
+    EXPECT_TRUE(conversionFolders().isEmpty()) << conversionFolders().join(", ").toStdString();
 }
 
 /// The output has the source's base name and the suffix that the source may have already: a
