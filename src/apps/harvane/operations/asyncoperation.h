@@ -35,8 +35,9 @@ public:
     int resourceIndex() const { return m_resourceIndex; }
     void setResourceIndex(int index) { m_resourceIndex = index; }
 
-    /// Marks the operation cancelled and ends a question it is waiting on. Does not follow
-    /// dependencies; the manager's cancel(id) does.
+    /// Marks the operation cancelled; `run` notices it at its checkpoints, and a question on
+    /// screen stays until it is answered. Does not follow dependencies; the manager's cancel(id)
+    /// does.
     virtual void cancel();
     bool isCancelled() const;
     /// Milliseconds since the cancel; 0 before it.
@@ -70,7 +71,8 @@ public:
 
 protected:
     /// Asks the user and waits for the answer: the flag of the button pressed (1 OK, 4 Yes,
-    /// 8 No, 0x10 Yes to all, 0x20 No to all), or 0 when the operation was cancelled meanwhile.
+    /// 8 No, 0x10 Yes to all, 0x20 No to all), or 0 once the manager has let go of the
+    /// operation.
     int message(const QString& text, int buttons);
     /// Cancels this operation and its chain in the manager, on the manager's thread.
     void cancelChain();
