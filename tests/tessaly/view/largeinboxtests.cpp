@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTreeView>
+#include <QUuid>
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 namespace {
 
@@ -68,6 +71,27 @@ void collectRows(const QAbstractItemModel& model, const QModelIndex& parent, QSt
             rows.append(rowText(first));
     }
 }
+
+/// Calls back at each step of a load's progress that the view shows; only the read that replaces
+/// the quick one shows its progress.
+class ProgressWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    ProgressWatch(QObject* view, std::function<void(int)> onStep)
+        : m_onStep(std::move(onStep))
+    {
+        connect(view, SIGNAL(progressStep(QUuid, qint32, qint32, QString)), this,
+                SLOT(step(QUuid, qint32, qint32, QString)));
+    }
+
+private slots:
+    void step(QUuid, qint32 current, qint32, QString) { m_onStep(current); }
+
+private:
+    std::function<void(int)> m_onStep;
+};
 
 class LargeInbox : public testing::Test
 {
@@ -183,3 +207,33 @@ TEST_F(LargeInbox, AMessageThatArrivesAfterTheLastListingIsListedOnce)
     EXPECT_EQ(shown.filter(text).size(), 1);
     EXPECT_THAT(shown.value(0).toStdString(), testing::HasSubstr(text.toStdString()));
 }
+
+// The phone announces the message while the second read goes on, after it has listed the Inbox:
+// the read is held before the multimedia messages, which it reads last, until the message shows.
+// What the read hands over then must not take the announced message away.
+TEST_F(LargeInbox, AMessageAnnouncedWhileTheInboxIsReadStaysListed)
+{
+    const QString text = u"Announced while the Inbox was read"_qs;
+    bool delivered = false;
+    const ProgressWatch watch(view(), [&](int step) {
+        if (delivered || step < 1)
+            return;
+        delivered = true;
+        phone.fault({"hang", "--function", "CAGetFolderInfo"});
+        phone.deliver(u"+15550000003"_qs, text);
+    });
+    phone.plug();
+    phone.select();
+
+    const bool announced =
+        support::waitUntil([&] { return messages()->rowCount() > kInboxMessages; }, kListingTime);
+    phone.clearFaults();
+    ASSERT_TRUE(announced);
+    ASSERT_TRUE(support::waitUntil([&] { return listed(kInboxMessages + 1); }, kListingTime));
+    support::processPendingEvents();
+    const QStringList shown = shownRows();
+    EXPECT_EQ(shown.size(), kInboxMessages + 1);
+    EXPECT_EQ(shown.filter(text).size(), 1);
+}
+
+#include "largeinboxtests.moc"
