@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -49,6 +51,30 @@ QByteArray entryOf(const QString& name, const QStringList& command)
     return text.toUtf8();
 }
 
+/// A word of a shell command, in single quotes, so that the shell expands nothing in it.
+QString shellWord(QString word)
+{
+    return u'\'' + word.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+QString shellCommand(const QStringList& command)
+{
+    QStringList words;
+    std::ranges::transform(command, std::back_inserter(words), shellWord);
+    return words.join(u' ');
+}
+
+/// The shell's script of a run-once entry: the entry goes first, so that a command that fails or
+/// never ends does not run again at the log-in after.
+QString runOnceScript(const QString& entry, const QList<QStringList>& commands)
+{
+    QStringList steps = {
+        shellCommand({QStringLiteral("rm"), QStringLiteral("-f"), QStringLiteral("--"), entry})};
+    std::ranges::transform(commands, std::back_inserter(steps), shellCommand);
+    steps.last().prepend(QStringLiteral("exec "));
+    return steps.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 bool startsAtLogin(const QString& name)
@@ -63,6 +89,16 @@ bool setStartAtLogin(const QString& name, bool start, const QStringList& command
     if (!start)
         return !QFile::exists(path) || QFile::remove(path);
     return !command.isEmpty() && replaceFile(path, entryOf(name, command));
+}
+
+bool startOnceAtNextLogin(const QString& name, const QList<QStringList>& commands)
+{
+    if (commands.isEmpty() || std::ranges::any_of(commands, &QStringList::isEmpty))
+        return false;
+    const QString path = entryPath(name);
+    const QStringList shell = {QStringLiteral("sh"), QStringLiteral("-c"),
+                               runOnceScript(path, commands)};
+    return replaceFile(path, entryOf(name, shell));
 }
 
 } // namespace platform

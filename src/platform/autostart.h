@@ -18,4 +18,9 @@ KAVREL_EXPORT bool startsAtLogin(const QString& name);
 KAVREL_EXPORT bool setStartAtLogin(const QString& name, bool start,
                                    const QStringList& command = {});
 
+/// Writes an entry of `name` that runs at the next log-in only: it removes itself, then runs each
+/// of `commands` in turn, a program and its arguments each, whether the one before succeeded or
+/// not. False when there is no command or the entry could not be written.
+KAVREL_EXPORT bool startOnceAtNextLogin(const QString& name, const QList<QStringList>& commands);
+
 } // namespace platform

@@ -1,3 +1,4 @@
+#include "setupprogram.h"
 #include "textfiles.h"
 
 #include "installer/config/commandlinetokenizer.h"
@@ -5,7 +6,15 @@
 #include "installer/config/linereader.h"
 #include "installer/services/installermsi.h"
 
+#include "platform/folders.h"
 #include "platform/registry.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -321,6 +330,28 @@ TEST(ConfigRegistry, TheProductRecordAndItsEmptyParentsGoTogether)
     EXPECT_EQ(platform::Registry::user().string(
                   R"(Software\Microsoft\Windows\CurrentVersion\RunOnce)", "agent"),
               R"("/opt/My Suite/agent" -tray)");
+}
+
+TEST(ConfigRegistry, ARunOnceProgramStartsAtTheNextLogInOnlyAndItsValueGoes)
+{
+    const QString record = support::scratchPath("agent ran");
+    const QString agent = support::writeFile(support::scratchPath("My Suite/agent"),
+                                             installertest::argumentRecorder(record));
+    QFile::setPermissions(agent, QFile::permissions(agent) | QFile::ExeOwner);
+    ASSERT_TRUE(CInstallerConfig::AddRunOnceEntry(agent, R"(-tray "two words")"));
+    const QString entry = platform::knownFolder(platform::Folder::DesktopConfig)
+                          + "/autostart/Kavrel.RunOnce.agent.desktop";
+    ASSERT_TRUE(QFile::exists(entry));
+
+    const support::Finished launched = support::run("gio", {"launch", entry});
+    ASSERT_EQ(launched.exitCode, 0) << launched.errors.toStdString();
+    ASSERT_TRUE(support::waitUntil([&] { return QFile::exists(record); }));
+    EXPECT_EQ(support::readFile(record), "-tray\ntwo words\n");
+    EXPECT_FALSE(QFile::exists(entry));
+    EXPECT_TRUE(support::waitUntil([] {
+        return !platform::Registry::user().string(
+            R"(Software\Microsoft\Windows\CurrentVersion\RunOnce)", "agent");
+    }));
 }
 
 TEST(Versions, AreFourNumbersSplitAtAnyOtherCharacter)

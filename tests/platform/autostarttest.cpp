@@ -1,7 +1,13 @@
 #include "platform/autostart.h"
 #include "platform/folders.h"
 
+#include "support/files.h"
+#include "support/process.h"
+#include "support/surroundings.h"
+#include "support/wait.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +53,30 @@ TEST(StartAtLogin, IsADesktopEntryReadAfreshEachTime)
     EXPECT_FALSE(QFile::exists(entryPath()));
     EXPECT_FALSE(startsAtLogin("Kavrel.Quenlo"));
     EXPECT_TRUE(setStartAtLogin("Quenlo", false)) << "nothing to remove";
+}
+
+TEST(StartAtLogin, ARunOnceEntryRemovesItselfAndRunsEachCommandWithItsWordsAsTheyStand)
+{
+    EXPECT_FALSE(startOnceAtNextLogin("Kavrel.Once", {}));
+    EXPECT_FALSE(startOnceAtNextLogin("Kavrel.Once", {{"true"}, {}}));
+
+    const QString first = support::scratchPath("first ran");
+    const QString record = support::scratchPath("it's recorded");
+    const QStringList words = {"two words",     "it's",        "$HOME", "%u",
+                               R"(back\slash)", R"("quoted")", "`id`"};
+    const QStringList recorder =
+        QStringList{"sh", "-c", R"(printf '%s\n' "$@" > "$0")", record} + words;
+    ASSERT_TRUE(startOnceAtNextLogin("Kavrel.Once", {{"touch", first}, recorder}));
+    const QString entry = knownFolder(Folder::DesktopConfig) + "/autostart/Kavrel.Once.desktop";
+    ASSERT_TRUE(QFile::exists(entry));
+
+    // The desktop's own launcher reads the entry as it would at a log-in.
+    const support::Finished launched = support::run("gio", {"launch", entry});
+    ASSERT_EQ(launched.exitCode, 0) << launched.errors.toStdString();
+    ASSERT_TRUE(support::waitUntil([&] { return QFile::exists(record); }));
+    EXPECT_EQ(support::readFile(record), (words.join('\n') + '\n').toUtf8());
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(entry));
 }
 
 TEST(KnownFolders, OtherProgramsKeepTheirDataInTheHomeFolder)

@@ -1,6 +1,11 @@
 #include "installer/config/installerconfig.h"
 
+#include "platform/autostart.h"
 #include "platform/registry.h"
+#include "platform/resolver.h"
+
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -33,6 +38,27 @@ QString expandVariables(const QString& text)
         last = found.capturedEnd();
     }
     return result + text.mid(last);
+}
+
+/// The suite's registry tool, beside the installed program or else where the suite keeps it; the
+/// installer itself runs from its cache, which has none.
+QString findRegistryTool(const QString& programPath)
+{
+    const QString beside = platform::findProgram(QFileInfo(programPath).absolutePath()
+                                                 + QStringLiteral("/kavrel-reg"));
+    return beside.isEmpty() ? platform::findProgram(QStringLiteral("kavrel-reg")) : beside;
+}
+
+bool addRunOnceLoginEntry(const QString& name, const QString& programPath, const QString& arguments)
+{
+    const QString registryTool = findRegistryTool(programPath);
+    if (registryTool.isEmpty())
+        return false;
+    const QStringList removeValue = {registryTool, QStringLiteral("delete"),
+                                     QStringLiteral("HKCU\\") + kRunOnce, name};
+    const QStringList program = QStringList{programPath} + QProcess::splitCommand(arguments);
+    return platform::startOnceAtNextLogin(QStringLiteral("Kavrel.RunOnce.") + name,
+                                          {removeValue, program});
 }
 
 } // namespace
@@ -128,7 +154,9 @@ void CInstallerConfig::DeleteEmptyInstallerKeys() const
         machine().removeKey(maker);
 }
 
-/// The path is quoted, so that a folder with a blank still starts at the next log-in.
+/// The path is quoted, so that a folder with a blank still starts at the next log-in. Nothing
+/// reads the RunOnce key when the user logs in, so a log-in entry of the desktop runs the program
+/// once: it removes itself and the value, then starts the program.
 bool CInstallerConfig::AddRunOnceEntry(const QString& programPath, const QString& arguments)
 {
     if (programPath.isEmpty())
@@ -139,7 +167,8 @@ bool CInstallerConfig::AddRunOnceEntry(const QString& programPath, const QString
     const qsizetype separator =
         std::max(programPath.lastIndexOf(u'\\'), programPath.lastIndexOf(u'/'));
     const QString name = separator < 0 ? QString() : programPath.mid(separator + 1);
-    return platform::Registry::user().setString(kRunOnce, name, data);
+    return platform::Registry::user().setString(kRunOnce, name, data)
+           && addRunOnceLoginEntry(name, programPath, arguments);
 }
 
 void CInstallerConfig::RefreshPathVariable()
