@@ -1,6 +1,8 @@
 #include "harvane/webupdate/updatehandler.h"
 #include "harvane/base/componentinfo.h"
 #include "harvane/base/constants.h"
+#include "harvane/base/settings.h"
+#include "harvane/base/util.h"
 #include "harvane/dialogs/statistics/statisticspermissiondialog.h"
 #include "harvane/dialogs/webupdate/webupdatedialog.h"
 #include "harvane/dialogs/webupdate/webupdateitem.h"
@@ -13,11 +15,14 @@
 #include "support/modal.h"
 #include "support/wait.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +190,51 @@ TEST_F(UpdateHandler, AListCheckFetchesTheServersListAndHandsTheTokenBack)
     EXPECT_EQ(support::readFile(temporary(u"applications.xml"_qs)), "<Components/>");
     EXPECT_EQ(handler.installSemaphore.available(), 1);
     EXPECT_EQ(handler.waitCount, handler.releaseCount);
+}
+
+TEST_F(UpdateHandler, AnAutomaticCycleChecksWhenItsDaysHavePassedAndTicksEveryTwelveHours)
+{
+    const QString file = temporary(u"automatic/Settings.xml"_qs);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile::remove(file);
+    QellSettings settings(file, false);
+    QellUtil::setStandaloneSettings(&settings);
+    const QString today = QString::number(QDate::currentDate().toJulianDay());
+    // The statistics were sent today: the cycle asks nothing about them.
+    settings.setValue(QLatin1String(kPormica), QLatin1String(kLastSend), today);
+    const QString frequency =
+        settings.values(QLatin1String(kWebUpdate), QLatin1String(kCheckFrequency));
+    server.serve(u"lists/applications.xml"_qs, "<Components/>");
+    server.serve(u"lists/addons.xml"_qs, "<Components/>");
+    const QString copy = temporary(u"applications.xml"_qs);
+    EXPECT_EQ(handler.checkTimer->interval(), 60000) << "the first tick comes a minute after start";
+
+    struct Tick
+    {
+        const char* name;
+        QString lastCheck;
+        bool checks;
+    };
+    const Tick ticks[] = {
+        {"never checked", u"0"_qs, true},
+        {"checked today", today, false},
+        {"checked as many days ago as the frequency says",
+         QString::number(QDate::currentDate().toJulianDay() - frequency.toLongLong()), false},
+        {"checked a day before that",
+         QString::number(QDate::currentDate().toJulianDay() - frequency.toLongLong() - 1), true},
+    };
+    for (const Tick& tick : ticks) {
+        QFile::remove(copy);
+        settings.setValue(QLatin1String(kWebUpdate), QLatin1String(kLastCheck), tick.lastCheck);
+        handler.timerTimeout();
+        ASSERT_TRUE(waitForDownloads()) << tick.name;
+        EXPECT_EQ(QFile::exists(copy), tick.checks) << tick.name;
+        EXPECT_EQ(settings.values(QLatin1String(kWebUpdate), QLatin1String(kLastCheck)),
+                  tick.checks ? today : tick.lastCheck)
+            << tick.name;
+        EXPECT_EQ(handler.checkTimer->interval(), QellUpdateHandler::kCheckInterval) << tick.name;
+    }
+    QellUtil::setStandaloneSettings(nullptr);
 }
 
 TEST_F(UpdateHandler, AFailedListCheckLeavesNothingAndEndsAClickedCheck)
