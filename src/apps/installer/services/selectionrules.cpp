@@ -164,6 +164,7 @@ bool CInstallerMsi::RequiredProductsPresent(PackageRecord* package, CInstallerCo
                 belowMax = CompareVersions(compatible, rule->versionMax) <= 0;
             satisfied = aboveMin && belowMax;
         }
+        // Otherwise the first package of the product that this run installs decides.
         if (!satisfied) {
             for (std::uint32_t index = 0; index < config->GetPackageCount(); ++index) {
                 PackageRecord* p = nullptr;
@@ -171,16 +172,16 @@ bool CInstallerMsi::RequiredProductsPresent(PackageRecord* package, CInstallerCo
                     continue;
                 const bool chosen =
                     p->selected || (p->kind == kHiddenPackage && p->status == 0 && package == main);
-                if (chosen) {
-                    const bool aboveMin = rule->versionMin.isEmpty()
-                                          || CompareVersions(p->version, rule->versionMin) >= 0;
-                    bool belowMax = rule->versionMax.isEmpty()
-                                    || CompareVersions(p->version, rule->versionMax) <= 0;
-                    if (!belowMax && !p->backwardCompatibleToVersion.isEmpty())
-                        belowMax =
-                            CompareVersions(p->backwardCompatibleToVersion, rule->versionMax) <= 0;
-                    satisfied = aboveMin && belowMax;
-                }
+                if (!chosen)
+                    continue;
+                const bool aboveMin = rule->versionMin.isEmpty()
+                                      || CompareVersions(p->version, rule->versionMin) >= 0;
+                bool belowMax = rule->versionMax.isEmpty()
+                                || CompareVersions(p->version, rule->versionMax) <= 0;
+                if (!belowMax && !p->backwardCompatibleToVersion.isEmpty())
+                    belowMax =
+                        CompareVersions(p->backwardCompatibleToVersion, rule->versionMax) <= 0;
+                satisfied = aboveMin && belowMax;
                 break;
             }
         }
