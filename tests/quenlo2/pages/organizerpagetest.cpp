@@ -26,7 +26,10 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace quenlo2;
@@ -193,6 +196,31 @@ TEST_F(OrganizerPage, WithoutTheOrganizerLibraryEveryNamedSectionCountsAsMissing
     EXPECT_FALSE(messages.first().contains(syncdialogs::LoadResourceString(20038)))
         << "anniversaries are not synchronised";
     EXPECT_EQ(record().GetFilename(), file);
+}
+
+TEST_F(OrganizerPage, BrowseTakesTheChosenFileAndCancellingThePageClosesIt)
+{
+    const QString other = QFileInfo(file).absolutePath() + u"/office.or6"_qs;
+    ASSERT_TRUE(QFile::copy(file, other));
+    support::whenModal<QFileDialog>([&](QFileDialog& dialog) {
+        dialog.selectFile(other);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    page.OnBrowse();
+    EXPECT_EQ(record().GetFilename(), other);
+
+    // The partnership is closed while the user browses: the file dialog closes with the page.
+    bool leftOpen = false;
+    support::whenModal([&](QDialog& dialog) {
+        page.OnCancel();
+        QTimer::singleShot(5000, &dialog, [&] {
+            leftOpen = true;
+            dialog.reject();
+        });
+    });
+    page.OnBrowse();
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(record().GetFilename(), other);
 }
 
 TEST_F(OrganizerPage, AnEmptyMissingOrOverlongFileKeepsThePage)

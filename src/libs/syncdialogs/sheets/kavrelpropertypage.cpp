@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,6 +221,16 @@ int CKavrelPropertyPage::RunChildDialog(CKavrelDialog* dialog)
     return result;
 }
 
+int CKavrelPropertyPage::RunChildFileDialog(QFileDialog& dialog)
+{
+    if (m_pRunningFileDialog)
+        return -1;
+    m_pRunningFileDialog = &dialog;
+    const int result = dialog.exec();
+    m_pRunningFileDialog = nullptr;
+    return result;
+}
+
 bool CKavrelPropertyPage::UpdateData(bool save)
 {
     if (!m_window)
@@ -326,6 +337,9 @@ void CKavrelPropertyPage::OnCancel()
             QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
     }
     m_pRunningDialog = nullptr;
+    if (QFileDialog* files = m_pRunningFileDialog)
+        QMetaObject::invokeMethod(files, &QDialog::reject, Qt::QueuedConnection);
+    m_pRunningFileDialog = nullptr;
     if (CKavrelPropertySheet* sheet = m_pRunningSheet) {
         QMetaObject::invokeMethod(
             sheet,

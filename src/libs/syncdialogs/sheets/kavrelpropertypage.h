@@ -14,6 +14,7 @@
 #include <memory>
 
 class QDialog;
+class QFileDialog;
 
 namespace platform {
 class MessageEvent;
@@ -93,6 +94,9 @@ public:
     /// page closes the running child first.
     int RunChildSheet(CKavrelPropertySheet* sheet);
     int RunChildDialog(CKavrelDialog* dialog);
+    /// Runs a file dialog as the page's child: cancelling the page closes it too. −1 while
+    /// another file dialog of the page runs; else the dialog's result.
+    int RunChildFileDialog(QFileDialog& dialog);
     CKavrelPropertySheet* GetRunningChildSheet() const { return m_pRunningSheet; }
     CKavrelDialog* GetRunningChildDialog() const { return m_pRunningDialog; }
 
@@ -162,6 +166,7 @@ protected:
     QPointer<CKavrelPropertySheet> m_pSheet;
     QPointer<CKavrelPropertySheet> m_pRunningSheet;
     QPointer<CKavrelDialog> m_pRunningDialog;
+    QPointer<QFileDialog> m_pRunningFileDialog;
 
 private:
     void paintBackground();

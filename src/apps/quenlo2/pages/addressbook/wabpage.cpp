@@ -182,7 +182,7 @@ void CWabPage::OnBrowse()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(LoadPageString(kStringFileFilter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunChildFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     m_strFile = dialog.selectedFiles().first();
     UpdateData(false);

@@ -215,7 +215,7 @@ void COrgPage::OnBrowse()
     if (current.dir().exists())
         dialog.setDirectory(current.dir());
     dialog.selectFile(current.fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunChildFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     m_strFile = dialog.selectedFiles().first();
     UpdateData(false);
