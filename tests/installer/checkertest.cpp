@@ -76,7 +76,8 @@ TEST(ConfigChecker, ReportsTheRulesThatAConfigurationBreaks)
                 "[GENERAL]\nADDONPACKAGES=PKG8\n"
                 "[BLOCKING PRODUCT]\nUPGRADECODE={B}\nAFFECTEDPKGS=PKG9\n"
                 "[OSSUPPORT]\nTARGETOS=WINXP\nTARGETSYSTEM=32\n"
-                "[OSSUPPORT]\nTARGETOS=winxp\nTARGETSYSTEM=32\n"));
+                "[OSSUPPORT]\nTARGETOS=winxp\nTARGETSYSTEM=32\n"
+                "[FONT]\nTYPEFACENAME=Second\n[FONT]\nTYPEFACENAME=Third\n"));
     support::writeFile(folder + "/Installer/Graphic/Skin.icf", utf16("701 missing.png\n"));
     const Checked broken = check(folder);
     for (const char* expected :
@@ -91,7 +92,11 @@ TEST(ConfigChecker, ReportsTheRulesThatAConfigurationBreaks)
           "ERROR: ADDONPACKAGES names package 8, which is missing.",
           "ERROR: The blocking product {B} names package 9, which is missing.",
           "ERROR: WINXP 32 is listed twice in OSSUPPORT.",
+          "ERROR: More than one FONT section serves every language.",
           "ERROR: Language 1031 of a variant of package a.exe is not one of LANGUAGES."})
         EXPECT_TRUE(broken.lines.contains(expected)) << expected << "\n"
                                                      << broken.lines.toStdString();
+    // The whole configuration's rules report in their order: the systems before the fonts.
+    EXPECT_LT(broken.lines.indexOf("listed twice in OSSUPPORT"),
+              broken.lines.indexOf("More than one FONT section"));
 }

@@ -362,15 +362,25 @@ bool CConfigChecker::CheckConfiguration(const CInstallerConfig& config)
             m_report.Report(1, 2066);
     }
     const auto& fonts = config.GetFonts();
-    int forAll = 0;
     for (std::size_t index = 0; index < fonts.size(); ++index) {
-        if (fonts[index]->languages.empty())
-            ++forAll;
         for (const int language : fonts[index]->languages) {
             if (!offered(language))
                 m_report.Report(1, 2087, QString::number(index + 1), QString::number(language));
         }
     }
+    std::set<std::pair<int, int>> systems;
+    for (std::uint32_t index = 0; index < config.GetOsSupportCount(); ++index) {
+        OsSupportRecord record;
+        config.GetOsSupport(index, record);
+        const int width = record.targetOs == 1 ? 0 : record.targetSystem; // WIN2000 counts once
+        if (!systems.insert({record.targetOs, width}).second) {
+            m_report.Report(2, 2089, OsName(record.targetOs),
+                            record.targetSystem == 1 ? "32" : "64", "OSSUPPORT");
+            valid = false;
+        }
+    }
+    const auto forAll =
+        std::ranges::count_if(fonts, [](const auto& font) { return font->languages.empty(); });
     if (forAll >= 2) {
         m_report.Report(2, 2088);
         valid = false;
@@ -386,17 +396,6 @@ bool CConfigChecker::CheckConfiguration(const CInstallerConfig& config)
                 m_report.Report(2, 2085, QString::number(language));
                 valid = false;
             }
-        }
-    }
-    std::set<std::pair<int, int>> systems;
-    for (std::uint32_t index = 0; index < config.GetOsSupportCount(); ++index) {
-        OsSupportRecord record;
-        config.GetOsSupport(index, record);
-        const int width = record.targetOs == 1 ? 0 : record.targetSystem; // WIN2000 counts once
-        if (!systems.insert({record.targetOs, width}).second) {
-            m_report.Report(2, 2089, OsName(record.targetOs),
-                            record.targetSystem == 1 ? "32" : "64", "OSSUPPORT");
-            valid = false;
         }
     }
     for (std::uint32_t index = 0; index < config.GetTeaserCount(); ++index) {
