@@ -10,6 +10,11 @@ namespace support {
 QImage screenshot(QWidget& widget, const QString& name)
 {
     processPendingEvents();
+    return screenshotAsItStands(widget, name);
+}
+
+QImage screenshotAsItStands(QWidget& widget, const QString& name)
+{
     const QImage image = widget.grab().toImage();
 
     const QString folder = qEnvironmentVariable("KAVREL_SCREENSHOTS");

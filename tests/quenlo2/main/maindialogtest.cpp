@@ -383,7 +383,9 @@ TEST_F(MainWindow, StopEndsARunWhosePhoneHasStoppedAnswering)
             if (stopped || !button->isVisible())
                 return;
             stopped = true;
-            support::screenshot(*m_dialog.window(), u"quenlo2-main-running"_qs);
+            // Running pending events here could enter the run's own wait for the stalled phone,
+            // which only the stop below ends.
+            support::screenshotAsItStands(*m_dialog.window(), u"quenlo2-main-running"_qs);
             stop();
         });
         watch.start(50);
