@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -64,7 +65,9 @@ QString friendlyName(const support::VirtualPhone& phone)
 /// alone while the message pane is collapsed or hidden, its entries' texts while it shows them.
 qsizetype coloursAboveToolBar(const QString& window)
 {
-    const QString file = QDir::temp().filePath(u"harvane-phone-column.png"_qs);
+    // Tests run side by side, each on its own display: each grabs into a file of its own.
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(u"screen.png"_qs);
     support::run(u"ffmpeg"_qs,
                  {u"-loglevel"_qs, u"error"_qs, u"-y"_qs, u"-f"_qs, u"x11grab"_qs, u"-i"_qs,
                   qEnvironmentVariable("DISPLAY"), u"-frames:v"_qs, u"1"_qs, file});
