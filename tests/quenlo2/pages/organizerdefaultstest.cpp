@@ -8,6 +8,9 @@
 
 #include "support/files.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "platform/registry.h"
 #include "syncmodel/results.h"
 
@@ -93,4 +96,25 @@ TEST_F(OrganizerDefaults, WithoutALastFileOrForAnotherVersionTheUsualNamesStay)
     EXPECT_EQ(setups.GetOrgSetup()->GetSection(4), u"Address"_qs);
     setups.SetPimApplication(kPimNotes);
     EXPECT_EQ(PrepareOrganizerSetup(setups, helper, 6), syncmodel::E_FAIL);
+}
+
+TEST_F(OrganizerDefaults, ANameLongerThanTheLibraryTakesOpensNoFileByItsFirst255Bytes)
+{
+    // A file whose path is exactly the library's 255 bytes, and a longer name beginning with it.
+    const QString folder = QFileInfo(file).path() + u'/';
+    const QString fitting = folder + QString(255 - folder.size(), u'f');
+    ASSERT_TRUE(QFile::copy(file, fitting));
+    const QString overlong = fitting + u".or6"_qs;
+
+    COrgHelper organizer(5);
+    ASSERT_TRUE(organizer.IsLoaded());
+    EXPECT_EQ(organizer.FindFirstSectionOfType(overlong, {}, 256, true), QString());
+    EXPECT_FALSE(organizer.HasOpenFile());
+    EXPECT_EQ(organizer.FindFirstSectionOfType(fitting, {}, 256, true), u"Termine"_qs);
+
+    // The user's last file under that name gives the usual section names, not the other file's.
+    ASSERT_TRUE(platform::Registry::user().setString(kOrganizer6Settings, u"File1"_qs, overlong));
+    ASSERT_EQ(PrepareOrganizerSetup(setups, helper, 6), syncmodel::S_OK);
+    EXPECT_EQ(setups.GetOrgSetup()->GetSection(0), u"Calendar"_qs);
+    EXPECT_EQ(setups.GetOrgSetup()->GetSection(4), u"Address"_qs);
 }

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QTreeWidget>
 
+#include <array>
 #include <cstring>
+#include <optional>
 
 namespace quenlo2 {
 
@@ -37,11 +39,14 @@ QString textOf(const char (&field)[128])
     return platform::fromSystemCodePage(QByteArrayView(field, qsizetype(strnlen(field, 128))));
 }
 
-/// The text in the system code page, at most 255 bytes, in a zeroed buffer of 256.
-std::array<char, kTextRoom> ansiBuffer(const QString& text)
+/// The text in the system code page in a zeroed buffer of 256; none when it takes more than
+/// 255 bytes, since a shortened file name or password would open another file or fail it.
+std::optional<std::array<char, kTextRoom>> ansiBuffer(const QString& text)
 {
+    const QByteArray bytes = platform::toSystemCodePage(text);
+    if (std::size_t(bytes.size()) >= kTextRoom)
+        return std::nullopt;
     std::array<char, kTextRoom> buffer{};
-    const QByteArray bytes = platform::toSystemCodePage(text).left(kTextRoom - 1);
     std::memcpy(buffer.data(), bytes.constData(), std::size_t(bytes.size()));
     return buffer;
 }
@@ -111,7 +116,9 @@ void COrgHelper::OpenFile(const QString& file, const QString& password, std::int
         return;
     const auto name = ansiBuffer(file);
     const auto secret = ansiBuffer(password);
-    m_file = m_library->get<OrgFunction::FileOpen>()(m_session, 0, name.data(), secret.data(),
+    if (!name || !secret)
+        return;
+    m_file = m_library->get<OrgFunction::FileOpen>()(m_session, 0, name->data(), secret->data(),
                                                      firstMode, secondMode);
 }
 

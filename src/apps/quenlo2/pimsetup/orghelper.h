@@ -57,8 +57,9 @@ public:
     bool HasOpenFile() const { return m_file != 0; }
     /// 1 when no file was open; 0 after closing it, so that the next lookup opens its file.
     int CloseFile();
-    /// Opens the file unless one is open already, which stays in use. The modes are the
-    /// library's: lookups open with 5 and 6, a browser of the sections with 5 and 2.
+    /// Opens the file unless one is open already, which stays in use. A name or password over
+    /// 255 bytes in the system code page opens nothing. The modes are the library's: lookups
+    /// open with 5 and 6, a browser of the sections with 5 and 2.
     void OpenFile(const QString& file, const QString& password, std::int32_t firstMode = 5,
                   std::int32_t secondMode = 6);
     /// The sections of the open file; the array is left alone without one. 1.
