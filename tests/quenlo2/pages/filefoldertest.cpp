@@ -7,6 +7,7 @@
 #include "quenlo2/pages/filefolderpage.h"
 
 #include "platform/folders.h"
+#include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/screenshot.h"
 #include "support/wait.h"
@@ -17,8 +18,10 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace quenlo2;
 using syncdialogs::CKavrelPropertySheet;
@@ -108,6 +111,42 @@ TEST_F(FileFolderPage, PhoneWithACardGetsTheCardsBriefcase)
     wizard.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
     EXPECT_EQ(record->GetPCLocation(), home + u"/Music/Sync"_qs);
+}
+
+TEST_F(FileFolderPage, BrowseTakesTheChosenFolderAndCancellingThePageClosesIt)
+{
+    const support::VirtualPhone phone(setups.m_strDeviceId, {});
+    makeWizard();
+    const QString home = platform::knownFolder(platform::Folder::Home);
+    ASSERT_TRUE(QDir().mkpath(home + u"/Pictures/Phone"_qs));
+    auto* browse = qobject_cast<QAbstractButton*>(page.GetDlgItem(CFileFolderPage::kBrowseButton));
+    ASSERT_NE(browse, nullptr);
+    support::whenModal<QFileDialog>([&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::Directory);
+        // The folder typed into the dialog's name field, as a user would.
+        auto* name = dialog.findChild<QLineEdit*>(u"fileNameEdit"_qs);
+        ASSERT_NE(name, nullptr);
+        name->setText(home + u"/Pictures/Phone"_qs);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    browse->click();
+    support::processPendingEvents();
+    EXPECT_EQ(page.m_strPcFolder, home + u"/Pictures/Phone"_qs);
+    EXPECT_EQ(folderEdit()->text(), u"Pictures/Phone"_qs);
+
+    // The partnership is closed while the user browses: the folder dialog closes with the page.
+    bool leftOpen = false;
+    support::whenModal([&](QDialog& dialog) {
+        page.OnCancel();
+        QTimer::singleShot(5000, &dialog, [&] {
+            leftOpen = true;
+            dialog.reject();
+        });
+    });
+    browse->click();
+    support::processPendingEvents();
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(page.m_strPcFolder, home + u"/Pictures/Phone"_qs);
 }
 
 TEST_F(FileFolderPage, AMissingFolderIsWarnedOfButAccepted)

@@ -288,8 +288,13 @@ void CFileFolderPage::OnFolderTextChange()
 
 void CFileFolderPage::OnBrowse()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        window(), syncdialogs::LoadResourceString(kBrowseTitle), m_strPcFolder);
+    QFileDialog dialog(window(), syncdialogs::LoadResourceString(kBrowseTitle), m_strPcFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // A child of the page, so that a sheet closed from outside closes it too.
+    if (RunChildFileDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().first();
     if (chosen.isEmpty())
         return;
     m_strPcFolder = QDir::cleanPath(chosen);
