@@ -28,11 +28,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
 using namespace quenlo2;
+using namespace std::chrono_literals;
 using syncdialogs::CKavrelPropertySheet;
 
 namespace {
@@ -221,6 +223,28 @@ TEST_F(OrganizerPage, BrowseTakesTheChosenFileAndCancellingThePageClosesIt)
     page.OnBrowse();
     EXPECT_FALSE(leftOpen);
     EXPECT_EQ(record().GetFilename(), other);
+}
+
+TEST_F(OrganizerPage, BrowseListsTheVersionsFilesWhateverTheCaseOfTheirNames)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    ASSERT_TRUE(QFile::copy(file, folder + u"/OFFICE.OR6"_qs));
+    ASSERT_TRUE(QFile::copy(file, folder + u"/Travel.Or6"_qs));
+    ASSERT_TRUE(QFile::copy(file, folder + u"/old.or5"_qs));
+    QStringList listed;
+    support::whenModal<QFileDialog>([&](QFileDialog& dialog) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex shown = model->index(folder);
+        // The model lists the folder in the background; a case-sensitive filter stops at one.
+        (void)support::waitUntil([&] { return model->rowCount(shown) >= 3; }, 3s);
+        for (int row = 0; row < model->rowCount(shown); ++row)
+            listed.append(model->index(row, 0, shown).data().toString());
+        dialog.reject();
+    });
+    page.OnBrowse();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{u"OFFICE.OR6"_qs, u"Travel.Or6"_qs, u"home.or6"_qs}));
 }
 
 TEST_F(OrganizerPage, AnEmptyMissingOrOverlongFileKeepsThePage)
