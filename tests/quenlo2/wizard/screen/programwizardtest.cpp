@@ -1,8 +1,9 @@
 // Quenlo2's main window with a phone that has no partnership yet, on an X screen with a
 // notification area: Synchronise runs the program's own wizard, clicked through with xdotool for
-// the Windows contacts, and the run that follows Finish brings the phone's contacts to the
-// desktop's Contacts folder and the desktop's own contact to the phone. The settings file's
-// streams are read by python3-olefile.
+// each PC application over its stand-in, and the run that follows Finish, with the settings that
+// the wizard chose, brings the phone's contacts to the PC application and the PC application's
+// own contact to the phone. Each store is read by its own dump tool; the settings file's streams
+// by python3-olefile.
 
 #include "wizardclicks.h"
 
@@ -12,6 +13,7 @@
 #include "quenlo2/main/quenlo2dlg.h"
 #include "quenlo2/run/synchhelper.h"
 
+#include "notes/store/seed.h"
 #include "ostrel/skin/skinmessages.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -30,6 +32,9 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -39,8 +44,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t kWindowsContactsName = 20162;
-
 /// Lists the streams of a compound file as olefile reads them.
 constexpr const char* kStreamListing = R"(
 import sys, olefile
@@ -49,13 +52,133 @@ for path in sorted(ole.listdir(streams=True, storages=False)):
     print('/'.join(path))
 )";
 
-/// The contacts of the desktop's Contacts folder, as its own dump tool reads them.
-QJsonArray desktopContacts()
+/// The parsed output of a stand-in's dump tool; null when the tool failed.
+QJsonDocument dumped(const QString& tool, const QStringList& arguments)
 {
-    const support::Finished dump = support::run(
-        u"vcontacts"_qs, {u"dump"_qs, platform::knownFolder(platform::Folder::Contacts)});
-    return QJsonDocument::fromJson(dump.output).array();
+    const support::Finished dump = support::run(tool, arguments);
+    EXPECT_EQ(dump.exitCode, 0) << tool.toStdString() << ": " << dump.errors.toStdString();
+    return dump.exitCode == 0 ? QJsonDocument::fromJson(dump.output) : QJsonDocument();
 }
+
+void runTool(const QString& tool, const QStringList& arguments)
+{
+    const support::Finished done = support::run(tool, arguments);
+    ASSERT_EQ(done.exitCode, 0) << tool.toStdString() << ": " << done.errors.toStdString();
+}
+
+// Each PC application's store with one contact of the stand-ins' seed ("Given1 Family1"), and
+// the number of contacts that its dump tool reads back.
+
+QString desktopContactsFolder()
+{
+    return platform::knownFolder(platform::Folder::Contacts);
+}
+
+void prepareWindowsContacts()
+{
+    ASSERT_TRUE(QDir().mkpath(desktopContactsFolder()));
+    runTool(u"vcontacts"_qs, {u"seed"_qs, desktopContactsFolder(), u"1"_qs});
+}
+
+int windowsContacts()
+{
+    return dumped(u"vcontacts"_qs, {u"dump"_qs, desktopContactsFolder()}).array().size();
+}
+
+const QString kProfile = u"Work"_qs;
+
+void prepareOutlook()
+{
+    runTool(u"vmapi"_qs, {u"create"_qs, kProfile, u"--default"_qs});
+    runTool(u"vmapi"_qs, {u"seed"_qs, kProfile, u"--contacts"_qs, u"1"_qs});
+}
+
+int outlookContacts()
+{
+    const QJsonDocument dump = dumped(u"vmapi"_qs, {u"dump"_qs, kProfile, u"Contacts"_qs});
+    return dump.object().value(u"messages"_qs).toArray().size();
+}
+
+QString notesIni()
+{
+    return platform::knownFolder(platform::Folder::LocalAppData) + u"/Notes/Data/notes.ini"_qs;
+}
+
+void prepareNotes()
+{
+    ASSERT_TRUE(notesstore::createDataFolder(notesIni(), u"CN=Ada Lovelace/O=Kavrel"_qs));
+    ASSERT_TRUE(platform::Registry::user().setString(GetEnvironmentControl().GetSettingsKey(),
+                                                     u"NotesIni"_qs, notesIni()));
+    runTool(u"vnotes"_qs, {u"seed"_qs, u"--persons"_qs, u"1"_qs, u"--ini"_qs, notesIni()});
+}
+
+int notesContacts()
+{
+    const QJsonDocument dump =
+        dumped(u"vnotes"_qs, {u"dump"_qs, u"names.nsf"_qs, u"--ini"_qs, notesIni()});
+    int persons = 0;
+    for (const QJsonValue note : dump.object().value(u"notes"_qs).toArray()) {
+        for (const QJsonValue item : note.toObject().value(u"items"_qs).toArray()) {
+            const QJsonObject field = item.toObject();
+            if (field.value(u"name"_qs) == u"Form"_qs && field.value(u"value"_qs) == u"Person"_qs)
+                ++persons;
+        }
+    }
+    return persons;
+}
+
+QString organizerFile()
+{
+    return support::scratchPath(u"home.or6"_qs);
+}
+
+void prepareOrganizer()
+{
+    runTool(u"vorganizer"_qs, {u"create"_qs, organizerFile()});
+    runTool(u"vorganizer"_qs, {u"seed"_qs, organizerFile(), u"--addresses"_qs, u"1"_qs});
+    ASSERT_TRUE(platform::Registry::user().setString(
+        u"SOFTWARE\\Lotus\\Organizer\\99.1\\Settings"_qs, u"File1"_qs, organizerFile()));
+}
+
+int organizerContacts()
+{
+    constexpr int kAddressSection = 1024;
+    const QJsonDocument dump = dumped(u"vorganizer"_qs, {u"dump"_qs, organizerFile()});
+    for (const QJsonValue section : dump.object().value(u"sections"_qs).toArray()) {
+        if (section.toObject().value(u"type"_qs).toInt() == kAddressSection)
+            return section.toObject().value(u"records"_qs).toArray().size();
+    }
+    return 0;
+}
+
+// A new partnership uses the user's default address book, which is the one of the user's
+// identity.
+void prepareAddressBook()
+{
+    runTool(u"vwab"_qs, {u"seed"_qs, u"1"_qs, u"--identity"_qs});
+}
+
+int addressBookContacts()
+{
+    return dumped(u"vwab"_qs, {u"dump"_qs, u"--identity"_qs}).array().size();
+}
+
+struct PcStore
+{
+    const char* name;
+    /// The application's entry in the wizard's list.
+    std::uint32_t listText;
+    std::function<void()> prepare;
+    std::function<int()> contacts;
+};
+
+const PcStore kStores[] = {
+    {"Windows7", 20162, prepareWindowsContacts, windowsContacts},
+    {"Outlook", 20096, prepareOutlook, outlookContacts},
+    {"Notes8", 20160, prepareNotes, notesContacts},
+    {"Organizer6", 20011, prepareOrganizer, organizerContacts},
+    {"AddressBook", 20016, prepareAddressBook, addressBookContacts},
+};
 
 /// Whether a contact of the phone's dump holds `text` in one of its fields.
 bool phoneHasContactWith(const QJsonArray& contacts, const QString& text)
@@ -77,7 +200,7 @@ QString settingsFile()
     return found.hasNext() ? found.next() : QString();
 }
 
-class ProgramWizard : public testing::Test
+class ProgramWizard : public testing::TestWithParam<PcStore>
 {
 protected:
     void SetUp() override
@@ -111,8 +234,9 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesContactsBothWays)
+TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesContactsBothWays)
 {
+    const PcStore& store = GetParam();
     // Bookmarks are left out by the administrator: this run is about the contacts.
     const QString admin = GetEnvironmentControl().ExpandCompanyProduct(
         u"SOFTWARE\\%COMPANY%\\%PRODUCT%\\Settings\\Admin"_qs);
@@ -121,10 +245,8 @@ TEST_F(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     support::VirtualPhone phone({u"--model"_qs, u"KV-500"_qs});
     phone.select();
     phone.seed(3);
-    const QString contactsFolder = platform::knownFolder(platform::Folder::Contacts);
-    ASSERT_TRUE(QDir().mkpath(contactsFolder));
-    ASSERT_EQ(support::run(u"vcontacts"_qs, {u"seed"_qs, contactsFolder, u"1"_qs}).exitCode, 0);
-    ASSERT_EQ(desktopContacts().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(store.prepare());
+    ASSERT_EQ(store.contacts(), 1);
     CQuenlo2Dlg dialog(0);
     ASSERT_TRUE(dialog.Create());
     dialog.window()->show();
@@ -134,20 +256,22 @@ TEST_F(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     QWidget* synchronise = dialog.GetDlgItem(CQuenlo2Dlg::kSynchroniseButton);
     ASSERT_TRUE(support::waitUntil([&] { return synchronise->isEnabled(); }));
 
+    const QString name = QString::fromLatin1(store.name);
     std::vector<int> steps;
     support::whenModal([&](QDialog& wizard) {
-        steps = wizardscreen::finishWizard(wizard, u"program"_qs, kWindowsContactsName, m_messages);
+        steps =
+            wizardscreen::finishWizard(wizard, u"program-"_qs + name, store.listText, m_messages);
     });
     wizardscreen::click(synchronise);
-    const bool arrived = support::waitUntil([] { return desktopContacts().size() == 4; }, 120s);
-    support::saveScreen(u"quenlo2-screen-program-after-run"_qs);
+    const bool arrived = support::waitUntil([&] { return store.contacts() == 4; }, 120s);
+    support::saveScreen(u"quenlo2-screen-program-after-run-"_qs + name);
     ASSERT_TRUE(arrived) << "the phone's contacts did not arrive: "
                          << m_messages.join(u" | "_qs).toStdString();
     EXPECT_GE(steps.size(), 5u);
     ASSERT_TRUE(support::waitUntil([&] { return phone.dump(u"contacts"_qs).size() == 4; }));
     const QJsonArray onThePhone = phone.dump(u"contacts"_qs);
     EXPECT_TRUE(phoneHasContactWith(onThePhone, u"Given1"_qs))
-        << "the desktop's contact did not reach the phone";
+        << "the PC application's contact did not reach the phone";
     EXPECT_TRUE(phoneHasContactWith(onThePhone, u"Family1"_qs));
 
     const QString settings = settingsFile();
@@ -158,3 +282,8 @@ TEST_F(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     EXPECT_GE(QString::fromUtf8(listing.output).split(u'\n', Qt::SkipEmptyParts).size(), 4)
         << listing.output.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ProgramWizard, testing::ValuesIn(kStores),
+                         [](const testing::TestParamInfo<PcStore>& info) {
+                             return std::string(info.param.name);
+                         });
