@@ -16,6 +16,7 @@
 #include "platform/registry.h"
 #include "support/modal.h"
 #include "support/screenshot.h"
+#include "support/wait.h"
 #include "syncdialogs/base/dialogenvironment.h"
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
 #include "syncmodel/environment/environmentcontrol.h"
@@ -279,4 +280,29 @@ TEST_F(NotesPage, TheAdvancedSettingsShowTheIdFileAndKeepThePasswordMasked)
     EXPECT_FALSE(idFile.isEmpty());
     EXPECT_EQ(setups.GetNotesSetup()->GetPassword(), u"secret"_qs);
     EXPECT_TRUE(page->IsModified());
+}
+
+TEST_F(NotesPage, APasswordLongerThanTheRecordHoldsKeepsTheAdvancedSettingsOpen)
+{
+    show();
+    ASSERT_TRUE(setups.GetNotesSetup()->SetPassword(u"secret"_qs));
+    int refusals = -1;
+    support::whenModal([&](QDialog& dialog) {
+        QLineEdit* password = nullptr;
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            if (edit->echoMode() == QLineEdit::Password)
+                password = edit;
+        }
+        ASSERT_NE(password, nullptr);
+        password->setText(QString(256, u'x'));
+        clickOk(dialog);
+        support::processPendingEvents();
+        refusals = int(messages.size());
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for a shorter password";
+        password->setText(QString(255, u'y'));
+        clickOk(dialog);
+    });
+    page->OnAdvanced();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(setups.GetNotesSetup()->GetPassword(), QString(255, u'y'));
 }

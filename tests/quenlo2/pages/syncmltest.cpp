@@ -82,3 +82,36 @@ TEST_F(SyncMLPage, TestersEditTheServerToo)
     EXPECT_TRUE(setups.GetSyncMLSetup()->GetServerLocURI().isEmpty());
     EXPECT_EQ(setups.GetSyncMLSetup()->GetAuthPassword(), u"other"_qs);
 }
+
+TEST_F(SyncMLPage, ATextLongerThanTheRecordHoldsIsRefusedAndTheOldOneKept)
+{
+    QStringList shown;
+    GetEnvironmentControl().SetMessageBoxHook([&](const QString& text, const QString&, int) {
+        shown.append(text);
+        return 1;
+    });
+    show(4096);
+    const struct
+    {
+        std::uint32_t edit;
+        QString (syncmodel::CSyncMLSetup::*stored)() const;
+        QString kept;
+    } cases[] = {
+        {CAdvSyncMLPage::kUserEdit, &syncmodel::CSyncMLSetup::GetAuthUserName, u"kim"_qs},
+        {CAdvSyncMLPage::kPasswordEdit, &syncmodel::CSyncMLSetup::GetAuthPassword, u"secret"_qs},
+        {CAdvSyncMLPage::kServerEdit, &syncmodel::CSyncMLSetup::GetServerLocURI,
+         u"http://sync.example/"_qs},
+    };
+    for (const auto& entry : cases) {
+        shown.clear();
+        edit(entry.edit)->setText(QString(256, u'x'));
+        EXPECT_FALSE(page.OnApply());
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains(u"255"_qs)) << shown.first().toStdString();
+        EXPECT_EQ((setups.GetSyncMLSetup()->*entry.stored)(), entry.kept);
+        edit(entry.edit)->setText(QString(255, u'y'));
+        EXPECT_TRUE(page.OnApply());
+        EXPECT_EQ((setups.GetSyncMLSetup()->*entry.stored)(), QString(255, u'y'));
+    }
+    GetEnvironmentControl().SetMessageBoxHook({});
+}

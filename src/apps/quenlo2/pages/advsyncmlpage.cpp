@@ -1,13 +1,22 @@
 #include "quenlo2/pages/advsyncmlpage.h"
 
+#include "quenlo2/pimsetup/pagemessages.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QLineEdit>
 
 namespace quenlo2 {
+
+namespace {
+
+/// The characters that each of the record's texts holds.
+constexpr int kLongestText = 255;
+
+} // namespace
 
 CAdvSyncMLPage::CAdvSyncMLPage()
     : CKavrelPropertyPage(kPageId)
@@ -73,28 +82,39 @@ void CAdvSyncMLPage::Load()
     UpdateData(false);
 }
 
-void CAdvSyncMLPage::Save()
+bool CAdvSyncMLPage::Save()
 {
     if (!m_pSetupCollection)
-        return;
+        return true;
     UpdateData(true);
     syncmodel::CSyncMLSetup* record = m_pSetupCollection->GetSyncMLSetup();
-    record->SetAuthUserName(m_strUserName);
-    record->SetAuthPassword(m_strPassword);
-    if (forTesters())
-        record->SetServerLocURI(m_strServer);
+    std::uint32_t refused = 0;
+    if (!record->SetAuthUserName(m_strUserName))
+        refused = kUserEdit;
+    else if (!record->SetAuthPassword(m_strPassword))
+        refused = kPasswordEdit;
+    else if (forTesters() && !record->SetServerLocURI(m_strServer))
+        refused = kServerEdit;
+    if (refused == 0)
+        return true;
+    if (m_pSheet && m_pSheet->GetActivePage() != this)
+        m_pSheet->SetActivePage(this);
+    ShowTooLongMessage(kLongestText);
+    if (QWidget* edit = GetDlgItem(refused))
+        edit->setFocus();
+    return false;
 }
 
 int CAdvSyncMLPage::OnWizardNext()
 {
-    Save();
+    if (!Save())
+        return syncdialogs::kWizardStay;
     return CKavrelPropertyPage::OnWizardNext();
 }
 
 bool CAdvSyncMLPage::OnApply()
 {
-    Save();
-    return CKavrelPropertyPage::OnApply();
+    return Save() && CKavrelPropertyPage::OnApply();
 }
 
 } // namespace quenlo2

@@ -33,7 +33,9 @@ protected:
 private:
     bool forTesters() const;
     void Load();
-    void Save();
+    /// False, with the page's message and the focus on the edit, when a text is longer than
+    /// the record holds: it is refused rather than cut.
+    bool Save();
 };
 
 } // namespace quenlo2

@@ -2,6 +2,7 @@
 
 #include "quenlo2/environment/environment.h"
 
+#include "platform/resources/formatmessage.h"
 #include "platform/resources/resourcemodule.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
@@ -10,6 +11,7 @@ namespace quenlo2 {
 namespace {
 
 constexpr std::uint32_t kStringTitle = 20000;
+constexpr std::uint32_t kStringTooLong = 20238;
 
 } // namespace
 
@@ -24,6 +26,12 @@ void ShowPageMessage(const QString& text, int type)
     if (text.isEmpty())
         return;
     GetEnvironmentControl().ShowMessageBox(text, LoadPageString(kStringTitle), type);
+}
+
+void ShowTooLongMessage(int longest)
+{
+    ShowPageMessage(
+        platform::formatMessage(LoadPageString(kStringTooLong), QString::number(longest)));
 }
 
 } // namespace quenlo2

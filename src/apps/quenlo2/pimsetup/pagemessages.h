@@ -15,5 +15,8 @@ inline constexpr int kPageTaskModalMessageType = 0x2030;
 /// Shows the text in a warning box captioned with the program's title, as the pages do; an
 /// empty text shows nothing.
 void ShowPageMessage(const QString& text, int type = kPageMessageType);
+/// Tells that a typed text is longer than the `longest` characters that its record holds: such
+/// a text is refused, never cut.
+void ShowTooLongMessage(int longest);
 
 } // namespace quenlo2

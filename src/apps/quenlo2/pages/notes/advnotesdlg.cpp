@@ -1,5 +1,7 @@
 #include "quenlo2/pages/notes/advnotesdlg.h"
 
+#include "quenlo2/pimsetup/pagemessages.h"
+
 #include <QLineEdit>
 
 namespace quenlo2 {
@@ -9,6 +11,8 @@ namespace {
 constexpr std::uint32_t kIdFileLabel = 20726;
 constexpr std::uint32_t kPasswordLabel = 20697;
 constexpr int kLabelFont = 0;
+/// The characters that the partnership's record holds of the password.
+constexpr int kLongestPassword = 255;
 
 } // namespace
 
@@ -42,7 +46,13 @@ bool CAdvNotesDlg::OnInitDialog()
 
 void CAdvNotesDlg::OnOK()
 {
-    if (auto* password = qobject_cast<QLineEdit*>(GetDlgItem(kPasswordEdit)))
+    auto* password = qobject_cast<QLineEdit*>(GetDlgItem(kPasswordEdit));
+    if (password && password->text().size() > kLongestPassword) {
+        ShowTooLongMessage(kLongestPassword);
+        password->setFocus();
+        return;
+    }
+    if (password)
         m_strPassword = password->text();
     CKavrelDialog::OnOK();
 }
