@@ -296,7 +296,8 @@ TEST_F(EmailTest, AMessageThatOnlyChangedFolderMovesAndTheAnswerKeepsItsFolder)
     auto* move = command<syncml::CSMLMoveObject>(m_email->m_OutgoingMoveArray, 0);
     ASSERT_NE(move, nullptr);
     EXPECT_EQ(move->GetItems()->GetAt(0)->GetTargetLocURI(), u"e-7"_qs);
-    EXPECT_EQ(move->GetItems()->GetAt(0)->GetTargetParentLocURI(), u"<Sent>"_qs);
+    // Into the folder by the phone's own identifier, as for an Add.
+    EXPECT_EQ(move->GetItems()->GetAt(0)->GetTargetParentLocURI(), u"f-sent"_qs);
     ASSERT_NE(move->GetEntryStatus(), nullptr);
 
     // Once the phone took it, the synchronizer learns the folder as the phone now keeps it.
@@ -314,6 +315,13 @@ TEST_F(EmailTest, AMessageThatOnlyChangedFolderMovesAndTheAnswerKeepsItsFolder)
     EXPECT_EQ(kept->GetUid()->GetValue(), u"e-7"_qs);
     EXPECT_EQ(valueOf(*kept, u"FOLDER"_qs), u"<Sent>"_qs);
     EXPECT_EQ(valueOf(*kept, u"SUBJECT"_qs), u"Lunch"_qs);
+
+    // A folder that the phone named itself, when the message moved there on the phone, is
+    // its identifier already.
+    write(2, "UID:e-8\r\nSUBJECT:Old\r\nFOLDER:f-arch\r\nX-VOSSA-ORIG-FOLDER:<Inbox>\r\n");
+    auto* back = command<syncml::CSMLMoveObject>(m_email->m_OutgoingMoveArray, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetItems()->GetAt(0)->GetTargetParentLocURI(), u"f-arch"_qs);
 }
 
 } // namespace

@@ -354,7 +354,11 @@ void CSynchApp2::QueueEmailMove(std::unique_ptr<CEntry> converted, platform::ICo
     auto move = std::make_unique<syncml::CSMLMoveObject>();
     move->CreateItems();
     auto item = std::make_unique<syncml::CSMLItemObject>();
-    item->SetTargetParentLocURI(converted->GetData()->Find(kFolder)->GetValue());
+    // The phone knows its folders by its own identifiers; a folder that it named itself, when
+    // the message moved there on the phone, is one already.
+    const syncmodel::CSyncMLFolderInfo* phoneFolder = PhoneFolderOf(*converted);
+    item->SetTargetParentLocURI(phoneFolder ? phoneFolder->FolderUID
+                                            : converted->GetData()->Find(kFolder)->GetValue());
     item->SetTargetLocURI(converted->GetUid()->GetValue());
     const QString target = item->GetTargetLocURI();
     move->GetItems()->Add(std::move(item));
@@ -459,14 +463,14 @@ bool CSynchApp2::FillEmailItem(syncml::CSMLItemObject& item, const CEntry& conve
             MailEntryToMime(converted, nullptr, {true, false, false}), kSystemCodePage));
         return false;
     case _OMA_EMAIL_DT_:
-        return FillEmailDocument(item, converted, action, folder);
+        return FillEmailDocument(item, converted, action);
     default:
         return false;
     }
 }
 
 bool CSynchApp2::FillEmailDocument(syncml::CSMLItemObject& item, const CEntry& converted,
-                                   std::int16_t action, const QString& folder)
+                                   std::int16_t action)
 {
     QString readMark;
     const QString text = MailEntryToMime(converted, &readMark, {false, true, false});
@@ -483,13 +487,20 @@ bool CSynchApp2::FillEmailDocument(syncml::CSMLItemObject& item, const CEntry& c
     }
     item.SetData(emailDocument(email));
 
-    syncmodel::CSyncMLFolders* folders = m_pEngineSession->m_SyncMLSetup.GetFolders();
-    const syncmodel::CSyncMLFolderInfo* phoneFolder =
-        folders && !folder.isEmpty() ? folders->FindByType(folder) : nullptr;
+    const syncmodel::CSyncMLFolderInfo* phoneFolder = PhoneFolderOf(converted);
     if (!phoneFolder)
         return false;
     item.SetTargetParentLocURI(phoneFolder->FolderUID);
     return !phoneFolder->FolderUID.isEmpty();
+}
+
+const syncmodel::CSyncMLFolderInfo* CSynchApp2::PhoneFolderOf(const CEntry& converted) const
+{
+    const QString folder = phoneFolderName(converted);
+    syncmodel::CSyncMLFolders* folders = m_pEngineSession->m_SyncMLSetup.GetFolders();
+    const syncmodel::CSyncMLFolderInfo* phoneFolder =
+        folders && !folder.isEmpty() ? folders->FindByType(folder) : nullptr;
+    return phoneFolder && !phoneFolder->FolderUID.isEmpty() ? phoneFolder : nullptr;
 }
 
 } // namespace duzezudaruzi

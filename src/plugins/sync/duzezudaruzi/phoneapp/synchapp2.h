@@ -28,6 +28,7 @@ class CvProperty;
 class CvPropertyArray;
 class CByteStream;
 class CSynchSetup;
+class CSyncMLFolderInfo;
 class CvStream;
 class CXMLObjectArray;
 } // namespace syncmodel
@@ -171,7 +172,10 @@ private:
     bool FillEmailItem(syncml::CSMLItemObject& item, const syncmodel::CEntry& converted,
                        std::int16_t action, std::uint16_t flags);
     bool FillEmailDocument(syncml::CSMLItemObject& item, const syncmodel::CEntry& converted,
-                           std::int16_t action, const QString& folder);
+                           std::int16_t action);
+    /// The phone's folder for the record's FOLDER, by the folders that the phone announced;
+    /// null when it has none such, or none with an identifier.
+    const syncmodel::CSyncMLFolderInfo* PhoneFolderOf(const syncmodel::CEntry& converted) const;
     /// Answers the synchronizer with the identifier under which the phone side keeps the record.
     static void AnswerWithUid(platform::IComponent* stream, const syncmodel::CEntry& converted,
                               std::int16_t dataType);
