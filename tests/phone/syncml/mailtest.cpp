@@ -3,6 +3,7 @@
 #include "virtualphone/syncml/client/mail.h"
 #include "phone/api/conversions.h"
 #include "support/process.h"
+#include "virtualphone/syncml/client/mailplaces.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,6 +77,31 @@ TEST(Mail, TextWithoutHeadersIsNoMessage)
 {
     EXPECT_FALSE(readEmailObject("just some words"));
     EXPECT_FALSE(readEmailObject("<Email><read>true</read></Email>"));
+}
+
+TEST(Mail, ATargetNamesItsFolderByEitherNameInAnyCase)
+{
+    const std::pair<QByteArrayView, std::optional<std::uint32_t>> cases[] = {
+        {"./Email/Sent", kEmailSent},       {"./Email/sent/0012340000000007", kEmailSent},
+        {"./Email/Drafts", kEmailDraft},    {"./Email/DRAFT/0012340000000007", kEmailDraft},
+        {"./Email", std::nullopt},          {"./Email/Archive/0012340000000007", std::nullopt},
+        {"0012340000000007", std::nullopt},
+    };
+    for (const auto& [target, folder] : cases)
+        EXPECT_EQ(folderOfTarget(target), folder) << target.toByteArray().toStdString();
+    EXPECT_EQ(uidOfMessageLocUri("./Email/Sent/0012340000000007"), "0012340000000007");
+}
+
+TEST(Mail, AnObjectWithoutMessageCarriesOnlyTheState)
+{
+    const std::optional<MailState> read =
+        stateOfEmailObject("<Email><read>true</read><modified>20261229T120000Z</modified></Email>");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->isRead, true);
+    EXPECT_FALSE(stateOfEmailObject(writeEmailObject(sampleMail())));
+    EXPECT_FALSE(stateOfEmailObject("<Folder><name>Inbox</name></Folder>"));
+    EXPECT_EQ(readStateOfMark("UNREAD"), false);
+    EXPECT_EQ(readStateOfMark("flagged"), std::nullopt);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "virtualphone/syncml/client/clientsession.h"
 
 #include "virtualphone/content/editor.h"
+#include "virtualphone/syncml/client/commandparts.h"
 #include "virtualphone/syncml/client/devinf.h"
+#include "virtualphone/syncml/client/mailplaces.h"
 #include "virtualphone/syncml/codec/codec.h"
 
 #include <QCryptographicHash>
@@ -27,24 +29,6 @@ constexpr int kOneWayFromServer = 204;
 constexpr int kRefreshFromServer = 205;
 constexpr int kServerAlertedFirst = 206;
 constexpr int kNextMessage = 222;
-
-// Status codes.
-constexpr int kOk = 200;
-constexpr int kItemAdded = 201;
-constexpr int kAuthenticated = 212;
-constexpr int kChunkTaken = 213;
-constexpr int kNotDeleted = 211;
-constexpr int kUnauthorized = 401;
-constexpr int kNotFound = 404;
-constexpr int kNotAllowed = 406;
-constexpr int kLoginRequired = 407;
-constexpr int kObjectTooLarge = 413;
-constexpr int kUnsupportedType = 415;
-constexpr int kDeviceFull = 420;
-constexpr int kServerFailures = 500;
-constexpr int kSizeMismatch = 424;
-constexpr int kCommandFailed = 500;
-constexpr int kRefreshRequired = 508;
 
 /// Room kept in every message for its end and the Final.
 constexpr qsizetype kClosingRoom = 48;
@@ -99,26 +83,6 @@ int requestFor(int alerted, bool hasAnchor)
     return mode;
 }
 
-Element plain(const QByteArray& name, const QByteArray& text = {})
-{
-    return Element{.name = name, .text = text};
-}
-
-Element located(const QByteArray& name, const QByteArray& uri)
-{
-    Element element = plain(name);
-    element.add("LocURI", uri);
-    return element;
-}
-
-Element meta(std::initializer_list<std::pair<QByteArray, QByteArray>> entries)
-{
-    Element element = plain("Meta");
-    for (const auto& [name, text] : entries)
-        element.add(onPage(Page::MetInf, name, text));
-    return element;
-}
-
 Element anchors(const QByteArray& last, const QByteArray& next)
 {
     Element anchor = onPage(Page::MetInf, "Anchor");
@@ -126,14 +90,6 @@ Element anchors(const QByteArray& last, const QByteArray& next)
         anchor.add("Last", last);
     anchor.add("Next", next);
     return anchor;
-}
-
-/// A command that is given its number when it is sent.
-Element numbered(const QByteArray& name)
-{
-    Element element = plain(name);
-    element.add("CmdID");
-    return element;
 }
 
 QByteArray nowAnchor()
@@ -163,12 +119,6 @@ bool hasSize(const QByteArray& data, qint64 size)
     if (data.size() == size)
         return true;
     return !data.contains('\r') && data.size() + data.count('\n') == size;
-}
-
-int statusOfRefusal(Code code)
-{
-    return code == ESARV_MEMORY_FULL || code == ESARV_NOT_ENOUGH_MEMORY ? kDeviceFull
-                                                                        : kCommandFailed;
 }
 
 } // namespace
@@ -422,6 +372,12 @@ void ClientSession::readSync(const Element& sync)
     m_items.transact([&] {
         const qint64 before = m_items.lastChangePosition();
         for (const Element& command : sync.children) {
+            if (command.name == "Move" && session->store->kind == Kind::Email) {
+                for (const Element* item : command.all("Item"))
+                    answers.push_back(
+                        status(command, moveMail(*session, *item), item->textAt("Target/LocURI")));
+                continue;
+            }
             if (!isChange(command.name)) {
                 if (command.name == "Atomic" || command.name == "Sequence" || command.name == "Copy"
                     || command.name == "Move")
@@ -451,15 +407,19 @@ int ClientSession::applyChange(StoreSession& session, const Element& command, co
     const QByteArray data = item.textAt("Data");
     const bool hasMore = item.find("MoreData") != nullptr;
     if (!hasMore && !session.chunk)
-        return applyWhole(session, command.name, source, target, data, parentOf(session, item));
+        return applyWhole(session, command.name, source, target, data, placementOf(session, item));
 
     if (!session.chunk) {
         QByteArray size = item.textAt("Meta/Size");
         if (size.isEmpty())
             size = command.textAt("Meta/Size");
-        session.chunk =
-            Chunk{command.name,           source, target, type, {}, size.trimmed().toLongLong(),
-                  parentOf(session, item)};
+        session.chunk = Chunk{command.name,
+                              source,
+                              target,
+                              type,
+                              {},
+                              size.trimmed().toLongLong(),
+                              placementOf(session, item)};
     }
     Chunk& chunk = *session.chunk;
     chunk.data += data;
@@ -473,7 +433,8 @@ int ClientSession::applyChange(StoreSession& session, const Element& command, co
     session.chunk.reset();
     if (whole.size > 0 && !hasSize(whole.data, whole.size))
         return kSizeMismatch;
-    return applyWhole(session, whole.command, whole.source, whole.target, whole.data, whole.parent);
+    return applyWhole(session, whole.command, whole.source, whole.target, whole.data,
+                      whole.placement);
 }
 
 qint64 ClientSession::parentOf(const StoreSession& session, const Element& item)
@@ -491,25 +452,38 @@ qint64 ClientSession::parentOf(const StoreSession& session, const Element& item)
 
 int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
                               const QByteArray& source, const QByteArray& target,
-                              const QByteArray& data, qint64 parent)
+                              const QByteArray& data, const Placement& placement)
 {
     Editor editor(m_items, m_phone);
     const Kind kind = session.store->kind;
-    const ItemNumber number = m_items.numberOf(target);
+    const ItemNumber number = numberOfLocUri(session, target);
     if (command == "Delete")
         return number && editor.remove(number, kind) ? kOk : kNotDeleted;
     if (data.size() > m_settings.maxObjectSize)
         return kObjectTooLarge;
     if (m_settings.isFull)
         return kDeviceFull;
+    if (command == "Replace" && kind == Kind::Email) {
+        if (const std::optional<Content> changed =
+                mailStateChange(session, number, data, placement)) {
+            const auto replaced = editor.replace(number, *changed, std::uint32_t(placement.parent));
+            return replaced ? kOk : statusOfRefusal(replaced.error());
+        }
+    }
     const std::optional<Arrived> arrived = fromData(*session.store, data);
     if (!arrived)
         return kUnsupportedType;
 
     Content content = arrived->content;
     if (auto* bookmark = std::get_if<Bookmark>(&content))
-        bookmark->parent = parent;
-    const std::uint32_t folder = arrived->folderId;
+        bookmark->parent = placement.parent;
+    std::uint32_t folder = arrived->folderId;
+    if (auto* email = std::get_if<Email>(&content)) {
+        if (placement.parent)
+            folder = std::uint32_t(placement.parent);
+        if (placement.isRead)
+            email->isRead = *placement.isRead;
+    }
     if (command == "Replace" && number) {
         const auto replaced = editor.replace(number, content, folder);
         if (replaced)
@@ -522,8 +496,8 @@ int ClientSession::applyWhole(StoreSession& session, const QByteArray& command,
         return statusOfRefusal(added.error());
     if (!source.isEmpty()) {
         const auto* bookmark = std::get_if<Bookmark>(&content);
-        session.mappings.push_back(
-            {source, m_items.uidOf(added->number), bookmark && bookmark->isFolder});
+        session.mappings.push_back({source, locUriOf(session, added->number, added->folderId),
+                                    bookmark && bookmark->isFolder});
     }
     return kItemAdded;
 }
@@ -742,19 +716,23 @@ Element ClientSession::deviceInfoCommand(const QByteArray& name)
 bool ClientSession::addChanges(Element& body, qsizetype& room)
 {
     for (StoreSession& session : m_stores) {
-        if (!sendsChanges(session) || (session.hasSentSync && session.outgoing.empty()))
+        const bool hasMore = !session.outgoing.empty() || !session.outgoingFolders.empty();
+        if (!sendsChanges(session) || (session.hasSentSync && !hasMore))
             continue;
         Element sync = numbered("Sync");
         command(sync, "Sync", &session);
         sync.add(located("Target", session.serverUri));
         sync.add(located("Source", session.store->localUri.toByteArray()));
         if (!session.hasSentSync && m_version == Version::V12)
-            sync.add("NumberOfChanges", QByteArray::number(qsizetype(session.outgoing.size())));
+            sync.add("NumberOfChanges",
+                     QByteArray::number(
+                         qsizetype(session.outgoing.size() + session.outgoingFolders.size())));
         const qsizetype frame = encodedSize(sync, m_encoding, m_version);
         if (frame > room)
             return false;
         room -= frame;
-        while (!session.outgoing.empty()) {
+        const bool foldersIn = addFolders(session, room, sync);
+        while (foldersIn && !session.outgoing.empty()) {
             std::optional<Element> change = changeCommand(session, session.outgoing.front());
             if (change) {
                 const qsizetype size = encodedSize(*change, m_encoding, m_version);
@@ -771,7 +749,7 @@ bool ClientSession::addChanges(Element& body, qsizetype& room)
         }
         body.add(std::move(sync));
         session.hasSentSync = true;
-        if (!session.outgoing.empty())
+        if (!foldersIn || !session.outgoing.empty())
             return false;
     }
     return true;
@@ -785,8 +763,13 @@ bool ClientSession::addChunk(StoreSession& session, Element change, qsizetype& r
         return false;
     const QByteArray whole = data->text;
     if (session.sentOfFront == 0) {
-        const auto dataAt = std::ranges::find(item->children, "Data", &Element::name);
-        item->children.insert(dataAt, meta({{"Size", QByteArray::number(whole.size())}}));
+        const QByteArray size = QByteArray::number(whole.size());
+        if (Element* itemMeta = childNamed(*item, "Meta")) {
+            itemMeta->add(onPage(Page::MetInf, "Size", size));
+        } else {
+            const auto dataAt = std::ranges::find(item->children, "Data", &Element::name);
+            item->children.insert(dataAt, meta({{"Size", size}}));
+        }
     }
     data = childNamed(*item, "Data");
     data->text.clear();
@@ -813,19 +796,20 @@ bool ClientSession::addChunk(StoreSession& session, Element change, qsizetype& r
 
 std::optional<Element> ClientSession::changeCommand(StoreSession& session, const Change& change)
 {
-    const QByteArray uid = m_items.uidOf(change.number);
     const QByteArray name = change.reason == CA_REASON_ITEM_DELETED ? "Delete"
                             : change.reason == CA_REASON_ITEM_ADDED ? "Add"
                                                                     : "Replace";
     Element element = numbered(name);
     m_sent[command(element, name, &session)].change = change;
     if (name == "Delete") {
-        element.add("Item").add(located("Source", uid));
+        element.add("Item").add(
+            located("Source", locUriOf(session, change.number, change.folderId)));
         return element;
     }
     const std::optional<Item> item = m_items.find(change.number);
     if (!item || item->place.kind != session.store->kind)
         return std::nullopt;
+    const QByteArray uid = locUriOf(session, item->place.number, item->place.folderId);
     const QByteArray data = toData(*session.store, *item, m_version);
     if (data.isEmpty())
         return std::nullopt;
@@ -840,6 +824,13 @@ std::optional<Element> ClientSession::changeCommand(StoreSession& session, const
         bookmark && m_version == Version::V12)
         entry.add(located("SourceParent", bookmark->parent ? m_items.uidOf(bookmark->parent)
                                                            : kBookmarkRoot.toByteArray()));
+    if (const auto* email = std::get_if<Email>(&item->content)) {
+        const MailFolder* folder = mailFolder(item->place.folderId);
+        if (m_version == Version::V12 && folder)
+            entry.add(located("SourceParent", folder->role.toByteArray()));
+        if (m_version == Version::V11)
+            entry.add(meta({{"Mark", markOfReadState(email->isRead)}}));
+    }
     Element& dataElement = entry.add("Data", data);
     dataElement.isOpaque = true;
     return element;
@@ -932,8 +923,14 @@ void ClientSession::prepareOutgoing(StoreSession& session)
         return;
     }
     if (sendsAllIn(session.mode)) {
+        // A server learns the folders of the messages before the messages.
+        if (kind == Kind::Email && m_version == Version::V12) {
+            for (const MailFolder& folder : mailFolders())
+                session.outgoingFolders.push_back(folder.id);
+        }
         for (const Item& item : m_items.all(kind))
-            session.outgoing.push_back({CA_REASON_ITEM_UPDATED, item.place.number});
+            session.outgoing.push_back(
+                {CA_REASON_ITEM_UPDATED, item.place.number, item.place.folderId});
         return;
     }
 
@@ -945,21 +942,23 @@ void ClientSession::prepareOutgoing(StoreSession& session)
     // The first and the last reason of each item, in the order of their first change.
     // Those held back come first, as the oldest.
     std::map<ItemNumber, std::pair<std::uint32_t, std::uint32_t>> reasons;
+    std::map<ItemNumber, std::uint32_t> folders;
     std::vector<ItemNumber> order;
-    const auto note = [&](ItemNumber number, std::uint32_t reason) {
+    const auto note = [&](ItemNumber number, std::uint32_t reason, std::uint32_t folderId) {
         const auto [entry, isNew] = reasons.try_emplace(number, reason, reason);
         if (isNew)
             order.push_back(number);
         entry->second.second = reason;
+        folders[number] = folderId;
     };
     if (anchor) {
         for (const HeldChange& held : anchor->held)
-            note(held.number, held.reason);
+            note(held.number, held.reason, phone::kFolderRoot);
     }
     for (const LoggedChange& change : m_items.changesAfter(anchor ? anchor->position : 0)) {
         if (change.place.kind == kind && change.position <= session.startPosition
             && !isEcho(change.position))
-            note(change.place.number, change.reason);
+            note(change.place.number, change.reason, change.place.folderId);
     }
     for (const ItemNumber number : order) {
         const auto [first, last] = reasons[number];
@@ -968,7 +967,7 @@ void ClientSession::prepareOutgoing(StoreSession& session)
         const std::uint32_t reason = last == CA_REASON_ITEM_DELETED  ? last
                                      : first == CA_REASON_ITEM_ADDED ? first
                                                                      : CA_REASON_ITEM_UPDATED;
-        session.outgoing.push_back({reason, number});
+        session.outgoing.push_back({reason, number, folders[number]});
     }
 }
 

@@ -47,6 +47,18 @@ private:
     {
         std::uint32_t reason = 0;
         ItemNumber number = 0;
+        /// Where the item was at its last change, which names a deleted message.
+        std::uint32_t folderId = 0;
+    };
+
+    /// Where an item of the server goes, and what its Item says of it besides its data.
+    struct Placement
+    {
+        /// The phone's number of the bookmark folder, or the id of the e-mail folder; 0 at the
+        /// top, or for a message whose Item names no folder.
+        qint64 parent = 0;
+        /// A message's read state, when its Item carries it.
+        std::optional<bool> isRead;
     };
 
     struct Chunk
@@ -57,7 +69,7 @@ private:
         QByteArray type;
         QByteArray data;
         qint64 size = 0;
-        qint64 parent = 0;
+        Placement placement;
     };
 
     /// The phone's id of an item that the server added under an id of its own.
@@ -80,6 +92,8 @@ private:
         QByteArray next;
         qint64 startPosition = 0;
         std::deque<Change> outgoing;
+        /// E-mail folders that go before the changes, as folder objects.
+        std::deque<std::uint32_t> outgoingFolders;
         qsizetype sentOfFront = 0; ///< Of the data of the first outgoing item, sent in pieces.
         bool hasSentSync = false;
         std::vector<Mapping> mappings;
@@ -114,9 +128,25 @@ private:
     int applyChange(StoreSession& session, const Element& command, const Element& item,
                     const QByteArray& type);
     int applyWhole(StoreSession& session, const QByteArray& command, const QByteArray& source,
-                   const QByteArray& target, const QByteArray& data, qint64 parent);
+                   const QByteArray& target, const QByteArray& data, const Placement& placement);
+    Placement placementOf(const StoreSession& session, const Element& item);
     /// The phone's number of the folder that holds an item of the server; 0 at the top.
     qint64 parentOf(const StoreSession& session, const Element& item);
+
+    // E-mail.
+    /// The LocURI of an item: its uid, or for a message before 1.2 its store, folder and uid.
+    QByteArray locUriOf(const StoreSession& session, ItemNumber number,
+                        std::uint32_t folderId) const;
+    ItemNumber numberOfLocUri(const StoreSession& session, QByteArrayView uri) const;
+    /// The message with only its read state or folder changed, when the server's Replace
+    /// carries no message of its own; none for a Replace that does, or an unknown message.
+    std::optional<Content> mailStateChange(const StoreSession& session, ItemNumber number,
+                                           const QByteArray& data, const Placement& placement);
+    /// The status of a server's Move of a message into another folder.
+    int moveMail(const StoreSession& session, const Element& item);
+    /// The folder objects that fit into `room`; false when some are left for the next message.
+    bool addFolders(StoreSession& session, qsizetype& room, Element& sync);
+    Element folderCommand(StoreSession& session, std::uint32_t folderId);
 
     // Writing the phone's.
     Reply nextMessage();

@@ -67,6 +67,9 @@ Element dataStore(const Store& store, const ClientSettings& settings)
     data.add(contentType("Tx-Pref", store, settings.version));
     if (settings.declaresCapabilities && settings.version == Version::V12)
         data.add(capabilities(store, settings.version));
+    // From 1.2 on the e-mail folders are items of their own.
+    if (store.kind == Kind::Email && settings.version == Version::V12)
+        data.add("SupportHierarchicalSync");
     Element& syncCap = data.add("SyncCap");
     for (const int type : kSyncTypes)
         syncCap.add("SyncType", QByteArray::number(type));

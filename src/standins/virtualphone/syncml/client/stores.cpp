@@ -125,12 +125,10 @@ QByteArray typeOf(const Store& store, Version version)
     return store.type.toByteArray();
 }
 
-constexpr char kFolderType[] = "application/vnd.omads-folder+xml";
-
 QByteArray typeOf(const Store& store, const Item& item, Version version)
 {
     const auto* bookmark = std::get_if<Bookmark>(&item.content);
-    return bookmark && bookmark->isFolder ? QByteArray(kFolderType) : typeOf(store, version);
+    return bookmark && bookmark->isFolder ? kFolderType.toByteArray() : typeOf(store, version);
 }
 
 QByteArray toData(const Store& store, const Item& item, Version version)

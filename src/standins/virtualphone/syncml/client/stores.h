@@ -32,6 +32,9 @@ QByteArray typeOf(const Store& store, Version version);
 /// The type of one item: a bookmark folder travels as a folder object.
 QByteArray typeOf(const Store& store, const Item& item, Version version);
 
+/// The type of a folder item, a bookmark folder or an e-mail folder.
+inline constexpr QByteArrayView kFolderType = "application/vnd.omads-folder+xml";
+
 /// The parent that stands for the top of the bookmark folders.
 inline constexpr QByteArrayView kBookmarkRoot = "/";
 /// The server's folder of feeds, which this phone has none of.

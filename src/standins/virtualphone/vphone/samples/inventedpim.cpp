@@ -94,7 +94,8 @@ std::pair<Email, std::uint32_t> inventMail(int index, QDate today)
     const std::uint32_t folder = pick(kMailFolders, index);
     const bool isIncoming = folder == kEmailInbox;
     Email mail;
-    mail.isRead = folder != kEmailInbox || index % 2 == 0;
+    // Every other round of the folders leaves its incoming mail unread.
+    mail.isRead = !isIncoming || index / int(std::size(kMailFolders)) % 2 == 0;
     mail.from = isIncoming ? address(index) : address(4 - index % 5);
     mail.to = {isIncoming ? u"me@example.org"_qs : address(index)};
     mail.subject = pick(kMailSubjects, index);
