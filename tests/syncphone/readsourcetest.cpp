@@ -5,6 +5,7 @@
 
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
+#include "sync/duzezudaruzi/server/controller/controller.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
 
 #include "syncml/objects/itemobject.h"
@@ -136,6 +137,44 @@ TEST_F(ReadSourceTest, AddsReplacesAndDeletesAgainstTheKnownIdentifiers)
     read(kContacts, 3, &again);
     EXPECT_EQ(again, std::int32_t(0x80004005u));
     EXPECT_TRUE(m_contacts->m_bStopped);
+}
+
+TEST_F(ReadSourceTest, ARecordListAskedForTwiceMarksEveryTypeForResynchronisation)
+{
+    CSMLController controller(platform::WindowHandle(), nullptr, nullptr, nullptr);
+    m_application->AttachController(&controller);
+    m_application->BindEngineSession(&m_session, 1, nullptr);
+    m_ready.set();
+    read(kContacts, 1);
+    EXPECT_EQ(controller.m_bUpdateSetup, 0);
+    std::int32_t again = 0;
+    read(kContacts, 1, &again);
+    m_application->AttachController(nullptr);
+    EXPECT_EQ(again, std::int32_t(0x80004005u));
+    // Kept by the engine until it saves the setup at the session's end.
+    EXPECT_EQ(controller.m_bUpdateSetup, 1);
+}
+
+TEST_F(ReadSourceTest, BackslashesAreUnescapedOnlyForAPhoneThatEscapesThem)
+{
+    m_ready.set();
+    item(m_contacts->m_IncomingReplaceArray, u"30"_qs,
+         "BEGIN:VCARD\r\nN:Path;Pia\r\nNOTE:C:\\new\\tasks\r\nEND:VCARD\r\n");
+    EXPECT_EQ(read(kContacts, 0), (QStringList{u"30|N:Path;Pia|NOTE:C:\\new\\tasks"_qs}));
+
+    platform::ComponentPtr<FakeConnection> connection{new FakeConnection};
+    connection->clientOptions = 0x1000;
+    CSynchTransportDriver transport;
+    transport.AttachDispatch(connection.get());
+    m_application = platform::ComponentPtr<CSynchApp2>(new CSynchApp2);
+    m_application->BindEngineSession(&m_session, 1, &transport);
+    m_application->Init2(nullptr, nullptr, nullptr);
+    m_items.back()->SetData(syncmodel::CByteStream(
+        QByteArray("BEGIN:VCARD\r\nN:Path;Pia\r\nNOTE:C:\\\\new\\\\tasks\r\nEND:VCARD\r\n")));
+    m_items.back()->SetDataTypeTag(8);
+    EXPECT_EQ(read(kContacts, 0), (QStringList{u"30|N:Path;Pia|NOTE:C:\\new\\tasks"_qs}));
+    m_application = {};
+    transport.DetachDispatch();
 }
 
 TEST_F(ReadSourceTest, WithoutThePhonesPackageNothingIsRead)

@@ -68,7 +68,7 @@ enum ReadSelector : std::int16_t {
 
 constexpr std::uint16_t kPlainTextStore = 0x8;
 constexpr std::uint32_t kFeedsEnabled = 0x10000;
-constexpr std::uint32_t kTidyOnTheWayIn = 0x1000;
+constexpr std::uint32_t kEscapedBackslashes = 0x1000;
 constexpr std::uint32_t kTypesInCategories = 0x10;
 constexpr std::uint16_t kSyncML12 = 4;
 constexpr auto kWaitSlice = 1000ms;
@@ -202,14 +202,15 @@ std::unique_ptr<syncmodel::CXMLObject> omaObjectOf(const syncml::CSMLItemObject&
 /// A vObject reader over the item's data.
 struct ItemReader
 {
-    ItemReader(const syncmodel::CByteStream& data, std::int16_t dataType, std::uint32_t options)
+    ItemReader(const syncmodel::CByteStream& data, std::uint32_t options)
         : stream(platform::createMemoryStream(
             QByteArray(reinterpret_cast<const char*>(data.GetData()), data.GetLength())))
         , reader(stream.get())
     {
         reader.SetOption(syncmodel::VSF_BARE_OBJECTS, true);
-        if (dataType != kBookmarks || (options & kTidyOnTheWayIn))
-            reader.SetOption(syncmodel::VSF_UNESCAPE, true);
+        // Only a phone that escapes its backslashes has escapes to undo; any other keeps a
+        // backslash as a character, as it was written to it.
+        reader.SetOption(syncmodel::VSF_UNESCAPE, (options & kEscapedBackslashes) != 0);
     }
 
     std::unique_ptr<CEntry> read(std::int16_t dataType)
@@ -226,7 +227,7 @@ struct ItemReader
 std::unique_ptr<CEntry> entryOfData(const syncmodel::CByteStream& data, std::int16_t dataType,
                                     std::uint32_t options)
 {
-    return ItemReader(data, dataType, options).read(dataType);
+    return ItemReader(data, options).read(dataType);
 }
 
 void writeVersionLine(CvStream& out, std::int16_t dataType)
@@ -334,7 +335,10 @@ bool CSynchApp2::IsRepeatedRead(std::int16_t selector, std::int16_t dataType)
             kStringRepeatedReadText, kLogWrn, true, 0, E_FAIL);
     }
     m_pSyncSession->m_bStopped = 1;
-    m_pEngineSession->m_SynchSetup.GetResynchFlags()->SetNewShadow(0xFFFF);
+    // The engine marks every data type for re-synchronisation when it saves the setup at the
+    // session's end; a mark in its copy of the setup would be read over there.
+    if (m_pController)
+        m_pController->m_bUpdateSetup = 1;
     return true;
 }
 
@@ -451,7 +455,7 @@ std::unique_ptr<CEntry> CSynchApp2::RecordOfItem(const syncml::CSMLItemObject& i
 std::unique_ptr<CEntry> CSynchApp2::CalendarRecordOf(const syncmodel::CByteStream& data,
                                                      std::int16_t dataType, bool& zoned) const
 {
-    ItemReader item(data, dataType, GetClientOptions());
+    ItemReader item(data, GetClientOptions());
     std::unique_ptr<CEntry> entry = item.read(dataType);
     if (!entry)
         return {};
