@@ -127,6 +127,21 @@ TEST_F(ContactsTest, ALabelBecomesTheStreetOfAnAddressWhenThePhoneHasOnlyLabels)
               (QStringList{u"ADR;QUOTED-PRINTABLE:;;Main St 1\r\nTown;;;;"_qs}));
 }
 
+TEST_F(ContactsTest, AnEmailForAPhoneOfAsciiAddressesKeepsOnlyItsAsciiCharacters)
+{
+    m_connection->clientOptions = kAdjustLineBreaks;
+    m_session.m_SyncMLSetup.GetSetup().GetAccessor()->SetVCardProperties(0x80);
+    // "š" is a character of the system code page, "ř" is not: one goes, the other is lost.
+    const auto entry =
+        contact({{u"EMAIL"_qs, u"INTERNET;CHARSET=UTF-8"_qs, u"šárka.novák@example.org"_qs},
+                 {u"EMAIL"_qs, {}, u"jiří@example.org"_qs}});
+    const auto normalised = NormaliseContactToPhone(entry.get(), *m_application.get());
+    ASSERT_TRUE(normalised);
+    EXPECT_EQ(linesOf(*normalised),
+              (QStringList{u"N:"_qs, u"EMAIL;INTERNET:rka.novk@example.org"_qs,
+                           u"EMAIL:ji?@example.org"_qs}));
+}
+
 TEST_F(ContactsTest, ThePhonesLimitsCountAndCutWithoutSplittingACharacter)
 {
     m_session.m_SyncMLSetup.SetDevInfVersion(4);

@@ -14,6 +14,8 @@
 #include "syncmodel/vobject/propertylist.h"
 #include "syncmodel/vobject/valuetext.h"
 
+#include "platform/codepage.h"
+
 #include <QStringList>
 
 namespace duzezudaruzi {
@@ -49,7 +51,6 @@ constexpr std::int16_t kVideoNumber = 96;
 constexpr std::int16_t kCarNumber = 128;
 constexpr int kStreetComponent = 2;
 constexpr int kAddressComponents = 7;
-constexpr int kAnsiCodePage = 0;
 
 /// What steers a contact's conversion, read once a call.
 struct ContactSettings
@@ -208,7 +209,7 @@ void familyAndGivenName(CvProperty& name, const ContactSettings& settings)
 /// A value the phone takes only in 7-bit ASCII.
 void asciiOnly(CvProperty& property)
 {
-    QString value = QString::fromLatin1(property.GetValue().toLatin1());
+    QString value = platform::fromSystemCodePage(platform::toSystemCodePage(property.GetValue()));
     value.removeIf([](QChar c) { return c.unicode() > 0x7F; });
     property.SetValue(value);
     QString parameters = property.GetParameters();
