@@ -5,11 +5,13 @@
 
 #include "sync/duzezudaruzi/control/transportdriver.h"
 #include "sync/duzezudaruzi/phoneapp/synchapp2.h"
+#include "sync/duzezudaruzi/phoneapp/timewindow.h"
 #include "sync/duzezudaruzi/server/controller/controller.h"
 #include "sync/duzezudaruzi/server/session/enginesession.h"
 
 #include "syncml/objects/itemobject.h"
 
+#include "syncmodel/setup/synchsetup.h"
 #include "syncmodel/vobject/data.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
@@ -21,6 +23,8 @@
 #include "support/engines/recordingsink.h"
 
 #include <gtest/gtest.h>
+
+#include <QDate>
 
 #include <algorithm>
 #include <tuple>
@@ -208,6 +212,60 @@ TEST_F(ReadSourceTest, ThePhonesFoldersComeParentsFirstEvenInACycle)
     EXPECT_EQ(uids, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"q"_qs, u"p"_qs}));
     ASSERT_NE(m_bookmarks->m_pFolders, nullptr);
     EXPECT_EQ(m_bookmarks->m_pFolders->GetPath(u"pc-1"_qs), u"\\Work"_qs);
+}
+
+/// A day counted from today, at nine in the morning, as a record's local date-time.
+QString day(int fromToday)
+{
+    return QDate::currentDate().addDays(fromToday).toString(u"yyyyMMdd'T'090000"_qs);
+}
+
+TEST(ReadSourceWindowTest, CalendarRecordsArePlacedByTheirStartEndDueAndLastRepeat)
+{
+    constexpr std::int16_t kAppointments = 0;
+    constexpr std::int16_t kToDos = 3;
+    constexpr std::int16_t kMonths = 30;
+    syncmodel::CSynchSetup setup;
+    for (const std::int16_t type : {kAppointments, kToDos}) {
+        setup.SetStartTime(type, 1, kMonths);
+        setup.SetEndTime(type, 1, kMonths);
+    }
+    const QString ended = u"W1 SU "_qs + day(-400).left(8) + u"T000000"_qs;
+    struct Case
+    {
+        std::int16_t type;
+        QStringList lines;
+        WindowPlace place;
+    };
+    const Case cases[] = {
+        {kAppointments, {u"DTSTART:"_qs + day(-700), u"DTEND:"_qs + day(-700)}, kBeforeWindow},
+        {kAppointments, {u"DTSTART:"_qs + day(700), u"DTEND:"_qs + day(700)}, kAfterWindow},
+        {kAppointments, {u"DTSTART:"_qs + day(0), u"DTEND:"_qs + day(0)}, kInsideWindow},
+        // A long entry that reaches into the window, and repeats that do or no longer do.
+        {kAppointments, {u"DTSTART:"_qs + day(-700), u"DTEND:"_qs + day(3)}, kInsideWindow},
+        {kAppointments, {u"DTSTART:"_qs + day(-700), u"RRULE:W1 SU #0"_qs}, kInsideWindow},
+        {kAppointments, {u"DTSTART:"_qs + day(-700), u"RRULE:"_qs + ended}, kBeforeWindow},
+        {kAppointments, {u"DTSTART:"_qs + day(700), u"RRULE:W1 SU #0"_qs}, kAfterWindow},
+        {kToDos, {u"DUE:"_qs + day(700)}, kAfterWindow},
+        {kToDos, {u"DTSTART:"_qs + day(-700), u"DUE:"_qs + day(700)}, kInsideWindow},
+        {kToDos, {u"DTSTART:"_qs + day(-700)}, kBeforeWindow},
+        {kToDos, {u"SUMMARY:Someday"_qs}, kInsideWindow},
+    };
+    for (const Case& each : cases) {
+        CEntry entry(each.type, each.type == kToDos ? syncmodel::kVTodo : syncmodel::kVEvent);
+        for (const QString& line : each.lines)
+            entry.GetData()->AddProperty(std::make_unique<syncmodel::CvProperty>(
+                line.section(u':', 0, 0), QString(), line.section(u':', 1)));
+        EXPECT_EQ(CheckTimeWindow(entry, each.type, setup), each.place)
+            << each.lines.join(u' ').toStdString();
+    }
+
+    // Without an end unit the window has no end.
+    setup.SetEndTime(kAppointments, 0, 0);
+    CEntry later(kAppointments, syncmodel::kVEvent);
+    later.GetData()->AddProperty(
+        std::make_unique<syncmodel::CvProperty>(u"DTSTART"_qs, QString(), day(700)));
+    EXPECT_EQ(CheckTimeWindow(later, kAppointments, setup), kInsideWindow);
 }
 
 TEST(ReadSourceWindowTest, ARecordOutsideTheWindowIsWrittenWithAWarning)
