@@ -63,6 +63,28 @@ QByteArray chunkMessage(int id, const QByteArray& part, bool isLast)
            + "</Item></Add></Sync>" + (isLast ? "<Final/>" : "") + "</SyncBody></SyncML>";
 }
 
+/// A message of the server that takes the phone's e-mail store in a slow sync of SyncML 1.2, or
+/// one of its later messages that changes the store with `commands`.
+QByteArray emailMessage(int id, const QByteArray& commands)
+{
+    const QByteArray body =
+        id == 1
+            ? QByteArray("<Status><CmdID>1</CmdID><MsgRef>1</MsgRef><CmdRef>0</CmdRef>"
+                         "<Cmd>SyncHdr</Cmd><Data>200</Data></Status><Alert><CmdID>2</CmdID>"
+                         "<Data>201</Data><Item><Target><LocURI>./Email</LocURI></Target>"
+                         "<Source><LocURI>email</LocURI></Source><Meta><Anchor "
+                         "xmlns=\"syncml:metinf\"><Next>1</Next></Anchor></Meta></Item></Alert>")
+            : "<Sync><CmdID>1</CmdID><Target><LocURI>./Email</LocURI></Target><Source>"
+              "<LocURI>email</LocURI></Source>"
+                  + commands + "</Sync>";
+    return "<SyncML xmlns=\"SYNCML:SYNCML1.2\"><SyncHdr><VerDTD>1.2</VerDTD><VerProto>SyncML/1.2"
+           "</VerProto><SessionID>1</SessionID><MsgID>"
+           + QByteArray::number(id)
+           + "</MsgID><Target><LocURI>IMEI:1</LocURI></Target><Source><LocURI>Harvane</LocURI>"
+             "</Source></SyncHdr><SyncBody>"
+           + body + "<Final/></SyncBody></SyncML>";
+}
+
 class Packages : public testing::Test
 {
 protected:
@@ -204,6 +226,56 @@ TEST_F(Packages, AnItemInChunksIsTakenWholeAndMapped)
     const QJsonArray contacts = m_phone.dump(u"contacts"_qs);
     ASSERT_EQ(contacts.size(), 1);
     EXPECT_EQ(contacts[0][u"name"].toString(), u"Carla Chunked");
+}
+
+TEST_F(Packages, TheMailFoldersGoFirstAndAServerChangesAMessagesStateAndFolderAlone)
+{
+    m_phone.run(u"seed"_qs, {u"--mails"_qs, u"5"_qs});
+    const QJsonArray before = m_phone.dump(u"email"_qs);
+    const QJsonObject unread = before[4].toObject();
+    ASSERT_EQ(unread[u"status"].toString(), u"UNREAD");
+    const QJsonObject draft = before[2].toObject();
+    ASSERT_EQ(draft[u"folder"].toString(), u"Draft");
+
+    open();
+    ASSERT_EQ(put(binaryNotification("Harvane", {{"email", "./Email", 0x000306}})), SARV_OK);
+    QByteArray first;
+    ASSERT_EQ(get(&first), SARV_OK);
+    EXPECT_TRUE(first.contains("<SupportHierarchicalSync/>")) << first.toStdString();
+    ASSERT_EQ(put(emailMessage(1, {})), SARV_OK);
+    QByteArray changes;
+    ASSERT_EQ(get(&changes), SARV_OK);
+    const qsizetype folder = changes.indexOf("<Folder><name>Drafts</name><role>drafts</role>");
+    EXPECT_GE(folder, 0) << changes.toStdString();
+    EXPECT_LT(folder, changes.indexOf("application/vnd.omads-email+xml")) << "folders first";
+    EXPECT_TRUE(changes.contains("<SourceParent><LocURI>drafts</LocURI></SourceParent>"));
+
+    const QByteArray state = "<Replace><CmdID>2</CmdID><Meta><Type xmlns=\"syncml:metinf\">"
+                             "application/vnd.omads-email+xml</Type></Meta><Item><Target><LocURI>"
+                             + unread[u"uid"].toString().toLatin1()
+                             + "</LocURI></Target><Data><![CDATA[<Email><read>true</read>"
+                               "</Email>]]></Data></Item></Replace>";
+    const QByteArray move = "<Move><CmdID>3</CmdID><Item><Target><LocURI>"
+                            + draft[u"uid"].toString().toLatin1()
+                            + "</LocURI></Target><TargetParent><LocURI>sent</LocURI>"
+                              "</TargetParent></Item></Move>";
+    ASSERT_EQ(put(emailMessage(2, state + move)), SARV_OK);
+    QByteArray answer;
+    ASSERT_EQ(get(&answer), SARV_OK);
+    const auto statusOf = [&](const QByteArray& command) {
+        const qsizetype at = answer.indexOf("<Cmd>" + command + "</Cmd>");
+        const qsizetype data = at < 0 ? -1 : answer.indexOf("<Data>", at);
+        return data < 0 ? QByteArray() : answer.mid(data + 6, 3);
+    };
+    EXPECT_EQ(statusOf("Replace"), "200") << answer.toStdString();
+    EXPECT_EQ(statusOf("Move"), "200");
+
+    const QJsonArray after = m_phone.dump(u"email"_qs);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[4][u"status"].toString(), u"READ");
+    EXPECT_EQ(after[4][u"subject"], unread[u"subject"]) << "the message stays as it was";
+    EXPECT_EQ(after[2][u"folder"].toString(), u"Sent");
+    EXPECT_EQ(after[2][u"body"], draft[u"body"]);
 }
 
 TEST_F(Packages, AnItemTooLargeForAMessageGoesInPieces)
