@@ -103,7 +103,9 @@ TEST_F(StoresOfTheirOwn, FoldersTravelBeforeWhatTheyHold)
         ++links;
     }
     EXPECT_EQ(links, 7);
-    EXPECT_EQ(package3.count("application/vnd.omads-folder+xml"), 2);
+    // Two bookmark folders and the four folders of the e-mail store.
+    EXPECT_EQ(package3.count("application/vnd.omads-folder+xml"), 6);
+    EXPECT_LT(package3.indexOf("<role>inbox</role>"), package3.indexOf("<emailitem>"));
     EXPECT_EQ(package3.count("<emailitem>"), 3);
     EXPECT_TRUE(package3.contains("X-Sync-Parent-Folder: sent"));
 }
