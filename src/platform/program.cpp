@@ -1,6 +1,7 @@
 #include "platform/program.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <vector>
@@ -12,6 +13,9 @@ namespace platform {
 namespace {
 
 constexpr int kPollMilliseconds = 20;
+/// Carries the start state from the starter to the started program.
+constexpr char kStartStateVariable[] = "KAVREL_START_STATE";
+constexpr char kMinimised[] = "minimised";
 
 ProgramRun waitFor(pid_t child, std::chrono::milliseconds timeout)
 {
@@ -48,6 +52,32 @@ ProgramRun runProgram(const QStringList& arguments, std::chrono::milliseconds ti
     if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return {};
     return waitFor(child, timeout);
+}
+
+bool startProgram(const QStringList& arguments, StartState state)
+{
+    if (arguments.isEmpty())
+        return false;
+    QProcess process;
+    process.setProgram(arguments.first());
+    process.setArguments(arguments.mid(1));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(kStartStateVariable));
+    if (state == StartState::Minimised)
+        environment.insert(QString::fromLatin1(kStartStateVariable),
+                           QString::fromLatin1(kMinimised));
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
+}
+
+StartState startState()
+{
+    static const StartState given = [] {
+        const QByteArray value = qgetenv(kStartStateVariable);
+        qunsetenv(kStartStateVariable);
+        return value == kMinimised ? StartState::Minimised : StartState::Normal;
+    }();
+    return given;
 }
 
 } // namespace platform

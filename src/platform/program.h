@@ -23,4 +23,17 @@ struct ProgramRun
 KAVREL_EXPORT ProgramRun runProgram(const QStringList& arguments,
                                     std::chrono::milliseconds timeout);
 
+/// How a started program shows its first window.
+enum class StartState { Normal, Minimised };
+
+/// Starts `arguments[0]` as `runProgram` does and leaves it to run on its own: nobody waits for
+/// it, and it outlives the caller. The program learns `state` from `startState()`. False when it
+/// could not be started.
+KAVREL_EXPORT bool startProgram(const QStringList& arguments,
+                                StartState state = StartState::Normal);
+
+/// The state that this process was started with; Normal when its starter gave none. It is not
+/// handed on to the programs that this one starts.
+KAVREL_EXPORT StartState startState();
+
 } // namespace platform

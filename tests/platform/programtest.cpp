@@ -4,6 +4,7 @@
 #include "support/surroundings.h"
 #include "support/wait.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -32,4 +33,18 @@ TEST(Program, LeavesAProgramThatOutlastsTheWaitRunning)
     EXPECT_EQ(run.outcome, ProgramRun::StillRunning);
     EXPECT_FALSE(QFileInfo::exists(marker));
     EXPECT_TRUE(support::waitUntil([&] { return QFileInfo::exists(marker); }));
+}
+
+TEST(Program, AStartedProgramLearnsItsStartStateAndHandsItOnToNone)
+{
+    const QString peer = QCoreApplication::applicationDirPath() + "/platform_testpeer";
+    for (const auto& [state, expected] : {std::pair{StartState::Minimised, "minimised\nkept\n"},
+                                          std::pair{StartState::Normal, "normal\nkept\n"}}) {
+        const QString marker = support::scratchPath(expected[0] == 'm' ? "minimised" : "normal");
+        ASSERT_TRUE(startProgram({peer, "start-state", marker}, state));
+        EXPECT_TRUE(support::waitUntil([&] { return support::readFile(marker).count('\n') == 2; }));
+        EXPECT_EQ(support::readFile(marker), expected);
+    }
+    EXPECT_FALSE(startProgram({"/nonexistent/program"}));
+    EXPECT_FALSE(startProgram({}));
 }

@@ -3,11 +3,13 @@
 
 #include "platform/event.h"
 #include "platform/namedlock.h"
+#include "platform/program.h"
 #include "platform/registry.h"
 #include "platform/sections/sharedsection.h"
 #include "platform/singleinstance.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -73,6 +75,19 @@ int beInstance(const QString& request)
     return QCoreApplication::exec();
 }
 
+/// Writes the state that this process was started with into the file, and then the state that
+/// a program that it starts would learn.
+int writeStartState(const QString& file)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return 1;
+    const bool minimised = startState() == StartState::Minimised;
+    out.write(minimised ? "minimised\n" : "normal\n");
+    out.write(qEnvironmentVariableIsSet("KAVREL_START_STATE") ? "handed on\n" : "kept\n");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,5 +106,7 @@ int main(int argc, char** argv)
         return holdLock(word);
     if (role == "section")
         return holdSection(word);
+    if (role == "start-state")
+        return writeStartState(word);
     return beInstance(word);
 }

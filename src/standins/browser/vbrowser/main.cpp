@@ -13,6 +13,7 @@
 #include "bookmarks/browser/firefoxinstallation.h"
 
 #include "platform/messages/windowmessages.h"
+#include "platform/program.h"
 
 #include <QApplication>
 #include <QFile>
@@ -136,7 +137,10 @@ int browse(const QString& page)
 
     CBrowserWindow window;
     window.showPage(page);
-    window.show();
+    if (platform::startState() == platform::StartState::Minimised)
+        window.showMinimized();
+    else
+        window.show();
     QObject::connect(&window, &CBrowserWindow::quitRequested, qApp, &QApplication::quit);
     const int code = QApplication::exec();
 

@@ -15,7 +15,7 @@
 #include "platform/messages/windowmessages.h"
 #include "platform/resources/formatmessage.h"
 
-#include <QProcess>
+#include "platform/program.h"
 
 namespace pindle {
 
@@ -119,8 +119,10 @@ std::int32_t CFirefox3Link::ensureBrowser(const std::function<QString()>& startP
 
 bool CFirefox3Link::startBrowser(const QString& program, const QString& page)
 {
-    const QStringList arguments = page.isEmpty() ? QStringList() : QStringList{page};
-    return QProcess::startDetached(program, arguments);
+    QStringList arguments{program};
+    if (!page.isEmpty())
+        arguments.append(page);
+    return platform::startProgram(arguments, platform::StartState::Minimised);
 }
 
 bool CFirefox3Link::broadcast() const
