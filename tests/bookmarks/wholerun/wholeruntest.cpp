@@ -6,6 +6,7 @@
 #include "smlserver/support/agenttransport.h"
 #include "smlserver/support/profile.h"
 #include "smlserver/support/taskrun.h"
+#include "smlserver/support/wiremessages.h"
 
 #include "support/engines/recordingsink.h"
 #include "support/files.h"
@@ -21,6 +22,9 @@
 
 #include "support/phone/virtualphone.h"
 
+#include "virtualphone/content/editor.h"
+#include "virtualphone/core/phonestore.h"
+
 #include "platform/folders.h"
 
 #include <QDir>
@@ -28,6 +32,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +68,8 @@ protected:
             setup.SetApplicationKey(1, syncmodel::kBookmarks, u"PINDLE"_qs);
             setup.SetBookmarkBrowser(browser);
             setup.SetBookmarkMaxNestLevel(5);
+            // Deletions go ahead without the question that the sync application would ask.
+            setup.SetDeleteThreshold(30000);
             setup.SetBookmarkRoot(browser == bookmarks::kFirefox3 ? u"Phone"_qs : QString());
         });
         // Each store keeps its records, anchors among them, in the slot of its data type. The
@@ -86,6 +93,7 @@ protected:
         const smlservertest::TaskResults task =
             smlservertest::runTask(m_profile, transport, sink.get());
         m_log = sink->log;
+        m_phoneMessages = transport.received();
         std::vector<std::int64_t> results = task.finished;
         results.insert(results.end(), task.closedDown.begin(), task.closedDown.end());
         return results;
@@ -103,30 +111,78 @@ protected:
             }));
     }
 
-    /// The phone's bookmarks by title, each with the title of its folder; folders come in the
-    /// dump in the order the phone stored them, which is the order the server sent them.
+    /// The phone's bookmarks by title, each with the title of its folder, as its dump shows them;
+    /// a parent is the number that the item's uid ends in.
     Tree phoneTree() const
     {
         const QJsonArray items = m_phone.dump(u"bookmarks"_qs);
+        const virtualphone::ItemStore store(m_phone.serial());
         std::map<qint64, QString> folders;
-        Tree tree;
-        qint64 number = 0;
         for (const QJsonValue& value : items) {
             const QJsonObject item = value.toObject();
-            ++number;
             if (item.value(u"isFolder").toBool())
-                folders[item.value(u"id").toInteger(number)] = item.value(u"title").toString();
+                folders[store.numberOf(item.value(u"uid").toString().toLatin1())] =
+                    item.value(u"title").toString();
         }
+        Tree tree;
         for (const QJsonValue& value : items) {
             const QJsonObject item = value.toObject();
             const qint64 parent = item.value(u"parent").toInteger();
-            tree[item.value(u"title").toString()] = parent == 0 ? QString() : folders[parent];
+            const auto folder = folders.find(parent);
+            tree[item.value(u"title").toString()] = parent == 0               ? QString()
+                                                    : folder == folders.end() ? u"?"_qs
+                                                                              : folder->second;
         }
         return tree;
     }
 
+    /// No add, change or delete in the last run's log.
+    void expectNothingWritten() const
+    {
+        for (const support::LogRecord& entry : m_log) {
+            EXPECT_TRUE(entry.type != kLogAdd && entry.type != kLogMod && entry.type != kLogDel)
+                << entry.type << ": " << entry.title.toStdString() << "\n"
+                << entry.text.toStdString() << "\n"
+                << entry.text2.toStdString();
+        }
+    }
+
+    void expectTheWholeNestingInOneRun();
+
+    /// Changes the phone's bookmarks as its own browser would: `change` is given them by title
+    /// and an editor, and the change is kept when it answers true.
+    using BookmarkChange =
+        std::function<bool(std::map<QString, virtualphone::Item>&, virtualphone::Editor&)>;
+    void onPhone(const BookmarkChange& change)
+    {
+        const std::optional<virtualphone::PhoneState> state =
+            virtualphone::loadPhone(m_phone.serial());
+        ASSERT_TRUE(state);
+        virtualphone::ItemStore store(m_phone.serial());
+        const phone::Code code = store.transact([&] {
+            std::map<QString, virtualphone::Item> byTitle;
+            for (virtualphone::Item& item : store.all(virtualphone::Kind::Bookmark))
+                byTitle.emplace(std::get<virtualphone::Bookmark>(item.content).title, item);
+            virtualphone::Editor editor(store, *state);
+            return change(byTitle, editor) ? phone::SARV_OK : phone::ESARV_UNKNOWN_ERROR;
+        });
+        ASSERT_EQ(code, phone::SARV_OK);
+    }
+
+    /// The codes of the phone's Alerts in the last run: 200 for a two-way run, 201 for a slow one.
+    QStringList phoneAlerts() const
+    {
+        static const QRegularExpression alert(uR"(<Alert><CmdID>\d+</CmdID><Data>(\d+)</Data>)"_qs);
+        QStringList codes;
+        const QString xml = QString::fromUtf8(smlservertest::messagesAsXml(m_phoneMessages));
+        for (const QRegularExpressionMatch& match : alert.globalMatch(xml))
+            codes << match.captured(1);
+        return codes;
+    }
+
     support::VirtualPhone m_phone;
     std::vector<support::LogRecord> m_log;
+    QByteArrayList m_phoneMessages;
 };
 
 QString favorites()
@@ -291,12 +347,7 @@ TEST_F(BookmarksWholeRun, TheRunAfterASlowRunWritesNothing)
     // The second run knows every pair from the first: nothing is added, changed or deleted on
     // either side, so the phone keeps its items and their ids and the favourites keep theirs.
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    for (const support::LogRecord& entry : m_log) {
-        EXPECT_TRUE(entry.type != kLogAdd && entry.type != kLogMod && entry.type != kLogDel)
-            << entry.type << ": " << entry.title.toStdString() << "\n"
-            << entry.text.toStdString() << "\n"
-            << entry.text2.toStdString();
-    }
+    expectNothingWritten();
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
     EXPECT_EQ(describe(favoritesTree()), describe(favoritesBefore));
     EXPECT_EQ(urlsByConfigparser(), urlsBefore);
@@ -331,7 +382,86 @@ TEST_F(BookmarksWholeRun, ASlowRunAfterTheFirstPairsEveryFolderWithTheOneAlready
     EXPECT_EQ(phoneUrls(m_phone), urlsBefore);
 }
 
-TEST_F(BookmarksWholeRun, OneRunCarriesThePcsWholeNestingToThePhone)
+TEST_F(BookmarksWholeRun, AFastRunCarriesAnAddARenameAMoveAndADeleteOfEachSide)
+{
+    prepare(bookmarks::kInternetExplorer);
+    // News holds trains 1, weather 2, library 3, recipes 4 and Travel, which holds bank 6 and
+    // music 7.
+    m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    shortcut(u"Start.url"_qs, "http://start.example/");
+    shortcut(u"Work/Wiki.url"_qs, "http://wiki.example/");
+    shortcut(u"Work/Old.url"_qs, "http://old.example/");
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    ASSERT_EQ(describe(phoneTree()), describe(favoritesTree()));
+
+    using virtualphone::Bookmark;
+    onPhone([](std::map<QString, virtualphone::Item>& items, virtualphone::Editor& editor) {
+        const auto number = [&](const QString& title) { return items.at(title).place.number; };
+        const qint64 travel = number(u"Travel"_qs);
+        const auto kitchen = editor.add(Bookmark{u"Kitchen"_qs, {}, true, travel});
+        if (!kitchen)
+            return false;
+        Bookmark renamed = std::get<Bookmark>(items.at(u"trains 1"_qs).content);
+        renamed.title = u"trains renamed"_qs;
+        Bookmark moved = std::get<Bookmark>(items.at(u"weather 2"_qs).content);
+        moved.parent = 0;
+        return editor.add(Bookmark{u"Phone added"_qs, u"https://added.example/"_qs, false, travel})
+               && editor.add(
+                   Bookmark{u"cake"_qs, u"https://cake.example/"_qs, false, kitchen->number})
+               && editor.replace(number(u"trains 1"_qs), renamed, phone::kFolderRoot)
+               && editor.replace(number(u"weather 2"_qs), moved, phone::kFolderRoot)
+               && editor.remove(number(u"library 3"_qs), virtualphone::Kind::Bookmark);
+    });
+    shortcut(u"Work/Fresh/Fresh page.url"_qs, "http://fresh.example/");
+    ASSERT_TRUE(
+        QFile::rename(favorites() + u"/Start.url"_qs, favorites() + u"/Start renamed.url"_qs));
+    ASSERT_TRUE(
+        QFile::rename(favorites() + u"/Work/Old.url"_qs, favorites() + u"/News/Old.url"_qs));
+    ASSERT_TRUE(QFile::remove(favorites() + u"/Work/Wiki.url"_qs));
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(phoneAlerts(), QStringList{u"200"_qs});
+    const Tree expected = {{u"News"_qs, {}},
+                           {u"Work"_qs, {}},
+                           {u"weather 2"_qs, {}},
+                           {u"Start renamed"_qs, {}},
+                           {u"trains renamed"_qs, u"News"_qs},
+                           {u"recipes 4"_qs, u"News"_qs},
+                           {u"Travel"_qs, u"News"_qs},
+                           {u"Old"_qs, u"News"_qs},
+                           {u"bank 6"_qs, u"Travel"_qs},
+                           {u"music 7"_qs, u"Travel"_qs},
+                           {u"Phone added"_qs, u"Travel"_qs},
+                           {u"Kitchen"_qs, u"Travel"_qs},
+                           {u"cake"_qs, u"Kitchen"_qs},
+                           {u"Fresh"_qs, u"Work"_qs},
+                           {u"Fresh page"_qs, u"Fresh"_qs}};
+    EXPECT_EQ(describe(favoritesTree()), describe(expected));
+    EXPECT_EQ(describe(phoneTree()), describe(expected));
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), qsizetype(expected.size()));
+    EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+    EXPECT_EQ(urlsByConfigparser().size(), 10u);
+
+    // The phone's new folder reached the PC before what it holds.
+    QStringList written;
+    for (const support::LogRecord& entry : m_log) {
+        if (entry.type == kLogAdd)
+            written.append(entry.title);
+    }
+    EXPECT_LT(written.indexOf(u"Kitchen"_qs), written.indexOf(u"cake"_qs));
+
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    const std::map<QString, QString> urlsBefore = urlsByConfigparser();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(urlsByConfigparser(), urlsBefore);
+    EXPECT_EQ(describe(favoritesTree()), describe(expected));
+}
+
+/// The PC's three nested folders and a bookmark in each reach the phone in one run, and the
+/// next run writes nothing.
+void BookmarksWholeRun::expectTheWholeNestingInOneRun()
 {
     prepare(bookmarks::kInternetExplorer);
     shortcut(u"Start.url"_qs, "http://start.example/");
@@ -339,7 +469,6 @@ TEST_F(BookmarksWholeRun, OneRunCarriesThePcsWholeNestingToThePhone)
     shortcut(u"Work/Deep/Plan.url"_qs, "http://plan.example/");
     shortcut(u"Work/Deep/Deeper/Last.url"_qs, "http://last.example/");
 
-    // The phone takes each folder's id to the server before the folder's contents come.
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
     EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
@@ -350,14 +479,22 @@ TEST_F(BookmarksWholeRun, OneRunCarriesThePcsWholeNestingToThePhone)
     // The folders that came back from the phone are folders still: the next run writes nothing.
     const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
-    for (const support::LogRecord& entry : m_log) {
-        EXPECT_TRUE(entry.type != kLogAdd && entry.type != kLogMod && entry.type != kLogDel)
-            << entry.type << ": " << entry.title.toStdString() << "\n"
-            << entry.text.toStdString() << "\n"
-            << entry.text2.toStdString();
-    }
+    expectNothingWritten();
     EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
     EXPECT_EQ(foldersByPython(), folders);
+}
+
+TEST_F(BookmarksWholeRun, OneRunCarriesThePcsWholeNestingToThePhone)
+{
+    // The phone takes each folder's id to the server before the folder's contents come.
+    expectTheWholeNestingInOneRun();
+}
+
+TEST_F(BookmarksWholeRun, APhoneThatMapsOnlyAfterTheFinalGetsTheWholeNestingInOneRun)
+{
+    // The server's folders are named by the server's ids in what they hold.
+    m_phone.set({u"syncml"_qs, u"map-after-final"_qs, u"on"_qs});
+    expectTheWholeNestingInOneRun();
 }
 
 TEST_F(BookmarksWholeRun, ASlowRunAfterTheFirstPairsTheBrowsersFoldersToo)

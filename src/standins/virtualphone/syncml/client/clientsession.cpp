@@ -522,9 +522,10 @@ ClientSession::Reply ClientSession::nextMessage()
         break;
     case Phase::Receiving:
         // A server that ends its message without Final after folders waits for their ids
-        // before it sends what they hold.
+        // before it sends what they hold, unless the phone maps only in one go at the end.
         if (!m_serverFinal) {
-            queueMaps(true);
+            if (!m_settings.mapsAfterFinal)
+                queueMaps(true);
             break;
         }
         queueMaps(false);

@@ -35,6 +35,9 @@ constexpr Setting kSettings[] = {
     {u"capabilities", u"on|off", u"whether its device information lists what it keeps", isSwitch},
     {u"device-full", u"on|off", u"whether it refuses every item it is sent", isSwitch},
     {u"drop-after", u"N", u"the link fails after its Nth message; 0 never", isNumber},
+    {u"map-after-final", u"on|off",
+     u"whether it sends the ids of what the server added only once the server's package ends",
+     isSwitch},
 };
 
 int numberOr(const QMap<QString, QString>& values, QStringView name, int fallback)
@@ -62,6 +65,7 @@ ClientSettings ClientSettings::of(const PhoneState& phone)
     settings.declaresCapabilities = values.value(u"capabilities"_qs) == u"on";
     settings.isFull = values.value(u"device-full"_qs) == u"on";
     settings.dropAfter = numberOr(values, u"drop-after", 0);
+    settings.mapsAfterFinal = values.value(u"map-after-final"_qs) == u"on";
     return settings;
 }
 

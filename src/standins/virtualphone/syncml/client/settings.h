@@ -18,6 +18,9 @@ struct ClientSettings
     bool declaresCapabilities = false; ///< Whether its device information lists properties.
     bool isFull = false;               ///< Whether it refuses every item that it is sent.
     int dropAfter = 0;                 ///< The link fails after this many messages; 0 never.
+    /// Whether even the server's new folders are mapped only after the server's Final, as
+    /// phones that map in one go do.
+    bool mapsAfterFinal = false;
 
     /// Defaults for settings that the phone lacks or that make no sense.
     static ClientSettings of(const PhoneState& phone);

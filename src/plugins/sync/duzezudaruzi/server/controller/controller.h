@@ -268,6 +268,7 @@ private:
     bool sendSession(CSMLSyncSession& session);
     void afterFolderAdds(CSMLSyncSession& session);
     void resolveFolderParents(CSMLSyncSession& session);
+    void nameUnmappedParents(CSMLSyncSession& session, syncmodel::CXMLObjectArray& list);
     bool sendList(CSMLSyncSession& session, int kind);
     bool neverFits(syncmodel::CXMLObject& command);
     void countSent(CSMLSyncSession& session, int kind, syncmodel::CXMLObject* command);

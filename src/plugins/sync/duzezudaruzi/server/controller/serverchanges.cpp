@@ -256,6 +256,25 @@ void CSMLController::afterFolderAdds(CSMLSyncSession& session)
     }
 }
 
+void CSMLController::nameUnmappedParents(CSMLSyncSession& session, syncmodel::CXMLObjectArray& list)
+{
+    // A phone that has answered a message of folders without mapping them sends its Map only
+    // after the package. What they hold names them by the server's id as its SourceParent,
+    // which the phone resolves by its own pending mappings; waiting would hold it back for good.
+    for (const auto& command : list) {
+        syncml::CSMLItemObject* item = firstItem(command.get());
+        if (!item || !item->GetParentPendingMark())
+            continue;
+        const QString parent = item->GetTargetParentLocURI();
+        const auto sent = session.m_SentFolderMessages.constFind(parent);
+        if (sent == session.m_SentFolderMessages.cend() || *sent >= m_SessionInfo.m_nMsgCount)
+            continue;
+        item->SetSourceParentLocURI(parent);
+        item->SetTargetParentLocURI(QString());
+        item->SetParentPendingMark(false);
+    }
+}
+
 void CSMLController::resolveFolderParents(CSMLSyncSession& session)
 {
     syncmodel::CXMLObjectArray& folders = session.m_OutgoingHierarchyAddArray;
@@ -276,6 +295,7 @@ void CSMLController::resolveFolderParents(CSMLSyncSession& session)
             }
         }
     }
+    nameUnmappedParents(session, folders);
     // Folders whose parent is known go first, in their order.
     std::vector<std::unique_ptr<syncmodel::CXMLObject>> pending;
     syncmodel::CXMLObjectArray resolved;
@@ -300,6 +320,8 @@ bool CSMLController::sendList(CSMLSyncSession& session, int kindValue)
     if (kind == kFolderAdds) {
         m_folderAddsSent = 0;
         resolveFolderParents(session);
+    } else if (kind != kDeletes && kind != kFolderDeletes) {
+        nameUnmappedParents(session, list);
     }
     // The list is taken apart and what stays is put back in its order, so that a message costs
     // the commands it carries, not the length of the list.
@@ -366,8 +388,11 @@ void CSMLController::countSent(CSMLSyncSession& session, int kindValue,
     }
     if (usesFreeIds(kind) && session.m_nFreeIDs > 0)
         --session.m_nFreeIDs;
-    if (kind == kFolderAdds)
+    if (kind == kFolderAdds) {
         ++m_folderAddsSent;
+        if (const syncml::CSMLItemObject* item = firstItem(command))
+            session.m_SentFolderMessages.insert(item->GetSourceLocURI(), m_SessionInfo.m_nMsgCount);
+    }
     ++session.m_wChangeCount;
     if (m_pProgress) {
         m_pProgress->SetValue(std::int16_t(session.m_wChangeCount));

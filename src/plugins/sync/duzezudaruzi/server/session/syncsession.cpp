@@ -80,6 +80,7 @@ void CSMLSyncSession::Reset()
         outgoing->DeleteAll();
 
     m_bHierarchyAddPending = 0;
+    m_SentFolderMessages.clear();
     m_EntryStatuses.DeleteAll();
     m_pKnownIDs.reset();
     m_pReceivedFolderIDs.reset();

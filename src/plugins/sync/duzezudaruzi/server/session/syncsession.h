@@ -7,6 +7,7 @@
 
 #include "platform/export.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -137,6 +138,9 @@ public:
     CNamedObjectArray m_OutgoingHierarchyAddArray;
 
     std::int32_t m_bHierarchyAddPending = 0;
+    /// The server id of each folder added to the phone in this session, with the number of the
+    /// message that carried it.
+    QHash<QString, std::int32_t> m_SentFolderMessages;
     CEntryStatusObjectArray m_EntryStatuses;
     std::unique_ptr<CIdentifierList> m_pKnownIDs;
     std::unique_ptr<CIdentifierList> m_pReceivedFolderIDs;
