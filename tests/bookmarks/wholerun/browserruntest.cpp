@@ -1,0 +1,268 @@
+// Bookmarks between the virtual phone and the browser stand-in, whose bookmarks the engine
+// reaches through the browser's extension: a slow run after the first pairs the folders, and a
+// fast run carries what each side changed. The browser's side is read by its own dump and its
+// store file by Python's json.
+
+#include "wholerunfixture.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/wait.h"
+
+#include "bookmarks/browser/firefoxinstallation.h"
+#include "bookmarks/file/profile.h"
+#include "bookmarks/text/initext.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <set>
+
+using namespace bookmarkstest;
+
+namespace {
+
+/// The browser's store file in its first profile.
+QString browserStoreFile()
+{
+    const QString folder = bookmarks::FirefoxFolder();
+    const std::optional<QString> profile =
+        bookmarks::IniFileValue(folder + u"/profiles.ini"_qs, u"Profile0"_qs, u"Path"_qs);
+    return profile ? QDir(QDir(folder).filePath(*profile)).filePath(u"places.json"_qs) : QString();
+}
+
+/// The browser's store file changed as the browser keeps its user's edits while it is not
+/// running; items are named by their titles.
+class BrowserStoreEdit
+{
+public:
+    BrowserStoreEdit()
+    {
+        const QJsonObject top =
+            QJsonDocument::fromJson(support::readFile(browserStoreFile())).object();
+        m_nextId = top.value(u"nextId").toInteger();
+        for (const QJsonValue& value : top.value(u"items").toArray()) {
+            const QJsonObject item = value.toObject();
+            m_items[item.value(u"id").toInteger()] = item;
+        }
+    }
+
+    void rename(const QString& title, const QString& newTitle)
+    {
+        m_items[idOf(title)][u"title"] = newTitle;
+    }
+
+    void move(const QString& title, const QString& folder)
+    {
+        const qint64 id = idOf(title);
+        detach(id);
+        attach(id, idOf(folder));
+    }
+
+    void remove(const QString& title)
+    {
+        const qint64 id = idOf(title);
+        detach(id);
+        m_items.erase(id);
+    }
+
+    void addFolder(const QString& title, const QString& folder) { add(title, {}, folder); }
+
+    void add(const QString& title, const QString& url, const QString& folder)
+    {
+        const qint64 id = m_nextId++;
+        QJsonObject item{{u"id"_qs, id},
+                         {u"guid"_qs, u"edit%1"_qs.arg(id)},
+                         {u"type"_qs, url.isEmpty() ? u"folder"_qs : u"bookmark"_qs},
+                         {u"title"_qs, title},
+                         {u"url"_qs, url},
+                         {u"children"_qs, QJsonArray()}};
+        m_items[id] = item;
+        attach(id, idOf(folder));
+    }
+
+    bool save() const
+    {
+        QJsonArray items;
+        for (const auto& [id, item] : m_items)
+            items.append(item);
+        const QJsonObject top{{u"nextId"_qs, m_nextId}, {u"items"_qs, items}};
+        return !support::writeFile(browserStoreFile(), QJsonDocument(top).toJson()).isEmpty();
+    }
+
+private:
+    qint64 idOf(const QString& title) const
+    {
+        for (const auto& [id, item] : m_items) {
+            if (item.value(u"title").toString() == title)
+                return id;
+        }
+        ADD_FAILURE() << "no item " << title.toStdString();
+        return 0;
+    }
+
+    void detach(qint64 id)
+    {
+        QJsonObject& parent = m_items[m_items[id].value(u"parent").toInteger()];
+        QJsonArray children = parent.value(u"children").toArray();
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            if (children[i].toInteger() == id)
+                children.removeAt(i--);
+        }
+        parent[u"children"] = children;
+    }
+
+    void attach(qint64 id, qint64 folder)
+    {
+        m_items[id][u"parent"] = folder;
+        QJsonArray children = m_items[folder].value(u"children").toArray();
+        children.append(id);
+        m_items[folder][u"children"] = children;
+    }
+
+    qint64 m_nextId = 0;
+    std::map<qint64, QJsonObject> m_items;
+};
+
+/// Every bookmark below the sync root "Phone" by title, with its URL, as Python's json reads the
+/// browser's store file.
+std::map<QString, QString> urlsByPythonJson()
+{
+    const support::Finished read = support::runPython(uR"(
+import json, sys
+items = {item['id']: item for item in json.load(open(sys.argv[1], encoding='utf-8'))['items']}
+root = next(i for i in items.values() if i['title'] == 'Phone' and i['type'] == 'folder')
+urls = {}
+def walk(folder):
+    for child in folder['children']:
+        item = items[child]
+        if item['type'] == 'bookmark':
+            urls[item['title']] = item['url']
+        elif item['type'] == 'folder':
+            walk(item)
+walk(root)
+print(json.dumps(urls))
+)"_qs,
+                                                      {browserStoreFile()});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    std::map<QString, QString> urls;
+    const QJsonObject object = QJsonDocument::fromJson(read.output).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        urls[it.key()] = it.value().toString();
+    return urls;
+}
+
+class BrowserWholeRun : public BookmarksWholeRun
+{
+protected:
+    /// The browser installed, not running, with its sync root Phone holding Start and a folder
+    /// Work with Wiki and Old; the phone seeded; one slow run.
+    void syncOnce()
+    {
+        ASSERT_EQ(support::run(u"vbrowser"_qs, {u"install"_qs}).exitCode, 0);
+        const auto bookmark = [](const QString& title, const QString& url) {
+            return QJsonObject{
+                {u"type"_qs, u"bookmark"_qs}, {u"title"_qs, title}, {u"url"_qs, url}};
+        };
+        const QJsonArray work{bookmark(u"Wiki"_qs, u"http://wiki.example/"_qs),
+                              bookmark(u"Old"_qs, u"http://old.example/"_qs)};
+        const QJsonArray phone{bookmark(u"Start"_qs, u"http://start.example/"_qs),
+                               QJsonObject{{u"type"_qs, u"folder"_qs},
+                                           {u"title"_qs, u"Work"_qs},
+                                           {u"children"_qs, work}}};
+        const QJsonObject seed{{u"menu"_qs, QJsonArray{QJsonObject{{u"type"_qs, u"folder"_qs},
+                                                                   {u"title"_qs, u"Phone"_qs},
+                                                                   {u"children"_qs, phone}}}}};
+        const QString path = support::writeFile(u"seed.json"_qs, QJsonDocument(seed).toJson());
+        ASSERT_EQ(support::run(u"vbrowser"_qs, {u"seed"_qs, path}).exitCode, 0);
+        prepare(bookmarks::kFirefox3);
+        m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+        ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+        std::map<QString, int> counts;
+        ASSERT_EQ(describe(browserTree(counts)), describe(phoneTree()));
+        ASSERT_EQ(phoneUrls(m_phone).size(), 9u);
+        waitForTheBrowserToQuit();
+    }
+
+    /// The engine that started the browser asks it to quit at its end; its store is the user's
+    /// again once it has.
+    static void waitForTheBrowserToQuit()
+    {
+        ASSERT_TRUE(support::waitUntil([] { return !bookmarks::FindRunningFirefox(); }));
+    }
+
+    /// Each title below the sync root is there once, and the tree is the phone's.
+    Tree expectBrowserEqualToPhone() const
+    {
+        std::map<QString, int> counts;
+        const Tree browser = browserTree(counts);
+        for (const auto& [title, count] : counts)
+            EXPECT_EQ(count, 1) << title.toStdString();
+        EXPECT_EQ(describe(phoneTree()), describe(browser));
+        EXPECT_EQ(phoneUrls(m_phone), urlsByPythonJson());
+        return browser;
+    }
+};
+
+} // namespace
+
+TEST_F(BrowserWholeRun, ASlowRunAfterTheFirstPairsTheBrowsersFoldersWithThePhones)
+{
+    syncOnce();
+    std::map<QString, int> counts;
+    const Tree before = browserTree(counts);
+
+    forgetAnchors();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(describe(expectBrowserEqualToPhone()), describe(before));
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), qsizetype(before.size()));
+}
+
+TEST_F(BrowserWholeRun, AFastRunCarriesAnAddARenameAMoveAndADeleteOfEachSide)
+{
+    syncOnce();
+    editThePhone();
+    BrowserStoreEdit browser;
+    browser.addFolder(u"Fresh"_qs, u"Work"_qs);
+    browser.add(u"Fresh page"_qs, u"http://fresh.example/"_qs, u"Fresh"_qs);
+    browser.rename(u"Start"_qs, u"Start renamed"_qs);
+    browser.move(u"Old"_qs, u"News"_qs);
+    browser.remove(u"Wiki"_qs);
+    ASSERT_TRUE(browser.save());
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    waitForTheBrowserToQuit();
+    EXPECT_EQ(phoneAlerts(), QStringList{u"200"_qs});
+    EXPECT_EQ(describe(expectBrowserEqualToPhone()), describe(editedTree()));
+    EXPECT_EQ(urlsByPythonJson().size(), 10u);
+
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    waitForTheBrowserToQuit();
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(describe(expectBrowserEqualToPhone()), describe(editedTree()));
+}
+
+TEST_F(BrowserWholeRun, ADamagedStoreFailsTheRunAndNeitherSideLosesAnything)
+{
+    syncOnce();
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    const QByteArray store = support::readFile(browserStoreFile());
+    const QByteArray damaged = store.left(store.size() / 2);
+    support::writeFile(browserStoreFile(), damaged);
+
+    // The browser cannot start on it, so the engine cannot reach its bookmarks.
+    const std::vector<std::int64_t> failed = run();
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_TRUE(failed[0] != 0 && failed[1] != 0) << failed[0] << ", " << failed[1];
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(support::readFile(browserStoreFile()), damaged);
+
+    support::writeFile(browserStoreFile(), store);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    waitForTheBrowserToQuit();
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    expectBrowserEqualToPhone();
+}

@@ -1,0 +1,172 @@
+// Bookmark runs that go wrong: a favourites folder that cannot be read fails the run and the
+// phone keeps all it has; a run killed at a random moment, in a process of its own or in the
+// browser that holds the PC's side, leaves both sides so that the next run ends them equal, each
+// bookmark once and none lost.
+
+#include "wholerunfixture.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/wait.h"
+
+#include "bookmarks/browser/firefoxinstallation.h"
+
+#include "platform/folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <random>
+#include <set>
+#include <thread>
+
+#include <signal.h>
+
+using namespace bookmarkstest;
+
+namespace {
+
+/// A moment in [0, `longest`) ms, told to the test's output so that a failure can be repeated.
+int randomMoment(int longest)
+{
+    std::random_device device;
+    const int moment = std::uniform_int_distribution<int>(0, longest - 1)(device);
+    std::printf("a kill after %d ms\n", moment);
+    return moment;
+}
+
+/// The titles and URLs that both sides started from: the phone's seeded tree and the PC's.
+const std::set<QString> kAllTitles = {
+    u"News"_qs,   u"trains 1"_qs, u"weather 2"_qs, u"library 3"_qs, u"recipes 4"_qs, u"Travel"_qs,
+    u"bank 6"_qs, u"music 7"_qs,  u"Start"_qs,     u"Work"_qs,      u"Wiki"_qs,      u"Old"_qs};
+
+class FaultRun : public BookmarksWholeRun
+{
+protected:
+    void SetUp() override
+    {
+        BookmarksWholeRun::SetUp();
+        m_phone.run(u"seed"_qs, {u"--bookmarks"_qs, u"8"_qs});
+    }
+
+    void makeFavorites() const
+    {
+        shortcut(u"Start.url"_qs, "http://start.example/");
+        shortcut(u"Work/Wiki.url"_qs, "http://wiki.example/");
+        shortcut(u"Work/Old.url"_qs, "http://old.example/");
+    }
+
+    /// Each of the titles both sides began with is on the phone once, and the phone's tree is
+    /// the favourites'.
+    void expectEveryBookmarkOnceOnBothSides() const
+    {
+        std::map<QString, int> counts;
+        for (const QJsonValue& value : m_phone.dump(u"bookmarks"_qs))
+            ++counts[value.toObject().value(u"title").toString()];
+        for (const QString& title : kAllTitles)
+            EXPECT_EQ(counts[title], 1) << title.toStdString();
+        EXPECT_EQ(counts.size(), kAllTitles.size());
+        EXPECT_EQ(describe(phoneTree()), describe(favoritesTree()));
+        EXPECT_EQ(phoneUrls(m_phone), urlsByConfigparser());
+    }
+
+    /// Runs the task in a process of its own and kills it after `moment` ms.
+    void killARunAfter(int moment) const
+    {
+        QProcess task;
+        task.setProgram(QCoreApplication::applicationDirPath() + u"/bookmarks_task_run"_qs);
+        task.setArguments({m_profile, m_phone.serial()});
+        task.start();
+        ASSERT_TRUE(task.waitForStarted());
+        QThread::msleep(std::uint32_t(moment));
+        const bool running = task.state() == QProcess::Running;
+        if (running)
+            ::kill(pid_t(task.processId()), SIGKILL);
+        task.waitForFinished();
+        std::printf(running ? "killed the run\n" : "the run had ended\n");
+    }
+};
+
+} // namespace
+
+TEST_F(FaultRun, AFavouritesFolderThatCannotBeReadFailsTheRunAndThePhoneLosesNothing)
+{
+    prepare(bookmarks::kInternetExplorer);
+    makeFavorites();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    const std::map<QString, QString> urlsBefore = urlsByConfigparser();
+
+    // A file where the folder should be cannot be listed: it reads as no folder, never as an
+    // empty one.
+    const QString folder = favorites();
+    const QString kept = folder + u".kept"_qs;
+    ASSERT_TRUE(QDir().rename(folder, kept));
+    support::writeFile(folder, "not a folder");
+    const std::vector<std::int64_t> failed = run();
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_TRUE(failed[0] != 0 && failed[1] != 0) << failed[0] << ", " << failed[1];
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(support::readFile(folder), "not a folder");
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(kept, folder));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(urlsByConfigparser(), urlsBefore);
+}
+
+TEST_F(FaultRun, ARunKilledAtARandomMomentIsEndedByTheNextWithEachBookmarkOnce)
+{
+    prepare(bookmarks::kInternetExplorer);
+    makeFavorites();
+    // A first run is slow, a second fast: each kill meets one or the other.
+    for (int kill = 0; kill < 3; ++kill)
+        killARunAfter(randomMoment(2500));
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectEveryBookmarkOnceOnBothSides();
+    const QJsonArray phoneAfter = m_phone.dump(u"bookmarks"_qs);
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneAfter);
+}
+
+TEST_F(FaultRun, ABrowserKilledAtARandomMomentOfARunLosesNothingAndTheNextRunEndsEqual)
+{
+    ASSERT_EQ(support::run(u"vbrowser"_qs, {u"install"_qs}).exitCode, 0);
+    const QJsonObject seed{{u"menu"_qs, QJsonArray{QJsonObject{{u"type"_qs, u"folder"_qs},
+                                                               {u"title"_qs, u"Phone"_qs}}}}};
+    const QString path = support::writeFile(u"seed.json"_qs, QJsonDocument(seed).toJson());
+    ASSERT_EQ(support::run(u"vbrowser"_qs, {u"seed"_qs, path}).exitCode, 0);
+    prepare(bookmarks::kFirefox3);
+
+    // The browser that the engine starts is killed once it runs, at a random moment after.
+    std::thread killer([moment = randomMoment(2000)] {
+        if (!support::waitUntil([] { return bookmarks::FindRunningFirefox().has_value(); }))
+            return;
+        QThread::msleep(std::uint32_t(moment));
+        if (const auto browser = bookmarks::FindRunningFirefox())
+            ::kill(pid_t(browser->processId), SIGKILL);
+    });
+    const std::vector<std::int64_t> killed = run();
+    killer.join();
+    std::printf("the killed run ended with %llx, %llx\n",
+                static_cast<unsigned long long>(killed.at(0)),
+                static_cast<unsigned long long>(killed.at(1)));
+
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    ASSERT_TRUE(support::waitUntil([] { return !bookmarks::FindRunningFirefox(); }));
+    std::map<QString, int> counts;
+    const Tree browser = browserTree(counts);
+    for (const auto& [title, count] : counts)
+        EXPECT_EQ(count, 1) << title.toStdString();
+    EXPECT_EQ(describe(phoneTree()), describe(browser));
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs).size(), 8);
+    EXPECT_EQ(browser.size(), 8u);
+}

@@ -1,0 +1,146 @@
+#include "wholerunfixture.h"
+
+#include "support/files.h"
+#include "support/process.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+namespace bookmarkstest {
+
+QString favorites()
+{
+    return platform::knownFolder(platform::Folder::Favorites);
+}
+
+/// The favourites folder's shortcuts and folders, by title, with the folder that holds each.
+Tree favoritesTree()
+{
+    Tree tree;
+    for (QDirIterator it(favorites(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo entry(it.next());
+        const QString parent = entry.path() == favorites() ? QString() : entry.dir().dirName();
+        tree[entry.isDir() ? entry.fileName() : entry.completeBaseName()] = parent;
+    }
+    return tree;
+}
+
+void shortcut(const QString& relative, const QByteArray& url)
+{
+    support::writeFile(favorites() + u'/' + relative, "[InternetShortcut]\r\nURL=" + url + "\r\n");
+}
+
+/// Every shortcut below the favourites folder by title, with its URL as configparser reads it.
+std::map<QString, QString> urlsByConfigparser()
+{
+    const support::Finished read = support::runPython(uR"(
+import configparser, json, os, sys
+urls = {}
+for folder, _, files in os.walk(sys.argv[1]):
+    for name in files:
+        if name.endswith('.url'):
+            parser = configparser.ConfigParser(interpolation=None)
+            parser.read(os.path.join(folder, name), encoding='utf-8')
+            urls[name[:-4]] = parser.get('InternetShortcut', 'URL', fallback=None)
+print(json.dumps(urls))
+)"_qs,
+                                                      {favorites()});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    std::map<QString, QString> urls;
+    const QJsonObject object = QJsonDocument::fromJson(read.output).object();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        urls[it.key()] = it.value().toString();
+    return urls;
+}
+
+/// Every folder below the favourites folder, as a path relative to it, as os.walk finds them.
+QStringList foldersByPython()
+{
+    const support::Finished read = support::runPython(uR"(
+import os, sys
+for folder, names, _ in os.walk(sys.argv[1]):
+    for name in names:
+        print(os.path.relpath(os.path.join(folder, name), sys.argv[1]))
+)"_qs,
+                                                      {favorites()});
+    EXPECT_EQ(read.exitCode, 0) << read.errors.constData();
+    QStringList folders = QString::fromUtf8(read.output).split(u'\n', Qt::SkipEmptyParts);
+    folders.sort();
+    return folders;
+}
+
+/// The titles below the browser's sync root "Phone", each with its folder's title, as the
+/// browser's own dump shows them; a title held twice is counted in `counts`.
+Tree browserTree(std::map<QString, int>& counts)
+{
+    const support::Finished dumped = support::run(u"vbrowser"_qs, {u"dump"_qs});
+    EXPECT_EQ(dumped.exitCode, 0) << dumped.errors.constData();
+    Tree tree;
+    std::function<void(const QJsonObject&, const QString&)> walk = [&](const QJsonObject& folder,
+                                                                       const QString& title) {
+        for (const QJsonValue& value : folder.value(u"children").toArray()) {
+            const QJsonObject child = value.toObject();
+            const QString name = child.value(u"title").toString();
+            tree[name] = title;
+            ++counts[name];
+            walk(child, name);
+        }
+    };
+    const QJsonObject menu =
+        QJsonDocument::fromJson(dumped.output).object().value(u"menu").toObject();
+    for (const QJsonValue& value : menu.value(u"children").toArray()) {
+        if (value.toObject().value(u"title").toString() == u"Phone")
+            walk(value.toObject(), QString());
+    }
+    return tree;
+}
+
+/// The phone's bookmarks (not its folders) by title, with their URLs.
+std::map<QString, QString> phoneUrls(const support::VirtualPhone& phone)
+{
+    std::map<QString, QString> urls;
+    for (const QJsonValue& value : phone.dump(u"bookmarks"_qs)) {
+        const QJsonObject item = value.toObject();
+        if (!item.value(u"isFolder").toBool())
+            urls[item.value(u"title").toString()] = item.value(u"url").toString();
+    }
+    return urls;
+}
+
+/// Titles as a flat text, so that a failure shows them.
+std::string describe(const Tree& tree)
+{
+    std::string text;
+    for (const auto& [title, parent] : tree)
+        text += (parent.isEmpty() ? QString() : parent + u'/').toStdString() + title.toStdString()
+                + "; ";
+    return text;
+}
+
+/// Both sides after the edits of each: the phone's of `editThePhone`, and on the PC Fresh page
+/// added in a new folder Fresh in Work, Start renamed, Old moved from Work into News and Wiki
+/// deleted.
+Tree editedTree()
+{
+    return {{u"News"_qs, {}},
+            {u"Work"_qs, {}},
+            {u"weather 2"_qs, {}},
+            {u"Start renamed"_qs, {}},
+            {u"trains renamed"_qs, u"News"_qs},
+            {u"recipes 4"_qs, u"News"_qs},
+            {u"Travel"_qs, u"News"_qs},
+            {u"Old"_qs, u"News"_qs},
+            {u"bank 6"_qs, u"Travel"_qs},
+            {u"music 7"_qs, u"Travel"_qs},
+            {u"Phone added"_qs, u"Travel"_qs},
+            {u"Kitchen"_qs, u"Travel"_qs},
+            {u"cake"_qs, u"Kitchen"_qs},
+            {u"Fresh"_qs, u"Work"_qs},
+            {u"Fresh page"_qs, u"Fresh"_qs}};
+}
+
+} // namespace bookmarkstest
