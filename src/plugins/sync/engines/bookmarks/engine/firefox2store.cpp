@@ -81,6 +81,7 @@ CFirefox2Store::~CFirefox2Store() = default;
 void CFirefox2Store::Reset()
 {
     m_path.clear();
+    m_index.Clear();
     m_elements.DeleteAll();
     m_syncRoot = nullptr;
     m_toolbar = nullptr;
@@ -111,8 +112,10 @@ HRESULT CFirefox2Store::Open(const Firefox2Options& options, CEngineLog& log)
         m_elements.DeleteAll();
         return E_FAIL;
     }
-    if (CCollectionObject* top = bookmarks::FirstFolderList(m_elements))
+    if (CCollectionObject* top = bookmarks::FirstFolderList(m_elements)) {
         chooseSyncRoot(*top);
+        m_index.Build(top);
+    }
     return S_OK;
 }
 
@@ -285,7 +288,31 @@ CCollectionObject* CFirefox2Store::baseOf(const QString& type)
 
 CCollectionObject* CFirefox2Store::folderOfPath(CCollectionObject* base, const QString& path)
 {
-    return base ? FindOrCreateFolderPath(base, path) : nullptr;
+    if (!base)
+        return nullptr;
+    if (path.isEmpty() || path == kRootPath)
+        return base;
+    if (CCollectionObject* found = m_index.FolderOfPath(base, path))
+        return found;
+    CCollectionObject* current = base;
+    for (const QString& name : path.split(u'\\', Qt::SkipEmptyParts)) {
+        CCollectionObject* next = m_index.FolderNamed(current, name);
+        if (!next) {
+            next = addFolder(*current, name);
+            if (next)
+                next->m_feedFolder = current->m_feedFolder;
+        }
+        if (next)
+            current = next;
+    }
+    return current;
+}
+
+CCollectionObject* CFirefox2Store::addFolder(CCollectionObject& parent, const QString& name)
+{
+    CCollectionObject* folder = childFolder(parent, parent.FindOrAddFolder(name));
+    m_index.Added(&parent, folder);
+    return folder;
 }
 
 void CFirefox2Store::addEntry(const IncomingRecord& record, Applied& applied)
@@ -302,13 +329,13 @@ void CFirefox2Store::addEntry(const IncomingRecord& record, Applied& applied)
             return;
         CCollectionObject* parent = base;
         if (!parentPath.isEmpty() && parentPath != kRootPath) {
-            parent = base->FindFolderByPath(parentPath);
+            parent = m_index.FolderOfPath(base, parentPath);
             if (!parent)
                 return;
         }
-        CCollectionObject* folder = parent->FindFolderByPath(title);
+        CCollectionObject* folder = m_index.FolderOfPath(parent, title);
         if (!folder) {
-            folder = childFolder(*parent, parent->FindOrAddFolder(title));
+            folder = addFolder(*parent, title);
             if (folder)
                 folder->m_feedFolder = feedType;
         }
@@ -319,6 +346,7 @@ void CFirefox2Store::addEntry(const IncomingRecord& record, Applied& applied)
             return;
         auto* bookmark =
             dynamic_cast<CFFBKMObject*>(parent->GetChild(parent->AddBookmark(title, url)));
+        m_index.Added(parent, bookmark);
         if (bookmark && type == bookmarks::kFeedType) {
             const QString feedUrl = record.feedUrl.value_or(QString());
             if (!feedUrl.isEmpty())
@@ -336,13 +364,13 @@ CCollectionObject* CFirefox2Store::holderOf(const QString& uid, const QString& t
 {
     CCollectionObject* holder = nullptr;
     if (type.isEmpty()) {
-        holder = m_syncRoot->FindParentOfId(uid);
+        holder = m_index.HolderOf(uid, m_syncRoot);
         if (!holder && m_toolbar)
-            holder = m_toolbar->FindParentOfId(uid);
+            holder = m_index.HolderOf(uid, m_toolbar);
     } else if (type == bookmarks::kFolderType || type == bookmarks::kBookmarkType) {
-        holder = m_syncRoot->FindParentOfId(uid);
+        holder = m_index.HolderOf(uid, m_syncRoot);
     } else if (isFeedType(type) && m_toolbar) {
-        holder = m_toolbar->FindParentOfId(uid);
+        holder = m_index.HolderOf(uid, m_toolbar);
     }
     return holder;
 }
@@ -356,11 +384,12 @@ void CFirefox2Store::changeEntry(const IncomingRecord& record, Applied& applied)
         parent = folderOfPath(baseOf(type), *record.parentPath);
     if (!parent)
         parent = holder;
-    if (parent && holder && parent != holder)
-        holder->MoveChild(record.uid, parent);
+    if (parent && holder && parent != holder && holder->MoveChild(record.uid, parent) == S_OK)
+        m_index.Moved(record.uid, parent);
     if (!parent)
         return;
-    bookmarks::CBookmarkElement* entry = parent->FindChildById(record.uid);
+    bookmarks::CBookmarkElement* entry =
+        m_index.HolderOf(record.uid, parent) == parent ? m_index.EntryOf(record.uid) : nullptr;
     if (auto* bookmark = dynamic_cast<CFFBKMObject*>(entry)) {
         const bool update = type.isEmpty()
                                 ? !parent->m_feedFolder || m_options.feeds
@@ -385,6 +414,7 @@ void CFirefox2Store::changeEntry(const IncomingRecord& record, Applied& applied)
     } else if (auto* folder = dynamic_cast<CCollectionObject*>(entry)) {
         if (record.title) {
             folder->m_name = bookmarks::HeldText(*record.title);
+            m_index.Renamed(folder);
             folder->SetPath(
                 folder->m_path.left(std::max<qsizetype>(folder->m_path.lastIndexOf(u'\\'), 0)),
                 false);
@@ -429,31 +459,18 @@ StoreAnswer CFirefox2Store::answerOf(const Applied& applied, const QString& type
 
 HRESULT CFirefox2Store::remove(const QString& uid)
 {
-    if (m_syncRoot->RemoveById(uid) == S_OK)
-        return S_OK;
-    if (m_options.feeds && m_toolbar && m_toolbar->RemoveById(uid) == S_OK)
-        return S_OK;
-    return S_FALSE;
-}
-
-CCollectionObject* FindOrCreateFolderPath(CCollectionObject* base, const QString& path)
-{
-    if (path.isEmpty() || path == kRootPath)
-        return base;
-    if (CCollectionObject* found = base->FindFolderByPath(path))
-        return found;
-    CCollectionObject* current = base;
-    for (const QString& name : path.split(u'\\', Qt::SkipEmptyParts)) {
-        CCollectionObject* next = current->FindFolderByPath(name);
-        if (!next) {
-            next = childFolder(*current, current->FindOrAddFolder(name));
-            if (next)
-                next->m_feedFolder = current->m_feedFolder;
-        }
-        if (next)
-            current = next;
-    }
-    return current;
+    CCollectionObject* holder = m_index.HolderOf(uid, m_syncRoot);
+    if (!holder && m_options.feeds && m_toolbar)
+        holder = m_index.HolderOf(uid, m_toolbar);
+    if (!holder)
+        return S_FALSE;
+    const bool heldTwice = m_index.HeldTwice(uid);
+    m_index.Removing(uid);
+    const HRESULT removed = holder->RemoveById(uid);
+    // A damaged file may hold the id again elsewhere, which the next record may name.
+    if (heldTwice)
+        m_index.Build(bookmarks::FirstFolderList(m_elements));
+    return removed;
 }
 
 } // namespace pindle

@@ -5,6 +5,7 @@
 
 #include "sync/engines/bookmarks/engine/storeanswer.h"
 
+#include "bookmarks/file/bookmarkindex.h"
 #include "bookmarks/records/bookmarkrecord.h"
 
 #include "syncmodel/results.h"
@@ -68,14 +69,20 @@ private:
     void changeEntry(const bookmarks::IncomingRecord& record, Applied& applied);
     bookmarks::CCollectionObject* holderOf(const QString& uid, const QString& type);
     bookmarks::CCollectionObject* baseOf(const QString& type);
+    /// The folder of the path below `base`, made with the feed mark of the folder above where
+    /// missing.
     bookmarks::CCollectionObject* folderOfPath(bookmarks::CCollectionObject* base,
                                                const QString& path);
+    bookmarks::CCollectionObject* addFolder(bookmarks::CCollectionObject& parent,
+                                            const QString& name);
     StoreAnswer answerOf(const Applied& applied, const QString& type);
     syncmodel::HRESULT remove(const QString& uid);
 
     Firefox2Options m_options;
     QString m_path;
     syncmodel::CXMLObjectArray m_elements;
+    /// Every entry of the first folder list, so that a record finds its place without a walk.
+    bookmarks::CBookmarkIndex m_index;
     bookmarks::CCollectionObject* m_syncRoot = nullptr;
     bookmarks::CCollectionObject* m_toolbar = nullptr;
     bool m_running = false;
@@ -85,9 +92,5 @@ private:
 /// The merge of an old feed folder into the toolbar folder: folders by name, live bookmarks by
 /// feed url; other entries stay where they are. 1 when there was nothing to merge, else 0.
 int MergeFeedFolder(bookmarks::CCollectionObject& from, bookmarks::CCollectionObject& into);
-
-/// The folder of the path below `base`, made with the feed mark of the folder above where missing.
-bookmarks::CCollectionObject* FindOrCreateFolderPath(bookmarks::CCollectionObject* base,
-                                                     const QString& path);
 
 } // namespace pindle
