@@ -1,7 +1,7 @@
 // Bookmark stores at 1,000 and 10,000 bookmarks: reading the browser's bookmark file, reading
-// the favourites folder, and applying one record to the bookmark file (which saves it). Each
-// should grow with the bookmarks, not with their square: at most twelve times from the smaller
-// size to the larger.
+// the favourites folder, and applying one record to the bookmark file (which saves it), a new
+// bookmark or a change of one that the record names by its id. Each should grow with the
+// bookmarks, not with their square: at most twelve times from the smaller size to the larger.
 
 #include "sync/engines/bookmarks/engine/enginelog.h"
 #include "sync/engines/bookmarks/engine/firefox2store.h"
@@ -107,8 +107,35 @@ void applyRecordToBookmarkFile(benchmark::State& state)
     state.counters["bookmarks"] = double(state.range(0));
 }
 
+/// A record that renames the file's last bookmark, deep in its last folder: found by its id
+/// without a walk of the tree, then saved.
+void applyReplaceToBookmarkFile(benchmark::State& state)
+{
+    const Root root;
+    const QString folder = bookmarks::FirefoxFolder();
+    platform::replaceFile(folder + u"/profiles.ini"_qs,
+                          "[Profile0]\r\nIsRelative=1\r\nPath=Profiles/p\r\n");
+    platform::replaceFile(folder + u"/Profiles/p/bookmarks.html"_qs,
+                          bookmarkFile(int(state.range(0))));
+    pindle::CEngineLog log(nullptr);
+    pindle::CFirefox2Store store;
+    pindle::Firefox2Options options;
+    options.syncRootName = u"Phone"_qs;
+    store.Open(options, log);
+    bookmarks::IncomingRecord record;
+    record.uid = u"rdf:#$b%1"_qs.arg(state.range(0) - 1);
+    record.type = bookmarks::kBookmarkType;
+    int round = 0;
+    for (auto _ : state) {
+        record.title = u"Renamed %1"_qs.arg(++round);
+        benchmark::DoNotOptimize(store.Write(record, 2, log));
+    }
+    state.counters["bookmarks"] = double(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(readBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(readFavorites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRecordToBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(applyReplaceToBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
