@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 
 namespace support {
@@ -16,16 +18,39 @@ constexpr int kLookEveryMs = 5;
 std::deque<std::function<bool(QWidget&)>> waiting;
 /// Dialogs whose answer is running: an answer may open a further dialog and run an event loop.
 QList<QPointer<QWidget>> beingAnswered;
+/// Set once a check failed inside an answer: from then on until the test ends, every modal
+/// widget is ended as it shows, since the answers that were to end them no longer will.
+bool endingEveryModal = false;
+
+/// Ends a modal widget that nobody will answer, so that the loop that runs it returns.
+void endModal(QWidget& widget)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(&widget))
+        dialog->reject();
+    if (widget.isVisible() && !widget.close())
+        widget.hide();
+}
 
 void offerToFirstAnswer(QWidget& widget)
 {
     auto answer = std::move(waiting.front());
     waiting.pop_front();
 
-    beingAnswered.append(&widget);
+    const bool failedBefore = testing::Test::HasFailure();
+    QPointer<QWidget> answered = &widget;
+    beingAnswered.append(answered);
     const bool taken = answer(widget);
     beingAnswered.removeLast();
 
+    if (!failedBefore && testing::Test::HasFailure()) {
+        // A failed ASSERT returns from the answer before it has pressed anything: without this
+        // the dialog would wait for a press until the test's time runs out.
+        waiting.clear();
+        endingEveryModal = true;
+        if (answered && answered->isVisible())
+            endModal(*answered);
+        return;
+    }
     if (!taken)
         waiting.push_front(std::move(answer));
 }
@@ -39,12 +64,16 @@ void lookSoon()
 
     QTimer::singleShot(kLookEveryMs, qApp, [] {
         scheduled = false;
-        if (waiting.empty())
+        if (waiting.empty() && !endingEveryModal)
             return;
         lookSoon();
 
         QWidget* widget = QApplication::activeModalWidget();
-        if (widget && widget->isVisible() && !beingAnswered.contains(widget))
+        if (!widget || !widget->isVisible() || beingAnswered.contains(widget))
+            return;
+        if (endingEveryModal)
+            endModal(*widget);
+        else
             offerToFirstAnswer(*widget);
     });
 }
@@ -60,6 +89,7 @@ void offerModalWidgets(std::function<bool(QWidget&)> answer)
 void dropWaitingAnswers()
 {
     waiting.clear();
+    endingEveryModal = false;
 }
 
 bool isFileDialogIdle(const QWidget& dialog)

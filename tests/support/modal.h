@@ -16,7 +16,9 @@ bool isFileDialogIdle(const QWidget& dialog);
 
 /// Calls `answer` once, with the next modal `Dialog` that is shown; it takes a reference or a
 /// pointer. Call this before the code that opens the dialog. Several calls answer several dialogs,
-/// in order. What is still waiting when the test ends is dropped.
+/// in order. What is still waiting when the test ends is dropped. When a check fails inside an
+/// answer, the dialog is ended (rejected or closed) if the answer left it open, the answers still
+/// waiting are dropped, and every modal widget shown later in that test is ended as it shows.
 template<typename Dialog = QDialog, typename Answer>
 void whenModal(Answer answer)
 {
@@ -32,7 +34,8 @@ void whenModal(Answer answer)
     });
 }
 
-/// Forgets the answers that no dialog has asked for.
+/// Forgets the answers that no dialog has asked for, and ends the ending of modal widgets after a
+/// failed check.
 void dropWaitingAnswers();
 
 } // namespace support
