@@ -226,10 +226,12 @@ TEST_F(RecipientField, ThePickerShowsWhenNoContactIsLeft)
 TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
 {
     ostrel::CSeRecipentDlg picker;
-    picker.SetText(u"Berg Anna <040 123>; Bo;  ; Holm Annika <089 55>; Berg Anna <040 123>"_qs);
+    picker.SetText(u"Berg Anna <040 123>; Bo;  ; Holm Annika <089 55>; Berg Anna <040 123>; "
+                   u"Anna Berg <040 123>"_qs);
     const auto look = [](QTreeWidget* contacts, QTreeWidget* recipients) {
-        // A recipient written twice is listed once; one written in the other name order takes
-        // its contact's name, also when the contact is a group.
+        // A recipient written twice is listed once, also when once in each name order; one
+        // written in the other name order takes its contact's name, also when the contact is a
+        // group.
         ASSERT_EQ(recipients->topLevelItemCount(), 4);
         EXPECT_EQ(recipients->topLevelItem(0)->text(0), u"Anna Berg"_qs);
         EXPECT_EQ(recipients->topLevelItem(3)->text(0), u"Annika Holm"_qs);
@@ -250,6 +252,17 @@ TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
         QTest::keyClick(recipients, Qt::Key_Delete);
         ASSERT_EQ(recipients->topLevelItemCount(), 3);
         EXPECT_EQ(recipients->selectedItems(), QList{recipients->topLevelItem(1)});
+        // A removed recipient's contact may be chosen again.
+        recipients->setCurrentItem(recipients->topLevelItem(0));
+        QTest::keyClick(recipients, Qt::Key_Delete);
+        EXPECT_TRUE(anna->flags() & Qt::ItemIsSelectable);
+        // Added back from its row, it goes at the end.
+        contacts->setFocus();
+        contacts->setCurrentItem(anna);
+        QTest::keyClick(contacts, Qt::Key_Return);
+        ASSERT_EQ(recipients->topLevelItemCount(), 3);
+        EXPECT_EQ(recipients->topLevelItem(2)->text(0), u"Anna Berg"_qs);
+        EXPECT_FALSE(anna->flags() & Qt::ItemIsSelectable);
     };
     support::whenModal([&](QDialog& dialog) {
         const QList<QTreeWidget*> lists = dialog.findChildren<QTreeWidget*>();
@@ -263,7 +276,7 @@ TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
                 QTest::mouseClick(button, Qt::LeftButton);
     });
     EXPECT_EQ(picker.DoModal(&window), ostrel::IDOK);
-    EXPECT_EQ(picker.GetText(), u"Anna Berg <040 123>; Annika Holm <089 55>; "_qs);
+    EXPECT_EQ(picker.GetText(), u"Annika Holm <089 55>; Anna Berg <040 123>; "_qs);
 }
 
 } // namespace

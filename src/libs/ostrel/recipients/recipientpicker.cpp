@@ -10,13 +10,13 @@
 #include "ostrel/dialogs/commonprogressdlg.h"
 #include "ostrel/dialogs/dialogbuilder.h"
 #include "ostrel/frame/windowbackground.h"
+#include "ostrel/recipients/pickercontacts.h"
 #include "ostrel/recipients/pickerheader.h"
 #include "ostrel/recipients/searchenginecontrol.h"
 #include "ostrel/skin/skinmessages.h"
 
 #include "phone/api/contacts.h"
 #include "phone/api/devices.h"
-#include "phone/contentconnection.h"
 #include "phone/devicemanager.h"
 #include "platform/help.h"
 #include "platform/messages/messageevent.h"
@@ -26,13 +26,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <array>
-#include <mutex>
+#include <optional>
 
 namespace ostrel {
 
@@ -48,6 +49,7 @@ constexpr int kRemove = 30210;
 constexpr int kLeftTitle = 30211;
 constexpr int kRightTitle = 30212;
 constexpr int kRefresh = 30213;
+constexpr int kDialogEnter = 1;
 constexpr int kDialogCancel = 2;
 constexpr int kHelpTopic = 2102;
 constexpr std::uint32_t kCaptionIcon = 30205;
@@ -56,17 +58,14 @@ constexpr std::uint32_t kRefreshCaption = 33402;
 constexpr std::uint32_t kEmailLabel = 33213;
 constexpr std::uint32_t kUsedColour = 604;
 
-// Row data.
-constexpr int kNameRole = Qt::UserRole;
-constexpr int kOtherNameRole = Qt::UserRole + 1;
-constexpr int kContactRole = Qt::UserRole + 2;
-constexpr int kCountRole = Qt::UserRole + 3;
-constexpr int kImageRole = Qt::UserRole + 4;
-constexpr int kUsedRole = Qt::UserRole + 5;
+// The list's state of a row, beside its RowData.
+constexpr int kImageRole = Qt::UserRole;
+constexpr int kUsedRole = Qt::UserRole + 1;
 
+constexpr int kUnmatchedImage = 10;
 constexpr int kClosedGroupImage = 12;
 constexpr int kOpenGroupImage = 13;
-constexpr int kNoImage = -1;
+constexpr int kAnyImage = -1;
 
 /// The picture ids of the image list's indexes 0 to 13.
 constexpr std::array<std::uint32_t, 14> kImages{32410, 32411, 32412, 32413, 32414, 32415, 32416,
@@ -85,90 +84,100 @@ constexpr std::array kButtonLooks{
     ButtonLook{kAdd, 0, 32429, 32430}, ButtonLook{kOk, 357, 32427, 32428},
     ButtonLook{kCancel, 358, 32426, 32426}};
 
-/// A number's picture and label by its sub-type.
-struct NumberLook
+/// An entry's picture and label by its sub-type.
+struct EntryLook
 {
     std::uint32_t subType;
     int image;
     std::uint32_t label;
 };
 
-constexpr std::array kNumberLooks{
-    NumberLook{32, 10, 33224}, NumberLook{33, 3, 33216}, NumberLook{34, 2, 33220},
-    NumberLook{36, 4, 33224},  NumberLook{48, 1, 33224}, NumberLook{64, 4, 33223},
-    NumberLook{65, 4, 33215},  NumberLook{66, 5, 33219}, NumberLook{80, 0, 33225},
-    NumberLook{81, 0, 33217},  NumberLook{82, 0, 33221}, NumberLook{96, 11, 33226},
-    NumberLook{97, 11, 33218}, NumberLook{98, 11, 33222}};
+constexpr std::array kEntryLooks{
+    EntryLook{32, 10, 33224},       EntryLook{33, 3, 33216},       EntryLook{34, 2, 33220},
+    EntryLook{36, 4, 33224},        EntryLook{48, 1, 33224},       EntryLook{64, 4, 33223},
+    EntryLook{65, 4, 33215},        EntryLook{66, 5, 33219},       EntryLook{80, 0, 33225},
+    EntryLook{81, 0, 33217},        EntryLook{82, 0, 33221},       EntryLook{96, 11, 33226},
+    EntryLook{97, 11, 33218},       EntryLook{98, 11, 33222},      EntryLook{259, 7, kEmailLabel},
+    EntryLook{260, 7, kEmailLabel}, EntryLook{261, 8, kEmailLabel}};
 
-NumberLook numberLook(std::uint32_t subType)
+constexpr EntryLook kOtherNumberLook{0, 10, 33224};
+
+EntryLook entryLook(std::uint32_t subType)
 {
-    for (const NumberLook& look : kNumberLooks)
+    for (const EntryLook& look : kEntryLooks)
         if (look.subType == subType)
             return look;
-    return {subType, 10, 33224};
+    return kOtherNumberLook;
 }
 
-bool isEmail(std::uint32_t subType)
+/// The item data of every row of both lists.
+struct RowData
 {
-    return subType >= phone::field::kGeneralEmail && subType <= phone::field::kBusinessEmail;
-}
-
-int emailImage(std::uint32_t subType)
-{
-    return subType == phone::field::kBusinessEmail ? 8 : 7;
-}
-
-/// A phone's contact as the picker shows it: read off the GUI thread into plain values.
-struct PickerContact
-{
-    QString firstOrder;
-    QString lastOrder;
-    std::vector<std::pair<std::uint32_t, QString>> numbers;
-    std::vector<std::pair<std::uint32_t, QString>> emails;
+    /// The contact's name in the dialog's name order.
+    QString displayName;
+    /// The name in the other order; empty in recipient rows.
+    QString otherOrderName;
+    /// The contact, only in the top row of a contact.
+    std::optional<std::size_t> contact;
+    /// Top row: the number of listed entries, and once open the number of its child rows;
+    /// child and recipient rows: -1.
+    int entryCount = -1;
 };
 
-QString fieldText(const phone::CA_FIELD_RECORD& field)
+/// A row of either list: a list item that carries its RowData.
+class PickerRow : public QTreeWidgetItem
 {
-    return field.value.text ? QString::fromUtf16(field.value.text) : QString();
+public:
+    PickerRow(const QStringList& texts, RowData data)
+        : QTreeWidgetItem(texts)
+        , data(std::move(data))
+    {}
+    RowData data;
+};
+
+RowData& rowData(QTreeWidgetItem* row)
+{
+    return static_cast<PickerRow*>(row)->data;
 }
 
-PickerContact toPickerContact(const phone::CA_DATA_CONTACT& record)
+const RowData& rowData(const QTreeWidgetItem* row)
 {
-    PickerContact contact{FormatContactName(record, 1), FormatContactName(record, 0), {}, {}};
-    for (const phone::CA_FIELD_RECORD& number :
-         std::span(record.numberFields, record.numberFields ? record.numberCount : 0u))
-        contact.numbers.emplace_back(number.subType, fieldText(number));
-    for (const phone::CA_FIELD_RECORD& address :
-         std::span(record.addressFields, record.addressFields ? record.addressCount : 0u))
-        if (isEmail(address.subType))
-            contact.emails.emplace_back(address.subType, fieldText(address));
-    return contact;
+    return static_cast<const PickerRow*>(row)->data;
 }
 
-/// Every connected phone's contacts, one phone after the other; each item is freed as it is read.
-std::vector<PickerContact> readContacts()
+int imageOf(const QTreeWidgetItem* row)
 {
-    std::vector<PickerContact> contacts;
-    const phone::Result<std::vector<phone::Device>> devices = phone::connectedDevices();
-    if (!devices)
-        return contacts;
-    for (const phone::Device& device : *devices) {
-        if (device.serial.isEmpty())
-            continue;
-        const auto connection =
-            phone::ContentConnection::open(device.serial, phone::Target::Contacts);
-        if (!connection)
-            continue;
-        connection->readAll<phone::CA_DATA_CONTACT>(
-            [&](const auto& item) { contacts.push_back(toPickerContact(item.record)); },
-            {.skipUnreadable = true});
-    }
-    return contacts;
+    return row->data(0, kImageRole).toInt();
 }
 
-QString labelOf(std::uint32_t id)
+bool isGroup(const QTreeWidgetItem* row)
 {
-    return Ostrel_LoadString(id) + u':';
+    return imageOf(row) >= kClosedGroupImage;
+}
+
+bool isUsed(const QTreeWidgetItem* row)
+{
+    return row->data(0, kUsedRole).toBool();
+}
+
+QString withDirectionMarks(const QString& number)
+{
+    return AddDirectionMarks(number, int(number.size()) + 16, IsRightToLeftUI());
+}
+
+/// The first selected row from the top, children included; null when none is selected.
+QTreeWidgetItem* firstSelected(QTreeWidget* list)
+{
+    return *QTreeWidgetItemIterator(list, QTreeWidgetItemIterator::Selected);
+}
+
+/// The last selected row from the top.
+QTreeWidgetItem* lastSelected(QTreeWidget* list)
+{
+    QTreeWidgetItem* last = nullptr;
+    for (QTreeWidgetItemIterator row(list, QTreeWidgetItemIterator::Selected); *row; ++row)
+        last = *row;
+    return last;
 }
 
 } // namespace
@@ -201,6 +210,17 @@ struct CSeRecipentDlg::Parts : public phone::IDMAPIDeviceNotify
         readers.clear();
     }
 
+    QWidget* button(int id) const { return dialogItem(dialog.get(), std::uint32_t(id)); }
+    void enable(int id, bool enabled) const
+    {
+        if (QWidget* widget = button(id))
+            widget->setEnabled(enabled);
+    }
+    const QIcon& image(int index) const
+    {
+        return images[std::size_t(std::clamp(index, 0, int(images.size()) - 1))];
+    }
+
     // The device service reports on its own thread: the reload is queued to the dialog's.
     void OnDeviceListUpdated() override {}
     void OnDeviceAdded(const char16_t*, std::uint32_t) override { queueReload(); }
@@ -219,6 +239,16 @@ struct CSeRecipentDlg::Parts : public phone::IDMAPIDeviceNotify
                 Qt::QueuedConnection);
     }
 };
+
+int CSeRecipentDlg::NumberTypeImage(std::uint32_t subType)
+{
+    return entryLook(subType).image;
+}
+
+QString CSeRecipentDlg::EntryTypeLabel(std::uint32_t subType)
+{
+    return Ostrel_LoadString(entryLook(subType).label).left(259) + u':';
+}
 
 CSeRecipentDlg::CSeRecipentDlg()
     : m_parts(std::make_unique<Parts>())
@@ -275,6 +305,7 @@ void CSeRecipentDlg::OnInitDialog()
     CZeltLib::m_hInstRes = theme;
 
     dialog->setWindowTitle(Ostrel_LoadString(33501));
+    // The frame is never dragged smaller than this.
     dialog->setMinimumSize(400, 200);
     m_parts->frame.SetSkin(&m_parts->frameSkin);
     const CAPTIONAPPICONDATA icon{nullptr, theme, kCaptionIcon};
@@ -284,7 +315,7 @@ void CSeRecipentDlg::OnInitDialog()
                                       | CZeltWindowBackgroundCtrl::CAPTION_ISDIALOG);
     for (std::size_t index = 0; index < kButtonLooks.size(); ++index) {
         const ButtonLook& look = kButtonLooks[index];
-        QWidget* widget = dialogItem(dialog, std::uint32_t(look.id));
+        QWidget* widget = m_parts->button(look.id);
         if (!widget || !m_parts->buttons[index].SubclassWindow(widget, kCommonButtonMedium))
             continue;
         m_parts->buttons[index].SetButtonIcon(look.icon, look.disabledIcon, 0);
@@ -327,18 +358,16 @@ void CSeRecipentDlg::OnInitDialog()
         const int width = (m_parts->contacts->viewport()->width() - 20) / 2;
         list->setColumnWidth(0, std::max(width, 100));
         list->installEventFilter(this);
-        QObject::connect(list, &QTreeWidget::itemSelectionChanged, this,
-                         [this] { UpdateButtons(); });
     }
+    m_parts->contacts->viewport()->installEventFilter(this);
     QObject::connect(m_parts->contacts, &QTreeWidget::itemActivated, this,
-                     [this](QTreeWidgetItem* row) {
-                         if (row->data(0, kImageRole).toInt() >= kClosedGroupImage)
-                             ToggleGroup(row);
-                         else
-                             AddEntries();
-                     });
+                     [this] { OnAvailableNotify({ListNotify::ItemActivate}); });
+    QObject::connect(m_parts->contacts, &QTreeWidget::itemSelectionChanged, this,
+                     [this] { OnAvailableNotify({ListNotify::ItemChanged}); });
     QObject::connect(m_parts->recipients, &QTreeWidget::itemActivated, this,
-                     [this] { RemoveEntries(); });
+                     [this] { OnSelectedNotify({ListNotify::ItemActivate}); });
+    QObject::connect(m_parts->recipients, &QTreeWidget::itemSelectionChanged, this,
+                     [this] { OnSelectedNotify({ListNotify::ItemChanged}); });
 
     m_nameOrder = ReadNameOrder();
     if (phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open()) {
@@ -351,10 +380,11 @@ void CSeRecipentDlg::OnInitDialog()
     LoadContacts();
     UpdateRefreshButton();
     for (const int id : {kRemove, kAdd, kOk})
-        if (QWidget* button = dialogItem(dialog, std::uint32_t(id)))
-            button->setEnabled(false);
+        m_parts->enable(id, false);
     CZeltLib::m_hInstRes = previous;
 }
+
+// Loading the contacts.
 
 void CSeRecipentDlg::LoadContacts()
 {
@@ -362,7 +392,7 @@ void CSeRecipentDlg::LoadContacts()
     const int generation = ++m_parts->loadGeneration;
     QPointer<QDialog> dialog = m_parts->dialog.get();
     QThread* reader = QThread::create([this, dialog, generation] {
-        std::vector<PickerContact> contacts = readContacts();
+        std::vector<PickerContact> contacts = readPickerContacts();
         QMetaObject::invokeMethod(
             dialog,
             [this, generation, contacts = std::move(contacts)]() mutable {
@@ -383,103 +413,176 @@ void CSeRecipentDlg::ShowContacts()
     QTreeWidget* list = m_parts->contacts;
     list->clear();
     list->setEnabled(true);
-    struct Row
-    {
-        QString name;
-        std::size_t contact;
-    };
-    std::vector<Row> rows;
-    for (std::size_t index = 0; index < m_parts->phoneBook.size(); ++index) {
-        const PickerContact& contact = m_parts->phoneBook[index];
-        rows.push_back({m_nameOrder == 1 ? contact.firstOrder : contact.lastOrder, index});
-    }
-    std::sort(rows.begin(), rows.end(), [](const Row& first, const Row& second) {
-        return first.name.compare(second.name, Qt::CaseInsensitive) < 0;
+    QList<QTreeWidgetItem*> rows;
+    for (std::size_t contact = 0; contact < m_parts->phoneBook.size(); ++contact)
+        if (QTreeWidgetItem* row = AddContactRow(contact))
+            rows.append(row);
+    std::stable_sort(rows.begin(), rows.end(), [](QTreeWidgetItem* first, QTreeWidgetItem* second) {
+        return rowData(first).displayName.compare(rowData(second).displayName, Qt::CaseInsensitive)
+               < 0;
     });
-
-    QList<QTreeWidgetItem*> items;
-    for (const Row& row : rows) {
-        const PickerContact& contact = m_parts->phoneBook[row.contact];
-        const bool numbers = m_addressFilter & CSearchEngineControl::kPhoneNumbers;
-        const bool emails = m_addressFilter & CSearchEngineControl::kEmailAddresses;
-        const std::size_t listed =
-            (numbers ? contact.numbers.size() : 0) + (emails ? contact.emails.size() : 0);
-        if (listed == 0)
-            continue;
-        auto* item = new QTreeWidgetItem({row.name});
-        item->setData(0, kNameRole, row.name);
-        item->setData(0, kOtherNameRole, m_nameOrder == 1 ? contact.lastOrder : contact.firstOrder);
-        item->setData(0, kContactRole, qulonglong(row.contact));
-        item->setData(0, kCountRole, int(listed));
-        int image = kClosedGroupImage;
-        if (listed == 1) {
-            const bool number = numbers && !contact.numbers.empty();
-            const QString value =
-                number ? contact.numbers.front().second : contact.emails.front().second;
-            if (value.isEmpty()) {
-                delete item;
-                continue;
-            }
-            image = number ? numberLook(contact.numbers.front().first).image
-                           : emailImage(contact.emails.front().first);
-            item->setText(1, AddDirectionMarks(value, int(value.size()) + 16, IsRightToLeftUI()));
-        }
-        item->setData(0, kImageRole, image);
-        item->setIcon(0, m_parts->images[std::size_t(image)]);
-        items.append(item);
-    }
-    list->addTopLevelItems(items);
-    if (items.isEmpty()) {
-        auto* empty = new QTreeWidgetItem({Ostrel_LoadString(kEmptyRowString)});
+    list->addTopLevelItems(rows);
+    if (rows.isEmpty()) {
+        auto* empty = new PickerRow({Ostrel_LoadString(kEmptyRowString)}, {});
         empty->setData(0, kImageRole, 0);
         list->addTopLevelItem(empty);
         empty->setFirstColumnSpanned(true);
         list->setEnabled(false);
     }
-    // The rows already chosen are drawn used, and their recipients take the rows' pictures.
-    for (int index = 0; index < m_parts->recipients->topLevelItemCount(); ++index)
-        MatchContactName(m_parts->recipients->topLevelItem(index));
-    for (QTreeWidgetItem* item : items)
-        if (item->data(0, kImageRole).toInt() < kClosedGroupImage
-            && IsRecipientListed(item->text(0), item->text(1), item->data(0, kImageRole).toInt()))
-            MarkUsed(item, true);
+    MatchRecipientsToContacts();
+    for (QTreeWidgetItem* row : rows)
+        if (!isGroup(row) && IsRecipientListed(row->text(0), row->text(1), imageOf(row)))
+            MarkUsed(row, true);
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
-    UpdateButtons();
+    UpdateAddButton();
 }
 
-void CSeRecipentDlg::ToggleGroup(QTreeWidgetItem* row)
+QTreeWidgetItem* CSeRecipentDlg::AddContactRow(std::size_t index)
 {
-    const int image = row->data(0, kImageRole).toInt();
-    if (image == kOpenGroupImage) {
-        qDeleteAll(row->takeChildren());
-        row->setData(0, kImageRole, kClosedGroupImage);
-        row->setIcon(0, m_parts->images[kClosedGroupImage]);
-        return;
+    const PickerContact& contact = m_parts->phoneBook[index];
+    const bool numbers = m_addressFilter & CSearchEngineControl::kPhoneNumbers;
+    const bool emails = m_addressFilter & CSearchEngineControl::kEmailAddresses;
+    const std::size_t listed =
+        (numbers ? contact.numbers.size() : 0) + (emails ? contact.emails.size() : 0);
+    if (listed == 0)
+        return nullptr;
+    const bool firstNameFirst = m_nameOrder == 1;
+    RowData data{firstNameFirst ? contact.firstOrder : contact.lastOrder,
+                 firstNameFirst ? contact.lastOrder : contact.firstOrder, index, int(listed)};
+    auto* row = new PickerRow({data.displayName}, data);
+    int image = kClosedGroupImage;
+    if (listed == 1) {
+        const bool number = numbers && !contact.numbers.empty();
+        const PickerEntry& entry = number ? contact.numbers.front() : contact.emails.front();
+        if (entry.second.isEmpty()) {
+            delete row;
+            return nullptr;
+        }
+        image = NumberTypeImage(entry.first);
+        row->setText(1, number ? withDirectionMarks(entry.second) : entry.second);
     }
-    if (image != kClosedGroupImage)
+    row->setData(0, kImageRole, image);
+    row->setIcon(0, m_parts->image(image));
+    return row;
+}
+
+// Groups.
+
+void CSeRecipentDlg::ExpandRow(QTreeWidgetItem* row)
+{
+    if (imageOf(row) != kClosedGroupImage)
         return;
-    const PickerContact& contact = m_parts->phoneBook[row->data(0, kContactRole).toULongLong()];
-    const QString name = row->data(0, kNameRole).toString();
-    auto addChild = [&](const QString& label, int picture, const QString& value) {
-        auto* child = new QTreeWidgetItem({label, value});
-        child->setData(0, kNameRole, name);
-        child->setData(0, kImageRole, picture);
-        child->setIcon(0, m_parts->images[std::size_t(picture)]);
+    RowData& group = rowData(row);
+    const PickerContact& contact = m_parts->phoneBook[*group.contact];
+    const auto addChild = [&](const QString& label, int image, const QString& value) {
+        auto* child = new PickerRow({label, value}, {group.displayName, group.otherOrderName});
+        child->setData(0, kImageRole, image);
+        child->setIcon(0, m_parts->image(image));
         row->addChild(child);
-        if (IsRecipientListed(name, value, picture))
+        if (IsRecipientListed(group.displayName, value, image))
             MarkUsed(child, true);
     };
     if (m_addressFilter & CSearchEngineControl::kPhoneNumbers)
         for (const auto& [subType, number] : contact.numbers)
-            addChild(labelOf(numberLook(subType).label), numberLook(subType).image,
-                     AddDirectionMarks(number, int(number.size()) + 16, IsRightToLeftUI()));
+            addChild(EntryTypeLabel(subType), NumberTypeImage(subType),
+                     IsRightToLeftUI() ? withDirectionMarks(number) : number);
     if (m_addressFilter & CSearchEngineControl::kEmailAddresses)
         for (const auto& [subType, address] : contact.emails)
-            addChild(labelOf(kEmailLabel), emailImage(subType), address);
+            if (row->childCount() < group.entryCount)
+                addChild(EntryTypeLabel(subType), NumberTypeImage(subType), address);
+    group.entryCount = row->childCount();
     row->setData(0, kImageRole, kOpenGroupImage);
-    row->setIcon(0, m_parts->images[kOpenGroupImage]);
+    row->setIcon(0, m_parts->image(kOpenGroupImage));
     row->setExpanded(true);
+}
+
+void CSeRecipentDlg::CollapseRow(QTreeWidgetItem* row)
+{
+    if (imageOf(row) != kOpenGroupImage || rowData(row).entryCount < 2)
+        return;
+    qDeleteAll(row->takeChildren());
+    row->setData(0, kImageRole, kClosedGroupImage);
+    row->setIcon(0, m_parts->image(kClosedGroupImage));
+}
+
+// Moving entries between the lists.
+
+void CSeRecipentDlg::ActivateSelectedRows()
+{
+    for (QTreeWidgetItem* row : m_parts->contacts->selectedItems()) {
+        if (imageOf(row) == kClosedGroupImage)
+            ExpandRow(row);
+        else if (imageOf(row) == kOpenGroupImage)
+            CollapseRow(row);
+        else
+            AddEntry(row);
+    }
+    m_parts->enable(kAdd, false);
+}
+
+void CSeRecipentDlg::AddEntry(QTreeWidgetItem* row)
+{
+    if (!isGroup(row) && !isUsed(row) && !row->text(1).isEmpty()) {
+        auto* recipient = new PickerRow({rowData(row).displayName, row->text(1).left(259)},
+                                        {rowData(row).displayName});
+        recipient->setData(0, kImageRole, imageOf(row));
+        recipient->setIcon(0, m_parts->image(imageOf(row)));
+        m_parts->recipients->addTopLevelItem(recipient);
+        MarkUsed(row, true);
+    }
+    EnableOkWhenListed();
+}
+
+void CSeRecipentDlg::RemoveEntries()
+{
+    QTreeWidget* recipients = m_parts->recipients;
+    int lastRemoved = -1;
+    while (QTreeWidgetItem* recipient = firstSelected(recipients)) {
+        // The contact's row may be chosen again.
+        const FoundEntry found =
+            FindContactEntry(recipient->text(0), recipient->text(1), imageOf(recipient));
+        if (found.row)
+            MarkUsed(found.row, false);
+        lastRemoved = recipients->indexOfTopLevelItem(recipient);
+        delete recipient;
+    }
+    // The row that took the place of the last one removed is selected, else the last row.
+    const int left = recipients->topLevelItemCount();
+    if (lastRemoved >= 0 && left > 0) {
+        QTreeWidgetItem* next = recipients->topLevelItem(std::min(lastRemoved, left - 1));
+        recipients->setCurrentItem(next);
+        next->setSelected(true);
+    }
+    m_parts->enable(kOk, true);
+    m_parts->enable(kAdd, false);
+}
+
+CSeRecipentDlg::FoundEntry CSeRecipentDlg::FindContactEntry(const QString& name,
+                                                            const QString& value, int image)
+{
+    QTreeWidget* list = m_parts->contacts;
+    const auto matches = [&](const QTreeWidgetItem* row, bool anyImage) {
+        return row->text(1) == value && isUsed(row) && (anyImage || imageOf(row) == image);
+    };
+    for (int index = 0; index < list->topLevelItemCount(); ++index) {
+        QTreeWidgetItem* row = list->topLevelItem(index);
+        if (row->text(0).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!isGroup(row)) {
+            if (matches(row, true))
+                return {row, imageOf(row)};
+            continue;
+        }
+        const bool openedHere = imageOf(row) == kClosedGroupImage;
+        ExpandRow(row);
+        for (int child = 0; child < row->childCount(); ++child)
+            if (matches(row->child(child), image == kAnyImage))
+                return {row->child(child), imageOf(row->child(child))};
+        if (openedHere)
+            CollapseRow(row);
+    }
+    return {};
 }
 
 bool CSeRecipentDlg::IsRecipientListed(const QString& name, const QString& value, int image)
@@ -490,13 +593,71 @@ bool CSeRecipentDlg::IsRecipientListed(const QString& name, const QString& value
         if (recipient->text(0).compare(name, Qt::CaseInsensitive) != 0
             || recipient->text(1) != value)
             continue;
-        if (image != kNoImage && image >= 0 && image < kClosedGroupImage) {
+        if (image != kAnyImage && image >= 0 && image < kClosedGroupImage) {
             recipient->setData(0, kImageRole, image);
-            recipient->setIcon(0, m_parts->images[std::size_t(image)]);
+            recipient->setIcon(0, m_parts->image(image));
         }
         return true;
     }
     return false;
+}
+
+// The field's recipients.
+
+std::vector<NameAndAddress> CSeRecipentDlg::SplitRecipients() const
+{
+    std::vector<NameAndAddress> recipients;
+    QString text = m_text;
+    TrimSpaces(text);
+    if (text.isEmpty())
+        return recipients;
+    if (!text.endsWith(u';'))
+        text += u';';
+    for (QString segment : text.split(u';')) {
+        if (segment.isEmpty())
+            continue;
+        segment.replace(u'\n', u' ').remove(u'\r');
+        recipients.push_back(CRecipientRules::GetNameAndAddress(segment));
+    }
+    return recipients;
+}
+
+void CSeRecipentDlg::FillRecipientList()
+{
+    for (const NameAndAddress& recipient : SplitRecipients()) {
+        const QString& value = recipient.address;
+        const QString shown = value.contains(u'@') ? value : withDirectionMarks(value);
+        // A recipient written twice in the row is listed once.
+        if (IsRecipientListed(recipient.name, shown, kAnyImage))
+            continue;
+        auto* row = new PickerRow({recipient.name, shown}, {recipient.name});
+        row->setData(0, kImageRole, kUnmatchedImage);
+        row->setIcon(0, m_parts->image(kUnmatchedImage));
+        m_parts->recipients->addTopLevelItem(row);
+    }
+    ShowContacts();
+}
+
+void CSeRecipentDlg::MatchRecipientsToContacts()
+{
+    // The contacts arrive after the field's recipients are listed: a recipient that only now
+    // takes its contact's name can turn out to be one listed before it, written in the other name
+    // order, and is then listed once.
+    QTreeWidget* recipients = m_parts->recipients;
+    for (int index = 0; index < recipients->topLevelItemCount();) {
+        QTreeWidgetItem* recipient = recipients->topLevelItem(index);
+        MatchContactName(recipient);
+        bool listedBefore = false;
+        for (int earlier = 0; earlier < index && !listedBefore; ++earlier) {
+            const QTreeWidgetItem* other = recipients->topLevelItem(earlier);
+            listedBefore = other->text(0).compare(recipient->text(0), Qt::CaseInsensitive) == 0
+                           && other->text(1) == recipient->text(1);
+        }
+        if (listedBefore)
+            delete recipient;
+        else
+            ++index;
+    }
 }
 
 void CSeRecipentDlg::MatchContactName(QTreeWidgetItem* recipient)
@@ -508,8 +669,9 @@ void CSeRecipentDlg::MatchContactName(QTreeWidgetItem* recipient)
     QTreeWidget* list = m_parts->contacts;
     for (int index = 0; index < list->topLevelItemCount(); ++index) {
         const QTreeWidgetItem* row = list->topLevelItem(index);
-        const QString otherName = row->data(0, kOtherNameRole).toString();
-        const bool inOtherOrder = !name.isEmpty() && !otherName.isEmpty() && name == otherName;
+        const RowData& data = rowData(row);
+        const bool inOtherOrder =
+            !name.isEmpty() && !data.otherOrderName.isEmpty() && name == data.otherOrderName;
         if (!row->text(1).isEmpty()) {
             // A single row: the recipient is this contact when value and a name order agree.
             if (row->text(1) == value && (inOtherOrder || name == row->text(0))) {
@@ -518,11 +680,11 @@ void CSeRecipentDlg::MatchContactName(QTreeWidgetItem* recipient)
             }
             continue;
         }
-        if (row->data(0, kImageRole).toInt() < kClosedGroupImage || !inOtherOrder)
+        if (!isGroup(row) || !inOtherOrder || !data.contact)
             continue;
-        const PickerContact& contact = m_parts->phoneBook[row->data(0, kContactRole).toULongLong()];
+        const PickerContact& contact = m_parts->phoneBook[*data.contact];
         for (const auto& [subType, number] : contact.numbers)
-            if (AddDirectionMarks(number, int(number.size()) + 16, IsRightToLeftUI()) == value) {
+            if (withDirectionMarks(number) == value) {
                 recipient->setText(0, row->text(0));
                 return;
             }
@@ -543,65 +705,20 @@ void CSeRecipentDlg::MarkUsed(QTreeWidgetItem* row, bool used)
     }
 }
 
-void CSeRecipentDlg::AddEntries()
+// Buttons.
+
+void CSeRecipentDlg::UpdateAddButton()
 {
-    QTreeWidget* recipients = m_parts->recipients;
-    for (QTreeWidgetItem* row : m_parts->contacts->selectedItems()) {
-        const int image = row->data(0, kImageRole).toInt();
-        if (image >= kClosedGroupImage || row->data(0, kUsedRole).toBool()
-            || row->text(1).isEmpty())
-            continue;
-        auto* recipient = new QTreeWidgetItem({row->data(0, kNameRole).toString(), row->text(1)});
-        recipient->setData(0, kImageRole, image);
-        recipient->setIcon(0, m_parts->images[std::size_t(std::max(image, 0))]);
-        recipients->addTopLevelItem(recipient);
-        MarkUsed(row, true);
-    }
-    UpdateButtons();
+    // The last selected row decides; used rows cannot be selected.
+    const QTreeWidgetItem* last = lastSelected(m_parts->contacts);
+    const bool addable = last && !isGroup(last) && !last->text(1).isEmpty();
+    m_parts->enable(kAdd, addable && m_parts->contacts->isEnabled());
 }
 
-void CSeRecipentDlg::RemoveEntries()
+void CSeRecipentDlg::EnableOkWhenListed()
 {
-    QTreeWidget* recipients = m_parts->recipients;
-    int lastRemoved = -1;
-    for (QTreeWidgetItem* recipient : recipients->selectedItems()) {
-        lastRemoved = recipients->indexOfTopLevelItem(recipient);
-        // The contact's row may be chosen again.
-        QTreeWidgetItemIterator row(m_parts->contacts);
-        for (; *row; ++row)
-            if ((*row)->data(0, kNameRole)
-                        .toString()
-                        .compare(recipient->text(0), Qt::CaseInsensitive)
-                    == 0
-                && (*row)->text(1) == recipient->text(1))
-                MarkUsed(*row, false);
-        delete recipient;
-    }
-    // The row that took the place of the last one removed is selected, else the last row.
-    const int left = recipients->topLevelItemCount();
-    if (lastRemoved >= 0 && left > 0) {
-        QTreeWidgetItem* next = recipients->topLevelItem(std::min(lastRemoved, left - 1));
-        recipients->setCurrentItem(next);
-        next->setSelected(true);
-    }
-    if (QWidget* ok = dialogItem(m_parts->dialog.get(), kOk))
-        ok->setEnabled(true);
-    UpdateButtons();
-}
-
-void CSeRecipentDlg::UpdateButtons()
-{
-    QDialog* dialog = m_parts->dialog.get();
-    bool addable = false;
-    for (const QTreeWidgetItem* row : m_parts->contacts->selectedItems())
-        addable = row->data(0, kImageRole).toInt() < kClosedGroupImage
-                  && !row->data(0, kUsedRole).toBool() && !row->text(1).isEmpty();
-    if (QWidget* add = dialogItem(dialog, kAdd))
-        add->setEnabled(addable && m_parts->contacts->isEnabled());
-    if (QWidget* remove = dialogItem(dialog, kRemove))
-        remove->setEnabled(!m_parts->recipients->selectedItems().isEmpty());
-    if (QWidget* ok = dialogItem(dialog, kOk); ok && m_parts->recipients->topLevelItemCount() > 0)
-        ok->setEnabled(true);
+    if (m_parts->recipients->topLevelItemCount() > 0)
+        m_parts->enable(kOk, true);
 }
 
 void CSeRecipentDlg::UpdateRefreshButton()
@@ -609,35 +726,10 @@ void CSeRecipentDlg::UpdateRefreshButton()
     const phone::Result<std::vector<phone::Device>> devices =
         m_parts->devices ? m_parts->devices->devices()
                          : phone::Result<std::vector<phone::Device>>(phone::ESARV_NOT_INITIALIZED);
-    if (QWidget* refresh = dialogItem(m_parts->dialog.get(), kRefresh))
-        refresh->setEnabled(devices && !devices->empty());
-}
-
-void CSeRecipentDlg::FillRecipientList()
-{
-    QString text = m_text;
-    TrimSpaces(text);
-    if (text.isEmpty())
-        return;
-    if (!text.endsWith(u';'))
-        text += u';';
-    for (QString segment : text.split(u';')) {
-        if (segment.isEmpty())
-            continue;
-        segment.replace(u'\n', u' ').remove(u'\r');
-        NameAndAddress parts = CRecipientRules::GetNameAndAddress(segment);
-        QString value = parts.address;
-        if (!value.contains(u'@'))
-            value = AddDirectionMarks(value, int(value.size()) + 16, IsRightToLeftUI());
-        // A recipient written twice in the row is listed once.
-        if (IsRecipientListed(parts.name, value, kNoImage))
-            continue;
-        auto* recipient = new QTreeWidgetItem({parts.name, value});
-        recipient->setData(0, kImageRole, 10);
-        recipient->setIcon(0, m_parts->images[10]);
-        m_parts->recipients->addTopLevelItem(recipient);
-    }
-    ShowContacts();
+    const bool any = devices && !devices->empty();
+    m_parts->enable(kRefresh, any);
+    if (any)
+        m_parts->enable(kAdd, false);
 }
 
 void CSeRecipentDlg::BuildResult()
@@ -660,7 +752,7 @@ namespace {
 
 std::intptr_t readInBackground(void* context)
 {
-    *static_cast<std::vector<PickerContact>*>(context) = readContacts();
+    *static_cast<std::vector<PickerContact>*>(context) = readPickerContacts();
     return 0;
 }
 
@@ -677,6 +769,8 @@ void CSeRecipentDlg::Refresh()
     UpdateRefreshButton();
 }
 
+// Messages.
+
 void CSeRecipentDlg::OnCommand(int id)
 {
     QDialog* dialog = m_parts->dialog.get();
@@ -690,7 +784,11 @@ void CSeRecipentDlg::OnCommand(int id)
         dialog->done(kCancel);
         break;
     case kAdd:
-        AddEntries();
+        OnAvailableNotify({ListNotify::ItemActivate});
+        if (QWidget* ok = m_parts->button(kOk); ok && ok->isEnabled())
+            ok->setFocus();
+        else if (QWidget* cancel = m_parts->button(kCancel))
+            cancel->setFocus();
         break;
     case kRemove:
         RemoveEntries();
@@ -703,24 +801,96 @@ void CSeRecipentDlg::OnCommand(int id)
     }
 }
 
+void CSeRecipentDlg::OnClose()
+{
+    OnCommand(kCancel);
+}
+
+void CSeRecipentDlg::OnHelp()
+{
+    platform::showHelp(u"Harvane_"_qs + CResHandler::instance().GetLanguageCode(), kHelpTopic);
+}
+
+bool CSeRecipentDlg::OnAvailableNotify(const ListNotify& notify)
+{
+    switch (notify.code) {
+    case ListNotify::KeyDown:
+        if (notify.key != Qt::Key_Right && notify.key != Qt::Key_Left)
+            return false;
+        for (QTreeWidgetItem* row : m_parts->contacts->selectedItems()) {
+            if (notify.key == Qt::Key_Right)
+                ExpandRow(row);
+            else
+                CollapseRow(row);
+        }
+        return true;
+    case ListNotify::ItemActivate:
+        ActivateSelectedRows();
+        return true;
+    case ListNotify::ItemChanged:
+        UpdateAddButton();
+        return true;
+    }
+    return false;
+}
+
+bool CSeRecipentDlg::OnSelectedNotify(const ListNotify& notify)
+{
+    switch (notify.code) {
+    case ListNotify::KeyDown:
+        if (notify.key == Qt::Key_Delete) {
+            RemoveEntries();
+            return true;
+        }
+        return notify.key == Qt::Key_Return || notify.key == Qt::Key_Enter;
+    case ListNotify::ItemActivate:
+        RemoveEntries();
+        return true;
+    case ListNotify::ItemChanged:
+        m_parts->enable(kRemove, !m_parts->recipients->selectedItems().isEmpty());
+        return true;
+    }
+    return false;
+}
+
+bool CSeRecipentDlg::OnContactListPress(const QPoint& position)
+{
+    // A press on a used row is swallowed; one on a group's picture opens or closes the group.
+    QTreeWidget* list = m_parts->contacts;
+    QTreeWidgetItem* row = list->itemAt(position);
+    if (row && isUsed(row))
+        return true;
+    if (!row || !isGroup(row))
+        return false;
+    const QRect area = list->visualItemRect(row);
+    const int iconLeft = area.left() + list->indentation() * (row->parent() ? 1 : 0);
+    if (position.x() < iconLeft || position.x() >= iconLeft + list->iconSize().width() + 4)
+        return false;
+    if (imageOf(row) == kClosedGroupImage)
+        ExpandRow(row);
+    else
+        CollapseRow(row);
+    m_parts->enable(kAdd, false);
+    return true;
+}
+
 bool CSeRecipentDlg::eventFilter(QObject* watched, QEvent* event)
 {
     QDialog* dialog = m_parts->dialog.get();
     if (watched == dialog) {
         if (event->type() == QEvent::Close) {
             event->ignore();
-            OnCommand(kCancel);
+            OnClose();
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape) {
-                OnCommand(kCancel);
+                OnCommand(kDialogCancel);
                 return true;
             }
             if (key == Qt::Key_F1) {
-                platform::showHelp(u"Harvane_"_qs + CResHandler::instance().GetLanguageCode(),
-                                   kHelpTopic);
+                OnHelp();
                 return true;
             }
         }
@@ -728,30 +898,26 @@ bool CSeRecipentDlg::eventFilter(QObject* watched, QEvent* event)
             auto* message = static_cast<platform::MessageEvent*>(event);
             if (message->message() == WM_COMMAND) {
                 const int id = int(message->wParam() & 0xFFFF);
-                // Enter through the dialog (command 1) leaves it open.
-                if (id != 1)
+                // Enter through the dialog leaves it open.
+                if (id != kDialogEnter)
                     OnCommand(id);
                 return true;
             }
         }
         return false;
     }
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == m_parts->recipients.data() && key->key() == Qt::Key_Delete) {
-            RemoveEntries();
-            return true;
-        }
-        if (watched == m_parts->contacts.data()
-            && (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
-            for (QTreeWidgetItem* row : m_parts->contacts->selectedItems()) {
-                const int image = row->data(0, kImageRole).toInt();
-                if ((key->key() == Qt::Key_Right) == (image == kClosedGroupImage))
-                    ToggleGroup(row);
-            }
-            return true;
-        }
-    }
+    if (m_parts->contacts && watched == m_parts->contacts->viewport()
+        && (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick))
+        return OnContactListPress(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const ListNotify notify{ListNotify::KeyDown, key->key()};
+    if (watched == m_parts->contacts.data())
+        return OnAvailableNotify(notify);
+    if (watched == m_parts->recipients.data())
+        return OnSelectedNotify(notify);
     return false;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ostrel/recipients/recipientrules.h"
+
 #include "platform/export.h"
 
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class QDialog;
 class QTreeWidgetItem;
@@ -31,24 +35,55 @@ public:
     /// The dialog while DoModal runs.
     QDialog* Dialog() const;
 
+    /// The picture of an entry by its sub-type: a phone number's, or an e-mail address's.
+    static int NumberTypeImage(std::uint32_t subType);
+    /// The label of an entry by its sub-type, followed by ":".
+    static QString EntryTypeLabel(std::uint32_t subType);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Parts;
+    /// What a list tells the dialog: a key pressed in it, its rows activated, or its selection
+    /// changed.
+    struct ListNotify
+    {
+        enum Code { KeyDown, ItemActivate, ItemChanged } code;
+        int key = 0;
+    };
+    /// A row of the contact list that holds a recipient, and its picture; no row when none does.
+    struct FoundEntry
+    {
+        QTreeWidgetItem* row = nullptr;
+        int image = -1;
+    };
 
     void OnInitDialog();
+    void OnCommand(int id);
+    void OnClose();
+    void OnHelp();
+    bool OnAvailableNotify(const ListNotify& notify);
+    bool OnSelectedNotify(const ListNotify& notify);
+    bool OnContactListPress(const QPoint& position);
+
     void LoadContacts();
     void ShowContacts();
-    void FillRecipientList();
-    void OnCommand(int id);
-    void AddEntries();
+    QTreeWidgetItem* AddContactRow(std::size_t contact);
+    void ExpandRow(QTreeWidgetItem* row);
+    void CollapseRow(QTreeWidgetItem* row);
+    void ActivateSelectedRows();
+    void AddEntry(QTreeWidgetItem* row);
     void RemoveEntries();
-    void ToggleGroup(QTreeWidgetItem* row);
+    FoundEntry FindContactEntry(const QString& name, const QString& value, int image);
     bool IsRecipientListed(const QString& name, const QString& value, int image);
+    std::vector<NameAndAddress> SplitRecipients() const;
+    void FillRecipientList();
     void MatchContactName(QTreeWidgetItem* recipient);
+    void MatchRecipientsToContacts();
     void MarkUsed(QTreeWidgetItem* row, bool used);
-    void UpdateButtons();
+    void UpdateAddButton();
+    void EnableOkWhenListed();
     void UpdateRefreshButton();
     void Refresh();
     void BuildResult();
