@@ -35,6 +35,8 @@ namespace ostrel {
 namespace {
 
 constexpr std::uint32_t kButtonStyle = 0x50010000;
+/// The ordinal of the button class in a template.
+constexpr std::uint16_t kButtonClass = 0x0080;
 constexpr std::uint32_t kBoxStyle = 0x80C800C0;
 constexpr std::uint32_t kTextControlStyle = 0x50000000;
 constexpr std::uint32_t kRtlReading = 0x2000;
@@ -202,9 +204,30 @@ platform::DialogTemplate CZeltCommonMessageBox::CreateDialogTemplate()
         int id;
     };
     for (const Item& item : {Item{4, IDOK}, Item{122, IDYES}, Item{179, IDNO}, Item{65, IDCANCEL}})
-        dialog.items.push_back(
-            {QStringLiteral("Button"), item.id, {}, kButtonStyle, 0, QRect(item.x, 44, 57, 14)});
+        PutItemToTemplate(dialog, QPoint(item.x, 44), QSize(57, 14), kButtonStyle, item.id,
+                          kButtonClass);
     return dialog;
+}
+
+void CZeltCommonMessageBox::PutItemToTemplate(platform::DialogTemplate& dialog, QPoint position,
+                                              QSize size, std::uint32_t style, std::int32_t id,
+                                              std::uint16_t classOrdinal)
+{
+    static constexpr std::array kClassNames{u"Button",  u"Edit",      u"Static",
+                                            u"ListBox", u"ScrollBar", u"ComboBox"};
+    const std::size_t index = std::size_t(classOrdinal - kButtonClass);
+    const QString className =
+        index < kClassNames.size() ? QString::fromUtf16(kClassNames[index]) : QString();
+    dialog.items.push_back({className, id, {}, style, 0, QRect(position, size)});
+}
+
+void CZeltCommonMessageBox::ResizeDialog(int currentWidth, int width, int height, QRect* client)
+{
+    if (currentWidth >= width)
+        return;
+    m_parts->dialog->resize(width, height);
+    if (client)
+        *client = m_parts->dialog->rect();
 }
 
 QDialog* CZeltCommonMessageBox::CreateDialog(QWidget* owner)
@@ -301,8 +324,7 @@ void CZeltCommonMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
     }
     const int count = int(set->ids.size());
     const int minimum = count * buttonWidth + 21 * (count + 1);
-    if (dialog->width() < minimum)
-        dialog->resize(minimum, dialog->height());
+    ResizeDialog(dialog->width(), minimum, dialog->height(), nullptr);
     placeButtonRow(dialog, *set, dialog->width() - count * buttonWidth - 5 * (count - 1) - 20,
                    CZeltWindowBackgroundCtrl::BottomRowTop(buttonHeight, dialog->height()),
                    buttonWidth,

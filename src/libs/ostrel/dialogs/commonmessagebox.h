@@ -65,6 +65,15 @@ public:
 protected:
     bool WindowProc(QEvent* event) override;
 
+    /// Appends one control to a template, with no text: at `position` in dialog units, `size`
+    /// big, with `style` and `id`, of the class that `classOrdinal` names (0x80 a button, 0x81 an
+    /// edit, 0x82 a static, 0x83 a list box, 0x84 a scroll bar, 0x85 a combo box).
+    static void PutItemToTemplate(platform::DialogTemplate& dialog, QPoint position, QSize size,
+                                  std::uint32_t style, std::int32_t id, std::uint16_t classOrdinal);
+    /// Only when `currentWidth` is below `width`: resizes the box to `width` × `height` without
+    /// moving it and, when `client` is given, reads its new client rectangle into it.
+    void ResizeDialog(int currentWidth, int width, int height, QRect* client);
+
 private:
     struct Parts;
 

@@ -33,6 +33,7 @@ namespace {
 constexpr std::uint32_t kIconPicture = 35010;
 constexpr std::uint32_t kTextControlStyle = 0x50000080;
 constexpr std::uint32_t kRtlReading = 0x2000;
+constexpr std::uint32_t kLayoutRtl = 0x00400000;
 
 const std::array<MessageBoxButtonSet, 4> kButtonSets{
     {{MB_OK, {IDOK}, IDOK},
@@ -159,8 +160,7 @@ CZeltMessageBox::~CZeltMessageBox()
 {
     if (m_parts->dialog)
         m_parts->dialog->removeEventFilter(this);
-    for (CZeltButtonCtrl& button : m_parts->buttons)
-        button.UnsubclassWindow(true);
+    FreeResources();
     m_parts->background.UnsubclassWindow(true);
     if (m_parts->icon)
         CZeltResourceManager::UnloadBitmap(&m_parts->icon);
@@ -192,14 +192,19 @@ QDialog* CZeltMessageBox::CreateDialog(QWidget* owner)
 {
     if (m_parts->dialog)
         return m_parts->dialog.get();
-    platform::DialogTemplate layout = CZeltCommonMessageBox::CreateDialogTemplate();
-    if (CZeltLib::m_dwLayout == 1)
-        layout.extendedStyle = 0x00402000;
-    m_parts->dialog = buildDialog(layout, owner);
+    m_parts->dialog = buildDialog(CreateDialogTemplate(), owner);
     m_hWnd = m_parts->dialog.get();
     m_parts->dialog->installEventFilter(this);
     OnInitDialog();
     return m_parts->dialog.get();
+}
+
+platform::DialogTemplate CZeltMessageBox::CreateDialogTemplate()
+{
+    platform::DialogTemplate layout = CZeltCommonMessageBox::CreateDialogTemplate();
+    if (CZeltLib::m_dwLayout == 1)
+        layout.extendedStyle = kLayoutRtl | kRtlReading;
+    return layout;
 }
 
 void CZeltMessageBox::LoadStrings()
@@ -303,17 +308,36 @@ void CZeltMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
     }
     const int count = int(set->ids.size());
     const int minimum = count * buttonWidth + 21 * (count + 1);
-    if (dialog->width() < minimum)
-        dialog->resize(minimum, dialog->height());
+    ResizeDialog(dialog->width(), minimum, dialog->height(), nullptr);
     placeButtonRow(dialog, *set, (dialog->width() - count * buttonWidth - 5 * (count - 1)) / 2,
                    dialog->height() - buttonHeight - 10, buttonWidth,
                    [this](std::size_t index) { m_parts->buttons[index].UnsubclassWindow(true); });
     m_parts->defaultId = set->defaultId;
 }
 
+void CZeltMessageBox::ResizeDialog(int currentWidth, int width, int height, QRect* client)
+{
+    if (currentWidth >= width)
+        return;
+    m_parts->dialog->resize(width, height);
+    if (client)
+        *client = m_parts->dialog->rect();
+}
+
+void CZeltMessageBox::FreeResources()
+{
+    QDialog* dialog = m_parts->dialog.get();
+    for (std::size_t index = 0; index < kMessageBoxButtonIds.size(); ++index) {
+        m_parts->buttons[index].UnsubclassWindow(true);
+        if (dialog)
+            delete dialogItem(dialog, std::uint32_t(kMessageBoxButtonIds[index]));
+    }
+}
+
 void CZeltMessageBox::EndDialog(int id)
 {
     m_parts->result = id;
+    FreeResources();
     if (m_parts->dialog)
         m_parts->dialog->done(id);
 }

@@ -40,8 +40,17 @@ public:
     /// The four captions: OK, Cancel, Yes, No.
     const std::array<QString, 4>& Captions() const { return m_captions; }
 
+    /// The common box's template, with right-to-left reading beside the layout in a
+    /// right-to-left library.
+    static platform::DialogTemplate CreateDialogTemplate();
+
 protected:
     bool WindowProc(QEvent* event) override;
+
+    /// As the common box's: widens the box only.
+    void ResizeDialog(int currentWidth, int width, int height, QRect* client);
+    /// Destroys each of the four buttons that still exists.
+    void FreeResources();
 
 private:
     struct Parts;
