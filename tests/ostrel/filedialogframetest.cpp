@@ -1,4 +1,5 @@
 #include "controlfixture.h"
+#include "skinfixture.h"
 
 #include "ostrel/filedialog/filedialogstate.h"
 #include "ostrel/filedialog/filedialogwindow.h"
@@ -9,6 +10,7 @@
 #include "support/wait.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -99,6 +101,21 @@ TEST_F(FileDialogFrame, OnlyTheNewestFrameRunsAndOnlyWithASkin)
     EXPECT_TRUE(CZeltFileDlg::GetSaveFileNameW(&record));
     CZeltFileDlg::SetDefaultSkin(nullptr);
     EXPECT_EQ(record.lpstrFile, record.lpstrInitialDir + u'/' + chosenName);
+}
+
+TEST_F(FileDialogFrame, ADialogThatCannotShowIsAFailureNotACancel)
+{
+    CZeltFileDlg frame(&CFD_GetOpenFileName, &record);
+    frame.SetSkin(&skin);
+    ASSERT_TRUE(ostreltest::chooseTheme(u"Absent"_qs));
+    bool told = false;
+    support::whenModal<QMessageBox>([&](QMessageBox& box) {
+        told = true;
+        box.accept();
+    });
+    EXPECT_EQ(frame.DoModal(), -1);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_LOADRESFAILURE);
 }
 
 } // namespace

@@ -90,8 +90,8 @@ void CFileDialogHook::initDialog()
 {
     if (QWidget* ok = m_window.control(IDOK))
         m_okCaption = static_cast<QPushButton*>(ok)->text();
-    setLabels();
-    updateOkButton();
+    SetFileDialogLabels();
+    UpdateOkButton();
     callerHook(WM_INITDIALOG, 0, reinterpret_cast<std::intptr_t>(&m_record));
 }
 
@@ -133,7 +133,7 @@ void CFileDialogHook::ownHandling(int code)
     case CDN_SELCHANGE:
         // The window brings its own controls up to date first.
         QTimer::singleShot(0, &m_window, [this] {
-            updateOkButton();
+            UpdateOkButton();
             callerHook(WM_CFD_REFRESHOK, 0, 0);
         });
         filterToView();
@@ -141,7 +141,7 @@ void CFileDialogHook::ownHandling(int code)
     case CDN_FOLDERCHANGE:
         if (m_window.control(kViewHost))
             m_window.folderChangedInView(m_record.Flags, fileDialogState().phoneFolderSetting);
-        updateOkButton();
+        UpdateOkButton();
         filterToView();
         break;
     case CDN_TYPECHANGE:
@@ -191,7 +191,7 @@ bool CFileDialogHook::includeItem(const QString& folder, const QString& name)
     return listener->OnIncludeItem(&m_window, &notify) != 0;
 }
 
-void CFileDialogHook::setLabels()
+void CFileDialogHook::SetFileDialogLabels()
 {
     const bool save = fileDialogState().saveMode;
     const std::pair<int, std::uint32_t> labels[] = {
@@ -232,10 +232,10 @@ QString CFileDialogHook::okCaption(const QString& caption) const
 
 void CFileDialogHook::nameChanged()
 {
-    updateOkButton();
+    UpdateOkButton();
 }
 
-bool CFileDialogHook::updateOkButton()
+bool CFileDialogHook::UpdateOkButton()
 {
     const QString folder = m_window.folderPath();
     const QString typed = m_window.controlText(m_window.control(kNameBox) ? kNameBox : kNameEdit);
@@ -329,7 +329,7 @@ bool CFileDialogHook::lengthCheckPasses()
     const QString format = text(left == 0 ? kNameNotValid : kNameTooLong);
     if (format.isEmpty())
         return true;
-    showMessage(&m_window, platform::formatMessage(format, spec, qint64(left)));
+    ShowFileDialogMessage(&m_window, platform::formatMessage(format, spec, qint64(left)));
     return false;
 }
 
@@ -345,7 +345,7 @@ bool CFileDialogHook::writableFolderCheckPasses()
         refused = !m_window.queryCanAdd();
     }
     if (refused)
-        showMessage(&m_window, text(kFolderTakesNoFiles));
+        ShowFileDialogMessage(&m_window, text(kFolderTakesNoFiles));
     return !refused;
 }
 
@@ -363,7 +363,7 @@ bool CFileDialogHook::overwriteCheckPasses()
         return true;
     }
     const QString question = platform::formatMessage(text(kOverwriteQuestion), shown);
-    return showMessage(&m_window, question, true) != QMessageBox::No;
+    return ShowFileDialogMessage(&m_window, question, true) != QMessageBox::No;
 }
 
 bool CFileDialogHook::readOnlyCheckPasses()
@@ -372,11 +372,11 @@ bool CFileDialogHook::readOnlyCheckPasses()
     const QString format = text(kFileReadOnly);
     if (!file.exists() || file.isWritable() || format.isEmpty())
         return true;
-    showMessage(&m_window, platform::formatMessage(format, file.fileName()));
+    ShowFileDialogMessage(&m_window, platform::formatMessage(format, file.fileName()));
     return false;
 }
 
-bool CFileDialogHook::pathExistsOrOnPhone(const QString& path)
+bool CFileDialogHook::PathExistsOrOnPhone(const QString& path)
 {
     if (QFileInfo::exists(path))
         return true;
@@ -424,9 +424,9 @@ bool CFileDialogHook::existenceCheckPasses()
         paths.append(m_window.filePath());
     }
     for (const QString& path : std::as_const(paths)) {
-        if (!pathExistsOrOnPhone(path)) {
-            showMessage(m_window.parentWidget() ? m_window.parentWidget() : &m_window,
-                        platform::formatMessage(text(kFileNotFound), nameOf(path)));
+        if (!PathExistsOrOnPhone(path)) {
+            ShowFileDialogMessage(m_window.parentWidget() ? m_window.parentWidget() : &m_window,
+                                  platform::formatMessage(text(kFileNotFound), nameOf(path)));
             return false;
         }
     }
@@ -441,12 +441,13 @@ bool CFileDialogHook::typedNameIsUsable(const QString& folder)
     const bool inDataLayer =
         !root.isEmpty() && (IsWithinFolder(folder, root) || IsPhoneShellPath(folder));
     if (inDataLayer && !spec.isEmpty() && hasWildcard(spec) && !notValid.isEmpty()) {
-        showMessage(&m_window, platform::formatMessage(notValid, spec, qint64(0)));
+        ShowFileDialogMessage(&m_window, platform::formatMessage(notValid, spec, qint64(0)));
         return false;
     }
     if (fileDialogState().saveMode && !spec.isEmpty() && unquoted(spec).contains(u'"')
         && !notValid.isEmpty()) {
-        showMessage(&m_window, platform::formatMessage(notValid, unquoted(spec), qint64(0)));
+        ShowFileDialogMessage(&m_window,
+                              platform::formatMessage(notValid, unquoted(spec), qint64(0)));
         return false;
     }
     return true;
@@ -457,14 +458,14 @@ bool CFileDialogHook::okCommand()
     QString path = m_window.filePath();
     if (!QFileInfo(path).isDir())
         path = folderOf(path);
-    if (updateOkButton())
+    if (UpdateOkButton())
         return true;
     QWidget* ok = m_window.control(IDOK);
     if (ok && !ok->isEnabled())
         return false;
     const FileDialogState& state = fileDialogState();
-    if (state.saveMode && !path.isEmpty() && !pathExistsOrOnPhone(path)) {
-        showMessage(&m_window, text(kFolderTakesNoFiles));
+    if (state.saveMode && !path.isEmpty() && !PathExistsOrOnPhone(path)) {
+        ShowFileDialogMessage(&m_window, text(kFolderTakesNoFiles));
         return false;
     }
     if (!state.saveMode && state.fileMustExist && !existenceCheckPasses())
@@ -481,7 +482,7 @@ bool CFileDialogHook::toolbarCommand(int command)
     return true;
 }
 
-int CFileDialogHook::showMessage(QWidget* owner, const QString& message, bool yesNo) const
+int CFileDialogHook::ShowFileDialogMessage(QWidget* owner, const QString& message, bool yesNo) const
 {
     QMessageBox box(QMessageBox::Warning, owner->window()->windowTitle(), message,
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);

@@ -29,7 +29,7 @@ public:
     /// The name field changed.
     void nameChanged();
     /// Whether a folder is selected; enables OK when something is typed or selected.
-    bool updateOkButton();
+    bool UpdateOkButton();
     /// The OK button was pressed: false when the dialog's checks swallow it.
     bool okCommand();
     /// A toolbar command, before the window does it; true when the phone's view did it instead.
@@ -49,7 +49,7 @@ private:
     void ownHandling(int code);
     std::intptr_t listenerAnswer(int code, OFNOTIFYW& notify);
 
-    void setLabels();
+    void SetFileDialogLabels();
     void extensionFollowsFilter();
     void filterToView();
     QString currentPattern() const;
@@ -60,12 +60,12 @@ private:
     bool overwriteCheckPasses();
     bool readOnlyCheckPasses();
     bool existenceCheckPasses();
-    bool pathExistsOrOnPhone(const QString& path);
+    bool PathExistsOrOnPhone(const QString& path);
     bool isPhonePlace(const QString& path) const;
     /// The wildcard and quote checks of a typed name; false after telling the user.
     bool typedNameIsUsable(const QString& folder);
 
-    int showMessage(QWidget* owner, const QString& text, bool yesNo = false) const;
+    int ShowFileDialogMessage(QWidget* owner, const QString& text, bool yesNo = false) const;
 
     CFileDialogWindow& m_window;
     OPENFILENAMEW& m_record;

@@ -97,14 +97,36 @@ bool RunFileDialog(OPENFILENAMEW& record, bool save)
 
 using namespace ostrel;
 
+namespace {
+
+bool runPrepared(OPENFILENAMEW* record, bool save)
+{
+    FileDialogState& state = fileDialogState();
+    state.lastError = 0;
+    if (!record)
+        return false;
+    if (!LoadFileDialogResources()) {
+        state.lastError = CDERR_LOADRESFAILURE;
+        return false;
+    }
+    return RunFileDialog(*record, save);
+}
+
+} // namespace
+
 bool CFD_GetOpenFileName(OPENFILENAMEW* record)
 {
-    return record && LoadFileDialogResources() && RunFileDialog(*record, false);
+    return runPrepared(record, false);
 }
 
 bool CFD_GetSaveFileName(OPENFILENAMEW* record)
 {
-    return record && LoadFileDialogResources() && RunFileDialog(*record, true);
+    return runPrepared(record, true);
+}
+
+std::uint32_t CommDlgExtendedError()
+{
+    return fileDialogState().lastError;
 }
 
 void CFD_SetListener(CFileDialogListener* listener)

@@ -31,7 +31,12 @@ struct FileDialogState
     LPOFNHOOKPROC callerHook = nullptr;
     /// The initial folder that a run chose, kept beyond the call.
     QString initialFolder;
+    /// Why the last run showed no dialog; 0 when it showed one.
+    std::uint32_t lastError = 0;
 };
+
+/// The last run's dialog could not be shown: the library's resources are missing.
+inline constexpr std::uint32_t CDERR_LOADRESFAILURE = 0x7;
 
 KAVREL_EXPORT FileDialogState& fileDialogState();
 
@@ -50,6 +55,9 @@ KAVREL_EXPORT bool RunFileDialog(OPENFILENAMEW& record, bool save);
 KAVREL_EXPORT bool CFD_GetOpenFileName(ostrel::OPENFILENAMEW* record);
 /// The save dialog; as above.
 KAVREL_EXPORT bool CFD_GetSaveFileName(ostrel::OPENFILENAMEW* record);
+/// Why the last open or save dialog did not show: 0 when it did (a name was chosen or the user
+/// cancelled), else a CDERR_ code.
+KAVREL_EXPORT std::uint32_t CommDlgExtendedError();
 /// Null removes the listener. Not owned.
 KAVREL_EXPORT void CFD_SetListener(ostrel::CFileDialogListener* listener);
 KAVREL_EXPORT void CFD_EnablePhoneFolders(std::uint32_t setting);

@@ -92,7 +92,9 @@ int CZeltFileDlg::DoModal()
         return -1;
     m_record.Flags |= OFN_ENABLESIZING | OFN_EXPLORER | OFN_ENABLEHOOK;
     m_record.lpfnHook = &CZeltFileDlg::OFNHookProc;
-    return m_function(&m_record) ? 1 : 2;
+    if (m_function(&m_record))
+        return 1;
+    return CommDlgExtendedError() != 0 ? -1 : 2;
 }
 
 std::intptr_t CZeltFileDlg::OFNHookProc(QWidget* dialog, std::uint32_t message, std::uintptr_t,

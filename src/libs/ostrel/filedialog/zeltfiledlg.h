@@ -36,7 +36,8 @@ public:
     static bool GetSaveFileNameW(OPENFILENAMEW* record);
     static void SetDefaultSkin(CZeltFileDlgSkin* skin) { m_pDefaultSkin = skin; }
 
-    /// 1 when a name was chosen, 2 when cancelled, -1 when this frame may not run or has no skin.
+    /// 1 when a name was chosen, 2 when cancelled, -1 when this frame may not run, has no skin or
+    /// the dialog could not be shown.
     int DoModal();
     /// Not owned.
     void SetSkin(CZeltFileDlgSkin* skin);
