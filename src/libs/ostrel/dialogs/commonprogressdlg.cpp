@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMutex>
 #include <QPainter>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 
@@ -39,6 +40,8 @@ constexpr int kFrameCount = 11;
 constexpr int kFrameDelay = 150;
 constexpr std::uint32_t kTextColour = 600;
 constexpr int kCancelId = 2;
+/// Posted to the dialog when the work has ended.
+constexpr std::uint32_t WM_CPD_WORKDONE = 0x401;
 
 QColor colourOf(COLORREF colour)
 {
@@ -46,6 +49,15 @@ QColor colourOf(COLORREF colour)
 }
 
 } // namespace
+
+/// One run of a work: what it runs, its result, and the signal that it has ended.
+struct CCommonProgressDlg::WorkRun
+{
+    Work work = nullptr;
+    void* context = nullptr;
+    std::intptr_t result = 0;
+    QSemaphore workDone;
+};
 
 struct CCommonProgressDlg::Parts
 {
@@ -63,6 +75,9 @@ struct CCommonProgressDlg::Parts
     bool animationStarted = false;
     /// The dialog is up without a modal loop.
     bool modeless = false;
+    /// The run of DoModal; none for a modeless dialog.
+    std::unique_ptr<WorkRun> run;
+    std::unique_ptr<QThread> monitor;
 
     mutable QMutex textLock;
     QString caption;
@@ -96,6 +111,10 @@ protected:
         if (event->type() != platform::MessageEvent::eventType())
             return false;
         auto* message = static_cast<platform::MessageEvent*>(event);
+        if (message->message() == WM_CPD_WORKDONE) {
+            m_dialog.m_parts->dialog->done(0);
+            return true;
+        }
         if (message->message() == WM_COMMAND)
             return (message->wParam() & 0xFFFF) == kCancelId;
         if (message->message() == WM_SKIN_POSTPAINT) {
@@ -178,6 +197,10 @@ bool CCommonProgressDlg::createDialog(QWidget* parent)
 void CCommonProgressDlg::destroyDialog()
 {
     OnDestroy();
+    if (m_parts->monitor) {
+        m_parts->monitor->wait();
+        m_parts->monitor.reset();
+    }
     m_parts->dialog->removeEventFilter(m_parts->filter.get());
     m_parts->frame.UnsubclassWindow(true);
     for (CZeltStaticCtrl& picture : m_parts->pictures)
@@ -187,21 +210,35 @@ void CCommonProgressDlg::destroyDialog()
 
 std::intptr_t CCommonProgressDlg::DoModal(Work work, void* context, QWidget* parent)
 {
-    if (!createDialog(parent))
+    m_parts->run = std::make_unique<WorkRun>();
+    WorkRun& run = *m_parts->run;
+    run.work = work;
+    run.context = context;
+    if (!createDialog(parent)) {
+        m_parts->run.reset();
         return -1;
-
-    std::intptr_t result = 0;
-    QThread* worker = QThread::create([&] { result = work ? work(context) : 0; });
-    QDialog* dialog = m_parts->dialog.get();
-    // The end of the work reaches the dialog as an event of its own thread.
-    QObject::connect(
-        worker, &QThread::finished, dialog, [dialog] { dialog->done(0); }, Qt::QueuedConnection);
+    }
+    const std::unique_ptr<QThread> worker(QThread::create([&run] { ModalDialogThread(run); }));
     worker->start();
-    dialog->exec();
+    m_parts->dialog->exec();
     worker->wait();
-    delete worker;
+    const std::intptr_t result = run.result;
     destroyDialog();
+    m_parts->run.reset();
     return std::intptr_t(std::uint32_t(result));
+}
+
+void CCommonProgressDlg::ModalDialogThread(WorkRun& run)
+{
+    run.result = run.work ? run.work(run.context) : 0;
+    run.workDone.release();
+}
+
+void CCommonProgressDlg::EventMonitorThread(QDialog* dialog, WorkRun& run)
+{
+    run.workDone.acquire();
+    QCoreApplication::postEvent(
+        dialog, new platform::MessageEvent(platform::WindowHandle(), WM_CPD_WORKDONE, 0, 0));
 }
 
 bool CCommonProgressDlg::CreateModeless(QWidget* parent)
@@ -256,6 +293,11 @@ void CCommonProgressDlg::OnInitDialog()
                                        kImage, frame);
     CZeltLib::m_hInstRes = previous;
     CenterWindow(dialog, dialog->parentWidget());
+    if (WorkRun* run = m_parts->run.get()) {
+        m_parts->monitor.reset(
+            QThread::create([dialog, run] { EventMonitorThread(dialog, *run); }));
+        m_parts->monitor->start();
+    }
 }
 
 void CCommonProgressDlg::StartAnimation()

@@ -50,7 +50,14 @@ protected:
 
 private:
     struct Parts;
+    struct WorkRun;
     class Filter;
+
+    /// The work's thread: runs the work, keeps its result and signals that it has ended.
+    static void ModalDialogThread(WorkRun& run);
+    /// Waits until the work has ended, then posts WM_CPD_WORKDONE to the dialog, so that the
+    /// dialog ends on its own thread; a work that ended before the dialog started is seen too.
+    static void EventMonitorThread(QDialog* dialog, WorkRun& run);
 
     /// Builds the dialog from its template and attaches the frame, pictures and animation.
     bool createDialog(QWidget* parent);

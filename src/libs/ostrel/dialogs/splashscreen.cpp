@@ -77,7 +77,14 @@ struct CZeltSplashScreen::Parts
 CZeltSplashScreen::CZeltSplashScreen(ModuleHandle module, std::uint32_t bitmapId)
     : m_parts(std::make_unique<Parts>())
 {
-    m_parts->pictures.QuibLoadBitmap(module ? module : CZeltLib::m_hInst, bitmapId, kImage, 0);
+    LoadBitmapW(module, bitmapId);
+}
+
+bool CZeltSplashScreen::LoadBitmapW(ModuleHandle module, std::uint32_t bitmapId)
+{
+    return !m_parts->pictures
+                .QuibLoadBitmap(module ? module : CZeltLib::m_hInst, bitmapId, kImage, 0)
+                .isNull();
 }
 
 CZeltSplashScreen::~CZeltSplashScreen()
@@ -99,26 +106,30 @@ QImage CZeltSplashScreen::ComposedPicture() const
 
 int CZeltSplashScreen::Show(int milliseconds)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (m_parts->window || !screen)
+    if (m_parts->window || !CreateSplashWindow())
         return 0;
-    const QImage picture = m_parts->pictures.GetBitmapHandle(kImage, 0);
-    const QSize size = picture.size();
-    const QRect desktop = screen->geometry();
-    const QRect area(QPoint(desktop.left() + (desktop.width() - size.width()) / 2,
-                            desktop.top() + (desktop.height() - size.height()) / 2),
-                     size);
-
-    m_parts->owner = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    m_parts->owner->setGeometry(area);
-    m_parts->window = std::make_unique<SplashWindow>(m_parts->owner.get(), m_parts->pictures);
-    m_parts->window->setGeometry(area);
-
-    Compose();
+    AlphablendBitmaps();
     SetRegion();
     m_parts->window->setWindowOpacity(0);
     m_parts->window->show();
     return fade(*m_parts->window, milliseconds, 0, 1) ? 1 : 0;
+}
+
+bool CZeltSplashScreen::CreateSplashWindow()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QSize size = m_parts->pictures.GetBitmapHandle(kImage, 0).size();
+    const QRect desktop = screen->geometry();
+    const QRect area(QPoint(desktop.left() + (desktop.width() - size.width()) / 2,
+                            desktop.top() + (desktop.height() - size.height()) / 2),
+                     size);
+    m_parts->owner = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    m_parts->owner->setGeometry(area);
+    m_parts->window = std::make_unique<SplashWindow>(m_parts->owner.get(), m_parts->pictures);
+    m_parts->window->setGeometry(area);
+    return true;
 }
 
 int CZeltSplashScreen::Hide(int milliseconds)
@@ -126,14 +137,14 @@ int CZeltSplashScreen::Hide(int milliseconds)
     if (!m_parts->window || !m_parts->owner)
         return 0;
     m_parts->window->clearMask();
-    Compose();
+    AlphablendBitmaps();
     m_parts->window->update();
     fade(*m_parts->window, milliseconds, m_parts->window->windowOpacity(), 0);
     m_parts->window->hide();
     return 0;
 }
 
-void CZeltSplashScreen::Compose()
+bool CZeltSplashScreen::AlphablendBitmaps()
 {
     QWidget& window = *m_parts->window;
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -141,9 +152,10 @@ void CZeltSplashScreen::Compose()
     const QImage under =
         screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     if (under.isNull())
-        return;
+        return false;
     m_parts->pictures.GetBackgroundStatic(under, 0, 0, area.width(), area.height(), 0, 0);
     m_parts->pictures.AlphaBlendBitmaps(2, 0, 0);
+    return !m_parts->pictures.GetBitmapHandle(kResult, 0).isNull();
 }
 
 void CZeltSplashScreen::SetRegion()

@@ -38,7 +38,13 @@ public:
 private:
     struct Parts;
 
-    void Compose();
+    /// Loads the picture and its mask; true when there is a picture.
+    bool LoadBitmapW(ModuleHandle module, std::uint32_t bitmapId);
+    /// The hidden owner and the visible window, centred on the screen at the picture's size.
+    bool CreateSplashWindow();
+    /// Blends the picture over the screen as it is now under the window; true when it did.
+    bool AlphablendBitmaps();
+    /// Shapes the window to the picture's opaque part; a picture without a mask stays square.
     void SetRegion();
 
     std::unique_ptr<Parts> m_parts;
