@@ -209,14 +209,8 @@ HRESULT CCSDWrapperImpl::SelectAutomatically()
     app.SetSelectionMode(m_selectionMode);
     if (app.CountSupportedDevices(m_supportedDevices, true) != 1)
         return kCsdNotSupported;
-    for (const phone::DeviceEntry& entry : app.Entries()) {
-        if (app.IsEntrySupported(entry)) {
-            if (app.Selector())
-                app.Selector()->MarkById(m_selectionMode, entry.identifier);
-            return kCsdOk;
-        }
-    }
-    return kCsdNotSupported;
+    CPhoneSelectorWindow* selector = app.Selector();
+    return selector && selector->MarkAutomatic(m_selectionMode) >= 0 ? kCsdOk : kCsdNotSupported;
 }
 
 HRESULT CCSDWrapperImpl::ShowSelector(int& identifier)

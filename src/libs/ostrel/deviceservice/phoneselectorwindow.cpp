@@ -325,6 +325,17 @@ void CPhoneSelectorWindow::ColourRows()
     }
 }
 
+int CPhoneSelectorWindow::MarkAutomatic(std::int32_t mode)
+{
+    for (const phone::DeviceEntry& entry : m_app.Entries()) {
+        if (m_app.IsEntrySupported(entry)) {
+            MarkById(mode, entry.identifier);
+            return entry.identifier;
+        }
+    }
+    return -1;
+}
+
 void CPhoneSelectorWindow::MarkById(std::int32_t mode, std::uint16_t identifier)
 {
     m_app.SetSelectionMode(mode);

@@ -55,6 +55,9 @@ public:
     void Refill(bool keepSelection, bool useRegistry);
     /// Selects every row of that identifier.
     void MarkById(std::int32_t mode, std::uint16_t identifier);
+    /// The automatic selection: selects the rows of the first usable entry that the list in use
+    /// supports; that entry's identifier, or -1 when there is none.
+    int MarkAutomatic(std::int32_t mode);
     /// The first selected row that is not unsupported: its identifier, or -1.
     int ReadSelection() const;
 
