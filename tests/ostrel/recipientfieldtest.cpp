@@ -103,6 +103,24 @@ TEST_F(RecipientField, CompletesANameFromEveryPhone)
     support::screenshot(window, u"recipient-field-completed"_qs);
 }
 
+TEST_F(RecipientField, TheProposalsStayUnderAnEditThatTheFirstOfThemMakesGrow)
+{
+    const QString longName = u"Vandermeerschen-Kristoffersdottir-Abernathy-Oyelaran"_qs;
+    anna.importData(u"vcf"_qs, card(longName, u"Ann"_qs, {u"040 999"_qs}));
+    const int oneLine = edit->height();
+    QTest::keyClicks(edit, u"ann"_qs);
+    auto* list = qobject_cast<QListWidget*>(CSearchEngineControl::ContactListBox());
+    ASSERT_TRUE(support::waitUntil([&] { return list->isVisible(); }));
+    ASSERT_TRUE(edit->toPlainText().startsWith(u"Ann "_qs + longName));
+    ASSERT_GT(edit->height(), oneLine) << "the first proposal takes a second line";
+    const QPoint underEdit = edit->mapTo(list->parentWidget(), QPoint(0, edit->height()));
+    EXPECT_EQ(list->pos(), underEdit) << "the list covers the edit's second line";
+    // Five whole rows show; a proposal wider than the list is cut, with no scroll bar under it.
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->viewport()->height(), 5 * list->sizeHintForRow(0));
+    support::screenshot(window, u"recipient-field-long-proposal"_qs);
+}
+
 TEST(RecipientFieldRows, TakesAtLeastItsSmallestSize)
 {
     QWidget window;

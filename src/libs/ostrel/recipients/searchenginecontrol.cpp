@@ -193,20 +193,6 @@ void formatRange(QTextEdit* edit, int start, int end, const QTextCharFormat& for
     cursor.mergeCharFormat(format);
 }
 
-void underline(QTextEdit* edit, int start, int end, bool on)
-{
-    QTextCharFormat format;
-    format.setFontUnderline(on);
-    formatRange(edit, start, end, format);
-}
-
-void italics(QTextEdit* edit, int start, int end, bool on)
-{
-    QTextCharFormat format;
-    format.setFontItalic(on);
-    formatRange(edit, start, end, format);
-}
-
 } // namespace
 
 // Construction and the rows.
@@ -281,6 +267,8 @@ int CSearchEngineControl::Create(void*, std::uint32_t style, QRect rectangle, QW
     auto* list = new QListWidget(parent);
     setControlId(list, kListId);
     list->setGeometry(kButtonWidth + 5, kListBoxHeight + 2, state.editWidth, kListBoxHeight);
+    // A list box scrolls up and down only: a proposal wider than the list is cut.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->hide();
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
@@ -316,7 +304,7 @@ void CSearchEngineControl::CreateRow(int row)
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditBorder(edit, state.threeDimLook);
     edit->setGeometry(kButtonWidth + 5, buttonRect.bottom() + 1 - 27, state.editWidth,
-                      EditHeight(1));
+                      CalcEditCtrlHeight(1));
     edit->installEventFilter(state.owner);
     edit->show();
     state.edits[index] = edit;
@@ -327,7 +315,7 @@ void CSearchEngineControl::CreateRow(int row)
     });
 }
 
-int CSearchEngineControl::EditHeight(int lines)
+int CSearchEngineControl::CalcEditCtrlHeight(int lines)
 {
     const Field& state = field();
     const int border = state.threeDimLook ? 2 * kEdgeHeight : 0;
@@ -407,7 +395,7 @@ void CSearchEngineControl::SetThreeDimLook(long on)
     for (int row = 0; row < state.rows; ++row)
         if (QTextEdit* edit = state.edit(row)) {
             setEditBorder(edit, on);
-            edit->resize(edit->width(), EditHeight(state.lineCounts[std::size_t(row)]));
+            edit->resize(edit->width(), CalcEditCtrlHeight(state.lineCounts[std::size_t(row)]));
         }
 }
 
@@ -522,7 +510,7 @@ void CSearchEngineControl::SetHostWindowRect(const QRect& rectangle)
     int bottom = 0;
     for (int row = 0; row < state.rows; ++row) {
         QTextEdit* edit = state.edit(row);
-        edit->resize(state.editWidth, EditHeight(state.lineCounts[std::size_t(row)]));
+        edit->resize(state.editWidth, CalcEditCtrlHeight(state.lineCounts[std::size_t(row)]));
         bottom = edit->geometry().bottom() + 1;
     }
     state.host->GetHWND()->resize(rectangle.width(), std::min(rectangle.height(), bottom));
@@ -602,11 +590,7 @@ void CSearchEngineControl::StartSearchTimer(QTextEdit* edit, bool listOnly)
 
 void CSearchEngineControl::OnTextChanged(QTextEdit* edit)
 {
-    Field& state = field();
-    if (state.disableChange) {
-        ResizeControl(edit, false);
-        return;
-    }
+    // A paste, which also starts a search, is resized as it is handled among the keys.
     ResizeControl(edit, false);
 }
 
@@ -632,7 +616,8 @@ void CSearchEngineControl::UpdateContactList(QTextEdit* edit, bool listOnly)
     if (found.size() == 1) {
         state.nameLength = typedLength;
         if (listOnly) {
-            FillAndShowList(edit);
+            AddStrings();
+            ShowContactListBox(edit);
             return;
         }
         const FlagScope quiet(state.disableSelChange);
@@ -646,7 +631,8 @@ void CSearchEngineControl::UpdateContactList(QTextEdit* edit, bool listOnly)
         selectRange(edit, start + int(proposal.size()), tailStart);
         return;
     }
-    FillAndShowList(edit);
+    AddStrings();
+    ShowContactListBox(edit);
     if (listOnly)
         return;
     const FlagScope quiet(state.disableSelChange);
@@ -656,22 +642,41 @@ void CSearchEngineControl::UpdateContactList(QTextEdit* edit, bool listOnly)
     state.nameLength = int(found.first().size());
 }
 
-void CSearchEngineControl::FillAndShowList(QTextEdit* edit)
+void CSearchEngineControl::AddStrings()
 {
-    Field& state = field();
-    QListWidget* list = state.list;
+    QListWidget* list = field().list;
     if (!list)
         return;
     list->clear();
-    for (const QString& proposal : state.found)
+    for (const QString& proposal : field().found)
         if (list->findItems(proposal, Qt::MatchFixedString).isEmpty())
             list->addItem(proposal);
     list->setCurrentRow(0);
+}
+
+int CSearchEngineControl::CalcListCtrlHeight()
+{
+    const QListWidget* list = field().list;
+    const int rows = std::min(list->count(), kMostListedRows);
+    return 2 * list->frameWidth() + rows * std::max(list->sizeHintForRow(0), 1);
+}
+
+void CSearchEngineControl::PlaceContactListBox(QTextEdit* edit)
+{
+    QListWidget* list = field().list;
+    if (!list)
+        return;
     // The list lies under the edit, in the coordinates of the host's parent.
     const QPoint corner = edit->mapTo(list->parentWidget(), QPoint(0, edit->height()));
-    const int rows = std::min(list->count(), kMostListedRows);
-    const int height = 2 * list->frameWidth() + rows * std::max(list->sizeHintForRow(0), 1);
-    list->setGeometry(corner.x(), corner.y(), state.editWidth, height);
+    list->setGeometry(corner.x(), corner.y(), field().editWidth, CalcListCtrlHeight());
+}
+
+void CSearchEngineControl::ShowContactListBox(QTextEdit* edit)
+{
+    QListWidget* list = field().list;
+    if (!list)
+        return;
+    PlaceContactListBox(edit);
     list->raise();
     list->show();
 }
@@ -797,7 +802,7 @@ void CSearchEngineControl::VerifyNames(QTextEdit* edit)
     const FlagScope unchanged(state.disableChange);
     const FlagScope quiet(state.disableSelChange);
     const QString text = textOf(edit);
-    underline(edit, 0, int(text.size()), false);
+    Underline(edit, 0, int(text.size()), true);
     int position = 0;
     while (position < text.size()) {
         while (position < text.size() && (text[position] == u' ' || text[position] == u';'))
@@ -807,9 +812,23 @@ void CSearchEngineControl::VerifyNames(QTextEdit* edit)
             end = text.size();
         const QString recipient = text.mid(position, end - position);
         if (!recipient.isEmpty() && IsKnownRecipient(recipient))
-            underline(edit, position, int(end), true);
+            Underline(edit, position, int(end), false);
         position = int(end) + 1;
     }
+}
+
+void CSearchEngineControl::Underline(QTextEdit* edit, int start, int end, bool plain)
+{
+    QTextCharFormat format;
+    format.setFontUnderline(!plain);
+    formatRange(edit, start, end, format);
+}
+
+void CSearchEngineControl::Highlight(QTextEdit* edit, int start, int end, bool valid)
+{
+    QTextCharFormat format;
+    format.setFontItalic(!valid);
+    formatRange(edit, start, end, format);
 }
 
 bool CSearchEngineControl::IsKnownRecipient(const QString& recipient)
@@ -872,7 +891,7 @@ bool CSearchEngineControl::ValidateInput(QTextEdit* edit, const QString& recipie
     }
     if (state.highlighting) {
         const FlagScope unchanged(state.disableChange);
-        italics(edit, start, end, !valid);
+        Highlight(edit, start, end, valid);
     }
     return valid;
 }
@@ -895,20 +914,22 @@ void CSearchEngineControl::ResizeControl(QTextEdit* edit, bool scrollBack)
     TakeLineHeight(edit);
     const int lines = LineCount(edit);
     short& current = state.lineCounts[std::size_t(row)];
-    if (lines == current && edit->height() == EditHeight(current))
+    if (lines == current && edit->height() == CalcEditCtrlHeight(current))
         return;
     if (lines > state.maxLines && current == state.maxLines)
         return;
     const int gap = row + 1 < state.rows ? state.edit(row + 1)->y() - edit->geometry().bottom() : 0;
     current = short(std::min<int>(lines, state.maxLines));
-    edit->resize(edit->width(), EditHeight(current));
+    edit->resize(edit->width(), CalcEditCtrlHeight(current));
+    // The proposals stay right under the edit as it grows or shrinks.
+    PlaceContactListBox(edit);
     state.editWidth = edit->width();
 
     int bottom = edit->geometry().bottom() + 1;
     for (int next = row + 1; next < state.rows; ++next) {
         QTextEdit* below = state.edit(next);
         below->setGeometry(below->x(), bottom + gap, below->width(),
-                           EditHeight(state.lineCounts[std::size_t(next)]));
+                           CalcEditCtrlHeight(state.lineCounts[std::size_t(next)]));
         if (QWidget* button = RowButton(next))
             button->move(button->x(), below->geometry().bottom() + 1 + 5 - button->height());
         bottom = below->geometry().bottom() + 1;
@@ -956,18 +977,18 @@ bool CSearchEngineControl::eventFilter(QObject* watched, QEvent* event)
 {
     Field& state = field();
     if (auto* edit = qobject_cast<QTextEdit*>(watched); edit && state.rowOf(edit) >= 0)
-        return EditEvent(edit, event);
+        return RichEditProc(edit, event);
     if (state.list && (watched == state.list.data() || watched == state.list->viewport()))
-        return ListEvent(event);
+        return ListBoxProc(event);
     for (int row = 0; row < state.rows; ++row)
         if (watched == RowButton(row))
-            return ButtonEvent(row, event);
+            return ButtonProc(row, event);
     if (watched == HostWindow())
-        return HostEvent(event);
+        return HostWindowProc(event);
     return false;
 }
 
-bool CSearchEngineControl::HostEvent(QEvent* event)
+bool CSearchEngineControl::HostWindowProc(QEvent* event)
 {
     if (event->type() == QEvent::Paint)
         return PaintHost(static_cast<QPaintEvent*>(event));
@@ -985,7 +1006,7 @@ bool CSearchEngineControl::HostEvent(QEvent* event)
     return false;
 }
 
-bool CSearchEngineControl::EditEvent(QTextEdit* edit, QEvent* event)
+bool CSearchEngineControl::RichEditProc(QTextEdit* edit, QEvent* event)
 {
     Field& state = field();
     const int row = state.rowOf(edit);
@@ -1082,7 +1103,7 @@ QTextEdit* CSearchEngineControl::DockedEdit()
     return nullptr;
 }
 
-bool CSearchEngineControl::ListEvent(QEvent* event)
+bool CSearchEngineControl::ListBoxProc(QEvent* event)
 {
     Field& state = field();
     QListWidget* list = state.list;
@@ -1123,7 +1144,7 @@ bool CSearchEngineControl::ListEvent(QEvent* event)
     return false;
 }
 
-bool CSearchEngineControl::ButtonEvent(int row, QEvent* event)
+bool CSearchEngineControl::ButtonProc(int row, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;

@@ -98,7 +98,7 @@ private:
     static void CreateRow(int row);
     /// Of an edit of that many lines: the lines, the sunken border when it has one, and half the
     /// smaller of a line's and the system font's height.
-    static int EditHeight(int lines);
+    static int CalcEditCtrlHeight(int lines);
     /// The edits' line height in their font.
     static int LineHeight();
     /// From the edit's first line as it is laid out.
@@ -109,7 +109,13 @@ private:
     static void StartSearchTimer(QTextEdit* edit, bool listOnly);
     static void OnTextChanged(QTextEdit* edit);
     static void UpdateContactList(QTextEdit* edit, bool listOnly);
-    static void FillAndShowList(QTextEdit* edit);
+    /// Lists the proposals, each text once, and selects the first.
+    static void AddStrings();
+    /// The list's frame and at most five of its rows.
+    static int CalcListCtrlHeight();
+    /// Puts the list right under the edit, as wide as the edits.
+    static void PlaceContactListBox(QTextEdit* edit);
+    static void ShowContactListBox(QTextEdit* edit);
     static void TakeProposal(QTextEdit* edit, int index);
     static void PreviewProposal(QTextEdit* edit, int step);
     /// The first entry that a number, an address or a name finds; empty for none.
@@ -119,16 +125,20 @@ private:
     /// Underlines every recipient that is a phone's contact.
     static void VerifyNames(QTextEdit* edit);
     static bool IsKnownRecipient(const QString& recipient);
+    /// Underlines a range of the edit, or with `plain` takes the underline off it.
+    static void Underline(QTextEdit* edit, int start, int end, bool plain);
+    /// Sets a range of the edit in italics, or upright when it is `valid`.
+    static void Highlight(QTextEdit* edit, int start, int end, bool valid);
     static bool ValidateInput(QTextEdit* edit, const QString& recipient, int start, int end,
                               long checkFormat, long checkContacts, bool warnings);
     static int LineCount(const QTextEdit* edit);
     static void ResizeControl(QTextEdit* edit, bool scrollBack);
-    bool EditEvent(QTextEdit* edit, QEvent* event);
-    bool ListEvent(QEvent* event);
+    bool RichEditProc(QTextEdit* edit, QEvent* event);
+    bool ListBoxProc(QEvent* event);
     /// The row edit that the proposal list lies under; null for none.
     static QTextEdit* DockedEdit();
-    bool ButtonEvent(int row, QEvent* event);
-    bool HostEvent(QEvent* event);
+    bool ButtonProc(int row, QEvent* event);
+    bool HostWindowProc(QEvent* event);
     /// The host paints itself, then the rows' captions over it.
     static bool PaintHost(QPaintEvent* event);
     static void OpenPicker(int row);
