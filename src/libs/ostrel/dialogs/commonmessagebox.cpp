@@ -223,11 +223,7 @@ void CZeltCommonMessageBox::PutItemToTemplate(platform::DialogTemplate& dialog, 
 
 void CZeltCommonMessageBox::ResizeDialog(int currentWidth, int width, int height, QRect* client)
 {
-    if (currentWidth >= width)
-        return;
-    m_parts->dialog->resize(width, height);
-    if (client)
-        *client = m_parts->dialog->rect();
+    widenDialog(m_parts->dialog.get(), currentWidth, width, height, client);
 }
 
 QDialog* CZeltCommonMessageBox::CreateDialog(QWidget* owner)
@@ -383,12 +379,7 @@ void CZeltCommonMessageBox::EndDialog(int id)
 
 void CZeltCommonMessageBox::FreeResources()
 {
-    QDialog* dialog = m_parts->dialog.get();
-    for (std::size_t index = 0; index < kMessageBoxButtonIds.size(); ++index) {
-        m_parts->buttons[index].UnsubclassWindow(true);
-        if (dialog)
-            delete dialogItem(dialog, std::uint32_t(kMessageBoxButtonIds[index]));
-    }
+    destroyBoxButtons(m_parts->dialog.get(), m_parts->buttons);
 }
 
 bool CZeltCommonMessageBox::WindowProc(QEvent* event)

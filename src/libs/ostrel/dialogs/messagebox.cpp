@@ -34,6 +34,8 @@ constexpr std::uint32_t kIconPicture = 35010;
 constexpr std::uint32_t kTextControlStyle = 0x50000080;
 constexpr std::uint32_t kRtlReading = 0x2000;
 constexpr std::uint32_t kLayoutRtl = 0x00400000;
+/// The width of a button in the system's caption.
+constexpr int kCaptionButtonWidth = 32;
 
 const std::array<MessageBoxButtonSet, 4> kButtonSets{
     {{MB_OK, {IDOK}, IDOK},
@@ -274,7 +276,7 @@ void CZeltMessageBox::OnInitDialog()
             metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, m_text).size();
 
     int width = withIcon ? text.width() + iconWidth + 63 : text.width() + 42;
-    width = std::max(width, 32 + captionWidth + 42);
+    width = std::max(width, kCaptionButtonWidth + captionWidth + 42);
     const int height = text.height() + button.height() + 63;
     if (width > 0)
         dialog->resize(width, height);
@@ -317,21 +319,12 @@ void CZeltMessageBox::ArrangeButtons(int buttonWidth, int buttonHeight)
 
 void CZeltMessageBox::ResizeDialog(int currentWidth, int width, int height, QRect* client)
 {
-    if (currentWidth >= width)
-        return;
-    m_parts->dialog->resize(width, height);
-    if (client)
-        *client = m_parts->dialog->rect();
+    widenDialog(m_parts->dialog.get(), currentWidth, width, height, client);
 }
 
 void CZeltMessageBox::FreeResources()
 {
-    QDialog* dialog = m_parts->dialog.get();
-    for (std::size_t index = 0; index < kMessageBoxButtonIds.size(); ++index) {
-        m_parts->buttons[index].UnsubclassWindow(true);
-        if (dialog)
-            delete dialogItem(dialog, std::uint32_t(kMessageBoxButtonIds[index]));
-    }
+    destroyBoxButtons(m_parts->dialog.get(), m_parts->buttons);
 }
 
 void CZeltMessageBox::EndDialog(int id)

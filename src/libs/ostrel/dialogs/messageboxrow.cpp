@@ -32,6 +32,15 @@ const MessageBoxButtonSet* findButtonSet(std::span<const MessageBoxButtonSet> se
     return nullptr;
 }
 
+void widenDialog(QDialog* dialog, int currentWidth, int width, int height, QRect* client)
+{
+    if (currentWidth >= width)
+        return;
+    dialog->resize(width, height);
+    if (client)
+        *client = dialog->rect();
+}
+
 void fitTemplateButtons(QDialog* dialog)
 {
     QRect buttons;

@@ -4,6 +4,7 @@
 // that end a box.
 
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/dialogs/dialogbuilder.h"
 
 #include <array>
 #include <cstdint>
@@ -41,6 +42,22 @@ void fitTemplateButtons(QDialog* dialog);
 /// first of them takes the focus.
 void placeButtonRow(QDialog* dialog, const MessageBoxButtonSet& set, int x, int y, int buttonWidth,
                     const std::function<void(std::size_t)>& detach);
+
+/// Detaches the controls from the template's four buttons, in the order of kMessageBoxButtonIds,
+/// and destroys each button that still exists.
+template<typename Control>
+void destroyBoxButtons(QDialog* dialog, std::array<Control, 4>& controls)
+{
+    for (std::size_t index = 0; index < controls.size(); ++index) {
+        controls[index].UnsubclassWindow(true);
+        if (dialog)
+            delete dialogItem(dialog, std::uint32_t(kMessageBoxButtonIds[index]));
+    }
+}
+
+/// Only when `currentWidth` is below `width`: resizes the box to `width` × `height` without
+/// moving it and, when `client` is given, reads its new client rectangle into it.
+void widenDialog(QDialog* dialog, int currentWidth, int width, int height, QRect* client);
 
 /// The button that an event ends a box with: Escape and closing give IDCANCEL, Enter the focused
 /// button or else the default one, a button's command its id. None for other events.
