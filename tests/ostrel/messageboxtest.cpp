@@ -258,6 +258,8 @@ TEST_F(MessageBox, TheCallersBoxIsTheSystemsUntilBothSkinsAreGiven)
     CZeltButtonSkin second;
     CZeltMessageBox::SetButtonSkin(&second);
 
+    // White on the caller's dark background.
+    CZeltMessageBox::SetTextColor(0xFFFFFF);
     CZeltMessageBox box(u"Replace the file?"_qs, u"Copy"_qs, MB_CANCELONLY);
     QDialog* dialog = box.CreateDialog(nullptr);
     dialog->show();
@@ -265,6 +267,20 @@ TEST_F(MessageBox, TheCallersBoxIsTheSystemsUntilBothSkinsAreGiven)
     EXPECT_EQ(box.Captions()[0], u"OK"_qs);
     support::screenshot(*dialog, u"message-box-caller-skins"_qs);
     dialog->hide();
+    CZeltMessageBox::SetTextColor(0);
+
+    // A set of its own lies centred under the text, 10 pixels above the bottom.
+    CZeltMessageBox yesNo(u"Replace the file?"_qs, u"Copy"_qs, MB_YESNO);
+    QDialog* centred = yesNo.CreateDialog(nullptr);
+    centred->show();
+    ASSERT_EQ(visibleButtons(*centred), (QList<int>{IDYES, IDNO}));
+    const QRect yes = buttonOf(*centred, IDYES)->geometry();
+    const QRect no = buttonOf(*centred, IDNO)->geometry();
+    EXPECT_EQ(no.left() - yes.right() - 1, 5);
+    EXPECT_LE(std::abs(yes.left() - (centred->width() - 1 - no.right())), 1);
+    EXPECT_EQ(centred->height() - 1 - yes.bottom(), 10);
+    support::screenshot(*centred, u"message-box-caller-skins-yes-no"_qs);
+    centred->hide();
 
     support::whenModal([](QDialog& shown) { QTest::keyClick(&shown, Qt::Key_Return); });
     EXPECT_EQ(CZeltMessageBox::Show(nullptr, u"Replace the file?"_qs, u"Copy"_qs,
