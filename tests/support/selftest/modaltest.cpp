@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
-// The disabled tests below fail on purpose; the enabled ones run them in a process of their own
-// and check that they end, with their failure, instead of waiting for ctest's time-out.
+// Each failing case fails on purpose, in a process of its own that the tests below start: they
+// check that it ends, with its failure, instead of waiting for ctest's time-out. The cases are
+// registered only in that process, so that no ordinary run lists them.
 
 namespace {
 
+constexpr char kFailingRun[] = "SUPPORT_MODAL_FAILING_RUN";
 constexpr int kEndsWithinMs = 60'000;
 
 /// Runs one dialog modally and says on standard output that its loop returned.
@@ -24,7 +27,7 @@ void runDialog(const char* name)
     std::cout << "returned from " << name << std::endl;
 }
 
-TEST(FailingAnswers, DISABLED_AssertBeforePressing)
+void assertBeforePressing()
 {
     support::whenModal([](QDialog& dialog) {
         ASSERT_EQ(dialog.windowTitle(), QStringLiteral("another"));
@@ -33,13 +36,13 @@ TEST(FailingAnswers, DISABLED_AssertBeforePressing)
     runDialog("first");
 }
 
-TEST(FailingAnswers, DISABLED_ExpectAndLeaveOpen)
+void expectAndLeaveOpen()
 {
     support::whenModal([](QDialog&) { ADD_FAILURE() << "checked inside the answer"; });
     runDialog("first");
 }
 
-TEST(FailingAnswers, DISABLED_FailureInANestedAnswer)
+void failureInANestedAnswer()
 {
     support::whenModal([](QDialog& outer) {
         support::whenModal([](QDialog&) { FAIL() << "inner"; });
@@ -49,7 +52,7 @@ TEST(FailingAnswers, DISABLED_FailureInANestedAnswer)
     runDialog("outer");
 }
 
-TEST(FailingAnswers, DISABLED_LaterDialogsWithoutAnswer)
+void laterDialogsWithoutAnswer()
 {
     support::whenModal([](QDialog&) { FAIL() << "first"; });
     support::whenModal([](QDialog& dialog) { dialog.accept(); });
@@ -60,14 +63,53 @@ TEST(FailingAnswers, DISABLED_LaterDialogsWithoutAnswer)
     std::cout << "returned from third" << std::endl;
 }
 
-/// The output of one disabled test run in a child process, which must end in time and fail.
-QString runFailingTest(const QString& name)
+struct FailingCase
+{
+    const char* test;
+    void (*body)();
+    /// The dialogs whose loops must have returned.
+    std::vector<const char*> returned;
+};
+
+const std::vector<FailingCase> kFailingCases{
+    {"AssertBeforePressing", &assertBeforePressing, {"first"}},
+    {"ExpectAndLeaveOpen", &expectAndLeaveOpen, {"first"}},
+    {"FailureInANestedAnswer", &failureInANestedAnswer, {"inner", "outer"}},
+    {"LaterDialogsWithoutAnswer", &laterDialogsWithoutAnswer, {"first", "second", "third"}},
+};
+
+class FailingAnswer : public testing::Test
+{
+public:
+    explicit FailingAnswer(void (*body)())
+        : m_body(body)
+    {}
+    void TestBody() override { m_body(); }
+
+private:
+    void (*m_body)();
+};
+
+const bool failingCasesRegistered = [] {
+    if (!qEnvironmentVariableIsSet(kFailingRun))
+        return false;
+    for (const FailingCase& failing : kFailingCases)
+        testing::RegisterTest(
+            "FailingAnswers", failing.test, nullptr, nullptr, __FILE__, __LINE__,
+            [body = failing.body]() -> testing::Test* { return new FailingAnswer(body); });
+    return true;
+}();
+
+/// The output of one failing case run in a child process, which must end in time and fail.
+QString runFailingCase(const QString& name)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kFailingRun), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=FailingAnswers.DISABLED_") + name});
+                {QStringLiteral("--gtest_filter=FailingAnswers.") + name});
     const bool ended = child.waitForFinished(kEndsWithinMs);
     if (!ended) {
         child.kill();
@@ -81,12 +123,6 @@ QString runFailingTest(const QString& name)
     return output;
 }
 
-struct FailingCase
-{
-    const char* test;
-    std::vector<const char*> returned;
-};
-
 void PrintTo(const FailingCase& failing, std::ostream* out)
 {
     *out << failing.test;
@@ -98,20 +134,17 @@ class ModalAnswers : public testing::TestWithParam<FailingCase>
 
 TEST_P(ModalAnswers, AFailedCheckInAnAnswerEndsTheModalsInsteadOfHanging)
 {
-    const QString output = runFailingTest(QString::fromLatin1(GetParam().test));
+    const QString output = runFailingCase(QString::fromLatin1(GetParam().test));
     for (const char* dialog : GetParam().returned)
         EXPECT_TRUE(output.contains(QStringLiteral("returned from ") + QLatin1String(dialog)))
             << dialog << "\n"
             << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ModalAnswers,
-    testing::Values(FailingCase{"AssertBeforePressing", {"first"}},
-                    FailingCase{"ExpectAndLeaveOpen", {"first"}},
-                    FailingCase{"FailureInANestedAnswer", {"inner", "outer"}},
-                    FailingCase{"LaterDialogsWithoutAnswer", {"first", "second", "third"}}),
-    [](const testing::TestParamInfo<FailingCase>& info) { return std::string(info.param.test); });
+INSTANTIATE_TEST_SUITE_P(Cases, ModalAnswers, testing::ValuesIn(kFailingCases),
+                         [](const testing::TestParamInfo<FailingCase>& info) {
+                             return std::string(info.param.test);
+                         });
 
 TEST(ModalAnswers, AnAnswerThatPassesStillAnswersTheNextDialog)
 {
