@@ -9,6 +9,7 @@
 #include "quenlo2/config/datatypepagekind.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/config/partnershippages.h"
+#include "quenlo2/config/partnershippagessheet.h"
 #include "quenlo2/devices/connecteddeviceobject.h"
 #include "quenlo2/devices/devicesupport.h"
 #include "quenlo2/devices/supporteddevices.h"
@@ -63,6 +64,8 @@ struct Application
     const char* engineKey;
     std::uint32_t dataTypes;
     bool shadowLagOfNinetyMinutes;
+    /// The template of the application's page in the settings sheet.
+    std::uint32_t pageTemplate;
 };
 
 void prepareOutlook()
@@ -96,11 +99,38 @@ void prepareOrganizer()
 }
 
 const Application kApplications[] = {
-    {"Outlook", 20096, prepareOutlook, "OUTLOOK2", 0x10, true},
-    {"Notes8", 20160, prepareNotes, "NOTES50", 0x10, true},
-    {"Organizer6", 20011, prepareOrganizer, "ORG50", 0x10, false},
-    {"AddressBook", 20016, [] {}, "WADRB", 0x10, false},
-    {"Windows7", 20162, [] {}, "WINDOWS7PIM", 0x10, false},
+    {"Outlook", 20096, prepareOutlook, "OUTLOOK2", 0x10, true, 20528},
+    {"Notes8", 20160, prepareNotes, "NOTES50", 0x10, true, 20511},
+    {"Organizer6", 20011, prepareOrganizer, "ORG50", 0x10, false, 20510},
+    {"AddressBook", 20016, [] {}, "WADRB", 0x10, false, 20517},
+    {"Windows7", 20162, [] {}, "WINDOWS7PIM", 0x10, false, 20536},
+};
+
+/// The program's pages, keeping the sheet that they made last so that a test can walk its pages.
+class KeptSheetPages : public IPartnershipPages
+{
+public:
+    explicit KeptSheetPages(IPartnershipPages& pages)
+        : m_pages(pages)
+    {}
+
+    std::unique_ptr<IPartnershipSheet> MakeSheet(const SheetRequest& request) override
+    {
+        std::unique_ptr<IPartnershipSheet> sheet = m_pages.MakeSheet(request);
+        last = dynamic_cast<CPartnershipPagesSheet*>(sheet.get());
+        return sheet;
+    }
+
+    std::int32_t SetupPropertyMaps(std::uint16_t pimApplication, int version,
+                                   CSetupCollection& setups) override
+    {
+        return m_pages.SetupPropertyMaps(pimApplication, version, setups);
+    }
+
+    CPartnershipPagesSheet* last = nullptr;
+
+private:
+    IPartnershipPages& m_pages;
 };
 
 class WizardOnScreen : public testing::TestWithParam<Application>
@@ -253,6 +283,46 @@ TEST_P(WizardOnScreen, CancelledWithItsAdvancedSettingsOpenItClosesBothAndKeepsT
     EXPECT_FALSE(wizardWindow && wizardWindow->isVisible());
     EXPECT_EQ(support::readFile(config.SettingsFilePath()), before) << "put back byte for byte";
     EXPECT_TRUE(messages.isEmpty()) << shownMessages();
+}
+
+TEST_P(WizardOnScreen, TheSettingsSheetShowsTheDataTypesFirstAndTheApplicationsPageLast)
+{
+    const Application& application = GetParam();
+    ASSERT_NO_FATAL_FAILURE(application.prepare());
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    support::whenModal([&](QDialog& wizard) {
+        finishWizard(wizard, QString::fromLatin1(application.name), application.listText, messages);
+    });
+    ASSERT_EQ(config.RunWizard(nullptr), 0) << config.LastError() << " " << shownMessages();
+    config.Close();
+    const QByteArray before = support::readFile(config.SettingsFilePath());
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 0) << config.LastError();
+
+    KeptSheetPages kept(pages);
+    SetPartnershipPages(&kept);
+    std::vector<std::uint32_t> shown;
+    support::whenModal([&](QDialog& window) {
+        EXPECT_TRUE(waitUntilReady(window));
+        CKavrelPropertySheet& sheet = kept.last->Sheet();
+        for (int index = 0; index < sheet.GetPageCount(); ++index) {
+            EXPECT_TRUE(sheet.SetActivePage(index)) << "page " << index;
+            support::processPendingEvents();
+            shown.push_back(sheet.GetActivePage()->GetPageId());
+            support::saveScreen(u"quenlo2-screen-settings-"_qs
+                                + QString::fromLatin1(application.name) + u'-'
+                                + QString::number(index));
+        }
+        sheet.PressButton(syncdialogs::IDCANCEL);
+    });
+    EXPECT_EQ(config.ShowSettings(nullptr), 0) << config.LastError();
+    SetPartnershipPages(&pages);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front(), 20503u) << "the data type page first";
+    EXPECT_EQ(shown.back(), application.pageTemplate) << "the application's page last";
+    EXPECT_TRUE(messages.isEmpty()) << shownMessages();
+    config.Close();
+    EXPECT_EQ(support::readFile(config.SettingsFilePath()), before)
+        << "a cancelled sheet writes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Applications, WizardOnScreen, testing::ValuesIn(kApplications),
