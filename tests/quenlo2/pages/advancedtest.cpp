@@ -117,6 +117,19 @@ TEST_F(AdvancedPages, DirectionsThatThePhoneLacksStayDisabled)
     EXPECT_FALSE(direction.GetDlgItem(CAdvDirectionPage::kReplaceBox)->isVisibleTo(sheet.window()));
 }
 
+TEST_F(AdvancedPages, OkWithoutAChoiceKeepsADirectionThatThePageCannotShow)
+{
+    // A phone without two-way synchronisation: its partnership got the slow one-way mode 18,
+    // which none of the page's buttons stands for.
+    setups.m_nSynchModes = 0x14;
+    setups.m_SynchSetup.SetAllDataSynchModes(18);
+    makeSheet();
+    EXPECT_FALSE(enabled(direction, CAdvDirectionPage::kTwoWayButton));
+    sheet.PressButton(syncdialogs::CKavrelControlConverter::kOk);
+    for (int type : {0, 4, 16})
+        EXPECT_EQ(setups.m_SynchSetup.GetDataSynchMode(type), 18) << type;
+}
+
 TEST_F(AdvancedPages, OneWayForAllDisablesTheConflictPage)
 {
     makeSheet();

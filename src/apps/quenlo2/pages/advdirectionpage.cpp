@@ -104,14 +104,23 @@ bool CAdvDirectionPage::OnKillActive()
 
 int CAdvDirectionPage::OnWizardNext()
 {
-    Save();
+    saveChoice();
     return CKavrelPropertyPage::OnWizardNext();
 }
 
 bool CAdvDirectionPage::OnApply()
 {
-    Save();
+    saveChoice();
     return CKavrelPropertyPage::OnApply();
+}
+
+/// Only a choice that the user made is stored: a stored direction that none of the buttons
+/// stands for (a phone's slow one-way mode, say) would otherwise become the two-way direction
+/// that the page starts with, even where the phone cannot synchronise both ways.
+void CAdvDirectionPage::saveChoice()
+{
+    if (IsModified())
+        Save();
 }
 
 bool CAdvDirectionPage::OnCommand(std::uint32_t id, std::uint16_t code)

@@ -43,6 +43,7 @@ protected:
 private:
     void Load();
     void Save();
+    void saveChoice();
     void UpdateTexts();
     void OnDirectionClicked();
     void OnReplaceClicked();
