@@ -5,6 +5,7 @@
 
 #include "pagesfixture.h"
 
+#include "quenlo2/dialogs/findnotesinidlg.h"
 #include "quenlo2/environment/environment.h"
 #include "quenlo2/pages/finalpage.h"
 #include "quenlo2/pages/notes/advnotesdlg.h"
@@ -26,8 +27,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 using namespace quenlo2;
 using syncdialogs::CKavrelPropertySheet;
@@ -305,4 +309,34 @@ TEST_F(NotesPage, APasswordLongerThanTheRecordHoldsKeepsTheAdvancedSettingsOpen)
     page->OnAdvanced();
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(setups.GetNotesSetup()->GetPassword(), QString(255, u'y'));
+}
+
+TEST_F(NotesPage, CancellingThePageClosesTheNotesIniFinderAndItsFileBrowser)
+{
+    const platform::Registry user = platform::Registry::user();
+    const QString key = GetEnvironmentControl().GetSettingsKey();
+    ASSERT_TRUE(user.setString(key, kIniValue, dataFolder() + u"/gone/notes.ini"_qs));
+    // The partnership is closed while the user browses for the file.
+    bool leftOpen = false;
+    QPointer<QDialog> finderWindow;
+    support::whenModal([&](QDialog& finder) {
+        finderWindow = &finder;
+        support::whenModal<QFileDialog>([&](QFileDialog& browser) {
+            page->OnCancel();
+            QTimer::singleShot(5000, &browser, [&] {
+                leftOpen = true;
+                static_cast<QDialog&>(browser).reject();
+            });
+            // Notes still lacks its notes.ini when the page is shown: it asks again.
+            support::whenModal([](QDialog& again) { again.reject(); });
+        });
+        auto* browse = qobject_cast<QAbstractButton*>(
+            ostrel::dialogItem(&finder, CFindNotesIniDlg::kBrowseButton));
+        ASSERT_NE(browse, nullptr);
+        browse->click();
+    });
+    show();
+    EXPECT_FALSE(leftOpen) << "the file browser stayed open";
+    EXPECT_FALSE(finderWindow && finderWindow->isVisible());
+    EXPECT_EQ(user.string(key, kIniValue), dataFolder() + u"/gone/notes.ini"_qs);
 }

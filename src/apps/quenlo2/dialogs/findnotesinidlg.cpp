@@ -1,6 +1,7 @@
 #include "quenlo2/dialogs/findnotesinidlg.h"
 
 #include "notes/noteshelper.h"
+#include "syncdialogs/sheets/kavrelpropertypage.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -40,6 +41,11 @@ void CFindNotesIniDlg::RegisterControls()
 bool CFindNotesIniDlg::OnInitDialog()
 {
     CKavrelDialog::OnInitDialog();
+    // However the dialog ends, a file browser that it runs ends with it.
+    QObject::connect(window(), &QDialog::finished, window(), [this] {
+        if (m_pBrowser)
+            m_pBrowser->reject();
+    });
     if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kPathEdit)))
         edit->setText(m_strIniPath);
     return true;
@@ -57,11 +63,15 @@ bool CFindNotesIniDlg::OnCommand(std::uint32_t id, std::uint16_t code)
 void CFindNotesIniDlg::OnBrowse()
 {
     const QString start = m_strIniPath.isEmpty() ? kIniName : m_strIniPath;
-    const QString chosen = QFileDialog::getOpenFileName(window(), QString(), start, QString(),
-                                                        nullptr, QFileDialog::ReadOnly);
-    if (chosen.isEmpty())
+    QFileDialog browser(window(), QString(), start);
+    browser.setFileMode(QFileDialog::ExistingFile);
+    browser.setOption(QFileDialog::ReadOnly);
+    m_pBrowser = &browser;
+    const int answer = browser.exec();
+    m_pBrowser = nullptr;
+    if (answer != QDialog::Accepted || browser.selectedFiles().isEmpty())
         return;
-    m_strIniPath = chosen;
+    m_strIniPath = browser.selectedFiles().first();
     if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kPathEdit)))
         edit->setText(m_strIniPath);
 }
@@ -76,17 +86,19 @@ void CFindNotesIniDlg::OnOK()
     CKavrelDialog::OnOK();
 }
 
-void AskForMissingNotesIni(notes::CNotesHelper& helper, QWidget* owner,
+void AskForMissingNotesIni(notes::CNotesHelper& helper, syncdialogs::CKavrelPropertyPage& page,
                            const platform::Registry& root, const QString& keyPath,
                            const QString& valueName)
 {
-    helper.SetIniFinder(
-        [owner = QPointer<QWidget>(owner), root, keyPath, valueName](const QByteArray& failedPath) {
-            CFindNotesIniDlg dialog(owner);
-            dialog.SetIniPath(QString::fromUtf8(failedPath));
-            dialog.SetRegistryLocation(root, keyPath, valueName);
-            return dialog.DoModal() == syncdialogs::IDOK;
-        });
+    helper.SetIniFinder([page = QPointer<syncdialogs::CKavrelPropertyPage>(&page), root, keyPath,
+                         valueName](const QByteArray& failedPath) {
+        if (!page)
+            return false;
+        CFindNotesIniDlg dialog(page->window());
+        dialog.SetIniPath(QString::fromUtf8(failedPath));
+        dialog.SetRegistryLocation(root, keyPath, valueName);
+        return page->RunChildDialog(&dialog) == syncdialogs::IDOK;
+    });
 }
 
 } // namespace quenlo2

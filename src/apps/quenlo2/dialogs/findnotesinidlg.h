@@ -4,12 +4,19 @@
 
 #include "platform/registry.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 
+class QFileDialog;
+
 namespace notes {
 class CNotesHelper;
+}
+
+namespace syncdialogs {
+class CKavrelPropertyPage;
 }
 
 namespace quenlo2 {
@@ -45,11 +52,13 @@ private:
     QString m_strKeyPath;
     std::optional<platform::Registry> m_root;
     QString m_strIniPath;
+    // The file browser while it runs: it closes with the dialog.
+    QPointer<QFileDialog> m_pBrowser;
 };
 
-/// Has the helper ask for a missing notes.ini with this dialog, owned by `owner`, writing to the
-/// registry value of its start.
-void AskForMissingNotesIni(notes::CNotesHelper& helper, QWidget* owner,
+/// Has the helper ask for a missing notes.ini with this dialog, run as the page's child so that
+/// cancelling the page closes it, writing to the registry value of its start.
+void AskForMissingNotesIni(notes::CNotesHelper& helper, syncdialogs::CKavrelPropertyPage& page,
                            const platform::Registry& root, const QString& keyPath,
                            const QString& valueName);
 

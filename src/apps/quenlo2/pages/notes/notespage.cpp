@@ -114,7 +114,7 @@ notes::CNotesHelper* CNotesPage::EnsureNotesHelper()
         m_helper = std::make_unique<notes::CNotesHelper>();
         const QString settingsKey = GetEnvironmentControl().GetSettingsKey();
         const platform::Registry user = platform::Registry::user();
-        AskForMissingNotesIni(*m_helper, window(), user, settingsKey, kIniValue);
+        AskForMissingNotesIni(*m_helper, *this, user, settingsKey, kIniValue);
         if (m_helper->Initialise(false, user, settingsKey, kIniValue, kAddInName,
                                  LoadPageString(kStringLocalServer))
             == 0)
