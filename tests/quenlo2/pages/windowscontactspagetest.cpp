@@ -110,6 +110,28 @@ TEST_F(WindowsContactsPage, ACalendarWithoutItsFileIsRefusedAndNotStored)
     EXPECT_EQ(stored(), syncmodel::WindowsCalendarFolder() + u"/Physics.ics"_qs);
 }
 
+TEST_F(WindowsContactsPage, ACalendarWhosePathIsLongerThanTheRecordHoldsIsRefused)
+{
+    // A calendar whose file is there, but whose path takes more than the record's 259 characters.
+    const QString folder = syncmodel::WindowsCalendarFolder();
+    const QString name = QString(std::max<qsizetype>(260 - folder.size(), 1), u'L');
+    support::writeFile(folder + u"/Settings.xml"_qs,
+                       "<CalendarSettings><VCalendar><Name>Home</Name><Enabled>TRUE</Enabled>"
+                       "</VCalendar><VCalendar><Name>"
+                           + name.toUtf8()
+                           + "</Name><Enabled>TRUE</Enabled></VCalendar></CalendarSettings>");
+    support::writeFile(syncmodel::WindowsCalendarFile(name), "BEGIN:VCALENDAR\r\n");
+    ASSERT_GT(syncmodel::WindowsCalendarFile(name).size(), 259);
+    ASSERT_TRUE(sheet.Create());
+    ASSERT_EQ(combo()->itemText(1), name);
+    combo()->setCurrentIndex(1);
+    sheet.PressButton(CKavrelPropertySheet::ID_WIZNEXT);
+    EXPECT_EQ(sheet.GetActivePage(), &page);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(u"259"_qs)) << messages.first().toStdString();
+    EXPECT_EQ(stored(), folder + u"/Home.ics"_qs);
+}
+
 TEST_F(WindowsContactsPage, NoChoiceIsRefusedWithTheLabelAndItsText)
 {
     ASSERT_TRUE(sheet.Create());

@@ -22,6 +22,8 @@ constexpr std::uint32_t kImageBrowse = 9012;
 constexpr std::uint32_t kImageBrowsePressed = 9013;
 constexpr int kLabelFont = 5;
 constexpr int kTextFont = 3;
+/// The characters that the record holds of the calendar's path.
+constexpr int kLongestCalendarPath = 259;
 
 /// The name of the calendar that a stored path names: its file name without ".ics".
 QString calendarNameOf(const QString& path)
@@ -145,6 +147,11 @@ bool CWindowsContactsPage::CheckCalendar()
         return false;
     }
     const QString path = syncmodel::WindowsCalendarFile(name);
+    // A path longer than the record holds is refused rather than left unstored.
+    if (path.size() > kLongestCalendarPath) {
+        ShowTooLongMessage(kLongestCalendarPath);
+        return false;
+    }
     syncmodel::CPimCalendarSetup* setup = calendarSetup();
     const bool stored = setup && path == setup->GetCalendarName();
     if (!stored && (path.isEmpty() || !QFileInfo(path).isFile())) {
