@@ -27,10 +27,12 @@ QByteArray noteData(const Note& note)
     return text.toUtf8();
 }
 
+/// A server may break the lines of a plain-text note with the paragraph or line separator.
 Note noteOf(QByteArrayView data)
 {
     QString text = QString::fromUtf8(data);
     text.replace(u"\r\n"_qs, u"\n"_qs);
+    text.replace(QChar(0x2029), u'\n').replace(QChar(0x2028), u'\n');
     return Note{.text = text, .modified = phone::toDateRecord(QDateTime::currentDateTimeUtc())};
 }
 
