@@ -1,6 +1,7 @@
 #include "synch/engines/testengines.h"
 
 #include "syncmodel/vobject/entry.h"
+#include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
 
 #include "platform/storage/stream.h"
@@ -125,7 +126,7 @@ private:
     static QByteArray card(const QString& uid, const QStringList& lines, int type = 4,
                            bool forSynchronizer = true)
     {
-        const QByteArray kind = isContact(type) ? "VCARD" : isMail(type) ? "VMEMO" : "VEVENT";
+        const QByteArray kind = objectName(syncmodel::DataTypeToObjectCode(std::int16_t(type)));
         QByteArray text = "BEGIN:" + kind + "\r\n";
         if (isContact(type))
             text += "VERSION:2.1\r\n";
@@ -175,19 +176,21 @@ private:
         }
     }
 
-    /// Contacts are cards; every other type here is an appointment.
     static bool isContact(int type) { return type == 4; }
-    /// Mail keeps its own kind; every other type but contacts is held as events.
-    static bool isMail(int type) { return type == 6; }
 
-    /// Entries travel inside one container.
+    /// The BEGIN and END name of a kind of object or container.
+    static QByteArray objectName(std::int32_t kind)
+    {
+        return syncmodel::ObjectName(kind).toLatin1();
+    }
+
+    /// Entries travel inside the container of their data type, each of its own kind.
     static QByteArray wrapped(const QByteArray& cards, int type)
     {
-        if (isMail(type))
-            return "BEGIN:VMAIL\r\nVERSION:1.0\r\n" + cards + "END:VMAIL\r\n";
-        if (!isContact(type))
-            return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\n" + cards + "END:VCALENDAR\r\n";
-        return "BEGIN:VCARD\r\nVERSION:2.1\r\n" + cards + "END:VCARD\r\n";
+        const QByteArray container = objectName(syncmodel::GetContainerKind(std::int16_t(type)));
+        const QByteArray version = isContact(type) ? "2.1" : "1.0";
+        return "BEGIN:" + container + "\r\nVERSION:" + version + "\r\n" + cards + "END:" + container
+               + "\r\n";
     }
 
     static void replace(platform::IComponent* stream, const QByteArray& text)

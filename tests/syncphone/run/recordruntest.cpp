@@ -1,0 +1,286 @@
+// Whole synchronisations of the phone's other calendar records and of notes through Synch.Control
+// with the virtual phone's SyncML client: an all-day event, a birthday, a to-do and a note of
+// several lines go from the in-memory PC engine to the phone and stay unchanged on the PC, the
+// phone's store is read back by its dump and every calendar document it got by python3-vobject,
+// and the next run writes nothing.
+
+#include "smlserver/support/agenttransport.h"
+#include "smlserver/support/profile.h"
+#include "smlserver/support/taskrun.h"
+
+#include "support/engines/recordingsink.h"
+#include "synch/synchfixture.h"
+
+#include "syncmodel/setup/synchsetup.h"
+#include "syncmodel/setup/syncmlsetup.h"
+
+#include "support/phone/virtualphone.h"
+#include "support/printers.h"
+#include "support/process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Dialect
+{
+    std::int16_t version;
+    bool wbxml;
+    const char* name;
+};
+
+/// One record of the PC side and the phone's store that keeps it.
+struct Record
+{
+    std::int16_t dataType;
+    const char* name;
+    QStringList lines;
+    /// What the phone's dump shows of it.
+    const char16_t* dumpKey;
+    QString dumpValue;
+    /// What python3-vobject reads in the document that the phone got; none for plain text.
+    QString readBack;
+};
+
+/// The phone's store of a data type, as the profile names it.
+struct PhoneStore
+{
+    int index;
+    QString name;
+    std::uint16_t type;
+    QString dump;
+};
+
+PhoneStore phoneStoreOf(std::int16_t dataType)
+{
+    switch (dataType) {
+    case syncmodel::kContacts:
+        return {syncmodel::kContactStore, u"Contacts"_qs, 0x2, u"contacts"_qs};
+    case syncmodel::kNotes:
+        return {syncmodel::kNotesStore, u"Notes"_qs, 0x8, u"notes"_qs};
+    default:
+        return {syncmodel::kCalendarStore, u"Calendar"_qs, 0x11, u"calendar"_qs};
+    }
+}
+
+/// A small picture, as the PC side keeps a contact's photo.
+const QString kPhoto = QString::fromLatin1(QByteArray("\x89PNG\r\n\x1a\n tiny picture").toBase64());
+
+const Record kRecords[] = {
+    {syncmodel::kContacts,
+     "Contact",
+     {u"N:Lindqvist;Maja"_qs, u"FN:Maja Lindqvist"_qs, u"TEL;CELL:+15557000001"_qs,
+      u"TEL;WORK:+15557000002"_qs, u"TEL;HOME:+15557000003"_qs,
+      u"ADR;HOME:;;Storgatan 1;Uppsala;;75320;Sweden"_qs,
+      u"PHOTO;ENCODING=BASE64;TYPE=PNG:"_qs + kPhoto},
+     u"name",
+     u"Maja Lindqvist"_qs,
+     u"VCARD Lindqvist 3 Uppsala photo"_qs},
+    {syncmodel::kEvents,
+     "AllDayEvent",
+     {u"SUMMARY:Company day"_qs, u"DTSTART:20270115T000000"_qs, u"DTEND:20270115T000000"_qs},
+     u"subject",
+     u"Company day"_qs,
+     u"VEVENT Company day"_qs},
+    {syncmodel::kAnniversaries,
+     "Birthday",
+     {u"SUMMARY:Ada"_qs, u"DTSTART:20270512T000000"_qs, u"DTEND:20270512T000000"_qs,
+      u"RRULE:YM1 5 #0"_qs},
+     u"subject",
+     u"Ada"_qs,
+     u"VEVENT Ada"_qs},
+    {syncmodel::kToDos,
+     "ToDo",
+     {u"SUMMARY:Buy paint"_qs, u"DUE:20270120T170000"_qs, u"PRIORITY:2"_qs},
+     u"subject",
+     u"Buy paint"_qs,
+     u"VTODO Buy paint"_qs},
+    {syncmodel::kNotes,
+     "Note",
+     {u"SUBJECT:Shopping"_qs, u"BODY;ENCODING=QUOTED-PRINTABLE:milk=0D=0Abread"_qs},
+     u"text",
+     u"Shopping\nmilk\nbread"_qs,
+     {}},
+};
+
+struct Case
+{
+    Dialect dialect;
+    Record record;
+};
+
+class RecordRunTest : public synchtest::SynchTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("TZ", "Europe/Berlin");
+        SynchTest::SetUp();
+        const Dialect& dialect = GetParam().dialect;
+        m_phone.set({u"syncml"_qs, u"version"_qs, dialect.version == 0x12 ? u"1.2"_qs : u"1.1"_qs});
+        m_phone.set({u"syncml"_qs, u"encoding"_qs, dialect.wbxml ? u"wbxml"_qs : u"xml"_qs});
+        writeRecordProfile(GetParam().record.dataType);
+    }
+
+    void TearDown() override { qunsetenv("TZ"); }
+
+    void writeRecordProfile(std::int16_t dataType)
+    {
+        writeProfile([dataType](syncmodel::CSynchSetup& setup) {
+            setup.SetDataTypeEnabled(dataType, 1);
+            setup.SetApplicationKey(0, dataType, u"SYNCML"_qs);
+            setup.SetApplicationKey(1, dataType, u"MEMB"_qs);
+            setup.SetPrefChar(1, dataType, 65001);
+        });
+        const PhoneStore phone = phoneStoreOf(dataType);
+        smlservertest::editSyncMLSettings(m_profile, [phone](syncmodel::CSyncMLSetup& syncml) {
+            syncml.SetServerLocURI(u"Harvane"_qs);
+            syncml.GetServerStores()->SetServerDataStore(phone.index, phone.name, phone.type);
+            auto& client = syncml.editBlock().clientDataStore[phone.index];
+            const QString database = u"./"_qs + phone.name;
+            std::fill(std::begin(client.clientDatabase), std::end(client.clientDatabase), u'\0');
+            std::copy(database.utf16(), database.utf16() + database.size(), client.clientDatabase);
+            client.dataType = phone.type;
+        });
+    }
+
+    void forgetPhoneAnchor()
+    {
+        const int store = phoneStoreOf(GetParam().record.dataType).index;
+        ASSERT_TRUE(
+            smlservertest::editSyncMLSettings(m_profile, [store](syncmodel::CSyncMLSetup& syncml) {
+                auto& anchor = syncml.editBlock().clientDataStore[store].clientAnchor;
+                std::fill(std::begin(anchor), std::end(anchor), u'\0');
+            }));
+    }
+
+    std::vector<std::int64_t> run(QByteArrayList* sent = nullptr,
+                                  QByteArrayList* received = nullptr)
+    {
+        smlservertest::AgentTransport transport(m_phone.wideSerial(), GetParam().dialect.version,
+                                                GetParam().dialect.wbxml);
+        platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+        const smlservertest::TaskResults results =
+            smlservertest::runTask(m_profile, transport, sink.get());
+        if (sent)
+            *sent = transport.sent();
+        if (received)
+            *received = transport.received();
+        m_notWritten += sink->logged(kNotWrittenLog);
+        return results.inOrder;
+    }
+
+    QJsonArray phoneStore() const
+    {
+        return m_phone.dump(phoneStoreOf(GetParam().record.dataType).dump);
+    }
+
+    static QStringList sorted(QStringList lines)
+    {
+        lines.sort();
+        return lines;
+    }
+
+    /// The vCalendar and vCard documents that the PC sent, as python3-vobject reads them.
+    static QString readByVobject(const QByteArrayList& messages)
+    {
+        QStringList paths;
+        for (const QByteArray& message : messages) {
+            for (const QByteArrayView container : {"VCALENDAR", "VCARD"}) {
+                const QByteArray begin = "BEGIN:" + container.toByteArray();
+                const QByteArray end = "END:" + container.toByteArray();
+                for (qsizetype from = message.indexOf(begin); from >= 0;
+                     from = message.indexOf(begin, from + 1)) {
+                    const qsizetype to = message.indexOf(end, from);
+                    if (to < from)
+                        continue;
+                    paths << QDir(qEnvironmentVariable("KAVREL_ROOT"))
+                                 .filePath(u"item%1.vobject"_qs.arg(paths.size()));
+                    QFile file(paths.last());
+                    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                    file.write(message.mid(from, to + end.size() - from));
+                }
+            }
+        }
+        const support::Finished check = support::runPython(QString::fromUtf8(kItemCheck), paths);
+        EXPECT_EQ(check.exitCode, 0) << check.errors.toStdString();
+        return QString::fromUtf8(check.output).trimmed();
+    }
+
+    static constexpr auto kItemCheck = R"(
+import sys, vobject
+for path in sys.argv[1:]:
+    item = vobject.readOne(open(path, 'rb').read().decode('utf-8'))
+    if item.name == 'VCARD':
+        print('VCARD', item.n.value.family, len(item.contents.get('tel', [])), item.adr.value.city,
+              'photo' if 'photo' in item.contents else 'no photo')
+        continue
+    for component in item.getChildren():
+        if component.name in ('VEVENT', 'VTODO'):
+            print(component.name, component.summary.value)
+)";
+    static constexpr std::int16_t kNotWrittenLog = 9;
+    support::VirtualPhone m_phone;
+    int m_notWritten = 0;
+};
+
+TEST_P(RecordRunTest, ThePcsRecordReachesThePhoneStaysAsItWasAndTheNextRunWritesNothing)
+{
+    const Record& record = GetParam().record;
+    engine(u"MEMB"_qs).store = {{u"r1"_qs, record.lines}};
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(m_notWritten, 0);
+
+    const QJsonArray phone = phoneStore();
+    ASSERT_EQ(phone.size(), 1);
+    EXPECT_EQ(phone.at(0).toObject().value(QString::fromUtf16(record.dumpKey)).toString(),
+              record.dumpValue);
+    if (!record.readBack.isEmpty()) {
+        EXPECT_EQ(readByVobject(sent), record.readBack);
+    }
+
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    EXPECT_EQ(sorted(engine(u"MEMB"_qs).store.begin()->second), sorted(record.lines))
+        << "the PC's record comes back as it was";
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(phoneStore(), phone);
+
+    // Once the PC forgets the phone's anchor, the phone sends its record back whole: it is the
+    // PC's as it was, and nothing is written on either side.
+    forgetPhoneAnchor();
+    QByteArrayList returned;
+    EXPECT_EQ(run(nullptr, &returned), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_TRUE(returned.join().contains(record.dumpValue.section(u'\n', 0, 0).toUtf8()))
+        << "the phone sent its record";
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+    EXPECT_EQ(sorted(engine(u"MEMB"_qs).store.begin()->second), sorted(record.lines));
+    EXPECT_EQ(phoneStore(), phone);
+}
+
+std::vector<Case> allCases()
+{
+    const Dialect dialects[] = {{0x11, false, "SyncML11Xml"}, {0x12, true, "SyncML12Wbxml"}};
+    std::vector<Case> cases;
+    for (const Dialect& dialect : dialects) {
+        for (const Record& record : kRecords)
+            cases.push_back({dialect, record});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordRunTest, ::testing::ValuesIn(allCases()),
+                         [](const auto& info) {
+                             return std::string(info.param.record.name) + "_"
+                                    + info.param.dialect.name;
+                         });
+
+} // namespace
