@@ -215,11 +215,15 @@ TEST_F(EmailTest, MessagesWithoutDataReportTheirNewFolderAndState)
 {
     start(kOmaDocuments, true);
     syncml::CSMLItemObject& moved =
-        item(m_email->m_IncomingFieldLevelReplaceArray, u"e-4"_qs, {}, u"f-arch"_qs);
+        item(m_email->m_IncomingFieldLevelReplaceArray, u"e-4"_qs, {}, u"f-sent"_qs);
     moved.CreateMeta();
     moved.GetMeta()->SetMark(u"unread"_qs);
     item(m_email->m_IncomingFieldLevelReplaceArray, u"e-5"_qs, {});
-    EXPECT_EQ(read(2), (QStringList{u"e-4|FOLDER:f-arch|STATUS:UNREAD"_qs}));
+    // A folder that the phone never announced keeps its identifier.
+    item(m_email->m_IncomingFieldLevelReplaceArray, u"e-6"_qs, {}, u"f-new"_qs);
+    // The folder by the name a whole message of it is read with.
+    EXPECT_EQ(read(2),
+              (QStringList{u"e-4|FOLDER:<Sent>|STATUS:UNREAD"_qs, u"e-6|FOLDER:f-new"_qs}));
 }
 
 TEST_F(EmailTest, PlainMessagesGoToTheirFolderOfTheStore)

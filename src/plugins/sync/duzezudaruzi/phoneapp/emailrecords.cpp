@@ -231,12 +231,12 @@ std::unique_ptr<CEntry> CSynchApp2::EmailPlaceOfItem(const syncml::CSMLItemObjec
     std::unique_ptr<CEntry> entry;
     const QString& sourceParent = item.GetSourceParentLocURI();
     const QString& targetParent = item.GetTargetParentLocURI();
-    // A message that only moved: its new folder, as the phone named it.
+    // A message that only moved: its new folder, by the same names as a whole message's.
     if (!sourceParent.isEmpty() || !targetParent.isEmpty()) {
         entry = newMailRecord();
         const bool fromSource = !sourceParent.isEmpty();
         entry->GetUid()->SetValue(fromSource ? item.GetSourceLocURI() : item.GetTargetLocURI());
-        setProperty(*entry, kFolder, fromSource ? sourceParent : targetParent);
+        setProperty(*entry, kFolder, RecordFolderOf(fromSource ? sourceParent : targetParent));
     }
     if (const syncml::CSMLMetaObject* meta = item.GetMeta()) {
         const QString mark = meta->GetMark().toUpper();
@@ -296,10 +296,8 @@ std::unique_ptr<CEntry> CSynchApp2::EmailOfDocument(CBorrowedObjectArray& items,
         return {};
     entry->GetUid()->SetValue(item.GetSourceLocURI());
     setProperty(*entry, kStatus, read == 0 ? kUnread : kRead);
-    if (syncmodel::CSyncMLFolders* folders = m_pEngineSession->m_SyncMLSetup.GetFolders()) {
-        if (const auto* folder = folders->FindByUID(item.GetSourceParentLocURI()))
-            setProperty(*entry, kFolder, recordFolderOfDisplayName(folder->FolderName));
-    }
+    if (PhoneFolderNamed(item.GetSourceParentLocURI()))
+        setProperty(*entry, kFolder, RecordFolderOf(item.GetSourceParentLocURI()));
     if (!entry->GetData()->Find(kDate) && !modified.isEmpty()) {
         syncmodel::CDateTime date;
         syncmodel::ParseIsoDateTime(&modified, date);
@@ -492,6 +490,18 @@ bool CSynchApp2::FillEmailDocument(syncml::CSMLItemObject& item, const CEntry& c
         return false;
     item.SetTargetParentLocURI(phoneFolder->FolderUID);
     return !phoneFolder->FolderUID.isEmpty();
+}
+
+const syncmodel::CSyncMLFolderInfo* CSynchApp2::PhoneFolderNamed(const QString& id) const
+{
+    syncmodel::CSyncMLFolders* folders = m_pEngineSession->m_SyncMLSetup.GetFolders();
+    return folders && !id.isEmpty() ? folders->FindByUID(id) : nullptr;
+}
+
+QString CSynchApp2::RecordFolderOf(const QString& id) const
+{
+    const syncmodel::CSyncMLFolderInfo* folder = PhoneFolderNamed(id);
+    return folder ? recordFolderOfDisplayName(folder->FolderName) : id;
 }
 
 const syncmodel::CSyncMLFolderInfo* CSynchApp2::PhoneFolderOf(const CEntry& converted) const

@@ -173,6 +173,11 @@ private:
                        std::int16_t action, std::uint16_t flags);
     bool FillEmailDocument(syncml::CSMLItemObject& item, const syncmodel::CEntry& converted,
                            std::int16_t action);
+    /// The phone's e-mail folder of that identifier; null for none the phone announced.
+    const syncmodel::CSyncMLFolderInfo* PhoneFolderNamed(const QString& id) const;
+    /// The record's folder for a phone's folder identifier: "<Sent>" and the others by the
+    /// folder's display name; an identifier that names no announced folder as it stands.
+    QString RecordFolderOf(const QString& id) const;
     /// The phone's folder for the record's FOLDER, by the folders that the phone announced;
     /// null when it has none such, or none with an identifier.
     const syncmodel::CSyncMLFolderInfo* PhoneFolderOf(const syncmodel::CEntry& converted) const;
