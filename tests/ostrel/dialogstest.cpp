@@ -103,6 +103,11 @@ TEST_F(Dialogs, TheAboutBoxStaysOnItsMonitor)
     EXPECT_EQ(CCommonAboutDlg::CenteredPosition(box, nullptr),
               QPoint(screen.x() + (screen.width() - box.width()) / 2,
                      screen.y() + (screen.height() - box.height()) / 2));
+    // Past the top left corner as past the bottom right one; a box inside stays where it is.
+    EXPECT_EQ(CCommonAboutDlg::ClipToMonitor(QRect(screen.topLeft() - QPoint(30, 40), box)),
+              screen.topLeft());
+    EXPECT_EQ(CCommonAboutDlg::ClipToMonitor(QRect(screen.topLeft() + QPoint(3, 4), box)),
+              screen.topLeft() + QPoint(3, 4));
 }
 
 TEST_F(Dialogs, TheSplashIsShapedByItsTransparency)

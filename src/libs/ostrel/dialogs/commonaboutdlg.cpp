@@ -291,20 +291,22 @@ QPoint CCommonAboutDlg::CenteredPosition(QSize box, const QWidget* parent)
     QRect reference = primary ? primary->virtualGeometry() : QRect(0, 0, 1024, 768);
     if (parent && !parent->isMinimized() && parent->isVisible())
         reference = parent->window()->frameGeometry();
-    QPoint position(reference.left() + (reference.width() - box.width()) / 2,
-                    reference.top() + (reference.height() - box.height()) / 2);
+    const QPoint position(reference.left() + (reference.width() - box.width()) / 2,
+                          reference.top() + (reference.height() - box.height()) / 2);
+    return ClipToMonitor(QRect(position, box));
+}
 
-    const QScreen* nearest = QGuiApplication::screenAt(QRect(position, box).center());
+QPoint CCommonAboutDlg::ClipToMonitor(const QRect& box)
+{
+    const QScreen* nearest = QGuiApplication::screenAt(box.center());
     if (!nearest)
-        nearest = primary;
-    if (nearest) {
-        const QRect monitor = nearest->geometry();
-        position.setX(
-            std::max(monitor.left(), std::min(position.x(), monitor.right() + 1 - box.width())));
-        position.setY(
-            std::max(monitor.top(), std::min(position.y(), monitor.bottom() + 1 - box.height())));
-    }
-    return position;
+        nearest = QGuiApplication::primaryScreen();
+    if (!nearest)
+        return box.topLeft();
+    const QRect monitor = nearest->geometry();
+    return QPoint(
+        std::max(monitor.left(), std::min(box.left(), monitor.right() + 1 - box.width())),
+        std::max(monitor.top(), std::min(box.top(), monitor.bottom() + 1 - box.height())));
 }
 
 void CCommonAboutDlg::CenterAboutBox()

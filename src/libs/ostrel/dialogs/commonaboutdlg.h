@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -64,6 +65,8 @@ public:
     /// Centres the box on its parent, or on the desktop without one or when it is minimised, and
     /// keeps it within the nearest monitor.
     static QPoint CenteredPosition(QSize box, const QWidget* parent);
+    /// Where the box goes to lie whole on the monitor nearest to it, which it may overlap.
+    static QPoint ClipToMonitor(const QRect& box);
 
 protected:
     virtual int OnCommand(int id);
