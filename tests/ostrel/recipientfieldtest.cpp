@@ -1,9 +1,12 @@
 #include "skinfixture.h"
 
 #include "ostrel/core/reshandler.h"
+#include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
+#include "ostrel/frame/windowbackground.h"
 #include "ostrel/recipients/recipientpicker.h"
 #include "ostrel/recipients/searchenginecontrol.h"
+#include "ostrel/recipients/seskinmanager.h"
 #include "ostrel/skin/skinmessages.h"
 
 #include "support/modal.h"
@@ -119,6 +122,24 @@ TEST_F(RecipientField, TheProposalsStayUnderAnEditThatTheFirstOfThemMakesGrow)
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     EXPECT_EQ(list->viewport()->height(), 5 * list->sizeHintForRow(0));
     support::screenshot(window, u"recipient-field-long-proposal"_qs);
+}
+
+TEST_F(RecipientField, ThePickersSkinsLiveAsLongAsTheField)
+{
+    const ostrel::ModuleHandle skinLibrary = ostrel::CZeltLib::m_hInstRes;
+    ostrel::CSeSkinManager own;
+    EXPECT_EQ(own.FrameSkin(), nullptr);
+    EXPECT_EQ(own.Initialize(ostrel::CResHandler::instance().GetThemeInstance()), 1);
+    EXPECT_EQ(ostrel::CZeltLib::m_hInstRes, skinLibrary) << "the skin library is restored";
+    ASSERT_NE(own.FrameSkin(), nullptr);
+    EXPECT_TRUE(own.FrameSkin()->IsValid());
+
+    const ostrel::CSeSkinManager* fields = CSearchEngineControl::SkinManager();
+    ASSERT_NE(fields, nullptr);
+    ASSERT_NE(fields->FrameSkin(), nullptr);
+    EXPECT_TRUE(fields->FrameSkin()->IsValid());
+    control.reset();
+    EXPECT_EQ(CSearchEngineControl::SkinManager(), nullptr);
 }
 
 TEST(RecipientFieldRows, TakesAtLeastItsSmallestSize)

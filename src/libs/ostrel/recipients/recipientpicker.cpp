@@ -13,6 +13,7 @@
 #include "ostrel/recipients/pickercontacts.h"
 #include "ostrel/recipients/pickerheader.h"
 #include "ostrel/recipients/searchenginecontrol.h"
+#include "ostrel/recipients/seskinmanager.h"
 #include "ostrel/skin/skinmessages.h"
 
 #include "phone/api/contacts.h"
@@ -186,7 +187,8 @@ QTreeWidgetItem* lastSelected(QTreeWidget* list)
 struct CSeRecipentDlg::Parts : public phone::IDMAPIDeviceNotify
 {
     std::unique_ptr<QDialog> dialog;
-    CZeltWindowBackgroundSkin frameSkin;
+    /// The skins of a picker opened without a field, which has its own.
+    std::unique_ptr<CSeSkinManager> ownSkins;
     CZeltWindowBackgroundCtrl frame;
     std::array<CZeltCommonButtonCtrl, 5> buttons;
     std::array<CZeltStaticCtrl, 2> titles;
@@ -253,10 +255,10 @@ QString CSeRecipentDlg::EntryTypeLabel(std::uint32_t subType)
 CSeRecipentDlg::CSeRecipentDlg()
     : m_parts(std::make_unique<Parts>())
 {
-    const ModuleHandle previous = CZeltLib::m_hInstRes;
-    CZeltLib::m_hInstRes = CResHandler::instance().GetThemeInstance();
-    m_parts->frameSkin.Load();
-    CZeltLib::m_hInstRes = previous;
+    if (!CSearchEngineControl::SkinManager()) {
+        m_parts->ownSkins = std::make_unique<CSeSkinManager>();
+        m_parts->ownSkins->Initialize(CResHandler::instance().GetThemeInstance());
+    }
 }
 
 CSeRecipentDlg::~CSeRecipentDlg()
@@ -268,7 +270,6 @@ CSeRecipentDlg::~CSeRecipentDlg()
     for (CZeltCommonButtonCtrl& button : m_parts->buttons)
         button.UnsubclassWindow(true);
     m_parts->dialog.reset();
-    m_parts->frameSkin.Unload();
 }
 
 QDialog* CSeRecipentDlg::Dialog() const
@@ -307,7 +308,9 @@ void CSeRecipentDlg::OnInitDialog()
     dialog->setWindowTitle(Ostrel_LoadString(33501));
     // The frame is never dragged smaller than this.
     dialog->setMinimumSize(400, 200);
-    m_parts->frame.SetSkin(&m_parts->frameSkin);
+    const CSeSkinManager* skins =
+        m_parts->ownSkins ? m_parts->ownSkins.get() : CSearchEngineControl::SkinManager();
+    m_parts->frame.SetSkin(skins ? skins->FrameSkin() : nullptr);
     const CAPTIONAPPICONDATA icon{nullptr, theme, kCaptionIcon};
     m_parts->frame.SubclassWindow(dialog, dialog, &icon,
                                   CZeltWindowBackgroundCtrl::CAPTION_CLOSE

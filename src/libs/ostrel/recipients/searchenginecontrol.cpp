@@ -9,6 +9,7 @@
 #include "ostrel/core/zeltlib.h"
 #include "ostrel/dialogs/commonmessagebox.h"
 #include "ostrel/recipients/recipientpicker.h"
+#include "ostrel/recipients/seskinmanager.h"
 #include "ostrel/skin/skinmessages.h"
 
 #include "phone/apiscope.h"
@@ -111,6 +112,7 @@ struct CSearchEngineControl::Field
     QPointer<QTextEdit> searchEdit;
     bool searchListOnly = false;
     std::vector<phone::ApiScope> families;
+    std::unique_ptr<CSeSkinManager> skinManager;
 
     int rowOf(const QObject* object) const
     {
@@ -203,6 +205,10 @@ CSearchEngineControl::CSearchEngineControl(const void*)
     state.owner = this;
     if (IsRightToLeftUI())
         CZeltLib::SetLayout(1);
+    if (!state.skinManager) {
+        state.skinManager = std::make_unique<CSeSkinManager>();
+        state.skinManager->Initialize(CResHandler::instance().GetThemeInstance());
+    }
     state.editWidth = 400;
     for (const phone::Api api : {phone::Api::Devices, phone::Api::Content, phone::Api::Versit})
         state.families.emplace_back(api);
@@ -230,6 +236,7 @@ CSearchEngineControl::~CSearchEngineControl()
         delete host;
         state.host.reset();
     }
+    state.skinManager.reset();
     state.found.clear();
     state.listeners.clear();
     phone::CDAConnectionMapper::instance().ReleaseAll();
@@ -1165,6 +1172,11 @@ bool CSearchEngineControl::ButtonProc(int row, QEvent* event)
 }
 
 // The picker.
+
+CSeSkinManager* CSearchEngineControl::SkinManager()
+{
+    return field().skinManager.get();
+}
 
 void CSearchEngineControl::OpenPicker(int row)
 {

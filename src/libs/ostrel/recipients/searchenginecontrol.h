@@ -19,6 +19,8 @@ class QWidget;
 
 namespace ostrel {
 
+class CSeSkinManager;
+
 /// What the field tells its host.
 class KAVREL_EXPORT ISearchEngineNotify
 {
@@ -81,6 +83,8 @@ public:
     static void UnregisterNotifyIF(ISearchEngineNotify* listener);
     static void FireResize();
 
+    /// The recipient picker's skins, made by the field for its life; null without a field.
+    static CSeSkinManager* SkinManager();
     /// The field's widgets, for its host and its tests.
     static QWidget* HostWindow();
     static QWidget* EditBox(int row);
