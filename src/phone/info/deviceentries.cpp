@@ -52,6 +52,13 @@ QString modelByName(const CCSDConfigurationProvider& provider, const QString& na
 
 } // namespace
 
+QString GetDeviceName(const DeviceManager& manager, const QString& serial)
+{
+    if (serial.isEmpty())
+        return {};
+    return manager.name(serial).valueOr(QString());
+}
+
 std::vector<DeviceEntry> BuildDeviceList(const DeviceManager& manager,
                                          const CCSDConfigurationProvider& provider)
 {
@@ -66,7 +73,7 @@ std::vector<DeviceEntry> BuildDeviceList(const DeviceManager& manager,
         WorkingTexts texts;
         for (const DeviceConnection& connection : device.connections) {
             if (connection.media == kMediaBluetooth) {
-                texts.deviceName = manager.name(device.serial).valueOr(QString());
+                texts.deviceName = GetDeviceName(manager, device.serial);
             } else if (!connection.deviceName.isEmpty()) {
                 texts.deviceName = connection.deviceName;
             }

@@ -30,6 +30,10 @@ struct KAVREL_EXPORT DeviceEntry
     bool unusable = false;
 };
 
+/// The name that the phone's device information gives it; empty for an empty serial or when
+/// the information cannot be read.
+KAVREL_EXPORT QString GetDeviceName(const DeviceManager& manager, const QString& serial);
+
 /// One entry per connection of every connected phone, in the layer's order; empty when the
 /// phones cannot be read. A phone of the suite's manufacturer that gives neither serial nor
 /// model is asked of the configuration server by its name.

@@ -1,5 +1,6 @@
 #include "phone/api/conversions.h"
 #include "phone/info/csdconfigurationprovider.h"
+#include "phone/info/deviceentries.h"
 #include "phone/info/ketlreaders.h"
 #include "phone/info/supportedlist.h"
 #include "platform/registry.h"
@@ -75,6 +76,34 @@ TEST(ConfServer, WithoutAServerEveryAnswerIsEmpty)
     EXPECT_FALSE(provider.client().isUsable());
     EXPECT_FALSE(provider.ExpandSupportedList("Harvane", list));
     EXPECT_EQ(provider.client().getValue("WU", "WebUpdateEnabled"), "");
+}
+
+TEST(DeviceEntries, EveryConnectionIsAnEntryAndABluetoothOneIsNamedByTheDevice)
+{
+    const support::VirtualPhone device({"--name", "Mine", "--model", "KV-40"});
+    device.set({"connection", "bluetooth", "on"});
+    Result<DeviceManager> manager = DeviceManager::open();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(GetDeviceName(*manager, {}), "");
+    EXPECT_EQ(GetDeviceName(*manager, "000000000000000"), "");
+    const QString name = GetDeviceName(*manager, device.serial());
+    EXPECT_FALSE(name.isEmpty());
+
+    std::vector<const DeviceEntry*> mine;
+    const std::vector<DeviceEntry> entries = BuildDeviceList(*manager, CCSDConfigurationProvider());
+    for (const DeviceEntry& entry : entries)
+        if (entry.serial == device.serial())
+            mine.push_back(&entry);
+    ASSERT_EQ(mine.size(), 2u);
+    for (const DeviceEntry* entry : mine) {
+        EXPECT_EQ(entry->model, "KV-40");
+        EXPECT_EQ(entry->displayName, "Mine");
+        if (entry->mediaKind == MediaKind::Bluetooth)
+            EXPECT_EQ(entry->deviceName, name);
+        else
+            EXPECT_EQ(entry->deviceName, entry->connectionName);
+    }
+    EXPECT_EQ(CountSupportedDevices(entries, "KV-40"), 1) << "two connections, one phone";
 }
 
 TEST(SupportedList, MatchesExactlyOrUpToAStar)
