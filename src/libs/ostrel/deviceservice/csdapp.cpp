@@ -2,43 +2,24 @@
 
 #include "ostrel/deviceservice/phoneselectorwindow.h"
 
-#include "phone/api/conversions.h"
-#include "phone/api/devices.h"
+#include "phone/api/codes.h"
 #include "phone/info/csdconfigurationprovider.h"
-#include "phone/info/ketlreaders.h"
 #include "phone/info/supportedlist.h"
 #include "platform/crashfilter.h"
 #include "platform/messages/windowmessages.h"
 
-#include <atomic>
-
 namespace ostrel {
-
-namespace {
-
-/// The selector that the layer's callback posts to; 0 while there is none.
-std::atomic<std::uint32_t> selectorHandle = 0;
-
-constexpr std::uint32_t kDeviceApiVersion = 30;
-
-bool isRefreshingEvent(std::uint32_t code)
-{
-    const std::uint32_t event = phone::deviceEventOf(code);
-    return event == phone::kDeviceListUpdated || event == phone::kDeviceAdded
-           || event == phone::kDeviceRemoved || event == phone::kDeviceUpdated;
-}
-
-} // namespace
 
 CSDApp::CSDApp(ModuleHandle language, ModuleHandle theme)
     : m_language(language)
     , m_theme(theme)
+    , m_connection(language)
 {
-    if (phone::succeeded(OpenDeviceConnection())) {
+    if (phone::succeeded(m_connection.OpenDeviceConnection())) {
         // The selector's first fill preselects the registry's phone among these.
         BuildDeviceList();
         m_selector = std::make_unique<CPhoneSelectorWindow>(*this);
-        selectorHandle = m_selector->handle().value();
+        m_connection.SetSelector(m_selector->handle());
         platform::postMessage(m_selector->handle(), CPhoneSelectorWindow::kRefreshRequest);
     }
     platform::installCrashFilter();
@@ -46,53 +27,13 @@ CSDApp::CSDApp(ModuleHandle language, ModuleHandle theme)
 
 CSDApp::~CSDApp()
 {
-    selectorHandle = 0;
-    CloseDeviceConnection();
+    m_connection.CloseDeviceConnection();
     m_selector.reset();
-}
-
-phone::Code CSDApp::OpenDeviceConnection()
-{
-    phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open();
-    if (!manager)
-        return manager.error();
-    m_manager.emplace(std::move(*manager));
-
-    phone::CKetl2InfoReader phoneInfo;
-    phoneInfo.ReadKetl(nullptr);
-    for (const char16_t* name = phoneInfo.GetFirstPhoneManufacturer(); name;
-         name = phoneInfo.GetNextPhoneManufacturer())
-        phone::SARVSetDeviceListOption(m_manager->handle(), phone::kListManufacturer, name);
-
-    const phone::Code registered = phone::SARVRegisterNotifyCallback(
-        m_manager->handle(), phone::kRegister, &CSDApp::DeviceNotifyCallback);
-    m_callbackRegistered = phone::succeeded(registered);
-    return registered;
-}
-
-void CSDApp::CloseDeviceConnection()
-{
-    if (!m_manager)
-        return;
-    if (m_callbackRegistered)
-        phone::SARVRegisterNotifyCallback(m_manager->handle(), phone::kUnregister,
-                                          &CSDApp::DeviceNotifyCallback);
-    m_manager.reset();
-}
-
-phone::Code CSDApp::DeviceNotifyCallback(std::uint32_t code, const char16_t*)
-{
-    const platform::WindowHandle selector(selectorHandle.load());
-    if (selector && isRefreshingEvent(code))
-        platform::postMessage(selector, CPhoneSelectorWindow::kRefreshRequest);
-    return phone::SARV_OK;
 }
 
 phone::Code CSDApp::RefreshDevices()
 {
-    if (!m_manager)
-        return phone::ESARV_UNKNOWN_ERROR;
-    return phone::SARVRefreshDeviceList(m_manager->handle(), 0);
+    return m_connection.RefreshDevices();
 }
 
 void CSDApp::SetNotificationTarget(platform::WindowHandle window, std::uint32_t message)
@@ -103,9 +44,7 @@ void CSDApp::SetNotificationTarget(platform::WindowHandle window, std::uint32_t 
 
 int CSDApp::BuildDeviceList()
 {
-    m_entries.clear();
-    if (m_manager)
-        m_entries = phone::BuildDeviceList(*m_manager, phone::CCSDConfigurationProvider());
+    m_entries = m_connection.BuildDeviceList();
     return int(m_entries.size());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ostrel/deviceservice/csddeviceconnection.h"
 #include "ostrel/imaging/bitmaputil.h"
 
 #include "phone/devicemanager.h"
@@ -89,18 +90,11 @@ public:
     int ReadSelection();
     std::int32_t SelectedIdentifier() const { return m_selectedIdentifier; }
 
-    /// The device layer's refresh callback: it posts a refresh request to the selector.
-    static phone::Code DeviceNotifyCallback(std::uint32_t code, const char16_t* serial);
-
 private:
-    phone::Code OpenDeviceConnection();
-    void CloseDeviceConnection();
-
     ModuleHandle m_language = nullptr;
     ModuleHandle m_theme = nullptr;
     int m_status = 0;
-    std::optional<phone::DeviceManager> m_manager;
-    bool m_callbackRegistered = false;
+    CSDDeviceConnection m_connection;
     std::unique_ptr<CPhoneSelectorWindow> m_selector;
     std::vector<phone::DeviceEntry> m_entries;
     platform::WindowHandle m_target;
