@@ -165,6 +165,12 @@ void CPartnershipPagesSheet::Close(int code)
         if (CKavrelPropertyPage* page = m_sheet->GetPage(i); page->window())
             page->OnCancel();
     }
+    // A page that is not shown yet can run a dialog too: an application's page asks for its
+    // files while it is being set up, before it joins the sheet.
+    for (int slot = 0; slot < CPageCollection::kSlotCount; ++slot) {
+        if (CKavrelPropertyPage* page = m_pPages->Get(slot); page && !page->window())
+            page->CKavrelPropertyPage::OnCancel();
+    }
     m_sheet->EndDialog(syncdialogs::IDCANCEL);
 }
 

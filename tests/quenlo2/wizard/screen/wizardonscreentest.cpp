@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -174,6 +175,11 @@ protected:
     QStringList messages;
 };
 
+/// The wizard for a Notes partnership alone.
+class NotesWizardOnScreen : public WizardOnScreen
+{
+};
+
 } // namespace
 
 TEST_P(WizardOnScreen, RunsToFinishAndWritesTheApplicationsPartnership)
@@ -283,6 +289,46 @@ TEST_P(WizardOnScreen, CancelledWithItsAdvancedSettingsOpenItClosesBothAndKeepsT
     EXPECT_FALSE(wizardWindow && wizardWindow->isVisible());
     EXPECT_EQ(support::readFile(config.SettingsFilePath()), before) << "put back byte for byte";
     EXPECT_TRUE(messages.isEmpty()) << shownMessages();
+}
+
+TEST_F(NotesWizardOnScreen, ThePhoneLeavingWhileNotesAsksForItsNotesIniClosesBoth)
+{
+    ASSERT_NO_FATAL_FAILURE(prepareNotes());
+    ASSERT_TRUE(platform::Registry::user().setString(
+        GetEnvironmentControl().GetSettingsKey(), u"NotesIni"_qs,
+        platform::knownFolder(platform::Folder::LocalAppData) + u"/gone/notes.ini"_qs));
+    ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
+    QPointer<QDialog> wizardWindow;
+    QPointer<QDialog> finderWindow;
+    bool finderShown = false;
+    support::whenModal([&](QDialog& wizard) {
+        wizardWindow = &wizard;
+        auto* list = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
+        const bool chosen = waitUntilReady(wizard)
+                            && chooseFromList(list, syncdialogs::LoadResourceString(20160))
+                            && clickButton(wizard, CKavrelPropertySheet::ID_WIZNEXT);
+        EXPECT_TRUE(chosen);
+        // The answer below takes the finder; without it the wizard ends here.
+        if (!chosen || !support::waitUntil([&] { return finderShown; }))
+            wizard.reject();
+    });
+    support::offerModalWidgets([&](QWidget& widget) {
+        auto* finder = qobject_cast<QDialog*>(&widget);
+        if (!finder || finder == wizardWindow)
+            return false;
+        finderWindow = finder;
+        finderShown = true;
+        EXPECT_FALSE(support::waitForWindow(finder->windowTitle()).isEmpty());
+        support::saveScreen(u"quenlo2-screen-wizard-notes-ini-finder"_qs);
+        // As the task helper does when the phone leaves.
+        config.CloseSettingsSheet(kCloseSheetCancel);
+        return true;
+    });
+    EXPECT_EQ(config.RunWizard(nullptr), 1) << config.LastError();
+    EXPECT_TRUE(finderShown);
+    EXPECT_FALSE(finderWindow && finderWindow->isVisible());
+    EXPECT_FALSE(wizardWindow && wizardWindow->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(config.SettingsFilePath())) << "no partnership is left";
 }
 
 TEST_P(WizardOnScreen, TheSettingsSheetShowsTheDataTypesFirstAndTheApplicationsPageLast)
