@@ -318,6 +318,8 @@ TEST_F(NotesWizardOnScreen, ThePhoneLeavingWhileNotesAsksForItsNotesIniClosesBot
             return false;
         finderWindow = finder;
         finderShown = true;
+        EXPECT_TRUE(support::waitUntil([&] { return finder->isActiveWindow(); }))
+            << "the finder is in front of the wizard";
         EXPECT_FALSE(support::waitForWindow(finder->windowTitle()).isEmpty());
         support::saveScreen(u"quenlo2-screen-wizard-notes-ini-finder"_qs);
         // As the task helper does when the phone leaves.
