@@ -33,6 +33,8 @@ using syncmodel::E_FAIL;
 namespace {
 
 constexpr std::int32_t kUtf8 = 65001;
+/// The mode of `SignalFirefoxWindows` that minimises the browser's windows.
+constexpr std::int16_t kMinimiseWindows = 2;
 /// The one-way modes from node 1 to node 0 (plain, SyncML, refresh): the browser's file is only
 /// read then, so a running browser does not matter.
 constexpr std::uint16_t kReadOnlyModes[] = {2, 18, 274};
@@ -192,7 +194,7 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dat
     if (dataType != syncmodel::kBookmarks)
         return E_FAIL;
     if (m_firefox3 && m_firefox3->startedBrowser())
-        bookmarks::CFirefoxExtensionHelper::SignalFirefoxWindows(2);
+        bookmarks::CFirefoxExtensionHelper::SignalFirefoxWindows(kMinimiseWindows);
     if (mode != 0)
         return kSynchAppNotServed;
     if (m_browser < bookmarks::kInternetExplorer || m_browser > bookmarks::kFirefox3)
