@@ -208,6 +208,43 @@ TEST(BookmarkFile, ADamagedTagIsNeverWrittenAsAListOrAnEntry)
     EXPECT_TRUE(ParseBookmarkBytes(written, again).usable());
 }
 
+TEST(BookmarkFile, ADescriptionEndsAtTheNextTagAndNeverHoldsTheEndOfItsList)
+{
+    // A "</DD>" beyond the list's end made the description hold "</DL>", written back as the
+    // list's end, so that the next read lost what followed; found by fuzzing.
+    const struct
+    {
+        QByteArray file;
+        QString description;
+        int entries;
+    } cases[] = {
+        {"<DL><p><DT><A HREF=\"http://a/\" ID=\"a\">A</A><DD>x</DL></DD>", u"x"_qs, 1},
+        {"<DL><p><DT><A HREF=\"http://a/\" ID=\"a\">A</A><DD>x<HR></DD>"
+         "<DT><A HREF=\"http://b/\" ID=\"b\">B</A></DL><p>",
+         u"x"_qs, 3},
+        {"<DL><p><DT><A HREF=\"http://a/\" ID=\"a\">A</A><DD>kept</DD>"
+         "<DT><A HREF=\"http://b/\" ID=\"b\">B</A></DL><p>",
+         u"kept"_qs, 2},
+    };
+    for (const auto& [file, description, entries] : cases) {
+        SCOPED_TRACE(file.constData());
+        syncmodel::CXMLObjectArray list;
+        ASSERT_TRUE(ParseBookmarkBytes(file, list).usable());
+        CCollectionObject* top = FirstFolderList(list);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->GetChildCount(), entries);
+        auto* first = dynamic_cast<CFFBKMObject*>(top->GetChild(0));
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->m_description, description);
+
+        const QByteArray written = rendered(list);
+        syncmodel::CXMLObjectArray again;
+        ASSERT_TRUE(ParseBookmarkBytes(written, again).usable());
+        EXPECT_EQ(rendered(again), written);
+        EXPECT_EQ(FirstFolderList(again)->GetChildCount(), entries) << written.constData();
+    }
+}
+
 TEST(BookmarkFile, HeadingWithoutListKeepsItsEntriesAtTheLevelAbove)
 {
     syncmodel::CXMLObjectArray list;

@@ -20,10 +20,20 @@ bool isStart(const CTag* tag, const char16_t* text)
     return tag && tag->GetKind() == syncmodel::kStartTag && tag->GetText() == QStringView(text);
 }
 
-/// A description: the text of a "<DD>" as UTF-8, trailing blanks and line ends removed.
+/// The partner of a "<DD>" when it closes the text right away. A description holds no tags: one
+/// whose partner lies beyond others ends at the next tag, or it would swallow the entries, and
+/// the end of the list, that lie between, and write them back as its text.
+int descriptionPartner(const syncmodel::CTagPtrArray& tags, int dd)
+{
+    const int partner = tags.GetAt(dd)->GetMatchIndex();
+    return partner == dd + 1 ? partner : -1;
+}
+
+/// A description: the text of a "<DD>" up to the next tag as UTF-8, trailing blanks and line
+/// ends removed.
 QString descriptionText(syncmodel::CTagPtrArray& tags, syncmodel::CStreamHandler& source, int dd)
 {
-    QString text = TagTextToPartnerOrNext(tags, source, dd).GetString(syncmodel::kUtf8CodePage);
+    QString text = TagTextBytes(tags, source, dd, dd + 1).GetString(syncmodel::kUtf8CodePage);
     qsizetype end = text.size();
     while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\r' || text[end - 1] == u'\n'))
         --end;
@@ -31,10 +41,10 @@ QString descriptionText(syncmodel::CTagPtrArray& tags, syncmodel::CStreamHandler
     return text;
 }
 
-/// The index after a "<DD>" with its partner when it has one.
+/// The index after a "<DD>" with its partner when that closes it.
 int afterDescription(const syncmodel::CTagPtrArray& tags, int dd)
 {
-    const int partner = tags.GetAt(dd)->GetMatchIndex();
+    const int partner = descriptionPartner(tags, dd);
     return partner >= 0 ? partner + 1 : dd + 1;
 }
 
