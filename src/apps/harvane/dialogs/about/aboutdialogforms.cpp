@@ -111,12 +111,12 @@ void QellAboutDialogButtonClass::setupUi(QWidget* form)
     notices->addWidget(smallCopyrightLabel);
     notices->addWidget(companyLabel);
     layout->addLayout(notices);
-    layout->addItem(new QSpacerItem(16, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonSystemInfo = roleButton(form, u"buttonSystemInfo"_qs, u"systemInfo"_qs);
-    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
-    layout->addWidget(buttonSystemInfo);
-    layout->addWidget(buttonAccept);
-    layout->addItem(new QSpacerItem(16, 58, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    // The notices stand at the row's left, in place of buttons.
+    addButtonRow(layout, form,
+                 {.stretch = {16, 20},
+                  .right = {{&buttonSystemInfo, u"buttonSystemInfo"_qs, u"systemInfo"_qs},
+                            {&buttonAccept, u"buttonAccept"_qs, u"ok"_qs}},
+                  .rightGap = {16, 58}});
 
     retranslateUi(form);
 }

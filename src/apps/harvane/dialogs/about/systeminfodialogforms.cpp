@@ -75,10 +75,10 @@ void QellSystemInfoDialogButtonClass::setupUi(QWidget* form)
     auto* layout = new QHBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
-    layout->addWidget(buttonAccept);
-    layout->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    addButtonRow(layout, form,
+                 {.stretch = {40, 20},
+                  .right = {{&buttonAccept, u"buttonAccept"_qs, u"ok"_qs}},
+                  .rightGap = {6, 20}});
 
     retranslateUi(form);
 }

@@ -70,10 +70,10 @@ void QellBusyBarButtonsUI::setupUi(QWidget* form)
     grid->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addItem(new QSpacerItem(88, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    cancelButton = roleButton(form, u"cancelButton"_qs, u"cancel"_qs);
-    row->addWidget(cancelButton);
-    row->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    addButtonRow(row, form,
+                 {.stretch = {88, 20},
+                  .right = {{&cancelButton, u"cancelButton"_qs, u"cancel"_qs}},
+                  .rightGap = {10, 20}});
     grid->addLayout(row, 0, 0);
 
     retranslateUi(form);

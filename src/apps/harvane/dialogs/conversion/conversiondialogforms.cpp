@@ -179,10 +179,10 @@ void QellConversionDialogButtonClass::setupUi(QWidget* form)
 
     auto* layout = new QHBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(16, 24, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
-    layout->addWidget(buttonAccept);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    addButtonRow(layout, form,
+                 {.stretch = {16, 24},
+                  .right = {{&buttonAccept, u"buttonAccept"_qs, u"ok"_qs}},
+                  .rightGap = {20, 20}});
 
     retranslateUi(form);
 }

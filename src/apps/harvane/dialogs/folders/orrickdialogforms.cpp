@@ -48,15 +48,13 @@ void QellOrrickDialogButtonClass::setupUi(QWidget* form)
     auto* layout = new QHBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    buttonNewFolder = roleButton(form, u"buttonNewFolder"_qs, u"newFolder"_qs);
-    layout->addWidget(buttonNewFolder);
-    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
-    buttonCancel = roleButton(form, u"buttonCancel"_qs, u"cancel"_qs);
-    layout->addWidget(buttonAccept);
-    layout->addWidget(buttonCancel);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    addButtonRow(layout, form,
+                 {.leftGap = {10, 20},
+                  .left = {{&buttonNewFolder, u"buttonNewFolder"_qs, u"newFolder"_qs}},
+                  .stretch = {40, 20},
+                  .right = {{&buttonAccept, u"buttonAccept"_qs, u"ok"_qs},
+                            {&buttonCancel, u"buttonCancel"_qs, u"cancel"_qs}},
+                  .rightGap = {20, 20}});
 
     retranslateUi(form);
 }

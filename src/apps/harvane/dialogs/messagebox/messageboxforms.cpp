@@ -76,17 +76,15 @@ void QellMessageBoxButtonClass::setupUi(QWidget* form)
 
     auto* layout = new QHBoxLayout(form);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(16, 24, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonYes = roleButton(form, u"buttonYes"_qs, u"yes"_qs);
-    buttonNo = roleButton(form, u"buttonNo"_qs, u"no"_qs);
-    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
-    buttonCancel = roleButton(form, u"buttonCancel"_qs, u"cancel"_qs);
-    buttonYesToAll = roleButton(form, u"buttonYesToAll"_qs, u"yesToAll"_qs);
-    buttonNoToAll = roleButton(form, u"buttonNoToAll"_qs, u"noToAll"_qs);
-    for (QPushButton* button :
-         {buttonYes, buttonNo, buttonAccept, buttonCancel, buttonYesToAll, buttonNoToAll})
-        layout->addWidget(button);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    addButtonRow(layout, form,
+                 {.stretch = {16, 24},
+                  .right = {{&buttonYes, u"buttonYes"_qs, u"yes"_qs},
+                            {&buttonNo, u"buttonNo"_qs, u"no"_qs},
+                            {&buttonAccept, u"buttonAccept"_qs, u"ok"_qs},
+                            {&buttonCancel, u"buttonCancel"_qs, u"cancel"_qs},
+                            {&buttonYesToAll, u"buttonYesToAll"_qs, u"yesToAll"_qs},
+                            {&buttonNoToAll, u"buttonNoToAll"_qs, u"noToAll"_qs}},
+                  .rightGap = {20, 20}});
 
     retranslateUi(form);
 }

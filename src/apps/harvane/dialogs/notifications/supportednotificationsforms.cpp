@@ -106,11 +106,11 @@ void SupportedNotificationsButtonsClass::setupUi(QWidget* form)
     column->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    row->addItem(new QSpacerItem(298, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
+    addButtonRow(row, form,
+                 {.stretch = {298, 20},
+                  .right = {{&buttonAccept, u"buttonAccept"_qs, u"ok"_qs}},
+                  .rightGap = {20, 20}});
     buttonAccept->setMinimumSize(32, 32);
-    row->addWidget(buttonAccept);
-    row->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     column->addLayout(row);
 
     retranslateUi(form);

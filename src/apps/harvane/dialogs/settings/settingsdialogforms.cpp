@@ -427,15 +427,13 @@ void QellSettingsDialogButtonClass::setupUi(QWidget* form)
     auto* layout = new QHBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(16, 30, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    buttonHelp = roleButton(form, u"buttonHelp"_qs, u"help"_qs);
-    layout->addWidget(buttonHelp);
-    layout->addItem(new QSpacerItem(16, 30, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonAccept = roleButton(form, u"buttonAccept"_qs, u"ok"_qs);
-    buttonCancel = roleButton(form, u"buttonCancel"_qs, u"cancel"_qs);
-    layout->addWidget(buttonAccept);
-    layout->addWidget(buttonCancel);
-    layout->addItem(new QSpacerItem(20, 30, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    addButtonRow(layout, form,
+                 {.leftGap = {16, 30},
+                  .left = {{&buttonHelp, u"buttonHelp"_qs, u"help"_qs}},
+                  .stretch = {16, 30},
+                  .right = {{&buttonAccept, u"buttonAccept"_qs, u"ok"_qs},
+                            {&buttonCancel, u"buttonCancel"_qs, u"cancel"_qs}},
+                  .rightGap = {20, 30}});
 
     retranslateUi(form);
 }

@@ -113,12 +113,11 @@ void QellStatisticsPermissionDialogButtonClass::setupUi(QWidget* form)
     auto* layout = new QHBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(16, 30, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonSend = roleButton(form, u"buttonSend"_qs, u"yes"_qs);
-    buttonDontSend = roleButton(form, u"buttonDontSend"_qs, u"no"_qs);
-    layout->addWidget(buttonSend);
-    layout->addWidget(buttonDontSend);
-    layout->addItem(new QSpacerItem(20, 30, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    addButtonRow(layout, form,
+                 {.stretch = {16, 30},
+                  .right = {{&buttonSend, u"buttonSend"_qs, u"yes"_qs},
+                            {&buttonDontSend, u"buttonDontSend"_qs, u"no"_qs}},
+                  .rightGap = {20, 30}});
 
     retranslateUi(form);
 }

@@ -73,12 +73,11 @@ void QellWebUpdateDialogButtonClass::setupUi(QWidget* form)
     auto* layout = new QHBoxLayout(form);
     layout->setSpacing(4);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    buttonUpdate = roleButton(form, u"buttonUpdate"_qs, u"update"_qs);
-    buttonCancel = roleButton(form, u"buttonCancel"_qs, u"cancel"_qs);
-    layout->addWidget(buttonUpdate);
-    layout->addWidget(buttonCancel);
-    layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    addButtonRow(layout, form,
+                 {.stretch = {40, 20},
+                  .right = {{&buttonUpdate, u"buttonUpdate"_qs, u"update"_qs},
+                            {&buttonCancel, u"buttonCancel"_qs, u"cancel"_qs}},
+                  .rightGap = {20, 20}});
 
     retranslateUi(form);
 }
