@@ -134,19 +134,7 @@ Code PhoneLink::proceed(const char* function, std::stop_token stop) const
 
 Code PhoneLink::takeInjectedCode(const char* function) const
 {
-    const QLatin1String name(function);
-    const State current = state();
-    const auto isCounting = [&](const CallFault& fault) {
-        return fault.function == name && fault.callsLeft > 0;
-    };
-    if (std::ranges::none_of(current->faults.calls, isCounting)) {
-        std::vector<CallFault> lasting = current->faults.calls;
-        return countCall(lasting, name);
-    }
-
-    Code code = phone::SARV_OK;
-    updatePhone(m_serial, [&](PhoneState& stored) { code = countCall(stored.faults.calls, name); });
-    return code;
+    return takeCallFault(*state(), function);
 }
 
 std::vector<ItemFault> PhoneLink::takeItemFaults() const
@@ -160,6 +148,23 @@ std::vector<ItemFault> PhoneLink::takeItemFaults() const
         });
     }
     return faults;
+}
+
+Code takeCallFault(const PhoneState& state, const char* function)
+{
+    const QLatin1String name(function);
+    const auto isCounting = [&](const CallFault& fault) {
+        return fault.function == name && fault.callsLeft > 0;
+    };
+    if (std::ranges::none_of(state.faults.calls, isCounting)) {
+        std::vector<CallFault> lasting = state.faults.calls;
+        return countCall(lasting, name);
+    }
+
+    Code code = phone::SARV_OK;
+    updatePhone(state.serial,
+                [&](PhoneState& stored) { code = countCall(stored.faults.calls, name); });
+    return code;
 }
 
 Code itemFaultAt(const std::vector<ItemFault>& faults, std::size_t index)

@@ -53,6 +53,10 @@ private:
     mutable bool m_lost = false;
 };
 
+/// Counts a call of `function` on the phone in `state`, for the calls that reach a phone without
+/// a link, and answers the code of the injected fault that strikes it; or 0.
+phone::Code takeCallFault(const PhoneState& state, const char* function);
+
 /// The code that `faults` give to the item at `index`, counted from 0; or 0.
 phone::Code itemFaultAt(const std::vector<ItemFault>& faults, std::size_t index);
 

@@ -5,6 +5,7 @@
 #include "virtualphone/core/entry.h"
 #include "virtualphone/core/family.h"
 #include "virtualphone/core/heap.h"
+#include "virtualphone/core/phonelink.h"
 #include "virtualphone/core/phonestore.h"
 #include "virtualphone/sarvel/devicerecords.h"
 
@@ -159,6 +160,9 @@ VIRTUALPHONE_ENTRY(UPAPI_SetPersonality)
         const std::optional<PhoneState> state = phoneNamed(identifier);
         if (!state)
             return ESARV_DEVICE_NOT_FOUND;
+        if (const Code injected = takeCallFault(*state, "UPAPI_SetPersonality");
+            injected != SARV_OK)
+            return injected;
         if (state->usbPersonality == personality)
             return SARV_OK;
         // The phone leaves the USB and comes back in its new role.
