@@ -72,6 +72,15 @@ enum GridItem {
     Map
 };
 
+/// The serial of the phone that the launcher has selected; empty for none or one in a USB mode
+/// that hides its serial.
+QString selectedPhone()
+{
+    return platform::Registry::user()
+        .string(u"Software\\Kavrel\\Portmoot"_qs, u"selectedPhone"_qs)
+        .value_or(QString());
+}
+
 QString autostartEntry()
 {
     return platform::knownFolder(platform::Folder::DesktopConfig)
@@ -133,15 +142,21 @@ protected:
         support::run(u"xdotool"_qs, {u"mousemove"_qs, u"1500"_qs, u"950"_qs});
     }
 
+    /// The command line of a running program of the suite; empty while it does not run.
+    static QString commandOf(const QString& program)
+    {
+        return QString::fromUtf8(
+            support::run(u"pgrep"_qs,
+                         {u"-a"_qs, u"-f"_qs, u"^"_qs + platform::findProgram(program)})
+                .output.trimmed());
+    }
+
     /// The command line of a running program of the suite, once it runs.
     static QString runningCommand(const QString& program)
     {
         QString found;
         (void)waitUntil([&] {
-            found = QString::fromUtf8(
-                support::run(u"pgrep"_qs,
-                             {u"-a"_qs, u"-f"_qs, u"^"_qs + platform::findProgram(program)})
-                    .output.trimmed());
+            found = commandOf(program);
             return !found.isEmpty();
         });
         return found;
@@ -305,12 +320,7 @@ TEST_F(HarvaneProgram, ThePhoneExplorerOpensTheSelectedPhonesMemoryAmongTheVolum
     support::VirtualPhone phone({u"--name"_qs, u"Ada's phone"_qs});
     const QString window = launchFirst();
     ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(waitUntil([&] {
-        return platform::Registry::user()
-                   .string(u"Software\\Kavrel\\Portmoot"_qs, u"selectedPhone"_qs)
-                   .value_or(QString())
-               == phone.serial();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
     support::saveScreen(u"harvane-grid-with-phone"_qs);
 
     ASSERT_TRUE(clickItem(window, PhoneExplorer));
@@ -323,6 +333,31 @@ TEST_F(HarvaneProgram, ThePhoneExplorerOpensTheSelectedPhonesMemoryAmongTheVolum
 
     phone.unplug();
     EXPECT_FALSE(QFileInfo::exists(platform::volumesFolder() + u"/Ada's phone"_qs));
+}
+
+TEST_F(HarvaneProgram, AFailedUsbModeSwitchStartsNothing)
+{
+    support::VirtualPhone phone;
+    const QString window = launchFirst();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    // The phone refuses every personality, so it stays in a mode that hides it.
+    phone.failCall(u"UPAPI_SetPersonality"_qs, std::int32_t(0x80100010));
+    phone.set({u"usb-mode"_qs, u"3"_qs});
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone().isEmpty(); }));
+
+    ASSERT_TRUE(clickItem(window, Glimmet));
+    // First the phone layer's own message, then the grid's.
+    for (const QString& shot : {u"harvane-usb-switch-failed"_qs, u"harvane-usb-change-failed"_qs}) {
+        const QString message = support::waitForAnotherWindow(kTitle, {window});
+        ASSERT_FALSE(message.isEmpty()) << qPrintable(shot);
+        support::saveScreen(shot);
+        ASSERT_TRUE(support::pressKeys(message, {u"Return"_qs}));
+        ASSERT_TRUE(support::waitUntilGone(message));
+    }
+    EXPECT_FALSE(
+        waitUntil([] { return !commandOf(u"Glimmet"_qs).isEmpty(); }, std::chrono::seconds(3)))
+        << "the item started after the switch failed";
 }
 
 TEST_F(HarvaneProgram, TheMapItemStartsTheMapProgramInstalledSinceTheGridWasFilled)

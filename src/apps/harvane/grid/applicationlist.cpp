@@ -416,7 +416,8 @@ void QellApplicationList::switchToSuiteUsbMode(QellApplicationListItem* item)
     }
     devices->switchUsbModeInWorker(
         m_imei, m_pid, false, this, [this, item](DWORD result, bool changed) {
-            if (phone::failed(phone::Code(result)) && !changed) {
+            // A phone that no personality could be set for answers 0 without a switch.
+            if (!changed && (result == 0 || phone::failed(phone::Code(result)))) {
                 QellMessageBox box(this);
                 box.setText(tr("[USB mode change failed. Change the USB mode from the phone.]"));
                 box.exec();
