@@ -7,12 +7,16 @@
 #include "harvane/dialogs/webupdate/webupdatedialog.h"
 #include "harvane/dialogs/webupdate/webupdateitem.h"
 #include "harvane/dialogs/webupdate/webupdatelist.h"
+#include "harvane/grid/applicationlistitem.h"
+#include "harvane/grid/applicationlistview.h"
 #include "harvane/webupdate/downloadthread.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 #include "support/files.h"
 #include "support/httpsserver.h"
 #include "support/modal.h"
+#include "support/process.h"
 #include "support/wait.h"
 
 #include <QDate>
@@ -190,6 +194,45 @@ TEST_F(UpdateHandler, AListCheckFetchesTheServersListAndHandsTheTokenBack)
     EXPECT_EQ(support::readFile(temporary(u"applications.xml"_qs)), "<Components/>");
     EXPECT_EQ(handler.installSemaphore.available(), 1);
     EXPECT_EQ(handler.waitCount, handler.releaseCount);
+}
+
+TEST_F(UpdateHandler, TheUninstalledUpdaterDragsAShortcutToThePageThatTheServedListGives)
+{
+    platform::Settings(QCoreApplication::organizationName(), QLatin1String(kApplicationName))
+        .setValue(QLatin1String(kCurrentLanguage), u"eng"_qs);
+    const struct
+    {
+        QByteArray page;
+        QByteArray shortcutHolds;
+    } cases[] = {
+        {"https://www.kavrel.example/updater/eng", "URL=https://www.kavrel.example/updater/eng"},
+        // Only a web page may be opened from a shortcut that a server's list names.
+        {"file:///bin/sh", {}},
+    };
+    for (const auto& [page, shortcutHolds] : cases) {
+        SCOPED_TRACE(page.constData());
+        server.serve(u"lists/applications.xml"_qs,
+                     "<Components><Component ComponentName=\"Kavrel Wexholt\" eng=\"" + page
+                         + "\" others=\"https://www.kavrel.example/updater/others\"/>"
+                           "</Components>");
+        handler.checkApplicationList();
+        ASSERT_TRUE(waitForDownloads());
+
+        QellApplicationListItem updater;
+        updater.title = u"Software update"_qs;
+        updater.program = u"WXH"_qs;
+        updater.isWebLink = true;
+        const QString shortcut = QellApplicationListView::createShortcut(updater);
+        if (shortcutHolds.isEmpty()) {
+            EXPECT_TRUE(shortcut.isEmpty()) << qPrintable(shortcut);
+        } else {
+            EXPECT_TRUE(support::readFile(shortcut).contains(shortcutHolds))
+                << support::readFile(shortcut).constData();
+            const support::Finished validated =
+                support::run(u"desktop-file-validate"_qs, {shortcut});
+            EXPECT_EQ(validated.exitCode, 0) << validated.output.constData();
+        }
+    }
 }
 
 TEST_F(UpdateHandler, AnAutomaticCycleChecksWhenItsDaysHavePassedAndTicksEveryTwelveHours)
