@@ -663,6 +663,46 @@ QString settingsFile()
     return platform::knownFolder(platform::Folder::AppData) + u"/Kavrel/Portmoot/Settings.xml"_qs;
 }
 
+TEST_F(HarvaneProgram, ExitTellsHowToStartAgainUntilTheUserDeclinesIt)
+{
+    // Exit is the File menu's last entry.
+    const QStringList exit = {u"alt+f"_qs, u"Up"_qs, u"Return"_qs};
+    QProcess& first = launch();
+    const QString window = support::waitForWindow(kTitle);
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(window).height() > 200; }));
+    movePointerAway();
+    ASSERT_TRUE(support::pressKeys(window, exit));
+    const QString hint = support::waitForAnotherWindow(kTitle, {window});
+    ASSERT_FALSE(hint.isEmpty()) << "no hint before the launcher ends";
+    support::saveScreen(u"harvane-exit-hint"_qs);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // "Don't show this anymore." stands at the hint's left, above its buttons.
+    constexpr int kCheckBoxLeft = 25;
+    constexpr int kCheckBoxFromBottom = 79;
+    const QRect place = support::windowGeometry(hint);
+    ASSERT_EQ(
+        support::run(u"xdotool"_qs,
+                     {u"mousemove"_qs, u"--window"_qs, hint, QString::number(kCheckBoxLeft),
+                      QString::number(place.height() - kCheckBoxFromBottom), u"click"_qs, u"1"_qs})
+            .exitCode,
+        0);
+    // The click took the focus; the next is OK.
+    ASSERT_TRUE(support::pressKeys(hint, {u"Tab"_qs, u"space"_qs}));
+    ASSERT_TRUE(ends(first));
+    EXPECT_TRUE(support::readFile(settingsFile()).contains("<Exit ShowDialog=\"0\"/>"))
+        << support::readFile(settingsFile()).constData();
+
+    QProcess& second = launch();
+    const QString again = support::waitForWindow(kTitle);
+    ASSERT_FALSE(again.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return support::windowGeometry(again).height() > 200; }));
+    movePointerAway();
+    ASSERT_TRUE(support::pressKeys(again, exit));
+    EXPECT_TRUE(ends(second)) << "the declined hint came again";
+}
+
 TEST_F(HarvaneProgram, AStoredPlaceOffTheScreenPutsTheWindowAtAHundred)
 {
     writeSettings("5000", "200", "0");

@@ -6,6 +6,7 @@
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
 #include "harvane/calendar/calendarcontainer.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/grid/applicationlist.h"
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/mainwindow/captionbar.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOption>
+#include <QTimer>
 #include <QUrl>
 
 namespace harvane {
@@ -34,6 +36,8 @@ namespace {
 constexpr int kCaptionWidth = 360;
 constexpr int kCaptionWidthWithAddons = 430;
 constexpr int kCaptionHeight = 60;
+/// How long a requested exit waits before it brings back the window of an open message instead.
+constexpr int kRestoreDelay = 100;
 
 QString autoStartSetting()
 {
@@ -419,12 +423,40 @@ void QellMainWindow::clickedMinimize()
 
 void QellMainWindow::closeApplication()
 {
+    if (m_showingUnsupportedPhoneMessage || m_showingUnsupportedAppDialog) {
+        // That message is answered first: the launcher stays, and its window comes back.
+        QTimer::singleShot(kRestoreDelay, this, [this] {
+            showNormal();
+            m_windowShown = true;
+        });
+        return;
+    }
+    showExitHint();
     delete m_systemTray;
     m_systemTray = nullptr;
     // From here on a new launcher may start, while this one still closes.
     delete applicationMutex;
     applicationMutex = nullptr;
     QApplication::quit();
+}
+
+void QellMainWindow::showExitHint()
+{
+    QellSettings* settings = QellUtil::settings();
+    const QString exit = QLatin1String(kExit);
+    const QString showDialog = QLatin1String(kShowDialog);
+    if (!settings || settings->values(exit, showDialog) == u"0"_qs)
+        return;
+    QellMessageBox hint(this);
+    hint.setText(tr("[You can later restart Harvane from Kavrel Harvane desktop shortcut icon or "
+                    "from:\nStart Menu > Programs > Kavrel Harvane > Kavrel Harvane]"));
+    hint.setCheckBoxText(tr("[Don't show this anymore.]"));
+    hint.setButtons(QellMessageBox::ButtonOK);
+    hint.buttonClose->hide();
+    hint.exec();
+    // Saved with the other settings when the launcher ends.
+    if (hint.checkBox->isChecked())
+        settings->setValue(exit, showDialog, u"0"_qs);
 }
 
 void QellMainWindow::closeEvent(QCloseEvent* event)

@@ -185,6 +185,8 @@ private:
     QMenu* createWebSubmenu(QMenu* parent, const QIcon& icon);
     static void openWebLink(const QString& address);
     void connectCaptionBar();
+    /// Until the user declines it, tells before the launcher ends how to start it again.
+    void showExitHint();
     void writeAutoStartEntry();
     void setAutoStartEnabled(bool enabled);
     int phoneColumnWidth() const;
