@@ -95,12 +95,36 @@ protected:
         return results.inOrder;
     }
 
+    /// The messages that travel as opaque data of WBXML: the OPAQUE token, the length as a
+    /// multi-byte integer, then the bytes, which begin with the From header.
+    static QByteArrayList opaqueMessages(const QByteArray& message)
+    {
+        constexpr char kOpaque = '\xC3';
+        QByteArrayList items;
+        for (qsizetype at = message.indexOf(kOpaque); at >= 0;
+             at = message.indexOf(kOpaque, at + 1)) {
+            qsizetype position = at + 1;
+            qsizetype length = 0;
+            while (position < message.size()) {
+                const auto byte = std::uint8_t(message[position++]);
+                length = (length << 7) | (byte & 0x7F);
+                if (!(byte & 0x80))
+                    break;
+            }
+            const QByteArray data = message.mid(position, length);
+            if (data.startsWith("From:"))
+                items << data;
+        }
+        return items;
+    }
+
     /// The message texts of the Items in SyncML messages: each begins with its From header and
-    /// ends where its CDATA section does.
+    /// ends where its CDATA section or its opaque data does.
     static QByteArrayList messageItems(const QByteArrayList& messages)
     {
         QByteArrayList items;
         for (const QByteArray& message : messages) {
+            items += opaqueMessages(message);
             for (qsizetype from = message.indexOf("<![CDATA[From:"); from >= 0;
                  from = message.indexOf("<![CDATA[From:", from + 1)) {
                 const qsizetype start = from + qsizetype(sizeof("<![CDATA[") - 1);
@@ -282,6 +306,7 @@ TEST_P(EmailRunTest, AStoreThatCannotBeReadFailsTheRunAndNeverReadsAsEmpty)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, EmailRunTest,
                          ::testing::Values(Dialect{0x11, false, 0x4, "SyncML11Xml"},
+                                           Dialect{0x11, true, 0x4, "SyncML11Wbxml"},
                                            Dialect{0x12, true, 0x400, "SyncML12Wbxml"},
                                            Dialect{0x12, false, 0x400, "SyncML12Xml"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -268,7 +268,10 @@ TEST_P(RecordRunTest, ThePcsRecordReachesThePhoneStaysAsItWasAndTheNextRunWrites
 
 std::vector<Case> allCases()
 {
-    const Dialect dialects[] = {{0x11, false, "SyncML11Xml"}, {0x12, true, "SyncML12Wbxml"}};
+    const Dialect dialects[] = {{0x11, false, "SyncML11Xml"},
+                                {0x11, true, "SyncML11Wbxml"},
+                                {0x12, false, "SyncML12Xml"},
+                                {0x12, true, "SyncML12Wbxml"}};
     std::vector<Case> cases;
     for (const Dialect& dialect : dialects) {
         for (const Record& record : kRecords)
