@@ -26,6 +26,7 @@ using support::waitUntil;
 
 constexpr int kSelectButton = 2001;
 constexpr int kCloseButton = 2003;
+constexpr int kHelpButton = 2007;
 
 /// What the service told, in order.
 class Recorder : public ostrel::CCSDWrapperListener
@@ -187,9 +188,7 @@ TEST_F(DeviceService, TheSelectorOffersOnlySupportedPhones)
     EXPECT_EQ(service.GetSupportedDeviceCount(), 2);
 
     bool looked = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* selector = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (selector = selectorWindow()) != nullptr; }));
+    const auto look = [&](QWidget* selector) {
         ASSERT_TRUE(waitUntil([&] { return rows(selector).size() == 3; }));
         const QList<std::pair<QString, bool>> listed{
             {u"Anna"_qs, false}, {u"Bo"_qs, false}, {u"Cleo"_qs, true}};
@@ -208,7 +207,21 @@ TEST_F(DeviceService, TheSelectorOffersOnlySupportedPhones)
         ASSERT_TRUE(waitUntil([&] { return rows(selector).size() == 2; }));
         const QList<std::pair<QString, bool>> left{{u"Bo"_qs, false}, {u"Cleo"_qs, true}};
         EXPECT_EQ(rows(selector), left);
+
+        // Tab goes from Close to Help and from Help back to the list.
+        button(selector, kCloseButton)->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), button(selector, kHelpButton));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), list);
         looked = true;
+    };
+    QTimer::singleShot(0, [&] {
+        QWidget* selector = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (selector = selectorWindow()) != nullptr; }));
+        // Closed whatever the look found, so that the selection returns.
+        look(selector);
         QTest::mouseClick(button(selector, kCloseButton), Qt::LeftButton);
     });
     EXPECT_EQ(service.SelectDevice(0), ostrel::kCsdNoneSelected);
