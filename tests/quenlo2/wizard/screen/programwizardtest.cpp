@@ -5,6 +5,7 @@
 // own contact to the phone. Each store is read by its own dump tool; the settings file's streams
 // by python3-olefile.
 
+#include "keptsheetpages.h"
 #include "wizardclicks.h"
 
 #include "quenlo2/config/datatypepagekind.h"
@@ -25,6 +26,7 @@
 #include "support/wait.h"
 #include "support/xwindows.h"
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/sheets/kavrelpropertysheet.h"
 #include "syncmodel/environment/environmentcontrol.h"
 
 #include <QDialog>
@@ -281,6 +283,23 @@ TEST_P(ProgramWizard, SynchroniseWithoutAPartnershipRunsTheWizardAndThenMovesCon
     ASSERT_EQ(listing.exitCode, 0) << listing.errors.toStdString();
     EXPECT_GE(QString::fromUtf8(listing.output).split(u'\n', Qt::SkipEmptyParts).size(), 4)
         << listing.output.toStdString();
+
+    // Configure then opens the partnership's settings: each of its pages on the screen.
+    wizardscreen::KeptSheetPages kept(m_pages);
+    SetPartnershipPages(&kept);
+    std::vector<std::uint32_t> shown;
+    support::whenModal([&](QDialog& window) {
+        EXPECT_TRUE(wizardscreen::waitUntilReady(window));
+        syncdialogs::CKavrelPropertySheet& sheet = kept.last->Sheet();
+        shown = wizardscreen::showEveryPage(sheet, u"quenlo2-screen-program-settings-"_qs + name);
+        sheet.PressButton(syncdialogs::IDCANCEL);
+    });
+    QWidget* configure = dialog.GetDlgItem(CQuenlo2Dlg::kConfigureButton);
+    ASSERT_TRUE(support::waitUntil([&] { return configure->isEnabled(); }));
+    wizardscreen::click(configure);
+    ASSERT_TRUE(support::waitUntil([&] { return !shown.empty(); }, 60s));
+    EXPECT_EQ(shown.front(), 20503u) << "the data type page first";
+    SetPartnershipPages(&m_pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ProgramWizard, testing::ValuesIn(kStores),

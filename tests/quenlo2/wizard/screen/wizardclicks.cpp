@@ -6,6 +6,7 @@
 #include "support/wait.h"
 #include "support/xwindows.h"
 #include "syncdialogs/base/dialogenvironment.h"
+#include "syncdialogs/sheets/kavrelpropertypage.h"
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
 
 #include <QAbstractItemView>
@@ -159,6 +160,18 @@ std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_
     if (!going || !clickButton(wizard, CKavrelPropertySheet::ID_WIZFINISH))
         wizard.reject();
     return steps;
+}
+
+std::vector<std::uint32_t> showEveryPage(CKavrelPropertySheet& sheet, const QString& name)
+{
+    std::vector<std::uint32_t> shown;
+    for (int index = 0; index < sheet.GetPageCount(); ++index) {
+        EXPECT_TRUE(sheet.SetActivePage(index)) << "page " << index;
+        support::processPendingEvents();
+        shown.push_back(sheet.GetActivePage()->GetPageId());
+        support::saveScreen(name + u'-' + QString::number(index));
+    }
+    return shown;
 }
 
 } // namespace wizardscreen

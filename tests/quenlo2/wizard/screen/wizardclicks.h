@@ -14,6 +14,10 @@ class QComboBox;
 class QDialog;
 class QWidget;
 
+namespace syncdialogs {
+class CKavrelPropertySheet;
+}
+
 namespace wizardscreen {
 
 void clickAt(const QWidget* widget, QPoint point);
@@ -37,5 +41,10 @@ bool chooseFromList(QComboBox* box, const QString& text);
 /// step named after `name`. The step shown after each click.
 std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_t listText,
                               const QStringList& messages);
+
+/// Shows each page of the sheet in turn and saves a screenshot of each, named after `name` and
+/// the page's place; the ids of the pages shown, in order.
+std::vector<std::uint32_t> showEveryPage(syncdialogs::CKavrelPropertySheet& sheet,
+                                         const QString& name);
 
 } // namespace wizardscreen

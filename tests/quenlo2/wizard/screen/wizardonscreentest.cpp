@@ -4,12 +4,12 @@
 // as its records' dump reads it. Cancelling the wizard while its advanced settings are open
 // closes both and puts the old settings back byte for byte.
 
+#include "keptsheetpages.h"
 #include "wizardclicks.h"
 
 #include "quenlo2/config/datatypepagekind.h"
 #include "quenlo2/config/kavrelconfig.h"
 #include "quenlo2/config/partnershippages.h"
-#include "quenlo2/config/partnershippagessheet.h"
 #include "quenlo2/devices/connecteddeviceobject.h"
 #include "quenlo2/devices/devicesupport.h"
 #include "quenlo2/devices/supporteddevices.h"
@@ -105,33 +105,6 @@ const Application kApplications[] = {
     {"Organizer6", 20011, prepareOrganizer, "ORG50", 0x10, false, 20510},
     {"AddressBook", 20016, [] {}, "WADRB", 0x10, false, 20517},
     {"Windows7", 20162, [] {}, "WINDOWS7PIM", 0x10, false, 20536},
-};
-
-/// The program's pages, keeping the sheet that they made last so that a test can walk its pages.
-class KeptSheetPages : public IPartnershipPages
-{
-public:
-    explicit KeptSheetPages(IPartnershipPages& pages)
-        : m_pages(pages)
-    {}
-
-    std::unique_ptr<IPartnershipSheet> MakeSheet(const SheetRequest& request) override
-    {
-        std::unique_ptr<IPartnershipSheet> sheet = m_pages.MakeSheet(request);
-        last = dynamic_cast<CPartnershipPagesSheet*>(sheet.get());
-        return sheet;
-    }
-
-    std::int32_t SetupPropertyMaps(std::uint16_t pimApplication, int version,
-                                   CSetupCollection& setups) override
-    {
-        return m_pages.SetupPropertyMaps(pimApplication, version, setups);
-    }
-
-    CPartnershipPagesSheet* last = nullptr;
-
-private:
-    IPartnershipPages& m_pages;
 };
 
 class WizardOnScreen : public testing::TestWithParam<Application>
@@ -352,14 +325,8 @@ TEST_P(WizardOnScreen, TheSettingsSheetShowsTheDataTypesFirstAndTheApplicationsP
     support::whenModal([&](QDialog& window) {
         EXPECT_TRUE(waitUntilReady(window));
         CKavrelPropertySheet& sheet = kept.last->Sheet();
-        for (int index = 0; index < sheet.GetPageCount(); ++index) {
-            EXPECT_TRUE(sheet.SetActivePage(index)) << "page " << index;
-            support::processPendingEvents();
-            shown.push_back(sheet.GetActivePage()->GetPageId());
-            support::saveScreen(u"quenlo2-screen-settings-"_qs
-                                + QString::fromLatin1(application.name) + u'-'
-                                + QString::number(index));
-        }
+        shown = showEveryPage(sheet, u"quenlo2-screen-settings-"_qs
+                                         + QString::fromLatin1(application.name));
         sheet.PressButton(syncdialogs::IDCANCEL);
     });
     EXPECT_EQ(config.ShowSettings(nullptr), 0) << config.LastError();
