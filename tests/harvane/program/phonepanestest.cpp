@@ -14,7 +14,6 @@
 #include "support/xwindows.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -43,6 +42,13 @@ const QPoint kSettingsMenu(88, 45);
 const QPoint kHelpMenu(131, 45);
 constexpr int kMessagesButtonX = 152;
 constexpr int kToolBarFromBottom = 17;
+
+/// A file in the test's own temporary folder: the machine's is shared with every other run of the
+/// same tests, whose files would meet these.
+QString temporaryFile(const QString& name)
+{
+    return platform::knownFolder(platform::Folder::Temporary) + u'/' + name;
+}
 
 QString selectedPhone()
 {
@@ -350,7 +356,7 @@ TEST_F(PhonePanes, FilesDraggedFromAnotherProgramReachThePhoneAndStayWhereTheyWe
     ASSERT_TRUE(
         waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
 
-    const QString dropped = QDir::temp().filePath(u"harvane-dragged-notes.txt"_qs);
+    const QString dropped = temporaryFile(u"harvane-dragged-notes.txt"_qs);
     support::writeFile(dropped, "dragged text");
     QProcess source;
     source.start(QCoreApplication::applicationDirPath() + u"/harvane_dragsource"_qs, {dropped});
@@ -381,9 +387,9 @@ TEST_F(PhonePanes, NewPhoneSoftwareIsAnnouncedOnceAndItsBalloonStartsTheUpdater)
 {
     support::VirtualPhone phone({"--name", "Ada's phone"});
     phone.set({"new-software", "on"});
-    const QString started = QDir::temp().filePath(u"harvane-updater-started"_qs);
+    const QString started = temporaryFile(u"harvane-updater-started"_qs);
     QFile::remove(started);
-    const QString updater = QDir::temp().filePath(u"harvane-updater.sh"_qs);
+    const QString updater = temporaryFile(u"harvane-updater.sh"_qs);
     support::writeFile(updater, "#!/bin/sh\necho started > '" + started.toUtf8() + "'\n");
     QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(platform::Registry::machine().setString(u"Software\\Kavrel\\Kavrel Wexholt"_qs,
@@ -459,7 +465,7 @@ TEST_F(PhonePanes, AnExitDuringACopyEndsAtOnceAndLeavesNoPartOnThePhone)
         waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
     const qint64 launcher = launcherId(m_window);
 
-    const QString dropped = QDir::temp().filePath(u"harvane-large-notes.txt"_qs);
+    const QString dropped = temporaryFile(u"harvane-large-notes.txt"_qs);
     support::writeFile(dropped, QByteArray(4 << 20, 'x'));
     QProcess source;
     source.start(QCoreApplication::applicationDirPath() + u"/harvane_dragsource"_qs, {dropped});
