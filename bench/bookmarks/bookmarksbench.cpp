@@ -1,20 +1,31 @@
-// Bookmark stores at 1,000 and 10,000 bookmarks: reading the browser's bookmark file, reading
-// the favourites folder, and applying one record to the bookmark file (which saves it), a new
-// bookmark or a change of one that the record names by its id. Each should grow with the
-// bookmarks, not with their square: at most twelve times from the smaller size to the larger.
+// Bookmark stores at 1,000 and 10,000 bookmarks: reading the browser's bookmark file, the
+// favourites folder and the browser stand-in's bookmarks through the extension, and applying one
+// record to the bookmark file (which saves it), a new bookmark or a change of one that the record
+// names by its id. Each should grow with the bookmarks, not with their square: at most twelve times
+// from the smaller size to the larger.
 
 #include "sync/engines/bookmarks/engine/enginelog.h"
 #include "sync/engines/bookmarks/engine/firefox2store.h"
 
+#include "bookmarks/browser/bookmarkshelper.h"
 #include "bookmarks/favorites/favoritesstore.h"
 #include "bookmarks/file/bookmarkfile.h"
 #include "bookmarks/file/profile.h"
 #include "bookmarks/records/bookmarkrecord.h"
 
+#include "bookmarks/pindleengine.h"
+
+#include "support/files.h"
+#include "support/process.h"
+
 #include "platform/atomicfile.h"
 #include "platform/folders.h"
+#include "platform/storage/memorystream.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -133,9 +144,62 @@ void applyReplaceToBookmarkFile(benchmark::State& state)
     state.counters["bookmarks"] = double(state.range(0));
 }
 
+/// The browser stand-in installed with that many bookmarks below its sync root "Phone", fifty a
+/// folder.
+bool seedBrowser(int bookmarks)
+{
+    if (support::run(u"vbrowser"_qs, {u"install"_qs}).exitCode != 0)
+        return false;
+    QJsonArray folders;
+    for (int first = 0; first < bookmarks; first += kPerFolder) {
+        QJsonArray children;
+        for (int i = first; i < std::min(first + kPerFolder, bookmarks); ++i)
+            children.append(QJsonObject{{u"type"_qs, u"bookmark"_qs},
+                                        {u"title"_qs, u"Bookmark %1"_qs.arg(i)},
+                                        {u"url"_qs, u"http://site%1.example/"_qs.arg(i)}});
+        folders.append(QJsonObject{{u"type"_qs, u"folder"_qs},
+                                   {u"title"_qs, u"Folder %1"_qs.arg(first)},
+                                   {u"children"_qs, children}});
+    }
+    const QJsonObject seed{{u"menu"_qs, QJsonArray{QJsonObject{{u"type"_qs, u"folder"_qs},
+                                                               {u"title"_qs, u"Phone"_qs},
+                                                               {u"children"_qs, folders}}}}};
+    const QString path = support::writeFile(u"seed.json"_qs, QJsonDocument(seed).toJson());
+    return support::run(u"vbrowser"_qs, {u"seed"_qs, path}).exitCode == 0;
+}
+
+/// One read of the browser's bookmarks through the engine: the extension's export, carried in
+/// as many mailboxes as it takes.
+void readBrowserBookmarks(benchmark::State& state)
+{
+    const Root root;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!seedBrowser(int(state.range(0)))) {
+        state.SkipWithError("the browser stand-in cannot be installed");
+        return;
+    }
+    const pindletest::RunningBrowser browser;
+    pindletest::Engine engine([](syncmodel::CSynchSetup& setup) {
+        setup.SetBookmarkBrowser(bookmarks::kFirefox3);
+        setup.SetBookmarkMaxNestLevel(5);
+        setup.SetBookmarkRoot(u"Phone"_qs);
+    });
+    if (engine.init() != 0 || engine.open() != 0) {
+        state.SkipWithError("the extension cannot be reached");
+        return;
+    }
+    for (auto _ : state) {
+        const auto stream = platform::createMemoryStream();
+        benchmark::DoNotOptimize(
+            engine.app().ReadSource(nullptr, stream.get(), syncmodel::kBookmarks, 0, {}));
+    }
+    state.counters["bookmarks"] = double(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(readBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(readFavorites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRecordToBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(applyReplaceToBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readBrowserBookmarks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
