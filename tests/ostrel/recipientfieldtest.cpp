@@ -15,6 +15,7 @@
 #include "support/wait.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -268,6 +269,8 @@ TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
     picker.SetText(u"Berg Anna <040 123>; Bo;  ; Holm Annika <089 55>; Berg Anna <040 123>; "
                    u"Anna Berg <040 123>"_qs);
     const auto look = [](QTreeWidget* contacts, QTreeWidget* recipients) {
+        // Enter at once takes the first contact, not the dialog's Cancel.
+        EXPECT_TRUE(support::waitUntil([&] { return QApplication::focusWidget() == contacts; }));
         // A recipient written twice is listed once, also when once in each name order; one
         // written in the other name order takes its contact's name, also when the contact is a
         // group.

@@ -438,6 +438,9 @@ void CSeRecipentDlg::ShowContacts()
             MarkUsed(row, true);
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
+    // Typing goes on among the contacts, also after a reload.
+    if (list->isEnabled())
+        list->setFocus();
     UpdateAddButton();
 }
 
