@@ -16,8 +16,10 @@ struct ClientSettings
     QString user;
     QString password;
     bool declaresCapabilities = false; ///< Whether its device information lists properties.
-    bool isFull = false;               ///< Whether it refuses every item that it is sent.
-    int dropAfter = 0;                 ///< The link fails after this many messages; 0 never.
+    /// Whether it lists only a few contact properties, with small sizes and counts, from 1.2 on.
+    bool declaresSmallLimits = false;
+    bool isFull = false; ///< Whether it refuses every item that it is sent.
+    int dropAfter = 0;   ///< The link fails after this many messages; 0 never.
     /// Whether even the server's new folders are mapped only after the server's Final, as
     /// phones that map in one go do.
     bool mapsAfterFinal = false;
