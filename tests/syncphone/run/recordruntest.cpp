@@ -217,7 +217,8 @@ import sys, vobject
 for path in sys.argv[1:]:
     item = vobject.readOne(open(path, 'rb').read().decode('utf-8'))
     if item.name == 'VCARD':
-        print('VCARD', item.n.value.family, len(item.contents.get('tel', [])), item.adr.value.city,
+        city = item.adr.value.city if 'adr' in item.contents else '-'
+        print('VCARD', item.n.value.family, len(item.contents.get('tel', [])), city,
               'photo' if 'photo' in item.contents else 'no photo')
         continue
     for component in item.getChildren():
@@ -265,6 +266,61 @@ TEST_P(RecordRunTest, ThePcsRecordReachesThePhoneStaysAsItWasAndTheNextRunWrites
     EXPECT_EQ(sorted(engine(u"MEMB"_qs).store.begin()->second), sorted(record.lines));
     EXPECT_EQ(phoneStore(), phone);
 }
+
+/// A phone of SyncML 1.2 that declares one name, two numbers and a note of ten characters.
+class SmallPhoneRunTest : public RecordRunTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordRunTest::SetUp();
+        m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
+    }
+
+    /// The values of the contact's fields on the phone.
+    QStringList phoneValues() const
+    {
+        QStringList values;
+        for (const QJsonValue& field : phoneStore().at(0).toObject().value(u"fields"_qs).toArray())
+            values << field.toObject().value(u"value"_qs).toString();
+        values.sort();
+        return values;
+    }
+};
+
+TEST_P(SmallPhoneRunTest, ThePhoneGetsWhatItDeclaresCutAtACharacterAndThePcKeepsTheRest)
+{
+    // The cut at ten units would split the emoji: the note ends before it.
+    const QStringList card{u"N:Lindqvist;Maja"_qs,       u"TEL;CELL:+15557000001"_qs,
+                           u"TEL;WORK:+15557000002"_qs,  u"TEL;HOME:+15557000003"_qs,
+                           u"EMAIL:maja@example.org"_qs, u"NOTE:Hej, Maja\U0001F600 hi"_qs};
+    engine(u"MEMB"_qs).store = {{u"r1"_qs, card}};
+    QByteArrayList sent;
+    EXPECT_EQ(run(&sent), (std::vector<std::int64_t>{0, 0}));
+    const QStringList values = phoneValues();
+    EXPECT_TRUE(values.contains(u"+15557000001"_qs)) << values.join(u'|').toStdString();
+    EXPECT_TRUE(values.contains(u"+15557000002"_qs));
+    EXPECT_FALSE(values.contains(u"+15557000003"_qs)) << "two numbers at most";
+    EXPECT_FALSE(values.contains(u"maja@example.org"_qs)) << "no e-mail declared";
+    EXPECT_TRUE(values.contains(u"Hej, Maja"_qs)) << values.join(u'|').toStdString();
+    EXPECT_EQ(readByVobject(sent), u"VCARD Lindqvist 2 - no photo"_qs);
+
+    EXPECT_EQ(sorted(engine(u"MEMB"_qs).store.begin()->second), sorted(card));
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+
+    // The phone sends back what it keeps; the PC's card keeps all the rest.
+    forgetPhoneAnchor();
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(sorted(engine(u"MEMB"_qs).store.begin()->second), sorted(card));
+    EXPECT_EQ(phoneValues(), values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SmallPhoneRunTest,
+                         ::testing::Values(Case{{0x12, false, "SyncML12Xml"}, kRecords[0]},
+                                           Case{{0x12, true, "SyncML12Wbxml"}, kRecords[0]}),
+                         [](const auto& info) { return std::string(info.param.dialect.name); });
 
 std::vector<Case> allCases()
 {
