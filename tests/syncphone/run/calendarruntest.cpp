@@ -245,6 +245,8 @@ TEST_P(CalendarRunTest, ThePhonesWeeklyMeetingReachesThePcInItsLocalTime)
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CalendarRunTest,
                          ::testing::Values(Dialect{0x11, false, "SyncML11Xml"},
+                                           Dialect{0x11, true, "SyncML11Wbxml"},
+                                           Dialect{0x12, false, "SyncML12Xml"},
                                            Dialect{0x12, true, "SyncML12Wbxml"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
