@@ -7,6 +7,7 @@
 #include "support/wait.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -224,6 +225,53 @@ TEST_F(Files, AFullMemoryRefusesMore)
     device.fault({"full"});
     EXPECT_EQ(session->writeFile(PhonePath(u"C:\\c"), "1"), ESARV_MEMORY_FULL);
     EXPECT_EQ(session->memoryValues("DEV")->free, 0);
+}
+
+/// What the files of a memory's folder take, added up apart from the phone.
+qint64 bytesIn(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        bytes += files.nextFileInfo().size();
+    return bytes;
+}
+
+TEST_F(Files, TheFreeRoomFollowsEveryWriteAndDeleteAndIsCountedAnewAfterAPlug)
+{
+    device.set({"capacity", "E", "1000"});
+    const auto free = [&] { return session->memoryValues("MMC")->free; };
+    EXPECT_EQ(free(), 1000);
+
+    ASSERT_EQ(session->writeFile(card / u"a", QByteArray(300, 'a')), SARV_OK);
+    EXPECT_EQ(free(), 700);
+    ASSERT_EQ(session->writeFile(card / u"a", QByteArray(100, 'a')), SARV_OK);
+    EXPECT_EQ(free(), 900);
+
+    ProgressListener cancelling;
+    cancelling.react = [](std::uint32_t) { return ESARV_CANCELLED; };
+    {
+        const auto registration = session->listen(&cancelling);
+        EXPECT_EQ(session->copyToPhone(pcFile("b", QByteArray(600, 'b')), card, Overwrite::No),
+                  ESARV_CANCELLED);
+    }
+    EXPECT_EQ(free(), 900) << "a copy that did not end takes no room";
+
+    ASSERT_EQ(session->createFolder(card / u"box"), SARV_OK);
+    ASSERT_EQ(session->writeFile(card / u"box" / u"c", QByteArray(250, 'c')), SARV_OK);
+    ASSERT_EQ(session->deleteFile(card / u"a"), SARV_OK);
+    EXPECT_EQ(free(), 750);
+    ASSERT_EQ(session->deleteFolder(card / u"box"), SARV_OK);
+    EXPECT_EQ(free(), 1000);
+
+    ASSERT_EQ(session->writeFile(card / u"d", QByteArray(40, 'd')), SARV_OK);
+    device.putFile("E:\\put by hand", QByteArray(20, 'p'));
+    device.unplug();
+    device.plug();
+    session = FileSession::open(device.serial());
+    ASSERT_TRUE(session);
+    EXPECT_EQ(free(), 1000 - bytesIn(device.pcPath("E:")));
+    EXPECT_EQ(free(), 940);
 }
 
 TEST_F(Files, AnInstalledPackageLiesInItsFolderAndIsListedWithItsKind)

@@ -1,7 +1,6 @@
 #include "virtualphone/files/phonefiles.h"
 
 #include "virtualphone/core/phonestore.h"
-#include "virtualphone/files/contentsizes.h"
 #include "virtualphone/files/foldernames.h"
 
 #include <QDir>
@@ -60,6 +59,30 @@ bool isOccupied(const QString& path)
 }
 
 } // namespace
+
+Placement::Placement(QString path, std::optional<MemoryUsage> usage, qint64 growth)
+    : m_path(std::move(path))
+    , m_usage(std::move(usage))
+    , m_growth(growth)
+{}
+
+Placement::Placement(Placement&& other) noexcept
+    : m_path(std::move(other.m_path))
+    , m_usage(std::exchange(other.m_usage, std::nullopt))
+    , m_growth(std::exchange(other.m_growth, 0))
+    , m_written(other.m_written)
+{
+    other.m_path.clear();
+}
+
+Placement::~Placement()
+{
+    if (m_path.isEmpty())
+        return;
+    FolderNames::instance().settled(QFileInfo(m_path).path());
+    if (m_usage && !m_written)
+        m_usage->changed(-m_growth);
+}
 
 PhoneFiles::PhoneFiles(PhoneLink::State state)
     : m_state(std::move(state))
@@ -149,14 +172,20 @@ std::vector<Node> PhoneFiles::children(const Node& folder) const
     return nodes;
 }
 
+std::optional<MemoryUsage> PhoneFiles::usageOf(const Memory& memory) const
+{
+    if (memory.capacity <= 0)
+        return std::nullopt;
+    return MemoryUsage(*m_state, memory);
+}
+
 MemoryUse PhoneFiles::use(const Memory& memory) const
 {
-    const QString folder = memoryFolder(*m_state, memory);
     MemoryUse use;
-    if (memory.capacity > 0) {
-        use = {memory.capacity - ContentSizes::instance().used(folder), memory.capacity};
+    if (const auto usage = usageOf(memory)) {
+        use = {memory.capacity - usage->used(), memory.capacity};
     } else {
-        const QStorageInfo disk(folder);
+        const QStorageInfo disk(memoryFolder(*m_state, memory));
         use = {disk.bytesAvailable(), disk.bytesTotal()};
     }
     use.free = m_state->faults.full ? 0 : std::max<qint64>(use.free, 0);
@@ -186,21 +215,33 @@ Code PhoneFiles::removeFolder(const Node& folder, bool withContents) const
 {
     if (folder.isRoot() || folder.isMemory)
         return ESARV_FOLDER_NO_PERMISSION;
-    ContentSizes::instance().forget(memoryFolder(*m_state, *folder.memory));
     if (withContents)
-        return QDir(folder.info.filePath()).removeRecursively() ? SARV_OK
-                                                                : ESARV_FOLDER_NO_PERMISSION;
+        return removeFolderWithContents(folder);
     if (QDir().rmdir(folder.info.filePath()))
         return SARV_OK;
     return children(folder).empty() ? ESARV_FOLDER_NO_PERMISSION : ESARV_FOLDER_NOT_EMPTY;
 }
 
+Code PhoneFiles::removeFolderWithContents(const Node& folder) const
+{
+    const QString path = folder.info.filePath();
+    const qint64 before = MemoryUsage::measure(path);
+    const bool removed = QDir(path).removeRecursively();
+    // What could not be removed stays counted.
+    const qint64 after = removed ? 0 : MemoryUsage::measure(path);
+    if (const auto usage = usageOf(*folder.memory))
+        usage->changed(after - before);
+    return removed ? SARV_OK : ESARV_FOLDER_NO_PERMISSION;
+}
+
 Code PhoneFiles::removeFile(const Node& file) const
 {
+    const qint64 size = file.info.size();
     if (!QFile::remove(file.info.filePath()))
         return ESARV_FILE_NO_PERMISSION;
     FolderNames::instance().settled(file.info.path());
-    ContentSizes::instance().grow(memoryFolder(*m_state, *file.memory), -file.info.size());
+    if (const auto usage = usageOf(*file.memory))
+        usage->changed(-size);
     return SARV_OK;
 }
 
@@ -227,8 +268,8 @@ Code PhoneFiles::rename(const PhonePath& parent, const Node& node, const QString
     return SARV_OK;
 }
 
-Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& name, qint64 size,
-                                      bool overwrite) const
+Result<Placement> PhoneFiles::placeFile(const PhonePath& folder, const QString& name, qint64 size,
+                                        bool overwrite) const
 {
     const auto parent = findFolder(folder);
     if (!parent)
@@ -244,17 +285,18 @@ Result<QString> PhoneFiles::placeFile(const PhonePath& folder, const QString& na
         return ESARV_FILE_NO_PERMISSION;
 
     const qint64 growth = size - (existing ? existing->info.size() : 0);
-    if (m_state->faults.full || growth > use(*parent->memory).free)
+    if (m_state->faults.full || !hasRoom(*parent->memory, growth))
         return ESARV_MEMORY_FULL;
-    ContentSizes::instance().grow(memoryFolder(*m_state, *parent->memory), growth);
     if (!existing)
         FolderNames::instance().add(parent->info.filePath(), name);
-    return path;
+    return Placement(path, usageOf(*parent->memory), growth);
 }
 
-void PhoneFiles::placed(const QString& path) const
+bool PhoneFiles::hasRoom(const Memory& memory, qint64 growth) const
 {
-    FolderNames::instance().settled(QFileInfo(path).path());
+    if (const auto usage = usageOf(memory))
+        return usage->reserve(growth, memory.capacity);
+    return growth <= use(memory).free;
 }
 
 } // namespace virtualphone

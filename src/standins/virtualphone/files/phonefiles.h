@@ -3,8 +3,11 @@
 #include "phone/phonepath.h"
 #include "phone/result.h"
 #include "virtualphone/core/phonelink.h"
+#include "virtualphone/files/memoryusage.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace virtualphone {
 
@@ -24,6 +27,29 @@ struct MemoryUse
 {
     qint64 free = 0;
     qint64 total = 0;
+};
+
+/// A file about to be written to the phone. The room that it takes counts as used from the start,
+/// so that files written side by side cannot together hold more than the memory has; the room is
+/// given back unless the file is written in the end.
+class Placement
+{
+public:
+    Placement(QString path, std::optional<MemoryUsage> usage, qint64 growth);
+    Placement(Placement&& other) noexcept;
+    Placement& operator=(Placement&&) = delete;
+    ~Placement();
+
+    /// Where the file is to be written.
+    const QString& path() const { return m_path; }
+    /// The file is written, and keeps its room.
+    void written() { m_written = true; }
+
+private:
+    QString m_path;
+    std::optional<MemoryUsage> m_usage; ///< None on a memory that is as large as its disk.
+    qint64 m_growth = 0;
+    bool m_written = false;
 };
 
 /// A phone's files, kept in the folders of its memories. Names are matched without regard to case.
@@ -50,17 +76,19 @@ public:
     phone::Code rename(const phone::PhonePath& parent, const Node& node,
                        const QString& newName) const;
 
-    /// The PC path at which a file of `size` bytes may be stored under that name. The room it
-    /// takes counts as used from now on, so that placing many files measures the memory once.
-    phone::Result<QString> placeFile(const phone::PhonePath& folder, const QString& name,
-                                     qint64 size, bool overwrite) const;
-    /// The file at the PC path that placeFile() gave is written.
-    void placed(const QString& path) const;
+    /// Where a file of `size` bytes may be stored under that name, with its room taken.
+    phone::Result<Placement> placeFile(const phone::PhonePath& folder, const QString& name,
+                                       qint64 size, bool overwrite) const;
 
 private:
     std::optional<Node> findChild(const Node& folder, const QString& name) const;
     /// The child of exactly that name, if it is a file or folder that the phone shows.
     std::optional<Node> existingChild(const Node& folder, const QString& name) const;
+    /// The record of what is used of `memory`; none when the memory is as large as its disk.
+    std::optional<MemoryUsage> usageOf(const Memory& memory) const;
+    /// Whether `growth` bytes more fit; on a memory of limited capacity, they are taken.
+    bool hasRoom(const Memory& memory, qint64 growth) const;
+    phone::Code removeFolderWithContents(const Node& folder) const;
 
     PhoneLink::State m_state;
 };

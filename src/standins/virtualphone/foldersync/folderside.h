@@ -41,7 +41,7 @@ public:
     virtual phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
                                                                  qint64 bytes) const = 0;
     /// A file that createFile() gave is committed.
-    virtual void committed(const QSaveFile&) const {}
+    virtual void committed(QSaveFile&) const {}
     virtual phone::Code removeFile(const QStringList& parts) const = 0;
     virtual phone::Code makeFolder(const QStringList& parts) const = 0;
     /// Only an empty folder.

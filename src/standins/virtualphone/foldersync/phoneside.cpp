@@ -9,6 +9,21 @@ using namespace phone;
 
 constexpr char kFunction[] = "FolderSyncSynchronize";
 
+/// A file on the phone that keeps the room it took only once it is committed.
+class PlacedFile : public QSaveFile
+{
+public:
+    explicit PlacedFile(Placement placement)
+        : QSaveFile(placement.path())
+        , m_placement(std::move(placement))
+    {}
+
+    void committed() { m_placement.written(); }
+
+private:
+    Placement m_placement;
+};
+
 SideEntry entryOf(const QStringList& parts, const Node& node)
 {
     return {parts, node.isFolder(), node.isFolder() ? 0 : node.info.size(),
@@ -109,18 +124,18 @@ Result<std::unique_ptr<QSaveFile>> PhoneSide::createFile(const QStringList& part
                                                          qint64 bytes) const
 {
     const PhonePath folder = pathOf(parts.first(parts.size() - 1));
-    const auto path = files().placeFile(folder, parts.last(), bytes, true);
-    if (!path)
-        return path.error();
-    auto file = std::make_unique<QSaveFile>(*path);
+    auto placement = files().placeFile(folder, parts.last(), bytes, true);
+    if (!placement)
+        return placement.error();
+    auto file = std::make_unique<PlacedFile>(std::move(*placement));
     if (!file->open(QIODevice::WriteOnly))
         return ESARV_FILE_NO_PERMISSION;
-    return file;
+    return std::unique_ptr<QSaveFile>(std::move(file));
 }
 
-void PhoneSide::committed(const QSaveFile& file) const
+void PhoneSide::committed(QSaveFile& file) const
 {
-    files().placed(file.fileName());
+    static_cast<PlacedFile&>(file).committed();
 }
 
 Code PhoneSide::removeFile(const QStringList& parts) const

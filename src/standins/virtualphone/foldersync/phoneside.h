@@ -24,7 +24,7 @@ public:
     phone::Result<std::unique_ptr<QIODevice>> openFile(const QStringList& parts) const override;
     phone::Result<std::unique_ptr<QSaveFile>> createFile(const QStringList& parts,
                                                          qint64 bytes) const override;
-    void committed(const QSaveFile& file) const override;
+    void committed(QSaveFile& file) const override;
     phone::Code removeFile(const QStringList& parts) const override;
     phone::Code makeFolder(const QStringList& parts) const override;
     phone::Code removeFolder(const QStringList& parts) const override;

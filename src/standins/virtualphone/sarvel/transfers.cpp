@@ -51,11 +51,12 @@ Code copyToPhone(const FileCall& call, const QString& pcFile, const PhonePath& f
     if (!source.open(QIODevice::ReadOnly))
         return ESARV_FILE_NO_PERMISSION_ON_PC;
     const PhoneFiles files = call.files();
-    const auto path = files.placeFile(folder, info.fileName(), source.size(), overwrite);
-    if (!path)
-        return path.error();
-    const Code code = store(call, source, *path, info.lastModified(), kOnPhone);
-    files.placed(*path);
+    auto placement = files.placeFile(folder, info.fileName(), source.size(), overwrite);
+    if (!placement)
+        return placement.error();
+    const Code code = store(call, source, placement->path(), info.lastModified(), kOnPhone);
+    if (succeeded(code))
+        placement->written();
     return code;
 }
 
@@ -98,14 +99,16 @@ Code writeFile(const FileCall& call, const PhonePath& folder, const QString& nam
                QByteArrayView data)
 {
     const PhoneFiles files = call.files();
-    const auto path = files.placeFile(folder, name, data.size(), true);
-    if (!path)
-        return path.error();
+    auto placement = files.placeFile(folder, name, data.size(), true);
+    if (!placement)
+        return placement.error();
     QBuffer source;
     source.setData(QByteArray::fromRawData(data.data(), data.size()));
     source.open(QIODevice::ReadOnly);
-    const Code code = store(call, source, *path, QDateTime::currentDateTimeUtc(), kOnPhone);
-    files.placed(*path);
+    const Code code =
+        store(call, source, placement->path(), QDateTime::currentDateTimeUtc(), kOnPhone);
+    if (succeeded(code))
+        placement->written();
     return code;
 }
 
