@@ -16,7 +16,9 @@ public:
     Q_DISABLE_COPY_MOVE(HandleTicket)
 
 private:
-    QByteArray m_path;
+    QByteArray m_folder;
+    QByteArray m_path; ///< Empty when no ticket could be made.
+    qint64 m_number = 0;
 };
 
 struct OpenHandle
