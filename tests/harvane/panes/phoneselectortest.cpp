@@ -5,8 +5,10 @@
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/phonepane/phoneselector.h"
 #include "harvane/widgets/wordwrapbutton.h"
+#include "platform/folders.h"
 #include "platform/registry.h"
 
+#include "support/files.h"
 #include "support/modal.h"
 #include "support/phone/virtualphone.h"
 #include "support/wait.h"
@@ -15,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
@@ -27,6 +31,27 @@ using namespace harvane;
 using support::waitUntil;
 
 namespace {
+
+/// The events that the statistics library keeps.
+QJsonArray keptEvents()
+{
+    QFile events(platform::knownFolder(platform::Folder::AppData) + u"/Pormica/events.json"_qs);
+    if (!events.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(events.readAll()).array();
+}
+
+/// The values of a kept event by their names, each with its group.
+QMap<QString, QString> valuesOf(const QJsonObject& event)
+{
+    QMap<QString, QString> values;
+    for (const QJsonValue value : event[u"values"].toArray()) {
+        EXPECT_EQ(value[u"group"], event[u"group"]);
+        EXPECT_EQ(value[u"type"], u"string"_qs);
+        values.insert(value[u"name"].toString(), value[u"value"].toString());
+    }
+    return values;
+}
 
 QString selectedPhone()
 {
@@ -200,4 +225,75 @@ TEST_F(PhonePane, ADropOnAPhoneInTheWrongUsbModeSwitchesItFirst)
     EXPECT_TRUE(
         waitUntil([&] { return bool(pane->deviceManagement()->getDevice(phone.serial())); }));
     EXPECT_EQ(pane->asyncManager().operationCount(), 0);
+}
+
+/// Each phone that comes is one connection event, numbered from 0 in the launcher's run.
+TEST_F(PhonePane, EachConnectionIsCountedInTheStatistics)
+{
+    settings->setValue(u"Pormica"_qs, u"EnablePormica"_qs, u"1"_qs);
+    support::VirtualPhone first;
+    ASSERT_TRUE(waitUntil([&] { return hasEntry(first.serial()); }));
+    support::VirtualPhone second;
+    ASSERT_TRUE(waitUntil([&] { return keptEvents().size() == 2; }));
+
+    const QJsonArray events = keptEvents();
+    const QString serials[] = {first.serial(), second.serial()};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject event = events.at(i).toObject();
+        EXPECT_EQ(event[u"event"], u"DeviceConnect"_qs);
+        EXPECT_EQ(event[u"group"], u"dc%1"_qs.arg(i));
+        const QMap<QString, QString> values = valuesOf(event);
+        EXPECT_EQ(values.keys(), (QStringList{u"ConnectionType"_qs, u"IMEI"_qs, u"TimeStamp"_qs}));
+        EXPECT_EQ(values[u"IMEI"_qs], serials[i]);
+        EXPECT_EQ(values[u"ConnectionType"_qs], u"USB"_qs);
+        EXPECT_TRUE(QRegularExpression(u"^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d$"_qs)
+                        .match(values[u"TimeStamp"_qs])
+                        .hasMatch())
+            << values[u"TimeStamp"_qs].toStdString();
+    }
+}
+
+/// A newly seen phone's folders come from the folders that it names, but for those stored with
+/// their drive and a stock folder for applications; a stored music folder keeps them all.
+TEST_F(PhonePane, ANewPhonesFoldersAreFilledInFromThoseItNames)
+{
+    struct Case
+    {
+        QStringList stored;   ///< Music, video, applications, other files.
+        QStringList expected; ///< The same after the phone came.
+    };
+    const Case cases[] = {
+        {{{}, {}, {}, {}},
+         {u"C:\\Data\\Music\\"_qs, u"C:\\Data\\Videos\\"_qs, u"C:\\Data\\Installs\\"_qs,
+          u"C:\\Data\\Other\\"_qs}},
+        {{{}, u"E:\\Clips\\"_qs, u"stock\\Games"_qs, u"Mine"_qs},
+         {u"C:\\Data\\Music\\"_qs, u"E:\\Clips\\"_qs, u"stock\\Games"_qs, u"C:\\Data\\Other\\"_qs}},
+        {{u"Songs"_qs, {}, u"Apps"_qs, {}}, {u"Songs"_qs, {}, u"Apps"_qs, {}}},
+    };
+    const QString keys[] = {u"MusicLocation"_qs, u"VideoLocation"_qs, u"ApplicationLocation"_qs,
+                            u"FileLocation"_qs};
+    int round = 0;
+    for (const Case& each : cases) {
+        const QString serial = u"35000000000000%1"_qs.arg(++round);
+        const QString section = u"Imei_"_qs + serial;
+        for (int i = 0; i < 4; ++i)
+            settings->setValue(section, keys[i], each.stored.at(i));
+        const support::VirtualPhone phone(serial, {});
+        ASSERT_TRUE(waitUntil([&] { return hasEntry(serial); }));
+        // The worker answers in turn: this comes after the phone's folders.
+        bool answered = false;
+        pane->deviceManagement()->inWorker(
+            pane.get(), [] { return true; }, [&](bool) { answered = true; });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(settings->values(section, keys[i]), each.expected.at(i))
+                << keys[i].toStdString() << " of case " << round;
+
+        // As the settings dialog asks when it opens: the section stays one.
+        bool written = false;
+        pane->updatePhoneLocations([&] { written = true; });
+        ASSERT_TRUE(waitUntil([&] { return written; }));
+        const QByteArray file = support::readFile(QDir(folder.path()).filePath(u"Settings.xml"_qs));
+        EXPECT_EQ(file.count(("<" + section + " ").toUtf8()), 1) << file.toStdString();
+    }
 }

@@ -1,4 +1,5 @@
 #include "harvane/statuspane/statuspane.h"
+#include "harvane/phonepane/phoneselector.h"
 #include "harvane/statuspane/statustext.h"
 #include "harvane/statuspane/vscrolllabel.h"
 
@@ -82,6 +83,32 @@ TEST(StatusPane, StatusTextWithANoticeBelowIt)
 
     pane.setStatusText(u"plain"_qs, false);
     EXPECT_EQ(pane.displayText(), u"plain \nUpdates waiting "_qs);
+}
+
+/// The line that leads to the phone software updater goes again without what stood before it:
+/// below a text with a link and a notice, that text comes back as it was, with the notice once;
+/// alone, it leaves an empty pane.
+TEST(StatusPane, ThePhoneSoftwareLineGoesAndLeavesTheTextBeforeIt)
+{
+    QellStatusPane pane;
+    pane.resize(272, 80);
+    pane.setNoticeText(u"New <a href=\"justshow\">updates</a> wait for the suite."_qs);
+    pane.setStatusText(u"Your phone is connected and ready for the files that you drop on it."_qs,
+                       true);
+    const QString before = pane.displayText();
+    ASSERT_GT(lines(before).size(), 2);
+
+    pane.setStatusText(QellPhoneSelector::statusTextWithUpdateLink(pane), true);
+    EXPECT_TRUE(pane.displayText().contains(u"<a href=\"phone\">"_qs));
+    EXPECT_EQ(pane.displayText().count(u"justshow"_qs), 1);
+    pane.setStatusText(QellPhoneSelector::statusTextWithoutUpdateLink(pane), false);
+    EXPECT_EQ(pane.displayText(), before);
+
+    pane.setNoticeText(QString());
+    pane.setStatusText(QellPhoneSelector::statusTextWithUpdateLink(pane), true);
+    ASSERT_TRUE(pane.displayText().contains(u"<a href=\"phone\">"_qs));
+    pane.setStatusText(QellPhoneSelector::statusTextWithoutUpdateLink(pane), false);
+    EXPECT_EQ(pane.displayText(), frame(QString()));
 }
 
 TEST(StatusPane, TemporaryTextGivesWayToTheStandingText)

@@ -25,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace harvane {
 
 namespace {
@@ -127,8 +129,22 @@ QellSystemTrayIcon* trayIcon()
 }
 
 /// The four folder settings of a phone, in the order of their keys.
+enum Location { MusicFolder, VideoFolder, ApplicationFolder, FileFolder };
 const char* const kLocationKeys[] = {kMusicLocation, kVideoLocation, kApplicationLocation,
                                      kFileLocation};
+/// The phone's properties that name the folders; applications have a chain of their own.
+const char* const kLocationProperties[] = {"Music", "Videos", nullptr, "Default"};
+/// The folders that the pane makes on a memory card, in the same order.
+const char* const kMemoryCardFolders[] = {"Music", "Videos", "Installs", "Others"};
+
+/// Whether the settings hold anything of the phone's section.
+bool hasPhoneSection(QellSettings& file, const QString& section)
+{
+    const char* const keys[] = {kMusicLocation, kVideoLocation, kApplicationLocation, kFileLocation,
+                                kShowMessages,  kShowCalendar,  kCheckedForMemoryCard};
+    return std::ranges::any_of(
+        keys, [&](const char* key) { return file.containsKey(section, QLatin1String(key)); });
+}
 
 QStringList readLocations(const QString& serial)
 {
@@ -153,6 +169,120 @@ QString applicationFolder(const QellDeviceManagement::PropertyReader& property,
             folder.prepend(u'\\');
     }
     return folder;
+}
+
+/// What names a phone's folders: its properties, and the configuration server for its model.
+/// Given by value to device management's worker, which asks the phone.
+struct FolderNamer
+{
+    QellDeviceManagement::PropertyReader property;
+    QString serial;
+    QString model;
+    QString manufacturer;
+
+    QString folderFor(Location location) const
+    {
+        if (location == ApplicationFolder)
+            return applicationFolder(property, serial, model, manufacturer);
+        return property(serial, QLatin1String(kLocationProperties[location]));
+    }
+};
+
+FolderNamer folderNamerOf(const QellDeviceManagement& management, const QellDevice& device,
+                          const QString& manufacturer)
+{
+    return {management.propertyReader(), device.serialNumber(), device.model(), manufacturer};
+}
+
+/// A folder for applications that holds "stock" is the phone's own, and stays.
+bool isStockFolder(Location location, const QString& folder)
+{
+    return location == ApplicationFolder && folder.contains(QLatin1String(kStockFolder));
+}
+
+/// The four locations of a newly seen phone: a stored folder that names its drive stays, and so
+/// does a stock folder for applications; the others become the folders the phone names.
+QStringList folderDefaults(QStringList locations, const FolderNamer& namer)
+{
+    for (int i = 0; i < locations.size(); ++i) {
+        const auto location = Location(i);
+        if (locations.at(i).contains(u':') || isStockFolder(location, locations.at(i)))
+            continue;
+        locations[i] = namer.folderFor(location);
+    }
+    return locations;
+}
+
+/// The phone's memory card: its first root folder of that type, unless the phone has a second
+/// memory of its own. Empty without one.
+QString memoryCardOf(const QList<QellRootFolder>& roots)
+{
+    QString card;
+    for (const QellRootFolder& root : roots) {
+        if (root.memoryType == QLatin1String(kSecondPhoneMemoryType))
+            return {};
+        if (root.memoryType == QLatin1String(kMemoryCardType) && card.isEmpty())
+            card = root.name;
+    }
+    return card;
+}
+
+/// Makes the pane's folders in the card's root; true when every one is there.
+bool makeCardFolders(QellDevice& phone, const QString& card)
+{
+    bool made = true;
+    for (const char* folder : kMemoryCardFolders) {
+        const phone::Code code = phone.createFolder(card + u'\\', QLatin1String(folder));
+        made &= code == phone::SARV_OK || code == phone::ESARV_FOLDER_ALREADY_EXIST;
+    }
+    return made;
+}
+
+/// Each location that does not lie on the card becomes the pane's folder there.
+QStringList cardLocations(QStringList locations, const QString& card)
+{
+    for (int i = 0; i < locations.size(); ++i) {
+        if (!locations.at(i).startsWith(card))
+            locations[i] = card + u'\\' + QLatin1String(kMemoryCardFolders[i]) + u'\\';
+    }
+    return locations;
+}
+
+/// Each location that the phone does not have, but a stock folder for applications, becomes the
+/// folder that the phone names.
+QStringList existingLocations(QStringList locations, QellDevice& phone, const FolderNamer& namer)
+{
+    for (int i = 0; i < locations.size(); ++i) {
+        const auto location = Location(i);
+        const QString folder = locations.at(i);
+        if (!isStockFolder(location, folder) && !phone.pathExists(u"\\\\"_qs + folder, false))
+            locations[i] = namer.folderFor(location);
+    }
+    return locations;
+}
+
+/// What the preparation for a memory card found on the phone, and the locations it chose.
+struct CardPreparation
+{
+    QList<QellRootFolder> roots;
+    QStringList locations;
+};
+
+/// Runs on device management's worker.
+CardPreparation prepareCard(const QString& name, QStringList locations, const FolderNamer& namer)
+{
+    CardPreparation prepared;
+    // A device of the worker's own, whose session belongs to this thread.
+    QellDevice phone(namer.serial, name, namer.model, namer.manufacturer);
+    phone.rootFolders(&prepared.roots);
+    const QString card = memoryCardOf(prepared.roots);
+    if (card.isEmpty())
+        prepared.locations = existingLocations(std::move(locations), phone, namer);
+    else if (makeCardFolders(phone, card))
+        prepared.locations = cardLocations(std::move(locations), card);
+    else
+        prepared.locations = std::move(locations);
+    return prepared;
 }
 
 } // namespace
@@ -285,7 +415,11 @@ void QellPhoneSelector::mobileConnected(QPointer<QellDevice> device)
 
     whenUsbPersonalityKnown([this, device, label, mediaText] {
         if (device && isUnswitchableWrongMode(*device)) {
-            showBalloon(tr("[\n%1 connected in a non-compatible USB-mode]").arg(label).mid(1));
+            // The text begins a line of the tray's tool tip; the balloon has no line before it.
+            QString text = tr("[\n%1 connected in a non-compatible USB-mode]").arg(label);
+            if (text.startsWith(u'\n'))
+                text.remove(0, 1);
+            showBalloon(text);
             setTrayIcon(qell::SP_TrayUnsupported);
         } else {
             showBalloon(tr("[%1 connected via %2]").arg(label, mediaText));
@@ -304,36 +438,33 @@ void QellPhoneSelector::writeFolderDefaults(const QellDevice& device)
         writePhoneSection(serial, stored);
         return;
     }
-    const QellDeviceManagement::PropertyReader property = m_pDeviceManagement->propertyReader();
-    const QString model = device.model();
-    const QString manufacturer = m_strManufacturer;
     m_pDeviceManagement->inWorker(
         this,
-        [property, serial, model, manufacturer, stored] {
-            QStringList locations = stored;
-            const QString properties[] = {u"Music"_qs, u"Videos"_qs, QString(), u"Default"_qs};
-            for (int i = 0; i < locations.size(); ++i) {
-                if (locations.at(i).contains(u':'))
-                    continue;
-                if (i == 2) {
-                    if (!locations.at(i).contains(QLatin1String(kStockFolder)))
-                        locations[i] = applicationFolder(property, serial, model, manufacturer);
-                    continue;
-                }
-                locations[i] = property(serial, properties[i]);
-            }
-            return locations;
+        [namer = folderNamerOf(*m_pDeviceManagement, device, m_strManufacturer), stored] {
+            return folderDefaults(stored, namer);
         },
         [this, serial](const QStringList& locations) { writePhoneSection(serial, locations); });
 }
 
-void QellPhoneSelector::updatePhoneLocations()
+void QellPhoneSelector::updatePhoneLocations(std::function<void()> whenWritten)
 {
-    if (!m_pDeviceManagement)
+    if (m_pDeviceManagement) {
+        for (const QPointer<QellDevice>& device : m_pDeviceManagement->devices())
+            if (device && !device->serialNumber().isEmpty())
+                writeFolderDefaults(*device);
+    }
+    afterPhoneWork(std::move(whenWritten));
+}
+
+void QellPhoneSelector::afterPhoneWork(std::function<void()> then)
+{
+    if (!then)
         return;
-    for (const QPointer<QellDevice>& device : m_pDeviceManagement->devices())
-        if (device && !device->serialNumber().isEmpty())
-            writeFolderDefaults(*device);
+    if (m_pDeviceManagement)
+        m_pDeviceManagement->inWorker(
+            this, [] { return true; }, [then](bool) { then(); });
+    else
+        then();
 }
 
 void QellPhoneSelector::writePhoneSection(const QString& serial, const QStringList& locations)
@@ -341,10 +472,17 @@ void QellPhoneSelector::writePhoneSection(const QString& serial, const QStringLi
     QellSettings* file = settings();
     if (!file)
         return;
-    QStringList keys;
-    for (const char* key : kLocationKeys)
-        keys.append(QLatin1String(key));
-    file->addPhoneSection(phoneSection(serial), keys, locations);
+    const QString section = phoneSection(serial);
+    if (hasPhoneSection(*file, section)) {
+        // A second section of the name would be written, and never read.
+        for (int i = 0; i < locations.size(); ++i)
+            file->setValue(section, QLatin1String(kLocationKeys[i]), locations.at(i));
+    } else {
+        QStringList keys;
+        for (const char* key : kLocationKeys)
+            keys.append(QLatin1String(key));
+        file->addPhoneSection(section, keys, locations);
+    }
     file->saveSettings();
 }
 
@@ -566,78 +704,18 @@ void QellPhoneSelector::prepareMemoryCardFolders(std::function<void()> then)
         if (QellSettings* file = settings())
             file->saveSettings();
     }
-    if (!then)
-        return;
-    if (m_pDeviceManagement)
-        m_pDeviceManagement->inWorker(
-            this, [] { return true; }, [then](bool) { then(); });
-    else
-        then();
+    afterPhoneWork(std::move(then));
 }
 
 void QellPhoneSelector::prepareMemoryCard(const QellDevice& device)
 {
-    struct Prepared
-    {
-        QList<QellRootFolder> roots;
-        QString card;
-        bool foldersMade = false;
-        QStringList locations;
-    };
-    const QellDeviceManagement::PropertyReader property = m_pDeviceManagement->propertyReader();
     const QString serial = device.serialNumber();
-    const QString name = device.friendlyName();
-    const QString model = device.model();
-    const QString manufacturer = m_strManufacturer;
-    const QStringList stored = readLocations(serial);
     m_pDeviceManagement->inWorker(
         this,
-        [property, serial, name, model, manufacturer, stored] {
-            Prepared prepared;
-            prepared.locations = stored;
-            // A device of the worker's own, whose session belongs to this thread.
-            QellDevice phone(serial, name, model, manufacturer);
-            phone.rootFolders(&prepared.roots);
-            bool secondPhoneMemory = false;
-            for (const QellRootFolder& root : prepared.roots) {
-                if (root.memoryType == QLatin1String(kMemoryCardType) && prepared.card.isEmpty())
-                    prepared.card = root.name;
-                secondPhoneMemory |= root.memoryType == QLatin1String(kSecondPhoneMemoryType);
-            }
-            if (secondPhoneMemory)
-                prepared.card.clear();
-            if (!prepared.card.isEmpty()) {
-                prepared.foldersMade = true;
-                for (const char* folder : {"Music", "Videos", "Installs", "Others"}) {
-                    const phone::Code code =
-                        phone.createFolder(prepared.card + u'\\', QLatin1String(folder));
-                    prepared.foldersMade &=
-                        code == phone::SARV_OK || code == phone::ESARV_FOLDER_ALREADY_EXIST;
-                }
-                if (prepared.foldersMade) {
-                    const char* const cardFolders[] = {"\\Music\\", "\\Videos\\", "\\Installs\\",
-                                                       "\\Others\\"};
-                    for (int i = 0; i < prepared.locations.size(); ++i) {
-                        if (!prepared.locations.at(i).startsWith(prepared.card))
-                            prepared.locations[i] = prepared.card + QLatin1String(cardFolders[i]);
-                    }
-                }
-                return prepared;
-            }
-            const QString properties[] = {u"Music"_qs, u"Videos"_qs, QString(), u"Default"_qs};
-            for (int i = 0; i < prepared.locations.size(); ++i) {
-                const QString location = prepared.locations.at(i);
-                if (i == 2 && location.contains(QLatin1String(kStockFolder)))
-                    continue;
-                if (phone.pathExists(u"\\\\"_qs + location, false))
-                    continue;
-                prepared.locations[i] =
-                    i == 2 ? applicationFolder(property, serial, model, manufacturer)
-                           : property(serial, properties[i]);
-            }
-            return prepared;
-        },
-        [this, serial](const Prepared& prepared) {
+        [namer = folderNamerOf(*m_pDeviceManagement, device, m_strManufacturer),
+         name = device.friendlyName(),
+         stored = readLocations(serial)] { return prepareCard(name, stored, namer); },
+        [this, serial](const CardPreparation& prepared) {
             QellSettings* file = settings();
             if (!file)
                 return;

@@ -32,6 +32,7 @@ class QellMainWindow;
 class QellDeviceManagement;
 class QellMessageData;
 class QellPhoneUpdateCheckThread;
+class QellStatusPane;
 class QellSupportManager;
 
 /// The phone pane at the top of the main window: the connected phones in a combo box, the memory
@@ -63,8 +64,9 @@ public:
     bool deviceState(const QString& serial) const;
     /// Fills in the four folders of every connected phone in the settings file: those stored
     /// stay, the others come from the phone's own folder names or the configuration server.
-    /// The answers are written when the phone has given them.
-    void updatePhoneLocations();
+    /// The phones are asked on device management's worker; `whenWritten` runs on the GUI thread
+    /// once their answers, and those of every phone asked before, are in the file.
+    void updatePhoneLocations(std::function<void()> whenWritten = {});
     /// Whether `models` names the model of any connected phone.
     bool isModelConnected(const QString& models) const;
 
@@ -85,6 +87,11 @@ public:
     void autoStartImageImporter(const QString& serial);
     static void closeBusyDialog(QellPhoneSelector* pane);
     static void removeUpdateLink(QellPhoneSelector* pane);
+    /// The status pane's line that leads to the phone software updater.
+    static QString updateLinkMessage();
+    /// The status text that shows the updater's line, and the one that takes it out again.
+    static QString statusTextWithUpdateLink(const QellStatusPane& status);
+    static QString statusTextWithoutUpdateLink(const QellStatusPane& status);
     /// Music, video, applications and other files, each in drop order.
     static QList<QList<QUrl>> splitDroppedFiles(const QList<QUrl>& files);
 
@@ -180,6 +187,8 @@ private:
     void writeFolderDefaults(const QellDevice& device);
     void writePhoneSection(const QString& serial, const QStringList& locations);
     void prepareMemoryCard(const QellDevice& device);
+    /// Runs `then` on the GUI thread once the answers of all that the phones were asked are in.
+    void afterPhoneWork(std::function<void()> then);
 
     // The selected phone.
     QPointer<QellDevice> currentPhone() const;

@@ -94,15 +94,7 @@ void QellPhoneSelector::showUpdateMessages(const QString& strDevices)
         return;
     connect(status, &QellStatusPane::linkClicked, this, &QellPhoneSelector::startTrelwin,
             Qt::UniqueConnection);
-    const QString message = tr("[A new software update is available for your phone. <a "
-                               "href=\"phone\">Click to update.</a>]");
-    QString text = message;
-    const QString shown = status->displayText();
-    if (shown.contains(u"a href"_qs) && !status->noticeText().trimmed().isEmpty()) {
-        text = shown;
-        text.insert(text.lastIndexOf(u"</p>"_qs), u"<br/>"_qs + message);
-    }
-    status->setStatusText(text, true);
+    status->setStatusText(statusTextWithUpdateLink(*status), true);
 
     if (QellSystemTrayIcon* tray = window->systemTray()) {
         connect(tray, &QellSystemTrayIcon::sigMessageClicked, this,
@@ -117,14 +109,38 @@ void QellPhoneSelector::showUpdateMessages(const QString& strDevices)
     }
 }
 
-void QellPhoneSelector::removeUpdateLink(QellPhoneSelector* pane)
+QString QellPhoneSelector::updateLinkMessage()
 {
-    QellStatusPane* status = statusPane();
-    if (!status)
-        return;
-    QString text = status->displayText();
-    if (!text.contains(u"a href=\"phone\""_qs))
-        return;
+    return tr("[A new software update is available for your phone. <a "
+              "href=\"phone\">Click to update.</a>]");
+}
+
+QString QellPhoneSelector::statusTextWithUpdateLink(const QellStatusPane& status)
+{
+    const QString message = updateLinkMessage();
+    if (!status.displayText().contains(u"a href"_qs) || status.noticeText().trimmed().isEmpty())
+        return message;
+    // Added to the text as it was given: the one shown has its lines broken and the notice
+    // below it, which the pane adds again.
+    QString text = status.permanentText();
+    const qsizetype paragraphEnd = text.lastIndexOf(u"</p>"_qs);
+    return text.insert(paragraphEnd < 0 ? text.size() : paragraphEnd, u"<br/>"_qs + message);
+}
+
+QString QellPhoneSelector::statusTextWithoutUpdateLink(const QellStatusPane& status)
+{
+    QString text = status.displayText();
+    const QString message = updateLinkMessage();
+    if (status.permanentText().contains(message)) {
+        // Exactly what was added goes, and the text before it comes back as it was.
+        text = status.permanentText();
+        text.remove(u"<br/>"_qs + message);
+        text.remove(message);
+        if (!text.contains(QellStatusPane::frameHead()))
+            text = QellStatusPane::frameHead() + text + QellStatusPane::frameTail();
+        return text;
+    }
+    // A text that someone else changed since: the line up to the first paragraph break goes.
     const qsizetype lineBreak = text.indexOf(u"<br>"_qs);
     const qsizetype link = text.indexOf(u"a href=\"phone\""_qs);
     const qsizetype paragraph = text.indexOf(u"<p>"_qs);
@@ -135,6 +151,15 @@ void QellPhoneSelector::removeUpdateLink(QellPhoneSelector* pane)
         text.remove(lineBreak, paragraphEnd - lineBreak);
     else if (paragraph >= 0 && paragraphEnd > paragraph)
         text.remove(paragraph + 3, paragraphEnd - (paragraph + 3));
+    return text;
+}
+
+void QellPhoneSelector::removeUpdateLink(QellPhoneSelector* pane)
+{
+    QellStatusPane* status = statusPane();
+    if (!status || !status->displayText().contains(u"a href=\"phone\""_qs))
+        return;
+    const QString text = statusTextWithoutUpdateLink(*status);
     if (pane)
         QObject::disconnect(status, &QellStatusPane::linkClicked, pane,
                             &QellPhoneSelector::startTrelwin);

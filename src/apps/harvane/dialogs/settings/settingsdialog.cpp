@@ -335,6 +335,28 @@ void QellSettingsDialog::applyViewChoices(const QString& serial) const
                            isShown(value(section, QLatin1String(kShowCalendar))));
 }
 
+void QellSettingsDialog::updatePhoneLocations()
+{
+    QellMainWindow* window = QellUtil::mainWindow();
+    if (!window || !window->phoneSelector())
+        return;
+    window->phoneSelector()->updatePhoneLocations([dialog = QPointer<QellSettingsDialog>(this)] {
+        if (dialog)
+            dialog->fillEmptyLocations();
+    });
+}
+
+void QellSettingsDialog::fillEmptyLocations()
+{
+    for (QellMobileSettingsPage* page : phonePages()) {
+        const QString section = kPhoneSection + page->device->serialNumber();
+        for (const Location& location : kLocations) {
+            if ((page->*location.read)().isEmpty())
+                (page->*location.write)(value(section, QLatin1String(location.key)));
+        }
+    }
+}
+
 void QellSettingsDialog::reloadPhonePages()
 {
     for (QellMobileSettingsPage* page : phonePages())
@@ -353,8 +375,7 @@ void QellSettingsDialog::storePage(QellMobileSettingsPage* page)
 int QellSettingsDialog::exec()
 {
     loadSettings();
-    if (QellMainWindow* window = QellUtil::mainWindow(); window && window->phoneSelector())
-        window->phoneSelector()->updatePhoneLocations();
+    updatePhoneLocations();
     reloadPhonePages();
     update();
     if (!selectedSerial.isEmpty()) {
@@ -469,6 +490,7 @@ void QellSettingsDialog::mobileConnected(QPointer<QellDevice> device)
     const int index = ui.tabWidget->insertTab(ui.tabWidget->count(), page, QString());
     setTabTitle(index, device->friendlyName());
     fillPage(page);
+    updatePhoneLocations();
     if (device->serialNumber() == selectedSerial)
         showPhoneControls(device);
     layout()->update();

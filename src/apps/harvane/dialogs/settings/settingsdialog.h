@@ -64,6 +64,10 @@ private:
     QList<QellMobileSettingsPage*> phonePages() const;
     QellMobileSettingsPage* pageOf(const QString& serial) const;
     void reloadPhonePages();
+    /// Has the phone layer fill in the folders of every phone; those that it writes after the
+    /// pages were filled reach the fields that are still empty, and what the user typed stays.
+    void updatePhoneLocations();
+    void fillEmptyLocations();
     /// The main window shows the panes that the phone's display choices ask for; an empty serial
     /// gives it its no-phone view.
     void applyViewChoices(const QString& serial) const;
