@@ -1,9 +1,11 @@
 #include "harvane/phonepane/phonecombobox.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,32 @@ TEST(PhoneComboBox, CutsLongNamesByThreeCharactersAndKeepsTheWholeName)
     box.setItemText(0, u"x"_qs);
     QCoreApplication::sendEvent(&box, &taller);
     EXPECT_EQ(box.itemText(0), u"x"_qs);
+}
+
+/// A phone names itself: markup in its name is shown as it stands, in the box's tool tip and in
+/// that of its entry in the list.
+TEST(PhoneComboBox, ToolTipsShowTheNameAsItIs)
+{
+    const QString name = u"<b>Ada</b> & co"_qs;
+    QellPhoneComboBox box;
+    box.addItem(name);
+    box.setItemData(0, name, Qt::ToolTipRole);
+    box.setToolTip(name);
+    box.show();
+    const auto tipAt = [](QWidget* widget, const QPoint& place) {
+        QHelpEvent help(QEvent::ToolTip, place, widget->mapToGlobal(place));
+        QCoreApplication::sendEvent(widget, &help);
+        return QToolTip::text();
+    };
+    const QString shown = tipAt(&box, QPoint(5, 5));
+    EXPECT_TRUE(shown.contains(name.toHtmlEscaped())) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"<b>"_qs));
+
+    box.showPopup();
+    QWidget* list = box.view()->viewport();
+    const QPoint entry = box.view()->visualRect(box.model()->index(0, 0)).center();
+    EXPECT_TRUE(tipAt(list, entry).contains(name.toHtmlEscaped()));
+    box.hidePopup();
 }
 
 TEST(PhoneComboBox, FinishingTheEditReportsBothNamesAndEscapeReportsNothing)

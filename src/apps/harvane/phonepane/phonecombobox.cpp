@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QResizeEvent>
 #include <QStyleOptionComboBox>
+#include <QToolTip>
 
 namespace harvane {
 
@@ -45,6 +46,7 @@ QellPhoneComboBox::QellPhoneComboBox(QWidget* parent)
     m_longPressTimer.setInterval(kLongPressMs);
     connect(&m_longPressTimer, &QTimer::timeout, this, &QellPhoneComboBox::timeout);
 
+    view()->viewport()->installEventFilter(this);
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view()->setAutoScroll(false);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -135,8 +137,30 @@ void QellPhoneComboBox::editingFinished()
     emit itemChanged(index, oldName, newName);
 }
 
+void QellPhoneComboBox::showNameTip(const QPoint& globalPosition, const QString& name)
+{
+    if (name.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPosition, QellUtil::richTextOf(name), this);
+}
+
+bool QellPhoneComboBox::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QComboBox::event(event);
+    showNameTip(static_cast<QHelpEvent*>(event)->globalPos(), toolTip());
+    return true;
+}
+
 bool QellPhoneComboBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == view()->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showNameTip(help->globalPos(),
+                    view()->indexAt(help->pos()).data(Qt::ToolTipRole).toString());
+        return true;
+    }
     if (watched == m_nameEditor && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         closeEditor();

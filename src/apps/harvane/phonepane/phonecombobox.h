@@ -10,7 +10,7 @@ namespace harvane {
 /// The drop-down list of connected phones on the phone pane. Holding the left button on it for two
 /// seconds opens an editor over its text to rename the selected phone. Item texts that do not fit
 /// end in "..."; the full name is the item's tool-tip data and, for the current phone, the box's
-/// tool tip.
+/// tool tip. Both tool tips show the name as it is, markup and all.
 class QellPhoneComboBox : public QComboBox
 {
     Q_OBJECT
@@ -41,6 +41,7 @@ public slots:
     void startDisable();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -48,6 +49,7 @@ protected:
 
 private:
     void closeEditor();
+    void showNameTip(const QPoint& globalPosition, const QString& name);
 
     bool m_pressPending = false;
     QLineEdit* m_nameEditor = nullptr;
