@@ -37,6 +37,8 @@ void Ui::QellStatusPaneClass::setupUi(QWidget* pane)
     pane->setMaximumSize(16777215, 81);
     pane->setWindowTitle(u"QellStatusPane"_qs);
     pane->setProperty(qell::kThemeRole, u"statusPane"_qs);
+    // A plain widget paints no background of the style sheet's without this.
+    pane->setAttribute(Qt::WA_StyledBackground);
 
     statusText = new VScrollLabel(pane);
     statusText->setObjectName(u"statusText"_qs);
