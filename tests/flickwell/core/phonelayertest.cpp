@@ -101,8 +101,14 @@ TEST_F(PhoneLayer, ReadsTheFreeMemoryAgainOffTheGuiThreadOnceMoreWhenAskedMeanwh
     QObject::connect(info, &DeviceInfo::sig_MemoryUpdated, info,
                      [&](const QString&, qint64 available) { readings << available; });
 
+    // Through the phone, which counts what its memory holds as files come and go.
     constexpr qint64 kVideoSize = 1 << 20;
-    phone->putFile(R"(E:\Videos\big.3gp)", QByteArray(kVideoSize, 'x'));
+    const auto session = phone::FileSession::open(phone->serial());
+    ASSERT_TRUE(session);
+    ASSERT_EQ(session->createFolder(phone::PhonePath(uR"(E:\Videos)")), phone::SARV_OK);
+    ASSERT_EQ(
+        session->writeFile(phone::PhonePath(uR"(E:\Videos\big.3gp)"), QByteArray(kVideoSize, 'x')),
+        phone::SARV_OK);
     info->getAvailableMemory(true);
     info->getAvailableMemory(true);
     ASSERT_TRUE(waitUntil([&] { return readings.size() == 2; }));
