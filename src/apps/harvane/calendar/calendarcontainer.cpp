@@ -153,13 +153,11 @@ void QellCalendarContainer::doCalendarQueryResults(QList<QellDayAction*> rez_lis
     m_results.clear();
     m_dayIndex.clear();
     m_results = rez_list;
-    for (QellDayAction* entry : std::as_const(m_results)) {
-        m_dayIndex.insert(entry->startDate(), entry);
-        if (m_switching) {
-            m_dayIndex.clear();
-            m_guard.release();
-            return;
-        }
+    m_dayIndex.rebuild(m_results);
+    if (m_switching) {
+        m_dayIndex.clear();
+        m_guard.release();
+        return;
     }
     emit Sig_refreshView();
     m_guard.release();
@@ -223,17 +221,17 @@ void QellCalendarContainer::entriesOn(QDate date, QList<QellDayAction*>* out)
     if (m_switching || !out)
         return;
     QList<QellDayAction*> found;
-    for (auto it = m_dayIndex.constFind(date); it != m_dayIndex.cend() && it.key() == date; ++it) {
-        if (!it.value()->hasExceptionDate(it.value()->startDate()))
-            found.append(it.value());
+    for (const auto& [start, entry] : m_dayIndex.startingOn(date)) {
+        if (!entry->hasExceptionDate(start))
+            found.append(entry);
     }
-    for (QellDayAction* entry : std::as_const(m_dayIndex)) {
+    for (const DayIndex::Slot& slot : m_dayIndex.all()) {
         if (m_switching) {
             out->clear();
             return;
         }
-        if (recursOn(*entry, date))
-            found.append(entry);
+        if (recursOn(*slot.second, date))
+            found.append(slot.second);
     }
     out->clear();
     for (const QellDayAction* entry : std::as_const(found)) {

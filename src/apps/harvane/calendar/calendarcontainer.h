@@ -1,13 +1,13 @@
 #pragma once
 
 #include "harvane/calendar/dayaction.h"
+#include "harvane/calendar/dayindex.h"
 #include "harvane/calendar/meetingrecord.h"
 #include "harvane/calendar/tipline.h"
 
 #include <QDate>
 #include <QList>
 #include <QMap>
-#include <QMultiMap>
 #include <QObject>
 #include <QPointer>
 #include <QSemaphore>
@@ -61,7 +61,7 @@ private:
     void removeHandler(const QString& serial);
     void dropVanishedHandlers();
 
-    QMultiMap<QDate, QellDayAction*> m_dayIndex;
+    DayIndex m_dayIndex;
     QList<QellDayAction*> m_results;
     QString m_currentSerial;
     QString m_rememberedSerial;
