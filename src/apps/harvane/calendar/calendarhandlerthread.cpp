@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace harvane {
@@ -141,6 +142,33 @@ QString wordOf(const Word (&table)[Size], std::uint32_t value, const char16_t* o
     return staticWord(found != std::end(table) ? found->text : otherwise);
 }
 
+/// The decimal text of an interval. Below 256, one text made once for each value, which every
+/// entry of that interval shares.
+QString intervalText(std::uint32_t interval)
+{
+    static const auto kShortIntervals = [] {
+        std::array<QString, 256> texts;
+        for (std::size_t value = 0; value < texts.size(); ++value)
+            texts[value] = QString::number(value);
+        return texts;
+    }();
+    return interval < kShortIntervals.size() ? kShortIntervals[interval]
+                                             : QString::number(interval);
+}
+
+/// Each entry type's source text, made once, and the unknown type's last.
+const QString& sourceTypeText(std::size_t index)
+{
+    static const auto kSources = [] {
+        std::array<QString, std::size(kEntryTypeTexts) + 1> texts;
+        for (std::size_t i = 0; i < std::size(kEntryTypeTexts); ++i)
+            texts[i] = QString::fromLatin1(kEntryTypeTexts[i].text.source);
+        texts.back() = QString::fromLatin1(kUnknownTypeText.text.source);
+        return texts;
+    }();
+    return kSources[index];
+}
+
 template<std::size_t Size>
 bool hasWord(const Word (&table)[Size], std::uint32_t value)
 {
@@ -187,8 +215,8 @@ std::uint32_t recurrenceKind(const phone::CA_CALENDAR_ENTRY& record)
 QString intervalOf(const phone::CA_CALENDAR_ENTRY& record)
 {
     if (record.recurrence.size == 0)
-        return QString::number(record.recurrenceWord >> 8 & 0xFF);
-    return QString::number(record.recurrence.interval);
+        return intervalText(record.recurrenceWord >> 8 & 0xFF);
+    return intervalText(record.recurrence.interval);
 }
 
 void setTimes(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
@@ -298,6 +326,7 @@ QString fieldText(const phone::CA_CALENDAR_ENTRY& record, const phone::CA_FIELD_
 
 void addFields(QellDayAction& entry, const phone::CA_CALENDAR_ENTRY& record)
 {
+    entry.reserveFields(record.fields ? record.fieldCount : 0);
     for (std::uint8_t i = 0; record.fields && i < record.fieldCount; ++i) {
         const phone::CA_FIELD_RECORD& field = record.fields[i];
         entry.addField(QellCalendarHandlerThread::fieldLabel(field), fieldText(record, field));
@@ -351,7 +380,12 @@ QString QellCalendarHandlerThread::entryTypeText(std::uint32_t type)
 {
     const auto found = std::ranges::find(kEntryTypeTexts, type, &TranslatedWord::value);
     const TranslatedWord& word = found != std::end(kEntryTypeTexts) ? *found : kUnknownTypeText;
-    return QCoreApplication::translate(kTypeTextContext, word.text.source, word.text.comment);
+    const QString text =
+        QCoreApplication::translate(kTypeTextContext, word.text.source, word.text.comment);
+    // A word that reads as its source is handed out as the one text that all entries of the
+    // type share, and the translation's own copy goes at once.
+    const QString& source = sourceTypeText(std::size_t(found - std::begin(kEntryTypeTexts)));
+    return text == source ? source : text;
 }
 
 QString QellCalendarHandlerThread::alarmStateName(std::uint32_t state)

@@ -73,14 +73,14 @@ QString locationLine(const QellDayAction* entry)
 
 QellDayAction::QellDayAction()
     : m_startDate(kNoDate)
-    , m_startTime(kMidnight)
     , m_endDate(kNoDate)
+    , m_recurrenceEnd(kNoDate)
+    , m_startTime(kMidnight)
     , m_endTime(kMidnight)
+    , m_alarmDate(kNoDate)
     , m_originalStartTime(kMidnight)
     , m_originalEndTime(kMidnight)
     , m_alarmTime(kMidnight)
-    , m_alarmDate(kNoDate)
-    , m_recurrenceEnd(kNoDate)
 {}
 
 QellDayAction::QellDayAction(const QellDayAction* other)
@@ -101,11 +101,13 @@ QellDayAction::QellDayAction(const QellDayAction* other)
     m_intervalText = other->m_intervalText;
     m_recurrenceEnd = other->m_recurrenceEnd;
     m_recurrenceText = other->m_recurrenceText;
+    m_fields.reserve(other->m_fields.size());
     for (const Field& pair : other->m_fields)
         m_fields.append(Field(pair.first, pair.second));
     setUniqueId(other->uniqueId(), other->uniqueIdLength());
     m_itemId = other->m_itemId;
     m_recurring = other->m_recurring;
+    m_exceptionDates.reserve(other->m_exceptionDates.size());
     for (const QDate& date : other->m_exceptionDates)
         m_exceptionDates.append(date);
 }

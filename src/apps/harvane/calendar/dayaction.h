@@ -56,6 +56,8 @@ public:
     QString recurrenceText() const { return m_recurrenceText; }
     void setRecurrenceText(QString text) { m_recurrenceText = text; }
     const QList<Field>& fields() const { return m_fields; }
+    /// Room for `count` fields, so that an entry's fields take one block of their own size.
+    void reserveFields(qsizetype count) { m_fields.reserve(count); }
     std::uint32_t itemId() const { return m_itemId; }
     void setItemId(std::uint32_t id) { m_itemId = id; }
     bool recurring() const { return m_recurring; }
@@ -79,26 +81,28 @@ public:
     static QString locationLabel();
 
 private:
+    // What the day rules read of every entry for every day laid out comes first, together.
     QDate m_startDate;
-    QTime m_startTime;
     QDate m_endDate;
+    QDate m_recurrenceEnd;
+    QTime m_startTime;
     QTime m_endTime;
+    QString m_recurrenceText;
+    QString m_intervalText;
+    QString m_typeName;
+    QList<QDate> m_exceptionDates;
+
+    QDate m_alarmDate;
     QTime m_originalStartTime;
     QTime m_originalEndTime;
-    QString m_typeName;
+    QTime m_alarmTime;
+    std::uint32_t m_itemId = 0;
+    int m_uniqueIdLength = 0;
+    bool m_recurring = false;
     QString m_typeText;
     QString m_alarmText;
-    QTime m_alarmTime;
-    QDate m_alarmDate;
-    QString m_intervalText;
-    QDate m_recurrenceEnd;
-    QString m_recurrenceText;
     QList<Field> m_fields;
     std::unique_ptr<unsigned char[]> m_uniqueId;
-    int m_uniqueIdLength = 0;
-    std::uint32_t m_itemId = 0;
-    bool m_recurring = false;
-    QList<QDate> m_exceptionDates;
 };
 
 } // namespace harvane
