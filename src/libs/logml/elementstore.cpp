@@ -30,6 +30,17 @@ std::pair<std::size_t, int> ElementStore::locate(int index) const
     return {position, remaining};
 }
 
+std::pair<std::size_t, int> ElementStore::locate(int index, Cursor& cursor) const
+{
+    if (index >= cursor.m_start && index < cursor.m_end)
+        return {cursor.m_block, index - cursor.m_start};
+    const auto [block, offset] = locate(index);
+    cursor.m_block = block;
+    cursor.m_start = index - offset;
+    cursor.m_end = cursor.m_start + int(m_blocks[block].size());
+    return {block, offset};
+}
+
 CLogObject* ElementStore::at(int index) const
 {
     if (index < 0 || index >= m_size)
@@ -38,11 +49,11 @@ CLogObject* ElementStore::at(int index) const
     return m_blocks[block][std::size_t(offset)].element.get();
 }
 
-const SortPrefix* ElementStore::prefixAt(int index, CLogObject** element) const
+const SortPrefix* ElementStore::prefixAt(int index, CLogObject** element, Cursor& cursor) const
 {
     if (index < 0 || index >= m_size)
         return nullptr;
-    const auto [block, offset] = locate(index);
+    const auto [block, offset] = locate(index, cursor);
     const Entry& entry = m_blocks[block][std::size_t(offset)];
     *element = entry.element.get();
     return &entry.prefix;

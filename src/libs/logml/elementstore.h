@@ -21,10 +21,21 @@ public:
     ElementStore(const ElementStore&) = delete;
     ElementStore& operator=(const ElementStore&) = delete;
 
+    /// The block that held the last place looked up through it: a look-up inside the same block
+    /// needs no walk down the tree of block sizes. Made anew by each change of the store.
+    class Cursor
+    {
+        friend class ElementStore;
+        std::size_t m_block = 0;
+        int m_start = 0;
+        int m_end = 0;
+    };
+
     int size() const { return m_size; }
     CLogObject* at(int index) const;
     /// The element's place and the start of its key, in one look-up; null outside the list.
-    const SortPrefix* prefixAt(int index, CLogObject** element) const;
+    /// `cursor` is that of a run of look-ups with no change of the store between them.
+    const SortPrefix* prefixAt(int index, CLogObject** element, Cursor& cursor) const;
     /// 0 <= index <= size.
     void insert(int index, std::unique_ptr<CLogObject> element);
     void append(std::unique_ptr<CLogObject> element) { insert(m_size, std::move(element)); }
@@ -44,6 +55,7 @@ private:
 
     /// The block that holds `index`, and the index within it.
     std::pair<std::size_t, int> locate(int index) const;
+    std::pair<std::size_t, int> locate(int index, Cursor& cursor) const;
     void addToCount(std::size_t block, int delta);
     void rebuildCounts();
     void splitIfFull(std::size_t block);

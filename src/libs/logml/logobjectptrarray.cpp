@@ -73,10 +73,11 @@ int CLogObjectPtrArray::Add(std::unique_ptr<CLogObject> element)
 }
 
 int CLogObjectPtrArray::compareWithElementAt(int index, const CLogObject& element,
-                                             const SortPrefix& elementPrefix) const
+                                             const SortPrefix& elementPrefix,
+                                             ElementStore::Cursor& cursor) const
 {
     CLogObject* probe = nullptr;
-    const SortPrefix* probePrefix = m_elements.prefixAt(index, &probe);
+    const SortPrefix* probePrefix = m_elements.prefixAt(index, &probe, cursor);
     if (!probe)
         return 1;
     if (const std::optional<int> order = CompareSortPrefixes(*probePrefix, elementPrefix))
@@ -102,9 +103,11 @@ int CLogObjectPtrArray::InsertSorted(std::unique_ptr<CLogObject> element, int lo
         return Add(std::move(element));
     }
     const SortPrefix elementPrefix = SortPrefix::of(element.get());
+    // The probes close in on one place, and the last of them lie in one block.
+    ElementStore::Cursor cursor;
     for (;;) {
         const int middle = low + (high - low) / 2;
-        const int order = compareWithElementAt(middle, *element, elementPrefix);
+        const int order = compareWithElementAt(middle, *element, elementPrefix, cursor);
         if (order == 0 || (order == -1 && high - low <= 1)) {
             m_elements.insert(middle, std::move(element));
             return middle;

@@ -90,8 +90,8 @@ public:
 private:
     std::size_t groupOf(CLogObject& warning);
     /// `CompareSortKey` of the element at `index` against `element`, 1 for an empty place.
-    int compareWithElementAt(int index, const CLogObject& element,
-                             const SortPrefix& elementPrefix) const;
+    int compareWithElementAt(int index, const CLogObject& element, const SortPrefix& elementPrefix,
+                             ElementStore::Cursor& cursor) const;
 
     ElementStore m_elements;
     /// The first warning of each group, and the groups by the hash of title and first text:
