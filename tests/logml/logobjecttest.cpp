@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using namespace logml;
 
 TEST(SortKey, IsMadeFromTheRecordsDateAndName)
@@ -95,6 +98,76 @@ TEST(LogList, ManyInsertionsKeepTheOrderOfAPlainSortedList)
     for (int index = 0; index < log.GetSize(); ++index)
         ASSERT_EQ(log.GetAt(index)->m_strSortKey.toInt(), expected[std::size_t(index)]) << index;
     EXPECT_TRUE(std::is_sorted(expected.begin(), expected.end()));
+}
+
+namespace {
+
+/// A sorted insertion as a plain halving search over an array, probing place by place; a key
+/// that is missing sorts after every other.
+int insertByHalving(std::vector<std::optional<QString>>& list, const std::optional<QString>& key)
+{
+    if (!key || list.empty()) {
+        list.push_back(key);
+        return int(list.size()) - 1;
+    }
+    const auto orderAt = [&](int at) {
+        const std::optional<QString>& probe = list[std::size_t(at)];
+        if (!probe)
+            return -1;
+        const int order = key->compare(*probe);
+        return order < 0 ? -1 : order > 0 ? 1 : 0;
+    };
+    int position = 1;
+    if (list.size() == 1) {
+        position = orderAt(0) == -1 ? 0 : 1;
+    } else {
+        int low = 0;
+        int high = int(list.size());
+        for (;;) {
+            const int middle = low + (high - low) / 2;
+            const int order = orderAt(middle);
+            if (order == 0 || (order == -1 && high - low <= 1)) {
+                position = middle;
+                break;
+            }
+            if (order == 1 && high - low <= 1) {
+                position = middle + 1;
+                break;
+            }
+            (order == -1 ? high : low) = middle;
+        }
+    }
+    list.insert(list.begin() + position, key);
+    return position;
+}
+
+} // namespace
+
+TEST(LogList, EqualKeysLandWhereAHalvingSearchFindsThem)
+{
+    // Few distinct keys, some past the part kept beside the elements, and elements without one.
+    CLogObjectPtrArray log;
+    std::vector<std::optional<QString>> expected;
+    QStringList order;
+    std::uint32_t seed = 11;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        auto made = element(kLogAdd, QString::number(i));
+        std::optional<QString> key;
+        if (seed % 10 != 0) {
+            const QString start = seed % 3 == 0 ? QString(30, u'K') : QString();
+            key = start + QString::number(seed >> 16 & 31).rightJustified(3, u'0');
+            made->m_strSortKey = *key;
+            made->m_bSortKeyValid = true;
+        }
+        const int position = insertByHalving(expected, key);
+        ASSERT_EQ(log.InsertSorted(std::move(made)), position) << i;
+        order.insert(order.begin() + position, QString::number(i));
+    }
+    QStringList titles;
+    for (int index = 0; index < log.GetSize(); ++index)
+        titles.append(log.GetAt(index)->m_strTitle);
+    EXPECT_EQ(titles, order);
 }
 
 TEST(LogList, LongKeysAndKeysMadeOnWritingSortWhole)

@@ -59,6 +59,14 @@ const SortPrefix* ElementStore::prefixAt(int index, CLogObject** element, Cursor
     return &entry.prefix;
 }
 
+int ElementStore::startOf(std::size_t block) const
+{
+    int start = 0;
+    for (std::size_t i = block; i > 0; i -= i & (~i + 1))
+        start += m_counts[i - 1];
+    return start;
+}
+
 void ElementStore::addToCount(std::size_t block, int delta)
 {
     for (std::size_t i = block + 1; i <= m_counts.size(); i += i & (~i + 1))
@@ -104,7 +112,7 @@ void ElementStore::insert(int index, std::unique_ptr<CLogObject> element)
         std::tie(block, offset) = locate(index);
     }
     const SortPrefix prefix = SortPrefix::of(element.get());
-    m_blocks[block].insert(m_blocks[block].begin() + offset, Entry{std::move(element), prefix});
+    m_blocks[block].insert(m_blocks[block].begin() + offset, Entry{prefix, std::move(element)});
     ++m_size;
     addToCount(block, 1);
     splitIfFull(block);

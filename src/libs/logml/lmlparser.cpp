@@ -159,6 +159,18 @@ HRESULT CLMLParser::BuildObjects()
     return m_buildResult;
 }
 
+void CLMLParser::insert(std::unique_ptr<CLogObject> element)
+{
+    CLogObject* read = element.get();
+    const int position = m_pTarget->InsertSorted(std::move(element));
+    if (read->m_nType == kLogWrn)
+        m_readWarnings.push_back(std::uint32_t(position));
+    if (read->m_nType == kLogFName) {
+        m_pFileNameElement = read;
+        m_pTarget->m_strFileName = read->m_strTitle;
+    }
+}
+
 HRESULT CLMLParser::buildObjects()
 {
     if (!m_pTarget)
@@ -169,6 +181,10 @@ HRESULT CLMLParser::buildObjects()
     bool inDocument = false;
     bool headerRead = false;
     bool inBody = false;
+    // The elements are all read before the first is inserted: the insertions probe the list at
+    // random, and between two of them the reading of the next element's tags would push the
+    // list out of the cache.
+    std::vector<std::unique_ptr<CLogObject>> read;
     CTagPtrArray& tags = GetTokens();
     for (int index = 0; index < tags.GetSize(); ++index) {
         const CTag* tag = tags.GetAt(index);
@@ -198,18 +214,13 @@ HRESULT CLMLParser::buildObjects()
         }
         if (keep) {
             element->Parse(&tags, GetStreamHandler(), index, end);
-            CLogObject* read = element.get();
-            const int position = m_pTarget->InsertSorted(std::move(element));
-            if (read->m_nType == kLogWrn)
-                m_readWarnings.push_back(std::uint32_t(position));
-            if (read->m_nType == kLogFName) {
-                m_pFileNameElement = read;
-                m_pTarget->m_strFileName = read->m_strTitle;
-            }
+            read.push_back(std::move(element));
         }
         if (skip && end > index)
             index = end;
     }
+    for (std::unique_ptr<CLogObject>& element : read)
+        insert(std::move(element));
     if (!inDocument || !headerRead || !inBody) {
         m_strError = text(kNotALogString);
         return S_FALSE;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -50,6 +51,8 @@ public:
 
 private:
     syncmodel::HRESULT buildObjects();
+    /// Inserts a body element in sort order, noting a warning's place and the file name.
+    void insert(std::unique_ptr<CLogObject> element);
     void readHeader(CLogObject& header);
     QString text(std::uint32_t id) const;
 

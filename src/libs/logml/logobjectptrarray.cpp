@@ -27,6 +27,37 @@ bool isRepeat(const CLogObject& first, const CLogObject& later)
     return first.m_strTitle == later.m_strTitle && first.m_strText1 == later.m_strText1;
 }
 
+/// The place where the halving search of the places [low, high) puts an element, told the order
+/// of the element against the one at each place that it probes: -1 before it, 1 after it, 0
+/// beside an equal one, in front of which the element goes.
+template<typename OrderAt>
+int halvingSearch(int low, int high, OrderAt orderAt)
+{
+    for (;;) {
+        const int middle = low + (high - low) / 2;
+        const int order = orderAt(middle);
+        if (order == 0 || (order == -1 && high - low <= 1))
+            return middle;
+        if (order == 1 && high - low <= 1)
+            return middle + 1;
+        if (order == -1)
+            high = middle;
+        else
+            low = middle;
+    }
+}
+
+/// `CompareSortKey` of `probe` against `element`, 1 for an empty place.
+int compareWith(const CLogObject* probe, const SortPrefix& probePrefix, const CLogObject& element,
+                const SortPrefix& elementPrefix)
+{
+    if (!probe)
+        return 1;
+    if (const std::optional<int> order = CompareSortPrefixes(probePrefix, elementPrefix))
+        return *order;
+    return probe->CompareSortKey(element);
+}
+
 } // namespace
 
 CLogObjectPtrArray::CLogObjectPtrArray() = default;
@@ -57,6 +88,13 @@ std::size_t CLogObjectPtrArray::groupOf(CLogObject& warning)
 
 int CLogObjectPtrArray::Add(std::unique_ptr<CLogObject> element)
 {
+    if (element && element->m_bSortKeyValid && GetSize() > 0)
+        m_bSortedByInsertion = false;
+    return append(std::move(element));
+}
+
+int CLogObjectPtrArray::append(std::unique_ptr<CLogObject> element)
+{
     m_bModified = true;
     const std::int16_t type = element ? element->m_nType : std::int16_t(kLogInf);
     if (element && isWarning(type)) {
@@ -78,11 +116,29 @@ int CLogObjectPtrArray::compareWithElementAt(int index, const CLogObject& elemen
 {
     CLogObject* probe = nullptr;
     const SortPrefix* probePrefix = m_elements.prefixAt(index, &probe, cursor);
-    if (!probe)
-        return 1;
-    if (const std::optional<int> order = CompareSortPrefixes(*probePrefix, elementPrefix))
-        return *order;
-    return probe->CompareSortKey(element);
+    return probe ? compareWith(probe, *probePrefix, element, elementPrefix) : 1;
+}
+
+int CLogObjectPtrArray::sortedPosition(const CLogObject& element,
+                                       const SortPrefix& elementPrefix) const
+{
+    const auto orderOf = [&](const SortPrefix& prefix, const CLogObject* probe) {
+        return compareWith(probe, prefix, element, elementPrefix);
+    };
+    // In a list in order, the order against the element at a place follows from where the
+    // place lies: before the elements equal to it, among them, or after them. The halving
+    // search then probes the same places as it would one by one, and ends at the same place.
+    const int equalFirst =
+        m_elements.partitionPoint([&](const SortPrefix& prefix, const CLogObject* probe) {
+            return orderOf(prefix, probe) == 1;
+        });
+    const int equalEnd =
+        m_elements.partitionPoint([&](const SortPrefix& prefix, const CLogObject* probe) {
+            return orderOf(prefix, probe) >= 0;
+        });
+    return halvingSearch(0, GetSize(), [&](int middle) {
+        return middle < equalFirst ? 1 : middle < equalEnd ? 0 : -1;
+    });
 }
 
 int CLogObjectPtrArray::InsertSorted(std::unique_ptr<CLogObject> element, int low, int high)
@@ -93,39 +149,36 @@ int CLogObjectPtrArray::InsertSorted(std::unique_ptr<CLogObject> element, int lo
         low = 0;
     if (high == -1)
         high = GetSize();
+    if (low != 0 || high != GetSize())
+        m_bSortedByInsertion = false;
     if (!element->m_bSortKeyValid || GetSize() == 0)
-        return Add(std::move(element));
+        return append(std::move(element));
     if (GetSize() == 1) {
         if (GetAt(0)->CompareSortKey(*element) == -1) {
             m_elements.insert(0, std::move(element));
             return 0;
         }
-        return Add(std::move(element));
+        return append(std::move(element));
     }
     const SortPrefix elementPrefix = SortPrefix::of(element.get());
-    // The probes close in on one place, and the last of them lie in one block.
-    ElementStore::Cursor cursor;
-    for (;;) {
-        const int middle = low + (high - low) / 2;
-        const int order = compareWithElementAt(middle, *element, elementPrefix, cursor);
-        if (order == 0 || (order == -1 && high - low <= 1)) {
-            m_elements.insert(middle, std::move(element));
-            return middle;
-        }
-        if (order == 1 && high - low <= 1) {
-            m_elements.insert(middle + 1, std::move(element));
-            return middle + 1;
-        }
-        if (order == -1)
-            high = middle;
-        else
-            low = middle;
+    int position = 0;
+    if (m_bSortedByInsertion) {
+        position = sortedPosition(*element, elementPrefix);
+    } else {
+        // The probes close in on one place, and the last of them lie in one block.
+        ElementStore::Cursor cursor;
+        position = halvingSearch(low, high, [&](int middle) {
+            return compareWithElementAt(middle, *element, elementPrefix, cursor);
+        });
     }
+    m_elements.insert(position, std::move(element));
+    return position;
 }
 
 void CLogObjectPtrArray::RemoveAll()
 {
     m_bModified = true;
+    m_bSortedByInsertion = true;
     m_nWarnings = 0;
     m_nChanges = 0;
     m_bWarningsMerged = false;
@@ -137,6 +190,7 @@ void CLogObjectPtrArray::RemoveAll()
 
 int CLogObjectPtrArray::DeleteAll()
 {
+    m_bSortedByInsertion = false;
     m_warningElements.clear();
     m_groupFirsts.clear();
     m_groupsByHash.clear();

@@ -89,11 +89,19 @@ public:
 
 private:
     std::size_t groupOf(CLogObject& warning);
+    /// Appends and counts, as `Add` does, keeping the list's order.
+    int append(std::unique_ptr<CLogObject> element);
     /// `CompareSortKey` of the element at `index` against `element`, 1 for an empty place.
     int compareWithElementAt(int index, const CLogObject& element, const SortPrefix& elementPrefix,
                              ElementStore::Cursor& cursor) const;
+    /// The place of a sorted insertion into the whole list while `m_bSortedByInsertion` holds.
+    int sortedPosition(const CLogObject& element, const SortPrefix& elementPrefix) const;
 
     ElementStore m_elements;
+    /// Whether every element came in through a sorted insertion over the whole list, or without
+    /// a key at its end, and no key was made since: then the keyed elements are in order and
+    /// those without a key follow them, and a sorted insertion need not probe place by place.
+    bool m_bSortedByInsertion = true;
     /// The first warning of each group, and the groups by the hash of title and first text:
     /// a warning is grouped when it is appended, so counting is one pass over the warnings.
     std::vector<CLogObject*> m_groupFirsts;

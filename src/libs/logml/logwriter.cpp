@@ -134,6 +134,8 @@ CByteStream CLogObjectPtrArray::BuildDocument(const QString& title, const QStrin
         }
     }
     m_elements.refreshPrefixes();
+    // Keys made for records that came in without one leave the list out of order.
+    m_bSortedByInsertion = false;
     out.close(kTokenBody);
     out.close(kTokenLogML);
     if (hasElements)

@@ -13,17 +13,18 @@ class CLogObject;
 /// scattered over the heap once a log holds many elements.
 struct SortPrefix
 {
-    static constexpr int kLength = 28;
+    /// With the element's pointer, a prefix fills one cache line.
+    static constexpr int kLength = 26;
 
     /// The element's key as it is now; a null element has none.
     static SortPrefix of(const CLogObject* element);
 
-    std::array<char16_t, kLength> chars{};
     std::uint8_t length = 0;
     /// Whether the element has a key.
     bool valid = false;
     /// Whether `chars` hold the whole key.
     bool complete = false;
+    std::array<char16_t, kLength> chars{};
 };
 
 /// The answer of `probe.CompareSortKey(other)` for the elements of these prefixes, or nothing
