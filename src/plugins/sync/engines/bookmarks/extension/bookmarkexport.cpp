@@ -2,6 +2,8 @@
 
 #include "pindlesync.h"
 
+#include "sync/engines/bookmarks/extension/export/folderwalk.h"
+
 #include "bookmarks/exchange/exchangenames.h"
 #include "bookmarks/records/bookmarkrecord.h"
 
@@ -28,11 +30,6 @@ void addProperty(syncmodel::CEntry& entry, const QString& name, const QString& v
 QByteArray contentOf(platform::IStream* stream)
 {
     return platform::streamContent(stream);
-}
-
-QString withoutBackslashes(QString text)
-{
-    return text.remove(u'\\');
 }
 
 } // namespace
@@ -81,13 +78,7 @@ std::int32_t CPindleSync::exportBookmarks()
     BrowserPtr<IContainerNode> container;
     if (queryFolder(root, container) != syncmodel::S_OK)
         return syncmodel::E_FAIL;
-    const auto memory = platform::createMemoryStream();
-    syncmodel::CvStream stream(memory.get());
-    const std::int32_t walked =
-        walkFolder(container.get(), QString(), kRootPath, false, m_depth, stream);
-    if (syncmodel::succeeded(walked))
-        m_bookmarkOutput = contentOf(memory.get());
-    return walked;
+    return walkInto(container.get(), false, m_depth, m_bookmarkOutput);
 }
 
 std::int32_t CPindleSync::exportFeeds()
@@ -99,90 +90,29 @@ std::int32_t CPindleSync::exportFeeds()
     BrowserPtr<IContainerNode> container;
     if (queryFolder(toolbar, container) != syncmodel::S_OK)
         return syncmodel::E_FAIL;
-    const auto memory = platform::createMemoryStream();
-    syncmodel::CvStream stream(memory.get());
-    const std::int32_t walked = walkFolder(container.get(), QString(), kRootPath, true, -1, stream);
-    if (syncmodel::succeeded(walked))
-        m_feedOutput = contentOf(memory.get());
-    return walked;
+    return walkInto(container.get(), true, -1, m_feedOutput);
 }
 
-std::int32_t CPindleSync::walkFolder(IContainerNode* container, const QString& parentId,
-                                     const QString& parentPath, bool feedMode, int depth,
-                                     syncmodel::CvStream& stream)
+FolderWalkServices CPindleSync::walkServices()
 {
-    if (!container)
-        return std::int32_t(NS_ERROR_INVALID_ARG);
-    if (container->SetContainerOpen(true) != NS_OK)
-        return syncmodel::E_FAIL;
-    bool hasChildren = false;
-    std::uint32_t count = 0;
-    if (container->GetHasChildren(&hasChildren) != NS_OK || !hasChildren
-        || container->GetChildCount(&count) != NS_OK) {
-        container->SetContainerOpen(false);
-        return hasChildren ? syncmodel::E_FAIL : syncmodel::S_OK;
-    }
-    // The first failure is kept: a later success must not make a partial export look whole.
-    std::int32_t result = syncmodel::S_OK;
-    auto keep = [&result](std::int32_t step) {
-        if (syncmodel::succeeded(result))
-            result = step;
-    };
-    for (std::uint32_t index = 0; index < count; ++index) {
-        BrowserPtr<IResultNode> child;
-        if (container->GetChild(index, child.put()) != NS_OK) {
-            keep(syncmodel::E_FAIL);
-            continue;
-        }
-        std::uint32_t type = 0;
-        child->GetType(&type);
-        const bool bookmark = type == kResultBookmark && !feedMode;
-        const bool folder = type == kResultFolder && depth != 0;
-        if (!bookmark && !folder)
-            continue;
-        std::int64_t id = 0;
-        bool live = false;
-        if (child->GetItemId(&id) != NS_OK || m_liveBookmarks->IsLivemark(id, &live) != NS_OK)
-            continue;
-        if (live && !feedMode)
-            continue;
-        CBrowserCString title;
-        CBrowserCString address;
-        child->GetTitle(title.container());
-        child->GetUri(address.container());
-        bookmarks::BookmarkRecord record;
-        record.key = textIdOf(id);
-        record.type = bookmark ? bookmarks::kBookmarkType
-                      : live   ? bookmarks::kFeedType
-                               : (feedMode ? bookmarks::kFeedFolderType : bookmarks::kFolderType);
-        record.parentKey = parentId;
-        record.parentPath = parentPath;
-        record.title = withoutBackslashes(title.text());
-        if (bookmark) {
-            record.url = address.text();
-        } else if (live) {
-            BrowserPtr<IAddress> feed;
-            CBrowserCString spec;
-            if (m_liveBookmarks->GetFeedURI(id, feed.put()) == NS_OK)
-                feed->GetSpec(spec.container());
-            record.url = spec.text();
-        }
-        bookmarks::WriteBookmarkRecord(stream, record, bookmarks::FeedAddress::UrlFirst);
-        KeepAlive();
-        if (folder && !live && (depth > 0 || depth == -1)) {
-            const QString path = parentPath == kRootPath ? kRootPath + record.title
-                                                         : parentPath + u'\\' + record.title;
-            BrowserPtr<IContainerNode> inner;
-            if (child->QueryInterface(kContainerNodeId, inner.putVoid()) != NS_OK) {
-                keep(syncmodel::E_FAIL);
-                continue;
-            }
-            keep(walkFolder(inner.get(), record.key, path, feedMode, depth == -1 ? -1 : depth - 1,
-                            stream));
-        }
-    }
-    container->SetContainerOpen(false);
-    return result;
+    FolderWalkServices services;
+    services.liveBookmarks = m_liveBookmarks.get();
+    services.textIdOf = [this](std::int64_t item) { return textIdOf(item); };
+    services.keepAlive = [this] { KeepAlive(); };
+    return services;
+}
+
+std::int32_t CPindleSync::walkInto(IContainerNode* container, bool feedMode, int depth,
+                                   QByteArray& output)
+{
+    const auto memory = platform::createMemoryStream();
+    syncmodel::CvStream stream(memory.get());
+    const FolderWalkServices services = walkServices();
+    CFolderWalk walk(services, feedMode, stream);
+    const std::int32_t walked = walk.Walk(container, QString(), kRootPath, depth);
+    if (syncmodel::succeeded(walked))
+        output = contentOf(memory.get());
+    return walked;
 }
 
 std::int32_t CPindleSync::writeItemEntry(std::int64_t item, const QString& type,

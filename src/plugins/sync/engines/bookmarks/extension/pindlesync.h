@@ -4,7 +4,7 @@
 // hidden window, the mailbox and posted messages, and while an engine is connected holds the
 // browser's bookmark services. Everything runs on the browser's main thread.
 
-#include "browserstrings.h"
+#include "sync/engines/bookmarks/extension/export/browserstrings.h"
 
 #include "bookmarks/exchange/mailbox.h"
 
@@ -27,6 +27,7 @@ class CvStream;
 namespace pindleext {
 
 class CHiddenWindow;
+struct FolderWalkServices;
 
 inline constexpr browserhost::nsID kPindleSyncClassId = {
     0x460965D2, 0x29DE, 0x4EF0, {0x88, 0xA7, 0x75, 0x44, 0x94, 0x33, 0x42, 0xE1}};
@@ -71,9 +72,10 @@ private:
     // The export, and the single entry of an item.
     std::int32_t exportBookmarks();
     std::int32_t exportFeeds();
-    std::int32_t walkFolder(browserhost::IContainerNode* container, const QString& parentId,
-                            const QString& parentPath, bool feedMode, int depth,
-                            syncmodel::CvStream& stream);
+    FolderWalkServices walkServices();
+    /// Walks the container into the output, which a failed walk leaves as it was.
+    std::int32_t walkInto(browserhost::IContainerNode* container, bool feedMode, int depth,
+                          QByteArray& output);
     std::int32_t writeItemEntry(std::int64_t item, const QString& type,
                                 syncmodel::CvStream& stream);
     std::int32_t queryFolder(std::int64_t folder, BrowserPtr<browserhost::IContainerNode>& root);
