@@ -805,3 +805,34 @@ TEST_F(HarvaneProgram, AStartIsKeptAsAnEventWhenAllowedAndSentToTheStatisticsSer
 }
 
 } // namespace
+
+TEST_F(HarvaneProgram,
+       AnUnsupportedPhoneIsOfferedTheNewerSuiteAndAnExitMeanwhileOnlyBringsTheWindowBack)
+{
+    support::VirtualPhone phone({u"--model"_qs, u"XP-1"_qs});
+    QProcess& launcher = launch();
+    const QString window = support::waitForWindow(kTitle);
+    ASSERT_FALSE(window.isEmpty());
+    const QString offer = support::waitForAnotherWindow(kTitle, {window});
+    ASSERT_FALSE(offer.isEmpty()) << "the unsupported phone was not told";
+    support::saveScreen(u"harvane-unsupported-phone"_qs);
+    EXPECT_TRUE(selectedPhone().isEmpty()) << "the unsupported phone was selected";
+
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"windowminimize"_qs, window}).exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return !support::isShown(window); }));
+    // Exit is the tray menu's last entry.
+    const QString icon = support::TrayBar::waitForIcon(u"Harvane"_qs);
+    ASSERT_FALSE(icon.isEmpty());
+    ASSERT_TRUE(support::TrayBar::click(icon, 3));
+    ASSERT_EQ(support::run(u"xdotool"_qs, {u"sleep"_qs, u"1"_qs, u"key"_qs, u"Up"_qs, u"Return"_qs})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(waitUntil([&] { return support::isShown(window); })) << "the window stayed away";
+    EXPECT_EQ(launcher.state(), QProcess::Running);
+    EXPECT_TRUE(support::isShown(offer)) << "the offer went without an answer";
+    support::saveScreen(u"harvane-unsupported-phone-after-exit"_qs);
+
+    phone.unplug();
+    EXPECT_TRUE(support::waitUntilGone(offer)) << "the offer outlived the last unsupported phone";
+    EXPECT_EQ(launcher.state(), QProcess::Running);
+}

@@ -66,8 +66,10 @@ public:
     /// Whether the phone on the USB can be given another personality. Asks the phone: not for
     /// the GUI thread.
     static bool usbPersonalityAvailable();
-    /// Whether the settings dialog lists the phone.
+    /// Whether the suite supports the phone: only such a phone is selected, and the settings
+    /// dialog lists no other.
     bool isListed() const { return m_listed; }
+    void setListed(bool listed) { m_listed = listed; }
 
     // What the phone's threads and the selector know.
     bool isSupportChecked() const { return m_supportChecked; }

@@ -1,5 +1,6 @@
 #include "harvane/devices/devicemanagement.h"
 
+#include "harvane/base/constants.h"
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
 #include "harvane/devices/contactkeys.h"
@@ -10,6 +11,7 @@
 
 #include "phone/api/conversions.h"
 #include "phone/api/usbpersonality.h"
+#include "phone/info/confserverclient.h"
 #include "phone/scoped.h"
 #include "platform/abandonedthread.h"
 
@@ -30,6 +32,7 @@ struct DeviceSnapshot
     QImage icon;
     bool smsSupported = false;
     DWORD deviceType = 0;
+    bool suiteSupported = true;
 };
 
 namespace {
@@ -131,8 +134,18 @@ QString readProperty(DMHandle handle, const QString& serial, const QString& name
     return value;
 }
 
+/// Whether the configuration server lists the phone's model for the suite. A server that lists
+/// nothing, or cannot be asked, turns no phone away.
+bool isSuiteModel(const QString& model, const QString& manufacturer)
+{
+    const phone::CConfServerClient server(manufacturer);
+    const QStringList models = server.List(QLatin1String(kApplicationName)).value_or(QStringList());
+    return models.isEmpty() || models.contains(model);
+}
+
 /// Every phone that the layer lists now, each a device object handed to the GUI thread. With
-/// `describeUnknown`, those not in `known` come with their picture, type and message support.
+/// `describeUnknown`, those not in `known` come with their picture, type, message support and
+/// whether the suite supports them.
 std::vector<DeviceSnapshot> readDevices(DMHandle handle, const std::vector<Identity>& known,
                                         bool describeUnknown, WorkerGate& gate)
 {
@@ -156,6 +169,8 @@ std::vector<DeviceSnapshot> readDevices(DMHandle handle, const std::vector<Ident
             snapshot.icon = readDeviceIcon(handle, serial);
             snapshot.smsSupported = readSmsSupport(handle, serial);
             snapshot.deviceType = readDeviceType(handle, serial);
+            snapshot.suiteSupported =
+                isSuiteModel(snapshot.device->model(), QellUtil::uiManufacturer());
         }
         snapshots.push_back(std::move(snapshot));
     }
@@ -353,6 +368,7 @@ void QellDeviceManagement::addDevice(QellDevice* device, const DeviceSnapshot& s
     if (!snapshot.icon.isNull())
         device->setIcon(QPixmap::fromImage(snapshot.icon));
     device->setSupportChecked(false);
+    device->setListed(snapshot.suiteSupported);
     m_devices.append(device);
     device->setMessagesSupported(snapshot.smsSupported);
     device->setDeviceType(snapshot.deviceType);
