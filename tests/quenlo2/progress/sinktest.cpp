@@ -305,7 +305,33 @@ struct SeenQuery
     QStringList buttons;
     QString defaultButton;
     bool secondChecked = false;
+    /// The top of the first text line shown.
+    int firstLineTop = -1;
+    /// Shown lines and options that leave the dialog or overlap another of them.
+    QStringList misplaced;
 };
+
+/// The text lines and options that the dialog shows, and where it shows them.
+void noteLayout(const QDialog& dialog, SeenQuery& seen)
+{
+    std::vector<QWidget*> shown;
+    for (std::uint32_t id = 2536; id <= 2542; ++id) {
+        QWidget* control = ostrel::dialogItem(&dialog, id);
+        if (control && control->isVisibleTo(&dialog))
+            shown.push_back(control);
+    }
+    const auto overlapsAnother = [&shown](const QWidget* control) {
+        return std::any_of(shown.begin(), shown.end(), [control](const QWidget* other) {
+            return other != control && other->geometry().intersects(control->geometry());
+        });
+    };
+    for (QWidget* control : shown) {
+        if (seen.firstLineTop < 0 && !qobject_cast<QAbstractButton*>(control))
+            seen.firstLineTop = control->y();
+        if (!dialog.rect().contains(control->geometry()) || overlapsAnother(control))
+            seen.misplaced.append(QString::number(ostrel::controlId(control)));
+    }
+}
 
 /// Answers the next question dialog by clicking the button of that id, after noting what it showed.
 void answerQuery(std::uint32_t buttonId, SeenQuery& seen, const QString& screenshot = {})
@@ -320,6 +346,7 @@ void answerQuery(std::uint32_t buttonId, SeenQuery& seen, const QString& screens
         }
         seen.secondChecked =
             static_cast<QAbstractButton*>(ostrel::dialogItem(&dialog, 2539))->isChecked();
+        noteLayout(dialog, seen);
         for (std::uint32_t id = 2543; id <= 2545; ++id) {
             auto* button = static_cast<QPushButton*>(ostrel::dialogItem(&dialog, id));
             if (button->isVisibleTo(&dialog))
@@ -352,7 +379,7 @@ TEST_F(SinkTest, QueryAnswersTheButtonAndTheChosenOption)
 
     // Only the third option: it moves to the second place; Yes/No with No as default.
     SeenQuery third;
-    answerQuery(2544, third);
+    answerQuery(2544, third, u"quenlo2-query-one-line"_qs);
     EXPECT_EQ(sink->Query(u"Line"_qs, {}, u"Caption"_qs, {}, {}, u"Only"_qs, {}, {}, 0x104, false),
               6 << 16);
     EXPECT_EQ(third.title, u"Caption"_qs);
@@ -361,10 +388,16 @@ TEST_F(SinkTest, QueryAnswersTheButtonAndTheChosenOption)
     EXPECT_EQ(third.defaultButton, u"No"_qs);
     EXPECT_LT(third.height, withBothLines); // the empty second line and options 3-5 collapse
 
+    // An empty first line: the second takes its place.
     SeenQuery ok;
-    answerQuery(2545, ok);
-    EXPECT_EQ(sink->Query(u"Line"_qs, {}, {}, {}, {}, u"Only"_qs, {}, {}, 0, false), (1 << 16) | 3);
+    answerQuery(2545, ok, u"quenlo2-query-second-line"_qs);
+    EXPECT_EQ(sink->Query({}, u"Line"_qs, {}, {}, {}, u"Only"_qs, {}, {}, 0, false), (1 << 16) | 3);
     EXPECT_EQ(ok.buttons, QStringList({u"OK"_qs}));
+    EXPECT_EQ(ok.height, third.height);
+    for (const SeenQuery* query : {&seen, &third, &ok}) {
+        EXPECT_GE(query->firstLineTop, seen.firstLineTop) << "no line moves above the first";
+        EXPECT_TRUE(query->misplaced.isEmpty()) << query->misplaced.join(u", "_qs).toStdString();
+    }
 
     support::whenModal([](QDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(sink->Query(u"Line"_qs, {}, {}, u"a"_qs, u"b"_qs, {}, {}, {}, 3, false), 2 << 16);

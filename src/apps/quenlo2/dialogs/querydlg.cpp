@@ -1,5 +1,7 @@
 #include "quenlo2/dialogs/querydlg.h"
 
+#include "quenlo2/dialogs/shiftchildcontrols.h"
+
 #include "ostrel/skin/skinmessages.h"
 #include "syncdialogs/base/dialogenvironment.h"
 
@@ -7,6 +9,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+
+#include <vector>
 
 namespace quenlo2 {
 
@@ -101,12 +105,13 @@ void CQueryDlg::collapse(std::uint32_t id)
     if (!element || !dialog)
         return;
     const int height = element->height();
-    const int below = element->y() + height;
-    // The controls under the element close the gap; those above it stay where they are.
-    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child != element && !child->isWindow() && child->y() >= below)
-            child->move(child->x(), child->y() - height);
+    // The controls under the element close the gap; the element and those above it stay.
+    std::vector<std::uint32_t> staying{id};
+    for (const QWidget* control : TemplateControls(dialog)) {
+        if (control->y() < element->y() + height)
+            staying.push_back(ostrel::controlId(control));
     }
+    ShiftChildControls(dialog, {.horizontal = 0, .vertical = -height, .excluded = staying});
     dialog->resize(dialog->width(), dialog->height() - height);
     element->hide();
     element->setGeometry(0, 0, 0, 0);
