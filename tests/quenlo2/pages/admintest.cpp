@@ -10,6 +10,7 @@
 #include "support/modal.h"
 #include "support/screenshot.h"
 #include "syncdialogs/sheets/kavrelpropertypage.h"
+#include "syncmodel/setup/synchsetup.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -127,4 +128,38 @@ TEST_F(AdminPresets, SelectionPresetsSetAndLockTheDataTypeBoxes)
     EXPECT_EQ(choices.locked, 0xFu | 0x40 | 0x10000);
     const std::map<std::uint32_t, bool> expected{{0xF, false}, {0x10, true}, {0x10000, true}};
     EXPECT_EQ(choices.selected, expected);
+}
+
+TEST_F(AdminPresets, ADirectionPresetTurnsTheStoredModeKeepingItsRunAndRefreshBits)
+{
+    const struct
+    {
+        std::uint16_t stored;
+        const char16_t* preset;
+        std::uint16_t expected;
+    } cases[] = {
+        {0, u"1", 2},         {0, u"2", 1},
+        {0x12, u"2", 0x11},   {0x12, u"4", 0x12},   // the phone's SyncML one-way modes
+        {0x112, u"5", 0x111}, {0x102, u"2", 0x101}, // refreshes
+        {0x12, u"3", 0x12},                         // a two-way preset sets nothing
+    };
+    constexpr int kContacts = 4;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << entry.stored << " with " << QString::fromUtf16(entry.preset).toStdString());
+        syncmodel::CSynchSetup& setup = setups.m_SynchSetup;
+        setup.SetDataSynchMode(kContacts, entry.stored);
+        setAdminValue(u"ConDirection"_qs, QString::fromUtf16(entry.preset));
+        EXPECT_EQ(CAdminSettings().ApplyPresetsToSetup(setup, true), 0);
+        EXPECT_EQ(setup.GetDataSynchMode(kContacts), entry.expected);
+    }
+
+    // From the phone to the PC only: the PC's changes are ignored, the phone's are not.
+    setups.m_SynchSetup.SetDataSynchMode(kContacts, 0x12);
+    setAdminValue(u"ConDirection"_qs, u"2"_qs);
+    CAdminSettings().ApplyPresetsToSetup(setups.m_SynchSetup, true);
+    for (int kind = 1; kind <= 3; ++kind) {
+        EXPECT_EQ(setups.m_SynchSetup.GetIgnoreFlags(0, kind) & 0x10, 0);
+        EXPECT_EQ(setups.m_SynchSetup.GetIgnoreFlags(1, kind) & 0x10, 0x10);
+    }
 }

@@ -71,6 +71,19 @@ std::uint32_t bitOf(int dataType)
     return std::uint32_t(1) << dataType;
 }
 
+/// The bits of a DataSynchMode that give its direction; the others mark a SyncML run and a
+/// refresh, and stay.
+constexpr std::uint16_t kDirectionBits = 0x3;
+
+/// A one-way preset takes the place of the stored direction, so that a phone's one-way or refresh
+/// mode turns the other way instead of holding both directions, which no reader takes as one.
+/// A two-way preset leaves the stored mode as it is.
+void applyDirectionPreset(syncmodel::CSynchSetup& setup, int type, std::uint16_t direction)
+{
+    const auto otherDirection = std::uint16_t(direction ? kDirectionBits & ~direction : 0);
+    setup.ModifyDataSynchMode(type, direction, otherDirection);
+}
+
 } // namespace
 
 CAdminSettings::CAdminSettings()
@@ -216,7 +229,7 @@ int CAdminSettings::ApplyPresetsToSetup(syncmodel::CSynchSetup& setup, bool wiza
         std::uint16_t direction = 0;
         bool locked = false;
         if (ParseDirectionPreset(type, direction, locked))
-            setup.ModifyDataSynchMode(type, direction, 0);
+            applyDirectionPreset(setup, type, direction);
     }
     return 0;
 }
