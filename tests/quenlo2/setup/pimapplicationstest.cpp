@@ -87,19 +87,56 @@ TEST(PimApplications, LastChoiceOutsideTheIndicesCountsAsNotSet)
 
 TEST(PimApplications, StepsLeaveOutWhatPhoneOrSetupLacks)
 {
-    EXPECT_EQ(WizardStepCount(nullptr, false), 8);
+    const SelectedApplication outlook{kPimOutlook, 0xDF};
+    const SelectedApplication windows7{kPimWindows7, 0x10};
+    EXPECT_EQ(WizardStepCount(nullptr, false, outlook, 0), 8);
     CSetupCollection setups(u"IMEI"_qs);
-    EXPECT_EQ(WizardStepCount(&setups, true), 1);
-    EXPECT_EQ(WizardStepCount(&setups, false), 4) << "no calendar, e-mail, bookmarks or files";
-    setups.m_dwDeviceDataTypes = 0x1 | 0x40 | 0x20 | 0x10000;
     CSynchSetup& setup = setups.m_SynchSetup;
+    setups.m_dwDeviceDataTypes = 0x10;
+    setup.SetDataTypeEnabled(syncmodel::kContacts, 1);
+    EXPECT_EQ(WizardStepCount(&setups, true, outlook, 0), 1);
+    EXPECT_EQ(WizardStepCount(&setups, false, outlook, 0), 4)
+        << "no calendar, e-mail, bookmarks or files";
+    EXPECT_EQ(WizardStepCount(&setups, false, windows7, 0), 3)
+        << "Windows Contacts without the calendar needs no page of its own";
+    EXPECT_EQ(WizardStepCount(&setups, false, {}, 0), 4) << "nothing selected yet";
+
+    setups.m_dwDeviceDataTypes = 0x1 | 0x10 | 0x40 | 0x20 | 0x10000;
+    setups.m_dwEmailFolders = 0xF;
     setup.SetDataTypeEnabled(syncmodel::kEvents,
                              1); // the phone has appointments only: still counts
     setup.SetDataTypeEnabled(syncmodel::kEmail, 1);
-    EXPECT_EQ(WizardStepCount(&setups, false), 6);
+    EXPECT_EQ(WizardStepCount(&setups, false, outlook, 0), 6);
     setup.SetDataTypeEnabled(syncmodel::kBookmarks, 1);
     setup.SetDataTypeEnabled(syncmodel::kFiles, 1);
-    EXPECT_EQ(WizardStepCount(&setups, false), 8);
+    EXPECT_EQ(WizardStepCount(&setups, false, outlook, 0), 8);
+    // What the application or the administrator leaves out is not offered, whatever the setup.
+    EXPECT_EQ(WizardStepCount(&setups, false, windows7, 0), 5) << "no calendar, no e-mail";
+    EXPECT_EQ(WizardStepCount(&setups, false, outlook, 0x10000 | 0x40), 6);
+    setups.m_dwEmailFolders = 0;
+    EXPECT_EQ(WizardStepCount(&setups, false, outlook, 0), 7) << "e-mail needs its folders";
+}
+
+TEST(PimApplications, TheApplicationsPageIsNeededForTheDataItSynchronises)
+{
+    const struct
+    {
+        std::uint16_t application;
+        EnginePageData chosen;
+        bool needed;
+    } cases[] = {
+        {kPimWindows7, {.contacts = true}, false},
+        {kPimWindows7, {.calendar = true}, true},
+        {kPimVista, {.contacts = true, .email = true}, false},
+        {kPimAddressBook, {.calendar = true}, false},
+        {kPimAddressBook, {.contacts = true}, true},
+        {kPimOutlook, {}, false},
+        {kPimOutlook, {.notes = true}, true},
+        {kPimNone, {.email = true}, true},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(IsEnginePageNeeded(entry.application, entry.chosen), entry.needed)
+            << "application " << entry.application;
 }
 
 TEST(PimApplications, PhoneBookmarksJoinThroughTheBookmarkEngineUnlessThePresetSaysNo)

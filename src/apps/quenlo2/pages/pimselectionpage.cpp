@@ -3,6 +3,7 @@
 #include "quenlo2/pages/enginepages.h"
 #include "quenlo2/pages/pagecollection.h"
 #include "quenlo2/pimsetup/pagemessages.h"
+#include "quenlo2/pimsetup/pimdatatypes.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "syncdialogs/sheets/kavrelpropertysheet.h"
@@ -77,6 +78,9 @@ bool CPimSelectionPage::OnInitDialog()
         AddApplication(index);
     if (m_admin.ApplyPimPreset(this) != 0)
         m_applications.SetCurSel(0);
+    // Whether the application's own page follows depends on the application.
+    if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(kApplicationCombo)))
+        QObject::connect(box, &QComboBox::activated, this, [this] { UpdateWizardSteps(); });
     return true;
 }
 
@@ -117,7 +121,8 @@ void CPimSelectionPage::discardEnginePages()
 void CPimSelectionPage::UpdateWizardSteps()
 {
     UpdateData(true);
-    const int steps = WizardStepCount(m_pSetupCollection, m_bRepeat != 0);
+    const int steps = WizardStepCount(m_pSetupCollection, m_bRepeat != 0, selectedApplication(),
+                                      m_admin.GetDisabledDataTypes());
     NotifySheet(m_bRepeat ? syncdialogs::PSWIZB_FINISH : syncdialogs::PSWIZB_NEXT);
     if (CKavrelPropertySheet* sheet = GetSheet()) {
         sheet->SetStepCount(steps);
@@ -132,6 +137,20 @@ bool CPimSelectionPage::OnCommand(std::uint32_t id, std::uint16_t code)
         return true;
     }
     return CKavrelPropertyPage::OnCommand(id, code);
+}
+
+SelectedApplication CPimSelectionPage::selectedApplication()
+{
+    const int selection = m_applications.GetCurSel();
+    for (int index = 1; index < kPimApplicationIndices && selection >= 0; ++index) {
+        if (m_nComboIndex[std::size_t(index)] != selection)
+            continue;
+        const PimApplicationEntry* entry = FindPimApplication(index, syncmodel::GetOSVersionCode());
+        if (!entry)
+            break;
+        return {entry->applicationId, PimApplicationDataTypes(entry->applicationId)};
+    }
+    return {};
 }
 
 int CPimSelectionPage::chosenIndex()

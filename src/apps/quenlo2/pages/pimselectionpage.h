@@ -55,6 +55,8 @@ private:
     /// The index of the chosen application: the administrator's without a window or when the
     /// choice is locked, else the list's; 0 for none.
     int chosenIndex();
+    /// The list's selected entry; none selected without a selection.
+    SelectedApplication selectedApplication();
     /// Makes, prepares and adds the page of the application; negative when it cannot be used.
     std::int32_t takeApplication(int index);
     /// Deletes the pages made for an earlier choice.

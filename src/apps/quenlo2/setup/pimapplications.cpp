@@ -39,7 +39,9 @@ constexpr std::array<PimApplicationEntry, 11> kApplications = {{
 }};
 
 constexpr std::uint32_t kCalendarTypes = 0xF;
+constexpr std::uint32_t kContactsType = 0x10;
 constexpr std::uint32_t kEmailType = 0x40;
+constexpr std::uint32_t kNotesType = 0x80;
 constexpr std::uint32_t kBookmarkType = 0x20;
 constexpr std::uint32_t kFilesType = 0x10000;
 constexpr std::int32_t kUtf8 = 65001;
@@ -111,21 +113,39 @@ bool WriteLastPimApplication(int index)
                                                 std::uint32_t(index));
 }
 
-int WizardStepCount(const CSetupCollection* setups, bool repeat)
+bool IsEnginePageNeeded(std::uint16_t pimApplication, const EnginePageData& chosen)
+{
+    if (!chosen.calendar && (pimApplication == kPimVista || pimApplication == kPimWindows7))
+        return false;
+    if (!chosen.contacts && pimApplication == kPimAddressBook)
+        return false;
+    return chosen.calendar || chosen.contacts || chosen.notes || chosen.email;
+}
+
+int WizardStepCount(const CSetupCollection* setups, bool repeat,
+                    const SelectedApplication& application, std::uint32_t disabledTypes)
 {
     if (repeat)
         return 1;
     if (!setups)
         return kWizardSteps;
-    const std::uint32_t phone = setups->m_dwDeviceDataTypes;
+    const std::uint32_t allowed = setups->m_dwDeviceDataTypes & ~disabledTypes;
+    const std::uint32_t available = allowed & application.dataTypes;
     const CSynchSetup& setup = setups->m_SynchSetup;
-    const bool offered[] = {
-        (phone & kCalendarTypes) && anyCalendarTypeEnabled(setup),
-        (phone & kEmailType) && setup.IsEmailEnabled(),
-        (phone & kBookmarkType) && setup.IsBookmarksEnabled(),
-        (phone & kFilesType) && setup.IsFilesEnabled(),
+    const EnginePageData chosen{
+        .calendar = (available & kCalendarTypes) && anyCalendarTypeEnabled(setup),
+        .contacts = (available & kContactsType) && setup.IsContactsEnabled(),
+        .notes = (available & kNotesType) && setup.IsNotesEnabled(),
+        .email = (available & kEmailType) && setups->m_dwEmailFolders && setup.IsEmailEnabled(),
     };
-    return kWizardSteps - int(std::count(std::begin(offered), std::end(offered), false));
+    const bool shown[] = {
+        chosen.calendar,
+        chosen.email,
+        (allowed & kBookmarkType) && setup.IsBookmarksEnabled(),
+        (allowed & kFilesType) && setup.IsFilesEnabled(),
+        IsEnginePageNeeded(application.id, chosen),
+    };
+    return kWizardSteps - int(std::count(std::begin(shown), std::end(shown), false));
 }
 
 void AddPhoneBookmarks(CSetupCollection& setups, std::optional<bool> presetSelected,

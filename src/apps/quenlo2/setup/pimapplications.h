@@ -50,9 +50,36 @@ int ReadLastPimApplication();
 /// False when the value could not be stored.
 bool WriteLastPimApplication(int index);
 
+/// The kinds of data that decide whether a partnership needs its PC application's page.
+struct EnginePageData
+{
+    bool calendar = false;
+    bool contacts = false;
+    bool notes = false;
+    bool email = false;
+};
+
+/// Whether a partnership with that PC application id still needs the application's page: not
+/// for Windows Contacts without the calendar, the address book without contacts, or a
+/// partnership of none of these kinds of data.
+bool IsEnginePageNeeded(std::uint16_t pimApplication, const EnginePageData& chosen);
+
+/// The PC application that the wizard's first page has selected, as the step count sees it.
+struct SelectedApplication
+{
+    /// Its PC application id; 0 (kPimNone) while none is selected.
+    std::uint16_t id = 0;
+    /// The data types that it synchronises; every type while none is selected.
+    std::uint32_t dataTypes = 0xFFFFFFFF;
+};
+
 /// The wizard's step count: 1 with the repeat box set; otherwise 8, less one for each of the
-/// calendar, e-mail, bookmarks and files that the phone lacks or the setup leaves out.
-int WizardStepCount(const CSetupCollection* setups, bool repeat);
+/// calendar, e-mail, bookmarks and files that the data type page will not offer or the setup
+/// leaves out, and one when the application's page is not needed for the rest. That page offers
+/// what the phone has and the administrator does not switch off, the calendar, contacts, notes
+/// and e-mail only when the application has them too, and e-mail only with e-mail folders.
+int WizardStepCount(const CSetupCollection* setups, bool repeat,
+                    const SelectedApplication& application, std::uint32_t disabledTypes);
 
 /// Bookmarks of a phone that has them join the partnership through the bookmark engine. Without
 /// an administrator's preset they are switched on; a preset of "not selected" switches them off

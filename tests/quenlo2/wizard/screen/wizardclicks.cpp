@@ -63,6 +63,12 @@ int shownStep(const QDialog& wizard)
     return words.size() == 4 ? words[1].toInt() : 0;
 }
 
+int shownStepCount(const QDialog& wizard)
+{
+    const QStringList words = stepCaption(wizard).split(u' ');
+    return words.size() == 4 ? words[3].toInt() : 0;
+}
+
 bool waitUntilReady(const QDialog& wizard)
 {
     return support::waitUntil([&] {
@@ -131,9 +137,14 @@ bool chooseFromList(QComboBox* box, const QString& text)
 /// Goes through the wizard to Finish: the application chosen on the first page, back once from
 /// the second page, then Next on every page. The step shown after each click.
 std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_t listText,
-                              const QStringList& messages)
+                              const QStringList& messages, std::vector<int>* counts)
 {
     std::vector<int> steps;
+    const auto note = [&] {
+        steps.push_back(shownStep(wizard));
+        if (counts)
+            counts->push_back(shownStepCount(wizard));
+    };
     const QString prefix = u"quenlo2-screen-wizard-"_qs + name;
     const auto step = [&](int id) {
         const int before = shownStep(wizard);
@@ -142,15 +153,16 @@ std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_
                            && support::waitUntil([&] { return shownStep(wizard) == wanted; });
         // The page's requests for its buttons are posted when it is shown.
         support::processPendingEvents();
-        steps.push_back(shownStep(wizard));
+        note();
         support::saveScreen(prefix + u'-' + QString::number(steps.size()));
         return moved;
     };
     EXPECT_TRUE(waitUntilReady(wizard));
-    steps.push_back(shownStep(wizard));
     auto* list = qobject_cast<QComboBox*>(item(wizard, CPimSelectionPage::kApplicationCombo));
     const bool chosen = chooseFromList(list, syncdialogs::LoadResourceString(listText));
     EXPECT_TRUE(chosen);
+    support::processPendingEvents();
+    note();
     support::saveScreen(prefix + u"-0"_qs);
     bool going = chosen && step(CKavrelPropertySheet::ID_WIZNEXT)
                  && step(CKavrelPropertySheet::ID_WIZBACK)

@@ -29,6 +29,8 @@ QWidget* item(const QDialog& wizard, std::uint32_t id);
 QString stepCaption(const QDialog& wizard);
 /// The number of the step that the caption shows; 0 without one.
 int shownStep(const QDialog& wizard);
+/// The number of steps that the caption gives; 0 without a caption.
+int shownStepCount(const QDialog& wizard);
 /// Waits until the wizard's window is on the screen and has the focus: a click sent before then
 /// is lost.
 [[nodiscard]] bool waitUntilReady(const QDialog& wizard);
@@ -38,9 +40,10 @@ bool clickButton(const QDialog& wizard, int id);
 bool chooseFromList(QComboBox* box, const QString& text);
 /// Goes through the wizard to Finish: the application of that list text chosen on the first
 /// page, back once from the second page, then Next on every page, saving a screenshot of each
-/// step named after `name`. The step shown after each click.
+/// step named after `name`. The step shown after each click; `counts`, when given, gets the step
+/// count that each of those captions gave.
 std::vector<int> finishWizard(QDialog& wizard, const QString& name, std::uint32_t listText,
-                              const QStringList& messages);
+                              const QStringList& messages, std::vector<int>* counts = nullptr);
 
 /// Shows each page of the sheet in turn and saves a screenshot of each, named after `name` and
 /// the page's place; the ids of the pages shown, in order.

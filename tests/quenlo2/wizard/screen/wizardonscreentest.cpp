@@ -161,9 +161,10 @@ TEST_P(WizardOnScreen, RunsToFinishAndWritesTheApplicationsPartnership)
     ASSERT_NO_FATAL_FAILURE(application.prepare());
     ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 1);
     std::vector<int> steps;
+    std::vector<int> counts;
     support::whenModal([&](QDialog& wizard) {
         steps = finishWizard(wizard, QString::fromLatin1(application.name), application.listText,
-                             messages);
+                             messages, &counts);
     });
     EXPECT_EQ(config.RunWizard(nullptr), 0) << config.LastError() << " " << shownMessages();
     EXPECT_TRUE(messages.isEmpty()) << shownMessages();
@@ -171,6 +172,8 @@ TEST_P(WizardOnScreen, RunsToFinishAndWritesTheApplicationsPartnership)
     EXPECT_EQ((std::vector<int>(steps.begin(), steps.begin() + 4)), (std::vector<int>{1, 2, 1, 2}));
     for (std::size_t i = 4; i < steps.size(); ++i)
         EXPECT_EQ(steps[i], int(i) - 1) << "each Next shows the next step";
+    // Every page, the first one after Back too, counts the steps that the wizard shows.
+    EXPECT_EQ(counts, std::vector<int>(steps.size(), steps.back()));
 
     config.Close();
     ASSERT_EQ(config.Open(u"test"_qs, &device, &support, false), 0) << config.LastError();

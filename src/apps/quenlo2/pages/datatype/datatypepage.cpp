@@ -8,6 +8,7 @@
 #include "quenlo2/pages/finalpage.h"
 #include "quenlo2/pages/pagecollection.h"
 #include "quenlo2/pimsetup/pagemessages.h"
+#include "quenlo2/setup/pimapplications.h"
 #include "quenlo2/setup/setupcollection.h"
 
 #include "platform/resources/formatmessage.h"
@@ -199,11 +200,10 @@ bool CDataTypePage::IsEnginePageNeeded() const
 {
     const std::uint16_t application =
         m_pSetupCollection ? m_pSetupCollection->GetPimApplication() : std::uint16_t(kPimNone);
-    if (!m_bCalendar && (application == kPimVista || application == kPimWindows7))
-        return false;
-    if (!m_bContacts && application == kPimAddressBook)
-        return false;
-    return m_bCalendar || m_bContacts || m_bNotes || m_bEmail;
+    return quenlo2::IsEnginePageNeeded(application, {.calendar = m_bCalendar != 0,
+                                                     .contacts = m_bContacts != 0,
+                                                     .notes = m_bNotes != 0,
+                                                     .email = m_bEmail != 0});
 }
 
 void CDataTypePage::UpdateStepCount()
