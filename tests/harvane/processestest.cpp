@@ -132,6 +132,28 @@ TEST_F(Loader, AProgramThatCannotStartIsReportedWithANonZeroCode)
     EXPECT_EQ(errors.value(0).value(1).toString(), u"Crash"_qs);
 }
 
+TEST(ProcessLoaderEnd, AStartedProgramRunsToItsOwnEndAfterTheLoaderGoes)
+{
+    const QString started = temporary(u"started.txt"_qs);
+    const QString ended = temporary(u"ended.txt"_qs);
+    const QString program = temporary(u"slowprogram"_qs);
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ntouch '" + started.toUtf8() + "'\nsleep 2\ntouch '" + ended.toUtf8()
+                 + "'\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+    {
+        ProcessLoader loader(u"mypipe_8"_qs);
+        loader.start();
+        QObject owner;
+        ASSERT_TRUE(loader.startProcess(program, {}, &owner));
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(started); }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(ended); }))
+        << "the program was ended with its loader";
+}
+
 TEST_F(Loader, FerruleConvertsAWaveFileWithProgressAndEnd)
 {
     const QString source = support::makeTone(u"tone.wav"_qs, 2);

@@ -34,8 +34,9 @@ void ProcessLauncher::run()
     }
     while (!process.waitForFinished(kWaitStep)) {
         if (m_stop) {
-            // The program ends by itself once its pipe is gone; it is never killed.
-            process.waitForFinished(0);
+            // No one waits for the end any more. The program ends by itself once its pipe is
+            // gone, and is never killed: the process object lives until then.
+            process.waitForFinished(-1);
             return;
         }
     }
