@@ -92,4 +92,25 @@ QStringList splitCommandLine(const QString& commandLine)
     return arguments;
 }
 
+QString quoteArgument(const QString& argument)
+{
+    QString quoted(u'"');
+    qsizetype backslashes = 0;
+    for (const QChar c : argument) {
+        if (c == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == u'"')
+            quoted += QString(2 * backslashes + 1, u'\\');
+        else
+            quoted += QString(backslashes, u'\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted += QString(2 * backslashes, u'\\');
+    quoted += u'"';
+    return quoted;
+}
+
 } // namespace platform

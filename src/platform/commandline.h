@@ -14,4 +14,9 @@ namespace platform {
 /// its closing quote or first blank and knows no backslash rule. Nothing is ever given to a shell.
 KAVREL_EXPORT QStringList splitCommandLine(const QString& commandLine);
 
+/// One argument, after the program, written so that splitCommandLine() reads it back unchanged,
+/// whatever blanks, quotes and backslashes it holds: in double quotes, each quote as \", and
+/// the backslashes before a quote or the closing quote doubled.
+KAVREL_EXPORT QString quoteArgument(const QString& argument);
+
 } // namespace platform

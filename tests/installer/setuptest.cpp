@@ -75,6 +75,32 @@ TEST(Setup, ASilentRunInstallsEveryPackageAndRemovesThemFromTheCache)
               platform::msi::InstallState::Unknown);
 }
 
+TEST(Setup, AThirdPartyPackageBesideAnInstallerInAFolderNamedWithAQuoteInstalls)
+{
+    const QString viewer = "{11111111-2222-3333-4444-000000000003}";
+    const SetupProgram setup(
+        {{"Main", product("{11111111-2222-3333-4444-000000000001}",
+                          "{AAAAAAAA-BBBB-CCCC-DDDD-000000000001}", "Main")},
+         {"Viewer", product(viewer, "{AAAAAAAA-BBBB-CCCC-DDDD-000000000003}", "Viewer")}},
+        {}, "THIRDPARTYPACKAGES=PKG2\n");
+    // The installer without its archive, beside its files, as a copied installation disc.
+    const QString folder = support::scratchPath(R"(Disc "7")");
+    QDir().mkpath(folder);
+    ASSERT_EQ(support::run("cp", {"-a", setup.tree() + "/.", folder}).exitCode, 0);
+    const QString program = folder + "/KavrelSetup";
+    ASSERT_TRUE(QFile::copy(platform::findProgram("installer"), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    // The system's installer command, as the machine's search path finds it.
+    const QString command = platform::findProgram("msiexec");
+    ASSERT_FALSE(command.isEmpty());
+    qputenv("PATH", (QFileInfo(command).path() + ':' + qEnvironmentVariable("PATH")).toUtf8());
+
+    const QString target = support::root() + "/My Apps";
+    const support::Finished installed = support::run(program, {"/SILENT=1", "/TARGET=" + target});
+    ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+    EXPECT_EQ(platform::msi::queryProductState(viewer), platform::msi::InstallState::Local);
+}
+
 TEST(Setup, ATargetFolderOfMoreThan260CharactersIsInstalledToWhole)
 {
     const SetupProgram setup({{"Main", product("{11111111-2222-3333-4444-000000000001}",

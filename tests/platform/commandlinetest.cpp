@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+using platform::quoteArgument;
 using platform::splitCommandLine;
 
 TEST(SplitCommandLine, FollowsTheQuotingRulesOfTheOtherSystem)
@@ -29,4 +30,18 @@ TEST(SplitCommandLine, FollowsTheQuotingRulesOfTheOtherSystem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(splitCommandLine(c.line), c.arguments) << c.line.toStdString();
+}
+
+TEST(QuoteArgument, AnyArgumentReadsBackWhole)
+{
+    const QString arguments[] = {
+        "",        "plain",           "/tmp/My Apps/setup.msi", R"(/tmp/a"b/setup.msi)",
+        R"(a\"b)", R"(trailing\)",    R"(two\\ "" quotes)",     "tab\there",
+        R"(\"\")", R"(C:\dir\x.msi)",
+    };
+    for (const QString& argument : arguments) {
+        const QString line = "msiexec /i " + quoteArgument(argument) + " /q";
+        EXPECT_EQ(splitCommandLine(line), QStringList({"msiexec", "/i", argument, "/q"}))
+            << line.toStdString();
+    }
 }

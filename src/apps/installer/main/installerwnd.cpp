@@ -58,7 +58,8 @@ CInstallerWnd::CInstallerWnd(const QString& programPath, const QStringList& argu
     m_resources = std::make_unique<CInstallerResources>(m_payload.get());
     SetInstallerResources(m_resources.get());
     m_config = std::make_unique<CInstallerConfig>(m_payload.get());
-    m_uninstallConfig = std::make_unique<CInstallerConfig>(m_payload.get());
+    // Reading the cached copy must not move this run's payload to another source folder.
+    m_uninstallConfig = std::make_unique<CInstallerConfig>(nullptr);
     m_msi = std::make_unique<CInstallerMsi>(this, true);
     m_workerThread = std::thread([this] { InstallerWorkerThread(); });
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -186,6 +186,8 @@ private:
     void InstallPackageStep(PackageRecord* package, int index);
     void InstallCurrentPackage();
     void StartExternalPackage(PackageRecord* package, const QString& file);
+    /// The cached configuration, or null when the cache folder has none.
+    CInstallerConfig* CachedConfig();
     void InstallRequiredFromCache(PackageRecord* package);
     void RunCustomActions(const std::vector<CustomAction>& actions, const QString& folder,
                           bool reverse, bool changeFolder);
@@ -221,7 +223,9 @@ private:
     std::unique_ptr<CInstallerPayload> m_payload;
     std::unique_ptr<CInstallerResources> m_resources;
     std::unique_ptr<CInstallerConfig> m_config;
+    /// The configuration that the cache folder keeps, read by the installation flow.
     std::unique_ptr<CInstallerConfig> m_uninstallConfig;
+    bool m_uninstallConfigRead = false;
     std::unique_ptr<CInstallerMsi> m_msi;
     std::unique_ptr<CStepIndicator> m_stepIndicator;
     IProgressSink* m_progressSink = nullptr;

@@ -213,20 +213,30 @@ void CInstallerWnd::InstallPackageStep(PackageRecord* package, int index)
     OnMainThread([this] { InstallCurrentPackage(); });
 }
 
+CInstallerConfig* CInstallerWnd::CachedConfig()
+{
+    // The start-up wrote the cached copy for the last time: one reading serves the whole run.
+    if (!m_uninstallConfigRead) {
+        QFile file(GetCacheFolder() + QStringLiteral("Installer/Configuration.icf"));
+        if (!file.open(QIODevice::ReadOnly))
+            return nullptr;
+        CLineReader reader(file.readAll());
+        m_uninstallConfig->Parse(reader);
+        m_uninstallConfigRead = true;
+    }
+    return m_uninstallConfig.get();
+}
+
 void CInstallerWnd::InstallRequiredFromCache(PackageRecord* package)
 {
-    QByteArray bytes;
-    QFile file(GetCacheFolder() + QStringLiteral("Installer/Configuration.icf"));
-    if (!file.open(QIODevice::ReadOnly))
+    CInstallerConfig* cached = CachedConfig();
+    if (!cached)
         return;
-    CInstallerConfig cached(nullptr);
-    CLineReader reader(file.readAll());
-    cached.Parse(reader);
     for (const ProductRule* rule : package->requiredProducts) {
-        m_msi->UpdateInstalledStates(&cached, false);
-        for (std::uint32_t index = 0; index < cached.GetPackageCount(); ++index) {
+        m_msi->UpdateInstalledStates(cached, false);
+        for (std::uint32_t index = 0; index < cached->GetPackageCount(); ++index) {
             PackageRecord* candidate = nullptr;
-            if (cached.GetPackage(int(index), candidate)
+            if (cached->GetPackage(int(index), candidate)
                 && candidate->upgradeCode == rule->upgradeCode && candidate->kind == kHiddenPackage
                 && candidate->installedState == 0) {
                 QString path = GetCacheFolder();
@@ -318,14 +328,19 @@ void CInstallerWnd::StartExternalPackage(PackageRecord* package, const QString& 
     const bool msi = m_msi->GetPackageType(package, m_language) == kMsiType;
     if (!msi)
         makeExecutable(path);
-    QString command = msi ? QStringLiteral("msiexec /i ") : QString();
-    command += u'"' + path + u'"';
+    // The program, the command's first word, ends at its closing quote: a path that holds one
+    // would start another program, so it is not started.
+    const bool writable = msi || !path.contains(u'"');
+    QString command =
+        msi ? QStringLiteral("msiexec /i ") + platform::quoteArgument(path) : u'"' + path + u'"';
     if (!package->customOptions.isEmpty())
         command += u' ' + package->customOptions;
     QString title;
     GetTitleOf(package, title);
-    if (!m_msi->RequestRunExe(title.isEmpty() ? package->packageName : title, command,
-                              m_msi->GetExeTimeout(package, m_language), package->waitForWindow)) {
+    if (!writable
+        || !m_msi->RequestRunExe(title.isEmpty() ? package->packageName : title, command,
+                                 m_msi->GetExeTimeout(package, m_language),
+                                 package->waitForWindow)) {
         WindowMessage failed;
         failed.id = IWM_INSTALL_FAILED;
         PostMessage(failed);
