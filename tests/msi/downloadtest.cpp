@@ -65,6 +65,28 @@ TEST(Download, AProgramRunsOnlyWhenItsDigestIsTheDescriptionsAndItCameWholeOverH
     }
 }
 
+TEST(Download, AFolderThatRefusesTheFileIsToldApartFromOtherFileFaults)
+{
+    support::HttpsServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.trust();
+    const QByteArray digest = server.serve("setup.sh", "#!/bin/sh\n" + QByteArray(4000, '#'));
+    const QString aFile = support::writeFile(support::scratchPath("plain"), "not a folder\n");
+    // The kernel's own folders refuse new files even to the administrator.
+    const std::pair<QString, Error> folders[] = {
+        {"/sys/kernel", Error::AccessDenied},
+        {"/sys/kernel/below", Error::AccessDenied},
+        {aFile, Error::File},
+        {aFile + "/below", Error::File},
+    };
+    for (const auto& [folder, error] : folders) {
+        const Result<QString, Error> result =
+            fetchProgram(server.url("setup.sh"), folder, "setup.sh", digest);
+        ASSERT_FALSE(result) << folder.toStdString();
+        EXPECT_EQ(result.error(), error) << folder.toStdString();
+    }
+}
+
 TEST(Download, ADocumentIsFetchedWholeAndAnAbortStopsIt)
 {
     support::HttpsServer server;

@@ -7,11 +7,16 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QSslConfiguration>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace platform::download {
 namespace {
@@ -33,6 +38,23 @@ QSslConfiguration trustedConfiguration()
     configuration.setCaCertificates(authorities);
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     return configuration;
+}
+
+/// Why no file can be made in `folder`, or in the nearest folder above it that exists: a refused
+/// access, or another fault (a file where a folder should be, a full disk).
+Error creationError(const QString& folder)
+{
+    QFileInfo existing(folder);
+    while (!existing.exists() && !existing.isRoot())
+        existing = QFileInfo(existing.absolutePath());
+    QByteArray probe = QFile::encodeName(existing.absoluteFilePath() + "/.download-XXXXXX");
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        ::unlink(probe.constData());
+        return Error::File;
+    }
+    return errno == EACCES || errno == EPERM ? Error::AccessDenied : Error::File;
 }
 
 bool isSuccess(int status)
@@ -127,11 +149,11 @@ Result<QString, Error> fetchProgram(const QUrl& url, const QString& folder, cons
     if (sha256.isEmpty())
         return Error::Checksum;
     if (!QDir().mkpath(folder))
-        return Error::File;
+        return creationError(folder);
     const QString path = QDir(folder).filePath(safeLastComponent(fileName));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Error::File;
+        return creationError(folder);
 
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const Result<void, Error> done = transfer(url, options, [&](const QByteArray& block) {

@@ -18,13 +18,14 @@ namespace platform::download {
 /// a program is kept only when its SHA-256 is the one its description gives, and only then made
 /// executable. Every call blocks: run it on a thread of its own.
 enum class Error {
-    NotHttps,   ///< the address is not an https one
-    Network,    ///< no connection, a refused certificate, a time-out
-    Status,     ///< the server answered, but not with 2xx
-    Incomplete, ///< the body is shorter than its length, or has none
-    Checksum,   ///< no SHA-256 was given, or the file's is another
-    File,       ///< the file could not be written
-    Cancelled,  ///< `abort` was set
+    NotHttps,     ///< the address is not an https one
+    Network,      ///< no connection, a refused certificate, a time-out
+    Status,       ///< the server answered, but not with 2xx
+    Incomplete,   ///< the body is shorter than its length, or has none
+    Checksum,     ///< no SHA-256 was given, or the file's is another
+    AccessDenied, ///< the file could not be made: its folder refuses it
+    File,         ///< the file could not be written
+    Cancelled,    ///< `abort` was set
 };
 
 struct Options
