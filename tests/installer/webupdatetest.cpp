@@ -104,6 +104,87 @@ TEST(WebUpdate, ANewerInstallerIsFetchedOnlyWholeOverHttpsWithItsDigest)
     EXPECT_EQ(notPossible->lParam, kCheckNotPossible);
 }
 
+namespace {
+
+/// A downloader that has found the installer "Setup71" on the server, and what it posts.
+struct FoundUpdate
+{
+    explicit FoundUpdate(const QString& server)
+        : config(configuration(server))
+    {
+        QString language = "eng";
+        started = downloader.Start(&recorder, language, config.get(), &msi) && downloader.Check()
+                  && recorder.waitFor(IWM_WEBCHECK_RESULT).has_value();
+    }
+
+    std::unique_ptr<CInstallerConfig> config;
+    CInstallerMsi msi{nullptr, false};
+    Recorder recorder;
+    CWebUpdateDownloader downloader;
+    bool started = false;
+};
+
+/// Serves Setup71 and a description that names it, below `folder` of the server.
+void offerUpdate(const support::HttpsServer& server, const QString& folder)
+{
+    const QByteArray digest =
+        server.serve("Setup71", "#!/bin/sh\n" + QByteArray(200000, '#') + "\n");
+    server.serve("update.txt",
+                 utf16("VERSION=7.1.0\nFILE=Setup71\nSERVER=" + server.url(folder).toString()
+                       + "\nSHA256=" + QString::fromLatin1(digest) + "\n"));
+}
+
+} // namespace
+
+TEST(WebUpdate, TheTimeLeftIsEstimatedEveryThreeSecondsEvenWhileNothingArrives)
+{
+    support::HttpsServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.trust();
+    // The second half of the file comes 7 s after the first.
+    offerUpdate(server, "slow");
+    FoundUpdate update(server.url("").toString());
+    ASSERT_TRUE(update.started);
+    ASSERT_TRUE(update.downloader.Download(support::scratchPath("update")));
+    ASSERT_TRUE(update.recorder.waitFor(IWM_DOWNLOAD_DONE));
+
+    std::vector<TimeLeft> estimates;
+    for (const WindowMessage& message : update.recorder.messages()) {
+        if (message.id == IWM_DOWNLOAD_TIMELEFT)
+            estimates.push_back(message.timeLeft);
+    }
+    // Three seconds of estimates while the server waits: at 3 s and at 6 s.
+    ASSERT_GE(estimates.size(), 2u);
+    const auto seconds = [](const TimeLeft& left) {
+        return left.hours * 3600 + left.minutes * 60 + left.seconds;
+    };
+    // Half of the file or a little less in the first three seconds: about as long again.
+    EXPECT_GE(seconds(estimates[0]), 6);
+    EXPECT_LE(seconds(estimates[0]), 12);
+    EXPECT_EQ(seconds(estimates[1]), seconds(estimates[0])) << "nothing came in between";
+}
+
+TEST(WebUpdate, AFolderThatRefusesTheDownloadIsToldApartFromOtherFileFaults)
+{
+    support::HttpsServer server;
+    ASSERT_TRUE(server.isRunning());
+    server.trust();
+    offerUpdate(server, "");
+    FoundUpdate update(server.url("").toString());
+    ASSERT_TRUE(update.started);
+    const QString aFile = support::writeFile(support::scratchPath("plain"), "not a folder\n");
+    // The kernel's own folders refuse new files even to the administrator.
+    const std::pair<QString, std::uintptr_t> folders[] = {{"/sys/kernel", kDownloadAccessDenied},
+                                                          {aFile, kDownloadFileError}};
+    for (const auto& [folder, failure] : folders) {
+        update.recorder.clear();
+        ASSERT_TRUE(update.downloader.Download(folder));
+        const std::optional<WindowMessage> failed = update.recorder.waitFor(IWM_DOWNLOAD_FAILED);
+        ASSERT_TRUE(failed) << folder.toStdString();
+        EXPECT_EQ(failed->wParam, failure) << folder.toStdString();
+    }
+}
+
 TEST(WebUpdate, TheDownloadedInstallerStartsWithTheFirstRunsOptionsAndNoUpdateCheck)
 {
     const QString record = support::scratchPath("arguments.txt");

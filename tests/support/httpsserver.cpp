@@ -13,7 +13,7 @@ namespace {
 
 /// Serves files of a folder over TLS; answers the port on the first line of its input.
 constexpr char kServer[] = R"(
-import http.server, os, ssl, sys, threading
+import http.server, os, ssl, sys, threading, time
 root, certificate, key = sys.argv[1], sys.argv[2], sys.argv[3]
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -21,7 +21,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
     def do_GET(self):
         short = self.path.startswith('/short/')
-        name = self.path[len('/short'):] if short else self.path
+        slow = self.path.startswith('/slow/')
+        name = self.path[len('/short'):] if short else self.path[len('/slow'):] if slow else self.path
         path = os.path.realpath(os.path.join(root, name.lstrip('/')))
         if not path.startswith(os.path.realpath(root) + os.sep) or not os.path.isfile(path):
             self.send_error(404)
@@ -30,7 +31,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(200)
         self.send_header('Content-Length', str(len(data)))
         self.end_headers()
-        self.wfile.write(data[:len(data) // 2] if short else data)
+        if slow:
+            for part in range(4):
+                self.wfile.write(data[part * len(data) // 8:(part + 1) * len(data) // 8])
+                self.wfile.flush()
+                time.sleep(0.2)
+            time.sleep(7)
+            self.wfile.write(data[len(data) // 2:])
+        else:
+            self.wfile.write(data[:len(data) // 2] if short else data)
         self.wfile.flush()
         if short:
             self.close_connection = True

@@ -13,7 +13,8 @@ namespace support {
 /// A web server on 127.0.0.1 for the downloads of a test: https with a certificate of a test CA,
 /// which the machine's TrustedCertificates value names, so that the suite trusts it (and only
 /// the suite, only in this root). It serves the files of folder(); "/short/<name>" sends the first
-/// half of a file under its whole length.
+/// half of a file under its whole length, "/slow/<name>" its first half in four parts 0.2 s apart,
+/// then the rest 7 s later.
 class HttpsServer
 {
 public:

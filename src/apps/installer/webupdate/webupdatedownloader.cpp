@@ -21,6 +21,18 @@ namespace download = platform::download;
 constexpr auto kTickInterval = std::chrono::seconds(3);
 constexpr std::int64_t kSmallestInstaller = 500;
 
+DownloadFailure failureOf(download::Error error)
+{
+    switch (error) {
+    case download::Error::AccessDenied:
+        return kDownloadAccessDenied;
+    case download::Error::File:
+        return kDownloadFileError;
+    default:
+        return kDownloadNetwork;
+    }
+}
+
 QString joinUrl(const QString& server, const QString& file, bool backslashEnds)
 {
     const bool ends = server.endsWith(u'/') || (backslashEnds && server.endsWith(u'\\'));
@@ -82,8 +94,11 @@ bool CWebUpdateDownloader::Download(const QString& targetFolder)
 {
     if (!m_config || !m_target || !m_thread.joinable() || targetFolder.isEmpty() || m_downloading)
         return false;
+    m_total = m_received = m_sinceTick = 0;
+    m_remaining = 0;
     m_abort = false;
     m_downloading = true;
+    startTimer();
     {
         std::lock_guard guard(m_mutex);
         m_jobs.push_back({Job::Download, targetFolder});
@@ -170,6 +185,21 @@ bool CWebUpdateDownloader::EstimateTimeLeft(std::int64_t total, std::int64_t rec
     return true;
 }
 
+void CWebUpdateDownloader::startTimer()
+{
+    if (!m_timer) {
+        m_timer = std::make_unique<QTimer>();
+        m_timer->setInterval(kTickInterval);
+        QObject::connect(m_timer.get(), &QTimer::timeout, [this] {
+            if (m_downloading)
+                tick();
+            else
+                m_timer->stop();
+        });
+    }
+    m_timer->start();
+}
+
 void CWebUpdateDownloader::tick()
 {
     TimeLeft left;
@@ -184,22 +214,19 @@ void CWebUpdateDownloader::tick()
 
 void CWebUpdateDownloader::runDownload(const QString& folder)
 {
-    m_total = m_received = m_sinceTick = 0;
-    m_remaining = 0;
     WindowMessage message;
     const UpdateRecord update = m_update;
     if (update.server.isEmpty() || update.fileName.isEmpty()
         || (update.localised && update.extension.isEmpty())) {
         message.id = IWM_DOWNLOAD_FAILED;
         message.wParam = kDownloadBadRecord;
-        post(message);
         m_downloading = false;
+        post(message);
         return;
     }
     CInstallerPayload::CreateFolder(folder);
     download::Options options;
     options.abort = &m_abort;
-    auto lastTick = std::chrono::steady_clock::now();
     options.progress = [&](qint64 received, qint64 total) {
         m_sinceTick += received - m_received;
         m_received = received;
@@ -209,10 +236,6 @@ void CWebUpdateDownloader::runDownload(const QString& folder)
         progress.wParam = std::uintptr_t(m_total.load());
         progress.lParam = std::intptr_t(received);
         post(progress);
-        if (std::chrono::steady_clock::now() - lastTick >= kTickInterval) {
-            lastTick = std::chrono::steady_clock::now();
-            tick();
-        }
     };
     const QUrl url(joinUrl(update.server, update.fileName, false).left(499));
     // The file runs only when it came whole over https and its digest is the description's.
@@ -229,11 +252,11 @@ void CWebUpdateDownloader::runDownload(const QString& folder)
         message.id = IWM_DOWNLOAD_CANCELLED;
     } else {
         message.id = IWM_DOWNLOAD_FAILED;
-        message.wParam =
-            file.error() == download::Error::File ? kDownloadFileError : kDownloadNetwork;
+        message.wParam = failureOf(file.error());
     }
-    post(message);
+    // From here a tick of the timer stops it instead of estimating.
     m_downloading = false;
+    post(message);
 }
 
 } // namespace installer

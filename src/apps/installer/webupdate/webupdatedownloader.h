@@ -4,11 +4,13 @@
 #include "installer/services/windowmessages.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -44,7 +46,8 @@ public:
     bool Start(IMessageTarget* target, QString& languageName, CInstallerConfig* config,
                CInstallerMsi* msi);
     bool Check();
-    /// Downloads the update of the last check into `targetFolder`.
+    /// Downloads the update of the last check into `targetFolder`. The caller's thread, whose
+    /// events must run, gets the estimate of the time left every three seconds.
     bool Download(const QString& targetFolder);
     void Abort();
 
@@ -58,6 +61,7 @@ private:
     void run();
     void runCheck();
     void runDownload(const QString& folder);
+    void startTimer();
     void tick();
     void post(WindowMessage message);
 
@@ -72,7 +76,9 @@ private:
     std::atomic<std::int64_t> m_total = 0;
     std::atomic<std::int64_t> m_received = 0;
     std::atomic<std::int64_t> m_sinceTick = 0;
+    /// The estimate, and the timer that makes it, live on the thread that asked for the download.
     std::int64_t m_remaining = 0;
+    std::unique_ptr<QTimer> m_timer;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::pair<Job, QString>> m_jobs;
