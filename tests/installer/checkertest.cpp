@@ -96,6 +96,16 @@ TEST(ConfigChecker, ReportsTheRulesThatAConfigurationBreaks)
           "ERROR: Language 1031 of a variant of package a.exe is not one of LANGUAGES."})
         EXPECT_TRUE(broken.lines.contains(expected)) << expected << "\n"
                                                      << broken.lines.toStdString();
+    const QString fontless = support::scratchPath("fontless");
+    support::writeFile(fontless + "/Installer/Configuration.icf",
+                       utf16("[GENERAL]\nCONFIGFILEVERSION=2.0\nLANGUAGES=1033,1031\n"));
+    support::writeFile(fontless + "/Installer/Graphic/Skin.icf", utf16(""));
+    const Checked withoutFonts = check(fontless);
+    for (const char* expected : {"ERROR: No FONT section serves language 1033.",
+                                 "ERROR: No FONT section serves language 1031."})
+        EXPECT_TRUE(withoutFonts.lines.contains(expected)) << expected << "\n"
+                                                           << withoutFonts.lines.toStdString();
+
     // The whole configuration's rules report in their order: the systems before the fonts.
     EXPECT_LT(broken.lines.indexOf("listed twice in OSSUPPORT"),
               broken.lines.indexOf("More than one FONT section"));

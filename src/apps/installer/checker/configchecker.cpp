@@ -384,7 +384,7 @@ bool CConfigChecker::CheckConfiguration(const CInstallerConfig& config)
     if (forAll >= 2) {
         m_report.Report(2, 2088);
         valid = false;
-    } else if (!fonts.empty()) {
+    } else {
         for (const int language : languages) {
             const auto serving = std::ranges::count_if(fonts, [language](const auto& font) {
                 return std::ranges::find(font->languages, language) != font->languages.end();
