@@ -15,6 +15,8 @@
 #include "support/wait.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,7 @@ TEST(ConfigLexis, HeadersKeysAndColoursReadAsTheFileFormatSays)
         {" [PKG 1]", false, "", 0, 0},
         {"[PKG 1] // a comment", true, "PKG", 1, 0},
         {"[BLOCKING PRODUCT]", true, "BLOCKING PRODUCT", 0, 0},
+        {QString::fromUtf8("[PKG \u0663]"), false, "", 0, 0}, // a digit of another script
     };
     for (const Header& h : headers) {
         QString name;
@@ -178,12 +181,21 @@ TEST(ConfigGeneral, LoggingTeasersAndTheEmptyFile)
         EXPECT_EQ(config->GetLogSettings().mode, mode) << value.toStdString();
         EXPECT_EQ(config->GetLogSettings().append, append) << value.toStdString();
     }
+    const auto twice = parse("[GENERAL]\nLOGGINGSTRING=/L+*\n[GENERAL]\nLOGGINGSTRING=/lv\n");
+    EXPECT_EQ(twice->GetLogSettings().mode, 0x1000u) << "the later value replaces the earlier";
+    EXPECT_FALSE(twice->GetLogSettings().append);
     EXPECT_EQ(parse("[GENERAL]\nTEASERSHOWTYPE=recurring\n")->GetTeaserShowType(), 1);
     EXPECT_EQ(parse("[GENERAL]\nTEASERSHOWTYPE=RECURRING\n")->GetTeaserShowType(), 2);
 
+    QPalette palette = QGuiApplication::palette();
+    const QPalette before = palette;
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(1, 2, 3));
+    QGuiApplication::setPalette(palette);
     const auto empty = parse("");
+    QGuiApplication::setPalette(before);
     EXPECT_EQ(empty->GetPackageCount(), 0u);
     EXPECT_EQ(empty->GetCaptionTextColor(), 0xF5F5F5u);
+    EXPECT_EQ(empty->GetDimmedTextColor(), 0x030201u) << "the desktop's colour of disabled text";
     EXPECT_TRUE(empty->GetShowSplash() == false);
 
     auto unmarked = std::make_unique<CInstallerConfig>(nullptr);

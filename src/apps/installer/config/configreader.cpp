@@ -14,6 +14,12 @@ bool isSpace(QChar c)
     return std::iswspace(wint_t(c.unicode()));
 }
 
+/// The decimal digits of the C library: 0 to 9, no digit of another script.
+bool isDecimalDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 QString withoutTrailingSpace(QString text)
 {
     while (!text.isEmpty() && isSpace(text.back()))
@@ -33,11 +39,11 @@ QString withoutLeadingSpace(const QString& text)
 std::optional<int> takeTrailingNumber(QString& text)
 {
     qsizetype start = text.size();
-    while (start > 0 && text[start - 1].isDigit())
+    while (start > 0 && isDecimalDigit(text[start - 1]))
         --start;
     if (start == text.size())
         return std::nullopt;
-    const int number = text.mid(start).toInt();
+    const int number = ToNumber(text.mid(start));
     text.truncate(start);
     return number;
 }
@@ -67,7 +73,7 @@ int ToNumber(const QString& text)
     if (position < text.size() && (text[position] == u'-' || text[position] == u'+'))
         negative = text[position++] == u'-';
     long long value = 0;
-    while (position < text.size() && text[position].isDigit() && text[position].unicode() < 128) {
+    while (position < text.size() && isDecimalDigit(text[position])) {
         value = value * 10 + (text[position++].unicode() - u'0');
         if (value > std::numeric_limits<int>::max())
             value = std::numeric_limits<int>::max();
@@ -367,6 +373,9 @@ bool CConfigReader::ReadGeneralKey(const QString& key, const QString& value)
 
 void CConfigReader::ReadLoggingString(const QString& value)
 {
+    // A later LOGGINGSTRING replaces an earlier one, as every other GENERAL value does.
+    m_config.m_logAppend = false;
+    m_config.m_logMode = 0;
     const QString upper = value.toUpper();
     const qsizetype slash = upper.indexOf(u'/');
     if (slash < 0 || slash + 1 >= upper.size() || upper[slash + 1] != u'L') {
@@ -496,38 +505,7 @@ void CConfigReader::ReadVariant(int packageNumber, int number)
     variant->number = number;
     const ValueContext context{kVariantSection, nullptr, variant.get(), packageNumber, number};
     ReadKeys("VARIANT", [&](const QString& key, const QString& value) {
-        if (key == u"VARIANTNAME" || key == u"VARIANTDIRECTORY" || key == u"WAITFORWINDOW") {
-            Value(key, value, context);
-            (key == u"VARIANTNAME"        ? variant->variantName
-             : key == u"VARIANTDIRECTORY" ? variant->variantDirectory
-                                          : variant->waitForWindow) = value;
-        } else if (key == u"SELECTINGLANGUAGES") {
-            for (const QString& item : ToList(value, true)) {
-                Value(key, item, ValueContext());
-                variant->selectingLanguages.push_back(ToNumber(item));
-            }
-        } else if (key == u"VARIANTTYPE") {
-            Value(key, value, context);
-            if (value == u"MSI")
-                variant->variantType = kMsiType;
-            else if (value == u"EXE")
-                variant->variantType = kExeType;
-        } else if (key == u"SELECTINGOSS") {
-            const OsSet codes = OsList(key, value);
-            variant->selectingOss.insert(codes.begin(), codes.end());
-        } else if (key == u"REQUIREDDISKSPACE") {
-            Number(key, value, context);
-            variant->requiredDiskSpace = ToNumber(value);
-        } else if (key == u"EXETIMEOUT") {
-            Number(key, value, context);
-            variant->exeTimeout = ToNumber(value) * 1000;
-        } else if (key == u"TRANSFORMSREQUIRED") {
-            Value(key, value, context);
-            variant->transformsRequired = ToSwitch(value);
-        } else {
-            return false;
-        }
-        return true;
+        return ReadVariantKey(*variant, context, key, value);
     });
     for (PackageRecord* package : m_config.m_packages) {
         if (package->number == packageNumber) {
@@ -537,6 +515,46 @@ void CConfigReader::ReadVariant(int packageNumber, int number)
             return;
         }
     }
+}
+
+bool CConfigReader::ReadVariantKey(VariantRecord& variant, const ValueContext& context,
+                                   const QString& key, const QString& value)
+{
+    const std::map<QString, QString VariantRecord::*> texts = {
+        {"VARIANTNAME", &VariantRecord::variantName},
+        {"VARIANTDIRECTORY", &VariantRecord::variantDirectory},
+        {"WAITFORWINDOW", &VariantRecord::waitForWindow},
+    };
+    if (auto text = texts.find(key); text != texts.end()) {
+        Value(key, value, context);
+        variant.*(text->second) = value;
+    } else if (key == u"REQUIREDDISKSPACE") {
+        Number(key, value, context);
+        variant.requiredDiskSpace = ToNumber(value);
+    } else if (key == u"EXETIMEOUT") {
+        Number(key, value, context);
+        variant.exeTimeout = ToNumber(value) * 1000;
+    } else if (key == u"SELECTINGLANGUAGES") {
+        for (const QString& item : ToList(value, true)) {
+            Value(key, item, ValueContext());
+            variant.selectingLanguages.push_back(ToNumber(item));
+        }
+    } else if (key == u"VARIANTTYPE") {
+        Value(key, value, context);
+        if (value == u"MSI")
+            variant.variantType = kMsiType;
+        else if (value == u"EXE")
+            variant.variantType = kExeType;
+    } else if (key == u"SELECTINGOSS") {
+        const OsSet codes = OsList(key, value);
+        variant.selectingOss.insert(codes.begin(), codes.end());
+    } else if (key == u"TRANSFORMSREQUIRED") {
+        Value(key, value, context);
+        variant.transformsRequired = ToSwitch(value);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void CConfigReader::ReadBlockingProduct(int, int)
@@ -611,12 +629,15 @@ void CConfigReader::ReadTeaser(int, int)
 {
     TeaserRecord record;
     const ValueContext context;
+    const std::map<QString, int TeaserRecord::*> numbers = {
+        {"GRAPHICID", &TeaserRecord::graphicId},
+        {"GRAPHICID_RTL", &TeaserRecord::graphicIdRtl},
+        {"TEXTID", &TeaserRecord::textId},
+    };
     ReadKeys("TEASER", [&](const QString& key, const QString& value) {
-        if (key == u"GRAPHICID" || key == u"GRAPHICID_RTL" || key == u"TEXTID") {
+        if (auto number = numbers.find(key); number != numbers.end()) {
             Number(key, value, context);
-            (key == u"GRAPHICID" ? record.graphicId
-             : key == u"TEXTID"  ? record.textId
-                                 : record.graphicIdRtl) = ToNumber(value);
+            record.*(number->second) = ToNumber(value);
         } else if (key == u"FONTCOLOR") {
             CInstallerConfig::ParseColor(record.fontColor, value);
             record.fontColorGiven = true;

@@ -41,6 +41,8 @@ private:
 
     bool ReadGeneralKey(const QString& key, const QString& value);
     bool ReadPackageKey(PackageRecord& package, const QString& key, const QString& value);
+    bool ReadVariantKey(VariantRecord& variant, const ValueContext& context, const QString& key,
+                        const QString& value);
     void ReadLoggingString(const QString& value);
 
     void BadLine(const QString& line);

@@ -4,11 +4,28 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 
 namespace installer {
+namespace {
+
+/// The desktop's colour of disabled text; without a desktop, the grey that the installer's skin
+/// was drawn against.
+ColorRef systemGrayText()
+{
+    constexpr ColorRef kSkinGrey = 0x6D6D6D;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return kSkinGrey;
+    const QColor colour = QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    return ColorRef(colour.red()) | ColorRef(colour.green()) << 8 | ColorRef(colour.blue()) << 16;
+}
+
+} // namespace
 
 CInstallerConfig::CInstallerConfig(CInstallerPayload* payload)
     : m_payload(payload)
+    , m_dimmedTextColor(systemGrayText())
 {}
 
 CInstallerConfig::~CInstallerConfig() = default;

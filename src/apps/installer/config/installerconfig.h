@@ -259,7 +259,7 @@ private:
     bool m_cleanAfterUninstall = false;
     ColorRef m_textColor = 0;
     ColorRef m_captionTextColor = 0xF5F5F5;
-    ColorRef m_dimmedTextColor = 0x6D6D6D;
+    ColorRef m_dimmedTextColor;
     ColorRef m_listSelectedTextColor = 0;
     ColorRef m_listTextColor = 0;
     ColorRef m_listSelectedBackgroundColor = 0xE5E5E5;
