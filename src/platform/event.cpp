@@ -59,8 +59,9 @@ void clearLeftover(EventState& state)
 /// Falls back to a state that only this object sees when the runtime folder is unusable.
 std::shared_ptr<EventState> openSharedState(const QString& name)
 {
-    const auto file = std::make_shared<FileDescriptor>(openRuntimeFile(name, kEventSuffix));
-    if (::ftruncate(file->get(), sizeof(EventState)) != 0)
+    const auto file = std::make_shared<FileDescriptor>(
+        openWholeRuntimeFile(name, kEventSuffix, sizeof(EventState)));
+    if (!*file)
         return std::make_shared<EventState>();
 
     EventState* state = mapState(*file);
@@ -80,6 +81,10 @@ std::shared_ptr<EventState> openHeldState(const QString& name)
         std::make_shared<FileDescriptor>(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     struct stat status;
     if (!*file || ::fstat(file->get(), &status) != 0 || status.st_size < qint64(sizeof(EventState)))
+        return nullptr;
+    // A file that an older program made may lack its blocks; writing to it would then end this
+    // process on a full disk.
+    if (::posix_fallocate(file->get(), 0, sizeof(EventState)) != 0)
         return nullptr;
 
     EventState* state = mapState(*file);
@@ -158,6 +163,16 @@ void Event::reset()
     m_state->word &= ~kFlag;
 }
 
+bool Event::resetUnlessSetSince(std::uint32_t seen)
+{
+    std::uint64_t word = m_state->word;
+    do {
+        if (std::uint32_t(word / kOneGeneration) != seen)
+            return false;
+    } while (!m_state->word.compare_exchange_weak(word, word & ~kFlag));
+    return true;
+}
+
 bool Event::isSet() const
 {
     return (m_state->word & kFlag) != 0;
@@ -182,24 +197,48 @@ bool Event::waitForNewGeneration(std::uint32_t seen, Timeout timeout, std::stop_
 std::optional<std::size_t> Event::waitForAny(const std::vector<Event*>& events, Timeout timeout,
                                              std::stop_token stop)
 {
-    const std::shared_ptr<EventState> group = groupState();
-
     std::vector<std::uint32_t> atStart;
-    for (Event* event : events) {
+    for (const Event* event : events)
         atStart.push_back(event->generation());
+    return waitInGroup({events.begin(), events.end()}, timeout, std::move(stop),
+                       [&]() -> std::optional<std::size_t> {
+                           for (std::size_t index = 0; index < events.size(); ++index) {
+                               if (events[index]->take(atStart[index]))
+                                   return index;
+                           }
+                           return std::nullopt;
+                       });
+}
+
+std::optional<std::size_t> Event::waitForAnyNewGeneration(const std::vector<const Event*>& events,
+                                                          const std::vector<std::uint32_t>& seen,
+                                                          Timeout timeout, std::stop_token stop)
+{
+    return waitInGroup(events, timeout, std::move(stop), [&]() -> std::optional<std::size_t> {
+        for (std::size_t index = 0; index < events.size(); ++index) {
+            if (events[index]->generation() != seen.at(index))
+                return index;
+        }
+        return std::nullopt;
+    });
+}
+
+std::optional<std::size_t>
+Event::waitInGroup(const std::vector<const Event*>& events, Timeout timeout, std::stop_token stop,
+                   const std::function<std::optional<std::size_t>()>& find)
+{
+    const std::shared_ptr<EventState> group = groupState();
+    // Counted before looking, so that a set() after the look rings the group's bell.
+    for (const Event* event : events)
         ++event->m_state->groupWaiters;
-    }
     const auto leave = qScopeGuard([&] {
-        for (Event* event : events)
+        for (const Event* event : events)
             --event->m_state->groupWaiters;
     });
 
     std::optional<std::size_t> found;
     sleepUntil(*group, timeout, std::move(stop), [&] {
-        for (std::size_t index = 0; index < events.size() && !found; ++index) {
-            if (events[index]->take(atStart[index]))
-                found = index;
-        }
+        found = find();
         return found.has_value();
     });
     return found;

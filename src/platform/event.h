@@ -4,6 +4,7 @@
 #include "platform/timeout.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -34,6 +35,10 @@ public:
     void reset();
     bool isSet() const;
 
+    /// Resets unless set() was called since generation() answered `seen`, so that a signal that
+    /// comes between looking and resetting is kept. False when it was, and nothing changed.
+    bool resetUnlessSetSince(std::uint32_t seen);
+
     /// False when the time ran out or `stop` was requested.
     bool wait(Timeout timeout = kForever, std::stop_token stop = {});
 
@@ -49,11 +54,23 @@ public:
     bool waitForNewGeneration(std::uint32_t seen, Timeout timeout = kForever,
                               std::stop_token stop = {}) const;
 
+    /// The same for several events: the index of the first of `events` whose generation is no
+    /// longer its `seen` one; none after the time or on `stop`.
+    static std::optional<std::size_t>
+    waitForAnyNewGeneration(const std::vector<const Event*>& events,
+                            const std::vector<std::uint32_t>& seen, Timeout timeout = kForever,
+                            std::stop_token stop = {});
+
 protected:
     Event(Reset reset, std::shared_ptr<EventState> state);
 
 private:
     bool take(std::uint32_t generationAtStart);
+    /// Sleeps on the bell that the events ring for those who wait for several, until `find`
+    /// answers an index.
+    static std::optional<std::size_t>
+    waitInGroup(const std::vector<const Event*>& events, Timeout timeout, std::stop_token stop,
+                const std::function<std::optional<std::size_t>()>& find);
 
     Reset m_reset;
     std::shared_ptr<EventState> m_state;

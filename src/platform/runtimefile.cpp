@@ -6,6 +6,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/file.h>
 
@@ -28,6 +31,55 @@ FileDescriptor openRuntimeFile(const QString& name, QLatin1String suffix)
     if (!file)
         complainOfUnwritable(knownFolder(Folder::Runtime));
     return file;
+}
+
+namespace {
+
+/// Gives the file `size` bytes with their blocks, keeping what it holds; false with errno set.
+bool makeWhole(const FileDescriptor& file, off_t size)
+{
+    const int error = ::posix_fallocate(file.get(), 0, size);
+    errno = error;
+    return error == 0;
+}
+
+/// A new file of `size` bytes under the name `path`; invalid with errno EEXIST when another
+/// process made it first.
+FileDescriptor linkNewFile(const QByteArray& path, off_t size)
+{
+    QByteArray temporary = path + ".XXXXXX";
+    FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file)
+        return {};
+    const bool linked =
+        makeWhole(file, size) && ::link(temporary.constData(), path.constData()) == 0;
+    const int error = errno;
+    ::unlink(temporary.constData());
+    errno = error;
+    return linked ? std::move(file) : FileDescriptor();
+}
+
+} // namespace
+
+FileDescriptor openWholeRuntimeFile(const QString& name, QLatin1String suffix, off_t size)
+{
+    const QByteArray path = QFile::encodeName(runtimePath(name, suffix));
+    for (;;) {
+        FileDescriptor file(::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+        // One that another process made is whole already; this only gives blocks to the file of
+        // a process that died before it could.
+        if (file)
+            return makeWhole(file, size) ? std::move(file) : FileDescriptor();
+        if (errno != ENOENT)
+            break;
+        file = linkNewFile(path, size);
+        if (file)
+            return file;
+        if (errno != EEXIST)
+            break;
+    }
+    complainOfUnwritable(knownFolder(Folder::Runtime));
+    return {};
 }
 
 bool lockFile(const FileDescriptor& file, int operation)

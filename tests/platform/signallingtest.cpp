@@ -3,6 +3,7 @@
 
 #include "peer.h"
 #include "support/files.h"
+#include "support/process.h"
 #include "support/surroundings.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,55 @@ TEST(Event, WaitingForSeveralEndsOnAnyOfThemOrOnStop)
     waiter = waitInThread();
     stop.request_stop();
     EXPECT_EQ(waiter.get(), std::nullopt);
+}
+
+TEST(Event, AResetKeepsASignalThatCameSinceItsLook)
+{
+    NamedEvent event("looked-at");
+    const std::uint32_t seen = event.generation();
+    NamedEvent("looked-at").set();
+    EXPECT_FALSE(event.resetUnlessSetSince(seen));
+    EXPECT_TRUE(event.isSet());
+    EXPECT_TRUE(event.resetUnlessSetSince(event.generation()));
+    EXPECT_FALSE(event.isSet());
+}
+
+TEST(Event, WaitingForANewGenerationMissesNoSignalThatCameAndWentBefore)
+{
+    Event local;
+    NamedEvent named("pulsed");
+    const auto generations = [&] {
+        return std::vector<std::uint32_t>{local.generation(), named.generation()};
+    };
+    const std::vector<std::uint32_t> seen = generations();
+    NamedEvent pulsed("pulsed");
+    pulsed.set();
+    pulsed.reset();
+    EXPECT_EQ(Event::waitForAnyNewGeneration({&local, &named}, seen, 0ms), 1u);
+    EXPECT_EQ(Event::waitForAnyNewGeneration({&local, &named}, generations(), 5ms), std::nullopt);
+
+    auto waiter = std::async(std::launch::async, [&, now = generations()] {
+        return Event::waitForAnyNewGeneration({&local, &named}, now);
+    });
+    local.set();
+    local.reset();
+    EXPECT_EQ(waiter.get(), 0u);
+}
+
+TEST(NamedEvent, OnAFullDiskIsAnEventOfItsOwnInsteadOfABusError)
+{
+    // A private mount of a tmpfs that is full, over the runtime folder.
+    const QString runtime = support::root() + "/run";
+    const QString script = "mkdir -p \"$1\" && mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77\n"
+                           "dd if=/dev/zero of=\"$1/fill\" bs=4k 2>/dev/null\n"
+                           "exec \"$2\" set full-disk\n";
+    const support::Finished run = support::run(
+        "unshare", {"--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", runtime,
+                    QCoreApplication::applicationDirPath() + "/platform_testpeer"});
+    if (run.exitCode == 77 || run.errors.contains("unshare"))
+        GTEST_SKIP() << "no private mounts here: " << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, "set\n");
 }
 
 TEST(NamedEvent, WakesEveryProcessAlthoughResetAtOnce)

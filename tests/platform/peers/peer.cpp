@@ -42,6 +42,14 @@ int awaitEvent(const QString& name)
     return event.waitForNewGeneration(seen) ? 0 : 1;
 }
 
+int setEvent(const QString& name)
+{
+    NamedEvent event(name);
+    event.set();
+    say("set");
+    return event.isSet() ? 0 : 1;
+}
+
 int holdLock(const QString& name)
 {
     NamedLock lock(name);
@@ -102,6 +110,8 @@ int main(int argc, char** argv)
         return writeValues(word, UINT32_MAX);
     if (role == "await")
         return awaitEvent(word);
+    if (role == "set")
+        return setEvent(word);
     if (role == "lock")
         return holdLock(word);
     if (role == "section")
