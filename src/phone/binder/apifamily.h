@@ -8,8 +8,8 @@ class ApiWatcherThread;
 
 /// One function family of the connectivity layer: counts its users, loads its library for the
 /// first and unloads it after the last, and forwards calls to it. Thread-safe; calls do not wait
-/// for each other, and no lock is held during one. A family that was used is never destroyed,
-/// since its watcher may outlast its last user.
+/// for each other, and no lock is held during one. Its watcher ends with it, or with the last
+/// user.
 class KAVREL_EXPORT ApiFamily
 {
 public:

@@ -7,10 +7,6 @@
 namespace phone::binder {
 namespace {
 
-constexpr std::chrono::seconds kPatience{1};
-/// Catches a signal that came and went just before a wait began.
-constexpr std::chrono::seconds kLookAgain{2};
-
 class WatchedEvent
 {
 public:
@@ -20,16 +16,18 @@ public:
         , m_handler(std::move(handler))
     {}
 
-    platform::Event* event() { return &m_event; }
+    const platform::Event* event() const { return &m_event; }
+    /// The generation of the last signal handled.
+    std::uint32_t seen() const { return m_seen; }
 
-    /// Whether there was a signal.
+    /// Whether there was a signal. One that comes while this looks stays for the next look.
     bool handle()
     {
         const std::uint32_t now = m_event.generation();
         const bool signalled = std::exchange(m_seen, now) != now;
         if (signalled)
             m_handler();
-        m_event.reset();
+        m_event.resetUnlessSetSince(now);
         return signalled;
     }
 
@@ -42,28 +40,31 @@ private:
 void watch(WatchedEvent& unload, WatchedEvent& reload, const std::stop_token& stop)
 {
     while (!stop.stop_requested()) {
+        // A signal since the last look wakes the wait, even one that was reset at once.
         if (!unload.handle() && !reload.handle())
-            platform::Event::waitForAny({unload.event(), reload.event()}, kLookAgain, stop);
+            platform::Event::waitForAnyNewGeneration({unload.event(), reload.event()},
+                                                     {unload.seen(), reload.seen()},
+                                                     platform::kForever, stop);
     }
 }
 
 } // namespace
 
 ApiWatcherThread::ApiWatcherThread(std::function<void()> unload, std::function<void()> reload)
-{
-    std::packaged_task<void(std::stop_token)> task(
-        [unloading = std::make_unique<WatchedEvent>(kUnloadEvent, std::move(unload)),
-         reloading = std::make_unique<WatchedEvent>(kReloadEvent, std::move(reload))](
-            const std::stop_token& stop) { watch(*unloading, *reloading, stop); });
-    m_ended = task.get_future();
-    m_thread = std::jthread(std::move(task));
-}
+    : m_thread([unloading = std::make_unique<WatchedEvent>(kUnloadEvent, std::move(unload)),
+                reloading = std::make_unique<WatchedEvent>(kReloadEvent, std::move(reload))](
+                   const std::stop_token& stop) { watch(*unloading, *reloading, stop); })
+{}
 
 ApiWatcherThread::~ApiWatcherThread()
 {
     m_thread.request_stop();
-    if (m_ended.wait_for(kPatience) != std::future_status::ready)
+    // A handler that ends the watching runs on the thread itself, which cannot wait for itself;
+    // it returns to the loop, which sees the stop and ends.
+    if (m_thread.get_id() == std::this_thread::get_id())
         m_thread.detach();
+    else
+        m_thread.join();
 }
 
 } // namespace phone::binder

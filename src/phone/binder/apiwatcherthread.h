@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/export.h"
+
 #include <QStringView>
 
 #include <functional>
-#include <future>
 #include <thread>
 
 namespace phone::binder {
@@ -15,15 +16,15 @@ inline constexpr QStringView kReloadEvent = u"Global\\8427ACED-9495-4cb7-A13D-B9
 
 /// Waits for the two events on behalf of one family. It misses no signal given after its
 /// construction, even one that another process has reset already.
-class ApiWatcherThread
+class KAVREL_EXPORT ApiWatcherThread
 {
 public:
     ApiWatcherThread(std::function<void()> unload, std::function<void()> reload);
-    /// Waits a second at most; a thread that is still busy then ends by itself.
+    /// Stops the thread and waits for it: a handler that runs finishes first. Its waits are
+    /// short (a library's calls in progress are waited for a second at most), so this ends soon.
     ~ApiWatcherThread();
 
 private:
-    std::future<void> m_ended;
     std::jthread m_thread;
 };
 

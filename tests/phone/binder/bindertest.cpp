@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace phone;
 using binder::ApiFamily;
 using support::waitUntil;
@@ -171,6 +174,39 @@ TEST(Binder, AHangingCallBlocksNobodyAndKeepsItsLibrary)
     mayReturn.set();
     EXPECT_EQ(hanging.get(), 30);
     EXPECT_EQ(terminations, 1);
+}
+
+TEST(Binder, AWatcherHandlesEverySignalAtOnce)
+{
+    // A signal as a watcher starts, and then as it goes back to waiting after the one before.
+    for (int watcherRound = 1; watcherRound <= 100; ++watcherRound) {
+        std::atomic_int unloads = 0;
+        const binder::ApiWatcherThread watcher([&] { ++unloads; }, [] {});
+        for (int round = 1; round <= 3; ++round) {
+            pulse(binder::kUnloadEvent);
+            ASSERT_TRUE(
+                waitUntil([&] { return unloads == round; }, std::chrono::milliseconds(1000)))
+                << "watcher " << watcherRound << ", signal " << round;
+        }
+    }
+}
+
+TEST(Binder, AWatcherEndsOnlyAfterTheHandlerThatRuns)
+{
+    // Shared with the handler, which before outlived the watcher and the test.
+    const auto entered = std::make_shared<std::atomic_bool>(false);
+    const auto finished = std::make_shared<std::atomic_bool>(false);
+    auto watcher = std::make_unique<binder::ApiWatcherThread>(
+        [entered, finished] {
+            *entered = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            *finished = true;
+        },
+        [] {});
+    pulse(binder::kUnloadEvent);
+    ASSERT_TRUE(waitUntil([&] { return entered->load(); }));
+    watcher.reset();
+    EXPECT_TRUE(finished->load());
 }
 
 TEST(Binder, TextsWorkForAnyUserOfTheMainLibrary)
