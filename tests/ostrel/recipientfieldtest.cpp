@@ -263,6 +263,31 @@ TEST_F(RecipientField, ThePickerShowsWhenNoContactIsLeft)
     EXPECT_TRUE(edit->toPlainText().isEmpty());
 }
 
+TEST_F(RecipientField, AfterEveryLoadThePickersAddButtonWaitsForAChoice)
+{
+    ostrel::CSeRecipentDlg picker;
+    support::whenModal([&](QDialog& dialog) {
+        QTreeWidget* contacts = dialog.findChildren<QTreeWidget*>().value(0);
+        QAbstractButton* add = nullptr;
+        for (auto* button : dialog.findChildren<QAbstractButton*>())
+            if (ostrel::controlId(button) == 30209)
+                add = button;
+        if (!add) {
+            ADD_FAILURE() << "no add button";
+        } else if (!support::waitUntil([&] { return contacts->topLevelItemCount() == 2; })) {
+            ADD_FAILURE() << "the contacts were not listed";
+        } else {
+            EXPECT_EQ(contacts->currentItem()->text(0), u"Anna Berg"_qs);
+            EXPECT_FALSE(add->isEnabled()) << "after the first load";
+            annika.unplug();
+            EXPECT_TRUE(support::waitUntil([&] { return contacts->topLevelItemCount() == 1; }));
+            EXPECT_FALSE(add->isEnabled()) << "after the reload";
+        }
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(picker.DoModal(&window), ostrel::IDCANCEL);
+}
+
 TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
 {
     ostrel::CSeRecipentDlg picker;

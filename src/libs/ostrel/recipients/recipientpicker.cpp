@@ -403,6 +403,9 @@ void CSeRecipentDlg::LoadContacts()
                     return;
                 m_parts->phoneBook = std::move(contacts);
                 ShowContacts();
+                // The load ends only now: Refresh follows the phones again, and the add
+                // button waits for the user's own choice of a contact.
+                UpdateRefreshButton();
             },
             Qt::QueuedConnection);
     });
