@@ -5,6 +5,8 @@
 #include "ostrel/deviceservice/csdwrapper.h"
 #include "ostrel/deviceservice/titlebarhelper.h"
 #include "ostrel/skin/skinmessages.h"
+#include "phone/info/csdconfigurationprovider.h"
+#include "phone/info/deviceentries.h"
 
 #include "support/phone/virtualphone.h"
 #include "support/screenshot.h"
@@ -17,6 +19,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -228,6 +232,35 @@ TEST_F(DeviceService, TheSelectorOffersOnlySupportedPhones)
     EXPECT_TRUE(looked);
     EXPECT_EQ(recorder.count(u"attached"_qs), 1);
     EXPECT_TRUE(window.isEnabled());
+}
+
+TEST_F(DeviceService, SelectingAPhoneInTheWrongUsbModeByIdentifierFindsNoUsableRow)
+{
+    const VirtualPhone wrongMode({u"--name"_qs, u"Aa wrong mode"_qs, u"--model"_qs, u"KV-40"_qs});
+    wrongMode.set({u"usb-mode"_qs, u"3"_qs});
+    ASSERT_EQ(service.Initialize(&window), ostrel::kCsdOk);
+    const VirtualPhone usable({u"--name"_qs, u"Zz usable"_qs, u"--model"_qs, u"KV-500"_qs});
+    ASSERT_TRUE(waitUntil([&] { return recorder.count(u"attached"_qs) == 1; }));
+
+    const phone::Result<phone::DeviceManager> manager = phone::DeviceManager::open();
+    ASSERT_TRUE(manager);
+    std::optional<std::uint16_t> wrongModeId;
+    std::optional<std::uint16_t> usableId;
+    for (const phone::DeviceEntry& entry :
+         phone::BuildDeviceList(*manager, phone::CCSDConfigurationProvider())) {
+        if (entry.unusable)
+            wrongModeId = entry.identifier;
+        else if (entry.serial == usable.serial())
+            usableId = entry.identifier;
+    }
+    ASSERT_TRUE(wrongModeId && usableId);
+
+    // Its model is supported, but its row is not a usable choice: the current phone stays.
+    EXPECT_EQ(service.SelectDevice(*wrongModeId, 0), ostrel::kCsdNoneSelected);
+    EXPECT_EQ(recorder.calls, QStringList{u"attached "_qs + usable.serial()});
+    EXPECT_EQ(service.SelectDevice(*usableId, 0), ostrel::kCsdOk);
+    EXPECT_EQ(recorder.calls.last(), u"attached "_qs + usable.serial());
+    EXPECT_EQ(recorder.lastName, u"Zz usable"_qs);
 }
 
 TEST_F(DeviceService, TwoPhonesAndNoChoiceAskForOne)
