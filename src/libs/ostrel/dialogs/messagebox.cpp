@@ -95,7 +95,10 @@ QMessageBox::Icon systemIcon(std::uint32_t type)
 CZeltButtonSkin* CZeltMessageBox::m_pButtonSkin = nullptr;
 CZeltStaticBitmapSkin* CZeltMessageBox::m_pBackgroundSkin = nullptr;
 ModuleHandle CZeltMessageBox::m_hLanguageModule = nullptr;
-std::array<std::uint32_t, 4> CZeltMessageBox::m_captionIds{};
+std::uint32_t CZeltMessageBox::m_uOk = 0;
+std::uint32_t CZeltMessageBox::m_uCancel = 0;
+std::uint32_t CZeltMessageBox::m_uYes = 0;
+std::uint32_t CZeltMessageBox::m_uNo = 0;
 COLORREF CZeltMessageBox::m_clrText = 0;
 
 /// The skinned window of the dialog: the caller's background with the icon on it.
@@ -143,7 +146,10 @@ void CZeltMessageBox::SetButtonCaptions(ModuleHandle module, std::uint32_t ok, s
                                         std::uint32_t yes, std::uint32_t no)
 {
     m_hLanguageModule = module;
-    m_captionIds = {ok, cancel, yes, no};
+    m_uOk = ok;
+    m_uCancel = cancel;
+    m_uYes = yes;
+    m_uNo = no;
 }
 
 void CZeltMessageBox::SetTextColor(COLORREF colour)
@@ -213,8 +219,9 @@ void CZeltMessageBox::LoadStrings()
 {
     if (!m_hLanguageModule)
         return;
+    const std::array<std::uint32_t, 4> ids{m_uOk, m_uCancel, m_uYes, m_uNo};
     for (std::size_t index = 0; index < m_captions.size(); ++index)
-        if (const std::optional<QString> caption = m_hLanguageModule->string(m_captionIds[index]))
+        if (const std::optional<QString> caption = m_hLanguageModule->string(ids[index]))
             m_captions[index] = caption->left(254);
 }
 

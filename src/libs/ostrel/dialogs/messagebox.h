@@ -68,7 +68,10 @@ private:
     static CZeltButtonSkin* m_pButtonSkin;
     static CZeltStaticBitmapSkin* m_pBackgroundSkin;
     static ModuleHandle m_hLanguageModule;
-    static std::array<std::uint32_t, 4> m_captionIds;
+    static std::uint32_t m_uOk;
+    static std::uint32_t m_uCancel;
+    static std::uint32_t m_uYes;
+    static std::uint32_t m_uNo;
     static COLORREF m_clrText;
 
     QString m_text;

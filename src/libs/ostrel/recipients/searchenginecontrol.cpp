@@ -38,14 +38,10 @@ namespace ostrel {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 3> kEditIds{1001, 1003, 1005};
-constexpr std::array<std::uint32_t, 3> kButtonIds{1002, 1004, 1006};
 /// The caption of each recipient mode, and of each row.
 constexpr std::array<std::uint32_t, 3> kModeStrings{33002, 33003, 33004};
 constexpr std::uint32_t kListId = 30204;
 constexpr int kSearchPause = 2000;
-constexpr int kButtonWidth = 50;
-constexpr int kListBoxHeight = 50;
 constexpr int kMinimumRowHeight = 60;
 constexpr int kMinimumWidth = 330;
 constexpr int kMostListedRows = 5;
@@ -84,46 +80,55 @@ void focusOutOfHost(QWidget* host, bool forward)
 /// The field's state: one for the process.
 struct CSearchEngineControl::Field
 {
-    int rows = 1;
-    std::array<long, 3> modes{0, 1, 2};
-    std::array<short, 3> lineCounts{1, 1, 1};
-    short maxLines = 3;
-    short resultLimit = 0;
-    long highlighting = 1;
-    long formalChecking = 0;
-    long threeDimLook = 0;
-    int editWidth = 200;
-    QFont font;
+    /// The edits start 5 pixels right of the buttons' column.
+    int m_iButtonWidth = 50;
+    /// The proposal list's first height, and its first offset.
+    int m_iListBoxHeight = 50;
+    /// Per row: the edit's control id, the button's.
+    std::array<std::array<std::uint32_t, 2>, 3> m_iControlIDs{
+        {{1001, 1002}, {1003, 1004}, {1005, 1006}}};
+    int m_iControlCount = 1;
+    std::array<long, 3> m_lRecipientMode{0, 1, 2};
+    std::array<short, 3> m_sLineCount{1, 1, 1};
+    short m_sMaxLines = 3;
+    short m_sResultLimit = 0;
+    long m_lHighlighting = 1;
+    long m_lFormalValidityChecking = 0;
+    long m_lThreeDimLook = 0;
+    /// Added to an edit's height by the sunken border.
+    int m_iBorderWidth = 0;
+    int m_nEditcontrolWidth = 200;
+    QFont m_hFont;
     /// Of one line of the edits, in that font.
-    int lineHeight = 16;
+    int m_lFontHeight = 16;
     CSearchEngineControl* owner = nullptr;
-    std::unique_ptr<CZeltStaticCtrl> host;
-    std::array<std::unique_ptr<CZeltCommonButtonCtrl>, 3> buttons;
+    std::unique_ptr<CZeltStaticCtrl> m_wndHostWindow;
+    std::array<std::unique_ptr<CZeltCommonButtonCtrl>, 3> m_ctrlButton;
     /// While the host paints itself, before the captions go over it.
     bool hostPainting = false;
     std::array<QPointer<QTextEdit>, 3> edits;
-    QPointer<QListWidget> list;
-    QStringList found;
-    int nameLength = 0;
-    bool disableChange = false;
-    bool disableSelChange = false;
-    std::vector<ISearchEngineNotify*> listeners;
-    QTimer searchTimer;
+    QPointer<QListWidget> m_wndContactListBox;
+    QStringList m_FoundContacts;
+    int m_iNameLen = 0;
+    bool m_bDisableChange = false;
+    bool m_bDisableSelChange = false;
+    std::vector<ISearchEngineNotify*> m_pNotify;
+    QTimer m_uSearchTimer;
     QPointer<QTextEdit> searchEdit;
-    bool searchListOnly = false;
+    bool m_bSearchListOnly = false;
     std::vector<phone::ApiScope> families;
-    std::unique_ptr<CSeSkinManager> skinManager;
+    std::unique_ptr<CSeSkinManager> g_pSeSkinManager;
 
     int rowOf(const QObject* object) const
     {
-        for (int row = 0; row < rows; ++row)
+        for (int row = 0; row < m_iControlCount; ++row)
             if (edits[std::size_t(row)] == object)
                 return row;
         return -1;
     }
     QTextEdit* edit(int row) const
     {
-        return row >= 0 && row < rows ? edits[std::size_t(row)].data() : nullptr;
+        return row >= 0 && row < m_iControlCount ? edits[std::size_t(row)].data() : nullptr;
     }
 };
 
@@ -205,40 +210,41 @@ CSearchEngineControl::CSearchEngineControl(const void*)
     state.owner = this;
     if (IsRightToLeftUI())
         CZeltLib::SetLayout(1);
-    if (!state.skinManager) {
-        state.skinManager = std::make_unique<CSeSkinManager>();
-        state.skinManager->Initialize(CResHandler::instance().GetThemeInstance());
+    if (!state.g_pSeSkinManager) {
+        state.g_pSeSkinManager = std::make_unique<CSeSkinManager>();
+        state.g_pSeSkinManager->Initialize(CResHandler::instance().GetThemeInstance());
     }
-    state.editWidth = 400;
+    state.m_nEditcontrolWidth = 400;
     for (const phone::Api api : {phone::Api::Devices, phone::Api::Content, phone::Api::Versit})
         state.families.emplace_back(api);
     m_iNameOrder = ReadNameOrder();
-    state.threeDimLook = 0;
-    state.searchTimer.setSingleShot(true);
-    QObject::connect(&state.searchTimer, &QTimer::timeout, this, [] {
+    state.m_lThreeDimLook = 0;
+    state.m_iBorderWidth = 0;
+    state.m_uSearchTimer.setSingleShot(true);
+    QObject::connect(&state.m_uSearchTimer, &QTimer::timeout, this, [] {
         Field& current = field();
         if (QTextEdit* edit = current.searchEdit)
-            UpdateContactList(edit, current.searchListOnly);
+            UpdateContactList(edit, current.m_bSearchListOnly);
     });
 }
 
 CSearchEngineControl::~CSearchEngineControl()
 {
     Field& state = field();
-    state.searchTimer.stop();
+    state.m_uSearchTimer.stop();
     CloseDeviceManager();
-    for (auto& button : state.buttons)
+    for (auto& button : state.m_ctrlButton)
         button.reset();
-    delete state.list.data();
-    if (state.host) {
-        QWidget* host = state.host->GetHWND();
-        state.host->UnsubclassWindow(true);
+    delete state.m_wndContactListBox.data();
+    if (state.m_wndHostWindow) {
+        QWidget* host = state.m_wndHostWindow->GetHWND();
+        state.m_wndHostWindow->UnsubclassWindow(true);
         delete host;
-        state.host.reset();
+        state.m_wndHostWindow.reset();
     }
-    state.skinManager.reset();
-    state.found.clear();
-    state.listeners.clear();
+    state.g_pSeSkinManager.reset();
+    state.m_FoundContacts.clear();
+    state.m_pNotify.clear();
     phone::CDAConnectionMapper::instance().ReleaseAll();
     state.families.clear();
     if (state.owner == this)
@@ -251,14 +257,14 @@ int CSearchEngineControl::Create(void*, std::uint32_t style, QRect rectangle, QW
     Field& state = field();
     if (rows < 1 || rows > kMaxRows || !parent)
         return 0;
-    state.rows = rows;
+    state.m_iControlCount = rows;
     if (rectangle.height() < kMinimumRowHeight)
         rectangle.setHeight(kMinimumRowHeight * rows);
     if (rectangle.width() < kMinimumWidth)
         rectangle.setWidth(kMinimumWidth);
 
-    state.host = std::make_unique<CZeltStaticCtrl>();
-    QWidget* host = state.host->Create(parent, rectangle, id, style | 0x10000000);
+    state.m_wndHostWindow = std::make_unique<CZeltStaticCtrl>();
+    QWidget* host = state.m_wndHostWindow->Create(parent, rectangle, id, style | 0x10000000);
     if (!host)
         return 0;
     host->installEventFilter(this);
@@ -266,20 +272,21 @@ int CSearchEngineControl::Create(void*, std::uint32_t style, QRect rectangle, QW
     const ModuleHandle previous = CZeltLib::m_hInstRes;
     CZeltLib::m_hInstRes = CResHandler::instance().GetThemeInstance();
     loadPrivateFontsOnce();
-    state.editWidth = rectangle.width() - kButtonWidth - 5;
+    state.m_nEditcontrolWidth = rectangle.width() - state.m_iButtonWidth - 5;
     for (int row = 0; row < rows; ++row)
         CreateRow(row);
     CZeltLib::m_hInstRes = previous;
 
     auto* list = new QListWidget(parent);
     setControlId(list, kListId);
-    list->setGeometry(kButtonWidth + 5, kListBoxHeight + 2, state.editWidth, kListBoxHeight);
+    list->setGeometry(state.m_iButtonWidth + 5, state.m_iListBoxHeight + 2,
+                      state.m_nEditcontrolWidth, state.m_iListBoxHeight);
     // A list box scrolls up and down only: a proposal wider than the list is cut.
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->hide();
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
-    state.list = list;
+    state.m_wndContactListBox = list;
 
     QFont font = QApplication::font();
     font.setPixelSize(14);
@@ -290,48 +297,47 @@ int CSearchEngineControl::Create(void*, std::uint32_t style, QRect rectangle, QW
 void CSearchEngineControl::CreateRow(int row)
 {
     Field& state = field();
-    QWidget* host = state.host->GetHWND();
+    QWidget* host = state.m_wndHostWindow->GetHWND();
     const auto index = std::size_t(row);
-    const QRect buttonRect(0, 55 * row, kButtonWidth, kButtonWidth);
+    const QRect buttonRect(0, 55 * row, state.m_iButtonWidth, state.m_iButtonWidth);
 
-    state.buttons[index] = std::make_unique<CZeltCommonButtonCtrl>();
-    if (QWidget* button = state.buttons[index]->Create(host, buttonRect, kButtonIds[index],
-                                                       0x56010000, 0x4, kCommonButtonMedium)) {
-        state.buttons[index]->SetButtonIcon(kButtonIcon, kButtonDisabledIcon, 0);
+    state.m_ctrlButton[index] = std::make_unique<CZeltCommonButtonCtrl>();
+    if (QWidget* button =
+            state.m_ctrlButton[index]->Create(host, buttonRect, state.m_iControlIDs[index][1],
+                                              0x56010000, 0x4, kCommonButtonMedium)) {
+        state.m_ctrlButton[index]->SetButtonIcon(kButtonIcon, kButtonDisabledIcon, 0);
         button->installEventFilter(state.owner);
         button->show();
     }
-    SetRecipientMode(state.modes[index], row);
+    SetRecipientMode(state.m_lRecipientMode[index], row);
 
     auto* edit = new QTextEdit(host);
-    setControlId(edit, kEditIds[index]);
+    setControlId(edit, state.m_iControlIDs[index][0]);
     edit->setAcceptRichText(false);
     edit->setTabChangesFocus(false);
     edit->setLineWrapMode(QTextEdit::WidgetWidth);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setEditBorder(edit, state.threeDimLook);
-    edit->setGeometry(kButtonWidth + 5, buttonRect.bottom() + 1 - 27, state.editWidth,
-                      CalcEditCtrlHeight(1));
+    setEditBorder(edit, state.m_lThreeDimLook);
+    edit->setGeometry(state.m_iButtonWidth + 5, buttonRect.bottom() + 1 - 27,
+                      state.m_nEditcontrolWidth, CalcEditCtrlHeight(1));
     edit->installEventFilter(state.owner);
     edit->show();
     state.edits[index] = edit;
     QObject::connect(edit, &QTextEdit::textChanged, state.owner, [edit] { OnTextChanged(edit); });
     QObject::connect(edit, &QTextEdit::cursorPositionChanged, state.owner, [] {
-        if (!field().disableSelChange)
+        if (!field().m_bDisableSelChange)
             HideContactListBox(1);
     });
 }
 
 int CSearchEngineControl::CalcEditCtrlHeight(int lines)
 {
-    const Field& state = field();
-    const int border = state.threeDimLook ? 2 * kEdgeHeight : 0;
-    return lines * LineHeight() + border + EditPadding();
+    return lines * LineHeight() + field().m_iBorderWidth + EditPadding();
 }
 
 int CSearchEngineControl::LineHeight()
 {
-    return field().lineHeight;
+    return field().m_lFontHeight;
 }
 
 void CSearchEngineControl::TakeLineHeight(const QTextEdit* edit)
@@ -340,7 +346,7 @@ void CSearchEngineControl::TakeLineHeight(const QTextEdit* edit)
     // another font.
     const QTextLayout* layout = edit->document()->firstBlock().layout();
     if (layout && layout->lineCount() > 0)
-        field().lineHeight = std::max(1, int(std::ceil(layout->lineAt(0).height())));
+        field().m_lFontHeight = std::max(1, int(std::ceil(layout->lineAt(0).height())));
 }
 
 int CSearchEngineControl::EditPadding()
@@ -360,62 +366,63 @@ void CSearchEngineControl::setEditBorder(QTextEdit* edit, bool sunken)
 
 short CSearchEngineControl::GetMaxLines()
 {
-    return field().maxLines;
+    return field().m_sMaxLines;
 }
 void CSearchEngineControl::SetMaxLines(short lines)
 {
-    field().maxLines = lines;
+    field().m_sMaxLines = lines;
 }
 short CSearchEngineControl::GetResultLimit()
 {
-    return field().resultLimit;
+    return field().m_sResultLimit;
 }
 void CSearchEngineControl::SetResultLimit(short limit)
 {
-    field().resultLimit = limit;
+    field().m_sResultLimit = limit;
 }
 long CSearchEngineControl::GetHighlighting()
 {
-    return field().highlighting;
+    return field().m_lHighlighting;
 }
 void CSearchEngineControl::SetHighlighting(long on)
 {
-    field().highlighting = on;
+    field().m_lHighlighting = on;
 }
 long CSearchEngineControl::GetFormalValidityChecking()
 {
-    return field().formalChecking;
+    return field().m_lFormalValidityChecking;
 }
 void CSearchEngineControl::SetFormalValidityChecking(long on)
 {
-    field().formalChecking = on;
+    field().m_lFormalValidityChecking = on;
 }
 long CSearchEngineControl::GetThreeDimLook()
 {
-    return field().threeDimLook;
+    return field().m_lThreeDimLook;
 }
 
 void CSearchEngineControl::SetThreeDimLook(long on)
 {
     Field& state = field();
-    state.threeDimLook = on;
-    for (int row = 0; row < state.rows; ++row)
+    state.m_lThreeDimLook = on;
+    state.m_iBorderWidth = on ? 2 * kEdgeHeight : 0;
+    for (int row = 0; row < state.m_iControlCount; ++row)
         if (QTextEdit* edit = state.edit(row)) {
             setEditBorder(edit, on);
-            edit->resize(edit->width(), CalcEditCtrlHeight(state.lineCounts[std::size_t(row)]));
+            edit->resize(edit->width(), CalcEditCtrlHeight(state.m_sLineCount[std::size_t(row)]));
         }
 }
 
 void CSearchEngineControl::SetRecipientMode(long mode, int row)
 {
     Field& state = field();
-    if (row < 0 || row >= state.rows)
+    if (row < 0 || row >= state.m_iControlCount)
         return;
-    state.modes[std::size_t(row)] = mode;
+    state.m_lRecipientMode[std::size_t(row)] = mode;
     const std::uint32_t text = mode == 1   ? kModeStrings[1]
                                : mode == 2 ? kModeStrings[2]
                                            : kModeStrings[0];
-    if (auto& button = state.buttons[std::size_t(row)]; button && button->GetHWND()) {
+    if (auto& button = state.m_ctrlButton[std::size_t(row)]; button && button->GetHWND()) {
         const QString caption = Ostrel_LoadString(text);
         button->GetHWND()->setWindowTitle(caption);
         button->GetHWND()->setAccessibleName(caption);
@@ -427,7 +434,7 @@ void CSearchEngineControl::SetRecipientMode(long mode, int row)
 long CSearchEngineControl::GetRecipientMode(int row)
 {
     const Field& state = field();
-    return row >= 0 && row < state.rows ? state.modes[std::size_t(row)] : -1;
+    return row >= 0 && row < state.m_iControlCount ? state.m_lRecipientMode[std::size_t(row)] : -1;
 }
 
 QString CSearchEngineControl::GetText(int row)
@@ -453,7 +460,7 @@ void CSearchEngineControl::SetText(const QString& text, int row)
         setCaret(edit, int(textOf(edit).size()));
         CompleteBySemicolon(edit);
     } else {
-        const FlagScope quiet(field().disableChange);
+        const FlagScope quiet(field().m_bDisableChange);
         edit->setPlainText(text);
     }
     VerifyNames(edit);
@@ -495,71 +502,73 @@ std::int64_t CSearchEngineControl::SendMessageToEditBox(std::uint32_t message, s
 
 void CSearchEngineControl::HideContactListBox(int hide)
 {
-    if (QListWidget* list = field().list)
+    if (QListWidget* list = field().m_wndContactListBox)
         list->setVisible(hide == 0);
 }
 
 QRect CSearchEngineControl::GetHostWindowRect()
 {
     const Field& state = field();
-    if (!state.host || !state.host->GetHWND())
+    if (!state.m_wndHostWindow || !state.m_wndHostWindow->GetHWND())
         return {};
-    QWidget* host = state.host->GetHWND();
+    QWidget* host = state.m_wndHostWindow->GetHWND();
     return QRect(host->mapToGlobal(QPoint(0, 0)), host->size());
 }
 
 void CSearchEngineControl::SetHostWindowRect(const QRect& rectangle)
 {
     Field& state = field();
-    if (!state.host || !state.host->GetHWND())
+    if (!state.m_wndHostWindow || !state.m_wndHostWindow->GetHWND())
         return;
-    state.editWidth = rectangle.width() - kButtonWidth - 5;
+    state.m_nEditcontrolWidth = rectangle.width() - state.m_iButtonWidth - 5;
     int bottom = 0;
-    for (int row = 0; row < state.rows; ++row) {
+    for (int row = 0; row < state.m_iControlCount; ++row) {
         QTextEdit* edit = state.edit(row);
-        edit->resize(state.editWidth, CalcEditCtrlHeight(state.lineCounts[std::size_t(row)]));
+        edit->resize(state.m_nEditcontrolWidth,
+                     CalcEditCtrlHeight(state.m_sLineCount[std::size_t(row)]));
         bottom = edit->geometry().bottom() + 1;
     }
-    state.host->GetHWND()->resize(rectangle.width(), std::min(rectangle.height(), bottom));
+    state.m_wndHostWindow->GetHWND()->resize(rectangle.width(),
+                                             std::min(rectangle.height(), bottom));
 }
 
 void CSearchEngineControl::SetFont(const QFont& font)
 {
     Field& state = field();
-    state.font = font;
-    state.lineHeight = QFontMetrics(font).lineSpacing();
-    for (int row = 0; row < state.rows; ++row)
+    state.m_hFont = font;
+    state.m_lFontHeight = QFontMetrics(font).lineSpacing();
+    for (int row = 0; row < state.m_iControlCount; ++row)
         if (QTextEdit* edit = state.edit(row)) {
             edit->setFont(font);
             edit->document()->setDocumentMargin(EditPadding() / 2.0);
         }
-    if (state.list)
-        state.list->setFont(font);
+    if (state.m_wndContactListBox)
+        state.m_wndContactListBox->setFont(font);
 }
 
 void CSearchEngineControl::RegisterNotifyIF(ISearchEngineNotify* listener)
 {
-    auto& listeners = field().listeners;
+    auto& listeners = field().m_pNotify;
     if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
         listeners.push_back(listener);
 }
 
 void CSearchEngineControl::UnregisterNotifyIF(ISearchEngineNotify* listener)
 {
-    auto& listeners = field().listeners;
+    auto& listeners = field().m_pNotify;
     listeners.erase(std::remove(listeners.begin(), listeners.end(), listener), listeners.end());
 }
 
 void CSearchEngineControl::FireResize()
 {
-    const std::vector<ISearchEngineNotify*> listeners = field().listeners;
+    const std::vector<ISearchEngineNotify*> listeners = field().m_pNotify;
     for (ISearchEngineNotify* listener : listeners)
         listener->OnResize();
 }
 
 QWidget* CSearchEngineControl::HostWindow()
 {
-    return field().host ? field().host->GetHWND() : nullptr;
+    return field().m_wndHostWindow ? field().m_wndHostWindow->GetHWND() : nullptr;
 }
 
 QWidget* CSearchEngineControl::EditBox(int row)
@@ -570,19 +579,19 @@ QWidget* CSearchEngineControl::EditBox(int row)
 QWidget* CSearchEngineControl::RowButton(int row)
 {
     const Field& state = field();
-    return row >= 0 && row < state.rows && state.buttons[std::size_t(row)]
-               ? state.buttons[std::size_t(row)]->GetHWND()
+    return row >= 0 && row < state.m_iControlCount && state.m_ctrlButton[std::size_t(row)]
+               ? state.m_ctrlButton[std::size_t(row)]->GetHWND()
                : nullptr;
 }
 
 QWidget* CSearchEngineControl::ContactListBox()
 {
-    return field().list;
+    return field().m_wndContactListBox;
 }
 
 const QStringList& CSearchEngineControl::FoundContacts()
 {
-    return field().found;
+    return field().m_FoundContacts;
 }
 
 // Typing and searching.
@@ -590,9 +599,9 @@ const QStringList& CSearchEngineControl::FoundContacts()
 void CSearchEngineControl::StartSearchTimer(QTextEdit* edit, bool listOnly)
 {
     Field& state = field();
-    state.searchListOnly = listOnly;
+    state.m_bSearchListOnly = listOnly;
     state.searchEdit = edit;
-    state.searchTimer.start(kSearchPause);
+    state.m_uSearchTimer.start(kSearchPause);
 }
 
 void CSearchEngineControl::OnTextChanged(QTextEdit* edit)
@@ -614,21 +623,21 @@ void CSearchEngineControl::UpdateContactList(QTextEdit* edit, bool listOnly)
         if (!SearchValues(recipient->text, false, found))
             return;
     }
-    if (state.resultLimit > 0 && state.resultLimit < found.size())
-        found = found.mid(0, state.resultLimit);
-    state.found = found;
+    if (state.m_sResultLimit > 0 && state.m_sResultLimit < found.size())
+        found = found.mid(0, state.m_sResultLimit);
+    state.m_FoundContacts = found;
     const int typedLength = int(recipient->text.size());
     const int start = recipient->start;
 
     if (found.size() == 1) {
-        state.nameLength = typedLength;
+        state.m_iNameLen = typedLength;
         if (listOnly) {
             AddStrings();
             ShowContactListBox(edit);
             return;
         }
-        const FlagScope quiet(state.disableSelChange);
-        const FlagScope unchanged(state.disableChange);
+        const FlagScope quiet(state.m_bDisableSelChange);
+        const FlagScope unchanged(state.m_bDisableChange);
         const QString proposal = found.first();
         replaceRange(edit, start, start + typedLength, proposal);
         const int tailStart =
@@ -642,20 +651,20 @@ void CSearchEngineControl::UpdateContactList(QTextEdit* edit, bool listOnly)
     ShowContactListBox(edit);
     if (listOnly)
         return;
-    const FlagScope quiet(state.disableSelChange);
-    const FlagScope unchanged(state.disableChange);
+    const FlagScope quiet(state.m_bDisableSelChange);
+    const FlagScope unchanged(state.m_bDisableChange);
     replaceRange(edit, start, start + typedLength, found.first());
     selectRange(edit, start, start + int(found.first().size()));
-    state.nameLength = int(found.first().size());
+    state.m_iNameLen = int(found.first().size());
 }
 
 void CSearchEngineControl::AddStrings()
 {
-    QListWidget* list = field().list;
+    QListWidget* list = field().m_wndContactListBox;
     if (!list)
         return;
     list->clear();
-    for (const QString& proposal : field().found)
+    for (const QString& proposal : field().m_FoundContacts)
         if (list->findItems(proposal, Qt::MatchFixedString).isEmpty())
             list->addItem(proposal);
     list->setCurrentRow(0);
@@ -663,24 +672,24 @@ void CSearchEngineControl::AddStrings()
 
 int CSearchEngineControl::CalcListCtrlHeight()
 {
-    const QListWidget* list = field().list;
+    const QListWidget* list = field().m_wndContactListBox;
     const int rows = std::min(list->count(), kMostListedRows);
     return 2 * list->frameWidth() + rows * std::max(list->sizeHintForRow(0), 1);
 }
 
 void CSearchEngineControl::PlaceContactListBox(QTextEdit* edit)
 {
-    QListWidget* list = field().list;
+    QListWidget* list = field().m_wndContactListBox;
     if (!list)
         return;
     // The list lies under the edit, in the coordinates of the host's parent.
     const QPoint corner = edit->mapTo(list->parentWidget(), QPoint(0, edit->height()));
-    list->setGeometry(corner.x(), corner.y(), field().editWidth, CalcListCtrlHeight());
+    list->setGeometry(corner.x(), corner.y(), field().m_nEditcontrolWidth, CalcListCtrlHeight());
 }
 
 void CSearchEngineControl::ShowContactListBox(QTextEdit* edit)
 {
-    QListWidget* list = field().list;
+    QListWidget* list = field().m_wndContactListBox;
     if (!list)
         return;
     PlaceContactListBox(edit);
@@ -691,18 +700,19 @@ void CSearchEngineControl::ShowContactListBox(QTextEdit* edit)
 void CSearchEngineControl::TakeProposal(QTextEdit* edit, int index)
 {
     Field& state = field();
-    if (index < 0 || index >= state.found.size())
+    if (index < 0 || index >= state.m_FoundContacts.size())
         return;
     const QTextCursor cursor = edit->textCursor();
     const int start = cursor.selectionStart();
     {
-        const FlagScope unchanged(state.disableChange);
-        const FlagScope quiet(state.disableSelChange);
+        const FlagScope unchanged(state.m_bDisableChange);
+        const FlagScope quiet(state.m_bDisableSelChange);
         const std::optional<CaretRecipient> recipient = ExtractName(textOf(edit), start);
         if (cursor.hasSelection())
-            replaceRange(edit, cursor.selectionStart(), cursor.selectionEnd(), state.found[index]);
+            replaceRange(edit, cursor.selectionStart(), cursor.selectionEnd(),
+                         state.m_FoundContacts[index]);
         else if (recipient)
-            replaceRange(edit, recipient->start, recipient->end, state.found[index]);
+            replaceRange(edit, recipient->start, recipient->end, state.m_FoundContacts[index]);
         setCaret(edit, start);
     }
     HideContactListBox(1);
@@ -712,12 +722,12 @@ void CSearchEngineControl::TakeProposal(QTextEdit* edit, int index)
 void CSearchEngineControl::PreviewProposal(QTextEdit* edit, int step)
 {
     Field& state = field();
-    QListWidget* list = state.list;
+    QListWidget* list = state.m_wndContactListBox;
     const int row = std::clamp(list->currentRow() + step, 0, list->count() - 1);
     list->setCurrentRow(row);
     const QString proposal = list->item(row)->text();
-    const FlagScope unchanged(state.disableChange);
-    const FlagScope quiet(state.disableSelChange);
+    const FlagScope unchanged(state.m_bDisableChange);
+    const FlagScope quiet(state.m_bDisableSelChange);
     const QTextCursor cursor = edit->textCursor();
     const int start = cursor.selectionStart();
     replaceRange(edit, start, cursor.selectionEnd(), proposal);
@@ -750,8 +760,8 @@ void CSearchEngineControl::CompleteByEnter(QTextEdit* edit)
         int end = recipient->end;
         const QString entry = CheckNumberOrEmail(recipient->text);
         {
-            const FlagScope unchanged(state.disableChange);
-            const FlagScope quiet(state.disableSelChange);
+            const FlagScope unchanged(state.m_bDisableChange);
+            const FlagScope quiet(state.m_bDisableSelChange);
             if (!entry.isEmpty()) {
                 replaceRange(edit, recipient->start, recipient->end, entry);
                 end = recipient->start + int(entry.size());
@@ -766,7 +776,8 @@ void CSearchEngineControl::CompleteByEnter(QTextEdit* edit)
         }
         HideContactListBox(1);
         VerifyNames(edit);
-        ValidateInput(edit, recipient->text, recipient->start, end, state.formalChecking, 0, true);
+        ValidateInput(edit, recipient->text, recipient->start, end, state.m_lFormalValidityChecking,
+                      0, true);
     }
     ApplySearchLimit(true);
 }
@@ -774,7 +785,7 @@ void CSearchEngineControl::CompleteByEnter(QTextEdit* edit)
 void CSearchEngineControl::CompleteBySemicolon(QTextEdit* edit)
 {
     Field& state = field();
-    const bool formal = state.formalChecking != 0;
+    const bool formal = state.m_lFormalValidityChecking != 0;
     if (formal) {
         edit->textCursor().insertText(u";"_qs);
         setCaret(edit, caretOf(edit) - 1);
@@ -784,8 +795,8 @@ void CSearchEngineControl::CompleteBySemicolon(QTextEdit* edit)
     if (recipient) {
         const QString entry = CheckNumberOrEmail(recipient->text);
         if (!entry.isEmpty()) {
-            const FlagScope unchanged(state.disableChange);
-            const FlagScope quiet(state.disableSelChange);
+            const FlagScope unchanged(state.m_bDisableChange);
+            const FlagScope quiet(state.m_bDisableSelChange);
             replaceRange(edit, recipient->start, recipient->end, entry);
             end = recipient->start + int(entry.size());
             setCaret(edit, end);
@@ -798,7 +809,8 @@ void CSearchEngineControl::CompleteBySemicolon(QTextEdit* edit)
     HideContactListBox(1);
     VerifyNames(edit);
     if (recipient)
-        ValidateInput(edit, recipient->text, recipient->start, end, state.formalChecking, 0, true);
+        ValidateInput(edit, recipient->text, recipient->start, end, state.m_lFormalValidityChecking,
+                      0, true);
 }
 
 // Recognition and checks.
@@ -806,8 +818,8 @@ void CSearchEngineControl::CompleteBySemicolon(QTextEdit* edit)
 void CSearchEngineControl::VerifyNames(QTextEdit* edit)
 {
     Field& state = field();
-    const FlagScope unchanged(state.disableChange);
-    const FlagScope quiet(state.disableSelChange);
+    const FlagScope unchanged(state.m_bDisableChange);
+    const FlagScope quiet(state.m_bDisableSelChange);
     const QString text = textOf(edit);
     Underline(edit, 0, int(text.size()), true);
     int position = 0;
@@ -896,8 +908,8 @@ bool CSearchEngineControl::ValidateInput(QTextEdit* edit, const QString& recipie
                                     Ostrel_LoadString(kWarningCaption), MB_ICONHAND);
         edit->setFocus();
     }
-    if (state.highlighting) {
-        const FlagScope unchanged(state.disableChange);
+    if (state.m_lHighlighting) {
+        const FlagScope unchanged(state.m_bDisableChange);
         Highlight(edit, start, end, valid);
     }
     return valid;
@@ -920,28 +932,29 @@ void CSearchEngineControl::ResizeControl(QTextEdit* edit, bool scrollBack)
         return;
     TakeLineHeight(edit);
     const int lines = LineCount(edit);
-    short& current = state.lineCounts[std::size_t(row)];
+    short& current = state.m_sLineCount[std::size_t(row)];
     if (lines == current && edit->height() == CalcEditCtrlHeight(current))
         return;
-    if (lines > state.maxLines && current == state.maxLines)
+    if (lines > state.m_sMaxLines && current == state.m_sMaxLines)
         return;
-    const int gap = row + 1 < state.rows ? state.edit(row + 1)->y() - edit->geometry().bottom() : 0;
-    current = short(std::min<int>(lines, state.maxLines));
+    const int gap =
+        row + 1 < state.m_iControlCount ? state.edit(row + 1)->y() - edit->geometry().bottom() : 0;
+    current = short(std::min<int>(lines, state.m_sMaxLines));
     edit->resize(edit->width(), CalcEditCtrlHeight(current));
     // The proposals stay right under the edit as it grows or shrinks.
     PlaceContactListBox(edit);
-    state.editWidth = edit->width();
+    state.m_nEditcontrolWidth = edit->width();
 
     int bottom = edit->geometry().bottom() + 1;
-    for (int next = row + 1; next < state.rows; ++next) {
+    for (int next = row + 1; next < state.m_iControlCount; ++next) {
         QTextEdit* below = state.edit(next);
         below->setGeometry(below->x(), bottom + gap, below->width(),
-                           CalcEditCtrlHeight(state.lineCounts[std::size_t(next)]));
+                           CalcEditCtrlHeight(state.m_sLineCount[std::size_t(next)]));
         if (QWidget* button = RowButton(next))
             button->move(button->x(), below->geometry().bottom() + 1 + 5 - button->height());
         bottom = below->geometry().bottom() + 1;
     }
-    if (scrollBack && state.maxLines > 1)
+    if (scrollBack && state.m_sMaxLines > 1)
         edit->ensureCursorVisible();
     if (QWidget* host = HostWindow()) {
         host->resize(host->width(), bottom);
@@ -965,7 +978,7 @@ bool CSearchEngineControl::PaintHost(QPaintEvent* event)
     QPainter painter(host);
     painter.setFont(suiteFont(kCaptionPixels, kCaptionWeight));
     painter.setPen(colorFromColorRef(HarvaneLoadColor(nullptr, kCaptionColour)));
-    for (int row = 0; row < state.rows; ++row) {
+    for (int row = 0; row < state.m_iControlCount; ++row) {
         const QWidget* button = RowButton(row);
         if (!button)
             continue;
@@ -985,9 +998,11 @@ bool CSearchEngineControl::eventFilter(QObject* watched, QEvent* event)
     Field& state = field();
     if (auto* edit = qobject_cast<QTextEdit*>(watched); edit && state.rowOf(edit) >= 0)
         return RichEditProc(edit, event);
-    if (state.list && (watched == state.list.data() || watched == state.list->viewport()))
+    if (state.m_wndContactListBox
+        && (watched == state.m_wndContactListBox.data()
+            || watched == state.m_wndContactListBox->viewport()))
         return ListBoxProc(event);
-    for (int row = 0; row < state.rows; ++row)
+    for (int row = 0; row < state.m_iControlCount; ++row)
         if (watched == RowButton(row))
             return ButtonProc(row, event);
     if (watched == HostWindow())
@@ -1005,8 +1020,8 @@ bool CSearchEngineControl::HostWindowProc(QEvent* event)
     if (message->message() != WM_COMMAND || (message->wParam() >> 16 & 0xFFFF) != kButtonClicked)
         return false;
     const auto id = std::uint32_t(message->wParam() & 0xFFFF);
-    for (int row = 0; row < field().rows; ++row)
-        if (kButtonIds[std::size_t(row)] == id) {
+    for (int row = 0; row < field().m_iControlCount; ++row)
+        if (field().m_iControlIDs[std::size_t(row)][1] == id) {
             OpenPicker(row);
             return true;
         }
@@ -1019,7 +1034,8 @@ bool CSearchEngineControl::RichEditProc(QTextEdit* edit, QEvent* event)
     const int row = state.rowOf(edit);
     if (event->type() == QEvent::FocusOut) {
         auto* focus = static_cast<QFocusEvent*>(event);
-        if (focus->reason() != Qt::PopupFocusReason && QApplication::focusWidget() != state.list)
+        if (focus->reason() != Qt::PopupFocusReason
+            && QApplication::focusWidget() != state.m_wndContactListBox)
             if (!textOf(edit).trimmed().isEmpty() && ExtractName(textOf(edit), caretOf(edit)))
                 CompleteByEnter(edit);
         return false;
@@ -1035,12 +1051,12 @@ bool CSearchEngineControl::RichEditProc(QTextEdit* edit, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool listShown = state.list && state.list->isVisible();
+    const bool listShown = state.m_wndContactListBox && state.m_wndContactListBox->isVisible();
     switch (key->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete: {
         {
-            const FlagScope unchanged(state.disableChange);
+            const FlagScope unchanged(state.m_bDisableChange);
             static_cast<QObject*>(edit)->event(event);
         }
         StartSearchTimer(edit, true);
@@ -1064,7 +1080,7 @@ bool CSearchEngineControl::RichEditProc(QTextEdit* edit, QEvent* event)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        state.searchTimer.stop();
+        state.m_uSearchTimer.stop();
         CompleteByEnter(edit);
         return true;
     case Qt::Key_Escape:
@@ -1079,14 +1095,14 @@ bool CSearchEngineControl::RichEditProc(QTextEdit* edit, QEvent* event)
         break;
     }
     if (key->text() == u";"_qs) {
-        state.searchTimer.stop();
+        state.m_uSearchTimer.stop();
         CompleteBySemicolon(edit);
         return true;
     }
     const bool paste = key->matches(QKeySequence::Paste);
     if (!key->text().isEmpty() || paste) {
         {
-            const FlagScope quiet(state.disableSelChange);
+            const FlagScope quiet(state.m_bDisableSelChange);
             static_cast<QObject*>(edit)->event(event);
         }
         if (paste)
@@ -1100,8 +1116,8 @@ bool CSearchEngineControl::RichEditProc(QTextEdit* edit, QEvent* event)
 QTextEdit* CSearchEngineControl::DockedEdit()
 {
     Field& state = field();
-    QListWidget* list = state.list;
-    for (int row = 0; row < state.rows; ++row) {
+    QListWidget* list = state.m_wndContactListBox;
+    for (int row = 0; row < state.m_iControlCount; ++row) {
         QTextEdit* edit = state.edit(row);
         const QPoint corner = edit->mapTo(list->parentWidget(), QPoint(0, edit->height()));
         if (corner == list->pos())
@@ -1113,7 +1129,7 @@ QTextEdit* CSearchEngineControl::DockedEdit()
 bool CSearchEngineControl::ListBoxProc(QEvent* event)
 {
     Field& state = field();
-    QListWidget* list = state.list;
+    QListWidget* list = state.m_wndContactListBox;
     if (event->type() == QEvent::MouseMove
         && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
         // Once the list has moved its selection, the proposal under it shows in the edit.
@@ -1124,8 +1140,8 @@ bool CSearchEngineControl::ListBoxProc(QEvent* event)
                 if (!edit || !list->currentItem())
                     return;
                 Field& current = field();
-                const FlagScope unchanged(current.disableChange);
-                const FlagScope quiet(current.disableSelChange);
+                const FlagScope unchanged(current.m_bDisableChange);
+                const FlagScope quiet(current.m_bDisableSelChange);
                 const QTextCursor cursor = edit->textCursor();
                 const int start = cursor.selectionStart();
                 const QString proposal = list->currentItem()->text();
@@ -1137,12 +1153,12 @@ bool CSearchEngineControl::ListBoxProc(QEvent* event)
     }
     if (event->type() != QEvent::MouseButtonRelease)
         return false;
-    for (int row = 0; row < state.rows; ++row) {
+    for (int row = 0; row < state.m_iControlCount; ++row) {
         QTextEdit* edit = state.edit(row);
         if (edit == DockedEdit()) {
             // The list shows each proposal once; its row is the proposal's index.
             const QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
-            const auto index = state.found.indexOf(chosen);
+            const auto index = state.m_FoundContacts.indexOf(chosen);
             edit->setFocus();
             sendSkinMessage(edit, ProposalMessage, std::uint64_t(std::max<qsizetype>(index, 0)));
             return false;
@@ -1175,7 +1191,7 @@ bool CSearchEngineControl::ButtonProc(int row, QEvent* event)
 
 CSeSkinManager* CSearchEngineControl::SkinManager()
 {
-    return field().skinManager.get();
+    return field().g_pSeSkinManager.get();
 }
 
 void CSearchEngineControl::OpenPicker(int row)
@@ -1200,7 +1216,7 @@ void CSearchEngineControl::OpenPicker(int row)
         return;
     }
     {
-        const FlagScope quiet(field().disableChange);
+        const FlagScope quiet(field().m_bDisableChange);
         edit->setPlainText(result);
     }
     VerifyNames(edit);
