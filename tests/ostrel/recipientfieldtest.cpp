@@ -288,6 +288,49 @@ TEST_F(RecipientField, AfterEveryLoadThePickersAddButtonWaitsForAChoice)
     EXPECT_EQ(picker.DoModal(&window), ostrel::IDCANCEL);
 }
 
+TEST_F(RecipientField, ThePickersListsTakeTheSelectionInTurnWithTheFocus)
+{
+    ostrel::CSeRecipentDlg picker;
+    picker.SetText(u"Bo <070 1>; Cy <070 2>"_qs);
+    support::whenModal([&](QDialog& dialog) {
+        const QList<QTreeWidget*> lists = dialog.findChildren<QTreeWidget*>();
+        QTreeWidget* contacts = lists.value(0);
+        QTreeWidget* recipients = lists.value(1);
+        const auto button = [&](int id) -> QAbstractButton* {
+            for (auto* candidate : dialog.findChildren<QAbstractButton*>())
+                if (int(ostrel::controlId(candidate)) == id)
+                    return candidate;
+            return nullptr;
+        };
+        QAbstractButton* add = button(30209);
+        QAbstractButton* remove = button(30210);
+        const auto focus = [](QWidget* list) {
+            list->setFocus();
+            return support::waitUntil([&] { return QApplication::focusWidget() == list; });
+        };
+        if (!add || !remove) {
+            ADD_FAILURE() << "no add or remove button";
+        } else if (!support::waitUntil([&] { return contacts->topLevelItemCount() == 2; })) {
+            ADD_FAILURE() << "the contacts were not listed";
+        } else if (!focus(recipients)) {
+            ADD_FAILURE() << "the recipients did not take the focus";
+        } else {
+            EXPECT_TRUE(contacts->selectedItems().isEmpty());
+            EXPECT_EQ(recipients->selectedItems(), QList{recipients->topLevelItem(0)});
+            EXPECT_TRUE(remove->isEnabled());
+            EXPECT_FALSE(add->isEnabled());
+            EXPECT_TRUE(focus(contacts));
+            EXPECT_TRUE(recipients->selectedItems().isEmpty());
+            EXPECT_FALSE(remove->isEnabled());
+            ASSERT_EQ(contacts->selectedItems().size(), 1);
+            EXPECT_EQ(contacts->selectedItems().front()->text(0), u"Anna Berg"_qs);
+            EXPECT_TRUE(add->isEnabled());
+        }
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(picker.DoModal(&window), ostrel::IDCANCEL);
+}
+
 TEST_F(RecipientField, ThePickerKnowsTheRowsRecipients)
 {
     ostrel::CSeRecipentDlg picker;

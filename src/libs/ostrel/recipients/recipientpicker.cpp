@@ -883,6 +883,27 @@ bool CSeRecipentDlg::OnContactListPress(const QPoint& position)
     return true;
 }
 
+void CSeRecipentDlg::OnContactListFocus()
+{
+    m_parts->recipients->clearSelection();
+    m_parts->enable(kRemove, false);
+    QTreeWidget* contacts = m_parts->contacts;
+    if (QTreeWidgetItem* focused = contacts->currentItem();
+        focused && contacts->selectedItems().isEmpty())
+        focused->setSelected(true);
+}
+
+void CSeRecipentDlg::OnRecipientListFocus()
+{
+    m_parts->contacts->clearSelection();
+    m_parts->enable(kAdd, false);
+    QTreeWidget* recipients = m_parts->recipients;
+    if (recipients->topLevelItemCount() == 0 || !recipients->selectedItems().isEmpty())
+        return;
+    QTreeWidgetItem* focused = recipients->currentItem();
+    (focused ? focused : recipients->topLevelItem(0))->setSelected(true);
+}
+
 bool CSeRecipentDlg::eventFilter(QObject* watched, QEvent* event)
 {
     QDialog* dialog = m_parts->dialog.get();
@@ -919,6 +940,13 @@ bool CSeRecipentDlg::eventFilter(QObject* watched, QEvent* event)
         && (event->type() == QEvent::MouseButtonPress
             || event->type() == QEvent::MouseButtonDblClick))
         return OnContactListPress(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_parts->contacts.data())
+            OnContactListFocus();
+        else if (watched == m_parts->recipients.data())
+            OnRecipientListFocus();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);

@@ -66,6 +66,12 @@ private:
     bool OnAvailableNotify(const ListNotify& notify);
     bool OnSelectedNotify(const ListNotify& notify);
     bool OnContactListPress(const QPoint& position);
+    /// The contact list takes the focus: no recipient stays selected, and the contact under the
+    /// focus is selected when none is.
+    void OnContactListFocus();
+    /// The recipient list takes the focus: no contact stays selected, and a recipient is
+    /// selected when none is.
+    void OnRecipientListFocus();
 
     void LoadContacts();
     void ShowContacts();
