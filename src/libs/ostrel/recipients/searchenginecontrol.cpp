@@ -606,7 +606,8 @@ void CSearchEngineControl::StartSearchTimer(QTextEdit* edit, bool listOnly)
 
 void CSearchEngineControl::OnTextChanged(QTextEdit* edit)
 {
-    // A paste, which also starts a search, is resized as it is handled among the keys.
+    // Every change only resizes, whether the field made it (under m_bDisableChange) or the user
+    // did: a paste, which also starts a search, is handled among the keys.
     ResizeControl(edit, false);
 }
 
