@@ -1,7 +1,12 @@
 #include "launcherrun.h"
 
 #include "platform/resolver.h"
+#include "support/process.h"
 #include "support/xwindows.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 LauncherRun::LauncherRun(QString failureScreen)
     : m_failureScreen(std::move(failureScreen))
@@ -33,4 +38,14 @@ QString LauncherRun::launch()
     EXPECT_TRUE(m_launcher.waitForStarted());
     m_window = support::waitForWindow(u"Kavrel Harvane"_qs);
     return m_window;
+}
+
+bool LauncherRun::exitWithin(std::chrono::milliseconds limit)
+{
+    QElapsedTimer exiting;
+    exiting.start();
+    support::run(platform::findProgram(u"Harvane"_qs), {u"-exit"_qs});
+    const qint64 left = std::max<qint64>(limit.count() - exiting.elapsed(), 0);
+    return m_launcher.waitForFinished(int(left)) && m_launcher.exitStatus() == QProcess::NormalExit
+           && exiting.elapsed() <= limit.count();
 }

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 /// A launcher started in a process of its own, as a user starts it, beside a notification area;
@@ -21,6 +23,9 @@ protected:
 
     /// Starts the launcher; its main window once it shows, else empty.
     QString launch();
+    /// Asks the running launcher to end, as "Harvane -exit" does; whether it ended within
+    /// `limit`.
+    [[nodiscard]] bool exitWithin(std::chrono::milliseconds limit);
 
     QString m_window;
 

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -42,6 +43,10 @@ const QPoint kSettingsMenu(88, 45);
 const QPoint kHelpMenu(131, 45);
 constexpr int kMessagesButtonX = 152;
 constexpr int kToolBarFromBottom = 17;
+// The call balloon's answer button, from its left and from its bottom.
+const QPoint kAnswerButton(170, 60);
+// From a phone's coming to the launcher's reading of its contacts, with a margin.
+constexpr qint64 kContactReading = 17000;
 
 /// A file in the test's own temporary folder: the machine's is shared with every other run of the
 /// same tests, whose files would meet these.
@@ -535,4 +540,115 @@ TEST_F(PhonePanes, ANewMessagesBalloonOpensTheMessageInPalisade)
     EXPECT_TRUE(palisade.endsWith(expected)) << palisade.toStdString();
     if (!palisade.isEmpty())
         support::run(u"kill"_qs, {palisade.section(u' ', 0, 0)});
+}
+
+/// A caller among the phone's contacts rings: the main window's call balloon names them, its
+/// answer button takes the call on the phone, and the caller hanging up takes the balloon away.
+TEST_F(PhonePanes, ACallFromAContactIsShownInTheCallBalloonAndAnsweredFromIt)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    phone.unplug();
+    phone.importData("vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lovelace;Ada\r\n"
+                            "TEL;CELL:+15550100\r\nEND:VCARD\r\n");
+    phone.plug();
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    QElapsedTimer selected;
+    selected.start();
+    const qint64 launcher = launcherId(m_window);
+    // The balloon of the connection comes and goes after ten seconds.
+    ASSERT_TRUE(waitUntil([&] { return !otherWindowsOf(launcher, {m_window}).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return otherWindowsOf(launcher, {m_window}).isEmpty(); },
+                          std::chrono::seconds(20)));
+    // The phone's contacts are read fifteen seconds after it came; a call before names no one.
+    QThread::msleep(std::max<qint64>(kContactReading - selected.elapsed(), 0));
+
+    // The call thread listens once its session is open: ring until the balloon shows.
+    const auto lastCallState = [&] {
+        const QJsonArray calls = phone.dump("calls");
+        return calls.isEmpty() ? QString() : calls.last()["state"].toString();
+    };
+    QString balloon;
+    ASSERT_TRUE(waitUntil([&] {
+        if (lastCallState() == u"ringing"_qs)
+            phone.run("hangup");
+        phone.run("ring", {"--from", "0015550100"});
+        return waitUntil(
+            [&] {
+                balloon = otherWindowsOf(launcher, {m_window}).value(0);
+                return !balloon.isEmpty();
+            },
+            std::chrono::milliseconds(500));
+    }));
+    QThread::msleep(500);
+    support::saveScreen(u"harvane-call-balloon"_qs);
+
+    const QRect place = support::windowGeometry(balloon);
+    ASSERT_EQ(
+        support::run(u"xdotool"_qs,
+                     {u"mousemove"_qs, u"--window"_qs, balloon, QString::number(kAnswerButton.x()),
+                      QString::number(place.height() - kAnswerButton.y()), u"click"_qs, u"1"_qs})
+            .exitCode,
+        0);
+    EXPECT_TRUE(waitUntil([&] { return lastCallState() == u"connected"_qs; }))
+        << lastCallState().toStdString();
+    phone.run("hangup");
+    EXPECT_TRUE(support::waitUntilGone(balloon));
+    EXPECT_EQ(phone.dump("calls").size(), 1) << "rang more than once";
+}
+
+/// The folders that the launcher fills in for a new phone are those it finds at the next start.
+TEST_F(PhonePanes, APhonesFoldersSurviveARestart)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    ASSERT_TRUE(
+        waitUntil([] { return support::readFile(settingsFile()).contains("FileLocation"); }));
+    const QStringList kinds = {u"FileLocation"_qs, u"MusicLocation"_qs, u"VideoLocation"_qs,
+                               u"ApplicationLocation"_qs};
+    const auto locations = [&] {
+        QStringList found;
+        for (const QString& kind : kinds)
+            found.append(QString::fromUtf8(
+                support::run(u"xmllint"_qs,
+                             {u"--xpath"_qs, u"string(//Imei_%1/@%2)"_qs.arg(phone.serial(), kind),
+                              settingsFile()})
+                    .output.trimmed()));
+        return found;
+    };
+    QStringList first = locations();
+    EXPECT_FALSE(first.contains(QString())) << first.join(u", "_qs).toStdString();
+    ASSERT_TRUE(exitWithin(std::chrono::seconds(10)));
+    // A folder the user chose in between is kept as well.
+    QByteArray stored = support::readFile(settingsFile());
+    stored.replace("FileLocation=\"" + first.at(0).toUtf8() + '"', "FileLocation=\"E:\\Notes\"");
+    support::writeFile(settingsFile(), stored);
+    first[0] = u"E:\\Notes"_qs;
+    ASSERT_EQ(locations(), first);
+
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    // Time enough for the second start to fill in the phone's folders, if it did.
+    QThread::msleep(3000);
+    EXPECT_EQ(locations(), first);
+    EXPECT_EQ(support::readFile(settingsFile()).count("<Imei_" + phone.serial().toLatin1()), 1);
+    EXPECT_EQ(support::run(u"xmllint"_qs, {u"--noout"_qs, settingsFile()}).exitCode, 0);
+}
+
+/// A phone that answers every call with busy holds nothing up at the end: the launcher ends at
+/// once, its threads stopped.
+TEST_F(PhonePanes, AnExitWhileThePhoneIsBusyEndsAtOnce)
+{
+    support::VirtualPhone phone({"--name", "Ada's phone"});
+    phone.seed(3, 7);
+    ASSERT_FALSE(launch().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return selectedPhone() == phone.serial(); }));
+    phone.fault({"busy"});
+    // The call and battery threads open their sessions two seconds after the phone came, the
+    // message thread its first reading after seven: by nine all of them retry.
+    QThread::msleep(9000);
+    support::saveScreen(u"harvane-busy-phone-before-exit"_qs);
+    EXPECT_TRUE(exitWithin(std::chrono::seconds(5)));
+    phone.fault({"clear"});
 }
