@@ -128,6 +128,27 @@ TEST(Settings, APhoneSectionTakesThePairsItHasAndShowsBothPanes)
     EXPECT_EQ(settings.values(section, u"ShowCalendar"_qs), u"true"_qs);
 }
 
+TEST(Settings, APhoneSectionThatExistsIsUpdatedInPlaceAndKeepsItsPanes)
+{
+    const QString section = u"Imei_351234567890123"_qs;
+    {
+        QellSettings settings(settingsFile(), false);
+        settings.addPhoneSection(section, {u"MusicLocation"_qs, u"FileLocation"_qs},
+                                 {u"C:\\Music"_qs, u"C:\\Other"_qs});
+        ASSERT_TRUE(settings.setValue(section, u"ShowMessages"_qs, u"false"_qs));
+        settings.addPhoneSection(section, {u"MusicLocation"_qs}, {u"E:\\Songs"_qs});
+        ASSERT_TRUE(settings.saveSettings());
+    }
+    QellSettings settings(settingsFile(), false);
+    EXPECT_EQ(settings.values(section, u"MusicLocation"_qs), u"E:\\Songs"_qs);
+    EXPECT_EQ(settings.values(section, u"FileLocation"_qs), u"C:\\Other"_qs);
+    EXPECT_EQ(settings.values(section, u"ShowMessages"_qs), u"false"_qs);
+    EXPECT_EQ(settings.values(section, u"ShowCalendar"_qs), u"true"_qs);
+    const QByteArray stored = support::readFile(settingsFile());
+    EXPECT_EQ(stored.count("<" + section.toLatin1()), 1) << stored.constData();
+    EXPECT_EQ(stored.count("Folder settings for a mobile"), 1);
+}
+
 TEST(Settings, NamesThatXmlCannotHoldSurviveARestart)
 {
     const QStringList sections = {u"DEBUG_351234567890123"_qs, u"3512 4567/89"_qs,

@@ -233,13 +233,19 @@ void QellSettings::addPhoneSection(const QString& section, const QStringList& ke
     std::lock_guard lock(m_lock);
     if (!ensureLoaded())
         return;
-    QellXml::addComment(m_document.get(), u"Folder settings for a mobile"_qs);
-    QDomElement element = QellXml::addElement(m_document.get(), name(section));
+    QDomElement element = m_document->elementsByTagName(name(section)).item(0).toElement();
+    if (element.isNull()) {
+        QellXml::addComment(m_document.get(), u"Folder settings for a mobile"_qs);
+        element = QellXml::addElement(m_document.get(), name(section));
+    }
     const qsizetype count = std::min(keys.size(), values.size());
     for (qsizetype i = 0; i < count; ++i)
         element.setAttribute(name(keys.at(i)), values.at(i));
-    element.setAttribute(QLatin1String(kShowMessages), u"true"_qs);
-    element.setAttribute(QLatin1String(kShowCalendar), u"true"_qs);
+    // The user's choice of panes for a phone that has a section already stays.
+    for (const char* pane : {kShowMessages, kShowCalendar}) {
+        if (!element.hasAttribute(QLatin1String(pane)))
+            element.setAttribute(QLatin1String(pane), u"true"_qs);
+    }
 }
 
 void QellSettings::reset()

@@ -32,7 +32,8 @@ public:
     bool containsKey(const QString& section, const QString& key);
     void addSection(const QString& section);
     void removeSection(const QString& section);
-    /// A section of a phone: key i gets value i, and both panes are shown.
+    /// A section of a phone: key i gets value i, and both panes are shown. A phone's existing
+    /// section takes the values in place and keeps its choice of panes.
     void addPhoneSection(const QString& section, const QStringList& keys,
                          const QStringList& values);
     bool saveSettings();
