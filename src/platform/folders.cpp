@@ -67,20 +67,28 @@ QString standardPath(const Location& location)
     return Paths::writableLocation(location.standard) + QLatin1String(location.underStandard);
 }
 
+const Location& locationOf(Folder folder)
+{
+    return *std::ranges::find(kLocations, folder, &Location::folder);
+}
+
 } // namespace
+
+QString knownFolderPath(Folder folder)
+{
+    const Location& location = locationOf(folder);
+    const QString root = qEnvironmentVariable("KAVREL_ROOT");
+    if (!root.isEmpty())
+        return QDir::cleanPath(QDir(root).absoluteFilePath(QLatin1String(location.underRoot)));
+    return standardPath(location);
+}
 
 QString knownFolder(Folder folder)
 {
-    const Location& location = *std::ranges::find(kLocations, folder, &Location::folder);
-
-    const QString root = qEnvironmentVariable("KAVREL_ROOT");
-    if (!root.isEmpty()) {
-        const QString path = QDir(root).absoluteFilePath(QLatin1String(location.underRoot));
-        return create(QDir::cleanPath(path), location.owner);
-    }
-
-    const QString path = standardPath(location);
-    if (location.owner == Owner::User)
+    const Location& location = locationOf(folder);
+    const QString path = knownFolderPath(folder);
+    const bool underRoot = !qEnvironmentVariable("KAVREL_ROOT").isEmpty();
+    if (!underRoot && location.owner == Owner::User)
         return QFileInfo(path).isDir() ? path : QDir::homePath();
     return create(path, location.owner);
 }

@@ -42,4 +42,8 @@ enum class Folder {
 /// other programs (Favorites to LocalAppData) and ProgramFiles are created when missing.
 KAVREL_EXPORT QString knownFolder(Folder folder);
 
+/// Where knownFolder() looks for the folder, without creating it or falling back: for a caller
+/// to whom a folder that has gone missing means something other than an empty one.
+KAVREL_EXPORT QString knownFolderPath(Folder folder);
+
 } // namespace platform

@@ -273,7 +273,11 @@ TEST(PindleEngine, PassesTheChecksOfEveryEngine)
 {
     support::EngineUnderTest engine = pindle();
     engine.adjustMainSettings = internetExplorer(3);
-    engine.prepareStore = [] { return QByteArray(); };
+    // An empty favourites folder: the folder itself missing is a store that cannot be read.
+    engine.prepareStore = [] {
+        QDir().mkpath(favorites());
+        return QByteArray();
+    };
     engine.newRecord = requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\"_qs,
                                       u"TITLE:First"_qs, u"URL:http://first.example/"_qs});
     // The title stays, so that the key stays one that the last read delivered: a delete acts
@@ -322,6 +326,7 @@ TEST(FeedList, FeedsAndTheirFoldersTravelBesideTheFavorites)
             {"name":"Sport","folder":true,"children":[{"name":"Scores","folder":false,
              "url":"","downloadUrl":"http://scores.example/rss"}]}]})");
     ASSERT_EQ(support::run(u"vfeeds"_qs, {u"seed"_qs, seed}).exitCode, 0);
+    ASSERT_TRUE(QFileInfo(favorites()).isDir()) << "the feeds are read after the favourites";
     Engine engine(withFeeds());
     ASSERT_EQ(engine.init(), 0);
     ASSERT_EQ(engine.open(), 0);

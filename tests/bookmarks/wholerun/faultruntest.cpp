@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <thread>
@@ -114,6 +116,34 @@ TEST_F(FaultRun, AFavouritesFolderThatCannotBeReadFailsTheRunAndThePhoneLosesNot
     EXPECT_EQ(support::readFile(folder), "not a folder");
 
     ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(kept, folder));
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    expectNothingWritten();
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_EQ(urlsByConfigparser(), urlsBefore);
+}
+
+TEST_F(FaultRun, AFavouritesFolderThatHasGoneFailsTheRunOnceAndIsNotMadeAgain)
+{
+    prepare(bookmarks::kInternetExplorer);
+    makeFavorites();
+    ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    const QJsonArray phoneBefore = m_phone.dump(u"bookmarks"_qs);
+    const std::map<QString, QString> urlsBefore = urlsByConfigparser();
+
+    const QString folder = favorites();
+    const QString kept = folder + u".kept"_qs;
+    ASSERT_TRUE(QDir().rename(folder, kept));
+    const std::vector<std::int64_t> failed = run();
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_TRUE(failed[0] != 0 && failed[1] != 0) << failed[0] << ", " << failed[1];
+    EXPECT_EQ(m_phone.dump(u"bookmarks"_qs), phoneBefore);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    const auto namesTheFolder = [&folder](const support::LogRecord& entry) {
+        return entry.text.contains(folder);
+    };
+    EXPECT_EQ(std::ranges::count_if(m_log, namesTheFolder), 1);
+
     ASSERT_TRUE(QDir().rename(kept, folder));
     ASSERT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
     expectNothingWritten();

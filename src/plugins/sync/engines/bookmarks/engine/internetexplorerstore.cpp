@@ -1,10 +1,13 @@
 #include "sync/engines/bookmarks/engine/internetexplorerstore.h"
 
 #include "sync/engines/bookmarks/engine/enginelog.h"
+#include "sync/engines/bookmarks/engine/enginetexts.h"
 
 #include "syncapi/synchappu.h"
 
 #include "syncmodel/vobject/stream.h"
+
+#include "platform/folders.h"
 
 #include <QFileInfo>
 
@@ -14,6 +17,19 @@ using bookmarks::BookmarkRecord;
 using bookmarks::IncomingRecord;
 using syncmodel::S_FALSE;
 using syncmodel::S_OK;
+
+namespace {
+
+/// The favourites folder itself, where it is, when it exists; it is never made here.
+std::optional<QString> existingFavorites()
+{
+    const QString path = platform::knownFolderPath(platform::Folder::Favorites);
+    if (!QFileInfo(path).isDir())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
 
 void CInternetExplorerStore::Reset()
 {
@@ -38,9 +54,16 @@ void CInternetExplorerStore::Close()
 }
 
 syncmodel::HRESULT CInternetExplorerStore::Read(syncmodel::CvStream& stream,
-                                                const QString& syncRootName, int nestLevel)
+                                                const QString& syncRootName, int nestLevel,
+                                                CEngineLog& log)
 {
     m_keys.clear();
+    // A favourites folder that has gone is a store that cannot be read. Made again it would read
+    // as empty, and every bookmark of the phone would count as deleted.
+    if (!existingFavorites()) {
+        log.Failure(0, kStoreMissingText, platform::knownFolderPath(platform::Folder::Favorites));
+        return syncmodel::E_FAIL;
+    }
     QString root;
     bool made = false;
     const syncmodel::HRESULT prepared =
@@ -80,6 +103,8 @@ StoreAnswer CInternetExplorerStore::Write(const IncomingRecord& record, std::int
     if (action < kSynchAppAdd || action > kSynchAppDelete)
         return {};
     if (!m_store) {
+        if (!existingFavorites())
+            return {syncmodel::E_FAIL, std::nullopt};
         QString root;
         bool made = false;
         if (syncmodel::failed(bookmarks::CFavoritesStore::PrepareRoot(QString(), &root, &made)))

@@ -31,9 +31,10 @@ public:
     void Close();
 
     /// The records of the store into the stream: 0, or the failure of the first folder that
-    /// could not be listed or made.
-    syncmodel::HRESULT Read(syncmodel::CvStream& stream, const QString& syncRootName,
-                            int nestLevel);
+    /// could not be listed or made. The favourites folder itself is never made: without it the
+    /// read fails, with one entry in the log.
+    syncmodel::HRESULT Read(syncmodel::CvStream& stream, const QString& syncRootName, int nestLevel,
+                            CEngineLog& log);
 
     StoreAnswer Write(const bookmarks::IncomingRecord& record, std::int16_t action,
                       const syncmodel::CEntry& entry, CEngineLog& log);

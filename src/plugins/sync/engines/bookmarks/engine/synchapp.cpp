@@ -208,8 +208,10 @@ std::int32_t CSynchApp::ReadStore(platform::IComponent* stream, std::int16_t dat
 
 std::int32_t CSynchApp::readStore(CvStream& records)
 {
-    if (m_browser == bookmarks::kInternetExplorer)
-        return m_internetExplorer.Read(records, m_syncRootName, m_nestLevel);
+    if (m_browser == bookmarks::kInternetExplorer) {
+        CEngineLog log(progress());
+        return m_internetExplorer.Read(records, m_syncRootName, m_nestLevel, log);
+    }
     if (m_browser == bookmarks::kFirefox2)
         return m_firefox2.Read(records, m_nestLevel);
     return readFirefox3(records);
