@@ -105,37 +105,52 @@ void CFeedListStore::forgetKeys()
 
 syncmodel::HRESULT CFeedListStore::Read(syncmodel::CvStream& stream)
 {
-    forgetKeys();
     feeds::IFeedFolder* root = nullptr;
-    if (!m_manager || m_manager->RootFolder(&root) != S_OK)
+    if (!m_manager || m_manager->RootFolder(&root) != S_OK) {
+        forgetKeys();
         return E_FAIL;
-    return readFolder(*adopted(root).get(), stream);
+    }
+    return Read(*adopted(root).get(), stream);
+}
+
+syncmodel::HRESULT CFeedListStore::Read(feeds::IFeedFolder& root, syncmodel::CvStream& stream)
+{
+    forgetKeys();
+    return readFolder(root, stream);
 }
 
 syncmodel::HRESULT CFeedListStore::readFolder(feeds::IFeedFolder& folder,
                                               syncmodel::CvStream& stream)
 {
+    // The walk goes on after a feed or folder that cannot be had, but the first such failure
+    // stays the result: what was missed must not count as deleted.
+    syncmodel::HRESULT result = S_OK;
+    const auto keep = [&result](syncmodel::HRESULT step) {
+        if (syncmodel::succeeded(result))
+            result = step;
+    };
     const QString parentPath = u'\\' + folder.Path();
     for (int i = 0; i < folder.FeedCount(); ++i) {
         feeds::IFeed* feed = nullptr;
-        if (folder.FeedAt(i, &feed) != S_OK)
+        if (folder.FeedAt(i, &feed) != S_OK) {
+            keep(E_FAIL);
             continue;
+        }
         const BookmarkRecord record = FeedRecord(*adopted(feed).get(), parentPath);
         m_feedKeys.insert(record.key);
         bookmarks::WriteBookmarkRecord(stream, record, bookmarks::FeedAddress::UrlFirst);
     }
-    syncmodel::HRESULT result = S_OK;
     for (int i = 0; i < folder.SubfolderCount(); ++i) {
         feeds::IFeedFolder* inner = nullptr;
-        if (folder.SubfolderAt(i, &inner) != S_OK)
+        if (folder.SubfolderAt(i, &inner) != S_OK) {
+            keep(E_FAIL);
             continue;
+        }
         const ComponentPtr<feeds::IFeedFolder> held = adopted(inner);
         const BookmarkRecord record = FeedFolderRecord(*held.get());
         m_folderKeys.insert(record.key);
         bookmarks::WriteBookmarkRecord(stream, record, bookmarks::FeedAddress::UrlFirst);
-        const syncmodel::HRESULT read = readFolder(*held.get(), stream);
-        if (syncmodel::succeeded(result))
-            result = read;
+        keep(readFolder(*held.get(), stream));
     }
     return result;
 }

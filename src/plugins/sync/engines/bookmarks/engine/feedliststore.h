@@ -31,6 +31,9 @@ public:
     /// The feed records into the stream: 0, or E_FAIL when the feed list cannot be read (it never
     /// reads as empty then).
     syncmodel::HRESULT Read(syncmodel::CvStream& stream);
+    /// The same from the folder given, which stands for the feed list's root: a feed or folder
+    /// that cannot be had fails the read, after the rest has been read.
+    syncmodel::HRESULT Read(feeds::IFeedFolder& root, syncmodel::CvStream& stream);
 
     bool knowsFolder(const QString& key) const { return m_folderKeys.contains(key); }
     bool knowsFeed(const QString& key) const { return m_feedKeys.contains(key); }
