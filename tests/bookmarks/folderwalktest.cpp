@@ -23,7 +23,18 @@ using namespace pindletest;
 
 namespace {
 
-enum class Failing { Nothing, HasChildren, ChildCount, Child, Type, ItemId, IsLivemark };
+enum class Failing {
+    Nothing,
+    HasChildren,
+    ChildCount,
+    Child,
+    Type,
+    ItemId,
+    IsLivemark,
+    Title,
+    Uri,
+    TextId
+};
 
 void setText(nsACString& container, const QString& text)
 {
@@ -76,12 +87,12 @@ public:
     nsresult GetTitle(nsACString& title) override
     {
         setText(title, m_title);
-        return NS_OK;
+        return answer(Failing::Title);
     }
     nsresult GetUri(nsACString& address) override
     {
         setText(address, m_address);
-        return NS_OK;
+        return answer(Failing::Uri);
     }
     nsresult SetContainerOpen(bool) override { return NS_OK; }
     nsresult GetHasChildren(bool* has) override
@@ -186,7 +197,9 @@ struct Tree
     {
         pindleext::FolderWalkServices services;
         services.liveBookmarks = &liveBookmarks;
-        services.textIdOf = [](std::int64_t item) { return u"id-"_qs + QString::number(item); };
+        services.textIdOf = [this](std::int64_t item) {
+            return item == itemWithoutTextId ? QString() : u"id-"_qs + QString::number(item);
+        };
         const auto memory = platform::createMemoryStream();
         std::int32_t result = 0;
         {
@@ -202,6 +215,7 @@ struct Tree
     FakeNode root;
     FakeNode* work = nullptr;
     FakeLiveBookmarks liveBookmarks;
+    std::int64_t itemWithoutTextId = 0;
 };
 
 class FolderWalk : public testing::Test
@@ -239,12 +253,17 @@ TEST_F(FolderWalk, AFailingCallOfTheBrowserFailsTheWalkYetTheRestIsStillWalked)
         {"the type of Work", Failing::Type, false},
         {"the item id of Work", Failing::ItemId, false},
         {"whether Work is a live bookmark", Failing::IsLivemark, false},
+        {"the title of Work", Failing::Title, false},
+        {"the address of Work", Failing::Uri, false},
+        {"the text id of Work", Failing::TextId, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         Tree tree;
         if (test.call == Failing::IsLivemark)
             tree.liveBookmarks.failing.insert(tree.work->id());
+        else if (test.call == Failing::TextId)
+            tree.itemWithoutTextId = tree.work->id();
         else
             tree.work->fail(test.call);
         std::vector<Record> records;

@@ -91,10 +91,13 @@ std::int32_t CFolderWalk::walkChild(IResultNode* child, const QString& parentId,
 
     CBrowserCString title;
     CBrowserCString address;
-    child->GetTitle(title.container());
-    child->GetUri(address.container());
+    if (child->GetTitle(title.container()) != NS_OK || child->GetUri(address.container()) != NS_OK)
+        return syncmodel::E_FAIL;
     bookmarks::BookmarkRecord record;
+    // Without its text id the item would pass for a new one, and its old self for deleted.
     record.key = m_services.textIdOf(id);
+    if (record.key.isEmpty())
+        return syncmodel::E_FAIL;
     if (bookmark)
         record.type = bookmarks::kBookmarkType;
     else if (live)
