@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,60 @@ TEST(Setup, AThirdPartyPackageBesideAnInstallerInAFolderNamedWithAQuoteInstalls)
     const support::Finished installed = support::run(program, {"/SILENT=1", "/TARGET=" + target});
     ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
     EXPECT_EQ(platform::msi::queryProductState(viewer), platform::msi::InstallState::Local);
+}
+
+/// The search path without any folder that holds an installer command.
+QByteArray searchPathWithoutTheInstallerCommand()
+{
+    QStringList kept;
+    for (const QString& folder : qEnvironmentVariable("PATH").split(u':', Qt::SkipEmptyParts)) {
+        if (!QFileInfo::exists(folder + "/msiexec"))
+            kept.append(folder);
+    }
+    return kept.join(u':').toUtf8();
+}
+
+TEST(Setup, AThirdPartyPackageIsOpenedWithTheSuitesOwnInstallerCommandOffTheSearchPath)
+{
+    const QString command = platform::findProgram("msiexec");
+    ASSERT_FALSE(command.isEmpty());
+    const QByteArray searchPath = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", searchPath); });
+    qputenv("PATH", searchPathWithoutTheInstallerCommand());
+
+    // Where the suite keeps its command: beside the installer, or in the folder that the run
+    // installs the suite to.
+    struct Place
+    {
+        const char* name;
+        bool besideTheInstaller;
+        char digit; // of the products' codes, new for each place
+    };
+    for (const Place& place : {Place{"beside", true, '4'}, Place{"target", false, '5'}}) {
+        SCOPED_TRACE(place.name);
+        const QString code = QString("-0000000000%1").arg(place.digit);
+        const QString viewer = "{11111111-2222-3333-4444" + code + "3}";
+        const SetupProgram setup(
+            {{"Main", product("{11111111-2222-3333-4444" + code + "1}",
+                              "{AAAAAAAA-BBBB-CCCC-DDDD" + code + "1}", "Main")},
+             {"Viewer", product(viewer, "{AAAAAAAA-BBBB-CCCC-DDDD" + code + "3}", "Viewer")}},
+            {}, "THIRDPARTYPACKAGES=PKG2\n");
+        const QString folder = support::scratchPath(QString("disc-") + place.name);
+        QDir().mkpath(folder);
+        ASSERT_EQ(support::run("cp", {"-a", setup.tree() + "/.", folder}).exitCode, 0);
+        const QString program = folder + "/KavrelSetup";
+        ASSERT_TRUE(QFile::copy(platform::findProgram("installer"), program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        const QString target = support::root() + "/Apps " + place.name;
+        const QString home = place.besideTheInstaller ? folder : target;
+        QDir().mkpath(home);
+        ASSERT_TRUE(QFile::link(command, home + "/msiexec"));
+
+        const support::Finished installed =
+            support::run(program, {"/SILENT=1", "/TARGET=" + target});
+        EXPECT_EQ(installed.exitCode, 0) << installed.errors.toStdString();
+        EXPECT_EQ(platform::msi::queryProductState(viewer), platform::msi::InstallState::Local);
+    }
 }
 
 TEST(Setup, ATargetFolderOfMoreThan260CharactersIsInstalledToWhole)

@@ -11,6 +11,7 @@
 #include "platform/commandline.h"
 #include "platform/msi/installer.h"
 #include "platform/msi/resulttext.h"
+#include "platform/resolver.h"
 #include "platform/resources/formatmessage.h"
 
 #include <QDir>
@@ -32,6 +33,26 @@ void makeExecutable(const QString& path)
 {
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup
                                     | QFile::ExeOther);
+}
+
+constexpr char kInstallerCommand[] = "msiexec";
+
+/// The installer command that opens a package of the installer layer: the suite's own, beside
+/// this program or in the folder that this run installs the suite to, else the one on the
+/// search path. A path that holds a quote cannot be the command's first word and is passed over.
+QString installerCommand(const QString& targetFolder)
+{
+    const QString name = QLatin1String(kInstallerCommand);
+    const QStringList places = {
+        platform::findProgram(name),
+        targetFolder.isEmpty() ? QString()
+                               : platform::findProgram(QDir(targetFolder).filePath(name)),
+    };
+    for (const QString& found : places) {
+        if (!found.isEmpty() && !found.contains(u'"'))
+            return found;
+    }
+    return name;
 }
 
 } // namespace
@@ -328,11 +349,13 @@ void CInstallerWnd::StartExternalPackage(PackageRecord* package, const QString& 
     const bool msi = m_msi->GetPackageType(package, m_language) == kMsiType;
     if (!msi)
         makeExecutable(path);
+    const QString program = msi ? installerCommand(GetTargetFolder()) : path;
     // The program, the command's first word, ends at its closing quote: a path that holds one
     // would start another program, so it is not started.
-    const bool writable = msi || !path.contains(u'"');
-    QString command =
-        msi ? QStringLiteral("msiexec /i ") + platform::quoteArgument(path) : u'"' + path + u'"';
+    const bool writable = !program.contains(u'"');
+    QString command = u'"' + program + u'"';
+    if (msi)
+        command += QStringLiteral(" /i ") + platform::quoteArgument(path);
     if (!package->customOptions.isEmpty())
         command += u' ' + package->customOptions;
     QString title;
