@@ -350,7 +350,8 @@ TEST(ConfigRegistry, ARunOnceProgramStartsAtTheNextLogInOnlyAndItsValueGoes)
     const QString agent = support::writeFile(support::scratchPath("My Suite/agent"),
                                              installertest::argumentRecorder(record));
     QFile::setPermissions(agent, QFile::permissions(agent) | QFile::ExeOwner);
-    ASSERT_TRUE(CInstallerConfig::AddRunOnceEntry(agent, R"(-tray "two words")"));
+    // The arguments are read by the rules of the start right after the installation.
+    ASSERT_TRUE(CInstallerConfig::AddRunOnceEntry(agent, R"(-tray "two words" "say \"hi\"")"));
     const QString entry = platform::knownFolder(platform::Folder::DesktopConfig)
                           + "/autostart/Kavrel.RunOnce.agent.desktop";
     ASSERT_TRUE(QFile::exists(entry));
@@ -358,7 +359,7 @@ TEST(ConfigRegistry, ARunOnceProgramStartsAtTheNextLogInOnlyAndItsValueGoes)
     const support::Finished launched = support::run("gio", {"launch", entry});
     ASSERT_EQ(launched.exitCode, 0) << launched.errors.toStdString();
     ASSERT_TRUE(support::waitUntil([&] { return QFile::exists(record); }));
-    EXPECT_EQ(support::readFile(record), "-tray\ntwo words\n");
+    EXPECT_EQ(support::readFile(record), "-tray\ntwo words\nsay \"hi\"\n");
     EXPECT_FALSE(QFile::exists(entry));
     EXPECT_TRUE(support::waitUntil([] {
         return !platform::Registry::user().string(

@@ -1,11 +1,11 @@
 #include "installer/config/installerconfig.h"
 
 #include "platform/autostart.h"
+#include "platform/commandline.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
 
 #include <QFileInfo>
-#include <QProcess>
 
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -56,7 +56,10 @@ bool addRunOnceLoginEntry(const QString& name, const QString& programPath, const
         return false;
     const QStringList removeValue = {registryTool, QStringLiteral("delete"),
                                      QStringLiteral("HKCU\\") + kRunOnce, name};
-    const QStringList program = QStringList{programPath} + QProcess::splitCommand(arguments);
+    // Read as the program's own start after the installation reads them.
+    const QStringList program =
+        QStringList{programPath}
+        + platform::splitCommandLine(QStringLiteral("x ") + arguments).mid(1);
     return platform::startOnceAtNextLogin(QStringLiteral("Kavrel.RunOnce.") + name,
                                           {removeValue, program});
 }
