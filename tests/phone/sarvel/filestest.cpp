@@ -13,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <future>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace phone;
 
@@ -272,6 +277,68 @@ TEST_F(Files, TheFreeRoomFollowsEveryWriteAndDeleteAndIsCountedAnewAfterAPlug)
     ASSERT_TRUE(session);
     EXPECT_EQ(free(), 1000 - bytesIn(device.pcPath("E:")));
     EXPECT_EQ(free(), 940);
+}
+
+/// Runs `work` in a process of its own, which ends with it; false when that did not happen
+/// within ten seconds, and the process is killed.
+bool inChildProcess(const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    for (int waited = 0; child > 0 && waited < 1000; ++waited) {
+        if (::waitpid(child, nullptr, WNOHANG) == child)
+            return true;
+        ::usleep(10'000);
+    }
+    if (child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return false;
+}
+
+TEST_F(Files, TheFreeRoomStaysRightWhenProcessesWriteAtOnceOrAWriterIsKilled)
+{
+    device.set({"capacity", "E", "100000"});
+    const auto free = [&] { return session->memoryValues("MMC")->free; };
+    EXPECT_EQ(free(), 100000);
+
+    // Four processes, each writing twenty files of a hundred bytes at the same time.
+    std::vector<std::future<bool>> writers;
+    for (int process = 0; process < 4; ++process)
+        writers.push_back(std::async(std::launch::async, [&, process] {
+            return inChildProcess([&] {
+                const auto own = FileSession::open(device.serial());
+                for (int file = 0; own && file < 20; ++file)
+                    own->writeFile(card / u"w%1-%2"_qs.arg(process).arg(file),
+                                   QByteArray(100, 'w'));
+            });
+        }));
+    for (std::future<bool>& writer : writers)
+        EXPECT_TRUE(writer.get());
+    EXPECT_EQ(free(), 100000 - 8000);
+
+    // A process killed in the middle of a copy had its room counted already.
+    QTemporaryDir marks;
+    const QString reached = marks.filePath(u"copying"_qs);
+    const QString source = pcFile("large", QByteArray(50000, 'l'));
+    inChildProcess([&] {
+        const auto own = FileSession::open(device.serial());
+        ProgressListener killing;
+        killing.react = [&](std::uint32_t) {
+            support::writeFile(reached, "yes");
+            ::raise(SIGKILL);
+            return SARV_OK;
+        };
+        const auto registration = own->listen(&killing);
+        own->copyToPhone(source, card, Overwrite::No);
+    });
+    ASSERT_TRUE(QFile::exists(reached)) << "the copy never started";
+    EXPECT_TRUE(device.fileContents("E:\\large").isEmpty());
+    EXPECT_EQ(free(), 100000 - 8000);
 }
 
 TEST_F(Files, AnInstalledPackageLiesInItsFolderAndIsListedWithItsKind)

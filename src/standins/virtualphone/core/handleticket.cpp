@@ -1,5 +1,6 @@
 #include "virtualphone/core/handleticket.h"
 
+#include "virtualphone/core/liveprocess.h"
 #include "virtualphone/core/phonestore.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -27,11 +27,6 @@ constexpr char kSpareKind[] = "spare";
 QString ticketFolder(const QString& serial)
 {
     return phoneFolder(serial) + u"/handles"_qs;
-}
-
-bool isAlive(qint64 process)
-{
-    return process > 0 && (::kill(pid_t(process), 0) == 0 || errno == EPERM);
 }
 
 /// The file name of a ticket in `folder`.

@@ -1,11 +1,14 @@
 #include "virtualphone/files/memoryusage.h"
 
 #include "platform/filedescriptor.h"
+#include "virtualphone/core/liveprocess.h"
 #include "virtualphone/core/phonestore.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 
+#include <algorithm>
 #include <optional>
 
 #include <cerrno>
@@ -17,18 +20,57 @@
 namespace virtualphone {
 namespace {
 
-// A record is three lines: the plug id that it was made for, the bytes used, and the memory's
-// folder, which may hold any character and so comes last.
+// A record is four lines: the plug id that it was made for, the bytes used, the writers that
+// have room counted for files not written yet, and the memory's folder, which may hold any
+// character and so comes last. A writer is "process:files:bytes". The room of a writer that ended
+// without giving it back or keeping it would be counted for ever: when the record names such a
+// writer, the files are added up again.
 
-/// More than any record takes: two numbers and the longest path.
-constexpr qsizetype kLongestRecord = 4096 + 64;
+/// More than any record takes: two numbers, the writers and the longest path.
+constexpr qsizetype kLongestRecord = 64 * 1024;
+
+/// The files that one process is writing, and the room counted for them.
+struct Writer
+{
+    int files = 0;
+    qint64 bytes = 0;
+};
 
 struct Record
 {
     qint64 plugId = 0;
     qint64 used = 0;
+    QMap<qint64, Writer> writers; ///< By process id.
     QString folder;
 };
+
+QByteArray writersText(const QMap<qint64, Writer>& writers)
+{
+    QByteArrayList entries;
+    for (auto writer = writers.begin(); writer != writers.end(); ++writer)
+        entries.append(QByteArray::number(writer.key()) + ':' + QByteArray::number(writer->files)
+                       + ':' + QByteArray::number(writer->bytes));
+    return entries.join(' ');
+}
+
+std::optional<QMap<qint64, Writer>> writersOf(const QByteArray& text)
+{
+    QMap<qint64, Writer> writers;
+    for (const QByteArray& entry : text.split(' ')) {
+        if (entry.isEmpty())
+            continue;
+        const QByteArrayList fields = entry.split(':');
+        bool read[3] = {};
+        if (fields.size() != 3)
+            return std::nullopt;
+        const qint64 process = fields[0].toLongLong(&read[0]);
+        const Writer writer{fields[1].toInt(&read[1]), fields[2].toLongLong(&read[2])};
+        if (!read[0] || !read[1] || !read[2])
+            return std::nullopt;
+        writers.insert(process, writer);
+    }
+    return writers;
+}
 
 QString recordPath(const PhoneState& phone, const Memory& memory)
 {
@@ -61,18 +103,20 @@ std::optional<Record> readRecord(const platform::FileDescriptor& file)
     if (size <= 0 || size == bytes.size())
         return std::nullopt;
     bytes.truncate(size);
-    const qsizetype firstEnd = bytes.indexOf('\n');
-    const qsizetype secondEnd = bytes.indexOf('\n', firstEnd + 1);
-    if (firstEnd < 0 || secondEnd < 0)
+    const QByteArrayList lines = bytes.split('\n');
+    if (lines.size() < 4)
         return std::nullopt;
     bool plugIdRead = false;
     bool usedRead = false;
     Record record;
-    record.plugId = bytes.left(firstEnd).toLongLong(&plugIdRead);
-    record.used = bytes.mid(firstEnd + 1, secondEnd - firstEnd - 1).toLongLong(&usedRead);
-    record.folder = QString::fromUtf8(bytes.mid(secondEnd + 1));
-    if (!plugIdRead || !usedRead)
+    record.plugId = lines[0].toLongLong(&plugIdRead);
+    record.used = lines[1].toLongLong(&usedRead);
+    std::optional<QMap<qint64, Writer>> writers = writersOf(lines[2]);
+    record.folder =
+        QString::fromUtf8(bytes.mid(lines[0].size() + lines[1].size() + lines[2].size() + 3));
+    if (!plugIdRead || !usedRead || !writers)
         return std::nullopt;
+    record.writers = std::move(*writers);
     return record;
 }
 
@@ -80,20 +124,48 @@ void writeRecord(const platform::FileDescriptor& file, const Record& record)
 {
     const QByteArray bytes = QByteArray::number(record.plugId) + '\n'
                              + QByteArray::number(std::max<qint64>(record.used, 0)) + '\n'
-                             + record.folder.toUtf8();
+                             + writersText(record.writers) + '\n' + record.folder.toUtf8();
     // A record cut short is one that cannot be read, and the files are added up again.
     if (::pwrite(file.get(), bytes.constData(), size_t(bytes.size()), 0) == bytes.size())
         ::ftruncate(file.get(), off_t(bytes.size()));
 }
 
-/// The total that `file` holds, when it was kept for this folder since the phone was plugged in.
-std::optional<qint64> recordedUse(const platform::FileDescriptor& file, const QString& folder,
-                                  qint64 plugId)
+bool anyHasEnded(const QMap<qint64, Writer>& writers)
 {
-    const std::optional<Record> record = readRecord(file);
-    if (!record || record->plugId != plugId || record->folder != folder)
+    return std::ranges::any_of(writers.keys(), [](qint64 process) { return !isAlive(process); });
+}
+
+/// The record that `file` holds, when it was kept for this folder since the phone was plugged in
+/// and every writer that it names still runs.
+std::optional<Record> keptRecord(const platform::FileDescriptor& file, const QString& folder,
+                                 qint64 plugId)
+{
+    std::optional<Record> record = readRecord(file);
+    if (!record || record->plugId != plugId || record->folder != folder
+        || anyHasEnded(record->writers))
         return std::nullopt;
-    return record->used;
+    return record;
+}
+
+/// The record of the folder's files under the lock of `file`, added up again when it cannot be
+/// kept.
+Record currentRecord(const platform::FileDescriptor& file, const QString& folder, qint64 plugId)
+{
+    if (std::optional<Record> record = keptRecord(file, folder, plugId))
+        return *record;
+    // The writers that still run keep the room counted for them; the files that they write are
+    // not there yet.
+    Record counted{plugId, MemoryUsage::measure(folder), {}, folder};
+    if (const std::optional<Record> stale = readRecord(file); stale && stale->plugId == plugId) {
+        for (auto writer = stale->writers.begin(); writer != stale->writers.end(); ++writer) {
+            if (isAlive(writer.key())) {
+                counted.writers.insert(writer.key(), *writer);
+                counted.used += writer->bytes;
+            }
+        }
+    }
+    writeRecord(file, counted);
+    return counted;
 }
 
 } // namespace
@@ -119,11 +191,7 @@ qint64 MemoryUsage::used() const
     const platform::FileDescriptor file = openLocked(m_record, true);
     if (!file)
         return measure(m_folder);
-    if (const auto recorded = recordedUse(file, m_folder, m_plugId))
-        return *recorded;
-    const qint64 used = measure(m_folder);
-    writeRecord(file, {m_plugId, used, m_folder});
-    return used;
+    return currentRecord(file, m_folder, m_plugId).used;
 }
 
 bool MemoryUsage::reserve(qint64 growth, qint64 capacity) const
@@ -131,12 +199,32 @@ bool MemoryUsage::reserve(qint64 growth, qint64 capacity) const
     const platform::FileDescriptor file = openLocked(m_record, true);
     if (!file)
         return growth <= 0 || measure(m_folder) + growth <= capacity;
-    const std::optional<qint64> recorded = recordedUse(file, m_folder, m_plugId);
-    const qint64 used = recorded ? *recorded : measure(m_folder);
-    const bool fits = growth <= 0 || used + growth <= capacity;
-    if (fits || !recorded)
-        writeRecord(file, {m_plugId, fits ? used + growth : used, m_folder});
-    return fits;
+    Record record = currentRecord(file, m_folder, m_plugId);
+    if (growth > 0 && record.used + growth > capacity)
+        return false;
+    record.used += growth;
+    Writer& writer = record.writers[::getpid()];
+    writer.files += 1;
+    writer.bytes += growth;
+    writeRecord(file, record);
+    return true;
+}
+
+void MemoryUsage::settle(qint64 growth, bool written) const
+{
+    const platform::FileDescriptor file = openLocked(m_record, true);
+    if (!file)
+        return;
+    Record record = currentRecord(file, m_folder, m_plugId);
+    const auto writer = record.writers.find(::getpid());
+    if (writer == record.writers.end())
+        return;
+    writer->bytes -= growth;
+    if (--writer->files <= 0)
+        record.writers.erase(writer);
+    if (!written)
+        record.used -= growth;
+    writeRecord(file, record);
 }
 
 void MemoryUsage::changed(qint64 growth) const
@@ -144,8 +232,10 @@ void MemoryUsage::changed(qint64 growth) const
     const platform::FileDescriptor file = openLocked(m_record, false);
     if (!file)
         return;
-    if (const auto recorded = recordedUse(file, m_folder, m_plugId))
-        writeRecord(file, {m_plugId, *recorded + growth, m_folder});
+    if (auto record = keptRecord(file, m_folder, m_plugId)) {
+        record->used += growth;
+        writeRecord(file, *record);
+    }
 }
 
 } // namespace virtualphone

@@ -80,8 +80,8 @@ Placement::~Placement()
     if (m_path.isEmpty())
         return;
     FolderNames::instance().settled(QFileInfo(m_path).path());
-    if (m_usage && !m_written)
-        m_usage->changed(-m_growth);
+    if (m_usage)
+        m_usage->settle(m_growth, m_written);
 }
 
 PhoneFiles::PhoneFiles(PhoneLink::State state)
