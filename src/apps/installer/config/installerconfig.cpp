@@ -2,6 +2,8 @@
 
 #include "installer/services/installermsi.h"
 
+#include "styleapi/fonts.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -311,8 +313,8 @@ bool CInstallerConfig::FindFont(FontRecord& out, int fontNumber, int language, b
         out = *found;
         return true;
     }
-    // The system's message font, in the sizes of the defaults.
-    out.typefaceName = QStringLiteral("Kavrel Text");
+    // The suite's text face stands for the desktop's message font, in the sizes of the defaults.
+    out.typefaceName = QString::fromLatin1(styleapi::kTextFamily);
     return false;
 }
 
