@@ -2,6 +2,7 @@
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/grid/applicationlistmodelthread.h"
 #include "harvane/grid/applicationlistview.h"
+#include "harvane/mainwindow/menuaction.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/resolver.h"
@@ -12,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -258,4 +261,25 @@ TEST(GridShortcuts, WhatCannotStartOrOpenOnlyAsAPageDragsNothing)
     EXPECT_FALSE(QellUtil::createInternetShortcut(platform::knownFolder(platform::Folder::Temporary)
                                                       + u"/page.lnk"_qs,
                                                   u"https://www.kavrel.example"_qs));
+}
+
+TEST(GridMenus, ARefreshDeletesTheComponentEntriesOfBothMenusAndKeepsTheOthers)
+{
+    QObject grid;
+    QMenu tray;
+    QMenu file;
+    QAction* exit = tray.addAction(u"Exit"_qs);
+    QAction* open = file.addAction(u"Open"_qs);
+    QPointer<QellMenuAction> entry = new QellMenuAction(QIcon(), u"Glimmet"_qs, &grid);
+    tray.insertAction(exit, entry);
+    file.insertAction(open, entry);
+
+    QellMenuAction::removeFrom({&tray, &file});
+    EXPECT_EQ(tray.actions(), QList<QAction*>{exit});
+    EXPECT_EQ(file.actions(), QList<QAction*>{open});
+    ASSERT_FALSE(entry.isNull()) << "deleted while the picked menu may still report it";
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(entry.isNull());
+    EXPECT_TRUE(grid.children().isEmpty());
 }

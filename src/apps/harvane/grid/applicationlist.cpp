@@ -276,12 +276,7 @@ void QellApplicationList::fillMenus()
     QellMainWindow* window = QellUtil::mainWindow();
     QMenu* tray = window->trayMenu();
     QMenu* file = window->fileMenu();
-    for (QMenu* menu : {tray, file}) {
-        for (QAction* action : menu->actions()) {
-            if (qobject_cast<QellMenuAction*>(action))
-                menu->removeAction(action);
-        }
-    }
+    QellMenuAction::removeFrom({tray, file});
     window->trayMenuAppSeparator()->setVisible(true);
     window->fileMenuAppSeparator()->setVisible(true);
     for (const QList<QellApplicationListItem*>& items :
