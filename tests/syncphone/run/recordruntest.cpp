@@ -317,6 +317,36 @@ TEST_P(SmallPhoneRunTest, ThePhoneGetsWhatItDeclaresCutAtACharacterAndThePcKeeps
     EXPECT_EQ(phoneValues(), values);
 }
 
+TEST_P(SmallPhoneRunTest, AfterAnEditOnThePhoneThePcKeepsWhatThePhoneCouldNotHold)
+{
+    const QStringList card{u"N:Lindqvist;Maja"_qs,       u"TEL;CELL:+15557000001"_qs,
+                           u"TEL;WORK:+15557000002"_qs,  u"TEL;HOME:+15557000003"_qs,
+                           u"EMAIL:maja@example.org"_qs, u"NOTE:Hej, Maja\U0001F600 hi"_qs};
+    engine(u"MEMB"_qs).store = {{u"r1"_qs, card}};
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    // The phone's user gives the work number a new value and leaves the rest as the phone has it.
+    m_phone.edit(phoneStore().at(0).toObject().value(u"uid"_qs).toString(), u"vcf"_qs,
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lindqvist;Maja\r\nTEL;CELL:+15557000001\r\n"
+                 "TEL;WORK:+15557000009\r\nNOTE:Hej, Maja\r\nEND:VCARD\r\n");
+    EXPECT_TRUE(phoneValues().contains(u"+15557000009"_qs));
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+
+    // The card comes back in the phone's form of its lines; what the phone could not hold stays.
+    ASSERT_EQ(engine(u"MEMB"_qs).store.size(), 1u);
+    const QString pcCard = engine(u"MEMB"_qs).store.begin()->second.join(u'\n');
+    EXPECT_TRUE(pcCard.contains(u":+15557000009"_qs)) << pcCard.toStdString();
+    EXPECT_FALSE(pcCard.contains(u":+15557000002"_qs)) << "the edit replaced the work number";
+    for (const QString& kept :
+         {u"TEL;HOME:+15557000003"_qs, u"EMAIL:maja@example.org"_qs,
+          u"NOTE:Hej, Maja\U0001F600 hi"_qs, u"TEL;TYPE=CELL:+15557000001"_qs})
+        EXPECT_TRUE(pcCard.contains(kept)) << kept.toStdString() << " in " << pcCard.toStdString();
+
+    const int writes = engine(u"MEMB"_qs).count(u"WriteSource"_qs);
+    EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
+    EXPECT_EQ(engine(u"MEMB"_qs).count(u"WriteSource"_qs), writes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Limits, SmallPhoneRunTest,
                          ::testing::Values(Case{{0x12, false, "SyncML12Xml"}, kRecords[0]},
                                            Case{{0x12, true, "SyncML12Wbxml"}, kRecords[0]}),

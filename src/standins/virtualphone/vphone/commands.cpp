@@ -49,6 +49,13 @@ const std::vector<Command>& commands()
          "Adds what is in .vcf, .vcs, .vnt, .vmg and .mms files: all of it, or nothing.",
          {},
          runImport},
+        {"edit",
+         "SERIAL UID FILE",
+         "Changes an item as the phone's user would: the item of that uid (see dump) becomes\n"
+         "the one item of a .vcf, .vcs, .vnt or .vmg file, of the same kind. The next sync\n"
+         "sends the change.",
+         {},
+         runEdit},
         {"deliver",
          "SERIAL --from NUMBER --text TEXT",
          "Lets a text message arrive.",

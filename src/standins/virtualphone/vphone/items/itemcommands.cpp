@@ -7,6 +7,31 @@
 #include "virtualphone/vphone/samples/inventeditems.h"
 
 namespace virtualphone {
+namespace {
+
+/// The one item that the file at `path` holds.
+Content readOneItem(const QString& path)
+{
+    std::vector<Content> items = readItemFile(path);
+    if (items.size() != 1)
+        throw CommandError(u"%1 holds %2 items; an edit takes one"_qs.arg(path).arg(items.size()));
+    return std::move(items.front());
+}
+
+QString describeRefusedEdit(phone::Code refusal)
+{
+    switch (refusal) {
+    case phone::ESARV_ITEM_NOT_FOUND:
+        return u"the phone has no such item of the file's kind"_qs;
+    case phone::ESARV_MEMORY_FULL:
+    case phone::ESARV_NOT_ENOUGH_MEMORY:
+        return u"the phone is full"_qs;
+    default:
+        return u"the phone refused the item"_qs;
+    }
+}
+
+} // namespace
 
 void runImport(Arguments& arguments)
 {
@@ -66,6 +91,26 @@ void runSeed(Arguments& arguments)
             filling.addTo(folder, mail);
         }
     });
+}
+
+void runEdit(Arguments& arguments)
+{
+    const PhoneState phone = arguments.nextPhone();
+    const QByteArray uid = arguments.next(u"UID"_qs).toLatin1();
+    const Content content = readOneItem(arguments.next(u"FILE"_qs));
+    arguments.finish();
+
+    ItemStore store(phone.serial);
+    const ItemNumber number = store.numberOf(uid);
+    if (number == 0)
+        throw CommandError(u"%1 is no uid of this phone"_qs.arg(QString::fromLatin1(uid)));
+    const phone::Code code = store.transact([&] {
+        Editor editor(store, phone);
+        const Result<ItemPlace> place = editor.replace(number, content, phone::kFolderRoot);
+        return place ? phone::SARV_OK : place.error();
+    });
+    if (phone::failed(code))
+        throw CommandError(describeRefusedEdit(code) + u"; nothing was changed"_qs);
 }
 
 void runDemo(Arguments& arguments)

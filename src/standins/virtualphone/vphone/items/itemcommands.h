@@ -1,6 +1,6 @@
 #pragma once
 
-// The commands that put items on a phone, plugged in or not.
+// The commands that put items on a phone or change them, plugged in or not.
 
 #include "virtualphone/vphone/command.h"
 
@@ -10,5 +10,6 @@ void runImport(Arguments& arguments);
 void runDeliver(Arguments& arguments);
 void runSeed(Arguments& arguments);
 void runDemo(Arguments& arguments);
+void runEdit(Arguments& arguments);
 
 } // namespace virtualphone
