@@ -266,6 +266,37 @@ TEST_F(EmailTest, PlainMessagesGoToTheirFolderOfTheStore)
     EXPECT_EQ(state->GetItems()->GetAt(0)->GetMeta()->GetMark(), u"read"_qs);
 }
 
+TEST_F(EmailTest, PlainMessagesAreWrittenUnderTheFolderNamesThePhoneReadsIn)
+{
+    start(kPlainMessages);
+    item(m_email->m_IncomingAddArray, u"Mail/DRAFT/30"_qs, kMessage);
+    const QStringList records = read(1);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].contains(u"|FOLDER:<Draft>|"_qs)) << records[0].toStdString();
+
+    write(1, "UID:pc-2\r\nSUBJECT:Plan\r\nFOLDER:<Draft>\r\nBODY:Later\r\n");
+    auto* add = command<syncml::CSMLAddObject>(m_email->m_OutgoingAddArray, 0);
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->GetItems()->GetAt(0)->GetTargetLocURI(), u"Mail/Draft"_qs);
+
+    // A message that stays in its folder keeps the LocURI the phone gave it, in its own case.
+    struct Case
+    {
+        QByteArray uid;
+        QByteArray folder;
+        QString target;
+    };
+    const Case cases[] = {{"Mail/DRAFT/30", "<Draft>", u"Mail/DRAFT/30"_qs},
+                          {"Mail/INBOX/31", "<Inbox>", u"Mail/INBOX/31"_qs},
+                          {"Mail/DRAFT/32", "<Sent>", u"Mail/Sent/32"_qs}};
+    for (int i = 0; i < 3; ++i) {
+        write(2, "UID:" + cases[i].uid + "\r\nSUBJECT:Plan\r\nFOLDER:" + cases[i].folder + "\r\n");
+        auto* replace = command<syncml::CSMLReplaceObject>(m_email->m_OutgoingReplaceArray, i);
+        ASSERT_NE(replace, nullptr);
+        EXPECT_EQ(replace->GetItems()->GetAt(0)->GetTargetLocURI(), cases[i].target);
+    }
+}
+
 TEST_F(EmailTest, DocumentsGoToAFolderOfThePhoneOrAreNotSent)
 {
     start(kOmaDocuments, true);

@@ -22,6 +22,7 @@
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace duzezudaruzi {
@@ -47,31 +48,29 @@ const QString kDate = u"DATE"_qs;
 const QString kRead = u"READ"_qs;
 const QString kUnread = u"UNREAD"_qs;
 
-/// The synchronizer's folder names and the phone's, in both directions.
+/// The synchronizer's folder names and the phone's, in both directions: by the display names of
+/// the folders that the phone announces, and by the folder's part of a message's LocURI
+/// ("store/Draft/12"), which a Target names the same way when the PC writes.
 struct FolderName
 {
     QString record;
     QString phone;
+    QString path;
 };
 const std::array<FolderName, 4> kFolderNames{{
-    {u"<Inbox>"_qs, u"Inbox"_qs},
-    {u"<Outbox>"_qs, u"Outbox"_qs},
-    {u"<Draft>"_qs, u"Drafts"_qs},
-    {u"<Sent>"_qs, u"Sent"_qs},
+    {u"<Inbox>"_qs, u"Inbox"_qs, u"Inbox"_qs},
+    {u"<Outbox>"_qs, u"Outbox"_qs, u"Outbox"_qs},
+    {u"<Draft>"_qs, u"Drafts"_qs, u"Draft"_qs},
+    {u"<Sent>"_qs, u"Sent"_qs, u"Sent"_qs},
 }};
 
 /// The record's folder for the folder part of a message's LocURI ("INBOX", "SENT", ...).
 QString recordFolderOfPath(const QString& part)
 {
-    const QString upper = part.toUpper();
-    if (upper == u"INBOX")
-        return u"<Inbox>"_qs;
-    if (upper == u"OUTBOX")
-        return u"<Outbox>"_qs;
-    if (upper == u"DRAFT")
-        return u"<Draft>"_qs;
-    if (upper == u"SENT")
-        return u"<Sent>"_qs;
+    for (const FolderName& folder : kFolderNames) {
+        if (part.compare(folder.path, Qt::CaseInsensitive) == 0)
+            return folder.record;
+    }
     return part;
 }
 
@@ -85,17 +84,27 @@ QString recordFolderOfDisplayName(const QString& name)
     return name;
 }
 
-/// The phone's folder name for the record's FOLDER; empty for any other folder or none.
-QString phoneFolderName(const CEntry& entry)
+const FolderName* folderNameOf(const CEntry& entry)
 {
     const CvProperty* folder = entry.GetData()->Find(kFolder);
     if (!folder)
-        return {};
-    for (const FolderName& name : kFolderNames) {
-        if (folder->GetValue() == name.record)
-            return name.phone;
-    }
-    return {};
+        return nullptr;
+    const auto found = std::ranges::find(kFolderNames, folder->GetValue(), &FolderName::record);
+    return found == kFolderNames.end() ? nullptr : &*found;
+}
+
+/// The phone's folder name for the record's FOLDER; empty for any other folder or none.
+QString phoneFolderName(const CEntry& entry)
+{
+    const FolderName* name = folderNameOf(entry);
+    return name ? name->phone : QString();
+}
+
+/// The folder's part of a message's LocURI for the record's FOLDER; "Inbox" for any other.
+QString phoneFolderPath(const CEntry& entry)
+{
+    const FolderName* name = folderNameOf(entry);
+    return name ? name->path : u"Inbox"_qs;
 }
 
 /// Whether the record holds more than where it lies and whether it was read.
@@ -167,7 +176,7 @@ QString utcDateOf(const CEntry& entry)
 }
 
 /// A message LocURI of the form "store/folder/number" moved into another folder; one that
-/// already names the folder, or has fewer parts, stays as it is.
+/// already names the folder, in any case, or has fewer parts, stays as it is.
 QString targetInFolder(const QString& target, const QString& folder)
 {
     if (target.contains(folder))
@@ -175,6 +184,9 @@ QString targetInFolder(const QString& target, const QString& folder)
     const qsizetype last = target.lastIndexOf(u'/');
     const qsizetype before = last > 0 ? target.lastIndexOf(u'/', last - 1) : -1;
     if (before < 0)
+        return target;
+    const QString part = target.mid(before + 1, last - before - 1);
+    if (recordFolderOfPath(part) == recordFolderOfPath(folder))
         return target;
     return target.left(before) + u'/' + folder + target.mid(last);
 }
@@ -435,7 +447,6 @@ bool CSynchApp2::FillEmailItem(syncml::CSMLItemObject& item, const CEntry& conve
                                std::int16_t action, std::uint16_t flags)
 {
     const std::uint16_t storeType = m_pSyncSession->m_wDataType;
-    const QString folder = phoneFolderName(converted);
     QString readMark;
     switch (storeType) {
     case _RFC822_EMAIL_DT_: {
@@ -449,7 +460,7 @@ bool CSynchApp2::FillEmailItem(syncml::CSMLItemObject& item, const CEntry& conve
                 item.CreateMeta();
             item.GetMeta()->SetMark(readMark);
         }
-        const QString name = folder.isEmpty() ? u"Inbox"_qs : folder;
+        const QString name = phoneFolderPath(converted);
         if (action == kAdd)
             item.SetTargetLocURI(m_pSyncSession->m_strClientURI + u'/' + name);
         else
