@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QMap>
 
 #include <algorithm>
 #include <tuple>
@@ -212,6 +213,47 @@ TEST_F(ReadSourceTest, ThePhonesFoldersComeParentsFirstEvenInACycle)
     EXPECT_EQ(uids, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"q"_qs, u"p"_qs}));
     ASSERT_NE(m_bookmarks->m_pFolders, nullptr);
     EXPECT_EQ(m_bookmarks->m_pFolders->GetPath(u"pc-1"_qs), u"\\Work"_qs);
+}
+
+TEST_F(ReadSourceTest, TheFoldersThePhoneSentJoinTheHierarchiesBeforeTheyAreRead)
+{
+    m_ready.set();
+    know(kBookmarks, "BEGIN:VBKM\r\nUID:pc-1\r\nX-VOSSA-TYPE:FOLDER\r\nTITLE:Work\r\nEND:VBKM\r\n");
+    // As the server engine keeps them: a folder may come before its parent.
+    m_bookmarks->m_pReceivedFolders = std::make_unique<syncmodel::CSyncMLHierarchyFolders>();
+    m_bookmarks->m_pReceivedFolders->CreateList();
+    const auto receive = [&](const QString& uid, const QString& name, const QString& parent) {
+        auto record = std::make_unique<syncmodel::CSyncMLFolderInfo>();
+        record->FolderUID = uid;
+        record->FolderName = name;
+        record->FolderType = u"FOLDER"_qs;
+        record->ParentUID = parent;
+        m_bookmarks->m_pReceivedFolders->Folders->Add(std::move(record));
+        item(m_bookmarks->m_IncomingHierarchyArray, uid,
+             "<Folder><name>" + name.toUtf8() + "</name></Folder>", parent);
+    };
+    receive(u"k"_qs, u"Kids"_qs, u"t"_qs);
+    receive(u"t"_qs, u"Trips"_qs, u"pc-1"_qs);
+    receive(u"pc-1"_qs, u"Office"_qs, u"/"_qs);
+    receive(u"n"_qs, u"News"_qs, u"50000"_qs);
+    receive(u"p"_qs, u"P"_qs, u"q"_qs);
+    receive(u"q"_qs, u"Q"_qs, u"p"_qs);
+
+    QMap<QString, QString> records;
+    for (const QString& record : read(kBookmarks, 0))
+        records.insert(record.section(u'|', 0, 0), record);
+    EXPECT_EQ(records.keys(), (QStringList{u"k"_qs, u"p"_qs, u"pc-1"_qs, u"q"_qs, u"t"_qs}))
+        << "the feed folder waits for feeds to be synchronised";
+    EXPECT_TRUE(records[u"t"_qs].contains(u"|X-VOSSA-PARENTPATH:\\Office|"_qs))
+        << records[u"t"_qs].toStdString();
+    EXPECT_TRUE(records[u"k"_qs].contains(u"|X-VOSSA-PARENTPATH:\\Office\\Trips|"_qs))
+        << records[u"k"_qs].toStdString();
+    EXPECT_EQ(m_bookmarks->m_pFolders->GetPath(u"pc-1"_qs), u"\\Office"_qs);
+    ASSERT_NE(m_bookmarks->m_pRssFolders, nullptr);
+    ASSERT_NE(m_bookmarks->m_pRssFolders->FindByUID(u"n"_qs), nullptr);
+    EXPECT_EQ(m_bookmarks->m_pRssFolders->FindByUID(u"n"_qs)->FolderType, u"RSS_FOLDER"_qs);
+    EXPECT_EQ(m_bookmarks->m_pFolders->FindByUID(u"p"_qs), nullptr)
+        << "folders whose parents name each other have no place";
 }
 
 /// A day counted from today, at nine in the morning, as a record's local date-time.

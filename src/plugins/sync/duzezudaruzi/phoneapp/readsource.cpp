@@ -139,6 +139,52 @@ std::unique_ptr<syncmodel::CSyncMLHierarchyFolders>& hierarchyOf(CSMLSyncSession
     return type == u"RSS_FOLDER" ? session.m_pRssFolders : session.m_pFolders;
 }
 
+/// Adds a copy of the folder to a hierarchy, made when the session has none yet.
+void addFolderTo(std::unique_ptr<syncmodel::CSyncMLHierarchyFolders>& hierarchy,
+                 const syncmodel::CSyncMLFolderInfo& folder, const QString& type)
+{
+    if (!hierarchy)
+        hierarchy = std::make_unique<syncmodel::CSyncMLHierarchyFolders>();
+    hierarchy->CreateList();
+    auto copy = std::make_unique<syncmodel::CSyncMLFolderInfo>();
+    copy->FolderName = folder.FolderName;
+    copy->FolderUID = folder.FolderUID;
+    copy->ParentUID = folder.ParentUID;
+    copy->FolderType = type;
+    hierarchy->Folders->Add(std::move(copy));
+}
+
+bool isFolderOf(syncmodel::CSyncMLHierarchyFolders* hierarchy, const QString& uid)
+{
+    return hierarchy && hierarchy->Folders && hierarchy->FindByUID(uid);
+}
+
+/// Puts a folder that the phone sent where it belongs: over a folder of the same identifier, or
+/// below its parent once that is in a hierarchy. False while its parent is in none.
+bool placeReceivedFolder(CSMLSyncSession& session, syncmodel::CSyncMLFolderInfo& folder)
+{
+    folder.FolderName.remove(u'\\');
+    syncmodel::CSyncMLFolders* list = nullptr;
+    if (syncmodel::CSyncMLFolderInfo* known = bookmarkFolder(session, folder.FolderUID, &list)) {
+        known->FolderName = folder.FolderName;
+        known->FolderUID = folder.FolderUID;
+        known->ParentUID = folder.ParentUID;
+        list->Reindex();
+        return true;
+    }
+    const QString& parent = folder.ParentUID;
+    const bool inBookmarks =
+        parent.isEmpty() || parent == kRoot
+        || (parent != kFeedRoot && isFolderOf(session.m_pFolders.get(), parent));
+    const bool inFeeds =
+        !inBookmarks && (parent == kFeedRoot || isFolderOf(session.m_pRssFolders.get(), parent));
+    if (inBookmarks)
+        addFolderTo(session.m_pFolders, folder, u"FOLDER"_qs);
+    else if (inFeeds)
+        addFolderTo(session.m_pRssFolders, folder, u"RSS_FOLDER"_qs);
+    return inBookmarks || inFeeds;
+}
+
 CBorrowedObjectArray* itemsOf(CSMLSyncSession& session, std::int16_t selector)
 {
     switch (selector) {
@@ -370,6 +416,8 @@ void CSynchApp2::WritePhoneRecords(CvStream& out, std::int16_t dataType, std::in
         m_pProgress->SetValue(0);
         m_pProgress->SetRange(0, std::int16_t(std::min(items->GetSize(), 0x7FFF)));
     }
+    if (selector == kReadAll && dataType == kBookmarks)
+        PlaceReceivedFolders();
     const std::int32_t container = syncmodel::GetContainerKind(dataType);
     out.WriteBegin(container);
     writeVersionLine(out, dataType);
@@ -507,6 +555,27 @@ void CSynchApp2::WriteDeletedRecords(CvStream& out, std::int16_t dataType)
         entry.GetUid()->SetValue(uid);
         out.WriteEntry(entry, false);
     }
+}
+
+/// Passes over the folders until one places none, so that a folder may come before its parent;
+/// folders whose parents name each other stay where they were.
+void CSynchApp2::PlaceReceivedFolders()
+{
+    syncmodel::CSyncMLHierarchyFolders* received = m_pSyncSession->m_pReceivedFolders.get();
+    if (!received || !received->Folders)
+        return;
+    syncmodel::CBaseSetupArray& folders = *received->Folders;
+    for (bool placed = true; placed;) {
+        placed = false;
+        for (int i = 0; i < folders.GetSize(); ++i) {
+            auto* folder = folders.GetAt<syncmodel::CSyncMLFolderInfo>(i);
+            if (folder && placeReceivedFolder(*m_pSyncSession, *folder)) {
+                folders.Replace(i, nullptr);
+                placed = true;
+            }
+        }
+    }
+    received->Reindex();
 }
 
 void CSynchApp2::WritePhoneFolders(CvStream& out)

@@ -118,6 +118,8 @@ private:
     void WriteDeletedRecords(syncmodel::CvStream& out, std::int16_t dataType);
     void WarnOutsideWindow(const syncmodel::CEntry& entry, std::int16_t dataType,
                            std::int16_t selector);
+    /// Merges the folders that the phone sent into the session's bookmark and feed hierarchies.
+    void PlaceReceivedFolders();
     void WritePhoneFolders(syncmodel::CvStream& out);
     /// The phone's calendar record for the PC side, read in the zone of its document.
     std::unique_ptr<syncmodel::CEntry> CalendarRecordOf(const syncmodel::CByteStream& data,
