@@ -96,11 +96,6 @@ void VirtualPhone::importData(const QString& suffix, const QByteArray& contents)
     importFiles({writeFile(u"phone-import."_qs + suffix, contents)});
 }
 
-void VirtualPhone::edit(const QString& uid, const QString& suffix, const QByteArray& contents) const
-{
-    run(u"edit"_qs, {uid, writeFile(u"phone-edit."_qs + suffix, contents)});
-}
-
 void VirtualPhone::fault(const QStringList& fault) const
 {
     run(u"fault"_qs, fault);

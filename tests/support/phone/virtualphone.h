@@ -36,9 +36,6 @@ public:
     void importFiles(const QStringList& paths) const;
     /// `suffix` is "vcf", "vcs", "vmg" or "mms".
     void importData(const QString& suffix, const QByteArray& contents) const;
-    /// The item of `uid` (of its dump) becomes the one item of `contents`, as the phone's user
-    /// would change it.
-    void edit(const QString& uid, const QString& suffix, const QByteArray& contents) const;
 
     /// See "vphone fault --help": `fault({"slow", "20"})`.
     void fault(const QStringList& fault) const;

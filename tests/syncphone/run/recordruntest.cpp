@@ -277,6 +277,17 @@ protected:
         m_phone.set({u"syncml"_qs, u"capabilities"_qs, u"small"_qs});
     }
 
+    /// The phone's user makes its one contact the card.
+    void editOnPhone(const QByteArray& card) const
+    {
+        const QString path = QDir(qEnvironmentVariable("KAVREL_ROOT")).filePath(u"edit.vcf"_qs);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(card);
+        file.close();
+        m_phone.run(u"edit"_qs, {phoneStore().at(0).toObject().value(u"uid"_qs).toString(), path});
+    }
+
     /// The values of the contact's fields on the phone.
     QStringList phoneValues() const
     {
@@ -326,9 +337,8 @@ TEST_P(SmallPhoneRunTest, AfterAnEditOnThePhoneThePcKeepsWhatThePhoneCouldNotHol
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
 
     // The phone's user gives the work number a new value and leaves the rest as the phone has it.
-    m_phone.edit(phoneStore().at(0).toObject().value(u"uid"_qs).toString(), u"vcf"_qs,
-                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lindqvist;Maja\r\nTEL;CELL:+15557000001\r\n"
-                 "TEL;WORK:+15557000009\r\nNOTE:Hej, Maja\r\nEND:VCARD\r\n");
+    editOnPhone("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lindqvist;Maja\r\nTEL;CELL:+15557000001\r\n"
+                "TEL;WORK:+15557000009\r\nNOTE:Hej, Maja\r\nEND:VCARD\r\n");
     EXPECT_TRUE(phoneValues().contains(u"+15557000009"_qs));
     EXPECT_EQ(run(), (std::vector<std::int64_t>{0, 0}));
 
