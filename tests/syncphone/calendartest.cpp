@@ -258,6 +258,13 @@ TEST_F(CalendarTest, AnAnniversarysYearComesOutOfItsSummary)
                                          {u"DTSTART"_qs, u"20260612T235958"_qs}})
                   .at(1),
               u"SUMMARY:19750 Ann"_qs);
+    // Four digits of another script are no year: the record keeps its start and its summary.
+    EXPECT_EQ(
+        fromPhone(kAnniversaries, {{u"CATEGORIES"_qs, u"ANNIVERSARY"_qs},
+                                   {u"SUMMARY"_qs, u"\u0661\u0669\u0667\u0665 Ann"_qs},
+                                   {u"DTSTART"_qs, u"20260612T235958"_qs}})
+            .mid(1, 2),
+        (QStringList{u"SUMMARY:\u0661\u0669\u0667\u0665 Ann"_qs, u"DTSTART:20260612T235958"_qs}));
 }
 
 TEST_F(CalendarTest, PhoneTimesBecomeThePcsLocalTime)

@@ -280,7 +280,7 @@ void takeYearFromSummary(CalendarFields& fields, std::uint32_t options)
     const qsizetype space = summary.indexOf(u' ');
     const QString word = space < 0 ? summary : summary.left(space);
     if (word.size() != kYearDigits
-        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); }))
+        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return;
     const CDateTime start = DateOfText(fields.start->GetValue());
     if (!start.IsValid())
