@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
+
 using testing::Contains;
 using testing::HasSubstr;
 
@@ -123,6 +125,13 @@ TEST_F(TessalyView, KeepsTheColumnLayoutOfEachFolderAcrossARestart)
 TEST_F(TessalyView, KeepsTheSortingAndTheClosedGroupsOfAFolderWhenTheUserComesBack)
 {
     start();
+    // Grouped by sender, the phone numbers shown until the contacts' read ends make a single
+    // group; every seeded message of the inbox comes from a contact.
+    ASSERT_TRUE(support::waitUntil([this] {
+        const QStringList senders = column(CMessagesModel::ColumnFrom);
+        return std::ranges::none_of(senders,
+                                    [](const QString& sender) { return sender.startsWith('+'); });
+    }));
     ASSERT_TRUE(QMetaObject::invokeMethod(list(), "onSortbyColumn", Q_ARG(int, 0)));
     const QAbstractItemModel& model = *rows()->model();
     ASSERT_GT(model.rowCount(), 1);
