@@ -9,6 +9,7 @@
 #include "platform/resources/elfsection.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,6 +148,15 @@ TEST(GridModel, EachGroupHoldsOneItemOfATitleAndSortsByPlace)
 {
     withoutProgramFolders();
     QellApplicationListModel model;
+    // The model's own search adds the built-in items also without programs: the test's items
+    // join a complete content.
+    bool complete = false;
+    QObject::connect(&model, &QellApplicationListModel::contentUpdateFinished,
+                     [&complete] { complete = true; });
+    ASSERT_TRUE(support::waitUntil([&complete] { return complete; }));
+    const QList<QellApplicationListItem*> builtIn = model.applications();
+    const int addonsBefore = model.addonCount();
+
     EXPECT_TRUE(model.addApplication(item(u"Glimmet"_qs, 3, 3)));
     EXPECT_TRUE(model.addApplication(item(u"Quenlo2"_qs, 1, 2)));
     std::unique_ptr<QellApplicationListItem> twin(item(u" glimmet "_qs, 1, 1));
@@ -156,15 +166,22 @@ TEST(GridModel, EachGroupHoldsOneItemOfATitleAndSortsByPlace)
     model.sortApplications();
 
     QStringList order;
-    for (const QellApplicationListItem* listed : model.applications())
-        order.append(listed->title);
+    int firstAdded = -1;
+    const QList<QellApplicationListItem*> listed = model.applications();
+    for (int row = 0; row < listed.size(); ++row) {
+        if (builtIn.contains(listed.at(row)))
+            continue;
+        order.append(listed.at(row)->title);
+        if (firstAdded < 0)
+            firstAdded = row;
+    }
     EXPECT_EQ(order, QStringList({u"Quenlo2"_qs, u"Flickwell"_qs, u"Glimmet"_qs}));
 
     const QModelIndex programs = model.index(0, 0);
-    EXPECT_EQ(model.rowCount(programs), 3);
-    EXPECT_EQ(model.rowCount(model.index(1, 0)), 1);
+    EXPECT_EQ(model.rowCount(programs), builtIn.size() + 3);
+    EXPECT_EQ(model.rowCount(model.index(1, 0)), addonsBefore + 1);
     EXPECT_FALSE(model.index(5, 0).isValid());
-    const QModelIndex first = model.index(0, 0, programs);
+    const QModelIndex first = model.index(firstAdded, 0, programs);
     EXPECT_EQ(model.data(first, Qt::ToolTipRole).toString(), u"Quenlo2"_qs);
     EXPECT_EQ(model.parent(first), programs);
     EXPECT_EQ(model.itemFromIndex(programs), nullptr);
