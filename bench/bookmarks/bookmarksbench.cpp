@@ -95,19 +95,25 @@ void readFavorites(benchmark::State& state)
     state.counters["bookmarks"] = double(state.range(0));
 }
 
-void applyRecordToBookmarkFile(benchmark::State& state)
+/// Writes a profile whose bookmark file holds `count` bookmarks and opens it with the phone's
+/// folder as the sync root.
+void openBookmarkFile(int count, pindle::CFirefox2Store& store, pindle::CEngineLog& log)
 {
-    const Root root;
     const QString folder = bookmarks::FirefoxFolder();
     platform::replaceFile(folder + u"/profiles.ini"_qs,
                           "[Profile0]\r\nIsRelative=1\r\nPath=Profiles/p\r\n");
-    platform::replaceFile(folder + u"/Profiles/p/bookmarks.html"_qs,
-                          bookmarkFile(int(state.range(0))));
-    pindle::CEngineLog log(nullptr);
-    pindle::CFirefox2Store store;
+    platform::replaceFile(folder + u"/Profiles/p/bookmarks.html"_qs, bookmarkFile(count));
     pindle::Firefox2Options options;
     options.syncRootName = u"Phone"_qs;
     store.Open(options, log);
+}
+
+void applyRecordToBookmarkFile(benchmark::State& state)
+{
+    const Root root;
+    pindle::CEngineLog log(nullptr);
+    pindle::CFirefox2Store store;
+    openBookmarkFile(int(state.range(0)), store, log);
     bookmarks::IncomingRecord record;
     record.type = bookmarks::kBookmarkType;
     record.title = u"Added"_qs;
@@ -123,16 +129,9 @@ void applyRecordToBookmarkFile(benchmark::State& state)
 void applyReplaceToBookmarkFile(benchmark::State& state)
 {
     const Root root;
-    const QString folder = bookmarks::FirefoxFolder();
-    platform::replaceFile(folder + u"/profiles.ini"_qs,
-                          "[Profile0]\r\nIsRelative=1\r\nPath=Profiles/p\r\n");
-    platform::replaceFile(folder + u"/Profiles/p/bookmarks.html"_qs,
-                          bookmarkFile(int(state.range(0))));
     pindle::CEngineLog log(nullptr);
     pindle::CFirefox2Store store;
-    pindle::Firefox2Options options;
-    options.syncRootName = u"Phone"_qs;
-    store.Open(options, log);
+    openBookmarkFile(int(state.range(0)), store, log);
     bookmarks::IncomingRecord record;
     record.uid = u"rdf:#$b%1"_qs.arg(state.range(0) - 1);
     record.type = bookmarks::kBookmarkType;
