@@ -398,6 +398,9 @@ void QellMainWindow::showNormal()
 
 void QellMainWindow::activateTovanel(QSystemTrayIcon::ActivationReason reason)
 {
+    // The busy dialog of a support installation stands for the window until it is done.
+    if (m_phoneSelector && (m_phoneSelector->busyDialog() || m_phoneSelector->installingSupport()))
+        return;
     if (reason != QSystemTrayIcon::Trigger)
         return;
     if (isMinimized())

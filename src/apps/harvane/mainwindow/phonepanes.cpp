@@ -202,6 +202,8 @@ void QellMainWindow::handleF5()
 {
     if (!m_phoneToolBar)
         return;
+    if (m_genericPane && m_genericPane->isVisible())
+        m_phoneToolBar->calButtonClicked();
     if (m_messagePane && m_messagePane->isVisible() && !m_messagePane->m_bUpdating) {
         m_messagePane->m_bUpdating = true;
         emit m_messagePane->issueContentUpdate();

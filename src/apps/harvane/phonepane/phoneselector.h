@@ -105,6 +105,8 @@ public:
     QString currentSerial() const { return m_strCurrentSerial; }
     QString wrongModePid() const { return m_strWrongModePid; }
     QellBusyBar* busyDialog() const;
+    /// True while the suite's support software is being installed on a phone.
+    bool installingSupport() const { return m_bSupportInstallRunning; }
 
 signals:
     void Sig_mobileChanged(QString imei, bool bMissingSupport = false);
