@@ -1,9 +1,12 @@
 // Reading, writing and storing vObject entries: 1,000 against 8,000 cards, and one card with a
 // photo of 1 MB against one of 8 MB, each as Base64 text and as raw BINARY2 bytes. Every figure
-// should grow with the bytes, not faster.
+// should grow with the bytes, not faster: at most 9 times the time for 8 times the bytes.
+//
+// The machine's own speed can change twofold from one minute to the next, so the two sizes of
+// one comparison are timed in turns within every repetition, and the counter "ratio" is the
+// median time of the larger over the median time of the smaller.
 
 #include "syncmodel/vobject/binaryform.h"
-#include "syncmodel/vobject/binaryvalue.h"
 #include "syncmodel/vobject/entry.h"
 #include "syncmodel/vobject/objectcodes.h"
 #include "syncmodel/vobject/stream.h"
@@ -12,9 +15,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace syncmodel;
 
 namespace {
+
+enum class Kind { Cards, Base64Photo, BinaryPhoto };
 
 QByteArray cards(int count)
 {
@@ -49,81 +60,163 @@ QByteArray photoCard(qsizetype bytes, bool binary)
     return text + "END:VCARD\r\n";
 }
 
-std::vector<std::unique_ptr<CEntry>> readAll(const QByteArray& text)
+/// The text of one side of a comparison: a number of cards, or a photo of that many megabytes.
+QByteArray inputFor(Kind kind, int size)
+{
+    switch (kind) {
+    case Kind::Cards:
+        return cards(size);
+    case Kind::Base64Photo:
+        return photoCard(qsizetype(size) << 20, false);
+    case Kind::BinaryPhoto:
+        return photoCard(qsizetype(size) << 20, true);
+    }
+    return {};
+}
+
+using Entries = std::vector<std::unique_ptr<CEntry>>;
+
+Entries readAll(const QByteArray& text)
 {
     auto stream = platform::createMemoryStream(text);
     CvStream reader(stream.get());
     reader.SetOption(VSF_BARE_OBJECTS, true);
-    std::vector<std::unique_ptr<CEntry>> entries;
+    Entries entries;
     int result = 0;
     while (auto entry = reader.ReadEntry(0, &result))
         entries.push_back(std::move(entry));
     return entries;
 }
 
-QByteArray inputFor(const benchmark::State& state)
+void writeAll(const Entries& entries)
 {
-    switch (state.range(0)) {
-    case 0:
-        return cards(int(state.range(1)));
-    case 1:
-        return photoCard(state.range(1) << 20, false);
-    default:
-        return photoCard(state.range(1) << 20, true);
+    auto stream = platform::createMemoryStream();
+    CvStream writer(stream.get());
+    writer.SetOption(VSF_BARE_OBJECTS, true);
+    for (const auto& entry : entries)
+        writer.WriteEntry(*entry, true);
+    benchmark::DoNotOptimize(stream);
+}
+
+void storeAndLoad(const Entries& entries)
+{
+    auto stream = platform::createMemoryStream();
+    for (const auto& entry : entries)
+        entry->Save(stream.get(), VBF_UTF8 | VBF_MBINT);
+    stream->seek(0, platform::SeekOrigin::Start);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        CEntry loaded(0, kVCard);
+        loaded.Load(stream.get(), VBF_UTF8 | VBF_MBINT);
+        benchmark::DoNotOptimize(loaded);
     }
 }
 
-void label(benchmark::State& state, const QByteArray& input)
+/// One side of a comparison: its input, what one run does with it, and the time of every run.
+struct Side
 {
-    static const char* kinds[] = {"cards", "MB photo, Base64", "MB photo, BINARY2"};
-    state.SetLabel(std::to_string(state.range(1)) + " " + kinds[state.range(0)]);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * input.size());
+    QByteArray input;
+    Entries entries;
+    std::function<void()> run;
+    std::vector<double> seconds;
+};
+
+using Operation = void (*)(Side&);
+
+void readOperation(Side& side)
+{
+    side.run = [&side] { benchmark::DoNotOptimize(readAll(side.input)); };
+}
+
+void writeOperation(Side& side)
+{
+    side.entries = readAll(side.input);
+    side.run = [&side] { writeAll(side.entries); };
+}
+
+void storeOperation(Side& side)
+{
+    side.entries = readAll(side.input);
+    side.run = [&side] { storeAndLoad(side.entries); };
+}
+
+void timeRun(Side& side)
+{
+    const auto start = std::chrono::steady_clock::now();
+    side.run();
+    const auto end = std::chrono::steady_clock::now();
+    side.seconds.push_back(std::chrono::duration<double>(end - start).count());
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::string describe(Kind kind, int smaller, int larger)
+{
+    const std::string sizes = std::to_string(smaller) + " against " + std::to_string(larger);
+    switch (kind) {
+    case Kind::Cards:
+        return sizes + " cards";
+    case Kind::Base64Photo:
+        return sizes + " MB photo, Base64";
+    case Kind::BinaryPhoto:
+        return sizes + " MB photo, BINARY2";
+    }
+    return sizes;
+}
+
+/// Times the smaller and the larger input in turns, the order swapped every iteration so that
+/// neither always finds the other's data in the cache.
+void compareSizes(benchmark::State& state, Operation prepare)
+{
+    const auto kind = Kind(state.range(0));
+    Side small;
+    Side large;
+    small.input = inputFor(kind, int(state.range(1)));
+    large.input = inputFor(kind, int(state.range(2)));
+    prepare(small);
+    prepare(large);
+    bool smallFirst = true;
+    for (auto _ : state) {
+        timeRun(smallFirst ? small : large);
+        timeRun(smallFirst ? large : small);
+        smallFirst = !smallFirst;
+    }
+    const double smallMedian = median(small.seconds);
+    const double largeMedian = median(large.seconds);
+    state.counters["small_ms"] = smallMedian * 1e3;
+    state.counters["large_ms"] = largeMedian * 1e3;
+    state.counters["ratio"] = smallMedian > 0 ? largeMedian / smallMedian : 0;
+    state.SetBytesProcessed(std::int64_t(state.iterations())
+                            * (small.input.size() + large.input.size()));
+    state.SetLabel(describe(kind, int(state.range(1)), int(state.range(2))));
 }
 
 void Read(benchmark::State& state)
 {
-    const QByteArray input = inputFor(state);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readAll(input));
-    label(state, input);
+    compareSizes(state, readOperation);
 }
 
 void Write(benchmark::State& state)
 {
-    const QByteArray input = inputFor(state);
-    const auto entries = readAll(input);
-    for (auto _ : state) {
-        auto stream = platform::createMemoryStream();
-        CvStream writer(stream.get());
-        writer.SetOption(VSF_BARE_OBJECTS, true);
-        for (const auto& entry : entries)
-            writer.WriteEntry(*entry, true);
-    }
-    label(state, input);
+    compareSizes(state, writeOperation);
 }
 
 void StoreAndLoad(benchmark::State& state)
 {
-    const QByteArray input = inputFor(state);
-    const auto entries = readAll(input);
-    for (auto _ : state) {
-        auto stream = platform::createMemoryStream();
-        for (const auto& entry : entries)
-            entry->Save(stream.get(), VBF_UTF8 | VBF_MBINT);
-        stream->seek(0, platform::SeekOrigin::Start);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            CEntry loaded(0, kVCard);
-            loaded.Load(stream.get(), VBF_UTF8 | VBF_MBINT);
-        }
-    }
-    label(state, input);
+    compareSizes(state, storeOperation);
 }
 
 void sizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Args({0, 1000})->Args({0, 8000});
-    benchmark->Args({1, 1})->Args({1, 8});
-    benchmark->Args({2, 1})->Args({2, 8});
+    benchmark->Args({int(Kind::Cards), 1000, 8000});
+    benchmark->Args({int(Kind::Base64Photo), 1, 8});
+    benchmark->Args({int(Kind::BinaryPhoto), 1, 8});
     benchmark->Unit(benchmark::kMillisecond);
 }
 
