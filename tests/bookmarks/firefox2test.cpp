@@ -164,27 +164,36 @@ TEST(Firefox2, AMissingSyncRootIsAddedToTheFile)
     EXPECT_TRUE(support::readFile(file).contains(">Other</H3>"));
 }
 
-TEST(Firefox2, FilesThatCannotBeReadFailTheOpen)
+TEST(Firefox2, FilesThatCannotBeReadFailTheOpenOrTheRead)
 {
+    constexpr std::uint32_t kToolbarForFeeds = bookmarks::kFeedsEnabled | bookmarks::kToolbarFeeds;
+    const QByteArray foldersOnly =
+        "<DL><p><DT><H3 ID=\"rdf:#$r\">Reading</H3><DL><p></DL><p></DL><p>";
     struct Case
     {
         const char* what;
         QByteArray bytes;
+        std::uint32_t options;
         std::int32_t open;
+        std::int32_t read;
     };
     const Case cases[] = {
-        {"truncated", fixture().left(fixture().indexOf("<HR>")), syncmodel::E_FAIL},
-        {"a malformed entry", "<DL><p><DT><A HREF=\"x\">open</DL><p>", syncmodel::E_FAIL},
-        {"folders only", "<DL><p><DT><H3 ID=\"rdf:#$r\">Reading</H3><DL><p></DL><p></DL><p>",
-         syncmodel::S_OK},
+        {"truncated", fixture().left(fixture().indexOf("<HR>")), 0, syncmodel::E_FAIL,
+         syncmodel::E_FAIL},
+        {"a malformed entry", "<DL><p><DT><A HREF=\"x\">open</DL><p>", 0, syncmodel::E_FAIL,
+         syncmodel::E_FAIL},
+        {"folders only", foldersOnly, 0, syncmodel::S_OK, syncmodel::S_OK},
+        // Without the toolbar folder that holds the feeds there is no sync root to read.
+        {"no toolbar folder", foldersOnly, kToolbarForFeeds, syncmodel::S_OK, syncmodel::E_FAIL},
     };
     for (const Case& c : cases) {
         const QString file = writeProfile(c.bytes);
-        Engine engine(firefox2(u"Reading"_qs));
+        Engine engine(firefox2(u"Reading"_qs, c.options));
         ASSERT_EQ(engine.init(), 0) << c.what;
         EXPECT_EQ(engine.open(), c.open) << c.what;
         std::int32_t result = -1;
-        engine.read(&result);
+        EXPECT_TRUE(engine.read(&result).empty()) << c.what;
+        EXPECT_EQ(result, c.read) << c.what;
         EXPECT_EQ(support::readFile(file), c.bytes) << c.what;
     }
     QFile::remove(bookmarks::FirefoxFolder() + u"/profiles.ini"_qs);

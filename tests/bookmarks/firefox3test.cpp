@@ -308,6 +308,57 @@ TEST(Firefox3, TheEngineStartsTheBrowserReadsItsExportAndWritesThroughTheExtensi
     EXPECT_EQ(temporaryFiles(), before);
 }
 
+TEST(Firefox3, FoldersThatRecordsRemoveOrRenameAreNotFoundByTheirOldPath)
+{
+    installBrowser();
+    RunningBrowser browser;
+    Engine engine(firefox3());
+    ASSERT_EQ(engine.init(), 0);
+    ASSERT_EQ(engine.open(), 0);
+    std::int32_t result = -1;
+    engine.read(&result);
+    ASSERT_EQ(result, 0);
+    auto addFolder = [&](const QString& title) {
+        std::vector<Record> answer;
+        EXPECT_EQ(engine.write(kSynchAppAdd,
+                               requestOf({}, {u"X-VOSSA-TYPE:FOLDER"_qs,
+                                              u"X-VOSSA-PARENTPATH:\\"_qs, u"TITLE:"_qs + title}),
+                               &answer),
+                  0);
+        return answer.size() == 1 ? answer[0] : Record{};
+    };
+    const Record news = addFolder(u"News"_qs);
+    ASSERT_FALSE(news.uid.isEmpty());
+    EXPECT_EQ(addFolder(u"News"_qs).uid, news.uid) << "an existing folder is not made twice";
+    ASSERT_EQ(engine.write(kSynchAppDelete, requestOf(news.uid, {u"X-VOSSA-TYPE:FOLDER"_qs})), 0);
+    // A deleted item that the browser no longer has counts as deleted.
+    EXPECT_EQ(engine.write(kSynchAppDelete, requestOf(news.uid, {u"X-VOSSA-TYPE:FOLDER"_qs})), 0);
+    const Record again = addFolder(u"News"_qs);
+    EXPECT_FALSE(again.uid.isEmpty());
+    EXPECT_NE(again.uid, news.uid);
+    EXPECT_EQ(again.title, u"News"_qs);
+
+    const Record trips = addFolder(u"Trips"_qs);
+    ASSERT_EQ(engine.write(kSynchAppReplace,
+                           requestOf(trips.uid, {u"X-VOSSA-TYPE:FOLDER"_qs, u"TITLE:Travel"_qs})),
+              0);
+    std::vector<Record> added;
+    ASSERT_EQ(engine.write(
+                  kSynchAppAdd,
+                  requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\Trips"_qs,
+                                 u"TITLE:Map"_qs, u"URL:http://map.example/"_qs}),
+                  &added),
+              0);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_NE(added[0].parentUid, trips.uid) << "the renamed folder is no longer Trips";
+    EXPECT_EQ(engine.app().Close(nullptr), 0);
+
+    const QJsonObject phone = childTitled(dump().value(u"menu").toObject(), u"Phone"_qs);
+    EXPECT_EQ(childTitled(phone, u"News"_qs).value(u"guid").toString(), again.uid);
+    EXPECT_TRUE(childTitled(childTitled(phone, u"Travel"_qs), u"Map"_qs).isEmpty());
+    EXPECT_FALSE(childTitled(childTitled(phone, u"Trips"_qs), u"Map"_qs).isEmpty());
+}
+
 TEST(Firefox3, ABrowserThatAlreadyRunsStaysRunning)
 {
     installBrowser();
@@ -401,6 +452,12 @@ TEST_F(Firefox3Limits, MailboxLimitsAreKept)
     ASSERT_EQ(big.size(), 102397);
     EXPECT_EQ(engine.write(kSynchAppAdd, big), kSynchAppNotServed);
     EXPECT_EQ(extension.requests(), 0);
+    // The run goes on without it, and its log tells the user which bookmark was left out.
+    ASSERT_FALSE(engine.sink().log.empty());
+    const support::LogRecord& left = engine.sink().log.back();
+    EXPECT_EQ(left.type, 9);
+    EXPECT_EQ(left.title, u"A bookmark could not be added to Firefox 3."_qs);
+    EXPECT_TRUE(left.text.contains(u"xxxxxxxx"_qs));
     // A length beyond the mailbox is refused when the answer is taken.
     extension.answerWithLength(0xFFFFFFFFu);
     EXPECT_EQ(engine.write(kSynchAppAdd, head), bookmarks::exchange::kOutOfMemory);

@@ -190,12 +190,16 @@ HRESULT CFirefox2Store::save()
     return bookmarks::SaveBookmarkFile(m_path, m_elements);
 }
 
-HRESULT CFirefox2Store::Read(syncmodel::CvStream& stream, int nestLevel)
+HRESULT CFirefox2Store::Read(syncmodel::CvStream& stream, int nestLevel, CEngineLog& log)
 {
-    if (m_syncRoot) {
-        m_syncRoot->SetPath(QString(), true);
-        readFolder(stream, *m_syncRoot, nestLevel, false);
+    // No file, a file without a folder list, or the toolbar folder missing that the feeds need.
+    if (!m_syncRoot) {
+        if (!m_path.isEmpty())
+            log.Failure(0, kBrowserFailedText, CEngineLog::Text(kFirefox2Name));
+        return E_FAIL;
     }
+    m_syncRoot->SetPath(QString(), true);
+    readFolder(stream, *m_syncRoot, nestLevel, false);
     if (m_options.toolbar && m_toolbar) {
         m_toolbar->SetPath(QString(), true);
         readFolder(stream, *m_toolbar, 0, true);

@@ -52,7 +52,9 @@ public:
     /// Finds, reads and prepares the file: 0; E_FAIL without a profile or for a file whose
     /// folder lists could not all be read; E_HANDLE when the file is missing or cannot be opened.
     syncmodel::HRESULT Open(const Firefox2Options& options, CEngineLog& log);
-    syncmodel::HRESULT Read(syncmodel::CvStream& stream, int nestLevel);
+    /// The records of the sync root and of the toolbar folder: 0, or E_FAIL without a sync root,
+    /// since an empty read would count every bookmark of the other side as deleted.
+    syncmodel::HRESULT Read(syncmodel::CvStream& stream, int nestLevel, CEngineLog& log);
     StoreAnswer Write(const bookmarks::IncomingRecord& record, std::int16_t action,
                       CEngineLog& log);
 

@@ -212,8 +212,10 @@ std::int32_t CSynchApp::readStore(CvStream& records)
         CEngineLog log(progress());
         return m_internetExplorer.Read(records, m_syncRootName, m_nestLevel, log);
     }
-    if (m_browser == bookmarks::kFirefox2)
-        return m_firefox2.Read(records, m_nestLevel);
+    if (m_browser == bookmarks::kFirefox2) {
+        CEngineLog log(progress());
+        return m_firefox2.Read(records, m_nestLevel, log);
+    }
     return readFirefox3(records);
 }
 
@@ -280,8 +282,11 @@ std::int32_t CSynchApp::writeFirefox3(platform::IComponent* stream, std::int16_t
     std::unique_ptr<syncmodel::CEntry> entry;
     if (engineshell::TakeRequestEntry(records, action, entry) != 0)
         return kSynchAppNotServed;
-    if (std::uint32_t(record.size()) > bookmarks::exchange::kMailboxCapacity)
+    if (std::uint32_t(record.size()) > bookmarks::exchange::kMailboxCapacity) {
+        // The mailbox cannot carry it: the run goes on without the record, and its log says so.
+        CEngineLog(progress()).WriteFailure(action == kSynchAppAdd, browserName(), *entry);
         return kSynchAppNotServed;
+    }
     QByteArray answer;
     const std::int32_t result = m_firefox3->Write(record, action, answer);
     if (result != kSynchAppDone || action == kSynchAppDelete)

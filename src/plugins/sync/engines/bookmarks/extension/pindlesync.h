@@ -90,6 +90,10 @@ private:
     QString titleOf(std::int64_t item);
     bool addressOf(const QString& text, BrowserPtr<browserhost::IAddress>& address);
     void fillFolderCache(std::int64_t start, std::int64_t folder, const QString& key);
+    /// Whether the item is a folder of that title directly in `parent`.
+    bool isFolderIn(std::int64_t folder, std::int64_t parent, const QString& name);
+    /// The sub-folder of `parent` with that title, 0 when it has none.
+    std::int64_t childFolderNamed(std::int64_t parent, const QString& name);
 
     struct Record;
     std::int32_t applyBookmark(const Record& record, std::int16_t action,

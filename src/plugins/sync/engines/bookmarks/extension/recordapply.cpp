@@ -23,6 +23,8 @@ const QString kRootPath = u"\\"_qs;
 constexpr std::int16_t kAdd = 1;
 constexpr std::int16_t kUpdate = 2;
 constexpr std::int16_t kDelete = 3;
+/// The item id of a text id that the browser does not know.
+constexpr std::int64_t kUnknownItem = -1;
 
 bool isRoot(const QString& path)
 {
@@ -122,8 +124,11 @@ bool CPindleSync::addressOf(const QString& text, BrowserPtr<IAddress>& address)
 std::int32_t CPindleSync::removeItem(const QString& uid)
 {
     const std::int64_t id = itemOfTextId(uid);
-    if (id <= 0)
+    if (id == 0)
         return syncmodel::S_FALSE;
+    // An item that the browser no longer has is deleted already.
+    if (id == kUnknownItem)
+        return syncmodel::S_OK;
     const nsresult removed = m_bookmarks->RemoveItem(id);
     return removed == NS_OK || removed == NS_ERROR_INVALID_ARG ? syncmodel::S_OK
                                                                : syncmodel::S_FALSE;
@@ -308,6 +313,30 @@ void CPindleSync::fillFolderCache(std::int64_t start, std::int64_t folder, const
     }
 }
 
+bool CPindleSync::isFolderIn(std::int64_t folder, std::int64_t parent, const QString& name)
+{
+    std::int64_t holder = 0;
+    std::uint16_t type = 0;
+    return m_bookmarks->GetFolderIdForItem(folder, &holder) == NS_OK && holder == parent
+           && m_bookmarks->GetItemType(folder, &type) == NS_OK && type == kFolderItem
+           && titleOf(folder) == name;
+}
+
+std::int64_t CPindleSync::childFolderNamed(std::int64_t parent, const QString& name)
+{
+    // The last of a name, as the cache keeps it when it is filled.
+    std::int64_t named = 0;
+    for (std::int32_t index = 0;; ++index) {
+        std::int64_t child = -1;
+        if (m_bookmarks->GetIdForItemAt(parent, index, &child) != NS_OK || child == -1)
+            return named;
+        std::uint16_t type = 0;
+        if (m_bookmarks->GetItemType(child, &type) == NS_OK && type == kFolderItem
+            && titleOf(child) == name)
+            named = child;
+    }
+}
+
 std::int32_t CPindleSync::resolveFolderPath(std::int64_t start, const QString& path,
                                             std::int64_t* folder)
 {
@@ -322,18 +351,23 @@ std::int32_t CPindleSync::resolveFolderPath(std::int64_t start, const QString& p
     QString key;
     for (const QString& name : path.split(u'\\', Qt::SkipEmptyParts)) {
         key += name + u'\\';
+        // Records remove, rename and move folders, and the user may too: an entry of the cache
+        // counts only while it still names that folder, and a folder of the name that the cache
+        // lacks is found before one is made.
         const auto cached = m_folderCache.find({start, key});
-        if (cached != m_folderCache.end()) {
-            current = cached->second;
-            continue;
+        std::int64_t found =
+            cached != m_folderCache.end() && isFolderIn(cached->second, current, name)
+                ? cached->second
+                : childFolderNamed(current, name);
+        if (found == 0) {
+            CBrowserCString title(name);
+            const nsresult created =
+                m_bookmarks->CreateFolder(current, title.container(), -1, &found);
+            if (created != NS_OK)
+                return std::int32_t(created);
         }
-        CBrowserCString title(name);
-        std::int64_t made = 0;
-        const nsresult created = m_bookmarks->CreateFolder(current, title.container(), -1, &made);
-        if (created != NS_OK)
-            return std::int32_t(created);
-        m_folderCache[{start, key}] = made;
-        current = made;
+        m_folderCache[{start, key}] = found;
+        current = found;
     }
     if (current != 0)
         *folder = current;
