@@ -1,8 +1,9 @@
-// Bookmark stores at 1,000 and 10,000 bookmarks: reading the browser's bookmark file, the
-// favourites folder and the browser stand-in's bookmarks through the extension, and applying one
-// record to the bookmark file (which saves it), a new bookmark or a change of one that the record
-// names by its id. Each should grow with the bookmarks, not with their square: at most twelve times
-// from the smaller size to the larger.
+// Bookmark stores at 1,000 and 10,000 bookmarks: reading the browser's bookmark file (both sizes
+// in turns, with the ratio of their medians as its figure), the favourites folder and the browser
+// stand-in's bookmarks through the extension, and applying one record to the bookmark file (which
+// saves it), a new bookmark or a change of one that the record names by its id. Each should grow
+// with the bookmarks, not with their square: at most twelve times from the smaller size to the
+// larger.
 
 #include "sync/engines/bookmarks/engine/enginelog.h"
 #include "sync/engines/bookmarks/engine/firefox2store.h"
@@ -16,6 +17,7 @@
 #include "bookmarks/pindleengine.h"
 
 #include "support/files.h"
+#include "support/inturns.h"
 #include "support/process.h"
 
 #include "platform/atomicfile.h"
@@ -33,6 +35,8 @@
 namespace {
 
 constexpr int kPerFolder = 50;
+constexpr int kSmall = 1000;
+constexpr int kLarge = 10000;
 
 /// A bookmark file of that many bookmarks, fifty a folder.
 QByteArray bookmarkFile(int bookmarks)
@@ -64,14 +68,19 @@ private:
     QTemporaryDir m_folder;
 };
 
+void readOnce(const QByteArray& file)
+{
+    syncmodel::CXMLObjectArray list;
+    benchmark::DoNotOptimize(bookmarks::ParseBookmarkBytes(file, list));
+}
+
+/// Reads of the file at both sizes in turns, compared by their medians.
 void readBookmarkFile(benchmark::State& state)
 {
-    const QByteArray file = bookmarkFile(int(state.range(0)));
-    for (auto _ : state) {
-        syncmodel::CXMLObjectArray list;
-        benchmark::DoNotOptimize(bookmarks::ParseBookmarkBytes(file, list));
-    }
-    state.counters["bookmarks"] = double(state.range(0));
+    const QByteArray small = bookmarkFile(kSmall);
+    const QByteArray large = bookmarkFile(kLarge);
+    benchsupport::CompareInTurns(
+        state, [&small] { readOnce(small); }, [&large] { readOnce(large); });
 }
 
 void readFavorites(benchmark::State& state)
@@ -197,7 +206,7 @@ void readBrowserBookmarks(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(readBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readBookmarkFile)->Iterations(21)->Unit(benchmark::kMillisecond);
 BENCHMARK(readFavorites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(applyRecordToBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(applyReplaceToBookmarkFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
