@@ -139,6 +139,39 @@ TEST(BookmarkFile, ReadsEveryEntryAndWritesItBackWithOnlyTheKnownDifferences)
     EXPECT_EQ(rendered(again), written);
 }
 
+TEST(BookmarkFile, AttributeWordsAreTakenAsTheFileHoldsThem)
+{
+    const QByteArray file =
+        "<DL><p>\n"
+        "<DT><H3 PERSONAL_TOOLBAR_FOLDER=\"TRUE\" ID=\"rdf:#$t\">Bar</H3>\n<DL><p>\n"
+        "<DT><A HREF=\"http://a.example/\" ADD_DATE=\"1190000000\">No id</A>\n"
+        "<DT><A HREF=\"http://b.example/\" SHORTCUTURL=\"two words\" WEB_PANEL=\"True\" "
+        "ID=\"rdf:#$b\" ID=\"rdf:#$second\">Spaced</A>\n"
+        "</DL><p>\n</DL><p>\n";
+    syncmodel::CXMLObjectArray list;
+    ASSERT_TRUE(ParseBookmarkBytes(file, list).usable());
+    auto* bar = dynamic_cast<CCollectionObject*>(FirstFolderList(list)->GetChild(0));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->m_toolbarFolder);
+    auto* noId = dynamic_cast<CFFBKMObject*>(bar->GetChild(0));
+    auto* spaced = dynamic_cast<CFFBKMObject*>(bar->GetChild(1));
+    ASSERT_TRUE(noId && spaced);
+    EXPECT_TRUE(noId->m_id.isEmpty());
+    EXPECT_EQ(noId->m_added, 1190000000);
+    // A value with a blank has no closing quote in its word; of a key given twice the first counts.
+    EXPECT_TRUE(spaced->m_shortcutUrl.isEmpty());
+    EXPECT_TRUE(spaced->m_webPanel);
+    EXPECT_EQ(spaced->m_id, u"rdf:#$b"_qs);
+
+    const QByteArray written = rendered(list);
+    EXPECT_TRUE(written.contains("<DT><A HREF=\"http://a.example/\" ADD_DATE=\"1190000000\" "
+                                 "LAST_CHARSET=\"UTF-8\">No id</A>\r\n"))
+        << written.constData();
+    EXPECT_TRUE(written.contains("WEB_PANEL=\"true\" LAST_CHARSET=\"UTF-8\" ID=\"rdf:#$b\">"))
+        << written.constData();
+    EXPECT_TRUE(written.contains("PERSONAL_TOOLBAR_FOLDER=\"true\" ID=\"rdf:#$t\">Bar</H3>"));
+}
+
 TEST(BookmarkFile, DamagedFilesAreNotUsable)
 {
     struct Case
