@@ -12,6 +12,9 @@
 
 #include "syncmodel/xml/streamhandler.h"
 
+#include "syncmodel/progress/synchprogress.h"
+
+#include "support/engines/recordingsink.h"
 #include "support/process.h"
 #include "support/surroundings.h"
 
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace duzezudaruzi;
@@ -98,7 +102,7 @@ protected:
         syncml::CSMLParser parser(&stream);
         CSynchTransportDriver driver;
         driver.AttachDispatch(&transport);
-        CSMLController controller(window.handle(), &parser, nullptr, &driver);
+        CSMLController controller(window.handle(), &parser, m_progress, &driver);
         controller.SetSetupPath(m_profile);
         QElapsedTimer elapsed;
         elapsed.start();
@@ -106,9 +110,12 @@ protected:
         while (!window.result && elapsed.elapsed() < kSessionMilliseconds) {
             controller.ProcessSessionState();
             if (CSMLEngineSession* engine = controller.GetEngineSession()) {
-                if (!queued && m_queueChanges && engine->GetSyncSessions()
+                if (!queued && engine->GetSyncSessions()
                     && engine->GetSyncSessions()->GetSize() > 0) {
-                    m_queueChanges(*engine->GetSyncSessions()->GetAt(0));
+                    if (m_queueChanges)
+                        m_queueChanges(*engine->GetSyncSessions()->GetAt(0));
+                    if (m_phoneApplication)
+                        m_phoneApplication(controller);
                     queued = true;
                 }
                 engine->m_wSynchState =
@@ -125,6 +132,10 @@ protected:
     QString m_profile;
     /// What the synchronizer hands the phone, queued once the session's store exists.
     std::function<void(CSMLSyncSession&)> m_queueChanges;
+    /// What the phone application tells the controller, once the session's store exists.
+    std::function<void(CSMLController&)> m_phoneApplication;
+    /// The task's progress, when the test gives one.
+    syncmodel::ISynchProgress3* m_progress = nullptr;
 };
 
 void queueAdd(CSMLSyncSession& session, int number)
@@ -221,6 +232,62 @@ TEST_F(ScriptedSession, APhoneThatAsksForARefreshEndsTheSession)
     const std::optional<std::int64_t> result = run(transport);
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, std::int64_t(kRefreshRequired));
+}
+
+TEST_F(ScriptedSession, ThePhonesChangesKeepTheProgressWithinItsRange)
+{
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    syncmodel::AbortQueryClock clock;
+    syncmodel::ISynchProgress3 progress(clock);
+    progress.AttachDispatch(sink.get(), false);
+    m_progress = &progress;
+    // The synchronizer's first read of the phone's data.
+    m_phoneApplication = [](CSMLController& controller) { controller.RestartProgressRange(); };
+    // A phone that announces fewer changes than it sends, and then none at all.
+    const auto sync = [](const QByteArray& announced, int first, int count) {
+        QByteArray text = "<Sync><CmdID>1</CmdID><Target><LocURI>Contacts</LocURI></Target>"
+                          "<Source><LocURI>./Contacts</LocURI></Source>"
+                          + announced;
+        for (int number = first; number < first + count; ++number) {
+            const QByteArray n = QByteArray::number(number);
+            text += "<Add><CmdID>" + QByteArray::number(number + 1)
+                    + "</CmdID><Meta><Type xmlns=\"syncml:metinf\">text/x-vcard</Type></Meta>"
+                      "<Item><Source><LocURI>"
+                    + n + "</LocURI></Source><Data>BEGIN:VCARD\nN:Phone;P" + n
+                    + "\nEND:VCARD</Data></Item></Add>";
+        }
+        return text + "</Sync>";
+    };
+    Header first;
+    Header part = first;
+    part.message = 2;
+    Header rest = first;
+    rest.message = 3;
+    ScriptedTransport transport(
+        {clientMessage(first, kSlowAlert),
+         clientMessage(part, sync("<NumberOfChanges>1</NumberOfChanges>", 1, 3), false),
+         clientMessage(rest, sync({}, 4, 2)), "garbage to end the test"});
+    run(transport);
+    // The range as the fourth of the five contacts came.
+    EXPECT_TRUE(std::any_of(sink->ranges.begin(), sink->ranges.end(),
+                            [](const auto& range) { return range.second >= 4; }))
+        << "the phone's changes set the range";
+    EXPECT_TRUE(sink->outOfRange.isEmpty()) << sink->outOfRange.join(u", "_qs).toStdString();
+}
+
+TEST_F(ScriptedSession, AfterARepeatedReadTheProfileMarksEveryDataTypeForANewShadow)
+{
+    for (const bool repeated : {false, true}) {
+        SCOPED_TRACE(repeated ? "a repeated read" : "no repeated read");
+        if (repeated)
+            m_phoneApplication = [](CSMLController& controller) { controller.m_bUpdateSetup = 1; };
+        ScriptedTransport transport({clientMessage(Header{}, kSlowAlert), "garbage to end"});
+        ASSERT_TRUE(run(transport));
+        std::uint16_t marks = 0;
+        ASSERT_TRUE(smlservertest::editSynchSettings(
+            m_profile, [&](syncmodel::CSynchSetup& setup) { marks = setup.GetNewShadow(); }));
+        EXPECT_EQ(marks == 0xFFFF, repeated) << marks;
+    }
 }
 
 TEST_F(ScriptedSession, AChunkedObjectIsRefusedOnceItPassesItsSize)

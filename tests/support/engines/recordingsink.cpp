@@ -15,6 +15,24 @@ std::int32_t RecordingSink::Init(std::int16_t, const QString&, std::int16_t, con
     return note(u"Init"_qs);
 }
 
+void RecordingSink::SetRange(std::int16_t low, std::int16_t high)
+{
+    note(u"SetRange"_qs);
+    ranges.emplace_back(low, high);
+    m_low = low;
+    m_high = high;
+    m_rangeSet = true;
+    if (high < low)
+        outOfRange << u"range %1..%2"_qs.arg(low).arg(high);
+}
+
+void RecordingSink::SetValue(std::int16_t value)
+{
+    note(u"SetValue"_qs);
+    if (m_rangeSet && (value < m_low || value > m_high))
+        outOfRange << u"value %1 of %2..%3"_qs.arg(value).arg(m_low).arg(m_high);
+}
+
 bool RecordingSink::Aborted()
 {
     note(u"Aborted"_qs);

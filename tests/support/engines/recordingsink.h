@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -38,6 +39,11 @@ public:
     bool cancel = false;
     /// Answers of `Query`: the choice in the low 16 bits, 1 in the high ones when answered.
     std::deque<std::int32_t> choices;
+    /// Every range of `SetRange`, low and high, in order.
+    std::vector<std::pair<std::int16_t, std::int16_t>> ranges;
+    /// Ranges of `SetRange` whose end lies before their start, and values of `SetValue` outside
+    /// the range set last: "range 0..-1", "value 7 of 0..5".
+    QStringList outOfRange;
 
     int count(const QString& member) const { return int(calls.count(member)); }
     int logged(std::int16_t type) const;
@@ -47,8 +53,8 @@ public:
     void Clear(const QString&) override { note(u"Clear"_qs); }
     void SetSynchText(const QString&) override { note(u"SetSynchText"_qs); }
     void SetAppText(const QString&) override { note(u"SetAppText"_qs); }
-    void SetRange(std::int16_t, std::int16_t) override { note(u"SetRange"_qs); }
-    void SetValue(std::int16_t) override { note(u"SetValue"_qs); }
+    void SetRange(std::int16_t low, std::int16_t high) override;
+    void SetValue(std::int16_t value) override;
     bool Aborted() override;
     std::int16_t Report(const QString& text, const QString& heading, std::int16_t style,
                         bool beep) override;
@@ -87,6 +93,10 @@ public:
     QString GetFriendlyName(std::int16_t, std::int16_t) override { return {}; }
 
 private:
+    std::int16_t m_low = 0;
+    std::int16_t m_high = 0;
+    bool m_rangeSet = false;
+
     std::int32_t note(const QString& call)
     {
         calls << call;

@@ -297,6 +297,7 @@ std::int32_t CSynchApp2::ReadSource2(IProgress3*, platform::IComponent* stream,
 {
     if (!HasSyncSessions())
         return E_FAIL;
+    EndTimeoutSuspension();
     const auto selector = std::int16_t(entryState & 0xFF);
     if (dataType == kEndMarkerType && selector == kReadKnown) {
         m_pEngineSession->m_bUIDsReady = 1;
@@ -399,6 +400,8 @@ bool CSynchApp2::WaitForPhonePackage(std::int16_t dataType)
             0, dataType, &m_pEngineSession->m_SynchSetup, m_pProgress.get(), m_pTransport);
         m_pProgress->SetSynchText(syncmodel::FormatText(
             CDuzezUdaruziApp::instance().string(kStringReadingPhone), {phone}));
+        if (m_pController)
+            m_pController->RestartProgressRange();
     }
     while (!platform::waitPumping(*ready, kWaitSlice)) {
         if (IsAborted())

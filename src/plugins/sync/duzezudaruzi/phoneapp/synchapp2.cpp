@@ -154,6 +154,12 @@ bool CSynchApp2::HasSyncSessions() const
            && m_pEngineSession->GetSyncSessions()->GetSize() > 0;
 }
 
+void CSynchApp2::EndTimeoutSuspension()
+{
+    if (m_pController)
+        m_pController->m_bSynchronizerIdle = 0;
+}
+
 CSMLSyncSession* CSynchApp2::FindSyncSession(std::int16_t dataType) const
 {
     const std::uint16_t mask = GetStoreTypeMask(dataType);

@@ -111,6 +111,9 @@ private:
     /// The first sync session whose store type can serve the data type; null without one.
     CSMLSyncSession* FindSyncSession(std::int16_t dataType) const;
     bool HasSyncSessions() const;
+    /// The synchronizer now reads or updates the phone's data: the controller's wait for the
+    /// phone may time out from here on.
+    void EndTimeoutSuspension();
     std::int32_t TakeKnownIdentifiers(platform::IComponent* stream, std::int16_t dataType);
     bool IsRepeatedRead(std::int16_t selector, std::int16_t dataType);
     bool WaitForPhonePackage(std::int16_t dataType);

@@ -226,6 +226,8 @@ std::int32_t CSynchApp2::WriteSource2(IProgress3*, platform::IComponent* stream,
         return kCancelled;
     if (NotSentInThisMode(dataType, action, flags) || dataType >= kPhoneTypes)
         return kNotSent;
+    if (m_pController)
+        m_pController->m_bWritesStarted = 1;
     CvStream reader(stream);
     int read = 0;
     std::unique_ptr<CEntry> record = reader.ReadEntry(action, &read);

@@ -109,6 +109,7 @@ void CSMLController::ResetSession()
     m_bUpdateSetup = 0;
     m_bSendingPackage0 = 0;
     m_bSynchronizerIdle = 1;
+    m_bWritesStarted = 0;
     m_nLastAuthFailure = 0;
     m_hrResult = 0;
     m_bHeaderRefused = 0;
@@ -123,6 +124,11 @@ void CSMLController::ResetSessionInfo()
     m_SessionInfo.m_pCred->SetData({});
     m_SessionInfo.m_pCred->DeleteMeta();
     m_SessionInfo.m_strLogPath = sessionLogPath();
+}
+
+void CSMLController::RestartProgressRange()
+{
+    std::atomic_ref<std::int32_t>(m_SessionInfo.m_bStarted).store(0);
 }
 
 void CSMLController::Release()

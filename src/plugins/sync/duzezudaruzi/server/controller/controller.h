@@ -169,9 +169,22 @@ public:
     void SetDisconnected() { m_SessionInfo.m_bDisconnected = 1; }
     void SetResult(HRESULT result) { m_hrResult = result; }
 
+    /// Clears the progress-range flag (`m_bStarted` of the session record), so that the
+    /// phone's data commands that follow set the progress range again. Called by the phone
+    /// application's reading call, on the synchronizer's worker thread.
+    void RestartProgressRange();
+
     /// Shared with the phone application's worker thread.
+    /// Set by a repeated read: the setup saved at the session's end marks every data type for
+    /// a new shadow.
     std::atomic<std::int32_t> m_bUpdateSetup = 0;
+    /// 1 until the synchronizer first reads or updates the phone's data: until then the wait
+    /// for the phone's next package past package #1 does not time out (unless the waiting
+    /// notice is shown).
     std::atomic<std::int32_t> m_bSynchronizerIdle = 1;
+    /// Set to 1 by every record that the synchronizer writes towards the phone; 0 after
+    /// `ResetSession`.
+    std::atomic<std::int32_t> m_bWritesStarted = 0;
 
 private:
     friend HRESULT ProcessSyncHdr(CSMLController&, CSMLControllerHelper*,

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -41,7 +42,10 @@ struct CSMLSessionInfo
     std::int32_t m_bAccepted = 0;
     std::int32_t m_bServerAlerted = 0;
     std::int32_t m_bNeedClientDevInf = 1;
-    std::int32_t m_bStarted = 0;
+    /// The progress-range flag: set when the connection is accepted; while it is clear every
+    /// data command of the phone sets the progress range. The phone application clears it from
+    /// its worker thread, so it is only read and written as an atomic (`std::atomic_ref`).
+    alignas(std::atomic_ref<std::int32_t>::required_alignment) std::int32_t m_bStarted = 0;
     std::int32_t m_bWaitTimerRunning = 0;
     /// Invalid while no wait runs.
     QDateTime m_dtWaitStart;

@@ -146,7 +146,7 @@ void CSMLController::acceptConnection()
 {
     timingMark(u"Accepting Connection"_qs);
     m_SessionInfo.m_bAccepted = 1;
-    m_SessionInfo.m_bStarted = 1;
+    std::atomic_ref<std::int32_t>(m_SessionInfo.m_bStarted).store(1);
     m_pEngineSession.reset();
     SetState(WAITING_FOR_MESSAGE);
     if (m_pProgress)
@@ -212,14 +212,16 @@ void CSMLController::waitForMessage()
 
     if (!m_SessionInfo.m_bWaitTimerRunning || elapsed < m_nTimeoutSecs)
         return;
+    // Past package #1 the wait does not time out until the synchronizer has first read or
+    // updated the phone's data.
+    if (m_bSynchronizerIdle && m_nStage > PACKAGE_ONE && !m_bNoticeShown)
+        return;
     if (!m_pProgress) {
         // Without a sink there is nobody to ask whether to wait on: the session ends.
         TerminateSession(false);
         m_hrResult = kConnectionFailed;
         return;
     }
-    if (m_bSynchronizerIdle && m_nStage > PACKAGE_ONE && !m_bNoticeShown)
-        return;
     if (m_pProgress->Aborted() && !m_bCancelRequested) {
         SetState(WAIT_FOR_CLOSING);
         abortNow();

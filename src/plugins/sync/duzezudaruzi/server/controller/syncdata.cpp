@@ -22,6 +22,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace duzezudaruzi {
@@ -273,12 +274,15 @@ void CSMLController::checkAbandonedChunk(syncmodel::CXMLObject& element, bool& r
 
 void CSMLController::reportReceiving(CSMLSyncSession& session)
 {
-    if (!m_pProgress || m_SessionInfo.m_bStarted)
+    if (!m_pProgress || std::atomic_ref<std::int32_t>(m_SessionInfo.m_bStarted).load())
         return;
-    m_pProgress->SetRange(0, session.m_nNumberOfChanges);
-    m_pProgress->SetValue(std::int16_t(session.m_wChangeCount));
+    // A phone may announce fewer changes than it sends, or none at all: the range then grows
+    // to hold what has come, so that the value never passes its end.
+    const auto received = std::int16_t(std::min<int>(session.m_wChangeCount, 0x7FFF));
+    m_pProgress->SetRange(0, std::max(session.m_nNumberOfChanges, received));
+    m_pProgress->SetValue(received);
     if (m_nStage == PACKAGE_FOUR || m_nStage == PACKAGE_FIVE)
-        m_pProgress->SetStageValue(6, std::int16_t(session.m_wChangeCount));
+        m_pProgress->SetStageValue(6, received);
 }
 
 void CSMLController::processDataCommand(syncml::CSMLARDBaseObject& command,
