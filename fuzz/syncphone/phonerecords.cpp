@@ -6,6 +6,8 @@
 #include "platform/event.h"
 #include "platform/storage/memorystream.h"
 
+#include "support/engines/recordingsink.h"
+
 #include <array>
 
 using namespace duzezudaruzi;
@@ -38,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Store store = kStores[data[0] % kStores.size()];
     const std::int16_t selector = std::int16_t((data[0] >> 2) % 3);
     CSMLEngineSession engineSession;
+    // With a window and a sink every record is placed against the window, repeats by their last
+    // date.
+    for (std::int16_t type = 0; type < 8; ++type) {
+        engineSession.m_SynchSetup.SetStartTime(type, 1, 30);
+        engineSession.m_SynchSetup.SetEndTime(type, 1, 30);
+    }
     auto session = std::make_unique<CSMLSyncSession>();
     session->m_wDataType = store.contentType;
     syncml::CSMLItemObject item;
@@ -51,10 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         list->Add(&item);
     engineSession.AddSyncSession(std::move(session));
 
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
     platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
     application->BindEngineSession(&engineSession, 1, nullptr);
-    application->Init2(nullptr, nullptr, nullptr);
+    application->Init2(sink.get(), nullptr, nullptr);
     auto stream = platform::createMemoryStream();
     application->ReadSource2(nullptr, stream.get(), store.dataType, selector, {});
+    application->Term2(nullptr);
     return 0;
 }

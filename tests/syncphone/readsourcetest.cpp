@@ -110,6 +110,32 @@ protected:
         EXPECT_EQ(m_application->ReadSource2(nullptr, stream.get(), dataType, 4, {}), 0);
     }
 
+    /// A folder of the phone as the server engine keeps it: its record and its item.
+    void receiveFolder(const QString& uid, const QString& name, const QString& parent)
+    {
+        if (!m_bookmarks->m_pReceivedFolders) {
+            m_bookmarks->m_pReceivedFolders = std::make_unique<syncmodel::CSyncMLHierarchyFolders>();
+            m_bookmarks->m_pReceivedFolders->CreateList();
+        }
+        auto record = std::make_unique<syncmodel::CSyncMLFolderInfo>();
+        record->FolderUID = uid;
+        record->FolderName = name;
+        record->FolderType = u"FOLDER"_qs;
+        record->ParentUID = parent;
+        m_bookmarks->m_pReceivedFolders->Folders->Add(std::move(record));
+        item(m_bookmarks->m_IncomingHierarchyArray, uid,
+             "<Folder><name>" + name.toUtf8() + "</name></Folder>", parent);
+    }
+
+    /// The records of a read by their UIDs.
+    QMap<QString, QString> readByUid(std::int16_t dataType, std::int16_t selector)
+    {
+        QMap<QString, QString> records;
+        for (const QString& record : read(dataType, selector))
+            records.insert(record.section(u'|', 0, 0), record);
+        return records;
+    }
+
     platform::NamedEvent m_ready{u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs};
     CSMLEngineSession m_session;
     CSMLSyncSession* m_contacts = nullptr;
@@ -220,28 +246,14 @@ TEST_F(ReadSourceTest, TheFoldersThePhoneSentJoinTheHierarchiesBeforeTheyAreRead
     m_ready.set();
     know(kBookmarks, "BEGIN:VBKM\r\nUID:pc-1\r\nX-VOSSA-TYPE:FOLDER\r\nTITLE:Work\r\nEND:VBKM\r\n");
     // As the server engine keeps them: a folder may come before its parent.
-    m_bookmarks->m_pReceivedFolders = std::make_unique<syncmodel::CSyncMLHierarchyFolders>();
-    m_bookmarks->m_pReceivedFolders->CreateList();
-    const auto receive = [&](const QString& uid, const QString& name, const QString& parent) {
-        auto record = std::make_unique<syncmodel::CSyncMLFolderInfo>();
-        record->FolderUID = uid;
-        record->FolderName = name;
-        record->FolderType = u"FOLDER"_qs;
-        record->ParentUID = parent;
-        m_bookmarks->m_pReceivedFolders->Folders->Add(std::move(record));
-        item(m_bookmarks->m_IncomingHierarchyArray, uid,
-             "<Folder><name>" + name.toUtf8() + "</name></Folder>", parent);
-    };
-    receive(u"k"_qs, u"Kids"_qs, u"t"_qs);
-    receive(u"t"_qs, u"Trips"_qs, u"pc-1"_qs);
-    receive(u"pc-1"_qs, u"Office"_qs, u"/"_qs);
-    receive(u"n"_qs, u"News"_qs, u"50000"_qs);
-    receive(u"p"_qs, u"P"_qs, u"q"_qs);
-    receive(u"q"_qs, u"Q"_qs, u"p"_qs);
+    receiveFolder(u"k"_qs, u"Kids"_qs, u"t"_qs);
+    receiveFolder(u"t"_qs, u"Trips"_qs, u"pc-1"_qs);
+    receiveFolder(u"pc-1"_qs, u"Office"_qs, u"/"_qs);
+    receiveFolder(u"n"_qs, u"News"_qs, u"50000"_qs);
+    receiveFolder(u"p"_qs, u"P"_qs, u"q"_qs);
+    receiveFolder(u"q"_qs, u"Q"_qs, u"p"_qs);
 
-    QMap<QString, QString> records;
-    for (const QString& record : read(kBookmarks, 0))
-        records.insert(record.section(u'|', 0, 0), record);
+    QMap<QString, QString> records = readByUid(kBookmarks, 0);
     EXPECT_EQ(records.keys(), (QStringList{u"k"_qs, u"p"_qs, u"pc-1"_qs, u"q"_qs, u"t"_qs}))
         << "the feed folder waits for feeds to be synchronised";
     EXPECT_TRUE(records[u"t"_qs].contains(u"|X-VOSSA-PARENTPATH:\\Office|"_qs))
@@ -254,6 +266,24 @@ TEST_F(ReadSourceTest, TheFoldersThePhoneSentJoinTheHierarchiesBeforeTheyAreRead
     EXPECT_EQ(m_bookmarks->m_pRssFolders->FindByUID(u"n"_qs)->FolderType, u"RSS_FOLDER"_qs);
     EXPECT_EQ(m_bookmarks->m_pFolders->FindByUID(u"p"_qs), nullptr)
         << "folders whose parents name each other have no place";
+}
+
+TEST_F(ReadSourceTest, NestedFeedFoldersComeParentsFirstWhileFeedsAreSynchronised)
+{
+    constexpr std::uint32_t kFeedsEnabled = 0x10000;
+    m_session.m_SynchSetup.SetBookmarkOptions(kFeedsEnabled);
+    m_ready.set();
+    receiveFolder(u"s"_qs, u"Sports"_qs, u"w"_qs);
+    receiveFolder(u"w"_qs, u"World"_qs, u"n"_qs);
+    receiveFolder(u"n"_qs, u"News"_qs, u"50000"_qs);
+
+    EXPECT_EQ(read(kBookmarks, 0),
+              (QStringList{u"n|X-VOSSA-TYPE:RSS_FOLDER|X-VOSSA-PARENT-UID:50000|"
+                           u"X-VOSSA-PARENTPATH:\\|TITLE:News"_qs,
+                           u"w|X-VOSSA-TYPE:RSS_FOLDER|X-VOSSA-PARENT-UID:n|"
+                           u"X-VOSSA-PARENTPATH:\\News|TITLE:World"_qs,
+                           u"s|X-VOSSA-TYPE:RSS_FOLDER|X-VOSSA-PARENT-UID:w|"
+                           u"X-VOSSA-PARENTPATH:\\News\\World|TITLE:Sports"_qs}));
 }
 
 /// A day counted from today, at nine in the morning, as a record's local date-time.
@@ -347,6 +377,78 @@ TEST(ReadSourceWindowTest, ARecordOutsideTheWindowIsWrittenWithAWarning)
     while (reader.ReadEntry(7, &read))
         ++records;
     EXPECT_EQ(records, 2);
+    application->Term2(nullptr);
+}
+
+/// The UIDs of the records in the stream, in order.
+QStringList uidsIn(platform::IComponent* stream, std::int16_t dataType)
+{
+    syncmodel::CvStream reader(stream);
+    reader.Rewind();
+    QStringList uids;
+    int status = 0;
+    while (std::unique_ptr<CEntry> entry = reader.ReadEntry(dataType, &status))
+        uids << entry->GetUid()->GetValue();
+    return uids;
+}
+
+TEST(ReadSourceHazardsTest, CutRecordsAndHugeCountsFromThePhoneEndTheRead)
+{
+    constexpr std::int16_t kAppointments = 0;
+    constexpr std::int16_t kMonths = 30;
+    platform::NamedEvent ready(u"Kavrel.Quenlo.SyncML.ReadSource2.Event"_qs);
+    ready.set();
+    CSMLEngineSession session;
+    // With a window the last date of every repeat is looked for.
+    session.m_SynchSetup.SetStartTime(kAppointments, 1, kMonths);
+    session.m_SynchSetup.SetEndTime(kAppointments, 1, kMonths);
+
+    const auto event = [](const QByteArray& lines) {
+        return "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20270104T090000\r\n"
+               "DTEND:20270104T100000\r\n"
+               + lines + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    const std::pair<QString, QByteArray> calendar[] = {
+        {u"daily"_qs, event("RRULE:D1 #2000000000\r\nSUMMARY:Daily\r\n")},
+        {u"weekly"_qs, event("RRULE:W1 MO TU WE TH FR SA SU #2000000000\r\n")},
+        {u"monthly"_qs, event("RRULE:MD1 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 #2000000000\r\n")},
+        {u"yearly"_qs, event("RRULE:YM1 1 2 3 4 5 6 7 8 9 10 11 12 #2000000000\r\n")},
+        {u"alarm"_qs, event("AALARM:20270104T084500;PT5M;2000000000;\r\n")},
+        {u"cut"_qs, "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nDTSTART:20270105T0900"},
+    };
+    const std::pair<QString, QByteArray> contacts[] = {
+        {u"cut-card"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Cut;Carl\r\nTEL;CELL:+1555"},
+        {u"whole-card"_qs, "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Whole;Wim\r\nEND:VCARD\r\n"},
+    };
+    std::vector<std::unique_ptr<syncml::CSMLItemObject>> items;
+    const auto store = [&](std::uint16_t type, const auto& records) {
+        auto made = std::make_unique<CSMLSyncSession>();
+        made->m_wDataType = type;
+        for (const auto& [uid, data] : records) {
+            auto item = std::make_unique<syncml::CSMLItemObject>();
+            item->SetSourceLocURI(uid);
+            item->SetData(syncmodel::CByteStream(data));
+            item->SetDataTypeTag(8);
+            made->m_IncomingAddArray.Add(item.get());
+            items.push_back(std::move(item));
+        }
+        session.AddSyncSession(std::move(made));
+    };
+    store(0x1, calendar);
+    store(0x2, contacts);
+
+    platform::ComponentPtr<support::RecordingSink> sink(new support::RecordingSink);
+    platform::ComponentPtr<CSynchApp2> application(new CSynchApp2);
+    application->BindEngineSession(&session, 1, nullptr);
+    application->Init2(sink.get(), nullptr, nullptr);
+    auto events = platform::createMemoryStream();
+    EXPECT_EQ(application->ReadSource2(sink.get(), events.get(), kAppointments, 1, {}), 0);
+    EXPECT_EQ(uidsIn(events.get(), kAppointments),
+              (QStringList{u"daily"_qs, u"weekly"_qs, u"monthly"_qs, u"yearly"_qs, u"alarm"_qs}))
+        << "a record cut before its end is left out";
+    auto cards = platform::createMemoryStream();
+    EXPECT_EQ(application->ReadSource2(sink.get(), cards.get(), kContacts, 1, {}), 0);
+    EXPECT_EQ(uidsIn(cards.get(), kContacts), (QStringList{u"whole-card"_qs}));
     application->Term2(nullptr);
 }
 
