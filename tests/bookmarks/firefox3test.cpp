@@ -308,7 +308,7 @@ TEST(Firefox3, TheEngineStartsTheBrowserReadsItsExportAndWritesThroughTheExtensi
     EXPECT_EQ(temporaryFiles(), before);
 }
 
-TEST(Firefox3, FoldersThatRecordsRemoveOrRenameAreNotFoundByTheirOldPath)
+TEST(Firefox3, FoldersThatRecordsRemoveRenameOrMoveAreFoundWhereTheyAreNow)
 {
     installBrowser();
     RunningBrowser browser;
@@ -343,20 +343,56 @@ TEST(Firefox3, FoldersThatRecordsRemoveOrRenameAreNotFoundByTheirOldPath)
                            requestOf(trips.uid, {u"X-VOSSA-TYPE:FOLDER"_qs, u"TITLE:Travel"_qs})),
               0);
     std::vector<Record> added;
-    ASSERT_EQ(engine.write(
-                  kSynchAppAdd,
-                  requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\Trips"_qs,
-                                 u"TITLE:Map"_qs, u"URL:http://map.example/"_qs}),
-                  &added),
-              0);
+    ASSERT_EQ(
+        engine.write(kSynchAppAdd,
+                     requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs, u"X-VOSSA-PARENTPATH:\\Trips"_qs,
+                                    u"TITLE:Map"_qs, u"URL:http://map.example/"_qs}),
+                     &added),
+        0);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_NE(added[0].parentUid, trips.uid) << "the renamed folder is no longer Trips";
+
+    // A folder moved with what lies in it is found at its new path, and so is all below it.
+    const Record archive = addFolder(u"Archive"_qs);
+    auto addInside = [&](const QString& path, const QString& title) {
+        std::vector<Record> answer;
+        EXPECT_EQ(
+            engine.write(kSynchAppAdd,
+                         requestOf({}, {u"X-VOSSA-TYPE:FOLDER"_qs, u"X-VOSSA-PARENTPATH:"_qs + path,
+                                        u"TITLE:"_qs + title}),
+                         &answer),
+            0);
+        return answer.size() == 1 ? answer[0] : Record{};
+    };
+    const Record day = addInside(u"\\Travel"_qs, u"Day"_qs);
+    EXPECT_EQ(day.parentUid, trips.uid);
+    const Record morning = addInside(u"\\Travel\\Day"_qs, u"Morning"_qs);
+    EXPECT_EQ(morning.parentUid, day.uid);
+    ASSERT_EQ(
+        engine.write(kSynchAppReplace, requestOf(trips.uid, {u"X-VOSSA-TYPE:FOLDER"_qs,
+                                                             u"X-VOSSA-PARENTPATH:\\Archive"_qs})),
+        0);
+    std::vector<Record> plan;
+    ASSERT_EQ(engine.write(kSynchAppAdd,
+                           requestOf({}, {u"X-VOSSA-TYPE:BOOKMARK"_qs,
+                                          u"X-VOSSA-PARENTPATH:\\Archive\\Travel\\Day\\Morning"_qs,
+                                          u"TITLE:Plan"_qs, u"URL:http://plan.example/"_qs}),
+                           &plan),
+              0);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].parentUid, morning.uid);
     EXPECT_EQ(engine.app().Close(nullptr), 0);
 
     const QJsonObject phone = childTitled(dump().value(u"menu").toObject(), u"Phone"_qs);
     EXPECT_EQ(childTitled(phone, u"News"_qs).value(u"guid").toString(), again.uid);
-    EXPECT_TRUE(childTitled(childTitled(phone, u"Travel"_qs), u"Map"_qs).isEmpty());
+    EXPECT_TRUE(childTitled(phone, u"Travel"_qs).isEmpty());
     EXPECT_FALSE(childTitled(childTitled(phone, u"Trips"_qs), u"Map"_qs).isEmpty());
+    const QJsonObject travel = childTitled(childTitled(phone, u"Archive"_qs), u"Travel"_qs);
+    EXPECT_TRUE(childTitled(travel, u"Map"_qs).isEmpty());
+    EXPECT_EQ(travel.value(u"children").toArray().size(), 1);
+    const QJsonObject dayFolder = childTitled(travel, u"Day"_qs);
+    EXPECT_EQ(dayFolder.value(u"children").toArray().size(), 1);
+    EXPECT_FALSE(childTitled(childTitled(dayFolder, u"Morning"_qs), u"Plan"_qs).isEmpty());
 }
 
 TEST(Firefox3, ABrowserThatAlreadyRunsStaysRunning)

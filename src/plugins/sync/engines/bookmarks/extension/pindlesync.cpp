@@ -251,6 +251,7 @@ std::int32_t CPindleSync::disconnect()
     m_mailbox.reset();
     m_folderCache.clear();
     m_cachedStarts.clear();
+    m_changedFolders.clear();
     m_connected = false;
     m_window->setPartner({});
     return syncmodel::S_FALSE;

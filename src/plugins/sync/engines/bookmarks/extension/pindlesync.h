@@ -103,7 +103,11 @@ private:
                              syncmodel::CvStream& answer);
     std::int32_t removeItem(const QString& uid);
     std::int64_t targetParent(const Record& record, bool feedMode);
-    void moveToTarget(std::int64_t item, const Record& record, bool feedMode);
+    /// The folder that the item was moved into, 0 when it stayed.
+    std::int64_t moveToTarget(std::int64_t item, const Record& record, bool feedMode);
+    /// A record removes, renames or moves the folder: the cache's keys of its sub-folders, and of
+    /// those of the folder that holds it, may no longer hold.
+    void folderChanged(std::int64_t folder);
 
     std::uint32_t m_references = 0;
     bool m_connected = false;
@@ -125,6 +129,8 @@ private:
     /// Folder ids by start folder and path key ("Work\Projects\").
     std::map<std::pair<std::int64_t, QString>, std::int64_t> m_folderCache;
     std::set<std::int64_t> m_cachedStarts;
+    /// Folders whose sub-folders records changed since the cache was filled.
+    std::set<std::int64_t> m_changedFolders;
 };
 
 /// Builds the component for the browser: no outer object, the interface asked for.

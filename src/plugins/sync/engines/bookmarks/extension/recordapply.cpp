@@ -141,16 +141,17 @@ std::int64_t CPindleSync::targetParent(const Record& record, bool feedMode)
     return parentFromPath(record.parentPath, true, feedMode);
 }
 
-void CPindleSync::moveToTarget(std::int64_t item, const Record& record, bool feedMode)
+std::int64_t CPindleSync::moveToTarget(std::int64_t item, const Record& record, bool feedMode)
 {
     if (record.parentPath.isEmpty() && record.parentUid.isEmpty())
-        return;
+        return 0;
     std::int64_t current = 0;
     if (m_bookmarks->GetFolderIdForItem(item, &current) != NS_OK || current == 0)
-        return;
+        return 0;
     const std::int64_t target = targetParent(record, feedMode);
-    if (target > 0 && target != current)
-        m_bookmarks->MoveItem(item, target, -1);
+    if (target <= 0 || target == current || m_bookmarks->MoveItem(item, target, -1) != NS_OK)
+        return 0;
+    return target;
 }
 
 std::int32_t CPindleSync::applyBookmark(const Record& record, std::int16_t action,
@@ -236,6 +237,9 @@ std::int32_t CPindleSync::applyFolder(const Record& record, std::int16_t action,
     if (action == kDelete) {
         if (record.uid == m_bookmarkRootId || record.uid == m_feedRootId)
             return syncmodel::S_FALSE;
+        const std::int64_t id = itemOfTextId(record.uid);
+        if (id > 0)
+            folderChanged(id);
         return removeItem(record.uid);
     }
     if (action == kUpdate) {
@@ -244,11 +248,13 @@ std::int32_t CPindleSync::applyFolder(const Record& record, std::int16_t action,
             return syncmodel::S_FALSE;
         // A folder that the browser does not know is added, as bookmarks and feeds are.
         if (id > 0) {
+            folderChanged(id);
             if (record.hasTitle) {
                 CBrowserCString title(record.title);
                 m_bookmarks->SetItemTitle(id, title.container());
             }
-            moveToTarget(id, record, feedMode);
+            if (const std::int64_t target = moveToTarget(id, record, feedMode))
+                m_changedFolders.insert(target);
             return writeItemEntry(id, type, answer);
         }
     }
@@ -313,6 +319,14 @@ void CPindleSync::fillFolderCache(std::int64_t start, std::int64_t folder, const
     }
 }
 
+void CPindleSync::folderChanged(std::int64_t folder)
+{
+    m_changedFolders.insert(folder);
+    std::int64_t parent = 0;
+    if (m_bookmarks->GetFolderIdForItem(folder, &parent) == NS_OK && parent != 0)
+        m_changedFolders.insert(parent);
+}
+
 bool CPindleSync::isFolderIn(std::int64_t folder, std::int64_t parent, const QString& name)
 {
     std::int64_t holder = 0;
@@ -351,14 +365,19 @@ std::int32_t CPindleSync::resolveFolderPath(std::int64_t start, const QString& p
     QString key;
     for (const QString& name : path.split(u'\\', Qt::SkipEmptyParts)) {
         key += name + u'\\';
-        // Records remove, rename and move folders, and the user may too: an entry of the cache
-        // counts only while it still names that folder, and a folder of the name that the cache
-        // lacks is found before one is made.
+        // An entry counts only while it still names that folder. Where a record removed,
+        // renamed or moved a folder, the cache may lack a folder that is there: the folder is
+        // looked at before one is made, and so is what lies below a folder found that way.
         const auto cached = m_folderCache.find({start, key});
-        std::int64_t found =
-            cached != m_folderCache.end() && isFolderIn(cached->second, current, name)
-                ? cached->second
-                : childFolderNamed(current, name);
+        const bool listed = cached != m_folderCache.end();
+        std::int64_t found = 0;
+        if (listed && isFolderIn(cached->second, current, name)) {
+            found = cached->second;
+        } else if (listed || m_changedFolders.contains(current)) {
+            found = childFolderNamed(current, name);
+            if (found != 0)
+                m_changedFolders.insert(found);
+        }
         if (found == 0) {
             CBrowserCString title(name);
             const nsresult created =
