@@ -1,6 +1,6 @@
 // What the calendar pane costs for the phone's entries: a query's conversion and indexing, and
-// one month laid out with its marks, half of the entries recurring for ten years. Compare
-// Query/1000 with /10000 and MonthMarks/1000 with /10000 (at most 12 times each).
+// one month laid out with its marks, half of the entries recurring for ten years: 10,000 entries
+// should take at most 12 times as long as 1,000 (the "ratio" of QueryRatio and MonthMarksRatio).
 
 #include "harvane/calendar/calendarcontainer.h"
 #include "harvane/calendar/calendarhandlerthread.h"
@@ -8,6 +8,8 @@
 #include "harvane/widgets/monthgrid.h"
 #include "phone/api/calendar.h"
 #include "phone/api/conversions.h"
+
+#include "support/inturns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,39 +63,81 @@ struct PhoneRecords
     }
 };
 
+/// A query's results converted and indexed by a container of its own.
+benchsupport::TurnCase querying(const PhoneRecords& phone)
+{
+    return {{}, [&phone] {
+                QellCalendarContainer container;
+                const QList<QellDayAction*> entries = phone.convert();
+                container.doCalendarQueryResults(entries);
+                benchmark::DoNotOptimize(container.currentSerial());
+                qDeleteAll(entries);
+            }};
+}
+
+/// A phone's entries held by a container, as after its query.
+struct QueriedPhone
+{
+    explicit QueriedPhone(int count)
+        : entries(PhoneRecords(count).convert())
+    {
+        container.doCalendarQueryResults(entries);
+    }
+    ~QueriedPhone() { qDeleteAll(entries); }
+
+    QList<QellDayAction*> entries;
+    QellCalendarContainer container;
+};
+
+/// The month widget's layout asks for each day of the month whether it has entries.
+benchsupport::TurnCase markingMonth(QueriedPhone& phone)
+{
+    return {{}, [&phone] {
+                const MonthGrid grid = monthGrid(QDate(2031, 6, 1), 1);
+                int marked = 0;
+                for (QDate day = grid.first; day <= grid.last; day = day.addDays(1)) {
+                    QList<TipLine> lines;
+                    phone.container.dayTipLines(day, &lines, QStringLiteral("day"));
+                    marked += lines.isEmpty() ? 0 : 1;
+                }
+                benchmark::DoNotOptimize(marked);
+            }};
+}
+
+constexpr int kSmall = 1000;
+constexpr int kLarge = 10000;
+
 void Query(benchmark::State& state)
 {
     const PhoneRecords phone(int(state.range(0)));
-    for (auto _ : state) {
-        QellCalendarContainer container;
-        const QList<QellDayAction*> entries = phone.convert();
-        container.doCalendarQueryResults(entries);
-        benchmark::DoNotOptimize(container.currentSerial());
-        qDeleteAll(entries);
-    }
+    benchsupport::TimeAlone(state, querying(phone));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(Query)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-/// The month widget's layout asks for each day of the month whether it has entries.
 void MonthMarks(benchmark::State& state)
 {
-    const PhoneRecords phone(int(state.range(0)));
-    const QList<QellDayAction*> entries = phone.convert();
-    QellCalendarContainer container;
-    container.doCalendarQueryResults(entries);
-    const MonthGrid grid = monthGrid(QDate(2031, 6, 1), 1);
-    for (auto _ : state) {
-        int marked = 0;
-        for (QDate day = grid.first; day <= grid.last; day = day.addDays(1)) {
-            QList<TipLine> lines;
-            container.dayTipLines(day, &lines, QStringLiteral("day"));
-            marked += lines.isEmpty() ? 0 : 1;
-        }
-        benchmark::DoNotOptimize(marked);
-    }
-    qDeleteAll(entries);
+    QueriedPhone phone(int(state.range(0)));
+    benchsupport::TimeAlone(state, markingMonth(phone));
 }
-BENCHMARK(MonthMarks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void QueryRatio(benchmark::State& state)
+{
+    const PhoneRecords small(kSmall);
+    const PhoneRecords large(kLarge);
+    benchsupport::CompareInTurns(state, querying(small), querying(large));
+}
+
+void MonthMarksRatio(benchmark::State& state)
+{
+    QueriedPhone small(kSmall);
+    QueriedPhone large(kLarge);
+    benchsupport::CompareInTurns(state, markingMonth(small), markingMonth(large));
+}
 
 } // namespace
+
+// Each size alone, for a profile of it; the ratios time the two sizes in turn.
+BENCHMARK(Query)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(MonthMarks)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueryRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(MonthMarksRatio)->Iterations(15)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
 // A sync log of 10,000 and of 100,000 elements: writing it, counting its distinct warnings and
-// reading it back should each take about ten times as long for ten times the elements.
+// reading it back should each take about ten times as long for ten times the elements (the
+// "ratio" of each ...Ratio benchmark).
 
 #include "logml/logobjectptrarray.h"
 #include "logml/logreader.h"
+
+#include "support/inturns.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,62 +42,108 @@ void fill(CLogObjectPtrArray& log, std::int64_t count)
     }
 }
 
-QString logPath(const QTemporaryDir& folder)
+/// A log of `count` elements and the file it was written to.
+struct WrittenLog
 {
-    return folder.filePath(QStringLiteral("bench.lml"));
+    explicit WrittenLog(std::int64_t count)
+        : count(count)
+    {
+        fill(log, count);
+        // The first write makes the records' sort keys, which every later one keeps.
+        write();
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("the log was not written");
+        bytes = file.readAll();
+    }
+
+    QString path() const { return folder.filePath(QStringLiteral("bench.lml")); }
+    void write() { log.WriteLog(path(), QStringLiteral("Bench"), false); }
+
+    std::int64_t count;
+    QTemporaryDir folder;
+    CLogObjectPtrArray log;
+    QByteArray bytes;
+};
+
+benchsupport::TurnCase writing(WrittenLog& written)
+{
+    return {{}, [&written] { written.write(); }};
+}
+
+/// Each count needs a list made anew, which takes far longer than the count itself.
+benchsupport::TurnCase counting(std::int64_t count, std::unique_ptr<CLogObjectPtrArray>& list)
+{
+    return {[&list, count] {
+                list.reset();
+                list = std::make_unique<CLogObjectPtrArray>();
+                fill(*list, count);
+            },
+            [&list] { benchmark::DoNotOptimize(list->GetWarningCount()); }};
+}
+
+/// The list's own end is no part of reading.
+benchsupport::TurnCase reading(const WrittenLog& written, std::unique_ptr<CLogObjectPtrArray>& read)
+{
+    return {[&read] { read.reset(); },
+            [&written, &read] {
+                read = std::make_unique<CLogObjectPtrArray>();
+                if (ReadLog(written.bytes, *read) != 0 || read->GetSize() != written.count)
+                    qFatal("the log did not read back");
+            }};
 }
 
 void writeLog(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    CLogObjectPtrArray log;
-    fill(log, state.range());
-    // The first write makes the records' sort keys, which every later one keeps.
-    log.WriteLog(logPath(folder), QStringLiteral("Bench"), false);
-    for (auto _ : state)
-        log.WriteLog(logPath(folder), QStringLiteral("Bench"), false);
-    state.counters["elements"] = double(state.range());
+    WrittenLog written(state.range());
+    benchsupport::TimeAlone(state, writing(written));
 }
 
 void countWarnings(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto log = std::make_unique<CLogObjectPtrArray>();
-        fill(*log, state.range());
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(log->GetWarningCount());
-        state.PauseTiming();
-        log.reset();
-        state.ResumeTiming();
-    }
+    std::unique_ptr<CLogObjectPtrArray> list;
+    benchsupport::TimeAlone(state, counting(state.range(), list));
 }
 
 void readLog(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    {
-        CLogObjectPtrArray log;
-        fill(log, state.range());
-        log.WriteLog(logPath(folder), QStringLiteral("Bench"), false);
-    }
-    QFile file(logPath(folder));
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    for (auto _ : state) {
-        auto read = std::make_unique<CLogObjectPtrArray>();
-        if (ReadLog(bytes, *read) != 0 || read->GetSize() != state.range())
-            state.SkipWithError("the log did not read back");
-        // The list's own end is no part of reading.
-        state.PauseTiming();
-        read.reset();
-        state.ResumeTiming();
-    }
+    const WrittenLog written(state.range());
+    std::unique_ptr<CLogObjectPtrArray> read;
+    benchsupport::TimeAlone(state, reading(written, read));
+}
+
+constexpr std::int64_t kSmall = 10000;
+constexpr std::int64_t kLarge = 100000;
+
+void writeLogRatio(benchmark::State& state)
+{
+    WrittenLog small(kSmall);
+    WrittenLog large(kLarge);
+    benchsupport::CompareInTurns(state, writing(small), writing(large));
+}
+
+void countWarningsRatio(benchmark::State& state)
+{
+    std::unique_ptr<CLogObjectPtrArray> small;
+    std::unique_ptr<CLogObjectPtrArray> large;
+    benchsupport::CompareInTurns(state, counting(kSmall, small), counting(kLarge, large));
+}
+
+void readLogRatio(benchmark::State& state)
+{
+    const WrittenLog small(kSmall);
+    const WrittenLog large(kLarge);
+    std::unique_ptr<CLogObjectPtrArray> smallRead;
+    std::unique_ptr<CLogObjectPtrArray> largeRead;
+    benchsupport::CompareInTurns(state, reading(small, smallRead), reading(large, largeRead));
 }
 
 } // namespace
 
-BENCHMARK(writeLog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-// Each count needs a list made anew, which takes far longer than the count itself.
-BENCHMARK(countWarnings)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(readLog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Each size alone, for a profile of it; the ratios time the two sizes in turn.
+BENCHMARK(writeLog)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(countWarnings)->Arg(kSmall)->Arg(kLarge)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(readLog)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeLogRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(countWarningsRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(readLogRatio)->Iterations(15)->Unit(benchmark::kMillisecond);

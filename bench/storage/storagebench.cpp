@@ -1,9 +1,11 @@
 // Compound files of 1 and 10 MB opened and committed, and a stream found among 1,000 and
-// 100,000 elements.
+// 100,000 elements (the "ratio" of the find...Ratio benchmarks).
 
 #include "platform/storage/compoundfile.h"
 
 #include "support/surroundings.h"
+
+#include "support/inturns.h"
 
 #include <QRandomGenerator>
 
@@ -68,42 +70,92 @@ void commit(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range() * kMegabyte);
 }
 
-/// Finds streams of a root with `count` of them: any of them, or with `spread` one of a thousand
-/// spread over them, which keeps what is looked up as large as with 1,000 streams.
-void find(benchmark::State& state, bool spread)
+/// A root with `count` streams to find at random: any of them, or with `spread` one of a
+/// thousand spread over them, which keeps what is looked up as large as with 1,000 streams. The
+/// name asked for is written into one buffer, which stays in the caches as a caller's own name
+/// would: what grows with the streams is then the look-up's alone.
+class Elements
 {
-    const int count = int(state.range());
-    const QString path = support::scratchPath(QString("elements-%1").arg(count));
-    auto root = CompoundFile::create(path, kTransacted | STGM_CREATE);
-    QStringList names;
-    for (int index = 0; index < count; ++index) {
-        names << QString("%1").arg(index, 10, 16, QChar('0'));
-        writeStream(*root->get(), names.back(), 16);
+public:
+    Elements(int count, bool spread)
+        : m_root(*CompoundFile::create(support::scratchPath(QString("elements-%1").arg(count)),
+                                       kTransacted | STGM_CREATE))
+        , m_count(count)
+        , m_step(spread ? count / 1000 : 1)
+    {
+        for (int index = 0; index < count; ++index)
+            writeStream(*m_root.get(), QString("%1").arg(index, kNameSize, 16, QChar('0')), 16);
     }
-    const int step = spread ? count / 1000 : 1;
 
-    QRandomGenerator random(1);
-    for (auto _ : state) {
-        const int index = random.bounded(count / step) * step;
-        auto stream = (*root)->openStream(names[index], kReadWrite);
-        if (!stream)
+    void findOne()
+    {
+        writeName(int(m_random.bounded(m_count / m_step)) * m_step);
+        if (!m_root->openStream(m_name, kReadWrite))
             std::abort();
     }
+
+private:
+    static constexpr int kNameSize = 10;
+
+    /// The name of the stream of that index: its number in hexadecimal, ten digits.
+    void writeName(int index)
+    {
+        m_name.resize(kNameSize);
+        QChar* digits = m_name.data();
+        for (int position = kNameSize - 1; position >= 0; --position, index >>= 4)
+            digits[position] = QLatin1Char("0123456789abcdef"[index & 0xF]);
+    }
+
+    ComponentPtr<IStorage> m_root;
+    int m_count;
+    int m_step;
+    QRandomGenerator m_random{1};
+    QString m_name;
+};
+
+benchsupport::TurnCase finding(Elements& elements)
+{
+    return {{}, [&elements] { elements.findOne(); }};
 }
 
 void findAny(benchmark::State& state)
 {
-    find(state, false);
+    Elements elements(int(state.range()), false);
+    benchsupport::TimeAlone(state, finding(elements));
 }
 
 void findOneOfAThousand(benchmark::State& state)
 {
-    find(state, true);
+    Elements elements(int(state.range()), true);
+    benchsupport::TimeAlone(state, finding(elements));
+}
+
+constexpr int kFewElements = 1000;
+constexpr int kManyElements = 100000;
+
+void findRatio(benchmark::State& state, bool spread)
+{
+    Elements few(kFewElements, spread);
+    Elements many(kManyElements, spread);
+    benchsupport::CompareInTurns(state, finding(few), finding(many));
+}
+
+void findAnyRatio(benchmark::State& state)
+{
+    findRatio(state, false);
+}
+
+void findOneOfAThousandRatio(benchmark::State& state)
+{
+    findRatio(state, true);
 }
 
 } // namespace
 
 BENCHMARK(open)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(commit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(findAny)->Arg(1000)->Arg(100000);
-BENCHMARK(findOneOfAThousand)->Arg(1000)->Arg(100000);
+// Each size alone, for a profile of it; the ratios time the two sizes in turn.
+BENCHMARK(findAny)->Arg(kFewElements)->Arg(kManyElements);
+BENCHMARK(findOneOfAThousand)->Arg(kFewElements)->Arg(kManyElements);
+BENCHMARK(findAnyRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(findOneOfAThousandRatio)->Iterations(15)->Unit(benchmark::kMillisecond);

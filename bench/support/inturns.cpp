@@ -1,20 +1,83 @@
 #include "inturns.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace benchsupport {
 
 namespace {
 
-double millisecondsOf(const std::function<void()>& run)
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+constexpr int kMostRuns = 1 << 30;
+
+template<typename Work>
+Milliseconds timed(const Work& work)
 {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    const Clock::time_point start = Clock::now();
+    work();
+    return Clock::now() - start;
 }
+
+/// What a number of runs took: the runs alone, and with their preparations.
+struct Took
+{
+    Milliseconds running{};
+    Milliseconds overall{};
+};
+
+/// One size, run often enough for a sample of at least kShortestSample, preparations included:
+/// a task much faster than its preparation is timed in few runs, each well above the timer's own
+/// cost, rather than in a sample that mostly prepares.
+class Sampler
+{
+public:
+    explicit Sampler(const TurnCase& size)
+        : m_size(size)
+    {
+        // The first run also pays for the caches, the page faults and the allocator's growth.
+        timeRuns(1);
+        const Milliseconds wanted = kShortestSample;
+        int runs = 1;
+        Milliseconds took = timeRuns(runs).overall;
+        while (took < wanted / 10 && runs < kMostRuns / 10) {
+            runs *= 10;
+            took = timeRuns(runs).overall;
+        }
+        const double scaled = std::ceil(runs * (wanted / std::max(took, Milliseconds(1e-6))));
+        m_runs = int(std::clamp(scaled, 1.0, double(kMostRuns)));
+    }
+
+    /// The mean time of one run over a sample, in milliseconds.
+    double sample() { return timeRuns(m_runs).running.count() / m_runs; }
+
+private:
+    Took timeRuns(int count)
+    {
+        // Without preparation the runs are timed as one, so that the timer's own cost does not
+        // weigh on a task that takes little longer than reading it.
+        if (!m_size.prepare) {
+            const Milliseconds running = timed([&] {
+                for (int index = 0; index < count; ++index)
+                    m_size.run();
+            });
+            return {running, running};
+        }
+        Took took;
+        took.overall = timed([&] {
+            for (int index = 0; index < count; ++index) {
+                m_size.prepare();
+                took.running += timed(m_size.run);
+            }
+        });
+        return took;
+    }
+
+    const TurnCase& m_size;
+    int m_runs = 1;
+};
 
 double median(std::vector<double> values)
 {
@@ -27,18 +90,19 @@ double median(std::vector<double> values)
 
 } // namespace
 
-void CompareInTurns(benchmark::State& state, const std::function<void()>& small,
-                    const std::function<void()>& large)
+void CompareInTurns(benchmark::State& state, const TurnCase& small, const TurnCase& large)
 {
+    Sampler smallSampler(small);
+    Sampler largeSampler(large);
     std::vector<double> smallTimes;
     std::vector<double> largeTimes;
     bool smallFirst = true;
     for (auto _ : state) {
         if (smallFirst)
-            smallTimes.push_back(millisecondsOf(small));
-        largeTimes.push_back(millisecondsOf(large));
+            smallTimes.push_back(smallSampler.sample());
+        largeTimes.push_back(largeSampler.sample());
         if (!smallFirst)
-            smallTimes.push_back(millisecondsOf(small));
+            smallTimes.push_back(smallSampler.sample());
         smallFirst = !smallFirst;
     }
     const double smallMedian = median(smallTimes);
@@ -46,6 +110,24 @@ void CompareInTurns(benchmark::State& state, const std::function<void()>& small,
     state.counters["small_ms"] = smallMedian;
     state.counters["large_ms"] = largeMedian;
     state.counters["ratio"] = smallMedian > 0 ? largeMedian / smallMedian : 0;
+}
+
+void CompareInTurns(benchmark::State& state, const std::function<void()>& small,
+                    const std::function<void()>& large)
+{
+    CompareInTurns(state, TurnCase{{}, small}, TurnCase{{}, large});
+}
+
+void TimeAlone(benchmark::State& state, const TurnCase& size)
+{
+    for (auto _ : state) {
+        if (size.prepare) {
+            state.PauseTiming();
+            size.prepare();
+            state.ResumeTiming();
+        }
+        size.run();
+    }
 }
 
 } // namespace benchsupport
