@@ -4,6 +4,7 @@
 #include "peer.h"
 #include "support/files.h"
 #include "support/process.h"
+#include "support/smalldisk.h"
 #include "support/surroundings.h"
 
 #include <gtest/gtest.h>
@@ -82,16 +83,15 @@ TEST(Event, WaitingForANewGenerationMissesNoSignalThatCameAndWentBefore)
 
 TEST(NamedEvent, OnAFullDiskIsAnEventOfItsOwnInsteadOfABusError)
 {
-    // A private mount of a tmpfs that is full, over the runtime folder.
-    const QString runtime = support::root() + "/run";
-    const QString script = "mkdir -p \"$1\" && mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77\n"
-                           "dd if=/dev/zero of=\"$1/fill\" bs=4k 2>/dev/null\n"
+    // The runtime folder on a disk that is full: a page of a mapped file that has no block of
+    // its own would end the process with a bus error at its first write.
+    const QString script = "dd if=/dev/zero of=\"$1/fill\" bs=4k 2>/dev/null\n"
+                           "if printf x >>\"$1/fill\" 2>/dev/null; then exit 3; fi\n"
                            "exec \"$2\" set full-disk\n";
-    const support::Finished run = support::run(
-        "unshare", {"--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", runtime,
-                    QCoreApplication::applicationDirPath() + "/platform_testpeer"});
-    if (run.exitCode == 77 || run.errors.contains("unshare"))
-        GTEST_SKIP() << "no private mounts here: " << run.errors.toStdString();
+    const support::Finished run = support::runOnSmallDisk(
+        support::root() + "/run", "64k", script,
+        {QCoreApplication::applicationDirPath() + "/platform_testpeer"});
+    ASSERT_NE(run.exitCode, 3) << "the small disk did not fill";
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, "set\n");
 }

@@ -1,6 +1,7 @@
 #include "synchfixture.h"
 
 #include "support/process.h"
+#include "support/smalldisk.h"
 #include "support/surroundings.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,9 @@ namespace {
 
 constexpr int kCards = 20;
 
-/// Mounts a small disk of the run's own, copies the profile there, fills the disk and runs one
+/// On a small disk of the run's own, copies the profile there, fills the disk and runs one
 /// synchronisation of the copy; afterwards tells whether the copy is still the profile.
 constexpr auto kOnAFullDisk = R"(
-mount -t tmpfs -o size=1m tmpfs "$1" || exit 3
 cp "$2" "$1/profile.qsf" || exit 3
 dd if=/dev/zero of="$1/filler" bs=4k 2>/dev/null
 "$3" "$1/profile.qsf"
@@ -48,20 +48,18 @@ TEST_F(SynchTest, AFullDiskIsToldOnceAndTheProfileIsKept)
     });
     const QString one = support::scratchPath(u"one"_qs);
     const QString other = support::scratchPath(u"other"_qs);
-    const QString disk = support::scratchPath(u"small disk"_qs);
     writeCards(one);
     QDir().mkpath(other);
-    QDir().mkpath(disk);
     qputenv("SYNCH_TEST_STORE_MEMA", one.toUtf8());
     qputenv("SYNCH_TEST_STORE_MEMB", other.toUtf8());
 
     const QString runner = QCoreApplication::applicationDirPath() + u"/synch_run"_qs;
-    const support::Finished run = support::run(
-        u"unshare"_qs, {u"--mount"_qs, u"--map-root-user"_qs, u"sh"_qs, u"-c"_qs,
-                        QString::fromUtf8(kOnAFullDisk), u"sh"_qs, disk, m_profile, runner});
+    const support::Finished run =
+        support::runOnSmallDisk(support::scratchPath(u"small disk"_qs), u"1m"_qs,
+                                QString::fromUtf8(kOnAFullDisk), {m_profile, runner});
     qunsetenv("SYNCH_TEST_STORE_MEMA");
     qunsetenv("SYNCH_TEST_STORE_MEMB");
-    ASSERT_NE(run.exitCode, 3) << "a small disk of its own could not be mounted: "
+    ASSERT_NE(run.exitCode, 3) << "the profile could not be copied to the small disk: "
                                << run.errors.toStdString();
 
     const QStringList lines = QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts);

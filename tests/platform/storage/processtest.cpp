@@ -6,13 +6,13 @@
 #include "platform/storage/storagetesting.h"
 
 #include "support/process.h"
+#include "support/smalldisk.h"
 #include "support/surroundings.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -89,15 +89,10 @@ TEST(CompoundFileProcesses, AWriterKilledWhileCommittingLeavesTheOldProfileOrThe
 
 TEST(CompoundFileProcesses, AFullDiskFailsTheCommitAndKeepsTheOldFile)
 {
-    const QString folder = support::scratchPath("small disk");
-    QDir().mkpath(folder);
     const QString peer = QCoreApplication::applicationDirPath() + "/platform_storagepeer";
-    const QString script =
-        "mount -t tmpfs -o size=4m tmpfs \"$1\" && exec \"$2\" fill \"$1/profile\"";
-    const support::Finished filled = support::run(
-        "unshare", {"--mount", "--map-root-user", "sh", "-c", script, "sh", folder, peer});
-    ASSERT_FALSE(filled.errors.contains("unshare") || filled.errors.contains("mount"))
-        << "a small disk of its own could not be mounted: " << filled.errors.toStdString();
+    const support::Finished filled =
+        support::runOnSmallDisk(support::scratchPath("small disk"), "4m",
+                                "exec \"$2\" fill \"$1/profile\"", {peer});
 
     const QByteArray full = QByteArray::number(std::uint32_t(STG_E_MEDIUMFULL), 16);
     EXPECT_EQ(filled.output, "0\n0\n0\n" + full + "\nlarge:0 small:7\n")
@@ -106,16 +101,12 @@ TEST(CompoundFileProcesses, AFullDiskFailsTheCommitAndKeepsTheOldFile)
 
 TEST(CompoundFileProcesses, ASmallFileReplacedOnAFullDiskKeepsItsContent)
 {
-    const QString folder = support::scratchPath("full disk");
-    QDir().mkpath(folder);
     const QString peer = QCoreApplication::applicationDirPath() + "/platform_storagepeer";
-    const QString script = "mount -t tmpfs -o size=64k tmpfs \"$1\" && printf old > \"$1/file\" && "
+    const QString script = "printf old > \"$1/file\" && "
                            "{ dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null; "
                            "\"$2\" replace \"$1/file\" new && cat \"$1/file\"; }";
-    const support::Finished replaced = support::run(
-        "unshare", {"--mount", "--map-root-user", "sh", "-c", script, "sh", folder, peer});
-    ASSERT_FALSE(replaced.errors.contains("unshare") || replaced.errors.contains("mount"))
-        << "a small disk of its own could not be mounted: " << replaced.errors.toStdString();
+    const support::Finished replaced =
+        support::runOnSmallDisk(support::scratchPath("full disk"), "64k", script, {peer});
     EXPECT_EQ(replaced.output, QByteArray::number(int(QFileDevice::ResourceError)) + "\nold")
         << replaced.errors.toStdString();
 }
