@@ -3,6 +3,7 @@
 #include "harvane/base/constants.h"
 #include "harvane/base/settings.h"
 #include "harvane/base/util.h"
+#include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/statistics/statisticspermissiondialog.h"
 #include "harvane/dialogs/webupdate/webupdatedialog.h"
 #include "harvane/dialogs/webupdate/webupdateitem.h"
@@ -280,18 +281,76 @@ TEST_F(UpdateHandler, AnAutomaticCycleChecksWhenItsDaysHavePassedAndTicksEveryTw
     QellUtil::setStandaloneSettings(nullptr);
 }
 
-TEST_F(UpdateHandler, AFailedListCheckLeavesNothingAndEndsAClickedCheck)
+TEST_F(UpdateHandler, AFailedListCheckLeavesNothing)
 {
-    handler.fakeClickActive = true;
-    handler.addOnMode = true;
     handler.checkAddOnList();
     ASSERT_TRUE(waitForDownloads());
     EXPECT_FALSE(handler.addOnListChecked);
     EXPECT_TRUE(handler.items.isEmpty());
     EXPECT_FALSE(QFile::exists(temporary(u"addons.xml"_qs)));
-    EXPECT_FALSE(handler.fakeClickActive) << "the next click may check again";
-    EXPECT_FALSE(handler.addOnMode);
     EXPECT_EQ(handler.installSemaphore.available(), 1);
+}
+
+/// A check started by a click on a fake entry ends however it ends, so that the next click
+/// checks again, and the next automatic check reads the applications list and offers no dialog.
+TEST_F(UpdateHandler, AClickedCheckThatFindsNothingOrFailsEndsAndTheNextClickChecksAgain)
+{
+    const struct
+    {
+        const char* name;
+        void (QellUpdateHandler::*click)();
+        QByteArray applications; // empty: not served
+        QByteArray addOns;
+        bool serverOn;
+        int messages; // the user's check tells what it found, or that a list failed
+    } cases[] = {
+        {"add-on list empty", &QellUpdateHandler::fakeAddOnClicked, {}, "<AddOns/>", true, 0},
+        {"add-on list missing", &QellUpdateHandler::fakeAddOnClicked, {}, {}, true, 1},
+        {"applications and add-on lists empty", &QellUpdateHandler::fakeAppClicked,
+         "<Components/>", "<AddOns/>", true, 1},
+        {"applications list missing", &QellUpdateHandler::fakeAppClicked, {}, {}, true, 1},
+        {"update switched off, add-on", &QellUpdateHandler::fakeAddOnClicked, {}, {}, false, 0},
+        {"update switched off, application", &QellUpdateHandler::fakeAppClicked, {}, {}, false,
+         0},
+    };
+    const platform::Registry machine = platform::Registry::machine();
+    const auto serveOrNot = [&](const QString& list, const QByteArray& content) {
+        QFile::remove(server.folder() + u"/lists/"_qs + list);
+        QFile::remove(temporary(list));
+        if (!content.isEmpty())
+            server.serve(u"lists/"_qs + list, content);
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        serveOrNot(u"applications.xml"_qs, entry.applications);
+        serveOrNot(u"addons.xml"_qs, entry.addOns);
+        machine.setString(kServerKey, u"WebUpdateEnabled"_qs, entry.serverOn ? u"1"_qs : u"0"_qs);
+        int messages = 0;
+        for (int i = 0; i < 2; ++i) {
+            support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
+                ++messages;
+                box.done(0);
+            });
+        }
+
+        (handler.*entry.click)();
+        ASSERT_TRUE(waitForDownloads());
+        support::processPendingEvents();
+        EXPECT_FALSE(handler.fakeClickActive);
+        EXPECT_FALSE(handler.addOnMode);
+        EXPECT_FALSE(handler.fakeAppClick);
+        EXPECT_FALSE(handler.dialogPending);
+        EXPECT_EQ(messages, entry.messages);
+        support::dropWaitingAnswers();
+
+        // The next click is taken: its check fetches the add-on list.
+        machine.setString(kServerKey, u"WebUpdateEnabled"_qs, u"1"_qs);
+        serveOrNot(u"addons.xml"_qs, "<AddOns/>");
+        handler.fakeAddOnClicked();
+        ASSERT_TRUE(waitForDownloads());
+        EXPECT_TRUE(QFile::exists(temporary(u"addons.xml"_qs))) << "the next click was refused";
+        EXPECT_FALSE(handler.fakeClickActive);
+    }
 }
 
 TEST_F(UpdateHandler, AListNameOfTheServerNamesAFileOfTheTemporaryFolderOnly)

@@ -4,6 +4,7 @@
 #include "harvane/base/util.h"
 #include "harvane/dialogs/messagebox/messagebox.h"
 #include "harvane/dialogs/webupdate/webupdatedialog.h"
+#include "harvane/dialogs/webupdate/webupdateitem.h"
 #include "harvane/dialogs/webupdate/webupdatelist.h"
 #include "harvane/grid/applicationlistmodel.h"
 #include "harvane/processes/waitforprocessthread.h"
@@ -258,6 +259,41 @@ TEST_F(UpdateOffers, AnAddOnIsOfferedForAKnownPhoneWithItsIconFetchedAtOnce)
     ASSERT_TRUE(waitForDownloads());
     EXPECT_EQ(support::readFile(temporary(u"map.png"_qs)), "not really a picture");
     EXPECT_EQ(handler.items.size(), 1) << "the icon went to the grid";
+}
+
+/// The user's check goes on after an add-on's icon failed: the dialog still offers the add-on,
+/// and the check ends only when the dialog closes.
+TEST_F(UpdateOffers, AClickedAddOnCheckWhoseIconFailsLastsUntilItsDialogCloses)
+{
+    knowPhoneModel(u"Vara 9"_qs);
+    platform::Registry::machine().setString(kServerKey, u"XMLFileNameAddOns"_qs, u"addons.xml"_qs);
+    server.serve(u"lists/addons.xml"_qs,
+                 u"<AddOns><Component Displayname=\"Map\" Version=\"2.1\" SupportedPhones=\"Vara 9\""
+                 " UpgradeCode=\"{11111111-2222-3333-4444-555555555555}\""
+                 " URL=\"https://example.org/map.msi\" SHA256=\"aa\" Icon=\"%1\"/></AddOns>"_qs
+                     .arg(server.url(u"icons/missing.png"_qs).toString())
+                     .toUtf8());
+    QString failure;
+    support::whenModal<QellMessageBox>([&](QellMessageBox& box) {
+        failure = box.label->text();
+        box.done(0);
+    });
+    QStringList offered;
+    bool checkingWhileShown = false;
+    support::whenModal<QellWebUpdateDialog>([&](QellWebUpdateDialog& dialog) {
+        for (const QellWebUpdateItem* entry : dialog.ui.itemsList->items)
+            offered.append(entry->labelRadio->text());
+        checkingWhileShown = handler.fakeClickActive;
+        dialog.reject();
+    });
+
+    handler.fakeAddOnClicked();
+    ASSERT_TRUE(support::waitUntil([&] { return !offered.isEmpty() && !handler.dialogOpen; }, 20s));
+    EXPECT_TRUE(failure.contains(u"missing.png"_qs)) << failure.toStdString();
+    EXPECT_EQ(offered.size(), 1);
+    EXPECT_TRUE(checkingWhileShown) << "the failed icon ended the check before its dialog";
+    EXPECT_FALSE(handler.fakeClickActive);
+    EXPECT_FALSE(handler.addOnMode);
 }
 
 /// A package that says that it ran, and with what.

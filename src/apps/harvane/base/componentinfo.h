@@ -60,6 +60,9 @@ public:
         return kind == SuitePackage || kind == AddOnPackage || kind == SystemPatch;
     }
 
+    /// Whether this is one of the two lists, whose evaluation carries a check on.
+    bool isList() const { return kind == ApplicationList || kind == AddOnList; }
+
     /// The download's size in whole megabytes.
     int size = 0;
     int secondNumber = 0;

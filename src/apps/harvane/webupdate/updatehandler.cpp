@@ -336,6 +336,7 @@ void QellUpdateHandler::handleDownloaded(QellComponentInfo* item)
 
 void QellUpdateHandler::handleFailed(QellComponentInfo* item, bool wasCancelled)
 {
+    const bool isList = item->isList();
     QFile::remove(item->fifthText());
     if (!wasCancelled) {
         items.removeOne(item);
@@ -345,7 +346,9 @@ void QellUpdateHandler::handleFailed(QellComponentInfo* item, bool wasCancelled)
         updateDialog->done(0);
     if (QellSettings* settings = QellUtil::settings())
         settings->setValue(QLatin1String(kWebUpdate), QLatin1String(kLastCheck), u"0"_qs);
-    endClickedCheck();
+    // A failed list ends the check; an icon or a package that failed leaves it to its dialog.
+    if (isList)
+        endClickedCheck();
     endDownload();
 }
 
@@ -359,6 +362,7 @@ void QellUpdateHandler::endClickedCheck()
 {
     fakeClickActive = false;
     addOnMode = false;
+    fakeAppClick = false;
     showNormalCursor();
 }
 

@@ -148,8 +148,9 @@ private:
     void handleDownloaded(QellComponentInfo* item);
     void handleFailed(QellComponentInfo* item, bool wasCancelled);
     void endDownload();
-    /// A check has ended: the next click on a fake entry may start one, and the user's check no
-    /// longer shows the busy cursor.
+    /// A check has ended: the next click on a fake entry may start one, the next check reads the
+    /// applications list as an automatic one, and the user's check no longer shows the busy
+    /// cursor.
     void endClickedCheck();
     void showNormalCursor();
     void discardStatistics();
