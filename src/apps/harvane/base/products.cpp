@@ -4,6 +4,7 @@
 #include "harvane/base/util.h"
 
 #include "harvane/base/constants.h"
+#include "platform/folders.h"
 #include "platform/msi/products.h"
 #include "platform/registry.h"
 
@@ -20,6 +21,8 @@ constexpr char kLauncherKey[] = "Software\\Kavrel\\Harvane";
 constexpr char kLyrrinProgram[] = "Lyrrin.exe";
 constexpr const char* kBrollaPlayerPrograms[] = {"BrollaPlayer.exe", "KavrelBrollaPlayer.exe"};
 constexpr char kQuarrellProgram[] = "Quarrell.exe";
+/// Where the map program's package puts it by default, below the programs folder.
+constexpr char kQuarrellFolder[] = "Kavrel/Kavrel Quarrell/";
 constexpr char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 QString setting(const char* name)
@@ -103,7 +106,9 @@ QString QellUtil::quarrellPath()
         if (!location.isEmpty() && QFileInfo::exists(program))
             return program;
     }
-    return {};
+    const QString standard = withSeparator(platform::knownFolder(platform::Folder::ProgramFiles))
+                             + QLatin1String(kQuarrellFolder) + QLatin1String(kQuarrellProgram);
+    return QFileInfo::exists(standard) ? standard : QString();
 }
 
 std::uint32_t QellUtil::relatedProductVersion(const QString& upgradeCode, QString* version)
