@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,38 @@ TEST(MediaConverter, FerrulesNineArgumentsCarryTheSettingsAndThePhone)
     const QStringList arguments = special.arguments(u"/tmp/out.aac"_qs, 0, 2, 0, 2);
     EXPECT_EQ(arguments.mid(3),
               QStringList({u"0"_qs, u"2"_qs, u"0"_qs, u"2"_qs, u"3512"_qs, u"1"_qs}));
+}
+
+TEST(PipeRecords, AnErrorsTextIsWhatItsLengthSaysWithinItsFieldAndMissingBytesAreZeros)
+{
+    const auto record = [](std::int32_t textLength) {
+        QByteArray bytes(2064, '\0');
+        qToLittleEndian<std::int32_t>(2, bytes.data());
+        qToLittleEndian<std::int32_t>(17, bytes.data() + 4);
+        for (int unit = 0; unit < 1024; ++unit)
+            qToLittleEndian<char16_t>(u'a' + unit % 26, bytes.data() + 12 + 2 * unit);
+        qToLittleEndian<std::int32_t>(textLength, bytes.data() + 2060);
+        return bytes;
+    };
+    const struct
+    {
+        std::int32_t textLength;
+        qsizetype units;
+    } cases[] = {{0, 0}, {-4, 0}, {3, 3}, {1024, 1024}, {3000, 1024}};
+    for (const auto& entry : cases) {
+        const PipeMessage message = PipeMessage::decode(record(entry.textLength));
+        EXPECT_EQ(message.type, PipeMessageType::Error) << entry.textLength;
+        EXPECT_EQ(message.value, 17) << entry.textLength;
+        EXPECT_EQ(message.text.size(), entry.units) << entry.textLength;
+        EXPECT_TRUE(message.text.startsWith(u"abc"_qs.left(entry.units))) << entry.textLength;
+    }
+
+    // A record cut short after its value: the rest reads as zeros, text and length included.
+    const PipeMessage cut = PipeMessage::decode(record(3000).left(8));
+    EXPECT_EQ(cut.type, PipeMessageType::Error);
+    EXPECT_EQ(cut.value, 17);
+    EXPECT_EQ(cut.value2, 0);
+    EXPECT_TRUE(cut.text.isEmpty());
 }
 
 TEST_F(Loader, RecordsBecomeSignalsAndEveryOneIsAnswered)

@@ -27,9 +27,6 @@ namespace {
 /// The help topic of the launcher's main window.
 constexpr int kMainWindowHelpTopic = 3502;
 
-/// Phones of this type take no support package of the launcher's.
-constexpr std::uint32_t kNoSupportDeviceType = 0x01000001;
-
 void showFailure(const QString& text)
 {
     QellMessageBox box(nullptr);
@@ -100,7 +97,7 @@ void QellMainWindow::updateHarvaneSupportMenu(bool)
         return;
     const QString serial = m_phoneSelector ? m_phoneSelector->selectedSerial() : QString();
     m_reinstallSupportAction->setEnabled(
-        !serial.isEmpty() && QellPhonePaneQuery::deviceType(serial) != kNoSupportDeviceType);
+        !serial.isEmpty() && !QellPhonePaneQuery::isDeviceType01000001(serial));
 }
 
 void QellMainWindow::enableReinstallSuiteSupport(bool en)

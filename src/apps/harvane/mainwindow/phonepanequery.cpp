@@ -12,6 +12,8 @@ namespace harvane {
 
 namespace {
 
+constexpr std::uint32_t kDeviceType01000001 = 0x01000001;
+
 QellPhoneSelector* phonePane()
 {
     QellMainWindow* window = QellUtil::mainWindow();
@@ -44,6 +46,11 @@ std::uint32_t QellPhonePaneQuery::deviceType(const QString& serial)
             return device->deviceType();
     }
     return 0;
+}
+
+bool QellPhonePaneQuery::isDeviceType01000001(const QString& serial)
+{
+    return deviceType(serial) == kDeviceType01000001;
 }
 
 int QellPhonePaneQuery::operationCount()

@@ -17,6 +17,9 @@ public:
     static QString selectedPhoneSerial();
     /// The device-type word of the phone; 0 for an empty serial.
     static std::uint32_t deviceType(const QString& serial);
+    /// Whether the phone is of the type 0x01000001, which takes no support package of the
+    /// launcher's.
+    static bool isDeviceType01000001(const QString& serial);
     /// The phone operations that the phone pane's operation manager still holds.
     static int operationCount();
     /// The names and numbers that the message pane knows of its phone's contacts.
