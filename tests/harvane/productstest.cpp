@@ -96,14 +96,18 @@ TEST(InstalledProducts, RegistryValuesReadAsTextAndMissingOnesAsNothing)
     const platform::Registry machine = platform::Registry::machine();
     const QString key = u"Software\\Kavrel\\Products test"_qs;
     machine.setNumber(key, u"Number"_qs, 0x2A);
+    machine.setNumber(key, u"AllBits"_qs, 0xFFFFFFFF);
     machine.setString(key, u"Path"_qs, u"%ProgramFiles%\\Kavrel"_qs);
+    machine.setBinary(key, u"Bytes"_qs, QByteArray("h\0i\0!", 5));
     EXPECT_EQ(QellUtil::readRegistryValue(key, u"Number"_qs), u"42"_qs);
+    EXPECT_EQ(QellUtil::readRegistryValue(key, u"AllBits"_qs), u"-1"_qs);
     EXPECT_EQ(QellUtil::readRegistryValue(key, u"Path"_qs), u"%ProgramFiles%\\Kavrel"_qs);
+    EXPECT_EQ(QellUtil::readRegistryValue(key, u"Bytes"_qs), u"hi"_qs);
     EXPECT_TRUE(QellUtil::readRegistryValue(key, u"Missing"_qs).isEmpty());
     EXPECT_TRUE(QellUtil::readRegistryValue(key + u"\\Missing"_qs, u"Number"_qs).isEmpty());
 
     QStringList names = QellUtil::registryValueNames(key);
     names.sort(Qt::CaseInsensitive);
-    EXPECT_EQ(names, QStringList({u"Number"_qs, u"Path"_qs}));
+    EXPECT_EQ(names, QStringList({u"AllBits"_qs, u"Bytes"_qs, u"Number"_qs, u"Path"_qs}));
     EXPECT_TRUE(QellUtil::registryValueNames(key + u"\\Missing"_qs).isEmpty());
 }

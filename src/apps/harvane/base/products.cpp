@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QtEndian>
 
 namespace harvane {
 
@@ -44,6 +45,15 @@ QString musicInstallLocation()
     return {};
 }
 
+/// Bytes read as UTF-16 text; an odd last byte is dropped.
+QString utf16Text(const QByteArray& bytes)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype unit = 0; unit < text.size(); ++unit)
+        text[unit] = QChar(qFromLittleEndian<char16_t>(bytes.constData() + 2 * unit));
+    return text;
+}
+
 QString withSeparator(const QString& folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
@@ -59,9 +69,23 @@ bool QellUtil::isNative64BitWindows()
 QString QellUtil::readRegistryValue(const QString& subKey, const QString& valueName)
 {
     const QVariant value = platform::Registry::machine().value(subKey, valueName);
-    if (value.typeId() == QMetaType::QStringList)
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::UInt:
+    case QMetaType::Int:
+        // A number is read as the signed 32 bits that it is stored in.
+        return QString::number(std::int32_t(value.toUInt()));
+    case QMetaType::QByteArray:
+        return utf16Text(value.toByteArray());
+    case QMetaType::QStringList:
         return value.toStringList().join(u' ');
-    return value.toString();
+    default:
+        qDebug("Unknown data %d type in Windows registry", value.typeId());
+        return {};
+    }
 }
 
 QStringList QellUtil::registryValueNames(const QString& subKey)
